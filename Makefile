@@ -1,0 +1,34 @@
+# The two entry points of the README: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+GENERATOR = -G Ninja
+# Clones in other folders share the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: run test release deps fuzz clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVESSARO_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: release
+	@bash scripts/start.sh build/release
+
+test: deps
+	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=ON
+	cmake --build build/test -j $(JOBS)
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSARO_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSARO_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build
