@@ -32,6 +32,12 @@ using MessageBoxResponder = std::function<int(const std::string& text, const std
 // Installs a responder (an empty one removes it); returns the previous one.
 MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder);
 
+// Shows the boxes when no responder is installed: the window system's dialog,
+// installed by the views once an application object exists. An empty backend
+// removes it; returns the previous one.
+using MessageBoxBackend = MessageBoxResponder;
+MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend);
+
 // The button that a box with these flags offers as its default.
 int DefaultButton(unsigned flags);
 
