@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/geometry/Vector.h"
+#include "core/scene/TreeElm.h"
+
+class CLoop3D;
+class CMaterial;
+class CPln;
+class CTexture;
+
+// A surface panel: wall-surface, column, beam, floor and ceiling surfaces and
+// plate panels. The building elements derive the concrete panels; the scene
+// library reaches them only through these operations. The defaults answer
+// "none".
+class CContainer : public CTreeElm {
+ public:
+  CContainer();
+  CContainer(const CContainer&) = default;
+  CContainer& operator=(const CContainer&) = default;
+  ~CContainer() override = default;
+
+  // The outline in the panel's own frame, or null before it is built.
+  virtual CLoop3D* GetLoop();
+  // The outline in world coordinates, or null.
+  virtual CLoop3D* GetOutline();
+  // The panel across from this one that contains the world point: the other
+  // face of a wall, the ceiling over a floor, the floor under a ceiling.
+  virtual CContainer* GetFacingPanel(const CVector3D& point);
+  // The work plane of the panel; with ownOnly only its own one.
+  virtual CPln* GetPlane(int ownOnly);
+  // Its own vertical- or horizontal-surface work plane, else the document's
+  // shared one bound to this panel.
+  virtual CPln* GetWalPln();
+  virtual CPln* GetRomPln();
+  // The world point's position on the panel.
+  virtual CVector2D ToPanel2D(const CVector3D& point) const;
+
+  CMaterial* m_pMaterial = nullptr;  // a material of the document
+  CTexture* m_pTexture = nullptr;    // a texture of the document, or null
+};
