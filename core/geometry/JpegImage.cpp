@@ -1,13 +1,8 @@
 #include "core/geometry/JpegImage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <functional>
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including them.
 #include <jpeglib.h>
@@ -15,6 +10,7 @@
 #include <jerror.h>
 
 #include "core/geometry/ImagePalette.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -22,8 +18,6 @@ constexpr int kRgbComponents = 3;
 constexpr int kBitsPerSample = 8;
 constexpr int kGreyBits = 8;
 constexpr int kMinRgbBits = 24;
-constexpr mode_t kCreateMode = 0666;
-constexpr int kTempNameAttempts = 100;
 
 int g_jpegQuality = kDefaultJpegQuality;
 
@@ -65,38 +59,6 @@ jpeg_error_mgr* InitErrorManager(JpegErrorManager& manager) {
   manager.truncationIsError = false;
   manager.message[0] = '\0';
   return err;
-}
-
-// A new file beside `path` that nobody else uses; null when none can be made.
-std::FILE* OpenFileBeside(const std::string& path, std::string& tempPath) {
-  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    tempPath = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
-    if (fd >= 0) {
-      std::FILE* file = ::fdopen(fd, "wb");
-      if (!file) {
-        ::close(fd);
-        std::remove(tempPath.c_str());
-      }
-      return file;
-    }
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
-}
-
-// Writes into a file beside `path` and renames it over `path` only when
-// everything was written, so a failed save leaves neither a partial picture
-// nor a damaged earlier one.
-int WriteReplacing(const std::string& path, const std::function<int(std::FILE*)>& write) {
-  std::string tempPath;
-  std::FILE* file = OpenFileBeside(path, tempPath);
-  if (!file) return 0;
-  bool written = write(file) != 0;
-  written = std::fclose(file) == 0 && written;
-  if (written && std::rename(tempPath.c_str(), path.c_str()) == 0) return 1;
-  std::remove(tempPath.c_str());
-  return 0;
 }
 
 }  // namespace
@@ -171,7 +133,7 @@ int CImageJpgImpl::Write(const std::string& name) {
   if (!name.empty()) fileName = name;
   if (!CanEncode()) return 0;
   if (fileName.empty()) return stream ? Encode(stream) : 0;
-  return WriteReplacing(fileName, [this](std::FILE* file) { return Encode(file); });
+  return orv::WriteFileReplacing(fileName, [this](std::FILE* file) { return Encode(file) != 0; }) ? 1 : 0;
 }
 
 // Palette pictures are read one index byte per pixel; direct colours need the

@@ -1,0 +1,45 @@
+#include "platform/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orv {
+namespace {
+
+constexpr mode_t kCreateMode = 0666;
+constexpr int kTempNameAttempts = 100;
+
+// A new file beside `path` that nobody else uses; null when none can be made.
+std::FILE* OpenFileBeside(const std::string& path, std::string& tempPath) {
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    tempPath = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+    if (fd >= 0) {
+      std::FILE* file = ::fdopen(fd, "wb");
+      if (!file) {
+        ::close(fd);
+        std::remove(tempPath.c_str());
+      }
+      return file;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  std::string tempPath;
+  std::FILE* file = OpenFileBeside(path, tempPath);
+  if (!file) return false;
+  bool written = write(file);
+  written = std::fclose(file) == 0 && written;
+  if (written && std::rename(tempPath.c_str(), path.c_str()) == 0) return true;
+  std::remove(tempPath.c_str());
+  return false;
+}
+
+}  // namespace orv
