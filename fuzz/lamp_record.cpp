@@ -1,0 +1,22 @@
+// Lamp records from lamp files, parts and the clipboard, with their thumbnail
+// and light-distribution table: a damaged record must end in the archive's
+// exception and nothing else.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/scene/Lamp.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+#include "platform/MemFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    CMemFile file(data, size);
+    CArchive ar(&file, CArchive::load);
+    CLamp lamp;
+    lamp.Read(ar);
+    lamp.Calc();
+  } catch (const CArchiveException&) {
+  }
+  return 0;
+}
