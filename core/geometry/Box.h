@@ -7,6 +7,8 @@
 
 class CArchive;
 class CMatrix3D;
+class CPC;
+class CRC;
 
 // Coordinate that an empty box starts from: every point extends it.
 inline constexpr double kEmptyBoxExtent = 1e10;
@@ -38,6 +40,15 @@ class CBox3D {
   CVector3D GetCorner(int i) const;
   // Fills the shared table Corners and returns it; the next call overwrites it.
   const CornerTable& GetCorners() const;
+
+  // Window-space tests of the eight corners, placed by the matrix when one
+  // is given, and projected with the context's camera; an empty box is
+  // never hit nor in view. Defined with the primitive picks.
+  // The pointer lies inside or on the window box of the corners; nothing is
+  // written to the context.
+  bool HitTest(const CPC* pc, const CMatrix3D* matrix = nullptr) const;
+  // The window box of the corners overlaps the camera's viewport.
+  bool IsInView(const CRC* rc, const CMatrix3D* matrix = nullptr) const;
 
   // The one table that GetCorners fills for every box.
   static CornerTable Corners;

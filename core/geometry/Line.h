@@ -5,6 +5,7 @@
 class CArchive;
 class CLine3D;
 class CMatrix3D;
+class CPC;
 class CRC;
 
 // A 2-D segment from start to end; also a rectangle given by its minimum and
@@ -107,6 +108,11 @@ class CLine3D {
 
   // One GL line, under the placement when one is given.
   void Draw(CRC* rc, const CMatrix3D* matrix = nullptr) const;
+  // 1 when the pointer lies within 5 pixels of the projected segment and the
+  // hit is not farther than the context's best; the context then holds the
+  // hit (kind kHitKindSegment, object this segment). Defined with the
+  // primitive picks.
+  int HitTest(CPC* pc) const;
 
   CVector3D start;
   CVector3D end;

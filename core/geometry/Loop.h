@@ -11,6 +11,7 @@ class CArchive;
 class CBox3D;
 class CLoop3D;
 class CMatrix3D;
+class CPC;
 class CQuad3D;
 class CRC;
 
@@ -82,6 +83,20 @@ class CLoop3D {
   // The line loop and, unless noDiagonals is set, the lines from each point
   // to the point two further on: the crossed frame of an opening.
   void DrawFrame(CRC* rc, bool noDiagonals, const CMatrix3D* matrix = nullptr) const;
+  // The point marker at every point, or only at `point` when one is given,
+  // lying in the loop's plane; filled, without culling. Defined with the
+  // markers.
+  void DrawVertices(CRC* rc, const CVector3D* point = nullptr, const CMatrix3D* matrix = nullptr) const;
+
+  // Pick tests, defined with the primitive picks; an empty loop is never hit.
+  // 1 when the pointer lies on an edge (with the context's edge bit: kind
+  // kHitKindPoint, object the edge's start point) or inside the projected
+  // loop on an accepted face side (kind kHitKindLoopFace, object the loop),
+  // and the hit is not farther than the context's best.
+  int HitTest(CPC* pc) const;
+  // The first point within a handle unit of where the pick ray meets the
+  // loop's plane, or null; sets hitPoint and hitKind but not hit or best.
+  const CVector3D* HitVertex(CPC* pc) const;
 
   std::vector<CVector3D> points;
   CVector3D normal;

@@ -5,6 +5,10 @@
 #include "core/geometry/Vector.h"
 
 class CArchive;
+class CLine3D;
+class CPC;
+class CRC;
+class CTriangle3D;
 
 // A placement: a 4x4 double matrix in OpenGL (column) element order, so that
 // it goes to GL as it is. Elements 0-2, 4-6 and 8-10 are the placed frame's
@@ -61,6 +65,21 @@ class CMatrix3D {
   // Pushes the model-view matrix and multiplies this placement onto it.
   void PushGL() const;
   static void PopGL();
+
+  // Move and rotate handles of the placement, defined with the render and
+  // pick contexts. Axis 1, 2, 3 is the X, Y, Z column, unnormalised; length
+  // is the view's handle length.
+  // From the origin along the axis, 4 lengths long; from the origin to the
+  // world origin for any other axis.
+  CLine3D GetAxisLine(int axis, double length) const;
+  // The arrow head at the end of the axis line, pointing along the axis; the
+  // default triangle for any other axis.
+  CTriangle3D GetAxisHandle(int axis, double length) const;
+  // The three axes in red, green and blue when the context highlights, then
+  // the line or handle that the context's handle-state word names.
+  void DrawAxes(CRC* rc) const;
+  // The pick code of the axis line or handle under the pointer, 0 for none.
+  int PickAxes(CPC* pc) const;
 
   std::array<double, kSize> m{};
 };

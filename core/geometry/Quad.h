@@ -7,6 +7,7 @@
 
 class CArchive;
 class CMatrix3D;
+class CPC;
 class CQuad3D;
 class CRC;
 
@@ -60,6 +61,10 @@ class CQuad3D {
   CLine3D GetEdge(int i) const;
   // One polygon with the quad's normal, under the placement when one is given.
   void Draw(CRC* rc, const CMatrix3D* matrix = nullptr) const;
+  // 1 when the pointer lies on a face side that the context's faceFlags
+  // accept (or, with its edge bit, on an edge) and the hit is not farther
+  // than the context's best. Defined with the primitive picks.
+  int HitTest(CPC* pc) const;
 
   std::array<CVector3D, kCornerCount> corners{};
   CVector3D normal{0.0, 0.0, 1.0};

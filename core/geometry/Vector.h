@@ -5,6 +5,8 @@
 class CArchive;
 class CMatrix2D;
 class CMatrix3D;
+class CPC;
+class CRC;
 class CVector3D;
 class CVector3F;
 
@@ -88,6 +90,13 @@ class CVector2D {
   // Counter-clockwise turn at this point from the direction to p to the
   // direction to q, in [0, 2π); returns 0 when either direction is degenerate.
   int GetAngleBetween(const CVector2D& p, const CVector2D& q, double& angle) const;
+
+  // The octagonal point marker at this point, one handle unit in radius,
+  // under the placement when one is given; defined with the markers.
+  void DrawMark(CRC* rc, const CMatrix3D* matrix = nullptr) const;
+  // CLoop3D::HitTest of the marker's octagon; hitObject is left null since
+  // the octagon does not outlive the test.
+  int PickMark(CPC* pc, const CMatrix3D* matrix = nullptr) const;
 
   double x = 0.0;
   double y = 0.0;

@@ -1,0 +1,189 @@
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/scene/Bmp.h"
+#include "core/scene/Material.h"
+#include "core/scene/RenderContext.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kAspect = static_cast<double>(kWidth) / kHeight;
+constexpr double kEyeDistance = 2000.0;  // mm, between the camera's fixed clip planes
+// The grid nearly fills the 50-degree view from that distance.
+constexpr float kGridHalfHeight = 900.0f;
+constexpr float kGridHalfWidth = kGridHalfHeight * static_cast<float>(kAspect);
+constexpr int kTrianglesPerCell = 2;
+constexpr int kCornersPerTriangle = 3;
+
+// A flat grid of lit triangles facing the camera, as client arrays.
+struct Mesh {
+  std::vector<float> positions;  // x, y, z per vertex
+  std::vector<float> normals;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+
+// Columns and rows of a grid of `cells` cells shaped like the view.
+std::pair<int, int> GridShape(int cells) {
+  int columns = static_cast<int>(std::ceil(std::sqrt(cells * kAspect)));
+  while (cells % columns != 0) ++columns;
+  return {columns, cells / columns};
+}
+
+Mesh MakeMesh(int triangles) {
+  const auto [columns, rows] = GridShape(triangles / kTrianglesPerCell);
+  Mesh mesh;
+  for (int row = 0; row <= rows; ++row) {
+    for (int column = 0; column <= columns; ++column) {
+      const float x = -kGridHalfWidth + 2.0f * kGridHalfWidth * static_cast<float>(column) / columns;
+      const float y = -kGridHalfHeight + 2.0f * kGridHalfHeight * static_cast<float>(row) / rows;
+      mesh.positions.insert(mesh.positions.end(), {x, y, 0.0f});
+      mesh.normals.insert(mesh.normals.end(), {0.0f, 0.0f, 1.0f});
+    }
+  }
+  const auto vertex = [&](int column, int row) { return static_cast<uint32_t>(row * (columns + 1) + column); };
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const uint32_t a = vertex(column, row);
+      const uint32_t b = vertex(column + 1, row);
+      const uint32_t c = vertex(column + 1, row + 1);
+      const uint32_t d = vertex(column, row + 1);
+      mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    }
+  }
+  return mesh;
+}
+
+const Mesh& MeshOf(int triangles) {
+  static std::map<int, Mesh> meshes;
+  auto found = meshes.find(triangles);
+  if (found == meshes.end()) found = meshes.emplace(triangles, MakeMesh(triangles)).first;
+  return found->second;
+}
+
+// One off-screen render context for every benchmark, looking at the grid.
+struct Scene {
+  std::unique_ptr<CRC> rc;
+  CMaterial material;
+};
+
+Scene* GetScene() {
+  static std::unique_ptr<Scene> scene = [] {
+    auto made = std::make_unique<Scene>();
+    made->rc = CRC::CreateOffscreen(kWidth, kHeight);
+    if (!made->rc) return std::unique_ptr<Scene>();
+    CRC& rc = *made->rc;
+    rc.InitGL(kViewPerspective);
+    rc.EnableSolid(1);
+    rc.camera.m_eye = {0.0, 0.0, kEyeDistance};
+    rc.camera.m_target = {0.0, 0.0, 0.0};
+    rc.camera.m_up = {0.0, 1.0, 0.0};
+    rc.camera.m_eyeDistance = kEyeDistance;
+    rc.SetViewport(kWidth, kHeight);
+    made->material.m_color = CColor(0.8f, 0.6f, 0.4f);
+    return made;
+  }();
+  return scene.get();
+}
+
+void BindArrays(const Mesh& mesh) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+  glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
+}
+
+void UnbindArrays() {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+void DrawElements(const Mesh& mesh) {
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+}
+
+// The polygon drawing's way: one GL_POLYGON per face, its normal first,
+// then one array element per corner.
+void DrawFaces(const Mesh& mesh) {
+  for (size_t i = 0; i < mesh.indices.size(); i += kCornersPerTriangle) {
+    glBegin(GL_POLYGON);
+    glNormal3fv(&mesh.normals[3 * mesh.indices[i]]);
+    for (int corner = 0; corner < kCornersPerTriangle; ++corner) {
+      glArrayElement(static_cast<GLint>(mesh.indices[i + static_cast<size_t>(corner)]));
+    }
+    glEnd();
+  }
+}
+
+void ReportRates(benchmark::State& state, int triangles) {
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * triangles, benchmark::Counter::kIsRate);
+}
+
+// A frame through the render context: begin, draw mode, material, arrays, end.
+template <void (*Draw)(const Mesh&)>
+void BM_RenderContextFrame(benchmark::State& state) {
+  Scene* scene = GetScene();
+  if (scene == nullptr) {
+    state.SkipWithError("no off-screen GL context");
+    return;
+  }
+  CRC& rc = *scene->rc;
+  const int triangles = static_cast<int>(state.range(0));
+  const Mesh& mesh = MeshOf(triangles);
+  for (auto _ : state) {
+    rc.BeginDraw();
+    rc.SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+    rc.SetMaterial(&scene->material);
+    BindArrays(mesh);
+    Draw(mesh);
+    UnbindArrays();
+    rc.EndDraw();
+  }
+  ReportRates(state, triangles);
+}
+
+// The same triangles in the same context and GL state with bare calls:
+// clear, draw the arrays, finish.
+void BM_BareClientArrays(benchmark::State& state) {
+  Scene* scene = GetScene();
+  if (scene == nullptr) {
+    state.SkipWithError("no off-screen GL context");
+    return;
+  }
+  CRC& rc = *scene->rc;
+  const int triangles = static_cast<int>(state.range(0));
+  const Mesh& mesh = MeshOf(triangles);
+  // One frame through the context leaves the lights, draw mode and material set.
+  rc.BeginDraw();
+  rc.SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  rc.SetMaterial(&scene->material);
+  rc.EndDraw();
+  glDrawBuffer(GL_BACK);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BindArrays(mesh);
+    DrawElements(mesh);
+    UnbindArrays();
+    glFinish();
+  }
+  ReportRates(state, triangles);
+}
+
+void TriangleCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareClientArrays)->Apply(TriangleCounts);
+BENCHMARK(BM_RenderContextFrame<DrawElements>)->Name("BM_RenderContextArrays")->Apply(TriangleCounts);
+BENCHMARK(BM_RenderContextFrame<DrawFaces>)->Name("BM_RenderContextPolygons")->Apply(TriangleCounts);
