@@ -414,7 +414,7 @@ int CRC::ShareTexture(CTexture* texture) {
     return 0;
   }
   if (sharedTexture != 0) {
-    // CTexture offers no way yet to take over a GL name made elsewhere.
+    texture->SetGLName(sharedTexture);
     return 0;
   }
   if (!MakeCurrent(1)) {

@@ -137,6 +137,10 @@ class CRC {
   unsigned int boundTexture = 0;   // GL name last bound by SetTexture
   unsigned int sharedTexture = 0;  // GL name kept by ShareTexture
   int* handleState = nullptr;      // the current tool's handle-state word
+  // Set by the view that owns the context: which of a document's views it is,
+  // and the view's display mode; saved view states are matched by the number.
+  int viewNumber = 0;
+  int viewMode = 0;
 
  private:
   void SetDirectionalLights();

@@ -12,6 +12,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/ClipData.h"
 #include "core/scene/ElementAry.h"
+#include "core/scene/RenderContext.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -352,6 +353,8 @@ int CTextureAry::GetIndex(const CTexture* texture) const {
 }
 
 void CTextureAry::DeleteAll() { AryDeleteAll(m_textures); }
+
+void CTextureAry::CreateGL(CRC* rc) { CreateGL(rc ? rc->camera.m_perspective : 0); }
 
 void CTextureAry::CreateGL(int smooth) {
   if (m_textures.empty()) return;

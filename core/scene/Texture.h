@@ -117,6 +117,8 @@ class CTexture : public CTreeElm {
   CBMP* GetPicture() const { return m_picture.get(); }
   void SetPicture(std::unique_ptr<CBMP> picture) { m_picture = std::move(picture); }
   unsigned int GetGLName() const { return m_glName; }
+  // Takes a GL texture made elsewhere (a render context's shared texture).
+  void SetGLName(unsigned int name) { m_glName = name; }
 
   CModelDoc* m_pDoc = nullptr;  // the document holding the texture; not owned, never stored
   uint8_t m_firstOn = 1;        // stored and compared only
@@ -176,8 +178,9 @@ class CTextureAry {
   int GetIndex(const CTexture* texture) const;
   void DeleteAll();
 
-  // Creates the GL textures of all textures, smooth being the solid switch
-  // of the drawing camera, and unbinds.
+  // Creates the GL textures of all textures, smooth being the drawing
+  // camera's perspective switch, and unbinds.
+  void CreateGL(CRC* rc);
   void CreateGL(int smooth);
   // Unbinds and deletes the GL textures of all textures.
   void DeleteGL(CRC* rc);

@@ -1,6 +1,7 @@
 #include "core/scene/ViewState.h"
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/RenderContext.h"
 #include "platform/Archive.h"
 
 CViewState::CViewState() { m_camera.SetAlive(false); }
@@ -43,4 +44,47 @@ void CViewState::Read(CArchive& ar) {
 CViewState* CViewStateAry::Add(std::unique_ptr<CViewState> state) {
   m_states.push_back(std::move(state));
   return m_states.back().get();
+}
+
+void CViewState::SetFromRC(const CRC* rc) {
+  m_viewNumber = rc->viewNumber;
+  m_viewOption = rc->viewMode;
+  m_camera.Copy(rc->camera);
+  m_backColor = rc->backColor;
+  m_solid = rc->solid;
+  m_texture = rc->texturing;
+  m_transparency = rc->transparency;
+}
+
+void CViewState::Apply(CRC* rc) const {
+  if (rc->viewNumber != m_viewNumber) return;
+  rc->viewMode = m_viewOption;
+  rc->camera.Copy(m_camera);
+  rc->MakeCurrent(1);
+  rc->SetBackColor(m_backColor);
+  rc->EnableSolid(m_solid);
+  rc->EnableTexture(m_texture);
+  rc->EnableTransparency(m_transparency);
+}
+
+void CViewStateAry::Update(const std::vector<CRC*>& contexts) {
+  m_states.clear();
+  for (CRC* rc : contexts) {
+    auto state = std::make_unique<CViewState>();
+    state->SetFromRC(rc);
+    m_states.push_back(std::move(state));
+  }
+}
+
+void CViewStateAry::Apply(CRC* rc) const {
+  for (const auto& state : m_states) {
+    if (state->m_viewNumber == rc->viewNumber) {
+      state->Apply(rc);
+      return;
+    }
+  }
+}
+
+void CViewStateAry::ApplyAll(const std::vector<CRC*>& contexts) const {
+  for (CRC* rc : contexts) Apply(rc);
 }

@@ -20,6 +20,11 @@ class CViewState {
   // The camera is never a scene camera: it is not alive.
   CViewState();
 
+  // Takes the context's view number and option, camera, background and switches.
+  void SetFromRC(const CRC* rc);
+  // Gives the context this view, when it is the view the state was saved from.
+  void Apply(CRC* rc) const;
+
   void Write(CArchive& ar) const;
   // Reads a whole record before changing anything, so a damaged one leaves
   // the state as it was. Alpha of the background is not stored and stays.
@@ -49,6 +54,12 @@ class CViewStateAry {
   // Appends a state that the array takes over.
   CViewState* Add(std::unique_ptr<CViewState> state);
   void DeleteAll() { m_states.clear(); }
+
+  // Replaces the stored states by one state per context, in order.
+  void Update(const std::vector<CRC*>& contexts);
+  // Applies the first state saved from the context's view; nothing when none.
+  void Apply(CRC* rc) const;
+  void ApplyAll(const std::vector<CRC*>& contexts) const;
 
   // Does nothing: the states are stored all together, for every view at once.
   void StoreOne(CRC* /*rc*/) {}

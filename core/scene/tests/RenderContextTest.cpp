@@ -16,6 +16,7 @@
 #include "core/scene/Material.h"
 #include "core/scene/PixelFormatChoice.h"
 #include "core/scene/Texture.h"
+#include "core/scene/ViewState.h"
 #include "platform/Accumulation.h"
 
 namespace {
@@ -715,6 +716,36 @@ TEST_F(RenderContextGlTest, ShareTextureCreatesTheSharedTextureOnce) {
   EXPECT_EQ(minFilter, GL_LINEAR);
   EXPECT_EQ(rc->ShareTexture(&second), 0);
   EXPECT_EQ(rc->sharedTexture, first.GetGLName());
+  EXPECT_EQ(second.GetGLName(), first.GetGLName());
+}
+
+TEST_F(RenderContextGlTest, ViewStatesGoBackToTheViewTheyWereSavedFrom) {
+  rc->viewNumber = 2;
+  rc->viewMode = 3;
+  rc->camera.m_eye = CVector3D(100, 200, 300);
+  rc->SetBackColor(CColor(0.25f, 0.5f, 0.75f));
+  rc->EnableSolid(1);
+  rc->EnableTransparency(1);
+  CViewStateAry states;
+  states.Update({rc.get()});
+  ASSERT_EQ(states.GetSize(), 1);
+
+  rc->viewMode = 1;
+  rc->camera.m_eye = CVector3D(0, 0, 1);
+  rc->EnableSolid(0);
+  rc->EnableTransparency(0);
+  rc->viewNumber = 5;
+  states.Apply(rc.get());  // another view: left alone
+  EXPECT_EQ(rc->viewMode, 1);
+
+  rc->viewNumber = 2;
+  states.ApplyAll({rc.get()});
+  EXPECT_EQ(rc->viewMode, 3);
+  EXPECT_EQ(rc->camera.m_eye, CVector3D(100, 200, 300));
+  EXPECT_FLOAT_EQ(rc->backColor.b, 0.75f);
+  EXPECT_EQ(rc->solid, 1);
+  EXPECT_EQ(rc->transparency, 1);
+  EXPECT_EQ(rc->texturing, 0);
 }
 
 }  // namespace
