@@ -1,8 +1,20 @@
 #include "core/scene/MsrElm.h"
 
+#include <GL/gl.h>
+
+#include "core/geometry/Matrix.h"
 #include "core/geometry/Tolerance.h"
+#include "core/scene/PickContext.h"
+#include "core/scene/RenderContext.h"
 
 namespace {
+
+// Highlighted drawing: bit 2 selected, 4 and 8 the other highlights.
+constexpr uint8_t kHighlightBits = 0x0e;
+constexpr uint8_t kSelectedBit = 0x02;
+constexpr int kHighlightDrawMode = 10;  // filled, culling off
+constexpr float kSelectedLineWidth = 3.0f;
+constexpr float kHighlightLineWidth = 2.0f;
 
 constexpr double kHalfHeadWidth = 0.5;  // head half-width per arrow size
 constexpr int kQuarterTurnRight = -1;   // -90 degrees for CVector2D::RotateQuarter
@@ -63,8 +75,40 @@ void CMsrElm::PlaceHeads(const CVector2D& v, const CVector2D& h) {
   }
 }
 
-// Drawing and picking need the render and pick contexts' primitives, which
-// this library does not have yet: nothing is drawn and nothing is hit.
-void CMsrElm::Draw(CRC* /*rc*/, const CMatrix3D* /*placement*/) {}
+void CMsrElm::Draw(CRC* rc, const CMatrix3D* placement) {
+  if (!IsAlive()) return;
+  if (rc->highlightMode & kHighlightBits) {
+    rc->SetDrawMode(kHighlightDrawMode);
+    const bool selected = rc->highlightMode & kSelectedBit;
+    glLineWidth(selected ? kSelectedLineWidth : kHighlightLineWidth);
+    if (!selected) glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
+  }
+  if (placement) placement->PushGL();
 
-int CMsrElm::HitTest(CPC* /*pc*/) { return 0; }
+  // The line runs between the bases of the heads, whose size follows the view.
+  const CVector2D offset = CTriangle2D(m_heads[kEndHead]).GetTipOffset(rc);
+  m_drawLine = CLine3D(At(m_line.start + offset, m_height), At(m_line.end - offset, m_height));
+  glBegin(GL_LINES);
+  glVertex3d(m_drawLine.start.x, m_drawLine.start.y, m_drawLine.start.z);
+  glVertex3d(m_drawLine.end.x, m_drawLine.end.y, m_drawLine.end.z);
+  glEnd();
+  for (const CTriangle3D& head : m_heads) head.Draw(rc, true);
+
+  if (placement) CMatrix3D::PopGL();
+  glLineWidth(1.0f);
+}
+
+int CMsrElm::HitTest(CPC* pc) {
+  if (!IsAlive()) return 0;
+  const bool hit = m_heads[kStartHead].HitTest(pc, true) || m_heads[kEndHead].HitTest(pc, true) ||
+                   m_drawLine.HitTest(pc);
+  if (!hit) return 0;
+  // The world length of one pixel along the measurement, for dragging it.
+  const CVector3D a = pc->camera->WorldToScreen(CVector3D(m_line.start));
+  const CVector3D b = pc->camera->WorldToScreen(CVector3D(m_line.end));
+  const CVector2D screen(b.x - a.x, b.y - a.y);
+  const double screenLength = screen.GetLength();
+  pc->snapDir = screenLength < kTolerance ? CVector2D()
+                                          : screen.GetNormalized(m_line.GetLength() / screenLength);
+  return kTypeArw2D;
+}

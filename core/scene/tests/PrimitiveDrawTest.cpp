@@ -9,7 +9,10 @@
 #include "core/geometry/Matrix.h"
 #include "core/geometry/Triangle.h"
 #include "core/geometry/Vector.h"
+#include "core/scene/ElementType.h"
 #include "core/scene/Handles.h"
+#include "core/scene/MsrElm.h"
+#include "core/scene/PickContext.h"
 #include "core/scene/RenderContext.h"
 #include "core/scene/tests/PickCamera.h"
 
@@ -190,6 +193,30 @@ TEST_F(PrimitiveDrawTest, AxesInTheirColoursAndTheNamedHandleHighlighted) {
   Capture();
   EXPECT_TRUE(At(xLine[0], xLine[1]).IsBlack());
   EXPECT_TRUE(At(yLine[0], yLine[1]).IsBlack());
+}
+
+// A measurement across the middle of the view, one world unit a pixel.
+TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
+  CMsrElm measure;
+  measure.Set(CLine2D(CVector2D(-150, 0), CVector2D(150, 0)), CVector2D(-150, 0), CVector2D(150, 0), 0.0);
+  ASSERT_TRUE(measure.IsAlive());
+  measure.Draw(rc.get());
+  Capture();
+  EXPECT_TRUE(At(kCentre, kCentre).IsWhite());
+  EXPECT_TRUE(At(kCentre, kCentre - 50).IsBlack());
+
+  CPC pc;
+  pc.camera = &rc->camera;
+  pc.SetPoint(kCentre, kCentre);
+  pc.ResetHit();
+  EXPECT_EQ(measure.HitTest(&pc), kTypeArw2D);
+  // One pixel along the measurement is one world unit.
+  EXPECT_NEAR(pc.snapDir.x, 1.0, 1e-9);
+  EXPECT_NEAR(pc.snapDir.y, 0.0, 1e-9);
+
+  pc.SetPoint(kCentre, kCentre - 50);
+  pc.ResetHit();
+  EXPECT_EQ(measure.HitTest(&pc), 0);
 }
 
 }  // namespace
