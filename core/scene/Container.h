@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/geometry/Vector.h"
+#include "core/scene/AttachHolder.h"
+#include "core/scene/DspObj.h"
 #include "core/scene/TreeElm.h"
 
 class CLoop3D;
@@ -11,9 +13,15 @@ class CTexture;
 // A surface panel: wall-surface, column, beam, floor and ceiling surfaces and
 // plate panels. The building elements derive the concrete panels; the scene
 // library reaches them only through these operations. The defaults answer
-// "none".
-class CContainer : public CTreeElm {
+// "none". Its display part draws and rebuilds its mesh; its attachment list
+// holds what it carries and what cuts it.
+class CContainer : public CTreeElm, public CDspObj, public CAttachHolder {
  public:
+  // Both bases test picks: the display part with a placement, the attachment
+  // list with the pick context alone.
+  using CAttachHolder::HitTest;
+  using CDspObj::HitTest;
+
   CContainer();
   CContainer(const CContainer&) = default;
   CContainer& operator=(const CContainer&) = default;
@@ -34,6 +42,10 @@ class CContainer : public CTreeElm {
   virtual CPln* GetRomPln();
   // The world point's position on the panel.
   virtual CVector2D ToPanel2D(const CVector3D& point) const;
+
+  // What an attachment's link meshes take on this panel.
+  CMaterial* GetMaterial() override { return m_pMaterial; }
+  CTexture* GetTexture() override { return m_pTexture; }
 
   CMaterial* m_pMaterial = nullptr;  // a material of the document
   CTexture* m_pTexture = nullptr;    // a texture of the document, or null

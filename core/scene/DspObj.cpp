@@ -1,5 +1,13 @@
 #include "core/scene/DspObj.h"
 
+#include "core/scene/Element.h"
+#include "core/scene/PickContext.h"
+#include "core/scene/Polygon.h"
+
+CDspObj::CDspObj() = default;
+
+CDspObj::CDspObj(const CDspObj& other) : m_dirty(other.m_dirty), m_box(other.m_box) {}
+
 CDspObj& CDspObj::operator=(const CDspObj& other) {
   if (this == &other) return *this;
   m_dirty = other.m_dirty;
@@ -8,9 +16,15 @@ CDspObj& CDspObj::operator=(const CDspObj& other) {
   return *this;
 }
 
-void CDspObj::Draw(CRC* /*rc*/) {}
+CDspObj::~CDspObj() = default;
 
-CDspObj* CDspObj::HitTest(CPC* /*pc*/, const CMatrix3D* /*placement*/) { return nullptr; }
+CDspObj* CDspObj::Of(CElement* element) { return dynamic_cast<CDspObj*>(element); }
+
+void CDspObj::Draw(CRC* rc) {
+  if (m_mesh != nullptr && IsInView(rc)) m_mesh->Draw(rc, nullptr);
+}
+
+CDspObj* CDspObj::HitTest(CPC* pc, const CMatrix3D* /*placement*/) { return IsHit(pc) ? this : nullptr; }
 
 void CDspObj::Update(int force) {
   if (force == 0 && m_dirty == 0) return;
@@ -19,4 +33,16 @@ void CDspObj::Update(int force) {
   CDspObj::SetDirty(0);
 }
 
-void CDspObj::UpdateBox() { m_box.Reset(); }
+void CDspObj::UpdateBox() { m_box = m_mesh != nullptr ? m_mesh->GetBox() : CBox3D(); }
+
+bool CDspObj::IsInView(const CRC* rc, const CMatrix3D* matrix) const {
+  return rc != nullptr && m_box.IsInView(rc, matrix);
+}
+
+bool CDspObj::IsHit(const CPC* pc, const CMatrix3D* matrix) const {
+  return pc != nullptr && pc->camera != nullptr && m_box.HitTest(pc, matrix);
+}
+
+void CDspObj::SetMesh(std::unique_ptr<CPolygon> mesh) { m_mesh = std::move(mesh); }
+
+void CDspObj::DeleteMesh() { m_mesh.reset(); }

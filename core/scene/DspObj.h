@@ -5,57 +5,55 @@
 
 #include "core/geometry/Box.h"
 
+class CElement;
 class CMatrix3D;
 class CPC;
 class CPolygon;
 class CRC;
 
-// Deletes an owned mesh through the function that its creator supplied, so
-// that the display part owns a polygon set without needing its definition.
-struct CMeshDeleter {
-  void (*destroy)(CPolygon*) = nullptr;
-  void operator()(CPolygon* mesh) const {
-    if (destroy != nullptr) destroy(mesh);
-  }
-};
-using CMeshPtr = std::unique_ptr<CPolygon, CMeshDeleter>;
-
 // The drawable part of an element: a bounding box and an owned mesh that is
 // rebuilt lazily once the object is marked dirty.
 class CDspObj {
  public:
-  CDspObj() = default;
+  CDspObj();
   // Copies the dirty byte and the box; the copy has no mesh until it rebuilds.
-  CDspObj(const CDspObj& other) : m_dirty(other.m_dirty), m_box(other.m_box) {}
+  CDspObj(const CDspObj& other);
   // Takes the dirty byte and the box and drops the mesh, which no longer fits.
   CDspObj& operator=(const CDspObj& other);
-  virtual ~CDspObj() = default;
+  virtual ~CDspObj();
 
-  // Draws nothing: the derived classes that build a mesh draw it.
+  // The display part of an element that has one (panels, parts, attachable
+  // elements), or null.
+  static CDspObj* Of(CElement* element);
+
+  // Draws the mesh when there is one and the box is in the context's view.
   virtual void Draw(CRC* rc);
-  // The object hit by the pick, or null. The base hits nothing: the derived
-  // classes test their own geometry, under the placement when one is given.
+  // The object itself when the pointer lies inside the box as the pick
+  // context's view projects it, else null. The base ignores the placement:
+  // the derived classes apply it to their own geometry.
   virtual CDspObj* HitTest(CPC* pc, const CMatrix3D* placement);
   // With force 0 and a clean object nothing happens; otherwise the box is
   // emptied, the mesh dropped and the object marked clean. Derived classes
   // rebuild their mesh and box here.
   virtual void Update(int force);
   virtual void SetDirty(char dirty) { m_dirty = static_cast<uint8_t>(dirty); }
-  // Empties the box; the derived classes that build a mesh take the box from it.
+  // The box of the mesh, or an empty box without one.
   virtual void UpdateBox();
+
+  // The box, placed by the matrix when one is given, overlaps the view.
+  bool IsInView(const CRC* rc, const CMatrix3D* matrix = nullptr) const;
+  // The pointer lies inside the box, placed by the matrix when one is given.
+  bool IsHit(const CPC* pc, const CMatrix3D* matrix = nullptr) const;
 
   bool IsDirty() const { return m_dirty != 0; }
   CPolygon* GetMesh() const { return m_mesh.get(); }
-  // Takes over a new mesh; instantiated where the polygon set is complete.
-  template <typename Polygon>
-  void SetMesh(std::unique_ptr<Polygon> mesh) {
-    m_mesh = CMeshPtr(mesh.release(), CMeshDeleter{[](CPolygon* p) { delete static_cast<Polygon*>(p); }});
-  }
-  void DeleteMesh() { m_mesh.reset(); }
+  // Takes over a new mesh, deleting the previous one.
+  void SetMesh(std::unique_ptr<CPolygon> mesh);
+  void DeleteMesh();
 
   uint8_t m_dirty = 0;  // 1 asks the next Update to rebuild
   CBox3D m_box;
 
  private:
-  CMeshPtr m_mesh;
+  std::unique_ptr<CPolygon> m_mesh;
 };

@@ -1,0 +1,95 @@
+#include "core/scene/Attach.h"
+
+#include <GL/gl.h>
+
+#include "core/geometry/Loop.h"
+#include "core/scene/AttachElm.h"
+#include "core/scene/AttachHolder.h"
+#include "core/scene/DspObj.h"
+#include "core/scene/Polygon.h"
+#include "core/scene/RenderContext.h"
+
+namespace {
+
+constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
+constexpr int kDrawOutlines = 0;
+// The draw mode a moved attachment's outline leaves behind: depth test,
+// filled polygons and lighting.
+constexpr int kDrawShaded = kDrawDepthTest | kDrawFilled | kDrawLighting;
+constexpr GLfloat kSelectedLineWidth = 3.0f;
+constexpr GLfloat kLineWidth = 2.0f;
+constexpr GLfloat kThinLineWidth = 1.0f;
+
+}  // namespace
+
+void CAttach::Draw(CRC* rc) {
+  if (rc == nullptr) return;
+  if (m_outline == 0 && !IsAlive()) return;
+  if (m_pElm == nullptr || !m_pElm->IsAlive() || m_pElm->IsHidden()) return;
+  if ((rc->highlightMode & kHighlightBits) != 0 && !m_links.empty()) {
+    DrawHighlighted(rc);
+  } else if (IsAlive()) {
+    DrawElement(rc);
+  }
+  if (m_outline != 0 && !m_links.empty()) DrawOutlineOnTop(rc);
+}
+
+void CAttach::DrawFirstLinkFrame(CRC* rc) const {
+  const CLoop3D& outline = m_links.front()->m_outline;
+  if (outline.GetSize() == 0) return;
+  // A dead attachment shows the crossed frame of a refused place.
+  outline.DrawFrame(rc, IsAlive());
+  if (IsNotBeam()) outline.DrawVertices(rc);
+}
+
+// The render context keeps no current element, so the outline always takes
+// the highlight colour and no element's marker is drawn again over it.
+void CAttach::DrawHighlighted(CRC* rc) {
+  rc->SetDrawMode(kDrawOutlines);
+  glColor4fv(rc->highlightColor);
+  const bool selected = (rc->highlightMode & kHighlightSelected) != 0;
+  glLineWidth(selected ? kSelectedLineWidth : kLineWidth);
+  DrawFirstLinkFrame(rc);
+  glLineWidth(kThinLineWidth);
+  if (m_pCarrierDspObj != nullptr) m_pCarrierDspObj->Draw(rc);
+}
+
+// A beam is drawn in world coordinates; every other element in its own
+// frame under the placement.
+void CAttach::DrawElement(CRC* rc) {
+  const bool placed = IsNotBeam();
+  if (placed) {
+    m_pElm->SetAttach(this);
+    m_placement.PushGL();
+  }
+  m_pElm->Draw(rc);
+  if (placed) {
+    CMatrix3D::PopGL();
+    m_pElm->SetAttach(nullptr);
+  }
+}
+
+void CAttach::DrawOutlineOnTop(CRC* rc) {
+  const int highlight = rc->SetHighlight(kHighlightGray);
+  rc->SetDrawMode(kDrawOutlines);
+  glColor4fv(rc->highlightColor);
+  glLineWidth(kLineWidth);
+  DrawFirstLinkFrame(rc);
+  glLineWidth(kThinLineWidth);
+  rc->SetHighlight(highlight);
+  rc->SetDrawMode(kDrawShaded);
+}
+
+void CAttach::DrawLinkMesh(CRC* rc, const CTreeElm* panel) const {
+  if (rc == nullptr || !IsAlive() || (rc->drawMode & kDrawFilled) == 0) return;
+  const CAtcLink* first = GetLink(panel);
+  if (first == nullptr) return;
+  CAttachHolder* holder = first->GetTargetHolder();
+  if (holder != nullptr) {
+    rc->SetTexture(holder->GetTexture());
+    rc->SetMaterial(holder->GetMaterial());
+  }
+  for (const auto& link : m_links) {
+    if (link->GetTarget() == panel && link->GetMesh() != nullptr) link->GetMesh()->Draw(rc, &m_placement);
+  }
+}
