@@ -42,15 +42,16 @@ void CAttach::DrawFirstLinkFrame(CRC* rc) const {
   if (IsNotBeam()) outline.DrawVertices(rc);
 }
 
-// The render context keeps no current element, so the outline always takes
-// the highlight colour and no element's marker is drawn again over it.
+// The selected outline, or the first drawn, takes the highlight colour; the
+// others drawn after it are dimmed.
 void CAttach::DrawHighlighted(CRC* rc) {
   rc->SetDrawMode(kDrawOutlines);
-  glColor4fv(rc->highlightColor);
   const bool selected = (rc->highlightMode & kHighlightSelected) != 0;
+  glColor4fv(selected || rc->currentElement == nullptr ? rc->highlightColor : rc->dimColor);
   glLineWidth(selected ? kSelectedLineWidth : kLineWidth);
   DrawFirstLinkFrame(rc);
   glLineWidth(kThinLineWidth);
+  rc->currentElement = this;
   if (m_pCarrierDspObj != nullptr) m_pCarrierDspObj->Draw(rc);
 }
 
@@ -62,7 +63,10 @@ void CAttach::DrawElement(CRC* rc) {
     m_pElm->SetAttach(this);
     m_placement.PushGL();
   }
+  const uint8_t displayState = rc->displayState;
+  rc->displayState = m_pElm->GetTreeInfo()->GetDisplay();
   m_pElm->Draw(rc);
+  rc->displayState = displayState;
   if (placed) {
     CMatrix3D::PopGL();
     m_pElm->SetAttach(nullptr);

@@ -46,16 +46,14 @@ class ScopedPlacement {
   const CMatrix3D* m_matrix;
 };
 
-// A polygon of a hidden shape group is not drawn.
-bool IsOwnerHidden(const CElement* owner) {
-  const CTreeInfo* info = owner != nullptr ? owner->GetTreeInfo() : nullptr;
-  return info != nullptr && info->IsHidden();
-}
+// Shape groups and placed parts set the context's display state while they
+// draw; nothing of a hidden one is drawn.
+bool IsHiddenInContext(const CRC* rc) { return rc->displayState == kDisplayHidden; }
 
 }  // namespace
 
 void CPolygon::Draw(CRC* rc, const CMatrix3D* matrix) {
-  if (rc == nullptr || m_nFace <= 0 || IsOwnerHidden(m_pOwner)) return;
+  if (rc == nullptr || m_nFace <= 0 || IsHiddenInContext(rc)) return;
   if (DrawHighlight(rc, matrix) != 0) return;
   {
     ScopedPlacement placement(matrix);
@@ -158,7 +156,7 @@ void CPolygon::DrawBasePass(CRC* rc) const {
 
 int CPolygon::DrawHighlight(CRC* rc, const CMatrix3D* matrix) {
   if (rc == nullptr) return 0;
-  if (IsOwnerHidden(m_pOwner)) return 1;
+  if (IsHiddenInContext(rc)) return 1;
   if ((rc->highlightMode & kHighlightBits) == 0) return 0;
   {
     ScopedPlacement placement(matrix);

@@ -13,6 +13,8 @@
 
 class CMaterial;
 class CTexture;
+class CElement;
+class CStretchMap;
 
 namespace orv {
 class Accumulation;
@@ -141,6 +143,13 @@ class CRC {
   // and the view's display mode; saved view states are matched by the number.
   int viewNumber = 0;
   int viewMode = 0;
+  // Set by the elements while they draw: the display state of what is being
+  // drawn (3 hidden: polygons draw nothing), the element drawn last as the
+  // current one (highlighted outlines dim the others), and the stretch map of
+  // a part being resized with fixed ranges.
+  uint8_t displayState = 0;
+  CElement* currentElement = nullptr;
+  const CStretchMap* stretchMap = nullptr;
 
  private:
   void SetDirectionalLights();

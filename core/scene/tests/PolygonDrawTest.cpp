@@ -214,12 +214,11 @@ TEST_F(PolygonDrawTest, HighlightFillsTranslucently) {
   EXPECT_EQ(MakePolygon(FacingSquare())->DrawHighlight(rc.get(), nullptr), 0);
 }
 
-TEST_F(PolygonDrawTest, PolygonOfAHiddenGroupIsNotDrawn) {
-  pgn_test::TestGroup group;
-  group.GetTreeInfo()->SetHidden();
+// Shape groups and placed parts set the context's display state while they draw.
+TEST_F(PolygonDrawTest, NothingIsDrawnWhileTheContextDrawsSomethingHidden) {
   std::unique_ptr<CPolygon> polygon = MakePolygon(FacingSquare());
   polygon->m_pMaterial = &grey;
-  polygon->m_pOwner = &group;
+  rc->displayState = kDisplayHidden;
   rc->SetHighlight(kHighlightSelected);
   EXPECT_EQ(polygon->DrawHighlight(rc.get(), nullptr), 1);
   rc->SetHighlight(0);
