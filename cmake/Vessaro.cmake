@@ -26,7 +26,7 @@ function(orv_tests library)
     return()
   endif()
   set(target ${library}_tests)
-  add_executable(${target} ${test_sources})
+  add_executable(${target} ${test_sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${library} GTest::gtest GTest::gtest_main ${ARGN})
   target_compile_definitions(${target} PRIVATE
     ORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
