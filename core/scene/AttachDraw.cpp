@@ -8,6 +8,7 @@
 #include "core/scene/DspObj.h"
 #include "core/scene/Polygon.h"
 #include "core/scene/RenderContext.h"
+#include "core/scene/StretchMap.h"
 
 namespace {
 
@@ -56,8 +57,18 @@ void CAttach::DrawHighlighted(CRC* rc) {
 }
 
 // A beam is drawn in world coordinates; every other element in its own
-// frame under the placement.
+// frame under the placement. On a stretched part the element moves with the
+// stretch of its placement point for the time of the draw.
 void CAttach::DrawElement(CRC* rc) {
+  const CVector3D position = m_position;
+  const CVector3D origin = m_placement.GetOrigin();
+  if (rc->stretchMap != nullptr) {
+    CVector3D stretched = position;
+    rc->stretchMap->Map(stretched);
+    m_position = stretched;
+    // The shift keeps the offset of the element's frame from its point.
+    m_placement.SetOrigin(origin + (stretched - position));
+  }
   const bool placed = IsNotBeam();
   if (placed) {
     m_pElm->SetAttach(this);
@@ -71,6 +82,8 @@ void CAttach::DrawElement(CRC* rc) {
     CMatrix3D::PopGL();
     m_pElm->SetAttach(nullptr);
   }
+  m_position = position;
+  m_placement.SetOrigin(origin);
 }
 
 void CAttach::DrawOutlineOnTop(CRC* rc) {

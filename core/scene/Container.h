@@ -27,7 +27,9 @@ class CContainer : public CTreeElm, public CDspObj, public CAttachHolder {
   CContainer& operator=(const CContainer&) = default;
   ~CContainer() override = default;
 
-  // The outline in the panel's own frame, or null before it is built.
+  // The outline with its normal, its points in world coordinates: the
+  // panel's own frame is CLoop3D::CreateMatrix of it. Null before it is
+  // built.
   virtual CLoop3D* GetLoop();
   // The outline in world coordinates, or null.
   virtual CLoop3D* GetOutline();

@@ -3,11 +3,15 @@
 #include <cstdint>
 
 class CMaterial;
+class CPolygon;
 
 // What a projection and a texture layer see of a polygon's faces: plain
 // links into the polygon's arrays, owning nothing.
 struct CFaceAry {
   CFaceAry() = default;
+  // The polygon's material, faces and indices, without colour flag or
+  // colours. Counts are limited to the arrays that hold them.
+  explicit CFaceAry(const CPolygon& polygon);
   // A copy outlives the colours it could point to, so it never has any.
   CFaceAry(const CFaceAry& other) { *this = other; }
   CFaceAry& operator=(const CFaceAry& other) {
@@ -22,7 +26,7 @@ struct CFaceAry {
   }
 
   uint8_t colorFlag = 0;  // set by a layer list that draws vertex colours
-  const CMaterial* material = nullptr;
+  CMaterial* material = nullptr;  // not owned
   int32_t faceCount = 0;
   int32_t indexCount = 0;
   const int8_t* cornerCounts = nullptr;  // one per face

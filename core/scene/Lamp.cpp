@@ -348,3 +348,5 @@ int CLampAry::GetIndex(const CLamp* lamp) const {
 }
 
 void CLampAry::DeleteAll() { AryDeleteAll(m_lamps); }
+
+std::vector<std::unique_ptr<CLamp>> CLampAry::TakeAll() { return AryTakeAll(m_lamps); }

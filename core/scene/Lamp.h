@@ -150,6 +150,8 @@ class CLampAry {
   // Position of this very lamp; -1 for null or when absent.
   int GetIndex(const CLamp* lamp) const;
   void DeleteAll();
+  // Hands every entry over to the caller, in order, leaving the array empty.
+  std::vector<std::unique_ptr<CLamp>> TakeAll();
 
  private:
   std::vector<std::unique_ptr<CLamp>> m_lamps;

@@ -417,3 +417,5 @@ int CMaterialAry::GetIndex(const CMaterial* material) const {
 }
 
 void CMaterialAry::DeleteAll() { AryDeleteAll(m_materials); }
+
+std::vector<std::unique_ptr<CMaterial>> CMaterialAry::TakeAll() { return AryTakeAll(m_materials); }

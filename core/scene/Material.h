@@ -153,6 +153,8 @@ class CMaterialAry {
   // Position of this very material; -1 for null or when absent.
   int GetIndex(const CMaterial* material) const;
   void DeleteAll();
+  // Hands every entry over to the caller, in order, leaving the array empty.
+  std::vector<std::unique_ptr<CMaterial>> TakeAll();
 
  private:
   CMaterial* FindEqual(const CMaterial* material) const;

@@ -1,15 +1,17 @@
 #include "core/scene/PgnLayers.h"
 
+#include "core/scene/MultiTxtAry.h"
+#include "core/scene/MultiTxtPgnOps.h"
+
 namespace {
 
-const CPgnLayerOps* g_layerOps = nullptr;
+// Polygons carry layers from the start.
+const CPgnLayerOps* g_layerOps = &kMultiTxtPgnOps;
 
 }  // namespace
 
-void CLayerListDeleter::operator()(CMultiTxtAry* layers) const {
-  // A list exists only where the layer module made it, so its operations are installed.
-  if (layers != nullptr && g_layerOps != nullptr && g_layerOps->destroy != nullptr) g_layerOps->destroy(layers);
-}
+// The list goes with its polygon even when the operations were removed meanwhile.
+void CLayerListDeleter::operator()(CMultiTxtAry* layers) const { delete layers; }
 
 void SetPgnLayerOps(const CPgnLayerOps* ops) { g_layerOps = ops; }
 

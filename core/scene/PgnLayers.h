@@ -7,16 +7,16 @@ class CMultiTxtAry;
 class CPolygon;
 class CRC;
 
-// Deletes a polygon's texture layer list through the installed operations.
+// Deletes a polygon's texture layer list.
 struct CLayerListDeleter {
   void operator()(CMultiTxtAry* layers) const;
 };
 using CLayerListPtr = std::unique_ptr<CMultiTxtAry, CLayerListDeleter>;
 
 // What a polygon needs of its texture layer list, which is defined with the
-// texture layers. That module installs its operations once; until it does no
-// polygon carries layers, and a polygon record that holds layers cannot be
-// read.
+// texture layers. The layer module's operations are installed from the
+// start; without operations no polygon carries layers, and a polygon record
+// that holds layers cannot be read.
 struct CPgnLayerOps {
   void (*destroy)(CMultiTxtAry* layers) = nullptr;
   int (*getSize)(const CMultiTxtAry& layers) = nullptr;
@@ -35,7 +35,7 @@ struct CPgnLayerOps {
   CLayerListPtr (*read)(CArchive& ar, CPolygon& polygon) = nullptr;
 };
 
-// Installs the operations of the layer module (null removes them).
+// Installs other operations (null removes them).
 void SetPgnLayerOps(const CPgnLayerOps* ops);
 // The installed operations, or null.
 const CPgnLayerOps* GetPgnLayerOps();

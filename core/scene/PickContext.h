@@ -24,6 +24,7 @@ class CPC {
  public:
   // pickMode values and bits.
   static constexpr uint8_t kPointSet = 1;
+  static constexpr uint8_t kPickOwnShapes = 0x08;  // a part answers for its own shapes only
   static constexpr uint8_t kPickAttachedParts = 0x10;
   // faceFlags bits.
   static constexpr uint8_t kFrontFaces = 1;

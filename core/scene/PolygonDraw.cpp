@@ -1,5 +1,6 @@
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/scene/Polygon.h"
 #include "core/scene/PrimitivePick.h"
 #include "core/scene/RenderContext.h"
+#include "core/scene/StretchMap.h"
 #include "core/scene/Texture.h"
 #include "core/scene/TreeInfo.h"
 
@@ -84,6 +86,14 @@ void CPolygon::DrawFaces(CRC* rc, int alpha) {
     glDisable(GL_CULL_FACE);
   }
   BindArrays();
+  // A part stretched to its fitted size draws mapped copies of the
+  // positions; they must outlive every draw from the arrays.
+  std::vector<CVector3F> stretched;
+  const bool boundPositions = HasPositions() && m_positions.size() == static_cast<size_t>(std::max(m_nVertex, 0));
+  if (rc->stretchMap != nullptr && boundPositions) {
+    stretched = rc->stretchMap->MapFloats(m_positions);
+    glVertexPointer(kPositionFloats, GL_FLOAT, 0, stretched.data());
+  }
 
   CMultiTxtAry* layers = GetLayers();
   const CPgnLayerOps* ops = GetPgnLayerOps();

@@ -50,3 +50,5 @@ int CPrjAry::GetIndex(const CProjection* projection) const {
 }
 
 void CPrjAry::DeleteAll() { AryDeleteAll(m_projections); }
+
+std::vector<std::unique_ptr<CProjection>> CPrjAry::TakeAll() { return AryTakeAll(m_projections); }

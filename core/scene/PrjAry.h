@@ -35,6 +35,8 @@ class CPrjAry {
   // Position of this very projection; -1 for null or when absent.
   int GetIndex(const CProjection* projection) const;
   void DeleteAll();
+  // Hands every entry over to the caller, in order, leaving the array empty.
+  std::vector<std::unique_ptr<CProjection>> TakeAll();
 
  private:
   CProjection* FindEqual(const CProjection* projection) const;

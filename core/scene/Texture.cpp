@@ -354,6 +354,8 @@ int CTextureAry::GetIndex(const CTexture* texture) const {
 
 void CTextureAry::DeleteAll() { AryDeleteAll(m_textures); }
 
+std::vector<std::unique_ptr<CTexture>> CTextureAry::TakeAll() { return AryTakeAll(m_textures); }
+
 void CTextureAry::CreateGL(CRC* rc) { CreateGL(rc ? rc->camera.m_perspective : 0); }
 
 void CTextureAry::CreateGL(int smooth) {

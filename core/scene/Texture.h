@@ -177,6 +177,8 @@ class CTextureAry {
   // Position of this very texture; -1 for null or when absent.
   int GetIndex(const CTexture* texture) const;
   void DeleteAll();
+  // Hands every entry over to the caller, in order, leaving the array empty.
+  std::vector<std::unique_ptr<CTexture>> TakeAll();
 
   // Creates the GL textures of all textures, smooth being the drawing
   // camera's perspective switch, and unbinds.

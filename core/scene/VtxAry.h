@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CPolygon;
+
 // What a projection sees of a polygon's vertices: plain links into the
 // polygon's arrays, owning nothing.
 struct CVtxAry {
@@ -9,6 +11,11 @@ struct CVtxAry {
   // the polygon holds one normal per face, or none.
   static constexpr uint8_t kVertexNormals = 2;
   static constexpr uint8_t kDefaultStride = 3;
+
+  CVtxAry() = default;
+  // Links to the polygon's positions and normals; an array that disagrees
+  // with the vertex count is left out, so that nothing reads past its end.
+  explicit CVtxAry(const CPolygon& polygon);
 
   bool HasVertexNormals() const { return normals != nullptr && (arrayFlags & kVertexNormals) != 0; }
 
