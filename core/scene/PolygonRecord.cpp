@@ -185,8 +185,8 @@ CArchive& CPolygon::Read(CArchive& ar, CPolygon& polygon) {
     read.m_colors.assign(v, color);
   }
   ReadTail(ar, read);
+  // The layers computed their coordinates from the same geometry while they
+  // were read; they take the polygon's face list afresh whenever they use it.
   polygon.TakeGeometry(read);
-  // Layers read for the record's polygon now belong to this one.
-  polygon.UpdateLayers();
   return ar;
 }
