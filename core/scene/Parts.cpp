@@ -26,12 +26,9 @@ std::string CollectedMaterialName(int number) {
   return name;
 }
 
-// A deleted shape stays deleted in the copy.
 std::unique_ptr<CPolygon> CopyPolygon(const CPolygon* source, CElement* owner) {
   if (source == nullptr) return nullptr;
-  auto copy = std::make_unique<CPolygon>(*source, owner);
-  copy->m_alive = source->m_alive;
-  return copy;
+  return std::make_unique<CPolygon>(*source, owner);
 }
 
 bool IsShown(const CTreeElm* elm) { return elm != nullptr && elm->IsAlive() && !elm->IsHidden(); }

@@ -65,6 +65,8 @@ CPolygon::CPolygon() {
 }
 
 CPolygon::CPolygon(const CPolygon& source, CElement* owner) : CPolygon() {
+  // A deleted shape stays deleted in the copy, so undo can still bring it back.
+  m_alive = source.m_alive;
   m_attr = source.m_attr;
   m_pOwner = owner;
   SetMaterialByIndex(source.GetMaterialIndex());

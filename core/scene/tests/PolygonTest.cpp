@@ -356,6 +356,11 @@ TEST(PolygonTest, CopyResolvesMaterialAndTextureInTheNewOwner) {
   ASSERT_EQ(copy.m_colors.size(), 1u);
   EXPECT_EQ(copy.m_colors[0], CColor::Blue);
   EXPECT_EQ(copy.m_displayColor, CColor::Black);
+  EXPECT_TRUE(copy.IsAlive());
+
+  // A deleted shape stays deleted in a copy of its part or group.
+  original->SetAlive(false);
+  EXPECT_FALSE(CPolygon(*original, &group).IsAlive());
 }
 
 TEST(PolygonTest, ColorToMaterial) {
