@@ -76,7 +76,7 @@ TEST(CFaceAryTest, DescriptorsLinkThePolygonsArrays) {
 }
 
 // The layers of a list, each on a projection and alive or not.
-struct LayerSpec {
+struct LayerSetup {
   CProjection* projection;
   bool alive = true;
 };
@@ -93,11 +93,11 @@ class MultiTxtAryTest : public ::testing::Test {
     reflective = part.AddPlane(chrome, 0, 0, 32, 32);
   }
 
-  static std::unique_ptr<CMultiTxtAry> Build(const std::vector<LayerSpec>& specs) {
+  static std::unique_ptr<CMultiTxtAry> Build(const std::vector<LayerSetup>& setups) {
     auto layers = std::make_unique<CMultiTxtAry>();
-    for (const LayerSpec& spec : specs) {
-      CMultiTxt* layer = layers->Add(std::make_unique<CMultiTxt>(spec.projection, nullptr, nullptr));
-      layer->SetAlive(spec.alive);
+    for (const LayerSetup& setup : setups) {
+      CMultiTxt* layer = layers->Add(std::make_unique<CMultiTxt>(setup.projection, nullptr, nullptr));
+      layer->SetAlive(setup.alive);
     }
     layers->SetCurrent();
     return layers;
@@ -113,7 +113,7 @@ class MultiTxtAryTest : public ::testing::Test {
 TEST_F(MultiTxtAryTest, SetCurrentWalksDownToTheFirstOpaqueLayer) {
   struct Case {
     const char* name;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerSetup> layers;
     bool drawn;
     bool baseVisible;
     bool reflective;
