@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 
 #include "core/geometry/tests/ArchiveBytes.h"
+#include "core/geometry/tests/FileBytes.h"
 #include "platform/ArchiveException.h"
 #include "platform/RgbSurface.h"
 
@@ -28,11 +29,6 @@ constexpr int kJpegTolerance = 8;  // per channel, solid areas at quality 100
 std::vector<uint8_t> ReadFixture(const std::string& name) {
   std::ifstream in(fs::path(ORV_TEST_DATA) / "bmp" / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 template <typename T>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/geometry/tests/ArchiveBytes.h"
+#include "core/geometry/tests/FileBytes.h"
 #include "core/scene/Bmp.h"
 #include "platform/ArchiveException.h"
 #include "platform/Clipboard.h"
@@ -27,16 +28,6 @@ namespace {
 // Bytes of a 4 x 3 sample, 24-bit: rows of 12 bytes.
 constexpr int kFixtureWidth = 4;
 constexpr int kFixtureHeight = 3;
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 fs::path FixturePath(const std::string& name) { return fs::path(ORV_TEST_DATA) / "material" / name; }
 

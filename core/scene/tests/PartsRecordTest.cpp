@@ -14,6 +14,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/tests/ArchiveBytes.h"
+#include "core/geometry/tests/FileBytes.h"
 #include "core/scene/Attach.h"
 #include "core/scene/ElementType.h"
 #include "core/scene/Parts.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr size_t kTaggedBlockSize = 15;
 constexpr uint8_t kSizeBoxMode = 2;
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 fs::path Fixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "parts" / name; }
 

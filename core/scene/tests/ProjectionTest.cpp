@@ -13,6 +13,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/tests/ArchiveBytes.h"
+#include "core/geometry/tests/FileBytes.h"
 #include "core/scene/PrjAry.h"
 #include "core/scene/PrjCube.h"
 #include "core/scene/PrjCylinder.h"
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 fs::path Fixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "projection" / name; }
 

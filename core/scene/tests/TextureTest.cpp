@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/geometry/tests/ArchiveBytes.h"
+#include "core/geometry/tests/FileBytes.h"
 #include "platform/ArchiveException.h"
 #include "platform/Clipboard.h"
 #include "platform/GlContext.h"
@@ -22,16 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 fs::path Fixture(const char* name) { return fs::path(ORV_TEST_DATA) / "texture" / name; }
 
