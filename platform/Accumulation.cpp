@@ -189,8 +189,9 @@ Accumulation::Region Accumulation::CurrentRegion() const {
   glGetIntegerv(GL_SCISSOR_BOX, box.data());
   const int left = std::clamp(box[0], 0, m_width);
   const int bottom = std::clamp(box[1], 0, m_height);
-  const int right = std::clamp(box[0] + box[2], left, m_width);
-  const int top = std::clamp(box[1] + box[3], bottom, m_height);
+  // In 64 bits: a box far out along an axis would overflow an int sum.
+  const auto right = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{box[0]} + box[2], left, m_width));
+  const auto top = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{box[1]} + box[3], bottom, m_height));
   return {left, bottom, right - left, top - bottom};
 }
 

@@ -98,7 +98,7 @@ class CArchive {
     static_assert(std::is_trivially_copyable_v<T>);
     // Little-endian hosts only: the archive is little-endian.
     static_assert(std::endian::native == std::endian::little);
-    if (m_mode == store && m_bufferPos + sizeof(T) <= m_buffer.size()) {
+    if (m_mode == store && !m_closed && m_bufferPos + sizeof(T) <= m_buffer.size()) {
       std::memcpy(m_buffer.data() + m_bufferPos, &v, sizeof(T));
       m_bufferPos += sizeof(T);
       return *this;
@@ -110,7 +110,7 @@ class CArchive {
   template <typename T>
   CArchive& Get(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (m_bufferPos + sizeof(T) <= m_bufferFill) {
+    if (!m_closed && m_bufferPos + sizeof(T) <= m_bufferFill) {
       std::memcpy(&v, m_buffer.data() + m_bufferPos, sizeof(T));
       m_bufferPos += sizeof(T);
       return *this;

@@ -40,7 +40,14 @@ bool WriteFileReplacing(const std::string& path, const std::function<bool(std::F
   std::string tempPath;
   std::FILE* file = OpenFileBeside(path, tempPath);
   if (!file) return false;
-  bool written = write(file);
+  bool written = false;
+  try {
+    written = write(file);
+  } catch (...) {
+    std::fclose(file);
+    std::remove(tempPath.c_str());
+    throw;
+  }
   written = std::fclose(file) == 0 && written;
   if (written && std::rename(tempPath.c_str(), path.c_str()) == 0) return true;
   std::remove(tempPath.c_str());

@@ -10,7 +10,8 @@ namespace orv {
 
 // Saves through a new file beside `path` that is renamed over `path` only when
 // `write` succeeded and the file closed cleanly, so a failed save leaves
-// neither a partial file nor a damaged earlier one. Returns whether it saved.
+// neither a partial file nor a damaged earlier one. Returns whether it saved;
+// an exception from `write` reaches the caller after the file is closed and removed.
 bool WriteFileReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The same for a file written through a storing archive (4096-byte buffer).

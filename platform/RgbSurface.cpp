@@ -51,7 +51,8 @@ class DibReader {
   }
 
   bool HasPixel(int x, int row) const {
-    return x >= 0 && x < m_width && row >= m_firstRow && row < m_firstRow + m_rowCount && row < m_height;
+    return x >= 0 && x < m_width && row >= m_firstRow && int64_t{row} < int64_t{m_firstRow} + m_rowCount &&
+           row < m_height;
   }
 
   Rgb ColorAt(int x, int row) const {

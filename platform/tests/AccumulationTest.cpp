@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,36 @@ TEST_F(AccumulationTest, OperationsStayInsideTheScissorBox) {
   ExpectPixel(kWidth / 4 + 1, 0, {0, 0, 255, 255});
   ExpectPixel(kWidth - 1, 0, {0, 0, 255, 255});
   EXPECT_FLOAT_EQ(accumulation->Values()[(kWidth - 1) * 4], 1.0F);
+}
+
+// Scissor boxes whose far edge lies beyond the largest int cover only the
+// part inside the surface, or nothing.
+TEST_F(AccumulationTest, ScissorBoxesFarOutsideCoverOnlyTheSurface) {
+  constexpr GLint kFar = std::numeric_limits<GLint>::max() - 2;
+  struct Case {
+    GLint x, y;
+    GLsizei width, height;
+    float expectedFirst;  // the value at pixel (0, 0)
+    float expectedLast;   // the value at the last pixel
+  };
+  const Case cases[] = {
+      {kFar, 0, 8, kHeight, 1.0F, 1.0F},
+      {0, kFar, kWidth, 8, 1.0F, 1.0F},
+      {kFar, kFar, 8, 8, 1.0F, 1.0F},
+      {kWidth - 1, kHeight - 1, std::numeric_limits<GLsizei>::max(), std::numeric_limits<GLsizei>::max(), 1.0F,
+       0.0F},
+  };
+  for (const Case& c : cases) {
+    ClearTo(1.0F, 1.0F, 1.0F, 1.0F);
+    glDisable(GL_SCISSOR_TEST);
+    ASSERT_TRUE(accumulation->Load(1.0F));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.x, c.y, c.width, c.height);
+    ASSERT_TRUE(accumulation->Multiply(0.0F));
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_FLOAT_EQ(accumulation->Values()[0], c.expectedFirst) << c.x << ", " << c.y;
+    EXPECT_FLOAT_EQ(accumulation->Values()[(kWidth * kHeight - 1) * 4], c.expectedLast) << c.x << ", " << c.y;
+  }
 }
 
 // Jittered passes of an edge that crosses pixel 8 at a quarter-pixel spread:

@@ -205,6 +205,36 @@ TEST(ArchiveTest, WrongDirectionAndFailingFileThrow) {
       CFileException);
 }
 
+// A closed or aborted archive refuses every field, not only those that miss
+// the buffer: a field taken into the buffer after Close would be lost unseen.
+TEST(ArchiveTest, ClosedArchiveRefusesFields) {
+  CMemFile file;
+  CArchive storing(&file, CArchive::store);
+  storing << int32_t{1};
+  storing.Close();
+  EXPECT_THROW(storing << int32_t{2}, CArchiveException);
+  EXPECT_THROW(storing << uint8_t{3}, CArchiveException);
+  EXPECT_THROW(storing << 1.5, CArchiveException);
+  EXPECT_EQ(file.GetLength(), 4u);
+
+  CMemFile aborted;
+  CArchive dropped(&aborted, CArchive::store);
+  dropped.Abort();
+  EXPECT_THROW(dropped << int16_t{4}, CArchiveException);
+
+  const uint8_t bytes[] = {1, 0, 0, 0, 2, 0, 0, 0};
+  CMemFile view(bytes, sizeof bytes);
+  CArchive loading(&view, CArchive::load);
+  int32_t v = 0;
+  loading >> v;
+  EXPECT_EQ(v, 1);
+  loading.Close();
+  EXPECT_THROW(loading >> v, CArchiveException);
+  uint8_t b = 0;
+  EXPECT_THROW(loading >> b, CArchiveException);
+  EXPECT_EQ(v, 1);
+}
+
 TEST(ArchiveTest, DocumentSlotStartsEmpty) {
   CMemFile file;
   CArchive ar(&file, CArchive::store);

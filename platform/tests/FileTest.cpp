@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/MemFile.h"
 
@@ -96,6 +97,24 @@ TEST(MemFileTest, ViewIsReadOnly) {
   EXPECT_EQ(view.Read(out, 3), 3u);
   EXPECT_EQ(out[2], 3);
   EXPECT_THROW(view.Write(bytes, 1), CFileException);
+}
+
+TEST(MemFileTest, SeekFarBeyondTheRangeFailsAndKeepsThePosition) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t offset;
+    CFile::SeekPosition from;
+  };
+  const Case cases[] = {{kMax, CFile::end}, {kMax, CFile::current}, {kMax - 1, CFile::end}, {-4, CFile::end},
+                        {kMin, CFile::current}, {-1, CFile::begin}};
+  for (const Case& c : cases) {
+    CMemFile file;
+    file.Write("abc", 3);
+    file.Seek(2, CFile::begin);
+    EXPECT_THROW(file.Seek(c.offset, c.from), CFileException) << c.offset << " from " << c.from;
+    EXPECT_EQ(file.GetPosition(), 2u);
+  }
 }
 
 }  // namespace

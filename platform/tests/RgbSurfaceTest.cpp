@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -198,6 +199,22 @@ TEST(RgbSurfaceTest, RefusesWhatItCannotDraw) {
   odd.Header().biBitCount = 7;
   EXPECT_EQ(surface.SetDIBitsToDevice(0, 0, 2, 2, 0, 0, 0, 2, odd.bits.data(), odd.Info(), DIB_RGB_COLORS), 0);
   EXPECT_EQ(surface.GetPixel(0, 0), kWhite);
+}
+
+// Rows given from far up the bitmap: the end of their range lies beyond the
+// largest int, and none of them is a row of this bitmap.
+TEST(RgbSurfaceTest, RowsGivenFarAboveTheBitmapDrawNothing) {
+  constexpr int kFar = std::numeric_limits<int>::max() - 1;
+  TestDib dib(1, 1, 24);
+  dib.Set24(0, 0, kWhite);
+  const unsigned scanLines[] = {2, 5, 1000};
+  for (unsigned lines : scanLines) {
+    RgbSurface surface(2, 2);
+    EXPECT_EQ(surface.SetDIBitsToDevice(0, 0, 1, 1, 0, kFar, static_cast<unsigned>(kFar), lines, dib.bits.data(),
+                                        dib.Info(), DIB_RGB_COLORS),
+              static_cast<int>(lines));
+    EXPECT_EQ(surface.GetPixel(0, 0), kBlack) << lines;
+  }
 }
 
 TEST(RgbSurfaceTest, StretchModeIsKept) {
