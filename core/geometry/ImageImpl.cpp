@@ -51,14 +51,36 @@ void CImageImpl::Release() {
   width = height = bitsPerPixel = lineBytes = 0;
 }
 
+// Pictures of 1 and 4 bits per pixel pack several pixels into a byte, the
+// leftmost pixel in the highest bits.
+namespace {
+
+struct PixelBits {
+  size_t byte;
+  int shift;
+  uint8_t mask;
+};
+
+PixelBits LocatePixel(int x, int y, int bitsPerPixel, int lineBytes) {
+  const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(bitsPerPixel);
+  const int shift = kBitsPerByte - bitsPerPixel - static_cast<int>(bit % kBitsPerByte);
+  const uint8_t mask = static_cast<uint8_t>((1u << bitsPerPixel) - 1u);
+  return {static_cast<size_t>(y) * static_cast<size_t>(lineBytes) + bit / kBitsPerByte, shift, mask};
+}
+
+}  // namespace
+
 int CImageImpl::GetPixelIndex(int x, int y) const {
   if (!IsInside(x, y) || bitsPerPixel > kMaxIndexedBits) return -1;
-  return bits[static_cast<size_t>(y) * lineBytes + static_cast<size_t>(x) * bitsPerPixel / kBitsPerByte];
+  const PixelBits at = LocatePixel(x, y, bitsPerPixel, lineBytes);
+  return (bits[at.byte] >> at.shift) & at.mask;
 }
 
 int CImageImpl::SetPixelIndex(int x, int y, uint8_t index) {
   if (!IsInside(x, y) || bitsPerPixel > kMaxIndexedBits) return 0;
-  bits[static_cast<size_t>(y) * lineBytes + static_cast<size_t>(x) * bitsPerPixel / kBitsPerByte] = index;
+  const PixelBits at = LocatePixel(x, y, bitsPerPixel, lineBytes);
+  const uint8_t cleared = static_cast<uint8_t>(bits[at.byte] & ~(at.mask << at.shift));
+  bits[at.byte] = static_cast<uint8_t>(cleared | ((index & at.mask) << at.shift));
   return 1;
 }
 

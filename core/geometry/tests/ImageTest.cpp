@@ -527,6 +527,28 @@ TEST(ImageTest, PixelsOfColourAndIndexedPictures) {
   EXPECT_EQ(indexed.SetPixelRGB(2, 1, 1, 2, 3), 0);
 }
 
+// Several pixels share a byte, the leftmost in the highest bits.
+TEST(ImageTest, PackedPixelsKeepTheirNeighbours) {
+  struct Case {
+    int bits;
+    uint8_t index;
+    uint8_t firstByte;  // after setting pixel 1 of row 0
+  };
+  const Case cases[] = {{4, 0x9, 0x09}, {1, 0x1, 0x40}};
+  for (const Case& c : cases) {
+    CImageImpl packed;
+    ASSERT_TRUE(packed.Create(5, 2, c.bits, -1));
+    EXPECT_EQ(packed.SetPixelIndex(1, 0, c.index), 1);
+    EXPECT_EQ(packed.bits[0], c.firstByte) << c.bits;
+    EXPECT_EQ(packed.GetPixelIndex(1, 0), c.index) << c.bits;
+    EXPECT_EQ(packed.GetPixelIndex(0, 0), 0) << c.bits;
+    EXPECT_EQ(packed.GetPixelIndex(2, 0), 0) << c.bits;
+    EXPECT_EQ(packed.SetPixelIndex(0, 0, 0xFF), 1);  // only the pixel's own bits
+    EXPECT_EQ(packed.GetPixelIndex(0, 0), (1 << c.bits) - 1) << c.bits;
+    EXPECT_EQ(packed.GetPixelIndex(1, 0), c.index) << c.bits;
+  }
+}
+
 TEST(ImageTest, PaletteMakesThePictureIndexed) {
   CImageImpl image;
   ASSERT_TRUE(image.Create(2, 1, 8, -1));
