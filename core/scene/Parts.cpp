@@ -1,6 +1,9 @@
 #include "core/scene/Parts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -211,17 +214,22 @@ int CParts::CountPolygon(int all) {
 }
 
 int CParts::CountPolygonEx(int includeHidden) {
-  int count = CountPolygon(includeHidden);
+  // A part placed several times at every level of a nesting counts its faces
+  // once per placement: the sum stops at the largest count rather than
+  // overflowing.
+  int64_t count = CountPolygon(includeHidden);
   for (int i = 0; i < m_children.GetSize(); ++i) {
     CParts* child = m_children[i];
     if (child != nullptr && child->IsAlive()) child->CountPolygonEx(includeHidden);
   }
   for (const CAttach* attach : GetAttaches()) {
     const auto* part = attach->IsAlive() ? dynamic_cast<const CParts*>(attach->m_pElm) : nullptr;
-    if (part != nullptr && (includeHidden != 0 || !part->IsHidden())) count += part->m_nPolygon;
+    if (part != nullptr && (includeHidden != 0 || !part->IsHidden())) {
+      count = std::min<int64_t>(count + part->m_nPolygon, std::numeric_limits<int32_t>::max());
+    }
   }
-  m_nPolygon = count;
-  return count;
+  m_nPolygon = static_cast<int32_t>(count);
+  return m_nPolygon;
 }
 
 void CParts::CollectMaterials() {

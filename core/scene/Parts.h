@@ -125,7 +125,8 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   int CountPolygon(int all);
   // The same, after every live child part recounted itself, plus the cached
   // counts of the parts attached to this one, hidden ones only with
-  // includeHidden. Lamps add nothing.
+  // includeHidden; a sum beyond the int32 range stops at its largest value.
+  // Lamps add nothing.
   int CountPolygonEx(int includeHidden);
   // Rebuilds the materials from those the shapes and groups use, named
   // "質感-1", "質感-2" ...

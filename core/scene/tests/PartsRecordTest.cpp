@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -593,6 +594,30 @@ TEST(PartsRecordDamageTest, AttachmentsNamingNoChildPartOrLampFail) {
   std::unique_ptr<CParts> read = ReadPart(lamp);
   ASSERT_EQ(read->GetSize(), 1);
   EXPECT_EQ(read->GetAttaches()[0]->m_pElm, read->m_lamps[0]);
+}
+
+// Each part places its one child twice, so the attached face counts double
+// at every level: forty levels count far beyond what an int32 holds.
+TEST(PartsRecordTest, AttachedFaceCountsOfRepeatedPlacementsStopAtTheLargestCount) {
+  constexpr int kLevels = 40;
+  CParts top;
+  CParts* current = &top;
+  for (int level = 0; level < kLevels; ++level) {
+    CParts* child = AddChild(*current, "placed twice");
+    Attach(*current, child, {0.0, 0.0, 0.0});
+    Attach(*current, child, {10.0, 0.0, 0.0});
+    current = child;
+  }
+  AddShape(*current, 0.0f, nullptr);
+  const std::unique_ptr<CParts> read = ReadPart(PartBytes(top));
+  EXPECT_EQ(read->m_nPolygon, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(read->m_children[0]->m_children[0]->m_nPolygon, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(top.CountPolygonEx(0), std::numeric_limits<int32_t>::max());
+  // Where the counts still fit they are exact: the deepest part has its one
+  // face, each level above it twice the faces of the level below.
+  const CParts* level = read.get();
+  for (int i = 0; i < kLevels - 4; ++i) level = level->m_children[0];
+  EXPECT_EQ(level->m_nPolygon, 2 * 2 * 2 * 2);
 }
 
 TEST(PartsRecordDamageTest, NestingTooDeepFails) {
