@@ -16,6 +16,7 @@
 
 #include "core/geometry/tests/ArchiveBytes.h"
 #include "core/geometry/tests/FileBytes.h"
+#include "core/geometry/tests/TempFolder.h"
 #include "core/scene/Bmp.h"
 #include "platform/ArchiveException.h"
 #include "platform/Clipboard.h"
@@ -63,24 +64,6 @@ void ExpectSameState(const CMaterial& actual, const CMaterial& expected) {
     EXPECT_EQ(actual.GetSample()->m_pBits, expected.GetSample()->m_pBits);
   }
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = fs::temp_directory_path() / ("vessaro_mtl_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 TEST(MaterialTest, DefaultMaterial) {
   CMaterial material;

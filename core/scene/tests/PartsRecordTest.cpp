@@ -16,6 +16,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/tests/ArchiveBytes.h"
 #include "core/geometry/tests/FileBytes.h"
+#include "core/geometry/tests/TempFolder.h"
 #include "core/scene/Attach.h"
 #include "core/scene/ElementType.h"
 #include "core/scene/Parts.h"
@@ -34,24 +35,6 @@ constexpr size_t kTaggedBlockSize = 15;
 constexpr uint8_t kSizeBoxMode = 2;
 
 fs::path Fixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "parts" / name; }
-
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = fs::temp_directory_path() / ("vessaro_prt_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 std::vector<uint8_t> PartBytes(CParts& part) {
   return StoreBytes([&](CArchive& ar) { WritePartsRecord(ar, part); });
