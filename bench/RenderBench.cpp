@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/Bmp.h"
-#include "core/scene/Material.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/Polygon.h"
-#include "core/scene/WeldMap.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/WeldMap.h"
 
 // Welding of imported meshes: a wavy surface of quads stored as an imported
 // mesh keeps it, four vertices of its own for every quad, each vertex with

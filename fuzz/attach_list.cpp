@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/scene/AttachList.h"
-#include "core/scene/Container.h"
-#include "core/scene/Lamp.h"
+#include "core/scene/attach/AttachList.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/lamp/Lamp.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/Camera.h"
-#include "core/scene/ViewState.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

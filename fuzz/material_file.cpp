@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/Material.h"
+#include "core/scene/surface/Material.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

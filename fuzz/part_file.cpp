@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/Parts.h"
-#include "core/scene/PartsFile.h"
-#include "core/scene/PartsRecord.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
+#include "core/scene/parts/PartsRecord.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

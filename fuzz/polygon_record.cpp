@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/Material.h"
-#include "core/scene/PgnOwner.h"
-#include "core/scene/Polygon.h"
-#include "core/scene/Texture.h"
+#include "core/scene/mesh/PgnOwner.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

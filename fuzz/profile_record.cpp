@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/geometry/VectorAry.h"
-#include "core/scene/Profile.h"
+#include "core/scene/mesh/Profile.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

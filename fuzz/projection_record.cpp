@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/Projection.h"
-#include "core/scene/Texture.h"
-#include "core/scene/VtxAry.h"
+#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/surface/Texture.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"

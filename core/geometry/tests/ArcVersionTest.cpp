@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "core/geometry/Matrix.h"
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

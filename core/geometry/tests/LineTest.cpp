@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/geometry/Matrix.h"
-#include "core/geometry/tests/ArchiveBytes.h"
 #include "platform/ArchiveException.h"
 #include "platform/GlContext.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

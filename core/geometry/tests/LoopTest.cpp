@@ -9,7 +9,7 @@
 #include "core/geometry/Box.h"
 #include "core/geometry/Matrix.h"
 #include "core/geometry/Quad.h"
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

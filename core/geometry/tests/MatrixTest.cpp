@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "core/geometry/tests/ArchiveBytes.h"
 #include "platform/ArchiveException.h"
 #include "platform/GlContext.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/geometry/Matrix.h"
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/geometry/tests/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 

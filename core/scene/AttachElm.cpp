@@ -1,9 +1,0 @@
-#include "core/scene/AttachElm.h"
-
-CAttachElm& CAttachElm::operator=(const CAttachElm& other) {
-  if (this == &other) return *this;
-  CTreeElm::operator=(other);
-  CDspObj::operator=(other);
-  m_lamp = other.m_lamp;
-  return *this;
-}

@@ -1,7 +1,0 @@
-#include "core/scene/Element.h"
-
-CElement* CElement::CheckType(int type) { return type == kTypeUnk || type == m_type ? this : nullptr; }
-
-const CElement* CElement::CheckType(int type) const {
-  return type == kTypeUnk || type == m_type ? this : nullptr;
-}

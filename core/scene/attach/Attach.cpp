@@ -1,0 +1,280 @@
+#include "core/scene/attach/Attach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry/Line.h"
+#include "core/geometry/Loop.h"
+#include "core/geometry/Tolerance.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/attach/AttachHolder.h"
+#include "core/scene/element/DspObj.h"
+#include "core/scene/element/TreeInfo.h"
+#include "core/scene/lamp/Lamp.h"
+
+namespace {
+
+// A hole outline needs at least a triangle.
+constexpr int kMinHoleLoopPoints = 3;
+// Where the search for the outline point nearest a line starts.
+constexpr double kFarDistance = 1.0e10;
+
+bool IsFramedType(int type) {
+  return type == kTypePrt || type == kTypeRctHol || type == kTypeCirHol || type == kTypePlyHol;
+}
+
+// The frame of a surface: Z along its normal, X along `x` when given, at p.
+// A normal without direction leaves the axes of the identity.
+CMatrix3D SurfaceFrame(const CVector3D& normal, const CVector3D* x, const CVector3D& p) {
+  CMatrix3D frame;
+  if (x != nullptr) {
+    frame.SetZXAxes(normal, *x);
+  } else {
+    frame.SetZAxis(normal);
+  }
+  frame.SetOrigin(p);
+  return frame;
+}
+
+CMatrix3D RotationZ(double angle) {
+  CMatrix3D rotation;
+  rotation.RotateZ(angle);
+  return rotation;
+}
+
+CMatrix3D Inverted(const CMatrix3D& m) {
+  CMatrix3D inverse;
+  return m.Inverse(inverse);
+}
+
+void AppendOnce(std::vector<CTreeElm*>& elements, CTreeElm* element) {
+  if (element != nullptr && std::find(elements.begin(), elements.end(), element) == elements.end()) {
+    elements.push_back(element);
+  }
+}
+
+}  // namespace
+
+CAttach::CAttach() {
+  m_category = kCategoryAtc;
+  m_type = kTypePnlAtc;
+  m_alive = kElementAlive;
+}
+
+CAttach::~CAttach() {
+  if (m_pCarrierHolder != nullptr) m_pCarrierHolder->Remove(this);
+  ClearLinks();
+}
+
+void CAttach::SetElement(CAttachElm* elm, CTreeElm* carrier) {
+  m_pElm = elm;
+  if (elm != nullptr) {
+    m_kind = static_cast<int8_t>(elm->GetAttachKind());
+    GetTreeInfo()->SetName(elm->GetTreeInfo()->GetName());
+  }
+  SetCarrier(carrier);
+}
+
+void CAttach::SetCarrier(CTreeElm* carrier) {
+  m_pCarrier = carrier;
+  m_pCarrierHolder = CAttachHolder::Of(carrier);
+  m_pCarrierDspObj = CDspObj::Of(carrier);
+}
+
+int CAttach::Place(const CVector3D& normal, const CVector3D& position, const std::vector<CVector3D>* directions) {
+  if (directions != nullptr && directions->size() >= 2) {
+    return SetMatrixZX(normal, (*directions)[1] - (*directions)[0], position);
+  }
+  return SetMatrix(normal, position);
+}
+
+int CAttach::SetMatrix(const CVector3D& normal, const CVector3D& position) {
+  if (m_pElm == nullptr) return 0;
+  const CMatrix3D surface = SurfaceFrame(normal, nullptr, position);
+  if (m_pElm->m_type == kTypeBem) {
+    m_placement = surface;
+  } else if (m_pElm->m_type == kTypeLmp) {
+    m_placement = RotationZ(m_angle) * surface;
+  } else if (!IsFramedType(m_pElm->m_type) || SetFramedMatrix(surface) == 0) {
+    return 0;
+  }
+  m_position = position;
+  return 1;
+}
+
+int CAttach::SetMatrixZX(const CVector3D& normal, const CVector3D& xDirection, const CVector3D& position) {
+  if (m_pElm == nullptr) return 0;
+  const CVector3D x = xDirection.GetUnit();
+  const CMatrix3D surface = SurfaceFrame(normal, &x, position);
+  if (m_pElm->m_type == kTypeBem) {
+    m_placement = surface;
+  } else if (SetFramedMatrix(surface) == 0) {
+    return 0;
+  }
+  m_position = position;
+  return 1;
+}
+
+int CAttach::SetFramedMatrix(const CMatrix3D& surface) {
+  CMatrix3D frame;
+  if (!GetAttachFrame(m_scale, frame)) return 0;
+  CMatrix3D placement = Inverted(frame) * RotationZ(m_angle) * surface;
+  placement.SetAxisScale(m_scale);
+  m_placement = placement;
+  return 1;
+}
+
+bool CAttach::GetAttachFrame(double scale, CMatrix3D& frame) const {
+  frame.SetIdentity();
+  if (m_pElm != nullptr && m_pElm->m_type == kTypeLmp) return true;
+  CVector3D origin;
+  CVector3D axis;
+  if (m_pElm == nullptr || m_pElm->GetAttachFrame(origin, axis) == 0) return false;
+  frame.SetZAxis(axis);
+  frame.SetOrigin(origin * scale);
+  return true;
+}
+
+int CAttach::SetScale(double scale) {
+  if (m_kind != kAttachKindLamp || m_pElm == nullptr || m_pElm->m_type != kTypePrt) return 0;
+  CMatrix3D oldFrame;
+  CMatrix3D newFrame;
+  if (!GetAttachFrame(m_scale, oldFrame) || !GetAttachFrame(scale, newFrame)) return 0;
+  CMatrix3D unscaled = m_placement;
+  unscaled.SetAxisScale(1.0);
+  CMatrix3D placement = Inverted(newFrame) * oldFrame * unscaled;
+  placement.SetAxisScale(scale);
+  m_placement = placement;
+  m_scale = scale;
+  return 1;
+}
+
+void CAttach::SetPosition(const CVector3D& position) {
+  m_position = position;
+  m_placement.SetOrigin(position);
+}
+
+int CAttach::GetOutline(CLoop3D& outline, const CMatrix3D* extra) const {
+  if (m_pElm == nullptr) return 0;
+  if (const auto* lamp = dynamic_cast<const CLamp*>(m_pElm); lamp != nullptr) {
+    return lamp->GetOutline(outline, m_placement, extra);
+  }
+  return m_pElm->GetAttachOutline(outline, m_placement, extra);
+}
+
+void CAttach::UpdatePanels(int force) {
+  if (m_kind == kAttachKindLamp) return;
+  for (const auto& link : m_links) {
+    if (link->m_cut != 0 && link->GetTargetDspObj() != nullptr) link->GetTargetDspObj()->Update(force);
+  }
+}
+
+int CAttach::GetRelatedElms(std::vector<CTreeElm*>& elements) const {
+  if (m_kind == kAttachKindLamp) return 0;
+  AppendOnce(elements, m_pCarrier);
+  for (const auto& link : m_links) {
+    if (link->m_cut != 0) AppendOnce(elements, link->GetTarget());
+  }
+  return elements.empty() ? 0 : 1;
+}
+
+CAtcLink* CAttach::GetLink(const CTreeElm* target) const {
+  if (target == nullptr) return nullptr;
+  for (const auto& link : m_links) {
+    if (link->GetTarget() == target) return link.get();
+  }
+  return nullptr;
+}
+
+CPolygon* CAttach::GetPanelMesh(const CTreeElm* panel) const {
+  const CAtcLink* link = GetLink(panel);
+  return link != nullptr ? link->GetMesh() : nullptr;
+}
+
+CLoop3D* CAttach::GetLinkLoop(const CTreeElm* panel) const {
+  CAtcLink* link = GetLink(panel);
+  return link != nullptr ? &link->m_outline : nullptr;
+}
+
+CLoop3D* CAttach::GetHoleLoop(const CTreeElm* panel) const {
+  if (!CElement::IsAlive() || m_pElm == nullptr || !m_pElm->IsAlive()) return nullptr;
+  CAtcLink* link = GetLink(panel);
+  if (link == nullptr || link->m_cut == 0 || link->m_outline.GetSize() < kMinHoleLoopPoints) return nullptr;
+  return &link->m_outline;
+}
+
+bool CAttach::IsAlive() const {
+  return CElement::IsAlive() && m_pCarrier != nullptr && m_pCarrier->IsAlive() && m_pElm != nullptr &&
+         m_pElm->IsAlive();
+}
+
+bool CAttach::IsNotBeam() const { return m_pElm == nullptr || m_pElm->m_type != kTypeBem; }
+
+int CAttach::CheckLinks() {
+  int result = 1;
+  for (const auto& link : m_links) {
+    const CTreeElm* target = link->GetTarget();
+    if (target == nullptr || !target->IsAlive()) {
+      if (link->m_required != 0) result = 0;
+    } else if (link->GetTargetHolder() == nullptr || link->GetTargetHolder()->ContainsPoint(this, link.get()) == 0) {
+      result = 0;
+    }
+  }
+  return result;
+}
+
+CVector2D CAttach::GetMeasurePoint(const CLine2D& line, const CMatrix3D* matrix, int flag) const {
+  const CAtcLink* carrierLink = GetLink(m_pCarrier);
+  if (flag != 0 || carrierLink == nullptr || carrierLink->m_outline.GetSize() == 0) {
+    const CVector3D p = matrix != nullptr ? matrix->Transform(m_position) : m_position;
+    return {p.x, p.y};
+  }
+  const CLoop2D outline(carrierLink->m_outline, matrix);
+  CVector2D point;
+  double best = kFarDistance;
+  for (int i = 0; i < outline.GetSize(); ++i) {
+    const CLine2D edge = outline.GetEdge(i);
+    const double da = std::fabs(line.GetDistance(edge.start));
+    if (edge.IsNotParallel(line)) {
+      const double db = std::fabs(line.GetDistance(edge.end));
+      if (da < best - kTolerance) {
+        point = edge.start;
+        best = da;
+      } else if (db < best - kTolerance) {
+        point = edge.end;
+        best = db;
+      }
+    } else if (da < best + kTolerance) {
+      point = edge.GetPoint(0.5);
+      best = da;
+    }
+  }
+  return point;
+}
+
+void CAttach::ClearLinks() {
+  // Taken off the list first, so that a target's list never sees a link that
+  // is half gone.
+  std::vector<std::unique_ptr<CAtcLink>> links = std::move(m_links);
+  m_links.clear();
+  for (const auto& link : links) {
+    if (link->GetTargetHolder() != nullptr) link->GetTargetHolder()->Remove(this);
+  }
+}
+
+void CAttach::DeleteLinkMeshes() {
+  for (const auto& link : m_links) link->DeleteMesh();
+}
+
+CAtcLink* CAttach::AddLink(std::unique_ptr<CAtcLink> link) {
+  m_links.push_back(std::move(link));
+  return m_links.back().get();
+}
+
+void CAttach::ForgetHolder(const CAttachHolder* holder) {
+  if (holder == nullptr) return;
+  if (m_pCarrierHolder == holder) SetCarrier(nullptr);
+  for (const auto& link : m_links) {
+    if (link->GetTargetHolder() == holder) link->SetTarget(nullptr);
+  }
+}

@@ -1,0 +1,9 @@
+#include "core/scene/attach/AttachElm.h"
+
+CAttachElm& CAttachElm::operator=(const CAttachElm& other) {
+  if (this == &other) return *this;
+  CTreeElm::operator=(other);
+  CDspObj::operator=(other);
+  m_lamp = other.m_lamp;
+  return *this;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/Color.h"
+#include "core/geometry/Matrix.h"
+#include "core/geometry/Vector.h"
+#include "core/scene/attach/AttachElm.h"
+
+class CArchive;
+class CBMP;
+class CLampWeb;
+class CLoop3D;
+
+// A light source: a lamp placed on a surface or in a part, the sun and sky of
+// a lighting document, or one of the fixed lights of a render context. It
+// carries its colour, intensity and distribution, sets up its OpenGL light
+// and gives the lighting calculation its flux per candela.
+class CLamp : public CAttachElm {
+ public:
+  // Light types.
+  static constexpr uint8_t kLightNone = 0;
+  static constexpr uint8_t kLightAmbient = 1;
+  static constexpr uint8_t kLightDirectional = 2;
+  static constexpr uint8_t kLightPoint = 3;
+  static constexpr uint8_t kLightLine = 4;
+  // Distributions; any value not listed is a plain cosine law.
+  static constexpr uint8_t kDistributionCosine = 0;
+  static constexpr uint8_t kDistributionUniform = 1;
+  static constexpr uint8_t kDistributionSpot = 2;  // cosine to the spot exponent
+  static constexpr uint8_t kDistributionWeb = 4;   // light-distribution table
+  // The GL lights a lamp can take: GL_LIGHT0 + 0 .. 7.
+  static constexpr int kGlLightCount = 8;
+  static constexpr int kNoGlLight = -1;
+
+  static constexpr uint8_t kDefaultPreset = 255;
+  static constexpr int32_t kDefaultNumber = -1;
+  static constexpr float kDefaultIntensity = 1.0f;
+  static constexpr float kDefaultSpotExponent = 1.0f;
+  static constexpr float kDefaultCutoff = 1.5707964f;  // radians, half the cone
+  static constexpr double kDefaultSize = 100.0;
+  // Closing byte of the lamp record.
+  static constexpr uint8_t kRecordEnd = 8;
+
+  // A lamp with the defaults, its box holding the origin.
+  CLamp();
+  // Copies the element, tree and display parts and every lamp value, and
+  // duplicates the distribution table and the thumbnail.
+  CLamp(const CLamp& other);
+  CLamp& operator=(const CLamp& other);
+  ~CLamp() override;
+
+  // Lamps are placed without links or cut-outs.
+  int GetAttachKind() override { return kAttachKindLamp; }
+  int SetupAttach(CAttach* /*attach*/, int /*flag*/) override { return 1; }
+
+  void Draw(CRC* rc) override { DrawSymbol(rc); }
+  // A placed lamp is picked through its attachment's outline, never itself.
+  CDspObj* HitTest(CPC* /*pc*/, const CMatrix3D* /*placement*/) override { return nullptr; }
+
+  // Back to the defaults; drops the distribution table and the thumbnail.
+  void SetDefault();
+  // GL_LIGHT0 + n for n from 0 to 7, otherwise no GL light.
+  void SetLightNo(int n);
+  // Makes this lamp a directional light of the given colour on GL light n,
+  // shining from `direction` (the vector towards the light), as the render
+  // context's fixed lights are.
+  void SetDirectionalLight(int n, float intensity, const CVector3F& direction, const CColor& color = CColor::White);
+  bool HasGlLight() const;
+
+  // Sets up the lamp's OpenGL light in the current context: an ambient light
+  // sets the model's ambient colour and parks its GL light, a directional
+  // light shines from its direction; the other types set nothing but the
+  // local viewer. A lamp without a GL light touches only the light model.
+  // 0 after setting up a directional light, else 1.
+  int Apply() const;
+  // Computes the flux factor, the flux per candela of intensity.
+  void Calc();
+
+  // The axis of the lamp and, for a line lamp, its tube, as yellow lines
+  // without depth test and lighting; the GL state is restored afterwards.
+  // Nothing for a dead or hidden lamp.
+  void DrawSymbol(CRC* rc);
+  // The square footprint of side m_size around the lamp's origin in its XY
+  // plane, placed by `placement` and then by `extra` when given. Returns 1.
+  int GetOutline(CLoop3D& outline, const CMatrix3D& placement, const CMatrix3D* extra = nullptr) const;
+
+  void Write(CArchive& ar) const;
+  // Reads a whole record before changing anything: a damaged one throws the
+  // archive's exception and leaves the lamp as it was.
+  void Read(CArchive& ar);
+
+  CLampWeb* GetWeb() const { return m_web.get(); }
+  void SetWeb(std::unique_ptr<CLampWeb> web);
+  CBMP* GetThumbnail() const { return m_thumbnail.get(); }
+  void SetThumbnail(std::unique_ptr<CBMP> thumbnail);
+
+  uint8_t m_preset = kDefaultPreset;  // stored and copied only
+  uint8_t m_lightType = kLightNone;
+  uint8_t m_distribution = kDistributionCosine;
+  uint8_t m_extraSwitch1 = 1;  // stored and copied only
+  uint8_t m_extraSwitch2 = 1;  // stored and copied only
+  int32_t m_number = kDefaultNumber;  // stored and copied only
+  CColor m_color = CColor::White;     // red, green and blue are stored
+  float m_extraValue1 = 0.0f;         // stored and copied only
+  float m_intensity = kDefaultIntensity;  // candela
+  float m_fluxFactor = 0.0f;              // flux per candela, from Calc
+  float m_length = 0.0f;                  // of a line lamp
+  float m_extraValue2 = 0.0f;             // stored and copied only
+  std::string m_webFileName;              // the file the distribution table came from
+  int m_glLight = kNoGlLight;             // GL_LIGHT0 + n, or kNoGlLight
+  CVector3F m_position;
+  CVector3F m_direction;  // towards the light, for a directional light
+  CMatrix3D m_transform;
+  float m_spotExponent = kDefaultSpotExponent;
+  float m_cutoff = kDefaultCutoff;
+  float m_extraValue3 = 0.0f;   // stored and copied only
+  double m_size = kDefaultSize;  // side of the footprint; the drawn axis is 5 sizes long
+  double m_extraValue4 = 0.0;    // copied only
+
+ private:
+  // The lamp values and the file name, without the owned objects.
+  void CopyLampValues(const CLamp& other);
+  void ReadFields(CArchive& ar);
+
+  std::unique_ptr<CLampWeb> m_web;  // only meaningful with kDistributionWeb
+  std::unique_ptr<CBMP> m_thumbnail;
+};
+
+// Reads and discards the 31 bytes of lamp data that old documents hold.
+void SkipBytes31(CArchive& ar);
+
+// The lamps of a part. The array owns its lamps.
+class CLampAry {
+ public:
+  CLampAry() = default;
+  CLampAry(const CLampAry&) = delete;
+  CLampAry& operator=(const CLampAry&) = delete;
+  virtual ~CLampAry();
+
+  int GetSize() const { return static_cast<int>(m_lamps.size()); }
+  // Throws std::out_of_range for an index outside the array.
+  CLamp* GetAt(int i) const { return m_lamps.at(static_cast<size_t>(i)).get(); }
+  CLamp* operator[](int i) const { return GetAt(i); }
+  // Appends an entry as it is, null included (the readers' way).
+  CLamp* Add(std::unique_ptr<CLamp> lamp);
+  // Position of this very lamp; -1 for null or when absent.
+  int GetIndex(const CLamp* lamp) const;
+  void DeleteAll();
+  // Hands every entry over to the caller, in order, leaving the array empty.
+  std::vector<std::unique_ptr<CLamp>> TakeAll();
+
+ private:
+  std::vector<std::unique_ptr<CLamp>> m_lamps;
+};

@@ -1,0 +1,253 @@
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "core/geometry/Line.h"
+#include "core/geometry/Matrix.h"
+#include "core/geometry/Plane.h"
+#include "core/scene/element/TreeInfo.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/StretchMap.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/PrimitivePick.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+
+namespace {
+
+constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
+constexpr float kSelectedHighlightAlpha = 0.5f;
+constexpr float kHighlightAlpha = 0.25f;
+// Depth a projected vertex needs to count as in front of the eye.
+constexpr double kMinFrontDepth = 0.001;
+constexpr int kTriangleCorners = 3;
+constexpr int kQuadCorners = 4;
+// Floats of one entry of each vertex array.
+constexpr GLint kPositionFloats = 3;
+constexpr GLint kColorFloats = 4;
+constexpr GLint kTexCoordFloats = 2;
+
+// Pushes the placement for the time of a draw.
+class ScopedPlacement {
+ public:
+  explicit ScopedPlacement(const CMatrix3D* matrix) : m_matrix(matrix) {
+    if (m_matrix != nullptr) m_matrix->PushGL();
+  }
+  ~ScopedPlacement() {
+    if (m_matrix != nullptr) CMatrix3D::PopGL();
+  }
+  ScopedPlacement(const ScopedPlacement&) = delete;
+  ScopedPlacement& operator=(const ScopedPlacement&) = delete;
+
+ private:
+  const CMatrix3D* m_matrix;
+};
+
+// Shape groups and placed parts set the context's display state while they
+// draw; nothing of a hidden one is drawn.
+bool IsHiddenInContext(const CRC* rc) { return rc->displayState == kDisplayHidden; }
+
+}  // namespace
+
+void CPolygon::Draw(CRC* rc, const CMatrix3D* matrix) {
+  if (rc == nullptr || m_nFace <= 0 || IsHiddenInContext(rc)) return;
+  if (DrawHighlight(rc, matrix) != 0) return;
+  {
+    ScopedPlacement placement(matrix);
+    if (m_pMaterial != nullptr || m_pTexture != nullptr) rc->SetTexture(m_pTexture);
+    if (m_pMaterial != nullptr) rc->SetMaterial(m_pMaterial);
+    const int alpha = rc->GetMtlAlpha();
+    const bool invisible = alpha == 0 && rc->textureBound == 0 && GetLayers() == nullptr;
+    if (rc->IsDrawPass() && !invisible) DrawFaces(rc, alpha);
+  }
+  glFlush();
+}
+
+void CPolygon::DrawFaces(CRC* rc, int alpha) {
+  const int mode = rc->drawMode;
+  // Without normals the polygon is drawn unlit, so its colour goes to glColor.
+  const int drawn = m_normals.empty() ? mode & ~kDrawLighting : mode;
+  CColor color = m_colors.empty() ? m_displayColor : m_colors[0];
+  if ((drawn & kDrawLighting) == 0) {
+    if (rc->currentMaterial != nullptr) color = rc->currentMaterial->m_color;
+    glColor3fv(color);
+  } else if (rc->currentMaterial == nullptr && rc->texturing == 0) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+  }
+  rc->SetDrawMode(drawn);
+  const bool twoSided = m_attr.IsTwoSided();
+  if (twoSided) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glDisable(GL_CULL_FACE);
+  }
+  BindArrays();
+  // A part stretched to its fitted size draws mapped copies of the
+  // positions; they must outlive every draw from the arrays.
+  std::vector<CVector3F> stretched;
+  const bool boundPositions = HasPositions() && m_positions.size() == static_cast<size_t>(std::max(m_nVertex, 0));
+  if (rc->stretchMap != nullptr && boundPositions) {
+    stretched = rc->stretchMap->MapFloats(m_positions);
+    glVertexPointer(kPositionFloats, GL_FLOAT, 0, stretched.data());
+  }
+
+  CMultiTxtAry* layers = GetLayers();
+  const CPgnLayerOps* ops = GetPgnLayerOps();
+  const bool covered = layers != nullptr && ops->useOffset != nullptr && ops->useOffset(*layers, rc) != 0;
+  if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc);
+  if (layers != nullptr && ops->draw != nullptr) ops->draw(*layers, *this, rc);
+
+  if (twoSided) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    if ((rc->drawMode & kDrawNoCulling) == 0) glEnable(GL_CULL_FACE);
+  }
+  ReleaseArrays();
+  // The next element finds the context as this one found it.
+  rc->SetDrawMode(mode);
+}
+
+void CPolygon::BindArrays() const {
+  const size_t n = m_nVertex > 0 ? static_cast<size_t>(m_nVertex) : 0;
+  if (HasPositions() && m_positions.size() == n) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(kPositionFloats, GL_FLOAT, 0, m_positions.data());
+  }
+  if (HasVertexNormals()) {
+    if (m_normals.size() == n) {
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(GL_FLOAT, 0, m_normals.data());
+    }
+  } else if (!m_normals.empty()) {
+    glNormal3fv(&m_normals[0].x);
+  }
+  if (HasVertexColors() && m_colors.size() == n) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(kColorFloats, GL_FLOAT, 0, m_colors.data());
+  }
+}
+
+void CPolygon::ReleaseArrays() const {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void CPolygon::DrawBasePass(CRC* rc) const {
+  const bool useCoords = rc->textureBound != 0 && HasTexCoords() && m_texCoords.size() == m_positions.size();
+  const bool sphereMap = useCoords && m_pTexture != nullptr && m_pTexture->m_reflectionOn != 0;
+  if (sphereMap) {
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+  } else if (useCoords) {
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, m_texCoords.data());
+  }
+  const bool faceNormals = !HasVertexNormals() && m_normals.size() == m_corners.size();
+  size_t position = 0;
+  for (size_t face = 0; face < m_corners.size(); ++face) {
+    glBegin(GL_POLYGON);
+    if (faceNormals) glNormal3fv(&m_normals[face].x);
+    for (int c = 0; c < m_corners[face] && position < m_indices.size(); ++c) glArrayElement(m_indices[position++]);
+    glEnd();
+  }
+  if (sphereMap) {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+  } else if (useCoords) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+}
+
+int CPolygon::DrawHighlight(CRC* rc, const CMatrix3D* matrix) {
+  if (rc == nullptr) return 0;
+  if (IsHiddenInContext(rc)) return 1;
+  if ((rc->highlightMode & kHighlightBits) == 0) return 0;
+  {
+    ScopedPlacement placement(matrix);
+    CColor color = rc->highlightColor;
+    color.a = (rc->highlightMode & kHighlightSelected) != 0 ? kSelectedHighlightAlpha : kHighlightAlpha;
+    const int mode = rc->SetDrawMode(kDrawFilled);
+    // The transparent pass draws with blending on; it stays as it was found.
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4fv(color);
+    size_t position = 0;
+    for (int8_t corners : m_corners) {
+      glBegin(GL_POLYGON);
+      for (int c = 0; c < corners && position < m_indices.size(); ++c) {
+        const auto v = static_cast<size_t>(m_indices[position++]);
+        if (v < m_positions.size()) glVertex3fv(&m_positions[v].x);
+      }
+      glEnd();
+    }
+    if (blending == GL_FALSE) glDisable(GL_BLEND);
+    rc->SetDrawMode(mode);
+  }
+  glFlush();
+  return 1;
+}
+
+int CPolygon::HitTest(CPC* pc, const CMatrix3D* matrix) {
+  if (pc == nullptr || pc->camera == nullptr || !m_attr.IsPickable() || m_positions.empty()) return 0;
+  const CCamera& camera = *pc->camera;
+  std::vector<CVector3D> placed(m_positions.size());
+  std::vector<CVector3D> screen(m_positions.size());
+  bool inFront = false;
+  for (size_t v = 0; v < m_positions.size(); ++v) {
+    CVector3F p = m_positions[v];
+    if (matrix != nullptr) p *= *matrix;
+    placed[v] = CVector3D(p);
+    screen[v] = CVector3D(camera.WorldToView(p));
+    inFront = inFront || screen[v].z > kMinFrontDepth;
+  }
+  if (!inFront) return 0;
+
+  const CLine3D ray = camera.ScreenToWorld(pc->point);
+  int hit = 0;
+  size_t first = 0;
+  for (size_t face = 0; face < m_corners.size(); ++face) {
+    const int corners = m_corners[face] > 0 ? m_corners[face] : 0;
+    const size_t start = first;
+    first += static_cast<size_t>(corners);
+    if (corners < kTriangleCorners || first > m_indices.size()) continue;
+    auto vertex = [&](int c) { return static_cast<size_t>(m_indices[start + static_cast<size_t>(c)]); };
+    const size_t taken = corners == kTriangleCorners ? kTriangleCorners : kQuadCorners;
+    bool valid = true;
+    for (size_t c = 0; c < taken; ++c) valid = valid && vertex(static_cast<int>(c)) < placed.size();
+    if (!valid) continue;
+
+    const CVector3D& p0 = placed[vertex(0)];
+    const CVector3D& p1 = placed[vertex(1)];
+    const CVector3D& p2 = placed[vertex(2)];
+    CVector3D normal = (p1 - p0).Cross(p2 - p0);
+    if (normal.Normalize() == 0.0) {
+      if (corners != kQuadCorners) continue;
+      const CVector3D& p3 = placed[vertex(3)];
+      normal = (p0 - p3).Cross(p2 - p3);
+      if (normal.Normalize() == 0.0) continue;
+    }
+    std::array<CVector3D, kQuadCorners> window{};
+    for (size_t c = 0; c < taken; ++c) window[c] = screen[vertex(static_cast<int>(c))];
+    if (!IsFaceAccepted(pc->faceFlags, pc->point, std::span<const CVector3D>(window.data(), taken))) continue;
+
+    CVector3D crossing;
+    const double t = IntersectPickRay(ray, CPlane3D(p0, normal), crossing);
+    if (t > pc->best) continue;
+    pc->hit = 1;
+    pc->best = t;
+    pc->hitPoint = crossing;
+    pc->hitItem = matrix;
+    pc->hitElement = this;
+    pc->hitNormal = normal;
+    pc->hitKind = static_cast<int>(face);
+    hit = 1;
+  }
+  return hit;
+}

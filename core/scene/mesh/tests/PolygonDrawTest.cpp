@@ -1,0 +1,230 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/Matrix.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/tests/PolygonFixtures.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+using pgn_test::MakePolygon;
+using pgn_test::MeshData;
+
+// One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
+constexpr int kSize = 64;
+constexpr int kCentre = kSize / 2;
+constexpr float kHalf = 16.0f;
+constexpr int kInside = kCentre + 4;
+constexpr int kOutside = 4;
+constexpr int kLevelTolerance = 4;
+constexpr float kGrey = 0.5f;
+
+// The render context's three directional lights, as (direction, intensity).
+struct Light {
+  CVector3D direction;
+  double intensity;
+};
+const Light kLights[] = {{{-1.5, 1.0, 0.5}, 0.75}, {{1.0, -1.5, 1.0}, 1.75}, {{-0.5, 1.0, -1.5}, 0.75}};
+
+// The diffuse level (0 to 255) of a surface of colour `diffuse` facing +z.
+int LitLevel(float diffuse) {
+  double sum = 0.0;
+  for (const Light& light : kLights) sum += light.intensity * std::max(0.0, light.direction.GetUnit().z);
+  return static_cast<int>(std::lround(std::min(1.0, diffuse * sum) * 255.0));
+}
+
+// The square facing the eye, or away from it.
+MeshData FacingSquare(bool away = false) {
+  MeshData mesh = pgn_test::Square(-kHalf, -kHalf, 2 * kHalf);
+  if (away) {
+    mesh.indices = {3, 2, 1, 0};
+    mesh.normals = {{0, 0, -1}};
+  }
+  return mesh;
+}
+
+// The top view in an off-screen context, black, lit by the context's lights.
+class PolygonDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rc = CRC::CreateOffscreen(kSize, kSize);
+    ASSERT_NE(rc, nullptr);
+    ASSERT_EQ(rc->InitGL(kViewTop), 1);
+    rc->EnableSolid(1);
+    rc->EnableTransparency(1);
+    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
+    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
+    for (const CLamp& light : rc->lights) light.Apply();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+    grey.m_color = CColor(kGrey, kGrey, kGrey);
+  }
+
+  void Capture() {
+    ASSERT_TRUE(rc->hglrc->Finish());
+    m_pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kSize * kSize * 3));
+  }
+
+  // Channel c (0 red, 1 green, 2 blue) at window x, y (y downwards).
+  int At(int x, int y, int c = 0) const {
+    return m_pixels[(static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)];
+  }
+
+  void ExpectLevel(int x, int y, int red, int green, int blue) const {
+    EXPECT_NEAR(At(x, y, 0), red, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(At(x, y, 1), green, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(At(x, y, 2), blue, kLevelTolerance) << x << "," << y;
+  }
+
+  static void ExpectGlStateRestored() {
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+    GLboolean vertexArray = glIsEnabled(GL_VERTEX_ARRAY);
+    EXPECT_EQ(vertexArray, GL_FALSE);
+  }
+
+  std::unique_ptr<CRC> rc;
+  CMaterial grey;
+  std::vector<uint8_t> m_pixels;
+};
+
+TEST_F(PolygonDrawTest, LitQuadInBothTransparencyPasses) {
+  struct Case {
+    const char* name;
+    float transparency;  // below 0 for an opaque material
+    int pass;
+    int level;
+  };
+  const int lit = LitLevel(kGrey);
+  const Case cases[] = {
+      {"opaque, no pass", -1.0f, kPassNone, lit},
+      {"opaque, opaque pass", -1.0f, kPassOpaque, lit},
+      {"opaque, transparent pass", -1.0f, kPassTransparent, 0},
+      {"half transparent, opaque pass", 0.5f, kPassOpaque, 0},
+      {"half transparent, transparent pass", 0.5f, kPassTransparent, lit / 2},
+      {"fully transparent, transparent pass", 1.0f, kPassTransparent, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CMaterial material;
+    material.m_color = grey.m_color;
+    material.m_transparencyOn = c.transparency >= 0.0f ? 1 : 0;
+    material.m_transparency = std::max(c.transparency, 0.0f);
+    rc->SetMaterial(nullptr);
+    rc->SetBlendMode(c.pass);
+    std::unique_ptr<CPolygon> polygon = MakePolygon(FacingSquare());
+    polygon->m_pMaterial = &material;
+    polygon->Draw(rc.get(), nullptr);
+    rc->SetBlendMode(kPassNone);
+    ExpectGlStateRestored();
+    Capture();
+    ExpectLevel(kInside, kInside, c.level, c.level, c.level);
+    ExpectLevel(kOutside, kInside, 0, 0, 0);
+    EXPECT_EQ(rc->drawMode, kDrawDepthTest | kDrawFilled | kDrawLighting);
+  }
+}
+
+TEST_F(PolygonDrawTest, VertexNormalsAndPlacement) {
+  MeshData mesh = FacingSquare();
+  mesh.flags |= CPolygon::kVertexNormals;
+  mesh.normals.assign(4, {0, 0, 1});
+  std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+  polygon->m_pMaterial = &grey;
+  CMatrix3D moved;
+  moved.Translate(20, 0, 0);
+  polygon->Draw(rc.get(), &moved);
+  ExpectGlStateRestored();
+  Capture();
+  const int lit = LitLevel(kGrey);
+  ExpectLevel(kCentre + 30, kCentre, lit, lit, lit);
+  ExpectLevel(kCentre - 10, kCentre, 0, 0, 0);
+}
+
+TEST_F(PolygonDrawTest, UnlitColourAndTheDrawModeComesBack) {
+  // No material and no normals: the polygon's colour, lighting off while it draws.
+  MeshData mesh = FacingSquare();
+  mesh.colors = {CColor::Red};
+  std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+  polygon->m_normals.clear();
+  polygon->Draw(rc.get(), nullptr);
+  Capture();
+  ExpectLevel(kInside, kInside, 255, 0, 0);
+  EXPECT_EQ(rc->drawMode, kDrawDepthTest | kDrawFilled | kDrawLighting);
+  EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE);
+}
+
+TEST_F(PolygonDrawTest, TwoSidedPolygonIsDrawnFromBehind) {
+  for (bool twoSided : {false, true}) {
+    SCOPED_TRACE(twoSided);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::unique_ptr<CPolygon> polygon = MakePolygon(FacingSquare(true));
+    polygon->m_pMaterial = &grey;
+    polygon->m_attr.flags = twoSided ? CPgnAttr::kTwoSided : 0;
+    polygon->Draw(rc.get(), nullptr);
+    ExpectGlStateRestored();
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    GLint twoSide = 1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+    EXPECT_EQ(twoSide, 0);
+    Capture();
+    const int level = twoSided ? LitLevel(kGrey) : 0;
+    ExpectLevel(kInside, kInside, level, level, level);
+  }
+}
+
+TEST_F(PolygonDrawTest, HighlightFillsTranslucently) {
+  struct Case {
+    int bits;
+    CColor color;
+    int level;  // of the red and green channels
+  };
+  const Case cases[] = {
+      {kHighlightSelected, CColor::Yellow, 128},
+      {kHighlightSelected | kHighlightDimmed, CColor::Yellow, 128},
+      {kHighlightDimmed, CColor(0.6f, 0.6f, 0.0f), 38},
+      {kHighlightGray, CColor::Gray50, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rc->SetHighlight(c.bits);
+    std::unique_ptr<CPolygon> polygon = MakePolygon(FacingSquare());
+    polygon->m_pMaterial = &grey;
+    polygon->Draw(rc.get(), nullptr);
+    ExpectGlStateRestored();
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    Capture();
+    ExpectLevel(kInside, kInside, c.level, c.level, c.color.b > 0 ? c.level : 0);
+    ExpectLevel(kOutside, kOutside, 0, 0, 0);
+  }
+  rc->SetHighlight(0);
+  EXPECT_EQ(MakePolygon(FacingSquare())->DrawHighlight(rc.get(), nullptr), 0);
+}
+
+// Shape groups and placed parts set the context's display state while they draw.
+TEST_F(PolygonDrawTest, NothingIsDrawnWhileTheContextDrawsSomethingHidden) {
+  std::unique_ptr<CPolygon> polygon = MakePolygon(FacingSquare());
+  polygon->m_pMaterial = &grey;
+  rc->displayState = kDisplayHidden;
+  rc->SetHighlight(kHighlightSelected);
+  EXPECT_EQ(polygon->DrawHighlight(rc.get(), nullptr), 1);
+  rc->SetHighlight(0);
+  polygon->Draw(rc.get(), nullptr);
+  Capture();
+  ExpectLevel(kInside, kInside, 0, 0, 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/Line.h"
+#include "core/geometry/Matrix.h"
+#include "core/geometry/Vector.h"
+#include "core/scene/element/TreeElm.h"
+#include "platform/GlobalMemory.h"
+
+class CArchive;
+class CBox3D;
+
+// Preset views of CCamera::SetView.
+inline constexpr int kViewDefault = 0;      // parallel, from the front and above
+inline constexpr int kViewParallel = 1;     // the same
+inline constexpr int kViewPerspective = 2;  // perspective, from the front and above
+inline constexpr int kViewTop = 3;
+inline constexpr int kViewBottom = 4;
+inline constexpr int kViewLeft = 5;  // from -x
+inline constexpr int kViewRight = 6;  // from +x
+inline constexpr int kViewFront = 7;  // from -y
+inline constexpr int kViewBack = 8;   // from +y
+inline constexpr int kViewCount = 9;
+
+// The view of a scene: eye, target and up, a perspective or parallel view
+// volume, the view matrix of the render context, and the conversions between
+// world points, window points and pick rays. Screen y grows downwards.
+class CCamera : public CTreeElm {
+ public:
+  static constexpr double kDefaultViewAngle = 50.0;  // degrees, full vertical
+  static constexpr double kDefaultFixedDistance = 100.0;
+  static constexpr uint8_t kRecordMarker = 2;
+
+  // The values that a camera record holds.
+  struct Record {
+    std::string name;
+    uint8_t perspective = 0;
+    uint8_t fixedDistance = 0;
+    int32_t viewType = 0;
+    double eyeDistance = 0.0;
+    double viewAngle = 0.0;
+    double nearClip = 0.0;
+    double farClip = 0.0;
+    double halfWidth = 0.0;
+    double halfHeight = 0.0;
+    CVector3D eye;
+    CVector3D target;
+    CVector3D up;
+  };
+
+  CCamera();
+  // The tree part, then Copy: the viewport and the matrices stay unset.
+  CCamera(const CCamera& other);
+  // The tree part, then Copy.
+  CCamera& operator=(const CCamera& other);
+  ~CCamera() override = default;
+
+  // Resets to a preset view (kViewDefault .. kViewBack); any other type keeps
+  // eye and up. Returns 1.
+  int SetView(int type);
+  // Stores the viewport size in pixels and recomputes the view volume. A
+  // negative value keeps the current size and is written back to the caller.
+  void SetSize(int* width, int* height);
+  // The view matrix (world to eye) and its inverse.
+  void SetMatrix(const CMatrix3D& matrix);
+  // Moves the target to the box centre and the eye along the view direction
+  // so that the box fills the view.
+  void Fit(const CBox3D& box);
+  // Moves eye and target together so that the scene follows a pointer move
+  // of dx, dy pixels; dz pixels move them back along the view direction.
+  void Pan(int dx, int dy, int dz);
+  // Sets near and far (and the fixed distance with automatic clipping);
+  // 1 when they follow the scene size, 0 when fixed.
+  int UpdateClip();
+
+  // The eye that drawing uses: at the fixed distance from the target when
+  // that is switched on.
+  CVector3D GetViewPoint() const;
+  // x over the eye distance with a fixed drawing distance, else 1.
+  double GetScale(double x) const;
+
+  // Window x and y of a world point and its depth: a fraction of the clip
+  // range in front of a perspective eye, a world length for a parallel view.
+  CVector3D WorldToScreen(const CVector3D& point) const;
+  CVector3F WorldToView(const CVector3F& point) const;
+  // The world point at window x, y and a depth given as a fraction of the
+  // clip range.
+  CVector3D ViewToWorld(const CVector3D& point) const;
+  // The pick ray through a window point, away from the viewer.
+  CLine3D ScreenToWorld(const CVector2D& point) const;
+
+  // Takes the view of another camera; keeps its own viewport, aspect and
+  // matrices and derives the half width from its own aspect.
+  void Copy(const CCamera& other);
+  // 1 when names and views are exactly equal, else 0.
+  int IsSame(const CCamera& other) const;
+
+  void Write(CArchive& ar) const;
+  // Reads a whole record before changing anything, so a damaged one leaves
+  // the camera as it was.
+  void Read(CArchive& ar);
+  static Record ReadRecord(CArchive& ar);
+  void SetRecord(const Record& record);
+
+  // The camera record in a new clipboard block.
+  HGLOBAL GetGlobalData() const;
+  // Reads a camera record from a clipboard block; 0 for a null block.
+  int SetGlobalData(const HGLOBAL& data);
+
+  // The camera axes in world coordinates: 0 X, 1 Y, 2 Z (towards the viewer).
+  CVector3D GetAxis(int i) const { return m_inverseMatrix.GetAxis(i); }
+
+  uint8_t m_perspective = 0;
+  uint8_t m_fixedDistance = 0;  // draw from m_fixedDistanceValue
+  uint8_t m_autoClip = 0;       // clip planes follow m_sceneSize
+  int m_viewType = kViewDefault;
+  int m_width = 0;  // viewport, pixels
+  int m_height = 0;
+  CMatrix3D m_viewMatrix;     // world to eye
+  CMatrix3D m_inverseMatrix;  // eye to world
+  double m_eyeDistance = 0.0;
+  double m_aspect = 0.0;
+  // Half the visible height at the target (perspective), the half width of
+  // the view (parallel).
+  double m_targetExtent = 0.0;
+  double m_viewAngle = 0.0;
+  double m_near = 0.0;
+  double m_far = 0.0;
+  // Of the view volume at the near plane (perspective) or of the parallel view.
+  double m_halfWidth = 0.0;
+  double m_halfHeight = 0.0;
+  CVector3D m_eye;
+  CVector3D m_target;
+  CVector3D m_up;
+  double m_sceneSize = 0.0;
+  double m_fixedDistanceValue = kDefaultFixedDistance;
+
+ private:
+  // Half width, half height and target extent from angle, clip and aspect.
+  void UpdateViewVolume();
+};
+
+// The named cameras of a document. The array owns its cameras.
+class CCameraAry {
+ public:
+  CCameraAry() = default;
+  CCameraAry(const CCameraAry&) = delete;
+  CCameraAry& operator=(const CCameraAry&) = delete;
+  virtual ~CCameraAry() = default;
+
+  int GetSize() const { return static_cast<int>(m_cameras.size()); }
+  CCamera* GetAt(int i) const { return m_cameras[static_cast<size_t>(i)].get(); }
+  CCamera* operator[](int i) const { return GetAt(i); }
+  // Index of this very camera, -1 when the array does not hold it.
+  int Find(const CCamera* camera) const;
+
+  // Appends a copy (also of a camera already present) and returns it; when
+  // given, *added is 0 until the copy is in and 1 afterwards.
+  CCamera* Add(const CCamera& camera, int* added = nullptr);
+  // Appends a camera that the array takes over.
+  CCamera* Add(std::unique_ptr<CCamera> camera);
+  // Deletes the first camera that IsSame finds equal; 1 when there was one.
+  int Delete(const CCamera& camera);
+  void DeleteAll() { m_cameras.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<CCamera>> m_cameras;
+};

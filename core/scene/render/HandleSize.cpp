@@ -1,0 +1,20 @@
+#include "core/scene/render/HandleSize.h"
+
+#include "core/scene/render/Camera.h"
+
+namespace {
+
+// A handle unit is this fraction of the view's half extent.
+constexpr double kHandleFraction = 0.025;
+// The eye distance at which a fixed-distance camera draws handles at their
+// plain size.
+constexpr double kHandleScaleDistance = 5000.0;
+constexpr double kHandleLengthUnits = 2.0;
+
+}  // namespace
+
+double GetHandleUnit(const CCamera& camera) {
+  return kHandleFraction * camera.GetScale(kHandleScaleDistance) * camera.m_targetExtent;
+}
+
+double GetHandleLength(const CCamera& camera) { return kHandleLengthUnits * GetHandleUnit(camera); }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/scene/surface/MultiTxt.h"
+
+class CArchive;
+class CProjection;
+class CRC;
+class CTexture;
+class CTextureAry;
+struct CFaceAry;
+struct CVtxAry;
+
+// The texture layers of one polygon, the bottom layer first, with what
+// drawing needs to know of them: whether any is drawn, whether the
+// polygon's own pass still shows beneath them, and from which layer on they
+// are drawn, written and copied (an opaque layer hides those below it).
+class CMultiTxtAry {
+ public:
+  // An empty list; with faces given it keeps a copy whose colour flag is colorFlag.
+  explicit CMultiTxtAry(const CFaceAry* faces = nullptr, int colorFlag = 0);
+  // The copy made when a polygon is copied: every alive layer from the
+  // source's first drawn one up, each copied through the copy context (see
+  // CMultiTxt); with faces given the list keeps a copy of them.
+  CMultiTxtAry(const CMultiTxtAry& source, const CFaceAry* faces, const CVtxAry* vertices,
+               CTextureAry* textures = nullptr);
+  CMultiTxtAry(const CMultiTxtAry&) = delete;
+  CMultiTxtAry& operator=(const CMultiTxtAry&) = delete;
+  virtual ~CMultiTxtAry();
+
+  int GetSize() const { return static_cast<int>(m_layers.size()); }
+  // Throws std::out_of_range for an index outside the list.
+  CMultiTxt* GetAt(int i) const;
+  // Puts a layer on top and recomputes what is drawn; the layer, or null for null.
+  CMultiTxt* Add(std::unique_ptr<CMultiTxt> layer);
+
+  // Keeps a copy of the faces (0 for null), or takes the given record over; 1.
+  int SetFaceDesc(const CFaceAry* faces);
+  int SetFaceDesc(std::unique_ptr<CFaceAry> faces);
+  const CFaceAry* GetFaceDesc() const { return m_faces.get(); }
+
+  // Recomputes drawn, base visible, reflective and the first drawn layer
+  // from the alive layers, walking down from the top.
+  void SetCurrent();
+  // Recomputes the coordinates of every alive layer from the first drawn
+  // one up with the list's faces; 1.
+  int Update(const CVtxAry* vertices);
+
+  // The position of the first alive layer from `start` on whose texture is
+  // the given one; -1 when there is none.
+  int FindTexture(const CTexture* texture, int start = 0) const;
+  // The first layer on the projection: with aliveOnly among the alive layers
+  // from the first drawn one up, otherwise among all.
+  CMultiTxt* Find(const CProjection* projection, int aliveOnly) const;
+  // Whether any layer, drawn or hidden, alive or dead, refers to the
+  // projection: a part keeps every projection for which this holds, so that
+  // no layer is left with a deleted one.
+  bool UsesProjection(const CProjection* projection) const;
+
+  // 1 when the layers cover the polygon in a filled, textured drawing, so
+  // that the polygon skips its own pass.
+  int UseOffset(const CRC* rc) const;
+  // Draws the layers after the polygon's own pass, pulled towards the eye
+  // when that pass shows beneath them.
+  void BeginOffset(CRC* rc) const;
+
+  // The count of the alive layers from the first drawn one up whose
+  // projection is alive (or absent), then each of them; 1.
+  int Write(CArchive& ar) const;
+  // Replaces the layers by those of a record; 0 for a count below 1, which
+  // leaves the list as it was. A damaged record throws CArchiveException and
+  // leaves the list as it was.
+  int Read(CArchive& ar, const CFaceAry* faces, const CVtxAry* vertices);
+
+  bool IsDrawn() const { return m_drawn != 0; }
+  bool IsBaseVisible() const { return m_baseVisible != 0; }
+  bool IsReflective() const { return m_reflective != 0; }
+  int GetFirstDrawn() const { return static_cast<int>(m_firstDrawn); }
+
+ private:
+  // Written, copied and updated: alive and from the first drawn layer up.
+  bool IsCurrent(size_t i) const { return i >= m_firstDrawn && m_layers[i]->IsAlive(); }
+
+  std::vector<std::unique_ptr<CMultiTxt>> m_layers;
+  uint8_t m_drawn = 0;
+  uint8_t m_baseVisible = 1;
+  uint8_t m_reflective = 0;
+  size_t m_firstDrawn = 0;
+  std::unique_ptr<CFaceAry> m_faces;
+};

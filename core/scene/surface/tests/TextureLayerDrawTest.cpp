@@ -1,0 +1,187 @@
+// Texture layers drawn over their polygon in an off-screen context.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
+#include "core/scene/surface/tests/LayerFixtures.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+using layer_test::Cover;
+using layer_test::LayerPart;
+using layer_test::LayeredPolygon;
+using layer_test::Picture;
+using pgn_test::MeshData;
+
+// One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
+constexpr int kSize = 64;
+constexpr int kCentre = kSize / 2;
+constexpr float kHalf = 16.0f;
+constexpr int kLevelTolerance = 4;
+constexpr float kGrey = 0.5f;
+
+constexpr layer_test::Texel kRed = {255, 0, 0};
+constexpr layer_test::Texel kBlue = {0, 0, 255};
+constexpr layer_test::Texel kSeeThrough = {0, 0, 0};
+
+struct Rgb {
+  int r;
+  int g;
+  int b;
+};
+constexpr Rgb kRedLevel = {255, 0, 0};
+constexpr Rgb kBlueLevel = {0, 0, 255};
+
+// The square facing the eye, as two faces: the left half and the right half.
+MeshData HalvedSquare() {
+  MeshData mesh;
+  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0}, {kHalf, -kHalf, 0},
+                    {-kHalf, kHalf, 0},  {0, kHalf, 0},  {kHalf, kHalf, 0}};
+  mesh.normals = {{0, 0, 1}, {0, 0, 1}};
+  mesh.corners = {4, 4};
+  mesh.indices = {0, 1, 4, 3, 1, 2, 5, 4};
+  return mesh;
+}
+
+// The top view in an off-screen context, black, lit by the context's lights,
+// filled and textured.
+class TextureLayerDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rc = CRC::CreateOffscreen(kSize, kSize);
+    ASSERT_NE(rc, nullptr);
+    ASSERT_EQ(rc->InitGL(kViewTop), 1);
+    rc->EnableSolid(1);
+    rc->EnableTexture(1);
+    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
+    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
+    for (const CLamp& light : rc->lights) light.Apply();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+    grey = part.AddMaterial(CColor(kGrey, kGrey, kGrey), "grey");
+    // The lit grey of the polygon's own pass, drawn without layers.
+    std::unique_ptr<CPolygon> plain = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {});
+    Draw(*plain);
+    const int level = At(kCentre, kCentre, 0);
+    greyLevel = {level, level, level};
+    ASSERT_GT(level, kLevelTolerance);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // A texture of the part with its GL texture made.
+  CTexture* Texture(Cover cover, int w, int h, std::initializer_list<layer_test::Texel> texels) {
+    CTexture* texture = part.AddLayerTexture("layer", cover, Picture(w, h, texels));
+    texture->CreateGL(0);
+    // As the part's textures leave it once made: nothing bound.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+  }
+
+  void Draw(CPolygon& polygon) {
+    polygon.m_pMaterial = grey;
+    polygon.Draw(rc.get(), nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), GL_FALSE);
+    ASSERT_TRUE(rc->hglrc->Finish());
+    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 3));
+  }
+
+  // Channel c at window x, y (y downwards).
+  int At(int x, int y, int c) const {
+    return pixels[(static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)];
+  }
+
+  // Every pixel of the window rectangle [x0, x1) x [y0, y1) has the level.
+  void ExpectArea(int x0, int x1, int y0, int y1, const Rgb& level) const {
+    int wrong = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const bool near = std::abs(At(x, y, 0) - level.r) <= kLevelTolerance &&
+                          std::abs(At(x, y, 1) - level.g) <= kLevelTolerance &&
+                          std::abs(At(x, y, 2) - level.b) <= kLevelTolerance;
+        if (!near && wrong++ == 0) {
+          ADD_FAILURE() << "first at " << x << "," << y << ": " << At(x, y, 0) << " " << At(x, y, 1) << " "
+                        << At(x, y, 2);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  // The inside of the square less a pixel at its edges, and of its halves.
+  static constexpr int kLeft = kCentre - static_cast<int>(kHalf) + 1;
+  static constexpr int kRight = kCentre + static_cast<int>(kHalf) - 1;
+
+  std::unique_ptr<CRC> rc;
+  LayerPart part;  // its textures go before the context
+  CMaterial* grey = nullptr;
+  Rgb greyLevel = {};
+  std::vector<uint8_t> pixels;
+};
+
+TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
+  CPrjPlane* plane = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kHalf, 2 * kHalf);
+  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {plane});
+  // A stricter depth test than the context's: only the offset lets the layer
+  // through where the polygon's own pass was drawn.
+  glDepthFunc(GL_LESS);
+  Draw(*polygon);
+  glDepthFunc(GL_LEQUAL);
+  ExpectArea(kLeft, kRight, kLeft, kRight, kRedLevel);
+}
+
+TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {
+  CPrjPlane* decal = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kHalf, 2 * kHalf);
+  CPrjPlane* paint = part.AddPlane(Texture(Cover::opaque, 1, 1, {kBlue}), 0, 0, 2 * kHalf, 2 * kHalf);
+  std::unique_ptr<CPolygon> polygon =
+      LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {decal, paint});
+  // Without offset the paint passes the strict depth test only where nothing
+  // was drawn before it: neither the base nor the decal is.
+  glDepthFunc(GL_LESS);
+  Draw(*polygon);
+  glDepthFunc(GL_LEQUAL);
+  ExpectArea(kLeft, kRight, kLeft, kRight, kBlueLevel);
+}
+
+TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
+  // Below: red on the left half only, its image clear of the right half.
+  // Above: over the whole square, blue on the left and see-through on the right.
+  CPrjPlane* left = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kHalf / 2 - 1, 0, kHalf, 2 * kHalf);
+  CPrjPlane* over = part.AddPlane(Texture(Cover::decal, 2, 1, {kBlue, kSeeThrough}), 0, 0, 2 * kHalf, 2 * kHalf);
+  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, HalvedSquare(), {left, over});
+  ASSERT_EQ(polygon->GetLayers()->GetAt(0)->GetFaceFlags(), (std::vector<uint8_t>{1, 0}));
+  Draw(*polygon);
+  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kBlueLevel);
+  // The clamped red would spread over the right half if it were drawn there.
+  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+
+  // Without the upper layer the red shows on the left half.
+  polygon->GetLayers()->GetAt(1)->SetAlive(false);
+  polygon->GetLayers()->SetCurrent();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Draw(*polygon);
+  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kRedLevel);
+  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+}
+
+TEST_F(TextureLayerDrawTest, ALayerWithoutProjectionLeavesTheBaseAsItIs) {
+  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {nullptr});
+  Draw(*polygon);
+  ExpectArea(kLeft, kRight, kLeft, kRight, greyLevel);
+}
+
+}  // namespace
