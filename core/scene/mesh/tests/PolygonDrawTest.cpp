@@ -11,7 +11,7 @@
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -52,38 +52,25 @@ MeshData FacingSquare(bool away = false) {
 }
 
 // The top view in an off-screen context, black, lit by the context's lights.
-class PolygonDrawTest : public ::testing::Test {
+class PolygonDrawTest : public TopViewTest {
  protected:
+  PolygonDrawTest() : TopViewTest(kSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
+    TopViewTest::SetUp();
     rc->EnableTransparency(1);
-    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
-    for (const CLamp& light : rc->lights) light.Apply();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ApplyLights();
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
     grey.m_color = CColor(kGrey, kGrey, kGrey);
   }
 
-  void Capture() {
-    ASSERT_TRUE(rc->hglrc->Finish());
-    m_pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kSize * kSize * 3));
-  }
-
   // Channel c (0 red, 1 green, 2 blue) at window x, y (y downwards).
-  int At(int x, int y, int c = 0) const {
-    return m_pixels[(static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)];
-  }
+  int Level(int x, int y, int c = 0) const { return At(x, y)[c]; }
 
   void ExpectLevel(int x, int y, int red, int green, int blue) const {
-    EXPECT_NEAR(At(x, y, 0), red, kLevelTolerance) << x << "," << y;
-    EXPECT_NEAR(At(x, y, 1), green, kLevelTolerance) << x << "," << y;
-    EXPECT_NEAR(At(x, y, 2), blue, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 0), red, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 1), green, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 2), blue, kLevelTolerance) << x << "," << y;
   }
 
   static void ExpectGlStateRestored() {
@@ -95,9 +82,7 @@ class PolygonDrawTest : public ::testing::Test {
     EXPECT_EQ(vertexArray, GL_FALSE);
   }
 
-  std::unique_ptr<CRC> rc;
   CMaterial grey;
-  std::vector<uint8_t> m_pixels;
 };
 
 TEST_F(PolygonDrawTest, LitQuadInBothTransparencyPasses) {

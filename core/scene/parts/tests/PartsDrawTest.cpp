@@ -14,6 +14,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ using pgn_test::Square;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kSize = 64;
-constexpr int kCentre = kSize / 2;
 constexpr int kLit = 128;
 const CColor kRed(1.0f, 0.0f, 0.0f);
 
@@ -37,30 +37,20 @@ std::unique_ptr<CParts> RedSquare(float half) {
 }
 
 // The top view in an off-screen context, black, without lighting.
-class PartsDrawTest : public ::testing::Test {
+class PartsDrawTest : public TopViewTest {
  protected:
+  PartsDrawTest() : TopViewTest(kSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
-    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    TopViewTest::SetUp();
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled);
     rc->displayState = kDisplayShown;
   }
 
   // The red level at world (x, y).
   int RedAt(int x, int y) {
-    if (m_pixels.empty()) {
-      EXPECT_TRUE(rc->hglrc->Finish());
-      m_pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    }
-    // Rows come bottom first.
-    const size_t row = static_cast<size_t>(kSize - 1 - (kCentre - y));
-    return m_pixels[(row * kSize + static_cast<size_t>(kCentre + x)) * 3];
+    if (pixels.empty()) Capture();
+    return AtWorld(x, y).r;
   }
 
   // Places the part on the floor at the point, as the placing tools do.
@@ -71,9 +61,7 @@ class PartsDrawTest : public ::testing::Test {
     return attach.release();
   }
 
-  std::unique_ptr<CRC> rc;
   std::unique_ptr<Panel> floor = Floor(kSize);
-  std::vector<uint8_t> m_pixels;
 };
 
 TEST_F(PartsDrawTest, PlacedPartShowsItsShapeAndAHiddenOneNothing) {

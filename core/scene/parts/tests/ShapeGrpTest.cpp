@@ -15,6 +15,7 @@
 #include "platform/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -231,16 +232,13 @@ constexpr int kLeftPixel = kDrawCentre - 16;
 constexpr int kRightPixel = kDrawCentre + 16;
 constexpr int kDarkLevel = 8;
 
-class ShapeGrpDrawTest : public ::testing::Test {
+class ShapeGrpDrawTest : public TopViewTest {
  protected:
+  ShapeGrpDrawTest() : TopViewTest(kDrawSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kDrawSize, kDrawSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
-    pick_test::SetUpTopCamera(rc->camera, kDrawSize, 1.0);
-    ASSERT_EQ(rc->SetViewport(kDrawSize, kDrawSize), 1);
-    for (const CLamp& light : rc->lights) light.Apply();
+    TopViewTest::SetUp();
+    ApplyLights();
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
     part.AddMaterial(CColor::White, "white");
     const float half = kSquareSide / 2;
@@ -248,21 +246,14 @@ class ShapeGrpDrawTest : public ::testing::Test {
     child = AddChild(*root, "child", pgn_test::Square(kSquareGap, -half, kSquareSide));
   }
 
-  // Red channel at window x, y (y downwards) after drawing the tree.
-  std::vector<uint8_t> DrawTree() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Draws the tree on black and captures it.
+  void DrawTree() {
+    Clear();
     root->Draw(rc.get());
-    EXPECT_TRUE(rc->hglrc->Finish());
-    return rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-  }
-
-  static int Red(const std::vector<uint8_t>& pixels, int x, int y) {
-    return pixels[(static_cast<size_t>(kDrawSize - 1 - y) * kDrawSize + static_cast<size_t>(x)) * 3];
+    Capture();
   }
 
   TestPart part;
-  std::unique_ptr<CRC> rc;
   std::unique_ptr<CShapeGrp> root;
   CShapeGrp* child = nullptr;
 };
@@ -285,11 +276,10 @@ TEST_F(ShapeGrpDrawTest, HiddenGroupsDrawNothingAndShownOnesDraw) {
     SCOPED_TRACE(c.name);
     root->GetTreeInfo()->SetDisplay(c.rootState);
     child->GetTreeInfo()->SetDisplay(c.childState);
-    const std::vector<uint8_t> pixels = DrawTree();
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(kDrawSize * kDrawSize * 3));
-    EXPECT_EQ(Red(pixels, kLeftPixel, kDrawCentre) > kDarkLevel, c.rootDrawn);
-    EXPECT_EQ(Red(pixels, kRightPixel, kDrawCentre) > kDarkLevel, c.childDrawn);
-    EXPECT_LE(Red(pixels, kDrawCentre, kDrawCentre), kDarkLevel);
+    DrawTree();
+    EXPECT_EQ(At(kLeftPixel, kDrawCentre).r > kDarkLevel, c.rootDrawn);
+    EXPECT_EQ(At(kRightPixel, kDrawCentre).r > kDarkLevel, c.childDrawn);
+    EXPECT_LE(At(kDrawCentre, kDrawCentre).r, kDarkLevel);
     EXPECT_EQ(rc->displayState, c.childState) << "the last group drawn leaves its state";
   }
 }

@@ -16,7 +16,7 @@
 #include "core/scene/parts/StretchAxis.h"
 #include "core/scene/parts/StretchMap.h"
 #include "core/scene/render/RenderContext.h"
-#include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -163,35 +163,18 @@ TEST(StretchMapTest, EachAxisStretchesOnItsOwn) {
 
 // One world unit a pixel: world (x, y) is window (64 + x, 64 - y).
 constexpr int kSize = 128;
-constexpr int kCentre = kSize / 2;
-constexpr uint8_t kBright = 200;
-constexpr uint8_t kDark = 50;
 constexpr float kEnd = 30.0f;
 constexpr float kFixed = 10.0f;
 constexpr float kHalfHeight = 5.0f;
 
-struct Pixel {
-  uint8_t r, g, b;
-  bool IsBlack() const { return r < kDark && g < kDark && b < kDark; }
-  bool IsRed() const { return r > kBright && g < kDark && b < kDark; }
-  bool IsGreen() const { return r < kDark && g > kBright && b < kDark; }
-  bool IsBlue() const { return r < kDark && g < kDark && b > kBright; }
-  bool IsWhite() const { return r > kBright && g > kBright && b > kBright; }
-};
-
 // A bar from x = -30 to 30 with red and blue fixed ends 10 long and a green
 // middle, stretched along x about its centre, seen from above.
-class StretchDrawTest : public ::testing::Test {
+class StretchDrawTest : public TopViewTest {
  protected:
+  StretchDrawTest() : TopViewTest(kSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
-    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    TopViewTest::SetUp();
     rc->SetDrawMode(kDrawFilled | kDrawNoCulling);
 
     map.SetBox(MakeBox({-kEnd, -kHalfHeight, 0}, {kEnd, kHalfHeight, 0}));
@@ -220,22 +203,9 @@ class StretchDrawTest : public ::testing::Test {
     return pgn_test::MakePolygon(bar);
   }
 
-  void Capture() {
-    ASSERT_TRUE(rc->hglrc->Finish());
-    m_pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kSize * kSize * 3));
-  }
+  TopViewPixel At(double x, double y) const { return AtWorld(x, y); }
 
-  Pixel At(double x, double y) const {
-    const int wx = kCentre + static_cast<int>(x);
-    const int wy = kCentre - static_cast<int>(y);
-    const size_t at = (static_cast<size_t>(kSize - 1 - wy) * kSize + static_cast<size_t>(wx)) * 3;
-    return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2]};
-  }
-
-  std::unique_ptr<CRC> rc;
   CStretchMap map;
-  std::vector<uint8_t> m_pixels;
 };
 
 TEST_F(StretchDrawTest, StretchedPolygonKeepsItsFixedEnds) {
@@ -247,15 +217,15 @@ TEST_F(StretchDrawTest, StretchedPolygonKeepsItsFixedEnds) {
   Capture();
 
   // The ends keep their 10 units and move out to ±50; the middle takes the rest.
-  EXPECT_TRUE(At(-48, 0).IsRed());
-  EXPECT_TRUE(At(-42, 0).IsRed());
-  EXPECT_TRUE(At(-38, 0).IsGreen());
-  EXPECT_TRUE(At(-25, 0).IsGreen());
-  EXPECT_TRUE(At(0, 0).IsGreen());
-  EXPECT_TRUE(At(25, 0).IsGreen());
-  EXPECT_TRUE(At(38, 0).IsGreen());
-  EXPECT_TRUE(At(42, 0).IsBlue());
-  EXPECT_TRUE(At(48, 0).IsBlue());
+  EXPECT_TRUE(At(-48, 0).Is(CColor::Red));
+  EXPECT_TRUE(At(-42, 0).Is(CColor::Red));
+  EXPECT_TRUE(At(-38, 0).Is(CColor::Green));
+  EXPECT_TRUE(At(-25, 0).Is(CColor::Green));
+  EXPECT_TRUE(At(0, 0).Is(CColor::Green));
+  EXPECT_TRUE(At(25, 0).Is(CColor::Green));
+  EXPECT_TRUE(At(38, 0).Is(CColor::Green));
+  EXPECT_TRUE(At(42, 0).Is(CColor::Blue));
+  EXPECT_TRUE(At(48, 0).Is(CColor::Blue));
   EXPECT_TRUE(At(-53, 0).IsBlack());
   EXPECT_TRUE(At(53, 0).IsBlack());
   EXPECT_TRUE(At(0, 8).IsBlack());
@@ -267,8 +237,8 @@ TEST_F(StretchDrawTest, WithoutAMapThePolygonKeepsItsSize) {
   std::unique_ptr<CPolygon> bar = Bar();
   bar->Draw(rc.get(), nullptr);
   Capture();
-  EXPECT_TRUE(At(-25, 0).IsRed());
-  EXPECT_TRUE(At(25, 0).IsBlue());
+  EXPECT_TRUE(At(-25, 0).Is(CColor::Red));
+  EXPECT_TRUE(At(25, 0).Is(CColor::Blue));
   EXPECT_TRUE(At(-38, 0).IsBlack());
   EXPECT_TRUE(At(38, 0).IsBlack());
 }
@@ -295,12 +265,12 @@ TEST_F(StretchDrawTest, PartDrawnForItsAttachmentStretchesBetweenItsFixedEnds) {
 
   EXPECT_EQ(part.GetAttach(), nullptr);
   EXPECT_EQ(rc->stretchMap, nullptr);
-  EXPECT_TRUE(At(0, 28).IsBlue());
-  EXPECT_TRUE(At(0, 22).IsBlue());
-  EXPECT_TRUE(At(0, 15).IsGreen());
-  EXPECT_TRUE(At(0, -35).IsGreen());
-  EXPECT_TRUE(At(0, -42).IsRed());
-  EXPECT_TRUE(At(0, -48).IsRed());
+  EXPECT_TRUE(At(0, 28).Is(CColor::Blue));
+  EXPECT_TRUE(At(0, 22).Is(CColor::Blue));
+  EXPECT_TRUE(At(0, 15).Is(CColor::Green));
+  EXPECT_TRUE(At(0, -35).Is(CColor::Green));
+  EXPECT_TRUE(At(0, -42).Is(CColor::Red));
+  EXPECT_TRUE(At(0, -48).Is(CColor::Red));
   EXPECT_TRUE(At(0, -53).IsBlack());
   EXPECT_TRUE(At(0, 33).IsBlack());
 }

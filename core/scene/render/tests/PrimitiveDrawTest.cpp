@@ -14,60 +14,29 @@
 #include "core/scene/render/Handles.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
 // At 400 pixels the handle unit is 5 pixels and the handle length 10.
 constexpr int kSize = 400;
 constexpr int kCentre = kSize / 2;
-constexpr uint8_t kBright = 200;
-constexpr uint8_t kDark = 50;
 
-struct Pixel {
-  uint8_t r, g, b;
-  bool IsBlack() const { return r < kDark && g < kDark && b < kDark; }
-  bool IsWhite() const { return r > kBright && g > kBright && b > kBright; }
-  bool Is(const CColor& c) const {
-    auto near = [](uint8_t v, float f) { return f > 0.5f ? v > kBright : v < kDark; };
-    return near(r, c.r) && near(g, c.g) && near(b, c.b);
-  }
-};
-
-// The parallel top view in an off-screen context, white on black.
-class PrimitiveDrawTest : public ::testing::Test {
+// The parallel top view, white on black.
+class PrimitiveDrawTest : public TopViewTest {
  protected:
+  PrimitiveDrawTest() : TopViewTest(kSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
+    TopViewTest::SetUp();
     View(1.0);
   }
 
-  // `pixel` world units a pixel; clears the picture.
+  // `pixel` world units a pixel; clears the picture and draws in white.
   void View(double pixel) {
-    pick_test::SetUpTopCamera(rc->camera, kSize, pixel);
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    TopViewTest::View(pixel);
     glColor3f(1.0f, 1.0f, 1.0f);
   }
-
-  void Capture() {
-    ASSERT_TRUE(rc->hglrc->Finish());
-    m_pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kSize * kSize * 3));
-  }
-
-  // Window x, y (y downwards) of the captured picture.
-  Pixel At(int x, int y) const {
-    const size_t at = (static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 3;
-    return {m_pixels[at], m_pixels[at + 1], m_pixels[at + 2]};
-  }
-
-  std::unique_ptr<CRC> rc;
-  std::vector<uint8_t> m_pixels;
 };
 
 TEST_F(PrimitiveDrawTest, MarkerKeepsItsSizeOnScreenWhenZoomed) {

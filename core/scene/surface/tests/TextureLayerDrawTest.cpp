@@ -12,7 +12,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/tests/LayerFixtures.h"
-#include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -54,29 +54,24 @@ MeshData HalvedSquare() {
 
 // The top view in an off-screen context, black, lit by the context's lights,
 // filled and textured.
-class TextureLayerDrawTest : public ::testing::Test {
+class TextureLayerDrawTest : public TopViewTest {
  protected:
+  TextureLayerDrawTest() : TopViewTest(kSize) {}
+
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
-    ASSERT_NE(rc, nullptr);
-    ASSERT_EQ(rc->InitGL(kViewTop), 1);
-    rc->EnableSolid(1);
+    TopViewTest::SetUp();
     rc->EnableTexture(1);
-    pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
-    for (const CLamp& light : rc->lights) light.Apply();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ApplyLights();
     glEnable(GL_TEXTURE_2D);
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
     grey = part.AddMaterial(CColor(kGrey, kGrey, kGrey), "grey");
     // The lit grey of the polygon's own pass, drawn without layers.
     std::unique_ptr<CPolygon> plain = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {});
     Draw(*plain);
-    const int level = At(kCentre, kCentre, 0);
+    const int level = At(kCentre, kCentre).r;
     greyLevel = {level, level, level};
     ASSERT_GT(level, kLevelTolerance);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear();
   }
 
   // A texture of the part with its GL texture made.
@@ -95,14 +90,7 @@ class TextureLayerDrawTest : public ::testing::Test {
     EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), GL_FALSE);
-    ASSERT_TRUE(rc->hglrc->Finish());
-    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize * 3));
-  }
-
-  // Channel c at window x, y (y downwards).
-  int At(int x, int y, int c) const {
-    return pixels[(static_cast<size_t>(kSize - 1 - y) * kSize + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)];
+    Capture();
   }
 
   // Every pixel of the window rectangle [x0, x1) x [y0, y1) has the level.
@@ -110,12 +98,11 @@ class TextureLayerDrawTest : public ::testing::Test {
     int wrong = 0;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
-        const bool near = std::abs(At(x, y, 0) - level.r) <= kLevelTolerance &&
-                          std::abs(At(x, y, 1) - level.g) <= kLevelTolerance &&
-                          std::abs(At(x, y, 2) - level.b) <= kLevelTolerance;
+        const TopViewPixel p = At(x, y);
+        const bool near = std::abs(p.r - level.r) <= kLevelTolerance && std::abs(p.g - level.g) <= kLevelTolerance &&
+                          std::abs(p.b - level.b) <= kLevelTolerance;
         if (!near && wrong++ == 0) {
-          ADD_FAILURE() << "first at " << x << "," << y << ": " << At(x, y, 0) << " " << At(x, y, 1) << " "
-                        << At(x, y, 2);
+          ADD_FAILURE() << "first at " << x << "," << y << ": " << p[0] << " " << p[1] << " " << p[2];
         }
       }
     }
@@ -126,11 +113,9 @@ class TextureLayerDrawTest : public ::testing::Test {
   static constexpr int kLeft = kCentre - static_cast<int>(kHalf) + 1;
   static constexpr int kRight = kCentre + static_cast<int>(kHalf) - 1;
 
-  std::unique_ptr<CRC> rc;
-  LayerPart part;  // its textures go before the context
+  LayerPart part;  // its textures go before the base's context
   CMaterial* grey = nullptr;
   Rgb greyLevel = {};
-  std::vector<uint8_t> pixels;
 };
 
 TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
