@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/geometry/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 namespace orv {
 namespace {
