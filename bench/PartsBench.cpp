@@ -101,7 +101,7 @@ std::unique_ptr<CPolygon> Grid(CParts& part, float z) {
 void AddLayers(CPolygon& polygon, const CPrjAry& projections) {
   const CFaceAry faces(polygon);
   const CVtxAry vertices(polygon);
-  CLayerListPtr layers(new CMultiTxtAry(&faces));
+  auto layers = std::make_unique<CMultiTxtAry>();
   for (int i = 0; i < projections.GetSize(); ++i) {
     layers->Add(std::make_unique<CMultiTxt>(projections[i], &vertices, &faces));
   }

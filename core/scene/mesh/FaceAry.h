@@ -6,24 +6,13 @@ class CMaterial;
 class CPolygon;
 
 // What a projection and a texture layer see of a polygon's faces: plain
-// links into the polygon's arrays, owning nothing.
+// links into the polygon's arrays, owning nothing, made for one call and
+// never kept, since welding, merging and reading replace those arrays.
 struct CFaceAry {
   CFaceAry() = default;
   // The polygon's material, faces and indices, without colour flag or
   // colours. Counts are limited to the arrays that hold them.
   explicit CFaceAry(const CPolygon& polygon);
-  // A copy outlives the colours it could point to, so it never has any.
-  CFaceAry(const CFaceAry& other) { *this = other; }
-  CFaceAry& operator=(const CFaceAry& other) {
-    colorFlag = other.colorFlag;
-    material = other.material;
-    faceCount = other.faceCount;
-    indexCount = other.indexCount;
-    cornerCounts = other.cornerCounts;
-    indices = other.indices;
-    colors = nullptr;
-    return *this;
-  }
 
   uint8_t colorFlag = 0;  // set by a layer list that draws vertex colours
   CMaterial* material = nullptr;  // not owned

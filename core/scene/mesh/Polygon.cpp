@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "core/geometry/Matrix.h"
+#include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/PgnOwner.h"
+#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/mesh/WeldMap.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {
@@ -86,8 +89,13 @@ CPolygon::CPolygon(const CPolygon& source, CElement* owner) : CPolygon() {
   if (!HasVertexNormals()) m_normals = CopyPadded(source.m_normals, SizeOf(m_nFace), CVector3F());
   if (!HasVertexColors() && !source.HasVertexColors() && !source.m_colors.empty()) m_colors = {source.m_colors[0]};
 
-  const CPgnLayerOps* ops = GetPgnLayerOps();
-  if (source.GetLayers() != nullptr && ops->copy != nullptr) m_layers = ops->copy(*source.GetLayers(), *this);
+  if (const CMultiTxtAry* layers = source.GetLayers()) {
+    const CVtxAry vertices(*this);
+    m_layers = std::make_unique<CMultiTxtAry>(*layers, &vertices, TexturesOf(m_pOwner));
+    // A copied layer holds coordinates computed without faces, which the
+    // projections other than the planar one need: compute them in full now.
+    UpdateLayers();
+  }
 }
 
 CPolygon::~CPolygon() = default;
@@ -352,15 +360,17 @@ void CPolygon::ProjectTexCoords(const CMatrix3D& m, double width, double height,
   }
 }
 
-CMultiTxtAry* CPolygon::GetLayers() const {
-  const CPgnLayerOps* ops = GetPgnLayerOps();
-  if (m_layers == nullptr || ops == nullptr || ops->getSize == nullptr) return nullptr;
-  return ops->getSize(*m_layers) > 0 ? m_layers.get() : nullptr;
-}
+CMultiTxtAry* CPolygon::GetLayers() const { return m_layers != nullptr && m_layers->GetSize() > 0 ? m_layers.get() : nullptr; }
+
+void CPolygon::SetLayers(std::unique_ptr<CMultiTxtAry> layers) { m_layers = std::move(layers); }
 
 void CPolygon::UpdateLayers() {
-  const CPgnLayerOps* ops = GetPgnLayerOps();
-  if (m_layers != nullptr && ops != nullptr && ops->update != nullptr) ops->update(*m_layers, *this);
+  if (m_layers == nullptr) return;
+  // The faces and vertices are taken anew: welding, merging and reading
+  // replace the arrays they link to.
+  const CFaceAry faces(*this);
+  const CVtxAry vertices(*this);
+  m_layers->Update(&vertices, &faces);
 }
 
 void CPolygon::TakeGeometry(CPolygon& other) {

@@ -11,11 +11,11 @@
 #include "core/geometry/Vector.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "core/scene/surface/PgnLayers.h"
 
 class CArchive;
 class CMaterial;
 class CMaterialAry;
+class CMultiTxtAry;
 class CMatrix3D;
 class CPC;
 class CRC;
@@ -132,7 +132,7 @@ class CPolygon : public CElement {
   bool HasTexCoords() const { return (m_flags & kTexCoords) != 0; }
   // The layer list with at least one entry, or null.
   CMultiTxtAry* GetLayers() const;
-  void SetLayers(CLayerListPtr layers) { m_layers = std::move(layers); }
+  void SetLayers(std::unique_ptr<CMultiTxtAry> layers);
 
   CPgnAttr m_attr;
   int32_t m_flags = 0;
@@ -169,7 +169,7 @@ class CPolygon : public CElement {
   void ReleaseArrays() const;
   void DrawBasePass(CRC* rc) const;
 
-  CLayerListPtr m_layers;
+  std::unique_ptr<CMultiTxtAry> m_layers;
 };
 
 // An ordered list of polygons that owns them. Entries may be null.

@@ -9,6 +9,7 @@
 #include "core/geometry/Matrix.h"
 #include "core/geometry/Plane.h"
 #include "core/scene/element/TreeInfo.h"
+#include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/StretchMap.h"
 #include "core/scene/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "core/scene/render/PrimitivePick.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {
@@ -95,11 +97,10 @@ void CPolygon::DrawFaces(CRC* rc, int alpha) {
     glVertexPointer(kPositionFloats, GL_FLOAT, 0, stretched.data());
   }
 
-  CMultiTxtAry* layers = GetLayers();
-  const CPgnLayerOps* ops = GetPgnLayerOps();
-  const bool covered = layers != nullptr && ops->useOffset != nullptr && ops->useOffset(*layers, rc) != 0;
+  const CMultiTxtAry* layers = GetLayers();
+  const bool covered = layers != nullptr && layers->UseOffset(rc) != 0;
   if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc);
-  if (layers != nullptr && ops->draw != nullptr) ops->draw(*layers, *this, rc);
+  if (layers != nullptr) layers->BeginOffset(rc, CFaceAry(*this));
 
   if (twoSided) {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);

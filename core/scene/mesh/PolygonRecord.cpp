@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 
@@ -69,10 +72,9 @@ bool NeedsUnitNormals(const CArchive& ar) { return ar.m_pDocument == nullptr || 
 
 void WriteLayers(CArchive& ar, const CPolygon& polygon) {
   const CMultiTxtAry* layers = polygon.GetLayers();
-  const CPgnLayerOps* ops = GetPgnLayerOps();
-  if (layers == nullptr || ops->write == nullptr) return;
+  if (layers == nullptr) return;
   ar << kLayerTag << kArcRecordEnd;
-  ops->write(ar, *layers, polygon);
+  layers->Write(ar);
   ar << kLayerTag;
 }
 
@@ -83,12 +85,13 @@ void ReadTail(CArchive& ar, CPolygon& polygon) {
   if (marker == kPolygonTag) return;
   uint8_t closing = 0;
   if (marker == kLayerTag) {
-    const CPgnLayerOps* ops = GetPgnLayerOps();
-    // Layers that no installed module can read leave the rest of the record unknown.
-    if (ops == nullptr || ops->read == nullptr) throw CArchiveException(CArchiveException::badSchema);
     int32_t end = 0;
     ar >> end;
-    polygon.SetLayers(ops->read(ar, polygon));
+    auto layers = std::make_unique<CMultiTxtAry>();
+    const CFaceAry faces(polygon);
+    const CVtxAry vertices(polygon);
+    if (layers->Read(ar, &faces, &vertices) == 0) layers.reset();
+    polygon.SetLayers(std::move(layers));
     ar >> closing;
   }
   ar >> closing;

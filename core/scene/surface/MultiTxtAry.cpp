@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
@@ -35,18 +34,13 @@ bool DrawsLayers(const CRC& rc) { return (rc.drawMode & kDrawFilled) != 0 && rc.
 
 }  // namespace
 
-CMultiTxtAry::CMultiTxtAry(const CFaceAry* faces, int colorFlag) {
-  if (faces == nullptr) return;
-  SetFaceDesc(faces);
-  m_faces->colorFlag = static_cast<uint8_t>(colorFlag);
-}
+CMultiTxtAry::CMultiTxtAry(int colorFlag) : m_colorFlag(static_cast<uint8_t>(colorFlag)) {}
 
-CMultiTxtAry::CMultiTxtAry(const CMultiTxtAry& source, const CFaceAry* faces, const CVtxAry* vertices,
-                           CTextureAry* textures) {
+CMultiTxtAry::CMultiTxtAry(const CMultiTxtAry& source, const CVtxAry* vertices, CTextureAry* textures)
+    : m_colorFlag(source.m_colorFlag) {
   for (size_t i = 0; i < source.m_layers.size(); ++i) {
     if (source.IsCurrent(i)) m_layers.push_back(std::make_unique<CMultiTxt>(*source.m_layers[i], vertices, textures));
   }
-  if (faces != nullptr) SetFaceDesc(faces);
   SetCurrent();
 }
 
@@ -59,22 +53,6 @@ CMultiTxt* CMultiTxtAry::Add(std::unique_ptr<CMultiTxt> layer) {
   m_layers.push_back(std::move(layer));
   SetCurrent();
   return m_layers.back().get();
-}
-
-int CMultiTxtAry::SetFaceDesc(const CFaceAry* faces) {
-  if (faces == nullptr) return 0;
-  if (m_faces != nullptr) {
-    *m_faces = *faces;
-  } else {
-    m_faces = std::make_unique<CFaceAry>(*faces);
-  }
-  return 1;
-}
-
-int CMultiTxtAry::SetFaceDesc(std::unique_ptr<CFaceAry> faces) {
-  if (faces == nullptr) return 0;
-  m_faces = std::move(faces);
-  return 1;
 }
 
 void CMultiTxtAry::SetCurrent() {
@@ -104,9 +82,9 @@ void CMultiTxtAry::SetCurrent() {
   m_drawn = seen ? 1 : 0;
 }
 
-int CMultiTxtAry::Update(const CVtxAry* vertices) {
+int CMultiTxtAry::Update(const CVtxAry* vertices, const CFaceAry* faces) {
   for (size_t i = 0; i < m_layers.size(); ++i) {
-    if (IsCurrent(i)) m_layers[i]->Update(vertices, m_faces.get());
+    if (IsCurrent(i)) m_layers[i]->Update(vertices, faces);
   }
   return 1;
 }
@@ -138,8 +116,10 @@ int CMultiTxtAry::UseOffset(const CRC* rc) const {
   return rc != nullptr && DrawsLayers(*rc) && m_drawn != 0 && m_baseVisible == 0 ? 1 : 0;
 }
 
-void CMultiTxtAry::BeginOffset(CRC* rc) const {
+void CMultiTxtAry::BeginOffset(CRC* rc, const CFaceAry& faces) const {
   if (rc == nullptr || m_drawn == 0 || !DrawsLayers(*rc)) return;
+  CFaceAry drawn = faces;
+  drawn.colorFlag = m_colorFlag;
   // The layers lie in the polygon's own plane; without the offset they
   // would fight its pass for the depth of every pixel.
   const bool offset = m_baseVisible != 0;
@@ -147,7 +127,7 @@ void CMultiTxtAry::BeginOffset(CRC* rc) const {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kOffsetFactor, kOffsetUnits);
   }
-  for (size_t i = m_firstDrawn; i < m_layers.size(); ++i) m_layers[i]->Draw(rc, m_faces.get());
+  for (size_t i = m_firstDrawn; i < m_layers.size(); ++i) m_layers[i]->Draw(rc, &drawn);
   if (offset) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -173,7 +153,6 @@ int CMultiTxtAry::Read(CArchive& ar, const CFaceAry* faces, const CVtxAry* verti
   layers.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) layers.push_back(ReadMultiTxt(ar, vertices, faces));
   m_layers = std::move(layers);
-  if (faces != nullptr) SetFaceDesc(faces);
   SetCurrent();
   return 1;
 }

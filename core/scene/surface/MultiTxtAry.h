@@ -20,13 +20,13 @@ struct CVtxAry;
 // are drawn, written and copied (an opaque layer hides those below it).
 class CMultiTxtAry {
  public:
-  // An empty list; with faces given it keeps a copy whose colour flag is colorFlag.
-  explicit CMultiTxtAry(const CFaceAry* faces = nullptr, int colorFlag = 0);
+  // An empty list; a colour flag other than 0 draws the layers over the
+  // faces' vertex colours.
+  explicit CMultiTxtAry(int colorFlag = 0);
   // The copy made when a polygon is copied: every alive layer from the
   // source's first drawn one up, each copied through the copy context (see
-  // CMultiTxt); with faces given the list keeps a copy of them.
-  CMultiTxtAry(const CMultiTxtAry& source, const CFaceAry* faces, const CVtxAry* vertices,
-               CTextureAry* textures = nullptr);
+  // CMultiTxt), and the source's colour flag.
+  CMultiTxtAry(const CMultiTxtAry& source, const CVtxAry* vertices, CTextureAry* textures = nullptr);
   CMultiTxtAry(const CMultiTxtAry&) = delete;
   CMultiTxtAry& operator=(const CMultiTxtAry&) = delete;
   virtual ~CMultiTxtAry();
@@ -37,17 +37,14 @@ class CMultiTxtAry {
   // Puts a layer on top and recomputes what is drawn; the layer, or null for null.
   CMultiTxt* Add(std::unique_ptr<CMultiTxt> layer);
 
-  // Keeps a copy of the faces (0 for null), or takes the given record over; 1.
-  int SetFaceDesc(const CFaceAry* faces);
-  int SetFaceDesc(std::unique_ptr<CFaceAry> faces);
-  const CFaceAry* GetFaceDesc() const { return m_faces.get(); }
+  int GetColorFlag() const { return m_colorFlag; }
 
   // Recomputes drawn, base visible, reflective and the first drawn layer
   // from the alive layers, walking down from the top.
   void SetCurrent();
   // Recomputes the coordinates of every alive layer from the first drawn
-  // one up with the list's faces; 1.
-  int Update(const CVtxAry* vertices);
+  // one up for the polygon's current vertices and faces; 1.
+  int Update(const CVtxAry* vertices, const CFaceAry* faces);
 
   // The position of the first alive layer from `start` on whose texture is
   // the given one; -1 when there is none.
@@ -63,9 +60,9 @@ class CMultiTxtAry {
   // 1 when the layers cover the polygon in a filled, textured drawing, so
   // that the polygon skips its own pass.
   int UseOffset(const CRC* rc) const;
-  // Draws the layers after the polygon's own pass, pulled towards the eye
-  // when that pass shows beneath them.
-  void BeginOffset(CRC* rc) const;
+  // Draws the layers on the polygon's faces after its own pass, pulled
+  // towards the eye when that pass shows beneath them.
+  void BeginOffset(CRC* rc, const CFaceAry& faces) const;
 
   // The count of the alive layers from the first drawn one up whose
   // projection is alive (or absent), then each of them; 1.
@@ -89,5 +86,5 @@ class CMultiTxtAry {
   uint8_t m_baseVisible = 1;
   uint8_t m_reflective = 0;
   size_t m_firstDrawn = 0;
-  std::unique_ptr<CFaceAry> m_faces;
+  uint8_t m_colorFlag = 0;
 };

@@ -62,7 +62,7 @@ inline CPolygon* AddShape(CParts& part, const pgn_test::MeshData& mesh, CMateria
   if (projections.size() > 0) {
     const CFaceAry faces(*shape);
     const CVtxAry vertices(*shape);
-    CLayerListPtr layers(new CMultiTxtAry(&faces));
+    auto layers = std::make_unique<CMultiTxtAry>();
     for (CProjection* projection : projections) {
       layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
     }

@@ -76,7 +76,7 @@ Projection* AddProjection(CParts& part, CTexture* texture, double a, double b) {
 inline void AddLayers(CPolygon& polygon, std::initializer_list<CProjection*> projections) {
   const CFaceAry faces(polygon);
   const CVtxAry vertices(polygon);
-  CLayerListPtr layers(new CMultiTxtAry(&faces));
+  auto layers = std::make_unique<CMultiTxtAry>();
   for (CProjection* projection : projections) layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
   polygon.SetLayers(std::move(layers));
 }

@@ -93,7 +93,7 @@ inline std::unique_ptr<CPolygon> LayeredPolygon(LayerPart& part, const pgn_test:
   if (projections.size() == 0) return polygon;
   const CFaceAry faces(*polygon);
   const CVtxAry vertices(*polygon);
-  CLayerListPtr layers(new CMultiTxtAry(&faces));
+  auto layers = std::make_unique<CMultiTxtAry>();
   for (CProjection* projection : projections) layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
   polygon->SetLayers(std::move(layers));
   return polygon;

@@ -163,6 +163,24 @@ TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
   ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
 }
 
+TEST_F(TextureLayerDrawTest, LayersDrawOnTheFacesOfAWeldedPolygon) {
+  // The halved square with vertices of its own for each half; welding
+  // replaces the vertex and index arrays the layers were made on.
+  MeshData mesh;
+  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0}, {0, kHalf, 0}, {-kHalf, kHalf, 0},
+                    {0, -kHalf, 0},      {kHalf, -kHalf, 0}, {kHalf, kHalf, 0}, {0, kHalf, 0}};
+  mesh.normals = {{0, 0, 1}, {0, 0, 1}};
+  mesh.corners = {4, 4};
+  mesh.indices = {0, 1, 2, 3, 4, 5, 6, 7};
+  CPrjPlane* left = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kHalf / 2 - 1, 0, kHalf, 2 * kHalf);
+  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, mesh, {left});
+  ASSERT_EQ(polygon->Weld(), 1);
+  ASSERT_EQ(polygon->m_nVertex, 6);
+  Draw(*polygon);
+  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kRedLevel);
+  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+}
+
 TEST_F(TextureLayerDrawTest, ALayerWithoutProjectionLeavesTheBaseAsItIs) {
   std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {nullptr});
   Draw(*polygon);

@@ -64,11 +64,7 @@ TEST(CFaceAryTest, DescriptorsLinkThePolygonsArrays) {
   EXPECT_EQ(faces.indexCount, 4);
   EXPECT_EQ(faces.indices, polygon->m_indices.data());
   EXPECT_EQ(faces.colorFlag, 0);
-  const uint8_t colours[12] = {};
-  faces.colors = colours;
-  const CFaceAry copy(faces);
-  EXPECT_EQ(copy.indices, faces.indices);
-  EXPECT_EQ(copy.colors, nullptr);
+  EXPECT_EQ(faces.colors, nullptr);
 
   // Arrays that disagree with the counts are not linked.
   polygon->m_positions.pop_back();
@@ -260,7 +256,6 @@ TEST_F(LayerCopyTest, LayersTakeTheProjectionsAtTheSameIndices) {
     EXPECT_EQ(layer.GetFaceFlags(), std::vector<uint8_t>{1});
   }
   EXPECT_EQ(layers.GetAt(0)->GetCoords().size(), 4u);
-  EXPECT_EQ(layers.GetFaceDesc()->indices, copy.m_indices.data());
 }
 
 TEST_F(LayerCopyTest, LayersUnderAnOpaqueOneStayBehind) {
@@ -322,7 +317,6 @@ TEST(TextureLayerWeldTest, CoordinatesStayWithTheirVertices) {
     }
     EXPECT_EQ(layers.GetAt(0)->GetCoords(), Expected(*cube, *polygon));
     EXPECT_EQ(layers.GetAt(0)->GetCoords().size(), polygon->m_indices.size());
-    EXPECT_EQ(layers.GetFaceDesc()->indices, polygon->m_indices.data());
   };
   ASSERT_EQ(polygon->Weld(), 1);
   expectAligned(4);
@@ -398,7 +392,6 @@ TEST_F(LayerRecordTest, RoundTripResolvesTheProjectionsByIndex) {
     EXPECT_EQ(layers.GetAt(i)->GetCoords(), polygon->GetLayers()->GetAt(i)->GetCoords());
     EXPECT_EQ(layers.GetAt(i)->GetFaceFlags(), polygon->GetLayers()->GetAt(i)->GetFaceFlags());
   }
-  EXPECT_EQ(layers.GetFaceDesc()->indices, read->m_indices.data());
   EXPECT_EQ(Store(*read), bytes);
 }
 
