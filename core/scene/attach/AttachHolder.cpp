@@ -1,5 +1,7 @@
 #include "core/scene/attach/AttachHolder.h"
 
+#include <algorithm>
+
 #include "core/geometry/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
@@ -29,6 +31,7 @@ CAttachHolder::~CAttachHolder() {
 CAttachHolder* CAttachHolder::Of(CElement* element) { return dynamic_cast<CAttachHolder*>(element); }
 
 int CAttachHolder::Add(CAttach* attach) {
+  ++m_revision;
   m_attaches.push_back(attach);
   return 1;
 }
@@ -43,9 +46,15 @@ CAttach* CAttachHolder::FindByElement(const CAttachElm* elm) const {
 }
 
 void CAttachHolder::ForEachAttach(CRC* rc) const {
-  // A copy: drawing may run tools' code that changes the list.
+  // A copy: drawing may run tools' code that changes the list or deletes an
+  // attachment, which takes itself off the list. Once the list changed, an
+  // entry is drawn only while it is still listed.
   const std::vector<CAttach*> attaches = m_attaches;
-  for (CAttach* attach : attaches) attach->Draw(rc);
+  const uint64_t revision = m_revision;
+  for (CAttach* attach : attaches) {
+    if (m_revision != revision && std::find(m_attaches.begin(), m_attaches.end(), attach) == m_attaches.end()) continue;
+    attach->Draw(rc);
+  }
 }
 
 void CAttachHolder::SetOutline(CAttachElm* elm, char flag) {

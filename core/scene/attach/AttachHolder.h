@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,10 +73,14 @@ class CAttachHolder {
   int Add(std::unique_ptr<CAttach> attach);
   // Takes the first occurrence off the list without deleting it; 1 when it
   // was listed, else 0.
-  int Remove(const CAttach* attach) { return RemovePtr(m_attaches, attach); }
+  int Remove(const CAttach* attach) {
+    ++m_revision;
+    return RemovePtr(m_attaches, attach);
+  }
   // The first attachment of the element that is alive, or null.
   CAttach* FindByElement(const CAttachElm* elm) const;
-  // Draws every listed attachment.
+  // Draws every listed attachment; one that drawing takes off the list (or
+  // deletes) before its turn is skipped.
   void ForEachAttach(CRC* rc) const;
 
   const std::vector<CAttach*>& GetAttaches() const { return m_attaches; }
@@ -88,4 +93,5 @@ class CAttachHolder {
   CAttach* HitElement(CPC* pc, CAttach* attach) const;
 
   std::vector<CAttach*> m_attaches;
+  uint64_t m_revision = 0;  // counts changes of the list, for walks that run code
 };

@@ -116,6 +116,34 @@ TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) 
   EXPECT_TRUE(At(-50, 0).IsBlack());  // a live place has no diagonals
 }
 
+// A part whose drawing deletes another attachment, as a tool's handler may.
+class DeletingPart : public TestPart {
+ public:
+  void Draw(CRC* rc) override {
+    TestPart::Draw(rc);
+    delete victim;
+    victim = nullptr;
+  }
+  CAttach* victim = nullptr;
+};
+
+TEST_F(AttachDrawTest, AnAttachmentDeletedDuringTheWalkIsSkipped) {
+  DeletingPart deleting;
+  TestPart deleted;
+  TestPart last;
+  ASSERT_NE(Attach(deleting, floor, kUp, {-50, 0, 0}), nullptr);
+  deleting.victim = Attach(deleted, floor, kUp, {0, 0, 0});
+  CAttach* lastPlaced = Attach(last, floor, kUp, {50, 0, 0});
+  ASSERT_NE(deleting.victim, nullptr);
+  ASSERT_NE(lastPlaced, nullptr);
+
+  floor.ForEachAttach(rc.get());
+  EXPECT_EQ(deleting.victim, nullptr);
+  EXPECT_EQ(deleted.drawnUnder, nullptr) << "not drawn after it was deleted";
+  EXPECT_EQ(last.drawnUnder, lastPlaced) << "the walk goes on after it";
+  EXPECT_EQ(floor.GetSize(), 2);
+}
+
 TEST_F(AttachDrawTest, LinkMeshIsDrawnUnderThePlacementWhenFilled) {
   TestPart cutting(1);
   CAttach* placed = Attach(cutting, floor, kUp, {50, 0, 0});
