@@ -6,25 +6,21 @@
 #include <fstream>
 #include <string>
 
-#include "testing/TempFolder.h"
+#include "testing/TempRegistry.h"
 
 namespace orv {
 namespace {
 
 constexpr char kKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Vessaro";
 
-// Every test keeps its registry in a folder of its own.
 class RegistryTest : public testing::Test {
  protected:
-  void SetUp() override { setenv("VESSARO_CONFIG_DIR", m_folder.Path().c_str(), 1); }
-  void TearDown() override { unsetenv("VESSARO_CONFIG_DIR"); }
-
-  TempFolder m_folder{"registry"};
+  TempRegistry m_registry;
 };
 
 TEST_F(RegistryTest, TheStoreFollowsTheConfigFolders) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  EXPECT_EQ(RegistryFile(), m_folder.Path() / "registry.ini");
+  EXPECT_EQ(RegistryFile(), m_registry.Folder() / "registry.ini");
   unsetenv("VESSARO_CONFIG_DIR");
   setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
   EXPECT_EQ(RegistryFile(), std::filesystem::path("/tmp/xdg/vessaro/registry.ini"));
@@ -131,8 +127,8 @@ TEST_F(RegistryTest, WritesFailWhenTheStoreCannotBeWritten) {
   auto key = RegistryKey::Create(kKey);
   ASSERT_TRUE(key);
   // A folder below a plain file cannot be made, not even by root.
-  std::ofstream(m_folder.Path() / "file") << "x";
-  setenv("VESSARO_CONFIG_DIR", (m_folder.Path() / "file" / "config").c_str(), 1);
+  std::ofstream(m_registry.Folder() / "file") << "x";
+  setenv("VESSARO_CONFIG_DIR", (m_registry.Folder() / "file" / "config").c_str(), 1);
   EXPECT_FALSE(key->SetString("DocumentDirectory", "/tmp"));
   EXPECT_FALSE(RegistryKey::Create(kKey));
 }

@@ -1,0 +1,3 @@
+#include "views/module/OrvViewApp.h"
+
+COrvViewApp theApp;
