@@ -1,0 +1,498 @@
+#include "model/app/ModelApp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "core/scene/Camera.h"
+#include "core/scene/HandleSize.h"
+#include "core/scene/PickContext.h"
+#include "core/scene/RenderContext.h"
+#include "model/app/ModelModule.h"
+#include "model/axes/AxsMsr.h"
+#include "model/beams/Beam.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Snap.h"
+#include "model/planes/SurfacePln.h"
+#include "core/scene/Container.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/undo/PendingRec.h"
+#include "model/undo/UndoRec.h"
+
+namespace {
+
+// The handle size of the state record becomes the drawing scale of handles
+// and arrow marks by this factor.
+constexpr double kHandleScalePerSize = 0.0001;
+
+constexpr char kNameCamera[] = "視点-%d";
+
+COrvModelApp::PlaneWizard& PlaneWizardSlot() {
+  static COrvModelApp::PlaneWizard wizard;
+  return wizard;
+}
+
+std::string& LastError() {
+  static std::string error;
+  return error;
+}
+
+void KeepError(const char* what) { LastError() = what != nullptr ? what : ""; }
+
+// Runs an export body; an exception becomes the failure value.
+template <typename Result, typename Body>
+Result Guarded(Result failure, Body body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    KeepError(e.what());
+  } catch (...) {
+    KeepError("unknown error");
+  }
+  return failure;
+}
+
+template <typename Body>
+void GuardedVoid(Body body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    KeepError(e.what());
+  } catch (...) {
+    KeepError("unknown error");
+  }
+}
+
+// The document of a handle, or null.
+CModelDoc* Doc(const void* handle) { return COrvModelApp::FindDocHandle(handle); }
+
+// Cancels and frees the pending record that belongs to the document.
+void CancelPendingOf(CModelDoc* doc) {
+  CModelModule& module = ModelModule();
+  if (module.active == doc) {
+    CancelPendingRec(doc);
+  } else if (doc->m_savedPending != nullptr) {
+    std::unique_ptr<CUndoRec> pending = std::move(doc->m_savedPending);
+    pending->Undo(doc);
+  }
+}
+
+// Takes the document off the list and destroys it, with its pending record.
+void DestroyDoc(CModelDoc* doc) {
+  CModelModule& module = ModelModule();
+  CancelPendingOf(doc);
+  if (module.active == doc) module.active = nullptr;
+  const auto at = std::find_if(module.docs.begin(), module.docs.end(),
+                               [doc](const std::unique_ptr<CModelDoc>& held) { return held.get() == doc; });
+  if (at == module.docs.end()) return;
+  std::unique_ptr<CModelDoc> owned = std::move(*at);
+  module.docs.erase(at);
+  owned.reset();
+}
+
+void DestroyAll() {
+  CModelModule& module = ModelModule();
+  while (!module.docs.empty()) DestroyDoc(module.docs.back().get());
+  module.active = nullptr;
+}
+
+std::string FormatCounter(const char* format, int value) {
+  std::string text = format;
+  text.replace(text.find("%d"), 2, std::to_string(value));
+  return text;
+}
+
+}  // namespace
+
+COrvModelApp::PlaneWizard COrvModelApp::SetPlaneWizard(PlaneWizard wizard) {
+  return std::exchange(PlaneWizardSlot(), std::move(wizard));
+}
+
+CModelDoc* COrvModelApp::FindDocHandle(const void* doc, int* index) {
+  const auto& docs = ModelModule().docs;
+  for (size_t i = 0; i < docs.size(); ++i) {
+    if (docs[i].get() == doc) {
+      if (index != nullptr) *index = static_cast<int>(i);
+      return docs[i].get();
+    }
+  }
+  if (index != nullptr) *index = -1;
+  return nullptr;
+}
+
+CModelDoc* COrvModelApp::ActivateDoc(CModelDoc* doc) {
+  CModelModule& module = ModelModule();
+  if (doc != nullptr && module.active == doc) return doc;
+  if (FindDocHandle(doc) == nullptr) return nullptr;
+  return std::exchange(module.active, doc);
+}
+
+void COrvModelApp::Init(int partsFormat, int materialFormat, int textureFormat, int cameraFormat) {
+  GuardedVoid([&] {
+    CModelModule& module = ModelModule();
+    module.clipFormats = {partsFormat, materialFormat, textureFormat, cameraFormat};
+    // Documents left from an earlier start would otherwise be lost without
+    // being freed: they end as Exit ends them.
+    DestroyAll();
+    module.setAsideRooms.clear();
+    module.materialFailureShown = false;
+  });
+}
+
+void COrvModelApp::Exit() {
+  GuardedVoid([] {
+    DestroyAll();
+    ModelModule().setAsideRooms.clear();
+  });
+}
+
+void COrvModelApp::SetOrvState(const COrvState* state) {
+  if (state == nullptr) return;
+  CModelModule& module = ModelModule();
+  module.orvState = *state;
+  module.latitude = state->m_latitude;
+  module.longitude = state->m_longitude;
+  module.timeZone = state->m_timeZone;
+  module.autoPattern = state->m_autoUpdatePattern;
+}
+
+void* COrvModelApp::New(int withDefaults, std::string& folder, std::string& imageFolder) {
+  return Guarded<void*>(nullptr, [&]() -> void* {
+    CModelModule& module = ModelModule();
+    auto created = std::make_unique<CModelDoc>(withDefaults, folder);
+    CModelDoc* doc = created.get();
+    module.docs.push_back(std::move(created));
+    // The previously active document keeps its pending record.
+    if (module.active != nullptr) module.active->m_savedPending = std::move(module.pending);
+    module.pending.reset();
+    module.active = doc;
+    if (!withDefaults) return doc;
+    const PlaneWizard& wizard = PlaneWizardSlot();
+    if (!wizard || !wizard(*doc, imageFolder)) doc->m_state.m_pDoc = nullptr;
+    return doc;
+  });
+}
+
+void COrvModelApp::Delete(void* doc) {
+  GuardedVoid([&] {
+    if (CModelDoc* found = Doc(doc)) DestroyDoc(found);
+  });
+}
+
+CModelState* COrvModelApp::Activate(void* doc) {
+  return Guarded<CModelState*>(nullptr, [&]() -> CModelState* {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr) return nullptr;
+    CModelModule& module = ModelModule();
+    if (module.active != found) {
+      CModelDoc* previous = ActivateDoc(found);
+      if (previous != nullptr) previous->m_savedPending = std::move(module.pending);
+      module.pending = std::move(found->m_savedPending);
+    }
+    return &found->m_state;
+  });
+}
+
+CModelState* COrvModelApp::GetState(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_state : nullptr;
+}
+
+CModelGUI* COrvModelApp::GetGUI(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_gui : nullptr;
+}
+
+void COrvModelApp::Draw(void* doc, CRC* rc) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || rc == nullptr) return;
+    SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
+    found->Draw(rc);
+  });
+}
+
+int COrvModelApp::Undo(void* doc) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    return found != nullptr ? found->Undo() : 0;
+  });
+}
+
+int COrvModelApp::Redo(void* doc) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    return found != nullptr ? found->Redo() : 0;
+  });
+}
+
+int COrvModelApp::UnSelect(void* doc) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    found->m_state.ClearSelection();
+    found->UpdateActive(0);
+    return 1;
+  });
+}
+
+int COrvModelApp::UpdateActive(void* doc, int withPoints) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    found->UpdateActive(withPoints);
+    return 1;
+  });
+}
+
+int COrvModelApp::GetPoint(void* doc, CPC* pc) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || pc == nullptr) return 0;
+    const COptVector3D point = GetSnapPoint(found, pc, 0);
+    found->m_state.m_cursor = point;
+    return point.IsSet() ? 1 : 0;
+  });
+}
+
+int COrvModelApp::SlopeSelect(void* /*doc*/, int which) {
+  return Guarded(0, [&] {
+    CModelDoc* active = ModelModule().active;
+    if (active == nullptr) return 0;
+    CSlp* section = nullptr;
+    if (which == 0) section = active->m_floorSlp.get();
+    if (which == 1) section = active->m_ceilingSlp.get();
+    if (which == 2) section = active->m_groundSlp.get();
+    if (section == nullptr) return 0;
+    CModelState& state = active->m_state;
+    state.ClearSelection();
+    state.m_selection.push_back(section);
+    state.m_selType = section->m_type;
+    active->UpdateActive(0);
+    return 1;
+  });
+}
+
+int COrvModelApp::MsrAxisSelect(void* /*doc*/, CPC* pc) {
+  return Guarded(0, [&] {
+    CModelDoc* active = ModelModule().active;
+    if (active == nullptr) return 0;
+    // Laying the line needs the pointer pick of the selection tools.
+    if (pc != nullptr) return 0;
+    CModelState& state = active->m_state;
+    CPln* plane = state.GetSelectionPlane();
+    if (plane != nullptr && plane->m_pMsrAxis != nullptr) plane->m_pMsrAxis->SetAlive(false);
+    state.ClearSelection();
+    active->UpdateActive(0);
+    return plane != nullptr ? 1 : 0;
+  });
+}
+
+int COrvModelApp::Delete(void* /*doc*/, CElement* /*element*/, int /*flag*/) { return 0; }
+
+void COrvModelApp::UpdateView(void* doc, int apply, CRC* rc) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || rc == nullptr) return;
+    if (apply) {
+      found->m_viewStates.Apply(rc);
+    } else {
+      found->m_viewStates.Update({rc});
+    }
+  });
+}
+
+void COrvModelApp::UpdateView(void* doc, int apply, std::vector<CRC*>* contexts) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || contexts == nullptr) return;
+    if (apply) {
+      found->m_viewStates.ApplyAll(*contexts);
+    } else {
+      found->m_viewStates.Update(*contexts);
+    }
+  });
+}
+
+void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || camera == nullptr) return;
+    auto copy = std::make_unique<CCamera>(*camera);
+    int& counter = found->m_counters[CModelDoc::kCountCamera];
+    copy->GetTreeInfo()->SetName(FormatCounter(kNameCamera, counter));
+    ++counter;
+    CCamera* added = found->m_cameras.Add(std::move(copy));
+    found->m_state.QueueAdd(added, 0);
+    found->m_state.m_treeUpdate = 1;
+  });
+}
+
+void COrvModelApp::DeleteCamera(void* doc, CCamera* camera) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || camera == nullptr) return;
+    found->m_cameras.Delete(*camera);
+  });
+}
+
+CBox3D COrvModelApp::GetActiveBB(void* doc) {
+  return Guarded(CBox3D(), [&] {
+    CModelDoc* found = Doc(doc);
+    return found != nullptr ? found->m_state.GetActiveBox() : CBox3D();
+  });
+}
+
+int COrvModelApp::InitIWP(void* doc, CRC* rc, int keepContext, int fit) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || rc == nullptr) return 0;
+    return found->m_basPln.FitView(rc, keepContext, fit);
+  });
+}
+
+long COrvModelApp::GetLongValue(void* doc, const char* key, long which) {
+  return Guarded(-1L, [&]() -> long {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || key == nullptr) return -1;
+    const CModelState& state = found->m_state;
+    if (std::strcmp(key, "MdlBem") == 0) {
+      const auto* beam = static_cast<const CBeam*>(state.GetSelected(kTypeBem));
+      return beam != nullptr ? beam->m_kind : -1;
+    }
+    if (std::strcmp(key, "MdlSct") != 0) return -1;
+    const CSlp* section = nullptr;
+    if (state.m_selType >= kTypeEvnSlp && state.m_selType <= kTypeUneSlp && !state.m_selection.empty()) {
+      section = static_cast<const CSlp*>(state.m_selection.front());
+    } else if (state.m_selType == kTypeRomPlt && !state.m_selection.empty()) {
+      section = static_cast<const CRomPlt*>(state.m_selection.front())->GetSlope(0);
+    }
+    if (section == nullptr) return -1;
+    switch (which) {
+      case 0:
+        return section->GetKind();
+      case 1:
+        if (section == found->m_floorSlp.get()) return 1;
+        if (section == found->m_ceilingSlp.get()) return 2;
+        if (section == found->m_groundSlp.get()) return 3;
+        return 0;
+      case 2:
+        return state.m_sectionMode;
+      default:
+        return -1;
+    }
+  });
+}
+
+HTREEITEM COrvModelApp::GetEnableItem(CElement* element, int owner) {
+  if (element == nullptr) return nullptr;
+  if (element->m_category == kCategoryAxs) return nullptr;
+  if (element->m_type == kTypeWalPln || element->m_type == kTypeRomPln) {
+    CContainer* surface = static_cast<CSurfacePln*>(element)->GetSurface();
+    if (surface == nullptr) return nullptr;
+    if (owner) {
+      if (CTreeElm* holder = surface->GetOwner(1)) return holder->GetTreeInfo()->GetItem();
+      if (CTreeElm* holder = surface->GetOwner(2)) return holder->GetTreeInfo()->GetItem();
+    }
+    return surface->GetTreeInfo()->GetItem();
+  }
+  const CTreeInfo* info = element->GetTreeInfo();
+  return info != nullptr ? info->GetItem() : nullptr;
+}
+
+int COrvModelApp::GetRoomPanelAry(CElement* room, std::vector<CContainer*>* panels) {
+  if (room == nullptr || room->m_category != kCategoryRom) return -1;
+  const auto* found = static_cast<const CRoom*>(room);
+  if (panels != nullptr) found->GetPanelAry(*panels, 0);
+  return found->m_outer;
+}
+
+CContainer* COrvModelApp::GetBeamPanelAry(CAttachElm* beam, std::vector<CContainer*>* panels) {
+  if (beam == nullptr || beam->m_type != kTypeBem) return nullptr;
+  const auto* found = static_cast<const CBeam*>(beam);
+  if (panels != nullptr) found->GetFaces(*panels);
+  return found->m_pCarrier;
+}
+
+int COrvModelApp::GetModelAry(void* doc, std::vector<CTreeElm*>*& rooms, std::vector<CTreeElm*>*& walls,
+                              std::vector<CTreeElm*>*& columns, std::vector<CTreeElm*>*& beams) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    found->RefreshTreeLists();
+    rooms = &found->m_treeRooms;
+    walls = &found->m_treeWalls;
+    columns = &found->m_treeColumns;
+    beams = &found->m_treeBeams;
+    return 1;
+  });
+}
+
+int COrvModelApp::GetDefaultSlope(void* doc, std::vector<CElement*>* sections) {
+  CModelDoc* found = Doc(doc);
+  if (found == nullptr) return 0;
+  if (sections != nullptr) {
+    sections->push_back(found->m_ceilingSlp.get());
+    sections->push_back(found->m_floorSlp.get());
+    sections->push_back(found->m_groundSlp.get());
+  }
+  return 1;
+}
+
+CPartsAry* COrvModelApp::GetPartsAry(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_parts : nullptr;
+}
+
+CMaterialAry* COrvModelApp::GetMaterialAry(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_materials : nullptr;
+}
+
+CTextureAry* COrvModelApp::GetTextureAry(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_textures : nullptr;
+}
+
+CCameraAry* COrvModelApp::GetCameraAry(void* doc) {
+  CModelDoc* found = Doc(doc);
+  return found != nullptr ? &found->m_cameras : nullptr;
+}
+
+void COrvModelApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
+  CModelDoc* found = Doc(doc);
+  if (found == nullptr || icons == nullptr) return;
+  auto owned = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
+  for (CBMP* icon : *icons) owned->emplace_back(icon);
+  icons->clear();
+  found->m_icons = std::move(owned);
+}
+
+void* COrvModelApp::GetLightCalcState(void* doc) {
+  CModelDoc* found = Doc(doc);
+  if (found == nullptr || found->m_lightCalcState.empty()) return nullptr;
+  return found->m_lightCalcState.data();
+}
+
+int COrvModelApp::SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* attachments) {
+  return Guarded(0, [&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    if (attachments != nullptr) found->CollectAttachmentsOfPart(part, *attachments);
+    return 1;
+  });
+}
+
+void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed, char state) {
+  GuardedVoid([&] {
+    if (element == nullptr) return;
+    if (element->m_type == kTypeWalPln || element->m_type == kTypeRomPln) {
+      element = static_cast<CSurfacePln*>(element)->GetSurface();
+    }
+    if (auto* treeElement = dynamic_cast<CTreeElm*>(element)) treeElement->SetDisplay(changed, state);
+  });
+}
+
+std::string COrvModelApp::TakeLastError() { return std::exchange(LastError(), {}); }

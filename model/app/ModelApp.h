@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/geometry/Box.h"
+#include "platform/TreeItem.h"
+
+class CAttach;
+class CAttachElm;
+class CBMP;
+class CCamera;
+class CCameraAry;
+class CContainer;
+class CElement;
+class CMaterialAry;
+class CModelDoc;
+class CModelGUI;
+class CModelState;
+class CPC;
+class CParts;
+class CPartsAry;
+class CRC;
+class CTextureAry;
+class CTreeElm;
+class CUndoRec;
+struct COrvState;
+
+// The interface of the modelling engine: static members only. A document
+// handle is the address of a model document; every member that takes one
+// first looks it up among the open documents and answers 0, -1, null, an
+// empty box or nothing for a handle that is not open. No exception leaves
+// these members: one caught at the boundary makes the member answer its
+// failure value and is kept for the host (TakeLastError).
+class COrvModelApp {
+ public:
+  // The work-plane picture wizard that New runs for a document with
+  // defaults: 1 when it ended with Finish (having set the main plane's
+  // picture and the picture folder when a picture was chosen), else 0.
+  // Installed by the dialogs; without one a new document is left as after a
+  // cancelled wizard.
+  using PlaneWizard = std::function<int(CModelDoc& doc, std::string& imageFolder)>;
+  static PlaneWizard SetPlaneWizard(PlaneWizard wizard);
+
+  // Module start and end.
+  static void Init(int partsFormat, int materialFormat, int textureFormat, int cameraFormat);
+  static void Exit();
+  static void SetOrvState(const COrvState* state);
+
+  // Documents.
+  static void* New(int withDefaults, std::string& folder, std::string& imageFolder);
+  static void Delete(void* doc);
+  static CModelState* Activate(void* doc);
+  static CModelState* GetState(void* doc);
+  static CModelGUI* GetGUI(void* doc);
+  static void Draw(void* doc, CRC* rc);
+  static int Undo(void* doc);
+  static int Redo(void* doc);
+
+  // Selection and input point.
+  static int UnSelect(void* doc);
+  static int UpdateActive(void* doc, int withPoints);
+  static int GetPoint(void* doc, CPC* pc);
+  static int SlopeSelect(void* doc, int which);
+  static int MsrAxisSelect(void* doc, CPC* pc);
+
+  // The element overload of Delete: does nothing.
+  static int Delete(void* doc, CElement* element, int flag);
+
+  // Cameras and views.
+  static void UpdateView(void* doc, int apply, CRC* rc);
+  static void UpdateView(void* doc, int apply, std::vector<CRC*>* contexts);
+  static void AddCamera(void* doc, CCamera* camera);
+  static void DeleteCamera(void* doc, CCamera* camera);
+  static CBox3D GetActiveBB(void* doc);
+  static int InitIWP(void* doc, CRC* rc, int keepContext, int fit);
+
+  // Queries.
+  static long GetLongValue(void* doc, const char* key, long which);
+  static HTREEITEM GetEnableItem(CElement* element, int owner);
+  static int GetRoomPanelAry(CElement* room, std::vector<CContainer*>* panels);
+  static CContainer* GetBeamPanelAry(CAttachElm* beam, std::vector<CContainer*>* panels);
+  static int GetModelAry(void* doc, std::vector<CTreeElm*>*& rooms, std::vector<CTreeElm*>*& walls,
+                         std::vector<CTreeElm*>*& columns, std::vector<CTreeElm*>*& beams);
+  static int GetDefaultSlope(void* doc, std::vector<CElement*>* sections);
+  static CPartsAry* GetPartsAry(void* doc);
+  static CMaterialAry* GetMaterialAry(void* doc);
+  static CTextureAry* GetTextureAry(void* doc);
+  static CCameraAry* GetCameraAry(void* doc);
+  static void SetIconAry(void* doc, std::vector<CBMP*>* icons);
+  static void* GetLightCalcState(void* doc);
+  static int SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* attachments);
+  static void SetDisplay(CElement* element, std::vector<CTreeElm*>* changed, char state);
+
+  // The message of the last exception caught at the boundary, emptied by
+  // the call; empty when none was caught.
+  static std::string TakeLastError();
+
+  // The document behind a handle, or null when it is not open.
+  static CModelDoc* FindDocHandle(const void* doc, int* index = nullptr);
+  // Makes an open document active; the previously active one, or the
+  // document itself when it already was; null for a handle not open.
+  static CModelDoc* ActivateDoc(CModelDoc* doc);
+};

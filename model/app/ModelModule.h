@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/scene/OrvState.h"
+
+class CModelDoc;
+class CRoom;
+class CUndoRec;
+
+// The module-wide state of the modelling engine, gathered in one place: the
+// settings copy, the open documents, the active one with its pending record,
+// the clipboard formats and the rooms that room detection sets aside.
+struct CModelModule {
+  static constexpr int kClipFormatCount = 4;  // parts, material, texture, camera
+
+  CModelModule();
+  ~CModelModule();
+
+  COrvState orvState;
+  std::vector<std::unique_ptr<CModelDoc>> docs;  // creation order
+  CModelDoc* active = nullptr;
+  std::unique_ptr<CUndoRec> pending;  // belongs to the active document
+  std::array<int, kClipFormatCount> clipFormats{};
+  std::vector<std::unique_ptr<CRoom>> setAsideRooms;
+  // Copies refreshed by SetOrvState and kept for the host.
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double timeZone = 0.0;
+  uint8_t autoPattern = 0;
+  int32_t nextSerial = 0;          // serial number of the next document
+  int lastHitCode = 0;             // hit code of the last pick of a reference line
+  bool materialFailureShown = false;  // a missing default material was reported
+};
+
+CModelModule& ModelModule();
+
+// The document that element constructors and the rebuild build for: the
+// active document, or null.
+CModelDoc* CurrentModelDoc();

@@ -1,0 +1,166 @@
+#include "model/axes/AxsMsr.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/geometry/SnapGrid.h"
+#include "core/geometry/Tolerance.h"
+#include "core/scene/Attach.h"
+#include "core/scene/PickContext.h"
+#include "core/scene/RenderContext.h"
+#include "model/beams/Beam.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
+#include "model/sections/SlpEdg.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+bool IsParallel(const CLine2D& a, const CLine2D& b) { return !a.IsNotParallel(b); }
+
+}  // namespace
+
+CAxsMsr::CAxsMsr() { m_type = kTypeAxsMsr; }
+
+void CAxsMsr::Update() {
+  if (IsAlive()) UpdateHandles();
+}
+
+void CAxsMsr::Draw(CRC* rc) {
+  if (!IsAlive() || m_pOwner == nullptr) return;
+  DrawLine(rc);
+  if (m_hasMeasure && m_dimension.IsAlive()) m_dimension.Draw(rc);
+}
+
+int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
+  SetAlive(false);
+  m_hasMeasure = 0;
+  if (doc == nullptr || m_pOwner == nullptr) return 0;
+  doc->m_state.m_measureChanged = 1;
+  doc->m_state.m_lengthValue = kNoValue;
+  m_line = segment;
+  // Stretched or cut to the plane's rectangle along its own line.
+  const CPln& plane = *m_pOwner;
+  const std::array<CVector2D, 4> corners = {CVector2D(plane.m_xmin, plane.m_ymin), CVector2D(plane.m_xmax, plane.m_ymin),
+                                            CVector2D(plane.m_xmax, plane.m_ymax), CVector2D(plane.m_xmin, plane.m_ymax)};
+  double low = 1e10;
+  double high = -1e10;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const CLine2D edge(corners[i], corners[(i + 1) % corners.size()]);
+    double t = 0.0;
+    double u = 0.0;
+    if (!segment.GetIntersectParam(&edge, &t, &u) || u < 0.0 || u > 1.0) continue;
+    low = std::min(low, t);
+    high = std::max(high, t);
+  }
+  if (high - low >= kTolerance) m_line.Set(segment.GetPoint(low), segment.GetPoint(high));
+  SetAlive(true);
+  Update();
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
+  m_hasMeasure = 0;
+  m_dimension.SetAlive(false);
+  m_pElement = nullptr;
+  if (doc == nullptr) return 0;
+  CModelState& state = doc->m_state;
+  state.m_measureChanged = 1;
+  if (element == nullptr) return 0;
+  CVector2D measured;
+  double height = 0.0;
+  switch (element->m_type) {
+    case kTypeWal: {
+      const CLine2D& line = static_cast<CWall*>(element)->m_line;
+      if (!IsParallel(line, m_line)) return 0;
+      measured = line.GetPoint(0.5);
+      break;
+    }
+    case kTypeClm:
+      if (!static_cast<CColumn*>(element)->GetMeasurePoint(m_line, 0, measured)) return 0;
+      break;
+    case kTypeBem:
+      if (!static_cast<CBeam*>(element)->GetMeasurePoint(m_line, measured)) return 0;
+      break;
+    case kTypeRomPlt:
+    case kTypeEvnSlp:
+    case kTypeZigSlp:
+    case kTypeUneSlp: {
+      const bool edgePicked = state.m_selSubKind == kSubKindSlpEdg || state.m_selSubKind == kSubKindSlpFrm;
+      if (!edgePicked || state.m_selection.size() < 2 || state.m_selection[1]->m_type != kTypeSlpEdg) return 0;
+      const auto* edge = static_cast<const CSlpEdg*>(state.m_selection[1]);
+      if (!IsParallel(edge->m_line, m_line)) return 0;
+      measured = edge->m_line.GetPoint(0.5);
+      height = edge->m_height;
+      break;
+    }
+    case kTypeAxsX:
+    case kTypeAxsY:
+    case kTypeAxsFre: {
+      const CLine2D& line = static_cast<CAxs*>(element)->GetLine();
+      if (!IsParallel(line, m_line)) return 0;
+      measured = line.GetPoint(0.5);
+      break;
+    }
+    case kTypePnlAtc:
+      measured = static_cast<CAttach*>(element)->GetMeasurePoint(m_line, &m_pOwner->m_inverse, 0);
+      break;
+    default:
+      return 0;
+  }
+  m_pElement = element;
+  m_measured = measured;
+  m_height = height;
+  if (!IsAlive()) return 1;
+  m_distance = m_line.GetDistance(measured);
+  m_foot = m_line.GetFoot(measured);
+  m_dimension.Set(m_line, m_foot, measured, height);
+  m_dimension.SetAlive(true);
+  m_hasMeasure = 1;
+  state.m_lengthValue.Set(std::fabs(m_distance));
+  return 1;
+}
+
+CVector2D CAxsMsr::GetOffset() const {
+  const CVector2D offset = m_measured - m_foot;
+  if (offset.GetLength() >= kTolerance) return offset;
+  return m_dimension.m_line.GetVector();
+}
+
+COptVector3D CAxsMsr::GetSnapPoint(CModelDoc* doc, CPC* pc) {
+  COptVector3D none(COptVector3D::kUnset);
+  if (doc == nullptr || m_pOwner == nullptr || doc->m_state.m_pMsrDim != &m_dimension) return none;
+  const CModelState& state = doc->m_state;
+  const CModelGUI& gui = doc->m_gui;
+  const double a = state.m_msrScale.Dot(gui.m_point2 - gui.m_point3);
+  CVector2D r = state.m_msrDir;
+  if (r.GetLength() < kTolerance) r = GetOffset();
+  double length = r.GetLength() + a;
+  CSnapGrid(m_pOwner->GetGridSpacing()).Snap(length);
+  const CVector2D result = m_foot + r.GetNormalized(length);
+  const CVector3D world = m_pOwner->ToWorld(result);
+  pc->snapPoint = world;
+  pc->hitNormal = world - m_pOwner->ToWorld(m_measured);
+  return COptVector3D(CVector3D(result), COptVector3D::kSet);
+}
+
+COptVector3D CAxsMsr::GetMovePoint(const COptDouble& distance, CVector3D* move) const {
+  if (!distance.IsSet()) return COptVector3D(COptVector3D::kUnset);
+  const CVector2D result = m_foot + GetOffset().GetNormalized(distance.value);
+  if (move != nullptr) *move = CVector3D(result - m_measured);
+  return COptVector3D(CVector3D(result), COptVector3D::kSet);
+}
+
+CMsrElm* CAxsMsr::HitDimension(CPC* pc) {
+  if (!IsAlive() || !m_dimension.IsAlive() || pc == nullptr || pc->camera == nullptr) return nullptr;
+  if (!m_dimension.HitTest(pc)) return nullptr;
+  // A dimension seen end on cannot be dragged.
+  if (pc->snapDir.GetLength() < kTolerance) return nullptr;
+  return &m_dimension;
+}

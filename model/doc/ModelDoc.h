@@ -1,0 +1,229 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/Box.h"
+#include "core/geometry/Vector.h"
+#include "core/scene/Camera.h"
+#include "core/scene/Material.h"
+#include "core/scene/Parts.h"
+#include "core/scene/Texture.h"
+#include "core/scene/ViewState.h"
+#include "model/beams/BeamDef.h"
+#include "model/columns/ColumnDef.h"
+#include "model/holes/HolDef.h"
+#include "model/planes/BasPln.h"
+#include "model/planes/SurfacePln.h"
+#include "model/rooms/RoomDef.h"
+#include "model/state/ModelState.h"
+#include "model/walls/WallDef.h"
+
+class CBMP;
+class CBeam;
+class CColumn;
+class CContainer;
+class CElement;
+class CRC;
+class CRoom;
+class CSlp;
+class CTreeElm;
+class CUndoRec;
+class CWall;
+
+// One model document: the building elements, the libraries in use, cameras,
+// work planes, the three common cross-sections, the element defaults, the
+// undo stack and the two records the host polls.
+//
+// Elements: the document owns every wall, column, beam and room in its lists
+// and deletes what is left of them with itself. An element takes itself off
+// its list when it is destroyed; an undo record deletes the dead elements it
+// added when it is discarded (CUndoRec). Element constructors that build for
+// a document (walls from a segment, columns, rooms, panels) take their
+// defaults, default materials and numbers from CurrentModelDoc().
+class CModelDoc {
+ public:
+  static constexpr int kDefaultMaterialCount = 10;
+  // The default materials, in the order of their files.
+  enum DefaultMaterial {
+    kMtlInnerWall,
+    kMtlColumn,
+    kMtlBeam,
+    kMtlOuterWall,
+    kMtlFloor,
+    kMtlCeiling,
+    kMtlSkirting,
+    kMtlCornice,
+    kMtlSection,
+    kMtlDrawing,
+  };
+  // The running counters that number new elements' names.
+  enum NameCounter {
+    kCountWall,
+    kCountColumn,
+    kCountBeam,
+    kCountHole,
+    kCountRoom,
+    kCountLightPanel,
+    kCountCamera,
+    kNameCounterCount,
+  };
+  // Heights of the common sections when a document is made, mm.
+  static constexpr double kGroundHeight = 0.0;
+  static constexpr double kFloorHeight = 0.0;
+  static constexpr double kCeilingHeight = 2500.0;
+  // Section kinds (the sub-kind byte of a section).
+  static constexpr int kSlpGround = 11;
+  static constexpr int kSlpFloor = 12;
+  static constexpr int kSlpCeiling = 13;
+
+  // The file names of the default materials below the install folder.
+  static const std::array<const char*, kDefaultMaterialCount> kDefaultMaterialFiles;
+
+  // With withDefaults: the reference grid from the module's settings and the
+  // ten default materials from `folder`. The three common sections always.
+  CModelDoc(int withDefaults, const std::string& folder);
+  CModelDoc(const CModelDoc&) = delete;
+  CModelDoc& operator=(const CModelDoc&) = delete;
+  ~CModelDoc();
+
+  // Element lists. Each Remove takes the element off its list, keeping the
+  // others in order; 1 when it was there.
+  int RemoveWall(const CWall* wall);
+  int RemoveColumn(const CColumn* column);
+  int RemoveBeam(const CBeam* beam);
+  int RemoveRoom(const CRoom* room);
+
+  // The first live wall whose centre line passes within 0.001 of the point
+  // between its ends; null when none.
+  CWall* FindWallAtPoint(const CVector2D& point) const;
+  // Union of the rooms' boxes.
+  CBox3D GetRoomsBox() const;
+  // Runs every room's update with the code; 1 when one of them changed.
+  int UpdateRooms(int code);
+  // Panels of the live rooms and faces of the live beams; kind 0 takes all,
+  // another kind only the panels of that type.
+  void CollectPanels(std::vector<CContainer*>& panels, int kind) const;
+  // The placed attachments whose part is `part`.
+  void CollectAttachmentsOfPart(const CParts* part, std::vector<CAttach*>& attachments) const;
+  // Rooms and beams drop their highlight marks; the measuring mark goes too.
+  void ClearHighlights();
+  // The selection update: drops dead selections, fills the status text and
+  // the values the host shows (withPoints also the start and end points).
+  void UpdateActive(int withPoints);
+
+  // Undo stack. PushUndo discards the redo tail, appends the record (applied
+  // through its Redo when apply is set) and marks it done.
+  int PushUndo(std::unique_ptr<CUndoRec> rec, int apply);
+  // Pushes the record without applying it and runs its Do: the commit of a
+  // tool's record.
+  void Commit(std::unique_ptr<CUndoRec> rec);
+  int Undo();
+  int Redo();
+  // Deletes the records above rec, and rec unless keep; 1 when rec was found.
+  int DropUndo(const CUndoRec* rec, int keep);
+  int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
+  CUndoRec* GetUndoRec(int i) const { return m_undo[static_cast<size_t>(i)].get(); }
+
+  // The structure rebuild after tools changed walls or columns. The changed
+  // elements may also be other kinds; only walls and columns are taken.
+  // RebuildStructure (creation, deletion, column tools, wall moves) returns
+  // the validity of the new structure and reports the elements it removed
+  // and added; RebuildAfterEdit (undo and redo of structure records,
+  // property changes) rebuilds everything around the changed elements.
+  int RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
+                       std::vector<CTreeElm*>& addedOut);
+  int RebuildAfterEdit(const std::vector<CElement*>& changed);
+  void FinishRebuild(int withDisplay);
+  void RebuildSections();
+  void UpdateDisplay(int code);
+  // Re-places the walls, columns and attachments after a reference line of
+  // planeOwner moved; the validity of the rebuild, or whether every
+  // attachment could be placed.
+  int ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
+                    std::vector<CTreeElm*>& addedOut);
+
+  // The steps of the rebuild that belong to the wall network and the rooms.
+  void ResetJoins();
+  int UpdateColumnAry(const std::vector<CColumn*>& columns);
+  int UpdateWallAry(const std::vector<CWall*>& walls);
+  int UpdateColumns();
+  int UpdateWalls();
+  // Dissolves rooms that no longer close (into removedOut), tests walls and
+  // columns and forms the rooms again; the validity of the structure.
+  int DetectRooms(std::vector<CTreeElm*>& removedOut);
+  // Walls and columns hand over their removed and added panels.
+  void UpdateStructureLists(std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut);
+  // Appends the rooms that the last room detection made.
+  void CollectNewRooms(std::vector<CTreeElm*>& addedOut);
+  // Removed rooms and plates hand their surfaces over to the added rooms.
+  void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
+  // Walls and columns drop their temporary build data; room surfaces finish.
+  void FinishStructure();
+  // The attachments of every wall and column are re-placed on their panels.
+  void MarkAttachmentsMoved();
+  // Walls and columns rebuild their panel outlines from the sections.
+  void BuildStructureOutlines();
+  // Every live room rebuilds its surfaces and refreshes its panels.
+  void RebuildRoomSurfaces();
+  // Every room learns of the panels and rooms that a line move removed and added.
+  void NotifyRooms(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
+
+  // Draws the work plane, every element in both passes, the snap marker and
+  // the state record's selection and tool feedback.
+  void Draw(CRC* rc);
+
+  // The sections the document rebuilds: the common ones and those of the
+  // live rooms.
+  std::vector<CSlp*> GetSections() const;
+  // The default material of a slot; null in a document made without them.
+  CMaterial* GetDefaultMaterial(DefaultMaterial which) const { return m_defMtl[which]; }
+
+  int32_t m_constant = 1;
+  int32_t m_serial = 0;
+  std::unique_ptr<CBMP> m_thumbnail;
+  CModelState m_state;
+  CModelGUI m_gui;
+  std::vector<std::unique_ptr<CUndoRec>> m_undo;
+  int32_t m_undoIndex = 0;  // records below it are applied
+  std::array<int32_t, kNameCounterCount> m_counters{};
+  CWallDef m_wallDef;
+  CColumnDef m_columnDef;
+  CBeamDef m_beamDef;
+  CHolDef m_holDef;
+  CRoomDef m_roomDef;
+  std::vector<CWall*> m_walls;
+  std::vector<CColumn*> m_columns;
+  std::vector<CBeam*> m_beams;
+  std::vector<CRoom*> m_rooms;
+  CPartsAry m_parts;
+  CPartsAry m_holes;  // surface-processing shapes
+  CMaterialAry m_materials;
+  CTextureAry m_textures;
+  CCameraAry m_cameras;
+  CViewStateAry m_viewStates;
+  CBasPln m_basPln;
+  CWalPln m_walPln;  // shared by wall surfaces without a plane of their own
+  CRomPln m_romPln;  // shared by floor, ceiling and beam surfaces likewise
+  std::unique_ptr<CSlp> m_groundSlp;
+  std::unique_ptr<CSlp> m_floorSlp;
+  std::unique_ptr<CSlp> m_ceilingSlp;
+  std::unique_ptr<CUndoRec> m_savedPending;  // this document's pending record while another is active
+  std::array<CMaterial*, kDefaultMaterialCount> m_defMtl{};  // entries of m_materials
+  std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> m_icons;
+  std::vector<uint8_t> m_lightCalcState;  // empty until one is loaded or set
+
+  // The element lists as the host's tree reads them, refreshed on request.
+  void RefreshTreeLists();
+  std::vector<CTreeElm*> m_treeRooms;
+  std::vector<CTreeElm*> m_treeWalls;
+  std::vector<CTreeElm*> m_treeColumns;
+  std::vector<CTreeElm*> m_treeBeams;
+
+ private:
+  void AddReferenceGrid();
+  void LoadDefaultMaterials(const std::string& folder);
+};

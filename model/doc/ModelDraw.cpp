@@ -1,0 +1,51 @@
+#include <GL/gl.h>
+
+#include "core/scene/Parts.h"
+#include "core/scene/RenderContext.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+// Depth test, filled faces and lighting: the model itself.
+constexpr int kDrawModel = kDrawDepthTest | kDrawFilled | kDrawLighting;
+
+}  // namespace
+
+void CModelDoc::Draw(CRC* rc) {
+  glMatrixMode(GL_MODELVIEW);
+  m_basPln.Draw(rc, 0);
+  rc->SetDrawMode(kDrawModel);
+  const bool textured = rc->texturing != 0 && rc->solid != 0;
+  if (textured) {
+    m_textures.CreateGL(rc);
+    for (int i = 0; i < m_parts.GetSize(); ++i) {
+      if (CParts* part = m_parts.GetAt(i)) part->CreateTextures(rc);
+    }
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+  const auto drawElements = [this, rc] {
+    for (CWall* wall : m_walls) wall->Draw(rc);
+    for (CColumn* column : m_columns) column->Draw(rc);
+    for (CRoom* room : m_rooms) room->Draw(rc);
+  };
+  rc->SetBlendMode(kPassOpaque);
+  drawElements();
+  if (rc->SetBlendMode(kPassTransparent)) drawElements();
+  rc->SetBlendMode(kPassNone);
+  if (textured) {
+    m_textures.DeleteGL(rc);
+    for (int i = 0; i < m_parts.GetSize(); ++i) {
+      if (CParts* part = m_parts.GetAt(i)) part->DeleteTextures(rc);
+    }
+    glDisable(GL_TEXTURE_2D);
+  }
+  m_state.DrawSelection(rc);
+  m_state.DrawPreselection(rc);
+  m_state.DrawToolFeedback(rc);
+  glFlush();
+}

@@ -1,0 +1,105 @@
+#include "model/planes/BasPln.h"
+
+#include <utility>
+
+#include "core/scene/Bmp.h"
+#include "core/scene/Texture.h"
+#include "model/axes/Axs.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/walls/Wall.h"
+#include "platform/Archive.h"
+
+namespace {
+
+// The transparency of the floor material while a picture lies under it.
+constexpr float kFloorTransparency = 0.5f;
+
+}  // namespace
+
+CBasPln::CBasPln() { m_type = kTypeBasPln; }
+
+CBasPln::~CBasPln() = default;
+
+int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
+                           std::vector<CVector2D*>& points) {
+  if (doc == nullptr || line == nullptr) return 0;
+  for (CWall* wall : doc->m_walls) {
+    if (!wall->IsAlive()) continue;
+    const bool start = line->IsOnAxis(wall->m_line.start) != 0;
+    const bool end = line->IsOnAxis(wall->m_line.end) != 0;
+    if (!start && !end) continue;
+    elements.push_back(wall);
+    if (start) points.push_back(&wall->m_line.start);
+    if (end) points.push_back(&wall->m_line.end);
+  }
+  for (CColumn* column : doc->m_columns) {
+    if (!column->IsAlive() || !line->IsOnAxis(column->m_center)) continue;
+    elements.push_back(column);
+    points.push_back(&column->m_center);
+  }
+  return !elements.empty() && !points.empty() ? 1 : 0;
+}
+
+int CBasPln::MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements) {
+  for (CElement* element : elements) {
+    if (element == nullptr) continue;
+    if (element->m_type == kTypeWal) {
+      auto* wall = static_cast<CWall*>(element);
+      wall->SetLine(wall->m_line);
+    } else if (element->m_type == kTypeClm) {
+      auto* column = static_cast<CColumn*>(element);
+      column->SetPos(column->m_center, column->m_angle);
+    }
+  }
+  if (doc != nullptr) doc->RebuildAfterEdit(elements);
+  return 1;
+}
+
+void CBasPln::SetImage(std::unique_ptr<CTexture> texture, const CQuad2D& corners, const CQuad2D& texCoords,
+                       const double* north) {
+  if (texture == nullptr) return;
+  m_pImage = std::move(texture);
+  m_imageCorners = corners;
+  m_imageTexCoords = texCoords;
+  if (m_pDoc == nullptr) return;
+  CModelState& state = m_pDoc->m_state;
+  state.m_hasImage = 1;
+  if (north != nullptr) {
+    state.m_showImage = 1;
+    state.m_imageFlag2 = 1;
+    state.m_northAngle = *north;
+  }
+  if (CMaterial* floor = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlFloor)) {
+    floor->m_transparencyOn = 1;
+    floor->m_transparency = kFloorTransparency;
+  }
+}
+
+void CBasPln::WriteImage(CArchive& ar) const {
+  ar << static_cast<uint8_t>(m_pImage != nullptr ? 1 : 0);
+  if (m_pImage == nullptr) return;
+  CTexture::Write(ar, *m_pImage);
+  ar << m_imageCorners << m_imageTexCoords;
+}
+
+void CBasPln::ReadImage(CArchive& ar) {
+  std::unique_ptr<CTexture> texture;
+  CQuad2D corners;
+  CQuad2D texCoords;
+  if (!ReadImageRecord(ar, texture, corners, texCoords)) return;
+  SetImage(std::move(texture), corners, texCoords, nullptr);
+}
+
+int CPln::ReadImageRecord(CArchive& ar, std::unique_ptr<CTexture>& texture, CQuad2D& corners, CQuad2D& texCoords) {
+  const CArcVersion* version = ar.m_pDocument;
+  if (version != nullptr && !version->HasVersion(kImageVersion)) return 0;
+  uint8_t hasImage = 0;
+  ar >> hasImage;
+  if (!hasImage) return 0;
+  texture = std::make_unique<CTexture>();
+  CTexture::Read(ar, *texture);
+  texture->SetPicture(CTexture::ReadTexturePicture(ar));
+  ar >> corners >> texCoords;
+  return 1;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/geometry/Line.h"
+#include "core/geometry/Matrix.h"
+#include "core/geometry/OptValue.h"
+#include "core/geometry/Quad.h"
+#include "core/geometry/Vector.h"
+#include "core/scene/Element.h"
+
+class CArchive;
+class CAxs;
+class CAxsMsr;
+class CContainer;
+class CLoop3D;
+class CModelDoc;
+class CPC;
+class CRC;
+class CTexture;
+
+// Snap codes of the tool input point.
+inline constexpr int kSnapHit = 0x01 | 0x02;  // the pointer hit the plane
+inline constexpr int kSnapCrossing = 0x20;
+inline constexpr int kSnapOnLine = 0x40;
+inline constexpr int kSnapGrid = 0x80;
+inline constexpr int kSnapPolar = kSnapGrid | kSnapHit;
+
+// A work plane: a flat 2-D frame in millimetres placed in the model by its
+// plane matrix. It owns its reference lines (the user's lines, the measuring
+// line among them, and for surface planes the lines of the surface outline),
+// draws its grid, converts points and snaps the tools' input points.
+class CPln : public CElement {
+ public:
+  CPln();
+  CPln(const CPln&) = delete;
+  CPln& operator=(const CPln&) = delete;
+  ~CPln() override;
+
+  virtual void Draw(CRC* rc, int flag);
+  // 1 when the pick hits the plane; its lines set the hit first.
+  virtual int HitTest(CPC* pc);
+  // Every user line re-spans the extents.
+  virtual void UpdateLines();
+  // The carrying surface; null for the main plane.
+  virtual CContainer* GetSurface() const { return nullptr; }
+  // Gathers the elements with a point on the line and pointers to those
+  // points; 1 when there are any.
+  virtual int CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
+                            std::vector<CVector2D*>& points);
+  // Re-places the gathered elements after their points moved.
+  virtual int MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements);
+
+  // Stores the extents, rebuilds the surface quad, re-spans the lines.
+  void SetExtents(double xmin, double xmax, double ymin, double ymax);
+  // Sets the plane matrix and its inverse.
+  void SetMatrix(const CMatrix3D& matrix);
+  // The document's grid spacing (0 without a document): the grid of the
+  // lines' rounding and their hit tolerance.
+  double GetGridSpacing() const;
+  CVector3D GetNormal() const { return m_matrix.GetAxis(2); }
+  CVector2D ToPlane(const CVector3D& world) const;
+  CVector3D ToWorld(const CVector2D& point) const;
+
+  // Reference lines. The add operations refuse a place outside the extents
+  // or taken by a live line of the same kind (null).
+  CAxs* AddAxisX(double x);
+  CAxs* AddAxisY(double y);
+  CAxs* AddAxisFree(const CLine2D& segment);
+  // Takes the line off the user lines and deletes it; 1 when it was there.
+  int RemoveAxis(const CAxs* line);
+  // The positions of the live neighbours of the same kind, else the extents.
+  void GetAxisRangeX(const CAxs* line, double& low, double& high) const;
+  void GetAxisRangeY(const CAxs* line, double& low, double& high) const;
+  // Replaces the outline lines by the edges of a surface outline.
+  void RebuildLines(const CLoop3D& outline);
+  // The measuring line, made on first use, laid along the segment.
+  CAxsMsr* SetMeasureAxis(const CLine2D& segment);
+
+  // Snapping of the tool input point (a point in plane coordinates whose
+  // kind byte is the low byte of the snap code).
+  COptVector3D ProjectPoint(CModelDoc* doc, CPC* pc);
+  int SnapPoint(CPC* pc, CVector2D* direction);
+  // The nearest snapped point on a line (1 when found) and the two nearest
+  // lines that are not parallel (for their crossing).
+  int FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction, int& code, const CLine2D*& line1,
+                  const CLine2D*& line2) const;
+  int PolarSnap(CPC* pc);
+  COptVector3D GetMovePoint(const COptDouble& distance, CVector3D* move) const;
+
+  // The extents and the lines, as the surface panels show their plane.
+  void DrawFrame(CRC* rc);
+  // The live user lines and the measuring line, highlight bits cleared.
+  void DrawLines(CRC* rc);
+
+  // The plane record: Write starts with the type byte, Read after it (the
+  // document's reader takes the type byte to choose the plane).
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar, CModelDoc* doc);
+
+  std::vector<std::unique_ptr<CAxs>> m_lines;         // the user's lines and the measuring line
+  CModelDoc* m_pDoc = nullptr;
+  std::vector<std::unique_ptr<CAxs>> m_outlineLines;  // snapping only, never drawn
+  CAxsMsr* m_pMsrAxis = nullptr;                      // an entry of m_lines
+  double m_xmin = 0.0;
+  double m_xmax = 0.0;
+  double m_ymin = 0.0;
+  double m_ymax = 0.0;
+  CQuad3D m_quad;  // the extents in world coordinates
+  CMatrix3D m_matrix;
+  CMatrix3D m_inverse;
+
+ protected:
+  // Files of this format version and later carry the picture byte.
+  static constexpr int kImageVersion = 4;
+
+  // The picture part of the record: a byte 0 for planes without a picture.
+  virtual void WriteImage(CArchive& ar) const;
+  virtual void ReadImage(CArchive& ar);
+  // The picture byte and, when it is 1, the texture with its picture, the
+  // corners and the texture coordinates; 1 when a picture was read.
+  static int ReadImageRecord(CArchive& ar, std::unique_ptr<CTexture>& texture, CQuad2D& corners,
+                             CQuad2D& texCoords);
+
+  // The grid of the display spacing; with flag 0 the lines after it.
+  void DrawGrid(CRC* rc, int flag);
+  // Draws the extents rectangle in the context's draw colour.
+  void DrawExtents(CRC* rc, float width) const;
+  // Gathers the attachments of the carrying surface whose point lies on the line.
+  int CollectAttachments(const CAxs* line, std::vector<CElement*>& elements, std::vector<CVector2D*>& points);
+  int MoveAttachments(const std::vector<CElement*>& elements);
+
+ private:
+  // Inserts before the first live line of the kind with a greater value.
+  CAxs* InsertSorted(std::unique_ptr<CAxs> line, int type);
+  bool HitsQuad(CPC* pc, CVector2D& p) const;
+};

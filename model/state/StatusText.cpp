@@ -1,0 +1,185 @@
+#include "model/state/StatusText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/geometry/SnapGrid.h"
+#include "core/scene/Attach.h"
+#include "core/scene/Container.h"
+#include "core/scene/Parts.h"
+#include "model/axes/Axs.h"
+#include "model/beams/Beam.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/sections/SlpEdg.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kSquareMetresPerSquareMillimetre = 1e-6;
+constexpr char kBadParameter[] = "(処理できないﾊﾟﾗﾒｰﾀです)";
+constexpr char kOutOfRange[] = "(範囲外のﾊﾟﾗﾒｰﾀです)";
+
+// Rounded to a multiple of 10^n, halves away from zero, as every shown number is.
+double Shown(double v, int n = -3) { return GetRoundPow10(v, n); }
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}
+
+std::string NameOf(const CElement* element) {
+  const CTreeInfo* info = element->GetTreeInfo();
+  return info != nullptr ? info->GetName() : std::string();
+}
+
+void Put(CModelDoc* doc, std::string text, int error, const char* errorText) {
+  if (error && errorText != nullptr) text += errorText;
+  doc->m_state.SetStatusText(std::move(text));
+}
+
+}  // namespace
+
+double ToDegrees(double radians) { return radians * kDegreesPerRadian; }
+
+void SetWallText(CModelDoc* doc, const CWall* wall, int error) {
+  Put(doc,
+      Format("【壁】 名前=%s : 厚さ=%.3f : 長さ=%.3f : 角度=%.3f ", NameOf(wall).c_str(), Shown(wall->GetThickness()),
+             Shown(wall->GetLength()), Shown(ToDegrees(wall->GetAngle()))),
+      error, kBadParameter);
+}
+
+void SetColumnText(CModelDoc* doc, const CColumn* column, int error) {
+  Put(doc, Format("【柱】 名前=%s : 角度=%.3f ", NameOf(column).c_str(), Shown(ToDegrees(column->m_angle))), error,
+      kBadParameter);
+}
+
+void SetBeamText(CModelDoc* doc, const CBeam* beam, int error) {
+  const std::string name = NameOf(beam);
+  std::string text;
+  if (beam->m_kind == CBeam::kHorizontal) {
+    text = Format("【梁】 名前=%s : 種類=水平の梁 ", name.c_str());
+  } else if (beam->m_kind == CBeam::kPerpendicular) {
+    text = Format("【梁】 名前=%s : 種類=垂直の梁 ", name.c_str());
+  } else {
+    text = Format("【梁】 名前=%s ", name.c_str());
+  }
+  Put(doc, std::move(text), error, kBadParameter);
+}
+
+void SetRoomText(CModelDoc* doc, const CRoom* room, int /*error*/) {
+  const std::string name = NameOf(room);
+  if (room->IsOuter()) {
+    Put(doc, Format("【外壁】 名前=%s ", name.c_str()), 0, nullptr);
+    return;
+  }
+  const double area = Shown(room->GetArea() * kSquareMetresPerSquareMillimetre);
+  Put(doc, Format("【部屋】 名前=%s : 面積=%10.3f㎡", name.c_str(), area), 0, nullptr);
+}
+
+void SetSectionText(CModelDoc* doc, const CSlp* section, int error) {
+  const bool common = section == doc->m_groundSlp.get() || section == doc->m_floorSlp.get() ||
+                      section == doc->m_ceilingSlp.get();
+  std::string text;
+  switch (section->GetWhich()) {
+    case CModelDoc::kSlpGround:
+      text = common ? "【地面の断面の初期値】 " : "【地面の断面】 ";
+      break;
+    case CModelDoc::kSlpFloor:
+      text = common ? "【床の断面の初期値】 " : "【床の断面】 ";
+      break;
+    case CModelDoc::kSlpCeiling:
+      text = common ? "【天井の断面の初期値】 " : "【天井の断面】 ";
+      break;
+    default:
+      text = "【断面】 ";
+      break;
+  }
+  switch (section->m_type) {
+    case kTypeEvnSlp:
+      text += "種類=平面 ";
+      break;
+    case kTypeZigSlp:
+      text += "種類=段差面 ";
+      break;
+    case kTypeUneSlp:
+      text += "種類=織り上げ面 ";
+      break;
+    default:
+      break;
+  }
+  double low = 0.0;
+  double high = 0.0;
+  section->GetHeightRange(low, high);
+  text += Format(": 最小の高さ=%10.3f : 最大の高さ=%10.3f : 角度=%7.3f ", Shown(low), Shown(high),
+                 Shown(ToDegrees(section->GetAngle())));
+  Put(doc, std::move(text), error, kOutOfRange);
+}
+
+void SetSectionLineText(CModelDoc* doc, const CSlpEdg* line, int error) {
+  std::string text = "【断面の編集線】 ";
+  const int ownerType = line->m_pOwner != nullptr ? line->m_pOwner->m_type : 0;
+  if (ownerType == kTypeZigSlp) text += "種類=段差面の編集線 ";
+  if (ownerType == kTypeUneSlp) text += "種類=織り上げ面の編集線 ";
+  Put(doc, std::move(text), error, kOutOfRange);
+}
+
+void SetAxisText(CModelDoc* doc, const CAxs* line, int error) {
+  std::string text;
+  switch (line->m_type) {
+    case kTypeAxsX:
+      text = "【基準線】 種類=縦の基準線 ";
+      break;
+    case kTypeAxsY:
+      text = "【基準線】 種類=横の基準線 ";
+      break;
+    default: {
+      double angle = 0.0;
+      const double length = line->GetLine().GetVector().GetAngle(angle);
+      text = Format("【基準線】 種類=斜めの基準線 : 長さ=%.3f : 角度=%.3f ", Shown(length), Shown(ToDegrees(angle)));
+      break;
+    }
+  }
+  Put(doc, std::move(text), error, kOutOfRange);
+}
+
+void SetAttachText(CModelDoc* doc, CAttach* attach, int error) {
+  int width = 0;
+  int depth = 0;
+  int height = 0;
+  int polygons = 0;
+  if (auto* part = dynamic_cast<CParts*>(attach->m_pElm)) {
+    const CBox3D box = part->GetBox();
+    if (box.IsValid()) {
+      width = static_cast<int>(std::lround(box.max.x - box.min.x));
+      depth = static_cast<int>(std::lround(box.max.y - box.min.y));
+      height = static_cast<int>(std::lround(box.max.z - box.min.z));
+    }
+    polygons = part->CountPolygonEx(0);
+  }
+  const CVector3D& p = attach->GetPosition();
+  const auto coordinate = [](double v) { return static_cast<int>(Shown(v, -1)); };
+  Put(doc,
+      Format("【設置部品】 名前=%s : 幅=%d : 奥行=%d : 高さ=%d : ﾎﾟﾘｺﾞﾝ数=%d : X=%d : Y=%d : Z=%d",
+             NameOf(attach).c_str(), width, depth, height, polygons, coordinate(p.x), coordinate(p.y),
+             coordinate(p.z)),
+      error, kBadParameter);
+}
+
+void SetPlaneText(CModelDoc* doc, const CPln* plane, int /*error*/) {
+  std::string text = "【作業平面】 ";
+  if (plane->m_type == kTypeWalPln || plane->m_type == kTypeRomPln) {
+    const CContainer* surface = plane->GetSurface();
+    text += Format("対象=%s : ", surface != nullptr ? NameOf(surface).c_str() : "");
+  }
+  text += Format("幅=%10.3f : 奥行=%10.3f ", Shown(plane->m_xmax - plane->m_xmin), Shown(plane->m_ymax - plane->m_ymin));
+  Put(doc, std::move(text), 0, nullptr);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+class CAttach;
+class CAxs;
+class CBeam;
+class CColumn;
+class CModelDoc;
+class CPln;
+class CRoom;
+class CSlp;
+class CSlpEdg;
+class CWall;
+
+// The status-line texts that describe a selected element. Each replaces the
+// document's status text and raises the info flag; a non-zero error flag
+// appends the text of a refused value (rooms and planes have none).
+void SetWallText(CModelDoc* doc, const CWall* wall, int error);
+void SetColumnText(CModelDoc* doc, const CColumn* column, int error);
+void SetBeamText(CModelDoc* doc, const CBeam* beam, int error);
+void SetRoomText(CModelDoc* doc, const CRoom* room, int error);
+void SetSectionText(CModelDoc* doc, const CSlp* section, int error);
+void SetSectionLineText(CModelDoc* doc, const CSlpEdg* line, int error);
+void SetAxisText(CModelDoc* doc, const CAxs* line, int error);
+void SetAttachText(CModelDoc* doc, CAttach* attach, int error);
+void SetPlaneText(CModelDoc* doc, const CPln* plane, int error);
+
+// Degrees of an angle in radians, as the texts and values show them.
+double ToDegrees(double radians);

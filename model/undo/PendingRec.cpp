@@ -1,0 +1,33 @@
+#include "model/undo/PendingRec.h"
+
+#include <utility>
+
+#include "model/app/ModelModule.h"
+#include "model/doc/ModelDoc.h"
+#include "model/undo/UndoRec.h"
+
+CUndoRec* GetPendingRec() { return ModelModule().pending.get(); }
+
+int CancelPendingRec(CModelDoc* doc) {
+  std::unique_ptr<CUndoRec> pending = std::move(ModelModule().pending);
+  if (pending == nullptr) return 0;
+  pending->Undo(doc);
+  return 1;
+}
+
+int ReplacePendingRec(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) {
+  std::unique_ptr<CUndoRec>& pending = ModelModule().pending;
+  if (rec == nullptr) {
+    if (pending != nullptr) pending->Redo(doc);
+    return 0;
+  }
+  pending = std::move(rec);
+  return 1;
+}
+
+int CommitPendingRec(CModelDoc* doc) {
+  std::unique_ptr<CUndoRec> pending = std::move(ModelModule().pending);
+  if (pending == nullptr) return 0;
+  doc->Commit(std::move(pending));
+  return 1;
+}
