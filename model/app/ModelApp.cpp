@@ -5,17 +5,17 @@
 #include <exception>
 #include <utility>
 
-#include "core/scene/Camera.h"
-#include "core/scene/HandleSize.h"
-#include "core/scene/PickContext.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/HandleSize.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Snap.h"
 #include "model/planes/SurfacePln.h"
-#include "core/scene/Container.h"
+#include "core/scene/element/Container.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/undo/PendingRec.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/OrvState.h"
+#include "core/scene/element/OrvState.h"
 
 class CModelDoc;
 class CRoom;

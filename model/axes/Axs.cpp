@@ -6,8 +6,8 @@
 
 #include "core/geometry/SnapGrid.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/PickContext.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
 #include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
@@ -77,8 +77,8 @@ void CAxs::DrawLine(CRC* rc) {
   }
   rc->SetDrawMode(kDrawFlat);
   const bool body = !highlighted || (code != kTypeAxsH0 && code != kTypeAxsH1);
-  const bool startHandle = !highlighted || code != kTypeAxsLin && code != kTypeAxsH1;
-  const bool endHandle = !highlighted || code != kTypeAxsLin && code != kTypeAxsH0;
+  const bool startHandle = !highlighted || (code != kTypeAxsLin && code != kTypeAxsH1);
+  const bool endHandle = !highlighted || (code != kTypeAxsLin && code != kTypeAxsH0);
   if (body) {
     glBegin(GL_LINES);
     glVertex3d(from.x, from.y, 0.0);

@@ -3,9 +3,10 @@
 #include "core/geometry/Line.h"
 #include "core/geometry/Triangle.h"
 #include "core/geometry/Vector.h"
-#include "core/scene/Element.h"
+#include "core/scene/element/Element.h"
 
 class CArchive;
+class CModelDoc;
 class CPC;
 class CPln;
 class CRC;

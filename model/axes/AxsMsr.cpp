@@ -9,9 +9,9 @@
 
 #include "core/geometry/SnapGrid.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/Attach.h"
-#include "core/scene/PickContext.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"

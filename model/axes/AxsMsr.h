@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/OptValue.h"
-#include "core/scene/MsrElm.h"
+#include "core/scene/element/MsrElm.h"
 #include "model/axes/Axs.h"
 
 class CElement;

@@ -6,7 +6,7 @@
 #include "core/geometry/Box.h"
 #include "core/geometry/Line.h"
 #include "core/geometry/Vector.h"
-#include "core/scene/AttachElm.h"
+#include "core/scene/attach/AttachElm.h"
 #include "model/beams/BeamDef.h"
 
 class CAttach;

@@ -3,8 +3,8 @@
 #include "core/geometry/Box.h"
 #include "core/geometry/Line.h"
 #include "core/geometry/Vector.h"
-#include "core/scene/DspObj.h"
-#include "core/scene/StructElm.h"
+#include "core/scene/element/DspObj.h"
+#include "core/scene/element/StructElm.h"
 #include "model/columns/ColumnDef.h"
 
 // A column (柱): a rectangular post on the main plane given by its centre,

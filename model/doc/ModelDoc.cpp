@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/geometry/Tolerance.h"
-#include "core/scene/Bmp.h"
-#include "core/scene/Container.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/element/Container.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"

@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 
-#include "core/scene/Parts.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/RenderContext.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"

@@ -1,7 +1,8 @@
 #include <vector>
 
-#include "core/scene/Attach.h"
-#include "core/scene/AttachElm.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/element/Container.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"

@@ -2,12 +2,13 @@
 
 #include <utility>
 
-#include "core/scene/Bmp.h"
-#include "core/scene/Texture.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Texture.h"
 #include "model/axes/Axs.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/walls/Wall.h"
+#include "core/geometry/ArcVersion.h"
 #include "platform/Archive.h"
 
 namespace {

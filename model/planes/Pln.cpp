@@ -7,8 +7,8 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/Loop.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/PickContext.h"
-#include "core/scene/Texture.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/surface/Texture.h"
 #include "model/axes/AxsMsr.h"
 #include "model/doc/ModelDoc.h"
 #include "platform/Archive.h"
@@ -228,7 +228,7 @@ void CPln::Read(CArchive& ar, CModelDoc* doc) {
     uint8_t type = 0;
     ar >> type;
     std::unique_ptr<CAxs> line = MakeLine(type);
-    if (line == nullptr) ar.ThrowArchive(CArchiveException::badClass);
+    if (line == nullptr) throw CArchiveException(CArchiveException::badClass);
     line->Read(ar);
     line->m_pOwner = this;
     if (type == kTypeAxsMsr) measure = static_cast<CAxsMsr*>(line.get());

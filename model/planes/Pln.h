@@ -8,7 +8,7 @@
 #include "core/geometry/OptValue.h"
 #include "core/geometry/Quad.h"
 #include "core/geometry/Vector.h"
-#include "core/scene/Element.h"
+#include "core/scene/element/Element.h"
 
 class CArchive;
 class CAxs;

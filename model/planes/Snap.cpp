@@ -6,9 +6,9 @@
 
 #include "core/geometry/SnapGrid.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/Attach.h"
-#include "core/scene/Container.h"
-#include "core/scene/PickContext.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/render/PickContext.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"

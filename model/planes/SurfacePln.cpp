@@ -6,9 +6,9 @@
 
 #include "core/geometry/Loop.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/Attach.h"
-#include "core/scene/AttachElm.h"
-#include "core/scene/Container.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/element/Container.h"
 #include "model/axes/Axs.h"
 
 namespace {

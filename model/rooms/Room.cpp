@@ -1,7 +1,7 @@
 #include "model/rooms/Room.h"
 
-#include "core/scene/Container.h"
-#include "core/scene/Polygon.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/mesh/Polygon.h"
 #include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/sections/Slp.h"

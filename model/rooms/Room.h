@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/geometry/Box.h"
-#include "core/scene/Element.h"
-#include "core/scene/StructElm.h"
+#include "core/scene/element/Element.h"
+#include "core/scene/element/StructElm.h"
 #include "model/rooms/RoomDef.h"
 
 class CAttach;

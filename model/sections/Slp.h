@@ -2,7 +2,7 @@
 
 #include "core/geometry/Matrix.h"
 #include "core/geometry/Vector.h"
-#include "core/scene/Element.h"
+#include "core/scene/element/Element.h"
 
 class CBasPln;
 class CPC;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/geometry/Line.h"
-#include "core/scene/Element.h"
+#include "core/scene/element/Element.h"
 
 class CSlp;
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/scene/Attach.h"
-#include "core/scene/Container.h"
-#include "core/scene/TreeElm.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/element/TreeElm.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"

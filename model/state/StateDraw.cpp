@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/scene/Attach.h"
-#include "core/scene/Container.h"
-#include "core/scene/MsrElm.h"
-#include "core/scene/RenderContext.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/element/MsrElm.h"
+#include "core/scene/render/RenderContext.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/geometry/SnapGrid.h"
-#include "core/scene/Attach.h"
-#include "core/scene/Container.h"
-#include "core/scene/Parts.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"

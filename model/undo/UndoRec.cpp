@@ -1,7 +1,7 @@
 #include "model/undo/UndoRec.h"
 
-#include "core/scene/Container.h"
-#include "core/scene/TreeElm.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/element/TreeElm.h"
 #include "model/doc/ModelDoc.h"
 
 CUndoRec::~CUndoRec() { FreeDeadAdded(); }

@@ -4,8 +4,8 @@
 
 #include "core/geometry/Box.h"
 #include "core/geometry/Line.h"
-#include "core/scene/DspObj.h"
-#include "core/scene/StructElm.h"
+#include "core/scene/element/DspObj.h"
+#include "core/scene/element/StructElm.h"
 #include "model/walls/WallDef.h"
 
 // A wall (壁): a centre line on the main plane with a thickness. Its faces,

@@ -44,6 +44,13 @@ class CContainer : public CTreeElm, public CDspObj, public CAttachHolder {
   virtual CPln* GetRomPln();
   // The world point's position on the panel.
   virtual CVector2D ToPanel2D(const CVector3D& point) const;
+  // Takes a work plane of its own (null: none); the panel then owns it.
+  virtual void SetOwnPlane(CPln* /*plane*/) {}
+  // The owning element of a kind (1 wall, 2 column), or null.
+  virtual CTreeElm* GetOwner(int /*kind*/) { return nullptr; }
+  // Leaves the plate or surface list of the element that holds it, before a
+  // dead panel is freed.
+  virtual void RemoveFromOwner() {}
 
   // What an attachment's link meshes take on this panel.
   CMaterial* GetMaterial() override { return m_pMaterial; }

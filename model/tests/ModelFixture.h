@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/scene/element/OrvState.h"
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+#include "model/tests/RecordingRec.h"
+
+// Each test starts the engine as the host does and ends it afterwards, so
+// that no document outlives its test.
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    COrvModelApp::Init(1, 2, 3, 4);
+    COrvModelApp::SetOrvState(&settings);
+  }
+  void TearDown() override {
+    COrvModelApp::Exit();
+    COrvModelApp::SetPlaneWizard({});
+  }
+
+  // A document made through the interface; with defaults from the generated library.
+  CModelDoc* NewDoc(int withDefaults = 0) {
+    std::string folder = ORV_LIBRARY_DIR;
+    std::string imageFolder;
+    return static_cast<CModelDoc*>(COrvModelApp::New(withDefaults, folder, imageFolder));
+  }
+
+  COrvState settings;
+  RecordingRec::Log log;  // outlives the documents, which Exit ends in TearDown
+};
