@@ -77,3 +77,9 @@ struct PALETTEENTRY {
   uint8_t peFlags;
 };
 static_assert(sizeof(PALETTEENTRY) == 4);
+
+// A point in window pixels, y growing downwards.
+struct CPoint {
+  int x = 0;
+  int y = 0;
+};

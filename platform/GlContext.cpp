@@ -48,6 +48,10 @@ bool ReadPacked(int width, int height, GlPixelLayout layout, std::uint8_t* out) 
 
 }  // namespace
 
+void GlContext::SelectDrawBuffer(GlDrawBuffer buffer) {
+  glDrawBuffer(buffer == GlDrawBuffer::back ? GL_BACK : GL_FRONT);
+}
+
 bool GlContext::Finish() {
   if (!MakeCurrent()) {
     return false;

@@ -33,6 +33,9 @@ struct GlPixelFormat {
 // Byte order of the pixels handed out by ReadColorBuffer.
 enum class GlPixelLayout { rgb, rgba, bgr };
 
+// The colour buffer that drawing goes to.
+enum class GlDrawBuffer { front, back };
+
 // Row order of ReadColorBuffer: bottomUp is glReadPixels' own order (and that
 // of device-independent bitmaps), topDown that of most picture files.
 enum class GlRowOrder { bottomUp, topDown };
@@ -58,6 +61,11 @@ class GlContext {
   // Shows the back buffer of a double-buffered surface; succeeds without
   // effect on a single-buffered one.
   virtual bool SwapBuffers() = 0;
+
+  // Directs drawing to the back buffer of a frame being drawn, or to the
+  // front buffer. Surfaces that are a framebuffer object with one colour
+  // attachment keep drawing to it. The context must be current.
+  virtual void SelectDrawBuffer(GlDrawBuffer buffer);
 
   // Waits until every GL command issued to this context has completed.
   bool Finish();

@@ -31,4 +31,11 @@ class GlFormatSource {
   GlFormatSource() = default;
 };
 
+// The descriptor of what a surface offers: RGBA with the given channel, depth
+// and stencil sizes, the layer's own accumulation (a float per component),
+// and the flags of its target. Window surfaces offer the accelerated and the
+// generic window kind at once, double-buffered: the back ends present their
+// frames themselves. Memory surfaces offer the draw-to-bitmap kind.
+PIXELFORMATDESCRIPTOR DescribeSurface(const GlPixelFormat& format);
+
 }  // namespace orv

@@ -3,51 +3,31 @@
 namespace orv {
 namespace {
 
-constexpr uint16_t kDescriptorVersion = 1;
-constexpr uint8_t kChannelBits = 8;
-constexpr uint8_t kGreenShift = 8;
-constexpr uint8_t kBlueShift = 16;
-constexpr uint8_t kAlphaShift = 24;
-// The layer's accumulation keeps a float per component.
-constexpr uint8_t kAccumChannelBits = 32;
-constexpr uint8_t kAccumComponents = 4;
+constexpr int kAlphaBits = 8;
 
-PIXELFORMATDESCRIPTOR BitmapFormat() {
-  PIXELFORMATDESCRIPTOR format{};
-  format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-  format.nVersion = kDescriptorVersion;
-  format.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT;
-  format.iPixelType = PFD_TYPE_RGBA;
-  format.cColorBits = OffscreenFormatSource::kBitsPerPixel;
-  format.cRedBits = kChannelBits;
-  format.cGreenBits = kChannelBits;
-  format.cGreenShift = kGreenShift;
-  format.cBlueBits = kChannelBits;
-  format.cBlueShift = kBlueShift;
-  format.cAlphaBits = kChannelBits;
-  format.cAlphaShift = kAlphaShift;
-  format.cAccumBits = kAccumChannelBits * kAccumComponents;
-  format.cAccumRedBits = kAccumChannelBits;
-  format.cAccumGreenBits = kAccumChannelBits;
-  format.cAccumBlueBits = kAccumChannelBits;
-  format.cAccumAlphaBits = kAccumChannelBits;
-  format.cDepthBits = kOffscreenDepthBits;
-  format.cStencilBits = kOffscreenStencilBits;
-  format.iLayerType = PFD_MAIN_PLANE;
-  return format;
+PIXELFORMATDESCRIPTOR SurfaceFormat(GlTarget target) {
+  GlPixelFormat format;
+  format.colorBits = OffscreenFormatSource::kBitsPerPixel;
+  format.alphaBits = kAlphaBits;
+  format.depthBits = kOffscreenDepthBits;
+  format.stencilBits = kOffscreenStencilBits;
+  format.doubleBuffer = target == GlTarget::window;
+  format.target = target;
+  return DescribeSurface(format);
 }
 
 bool IsFormatIndex(int index) { return index >= 1 && index <= OffscreenFormatSource::kFormatCount; }
 
 }  // namespace
 
-OffscreenFormatSource::OffscreenFormatSource(int width, int height) : m_width(width), m_height(height) {}
+OffscreenFormatSource::OffscreenFormatSource(int width, int height, GlTarget target)
+    : m_width(width), m_height(height), m_target(target) {}
 
 bool OffscreenFormatSource::DescribeFormat(int index, PIXELFORMATDESCRIPTOR& format) const {
   if (!IsFormatIndex(index)) {
     return false;
   }
-  format = BitmapFormat();
+  format = SurfaceFormat(m_target);
   return true;
 }
 
@@ -64,7 +44,7 @@ std::unique_ptr<GlContext> OffscreenFormatSource::CreateContext() {
     m_lastError = "no pixel format set";
     return nullptr;
   }
-  const PIXELFORMATDESCRIPTOR format = BitmapFormat();
+  const PIXELFORMATDESCRIPTOR format = SurfaceFormat(m_target);
   try {
     auto context = CreateOffscreenContext(m_width, m_height, format.cDepthBits, format.cStencilBits);
     m_lastError.clear();

@@ -22,6 +22,17 @@ TEST(OffscreenFormatSourceTest, OffersOneBitmapFormatWithDepthStencilAndAccumula
   EXPECT_GT(format.cAccumBits, 0);
 }
 
+TEST(OffscreenFormatSourceTest, WindowSurfaceOffersADoubleBufferedWindowFormatOfBothKinds) {
+  OffscreenFormatSource source(32, 16, GlTarget::window);
+  PIXELFORMATDESCRIPTOR format{};
+  ASSERT_TRUE(source.DescribeFormat(1, format));
+  EXPECT_EQ(format.dwFlags, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_GENERIC_FORMAT);
+  EXPECT_EQ(format.cColorBits, source.BitsPerPixel());
+  EXPECT_EQ(format.cDepthBits, kOffscreenDepthBits);
+  ASSERT_TRUE(source.SetFormat(1));
+  EXPECT_NE(source.CreateContext(), nullptr) << source.LastError();
+}
+
 TEST(OffscreenFormatSourceTest, ContextNeedsAFormatAndASize) {
   OffscreenFormatSource source(32, 16);
   EXPECT_EQ(source.CreateContext(), nullptr);

@@ -180,7 +180,7 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
-  glDrawBuffer(GL_FRONT);
+  hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
 }
 
@@ -236,7 +236,7 @@ int CRC::BeginDraw() {
   if (!MakeCurrent(1)) {
     return kContextFailed;
   }
-  glDrawBuffer(GL_BACK);
+  hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;
@@ -255,7 +255,7 @@ int CRC::EndDraw() {
   if (!hglrc->SwapBuffers()) {
     return 0;
   }
-  glDrawBuffer(GL_FRONT);
+  hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   glFlush();
   return 1;
 }
