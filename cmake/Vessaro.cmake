@@ -47,9 +47,26 @@ function(orv_test_program target sources)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
     set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA="${folder}/data")
   endforeach()
+  # *Screenshot* tests need a real screen: orv_dialog_test_program runs them.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*Screenshot*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TZ=Asia/Tokyo;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Gives a dialog test program its application object and one CTest entry
+# that runs its *Screenshot* tests in real windows under xvfb-run; they save
+# their pictures under <build>/screenshots/.
+function(orv_dialog_test_program target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DialogTestEnvironment.cpp)
+  target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME ${target}_screenshots
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=*Screenshot*
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The X11 platform's system libraries keep some memory until exit.
+  set_tests_properties(${target}_screenshots PROPERTIES ENVIRONMENT
+    "TZ=Asia/Tokyo;QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-qt.supp:print_suppressions=0")
 endfunction()
 
 # The tests of a library: every tests/*.cpp below its folder. Engine tests make
@@ -71,5 +88,6 @@ function(orv_tests library)
   if(dialog_tests)
     orv_test_program(${library}_dialogs_tests "${dialog_tests}" ${library}_dialogs ${ARGN})
     set_target_properties(${library}_dialogs_tests PROPERTIES AUTOMOC ON)
+    orv_dialog_test_program(${library}_dialogs_tests)
   endif()
 endfunction()

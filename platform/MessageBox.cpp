@@ -16,8 +16,10 @@ constexpr std::array<int, 2> kOkCancelButtons{IDOK, IDCANCEL};
 constexpr std::array<int, 3> kYesNoCancelButtons{IDYES, IDNO, IDCANCEL};
 constexpr std::array<int, 2> kYesNoButtons{IDYES, IDNO};
 
-// The buttons of a box in their order; sets this layer does not know show OK alone.
-std::span<const int> Buttons(unsigned flags) {
+}  // namespace
+
+// Sets this layer does not know show OK alone.
+std::span<const int> MessageBoxButtons(unsigned flags) {
   switch (flags & kMessageBoxButtonsMask) {
     case MB_OKCANCEL:
       return kOkCancelButtons;
@@ -29,6 +31,8 @@ std::span<const int> Buttons(unsigned flags) {
       return kOkButtons;
   }
 }
+
+namespace {
 
 MessageBoxResponder& InstalledResponder() {
   static MessageBoxResponder responder;
@@ -72,7 +76,7 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend) {
 
 // A default beyond the set falls back to the first button, as the original platform does.
 int DefaultButton(unsigned flags) {
-  const std::span<const int> buttons = Buttons(flags);
+  const std::span<const int> buttons = MessageBoxButtons(flags);
   const std::size_t index = (flags & kMessageBoxDefaultMask) >> kDefaultButtonShift;
   return index < buttons.size() ? buttons[index] : buttons.front();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // The message box of the system: a text, a caption and the original platform's
 // style flags; returns the code of the button pressed. Without a window system
@@ -40,5 +42,10 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend);
 
 // The button that a box with these flags offers as its default.
 int DefaultButton(unsigned flags);
+// The buttons of a box with these flags, in their order.
+std::span<const int> MessageBoxButtons(unsigned flags);
+
+// The caption of boxes that name none, such as the field checks' messages.
+inline constexpr std::string_view kApplicationTitle = "Vessaro";
 
 }  // namespace orv

@@ -1,0 +1,161 @@
+#include "platform/dialogs/DataExchange.h"
+
+#include <cfloat>
+#include <climits>
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "platform/FieldCheck.h"
+#include "platform/MessageBox.h"
+#include "platform/dialogs/Buttons.h"
+#include "platform/dialogs/DateTimeCtrl.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/ListControls.h"
+#include "platform/dialogs/ScrollControls.h"
+
+using namespace orv;
+
+QWidget& CDataExchange::Control(int id) const {
+  QWidget* control = m_dialog.GetDlgItem(id);
+  if (!control) {
+    throw std::logic_error("data exchange with a missing control " + std::to_string(id) + " of " +
+                           m_dialog.metaObject()->className());
+  }
+  return *control;
+}
+
+std::string CDataExchange::TextOf(int id) const {
+  Control(id);
+  return m_dialog.GetItemText(id);
+}
+
+void CDataExchange::SetText(int id, const std::string& text) const {
+  Control(id);
+  m_dialog.SetItemText(id, text);
+}
+
+void CDataExchange::Refuse(int id, const std::string& message) const {
+  MessageBox(message, std::string(kApplicationTitle), MB_OK | MB_ICONWARNING);
+  QWidget& control = Control(id);
+  control.setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+    edit->selectAll();
+  }
+  throw Refused{};
+}
+
+void CDataExchange::Text(int id, std::string& value, int maxChars) {
+  if (!m_bSaveAndValidate) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&Control(id)); edit && maxChars >= 0) {
+      edit->setMaxLength(maxChars);
+    }
+    SetText(id, value);
+    return;
+  }
+  std::string text = TextOf(id);
+  if (maxChars >= 0 && CountCharacters(text) > maxChars) {
+    Refuse(id, TextLengthMessage(maxChars));
+  }
+  value = std::move(text);
+}
+
+void CDataExchange::Text(int id, int& value) { Text(id, value, INT_MIN, INT_MAX); }
+
+void CDataExchange::Text(int id, int& value, int min, int max) {
+  if (!m_bSaveAndValidate) {
+    SetText(id, std::to_string(value));
+    return;
+  }
+  const std::optional<long long> number = ParseInteger(TextOf(id));
+  if (!number || *number < INT_MIN || *number > INT_MAX) {
+    Refuse(id, std::string(kIntegerMessage));
+  }
+  if (*number < min || *number > max) {
+    Refuse(id, IntegerRangeMessage(min, max));
+  }
+  value = static_cast<int>(*number);
+}
+
+void CDataExchange::Number(int id, double& value, double min, double max, bool ranged, int digits) {
+  if (!m_bSaveAndValidate) {
+    SetText(id, FormatNumber(value, digits));
+    return;
+  }
+  const std::optional<double> number = ParseNumber(TextOf(id));
+  if (!number) {
+    Refuse(id, std::string(kNumberMessage));
+  }
+  if (ranged && (*number < min || *number > max)) {
+    Refuse(id, NumberRangeMessage(min, max, digits));
+  }
+  value = *number;
+}
+
+void CDataExchange::Text(int id, double& value) { Number(id, value, 0, 0, false, kDoubleDigits); }
+
+void CDataExchange::Text(int id, double& value, double min, double max) {
+  Number(id, value, min, max, true, kDoubleDigits);
+}
+
+void CDataExchange::Text(int id, float& value) { Text(id, value, -FLT_MAX, FLT_MAX); }
+
+void CDataExchange::Text(int id, float& value, float min, float max) {
+  double wide = value;
+  Number(id, wide, min, max, true, kFloatDigits);
+  value = static_cast<float>(wide);
+}
+
+void CDataExchange::Check(int id, int& value) {
+  if (!qobject_cast<QAbstractButton*>(&Control(id))) {
+    throw std::logic_error("check exchange with control " + std::to_string(id) + ", which is no button");
+  }
+  m_bSaveAndValidate ? void(value = m_dialog.IsDlgButtonChecked(id)) : m_dialog.CheckDlgButton(id, value);
+}
+
+void CDataExchange::Radio(int firstId, int& index) {
+  Control(firstId);
+  const std::vector<QAbstractButton*> group = m_dialog.RadioGroup(firstId);
+  if (m_bSaveAndValidate) {
+    index = -1;
+    for (size_t i = 0; i < group.size(); ++i) {
+      if (group[i]->isChecked()) {
+        index = static_cast<int>(i);
+      }
+    }
+    return;
+  }
+  for (size_t i = 0; i < group.size(); ++i) {
+    SetButtonState(*group[i], static_cast<int>(i) == index);
+  }
+}
+
+void CDataExchange::Index(int id, int& index) {
+  QWidget& control = Control(id);
+  if (auto* combo = qobject_cast<CComboBox*>(&control)) {
+    m_bSaveAndValidate ? void(index = combo->GetCurSel()) : combo->SetCurSel(index);
+  } else if (auto* list = qobject_cast<CListBox*>(&control)) {
+    m_bSaveAndValidate ? void(index = list->GetCurSel()) : list->SetCurSel(index);
+  } else if (auto* view = qobject_cast<CListCtrl*>(&control)) {
+    m_bSaveAndValidate ? void(index = view->GetSelectedIndex()) : view->SetSelected(index);
+  } else {
+    throw std::logic_error("index exchange with control " + std::to_string(id) + ", which is no list");
+  }
+}
+
+void CDataExchange::Slider(int id, int& pos) {
+  auto* slider = qobject_cast<CSliderCtrl*>(&Control(id));
+  if (!slider) {
+    throw std::logic_error("slider exchange with control " + std::to_string(id) + ", which is no slider");
+  }
+  m_bSaveAndValidate ? void(pos = slider->GetPos()) : slider->SetPos(pos);
+}
+
+void CDataExchange::Time(int id, CTime& time) {
+  auto* picker = qobject_cast<CDateTimeCtrl*>(&Control(id));
+  if (!picker) {
+    throw std::logic_error("time exchange with control " + std::to_string(id) + ", which is no picker");
+  }
+  m_bSaveAndValidate ? void(time = picker->GetTime()) : picker->SetTime(time);
+}

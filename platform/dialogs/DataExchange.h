@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Time.h"
+
+class CDialog;
+class QWidget;
+
+// One pass of a dialog's data exchange: each call moves one member to its
+// control (loading) or takes the control's value into the member (saving).
+// Saving checks as it goes: a refused field shows the layer's message for its
+// kind, takes the focus, leaves its member as it was and ends the pass (the
+// members taken before it keep their new values).
+class CDataExchange {
+ public:
+  // Thrown to end a pass whose field was refused; UpdateData catches it.
+  struct Refused {};
+
+  CDataExchange(CDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
+
+  bool IsSaving() const { return m_bSaveAndValidate; }
+
+  // Edits (and labels, on loading). maxChars < 0: no limit.
+  void Text(int id, std::string& value, int maxChars = -1);
+  void Text(int id, int& value);
+  void Text(int id, int& value, int min, int max);
+  void Text(int id, double& value);
+  void Text(int id, double& value, double min, double max);
+  void Text(int id, float& value);
+  void Text(int id, float& value, float min, float max);
+  // Check boxes: 0, 1, or 2 for indeterminate.
+  void Check(int id, int& value);
+  // The index of the checked button of the radio group starting at firstId; -1: none.
+  void Radio(int firstId, int& index);
+  // The selected entry of a drop-down list, list box or list view; -1: none.
+  void Index(int id, int& index);
+  // A slider's position.
+  void Slider(int id, int& pos);
+  // A date or time picker.
+  void Time(int id, CTime& time);
+
+ private:
+  QWidget& Control(int id) const;
+  std::string TextOf(int id) const;
+  void SetText(int id, const std::string& text) const;
+  // Shows the message, gives the field the focus and ends the pass.
+  [[noreturn]] void Refuse(int id, const std::string& message) const;
+  void Number(int id, double& value, double min, double max, bool ranged, int digits);
+
+  CDialog& m_dialog;
+  const bool m_bSaveAndValidate;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace orv {
+
+// Runs a dialog modally and returns the code it ended with. Every modal
+// dialog of the system goes through here: our dialogs, property sheets and
+// wizards, message boxes and the colour, file and folder dialogs.
+int RunModal(QDialog& dialog);
+
+// Runs in place of the user: the dialog is shown (off screen under test) and
+// the hook works its controls until it ends it. A dialog the hook leaves open
+// is closed and its run answers -1.
+using ModalHook = std::function<void(QDialog& dialog)>;
+// Installs a hook (an empty one removes it); returns the previous one.
+ModalHook SetModalHook(ModalHook hook);
+
+}  // namespace orv

@@ -1,0 +1,147 @@
+#include "platform/dialogs/Backends.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/CommonDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/Modal.h"
+
+using namespace orv;
+
+namespace {
+
+// The window system's dialogs, worked through the modal hook.
+class BackendsTest : public testing::Test {
+ protected:
+  void SetUp() override { InstallDialogBackends(); }
+  void TearDown() override {
+    SetModalHook({});
+    SetMessageBoxResponder({});
+    SetMessageBoxBackend({});
+    SetColorDialogBackend({});
+    SetFileDialogBackend({});
+    SetFolderDialogBackend({});
+  }
+};
+
+TEST_F(BackendsTest, MessageBoxesShowTheTextAndAnswerTheButtonPressed) {
+  const struct {
+    unsigned flags;
+    int press;  // 0: Escape
+    int expected;
+  } cases[] = {
+      {MB_YESNO | MB_ICONQUESTION, IDNO, IDNO},
+      {MB_YESNOCANCEL, IDYES, IDYES},
+      {MB_YESNOCANCEL, 0, IDCANCEL},
+      {MB_OKCANCEL | MB_ICONWARNING, IDOK, IDOK},
+      {MB_OK | MB_ICONERROR, 0, IDOK},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    SetModalHook([&](QDialog& dialog) {
+      auto& box = static_cast<QMessageBox&>(dialog);
+      shown = box.windowTitle().toStdString() + "|" + box.text().toStdString();
+      DialogDriver driver(dialog);
+      if (c.press) {
+        driver.Click(c.press);
+      } else {
+        dialog.reject();
+      }
+    });
+    EXPECT_EQ(MessageBox("壁を削除しますか？", "", c.flags), c.expected) << c.flags;
+    EXPECT_EQ(shown, "Vessaro|壁を削除しますか？");
+  }
+}
+
+TEST_F(BackendsTest, MessageBoxButtonsCarryTheSystemTexts) {
+  std::vector<std::string> texts;
+  SetModalHook([&](QDialog& dialog) {
+    DialogDriver driver(dialog);
+    for (const int id : {IDYES, IDNO, IDCANCEL}) {
+      texts.push_back(driver.Text(id));
+    }
+    driver.Click(IDCANCEL);
+  });
+  MessageBox("保存しますか？", "Vessaro", MB_YESNOCANCEL);
+  EXPECT_EQ(texts, (std::vector<std::string>{"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"}));
+}
+
+TEST_F(BackendsTest, TheColourDialogStartsAtTheColourAndAnswersTheChoice) {
+  SetModalHook([](QDialog& dialog) {
+    auto& colours = static_cast<QColorDialog&>(dialog);
+    EXPECT_EQ(colours.currentColor(), QColor(255, 128, 0));
+    colours.setCurrentColor(QColor(1, 2, 3));
+    colours.accept();
+  });
+  COLORREF color = RGB(255, 128, 0);
+  EXPECT_TRUE(ChooseColor(color, true));
+  EXPECT_EQ(color, RGB(1, 2, 3));
+
+  SetModalHook([](QDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(ChooseColor(color, false));
+  EXPECT_EQ(color, RGB(1, 2, 3));
+}
+
+TEST_F(BackendsTest, FileDialogsTakeTheFiltersAndAskBeforeOverwriting) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv_backends_test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "old.kvm") << "x";
+  std::vector<std::string> questions;
+  SetMessageBoxResponder([&](const std::string& text, const std::string&, unsigned) {
+    questions.push_back(text);
+    return questions.size() == 1 ? IDNO : IDYES;
+  });
+  int runs = 0;
+  SetModalHook([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    EXPECT_EQ(files.nameFilters().size(), 2);
+    EXPECT_EQ(files.directory().absolutePath().toStdString(), folder.string());
+    ++runs;
+    files.selectNameFilter(files.nameFilters()[1]);
+    files.selectFile(QString::fromStdString((folder / "old.kvm").string()));
+    static_cast<QDialog&>(files).accept();
+  });
+  FileDialogRequest request;
+  request.open = false;
+  request.filter = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|すべて (*.*)|*.*||";
+  request.initialDir = folder.string();
+  request.defaultExt = "kvm";
+  request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  const FileDialogResult result = RunFileDialog(request);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.path, (folder / "old.kvm").string());
+  EXPECT_EQ(result.filterIndex, 2);
+  EXPECT_EQ(runs, 2);  // "No" brings the dialog back
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], (folder / "old.kvm").string() + " は既に存在します。\n上書きしますか？");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(BackendsTest, TheFolderDialogAnswersTheFolderWithoutTrailingSeparator) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  SetModalHook([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    files.selectFile(QString::fromStdString(folder.string()));
+    static_cast<QDialog&>(files).accept();
+  });
+  FolderDialogRequest request{"ﾌｫﾙﾀﾞの選択", folder.string()};
+  std::string chosen = folder.string();
+  while (chosen.size() > 1 && chosen.back() == '/') {
+    chosen.pop_back();
+  }
+  EXPECT_EQ(BrowseForFolder(request), chosen);
+
+  SetModalHook([](QDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(BrowseForFolder(request), "");
+}
+
+}  // namespace

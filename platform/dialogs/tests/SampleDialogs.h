@@ -1,0 +1,114 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Gdi.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/PropertySheet.h"
+
+// Small dialogs that exercise the layer the way the system's dialogs do.
+namespace sample {
+
+inline constexpr int kName = 1001;
+inline constexpr int kWidthSlider = 1002;
+inline constexpr int kWidth = 1003;
+inline constexpr int kCount = 1004;
+inline constexpr int kFrameOn = 1005;
+inline constexpr int kFrameGroup = 1006;
+inline constexpr int kFrameWidth = 1007;
+inline constexpr int kShapeFirst = 1010;  // radios 1010, 1011, 1012
+inline constexpr int kFinishFirst = 1013;  // radios 1013, 1014 (a second group)
+inline constexpr int kKind = 1015;
+inline constexpr int kColor = 1016;
+inline constexpr int kSample = 1017;
+inline constexpr int kMixed = 1018;
+
+// A settings dialog: a name, a width with its slider (10 mm per step), an
+// integer count, a switch that enables a framed row, two radio groups, a kind
+// list, an owner-drawn colour button opening the colour dialog, a sample
+// button opening a nested dialog, and OK, "ｷｬﾝｾﾙ" and "適用" (which takes the
+// fields, moves the slider and counts itself).
+class CSmpDlg : public CDialog {
+  Q_OBJECT
+ public:
+  static const orv::DialogTemplate kTemplate;
+
+  CSmpDlg();
+
+  std::string name;
+  double width = 0;
+  int count = 0;
+  int frameOn = 0;
+  double frameWidth = 0;
+  int shape = 0;
+  int finish = 0;
+  int kind = 0;
+  int mixed = 0;
+  COLORREF color = RGB(0, 0, 0);
+  int applied = 0;
+  int initialised = 0;
+  int samplesEdited = 0;
+  std::vector<int> scrollCodes;
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnHScroll(int code, int pos, int id) override;
+
+ private:
+  void Refresh();
+};
+
+// The nested dialog that the sample button opens.
+class CSmpSubDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CSmpSubDlg();
+  std::string label;
+
+ protected:
+  void DoDataExchange(CDataExchange& dx) override;
+};
+
+// A dialog laid out by Qt layouts instead of template coordinates.
+class CSmpLayoutDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CSmpLayoutDlg();
+  std::string note;
+
+ protected:
+  void CreateControls() override;
+  void DoDataExchange(CDataExchange& dx) override;
+};
+
+// Pages of a sheet and of a wizard: each holds one number with a range and
+// counts its initialisations and applications.
+class CSmpPag : public CPropertyPage {
+  Q_OBJECT
+ public:
+  CSmpPag(int templateId, std::string caption, double min, double max);
+
+  double value = 0;
+  int initialised = 0;
+  int applied = 0;
+  int next = orv::kWizardDefaultPage;  // what OnWizardNext answers
+  unsigned buttons = orv::PSWIZB_BACK | orv::PSWIZB_NEXT;  // set on activation (wizards)
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  void DoDataExchange(CDataExchange& dx) override;
+  bool OnApply() override;
+  int OnWizardNext() override { return next; }
+
+ private:
+  double m_min;
+  double m_max;
+};
+
+inline constexpr int kValue = 2001;
+inline constexpr int kValueSlider = 2002;
+
+}  // namespace sample

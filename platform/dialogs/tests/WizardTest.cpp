@@ -1,0 +1,94 @@
+#include "platform/dialogs/PropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/tests/SampleDialogs.h"
+
+using namespace orv;
+using namespace sample;
+
+namespace wizard_test {
+
+// Three pages; the first can jump straight to the last by its template id.
+class CSmpWiz : public CPropertySheet {
+  Q_OBJECT
+ public:
+  CSmpWiz()
+      : CPropertySheet("照明計算の設定"),
+        level(1011, "画質のレベル", -3, 3),
+        date(1013, "日時の設定", 0, 24),
+        window(1015, "ライティングウィンドウの設定", 0, 2) {
+    AddPage(&level);
+    AddPage(&date);
+    AddPage(&window);
+    SetWizardMode();
+    level.buttons = PSWIZB_NEXT;
+    window.buttons = PSWIZB_BACK | PSWIZB_FINISH;
+  }
+  CSmpPag level;
+  CSmpPag date;
+  CSmpPag window;
+};
+
+constexpr const char* kWizard = "wizard_test::CSmpWiz";
+
+TEST(WizardTest, NextBackAndFinishFollowThePagesAndTheirButtons) {
+  CSmpWiz wizard;
+  wizard.date.value = 12;
+  ModalScript script;
+  script.Then(kWizard, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Window().windowTitle().toStdString(), "画質のレベル");
+    EXPECT_FALSE(d.IsEnabled(ID_WIZBACK));
+    EXPECT_FALSE(d.IsShown(ID_WIZFINISH));
+    d.Type(kValue, "2");
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(wizard.GetActiveIndex(), 1);
+    EXPECT_EQ(d.Text(kValue), "12");
+    d.Type(kValue, "30");  // out of range: Next stays
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(wizard.GetActiveIndex(), 1);
+    d.Type(kValue, "18");
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(wizard.GetActiveIndex(), 2);
+    EXPECT_TRUE(d.IsShown(ID_WIZFINISH));
+    EXPECT_FALSE(d.IsShown(ID_WIZNEXT));
+    d.Click(ID_WIZBACK);
+    EXPECT_EQ(wizard.GetActiveIndex(), 1);
+    d.Click(ID_WIZNEXT);
+    d.Click(ID_WIZFINISH);
+  });
+  EXPECT_EQ(wizard.DoModal(), ID_WIZFINISH);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(), std::vector<std::string>{"0 から 24 までの数値を入力してください。"});
+  EXPECT_EQ(wizard.level.value, 2);
+  EXPECT_EQ(wizard.date.value, 18);
+}
+
+TEST(WizardTest, APageJumpsByTemplateIdOrStaysAndTheWizardRunsAgainAfresh) {
+  CSmpWiz wizard;
+  wizard.level.next = 1015;
+  ModalScript script;
+  script.Then(kWizard, [&](DialogDriver& d) {
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(wizard.GetActiveIndex(), 2);
+    EXPECT_EQ(wizard.date.initialised, 0);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+
+  wizard.level.next = kWizardStay;
+  script.Then(kWizard, [&](DialogDriver& d) {
+    EXPECT_EQ(wizard.GetActiveIndex(), 0);
+    d.Click(ID_WIZNEXT);
+    EXPECT_EQ(wizard.GetActiveIndex(), 0);
+    d.Window().reject();
+  });
+  EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+  EXPECT_EQ(wizard.level.initialised, 2);
+  EXPECT_TRUE(script.Problems().empty());
+}
+
+}  // namespace wizard_test
+
+#include "WizardTest.moc"
