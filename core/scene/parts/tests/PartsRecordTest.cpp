@@ -445,6 +445,23 @@ TEST_F(PackTest, PackedRecordHoldsOnlyTheItemsInUse) {
   EXPECT_EQ(part.m_lamps.GetSize(), 2);
 }
 
+TEST_F(PackTest, AWriteThatFailsLeavesThePartWhole) {
+  const std::vector<CAttach*> attaches = part.GetAttaches();
+  // The last shape's counts disagree with its arrays: its record is refused
+  // after the part was packed and the lists were written.
+  part.m_shapes[part.m_shapes.GetSize() - 1]->m_nVertex += 1;
+  part.m_pack = 1;
+  EXPECT_THROW(PartBytes(part), CArchiveException);
+
+  EXPECT_EQ(part.m_pack, 0);
+  EXPECT_EQ(part.GetAttaches(), attaches);
+  EXPECT_EQ(Names(part.m_materials), (std::vector<std::string>{"spare", "used", "dead"}));
+  EXPECT_EQ(Names(part.m_textures), (std::vector<std::string>{"spare", "wood", "decal", "bare"}));
+  EXPECT_EQ(part.m_projections.GetSize(), 3);
+  EXPECT_EQ(Names(part.m_children), (std::vector<std::string>{"kept", "loose", "dead", "unhooked"}));
+  EXPECT_EQ(part.m_lamps.GetSize(), 2);
+}
+
 TEST_F(PackTest, UnpackedRecordKeepsEverything) {
   std::unique_ptr<CParts> read = ReadPart(PartBytes(part));
   EXPECT_EQ(Names(read->m_materials), (std::vector<std::string>{"spare", "used", "dead"}));
