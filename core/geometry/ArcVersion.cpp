@@ -1,6 +1,18 @@
 #include "core/geometry/ArcVersion.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+
+namespace {
+
+template <typename T>
+void ReadClose(CArchive& ar, T expected) {
+  T value{};
+  ar >> value;
+  if (value != expected) throw CArchiveException(CArchiveException::badSchema);
+}
+
+}  // namespace
 
 CArcVersion MakeArcVersion(uint8_t kind, uint8_t version, uint8_t level) {
   CArcVersion record;
@@ -30,6 +42,10 @@ CArcVersion LoadArcVersion(CArchive& ar) {
   ar >> record >> end;
   return record;
 }
+
+void ReadRecordClose(CArchive& ar, uint8_t expected) { ReadClose(ar, expected); }
+
+void ReadRecordClose(CArchive& ar, int32_t expected) { ReadClose(ar, expected); }
 
 bool HasDocumentLevel(const CArchive& ar) {
   return ar.m_pDocument != nullptr && ar.m_pDocument->CompareLevel(kArcDocumentLevel) != CArcVersion::kLower;

@@ -25,13 +25,13 @@ CArchive& operator>>(CArchive& ar, CAttach& attach) {
   CVector3D position;
   double angle = 0.0;
   double depth = 0.0;
-  // The markers are not checked: stored records are taken as they are.
+  // The opening marker and end are read past; the closing marker must match.
   ar >> marker >> recordEnd;
   ar >> info;
   ar >> kind >> outline;
   ar >> placement >> offset >> position;
   ar >> angle >> depth;
-  ar >> marker;
+  ReadRecordClose(ar, CAttach::kRecordMarker);
 
   CTreeInfo* own = attach.GetTreeInfo();
   own->SetName(info.GetName());

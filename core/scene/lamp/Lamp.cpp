@@ -325,8 +325,7 @@ void CLamp::ReadFields(CArchive& ar) {
     }
   }
   if (m_fluxFactor < kMinFluxFactor) Calc();
-  uint8_t end = 0;
-  ar >> end;
+  ReadRecordClose(ar, kRecordEnd);
 }
 
 void SkipBytes31(CArchive& ar) {

@@ -73,6 +73,6 @@ void CLampWeb::Read(CArchive& ar) {
   }
   loaded.m_table.resize(static_cast<size_t>(count));
   for (float& sample : loaded.m_table) ar >> sample;
-  ar >> marker;
+  ReadRecordClose(ar, kRecordMarker);
   *this = std::move(loaded);
 }

@@ -23,6 +23,6 @@ void CPgnAttr::Read(CArchive& ar, CPgnAttr& attr) {
   CPgnAttr read = attr;  // an unstored fourth byte keeps its value
   ar >> tag >> end >> read.flags >> read.second >> read.level;
   if (HasDocumentLevel(ar)) ar >> read.fourth;
-  ar >> tag;
+  ReadRecordClose(ar, kRecordTag);
   attr = read;
 }

@@ -83,18 +83,16 @@ void ReadTail(CArchive& ar, CPolygon& polygon) {
   uint8_t marker = 0;
   ar >> marker;
   if (marker == kPolygonTag) return;
-  uint8_t closing = 0;
-  if (marker == kLayerTag) {
-    int32_t end = 0;
-    ar >> end;
-    auto layers = std::make_unique<CMultiTxtAry>();
-    const CFaceAry faces(polygon);
-    const CVtxAry vertices(polygon);
-    if (layers->Read(ar, &faces, &vertices) == 0) layers.reset();
-    polygon.SetLayers(std::move(layers));
-    ar >> closing;
-  }
-  ar >> closing;
+  if (marker != kLayerTag) throw CArchiveException(CArchiveException::badSchema);
+  int32_t end = 0;
+  ar >> end;
+  auto layers = std::make_unique<CMultiTxtAry>();
+  const CFaceAry faces(polygon);
+  const CVtxAry vertices(polygon);
+  if (layers->Read(ar, &faces, &vertices) == 0) layers.reset();
+  polygon.SetLayers(std::move(layers));
+  ReadRecordClose(ar, kLayerTag);
+  ReadRecordClose(ar, kPolygonTag);
 }
 
 }  // namespace

@@ -343,19 +343,19 @@ void ReadChildren(CArchive& ar, CParts& part, int depth) {
   ReadAttachList(ar, part, CPartsElmIndex(part));
 }
 
-// Another opening byte or tag ends the record with nothing more read.
+// A byte without the tag bit ends the record with nothing more read. A
+// tagged block other than the size box's cannot be read past: the record is
+// damaged.
 void ReadTaggedBlock(CArchive& ar, CParts& part) {
   uint8_t open = 0;
   ar >> open;
   if ((open & kTaggedBit) == 0) return;
-  int32_t tag = 0;
-  ar >> tag;
-  if (tag != kSizeBoxTag) return;
+  ReadRecordClose(ar, kSizeBoxTag);
   int32_t value = 0;
   uint8_t mode = 0;
-  int32_t closingTag = 0;
-  uint8_t close = 0;
-  ar >> value >> mode >> closingTag >> close;
+  ar >> value >> mode;
+  ReadRecordClose(ar, kSizeBoxTag);
+  ReadRecordClose(ar, kTaggedClose);
   part.m_sizeBoxMode = mode;
 }
 

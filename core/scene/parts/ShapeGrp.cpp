@@ -225,7 +225,7 @@ CArchive& CShapeGrp::Read(CArchive& ar, CShapeGrp& group) {
 void CShapeGrp::ReadRecord(CArchive& ar, CShapeGrp& group, int depth) {
   if (depth > kMaxGroupDepth) throw CArchiveException(CArchiveException::badSchema);
   const bool tagged = HasTaggedRecord(ar);
-  // The tags and the end marker are read past, not checked.
+  // The opening tag and the end marker are read past; the closing tag must match.
   uint8_t tag = 0;
   int32_t end = 0;
   if (tagged) ar >> tag >> end;
@@ -255,7 +255,7 @@ void CShapeGrp::ReadRecord(CArchive& ar, CShapeGrp& group, int depth) {
     CPolygon::Read(ar, *polygon);
     polygons.push_back(std::move(polygon));
   }
-  if (tagged) ar >> tag;
+  if (tagged) ReadRecordClose(ar, kGroupTag);
 
   CTreeInfo* target = group.GetTreeInfo();
   target->SetName(std::move(name));

@@ -107,9 +107,9 @@ int CProjection::ReadBase(CArchive& ar, bool bracketed) {
   ar >> m_frame >> m_angle;
   m_frame.Inverse(m_inverse);
   if (!bracketed) return 1;
-  uint8_t end = 0;
-  ar >> m_size >> end;
-  return end == kRecordMarker ? 1 : 0;
+  ar >> m_size;
+  ReadRecordClose(ar, kRecordMarker);
+  return 1;
 }
 
 void CProjection::SkipKindMarker(CArchive& ar, bool bracketed) {
@@ -122,10 +122,8 @@ void CProjection::SkipKindMarker(CArchive& ar, bool bracketed) {
 void CProjection::WriteKindMarker(CArchive& ar) { ar << kRecordMarker << kArcRecordEnd; }
 
 int CProjection::ReadKindEnd(CArchive& ar, bool bracketed) {
-  if (!bracketed) return 1;
-  uint8_t end = 0;
-  ar >> end;
-  return end == kRecordMarker ? 1 : 0;
+  if (bracketed) ReadRecordClose(ar, kRecordMarker);
+  return 1;
 }
 
 double CProjection::ClampParam(double value, double min, double max) {

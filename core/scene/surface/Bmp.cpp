@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/geometry/ArcVersion.h"
 #include "core/geometry/Dib.h"
 #include "core/geometry/Image.h"
 #include "platform/Archive.h"
@@ -396,7 +397,10 @@ CArchive& CBMP::Read(CArchive& ar, CBMP* picture) {
   ar.ReadExact(read.m_pBits.data(), imageBytes);
   // Compressed pixels are not understood: the picture stays black.
   if (info.biCompression != BI_RGB) std::fill(read.m_pBits.begin(), read.m_pBits.end(), uint8_t{0});
-  ar >> tag;
+  ReadRecordClose(ar, kRecordTag);
+  // The stored end offset must be where the record ended: otherwise the
+  // skipping reader would land elsewhere, and the stream is out of step.
+  if (static_cast<uint64_t>(end) != ar.GetPosition()) ThrowDamaged(CArchiveException::badIndex);
   read.m_width = info.biWidth;
   read.m_height = info.biHeight;
   read.m_stride = static_cast<int>(stride);

@@ -319,8 +319,7 @@ CMaterial::Record CMaterial::ReadRecord(CArchive& ar) {
     ar >> reflectionOn >> reflection;
     record.hasReflection = true;
   }
-  uint8_t close = 0;
-  ar >> close;
+  ReadRecordClose(ar, kRecordClose);
   return record;
 }
 

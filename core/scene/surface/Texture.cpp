@@ -287,8 +287,7 @@ std::unique_ptr<CBMP> CTexture::ReadTexturePicture(CArchive& ar) {
     picture = std::make_unique<CBMP>();
     CBMP::Read(ar, picture.get());
   }
-  uint8_t close = 0;
-  ar >> close;
+  ReadRecordClose(ar, kRecordClose);
   return picture;
 }
 

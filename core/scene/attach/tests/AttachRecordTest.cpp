@@ -123,6 +123,10 @@ TEST(AttachRecordTest, TruncatedRecordThrowsAndChangesNothing) {
     EXPECT_EQ(read.m_depth, -1);
     EXPECT_EQ(read.m_kind, 0);
   }
+  std::vector<uint8_t> wrongEnd = record;
+  wrongEnd.back() = 0;
+  CAttach read;
+  EXPECT_THROW(LoadBytes(wrongEnd, [&](CArchive& ar) { ar >> read; }), CArchiveException);
 }
 
 // Names the lamps of a part by their index in its lamp list; parts are in no

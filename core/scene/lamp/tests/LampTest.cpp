@@ -408,6 +408,9 @@ TEST(LampTest, DamagedRecordLeavesTheLampAsItWas) {
   polarTwo.GetWeb()->m_azimuthCount = 2;
   std::vector<std::vector<uint8_t>> damaged = {RecordOf(polarTwo)};
   for (size_t size = 0; size < full.size(); ++size) damaged.emplace_back(full.begin(), full.begin() + size);
+  std::vector<uint8_t> wrongEnd = full;
+  wrongEnd.back() ^= 0xFF;
+  damaged.push_back(wrongEnd);
 
   CLamp target;
   target.GetTreeInfo()->SetName("元の光源");

@@ -114,6 +114,8 @@ TEST(LampWebTest, DamagedRecordsAreRefused) {
       {"cut in the table", std::vector<uint8_t>(good.begin(), good.end() - 3), CArchiveException::endOfFile},
       {"cut before the closing byte", std::vector<uint8_t>(good.begin(), good.end() - 1),
        CArchiveException::endOfFile},
+      {"another closing byte", Concat({std::vector<uint8_t>(good.begin(), good.end() - 1), {8}}),
+       CArchiveException::badSchema},
       {"cut in the counts", std::vector<uint8_t>(good.begin(), good.begin() + 11), CArchiveException::endOfFile},
   };
   for (const RefusalCase& c : cases) {

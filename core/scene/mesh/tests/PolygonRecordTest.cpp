@@ -11,6 +11,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "platform/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
@@ -197,6 +198,7 @@ struct RawRecord {
   std::vector<float> texCoords;
   std::vector<int8_t> corners = {3};
   std::vector<int32_t> indices = {0, 1, 2};
+  uint8_t attrClose = 5;
   std::vector<uint8_t> tail = {1};
   // Counts written in place of the blocks' true ones, when set.
   int32_t positionCount = -2;
@@ -207,7 +209,7 @@ struct RawRecord {
     auto count = [](int32_t lie, size_t size, size_t per) { return lie != -2 ? lie : static_cast<int32_t>(size / per); };
     std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) {
       ar << uint8_t{1} << int32_t{-1} << flags;
-      ar << uint8_t{5} << int32_t{-1} << uint8_t{0} << uint8_t{0} << uint8_t{0} << uint8_t{5};
+      ar << uint8_t{5} << int32_t{-1} << uint8_t{0} << uint8_t{0} << uint8_t{0} << attrClose;
       ar << vertices << indexCount << faces << material << texture;
       ar << count(positionCount, positions.size(), 3);
       for (float v : positions) ar << v;
@@ -268,8 +270,7 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
       {"material beyond the part's", [](RawRecord& r) { r.material = 2; }},
       {"texture beyond the part's", [](RawRecord& r) { r.texture = 1; }},
       {"cut short", [](RawRecord& r) { r.cut = 2; }},
-      {"no closing byte", [](RawRecord& r) { r.tail.clear(); }},
-      {"texture layers with no layer module", [](RawRecord& r) { r.tail = {9, 0xff, 0xff, 0xff, 0xff, 9, 1}; }},
+      {"attribute record closed by another tag", [](RawRecord& r) { r.attrClose = 4; }},
   };
   std::unique_ptr<CPolygon> square = MakePolygon(pgn_test::Square(0, 0, 50));
   for (const Case& c : cases) {
@@ -288,16 +289,40 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(PolygonRecordTest, LenientTails) {
-  // Any other marker is followed by one more byte, which ends the record.
+// After the indices: the closing tag 1, or a layer block (tag 9, -1, the
+// list, tag 9) and then the closing tag.
+TEST_F(PolygonRecordTest, DamagedTailsAreRefused) {
+  const std::vector<uint8_t> oneLayer = Concat({{9}, LeBytes<int32_t>(-1), LeBytes<int32_t>(1), LeBytes<int32_t>(-1)});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> tail;
+  };
+  const Case cases[] = {
+      {"no closing byte", {}},
+      {"another marker", {7, 0}},
+      {"layer block cut short", {9, 0xff, 0xff, 0xff, 0xff, 9, 1}},
+      {"layer block closed by another tag", Concat({oneLayer, {8, 1}})},
+      {"layer block without the closing tag", Concat({oneLayer, {9}})},
+      {"layer block and another closing tag", Concat({oneLayer, {9, 9}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawRecord record;
+    record.tail = c.tail;
+    std::unique_ptr<CPolygon> polygon = NewPolygon();
+    EXPECT_THROW(Load(record.Bytes(), *polygon), CArchiveException);
+    EXPECT_EQ(polygon->m_nVertex, 0);
+  }
+  // The same layer block, closed right, reads and ends the record.
   RawRecord record;
-  record.tail = {7, 0};
+  record.tail = Concat({oneLayer, {9, 1}});
   std::vector<uint8_t> bytes = record.Bytes();
   bytes.push_back(0x5a);
   LoadBytes(bytes, [&](CArchive& ar) {
     std::unique_ptr<CPolygon> read = NewPolygon();
     CPolygon::Read(ar, *read);
-    EXPECT_EQ(read->m_nFace, 1);
+    ASSERT_NE(read->GetLayers(), nullptr);
+    EXPECT_EQ(read->GetLayers()->GetSize(), 1);
     uint8_t next = 0;
     ar >> next;
     EXPECT_EQ(next, 0x5a);

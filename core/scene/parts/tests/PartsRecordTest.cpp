@@ -340,16 +340,30 @@ TEST(PartsRecordTest, TaggedBlockSetsTheSizeBoxModeOnlyUnderItsTag) {
   struct Case {
     const char* name;
     std::vector<uint8_t> tail;
-    uint8_t mode;
+    int mode;  // -1 when the record is damaged
   };
+  std::vector<uint8_t> wrongClosingTag = TaggedBlock(1);
+  wrongClosingTag[10] = 8;
+  std::vector<uint8_t> wrongClosingByte = TaggedBlock(1);
+  wrongClosingByte.back() = 6;
+  std::vector<uint8_t> cut = TaggedBlock(1);
+  cut.pop_back();
   const Case cases[] = {
       {"size-box tag", TaggedBlock(1), 1},
       {"byte without the tag bit", {0x05}, 0},
-      {"another tag", Concat({{0x85}, LeBytes<int32_t>(7)}), 0},
+      {"another tag", Concat({{0x85}, LeBytes<int32_t>(7)}), -1},
+      {"another closing tag", wrongClosingTag, -1},
+      {"another closing byte", wrongClosingByte, -1},
+      {"cut before the closing byte", cut, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadPart(BoxRecord(kArcVersionPart, EmptyPlacement(), c.tail))->m_sizeBoxMode, c.mode);
+    const std::vector<uint8_t> bytes = BoxRecord(kArcVersionPart, EmptyPlacement(), c.tail);
+    if (c.mode < 0) {
+      EXPECT_THROW(ReadPart(bytes), CArchiveException);
+    } else {
+      EXPECT_EQ(ReadPart(bytes)->m_sizeBoxMode, c.mode);
+    }
   }
 }
 

@@ -375,31 +375,34 @@ TEST(ProjectionRecordTest, CutRecordLeavesAProjectionAsItWas) {
   EXPECT_EQ(cylinder.GetQuads().size(), 12u);
 }
 
-TEST(ProjectionRecordTest, WrongEndMarkersLeaveThePartRead) {
-  std::vector<uint8_t> bytes = ReadFile(Fixture("plane.rec"));
+TEST(ProjectionRecordTest, WrongEndMarkersAreRefused) {
+  // Presence byte, kind, texture index, marker, -1, frame, angle, size.
   constexpr size_t kBaseEnd = 1 + 1 + 4 + 1 + 4 + 128 + 8 + 8;
-  ASSERT_EQ(bytes[kBaseEnd], 9);
-  // A wrong base end stops before the kind's fields.
-  std::vector<uint8_t> baseEnd = bytes;
-  baseEnd[kBaseEnd] = 8;
-  LoadBytes(baseEnd, [](CArchive& ar) {
-    DocumentLevel level(ar);
-    const auto projection = ReadProjection(ar, nullptr);
-    ASSERT_NE(projection, nullptr);
-    EXPECT_EQ(projection->GetMatrix().GetOrigin(), CVector3D(10, 20, 30));
-    EXPECT_EQ(static_cast<const CPrjPlane&>(*projection).m_width, 0.0);
-    EXPECT_EQ(ar.Remaining(), 188u - kBaseEnd - 1);
-  });
-  // A wrong closing byte: the fields are taken, Read answers 0.
-  std::vector<uint8_t> kindEnd = bytes;
+  for (const char* name : {"plane.rec", "cube.rec", "cylinder.rec", "sphere.rec", "fixed.rec"}) {
+    const std::vector<uint8_t> bytes = ReadFile(Fixture(name));
+    ASSERT_EQ(bytes[kBaseEnd], 9) << name;
+    ASSERT_EQ(bytes.back(), 9) << name;
+    for (const size_t at : {kBaseEnd, bytes.size() - 1}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(at));
+      std::vector<uint8_t> damaged = bytes;
+      damaged[at] = 8;
+      LoadBytes(damaged, [](CArchive& ar) {
+        DocumentLevel level(ar);
+        EXPECT_THROW(ReadProjection(ar, nullptr), CArchiveException);
+      });
+    }
+  }
+  // Read on its own leaves the projection as it was.
+  std::vector<uint8_t> kindEnd = ReadFile(Fixture("plane.rec"));
   kindEnd.back() = 0;
-  LoadBytes(std::vector<uint8_t>(kindEnd.begin() + 6, kindEnd.end()), [](CArchive& ar) {
+  CPrjPlane plane;
+  plane.SetParams(50, 40);
+  LoadBytes(std::vector<uint8_t>(kindEnd.begin() + 6, kindEnd.end()), [&](CArchive& ar) {
     DocumentLevel level(ar);
-    CPrjPlane plane;
-    EXPECT_EQ(plane.Read(ar), 0);
-    EXPECT_EQ(plane.m_width, 200.0);
-    EXPECT_EQ(plane.GetQuad().corners[2], CVector3D(110, 70, 30)) << "the shape follows what was read";
+    EXPECT_THROW(plane.Read(ar), CArchiveException);
   });
+  EXPECT_EQ(plane.m_width, 50.0);
+  EXPECT_EQ(plane.m_height, 40.0);
 }
 
 class ProjectionEqualTest : public ::testing::Test {

@@ -572,6 +572,10 @@ TEST(CameraTest, TruncatedRecordThrowsAndLeavesTheCameraAsItWas) {
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { camera.Read(ar); }), CArchiveException) << size;
     EXPECT_EQ(Bytes(camera), before) << size;
   }
+  std::vector<uint8_t> wrongEnd = stored;
+  wrongEnd.back() = 0;
+  CCamera camera;
+  EXPECT_THROW(LoadBytes(wrongEnd, [&](CArchive& ar) { camera.Read(ar); }), CArchiveException);
 }
 
 TEST(CameraTest, PastesThroughTheClipboardUnchanged) {

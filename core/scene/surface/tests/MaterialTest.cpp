@@ -638,6 +638,7 @@ TEST(MaterialFileTest, DamagedFilesThrowAndLeaveTheMaterialAsItWas) {
       {"picture height beyond the file", 0x33, {0xFF, 0xFF, 0x00, 0x00}},
       {"negative picture width", 0x2F, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"string length beyond the file", 0x83, {0xFF, 0x00, 0x10}},
+      {"another closing byte", fixture.size() - 1, {0}},
   };
   for (const Damage& d : damages) {
     std::vector<uint8_t> bytes = fixture;

@@ -237,6 +237,14 @@ TEST(TextureTest, RecordLayoutMatchesTheHandMadeFile) {
   EXPECT_EQ(std::vector<uint8_t>(fixture.begin() + 169, fixture.begin() + 178),
             Concat({LeBytes<int32_t>(1), {4}, LeBytes<int32_t>(249)}));
   EXPECT_EQ(fixture.back(), 7);
+  // Any other closing byte is damage.
+  std::vector<uint8_t> wrongEnd = fixture;
+  wrongEnd.back() = 0;
+  LoadBytes(wrongEnd, [](CArchive& ar) {
+    CTexture texture;
+    CTexture::Read(ar, texture);
+    EXPECT_THROW(CTexture::ReadTexturePicture(ar), CArchiveException);
+  });
 
   CTexture read;
   LoadBytes(fixture, [&](CArchive& ar) {
