@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
@@ -14,6 +15,9 @@
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -247,10 +251,12 @@ void CLamp::SetWeb(std::unique_ptr<CLampWeb> web) { m_web = std::move(web); }
 
 void CLamp::SetThumbnail(std::unique_ptr<CBMP> thumbnail) { m_thumbnail = std::move(thumbnail); }
 
-void CLamp::Write(CArchive& ar) const {
+void CLamp::Write(CArchive& ar) const { WriteWith(ar, m_thumbnail.get()); }
+
+void CLamp::WriteWith(CArchive& ar, const CBMP* preview) const {
   StoreArcVersion(ar, MakeArcVersion(kArcKindLamp, kArcVersionLamp));
-  ar << (m_thumbnail ? kFlagSet : kFlagClear);
-  if (m_thumbnail) CBMP::Write(ar, *m_thumbnail);
+  ar << (preview ? kFlagSet : kFlagClear);
+  if (preview) CBMP::Write(ar, *preview);
   for (int i = 0; i < kReservedByteCount; ++i) ar << kReservedByte;
   ar << kReservedWord;
   ar << GetTreeInfo()->GetName();
@@ -326,6 +332,24 @@ void CLamp::ReadFields(CArchive& ar) {
   }
   if (m_fluxFactor < kMinFluxFactor) Calc();
   ReadRecordClose(ar, kRecordEnd);
+}
+
+int CLamp::Load(const std::string& path, int keepImage) {
+  CFile file;
+  if (!file.Open(orv::FindFileNoCase(orv::NativePath(path)).string(), CFile::modeRead | CFile::typeBinary)) return 0;
+  CArchive ar(&file, CArchive::load, CArchive::kBufferSize);
+  Read(ar);
+  ar.Close();
+  file.Close();
+  if (!keepImage) m_thumbnail.reset();
+  return 1;
+}
+
+int CLamp::Save(const std::string& path, int withImage) const {
+  const std::filesystem::path target = orv::FindFileNoCase(orv::NativePath(path));
+  return orv::SaveArchiveReplacing(target.string(), [&](CArchive& ar) {
+    WriteWith(ar, withImage ? m_thumbnail.get() : nullptr);
+  }) ? 1 : 0;
 }
 
 void SkipBytes31(CArchive& ar) {

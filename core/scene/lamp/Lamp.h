@@ -89,9 +89,24 @@ class CLamp : public CAttachElm {
   int GetOutline(CLoop3D& outline, const CMatrix3D& placement, const CMatrix3D* extra = nullptr) const;
 
   void Write(CArchive& ar) const;
+  // The same record with `preview` in place of the thumbnail.
+  void WriteWith(CArchive& ar, const CBMP* preview) const;
   // Reads a whole record before changing anything: a damaged one throws the
   // archive's exception and leaves the lamp as it was.
   void Read(CArchive& ar);
+
+  // Reads a lamp item file (one lamp record); the thumbnail stays only with
+  // keepImage. 0, the lamp unchanged, when the file cannot be opened; a
+  // damaged file throws the archive's or the file's exception.
+  int Load(const std::string& path, int keepImage);
+  // Writes a lamp item file, with the thumbnail only when withImage; 0 when
+  // the file cannot be created. An earlier file is replaced only once all
+  // is written.
+  int Save(const std::string& path, int withImage) const;
+  // Renders the lamp lighting a plane below it into its thumbnail, a 24-bit
+  // w x h picture with a grey frame, and returns it; null, and no thumbnail,
+  // for a size below 1.
+  CBMP* MakeImage(int w, int h);
 
   CLampWeb* GetWeb() const { return m_web.get(); }
   void SetWeb(std::unique_ptr<CLampWeb> web);

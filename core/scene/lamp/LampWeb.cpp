@@ -1,10 +1,12 @@
 #include "core/scene/lamp/LampWeb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/geometry/Vector.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 
@@ -23,6 +25,15 @@ double BandWeight(double a, double h, double chord) {
   if (std::sin(a - h) > 0.0) sum += std::sin(a - h) + std::sin(a);
   if (std::sin(a + h) > 0.0) sum += std::sin(a + h) + std::sin(a);
   return std::numbers::pi * chord * sum;
+}
+
+// Below this the horizontal part of a direction has no azimuth.
+constexpr double kMinHorizontal = 0.001;
+
+// The cell of `angle` on a grid of `step`, kept where it and the next exist.
+int CellOf(double angle, double step, int32_t count) {
+  const double cell = std::trunc(angle / step);
+  return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(count - 2)));
 }
 
 [[noreturn]] void ThrowBadCount() { throw CArchiveException(CArchiveException::badIndex); }
@@ -44,6 +55,34 @@ double CLampWeb::GetFlux() const {
     }
   }
   return flux;
+}
+
+float CLampWeb::GetIntensity(const CVector3F& direction) const {
+  if (m_kind <= kKindNone || m_polarCount < 2 || !(m_polarStep > 0.0f)) return 0.0f;
+  const double polar = std::acos(std::clamp(static_cast<double>(direction.z), -1.0, 1.0));
+  const int g = CellOf(polar, m_polarStep, m_polarCount);
+  const double fp = (polar - g * static_cast<double>(m_polarStep)) / m_polarStep;
+  if (m_kind == kKindSymmetric) {
+    if (m_table.size() < static_cast<size_t>(m_polarCount)) return 0.0f;
+    return static_cast<float>(m_table[g] + fp * (m_table[g + 1] - m_table[g]));
+  }
+  if (m_azimuthCount < 2 || !(m_azimuthStep > 0.0f) ||
+      m_table.size() < static_cast<size_t>(m_azimuthCount) * static_cast<size_t>(m_polarCount))
+    return 0.0f;
+  const double r = std::hypot(static_cast<double>(direction.x), static_cast<double>(direction.y));
+  double azimuth = 0.0;
+  if (r > kMinHorizontal) {
+    azimuth = std::acos(std::clamp(-direction.x / r, -1.0, 1.0));
+    if (direction.y < 0.0f) azimuth = 2.0 * std::numbers::pi - azimuth;
+  }
+  const int l = CellOf(azimuth, m_azimuthStep, m_azimuthCount);
+  const double fa = (azimuth - l * static_cast<double>(m_azimuthStep)) / m_azimuthStep;
+  const auto at = [this](size_t i) { return static_cast<double>(m_table[i]); };
+  const size_t base = static_cast<size_t>(g) + static_cast<size_t>(l) * static_cast<size_t>(m_polarCount);
+  const size_t next = base + static_cast<size_t>(m_polarCount);
+  const double lower = at(base) + fa * (at(next) - at(base));
+  const double upper = at(base + 1) + fa * (at(next + 1) - at(base + 1));
+  return static_cast<float>(lower + fp * (upper - lower));
 }
 
 void CLampWeb::Write(CArchive& ar) const {

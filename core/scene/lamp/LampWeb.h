@@ -5,6 +5,7 @@
 #include <vector>
 
 class CArchive;
+class CVector3F;
 
 // A lamp's light-distribution table: luminous intensities in candela over
 // rows of azimuth, each row sampled outward from the lamp axis.
@@ -25,6 +26,12 @@ class CLampWeb {
   // weighted by the solid angle of their polar bands. 0 for a table with
   // fewer than three samples a row or no row to use.
   double GetFlux() const;
+
+  // The intensity towards a unit direction of the lamp's frame, interpolated
+  // between rows and samples: polar angle from +z, azimuth from -x towards
+  // +y. 0 without a table; a table that does not match its counts and steps
+  // is read only within its samples.
+  float GetIntensity(const CVector3F& direction) const;
 
   // The sample of one row; both indices must lie within the counts.
   float GetAt(int azimuth, int polar) const {

@@ -21,6 +21,10 @@ constexpr double kAutoNearFactor = 0.01;
 constexpr double kAutoFarFactor = 4.0;
 constexpr double kAutoFixedDistanceFactor = 0.005;
 
+// Turning by the pointer, and the steepest view it allows (85 degrees).
+constexpr double kOrbitRadiansPerPixel = 0.007853981633974483;
+constexpr double kOrbitElevationLimit = 1.4835298641951802;
+
 // An aspect below this is not a viewport's and counts as 1.
 constexpr double kMinAspect = 0.001;
 constexpr double kSquareAspect = 1.0;
@@ -185,6 +189,40 @@ void CCamera::Pan(int dx, int dy, int dz) {
   const CVector3D offset = (GetAxis(0) * -dx + GetAxis(1) * dy + GetAxis(2) * dz) * pixel;
   m_eye += offset;
   m_target += offset;
+}
+
+void CCamera::TurnAboutTarget(double dA, double dE) {
+  CVector3D v = m_eye - m_target;
+  double azimuth, elevation;
+  v.GetAngles(azimuth, elevation);
+  if (elevation - dE > kOrbitElevationLimit) dE = elevation - kOrbitElevationLimit;
+  if (elevation - dE < -kOrbitElevationLimit) dE = elevation + kOrbitElevationLimit;
+  // Into the x-z plane, down by dE there, and back out turned by dA.
+  CMatrix3D turn;
+  turn.RotateZ(-azimuth);
+  turn.RotateY(dE);
+  turn.RotateZ(azimuth + dA);
+  v.Rotate(turn);
+  m_eye = m_target + v;
+}
+
+void CCamera::Orbit(double dx, double dy) {
+  if (m_viewType != kViewParallel && m_viewType != kViewPerspective) return;
+  TurnAboutTarget(-dx * kOrbitRadiansPerPixel, -dy * kOrbitRadiansPerPixel);
+}
+
+void CCamera::Walk(double turn, double advance) {
+  // As in Pan: without a viewport a pixel has no world length.
+  if (m_width > 0) {
+    const double length = 2.0 * m_targetExtent / m_width * advance;
+    const CVector3D backward = GetAxis(2);
+    const CVector3D step(length * backward.x, length * backward.y, 0.0);
+    m_eye += step;
+    m_target += step;
+  }
+  if (m_viewType == kViewParallel || m_viewType == kViewPerspective) {
+    TurnAboutTarget(turn * kOrbitRadiansPerPixel, 0.0);
+  }
 }
 
 int CCamera::UpdateClip() {

@@ -73,6 +73,14 @@ class CCamera : public CTreeElm {
   // Moves eye and target together so that the scene follows a pointer move
   // of dx, dy pixels; dz pixels move them back along the view direction.
   void Pan(int dx, int dy, int dz);
+  // Turns the eye about the target by a pointer move of dx, dy pixels, pi/400
+  // radians a pixel, keeping the elevation within 85 degrees and the
+  // distance; only parallel and perspective cameras (types 1 and 2) turn.
+  void Orbit(double dx, double dy);
+  // Walks: moves eye and target back along the ground by `advance` pixels
+  // measured at the target (forward when negative), then turns about the
+  // target by `turn` pixels as Orbit does (types 1 and 2 only).
+  void Walk(double turn, double advance);
   // Sets near and far (and the fixed distance with automatic clipping);
   // 1 when they follow the scene size, 0 when fixed.
   int UpdateClip();
@@ -142,6 +150,9 @@ class CCamera : public CTreeElm {
  private:
   // Half width, half height and target extent from angle, clip and aspect.
   void UpdateViewVolume();
+  // Turns the eye about the target: azimuth by dA, elevation by -dE, which
+  // is first cut so that the elevation stays within the limit.
+  void TurnAboutTarget(double dA, double dE);
 };
 
 // The named cameras of a document. The array owns its cameras.

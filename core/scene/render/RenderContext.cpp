@@ -431,6 +431,31 @@ int CRC::EnableTexture(int on) { return SetSwitch(texturing, on); }
 
 int CRC::EnableTransparency(int on) { return SetSwitch(transparency, on); }
 
+int CRC::EnableStencil(int on) { return SetSwitch(stencil, on); }
+
+int CRC::SetViewMode(int mode) {
+  if (!camera.SetView(mode)) {
+    return 0;
+  }
+  SetViewport(-1, -1);
+  return 1;
+}
+
+void CRC::CopySettings(const CRC& source) {
+  EnableSolid(source.solid);
+  EnableTexture(source.texturing);
+  EnableTransparency(source.transparency);
+  EnableStencil(source.stencil);
+  InitGL(source.camera.m_viewType);
+  camera.Copy(source.camera);
+  SetBackColor(source.backColor);
+  int width = source.camera.m_width;
+  int height = source.camera.m_height;
+  camera.SetSize(&width, &height);
+  SetProjection();
+  LookAt();
+}
+
 orv::Accumulation* CRC::GetAccumulation() {
   if (!hglrc) {
     return nullptr;

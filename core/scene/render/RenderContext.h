@@ -113,6 +113,15 @@ class CRC {
   int EnableSolid(int on);
   int EnableTexture(int on);
   int EnableTransparency(int on);
+  // Records whether the surface has a stencil buffer; 1 when it changed.
+  int EnableStencil(int on);
+
+  // Puts the camera into a preset view (CCamera::SetView) and sets the
+  // viewport again at its size; 0 when the preset is refused.
+  int SetViewMode(int mode);
+  // Shows what another context shows: its switches, a fresh GL state, its
+  // camera with its viewport size, and its background.
+  void CopySettings(const CRC& source);
 
   // The accumulation buffer of the context, made on first use; null without
   // a context.
@@ -132,6 +141,7 @@ class CRC {
   uint8_t solid = 0;
   uint8_t texturing = 0;
   uint8_t transparency = 0;
+  uint8_t stencil = 0;  // the surface has a stencil buffer (the lighting engine's drawing asks)
   uint8_t highlightMode = 0;
   uint8_t passMode = kPassNone;
   uint8_t textureBound = 0;  // 1 while SetTexture has bound a GL texture

@@ -114,6 +114,40 @@ void StoreAverages(const std::array<uint64_t, kRgbBytes>& sums, uint64_t pixels,
   for (int c = 0; c < kRgbBytes; ++c) averages[c] = static_cast<float>(static_cast<double>(sums[c]) * scale);
 }
 
+// A black 24-bit w x h canvas of the given stride with the source (24 or
+// 32 bits, with pixels) scaled into it by the nearest pixel, aspect kept and
+// centred.
+std::vector<uint8_t> FitCanvas(const CBMP& source, int w, int h, size_t stride) {
+  std::vector<uint8_t> canvas(stride * static_cast<size_t>(h), 0);
+  const int pixelBytes = source.GetBitCount() / kBitsPerByte;
+  const double aspect = static_cast<double>(source.m_height) / source.m_width;
+  int drawnWidth = w;
+  int drawnHeight = h;
+  int column = 0;
+  int row = 0;
+  if (aspect >= static_cast<double>(h) / w) {
+    drawnWidth = std::min(w, static_cast<int>(h / aspect));
+    column = (w - drawnWidth) / 2;
+  } else {
+    drawnHeight = std::min(h, static_cast<int>(aspect * w));
+    row = (h - drawnHeight) / 2;
+  }
+  for (int i = 0; i < drawnHeight; ++i) {
+    const size_t sourceRow = static_cast<size_t>(int64_t{i} * source.m_height / drawnHeight);
+    const uint8_t* sourceBits = source.m_pBits.data() + sourceRow * source.m_stride;
+    uint8_t* target = canvas.data() + static_cast<size_t>(i + row) * stride + static_cast<size_t>(column) * kRgbBytes;
+    for (int j = 0; j < drawnWidth; ++j, target += kRgbBytes) {
+      const uint8_t* pixel = sourceBits + static_cast<size_t>(int64_t{j} * source.m_width / drawnWidth) * pixelBytes;
+      // 32-bit pixels are red first; the canvas is blue first.
+      const bool rgba = pixelBytes == kRgbaBytes;
+      target[kBgrBlue] = rgba ? pixel[2] : pixel[kBgrBlue];
+      target[kBgrGreen] = pixel[1];
+      target[kBgrRed] = rgba ? pixel[0] : pixel[kBgrRed];
+    }
+  }
+  return canvas;
+}
+
 }  // namespace
 
 CBMP::CBMP(const CBMP& other)
@@ -266,38 +300,11 @@ void CBMP::Gamma(double power, int direct) {
 
 int CBMP::ScaleFit(int w, int h) {
   if (w == m_width && h == m_height) return 0;
-  const int pixelBytes = GetBitCount() / kBitsPerByte;
-  if (w <= 0 || h <= 0 || !HasPixels() || m_width <= 0 || m_height <= 0 || pixelBytes < kRgbBytes ||
+  if (w <= 0 || h <= 0 || !HasPixels() || m_width <= 0 || m_height <= 0 || GetBitCount() < kBitCount24 ||
       !IsDibSizeAllowed(kBitCount24, w, h))
     return 0;
   const size_t stride = RowBytes(kBitCount24, w);
-  std::vector<uint8_t> canvas(stride * static_cast<size_t>(h), 0);
-  const double aspect = static_cast<double>(m_height) / m_width;
-  int drawnWidth = w;
-  int drawnHeight = h;
-  int column = 0;
-  int row = 0;
-  if (aspect >= static_cast<double>(h) / w) {
-    drawnWidth = std::min(w, static_cast<int>(h / aspect));
-    column = (w - drawnWidth) / 2;
-  } else {
-    drawnHeight = std::min(h, static_cast<int>(aspect * w));
-    row = (h - drawnHeight) / 2;
-  }
-  for (int i = 0; i < drawnHeight; ++i) {
-    const size_t sourceRow = static_cast<size_t>(int64_t{i} * m_height / drawnHeight);
-    const uint8_t* source = m_pBits.data() + sourceRow * m_stride;
-    uint8_t* target = canvas.data() + static_cast<size_t>(i + row) * stride + static_cast<size_t>(column) * kRgbBytes;
-    for (int j = 0; j < drawnWidth; ++j, target += kRgbBytes) {
-      const uint8_t* pixel = source + static_cast<size_t>(int64_t{j} * m_width / drawnWidth) * pixelBytes;
-      // 32-bit pixels are red first; the canvas is blue first.
-      const bool rgba = pixelBytes == kRgbaBytes;
-      target[kBgrBlue] = rgba ? pixel[2] : pixel[kBgrBlue];
-      target[kBgrGreen] = pixel[1];
-      target[kBgrRed] = rgba ? pixel[0] : pixel[kBgrRed];
-    }
-  }
-  m_pBits = std::move(canvas);
+  m_pBits = FitCanvas(*this, w, h, stride);
   m_width = w;
   m_height = h;
   m_stride = static_cast<int>(stride);
@@ -305,6 +312,14 @@ int CBMP::ScaleFit(int w, int h) {
   m_pInfoHeader->biHeight = h;
   m_pInfoHeader->biBitCount = kBitCount24;
   return 1;
+}
+
+CBMP::CBMP(const CBMP& source, int w, int h) {
+  if (!Create(w, h)) return;
+  if (source.HasPixels() && source.m_width > 0 && source.m_height > 0 && source.GetBitCount() >= kBitCount24)
+    m_pBits = FitCanvas(source, w, h, static_cast<size_t>(m_stride));
+  else
+    std::fill(m_pBits.begin(), m_pBits.end(), uint8_t{0});
 }
 
 int CBMP::Enlarge(int w, int h) {

@@ -41,6 +41,13 @@ class CBMP {
   CBMP() = default;
   // Duplicates the headers and the pixels that are present.
   CBMP(const CBMP& other);
+  // A 24-bit w x h picture of the source scaled to fit, its aspect kept,
+  // centred on black; an empty picture for a size below 1.
+  CBMP(const CBMP& source, int w, int h);
+  // A 24-bit w x h picture from rows of red, green, blue pixels, bottom row
+  // first, each row as long as the picture's stride; an empty picture for a
+  // size below 1.
+  CBMP(int w, int h, const uint8_t* rgbRows);
   CBMP(CBMP&& other) noexcept = default;
   CBMP& operator=(const CBMP& other);
   CBMP& operator=(CBMP&& other) noexcept = default;
@@ -80,6 +87,18 @@ class CBMP {
   // and centring it (nearest pixel). 0 for the current size, sizes below 1
   // or a picture without pixels.
   int ScaleFit(int w, int h);
+  // Replaces the picture by a 24-bit w x h copy of itself scaled to fit; 0
+  // for a size below 1 or a picture without pixels.
+  int Resize(int w, int h);
+  // Keeps the largest centred part whose width / height is `aspect`, by
+  // whole pixels (24-bit pictures).
+  void CropToAspect(double aspect);
+  // Makes a 24-bit picture fit for a texture: cropped to a whole ratio of
+  // its sides, then scaled to a power of two along the longer one.
+  void FitTexture();
+  // Every pixel becomes the mean of the pixels of the (2 radius + 1) square
+  // around it that lie in the picture (24-bit pictures).
+  void Blur(int radius);
   // Puts the picture unscaled in the middle of a larger black canvas of the
   // same bit count. 0 unless the canvas is at least as large both ways and
   // larger one way.
@@ -87,6 +106,15 @@ class CBMP {
   // Draws 1:1 into the area; a larger picture is centred and cut, a smaller
   // one sits at the area's corner. The rows drawn, 0 without pixels.
   int Draw(RgbSurface* dc, int x, int y, int w, int h) const;
+
+  // Reads the thumbnail that a part file holds after its version record.
+  // 1 when it has one; 0, the picture as it was, when the file cannot be
+  // opened, holds none or is damaged.
+  int ReadThumbnail(const std::string& path);
+  // Writes a JPEG file (extension "jpg") or a BMP file ("bmp"), in any case;
+  // the file is replaced only once it is written whole. 0 for any other
+  // extension, a picture without headers or pixels, or a failed write.
+  int SaveFile(const std::string& path) const;
 
   // The picture record: tag, end offset (patched after the pixels), both
   // headers, the pixels and the tag. The archive must sit on a seekable file.

@@ -45,6 +45,15 @@ CTexture::CTexture() {
   Reset();
 }
 
+CTexture::CTexture(const std::string& picturePath, const std::string& name) : CTexture() {
+  auto picture = std::make_unique<CBMP>();
+  if (!picture->Read(orv::FindFileNoCase(orv::NativePath(picturePath)).string())) return;
+  m_pixelWidth = picture->m_width;
+  m_pixelHeight = picture->m_height;
+  m_picture = std::move(picture);
+  SetName(name);
+}
+
 CTexture::CTexture(const CTexture& other)
     : CTreeElm(other),
       m_pDoc(other.m_pDoc),
@@ -181,6 +190,13 @@ int CTexture::Load(const std::string& path, int keepPreview, int withSource) {
   if (picture) SetPictureWithColor(std::move(picture));
   if (!keepPreview) m_preview.reset();
   return 1;
+}
+
+CBMP* CTexture::MakeImage(int w, int h) {
+  if (!m_picture) return nullptr;
+  m_preview = std::make_unique<CBMP>(*m_picture, w, h);
+  if (!m_preview->HasPixels()) m_preview.reset();
+  return m_preview.get();
 }
 
 int CTexture::Save(const std::string& path, int withPreview, int withSource) const {

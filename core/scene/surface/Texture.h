@@ -52,6 +52,10 @@ class CTexture : public CTreeElm {
   };
 
   CTexture();
+  // A default texture whose picture is read from a BMP or JPEG file: it takes
+  // the picture's pixel size and the name. Without the file, or when it
+  // cannot be read, it has no picture and keeps the default name.
+  CTexture(const std::string& picturePath, const std::string& name);
   // Copies everything but the GL texture, duplicating both pictures; the
   // copy's gamma is 1.
   CTexture(const CTexture& other);
@@ -92,6 +96,11 @@ class CTexture : public CTreeElm {
   // Writes a texture file, leaving out the pictures not asked for. 0 when the
   // file cannot be created; an earlier file is replaced only once all is written.
   int Save(const std::string& path, int withPreview, int withSource) const;
+
+  // Replaces the preview by the texture picture scaled into a w x h 24-bit
+  // picture (aspect kept, black margins) and returns it; null, the preview
+  // unchanged, without a texture picture.
+  CBMP* MakeImage(int w, int h);
 
   // The whole record: fields 1 to 13, the picture flag, the texture picture
   // and the closing byte.
