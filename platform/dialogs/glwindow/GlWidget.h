@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QOpenGLWidget>
+#include <memory>
+
+#include "platform/GlWindow.h"
+
+namespace orv {
+
+// The window back end: a Qt OpenGL widget whose surface render contexts draw
+// on. It draws into the widget's framebuffer object, which Qt composes into
+// the window; a frame finished outside a paint is shown by asking Qt for a
+// paint that only composes it. The widget's GL context is created when it is
+// first shown, and again when it moves to another top-level window; each
+// time the handler gets the create and destroy messages.
+class GlWidget final : public QOpenGLWidget, public GlWindow {
+ public:
+  explicit GlWidget(GlWindowHandler& handler, QWidget* parent = nullptr);
+  ~GlWidget() override;
+
+  GlFormatSource* Surface() override;
+  int Width() const override;
+  int Height() const override;
+  void SetCursor(CursorShape shape) override;
+  void Invalidate() override;
+
+  // A frame was finished on this widget's context.
+  void FrameDone();
+
+ protected:
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  class FormatSource;
+
+  void DestroyGl();
+
+  GlWindowHandler& m_handler;
+  std::unique_ptr<FormatSource> m_surface;
+  QMetaObject::Connection m_contextGone;
+  bool m_painting = false;
+  // The framebuffer holds the latest frame; a paint then only composes it.
+  bool m_frameCurrent = false;
+};
+
+}  // namespace orv

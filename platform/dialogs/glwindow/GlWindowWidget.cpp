@@ -1,0 +1,36 @@
+#include "platform/dialogs/glwindow/GlWindowWidget.h"
+
+#include <QOpenGLContext>
+#include <cstdlib>
+
+#include "platform/dialogs/glwindow/GlWidget.h"
+#include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+
+namespace orv {
+namespace {
+
+// Window and off-screen contexts are current in turn on the one thread, and
+// the GL dispatch lets one window-system API at a time hold a current
+// context: on X11, Qt's windows must use EGL like the off-screen back end.
+// This runs before any application object exists; a value set by the user
+// stays.
+const bool kWindowsUseEgl = setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0) == 0;
+
+}  // namespace
+
+bool GlWindowsAvailable() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
+QWidget* CreateGlWindowWidget(GlWindowHandler& handler, QWidget* parent) {
+  if (GlWindowsAvailable()) {
+    return new GlWidget(handler, parent);
+  }
+  return new OffscreenGlWidget(handler, parent);
+}
+
+}  // namespace orv

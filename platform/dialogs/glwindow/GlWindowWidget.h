@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/GlWindow.h"
+
+class QWidget;
+
+namespace orv {
+
+// Whether Qt can make OpenGL contexts for windows on this platform (not so
+// on the offscreen platform). Needs the application object.
+bool GlWindowsAvailable();
+
+// A child widget that is a GL window for the handler: the Qt OpenGL widget
+// where Qt offers GL windows, else the widget drawn off screen. The parent
+// owns it; the handler gets its messages once it is shown.
+QWidget* CreateGlWindowWidget(GlWindowHandler& handler, QWidget* parent);
+
+}  // namespace orv

@@ -1,0 +1,161 @@
+#include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "platform/GlFormatSource.h"
+#include "platform/OffscreenFormatSource.h"
+#include "platform/dialogs/glwindow/GlWindowEvents.h"
+
+namespace orv {
+namespace {
+
+// The surface grows in steps of this many pixels, so that resizing a window
+// does not make a new surface for every pixel.
+constexpr int kSurfaceStep = 256;
+
+int RoundUp(int size) { return (std::max(size, 1) + kSurfaceStep - 1) / kSurfaceStep * kSurfaceStep; }
+
+// An off-screen context that reports the widget's size, the part of its
+// surface that is drawn and read, and shows its frames in the widget.
+class FrameContext final : public GlContext {
+ public:
+  FrameContext(OffscreenGlWidget& widget, std::unique_ptr<GlContext> context)
+      : m_widget(widget), m_context(std::move(context)) {}
+
+  bool MakeCurrent() override { return m_context->MakeCurrent(); }
+  void Release() override { m_context->Release(); }
+  bool IsCurrent() const override { return m_context->IsCurrent(); }
+  int Width() const override { return m_widget.Width(); }
+  int Height() const override { return m_widget.Height(); }
+  GlPixelFormat PixelFormat() const override {
+    GlPixelFormat format = m_context->PixelFormat();
+    format.target = GlTarget::window;
+    return format;
+  }
+  bool SwapBuffers() override {
+    m_widget.FrameDone(*this);
+    return true;
+  }
+
+ private:
+  OffscreenGlWidget& m_widget;
+  std::unique_ptr<GlContext> m_context;
+};
+
+}  // namespace
+
+// A window surface drawn off screen, of a size that covers the widget.
+class OffscreenGlWidget::FormatSource final : public GlFormatSource {
+ public:
+  FormatSource(OffscreenGlWidget& widget, int width, int height)
+      : m_widget(widget), m_source(width, height, GlTarget::window) {}
+
+  int BitsPerPixel() const override { return m_source.BitsPerPixel(); }
+  int FormatCount() const override { return m_source.FormatCount(); }
+  bool DescribeFormat(int index, PIXELFORMATDESCRIPTOR& format) const override {
+    return m_source.DescribeFormat(index, format);
+  }
+  bool SetFormat(int index) override { return m_source.SetFormat(index); }
+  std::unique_ptr<GlContext> CreateContext() override {
+    std::unique_ptr<GlContext> context = m_source.CreateContext();
+    if (!context) {
+      return nullptr;
+    }
+    return std::make_unique<FrameContext>(m_widget, std::move(context));
+  }
+
+  bool Covers(const QSize& size) const {
+    return size.width() <= m_source.Width() && size.height() <= m_source.Height();
+  }
+
+ private:
+  OffscreenGlWidget& m_widget;
+  OffscreenFormatSource m_source;
+};
+
+OffscreenGlWidget::OffscreenGlWidget(GlWindowHandler& handler, QWidget* parent)
+    : QWidget(parent), m_handler(handler) {
+  setMouseTracking(true);
+  // The frame covers the whole widget.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+OffscreenGlWidget::~OffscreenGlWidget() { DestroySurface(); }
+
+GlFormatSource* OffscreenGlWidget::Surface() { return m_surface.get(); }
+
+int OffscreenGlWidget::Width() const { return SurfaceSize(*this).width(); }
+
+int OffscreenGlWidget::Height() const { return SurfaceSize(*this).height(); }
+
+void OffscreenGlWidget::SetCursor(CursorShape shape) { setCursor(CursorFor(shape)); }
+
+void OffscreenGlWidget::Invalidate() {
+  m_frameCurrent = false;
+  update();
+}
+
+void OffscreenGlWidget::FrameDone(GlContext& context) {
+  QImage frame(context.Width(), context.Height(), QImage::Format_RGBX8888);
+  const auto bytes = static_cast<std::size_t>(frame.sizeInBytes());
+  // GL's alpha is not the window's: the frame is opaque.
+  if (!context.ReadColorBuffer({frame.bits(), bytes}, GlPixelLayout::rgba, GlRowOrder::topDown,
+                               static_cast<std::size_t>(frame.bytesPerLine()))) {
+    return;
+  }
+  frame.setDevicePixelRatio(devicePixelRatioF());
+  m_frame = std::move(frame);
+  m_frameCurrent = true;
+  if (!m_painting) {
+    update();
+  }
+}
+
+void OffscreenGlWidget::resizeEvent(QResizeEvent*) { UpdateSurface(); }
+
+void OffscreenGlWidget::showEvent(QShowEvent*) { UpdateSurface(); }
+
+void OffscreenGlWidget::paintEvent(QPaintEvent* event) {
+  if (!m_frameCurrent && m_surface) {
+    m_painting = true;
+    m_handler.OnPaint();
+    m_painting = false;
+  }
+  QPainter painter(this);
+  painter.fillRect(event->rect(), palette().window());
+  painter.drawImage(QPoint(0, 0), m_frame);
+}
+
+void OffscreenGlWidget::mousePressEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
+
+void OffscreenGlWidget::mouseReleaseEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
+
+void OffscreenGlWidget::mouseMoveEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
+
+void OffscreenGlWidget::UpdateSurface() {
+  const QSize size = SurfaceSize(*this);
+  if (!isVisible() || size.isEmpty()) {
+    return;
+  }
+  if (m_surface && !m_surface->Covers(size)) {
+    DestroySurface();
+  }
+  m_frameCurrent = false;
+  if (!m_surface) {
+    m_surface = std::make_unique<FormatSource>(*this, RoundUp(size.width()), RoundUp(size.height()));
+    m_handler.OnCreate(*this);
+  }
+  m_handler.OnSize(size.width(), size.height());
+  update();
+}
+
+void OffscreenGlWidget::DestroySurface() {
+  if (!m_surface) {
+    return;
+  }
+  m_handler.OnDestroy();
+  m_surface.reset();
+}
+
+}  // namespace orv
