@@ -25,7 +25,8 @@ const std::array<const char*, CModelDoc::kDefaultMaterialCount> CModelDoc::kDefa
 
 namespace {
 
-constexpr char kReadFailedFormat[] = "%s は読み込めませんでした。";
+// "%s は読み込めませんでした。" after the file's path.
+constexpr char kReadFailedAfterPath[] = " は読み込めませんでした。";
 
 // Takes the element off the list, keeping the order of the rest.
 template <typename Element>
@@ -44,9 +45,14 @@ std::string MaterialNameOf(const std::string& file) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string FormatReadFailed(const std::string& path) {
-  std::string text = kReadFailedFormat;
-  text.replace(text.find("%s"), 2, path);
+// One line per file that could not be read.
+std::string ReadFailedText(const std::vector<std::string>& paths) {
+  std::string text;
+  for (const std::string& path : paths) {
+    if (!text.empty()) text.push_back('\n');
+    text.append(path);
+    text.append(kReadFailedAfterPath);
+  }
   return text;
 }
 
@@ -118,9 +124,7 @@ void CModelDoc::LoadDefaultMaterials(const std::string& folder) {
   CModelModule& module = ModelModule();
   if (failed.empty() || module.materialFailureShown) return;
   module.materialFailureShown = true;
-  std::string text;
-  for (const std::string& path : failed) text += (text.empty() ? "" : "\n") + FormatReadFailed(path);
-  orv::MessageBox(text, {}, orv::MB_OK | orv::MB_ICONWARNING);
+  orv::MessageBox(ReadFailedText(failed), {}, orv::MB_OK | orv::MB_ICONWARNING);
 }
 
 int CModelDoc::RemoveWall(const CWall* wall) { return RemoveFrom(m_walls, wall); }

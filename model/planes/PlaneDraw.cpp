@@ -124,6 +124,9 @@ void CBasPln::Draw(CRC* rc, int /*flag*/) {
     CMatrix3D::PopGL();
     return;
   }
+  // Flat colours on both faces, without lighting or depth: the model
+  // drawn afterwards covers the plane.
+  rc->SetDrawMode(kDrawFlat);
   glColor3f(0.8f, 0.8f, 0.8f);
   m_quad.Draw(rc);
   m_matrix.PushGL();
@@ -197,6 +200,7 @@ int CBasPln::FitView(CRC* rc, int keepContext, int fit) {
 void CSurfacePln::Draw(CRC* rc, int flag) {
   if (m_pSurface != nullptr && !m_pSurface->IsAlive()) return;
   if (IsPickOrHighlight(rc) && m_pSurface != nullptr) static_cast<CDspObj*>(m_pSurface)->Draw(rc);
+  rc->SetDrawMode(kDrawFlat);
   m_matrix.PushGL();
   glColor3fv(rc->GetDrawColor(0));
   DrawExtents(rc, OutlineWidth(rc));

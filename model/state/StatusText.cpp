@@ -183,3 +183,26 @@ void SetPlaneText(CModelDoc* doc, const CPln* plane, int /*error*/) {
   text += Format("幅=%10.3f : 奥行=%10.3f ", Shown(plane->m_xmax - plane->m_xmin), Shown(plane->m_ymax - plane->m_ymin));
   Put(doc, std::move(text), 0, nullptr);
 }
+
+void SetToolText(CModelDoc* doc, const std::string& operation, int kind, const std::string& detail) {
+  std::string text;
+  switch (kind) {
+    case kToolTextBegin:
+    case kToolTextClick:
+      text = "【" + operation + "】 ";
+      break;
+    case kToolTextValues:
+    case kToolTextFailed:
+      text = "【" + operation + "】 " + detail;
+      break;
+    case kToolTextUndone:
+      text = "【" + operation + "の取り消し】";
+      break;
+    case kToolTextRedone:
+      text = "【" + operation + "のやり直し】";
+      break;
+    default:
+      break;
+  }
+  doc->m_state.SetStatusText(std::move(text));
+}

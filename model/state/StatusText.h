@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CAttach;
 class CAxs;
 class CBeam;
@@ -23,6 +25,20 @@ void SetSectionLineText(CModelDoc* doc, const CSlpEdg* line, int error);
 void SetAxisText(CModelDoc* doc, const CAxs* line, int error);
 void SetAttachText(CModelDoc* doc, CAttach* attach, int error);
 void SetPlaneText(CModelDoc* doc, const CPln* plane, int error);
+
+// Kinds of a tool family's status text.
+enum ToolTextKind {
+  kToolTextBegin = 1,   // 【operation】 and a blank
+  kToolTextValues = 2,  // the same followed by the measured values
+  kToolTextClick = 3,   // as kToolTextBegin
+  kToolTextEmpty = 4,
+  kToolTextUndone = 5,  // 【operationの取り消し】
+  kToolTextRedone = 6,  // 【operationのやり直し】
+  kToolTextFailed = 99, // 【operation】 and the failure text
+};
+// Writes the text of the kind for a tool family's operation; `detail` holds
+// the values (kind 2) or the failure text (kind 99).
+void SetToolText(CModelDoc* doc, const std::string& operation, int kind, const std::string& detail = {});
 
 // Degrees of an angle in radians, as the texts and values show them.
 double ToDegrees(double radians);

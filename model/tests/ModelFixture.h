@@ -29,6 +29,13 @@ class ModelTest : public ::testing::Test {
     return static_cast<CModelDoc*>(COrvModelApp::New(withDefaults, folder, imageFolder));
   }
 
+  // A document without defaults whose main plane spans ±10000.
+  CModelDoc* NewPlanDoc() {
+    CModelDoc* doc = NewDoc(0);
+    doc->m_basPln.SetExtents(-10000, 10000, -10000, 10000);
+    return doc;
+  }
+
   COrvState settings;
   RecordingRec::Log log;  // outlives the documents, which Exit ends in TearDown
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CModelDoc;
@@ -27,6 +28,11 @@ class CUndoRec {
   virtual int Redo(CModelDoc* doc);
   // Hides (1) or shows (0) the record's new elements while a tool snaps.
   virtual void Hide(int /*hide*/) {}
+
+  // The operation of the record's tool family (壁の作成 ...): the stack
+  // writes it into the status text when it undoes or redoes a committed
+  // record. Empty for records that leave the text alone.
+  virtual std::string GetOperationName() const { return {}; }
 
   bool IsDone() const { return m_done != 0; }
 

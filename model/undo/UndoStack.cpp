@@ -2,7 +2,18 @@
 #include <utility>
 
 #include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
 #include "model/undo/UndoRec.h"
+
+namespace {
+
+// Undoing or redoing a committed record names its operation in the status text.
+void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
+  const std::string name = rec.GetOperationName();
+  if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
+}
+
+}  // namespace
 
 int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
   // The redo tail goes, top first.
@@ -26,7 +37,9 @@ int CModelDoc::Undo() {
   if (m_undoIndex < 1) return 0;
   m_state.ResetTreeLists();
   --m_undoIndex;
-  m_undo[static_cast<size_t>(m_undoIndex)]->Undo(this);
+  CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
+  rec.Undo(this);
+  ShowOperation(this, rec, kToolTextUndone);
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();
   return 1;
@@ -35,7 +48,9 @@ int CModelDoc::Undo() {
 int CModelDoc::Redo() {
   if (m_undoIndex >= GetUndoCount()) return 0;
   m_state.ResetTreeLists();
-  m_undo[static_cast<size_t>(m_undoIndex)]->Redo(this);
+  CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
+  rec.Redo(this);
+  ShowOperation(this, rec, kToolTextRedone);
   ++m_undoIndex;
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "model/app/ModelApp.h"
+#include "model/axes/Axs.h"
+#include "model/planes/BasPln.h"
+#include "model/planes/SurfacePln.h"
+#include "model/tests/ModelFixture.h"
+#include "model/tests/TestPanel.h"
+#include "testing/TopView.h"
+
+namespace {
+
+constexpr int kSize = 500;
+
+// A document drawn off screen from above.
+class DrawTest : public TopViewTest {
+ protected:
+  DrawTest() : TopViewTest(kSize) {}
+
+  void SetUp() override {
+    TopViewTest::SetUp();
+    COrvModelApp::Init(1, 2, 3, 4);
+    COrvModelApp::SetOrvState(&settings);
+    std::string folder = ORV_LIBRARY_DIR;
+    std::string imageFolder;
+    doc = static_cast<CModelDoc*>(COrvModelApp::New(1, folder, imageFolder));
+    doc->m_state.m_dispGridSpacing = 1000;
+  }
+  void TearDown() override { COrvModelApp::Exit(); }
+
+  // A line of one pixel through a point falls on either side of its pixel
+  // border: one of the pixels around the point must match.
+  template <typename Test>
+  bool Around(double x, double y, Test test) const {
+    for (int i = -1; i <= 1; ++i) {
+      for (int j = -1; j <= 1; ++j) {
+        if (test(AtWorld(x + i * m_pixelSize, y + j * m_pixelSize))) return true;
+      }
+    }
+    return false;
+  }
+  void Look(double pixel) {
+    m_pixelSize = pixel;
+    View(pixel);
+  }
+
+  double m_pixelSize = 1.0;
+
+  COrvState settings;
+  CModelDoc* doc = nullptr;
+};
+
+bool IsDarkGrey(const TopViewPixel& p) { return p.r > 80 && p.r < 125 && p.r == p.g && p.g == p.b; }
+bool IsLightGrey(const TopViewPixel& p) { return p.r > 190 && p.r < 215 && p.r == p.g && p.g == p.b; }
+
+}  // namespace
+
+TEST_F(DrawTest, TheMainPlaneShowsItsAxesGridAndReferenceLines) {
+  // The reference lines through the origin would cover the axes.
+  for (const auto& line : doc->m_basPln.m_lines) {
+    if (line->m_value == 0.0) line->SetAlive(false);
+  }
+  Look(50.0);
+  COrvModelApp::Draw(doc, rc.get());
+  Capture();
+  EXPECT_TRUE(IsLightGrey(AtWorld(520, 3520)));  // the plane between the lines
+  // Grid lines every 1000 from -10000; reference lines every 2000 in white.
+  for (double x : {-9000.0, -3000.0, 3000.0, 9000.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(Around(x, 3520, IsDarkGrey));
+  }
+  EXPECT_TRUE(Around(2000, 3520, [](const TopViewPixel& p) { return p.IsWhite(); }));
+  EXPECT_TRUE(Around(-6020, -4000, [](const TopViewPixel& p) { return p.IsWhite(); }));
+  EXPECT_TRUE(Around(4520, 0, [](const TopViewPixel& p) { return p.Is(CColor::Red); }));
+  EXPECT_TRUE(Around(0, 4520, [](const TopViewPixel& p) { return p.Is(CColor::Green); }));
+  EXPECT_TRUE(AtWorld(11000, 20).IsBlack());  // beyond the extents
+}
+
+TEST_F(DrawTest, AWallPlaneGridStartsOnTheFloor) {
+  TestPanel panel(-2000, 2000, 0, 2400);
+  CWalPln plane(&panel);
+  plane.m_pDoc = doc;
+  // Drawn flat: the plane's own coordinates on the screen.
+  plane.SetMatrix(CMatrix3D());
+  plane.SetExtents(-2000, 2000, 0, 2400);
+  Look(10.0);
+  rc->SetDrawMode(kDrawFilled | kDrawNoCulling);
+  glColor3f(0.4f, 0.4f, 0.4f);
+  plane.CPln::Draw(rc.get(), 1);
+  Capture();
+  for (double x : {-2000.0, -1000.0, 0.0, 1000.0, 2000.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(Around(x, 1505, IsDarkGrey));
+  }
+  EXPECT_TRUE(AtWorld(5, 2205).IsBlack());  // vertical lines stop at 2000
+  for (double y : {0.0, 1000.0, 2000.0}) {
+    SCOPED_TRACE(y);
+    EXPECT_TRUE(Around(1505, y, IsDarkGrey));
+  }
+  EXPECT_TRUE(AtWorld(1505, 505).IsBlack());
+}
