@@ -1,5 +1,5 @@
-// The main work plane's record as the document reader meets it after the
-// plane's type byte: reference lines, extents, placement and the optional
+// The main work plane's record as the document reader meets it: the type
+// byte, which the reader takes, then reference lines, extents, placement and the optional
 // underlay picture. A damaged record must end in the archive's exception; a
 // record that reads is written, and what was written reads back and writes
 // the same bytes again (the reader re-spans vertical and horizontal lines
@@ -16,11 +16,13 @@
 
 namespace {
 
-// Reads a record after its type byte; false when it is damaged.
+// Reads a record; false when it is damaged.
 bool ReadPlane(const uint8_t* data, size_t size, CBasPln& plane) {
   try {
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);
+    uint8_t type = 0;
+    ar >> type;
     plane.Read(ar, nullptr);
   } catch (const CArchiveException&) {
     return false;
@@ -28,7 +30,6 @@ bool ReadPlane(const uint8_t* data, size_t size, CBasPln& plane) {
   return true;
 }
 
-// The record without its type byte.
 std::vector<uint8_t> WritePlane(const CBasPln& plane) {
   CMemFile out;
   {
@@ -36,9 +37,7 @@ std::vector<uint8_t> WritePlane(const CBasPln& plane) {
     plane.Write(ar);
     ar.Close();
   }
-  std::vector<uint8_t> bytes = out.Detach();
-  bytes.erase(bytes.begin());
-  return bytes;
+  return out.Detach();
 }
 
 }  // namespace

@@ -180,9 +180,12 @@ TEST_F(PlaneTest, StoredPlanesReadBackByteForByte) {
     const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(stored.empty());
     CBasPln read;
-    LoadBytes(stored, [&](CArchive& ar) { read.Read(ar, doc); });
+    LoadBytes(stored, [&](CArchive& ar) {
+      uint8_t type = 0;
+      ar >> type;
+      read.Read(ar, doc);
+    });
     ASSERT_NE(read.m_pMsrAxis, nullptr);
-    const std::vector<uint8_t> written = StoreBytes([&read](CArchive& ar) { read.Write(ar); });
-    EXPECT_EQ(std::vector<uint8_t>(written.begin() + 1, written.end()), stored);
+    EXPECT_EQ(StoreBytes([&read](CArchive& ar) { read.Write(ar); }), stored);
   }
 }
