@@ -122,7 +122,9 @@ int CImageJpgImpl::Decode(std::FILE* file) {
       return 0;
     }
   }
-  // Every row is there; a missing end marker no longer matters.
+  // Every row is there. A file cut just before its end marker is refused
+  // above, not here: the decoder reads ahead while it decodes the last rows
+  // and meets the end of the data then. Running out in the finish only ends it.
   errors.truncationIsError = false;
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

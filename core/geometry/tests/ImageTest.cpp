@@ -274,6 +274,8 @@ std::vector<Damage> Damages() {
          size_t sos = FindMarker(j, kSOS);
          j.resize(sos + (j.size() - sos) / 2);
        }},
+      // The decoder reads ahead for the last rows and meets the end there.
+      {"cut just before the end marker", [](std::vector<uint8_t>& j) { j.resize(j.size() - 2); }},
       {"bad Huffman table index", [](std::vector<uint8_t>& j) { j[FindMarker(j, kDHT) + 4] = 0x1F; }},
       {"zero width",
        [](std::vector<uint8_t>& j) {
