@@ -17,16 +17,25 @@ release: deps
 run: release
 	@bash scripts/start.sh build/release
 
+# Warnings are errors in the trees that `make test` builds; WERROR=OFF turns
+# that off for an experiment.
+WERROR ?= ON
+FUZZ_TREE = CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DVESSARO_FUZZ=ON -DVESSARO_WERROR=$(WERROR)
+
+# The unit tests first, then the fuzz runs. The benchmarks are built (not
+# run) in the fuzz tree, optimised, rather than in the sanitizer tree.
 test: deps
-	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=ON
+	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=OFF \
+		-DVESSARO_WERROR=$(WERROR)
 	cmake --build build/test -j $(JOBS)
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSARO_FUZZ=ON
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	$(FUZZ_TREE)
 	cmake --build build/fuzz -j $(JOBS)
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESSARO_FUZZ=ON
+	$(FUZZ_TREE)
 	cmake --build build/fuzz -j $(JOBS)
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
 

@@ -48,7 +48,8 @@ Mesh MakeMesh(int triangles) {
       mesh.normals.insert(mesh.normals.end(), {0.0f, 0.0f, 1.0f});
     }
   }
-  const auto vertex = [&](int column, int row) { return static_cast<uint32_t>(row * (columns + 1) + column); };
+  const int stride = columns + 1;
+  const auto vertex = [stride](int column, int row) { return static_cast<uint32_t>(row * stride + column); };
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const uint32_t a = vertex(column, row);
