@@ -5,21 +5,29 @@
 #include <exception>
 #include <utility>
 
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
+#include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Snap.h"
 #include "model/planes/SurfacePln.h"
-#include "core/scene/element/Container.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/undo/PendingRec.h"
 #include "model/undo/UndoRec.h"
+#include "model/walls/Wall.h"
+#include "platform/Clipboard.h"
 
 namespace {
 
@@ -492,6 +500,104 @@ void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed
       element = static_cast<CSurfacePln*>(element)->GetSurface();
     }
     if (auto* treeElement = dynamic_cast<CTreeElm*>(element)) treeElement->SetDisplay(changed, state);
+  });
+}
+
+void COrvModelApp::SetDisplayEx(void* doc, CElement* element, std::vector<CTreeElm*>* changed) {
+  GuardedVoid([&] {
+    CModelDoc* found = Doc(doc);
+    if (found == nullptr || changed == nullptr) return;
+    changed->clear();
+    // A surface plane stands for its surface.
+    if (element != nullptr && (element->m_type == kTypeWalPln || element->m_type == kTypeRomPln)) {
+      element = static_cast<CSurfacePln*>(element)->GetSurface();
+    }
+    const uint8_t state = element != nullptr ? kDisplayHidden : kDisplayShown;
+    const auto set = [element, state, changed](CTreeElm* shown) {
+      if (shown == element || !shown->IsAlive()) return;
+      shown->GetTreeInfo()->SetDisplay(state);
+      changed->push_back(shown);
+    };
+    for (CRoom* room : found->m_rooms) {
+      if (!room->IsAlive()) continue;
+      set(room);
+      std::vector<CContainer*> panels;
+      room->GetPanelAry(panels, 0);
+      for (CContainer* panel : panels) {
+        if (panel != element && panel->IsAlive()) panel->SetDisplayTree(element, changed);
+      }
+    }
+    for (CWall* wall : found->m_walls) set(wall);
+    for (CColumn* column : found->m_columns) set(column);
+  });
+}
+
+HTREEITEM COrvModelApp::GetParentItem(CElement* element) {
+  auto* panel = dynamic_cast<CContainer*>(element);
+  if (panel == nullptr) return nullptr;
+  CTreeElm* parent = nullptr;
+  switch (panel->m_type) {
+    case kTypeWalPnl:
+    case kTypeClmPnl:
+      parent = panel->GetOwner(kTypeWal);
+      if (parent == nullptr) parent = panel->GetOwner(kTypeClm);
+      break;
+    case kTypeFlrPnl:
+    case kTypeCelPnl:
+      parent = panel->GetOwner(kTypeRomIn);
+      break;
+    default:
+      break;
+  }
+  return parent != nullptr ? parent->GetTreeInfo()->GetItem() : nullptr;
+}
+
+int COrvModelApp::CheckAttach(void* doc, CAttach* attach) {
+  return Guarded(0, [&] {
+    if (Doc(doc) == nullptr || attach == nullptr || !attach->IsAlive()) return 0;
+    auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
+    if (carrier == nullptr || !carrier->IsAlive()) return 0;
+    const CTreeElm* holder = carrier->GetOwner(carrier->m_type == kTypeBemPnl ? kTypeBem : kTypeRomIn);
+    return holder != nullptr && holder->IsAlive() ? 1 : 0;
+  });
+}
+
+int COrvModelApp::Copy(void* doc, CElement* element) {
+  return Guarded(0, [&] {
+    if (Doc(doc) == nullptr || element == nullptr) return 0;
+    const auto& formats = ModelModule().clipFormats;
+    CLIPFORMAT format = 0;
+    HGLOBAL data;
+    switch (element->m_type) {
+      case kTypePnlAtc:
+      case kTypePrt: {
+        CElement* part = element->m_type == kTypePrt ? element : static_cast<CAttach*>(element)->m_pElm;
+        auto* parts = dynamic_cast<CParts*>(part);
+        if (parts == nullptr) return 0;
+        format = static_cast<CLIPFORMAT>(formats[0]);
+        data = GetPartsGlobalData(*parts);
+        break;
+      }
+      case kTypeMtl:
+        format = static_cast<CLIPFORMAT>(formats[1]);
+        data = static_cast<CMaterial*>(element)->GetGlobalData();
+        break;
+      case kTypeTxt:
+        format = static_cast<CLIPFORMAT>(formats[2]);
+        data = static_cast<CTexture*>(element)->GetGlobalData();
+        break;
+      case kTypeCam:
+        format = static_cast<CLIPFORMAT>(formats[3]);
+        data = static_cast<CCamera*>(element)->GetGlobalData();
+        break;
+      default:
+        return 0;
+    }
+    if (data == nullptr) return 0;
+    COleDataSource source;
+    source.CacheGlobalData(format, std::move(data));
+    source.SetClipboard();
+    return 1;
   });
 }
 

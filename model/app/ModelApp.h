@@ -92,6 +92,11 @@ class COrvModelApp {
   static void* GetLightCalcState(void* doc);
   static int SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* attachments);
   static void SetDisplay(CElement* element, std::vector<CTreeElm*>* changed, char state);
+  static void SetDisplayEx(void* doc, CElement* element, std::vector<CTreeElm*>* changed);
+  static HTREEITEM GetParentItem(CElement* element);
+  static int CheckAttach(void* doc, CAttach* attach);
+  // Puts the element on the clipboard under its format; 0 for a kind that has none.
+  static int Copy(void* doc, CElement* element);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/Axs.h"
+#include "model/columns/Column.h"
+#include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/tests/ModelFixture.h"
+#include "model/tests/TestPanel.h"
+#include "model/walls/Wall.h"
+#include "platform/Clipboard.h"
 #include "model/undo/PendingRec.h"
 #include "platform/MessageBox.h"
 #include "testing/TempFolder.h"
@@ -220,4 +228,74 @@ TEST_F(ModelTest, CamerasAreCopiedAndNamedByTheCounter) {
   EXPECT_EQ(doc->m_cameras[0]->GetTreeInfo()->GetName(), "視点-0");
   EXPECT_EQ(doc->m_cameras[1]->GetTreeInfo()->GetName(), "視点-1");
   EXPECT_EQ(doc->m_state.m_treeAdd.size(), 2u);
+}
+
+TEST_F(ModelTest, CopyPutsMaterialsTexturesAndCamerasUnderTheirFormats) {
+  CModelDoc* doc = NewDoc(1);
+  CMaterial* floor = doc->GetDefaultMaterial(CModelDoc::kMtlFloor);
+  ASSERT_EQ(COrvModelApp::Copy(doc, floor), 1);
+  HGLOBAL data = orv::Clipboard().GetData(2);  // the material format given to Init
+  ASSERT_NE(data, nullptr);
+  CMaterial pasted;
+  ASSERT_EQ(pasted.SetGlobalData(data), 1);
+  EXPECT_EQ(pasted.IsEqual(floor), 1);
+  CCamera camera;
+  EXPECT_EQ(COrvModelApp::Copy(doc, &camera), 1);
+  EXPECT_NE(orv::Clipboard().GetData(4), nullptr);
+  EXPECT_EQ(COrvModelApp::Copy(doc, doc->m_ceilingSlp.get()), 0);
+  EXPECT_EQ(COrvModelApp::Copy(nullptr, floor), 0);
+}
+
+namespace {
+
+// A wall-surface panel whose wall and room the test chooses.
+class OwnedTestPanel : public TestPanel {
+ public:
+  OwnedTestPanel() : TestPanel(0, 1000, 0, 2400) {}
+  CTreeElm* GetOwner(int type) override {
+    if (type == kTypeWal) return wall;
+    if (type == kTypeRomIn) return room;
+    return nullptr;
+  }
+  CTreeElm* wall = nullptr;
+  CTreeElm* room = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ModelTest, PanelsAnswerForTheirWallAndRoom) {
+  CModelDoc* doc = NewDoc(0);
+  auto* wall = new CWall(CLine2D({0, 0}, {1000, 0}));
+  auto* room = new CRoom();
+  wall->GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(0x10));
+  OwnedTestPanel panel;
+  panel.wall = wall;
+  EXPECT_EQ(COrvModelApp::GetParentItem(&panel), reinterpret_cast<HTREEITEM>(0x10));
+  EXPECT_EQ(COrvModelApp::GetParentItem(wall), nullptr);
+  CAttach attach;
+  CParts part;
+  part.SetAlive(true);
+  attach.SetAlive(true);
+  attach.SetElement(&part, &panel);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 0);  // no room holds the panel
+  panel.room = room;
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 1);
+  room->SetAlive(false);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 0);
+  wall->GetTreeInfo()->SetItem(nullptr);
+}
+
+TEST_F(ModelTest, SetDisplayExShowsOneElementAlone) {
+  CModelDoc* doc = NewDoc(0);
+  auto* wall = new CWall(CLine2D({0, 0}, {1000, 0}));
+  auto* other = new CWall(CLine2D({0, 0}, {0, 1000}));
+  auto* column = new CColumn(CVector2D(500, 500), nullptr);
+  std::vector<CTreeElm*> changed = {wall};
+  COrvModelApp::SetDisplayEx(doc, wall, &changed);
+  EXPECT_EQ(changed, (std::vector<CTreeElm*>{other, column}));
+  EXPECT_EQ(wall->GetTreeInfo()->GetDisplay(), kDisplayShown);
+  EXPECT_EQ(other->GetTreeInfo()->GetDisplay(), kDisplayHidden);
+  COrvModelApp::SetDisplayEx(doc, nullptr, &changed);
+  EXPECT_EQ(changed.size(), 3u);
+  EXPECT_EQ(column->GetTreeInfo()->GetDisplay(), kDisplayShown);
 }

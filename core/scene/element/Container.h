@@ -46,8 +46,13 @@ class CContainer : public CTreeElm, public CDspObj, public CAttachHolder {
   virtual CVector2D ToPanel2D(const CVector3D& point) const;
   // Takes a work plane of its own (null: none); the panel then owns it.
   virtual void SetOwnPlane(CPln* /*plane*/) {}
-  // The owning element of a kind (1 wall, 2 column), or null.
-  virtual CTreeElm* GetOwner(int /*kind*/) { return nullptr; }
+  // The element of this type code that holds the panel (1 wall, 2 column,
+  // 3 beam, 4 room), or null.
+  virtual CTreeElm* GetOwner(int /*type*/) { return nullptr; }
+  // Shows one element alone: display state 3 with an excepted element, 1
+  // without, for this panel and what it carries except that element; each
+  // element so set is appended to `changed`.
+  virtual void SetDisplayTree(CElement* excepted, std::vector<CTreeElm*>* changed);
   // Leaves the plate or surface list of the element that holds it, before a
   // dead panel is freed.
   virtual void RemoveFromOwner() {}
