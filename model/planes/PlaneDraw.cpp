@@ -161,6 +161,8 @@ void CBasPln::DrawImage(CRC* rc) {
   rc->SetDrawMode(kDrawFilled);
   rc->SetBlendMode(kPassTransparent);
   glEnable(GL_TEXTURE_2D);
+  // The picture's GL texture is made on its first drawing.
+  if (m_pImage->GetGLName() == 0) m_pImage->CreateGL(1);
   rc->SetTexture(m_pImage.get());
   glColor3f(1.0f, 1.0f, 1.0f);
   glNormal3d(0.0, 0.0, 1.0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Texture.h"
 #include "model/app/ModelApp.h"
 #include "model/axes/Axs.h"
 #include "model/planes/BasPln.h"
@@ -98,4 +100,31 @@ TEST_F(DrawTest, AWallPlaneGridStartsOnTheFloor) {
     EXPECT_TRUE(Around(1505, y, IsDarkGrey));
   }
   EXPECT_TRUE(AtWorld(1505, 505).IsBlack());
+}
+
+TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
+  // A red picture of 2 x 2 pixels over (-3000, -2000) .. (3000, 2000).
+  const uint8_t rows[] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0};
+  auto texture = std::make_unique<CTexture>();
+  texture->SetPictureWithColor(std::make_unique<CBMP>(2, 2, rows));
+  texture->m_pixelWidth = 2;
+  texture->m_pixelHeight = 2;
+  const CQuad2D corners({-3000, -2000}, {3000, -2000}, {3000, 2000}, {-3000, 2000});
+  const CQuad2D texCoords({0, 0}, {1, 0}, {1, 1}, {0, 1});
+  doc->m_basPln.SetImage(std::move(texture), corners, texCoords, nullptr);
+  EXPECT_EQ(doc->m_state.m_hasImage, 1);
+  EXPECT_EQ(doc->GetDefaultMaterial(CModelDoc::kMtlFloor)->m_transparency, 0.5f);
+  Look(50.0);
+  COrvModelApp::Draw(doc, rc.get());
+  Capture();
+  EXPECT_TRUE(IsLightGrey(AtWorld(1520, 1520)));  // not shown yet
+  const double north = 90.0;
+  doc->m_basPln.SetImage(std::make_unique<CTexture>(*doc->m_basPln.GetImage()), corners, texCoords, &north);
+  EXPECT_EQ(doc->m_state.m_showImage, 1);
+  EXPECT_EQ(doc->m_state.m_northAngle, 90.0);
+  Clear();
+  COrvModelApp::Draw(doc, rc.get());
+  Capture();
+  EXPECT_TRUE(AtWorld(1520, 1520).Is(CColor::Red));
+  EXPECT_TRUE(IsLightGrey(AtWorld(3520, 1520)));
 }

@@ -8,8 +8,10 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/Loop.h"
 #include "model/axes/AxsMsr.h"
+#include "model/columns/Column.h"
 #include "model/planes/BasPln.h"
 #include "model/tests/ModelFixture.h"
+#include "model/walls/Wall.h"
 #include "platform/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
@@ -188,4 +190,39 @@ TEST_F(PlaneTest, StoredPlanesReadBackByteForByte) {
     ASSERT_NE(read.m_pMsrAxis, nullptr);
     EXPECT_EQ(StoreBytes([&read](CArchive& ar) { read.Write(ar); }), stored);
   }
+}
+
+TEST_F(PlaneTest, WallsAndColumnsOnALineAreGatheredWithTheirPoints) {
+  auto* a = new CWall(CLine2D({1000, 0}, {1000, 3000}));
+  auto* b = new CWall(CLine2D({-2000, 500}, {1000, 500}));
+  new CWall(CLine2D({0, 0}, {0, 3000}));
+  auto* column = new CColumn(CVector2D(1000, 4000), nullptr);
+  const CAxs* line = plane->AddAxisX(1000);
+  std::vector<CElement*> elements;
+  std::vector<CVector2D*> points;
+  ASSERT_EQ(plane->CollectOnAxis(doc, line, elements, points), 1);
+  EXPECT_EQ(elements, (std::vector<CElement*>{a, b, column}));
+  EXPECT_EQ(points, (std::vector<CVector2D*>{&a->m_line.start, &a->m_line.end, &b->m_line.end, &column->m_center}));
+  for (CVector2D* point : points) point->x += 500;
+  EXPECT_EQ(plane->MoveOnAxis(doc, elements), 1);
+  EXPECT_EQ(b->m_line, CLine2D({-2000, 500}, {1500, 500}));
+  EXPECT_EQ(column->m_center, CVector2D(1500, 4000));
+}
+
+TEST_F(PlaneTest, TheMeasuringLineMeasuresParallelWallsAndPlacesByDistance) {
+  auto* wall = new CWall(CLine2D({2000, 0}, {2000, 3000}));
+  auto* across = new CWall(CLine2D({0, 0}, {3000, 0}));
+  CAxsMsr* measure = plane->SetMeasureAxis({{0, 0}, {0, 1}});
+  EXPECT_EQ(measure->Measure(doc, across), 0);
+  ASSERT_EQ(measure->Measure(doc, wall), 1);
+  EXPECT_EQ(measure->m_hasMeasure, 1);
+  EXPECT_TRUE(doc->m_state.m_lengthValue.IsSet());
+  EXPECT_DOUBLE_EQ(doc->m_state.m_lengthValue.value, 2000.0);
+  EXPECT_TRUE(measure->m_foot.IsEqual({0, 1500}));
+  CVector3D move;
+  const COptVector3D placed = plane->GetMovePoint(COptDouble(1500.0), &move);
+  ASSERT_TRUE(placed.IsSet());
+  EXPECT_TRUE(placed.point.IsEqual({1500, 1500, 0}));
+  EXPECT_TRUE(move.IsEqual({-500, 0, 0}));
+  EXPECT_FALSE(plane->GetMovePoint(kNoValue, nullptr).IsSet());
 }
