@@ -142,6 +142,8 @@ bool RegistryKey::SetRaw(const std::string& name, const std::string& raw) {
   }
   QSettings store = OpenStore();
   store.setValue(*group + "/" + *entry, ToQt(raw));
+  // A value keeps the key in the file by itself.
+  store.remove(*group + "/" + kKeyMarker);
   return Flush(store);
 }
 

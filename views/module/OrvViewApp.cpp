@@ -1,3 +1,76 @@
 #include "views/module/OrvViewApp.h"
 
+#include "model/app/ModelApp.h"
+#include "views/module/DocList.h"
+#include "views/module/FolderChooser.h"
+#include "views/module/Messages.h"
+
 COrvViewApp theApp;
+
+namespace {
+
+constexpr unsigned kMsgWarning = 6;
+constexpr unsigned kMsgError = 9;
+
+}  // namespace
+
+int COrvViewApp::InitInstance() {
+  const std::optional<orv::RegistryKey> key = OpenInstallKey();
+  LoadSettings(key, m_installDirectory, m_state, m_folders);
+  RegisterClipboardFormats();
+
+  COrvModelApp::Init(static_cast<int>(m_partsFormat), static_cast<int>(m_materialFormat),
+                     static_cast<int>(m_textureFormat), static_cast<int>(m_cameraFormat));
+  COrvModelApp::SetOrvState(&m_state);
+
+  ResetDocumentGlobals();
+  return 1;
+}
+
+int COrvViewApp::ExitInstance() {
+  SaveSettings(m_state, m_folders);
+  COrvModelApp::Exit();
+  DestroyAllDocuments();
+  return 0;
+}
+
+std::optional<orv::RegistryKey> COrvViewApp::OpenInstallKey() {
+  std::optional<orv::RegistryKey> key = orv::RegistryKey::Open(kVessaroKey);
+  if (!key) {
+    key = AskInstallDirectory();
+  }
+  m_installDirectory.clear();
+  if (key) {
+    m_installDirectory = key->GetString(kInstallDirectoryValue).value_or("");
+  }
+  return key;
+}
+
+std::optional<orv::RegistryKey> COrvViewApp::AskInstallDirectory() {
+  ShowMsg(kMsgWarning, "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘを設定してください");
+  const std::string folder = ChooseFolder();
+  if (folder.empty()) {
+    ShowMsg(kMsgError, "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘが設定されていません");
+    return std::nullopt;
+  }
+  std::optional<orv::RegistryKey> key = orv::RegistryKey::Create(kVessaroKey);
+  if (!key) {
+    ShowMsg(kMsgError, "ｲﾝｽﾄｰﾙｷｰが設定できませんでした");
+    return std::nullopt;
+  }
+  if (!key->SetString(kInstallDirectoryValue, folder)) {
+    ShowMsg(kMsgError, "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘが設定できませんでした");
+    return std::nullopt;
+  }
+  return key;
+}
+
+void COrvViewApp::RegisterClipboardFormats() {
+  m_partsFormat = orv::RegisterClipboardFormat("ORV_PRT");
+  m_materialFormat = orv::RegisterClipboardFormat("ORV_MTL");
+  m_textureFormat = orv::RegisterClipboardFormat("ORV_TXT");
+  m_lampFormat = orv::RegisterClipboardFormat("ORV_LMP");
+  m_partPathFormat = orv::RegisterClipboardFormat("ORV_PRT_PTH");
+  m_cameraFormat = orv::RegisterClipboardFormat("ORV_CAM");
+  m_projectionFormat = orv::RegisterClipboardFormat("ORV_PRJ");
+}

@@ -1,18 +1,29 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/scene/element/OrvState.h"
 #include "platform/Clipboard.h"
+#include "platform/Registry.h"
 #include "views/module/SettingsStore.h"
 
 class CImageCtrl;
 
 // The control module's one application object: the clipboard formats, the
 // install directory, the folders, the library browser and the settings
-// record that every control of the module shares.
+// record that every control of the module shares. The host starts it once
+// before it makes the module's first control and ends it once at the end.
 class COrvViewApp {
  public:
+  // Fixes the install directory (asking for it when the store has none),
+  // loads the settings and folders, registers the clipboard formats and
+  // starts the engines with them. Non-zero when the module is ready.
+  int InitInstance();
+  // Saves the settings, ends the engines and destroys the documents still
+  // open. Returns the exit code, 0.
+  int ExitInstance();
+
   CLIPFORMAT m_partsFormat = 0;       // "ORV_PRT"
   CLIPFORMAT m_materialFormat = 0;    // "ORV_MTL"
   CLIPFORMAT m_textureFormat = 0;     // "ORV_TXT"
@@ -26,6 +37,14 @@ class COrvViewApp {
   // The library browser control while it lives.
   CImageCtrl* m_pImageCtrl = nullptr;
   COrvState m_state;
+
+ private:
+  // The suite's key with the install directory read from it; none when the
+  // key is missing and the user gives no folder.
+  std::optional<orv::RegistryKey> OpenInstallKey();
+  // Asks for the install folder and stores it in a new key.
+  std::optional<orv::RegistryKey> AskInstallDirectory();
+  void RegisterClipboardFormats();
 };
 
 extern COrvViewApp theApp;

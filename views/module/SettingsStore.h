@@ -8,6 +8,9 @@
 
 // The suite's registry key, where the control module keeps its settings.
 inline constexpr char kVessaroKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Vessaro";
+// The folder the suite is installed in; written by installing and by the
+// module's prompt only.
+inline constexpr char kInstallDirectoryValue[] = "InstallDirectory";
 
 // The folders the control module remembers between runs: the library
 // folders and the folders its file dialogs used last. Paths are in the

@@ -1,0 +1,7 @@
+#include "views/module/FolderChooser.h"
+
+#include "platform/CommonDialogs.h"
+
+std::string ChooseFolder(const std::string& initialFolder) {
+  return orv::BrowseForFolder({"ﾌｫﾙﾀﾞの選択", initialFolder});
+}
