@@ -178,6 +178,9 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   CTextureAry* GetPgnTextures() const override { return &m_textures; }
 
   // Placement and stretching, defined with the stretch map.
+  // Clears the six placement bytes and puts the reference point at the
+  // centre of the box and the direction up: a part fresh from an import.
+  void ResetPlacement();
   // The footprint rectangle on the carrying face, from the box and the
   // reference point.
   CLoop3D GetAttachLoop() const;

@@ -31,6 +31,17 @@ FootprintAxes WallAxes(uint8_t side, const CVector3D& h, const CBox3D& box, cons
 
 }  // namespace
 
+void CParts::ResetPlacement() {
+  m_carrierKind = kCarrierFloor;
+  m_wallSide = kWallSideBack;
+  m_fixing = kFixOnSurface;
+  m_placeFlags = 0;
+  m_contact = kContactNone;
+  m_sizeBoxMode = 0;
+  m_reference = m_box.GetCenter();
+  m_direction = CVector3D(0.0, 0.0, 1.0);
+}
+
 // The rectangle of the box's size about the reference point, on the face
 // that meets the carrier; its normal points into the part, as long as the
 // part is deep. A ceiling part's footprint is a floor part's mirrored in x.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,19 @@
 // once they are empty.
 inline constexpr int kTableStep = 256;
 
+// Projection parameters that a scene text's projection block leaves out:
+// per kind (none, parallel, sphere, cylinder, box) the four parameters.
+struct PrjDefaults {
+  std::array<std::array<double, 4>, 5> prm{{{0.0, 0.0, 0.0, 0.0},
+                                            {1000.0, 1000.0, 0.0, 0.0},
+                                            {6.283185307179586, 3.141592653589793, 0.0, 0.0},
+                                            {6.283185307179586, 1000.0, 0.0, 0.0},
+                                            {1000.0, 1000.0, 0.7853981633974483, 0.0}}};
+  CVector3D rot;
+  CVector3D pos;
+  double extra = 1.0;
+};
+
 struct GomTables {
   std::vector<std::unique_ptr<OBJ>> TblObj;
   int NumObj = 0;
@@ -21,6 +35,12 @@ struct GomTables {
   OBJ* curObj = nullptr;
   // Running number of generated surface names; never reset.
   int srfNameCount = 0;
+  // Settings of the library: the material of records read without a parent,
+  // the division of outline segments, and projection defaults (lengths in
+  // millimetres, angles in radians).
+  int32_t defMtl = 0;
+  int segDiv = 8;
+  PrjDefaults prjDefaults;
 };
 
 // The tables of the module.

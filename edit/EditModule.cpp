@@ -1,0 +1,6 @@
+#include "edit/EditModule.h"
+
+CEditModule& EditModule() {
+  static CEditModule module;
+  return module;
+}

@@ -1,0 +1,207 @@
+#include "edit/import/ObjToParts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/ShapeGrp.h"
+#include "edit/EditModule.h"
+#include "edit/import/geometry/GomTable.h"
+
+namespace {
+
+constexpr int kVertexFlags = CPolygon::kPositions | CPolygon::kVertexNormals | CPolygon::kTexCoords;
+// The most corners a face of a mesh polygon holds; larger faces go as fans.
+constexpr size_t kCornerMax = 127;
+
+using Face = std::vector<int32_t>;
+
+// Faces of a polygon set by its kind, only those within its vertices.
+std::vector<Face> SetFaces(const SRF_PGN& set) {
+  std::vector<Face> faces;
+  const auto nv = static_cast<int64_t>(set.vtx.size());
+  auto add = [&](Face face) {
+    for (int32_t i : face) {
+      if (i < 0 || i >= nv) return;
+    }
+    if (face.size() <= kCornerMax) {
+      faces.push_back(std::move(face));
+      return;
+    }
+    for (size_t k = 1; k + 1 < face.size(); ++k) faces.push_back({face[0], face[k], face[k + 1]});
+  };
+  const int64_t n = std::max(set.n, 0);
+  auto indexed = [&](size_t first, size_t size) {
+    add(Face(set.pgn.begin() + static_cast<std::ptrdiff_t>(first),
+             set.pgn.begin() + static_cast<std::ptrdiff_t>(first + size)));
+  };
+  switch (set.kind) {
+    case kPgnTri:
+    case kPgnQuad: {
+      const size_t size = set.kind == kPgnTri ? 3 : 4;
+      for (size_t k = 0; static_cast<int64_t>(k) < n && (k + 1) * size <= set.pgn.size(); ++k) indexed(k * size, size);
+      break;
+    }
+    case kPgnStrip:
+      for (int64_t k = 0; k < n && k + 3 < nv; ++k) {
+        const auto i = static_cast<int32_t>(k);
+        add({i, i + 2, i + 3, i + 1});
+      }
+      break;
+    case kPgnFan:
+      for (int64_t k = 0; k < n && k + 2 < nv; ++k) {
+        const auto i = static_cast<int32_t>(k);
+        add({0, i + 1, i + 2});
+      }
+      break;
+    case kPgnGrid:
+      if (static_cast<int64_t>(set.rows) * set.cols <= nv) {
+        for (int32_t r = 0; r + 1 < set.rows; ++r) {
+          for (int32_t c = 0; c + 1 < set.cols; ++c) {
+            const int32_t b = r * set.cols + c;
+            add({b, b + 1, b + set.cols + 1, b + set.cols});
+          }
+        }
+      }
+      break;
+    case kPgnGen: {
+      size_t first = 0;
+      for (size_t j = 0; j < set.num.size() && static_cast<int64_t>(j) < n; ++j) {
+        const size_t size = set.num[j];
+        if (first + size > set.pgn.size()) break;
+        if (size > 0) indexed(first, size);
+        first += size;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return faces;
+}
+
+void StoreFaces(CPolygon& polygon, const std::vector<Face>& faces) {
+  size_t corners = 0;
+  for (const Face& f : faces) corners += f.size();
+  polygon.AllocIndex(static_cast<int>(corners));
+  polygon.AllocFace(static_cast<int>(faces.size()));
+  size_t at = 0;
+  for (size_t f = 0; f < faces.size(); ++f) {
+    polygon.m_corners[f] = static_cast<int8_t>(faces[f].size());
+    for (int32_t i : faces[f]) polygon.m_indices[at++] = i;
+  }
+}
+
+// Vertices placed by the surface's world matrix; normals turned by its
+// rotation and scale, normalised when asked.
+std::unique_ptr<CPolygon> Vertices(const std::vector<SRF_VTX>& vtx, const CMatrix3D& world, bool normalise) {
+  auto polygon = std::make_unique<CPolygon>();
+  if (vtx.empty()) return polygon;
+  polygon->AllocVertex(static_cast<int>(vtx.size()), kVertexFlags);
+  for (size_t i = 0; i < vtx.size(); ++i) {
+    const SRF_VTX& v = vtx[i];
+    polygon->m_positions[i] = world.Transform(CVector3F(v.x, v.y, v.z));
+    CVector3F n(v.nx, v.ny, v.nz);
+    n.Rotate(world);
+    if (normalise) n.Normalize();
+    polygon->m_normals[i] = n;
+    polygon->m_texCoords[i] = CTexCoord(v.u, v.v);
+  }
+  return polygon;
+}
+
+
+}  // namespace
+
+std::unique_ptr<CPolygon> CvtPatToPgn(const SRF_PAT& pat, const SRF& srf) {
+  const PatGrid* grid = pat.dl_pgn.get();
+  if (grid == nullptr || grid->rows <= 0 || grid->cols <= 0 ||
+      grid->vtx.size() != static_cast<size_t>(grid->rows) * static_cast<size_t>(grid->cols)) {
+    return std::make_unique<CPolygon>();
+  }
+  auto polygon = Vertices(grid->vtx, srf.wld, true);
+  std::vector<Face> faces;
+  for (int32_t r = 0; r + 1 < grid->rows; ++r) {
+    for (int32_t j = 0; j + 1 < grid->cols; ++j) {
+      const int32_t b = r * grid->cols + j;
+      faces.push_back({b, b + 1, b + grid->cols + 1, b + grid->cols});
+    }
+  }
+  StoreFaces(*polygon, faces);
+  return polygon;
+}
+
+std::unique_ptr<CPolygon> CvtPgnToPgn(const SRF_PGN& set, const SRF& srf) {
+  auto polygon = Vertices(set.vtx, srf.wld, false);
+  if (!set.vtx.empty()) StoreFaces(*polygon, SetFaces(set));
+  return polygon;
+}
+
+void CvtSrfToGrp(CShapeGrp& group, const SRF& srf, const CParts& part) {
+  group.GetTreeInfo()->SetName(srf.nam);
+  group.m_polygons.DeleteAll();
+  std::unique_ptr<CPolygon> polygon;
+  for (const SRF_PRM& prm : srf.prm) {
+    for (int i = 0; i < prm.Count(); ++i) {
+      std::unique_ptr<CPolygon> item = srf.IsPolygonForm() ? CvtPgnToPgn(prm.pgn[static_cast<size_t>(i)], srf)
+                                                           : CvtPatToPgn(prm.pat[static_cast<size_t>(i)], srf);
+      if (polygon == nullptr) {
+        polygon = std::move(item);
+      } else {
+        polygon->Merge(std::move(item));
+      }
+    }
+  }
+  if (polygon == nullptr) return;
+  const MtlTable& table = EditModule().PrmMtl;
+  const int d = std::clamp(srf.mtl, 0, std::max(table.used - 1, 0));
+  CColor color(1.0f, 1.0f, 1.0f);
+  if (table.used > 0) {
+    const CVector3F& diffuse = table.entries[static_cast<size_t>(d)].diffuse;
+    color = CColor(diffuse.x, diffuse.y, diffuse.z);
+  }
+  polygon->m_colors.assign(1, color);
+  const int textures = part.m_textures.GetSize();
+  if (textures > 0) polygon->m_pTexture = part.m_textures[srf.mtl >= 0 && srf.mtl < textures ? srf.mtl : 0];
+  polygon->m_pOwner = &group;
+  group.m_polygons.Add(std::move(polygon));
+}
+
+void CvtObjToGrp(CShapeGrp& group, const OBJ& obj, const CParts& part) {
+  group.GetTreeInfo()->SetName(obj.nam);
+  for (const SRF* srf : obj.srf) {
+    auto child = std::make_unique<CShapeGrp>();
+    child->SetParent(&group);
+    CvtSrfToGrp(*child, *srf, part);
+    group.m_children.Add(std::move(child));
+  }
+  for (const OBJ* sub : obj.obj) {
+    auto child = std::make_unique<CShapeGrp>();
+    child->SetParent(&group);
+    CvtObjToGrp(*child, *sub, part);
+    group.m_children.Add(std::move(child));
+  }
+}
+
+std::unique_ptr<CParts> CvtObjToParts(std::unique_ptr<CParts> part) {
+  if (part == nullptr) part = std::make_unique<CParts>();
+  for (const auto& slot : Gom().TblSrf) {
+    if (slot == nullptr || slot->parent != nullptr) continue;
+    auto group = std::make_unique<CShapeGrp>();
+    group->SetParent(part.get());
+    CvtSrfToGrp(*group, *slot, *part);
+    part->m_groups.Add(std::move(group));
+  }
+  for (const auto& slot : Gom().TblObj) {
+    if (slot == nullptr || slot->parent != nullptr) continue;
+    auto group = std::make_unique<CShapeGrp>();
+    group->SetParent(part.get());
+    CvtObjToGrp(*group, *slot, *part);
+    part->m_groups.Add(std::move(group));
+  }
+  part->UpdateBox();
+  part->ResetPlacement();
+  part->CollectMaterials();
+  return part;
+}
