@@ -267,17 +267,10 @@ class BlockReader {
     kSpecularShot, kSpecularShadow
   };
 
-  // A block: "{" right after its keyword, its codes up to "}"; `code` returns
-  // -1 on a failure. A second "{" inside and the end of the text fail.
+  // A block: "{" right after its keyword; a second "{" inside fails.
   template <typename Handler>
   static int Block(Handler code) {
-    if (GetSGAKey() != kTknOpen) return -1;
-    for (;;) {
-      const int k = GetSGAKey();
-      if (k == kTknClose) return 0;
-      if (k <= 0 || k == kTknOpen) return -1;
-      if (code(k) < 0) return -1;
-    }
+    return ReadSGABlock(code, true);
   }
 
   static int Float(float& out) {

@@ -8,6 +8,7 @@
 #include "core/scene/parts/ShapeGrp.h"
 #include "edit/EditModule.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/PgnFaces.h"
 
 namespace {
 
@@ -17,68 +18,18 @@ constexpr size_t kCornerMax = 127;
 
 using Face = std::vector<int32_t>;
 
-// Faces of a polygon set by its kind, only those within its vertices.
-std::vector<Face> SetFaces(const SRF_PGN& set) {
-  std::vector<Face> faces;
-  const auto nv = static_cast<int64_t>(set.vtx.size());
-  auto add = [&](Face face) {
-    for (int32_t i : face) {
-      if (i < 0 || i >= nv) return;
-    }
+// A face of more corners than a mesh face holds goes as a fan of triangles.
+std::vector<Face> FitFaces(std::vector<Face> faces) {
+  std::vector<Face> fitted;
+  fitted.reserve(faces.size());
+  for (Face& face : faces) {
     if (face.size() <= kCornerMax) {
-      faces.push_back(std::move(face));
-      return;
+      fitted.push_back(std::move(face));
+      continue;
     }
-    for (size_t k = 1; k + 1 < face.size(); ++k) faces.push_back({face[0], face[k], face[k + 1]});
-  };
-  const int64_t n = std::max(set.n, 0);
-  auto indexed = [&](size_t first, size_t size) {
-    add(Face(set.pgn.begin() + static_cast<std::ptrdiff_t>(first),
-             set.pgn.begin() + static_cast<std::ptrdiff_t>(first + size)));
-  };
-  switch (set.kind) {
-    case kPgnTri:
-    case kPgnQuad: {
-      const size_t size = set.kind == kPgnTri ? 3 : 4;
-      for (size_t k = 0; static_cast<int64_t>(k) < n && (k + 1) * size <= set.pgn.size(); ++k) indexed(k * size, size);
-      break;
-    }
-    case kPgnStrip:
-      for (int64_t k = 0; k < n && k + 3 < nv; ++k) {
-        const auto i = static_cast<int32_t>(k);
-        add({i, i + 2, i + 3, i + 1});
-      }
-      break;
-    case kPgnFan:
-      for (int64_t k = 0; k < n && k + 2 < nv; ++k) {
-        const auto i = static_cast<int32_t>(k);
-        add({0, i + 1, i + 2});
-      }
-      break;
-    case kPgnGrid:
-      if (static_cast<int64_t>(set.rows) * set.cols <= nv) {
-        for (int32_t r = 0; r + 1 < set.rows; ++r) {
-          for (int32_t c = 0; c + 1 < set.cols; ++c) {
-            const int32_t b = r * set.cols + c;
-            add({b, b + 1, b + set.cols + 1, b + set.cols});
-          }
-        }
-      }
-      break;
-    case kPgnGen: {
-      size_t first = 0;
-      for (size_t j = 0; j < set.num.size() && static_cast<int64_t>(j) < n; ++j) {
-        const size_t size = set.num[j];
-        if (first + size > set.pgn.size()) break;
-        if (size > 0) indexed(first, size);
-        first += size;
-      }
-      break;
-    }
-    default:
-      break;
+    for (size_t k = 1; k + 1 < face.size(); ++k) fitted.push_back({face[0], face[k], face[k + 1]});
   }
-  return faces;
+  return fitted;
 }
 
 void StoreFaces(CPolygon& polygon, const std::vector<Face>& faces) {
@@ -121,20 +72,13 @@ std::unique_ptr<CPolygon> CvtPatToPgn(const SRF_PAT& pat, const SRF& srf) {
     return std::make_unique<CPolygon>();
   }
   auto polygon = Vertices(grid->vtx, srf.wld, true);
-  std::vector<Face> faces;
-  for (int32_t r = 0; r + 1 < grid->rows; ++r) {
-    for (int32_t j = 0; j + 1 < grid->cols; ++j) {
-      const int32_t b = r * grid->cols + j;
-      faces.push_back({b, b + 1, b + grid->cols + 1, b + grid->cols});
-    }
-  }
-  StoreFaces(*polygon, faces);
+  StoreFaces(*polygon, GetGridFaces(*grid));
   return polygon;
 }
 
 std::unique_ptr<CPolygon> CvtPgnToPgn(const SRF_PGN& set, const SRF& srf) {
   auto polygon = Vertices(set.vtx, srf.wld, false);
-  if (!set.vtx.empty()) StoreFaces(*polygon, SetFaces(set));
+  if (!set.vtx.empty()) StoreFaces(*polygon, FitFaces(GetPgnFaces(set)));
   return polygon;
 }
 

@@ -60,29 +60,29 @@ struct Placement {
   bool centre = false;
 };
 
-// Reads one of the transform attributes; 1 when the code was one, -1 on a
-// failure, 0 otherwise.
+// Reads the value of a transform attribute; -1 on a failure, else 0 (also
+// for a code that is none of them).
 int ReadPlacement(int k, Placement& p) {
   switch (k) {
     case kCenter:
       p.centre = true;
-      return RdSGATrp(p.trn->cen) < 0 ? -1 : 1;
+      return RdSGATrp(p.trn->cen);
     case kRotate: {
       CVector3D deg;
       if (RdSGATrp(deg) < 0) return -1;
       p.trn->rot = CVector3D(CvtDegToRad(deg.x), CvtDegToRad(deg.y), CvtDegToRad(deg.z));
-      return 1;
+      return 0;
     }
     case kScale: {
       double s = 0.0;
       if (RdSGADbl(s) < 0) return -1;
       p.trn->scl = CVector3D(s, s, s);
-      return 1;
+      return 0;
     }
     case kScaleXYZ:
-      return RdSGATrp(p.trn->scl) < 0 ? -1 : 1;
+      return RdSGATrp(p.trn->scl);
     case kShift:
-      return RdSGATrp(p.trn->mov) < 0 ? -1 : 1;
+      return RdSGATrp(p.trn->mov);
     default:
       return 0;
   }
@@ -95,51 +95,40 @@ int ReadSGAPrj(int code, PendingPrj& out) {
               : code == kCylinderProjection ? kPrjCylinder
                                             : kPrjBox;
   int given = 0;
-  if (GetSGAKey() != kTknOpen) return -1;
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    double v = 0.0;
-    auto set = [&](int slot, int bit) {
-      if (RdSGADbl(v) < 0) return false;
-      if (slot >= 0) prj->prm[static_cast<size_t>(slot)] = v;
-      given |= bit;
-      return true;
-    };
-    bool ok = true;
-    switch (k) {
-      case kWidth:
-        ok = set(prj->kind == kPrjParallel || prj->kind == kPrjBox ? 0 : -1, kGivenWidth);
-        break;
-      case kHeight:
-        ok = set(prj->kind == kPrjSphere ? -1 : 1, kGivenHeight);
-        break;
-      case kAngle1:
-        ok = set(prj->kind == kPrjParallel ? -1 : prj->kind == kPrjBox ? 2 : 0, kGivenAngle1);
-        break;
-      case kAngle2:
-        ok = set(prj->kind == kPrjSphere ? 1 : -1, kGivenAngle2);
-        break;
-      case kRotate: {
-        CVector3D deg;
-        ok = RdSGATrp(deg) == 0;
-        prj->rot = CVector3D(CvtDegToRad(deg.x), CvtDegToRad(deg.y), CvtDegToRad(deg.z));
-        given |= kGivenRotate;
-        break;
-      }
-      case kShift:
-        ok = RdSGATrp(prj->pos) == 0;
-        given |= kGivenShift;
-        break;
-      case kTknOpen:
-        ok = SkpSGABlk() == 0;
-        break;
-      default:
-        break;
-    }
-    if (!ok) return -1;
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        double v = 0.0;
+        auto set = [&](int slot, int bit) {
+          if (RdSGADbl(v) < 0) return -1;
+          if (slot >= 0) prj->prm[static_cast<size_t>(slot)] = v;
+          given |= bit;
+          return 0;
+        };
+        switch (k) {
+          case kWidth:
+            return set(prj->kind == kPrjParallel || prj->kind == kPrjBox ? 0 : -1, kGivenWidth);
+          case kHeight:
+            return set(prj->kind == kPrjSphere ? -1 : 1, kGivenHeight);
+          case kAngle1:
+            return set(prj->kind == kPrjParallel ? -1 : prj->kind == kPrjBox ? 2 : 0, kGivenAngle1);
+          case kAngle2:
+            return set(prj->kind == kPrjSphere ? 1 : -1, kGivenAngle2);
+          case kRotate: {
+            CVector3D deg;
+            if (RdSGATrp(deg) < 0) return -1;
+            prj->rot = CVector3D(CvtDegToRad(deg.x), CvtDegToRad(deg.y), CvtDegToRad(deg.z));
+            given |= kGivenRotate;
+            return 0;
+          }
+          case kShift:
+            given |= kGivenShift;
+            return RdSGATrp(prj->pos);
+          default:
+            return 0;
+        }
+      },
+      false);
+  if (result < 0) return -1;
   out.prj = std::move(prj);
   out.given = given;
   return 0;
@@ -184,27 +173,21 @@ void CompletePrj(PendingPrj& pending, std::unique_ptr<SRF_PRJ>& owner) {
 int ReadSGARad(int code, SgaLight& light) {
   const size_t side = code == kFrontRadiosity ? 0 : 1;
   if (light.has[side]) return -1;
-  if (GetSGAKey() != kTknOpen) return -1;
   std::array<std::vector<CVector3F>, 3> lists;
   std::array<bool, 3> read{};
   CVector3F all;
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    int slot = -1;
-    if (k == kEmission) slot = 0;
-    if (k == kIllumination) slot = 1;
-    if (k == kDirectIllumination) slot = 2;
-    if (k == kAllEmission) {
-      if (RdSGACol(all) < 0) return -1;
-    } else if (slot >= 0) {
-      if (read[static_cast<size_t>(slot)] || RdSGAColLst(lists[static_cast<size_t>(slot)]) < 0) return -1;
-      read[static_cast<size_t>(slot)] = true;
-    } else if (k == kTknOpen && SkpSGABlk() < 0) {
-      return -1;
-    }
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        if (k == kAllEmission) return RdSGACol(all);
+        const int slot = k == kEmission ? 0 : k == kIllumination ? 1 : k == kDirectIllumination ? 2 : -1;
+        if (slot < 0) return 0;
+        const auto at = static_cast<size_t>(slot);
+        if (read[at]) return -1;
+        read[at] = true;
+        return RdSGAColLst(lists[at]);
+      },
+      false);
+  if (result < 0) return -1;
   size_t count = std::max({lists[0].size(), lists[1].size(), lists[2].size()});
   const size_t other = 1 - side;
   if (light.has[other]) count = std::max(count, light.values[other][0].size());
@@ -219,41 +202,34 @@ int ReadSGARad(int code, SgaLight& light) {
 }
 
 int ReadSGAVtx(SgaVertices& out) {
-  if (GetSGAKey() != kTknOpen) return -1;
   std::vector<CVector3F> points;
   std::vector<CVector3F> normals;
   std::vector<CVector2D> coords;
   std::array<bool, 3> read{};
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    int result = 0;
-    switch (k) {
-      case kPoint:
-        result = read[0] ? -1 : RdSGAVct(points);
-        read[0] = true;
-        break;
-      case kNormal:
-        result = read[1] ? -1 : RdSGAVct(normals);
-        read[1] = true;
-        break;
-      case kTexture:
-        result = read[2] ? -1 : RdSGATxt(coords);
-        read[2] = true;
-        break;
-      case kFrontRadiosity:
-      case kBackRadiosity:
-        result = ReadSGARad(k, out.light);
-        break;
-      case kTknOpen:
-        result = SkpSGABlk();
-        break;
-      default:
-        break;
-    }
-    if (result < 0) return -1;
-  }
+  // A list given once; a second one fails.
+  auto once = [&](size_t slot, auto reader) {
+    if (read[slot]) return -1;
+    read[slot] = true;
+    return reader();
+  };
+  const int result = ReadSGABlock(
+      [&](int k) {
+        switch (k) {
+          case kPoint:
+            return once(0, [&] { return RdSGAVct(points); });
+          case kNormal:
+            return once(1, [&] { return RdSGAVct(normals); });
+          case kTexture:
+            return once(2, [&] { return RdSGATxt(coords); });
+          case kFrontRadiosity:
+          case kBackRadiosity:
+            return ReadSGARad(k, out.light);
+          default:
+            return 0;
+        }
+      },
+      false);
+  if (result < 0) return -1;
   if (points.empty()) return -1;
   out.vtx.assign(points.size(), SRF_VTX());
   for (size_t i = 0; i < points.size(); ++i) {
@@ -287,32 +263,24 @@ int ReadSGAPgn(SRF_PGN* set, int block, SgaBuild& build) {
   std::vector<int32_t> index;
   bool indexRead = false;
   int columns = kDefaultColumns;
-  if (GetSGAKey() != kTknOpen) return -1;
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    int result = 0;
-    switch (k) {
-      case kVertex:
-        if (static_cast<int>(loops.size()) >= expected) return -1;
-        result = ReadSGAVtx(loops.emplace_back());
-        break;
-      case kVertexIndex:
-        result = indexRead ? -1 : RdSGAIdx(index);
-        indexRead = true;
-        break;
-      case kColumn:
-        result = RdSGAInt(columns);
-        break;
-      case kTknOpen:
-        result = SkpSGABlk();
-        break;
-      default:
-        break;
-    }
-    if (result < 0) return -1;
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        switch (k) {
+          case kVertex:
+            if (static_cast<int>(loops.size()) >= expected) return -1;
+            return ReadSGAVtx(loops.emplace_back());
+          case kVertexIndex:
+            if (indexRead) return -1;
+            indexRead = true;
+            return RdSGAIdx(index);
+          case kColumn:
+            return RdSGAInt(columns);
+          default:
+            return 0;
+        }
+      },
+      false);
+  if (result < 0) return -1;
   // A polygon block without its vertices has nothing to build.
   if (loops.empty()) return -1;
   if (block == kPolylinePolygon) return BldSGAPly(set, loops, build) ? 0 : -1;
@@ -320,36 +288,27 @@ int ReadSGAPgn(SRF_PGN* set, int block, SgaBuild& build) {
 }
 
 int ReadSGAPat(SRF_PAT* pat, const std::vector<CVector3D>& points, SgaBuild& build) {
-  if (GetSGAKey() != kTknOpen) return -1;
   std::array<int, 16> cpi{};
   std::array<int, 2> div{};
   bool indexRead = false;
   SgaLight light;
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    int result = 0;
-    switch (k) {
-      case kControllPointIndex:
-        result = RdSGAInts(16, cpi.data());
-        indexRead = true;
-        break;
-      case kPatchDivision:
-        result = RdSGAInts(2, div.data());
-        break;
-      case kFrontRadiosity:
-      case kBackRadiosity:
-        result = ReadSGARad(k, light);
-        break;
-      case kTknOpen:
-        result = SkpSGABlk();
-        break;
-      default:
-        break;
-    }
-    if (result < 0) return -1;
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        switch (k) {
+          case kControllPointIndex:
+            indexRead = true;
+            return RdSGAInts(16, cpi.data());
+          case kPatchDivision:
+            return RdSGAInts(2, div.data());
+          case kFrontRadiosity:
+          case kBackRadiosity:
+            return ReadSGARad(k, light);
+          default:
+            return 0;
+        }
+      },
+      false);
+  if (result < 0) return -1;
   if (!indexRead) return -1;
   return BldSGAPat(pat, points, div, cpi, light, build) ? 0 : -1;
 }
@@ -400,32 +359,21 @@ int ReadSGAObj(OBJ* parent, int depth) {
     DelObj(obj, 1);
     return -1;
   };
-  if (GetSGAKey() != kTknOpen) return fail();
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return fail();
-    int result = 0;
-    if (k == kObject) {
-      result = ReadSGAObj(obj, depth + 1);
-    } else if (IsSurface(k)) {
-      result = ReadSGASrf(obj, k);
-    } else if (IsProjection(k)) {
-      result = ReadSGAPrj(k, prj);
-    } else if (k == kName) {
-      result = RdSGAStr(name);
-      named = true;
-    } else if (k == kDisplay) {
-      result = RdSGADpy(parent != nullptr ? &parent->dpy : nullptr, obj->dpy);
-    } else if (k == kMaterial) {
-      result = RdSGAInt(obj->mtl);
-    } else if (k == kTknOpen) {
-      result = SkpSGABlk();
-    } else {
-      result = ReadPlacement(k, place);
-    }
-    if (result < 0) return fail();
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        if (k == kObject) return ReadSGAObj(obj, depth + 1);
+        if (IsSurface(k)) return ReadSGASrf(obj, k);
+        if (IsProjection(k)) return ReadSGAPrj(k, prj);
+        if (k == kName) {
+          named = true;
+          return RdSGAStr(name);
+        }
+        if (k == kDisplay) return RdSGADpy(parent != nullptr ? &parent->dpy : nullptr, obj->dpy);
+        if (k == kMaterial) return RdSGAInt(obj->mtl);
+        return ReadPlacement(k, place);
+      },
+      false);
+  if (result < 0) return fail();
   if (obj->obj.empty() && obj->srf.empty()) {
     DelObj(obj, 1);
     return 0;
@@ -472,47 +420,47 @@ int ReadSGASrf(OBJ* parent, int kind) {
   bool divisionRead = false;
   int next = 0;
   Placement place{&srf->trn};
-  if (GetSGAKey() != kTknOpen) return -1;
-  for (;;) {
-    const int k = GetSGAKey();
-    if (k == kTknClose) break;
-    if (k <= 0) return -1;
-    int result = 0;
-    if (IsProjection(k)) {
-      result = ReadSGAPrj(k, prj);
-    } else if (IsPolygonBlock(k)) {
-      if (kind != kPolygonSurface || next >= items) return -1;
-      result = ReadSGAPgn(&group->pgn[static_cast<size_t>(next++)], k, build);
-    } else if (k == kPatch) {
-      if (kind != kBezierSurface || !pointRead || next >= items) return -1;
-      result = ReadSGAPat(&group->pat[static_cast<size_t>(next++)], points, build);
-    } else if (k == kName) {
-      result = RdSGAStr(srf->nam);
-    } else if (k == kDisplay) {
-      result = RdSGADpy(parent != nullptr ? &parent->dpy : nullptr, srf->dpy);
-    } else if (k == kMaterial) {
-      int mtl = 0;
-      result = RdSGAInt(mtl);
-      SetSrfMtl(srf, mtl);
-    } else if (k == kLight) {
-      int light = 0;
-      result = RdSGAInt(light);
-      srf->attr = light - 1;
-    } else if (k == kPoint) {
-      if (pointRead) return -1;
-      result = RdSGAPnt(points, kind);
-      pointRead = true;
-    } else if (k == kSegmentDivision) {
-      if (divisionRead) return -1;
-      result = RdSGADiv(divisions, kind);
-      divisionRead = true;
-    } else if (k == kTknOpen) {
-      result = SkpSGABlk();
-    } else {
-      result = ReadPlacement(k, place);
-    }
-    if (result < 0) return -1;
-  }
+  const int result = ReadSGABlock(
+      [&](int k) {
+        if (IsProjection(k)) return ReadSGAPrj(k, prj);
+        if (IsPolygonBlock(k)) {
+          if (kind != kPolygonSurface || next >= items) return -1;
+          return ReadSGAPgn(&group->pgn[static_cast<size_t>(next++)], k, build);
+        }
+        switch (k) {
+          case kPatch:
+            if (kind != kBezierSurface || !pointRead || next >= items) return -1;
+            return ReadSGAPat(&group->pat[static_cast<size_t>(next++)], points, build);
+          case kName:
+            return RdSGAStr(srf->nam);
+          case kDisplay:
+            return RdSGADpy(parent != nullptr ? &parent->dpy : nullptr, srf->dpy);
+          case kMaterial: {
+            int mtl = 0;
+            if (RdSGAInt(mtl) < 0) return -1;
+            SetSrfMtl(srf, mtl);
+            return 0;
+          }
+          case kLight: {
+            int light = 0;
+            if (RdSGAInt(light) < 0) return -1;
+            srf->attr = light - 1;
+            return 0;
+          }
+          case kPoint:
+            if (pointRead) return -1;
+            pointRead = true;
+            return RdSGAPnt(points, kind);
+          case kSegmentDivision:
+            if (divisionRead) return -1;
+            divisionRead = true;
+            return RdSGADiv(divisions, kind);
+          default:
+            return ReadPlacement(k, place);
+        }
+      },
+      false);
+  if (result < 0) return -1;
   if (kind == kPolygonSurface) {
     BldSGAEdg(srf, build);
   } else if (kind == kBezierCurve) {

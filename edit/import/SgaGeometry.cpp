@@ -9,6 +9,7 @@
 #include "core/geometry/Tolerance.h"
 #include "edit/import/geometry/GomSrf.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/PgnFaces.h"
 #include "edit/import/geometry/Radiosity.h"
 
 namespace {
@@ -75,39 +76,6 @@ bool Usable(int kind, size_t size) {
   if (kind == kPgnTri) return size == 3;
   if (kind == kPgnQuad) return size == 4;
   return size == 3 || size == 4;
-}
-
-// The polygons of a set as vertex lists, by its kind.
-template <typename Visit>
-void ForEachPolygon(const SRF_PGN& set, Visit visit) {
-  const auto nv = static_cast<int32_t>(set.vtx.size());
-  switch (set.kind) {
-    case kPgnTri:
-    case kPgnQuad:
-    case kPgnGen: {
-      size_t first = 0;
-      for (int32_t k = 0; k < set.n; ++k) {
-        const size_t size = set.kind == kPgnTri ? 3 : set.kind == kPgnQuad ? 4 : set.num[static_cast<size_t>(k)];
-        visit(std::vector<int32_t>(set.pgn.begin() + static_cast<std::ptrdiff_t>(first),
-                                   set.pgn.begin() + static_cast<std::ptrdiff_t>(first + size)));
-        first += size;
-      }
-      break;
-    }
-    case kPgnFan:
-      for (int32_t k = 0; k + 2 < nv; ++k) visit({0, k + 1, k + 2});
-      break;
-    case kPgnGrid:
-      for (int32_t r = 0; r + 1 < set.rows; ++r) {
-        for (int32_t c = 0; c + 1 < set.cols; ++c) {
-          const int32_t b = r * set.cols + c;
-          visit({b, b + 1, b + set.cols + 1, b + set.cols});
-        }
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 void AddSides(const SRF_PGN& set, const std::vector<int32_t>& polygon, SgaBuild& build) {
@@ -340,7 +308,7 @@ bool BldSGAPgn(SRF_PGN* set, int block, const SgaVertices& v, int columns, const
       }
     }
   } else {
-    ForEachPolygon(*set, [&](const std::vector<int32_t>& polygon) { AddSides(*set, polygon, build); });
+    for (const auto& polygon : GetPgnFaces(*set)) AddSides(*set, polygon, build);
   }
   if (!v.normals) CalSGANml(set);
   SetLight(set, v.light);
@@ -395,7 +363,7 @@ bool BldSGAPly(SRF_PGN* set, const std::vector<SgaVertices>& loops, SgaBuild& bu
     set->pgn.insert(set->pgn.end(), face.edg, face.edg + face.num);
   }
   set->n = static_cast<int32_t>(set->num.size());
-  ForEachPolygon(*set, [&](const std::vector<int32_t>& polygon) { AddSides(*set, polygon, build); });
+  for (const auto& polygon : GetPgnFaces(*set)) AddSides(*set, polygon, build);
   if (!normals) CalSGANml(set);
   SgaLight light;
   for (size_t side = 0; side < 2; ++side) {
@@ -459,7 +427,7 @@ void CalSGANml(SRF_PGN* set) {
     return;
   }
   for (SRF_VTX& v : vtx) SetNormal(v, CVector3F());
-  ForEachPolygon(*set, [&](const std::vector<int32_t>& polygon) {
+  for (const auto& polygon : GetPgnFaces(*set)) {
     std::vector<CVector3F> p;
     for (int32_t i : polygon) p.push_back(Pos(vtx[static_cast<size_t>(i)]));
     const CVector3F n = AreaNormal(p);
@@ -467,5 +435,5 @@ void CalSGANml(SRF_PGN* set) {
       SRF_VTX& v = vtx[static_cast<size_t>(i)];
       SetNormal(v, CVector3F(v.nx + n.x, v.ny + n.y, v.nz + n.z));
     }
-  });
+  }
 }

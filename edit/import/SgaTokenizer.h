@@ -67,6 +67,25 @@ int GetSGAKey();
 int SkpSGALin();
 int SkpSGABlk();
 
+// Reads a block from its "{" to its "}", handing every code between to
+// `code`, which returns -1 to fail the block. A nested "{" that no code
+// opened fails the block with `strict`, else it is skipped with its block;
+// the end of the text fails it.
+template <typename Handler>
+int ReadSGABlock(Handler code, bool strict) {
+  if (GetSGAKey() != kTknOpen) return -1;
+  for (;;) {
+    const int k = GetSGAKey();
+    if (k == kTknClose) return 0;
+    if (k <= 0) return -1;
+    if (k == kTknOpen) {
+      if (strict || SkpSGABlk() < 0) return -1;
+      continue;
+    }
+    if (code(k) < 0) return -1;
+  }
+}
+
 // Look-ahead counters; the reading goes on where it was afterwards.
 int CntSGALst(int* entries, int* values);
 int CntSGABlk(int type);

@@ -7,6 +7,7 @@
 #include "core/geometry/Tolerance.h"
 #include "edit/import/geometry/FncMtx.h"
 #include "edit/import/geometry/FncVct.h"
+#include "edit/import/geometry/PgnFaces.h"
 
 namespace {
 
@@ -115,65 +116,11 @@ void Cylinder(const SRF& srf, const SRF_PRJ& prj, Target& t) {
 }
 
 // Faces of a polygon set as the seam fix sees them: only their vertex sets
-// matter, so strips and fans go as triangles.
-std::vector<std::vector<int32_t>> SetFaces(const SRF_PGN& set) {
+// matter, and strips go as triangles (k, k+1, k+2).
+std::vector<std::vector<int32_t>> SeamFaces(const SRF_PGN& set) {
+  if (set.kind != kPgnStrip) return GetPgnFaces(set);
   std::vector<std::vector<int32_t>> faces;
-  const auto nv = static_cast<int32_t>(set.vtx.size());
-  auto add = [&](std::vector<int32_t> face) {
-    for (int32_t i : face) {
-      if (i < 0 || i >= nv) return;
-    }
-    faces.push_back(std::move(face));
-  };
-  const auto n = static_cast<size_t>(std::max(set.n, 0));
-  switch (set.kind) {
-    case kPgnTri:
-    case kPgnQuad: {
-      const size_t k = set.kind == kPgnTri ? 3 : 4;
-      for (size_t f = 0; f < n && (f + 1) * k <= set.pgn.size(); ++f) {
-        add(std::vector<int32_t>(set.pgn.begin() + static_cast<std::ptrdiff_t>(f * k),
-                                 set.pgn.begin() + static_cast<std::ptrdiff_t>((f + 1) * k)));
-      }
-      break;
-    }
-    case kPgnStrip:
-      for (int32_t k = 0; k + 2 < nv; ++k) add({k, k + 1, k + 2});
-      break;
-    case kPgnFan:
-      for (int32_t k = 0; k + 2 < nv; ++k) add({0, k + 1, k + 2});
-      break;
-    case kPgnGrid:
-      for (int32_t r = 0; r + 1 < set.rows; ++r) {
-        for (int32_t c = 0; c + 1 < set.cols; ++c) {
-          const int32_t b = r * set.cols + c;
-          add({b, b + 1, b + set.cols + 1, b + set.cols});
-        }
-      }
-      break;
-    case kPgnGen: {
-      size_t first = 0;
-      for (uint8_t corners : set.num) {
-        if (first + corners > set.pgn.size()) break;
-        add(std::vector<int32_t>(set.pgn.begin() + static_cast<std::ptrdiff_t>(first),
-                                 set.pgn.begin() + static_cast<std::ptrdiff_t>(first + corners)));
-        first += corners;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return faces;
-}
-
-std::vector<std::vector<int32_t>> GridFaces(const PatGrid& g) {
-  std::vector<std::vector<int32_t>> faces;
-  for (int32_t r = 0; r + 1 < g.rows; ++r) {
-    for (int32_t c = 0; c + 1 < g.cols; ++c) {
-      const int32_t b = r * g.cols + c;
-      faces.push_back({b, b + 1, b + g.cols + 1, b + g.cols});
-    }
-  }
+  for (int32_t k = 0; k + 2 < static_cast<int32_t>(set.vtx.size()); ++k) faces.push_back({k, k + 1, k + 2});
   return faces;
 }
 
@@ -242,7 +189,7 @@ void FitBox(SRF& srf) {
 void ProjectSet(SRF& srf, SRF_PGN& set) {
   Target t{&set.vtx, {}};
   if (srf.prj != nullptr && srf.prj->kind != kPrjNone) {
-    if (srf.prj->kind == kPrjSphere || srf.prj->kind == kPrjCylinder) t.faces = SetFaces(set);
+    if (srf.prj->kind == kPrjSphere || srf.prj->kind == kPrjCylinder) t.faces = SeamFaces(set);
     Project(srf, *srf.prj, t);
     return;
   }
@@ -258,7 +205,7 @@ void ProjectGrid(SRF& srf, PatGrid& g) {
     return;
   }
   Target t{&g.vtx, {}};
-  if (srf.prj->kind == kPrjSphere || srf.prj->kind == kPrjCylinder) t.faces = GridFaces(g);
+  if (srf.prj->kind == kPrjSphere || srf.prj->kind == kPrjCylinder) t.faces = GetGridFaces(g);
   Project(srf, *srf.prj, t);
 }
 
