@@ -120,6 +120,19 @@ std::optional<RegistryKey> RegistryKey::Create(const std::string& path) {
   return RegistryKey(path);
 }
 
+bool RegistryKey::DeleteKey(const std::string& path) {
+  const auto group = GroupOf(path);
+  if (!group) {
+    return false;
+  }
+  QSettings store = OpenStore();
+  if (!KeyExists(store, *group)) {
+    return false;
+  }
+  store.remove(*group);
+  return Flush(store);
+}
+
 std::optional<std::string> RegistryKey::GetRaw(const std::string& name) const {
   const auto group = GroupOf(m_path);
   const auto entry = EntryOf(name);

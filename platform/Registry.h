@@ -30,6 +30,10 @@ class RegistryKey {
   // The key, created first when missing; nothing when it cannot be stored.
   static std::optional<RegistryKey> Create(const std::string& path);
 
+  // Removes a key with its values and subkeys; false when it was not there,
+  // the path is malformed or the file cannot be written.
+  static bool DeleteKey(const std::string& path);
+
   const std::string& GetPath() const { return m_path; }
 
   // The type of a value; nothing when the value is missing.

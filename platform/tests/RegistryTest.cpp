@@ -105,6 +105,17 @@ TEST_F(RegistryTest, DeletingTheLastValueKeepsTheKey) {
   EXPECT_TRUE(RegistryKey::Open(kKey));
 }
 
+TEST_F(RegistryTest, DeletingAKeyTakesItsSubkeysAndLeavesItsNeighbours) {
+  RegistryKey::Create("HKEY_CLASSES_ROOT\\TypeLib\\{A}\\1.0")->SetString("", "lib");
+  RegistryKey::Create("HKEY_CLASSES_ROOT\\TypeLib\\{A}")->SetString("x", "y");
+  RegistryKey::Create("HKEY_CLASSES_ROOT\\TypeLib\\{AB}")->SetString("", "other");
+  EXPECT_TRUE(RegistryKey::DeleteKey("HKEY_CLASSES_ROOT\\TypeLib\\{A}"));
+  EXPECT_FALSE(RegistryKey::Open("HKEY_CLASSES_ROOT\\TypeLib\\{A}"));
+  EXPECT_FALSE(RegistryKey::Open("HKEY_CLASSES_ROOT\\TypeLib\\{A}\\1.0"));
+  EXPECT_EQ(RegistryKey::Open("HKEY_CLASSES_ROOT\\TypeLib\\{AB}")->GetString(""), "other");
+  EXPECT_FALSE(RegistryKey::DeleteKey("HKEY_CLASSES_ROOT\\TypeLib\\{A}"));
+}
+
 TEST_F(RegistryTest, DamagedEntriesReadAsMissing) {
   {
     std::ofstream ini(RegistryFile());

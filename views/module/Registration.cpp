@@ -1,0 +1,55 @@
+#include "views/module/Registration.h"
+
+#include <string>
+
+#include "platform/Registry.h"
+
+namespace {
+
+using orv::RegistryKey;
+
+constexpr char kClassesRoot[] = "HKEY_CLASSES_ROOT\\";
+constexpr char kTypeLibId[] = "{FD11FC63-3566-11D2-8013-00C04F7A9C5D}";
+constexpr char kTypeLibVersion[] = "1.0";
+constexpr char kTypeLibName[] = "ORVVIEWLib";
+
+std::string TypeLibKey() { return std::string(kClassesRoot) + "TypeLib\\" + kTypeLibId; }
+std::string ClassKey(const ControlRegistration& entry) { return std::string(kClassesRoot) + "CLSID\\" + entry.classId; }
+std::string ProgIdKey(const ControlRegistration& entry) { return std::string(kClassesRoot) + entry.progId; }
+
+// Creates the key with its unnamed value.
+bool WriteKey(const std::string& path, const std::string& value) {
+  auto key = RegistryKey::Create(path);
+  return key && key->SetString("", value);
+}
+
+bool RemoveKey(const std::string& path) { return !RegistryKey::Open(path) || RegistryKey::DeleteKey(path); }
+
+bool RegisterClass(const ControlRegistration& entry) {
+  return WriteKey(ClassKey(entry), entry.typeName) && WriteKey(ClassKey(entry) + "\\ProgID", entry.progId) &&
+         WriteKey(ClassKey(entry) + "\\TypeLib", kTypeLibId) && WriteKey(ProgIdKey(entry), entry.typeName) &&
+         WriteKey(ProgIdKey(entry) + "\\CLSID", entry.classId);
+}
+
+}  // namespace
+
+const std::vector<ControlRegistration>& ModuleClasses() {
+  static const std::vector<ControlRegistration> classes = {};
+  return classes;
+}
+
+int32_t DllRegisterServer() {
+  if (!WriteKey(TypeLibKey() + "\\" + kTypeLibVersion, kTypeLibName)) return SELFREG_E_TYPELIB;
+  for (const ControlRegistration& entry : ModuleClasses()) {
+    if (!RegisterClass(entry)) return SELFREG_E_CLASS;
+  }
+  return S_OK;
+}
+
+int32_t DllUnregisterServer() {
+  if (!RemoveKey(TypeLibKey())) return SELFREG_E_TYPELIB;
+  for (const ControlRegistration& entry : ModuleClasses()) {
+    if (!RemoveKey(ClassKey(entry)) || !RemoveKey(ProgIdKey(entry))) return SELFREG_E_CLASS;
+  }
+  return S_OK;
+}
