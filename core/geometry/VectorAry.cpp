@@ -37,6 +37,13 @@ int CVector3DAry::Find(const CVector3D* point) const {
   return -1;
 }
 
+int CVector3DAry::Delete(const CVector3D* point) {
+  const int i = Find(point);
+  if (i < 0) return 0;
+  m_points.erase(m_points.begin() + i);
+  return 1;
+}
+
 CArchive& operator<<(CArchive& ar, const CVector3DAry& points) {
   ar << static_cast<int32_t>(points.GetSize());
   for (int i = 0; i < points.GetSize(); ++i) ar << *points[i];

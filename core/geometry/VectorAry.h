@@ -32,6 +32,8 @@ class CVector3DAry {
   void DeleteAll() { m_points.clear(); }
   // Index of that very point object, or -1.
   int Find(const CVector3D* point) const;
+  // Frees that very point and closes the gap; 1 when the list held it, else 0.
+  int Delete(const CVector3D* point);
 
  private:
   std::vector<std::unique_ptr<CVector3D>> m_points;

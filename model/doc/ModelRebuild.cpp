@@ -77,10 +77,10 @@ void CModelDoc::FinishRebuild(int withDisplay) {
 
 void CModelDoc::RebuildSections() {
   const std::vector<CSlp*> sections = GetSections();
-  for (CSlp* section : sections) section->BeginUpdate();
+  for (CSlp* section : sections) section->PlaceVertices();
   BuildStructureOutlines();
   RebuildRoomSurfaces();
-  for (CSlp* section : sections) section->EndUpdate();
+  for (CSlp* section : sections) section->RestoreVertices();
 }
 
 void CModelDoc::UpdateDisplay(int code) {

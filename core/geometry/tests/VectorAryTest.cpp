@@ -40,6 +40,17 @@ TEST(Vector3DAryTest, CopiesHoldNewPointsInTheSameOrder) {
   EXPECT_EQ(a.GetSize(), 2);
 }
 
+TEST(Vector3DAryTest, DeleteFreesOnlyThatPointAndKeepsTheOthersInPlace) {
+  CVector3DAry list = MakePoints({{1.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {3.0, 0.0, 0.0}});
+  CVector3D* last = list[2];
+  const CVector3D equal = *list[1];
+  EXPECT_EQ(list.Delete(&equal), 0);  // an equal point is not that point
+  EXPECT_EQ(list.Delete(list[1]), 1);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[1], last);
+  EXPECT_EQ(list.Delete(nullptr), 0);
+}
+
 TEST(Vector3DAryTest, ArchiveLayoutAndRoundTrip) {
   CVector3DAry points = MakePoints({{1.0, 2.0, 3.0}, {-4.0, 0.5, 6.0}});
   std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { ar << points; });

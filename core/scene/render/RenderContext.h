@@ -160,6 +160,9 @@ class CRC {
   uint8_t displayState = 0;
   CElement* currentElement = nullptr;
   const CStretchMap* stretchMap = nullptr;
+  // Set by the model engine's selection drawing: the picked part of the
+  // selected element (a section's handle corner), drawn in the highlight.
+  const void* selectedPart = nullptr;
 
  private:
   void SetDirectionalLights();
