@@ -58,7 +58,7 @@ int FindQuad(const std::vector<CQuad3D>& faces, const CVector2D& point, int firs
 int ProfileOfFaces(const CLine2D& line, const std::vector<CLine3D>& edges, const std::vector<CQuad3D>& faces,
                    double height, std::vector<CVector3D>& out) {
   const double len = line.GetLength();
-  if (len < kMinLength) return 0;
+  if (!(len >= kMinLength) || !std::isfinite(len)) return 0;
   std::vector<Item> items;
   // Several edges meeting at a border vertex give one step.
   std::vector<CVector2D> steps;
@@ -66,7 +66,8 @@ int ProfileOfFaces(const CLine2D& line, const std::vector<CLine3D>& edges, const
   for (const CLine3D& edge : edges) {
     double t = 0.0;
     CVector3D point;
-    if (!CrossEdge(line, edge, t, point)) continue;
+    // A crossing without a place on the segment (damaged vertices) cannot be sorted in.
+    if (!CrossEdge(line, edge, t, point) || !std::isfinite(t)) continue;
     const CVector2D at(point.x, point.y);
     if (std::any_of(steps.begin(), steps.end(), [&](const CVector2D& s) { return s.IsEqual(at); })) continue;
     const double d = t * len;

@@ -2,6 +2,8 @@
 // edit lines or frames builds. Editing relinks and frees vertices, edges and
 // faces on that assumption, so a record whose mesh differs is damaged.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -53,11 +55,24 @@ bool BorderOf(const CSlp& section, Rect& border) {
   return Joins(border.left, border.bl, border.tl) && Joins(border.right, border.br, border.tr);
 }
 
+// Live lines stand in strictly ascending position: adding and putting back
+// lines find their strip by position.
+bool IsAscending(const CSlpEdgAry& lines) {
+  double last = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    const CSlpEdg* line = lines[i];
+    if (!line->IsAlive()) continue;
+    if (!std::isfinite(line->m_pos) || !(line->m_pos > last)) return false;
+    last = line->m_pos;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CZigSlp::IsSoundMesh() const {
   Rect border{};
-  if (!BorderOf(*this, border)) return false;
+  if (!BorderOf(*this, border) || !IsAscending(m_lines)) return false;
   const int lines = m_lines.GetLiveCount();
   if (m_vertices.GetSize() != 4 + 2 * lines || m_edges.GetSize() != 4 + 3 * lines || m_faces.GetSize() != lines + 1) {
     return false;
@@ -81,7 +96,7 @@ bool CZigSlp::IsSoundMesh() const {
 
 bool CUneSlp::IsSoundMesh() const {
   Rect outer{};
-  if (!BorderOf(*this, outer)) return false;
+  if (!BorderOf(*this, outer) || !IsAscending(m_xLines) || !IsAscending(m_yLines)) return false;
   if (!Joins(outer.bottom, outer.bl, outer.br) || !Joins(outer.top, outer.tl, outer.tr)) return false;
   std::vector<const CSlpFrm*> live;
   for (int j = 0; j < m_frames.GetSize(); ++j) {

@@ -57,8 +57,9 @@ class CUneSlp : public CSlp {
   // Takes a frame that the caller marked dead (with its lines) out of the
   // mesh, joining its inner neighbour to its outer rectangle. 1.
   int RemoveFrame(CSlpFrm* frame);
-  // The mesh is exactly the one its live lines and frames build (a section
-  // read from a file must be, before it is edited).
+  // The mesh is exactly the one its live lines and frames build, the lines
+  // in ascending position (a section read from a file must be, before it is
+  // edited).
   bool IsSoundMesh() const;
 
   CSlpEdgAry& LinesOf(const CSlpEdg* line) { return line->IsX() ? m_xLines : m_yLines; }

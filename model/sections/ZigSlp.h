@@ -48,8 +48,9 @@ class CZigSlp : public CSlp {
   // Takes a line that the caller marked dead out of the mesh, joining the
   // strips on either side; 0 when its faces are not found.
   int RemoveLine(CSlpEdg* line);
-  // The mesh is exactly the one its live lines and frames build (a section
-  // read from a file must be, before it is edited).
+  // The mesh is exactly the one its live lines and frames build, the lines
+  // in ascending position (a section read from a file must be, before it is
+  // edited).
   bool IsSoundMesh() const;
 
   CSlpEdgAry m_lines{&m_edges};

@@ -8,6 +8,7 @@
 #include "model/sections/tests/SectionFixture.h"
 #include "platform/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
 
 namespace {
 
@@ -128,6 +129,27 @@ TEST(SlpRecordTest, RaisedSectionRoundTripsItsFrames) {
   EXPECT_EQ(Store(read.get()), bytes);
 }
 
+TEST(SlpRecordTest, FixturesReadAndWriteBackByteForByte) {
+  const struct {
+    const char* file;
+    int type;
+    int lines;
+  } cases[] = {{"flat.slp", kTypeEvnSlp, 0}, {"stepped.slp", kTypeZigSlp, 10}, {"raised.slp", kTypeUneSlp, 8}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/" + c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    std::unique_ptr<CSlp> section;
+    LoadBytes(bytes, [&](CArchive& ar) { section = ReadSlp(ar); });
+    ASSERT_NE(section, nullptr) << c.file;
+    EXPECT_EQ(section->m_type, c.type) << c.file;
+    int lines = 0;
+    if (auto* stepped = dynamic_cast<CZigSlp*>(section.get())) lines = stepped->m_lines.GetSize();
+    if (auto* raised = dynamic_cast<CUneSlp*>(section.get())) lines = raised->m_xLines.GetSize() + raised->m_yLines.GetSize();
+    EXPECT_EQ(lines, c.lines) << c.file;
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { section->Write(ar); }), bytes) << c.file;
+  }
+}
+
 // A damaged record throws the archive error.
 void ExpectDamaged(const std::vector<uint8_t>& bytes, const char* what) {
   EXPECT_THROW(Load(bytes), CArchiveException) << what;
@@ -172,6 +194,10 @@ TEST(SlpRecordTest, DamagedRecordsAreRefused) {
     ExpectDamaged(bytes, c.what);
   }
   ExpectDamaged(std::vector<uint8_t>(good.begin(), good.end() - 1), "truncated");
+  std::vector<uint8_t> unplaced = good;
+  const double nan = std::nan("");
+  std::memcpy(&unplaced[lineCount + 8], &nan, sizeof nan);
+  ExpectDamaged(unplaced, "line without a position");
 
   auto raised = plane.Raised();
   raised->AddFrame(CVector3D(5000.0, 5000.0, 0.0));
