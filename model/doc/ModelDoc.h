@@ -152,6 +152,12 @@ class CModelDoc {
   int UpdateWallAry(const std::vector<CWall*>& walls);
   int UpdateColumns();
   int UpdateWalls();
+  // Faces of walls (end faces and panels) and of columns that are alive and
+  // not yet visited by the current trace; marking sets every live face visited.
+  int CountUntracedWallFaces() const;
+  int CountUntracedColumnFaces() const;
+  void MarkWallFacesTraced();
+  void MarkColumnFacesTraced();
   // Dissolves rooms that no longer close (into removedOut), tests walls and
   // columns and forms the rooms again; the validity of the structure.
   int DetectRooms(std::vector<CTreeElm*>& removedOut);

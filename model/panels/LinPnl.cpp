@@ -1,0 +1,137 @@
+#include "model/panels/LinPnl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/geometry/Tolerance.h"
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/parts/Parts.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/PnlAtc.h"
+#include "model/planes/SurfacePln.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+
+namespace {
+
+bool SameOutline(const CLoop3D& a, const CLoop3D& b) {
+  return a.points == b.points;
+}
+
+}  // namespace
+
+CLinPnl::CLinPnl() {}
+
+CPln* CLinPnl::GetSharedPlane() {
+  CModelDoc* doc = GetDoc();
+  if (doc == nullptr || m_pOutline == nullptr || m_pOutline->GetSize() == 0) return nullptr;
+  doc->m_walPln.Fit(this);
+  return &doc->m_walPln;
+}
+
+void CLinPnl::RefitPlane() {
+  if (auto* plane = dynamic_cast<CWalPln*>(m_pPlane.get()); plane != nullptr && m_pOutline->GetSize() > 0) {
+    plane->Fit(this);
+  }
+}
+
+int CLinPnl::BuildOutline() {
+  const CSlp* floor = nullptr;
+  const CSlp* ceiling = nullptr;
+  if (m_pRoom != nullptr) {
+    floor = m_pRoom->m_floor.GetSlope(0);
+    ceiling = m_pRoom->m_ceiling.GetSlope(0);
+  } else if (const CModelDoc* doc = GetDoc()) {
+    floor = doc->m_floorSlp.get();
+    ceiling = doc->m_ceilingSlp.get();
+  }
+  return BuildOutline(floor, ceiling);
+}
+
+int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
+  if (floor == nullptr || ceiling == nullptr) return 0;
+  std::vector<CVector3D> floorPoints;
+  std::vector<CVector3D> ceilingPoints;
+  if (floor->GetProfile(m_segment, floorPoints) < 2 || ceiling->GetProfile(m_segment, ceilingPoints) < 2) return 0;
+  auto outline = std::make_unique<CLoop3D>();
+  outline->points = floorPoints;
+  outline->points.insert(outline->points.end(), ceilingPoints.rbegin(), ceilingPoints.rend());
+  const int floorCount = static_cast<int>(floorPoints.size());
+  if (m_pOutline != nullptr && m_floorCount == floorCount && SameOutline(*m_pOutline, *outline)) return 1;
+  SetOutline(std::move(outline), floorCount);
+  return 1;
+}
+
+CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/) {
+  if (elm == nullptr) return nullptr;
+  elm->SetAttach(nullptr);
+  auto* part = dynamic_cast<CParts*>(elm);
+  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor &&
+      (part->m_placeFlags & CParts::kPlaceRoomHeight) != 0) {
+    return nullptr;
+  }
+  if (m_pOutline == nullptr) return nullptr;
+  const CVector2D plan(point.x, point.y);
+  const double half = m_segment.GetLength() / 2.0;
+  if (!m_segment.IsNearLine(plan)) return nullptr;
+  const CVector2D pos = GetAttachPos(point);
+  if (std::fabs(pos.x) > half) return nullptr;
+
+  elm->SetAlive(true);
+  auto attach = std::make_unique<CPnlAtc>();
+  CPnlAtc* made = attach.get();
+  made->SetElement(elm, this);
+  made->m_offset = pos;
+  made->m_endPos = CPnlAtc::EndPosition(pos, half);
+  made->m_position = point;
+  made->SetMatrix(m_pOutline->normal, point);
+  Add(std::move(attach));
+  elm->SetupAttach(made, 1);
+  made->SetAlive(made->CheckLinks() != 0);
+  elm->SetAttach(made->CElement::IsAlive() ? made : nullptr);
+  return made;
+}
+
+int CLinPnl::ContainsPoint(CAttach* /*attach*/, CAtcLink* link) {
+  if (m_pOutline == nullptr || link == nullptr) return 0;
+  const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
+  if (frame == nullptr) return 0;
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  return m_pOutline->ContainsLoop(toOwn, link->m_outline) ? 1 : 0;
+}
+
+int CLinPnl::UpdateAttachPositions() {
+  if (!IsAlive()) return 0;
+  const CVector2D mid = m_segment.GetPoint(0.5);
+  const CVector2D dir = m_segment.GetDirection();
+  // A copy: re-placing a part may change the list.
+  const std::vector<CAttach*> attaches = GetAttaches();
+  for (CAttach* attach : attaches) {
+    if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
+    const CVector2D plan = mid + dir * attach->m_offset.x;
+    const CVector3D point(plan.x, plan.y, attach->m_offset.y);
+    attach->SetPosition(point);
+    if (m_pOutline != nullptr) attach->SetMatrix(m_pOutline->normal, point);
+    attach->m_pElm->SetupAttach(attach, 0);
+  }
+  return 1;
+}
+
+CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {
+  const CVector2D plan(point.x, point.y);
+  if (!m_segment.IsNearLine(plan)) return {};
+  const CVector2D mid = m_segment.GetPoint(0.5);
+  return {(plan - mid).Dot(m_segment.GetDirection()), point.z};
+}
+
+int CLinPnl::HasDaylightOpenings() const {
+  return GetSize() > 0 && m_pRoom != nullptr && m_pRoom->IsOuter() ? 1 : 0;
+}
+
+void CLinPnl::OnMeshBuilt() {
+  if (m_pRoom != nullptr) m_pRoom->m_dirty = 1;
+}

@@ -1,0 +1,184 @@
+#include "model/panels/PanelBase.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "core/geometry/MeshWork.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/PgnMesh.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "model/app/ModelModule.h"
+#include "model/planes/Pln.h"
+
+namespace {
+
+constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
+constexpr float kSelectedLineWidth = 3.0f;
+constexpr float kHighlightLineWidth = 2.0f;
+constexpr float kOutlineLineWidth = 2.0f;
+constexpr float kPlainLineWidth = 1.0f;
+
+}  // namespace
+
+CPanelBase::CPanelBase() {
+  SetAlive(true);
+  m_pDoc = CurrentModelDoc();
+}
+
+CPanelBase::~CPanelBase() {
+  // The plane asks this panel to forget it while it is destroyed; the
+  // pointer is already released then.
+  delete m_pPlane.release();
+}
+
+CPln* CPanelBase::GetPlane(int ownOnly) {
+  if (m_pPlane != nullptr || ownOnly) return m_pPlane.get();
+  return GetSharedPlane();
+}
+
+void CPanelBase::SetOwnPlane(CPln* plane) {
+  if (plane == nullptr) {
+    (void)m_pPlane.release();
+    return;
+  }
+  if (plane != m_pPlane.get()) m_pPlane.reset(plane);
+}
+
+void CPanelBase::SetOutline(std::unique_ptr<CLoop3D> outline, int floorCount) {
+  m_pOutline = std::move(outline);
+  if (m_pOutline != nullptr) m_pOutline->CalcNormal();
+  m_floorCount = floorCount;
+  m_dirty = 1;
+}
+
+int CPanelBase::GetCeilingCount() const {
+  if (m_pOutline == nullptr) return 0;
+  return std::max(0, m_pOutline->GetSize() - m_floorCount);
+}
+
+CColor CPanelBase::GetStateColor(uint8_t state) {
+  switch (state) {
+    case kStateCleared: return CColor::Red;
+    case kStateUnchanged: return CColor::White;
+    case kStateNew: return CColor::Yellow;
+    case kStateRemoved: return CColor::Black;
+    default: return CColor::Green;
+  }
+}
+
+bool CPanelBase::GetTextureFrame(CMatrix3D& frame, double& width, double& height) const {
+  const std::unique_ptr<CMatrix3D> own = m_pOutline->CreateMatrix();
+  if (own == nullptr) return false;
+  CMatrix3D toOwn;
+  own->Inverse(toOwn);
+  CBox2D box;
+  for (const CVector3D& p : m_pOutline->points) {
+    const CVector3D q = toOwn.Transform(p);
+    box.Extend({q.x, q.y});
+  }
+  width = box.max.x - box.min.x;
+  height = box.max.y - box.min.y;
+  frame = CMatrix3D();
+  frame.SetZAxis(m_pOutline->normal);
+  frame.SetOrigin(own->Transform(CVector3D(box.min.x, box.min.y, 0.0)));
+  return true;
+}
+
+void CPanelBase::Update(int force) {
+  if (!IsAlive() || m_pOutline == nullptr) return;
+  if (m_dirty == 0 && force == 0) {
+    if (CPolygon* mesh = GetMesh()) mesh->m_colors.assign(1, GetStateColor(m_state));
+    return;
+  }
+  RefitPlane();
+  BuildMesh();
+  OnMeshBuilt();
+}
+
+void CPanelBase::BuildMesh() {
+  CMatrix3D frame;
+  double width = 0.0;
+  double height = 0.0;
+  const bool textured = m_pTexture != nullptr && GetTextureFrame(frame, width, height);
+  CMatrix3D toFrame;
+  if (textured) frame.Inverse(toFrame);
+
+  CLoop3DAry loops;
+  loops.Add(*m_pOutline);
+  AddHoleLoops(loops);
+  for (CAttach* attach : GetAttaches()) {
+    if (const CLoop3D* hole = attach->GetHoleLoop(this)) loops.Add(*hole);
+    if (textured) {
+      if (CPolygon* linkMesh = attach->GetPanelMesh(this)) linkMesh->ProjectTexCoords(toFrame, width, height, m_pTexture);
+    }
+  }
+
+  m_box.Reset();
+  m_pOutline->ExtendBox(m_box);
+  m_dirty = 0;
+  DeleteMesh();
+
+  const CMeshWork work(&loops);
+  std::unique_ptr<CPolygon> mesh;
+  for (int i = 0; i < work.GetRegionCount(); ++i) {
+    std::unique_ptr<CPolygon> piece = CreatePgnMesh(&work.GetRegion(i), 0);
+    if (piece == nullptr) continue;
+    if (mesh == nullptr) {
+      mesh = std::move(piece);
+    } else {
+      mesh->Merge(std::move(piece));
+    }
+  }
+  if (mesh == nullptr) return;
+  if (textured) mesh->ProjectTexCoords(toFrame, width, height, m_pTexture);
+  mesh->m_colors.assign(1, GetStateColor(m_state));
+  SetMesh(std::move(mesh));
+}
+
+void CPanelBase::Draw(CRC* rc) {
+  if (!IsAlive()) return;
+  const uint8_t display = GetTreeInfo()->GetDisplay();
+  if ((rc->highlightMode & kHighlightBits) != 0) {
+    if (m_pOutline == nullptr) return;
+    rc->displayState = display;
+    const int mode = rc->SetDrawMode(0);
+    glLineWidth((rc->highlightMode & kHighlightSelected) ? kSelectedLineWidth : kHighlightLineWidth);
+    glColor3fv(rc->highlightColor);
+    m_pOutline->DrawOutline(rc);
+    DrawHoleOutlines(rc);
+    glLineWidth(kPlainLineWidth);
+    rc->SetDrawMode(mode);
+    return;
+  }
+  rc->displayState = display;
+  rc->SetTexture(m_pTexture);
+  rc->SetMaterial(m_pMaterial);
+  if ((rc->drawMode & kDrawFilled) != 0) {
+    if (CPolygon* mesh = GetMesh()) mesh->Draw(rc, nullptr);
+  } else if (m_pOutline != nullptr) {
+    const CColor color = m_pTexture != nullptr ? m_pTexture->m_color
+                         : m_pMaterial != nullptr ? m_pMaterial->m_color
+                                                  : CColor::White;
+    glLineWidth(kOutlineLineWidth);
+    glColor3fv(color);
+    m_pOutline->DrawOutline(rc);
+    glLineWidth(kPlainLineWidth);
+  }
+  rc->SetMaterial(nullptr);
+  rc->SetTexture(nullptr);
+  ForEachAttach(rc);
+}
+
+CDspObj* CPanelBase::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {
+  if (!IsAlive() || GetTreeInfo()->IsHidden() || m_pOutline == nullptr) return nullptr;
+  if (IsInHole(pc)) return nullptr;
+  if (!m_pOutline->HitTest(pc)) return nullptr;
+  pc->hitType = m_type;
+  pc->hitElement = static_cast<CTreeElm*>(this);
+  return this;
+}

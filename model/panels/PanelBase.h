@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/geometry/Color.h"
+#include "core/geometry/Loop.h"
+#include "core/geometry/Matrix.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/mesh/PgnAttr.h"
+
+class CModelDoc;
+class CPln;
+
+// What the model's panels share on top of the scene library's panel
+// interface: the update state that the network update and room formation
+// read, an optional work plane of their own, the outline, the number of floor
+// points at its start, and the attribute record of the surface settings. The
+// mesh is the outline cut around the openings of the attachments.
+class CPanelBase : public CContainer {
+ public:
+  // Update states. Side panels get them from their plate's SetSegments; room
+  // checks ignore states from kStateIgnored up.
+  static constexpr uint8_t kStateCleared = 0;
+  static constexpr uint8_t kStateUnchanged = 1;
+  static constexpr uint8_t kStateNew = 2;
+  static constexpr uint8_t kStateRemoved = 3;
+  static constexpr uint8_t kStateMoved = 5;       // both ends moved
+  static constexpr uint8_t kStateStartMoved = 6;
+  static constexpr uint8_t kStateEndMoved = 7;
+  static constexpr uint8_t kStateMatched = 8;     // unchanged on an edited element
+  static constexpr uint8_t kStateIgnored = 9;
+
+  CPanelBase();
+  CPanelBase(const CPanelBase&) = delete;
+  CPanelBase& operator=(const CPanelBase&) = delete;
+  // Deletes the own work plane, the outline and (through the holder) the
+  // attachments it lists.
+  ~CPanelBase() override;
+
+  CLoop3D* GetLoop() override { return m_pOutline.get(); }
+  CLoop3D* GetOutline() override { return m_pOutline.get(); }
+  // The own plane; without ownOnly the document's shared plane of the
+  // panel's kind, fitted to it, when it has none.
+  CPln* GetPlane(int ownOnly) override;
+  // Takes the plane as its own (deleting a previous one); null forgets the
+  // plane without deleting it, as a plane does when it is destroyed.
+  void SetOwnPlane(CPln* plane) override;
+
+  // Rebuilds the mesh when the panel is dirty or force is set; otherwise
+  // only refreshes the mesh colour of the update state.
+  void Update(int force) override;
+  void Draw(CRC* rc) override;
+  // The panel itself when the pick hits its outline (not inside a hole);
+  // the pick context then names the panel. Dead and hidden panels are not hit.
+  CDspObj* HitTest(CPC* pc, const CMatrix3D* placement) override;
+  using CContainer::HitTest;
+
+  // Sets the outline (replacing the old one), its normal and the number of
+  // floor points at its start, and marks the panel dirty.
+  void SetOutline(std::unique_ptr<CLoop3D> outline, int floorCount);
+  // The points of the outline after the floor points: the ceiling points,
+  // in reverse order along the panel.
+  int GetCeilingCount() const;
+  // The mesh colour of an update state.
+  static CColor GetStateColor(uint8_t state);
+  // The document the panel belongs to, or null.
+  virtual CModelDoc* GetDoc() const { return m_pDoc; }
+
+  uint8_t m_state = kStateNew;
+  std::unique_ptr<CPln> m_pPlane;      // own work plane, bound to this panel
+  std::unique_ptr<CLoop3D> m_pOutline;  // world coordinates; null until built
+  int32_t m_floorCount = 0;            // floor points at the outline's start
+  CPgnAttr m_attr;
+  CModelDoc* m_pDoc = nullptr;  // set from the current document at construction
+
+ protected:
+  // The shared plane of the document for this kind of panel, or null.
+  virtual CPln* GetSharedPlane() { return nullptr; }
+  // Surfaces add their hole loops after the outline.
+  virtual void AddHoleLoops(CLoop3DAry& /*loops*/) const {}
+  // True when the pick falls into one of the panel's own holes.
+  virtual bool IsInHole(CPC* /*pc*/) const { return false; }
+  // Called after the mesh was rebuilt.
+  virtual void OnMeshBuilt() {}
+  // Draws the hole loops as well in highlight mode.
+  virtual void DrawHoleOutlines(CRC* /*rc*/) const {}
+  // Refits the own plane to the new outline.
+  virtual void RefitPlane() {}
+
+ private:
+  void BuildMesh();
+  // The texture frame: origin at the lower corner of the outline's bounding
+  // rectangle in its own plane, Z along its normal; false without one.
+  bool GetTextureFrame(CMatrix3D& frame, double& width, double& height) const;
+};

@@ -1,0 +1,60 @@
+#include "model/panels/WalPnl.h"
+
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/SidePlt.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+constexpr char kSidePanelName[] = "壁面";
+constexpr int kOwnerWall = 1;
+constexpr int kOwnerColumn = 2;
+
+}  // namespace
+
+CWalPnl::CWalPnl(CSidePlt* plate, const CLine2D& segment, const CVector2D& interval)
+    : m_pPlate(plate), m_interval(interval) {
+  m_category = kCategoryPltPnl;
+  m_type = kTypeWalPnl;
+  GetTreeInfo()->SetName(kSidePanelName);
+  m_segment = segment;
+  m_pMaterial = plate->GetPanelMaterial();
+}
+
+CTreeElm* CWalPnl::GetOwner(int kind) {
+  if (kind == kOwnerWall) return m_pPlate->GetWall();
+  if (kind == kOwnerColumn) return m_pPlate->GetColumn();
+  return nullptr;
+}
+
+void CWalPnl::RemoveFromOwner() { m_pPlate->RemovePanel(this); }
+
+CWalPnl* CWalPnl::FindPanelAt(const CVector3D& point) const {
+  if (m_pPlate->GetWall() == nullptr) return nullptr;
+  const CVector2D onLine = m_pPlate->m_line.GetFoot({point.x, point.y});
+  for (const auto& panel : m_pPlate->GetPanels()) {
+    if (panel->IsAlive() && panel->m_segment.IsNear(onLine)) return panel.get();
+  }
+  return nullptr;
+}
+
+CContainer* CWalPnl::GetFacingPanel(const CVector3D& point) {
+  const CWall* wall = m_pPlate->GetWall();
+  if (wall == nullptr) return nullptr;
+  const CWalPlt& opposite = m_pPlate->m_index == CWall::kRightSide ? wall->m_left : wall->m_right;
+  const CWalPnl* first = opposite.GetFirstLive();
+  return first != nullptr ? first->FindPanelAt(point) : nullptr;
+}
+
+int CWalPnl::GetPanelCount() const { return m_pPlate->GetLiveCount(); }
+
+CTrmPnl::CTrmPnl(CWall* wall, uint8_t side) : m_pWall(wall), m_side(side) {
+  m_category = kCategoryPnl;
+  m_type = kTypeTrmPnl;
+  SetAlive(false);
+  GetTreeInfo()->SetName(kSidePanelName);
+  if (const CModelDoc* doc = GetDoc()) m_pMaterial = doc->GetDefaultMaterial(CModelDoc::kMtlSection);
+}
+
+CTreeElm* CTrmPnl::GetOwner(int kind) { return kind == kOwnerWall ? m_pWall : nullptr; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/geometry/Vector.h"
+#include "model/panels/LinPnl.h"
+
+class CSidePlt;
+class CWall;
+
+// A piece of a wall or column side between two junctions, kept by the side's
+// plate. Its interval holds the signed distances of its ends from the plate's
+// reference point, measured along the side's line.
+class CWalPnl : public CLinPnl {
+ public:
+  // A panel of the plate on the segment; material from the plate's kind.
+  CWalPnl(CSidePlt* plate, const CLine2D& segment, const CVector2D& interval);
+  ~CWalPnl() override = default;
+
+  // 1 wall or 2 column: the element that holds the plate when it is of that
+  // kind, else null.
+  CTreeElm* GetOwner(int kind) override;
+  void RemoveFromOwner() override;
+  // The panel across the wall at the point (the opposite side's panel that
+  // holds it); null on a column.
+  CContainer* GetFacingPanel(const CVector3D& point) override;
+  CPln* GetWalPln() override { return GetPlane(0); }
+  // The live panel of the same side whose segment holds the point, brought
+  // onto the side's line first; null on a column side.
+  CWalPnl* FindPanelAt(const CVector3D& point) const;
+  int GetPanelCount() const;
+
+  CSidePlt* m_pPlate;  // not owned: the plate owns the panel
+  CVector2D m_interval;
+};
+
+// The face across a free end of a wall, embedded in the wall: alive only
+// while that end meets nothing. The start face has side byte 1, the end face
+// 0.
+class CTrmPnl : public CLinPnl {
+ public:
+  CTrmPnl(CWall* wall, uint8_t side);
+  ~CTrmPnl() override = default;
+
+  CTreeElm* GetOwner(int kind) override;
+  CPln* GetWalPln() override { return GetPlane(0); }
+
+  CWall* m_pWall;
+  CLine2D m_rightLine;  // the centre line offset by half the thickness to the right
+  CLine2D m_leftLine;   // and to the left
+  uint8_t m_side;       // 1 start, 0 end
+};
