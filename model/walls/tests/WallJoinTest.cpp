@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/undo/UndoRec.h"
 #include "model/walls/WallJoin.h"
 #include "model/walls/tests/WallFixture.h"
 
@@ -204,4 +205,16 @@ TEST_F(WallTest, EditedWallsPanelsAreMatchedAgainAndNewPanelsReported) {
   Rebuild({w1});
   EXPECT_EQ(LivePanels(w1->m_right)[0]->m_state, CPanelBase::kStateMatched);
   EXPECT_TRUE(added.empty());
+}
+
+TEST_F(WallTest, DiscardedRecordFreesADeadWallAndItsNewPanelsOnce) {
+  CWall* w1 = AddWall(0, 0, 4000, 0);
+  Rebuild({w1});
+  {
+    CUndoRec rec;
+    rec.m_added.push_back(w1);
+    rec.m_added.insert(rec.m_added.end(), added.begin(), added.end());
+    for (CTreeElm* element : rec.m_added) element->SetAlive(false);
+  }
+  EXPECT_TRUE(doc->m_walls.empty());
 }
