@@ -61,7 +61,7 @@ int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
   outline->points.insert(outline->points.end(), ceilingPoints.rbegin(), ceilingPoints.rend());
   const int floorCount = static_cast<int>(floorPoints.size());
   if (m_pOutline != nullptr && m_floorCount == floorCount && SameOutline(*m_pOutline, *outline)) return 1;
-  SetOutline(std::move(outline), floorCount);
+  ReplaceOutline(std::move(outline), floorCount);
   return 1;
 }
 

@@ -49,7 +49,7 @@ void CPanelBase::SetOwnPlane(CPln* plane) {
   if (plane != m_pPlane.get()) m_pPlane.reset(plane);
 }
 
-void CPanelBase::SetOutline(std::unique_ptr<CLoop3D> outline, int floorCount) {
+void CPanelBase::ReplaceOutline(std::unique_ptr<CLoop3D> outline, int floorCount) {
   m_pOutline = std::move(outline);
   if (m_pOutline != nullptr) m_pOutline->CalcNormal();
   m_floorCount = floorCount;

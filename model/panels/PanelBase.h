@@ -58,7 +58,7 @@ class CPanelBase : public CContainer {
 
   // Sets the outline (replacing the old one), its normal and the number of
   // floor points at its start, and marks the panel dirty.
-  void SetOutline(std::unique_ptr<CLoop3D> outline, int floorCount);
+  void ReplaceOutline(std::unique_ptr<CLoop3D> outline, int floorCount);
   // The points of the outline after the floor points: the ceiling points,
   // in reverse order along the panel.
   int GetCeilingCount() const;
