@@ -86,15 +86,19 @@ void CvtSrfToGrp(CShapeGrp& group, const SRF& srf, const CParts& part) {
   group.GetTreeInfo()->SetName(srf.nam);
   group.m_polygons.DeleteAll();
   std::unique_ptr<CPolygon> polygon;
+  auto add = [&](std::unique_ptr<CPolygon> item) {
+    if (polygon == nullptr) {
+      polygon = std::move(item);
+    } else {
+      polygon->Merge(std::move(item));
+    }
+  };
+  // The surface's form decides which items count, whatever a group says.
   for (const SRF_PRM& prm : srf.prm) {
-    for (int i = 0; i < prm.Count(); ++i) {
-      std::unique_ptr<CPolygon> item = srf.IsPolygonForm() ? CvtPgnToPgn(prm.pgn[static_cast<size_t>(i)], srf)
-                                                           : CvtPatToPgn(prm.pat[static_cast<size_t>(i)], srf);
-      if (polygon == nullptr) {
-        polygon = std::move(item);
-      } else {
-        polygon->Merge(std::move(item));
-      }
+    if (srf.IsPolygonForm()) {
+      for (const SRF_PGN& set : prm.pgn) add(CvtPgnToPgn(set, srf));
+    } else {
+      for (const SRF_PAT& pat : prm.pat) add(CvtPatToPgn(pat, srf));
     }
   }
   if (polygon == nullptr) return;

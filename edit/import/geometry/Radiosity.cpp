@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "edit/import/geometry/PatShape.h"
+#include "edit/import/geometry/PgnFaces.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void RSPgnMalloc(SRF_PGN* pgn, int mode) {
   if (!IsPgn(pgn)) return;
   if (pgn->rs == nullptr) {
     pgn->rs = std::make_unique<PgnRS>();
-    const auto polygons = static_cast<size_t>(std::max(pgn->n, 0));
+    // The faces the set really has: a damaged count may claim any number.
+    const size_t polygons = GetPgnFaces(*pgn).size();
     pgn->rs->polyBytes.assign(polygons, 0);
     pgn->rs->bb_pgn.assign(polygons * kRSCellBytes, 0);
     pgn->rs->words.assign(pgn->vtx.size(), 0);
