@@ -17,7 +17,12 @@
 
 // The archive against plain buffered copies of the same bytes: one million
 // doubles through memory and through a file, and short Japanese names.
+// Output blocks are reused from one iteration to the next on both sides, so
+// that neither pays for fresh pages; every benchmark warms up before it is
+// timed, so the order of the compared pairs does not matter.
 namespace {
+
+constexpr double kWarmUpSeconds = 0.2;
 
 constexpr size_t kDoubleCount = 1'000'000;
 constexpr size_t kStringCount = 100'000;
@@ -58,12 +63,28 @@ std::filesystem::path TempPath(const char* tag) {
          ("vessaro_bench_" + std::to_string(::getpid()) + "_" + tag + ".bin");
 }
 
-// A plain writer: bytes gather in a 4096-byte buffer that is handed on when full.
+// A plain writer: bytes gather in a 4096-byte buffer that is handed on when
+// full. Like the archive, a value that fits is copied inline.
 template <typename Sink>
 class ChunkWriter {
  public:
   explicit ChunkWriter(Sink sink) : m_sink(sink) {}
   void Put(const void* data, size_t size) {
+    if (size <= kChunkBytes - m_used) {
+      std::memcpy(m_buffer + m_used, data, size);
+      m_used += size;
+      if (m_used == kChunkBytes) Flush();
+      return;
+    }
+    PutAcross(data, size);
+  }
+  void Flush() {
+    if (m_used) m_sink(m_buffer, m_used);
+    m_used = 0;
+  }
+
+ private:
+  [[gnu::noinline]] void PutAcross(const void* data, size_t size) {
     const auto* in = static_cast<const uint8_t*>(data);
     while (size > 0) {
       size_t n = std::min(size, kChunkBytes - m_used);
@@ -74,23 +95,29 @@ class ChunkWriter {
       if (m_used == kChunkBytes) Flush();
     }
   }
-  void Flush() {
-    if (m_used) m_sink(m_buffer, m_used);
-    m_used = 0;
-  }
 
- private:
   Sink m_sink;
   uint8_t m_buffer[kChunkBytes];
   size_t m_used = 0;
 };
 
-// A plain reader: refills a 4096-byte buffer from its source.
+// A plain reader: refills a 4096-byte buffer from its source. Like the
+// archive, a value that is buffered is copied inline.
 template <typename Source>
 class ChunkReader {
  public:
   explicit ChunkReader(Source source) : m_source(source) {}
   void Get(void* data, size_t size) {
+    if (size <= m_fill - m_pos) {
+      std::memcpy(data, m_buffer + m_pos, size);
+      m_pos += size;
+      return;
+    }
+    GetAcross(data, size);
+  }
+
+ private:
+  [[gnu::noinline]] void GetAcross(void* data, size_t size) {
     auto* out = static_cast<uint8_t*>(data);
     while (size > 0) {
       if (m_pos == m_fill) {
@@ -106,7 +133,6 @@ class ChunkReader {
     }
   }
 
- private:
   Source m_source;
   uint8_t m_buffer[kChunkBytes];
   size_t m_pos = 0;
@@ -134,12 +160,20 @@ auto FileSource(std::FILE* f) {
   return [f](uint8_t* data, size_t size) { return std::fread(data, 1, size, f); };
 }
 
-std::vector<uint8_t> ArchiveDoubleBytes() {
+// Stores the doubles through an archive into `block`, which keeps its capacity.
+void StoreDoubles(std::vector<uint8_t>& block) {
+  block.clear();
   CMemFile file;
+  file.Attach(&block);
   CArchive ar(&file, CArchive::store);
   for (double v : Doubles()) ar << v;
   ar.Close();
-  return file.Detach();
+}
+
+std::vector<uint8_t> ArchiveDoubleBytes() {
+  std::vector<uint8_t> block;
+  StoreDoubles(block);
+  return block;
 }
 
 void SetDoubleBytes(benchmark::State& state) {
@@ -147,16 +181,18 @@ void SetDoubleBytes(benchmark::State& state) {
 }
 
 void BM_DoublesStore_ArchiveMem(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes = ArchiveDoubleBytes();
+    StoreDoubles(bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
   SetDoubleBytes(state);
 }
 
 void BM_DoublesStore_RawMem(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     ChunkWriter writer(VectorSink(bytes));
     for (double v : Doubles()) writer.Put(&v, sizeof v);
     writer.Flush();
@@ -267,12 +303,19 @@ void BM_DoublesLoad_RawFile(benchmark::State& state) {
   SetDoubleBytes(state);
 }
 
-std::vector<uint8_t> ArchiveNameBytes() {
+void StoreNames(std::vector<uint8_t>& block) {
+  block.clear();
   CMemFile file;
+  file.Attach(&block);
   CArchive ar(&file, CArchive::store);
   for (const auto& name : Names()) ar << name;
   ar.Close();
-  return file.Detach();
+}
+
+std::vector<uint8_t> ArchiveNameBytes() {
+  std::vector<uint8_t> block;
+  StoreNames(block);
+  return block;
 }
 
 void SetNameItems(benchmark::State& state) {
@@ -280,8 +323,9 @@ void SetNameItems(benchmark::State& state) {
 }
 
 void BM_NamesStore_Archive(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes = ArchiveNameBytes();
+    StoreNames(bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
   SetNameItems(state);
@@ -289,8 +333,9 @@ void BM_NamesStore_Archive(benchmark::State& state) {
 
 // The same CP932 bytes with the same one-byte length prefix, already converted.
 void BM_NamesStore_Raw(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     ChunkWriter writer(VectorSink(bytes));
     for (const auto& name : NamesCp932()) {
       uint8_t length = static_cast<uint8_t>(name.size());
@@ -338,17 +383,19 @@ void BM_NamesLoad_Raw(benchmark::State& state) {
   SetNameItems(state);
 }
 
+void Timed(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds); }
+
 }  // namespace
 
-BENCHMARK(BM_DoublesStore_ArchiveMem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesStore_RawMem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesLoad_ArchiveMem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesLoad_RawMem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesStore_ArchiveFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesStore_RawFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesLoad_ArchiveFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoublesLoad_RawFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NamesStore_Archive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NamesStore_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NamesLoad_Archive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NamesLoad_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoublesStore_ArchiveMem)->Apply(Timed);
+BENCHMARK(BM_DoublesStore_RawMem)->Apply(Timed);
+BENCHMARK(BM_DoublesLoad_ArchiveMem)->Apply(Timed);
+BENCHMARK(BM_DoublesLoad_RawMem)->Apply(Timed);
+BENCHMARK(BM_DoublesStore_ArchiveFile)->Apply(Timed);
+BENCHMARK(BM_DoublesStore_RawFile)->Apply(Timed);
+BENCHMARK(BM_DoublesLoad_ArchiveFile)->Apply(Timed);
+BENCHMARK(BM_DoublesLoad_RawFile)->Apply(Timed);
+BENCHMARK(BM_NamesStore_Archive)->Apply(Timed);
+BENCHMARK(BM_NamesStore_Raw)->Apply(Timed);
+BENCHMARK(BM_NamesLoad_Archive)->Apply(Timed);
+BENCHMARK(BM_NamesLoad_Raw)->Apply(Timed);

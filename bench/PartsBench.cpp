@@ -27,8 +27,12 @@
 
 // A part of 200 000 faces whose shapes carry three texture layers each,
 // written and read through memory and through a file, against plain chunked
-// copies of as many bytes.
+// copies of as many bytes. Output blocks are reused across iterations, parts
+// read are destroyed outside the timed region, and every benchmark warms up
+// before it is timed.
 namespace {
+
+constexpr double kWarmUpSeconds = 0.5;
 
 constexpr int kShapeCount = 100;
 constexpr int kGridX = 50;  // quads per row of a shape
@@ -135,12 +139,20 @@ CParts& PlainPart() {
   return *part;
 }
 
-std::vector<uint8_t> RecordBytes(CParts& part) {
+// Writes the part's record into `block`, which keeps its capacity.
+void StoreRecord(CParts& part, std::vector<uint8_t>& block) {
+  block.clear();
   CMemFile file;
+  file.Attach(&block);
   CArchive ar(&file, CArchive::store);
   WritePartsRecord(ar, part);
   ar.Close();
-  return file.Detach();
+}
+
+std::vector<uint8_t> RecordBytes(CParts& part) {
+  std::vector<uint8_t> block;
+  StoreRecord(part, block);
+  return block;
 }
 
 const std::vector<uint8_t>& LargeRecord() {
@@ -155,24 +167,33 @@ void SetRecordBytes(benchmark::State& state, size_t size) {
 
 void BM_PartWrite_Mem(benchmark::State& state) {
   CParts& part = LargePart();
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes = RecordBytes(part);
+    StoreRecord(part, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
   SetRecordBytes(state, LargeRecord().size());
 }
 
-void ReadRecord(const std::vector<uint8_t>& bytes) {
+// Destroys a part read in the timed loop with the clock stopped.
+void DestroyUntimed(benchmark::State& state, std::unique_ptr<CParts>& part) {
+  state.PauseTiming();
+  part.reset();
+  state.ResumeTiming();
+}
+
+void ReadRecord(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   CMemFile file(bytes.data(), bytes.size());
   CArchive ar(&file, CArchive::load);
   auto part = std::make_unique<CParts>();
   ReadPartsRecord(ar, *part);
   benchmark::DoNotOptimize(part.get());
+  DestroyUntimed(state, part);
 }
 
 void BM_PartRead_Mem(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = LargeRecord();
-  for (auto _ : state) ReadRecord(bytes);
+  for (auto _ : state) ReadRecord(state, bytes);
   SetRecordBytes(state, bytes.size());
 }
 
@@ -180,7 +201,7 @@ void BM_PartRead_Mem(benchmark::State& state) {
 // coordinates and face flags to compute.
 void BM_PartRead_Mem_NoLayers(benchmark::State& state) {
   const std::vector<uint8_t> bytes = RecordBytes(PlainPart());
-  for (auto _ : state) ReadRecord(bytes);
+  for (auto _ : state) ReadRecord(state, bytes);
   SetRecordBytes(state, bytes.size());
 }
 
@@ -200,6 +221,7 @@ void BM_PartRead_File(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<CParts> part = LoadPartsFile(path);
     benchmark::DoNotOptimize(part.get());
+    DestroyUntimed(state, part);
   }
   std::filesystem::remove(path);
   SetRecordBytes(state, LargeRecord().size());
@@ -208,8 +230,9 @@ void BM_PartRead_File(benchmark::State& state) {
 // Plain copies of the record's bytes through a 4096-byte buffer.
 void BM_RawWrite_Mem(benchmark::State& state) {
   const std::vector<uint8_t>& source = LargeRecord();
+  std::vector<uint8_t> bytes;
   for (auto _ : state) {
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     uint8_t chunk[kChunkBytes];
     for (size_t at = 0; at < source.size(); at += kChunkBytes) {
       const size_t n = std::min(kChunkBytes, source.size() - at);
@@ -223,8 +246,8 @@ void BM_RawWrite_Mem(benchmark::State& state) {
 
 void BM_RawRead_Mem(benchmark::State& state) {
   const std::vector<uint8_t>& source = LargeRecord();
+  std::vector<uint8_t> bytes(source.size());
   for (auto _ : state) {
-    std::vector<uint8_t> bytes(source.size());
     for (size_t at = 0; at < source.size(); at += kChunkBytes) {
       std::memcpy(bytes.data() + at, source.data() + at, std::min(kChunkBytes, source.size() - at));
     }
@@ -253,9 +276,9 @@ void BM_RawRead_File(benchmark::State& state) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   std::fwrite(source.data(), 1, source.size(), out);
   std::fclose(out);
+  std::vector<uint8_t> bytes(source.size());
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::vector<uint8_t> bytes(source.size());
     for (size_t at = 0; at < source.size(); at += kChunkBytes) {
       const size_t n = std::fread(bytes.data() + at, 1, std::min(kChunkBytes, source.size() - at), f);
       if (n == 0) break;
@@ -267,14 +290,16 @@ void BM_RawRead_File(benchmark::State& state) {
   SetRecordBytes(state, source.size());
 }
 
+void Timed(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds); }
+
 }  // namespace
 
-BENCHMARK(BM_PartWrite_Mem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite_Mem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartRead_Mem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartRead_Mem_NoLayers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead_Mem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartWrite_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartRead_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartWrite_Mem)->Apply(Timed);
+BENCHMARK(BM_RawWrite_Mem)->Apply(Timed);
+BENCHMARK(BM_PartRead_Mem)->Apply(Timed);
+BENCHMARK(BM_PartRead_Mem_NoLayers)->Apply(Timed);
+BENCHMARK(BM_RawRead_Mem)->Apply(Timed);
+BENCHMARK(BM_PartWrite_File)->Apply(Timed);
+BENCHMARK(BM_RawWrite_File)->Apply(Timed);
+BENCHMARK(BM_PartRead_File)->Apply(Timed);
+BENCHMARK(BM_RawRead_File)->Apply(Timed);

@@ -1,17 +1,35 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 
+// Lit triangles drawn off screen: bare client arrays, the same arrays through
+// the render context, one GL_POLYGON per face through the render context,
+// and a polygon of the library drawing itself. llvmpipe renders on the
+// calling thread, so the compared ways share no worker threads and the
+// figures do not depend on how busy the machine's other cores are; every
+// benchmark warms up before it is timed.
 namespace {
+
+constexpr double kWarmUpSeconds = 1.0;
+// The driver allocates and frees buffers of several megabytes every frame.
+// glibc hands such blocks back to the kernel each time, and on machines
+// where fresh pages are dear that cost buried the drawing; blocks up to the
+// largest mmap threshold stay in the heap instead.
+constexpr int kMaxMmapThreshold = 32 << 20;
+constexpr int kTrimThreshold = 1 << 30;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -69,6 +87,31 @@ const Mesh& MeshOf(int triangles) {
   return found->second;
 }
 
+// The mesh as a polygon of three-cornered faces with per-vertex normals.
+std::unique_ptr<CPolygon> MakePolygon(const Mesh& mesh, CMaterial* material) {
+  auto polygon = std::make_unique<CPolygon>();
+  const auto vertices = static_cast<int>(mesh.positions.size() / 3);
+  const auto triangles = static_cast<int>(mesh.indices.size() / kCornersPerTriangle);
+  polygon->AllocVertex(vertices, CPolygon::kPositions | CPolygon::kVertexNormals);
+  for (size_t v = 0; v < static_cast<size_t>(vertices); ++v) {
+    polygon->m_positions[v] = CVector3F(mesh.positions[3 * v], mesh.positions[3 * v + 1], mesh.positions[3 * v + 2]);
+    polygon->m_normals[v] = CVector3F(mesh.normals[3 * v], mesh.normals[3 * v + 1], mesh.normals[3 * v + 2]);
+  }
+  polygon->AllocIndex(triangles * kCornersPerTriangle);
+  polygon->AllocFace(triangles);
+  for (size_t i = 0; i < mesh.indices.size(); ++i) polygon->m_indices[i] = static_cast<int32_t>(mesh.indices[i]);
+  std::fill(polygon->m_corners.begin(), polygon->m_corners.end(), static_cast<int8_t>(kCornersPerTriangle));
+  polygon->m_pMaterial = material;
+  return polygon;
+}
+
+CPolygon& PolygonOf(int triangles, CMaterial* material) {
+  static std::map<int, std::unique_ptr<CPolygon>> polygons;
+  auto found = polygons.find(triangles);
+  if (found == polygons.end()) found = polygons.emplace(triangles, MakePolygon(MeshOf(triangles), material)).first;
+  return *found->second;
+}
+
 // One off-screen render context for every benchmark, looking at the grid.
 struct Scene {
   std::unique_ptr<CRC> rc;
@@ -77,6 +120,10 @@ struct Scene {
 
 Scene* GetScene() {
   static std::unique_ptr<Scene> scene = [] {
+    // Set before the first context loads the driver.
+    setenv("LP_NUM_THREADS", "0", 1);
+    mallopt(M_MMAP_THRESHOLD, kMaxMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     auto made = std::make_unique<Scene>();
     made->rc = CRC::CreateOffscreen(kWidth, kHeight);
     if (!made->rc) return std::unique_ptr<Scene>();
@@ -152,6 +199,25 @@ void BM_RenderContextFrame(benchmark::State& state) {
   ReportRates(state, triangles);
 }
 
+// The library's own way: the polygon draws itself in the frame.
+void BM_PolygonDraw(benchmark::State& state) {
+  Scene* scene = GetScene();
+  if (scene == nullptr) {
+    state.SkipWithError("no off-screen GL context");
+    return;
+  }
+  CRC& rc = *scene->rc;
+  const int triangles = static_cast<int>(state.range(0));
+  CPolygon& polygon = PolygonOf(triangles, &scene->material);
+  for (auto _ : state) {
+    rc.BeginDraw();
+    rc.SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+    polygon.Draw(&rc, nullptr);
+    rc.EndDraw();
+  }
+  ReportRates(state, triangles);
+}
+
 // The same triangles in the same context and GL state with bare calls:
 // clear, draw the arrays, finish.
 void BM_BareClientArrays(benchmark::State& state) {
@@ -180,7 +246,8 @@ void BM_BareClientArrays(benchmark::State& state) {
 }
 
 void TriangleCounts(benchmark::internal::Benchmark* b) {
-  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(
+      kWarmUpSeconds);
 }
 
 }  // namespace
@@ -188,3 +255,4 @@ void TriangleCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BareClientArrays)->Apply(TriangleCounts);
 BENCHMARK(BM_RenderContextFrame<DrawElements>)->Name("BM_RenderContextArrays")->Apply(TriangleCounts);
 BENCHMARK(BM_RenderContextFrame<DrawFaces>)->Name("BM_RenderContextPolygons")->Apply(TriangleCounts);
+BENCHMARK(BM_PolygonDraw)->Apply(TriangleCounts);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "platform/Encoding.h"
 
@@ -175,13 +176,25 @@ void CArchive::Write(const void* buffer, size_t count) {
 }
 
 CArchive& CArchive::operator<<(const std::string& s) {
-  std::string bytes;
+  // A short string whose length byte and bytes fit the buffer is converted
+  // straight into it; its code page 932 form is never longer.
+  if (m_mode == store && !m_closed && s.size() < kByteLengthEscape && s.size() < m_buffer.size() - m_bufferPos) {
+    size_t length = 0;
+    try {
+      length = orv::Utf8ToCp932(s, reinterpret_cast<char*>(m_buffer.data() + m_bufferPos + 1));
+    } catch (const orv::EncodingError&) {
+      ThrowArchive(CArchiveException::genericException);
+    }
+    m_buffer[m_bufferPos] = static_cast<uint8_t>(length);
+    m_bufferPos += 1 + length;
+    return *this;
+  }
   try {
-    bytes = orv::Utf8ToCp932(s);
+    orv::Utf8ToCp932(s, m_text);
   } catch (const orv::EncodingError&) {
     ThrowArchive(CArchiveException::genericException);
   }
-  size_t length = bytes.size();
+  size_t length = m_text.size();
   if (length < kByteLengthEscape) {
     *this << static_cast<uint8_t>(length);
   } else if (length < kWideStringMarker) {
@@ -190,7 +203,7 @@ CArchive& CArchive::operator<<(const std::string& s) {
     if (length > std::numeric_limits<uint32_t>::max()) ThrowArchive(CArchiveException::genericException);
     *this << kByteLengthEscape << kWordLengthEscape << static_cast<uint32_t>(length);
   }
-  Write(bytes.data(), length);
+  Write(m_text.data(), length);
   return *this;
 }
 
@@ -210,10 +223,18 @@ CArchive& CArchive::operator>>(std::string& s) {
     }
   }
   if (length > Remaining()) ThrowArchive(CArchiveException::endOfFile);
-  std::string bytes(length, '\0');
-  ReadExact(bytes.data(), length);
+  std::string_view bytes;
+  if (!m_closed && m_mode == load && length <= m_bufferFill - m_bufferPos) {
+    // Converted straight from the buffer.
+    bytes = std::string_view(reinterpret_cast<const char*>(m_buffer.data() + m_bufferPos), length);
+    m_bufferPos += length;
+  } else {
+    m_text.resize(length);
+    ReadExact(m_text.data(), length);
+    bytes = m_text;
+  }
   try {
-    s = orv::Cp932ToUtf8(bytes);
+    orv::Cp932ToUtf8(bytes, s);
   } catch (const orv::EncodingError&) {
     ThrowArchive(CArchiveException::badSchema);
   }

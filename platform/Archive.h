@@ -133,4 +133,5 @@ class CArchive {
   size_t m_bufferFill = 0;  // bytes of the buffer read from the file (loading)
   uint64_t m_fileLeft = 0;  // bytes of the file after the buffer (loading)
   bool m_closed = false;
+  std::string m_text;  // a string's code page 932 bytes, its storage kept from string to string
 };

@@ -105,13 +105,45 @@ TEST(ArchiveTest, DamagedInputThrows) {
   for (const Case& c : cases) {
     CMemFile file(c.bytes.data(), c.bytes.size());
     CArchive ar(&file, CArchive::load);
-    std::string s;
+    std::string s = "kept";
     int32_t i;
     if (c.bytes.size() == 2 && c.bytes[0] == 0x01) {
       EXPECT_THROW(ar >> i, CArchiveException) << c.what;
     } else {
       EXPECT_THROW(ar >> s, CArchiveException) << c.what;
+      EXPECT_EQ(s, "kept") << c.what;
     }
+  }
+}
+
+// A string is converted in the buffer when it fits there and through a copy
+// when it spans the buffer's end; both give the same bytes and strings.
+TEST(ArchiveTest, StringsAtEveryPlaceOfTheBuffer) {
+  constexpr unsigned kBufferSize = 16;
+  const std::string text = "ﾌﾟﾚｰﾄ壁A";
+  const Bytes encoded = {0x08, 0xCC, 0xDF, 0xDA, 0xB0, 0xC4, 0x95, 0xC7, 'A'};
+  for (size_t filler = 0; filler < 2 * kBufferSize; ++filler) {
+    CMemFile out;
+    CArchive store(&out, CArchive::store, kBufferSize);
+    for (size_t i = 0; i < filler; ++i) store << uint8_t{0xEE};
+    store << text << text;
+    store.Close();
+    const Bytes bytes = out.Detach();
+    Bytes expected(filler, 0xEE);
+    for (int copy = 0; copy < 2; ++copy) expected.insert(expected.end(), encoded.begin(), encoded.end());
+    ASSERT_EQ(bytes, expected) << filler;
+
+    CMemFile in(bytes.data(), bytes.size());
+    CArchive load(&in, CArchive::load, kBufferSize);
+    for (size_t i = 0; i < filler; ++i) {
+      uint8_t b;
+      load >> b;
+    }
+    std::string first = "a longer string that was there before";
+    std::string second;
+    load >> first >> second;
+    EXPECT_EQ(first, text) << filler;
+    EXPECT_EQ(second, text) << filler;
   }
 }
 
