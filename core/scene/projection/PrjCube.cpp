@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/geometry/ArcVersion.h"
@@ -32,6 +33,9 @@ enum class FaceAxis { x, y, z };
 
 // The box axis a face is projected along, and whether it looks down it.
 struct FaceChoice {
+  // One number for each of the six faces.
+  int Index() const { return static_cast<int>(axis) * 2 + (flip ? 1 : 0); }
+
   FaceAxis axis = FaceAxis::z;
   bool flip = false;
 };
@@ -77,20 +81,56 @@ std::vector<CTexCoord> CPrjCube::CalcTexCoords(const CVtxAry* vertices, const CF
   std::vector<CTexCoord> coords(static_cast<size_t>(faces->indexCount));
   const auto rotation = GetImageRotation(kImageCentre);
   const bool vertexNormals = vertices->HasVertexNormals();
+  // A vertex's coordinate depends only on the face of the box its face is
+  // projected onto: kept for the last such face, it serves the neighbours
+  // that share both.
+  struct Mapped {
+    CVector3D local;
+    int face = -1;  // the FaceChoice of coord, -1 before the first
+    CTexCoord coord;
+  };
+  std::vector<Mapped> mapped(static_cast<size_t>(vertices->vertexCount));
+  ForEachLocalPosition(*vertices, [&](int32_t vertex, const CVector3D& local) { mapped[vertex].local = local; });
+  const auto mapOnFace = [&](CVector3D p, const FaceChoice& choice) {
+    double u = 0.0;
+    double v = 0.0;
+    switch (choice.axis) {
+      case FaceAxis::z:
+        if (choice.flip) p.x = -p.x;
+        u = (p.x + m_width / 2.0) / m_width;
+        v = (p.y + m_height / 2.0) / m_height;
+        break;
+      case FaceAxis::x:
+        if (choice.flip) p.z = -p.z;
+        u = (m_width / 2.0 - p.z) / m_width;
+        v = (p.y + m_height / 2.0) / m_height;
+        break;
+      case FaceAxis::y:
+        if (choice.flip) p.x = -p.x;
+        u = (p.x + m_width / 2.0) / m_width;
+        v = (m_height / 2.0 - p.z) / m_height;
+        break;
+    }
+    return Rotated(u, v, rotation);
+  };
+  // Neighbouring faces mostly share their normal, and so their axis.
+  CVector3D lastNormal;
+  FaceChoice lastChoice;
+  bool chosen = false;
   ForEachFace(*faces, [&](int32_t first, int32_t count) {
     // The sum of the corner normals, or without them the outline's own normal.
     CVector3F sum;
     CVector3D outline;
     for (int32_t k = first; k < first + count; ++k) {
       const int32_t vertex = faces->indices[k];
-      if (vertex < 0 || vertex >= vertices->vertexCount) continue;
+      if (!IsVertex(*vertices, vertex)) continue;
       const size_t at = static_cast<size_t>(vertex) * vertices->stride;
       if (vertexNormals) {
         sum += CVector3F(vertices->normals[at], vertices->normals[at + 1], vertices->normals[at + 2]);
         continue;
       }
       const int32_t next = faces->indices[k + 1 < first + count ? k + 1 : first];
-      if (next < 0 || next >= vertices->vertexCount) continue;
+      if (!IsVertex(*vertices, next)) continue;
       const size_t nextAt = static_cast<size_t>(next) * vertices->stride;
       const float* p = vertices->positions;
       // Newell's sum over the outline's edges.
@@ -102,32 +142,24 @@ std::vector<CTexCoord> CPrjCube::CalcTexCoords(const CVtxAry* vertices, const CF
       sum.Normalize();
       outline = CVector3D(sum);
     }
-    CVector3D normal = outline.Rotated(m_inverse);
-    normal.Normalize();
-    const FaceChoice choice = ChooseAxis(normal, m_threshold);
+    if (!chosen || std::memcmp(&outline, &lastNormal, sizeof outline) != 0) {
+      CVector3D normal = outline.Rotated(m_inverse);
+      normal.Normalize();
+      lastChoice = ChooseAxis(normal, m_threshold);
+      lastNormal = outline;
+      chosen = true;
+    }
+    const FaceChoice choice = lastChoice;
+    const int face = choice.Index();
     for (int32_t k = first; k < first + count; ++k) {
-      CVector3D p;
-      if (!GetLocalPosition(*vertices, faces->indices[k], p)) continue;
-      double u = 0.0;
-      double v = 0.0;
-      switch (choice.axis) {
-        case FaceAxis::z:
-          if (choice.flip) p.x = -p.x;
-          u = (p.x + m_width / 2.0) / m_width;
-          v = (p.y + m_height / 2.0) / m_height;
-          break;
-        case FaceAxis::x:
-          if (choice.flip) p.z = -p.z;
-          u = (m_width / 2.0 - p.z) / m_width;
-          v = (p.y + m_height / 2.0) / m_height;
-          break;
-        case FaceAxis::y:
-          if (choice.flip) p.x = -p.x;
-          u = (p.x + m_width / 2.0) / m_width;
-          v = (m_height / 2.0 - p.z) / m_height;
-          break;
+      const int32_t vertex = faces->indices[k];
+      if (!IsVertex(*vertices, vertex)) continue;
+      Mapped& m = mapped[vertex];
+      if (m.face != face) {
+        m.coord = mapOnFace(m.local, choice);
+        m.face = face;
       }
-      coords[k] = Rotated(u, v, rotation);
+      coords[k] = m.coord;
     }
   });
   return coords;

@@ -45,17 +45,21 @@ std::vector<CTexCoord> CPrjCylinder::CalcTexCoords(const CVtxAry* vertices, cons
   const double halfArc = m_arc / 2.0;
   const double halfHeight = m_height / 2.0;
   const auto rotation = GetImageRotation(0.0);
+  // Each vertex's place on the image before its faces correct the seam.
+  std::vector<CTexCoord> mapped(static_cast<size_t>(vertices->vertexCount));
+  ForEachLocalPosition(*vertices, [&](int32_t vertex, const CVector3D& p) {
+    const double theta = GetLongitude(p.x, p.z);
+    mapped[vertex] = {static_cast<float>((theta + halfArc) / m_arc), static_cast<float>((p.y + halfHeight) / m_height)};
+  });
   ForEachFace(*faces, [&](int32_t first, int32_t count) {
     float previous = 0.0f;
     for (int32_t k = first; k < first + count; ++k) {
-      CVector3D p;
-      if (!GetLocalPosition(*vertices, faces->indices[k], p)) continue;
-      const double theta = GetLongitude(p.x, p.z);
-      const auto v = static_cast<float>((p.y + halfHeight) / m_height);
-      auto u = static_cast<float>((theta + halfArc) / m_arc);
+      const int32_t vertex = faces->indices[k];
+      if (!IsVertex(*vertices, vertex)) continue;
+      float u = mapped[vertex].u;
       if (k > first) u = CorrectSeam(u, previous, period);
       previous = u;
-      coords[k] = Rotated(u, v, rotation);
+      coords[k] = Rotated(u, mapped[vertex].v, rotation);
     }
   });
   return coords;

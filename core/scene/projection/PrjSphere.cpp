@@ -51,17 +51,31 @@ std::vector<CTexCoord> CPrjSphere::CalcTexCoords(const CVtxAry* vertices, const 
   const auto halfH = static_cast<float>(m_hAngle / 2.0);
   const auto halfV = static_cast<float>(m_vAngle / 2.0);
   const auto rotation = GetImageRotation(0.0);
-  const auto localPoint = [&](int32_t k, CVector3F& q) {
-    CVector3D p;
-    if (!GetLocalPosition(*vertices, faces->indices[k], p)) return false;
-    q = CVector3F(p);
-    return true;
+  // Latitude and, away from the axis, longitude of each vertex; a vertex on
+  // the axis takes the longitude of the face it is a corner of.
+  struct Mapped {
+    CVector3F q;
+    bool offCentre = false;  // farther than the tolerance from the centre
+    bool offAxis = false;
+    float phi = 0.0f;
+    double theta = 0.0;
   };
+  std::vector<Mapped> mapped(static_cast<size_t>(vertices->vertexCount));
+  ForEachLocalPosition(*vertices, [&](int32_t vertex, const CVector3D& p) {
+    Mapped& m = mapped[vertex];
+    m.q = CVector3F(p);
+    const double r = m.q.Length();
+    m.offCentre = r > kTolerance;
+    if (!m.offCentre) return;
+    m.phi = static_cast<float>(std::asin(std::clamp(m.q.y / r, -1.0, 1.0)));
+    m.offAxis = std::fabs(m.q.z) > kTolerance;
+    if (m.offAxis) m.theta = GetLongitude(m.q.x, m.q.z);
+  });
   ForEachFace(*faces, [&](int32_t first, int32_t count) {
     CVector3F centroid;
     for (int32_t k = first; k < first + count; ++k) {
-      CVector3F q;
-      if (localPoint(k, q)) centroid += q;
+      const int32_t vertex = faces->indices[k];
+      if (IsVertex(*vertices, vertex)) centroid += mapped[vertex].q;
     }
     const float scale = count > 0 ? 1.0f / static_cast<float>(count) : 0.0f;
     centroid.Set(centroid.x * scale, centroid.y * scale, centroid.z * scale);
@@ -71,15 +85,11 @@ std::vector<CTexCoord> CPrjSphere::CalcTexCoords(const CVtxAry* vertices, const 
     const double faceLongitude = centredOnAxis ? 0.0 : GetLongitude(centroid.x, centroid.z);
     float previous = 0.0f;
     for (int32_t k = first; k < first + count; ++k) {
-      CVector3F q;
-      if (!localPoint(k, q)) continue;
-      const double r = q.Length();
-      double theta = 0.0;
-      float phi = 0.0f;
-      if (r > kTolerance) {
-        phi = static_cast<float>(std::asin(std::clamp(q.y / r, -1.0, 1.0)));
-        theta = std::fabs(q.z) > kTolerance ? GetLongitude(q.x, q.z) : faceLongitude;
-      }
+      const int32_t vertex = faces->indices[k];
+      if (!IsVertex(*vertices, vertex)) continue;
+      const Mapped& m = mapped[vertex];
+      const double theta = m.offCentre ? (m.offAxis ? m.theta : faceLongitude) : 0.0;
+      const float phi = m.phi;
       auto u = static_cast<float>((theta + halfH) / m_hAngle);
       const auto v = static_cast<float>((phi + halfV) / m_vAngle);
       if (k > first) u = CorrectSeam(u, previous, period);

@@ -142,12 +142,6 @@ std::optional<CMatrix2D> CProjection::GetImageRotation(double centre) const {
   return rotation;
 }
 
-CTexCoord CProjection::Rotated(double u, double v, const std::optional<CMatrix2D>& rotation) {
-  CVector2D t(u, v);
-  if (rotation) t *= *rotation;
-  return {static_cast<float>(t.x), static_cast<float>(t.y)};
-}
-
 bool CProjection::CanMapVertices(const CVtxAry* vertices) {
   return vertices && vertices->positions && vertices->stride >= CVtxAry::kDefaultStride && vertices->vertexCount > 0;
 }
@@ -158,7 +152,7 @@ bool CProjection::CanMapFaces(const CVtxAry* vertices, const CFaceAry* faces) {
 }
 
 bool CProjection::GetLocalPosition(const CVtxAry& vertices, int32_t vertex, CVector3D& local) const {
-  if (vertex < 0 || vertex >= vertices.vertexCount) return false;
+  if (!IsVertex(vertices, vertex)) return false;
   const float* p = vertices.positions + static_cast<size_t>(vertex) * vertices.stride;
   local = CVector3D(p[0], p[1], p[2]) * m_inverse;
   return true;
@@ -169,12 +163,6 @@ double CProjection::GetLongitude(double x, double z) {
   double theta = std::atan(x / z);
   if (z < -kTolerance) theta += x > 0.0 ? kPi : -kPi;
   return theta;
-}
-
-float CProjection::CorrectSeam(float u, float previous, float period) {
-  const float step = u - previous;
-  if (std::fabs(step) <= period / 2.0f) return u;
-  return step > 0.0f ? u - period : u + period;
 }
 
 int CProjection::GetSegmentCount(double angle, double maxAngle) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "core/geometry/Vector.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/FaceAry.h"
+#include "core/scene/mesh/VtxAry.h"
 
 class CArchive;
 class CLine3D;
@@ -17,7 +19,6 @@ class CPC;
 class CRC;
 class CTexture;
 class CTextureAry;
-struct CVtxAry;
 
 // Projection kinds: the kind byte of a projection and of its record.
 inline constexpr uint8_t kPrjKindNone = 0;
@@ -153,6 +154,12 @@ class CProjection : public CTreeElm {
   // Position of a vertex in the projection's local coordinates; false for a
   // vertex outside the descriptor.
   bool GetLocalPosition(const CVtxAry& vertices, int32_t vertex, CVector3D& local) const;
+  // Calls map(vertex, local) with the local position of every vertex, so
+  // that the kinds that give each corner a coordinate of its own transform
+  // a vertex once however many faces share it.
+  template <typename Map>
+  void ForEachLocalPosition(const CVtxAry& vertices, Map map) const;
+  static bool IsVertex(const CVtxAry& vertices, int32_t vertex) { return vertex >= 0 && vertex < vertices.vertexCount; }
   // Calls visit(first, count) with the index-array position and corner count
   // of every face, stopping at a face that would run past the index array.
   template <typename Visit>
@@ -205,6 +212,28 @@ void CProjection::ForEachFace(const CFaceAry& faces, Visit visit) {
     if (count > faces.indexCount - first) return;
     visit(first, count);
     first += count;
+  }
+}
+
+// Inline: called for every corner of every face.
+inline CTexCoord CProjection::Rotated(double u, double v, const std::optional<CMatrix2D>& rotation) {
+  CVector2D t(u, v);
+  if (rotation) t *= *rotation;
+  return {static_cast<float>(t.x), static_cast<float>(t.y)};
+}
+
+inline float CProjection::CorrectSeam(float u, float previous, float period) {
+  const float step = u - previous;
+  if (std::fabs(step) <= period / 2.0f) return u;
+  return step > 0.0f ? u - period : u + period;
+}
+
+template <typename Map>
+void CProjection::ForEachLocalPosition(const CVtxAry& vertices, Map map) const {
+  CVector3D local;
+  for (int32_t vertex = 0; vertex < vertices.vertexCount; ++vertex) {
+    GetLocalPosition(vertices, vertex, local);
+    map(vertex, local);
   }
 }
 

@@ -36,18 +36,35 @@ bool IsInUnitSquare(const CTexCoord& t) { return t.u >= 0.0f && t.u <= 1.0f && t
 
 bool IsUncovered(const CTexCoord& t) { return t.u < CMultiTxt::kUncovered || t.v < CMultiTxt::kUncovered; }
 
+// What the face flags of one layer reuse from face to face, so that no face
+// allocates.
+struct FaceScratch {
+  std::vector<CTexCoord> corners;
+  CLoop2D outline;
+};
+
+const CLoop2D& UnitSquareLoop() {
+  static const CLoop2D square = [] {
+    CLoop2D loop;
+    loop.points.assign(kUnitSquare.begin(), kUnitSquare.end());
+    return loop;
+  }();
+  return square;
+}
+
 // Whether a face whose corners all lie outside the image still reaches into
 // it: by enclosing it or by crossing one of its edges.
-bool ReachesUnitSquare(const std::vector<CTexCoord>& corners) {
-  CLoop2D face;
+bool ReachesUnitSquare(const std::vector<CTexCoord>& corners, CLoop2D& face) {
+  // The corners' box as CBox2D::Extend grows it, inline: most faces end here.
   CBox2D box;
   for (const CTexCoord& corner : corners) {
-    face.points.emplace_back(corner.u, corner.v);
-    box.Extend(face.points.back());
+    box.min.Set(std::min<double>(box.min.x, corner.u), std::min<double>(box.min.y, corner.v));
+    box.max.Set(std::max<double>(box.max.x, corner.u), std::max<double>(box.max.y, corner.v));
   }
   if (box.max.x < 0.0 || box.min.x > 1.0 || box.max.y < 0.0 || box.min.y > 1.0) return false;
-  CLoop2D square;
-  square.points.assign(kUnitSquare.begin(), kUnitSquare.end());
+  face.points.clear();
+  for (const CTexCoord& corner : corners) face.points.emplace_back(corner.u, corner.v);
+  const CLoop2D& square = UnitSquareLoop();
   if (face.IsInside(square)) return true;
   for (int i = 0; i < face.GetSize(); ++i) {
     const CLine2D edge = face.GetEdge(i);
@@ -59,10 +76,25 @@ bool ReachesUnitSquare(const std::vector<CTexCoord>& corners) {
   return false;
 }
 
-uint8_t GetCoverFlag(const std::vector<CTexCoord>& corners) {
-  if (std::any_of(corners.begin(), corners.end(), IsUncovered)) return 0;
-  if (std::any_of(corners.begin(), corners.end(), IsInUnitSquare)) return CMultiTxt::kFaceCovered;
-  return ReachesUnitSquare(corners) ? CMultiTxt::kFaceCovered : 0;
+// The flag of the face whose corners start at index position `first`, from
+// coordinates per vertex (planar) or per index entry.
+uint8_t GetFaceFlag(const std::vector<CTexCoord>& coords, bool planar, const CFaceAry& faces, int32_t first,
+                    int32_t count, FaceScratch& scratch) {
+  const auto corner = [&](int32_t k) { return planar ? faces.indices[k] : k; };
+  bool inside = false;
+  for (int32_t k = first; k < first + count; ++k) {
+    const int32_t at = corner(k);
+    // Coordinates that do not reach this face leave it uncovered.
+    if (at < 0 || static_cast<size_t>(at) >= coords.size()) return 0;
+    const CTexCoord& t = coords[static_cast<size_t>(at)];
+    if (IsUncovered(t)) return 0;
+    inside = inside || IsInUnitSquare(t);
+  }
+  if (inside) return CMultiTxt::kFaceCovered;
+  std::vector<CTexCoord>& corners = scratch.corners;
+  corners.clear();
+  for (int32_t k = first; k < first + count; ++k) corners.push_back(coords[static_cast<size_t>(corner(k))]);
+  return ReachesUnitSquare(corners, scratch.outline) ? CMultiTxt::kFaceCovered : 0;
 }
 
 // Calls visit(face, first, count) for every face with the index position of
@@ -134,30 +166,15 @@ int CMultiTxt::UpdateFaceFlags(const CFaceAry* faces) {
     return 0;
   }
   m_faceFlags.assign(static_cast<size_t>(std::max<int32_t>(faces->faceCount, 0)), 0);
+  const bool planar = m_pProjection->IsPlanar();
+  FaceScratch scratch;
   ForEachFace(*faces, [&](int32_t face, int32_t first, int32_t count) {
-    m_faceFlags[static_cast<size_t>(face)] = GetFaceFlag(*faces, first, count);
+    m_faceFlags[static_cast<size_t>(face)] = GetFaceFlag(m_coords, planar, *faces, first, count, scratch);
   });
   return 1;
 }
 
 bool CMultiTxt::HasCornerCoords() const { return !m_pProjection->IsPlanar() && !m_coords.empty(); }
-
-const CTexCoord* CMultiTxt::GetCornerCoord(const CFaceAry& faces, int32_t position) const {
-  const int32_t at = m_pProjection->IsPlanar() ? faces.indices[position] : position;
-  return at >= 0 && static_cast<size_t>(at) < m_coords.size() ? &m_coords[static_cast<size_t>(at)] : nullptr;
-}
-
-uint8_t CMultiTxt::GetFaceFlag(const CFaceAry& faces, int32_t first, int32_t count) const {
-  std::vector<CTexCoord> corners;
-  corners.reserve(static_cast<size_t>(count));
-  for (int32_t k = 0; k < count; ++k) {
-    const CTexCoord* corner = GetCornerCoord(faces, first + k);
-    // Coordinates that do not reach this face leave it uncovered.
-    if (corner == nullptr) return 0;
-    corners.push_back(*corner);
-  }
-  return GetCoverFlag(corners);
-}
 
 void CMultiTxt::Draw(CRC* rc, const CFaceAry* faces) const {
   CTexture* texture = GetTexture();

@@ -69,10 +69,6 @@ class CMultiTxt : public CTreeElm {
   // Whether each corner has a coordinate of its own (any projection but the
   // planar one, whose coordinates go per vertex through the array).
   bool HasCornerCoords() const;
-  // The coordinate of the corner at an index position; null when the
-  // coordinates do not reach it.
-  const CTexCoord* GetCornerCoord(const CFaceAry& faces, int32_t position) const;
-  uint8_t GetFaceFlag(const CFaceAry& faces, int32_t first, int32_t count) const;
   // Whether every corner of the face that starts at index position `first`
   // finds its coordinate.
   bool HasCoordsFor(const CFaceAry& faces, int32_t first, int32_t count, bool coordArray) const;

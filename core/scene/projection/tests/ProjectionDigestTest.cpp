@@ -52,8 +52,8 @@ double Spread(std::mt19937& random, double extent) {
   return extent * (static_cast<double>(random() % (kSteps + 1)) / (kSteps / 2) - 1.0);
 }
 
-// Points around the projection in its own frame, some on its axis and some
-// beside its origin plane; faces of one to seven corners, a few of them
+// Points around the projection in its own frame, some on its axis, some
+// beside its origin plane and some at its centre; faces of one to seven corners, a few of them
 // naming vertices outside the array.
 Mesh RandomMesh(const CProjection& projection, uint32_t seed) {
   double a = 0.0;
@@ -66,6 +66,7 @@ Mesh RandomMesh(const CProjection& projection, uint32_t seed) {
     CVector3D local(Spread(random, extent), Spread(random, extent), Spread(random, extent));
     if (i % 17 == 0) local.x = local.z = 0.0;
     if (i % 23 == 0) local.z = 0.0;
+    if (i % 31 == 0) local = CVector3D();
     CVector3D normal(Spread(random, 1.0), Spread(random, 1.0), Spread(random, 1.0));
     if (i % 29 == 0) normal = CVector3D();
     mesh.Add(local * projection.GetMatrix(), normal);
@@ -98,12 +99,12 @@ struct Fixture {
 // Digests of the coordinates and face flags as the kinds computed them per
 // corner, before they mapped each vertex once.
 const Fixture kFixtures[] = {
-    {"plane.rec", true, 0xe13e293f5d6abe13ull},
-    {"plane_old.rec", false, 0x4614f823089c42e6ull},
-    {"cube.rec", true, 0x9fe0daf990a44f87ull},
-    {"cube_old.rec", false, 0xa2769625a74dfc8dull},
-    {"cylinder.rec", true, 0xfa82899f454b6195ull},
-    {"sphere.rec", true, 0xcefb7ccc8806387aull},
+    {"plane.rec", true, 0x10f5cdd2b8489135ull},
+    {"plane_old.rec", false, 0x2e6be7fb35f2d3bfull},
+    {"cube.rec", true, 0x3df73215127306b2ull},
+    {"cube_old.rec", false, 0xa7f3e3f4b89fdf22ull},
+    {"cylinder.rec", true, 0x42ceb2dd119f4b41ull},
+    {"sphere.rec", true, 0x248547373d907761ull},
 };
 
 TEST(ProjectionDigestTest, FixturesMapRandomMeshesAsTheyAlwaysHave) {
