@@ -170,6 +170,13 @@ void DrawFaces(const Mesh& mesh) {
   }
 }
 
+// The scene, or null with the benchmark skipped.
+Scene* SceneOrSkip(benchmark::State& state) {
+  Scene* scene = GetScene();
+  if (scene == nullptr) state.SkipWithError("no off-screen GL context");
+  return scene;
+}
+
 void ReportRates(benchmark::State& state, int triangles) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles/s"] =
@@ -179,11 +186,8 @@ void ReportRates(benchmark::State& state, int triangles) {
 // A frame through the render context: begin, draw mode, material, arrays, end.
 template <void (*Draw)(const Mesh&)>
 void BM_RenderContextFrame(benchmark::State& state) {
-  Scene* scene = GetScene();
-  if (scene == nullptr) {
-    state.SkipWithError("no off-screen GL context");
-    return;
-  }
+  Scene* scene = SceneOrSkip(state);
+  if (scene == nullptr) return;
   CRC& rc = *scene->rc;
   const int triangles = static_cast<int>(state.range(0));
   const Mesh& mesh = MeshOf(triangles);
@@ -201,11 +205,8 @@ void BM_RenderContextFrame(benchmark::State& state) {
 
 // The library's own way: the polygon draws itself in the frame.
 void BM_PolygonDraw(benchmark::State& state) {
-  Scene* scene = GetScene();
-  if (scene == nullptr) {
-    state.SkipWithError("no off-screen GL context");
-    return;
-  }
+  Scene* scene = SceneOrSkip(state);
+  if (scene == nullptr) return;
   CRC& rc = *scene->rc;
   const int triangles = static_cast<int>(state.range(0));
   CPolygon& polygon = PolygonOf(triangles, &scene->material);
@@ -221,11 +222,8 @@ void BM_PolygonDraw(benchmark::State& state) {
 // The same triangles in the same context and GL state with bare calls:
 // clear, draw the arrays, finish.
 void BM_BareClientArrays(benchmark::State& state) {
-  Scene* scene = GetScene();
-  if (scene == nullptr) {
-    state.SkipWithError("no off-screen GL context");
-    return;
-  }
+  Scene* scene = SceneOrSkip(state);
+  if (scene == nullptr) return;
   CRC& rc = *scene->rc;
   const int triangles = static_cast<int>(state.range(0));
   const Mesh& mesh = MeshOf(triangles);
