@@ -314,4 +314,13 @@ std::unique_ptr<GlContext> CreateOffscreenContext(int width, int height, int dep
   return std::make_unique<EglContext>(width, height, depthBits, stencilBits);
 }
 
+bool OpenOffscreenDisplay() {
+  try {
+    SharedDisplay();
+    return true;
+  } catch (const GlContextError&) {
+    return false;
+  }
+}
+
 }  // namespace orv

@@ -98,5 +98,8 @@ inline constexpr int kOffscreenStencilBits = 8;
 // display. Throws GlContextError when no such context can be made.
 std::unique_ptr<GlContext> CreateOffscreenContext(int width, int height, int depthBits = kOffscreenDepthBits,
                                                   int stencilBits = kOffscreenStencilBits);
+// Opens the one display of the off-screen contexts ahead of need; it stays
+// open for the whole run. False when there is none.
+bool OpenOffscreenDisplay();
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 #include <cstdlib>
 
+#include "platform/GlContext.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
 
@@ -28,6 +29,11 @@ bool GlWindowsAvailable() {
 
 QWidget* CreateGlWindowWidget(GlWindowHandler& handler, QWidget* parent) {
   if (GlWindowsAvailable()) {
+    // Window contexts run on the same GL driver. With the off-screen display
+    // open it stays loaded until the end of the run, instead of going when Qt
+    // closes its own display on the way out, which leaves behind what the
+    // driver still held.
+    OpenOffscreenDisplay();
     return new GlWidget(handler, parent);
   }
   return new OffscreenGlWidget(handler, parent);
