@@ -44,7 +44,7 @@ int CImgWiz::ReadDefaults() {
   if (!defaults) return 0;
   m_defaultTrim = defaults->trim;
   m_defaultAxis = defaults->axis;
-  m_north = defaults->north;
+  m_defaultNorth = defaults->north;
   m_defaultScale = defaults->scale;
   m_defaultsOn = 1;
   return 1;
@@ -70,7 +70,7 @@ double CImgWiz::GetScale() const {
 PlaneImage CImgWiz::MakePlaneImage() const {
   const bool defaults = m_newPage.m_useDefaults != 0;
   return PlacePlaneImage(m_view.m_picture, defaults ? m_defaultTrim : m_view.m_trim,
-                         defaults ? m_defaultAxis : m_view.m_axis, GetScale(), m_north);
+                         defaults ? m_defaultAxis : m_view.m_axis, GetScale(), defaults ? m_defaultNorth : m_north);
 }
 
 int RunImgWiz(CModelDoc& doc, std::string& imageFolder) {

@@ -52,8 +52,9 @@ class CImgWiz : public CPropertySheet {
   int m_defaultsOn = 0;  // all four registry values were read
   CQuad2D m_defaultTrim;
   CLine2D m_defaultAxis;
-  double m_north = 0.0;  // degrees
+  double m_defaultNorth = 0.0;  // degrees
   double m_defaultScale = 0.0;
+  double m_north = 0.0;  // degrees, from the north page
 };
 
 // What a new model document with defaults runs: the wizard, and on Finish

@@ -167,9 +167,21 @@ TEST_F(ImgWizTest, SavedDefaultsPlaceThePictureWithOneClick) {
   ModalScript script;
   script.Then(kWizard, [&](DialogDriver& d) {
     EXPECT_EQ(Wizard(d).m_defaultsOn, 1);
+    CImgWiz& wizard = Wizard(d);
     d.Click(IDC_IMG_LOAD);
     EXPECT_TRUE(d.IsEnabled(IDC_IMG_USE_DEFAULTS));
     EXPECT_TRUE(d.IsShown(ID_WIZNEXT));
+    // A north marked on the way and left again does not count.
+    d.Type(IDC_IMG_PATH, plan);
+    d.Click(ID_WIZNEXT);
+    Drag(wizard, {-200, -150}, {200, 150});
+    d.Click(ID_WIZNEXT);
+    d.Click(ID_WIZNEXT);
+    Drag(wizard, {0, 0.15 * wizard.m_view.GetViewExtent()}, {150, 0});
+    d.Click(ID_WIZNEXT);
+    for (int i = 0; i < 4; ++i) d.Click(ID_WIZBACK);
+    ASSERT_EQ(wizard.GetActiveIndex(), 0);
+    EXPECT_NEAR(wizard.m_north, 90, 1);
     d.Click(IDC_IMG_USE_DEFAULTS);
     EXPECT_TRUE(d.IsShown(ID_WIZFINISH));
     d.Type(IDC_IMG_PATH, (folder.Path() / "missing.jpg").string());
