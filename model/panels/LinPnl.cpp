@@ -89,19 +89,8 @@ CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/
   made->m_position = point;
   made->SetMatrix(m_pOutline->normal, point);
   Add(std::move(attach));
-  elm->SetupAttach(made, 1);
-  made->SetAlive(made->CheckLinks() != 0);
-  elm->SetAttach(made->CElement::IsAlive() ? made : nullptr);
+  SettleAttachment(made);
   return made;
-}
-
-int CLinPnl::ContainsPoint(CAttach* /*attach*/, CAtcLink* link) {
-  if (m_pOutline == nullptr || link == nullptr) return 0;
-  const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
-  if (frame == nullptr) return 0;
-  CMatrix3D toOwn;
-  frame->Inverse(toOwn);
-  return m_pOutline->ContainsLoop(toOwn, link->m_outline) ? 1 : 0;
 }
 
 int CLinPnl::UpdateAttachPositions() {

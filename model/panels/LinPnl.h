@@ -32,8 +32,6 @@ class CLinPnl : public CPanelBase {
   // Attaches the element at the point of the segment (within 0.001 of its
   // line, at most half its length from the midpoint); null when refused.
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
-  // Non-zero when the outline, seen in its own plane, holds the link's loop.
-  int ContainsPoint(CAttach* attach, CAtcLink* link) override;
   // Moves the live attachments with the segment: the same distance from its
   // midpoint, the same height. 0 for a dead panel.
   int UpdateAttachPositions() override;

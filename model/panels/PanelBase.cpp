@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/geometry/MeshWork.h"
+#include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/PickContext.h"
@@ -54,6 +56,32 @@ void CPanelBase::ReplaceOutline(std::unique_ptr<CLoop3D> outline, int floorCount
   if (m_pOutline != nullptr) m_pOutline->CalcNormal();
   m_floorCount = floorCount;
   m_dirty = 1;
+}
+
+void CPanelBase::SettleAttachment(CAttach* attach) {
+  CAttachElm* elm = attach->m_pElm;
+  if (elm == nullptr) return;
+  elm->SetupAttach(attach, 1);
+  attach->SetAlive(attach->CheckLinks() != 0);
+  elm->SetAttach(attach->CElement::IsAlive() ? attach : nullptr);
+}
+
+int CPanelBase::Detach(CAttachElm* elm) {
+  CAttach* attach = FindByElement(elm);
+  if (attach == nullptr) return 0;
+  elm->SetAttach(nullptr);
+  delete attach;
+  Update(1);
+  return 1;
+}
+
+int CPanelBase::ContainsPoint(CAttach* /*attach*/, CAtcLink* link) {
+  if (m_pOutline == nullptr || link == nullptr) return 0;
+  const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
+  if (frame == nullptr) return 0;
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  return m_pOutline->ContainsLoop(toOwn, link->m_outline) ? 1 : 0;
 }
 
 int CPanelBase::GetCeilingCount() const {

@@ -9,6 +9,7 @@
 #include "core/scene/element/Container.h"
 #include "core/scene/mesh/PgnAttr.h"
 
+class CArchive;
 class CModelDoc;
 class CPln;
 
@@ -56,12 +57,32 @@ class CPanelBase : public CContainer {
   CDspObj* HitTest(CPC* pc, const CMatrix3D* placement) override;
   using CContainer::HitTest;
 
+  // Takes the element's attachment off the panel (deleting it) and rebuilds
+  // the mesh without its opening; 1 when the element was attached here.
+  int Detach(CAttachElm* elm) override;
+  // Non-zero when the outline, seen in its own plane, holds the link's loop.
+  int ContainsPoint(CAttach* attach, CAtcLink* link) override;
+
   // Sets the outline (replacing the old one), its normal and the number of
   // floor points at its start, and marks the panel dirty.
   void ReplaceOutline(std::unique_ptr<CLoop3D> outline, int floorCount);
   // The points of the outline after the floor points: the ceiling points,
   // in reverse order along the panel.
   int GetCeilingCount() const;
+  // The panel record: name and display byte, the indices of the material
+  // and texture in the document's lists, the attribute record, the own work
+  // plane, and the attachments the panel carries with the index of each
+  // one's part in the document's part list.
+  void WriteRecord(CArchive& ar, const CModelDoc& doc) const;
+  // Reads the record into this panel (a placeholder of the reader). A stored
+  // index outside its list, an unknown plane type or an attached beam is a
+  // damaged record: CArchiveException, and the panel stays as it was.
+  void ReadRecord(CArchive& ar, CModelDoc& doc);
+  // Takes over what a placeholder read: name, display byte, material,
+  // texture, attribute record, own plane and the attachments, which are set
+  // up again on this panel.
+  void TakeStored(CPanelBase& placeholder);
+
   // The mesh colour of an update state.
   static CColor GetStateColor(uint8_t state);
   // The document the panel belongs to, or null.
@@ -77,6 +98,10 @@ class CPanelBase : public CContainer {
  protected:
   // The shared plane of the document for this kind of panel, or null.
   virtual CPln* GetSharedPlane() { return nullptr; }
+  // Lets the attachment's element set it up on this panel (the panel lists
+  // it already); the attachment stays alive only when its links hold, and the
+  // element takes it when it does.
+  static void SettleAttachment(CAttach* attach);
   // Surfaces add their hole loops after the outline.
   virtual void AddHoleLoops(CLoop3DAry& /*loops*/) const {}
   // True when the pick falls into one of the panel's own holes.

@@ -7,6 +7,7 @@
 #include "model/walls/tests/WallFixture.h"
 #include "platform/Archive.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
 
 using ColumnTest = WallTest;
 
@@ -180,4 +181,16 @@ TEST_F(ColumnTest, RecordLayoutAndRoundTrip) {
   });
   EXPECT_EQ(oldColumn.GetTreeInfo()->GetName(), "柱");
   EXPECT_EQ(oldColumn.m_center, CVector2D(1000, 2000));
+}
+
+TEST_F(ColumnTest, FixtureRecordReadsAndWritesBackByteForByte) {
+  std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/column.rec");
+  ASSERT_FALSE(bytes.empty());
+  bytes.erase(bytes.begin());  // the fuzz target's record selector
+  CColumn read;
+  LoadBytes(bytes, [&](CArchive& ar) { read.Read(ar, nullptr); });
+  EXPECT_EQ(read.GetTreeInfo()->GetName(), "柱-1");
+  EXPECT_EQ(read.m_def.m_marks[3], 2);
+  EXPECT_EQ(read.m_angle, 0.25);
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }

@@ -4,6 +4,7 @@
 #include "model/walls/tests/WallFixture.h"
 #include "platform/Archive.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
 
 TEST_F(WallTest, NamesCountPerDocumentAndReadWallsKeepTheirNames) {
   CWall* walls[3] = {AddWall(0, 0, 1000, 0), AddWall(0, 1000, 1000, 1000), AddWall(0, 2000, 1000, 2000)};
@@ -77,4 +78,15 @@ TEST_F(WallTest, TraceVisitsEndFacesThenRightThenLeftPanels) {
   int calls = 0;
   EXPECT_EQ(w1->TraceFaces([&calls](CLinPnl*) { return ++calls < 3 ? 1 : 0; }), 0);
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(WallTest, FixtureRecordReadsAndWritesBackByteForByte) {
+  std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/wall.rec");
+  ASSERT_FALSE(bytes.empty());
+  bytes.erase(bytes.begin());  // the fuzz target's record selector
+  CWall read;
+  LoadBytes(bytes, [&](CArchive& ar) { read.Read(ar, nullptr); });
+  EXPECT_EQ(read.GetTreeInfo()->GetName(), "壁-1");
+  ExpectSegment(read.m_line, 100, 200, 4100, 200);
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }

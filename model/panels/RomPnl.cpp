@@ -1,0 +1,127 @@
+#include "model/panels/RomPnl.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachHolder.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/SurfacePln.h"
+#include "model/rooms/Room.h"
+
+namespace {
+
+constexpr char kFloorName[] = "床面";
+constexpr char kCeilingName[] = "天井面";
+constexpr char kBeamFaceName[] = "梁面";
+
+}  // namespace
+
+CRomPnl::CRomPnl(CRomPlt* plate, int kind) : m_pPlate(plate) {
+  m_category = kCategoryRomPnl;
+  const bool ceiling = kind == CRomPlt::kCeiling;
+  m_type = ceiling ? kTypeCelPnl : kTypeFlrPnl;
+  GetTreeInfo()->SetName(ceiling ? kCeilingName : kFloorName);
+  if (const CModelDoc* doc = GetDoc()) {
+    m_pMaterial = doc->GetDefaultMaterial(ceiling ? CModelDoc::kMtlCeiling : CModelDoc::kMtlFloor);
+  }
+}
+
+CRomPnl::CRomPnl(CBeam* beam) : m_pBeam(beam) {
+  m_category = kCategoryRomPnl;
+  m_type = kTypeBemPnl;
+  GetTreeInfo()->SetName(kBeamFaceName);
+  SetAlive(false);
+}
+
+void CRomPnl::SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops) {
+  m_holes.clear();
+  if (loops.empty()) {
+    ReplaceOutline(nullptr, 0);
+    return;
+  }
+  ReplaceOutline(std::move(loops.front()), 0);
+  for (size_t i = 1; i < loops.size(); ++i) m_holes.push_back(std::move(loops[i]));
+}
+
+CPln* CRomPnl::GetSharedPlane() {
+  CModelDoc* doc = GetDoc();
+  if (doc == nullptr || (m_pPlate == nullptr && m_pBeam == nullptr) || m_pOutline == nullptr) return nullptr;
+  doc->m_romPln.Fit(this);
+  return &doc->m_romPln;
+}
+
+void CRomPnl::RefitPlane() {
+  if (auto* plane = dynamic_cast<CRomPln*>(m_pPlane.get()); plane != nullptr && m_pOutline->GetSize() > 0) {
+    plane->Fit(this);
+  }
+}
+
+void CRomPnl::Update(int /*force*/) {
+  const uint8_t state = m_state;
+  m_state = kStateUnchanged;  // white
+  CPanelBase::Update(1);
+  m_state = state;
+}
+
+void CRomPnl::AddHoleLoops(CLoop3DAry& loops) const {
+  for (const auto& hole : m_holes) loops.Add(*hole);
+}
+
+bool CRomPnl::IsInHole(CPC* pc) const {
+  for (const auto& hole : m_holes) {
+    CPC probe = *pc;
+    probe.ResetHit();
+    probe.best = kNoPickDistance;
+    probe.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
+    if (hole->HitTest(&probe)) return true;
+  }
+  return false;
+}
+
+void CRomPnl::DrawHoleOutlines(CRC* rc) const {
+  for (const auto& hole : m_holes) hole->DrawOutline(rc);
+}
+
+CAttach* CRomPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/) {
+  if (elm == nullptr || m_pOutline == nullptr) return nullptr;
+  elm->SetAttach(nullptr);
+  if (auto* part = dynamic_cast<CParts*>(elm)) {
+    const bool roomHeight = (part->m_placeFlags & CParts::kPlaceRoomHeight) != 0;
+    const bool wallContact = (part->m_contact & (CParts::kContactFloor | CParts::kContactCeiling)) != 0;
+    if (part->m_fixing == CParts::kFixThroughWall) return nullptr;
+    if (part->m_carrierKind == CParts::kCarrierWall && wallContact) return nullptr;
+    if (!IsFloor() && part->m_carrierKind == CParts::kCarrierFloor && roomHeight) return nullptr;
+  }
+  CVector3D at = point;
+  if (m_type != kTypeBemPnl) at.z = m_pOutline->GetZ(point);
+  auto attach = std::make_unique<CAttach>();
+  CAttach* made = attach.get();
+  made->SetElement(elm, this);
+  made->m_position = at;
+  made->Place(m_pOutline->normal, at);
+  Add(std::move(attach));
+  SettleAttachment(made);
+  return made;
+}
+
+CContainer* CRomPnl::GetFacingPanel(const CVector3D& point) {
+  if (m_pPlate == nullptr || m_pPlate->m_pRoom == nullptr) return nullptr;
+  const CRomPlt& other = IsFloor() ? m_pPlate->m_pRoom->m_ceiling : m_pPlate->m_pRoom->m_floor;
+  const CVector2D plan(point.x, point.y);
+  for (CContainer* surface : other.m_surfaces) {
+    const CLoop3D* outline = surface->GetOutline();
+    if (surface->IsAlive() && outline != nullptr && CLoop2D(*outline).IsInside(plan, true)) return surface;
+  }
+  return nullptr;
+}
+
+void CRomPnl::RemoveFromOwner() {
+  if (m_pPlate != nullptr) RemovePtr(m_pPlate->m_surfaces, static_cast<CContainer*>(this));
+}
+
+int CRomPnl::HasDaylightOpenings() const { return IsCeiling() && GetSize() > 0 ? 1 : 0; }

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/surface/Texture.h"
+#include "model/panels/PnlAtc.h"
+#include "model/panels/RomPnl.h"
+#include "model/panels/tests/PanelFixture.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/walls/tests/WallFixture.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+// Area covered by the mesh's faces, each fanned from its first corner.
+double MeshArea(const CPolygon& mesh) {
+  double area = 0.0;
+  size_t at = 0;
+  for (int f = 0; f < mesh.m_nFace; ++f) {
+    const size_t n = static_cast<size_t>(mesh.m_corners[static_cast<size_t>(f)]);
+    const CVector3D a(mesh.m_positions[static_cast<size_t>(mesh.m_indices[at])]);
+    for (size_t k = 1; k + 1 < n; ++k) {
+      const CVector3D b(mesh.m_positions[static_cast<size_t>(mesh.m_indices[at + k])]);
+      const CVector3D c(mesh.m_positions[static_cast<size_t>(mesh.m_indices[at + k + 1])]);
+      area += (b - a).Cross(c - a).Length() / 2.0;
+    }
+    at += n;
+  }
+  return area;
+}
+
+}  // namespace
+
+class PanelTest : public WallTest {
+ protected:
+  void SetUp() override {
+    WallTest::SetUp();
+    wall = AddWall(0, 0, 4000, 0);
+    RebuildAll({wall});
+    panel = LivePanels(wall->m_right)[0];
+  }
+
+  CWall* wall = nullptr;
+  CWalPnl* panel = nullptr;
+};
+
+TEST_F(PanelTest, OutlineRunsAlongTheFloorAndBackAlongTheCeiling) {
+  ASSERT_NE(panel->m_pOutline, nullptr);
+  const std::vector<CVector3D> expected{{0, -75, 0}, {4000, -75, 0}, {4000, -75, 2500}, {0, -75, 2500}};
+  EXPECT_EQ(panel->m_pOutline->points, expected);
+  EXPECT_EQ(panel->m_floorCount, 2);
+  EXPECT_EQ(panel->GetCeilingCount(), 2);
+  EXPECT_NEAR(panel->m_pOutline->normal.y, -1.0, 1e-12);
+
+  // A raised ceiling moves the ceiling points and the panel is rebuilt.
+  doc->m_ceilingSlp->m_height = 2700.0;
+  doc->RebuildSections();
+  EXPECT_EQ(panel->m_pOutline->points[2].z, 2700.0);
+  EXPECT_TRUE(panel->IsDirty());
+}
+
+TEST_F(PanelTest, AnOpeningIsCutOutOfTheMeshUntilItIsDetached) {
+  // Rooms update the panels of their loops; here the test does.
+  panel->Update(0);
+  ASSERT_NE(panel->GetMesh(), nullptr);
+  EXPECT_NEAR(MeshArea(*panel->GetMesh()), 4000.0 * 2500.0, 1e-3);
+
+  CParts* door = AddOpening(*doc, 800, 2000);
+  CAttach* attach = panel->AttachAt(door, {2000, -75, 0}, 0);
+  ASSERT_NE(attach, nullptr);
+  ASSERT_TRUE(attach->CElement::IsAlive());
+  panel->Update(1);
+  EXPECT_NEAR(MeshArea(*panel->GetMesh()), 4000.0 * 2500.0 - 800.0 * 2000.0, 1e-3);
+
+  EXPECT_EQ(panel->Detach(door), 1);
+  EXPECT_EQ(panel->GetSize(), 0);
+  EXPECT_NEAR(MeshArea(*panel->GetMesh()), 4000.0 * 2500.0, 1e-3);
+  EXPECT_EQ(panel->Detach(door), 0);
+}
+
+TEST_F(PanelTest, AttachingStopsAtThePanelsEndsAndKeepsTheDistanceToTheNearerEnd) {
+  CParts* part = AddOpening(*doc, 100, 100);
+  struct Case {
+    CVector3D point;
+    bool accepted;
+    double along;
+    double toEnd;
+  };
+  const Case cases[] = {
+      {{1000, -75, 500}, true, -1000, -1000},
+      {{3500, -75, 500}, true, 1500, 500},
+      {{4000, -75, 500}, true, 2000, 0},
+      {{4000.01, -75, 500}, false, 0, 0},
+      {{2000, 0, 500}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CAttach* attach = panel->AttachAt(part, c.point, 0);
+    EXPECT_EQ(attach != nullptr, c.accepted) << c.point.x;
+    if (attach == nullptr) continue;
+    auto* placed = dynamic_cast<CPnlAtc*>(attach);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NEAR(placed->m_offset.x, c.along, 1e-9);
+    EXPECT_NEAR(placed->m_endPos.x, c.toEnd, 1e-9);
+    EXPECT_EQ(placed->m_endPos.y, 500.0);
+    delete attach;
+  }
+}
+
+TEST_F(PanelTest, TextureFrameStartsAtTheLowerCornerOfTheOutline) {
+  // Tiles of 1000 x 500 mm over the 4000 x 2500 panel.
+  CTexture texture;
+  texture.m_sizeOn = 1;
+  texture.m_width = 1000.0;
+  texture.m_height = 500.0;
+  panel->m_pTexture = &texture;
+  panel->Update(1);
+  const CPolygon* mesh = panel->GetMesh();
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_TRUE(mesh->HasTexCoords());
+  float low[2] = {1e9f, 1e9f};
+  float high[2] = {-1e9f, -1e9f};
+  for (const CTexCoord& t : mesh->m_texCoords) {
+    low[0] = std::min(low[0], t.u);
+    low[1] = std::min(low[1], t.v);
+    high[0] = std::max(high[0], t.u);
+    high[1] = std::max(high[1], t.v);
+  }
+  EXPECT_NEAR(low[0], 0.0f, 1e-5);
+  EXPECT_NEAR(low[1], 0.0f, 1e-5);
+  EXPECT_NEAR(high[0], 4.0f, 1e-5);
+  EXPECT_NEAR(high[1], 5.0f, 1e-5);
+  panel->m_pTexture = nullptr;
+}
+
+TEST_F(PanelTest, FacingPanelIsOnTheOtherSideOfTheWall) {
+  CWall* cross = AddWall(2000, 0, 2000, 3000);
+  RebuildAll({cross});
+  const auto left = LivePanels(wall->m_left);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(panel->GetFacingPanel({1000, -75, 0}), left[1]);
+  EXPECT_EQ(panel->GetFacingPanel({3000, -75, 0}), left[0]);
+  EXPECT_EQ(left[0]->GetFacingPanel({3000, 75, 0}), panel);
+  EXPECT_EQ(panel->FindPanelAt({1000, 75, 0}), panel);
+}
+
+TEST_F(PanelTest, FloorSurfaceIsNotPickedInsideItsHole) {
+  CRomPnl floor(nullptr, CRomPlt::kFloor);
+  EXPECT_EQ(floor.m_type, kTypeFlrPnl);
+  std::vector<std::unique_ptr<CLoop3D>> loops;
+  loops.push_back(std::make_unique<CLoop3D>());
+  loops.back()->points = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  loops.push_back(std::make_unique<CLoop3D>());
+  loops.back()->points = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
+  loops.back()->CalcNormal();
+  floor.SetLoops(std::move(loops));
+
+  CCamera camera;
+  pick_test::SetUpTopCamera(camera, 400);
+  const auto pick = [&](double x, double y) {
+    CPC pc;
+    pc.camera = &camera;
+    pc.faceFlags = CPC::kFrontFaces;
+    const CVector2D at = pick_test::Window(camera, {x, y, 0});
+    pc.SetPoint(static_cast<int>(at.x), static_cast<int>(at.y));
+    return floor.HitTest(&pc, nullptr) != nullptr;
+  };
+  EXPECT_TRUE(pick(60, 60));
+  EXPECT_FALSE(pick(0, 0));
+  EXPECT_FALSE(pick(150, 0));
+}
