@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CMaterial;
@@ -21,4 +22,9 @@ struct CFaceAry {
   const int8_t* cornerCounts = nullptr;  // one per face
   const int32_t* indices = nullptr;      // the faces' corners one face after another
   const uint8_t* colors = nullptr;       // three bytes per vertex, or null
+  // While the polygon draws from bound vertex arrays: the vertices they hold
+  // and the digest of the faces against them, with which layers draw their
+  // faces in batches; 0 otherwise.
+  size_t boundVertices = 0;
+  uint64_t digest = 0;
 };

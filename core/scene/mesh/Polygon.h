@@ -10,6 +10,7 @@
 #include "core/geometry/Quad.h"
 #include "core/geometry/Vector.h"
 #include "core/scene/element/Element.h"
+#include "core/scene/mesh/FaceBatch.h"
 #include "core/scene/mesh/PgnAttr.h"
 
 class CArchive;
@@ -167,9 +168,13 @@ class CPolygon : public CElement {
   void DrawFaces(CRC* rc, int alpha);
   void BindArrays() const;
   void ReleaseArrays() const;
-  void DrawBasePass(CRC* rc) const;
+  // Draws the faces one by one, or in batches when one is given.
+  void DrawBasePass(CRC* rc, const CFaceBatch* batch) const;
+  // The faces as batches against the positions, rebuilt when they changed.
+  const CFaceBatch& GetBatch() const;
 
   std::unique_ptr<CMultiTxtAry> m_layers;
+  mutable CFaceBatch m_batch;
 };
 
 // An ordered list of polygons that owns them. Entries may be null.

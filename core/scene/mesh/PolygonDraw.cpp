@@ -54,6 +54,19 @@ class ScopedPlacement {
 // draw; nothing of a hidden one is drawn.
 bool IsHiddenInContext(const CRC* rc) { return rc->displayState == kDisplayHidden; }
 
+// Calls visit(face, first, count) for every face as it is drawn: with the
+// corners its count asks for as far as the indices reach.
+template <typename Visit>
+void ForEachDrawnFace(const std::vector<int8_t>& corners, const std::vector<int32_t>& indices, Visit visit) {
+  size_t position = 0;
+  for (size_t face = 0; face < corners.size(); ++face) {
+    const auto asked = static_cast<size_t>(std::max<int>(corners[face], 0));
+    const size_t count = std::min(asked, indices.size() - position);
+    visit(static_cast<int32_t>(face), static_cast<int32_t>(position), static_cast<int32_t>(count));
+    position += count;
+  }
+}
+
 }  // namespace
 
 void CPolygon::Draw(CRC* rc, const CMatrix3D* matrix) {
@@ -97,10 +110,21 @@ void CPolygon::DrawFaces(CRC* rc, int alpha) {
     glVertexPointer(kPositionFloats, GL_FLOAT, 0, stretched.data());
   }
 
+  // Filled faces from bound positions go in batches of triangles; outlines
+  // stay face by face, so that a quad shows no diagonal.
+  const bool filled = (rc->drawMode & kDrawFilled) != 0;
+  const CFaceBatch* batch = filled && boundPositions ? &GetBatch() : nullptr;
   const CMultiTxtAry* layers = GetLayers();
   const bool covered = layers != nullptr && layers->UseOffset(rc) != 0;
-  if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc);
-  if (layers != nullptr) layers->BeginOffset(rc, CFaceAry(*this));
+  if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc, batch);
+  if (layers != nullptr) {
+    CFaceAry faces(*this);
+    if (batch != nullptr) {
+      faces.boundVertices = m_positions.size();
+      faces.digest = batch->GetDigest();
+    }
+    layers->BeginOffset(rc, faces);
+  }
 
   if (twoSided) {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
@@ -137,7 +161,19 @@ void CPolygon::ReleaseArrays() const {
   glDisableClientState(GL_COLOR_ARRAY);
 }
 
-void CPolygon::DrawBasePass(CRC* rc) const {
+const CFaceBatch& CPolygon::GetBatch() const {
+  const uint64_t digest = CFaceBatch::Digest(m_corners, m_indices, m_positions.size());
+  if (!m_batch.IsFor(digest)) {
+    m_batch.Begin(digest, m_positions.size());
+    ForEachDrawnFace(m_corners, m_indices, [&](int32_t face, int32_t first, int32_t count) {
+      m_batch.Add(face, m_indices.data(), first, count);
+    });
+    m_batch.End();
+  }
+  return m_batch;
+}
+
+void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch) const {
   const bool useCoords = rc->textureBound != 0 && HasTexCoords() && m_texCoords.size() == m_positions.size();
   const bool sphereMap = useCoords && m_pTexture != nullptr && m_pTexture->m_reflectionOn != 0;
   if (sphereMap) {
@@ -150,12 +186,17 @@ void CPolygon::DrawBasePass(CRC* rc) const {
     glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, m_texCoords.data());
   }
   const bool faceNormals = !HasVertexNormals() && m_normals.size() == m_corners.size();
-  size_t position = 0;
-  for (size_t face = 0; face < m_corners.size(); ++face) {
+  const auto drawOne = [&](int32_t face, int32_t first, int32_t count) {
     glBegin(GL_POLYGON);
-    if (faceNormals) glNormal3fv(&m_normals[face].x);
-    for (int c = 0; c < m_corners[face] && position < m_indices.size(); ++c) glArrayElement(m_indices[position++]);
+    if (faceNormals) glNormal3fv(&m_normals[static_cast<size_t>(face)].x);
+    for (int32_t k = first; k < first + count; ++k) glArrayElement(m_indices[static_cast<size_t>(k)]);
     glEnd();
+  };
+  // A normal per face is no array: such faces are drawn one by one.
+  if (batch != nullptr && !faceNormals) {
+    batch->Draw(m_indices.data(), drawOne);
+  } else {
+    ForEachDrawnFace(m_corners, m_indices, drawOne);
   }
   if (sphereMap) {
     glDisable(GL_TEXTURE_GEN_S);
@@ -179,15 +220,24 @@ int CPolygon::DrawHighlight(CRC* rc, const CMatrix3D* matrix) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4fv(color);
-    size_t position = 0;
-    for (int8_t corners : m_corners) {
+    const auto drawOne = [&](int32_t, int32_t first, int32_t count) {
       glBegin(GL_POLYGON);
-      for (int c = 0; c < corners && position < m_indices.size(); ++c) {
-        const auto v = static_cast<size_t>(m_indices[position++]);
+      for (int32_t k = first; k < first + count; ++k) {
+        const auto v = static_cast<size_t>(m_indices[static_cast<size_t>(k)]);
         if (v < m_positions.size()) glVertex3fv(&m_positions[v].x);
       }
       glEnd();
+    };
+    // The batch draws from the positions alone; the arrays the context has
+    // bound come back afterwards.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    for (GLenum array : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY}) {
+      glDisableClientState(array);
     }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(kPositionFloats, GL_FLOAT, 0, m_positions.data());
+    GetBatch().Draw(m_indices.data(), drawOne);
+    glPopClientAttrib();
     if (blending == GL_FALSE) glDisable(GL_BLEND);
     rc->SetDrawMode(mode);
   }

@@ -152,6 +152,7 @@ CTexture* CMultiTxt::GetTexture() const {
 
 int CMultiTxt::Update(const CVtxAry* vertices, const CFaceAry* faces) {
   if (vertices == nullptr || m_pProjection == nullptr) return 0;
+  ++m_version;
   m_coords = m_pProjection->CalcTexCoords(vertices, faces);
   // Flags of an earlier texture or face list must not hide faces now.
   m_faceFlags.clear();
@@ -165,6 +166,7 @@ int CMultiTxt::UpdateFaceFlags(const CFaceAry* faces) {
       m_coords.empty()) {
     return 0;
   }
+  ++m_version;
   m_faceFlags.assign(static_cast<size_t>(std::max<int32_t>(faces->faceCount, 0)), 0);
   const bool planar = m_pProjection->IsPlanar();
   FaceScratch scratch;
@@ -235,15 +237,35 @@ void CMultiTxt::DrawFaces(const CFaceAry& faces, bool coordArray) const {
   const bool cornerCoords = HasCornerCoords();
   // Flags of another face list are stale: every face is drawn until the next update.
   const bool flagged = !m_faceFlags.empty() && m_faceFlags.size() == static_cast<size_t>(faces.faceCount);
-  ForEachFace(faces, [&](int32_t face, int32_t first, int32_t count) {
-    if (flagged && m_faceFlags[static_cast<size_t>(face)] != kFaceCovered) return;
-    if (!HasCoordsFor(faces, first, count, coordArray)) return;
+  const auto drawn = [&](int32_t face, int32_t first, int32_t count) {
+    if (flagged && m_faceFlags[static_cast<size_t>(face)] != kFaceCovered) return false;
+    return HasCoordsFor(faces, first, count, coordArray);
+  };
+  const auto drawOne = [&](int32_t, int32_t first, int32_t count) {
     glBegin(GL_POLYGON);
     for (int32_t k = first; k < first + count; ++k) {
       if (cornerCoords) glTexCoord2fv(&m_coords[static_cast<size_t>(k)].u);
       glArrayElement(faces.indices[k]);
     }
     glEnd();
+  };
+  // Coordinates per vertex come from an array like the rest, so the faces
+  // can go in batches; a coordinate per corner goes with each corner.
+  if (coordArray && faces.boundVertices > 0) {
+    const uint64_t counts = static_cast<uint64_t>(faces.faceCount) << 32 | static_cast<uint32_t>(faces.indexCount);
+    const uint64_t digest = CFaceBatch::Digest(CFaceBatch::Digest(faces.digest, m_version), counts);
+    if (!m_batch.IsFor(digest)) {
+      m_batch.Begin(digest, std::min(faces.boundVertices, m_coords.size()));
+      ForEachFace(faces, [&](int32_t face, int32_t first, int32_t count) {
+        if (drawn(face, first, count)) m_batch.Add(face, faces.indices, first, count);
+      });
+      m_batch.End();
+    }
+    m_batch.Draw(faces.indices, drawOne);
+    return;
+  }
+  ForEachFace(faces, [&](int32_t face, int32_t first, int32_t count) {
+    if (drawn(face, first, count)) drawOne(face, first, count);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/geometry/Vector.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/mesh/FaceBatch.h"
 
 class CArchive;
 class CProjection;
@@ -77,6 +78,9 @@ class CMultiTxt : public CTreeElm {
   CProjection* m_pProjection = nullptr;  // of the part's projection array; not owned
   std::vector<CTexCoord> m_coords;
   std::vector<uint8_t> m_faceFlags;
+  // Counts the changes of coordinates and face flags, which decide the faces drawn.
+  uint64_t m_version = 0;
+  mutable CFaceBatch m_batch;
 };
 
 // Reads one layer: the projection index selects the copy context's source

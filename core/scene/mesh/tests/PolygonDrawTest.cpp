@@ -212,4 +212,53 @@ TEST_F(PolygonDrawTest, NothingIsDrawnWhileTheContextDrawsSomethingHidden) {
   ExpectLevel(kInside, kInside, 0, 0, 0);
 }
 
+// Faces go to GL in batches kept from draw to draw; faces changed in place
+// are drawn as they now are.
+TEST_F(PolygonDrawTest, FacesChangedInPlaceAreDrawnAsTheyNowAre) {
+  MeshData mesh = pgn_test::Square(-24.0f, -8.0f, 16.0f);
+  const MeshData right = pgn_test::Square(8.0f, -8.0f, 16.0f);
+  mesh.positions.insert(mesh.positions.end(), right.positions.begin(), right.positions.end());
+  mesh.flags |= CPolygon::kVertexNormals;
+  mesh.normals.assign(mesh.positions.size(), {0, 0, 1});
+  std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+  polygon->m_pMaterial = &grey;
+  const int lit = LitLevel(kGrey);
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved);
+    if (moved) {
+      for (int32_t& index : polygon->m_indices) index += 4;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    polygon->Draw(rc.get(), nullptr);
+    Capture();
+    ExpectLevel(kCentre - 16, kCentre, moved ? 0 : lit, moved ? 0 : lit, moved ? 0 : lit);
+    ExpectLevel(kCentre + 16, kCentre, moved ? lit : 0, moved ? lit : 0, moved ? lit : 0);
+  }
+}
+
+// Outlines are drawn face by face: a quad shows its four sides and no diagonal.
+TEST_F(PolygonDrawTest, OutlinesShowNoDiagonal) {
+  MeshData mesh = FacingSquare();
+  mesh.colors = {CColor::Red};
+  mesh.flags |= CPolygon::kVertexNormals;
+  mesh.normals.assign(4, {0, 0, 1});
+  std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+  polygon->m_normals.clear();
+  rc->SetDrawMode(kDrawDepthTest);
+  polygon->Draw(rc.get(), nullptr);
+  Capture();
+  int side = 0;
+  for (int x = kCentre - static_cast<int>(kHalf) - 1; x <= kCentre - static_cast<int>(kHalf) + 1; ++x) {
+    side = std::max(side, Level(x, kCentre));
+  }
+  EXPECT_EQ(side, 255);
+  // Neither diagonal comes near the middle of the square.
+  for (int d = -8; d <= 8; ++d) {
+    for (int x = kCentre + d - 1; x <= kCentre + d + 1; ++x) {
+      EXPECT_EQ(Level(x, kCentre + d), 0) << x << "," << kCentre + d;
+      EXPECT_EQ(Level(x, kCentre - d), 0) << x << "," << kCentre - d;
+    }
+  }
+}
+
 }  // namespace
