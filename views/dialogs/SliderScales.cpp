@@ -1,0 +1,141 @@
+#include "views/dialogs/SliderScales.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vw {
+namespace {
+
+// A slider position from a value already on the position scale: truncated
+// toward zero and held to 0..steps; NaN gives 0.
+int HeldPos(double scaled, int steps) {
+  if (!(scaled > 0.0)) {
+    return 0;
+  }
+  return static_cast<int>(std::min(scaled, static_cast<double>(steps)));
+}
+
+constexpr double kCameraMinAngle = 30.0;
+constexpr double kCameraAngleStep = 5.0;
+constexpr double kCameraHeightStep = 250.0;
+constexpr double kMaterialStep = 10.0;
+// Half intensity at a third of the spread: degrees x pi / 540 radians.
+constexpr double kSpreadToRadians = std::numbers::pi / 540.0;
+// Below this angle the spot is a needle: the exponent's ceiling.
+constexpr double kMinSpotAngle = 0.001;
+constexpr double kMaxExponent = 10000.0;
+constexpr double kLampAngleStep = 10.0;
+constexpr double kTextureAngleStep = 15.0;
+constexpr double kTextureMaxAngle = 180.0;
+
+}  // namespace
+
+double ToTenth(double value) { return std::trunc(value * 10.0 + 0.5) * 0.1; }
+
+int CameraAngleToPos(double degrees) {
+  if (!(degrees >= kCameraMinAngle)) {
+    return 0;
+  }
+  return HeldPos((degrees - kCameraMinAngle) * 0.2 + 0.5, kCameraAngleSteps);
+}
+
+double CameraPosToAngle(int pos) { return ToTenth(pos * kCameraAngleStep + kCameraMinAngle); }
+
+int CameraHeightToPos(double millimetres) { return HeldPos(millimetres * 0.004 + 0.5, kCameraHeightSteps); }
+
+double CameraPosToHeight(int pos) { return ToTenth(pos * kCameraHeightStep); }
+
+int PercentToPos(double percent) { return HeldPos((percent + 0.001) * 0.1 + 0.5, kMaterialSteps); }
+
+int EmissionToPos(double emission) { return HeldPos(emission * 0.1, kMaterialSteps); }
+
+float MaterialPosToValue(int pos) { return static_cast<float>(pos * kMaterialStep); }
+
+double SpreadFromExponent(double exponent) {
+  // No fall-off at all (or a damaged exponent): the widest spread.
+  if (!(exponent > 0.0)) {
+    return kLampMaxAngle;
+  }
+  const double halfAngle = std::acos(std::pow(0.5, 1.0 / exponent));
+  return std::trunc(halfAngle * 5400.0 / std::numbers::pi + 0.5) * 0.1;
+}
+
+double ExponentFromSpread(double spread) {
+  const double angle = spread * kSpreadToRadians;
+  return angle >= kMinSpotAngle ? std::log(0.5) / std::log(std::cos(angle)) : kMaxExponent;
+}
+
+double CutFromHalfAngle(double halfAngle) {
+  return std::trunc(halfAngle * 3600.0 / std::numbers::pi + 0.5) * 0.1;
+}
+
+double HalfAngleFromCut(double cut) { return cut * std::numbers::pi / 360.0; }
+
+int LampAngleToPos(double degrees) { return HeldPos(degrees / kLampAngleStep, kLampAngleSteps); }
+
+double LampPosToAngle(int pos) { return pos * kLampAngleStep; }
+
+int BrightnessToPos(double candela, int method) {
+  constexpr int kWebMethod = 4;
+  const double b = method == kWebMethod ? candela * 0.1 : candela;
+  if (!(b >= 15.0)) {
+    return 0;
+  }
+  if (b < 150.0) {
+    return std::min(5, static_cast<int>(b * 0.05 + 0.5));
+  }
+  if (b < 1500.0) {
+    return std::min(kLampBrightnessSteps, static_cast<int>(b * 0.005 + 0.5 + 5.0));
+  }
+  return kLampBrightnessSteps;
+}
+
+float PosToBrightness(int pos, int method) {
+  constexpr int kWebMethod = 4;
+  float candela = 1000.0f;
+  if (pos <= 0) {
+    candela = 10.0f;
+  } else if (pos <= 5) {
+    candela = pos * 20.0f;
+  } else if (pos < kLampBrightnessSteps) {
+    candela = (pos - 5) * 200.0f;
+  }
+  return method == kWebMethod ? candela * 10.0f : candela;
+}
+
+const std::array<CColor, kLampPresetCount>& LampPresetColors() {
+  static const std::array<CColor, kLampPresetCount> presets = {{
+      {0.94f, 0.75f, 0.5f},   // 白熱電球
+      {0.8f, 0.9f, 0.9f},     // 蛍光ﾗﾝﾌﾟ
+      {0.94f, 0.75f, 0.5f},   // ﾊﾛｹﾞﾝﾗﾝﾌﾟ
+      {0.96f, 0.5f, 0.25f},   // ﾛｰｿｸの火
+      {0.98f, 0.25f, 0.2f},   // 1000K
+      {0.96f, 0.5f, 0.25f},   // 2000K
+      {0.94f, 0.75f, 0.5f},   // 3000K
+      {0.92f, 0.9f, 0.75f},   // 4000K
+      {1.0f, 1.0f, 1.0f},     // 5000K
+      {0.8f, 0.9f, 0.9f},     // 6000K
+      {0.7f, 0.8f, 0.92f},    // 7000K
+      {0.6f, 0.7f, 0.94f},    // 8000K
+      {0.5f, 0.5f, 0.96f},    // 9000K
+      {0.3f, 0.3f, 0.98f},    // 10000K
+      {0.2f, 0.2f, 1.0f},     // 11000K
+  }};
+  return presets;
+}
+
+double GammaOfPos(int pos) {
+  static constexpr std::array<double, kGammaSteps + 1> kPowers = {2.0, 1.8, 1.6, 1.4, 1.2, 1.0,
+                                                                   0.9, 0.8, 0.7, 0.6, 0.5};
+  return kPowers[static_cast<size_t>(std::clamp(pos, 0, kGammaSteps))];
+}
+
+int TextureAngleToPos(double degrees) {
+  const double held = std::isnan(degrees) ? 0.0 : std::clamp(degrees, -kTextureMaxAngle, kTextureMaxAngle);
+  return kTextureAngleSteps / 2 + static_cast<int>(held / kTextureAngleStep);
+}
+
+double TexturePosToAngle(int pos) { return (pos - kTextureAngleSteps / 2) * kTextureAngleStep; }
+
+}  // namespace vw

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+
+#include "core/geometry/Color.h"
+
+// The slider scales and unit conversions of the view controls' item dialogs
+// (camera, material, lamp, texture). Positions are held to each slider's
+// range, so damaged values from files never reach an integer conversion.
+namespace vw {
+
+// Camera: view angle 30..120 degrees in steps of 5 on positions 0..18, height
+// 0..5000 mm in steps of 250 on positions 0..20.
+inline constexpr int kCameraAngleSteps = 18;
+inline constexpr int kCameraHeightSteps = 20;
+int CameraAngleToPos(double degrees);
+double CameraPosToAngle(int pos);
+int CameraHeightToPos(double millimetres);
+double CameraPosToHeight(int pos);
+
+// Material: sliders 0..10, each step 10 % (or 10 lm/m² for emission).
+inline constexpr int kMaterialSteps = 10;
+int PercentToPos(double percent);
+int EmissionToPos(double emission);
+float MaterialPosToValue(int pos);
+
+// Lamp: spread and cut in degrees as the dialog shows them, against the
+// lamp's spot exponent (cos^x falls to a half at a third of the spread) and
+// its cut half-angle in radians.
+inline constexpr int kLampAngleSteps = 18;
+inline constexpr int kLampBrightnessSteps = 10;
+inline constexpr double kLampMaxAngle = 180.0;
+double SpreadFromExponent(double exponent);
+double ExponentFromSpread(double spread);
+double CutFromHalfAngle(double halfAngle);
+double HalfAngleFromCut(double cut);
+// v x 10 + 0.5 truncated, then a tenth: how the dialog settles typed angles.
+double ToTenth(double value);
+int LampAngleToPos(double degrees);
+double LampPosToAngle(int pos);
+// Brightness in candela; a distribution-file lamp (method 4) is read on a
+// scale ten times larger.
+int BrightnessToPos(double candela, int method);
+float PosToBrightness(int pos, int method);
+
+// The lamp's colour presets "白熱電球" .. "11000K".
+inline constexpr int kLampPresetCount = 15;
+const std::array<CColor, kLampPresetCount>& LampPresetColors();
+
+// Texture: colour correction 0 ("濃") .. 10 ("淡") as the power of a gamma
+// curve, and the angle -180..180 degrees in steps of 15 on positions 0..24.
+inline constexpr int kGammaSteps = 10;
+inline constexpr int kGammaNeutral = 5;
+inline constexpr int kTextureAngleSteps = 24;
+inline constexpr double kRadiansToDegrees = 57.29577951308232;
+inline constexpr double kDegreesToRadians = 0.017453292519943295;
+double GammaOfPos(int pos);
+int TextureAngleToPos(double degrees);
+double TexturePosToAngle(int pos);
+
+}  // namespace vw

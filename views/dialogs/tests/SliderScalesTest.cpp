@@ -1,0 +1,98 @@
+#include "views/dialogs/SliderScales.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace vw {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(SliderScalesTest, CameraAngleAndHeight) {
+  struct Case {
+    double value;
+    int pos;
+  };
+  for (const Case& c : {Case{47, 3}, Case{29.9, 0}, Case{30, 0}, Case{120, 18}, Case{120.1, 18}, Case{kNaN, 0}}) {
+    EXPECT_EQ(CameraAngleToPos(c.value), c.pos) << c.value;
+  }
+  EXPECT_DOUBLE_EQ(CameraPosToAngle(4), 50.0);
+  EXPECT_DOUBLE_EQ(CameraPosToAngle(18), 120.0);
+  for (const Case& c : {Case{1600, 6}, Case{-1, 0}, Case{5000, 20}, Case{6000, 20}, Case{124, 0}, Case{125, 1}}) {
+    EXPECT_EQ(CameraHeightToPos(c.value), c.pos) << c.value;
+  }
+  EXPECT_DOUBLE_EQ(CameraPosToHeight(7), 1750.0);
+}
+
+TEST(SliderScalesTest, MaterialPercentAndEmission) {
+  struct Case {
+    double value;
+    int pos;
+  };
+  for (const Case& c : {Case{20, 2}, Case{25, 3}, Case{24.9, 2}, Case{100, 10}, Case{0, 0}, Case{1e30, 10},
+                        Case{-50, 0}, Case{kNaN, 0}}) {
+    EXPECT_EQ(PercentToPos(c.value), c.pos) << c.value;
+  }
+  for (const Case& c : {Case{500, 10}, Case{99, 9}, Case{100, 10}, Case{5, 0}}) {
+    EXPECT_EQ(EmissionToPos(c.value), c.pos) << c.value;
+  }
+  EXPECT_FLOAT_EQ(MaterialPosToValue(2), 20.0f);
+}
+
+TEST(SliderScalesTest, LampSpreadAndCut) {
+  // Half intensity at 20 degrees is a spread of 60.
+  EXPECT_DOUBLE_EQ(SpreadFromExponent(std::log(0.5) / std::log(std::cos(20 * std::numbers::pi / 180))), 60.0);
+  EXPECT_DOUBLE_EQ(SpreadFromExponent(1.0), 180.0);
+  EXPECT_DOUBLE_EQ(SpreadFromExponent(0.0), 180.0);
+  EXPECT_DOUBLE_EQ(SpreadFromExponent(kNaN), 180.0);
+  EXPECT_NEAR(ExponentFromSpread(180.0), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(ExponentFromSpread(0.0), 10000.0);
+  EXPECT_DOUBLE_EQ(CutFromHalfAngle(std::numbers::pi / 4), 90.0);
+  EXPECT_DOUBLE_EQ(HalfAngleFromCut(90.0), std::numbers::pi / 4);
+  EXPECT_DOUBLE_EQ(ToTenth(60.04), 60.0);
+  EXPECT_DOUBLE_EQ(ToTenth(60.05), 60.1);
+  EXPECT_EQ(LampAngleToPos(95.0), 9);
+  EXPECT_EQ(LampAngleToPos(180.0), 18);
+  EXPECT_EQ(LampAngleToPos(-5.0), 0);
+  EXPECT_DOUBLE_EQ(LampPosToAngle(7), 70.0);
+}
+
+TEST(SliderScalesTest, LampBrightness) {
+  const float expected[] = {10, 20, 40, 60, 80, 100, 200, 400, 600, 800, 1000};
+  for (int pos = 0; pos <= kLampBrightnessSteps; ++pos) {
+    EXPECT_FLOAT_EQ(PosToBrightness(pos, 2), expected[pos]) << pos;
+    EXPECT_FLOAT_EQ(PosToBrightness(pos, 4), expected[pos] * 10) << pos;
+    // Each step's brightness finds its own position again.
+    EXPECT_EQ(BrightnessToPos(expected[pos], 2), pos) << pos;
+  }
+  struct Case {
+    double candela;
+    int method;
+    int pos;
+  };
+  for (const Case& c : {Case{1000, 4, 5}, Case{2000, 4, 6}, Case{140, 1, 5}, Case{14, 2, 0}, Case{1e9, 2, 10},
+                        Case{-3, 2, 0}, Case{kNaN, 2, 0}}) {
+    EXPECT_EQ(BrightnessToPos(c.candela, c.method), c.pos) << c.candela << " method " << c.method;
+  }
+}
+
+TEST(SliderScalesTest, TextureGammaAndAngle) {
+  EXPECT_DOUBLE_EQ(GammaOfPos(0), 2.0);
+  EXPECT_DOUBLE_EQ(GammaOfPos(kGammaNeutral), 1.0);
+  EXPECT_DOUBLE_EQ(GammaOfPos(10), 0.5);
+  struct Case {
+    double degrees;
+    int pos;
+  };
+  for (const Case& c : {Case{30, 14}, Case{-180, 0}, Case{180, 24}, Case{-14.9, 12}, Case{400, 24}, Case{kNaN, 12}}) {
+    EXPECT_EQ(TextureAngleToPos(c.degrees), c.pos) << c.degrees;
+  }
+  EXPECT_DOUBLE_EQ(TexturePosToAngle(8), -60.0);
+  EXPECT_NEAR(std::numbers::pi / 6 * kRadiansToDegrees, 30.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace vw
