@@ -1,0 +1,299 @@
+#include "views/dialogs/LmpDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/surface/Bmp.h"
+#include "platform/CommonDialogs.h"
+#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/LayoutCheck.h"
+#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/StaticControls.h"
+#include "testing/TempFolder.h"
+#include "views/dialogs/tests/ListFolder.h"
+#include "views/module/OrvViewApp.h"
+
+namespace vw {
+namespace {
+
+using namespace orv;
+namespace fs = std::filesystem;
+using D = CLmpDlg;
+
+CLamp Lamp(const std::string& name, uint8_t kind, uint8_t method) {
+  CLamp lamp;
+  lamp.GetTreeInfo()->SetName(name);
+  lamp.m_lightType = kind;
+  lamp.m_distribution = method;
+  lamp.m_intensity = 300.0f;
+  lamp.m_spotExponent = 1.0f;
+  lamp.m_cutoff = static_cast<float>(std::numbers::pi / 4);
+  return lamp;
+}
+
+std::unique_ptr<CLampWeb> Web() {
+  auto web = std::make_unique<CLampWeb>();
+  web->m_kind = CLampWeb::kKindSymmetric;
+  web->m_azimuthCount = 1;
+  web->m_polarCount = 3;
+  web->m_polarStep = static_cast<float>(std::numbers::pi / 4);
+  web->m_table = {100.0f, 80.0f, 20.0f};
+  return web;
+}
+
+// Runs a dialog loaded with `lamp` through one step; returns what it ended with.
+int RunOn(CLmpDlg& dialog, ModalScript::Step step) {
+  ModalScript script;
+  script.Then("vw::CLmpDlg", std::move(step));
+  const int result = dialog.DoModal();
+  EXPECT_TRUE(script.Problems().empty()) << script.Problems().front();
+  return result;
+}
+
+TEST(LmpDlgTest, NewLampIsAPointSpotOf100Candela) {
+  CLmpDlg dialog;
+  ASSERT_EQ(RunOn(dialog,
+                  [](DialogDriver& d) {
+                    EXPECT_EQ(d.Selection(D::kKind), 0);
+                    EXPECT_EQ(d.Selection(D::kMethod), 1);
+                    EXPECT_EQ(d.Selection(D::kColorList), 0);
+                    EXPECT_EQ(d.Text(D::kBrightness), "100");
+                    EXPECT_EQ(d.Text(D::kSpread), "60");
+                    EXPECT_EQ(d.Text(D::kCut), "180");
+                    EXPECT_EQ(d.Text(D::kBrightnessUnit), "cd");
+                    EXPECT_EQ(d.Position(D::kBrightnessSlider), 5);
+                    EXPECT_EQ(d.Position(D::kSpreadSlider), 6);
+                    EXPECT_FALSE(d.IsEnabled(D::kLength));
+                    EXPECT_TRUE(d.IsEnabled(D::kSpreadSlider));
+                    EXPECT_FALSE(d.IsEnabled(D::kSaveToList));
+                    EXPECT_FALSE(d.IsEnabled(D::kWebFile));
+                    EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().isNull());
+                    EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
+                    d.Click(IDOK);
+                  }),
+            IDOK);
+  CLamp lamp;
+  dialog.GetData(lamp);
+  EXPECT_EQ(lamp.m_lightType, CLamp::kLightPoint);
+  EXPECT_EQ(lamp.m_distribution, CLamp::kDistributionSpot);
+  EXPECT_FLOAT_EQ(lamp.m_intensity, 100.0f);
+  // Half intensity at 20 degrees.
+  EXPECT_NEAR(std::pow(std::cos(20 * std::numbers::pi / 180), lamp.m_spotExponent), 0.5, 1e-6);
+  EXPECT_GT(lamp.m_fluxFactor, 0.0f);
+}
+
+TEST(LmpDlgTest, SpreadAndCutAsTheyAreShown) {
+  struct Case {
+    uint8_t method;
+    float exponent;
+    float cutoff;
+    std::string spread;
+    std::string cut;
+  };
+  const float quarter = static_cast<float>(std::numbers::pi / 4);
+  for (const Case& c : {Case{2, 1.0f, quarter, "180", "90"}, Case{3, 50.0f, 0.1f, "180", "180"},
+                        Case{2, 0.0f, 4.0f, "180", "180"}, Case{2, 10000.0f, 0.0f, "2", "0"}}) {
+    CLmpDlg dialog(1, 0);
+    dialog.SetData(Lamp("a", CLamp::kLightPoint, c.method));
+    CLamp lamp = Lamp("a", CLamp::kLightPoint, c.method);
+    lamp.m_spotExponent = c.exponent;
+    lamp.m_cutoff = c.cutoff;
+    dialog.SetData(lamp);
+    RunOn(dialog, [&c](DialogDriver& d) {
+      EXPECT_EQ(d.Selection(D::kMethod), 1) << int(c.method);
+      EXPECT_EQ(d.Text(D::kSpread), c.spread) << c.exponent;
+      EXPECT_EQ(d.Text(D::kCut), c.cut) << c.cutoff;
+      d.Click(IDCANCEL);
+    });
+  }
+}
+
+TEST(LmpDlgTest, TypedAnglesBecomeExponentAndHalfAngle) {
+  struct Case {
+    std::string spread;
+    std::string cut;
+    float exponent;
+    float cutoff;
+  };
+  for (const Case& c : {Case{"180", "90", 1.0f, static_cast<float>(std::numbers::pi / 4)},
+                        Case{"0", "180", 10000.0f, static_cast<float>(std::numbers::pi / 2)},
+                        Case{"59.96", "45.04", static_cast<float>(std::log(0.5) / std::log(std::cos(std::numbers::pi / 9))),
+                             static_cast<float>(std::numbers::pi / 8)}}) {
+    CLmpDlg dialog(1, 0);
+    dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionSpot));
+    RunOn(dialog, [&c](DialogDriver& d) {
+      d.Type(D::kSpread, c.spread);
+      d.Type(D::kCut, c.cut);
+      d.Click(IDOK);
+    });
+    CLamp lamp;
+    dialog.GetData(lamp);
+    EXPECT_NEAR(lamp.m_spotExponent, c.exponent, c.exponent * 1e-5) << c.spread;
+    EXPECT_FLOAT_EQ(lamp.m_cutoff, c.cutoff) << c.cut;
+  }
+}
+
+TEST(LmpDlgTest, BrightnessSliderOfADistributionLamp) {
+  CLmpDlg dialog(1, 0);
+  CLamp lamp = Lamp("a", CLamp::kLightPoint, CLamp::kDistributionWeb);
+  lamp.m_intensity = 1000.0f;
+  dialog.SetData(lamp);
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Position(D::kBrightnessSlider), 5);
+    d.Type(D::kBrightness, "2000");
+    d.Drag(D::kBrightnessSlider, 10);
+    EXPECT_EQ(d.Text(D::kBrightness), "10000");
+    d.Drag(D::kBrightnessSlider, 6);
+    EXPECT_EQ(d.Text(D::kBrightness), "2000");
+    EXPECT_FALSE(d.IsEnabled(D::kSpread));
+    d.Click(IDOK);
+  });
+}
+
+TEST(LmpDlgTest, KindMethodAndPresetKeepTheTypedBrightness) {
+  CLmpDlg dialog(1, 0);
+  dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionUniform));
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(D::kSpread));
+    d.Choose(D::kKind, 1);
+    EXPECT_EQ(d.Text(D::kLength), "1000");
+    EXPECT_TRUE(d.IsEnabled(D::kLength));
+    d.Choose(D::kKind, 0);
+    EXPECT_EQ(d.Text(D::kLength), "0");
+    EXPECT_FALSE(d.IsEnabled(D::kLength));
+    d.Choose(D::kMethod, 1);
+    EXPECT_TRUE(d.IsEnabled(D::kSpread));
+    EXPECT_TRUE(d.IsEnabled(D::kCutSlider));
+    d.Type(D::kBrightness, "500");
+    d.Choose(D::kColorList, 9);  // 5000K
+    EXPECT_EQ(d.Text(D::kBrightness), "500");
+    d.Choose(D::kKind, 1);
+    d.Click(IDOK);
+  });
+  CLamp lamp;
+  dialog.GetData(lamp);
+  EXPECT_EQ(lamp.m_lightType, CLamp::kLightLine);
+  EXPECT_FLOAT_EQ(lamp.m_length, 1000.0f);
+  EXPECT_EQ(lamp.m_distribution, CLamp::kDistributionSpot);
+  EXPECT_FLOAT_EQ(lamp.m_intensity, 500.0f);
+  EXPECT_EQ(lamp.m_preset, 8);
+  EXPECT_EQ(lamp.m_color, CColor(1.0f, 1.0f, 1.0f));
+}
+
+TEST(LmpDlgTest, ColourDialogMakesTheColourUserDefined) {
+  const ColorDialogHandler previous = SetColorDialogResponder([](ColorDialogRequest& request) {
+    EXPECT_TRUE(request.fullOpen);
+    EXPECT_EQ(request.color, RGB(239, 191, 127));  // 白熱電球, truncated
+    request.color = RGB(255, 128, 0);
+    return true;
+  });
+  CLmpDlg dialog(1, 0);
+  CLamp lamp = Lamp("a", CLamp::kLightPoint, CLamp::kDistributionUniform);
+  lamp.m_preset = 0;
+  lamp.m_color = CColor(0.94f, 0.75f, 0.5f);
+  dialog.SetData(lamp);
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(D::kColorList), "白熱電球");
+    d.Click(D::kColor);
+    EXPECT_EQ(d.Selection(D::kColorList), 0);
+    d.Click(IDOK);
+  });
+  SetColorDialogResponder(previous);
+  dialog.GetData(lamp);
+  EXPECT_EQ(lamp.m_preset, 255);
+  EXPECT_EQ(lamp.m_color.GetRGB(), RGB(255, 128, 0));
+}
+
+TEST(LmpDlgTest, DistributionPassesOnlyWithItsMethod) {
+  // Cancel leaves the loaded lamp's own distribution alone.
+  CLamp lamp = Lamp("a", CLamp::kLightPoint, CLamp::kDistributionWeb);
+  lamp.SetWeb(Web());
+  lamp.m_webFileName = "down.pwy";
+  const CLampWeb* own = lamp.GetWeb();
+  {
+    CLmpDlg dialog(1, 0);
+    dialog.SetData(lamp);
+    RunOn(dialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(D::kWebFileName), "down.pwy");
+      d.Click(IDCANCEL);
+    });
+  }
+  ASSERT_EQ(lamp.GetWeb(), own);
+  EXPECT_EQ(own->m_table.size(), 3u);
+
+  // OK keeps it with the method and drops it with any other.
+  for (const int entry : {2, 1}) {
+    CLmpDlg dialog(1, 0);
+    dialog.SetData(lamp);
+    RunOn(dialog, [entry](DialogDriver& d) {
+      d.Choose(D::kMethod, entry);
+      d.Click(IDOK);
+    });
+    CLamp target = Lamp("b", CLamp::kLightPoint, CLamp::kDistributionUniform);
+    target.SetWeb(Web());
+    target.SetThumbnail(std::make_unique<CBMP>());
+    target.GetThumbnail()->Create(4, 4);
+    dialog.GetData(target);
+    EXPECT_EQ(target.GetTreeInfo()->GetName(), "a");
+    EXPECT_EQ(target.GetWeb() != nullptr, entry == 2);
+    EXPECT_EQ(target.m_webFileName, entry == 2 ? "down.pwy" : "");
+    ASSERT_NE(target.GetThumbnail(), nullptr);
+    EXPECT_EQ(target.GetThumbnail()->m_width, 4);
+  }
+}
+
+TEST(LmpDlgTest, SaveToListWritesALampFile) {
+  TempFolder folder;
+  ListFolder chooser(folder.Path());
+  theApp.m_folders.lamp = "C:\\Lib\\Lamp";
+  CLmpDlg dialog(1, 0);
+  CLamp lamp = Lamp("ﾀﾞｳﾝﾗｲﾄ", CLamp::kLightLine, CLamp::kDistributionSpot);
+  lamp.m_length = 600.0f;
+  dialog.SetData(lamp);
+  RunOn(dialog, [](DialogDriver& d) {
+    d.Type(D::kBrightness, "800");
+    d.Type(D::kLength, "1200");
+    const QImage before = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
+    d.Click(D::kSaveToList);
+    // The preview is back in place after the 73 x 60 thumbnail was written.
+    EXPECT_EQ(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().size(), before.size());
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.m_savedToList, 1);
+  EXPECT_EQ(theApp.m_folders.lamp, folder.Path().string());
+  theApp.m_folders.lamp.clear();
+  CLamp read;
+  ASSERT_EQ(read.Load((folder.Path() / "ﾀﾞｳﾝﾗｲﾄ.kvl").string(), 1), 1);
+  EXPECT_EQ(read.GetTreeInfo()->GetName(), "ﾀﾞｳﾝﾗｲﾄ");
+  EXPECT_FLOAT_EQ(read.m_intensity, 800.0f);
+  EXPECT_FLOAT_EQ(read.m_length, 1200.0f);
+  EXPECT_EQ(read.m_lightType, CLamp::kLightLine);
+  EXPECT_FLOAT_EQ(read.m_spotExponent, 1.0f);
+  ASSERT_NE(read.GetThumbnail(), nullptr);
+  EXPECT_EQ(read.GetThumbnail()->m_width, 73);
+  EXPECT_EQ(read.GetThumbnail()->m_height, 60);
+}
+
+TEST(LmpDlgScreenshotTest, LampDialog) {
+  CLmpDlg dialog(1, 0);
+  CLamp lamp = Lamp("ｽﾎﾟｯﾄﾗｲﾄ", CLamp::kLightLine, CLamp::kDistributionSpot);
+  lamp.m_length = 600.0f;
+  lamp.m_preset = 6;
+  lamp.m_color = CColor(0.94f, 0.75f, 0.5f);
+  lamp.m_spotExponent = 4.0f;
+  lamp.m_cutoff = 1.0f;
+  dialog.SetData(lamp);
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
+    EXPECT_TRUE(SaveScreenshot(d.Window(), fs::path(ORV_SCREENSHOT_DIR) / "views/lamp.png"));
+    d.Click(IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace vw
