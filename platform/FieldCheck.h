@@ -26,6 +26,9 @@ std::optional<long long> ParseInteger(std::string_view text);
 // A whole text as a finite decimal number ("12", "-0.5", "1e3"), blanks around
 // it allowed; nothing otherwise (hexadecimal, inf and nan are refused).
 std::optional<double> ParseNumber(std::string_view text);
+// The finite decimal number that a text starts with, after blanks; what
+// follows it is ignored ("12mm" gives 12). Nothing when it starts with none.
+std::optional<double> ParseLeadingNumber(std::string_view text);
 
 // A number as a field shows it: the shortest of %.*g with `digits` significant
 // digits (150 -> "150", 0.1 -> "0.1").

@@ -33,6 +33,19 @@ TEST(FieldCheckTest, NumbersAreFiniteDecimalTexts) {
   }
 }
 
+TEST(FieldCheckTest, LeadingNumbersIgnoreWhatFollows) {
+  const struct {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"12mm", 12.0}, {" -60.5 度", -60.5}, {"+2x", 2.0}, {"1e3e", 1000.0}, {"-", std::nullopt},
+      {"", std::nullopt}, {"mm12", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseLeadingNumber(c.text), c.expected) << '"' << c.text << '"';
+  }
+}
+
 TEST(FieldCheckTest, MessagesNameTheLimitsAsFieldsShowNumbers) {
   EXPECT_EQ(IntegerRangeMessage(1, 100000), "1 から 100000 までの整数を入力してください。");
   EXPECT_EQ(NumberRangeMessage(-10000, 10000, kDoubleDigits), "-10000 から 10000 までの数値を入力してください。");

@@ -28,6 +28,7 @@ constexpr double kMaxExponent = 10000.0;
 constexpr double kLampAngleStep = 10.0;
 constexpr double kTextureAngleStep = 15.0;
 constexpr double kTextureMaxAngle = 180.0;
+constexpr double kStepTolerance = 1e-9;
 
 }  // namespace
 
@@ -133,7 +134,10 @@ double GammaOfPos(int pos) {
 
 int TextureAngleToPos(double degrees) {
   const double held = std::isnan(degrees) ? 0.0 : std::clamp(degrees, -kTextureMaxAngle, kTextureMaxAngle);
-  return kTextureAngleSteps / 2 + static_cast<int>(held / kTextureAngleStep);
+  // Angles come from radians: 30 degrees arrives as 29.999999999999996 and
+  // must still reach its step.
+  const double steps = held / kTextureAngleStep;
+  return kTextureAngleSteps / 2 + static_cast<int>(steps + std::copysign(kStepTolerance, steps));
 }
 
 double TexturePosToAngle(int pos) { return (pos - kTextureAngleSteps / 2) * kTextureAngleStep; }

@@ -1,0 +1,234 @@
+#include "views/dialogs/TxtDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Texture.h"
+#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/LayoutCheck.h"
+#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/StaticControls.h"
+#include "testing/TempFolder.h"
+#include "views/dialogs/SliderScales.h"
+#include "views/dialogs/tests/ListFolder.h"
+#include "views/module/OrvViewApp.h"
+
+namespace vw {
+namespace {
+
+using namespace orv;
+namespace fs = std::filesystem;
+using D = CTxtDlg;
+
+// A 4 x 2 texture picture of distinct colours, RGBA as textures hold them.
+std::unique_ptr<CBMP> Picture() {
+  const uint8_t rows[] = {200, 30,  60,  10,  120, 250, 90, 90, 90, 255, 255, 255,
+                          0,   0,   0,   128, 64,  32,  1,  2,  3,  60,  180, 240};
+  auto picture = std::make_unique<CBMP>(4, 2, rows);
+  picture->To32Bit(nullptr);
+  return picture;
+}
+
+CTexture Texture(const std::string& name) {
+  CTexture texture;
+  texture.SetName(name);
+  texture.SetPicture(Picture());
+  texture.m_pixelWidth = 4;
+  texture.m_pixelHeight = 2;
+  texture.m_width = 600.0;
+  texture.m_height = 300.0;
+  texture.m_angle = std::numbers::pi / 6;
+  return texture;
+}
+
+int RunOn(CTxtDlg& dialog, ModalScript::Step step, std::vector<std::string>* messages = nullptr) {
+  ModalScript script;
+  script.Then("vw::CTxtDlg", std::move(step));
+  const int result = dialog.DoModal();
+  EXPECT_TRUE(script.Problems().empty()) << script.Problems().front();
+  if (messages) *messages = script.Messages();
+  return result;
+}
+
+TEST(TxtDlgTest, AngleFieldAndSlider) {
+  CTexture texture = Texture("木目");
+  CTxtDlg dialog(0, 0, &texture);
+  std::vector<std::string> messages;
+  RunOn(
+      dialog,
+      [](DialogDriver& d) {
+        EXPECT_EQ(d.Text(D::kAngle), "30");
+        EXPECT_EQ(d.Position(D::kAngleSlider), 14);
+        EXPECT_EQ(d.Text(D::kPixelWidth), "4");
+        EXPECT_FALSE(d.IsEnabled(D::kSaveToList));
+        for (const int id : {D::kSaveToFile, D::kAlpha, D::kRepeat, D::kFilter, D::kUpdate}) {
+          EXPECT_FALSE(d.IsShown(id)) << id;
+        }
+        EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().isNull());
+        d.Drag(D::kAngleSlider, 8);
+        EXPECT_EQ(d.Text(D::kAngle), "-60");
+        // A lone minus keeps the angle until a number follows.
+        d.Type(D::kAngle, "-");
+        EXPECT_EQ(d.Position(D::kAngleSlider), 8);
+        d.Type(D::kAngle, "-4");
+        EXPECT_EQ(d.Position(D::kAngleSlider), 12);
+        d.Type(D::kAngle, "-45度");
+        EXPECT_EQ(d.Position(D::kAngleSlider), 9);
+        d.Type(D::kAngle, "abc");
+        d.Type(D::kAngle, "200");
+        d.Type(D::kAngle, "-45");
+        d.Click(IDOK);
+      },
+      &messages);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "数値を入力してください。");
+  EXPECT_NE(messages[1].find("-180 から 180"), std::string::npos) << messages[1];
+  dialog.GetData(texture);
+  EXPECT_NEAR(texture.m_angle, -std::numbers::pi / 4, 1e-12);
+}
+
+TEST(TxtDlgTest, ReflectionAndSizeSwitchesEnableTheirControls) {
+  CTexture texture = Texture("a");
+  texture.m_sizeOn = 0;
+  CTxtDlg dialog(1, 0, &texture);
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(D::kWidth));
+    EXPECT_TRUE(d.IsEnabled(D::kAngle));
+    d.Click(D::kSizeOn);
+    EXPECT_TRUE(d.IsEnabled(D::kWidth));
+    EXPECT_TRUE(d.IsEnabled(D::kHeightUnit));
+    d.Click(D::kReflection);
+    for (const int id : {D::kSizeOn, D::kWidth, D::kHeight, D::kAngle, D::kAngleSlider, D::kAngleLabel}) {
+      EXPECT_FALSE(d.IsEnabled(id)) << id;
+    }
+    d.Click(IDOK);
+  });
+  CTexture result;
+  dialog.GetData(result);
+  EXPECT_EQ(result.m_sizeOn, 1);
+  EXPECT_EQ(result.m_reflectionOn, 1);
+}
+
+TEST(TxtDlgTest, ColourCorrectionReachesThePictureOnlyOnOk) {
+  struct Case {
+    int pos;
+    int result;
+    double gamma;
+  };
+  for (const Case& c : {Case{kGammaNeutral, IDOK, 1.0}, Case{0, IDOK, 2.0}, Case{0, IDCANCEL, 1.0}}) {
+    CTexture texture = Texture("a");
+    const CBMP* picture = texture.GetPicture();
+    const std::vector<uint8_t> before = picture->m_pBits;
+    CTxtDlg dialog(0, 0, &texture);
+    EXPECT_EQ(RunOn(dialog,
+                    [&c](DialogDriver& d) {
+                      const QImage neutral = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
+                      d.Drag(D::kCorrection, c.pos);
+                      const QImage shown = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
+                      EXPECT_EQ(shown == neutral, c.pos == kGammaNeutral);
+                      d.Click(c.result);
+                    }),
+              c.result);
+    ASSERT_EQ(texture.GetPicture(), picture);
+    for (size_t i = 0; i < before.size(); ++i) {
+      // Colour bytes take the curve, alpha bytes stay.
+      const bool corrected = c.result == IDOK && c.pos != kGammaNeutral && i % 4 != 3;
+      const auto expected = corrected ? static_cast<uint8_t>(255.0 * std::pow(before[i] / 255.0, 2.0)) : before[i];
+      EXPECT_EQ(picture->m_pBits[i], expected) << "byte " << i << " pos " << c.pos;
+    }
+    if (c.result == IDOK) {
+      dialog.GetData(texture);
+      EXPECT_DOUBLE_EQ(texture.m_gamma, c.gamma);
+      EXPECT_EQ(texture.GetPicture(), picture);
+      EXPECT_EQ(texture.GetPreview(), nullptr);
+    }
+  }
+}
+
+TEST(TxtDlgTest, GetDataIntoAnotherTextureGivesItThePicture) {
+  CTexture texture = Texture("石");
+  texture.m_repeatOn = 0;
+  texture.m_alphaOn = 1;
+  CTxtDlg dialog(0, 0, &texture);
+  RunOn(dialog, [](DialogDriver& d) {
+    d.Type(D::kName, "石2");
+    d.Type(D::kWidth, "450");
+    d.Click(IDOK);
+  });
+  CTexture other;
+  dialog.GetData(other);
+  EXPECT_EQ(other.GetName(), "石2");
+  EXPECT_DOUBLE_EQ(other.m_width, 450.0);
+  EXPECT_DOUBLE_EQ(other.m_height, 300.0);
+  EXPECT_NEAR(other.m_angle, std::numbers::pi / 6, 1e-12);
+  EXPECT_EQ(other.m_repeatOn, 0);
+  EXPECT_EQ(other.m_alphaOn, 1);
+  EXPECT_EQ(other.m_pixelWidth, 4);
+  ASSERT_NE(other.GetPicture(), nullptr);
+  EXPECT_NE(other.GetPicture(), texture.GetPicture());
+  EXPECT_EQ(other.GetPicture()->m_pBits, texture.GetPicture()->m_pBits);
+  // The loaded texture is as it was until the caller writes into it.
+  EXPECT_EQ(texture.GetName(), "石");
+}
+
+TEST(TxtDlgTest, FieldsAreChecked) {
+  CTexture texture = Texture("a");
+  CTxtDlg dialog(0, 0, &texture);
+  std::vector<std::string> messages;
+  RunOn(
+      dialog,
+      [](DialogDriver& d) {
+        d.Type(D::kWidth, "");
+        d.Type(D::kWidth, "2000000");
+        d.Type(D::kWidth, "1000000");
+        d.Click(IDOK);
+      },
+      &messages);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "数値を入力してください。");
+  EXPECT_EQ(messages[1], "0 から 1000000 までの数値を入力してください。");
+}
+
+TEST(TxtDlgTest, SaveToListWritesTheTextureWithItsPicture) {
+  TempFolder folder;
+  ListFolder chooser(folder.Path());
+  CTexture texture = Texture("ﾀｲﾙ");
+  CTxtDlg dialog(1, 0, &texture);
+  RunOn(dialog, [](DialogDriver& d) {
+    d.Drag(D::kCorrection, 0);
+    d.Type(D::kHeight, "250");
+    d.Click(D::kSaveToList);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.m_savedToList, 1);
+  EXPECT_EQ(theApp.m_folders.texture, folder.Path().string());
+  theApp.m_folders.texture.clear();
+  CTexture read;
+  ASSERT_EQ(read.Load((folder.Path() / "ﾀｲﾙ.kvt").string(), 1, 1), 1);
+  EXPECT_EQ(read.GetName(), "ﾀｲﾙ");
+  EXPECT_DOUBLE_EQ(read.m_height, 250.0);
+  EXPECT_NEAR(read.m_angle, std::numbers::pi / 6, 1e-12);
+  // The picture as it was: the slider's correction is not saved.
+  ASSERT_NE(read.GetPicture(), nullptr);
+  EXPECT_EQ(read.GetPicture()->m_pBits, Picture()->m_pBits);
+  ASSERT_NE(read.GetPreview(), nullptr);
+  EXPECT_EQ(read.GetPreview()->m_width, 73);
+  EXPECT_EQ(read.GetPreview()->m_height, 60);
+}
+
+TEST(TxtDlgScreenshotTest, TextureDialog) {
+  CTexture texture = Texture("ﾚﾝｶﾞ");
+  CTxtDlg dialog(1, 0, &texture);
+  RunOn(dialog, [](DialogDriver& d) {
+    EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
+    EXPECT_TRUE(SaveScreenshot(d.Window(), fs::path(ORV_SCREENSHOT_DIR) / "views/texture.png"));
+    d.Click(IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace vw
