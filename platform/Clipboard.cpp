@@ -34,10 +34,8 @@ std::unique_ptr<ClipboardBackend>& Backend() {
 }  // namespace
 
 CLIPFORMAT RegisterClipboardFormat(const std::string& name) {
+  if (const CLIPFORMAT known = FindClipboardFormat(name)) return known;
   std::vector<std::string>& names = FormatNames();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return kFirstRegisteredFormat + static_cast<CLIPFORMAT>(i);
-  }
   names.push_back(name);
   return kFirstRegisteredFormat + static_cast<CLIPFORMAT>(names.size() - 1);
 }
@@ -46,6 +44,14 @@ std::string GetClipboardFormatName(CLIPFORMAT format) {
   const std::vector<std::string>& names = FormatNames();
   if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= names.size()) return {};
   return names[format - kFirstRegisteredFormat];
+}
+
+CLIPFORMAT FindClipboardFormat(const std::string& name) {
+  const std::vector<std::string>& names = FormatNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return kFirstRegisteredFormat + static_cast<CLIPFORMAT>(i);
+  }
+  return 0;
 }
 
 std::unique_ptr<ClipboardBackend> SetClipboardBackend(std::unique_ptr<ClipboardBackend> backend) {

@@ -18,6 +18,9 @@ namespace orv {
 CLIPFORMAT RegisterClipboardFormat(const std::string& name);
 // The name a number was registered under; empty when none.
 std::string GetClipboardFormatName(CLIPFORMAT format);
+// The number of a name already registered, without registering it; 0 when
+// it is not (names from other programs register nothing).
+CLIPFORMAT FindClipboardFormat(const std::string& name);
 
 // What the clipboard holds: one block per format.
 using ClipboardData = std::map<CLIPFORMAT, HGLOBAL>;
@@ -45,6 +48,8 @@ class COleDataSource {
   // Gives the cached blocks to the clipboard; the source is empty afterwards.
   void SetClipboard();
   HGLOBAL GetData(CLIPFORMAT format) const;
+  // Every block cached, by format.
+  const orv::ClipboardData& GetAllData() const { return m_data; }
 
  private:
   orv::ClipboardData m_data;

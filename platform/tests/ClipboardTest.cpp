@@ -14,6 +14,10 @@ TEST(ClipboardTest, FormatsAreRegisteredOnce) {
   EXPECT_EQ(orv::RegisterClipboardFormat("ORV_PRT"), parts);
   EXPECT_EQ(orv::GetClipboardFormatName(material), "ORV_MTL");
   EXPECT_EQ(orv::GetClipboardFormatName(1), "");
+  // Looking a name up registers nothing.
+  EXPECT_EQ(orv::FindClipboardFormat("ORV_MTL"), material);
+  EXPECT_EQ(orv::FindClipboardFormat("ORV_UNKNOWN_LOOKUP"), 0u);
+  EXPECT_EQ(orv::FindClipboardFormat("ORV_UNKNOWN_LOOKUP"), 0u);
 }
 
 // The round trip that copy and paste of elements make: write into a shared
