@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/geometry/MeshWork.h"
+#include "core/geometry/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
@@ -15,7 +17,9 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelModule.h"
+#include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
+#include "model/planes/SurfacePln.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
 constexpr float kOutlineLineWidth = 2.0f;
 constexpr float kPlainLineWidth = 1.0f;
+constexpr double kFarDistance = 1e10;
 
 }  // namespace
 
@@ -36,6 +41,12 @@ CPanelBase::~CPanelBase() {
   // The plane asks this panel to forget it while it is destroyed; the
   // pointer is already released then.
   delete m_pPlane.release();
+  // The document's shared planes stay fitted to the last panel that asked.
+  if (m_pDoc != nullptr) {
+    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&m_pDoc->m_walPln), static_cast<CSurfacePln*>(&m_pDoc->m_romPln)}) {
+      if (shared->m_pSurface == this) shared->m_pSurface = nullptr;
+    }
+  }
 }
 
 CPln* CPanelBase::GetPlane(int ownOnly) {
@@ -209,4 +220,86 @@ CDspObj* CPanelBase::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {
   pc->hitType = m_type;
   pc->hitElement = static_cast<CTreeElm*>(this);
   return this;
+}
+
+void CPanelBase::SetDisplay(std::vector<CTreeElm*>* changed, char state) {
+  if (!IsAlive() || GetTreeInfo()->GetItem() == nullptr) return;
+  CContainer::SetDisplay(changed, state);
+  for (CAttach* attach : GetAttaches()) {
+    if (attach->IsAlive() && attach->GetCarrier() == this) attach->SetDisplay(changed, state);
+  }
+}
+
+bool CPanelBase::GetFrameBox(const CMatrix3D& matrix, bool inner, CBox2D& box) const {
+  if (m_pOutline == nullptr || m_pOutline->GetSize() == 0) return false;
+  box.Reset();
+  double floorTop = -kFarDistance;
+  double ceilingBottom = kFarDistance;
+  const auto& points = m_pOutline->points;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const CVector3D p = matrix.Transform(points[i]);
+    box.Extend({p.x, p.y});
+    if (static_cast<int>(i) < m_floorCount) {
+      floorTop = std::max(floorTop, p.y);
+    } else {
+      ceilingBottom = std::min(ceilingBottom, p.y);
+    }
+  }
+  if (inner) {
+    if (m_floorCount > 0) box.min.y = floorTop;
+    if (GetCeilingCount() > 0) box.max.y = ceilingBottom;
+  }
+  return true;
+}
+
+bool CPanelBase::GetEdgeInPlane(const CVector3D* vertex, CLine2D& edge) {
+  if (m_pOutline == nullptr || !m_pOutline->Contains(vertex)) return false;
+  CPln* plane = GetPlane(0);
+  if (plane == nullptr) return false;
+  const auto& points = m_pOutline->points;
+  const size_t i = static_cast<size_t>(vertex - points.data());
+  edge = {plane->ToPlane(points[i]), plane->ToPlane(points[(i + 1) % points.size()])};
+  return true;
+}
+
+void CPanelBase::DrawPickedEdge(CRC* rc, const void* vertex) const {
+  const auto* point = static_cast<const CVector3D*>(vertex);
+  if (m_pOutline == nullptr || !m_pOutline->Contains(point)) return;
+  const auto& points = m_pOutline->points;
+  const size_t i = static_cast<size_t>(point - points.data());
+  glLineWidth(kOutlineLineWidth);
+  glColor3fv(rc->highlightColor);
+  CLine3D(points[i], points[(i + 1) % points.size()]).Draw(rc);
+  glLineWidth(kPlainLineWidth);
+}
+
+int CPanelBase::CalcAttachAngle(const CVector2D& facing, const CVector3D& point, double& angle) const {
+  angle = 0.0;
+  if (m_pOutline == nullptr || m_pOutline->GetSize() < 2) return 0;
+  const std::unique_ptr<CMatrix3D> frame = m_pOutline->CreateMatrix();
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  const CLoop2D outline(*m_pOutline, &toOwn);
+  const CVector3D local = toOwn.Transform(point);
+  const CVector2D p(local.x, local.y);
+  double best = kFarDistance;
+  CLine2D nearest;
+  for (int i = 0; i < outline.GetSize(); ++i) {
+    const CLine2D edge = outline.GetEdge(i);
+    if (!edge.IsNear(edge.GetFoot(p))) continue;
+    const double distance = std::fabs(edge.GetDistance(p));
+    if (distance < best) {
+      best = distance;
+      nearest = edge;
+    }
+  }
+  const double reach = facing.GetLength();
+  if (best > reach || reach < kTolerance) return 0;
+  // The edge's direction turned towards the point's side.
+  CVector2D away = nearest.GetDirection();
+  away.RotateQuarter(nearest.GetDistance(p) < 0.0 ? 1 : -1);
+  const CVector2D f = facing.GetNormalized();
+  angle = std::acos(std::clamp(away.Dot(f), -1.0, 1.0));
+  if (f.Cross(away) < 0.0) angle = -angle;
+  return 1;
 }

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/geometry/Box.h"
 #include "core/geometry/Color.h"
+#include "core/geometry/Line.h"
 #include "core/geometry/Loop.h"
 #include "core/geometry/Matrix.h"
 #include "core/scene/element/Container.h"
@@ -82,6 +85,26 @@ class CPanelBase : public CContainer {
   // texture, attribute record, own plane and the attachments, which are set
   // up again on this panel.
   void TakeStored(CPanelBase& placeholder);
+
+  // A live panel with a tree item takes the display state and passes it on
+  // to the attachments it carries.
+  void SetDisplay(std::vector<CTreeElm*>* changed, char state) override;
+  // The bounding rectangle of the outline's points taken through the matrix;
+  // with inner, between the highest floor point and the lowest ceiling
+  // point (the clear height). False without an outline.
+  bool GetFrameBox(const CMatrix3D& matrix, bool inner, CBox2D& box) const;
+  // The outline edge from the vertex (a point of the outline) to the next,
+  // in the panel's work plane; false for another point.
+  bool GetEdgeInPlane(const CVector3D* vertex, CLine2D& edge);
+  // Draws that edge in the highlight colour when the vertex is one of the
+  // outline's points (the point a pick of an edge names).
+  void DrawPickedEdge(CRC* rc, const void* vertex) const;
+  // The angle (radians, about the outline's normal) that turns a part placed
+  // at the point so that its facing vector (from its reference point to the
+  // side that meets a wall, in the panel's plane) points away from the
+  // nearest outline edge. 0 when no edge lies within the facing vector's
+  // length of the point.
+  int CalcAttachAngle(const CVector2D& facing, const CVector3D& point, double& angle) const;
 
   // The mesh colour of an update state.
   static CColor GetStateColor(uint8_t state);

@@ -109,6 +109,35 @@ CAttach* CRomPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/
   return made;
 }
 
+int CRomPnl::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
+  // The new surfaces that may take this surface's attachments, in order.
+  std::vector<CContainer*> targets;
+  for (CTreeElm* element : elements) {
+    if (element == nullptr) continue;
+    if (element->m_type == m_type && element != this) {
+      targets.push_back(static_cast<CRomPnl*>(static_cast<CContainer*>(element)));
+    } else if (element->m_category == kCategoryRom) {
+      const auto* room = static_cast<const CRoom*>(element);
+      const CRomPlt& plate = IsFloor() ? room->m_floor : room->m_ceiling;
+      for (CContainer* surface : plate.m_surfaces) {
+        if (surface->IsAlive()) targets.push_back(surface);
+      }
+    }
+  }
+  // A copy: new cuts join lists, refused ones leave them.
+  const std::vector<CAttach*> attaches = GetAttaches();
+  for (CAttach* attach : attaches) {
+    if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
+    for (CContainer* target : targets) {
+      CAttach* cut = target->AttachAt(attach->m_pElm, attach->m_position, 0);
+      if (cut == nullptr) continue;
+      if (cut->CElement::IsAlive()) break;
+      delete cut;
+    }
+  }
+  return 1;
+}
+
 CContainer* CRomPnl::GetFacingPanel(const CVector3D& point) {
   if (m_pPlate == nullptr || m_pPlate->m_pRoom == nullptr) return nullptr;
   const CRomPlt& other = IsFloor() ? m_pPlate->m_pRoom->m_ceiling : m_pPlate->m_pRoom->m_floor;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
@@ -171,4 +172,84 @@ TEST_F(PanelTest, FloorSurfaceIsNotPickedInsideItsHole) {
   EXPECT_TRUE(pick(60, 60));
   EXPECT_FALSE(pick(0, 0));
   EXPECT_FALSE(pick(150, 0));
+}
+
+TEST_F(PanelTest, FrameBoxAndEdgesInThePanelsPlane) {
+  auto outline = std::make_unique<CLoop3D>();
+  outline->points = {{0, -75, 0}, {2000, -75, 100}, {4000, -75, 0}, {4000, -75, 2500}, {2000, -75, 2400}, {0, -75, 2500}};
+  panel->ReplaceOutline(std::move(outline), 3);
+  CMatrix3D toOwn;
+  panel->m_pOutline->CreateMatrix()->Inverse(toOwn);
+  CBox2D box;
+  ASSERT_TRUE(panel->GetFrameBox(toOwn, false, box));
+  EXPECT_NEAR(box.min.y, 0.0, 1e-9);
+  EXPECT_NEAR(box.max.y, 2500.0, 1e-9);
+  EXPECT_NEAR(box.max.x - box.min.x, 4000.0, 1e-9);
+  ASSERT_TRUE(panel->GetFrameBox(toOwn, true, box));
+  EXPECT_NEAR(box.min.y, 100.0, 1e-9);
+  EXPECT_NEAR(box.max.y, 2400.0, 1e-9);
+
+  // The edge from the second point to the third, in the plane that spans
+  // the panel from its middle along the wall and from the floor up.
+  CLine2D edge;
+  ASSERT_TRUE(panel->GetEdgeInPlane(&panel->m_pOutline->points[2], edge));
+  ExpectSegment(edge, 2000, 0, 2000, 2500);
+  const CVector3D elsewhere(2000, -75, 0);
+  EXPECT_FALSE(panel->GetEdgeInPlane(&elsewhere, edge));
+}
+
+TEST_F(PanelTest, AttachAngleTurnsThePartAwayFromTheNearestEdge) {
+  CRomPnl floor(nullptr, CRomPlt::kFloor);
+  std::vector<std::unique_ptr<CLoop3D>> loops;
+  loops.push_back(std::make_unique<CLoop3D>());
+  loops.back()->points = {{-1000, -1000, 0}, {1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}};
+  floor.SetLoops(std::move(loops));
+  struct Case {
+    CVector2D facing;
+    CVector3D point;
+    int result;
+    double angle;
+  };
+  const double quarter = std::acos(0.0);
+  const Case cases[] = {
+      {{0, -300}, {0, 900, 0}, 1, 0.0},         // already facing away from the edge at y = 1000
+      {{300, 0}, {0, 900, 0}, 1, -quarter},    // turned a quarter clockwise
+      {{0, 300}, {850, 0, 0}, 1, quarter},     // the edge at x = 1000 is nearer
+      {{0, 300}, {0, 0, 0}, 0, 0.0},           // no edge within the facing vector's reach
+  };
+  for (const Case& c : cases) {
+    double angle = 1.0;
+    EXPECT_EQ(floor.CalcAttachAngle(c.facing, c.point, angle), c.result);
+    EXPECT_NEAR(angle, c.angle, 1e-9) << c.point.x << " " << c.point.y;
+  }
+}
+
+TEST_F(PanelTest, FloorAttachmentsMoveToTheNewSurfaceThatHoldsThem) {
+  const auto square = [](double half) {
+    std::vector<std::unique_ptr<CLoop3D>> loops;
+    loops.push_back(std::make_unique<CLoop3D>());
+    loops.back()->points = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    return loops;
+  };
+  CRomPnl old(nullptr, CRomPlt::kFloor);
+  old.SetLoops(square(1000));
+  CRomPnl small(nullptr, CRomPlt::kFloor);
+  small.SetLoops(square(100));
+  CRomPnl ceiling(nullptr, CRomPlt::kCeiling);
+  ceiling.SetLoops(square(1000));
+  CRomPnl wide(nullptr, CRomPlt::kFloor);
+  wide.SetLoops(square(2000));
+
+  CParts* table = AddOpening(*doc, 200, 200);
+  table->m_carrierKind = CParts::kCarrierFloor;
+  table->m_fixing = CParts::kFixOnSurface;
+  CAttach* placed = old.AttachAt(table, {500, 500, 0}, 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+
+  EXPECT_EQ(old.BuildPlateCuts({&small, &ceiling, &wide}), 1);
+  EXPECT_EQ(small.GetSize(), 0);  // refused there: the cut is deleted again
+  EXPECT_EQ(ceiling.GetSize(), 0);
+  ASSERT_EQ(wide.GetSize(), 1);
+  EXPECT_EQ(wide.GetAttaches()[0]->m_pElm, table);
+  EXPECT_TRUE(wide.GetAttaches()[0]->CElement::IsAlive());
 }
