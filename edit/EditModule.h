@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "edit/import/DxfState.h"
 #include "edit/import/geometry/GomMtl.h"
 #include "edit/import/geometry/GomTable.h"
 #include "edit/import/SgaTokenizer.h"
@@ -13,6 +14,28 @@ struct CEditModule {
   MtlTable PrmMtl;  // materials
   SgaTokState sga;  // the open scene text
   std::string SGAErrMsg;
+  DxfSettings dxfSettings;  // copied from the settings record
+  DxfTables dxf;
+  bool importBusy = false;  // an import holds the tables
 };
 
 CEditModule& EditModule();
+
+// Holds the module's tables for one import: while one runs (pumping
+// messages), a second one started from a message is refused.
+class ImportScope {
+ public:
+  ImportScope() : m_acquired(!EditModule().importBusy) {
+    if (m_acquired) EditModule().importBusy = true;
+  }
+  ~ImportScope() {
+    if (m_acquired) EditModule().importBusy = false;
+  }
+  ImportScope(const ImportScope&) = delete;
+  ImportScope& operator=(const ImportScope&) = delete;
+
+  bool Acquired() const { return m_acquired; }
+
+ private:
+  bool m_acquired;
+};

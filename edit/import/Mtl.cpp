@@ -477,6 +477,9 @@ class BlockReader {
 }  // namespace
 
 int ReadMtl(std::string_view path) {
+  // Not while another import (pumping messages) holds the tables.
+  ImportScope scope;
+  if (!scope.Acquired()) return -1;
   int version = 0;
   {
     ImportFilePtr file = OpenImportFile(path);
@@ -508,4 +511,5 @@ void DelAllMtl() {
   MtlTable& table = Table();
   table.entries.clear();
   table.used = 0;
+  EditModule().dxf.Clear(true);
 }

@@ -488,6 +488,9 @@ std::string& ErrMsg() { return EditModule().SGAErrMsg; }
 const std::string& SGAErrMsg() { return ErrMsg(); }
 
 int ReadSGA(std::string_view path) {
+  // Not while another import (pumping messages) holds the tables.
+  ImportScope scope;
+  if (!scope.Acquired()) return -1;
   if (!OpnSGA(path, 0, kSgaKindSga, 1)) return -1;
   const std::string fileName = SgaTok().fileName;
   ErrMsg() = "FILE : " + fileName + "\n";

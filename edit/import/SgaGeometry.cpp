@@ -4,8 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "core/geometry/CutLoop.h"
-#include "core/geometry/PolygonCut.h"
+#include "core/geometry/SepCutPgn.h"
 #include "core/geometry/Tolerance.h"
 #include "edit/import/geometry/GomSrf.h"
 #include "edit/import/geometry/GomTable.h"
@@ -334,33 +333,22 @@ bool BldSGAPly(SRF_PGN* set, const std::vector<SgaVertices>& loops, SgaBuild& bu
   axisU.Normalize();
   const CVector3D axisV = n.Cross(axisU);
   const CVector3D origin(first[0]);
-  std::vector<lop> records(loops.size());
-  int32_t vertex = 0;
-  for (size_t l = 0; l < loops.size(); ++l) {
-    lop& record = records[l];
-    if (!AllocLop(&record, static_cast<int>(loops[l].vtx.size()), "BldSGAPly:v", "BldSGAPly:edg")) {
-      vertex += static_cast<int32_t>(loops[l].vtx.size());
-      continue;
-    }
-    for (int i = 0; i < record.num; ++i) {
-      const CVector3D d = CVector3D(Pos(loops[l].vtx[static_cast<size_t>(i)])) - origin;
-      record.v[i] = CVector2D(d.Dot(axisU), d.Dot(axisV));
-      record.edg[i] = vertex++;
+  std::vector<CVector2D> plane;
+  std::vector<std::vector<int>> numbers;
+  for (const SgaVertices& loop : loops) {
+    std::vector<int>& numbered = numbers.emplace_back();
+    for (const SRF_VTX& v : loop.vtx) {
+      const CVector3D d = CVector3D(Pos(v)) - origin;
+      numbered.push_back(static_cast<int>(plane.size()));
+      plane.emplace_back(d.Dot(axisU), d.Dot(axisV));
     }
   }
-  std::vector<int> numbers(records.size());
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<int>(i);
-  FaceList faces;
-  CutPgn(static_cast<int>(records.size()), numbers.data(), records.data(), &faces.capacity, &faces.count,
-         &faces.faces);
-  for (lop& record : records) FreeLop(&record);
   set->pgn.clear();
   set->num.clear();
-  for (int f = 0; f < faces.count; ++f) {
-    const lop& face = faces.faces[f];
-    if (face.num < 3) continue;
-    set->num.push_back(static_cast<uint8_t>(face.num));
-    set->pgn.insert(set->pgn.end(), face.edg, face.edg + face.num);
+  for (const CutPiece& piece : SepCutPgnSub(numbers, plane)) {
+    if (piece.edges.size() < 3) continue;
+    set->num.push_back(static_cast<uint8_t>(piece.edges.size()));
+    set->pgn.insert(set->pgn.end(), piece.edges.begin(), piece.edges.end());
   }
   set->n = static_cast<int32_t>(set->num.size());
   for (const auto& polygon : GetPgnFaces(*set)) AddSides(*set, polygon, build);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
 #include "edit/import/SrfRadiosity.h"
 #include "edit/import/SrfStream.h"
@@ -286,6 +287,9 @@ bool ReadSurfaces(SrfStream& in, int32_t count) {
 }  // namespace
 
 int ReadSrfFile(std::string_view path) {
+  // Not while another import (pumping messages) holds the tables.
+  ImportScope scope;
+  if (!scope.Acquired()) return -1;
   ImportFilePtr file = OpenImportFile(path);
   if (file == nullptr || !ChkBinHdr(file.get(), "srf")) return -1;
   SrfStream in(file.get());

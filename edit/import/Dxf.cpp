@@ -1,0 +1,506 @@
+#include "edit/import/Dxf.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "edit/EditModule.h"
+#include "edit/import/DxfReader.h"
+#include "edit/import/ImportFile.h"
+#include "edit/import/geometry/DL.h"
+#include "edit/import/geometry/FncMtx.h"
+#include "edit/import/geometry/GomCopy.h"
+#include "edit/import/geometry/GomObj.h"
+#include "edit/import/geometry/GomPlace.h"
+#include "edit/import/geometry/GomSrf.h"
+#include "edit/import/geometry/GomTable.h"
+#include "platform/MessagePump.h"
+
+namespace {
+
+constexpr std::string_view kLayerZero = "0";
+constexpr std::string_view kMaterialPrefix = "DXF-";
+constexpr char kAnonymous = '*';
+
+// The integer a text begins with (after spaces), or nothing.
+std::optional<int> LeadingInt(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end == s.data()) return std::nullopt;
+  return v;
+}
+
+int32_t MaterialOf(int number) {
+  DxfTables& d = Dxf();
+  if (!d.mtlIndexed) {
+    const MtlTable& t = EditModule().PrmMtl;
+    for (int i = 0; i < t.used; ++i) {
+      std::string_view name = t.entries[static_cast<size_t>(i)].mtl_nam;
+      if (name.substr(0, kMaterialPrefix.size()) == kMaterialPrefix) name.remove_prefix(kMaterialPrefix.size());
+      if (std::optional<int> n = LeadingInt(name)) d.mtlIndex.try_emplace(*n, i);
+    }
+    d.mtlIndexed = true;
+  }
+  auto it = d.mtlIndex.find(number);
+  return it != d.mtlIndex.end() ? it->second : -1;
+}
+
+int32_t BlockOf(const std::string& name) {
+  auto it = Dxf().blkIndex.find(name);
+  return it != Dxf().blkIndex.end() ? it->second : -1;
+}
+
+std::string_view FileStem(std::string_view path) {
+  std::string_view name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+class Import {
+ public:
+  Import(DxfFile& file, float* progress, uint8_t* changed) : m_f(file), m_progress(progress), m_changed(changed) {}
+
+  void Progress(double fraction) {
+    if (m_progress != nullptr) *m_progress = static_cast<float>(fraction);
+    if (m_changed != nullptr) *m_changed = 1;
+    orv::PumpMessages();
+  }
+
+  // CntDXF, in one pass: colours (group 62), layers (group 8 and LAYER
+  // entries), inserts and blocks.
+  void Count();
+  // ReadETT: reads on up to the next ENDBLK (`block`) or the end.
+  void Read(DxfTarget& t, bool block);
+  // InsDXFBlk.
+  void Insert(int32_t ins, OBJ* parent, const CVector3F& scale, std::vector<int32_t>& path);
+
+ private:
+  bool ReadLayerEntry();
+  bool ReadInsert(int32_t block);
+  bool ReadBlock();
+  // Reads the rest of a BLOCK header: its name, layer and base point.
+  bool ReadBlockHeader(std::string& name, std::string& layer, CVector3F& base, bool create);
+
+  DxfFile& m_f;
+  float* m_progress;
+  uint8_t* m_changed;
+};
+
+// Groups 62 and 8 count wherever they stand.
+bool CountCommon(const DxfFile& f) {
+  if (f.code == 62) {
+    AddCOL(f.value, true);
+    return true;
+  }
+  if (f.code == 8) {
+    AddLAY(f.Name(), true, -1);
+    return true;
+  }
+  return false;
+}
+
+bool Import::ReadLayerEntry() {
+  std::string name;
+  int32_t col = -1;
+  const bool more = ReadGroups(m_f, [&](const DxfFile& g) {
+    if (g.code == 62) col = AddCOL(g.value, true);
+    if (g.code == 8) AddLAY(g.Name(), true, -1);
+    if (g.code == 2) name = g.Name();
+  });
+  if (!name.empty()) AddLAY(name, true, col);
+  return more;
+}
+
+bool Import::ReadInsert(int32_t block) {
+  DxfIns ins;
+  CVector3D pos;
+  const float scale = DxfSet().scale;
+  const bool more = ReadGroups(m_f, [&](const DxfFile& g) {
+    CountCommon(g);
+    switch (g.code) {
+      case 2:
+        ins.block = g.Name();
+        break;
+      case 8:
+        ins.lay = AddLAY(g.Name(), false, -1);
+        break;
+      case 10:
+        pos.x = g.Number();
+        break;
+      case 20:
+        pos.y = g.Number();
+        break;
+      case 30:
+        pos.z = g.Number();
+        break;
+      case 41:
+        ins.scl.x = static_cast<float>(g.Number());
+        break;
+      case 42:
+        ins.scl.y = static_cast<float>(g.Number());
+        break;
+      case 43:
+        ins.scl.z = static_cast<float>(g.Number());
+        break;
+      case 50:
+        ins.rot = static_cast<float>(g.Number());
+        break;
+      default:
+        break;
+    }
+  });
+  // Inside a block the position is one in the block, whose geometry is kept
+  // relative to its base point.
+  if (block >= 0) pos -= CVector3D(Dxf().blk[static_cast<size_t>(block)].base);
+  ins.pos = CVector3F(pos * scale);
+  DxfTables& d = Dxf();
+  d.insIndex[ins.block].push_back(static_cast<int32_t>(d.ins.size()));
+  d.ins.push_back(std::move(ins));
+  return more;
+}
+
+bool Import::ReadBlockHeader(std::string& name, std::string& layer, CVector3F& base, bool create) {
+  bool layerGiven = false;
+  return ReadGroups(m_f, [&](const DxfFile& g) {
+    if (create) CountCommon(g);
+    if (g.code == 2) name = g.Name();
+    if (g.code == 8 && !layerGiven) {
+      layer = g.Name();
+      layerGiven = true;
+    }
+    if (g.code == 10) base.x = static_cast<float>(g.Number());
+    if (g.code == 20) base.y = static_cast<float>(g.Number());
+    if (g.code == 30) base.z = static_cast<float>(g.Number());
+  });
+}
+
+bool Import::ReadBlock() {
+  DxfBlk b;
+  std::string layer;
+  const bool more = ReadBlockHeader(b.name, layer, b.base, true);
+  b.lay = layer.empty() ? -1 : AddLAY(layer, false, -1);
+  // The block's surfaces are built under a hidden top-level object.
+  if (std::optional<std::string> name = GetObjNewNam(nullptr, b.name.empty() ? std::string("block") : b.name)) {
+    b.tmpl = CreObj(nullptr, "/", *name);
+    if (b.tmpl != nullptr) b.tmpl->lyr = -1;
+  }
+  DxfTables& d = Dxf();
+  d.blkIndex.try_emplace(b.name, static_cast<int32_t>(d.blk.size()));
+  d.blk.push_back(std::move(b));
+  return more;
+}
+
+void Import::Count() {
+  int32_t block = -1;
+  bool more = m_f.Next();
+  while (more) {
+    if (m_f.code != 0) {
+      CountCommon(m_f);
+      more = m_f.Next();
+    } else if (m_f.Is("LAYER")) {
+      more = ReadLayerEntry();
+    } else if (m_f.Is("INSERT")) {
+      more = ReadInsert(block);
+    } else if (m_f.Is("BLOCK")) {
+      more = ReadBlock();
+      block = static_cast<int32_t>(Dxf().blk.size()) - 1;
+    } else if (m_f.Is("ENDBLK")) {
+      block = -1;
+      more = m_f.Next();
+    } else if (m_f.Is("EOF")) {
+      break;
+    } else {
+      more = m_f.Next();
+    }
+  }
+}
+
+void Import::Read(DxfTarget& t, bool stopAtBlockEnd) {
+  t.lay = -1;
+  t.col = -1;
+  int32_t block = -1;
+  // The readers stop at the next group 0, which the loop then handles.
+  bool more = m_f.Next();
+  while (more) {
+    if (m_f.code != 0) {
+      if (m_f.code == 8) t.lay = AddLAY(m_f.Name(), false, -1);
+      if (m_f.code == 62) t.col = AddCOL(m_f.value, false);
+      more = m_f.Next();
+      continue;
+    }
+    if (m_f.Is("3DFACE")) {
+      more = Read3DF(m_f, t);
+    } else if (m_f.Is("SOLID")) {
+      more = ReadSLD(m_f, t);
+    } else if (m_f.Is("LINE")) {
+      more = ReadLIN(m_f, t);
+    } else if (m_f.Is("CIRCLE")) {
+      more = ReadCIR(m_f, t);
+    } else if (m_f.Is("ARC")) {
+      more = ReadARC(m_f, t);
+    } else if (m_f.Is("POLYLINE")) {
+      more = ReadPLY(m_f, t);
+    } else if (m_f.Is("BLOCK")) {
+      std::string name;
+      std::string layer;
+      CVector3F base;
+      more = ReadBlockHeader(name, layer, base, false);
+      block = BlockOf(name);
+      if (block >= 0) {
+        const DxfBlk& b = Dxf().blk[static_cast<size_t>(block)];
+        t.lay = b.lay;
+        t.base = b.base;
+      }
+    } else if (m_f.Is("INSERT")) {
+      std::string name;
+      more = ReadGroups(m_f, [&](const DxfFile& g) {
+        if (g.code == 2) name = g.Name();
+      });
+      if (block >= 0) {
+        // The first insert of that name not yet placed inside a block.
+        int32_t found = -1;
+        auto it = Dxf().insIndex.find(name);
+        if (it != Dxf().insIndex.end()) {
+          for (int32_t i : it->second) {
+            DxfIns& ins = Dxf().ins[static_cast<size_t>(i)];
+            if (!ins.mark) {
+              ins.mark = 1;
+              found = i;
+              break;
+            }
+          }
+        }
+        Dxf().blk[static_cast<size_t>(block)].ins.push_back(found);
+      }
+    } else if (m_f.Is("ENDBLK")) {
+      block = -1;
+      t.base = CVector3F();
+      if (stopAtBlockEnd) return;
+      more = m_f.Next();
+    } else if (m_f.Is("EOF")) {
+      return;
+    } else {
+      more = m_f.Next();
+    }
+  }
+}
+
+// Scales a placed block's own surfaces by the scale its inserts add up to;
+// an odd number of mirrored axes turns the polygons round.
+void SclDXFObj(OBJ* obj, const CVector3F& s) {
+  const int negatives = (s.x < 0) + (s.y < 0) + (s.z < 0);
+  const bool mirrored = negatives % 2 == 1;
+  const bool invertible = s.x != 0.0f && s.y != 0.0f && s.z != 0.0f;
+  auto scale = [&](CVector3D& p) { p = CVector3D(p.x * s.x, p.y * s.y, p.z * s.z); };
+  for (SRF* srf : obj->srf) {
+    for (CVector3D& p : srf->pp) scale(p);
+    for (SRF_EDG& e : srf->edg) {
+      e.p0 = CVector3F(e.p0.x * s.x, e.p0.y * s.y, e.p0.z * s.z);
+      e.p1 = CVector3F(e.p1.x * s.x, e.p1.y * s.y, e.p1.z * s.z);
+    }
+    for (SRF_SEG& seg : srf->seg) {
+      scale(seg.c1);
+      scale(seg.c2);
+      seg.dl.clear();
+    }
+    for (SRF_PRM& prm : srf->prm) {
+      for (SRF_PGN& set : prm.pgn) {
+        for (SRF_VTX& v : set.vtx) {
+          v.x *= s.x;
+          v.y *= s.y;
+          v.z *= s.z;
+          if (!invertible) continue;
+          // Normals follow the inverse scale.
+          CVector3F n(v.nx / s.x, v.ny / s.y, v.nz / s.z);
+          n.Normalize();
+          if (mirrored) n = CVector3F(-n.x, -n.y, -n.z);
+          v.nx = n.x;
+          v.ny = n.y;
+          v.nz = n.z;
+        }
+      }
+    }
+    if (!srf->IsPolygonForm()) {
+      GetSrfDL(srf);
+    } else if (mirrored) {
+      RvsSrf(srf, 0);
+    }
+    CalSrfBox(srf);
+  }
+}
+
+void Import::Insert(int32_t i, OBJ* parent, const CVector3F& scale, std::vector<int32_t>& path) {
+  DxfTables& d = Dxf();
+  const DxfIns ins = d.ins[static_cast<size_t>(i)];
+  const int32_t bi = BlockOf(ins.block);
+  if (bi < 0) return;
+  // A block that inserts itself, directly or through others, is placed once.
+  if (std::find(path.begin(), path.end(), bi) != path.end() || static_cast<int>(path.size()) >= kDxfInsertDepthMax) {
+    return;
+  }
+  DxfBlk& b = d.blk[static_cast<size_t>(bi)];
+  if (b.tmpl == nullptr || (!b.tmpl->nam.empty() && b.tmpl->nam[0] == kAnonymous)) return;
+  auto layerName = [&](int32_t l) { return d.lay[static_cast<size_t>(l)].name; };
+  int32_t layer = -1;
+  int32_t colour = -1;
+  if (b.lay < 0) {
+    layer = ins.lay;
+  } else if (layerName(b.lay) != kLayerZero) {
+    layer = ins.lay >= 0 ? ins.lay : b.lay;
+    colour = d.lay[static_cast<size_t>(b.lay)].col;
+  } else if (ins.lay >= 0) {
+    layer = ins.lay;
+    if (layerName(ins.lay) != kLayerZero) colour = d.lay[static_cast<size_t>(ins.lay)].col;
+  } else {
+    layer = b.lay;
+  }
+  OBJ* target = parent;
+  if (target == nullptr && layer >= 0) target = d.lay[static_cast<size_t>(layer)].obj;
+  if (target == nullptr) target = d.fileObj;
+  OBJ* copy = CpyCplObj(b.tmpl, target, 1);
+  if (copy == nullptr) return;
+  copy->lyr = 0;
+  copy->mtl = colour >= 0 ? colour + 1 : 0;
+  const CVector3F total(scale.x * ins.scl.x, scale.y * ins.scl.y, scale.z * ins.scl.z);
+  path.push_back(bi);
+  for (int32_t nested : std::vector<int32_t>(b.ins)) {
+    if (nested >= 0) Insert(nested, copy, total, path);
+  }
+  path.pop_back();
+  copy->trn.mov = CVector3D(ins.pos.x * scale.x, ins.pos.y * scale.y, ins.pos.z * scale.z);
+  copy->trn.rot = CVector3D(0.0, 0.0, CvtDegToRad(ins.rot));
+  copy->trn.scl = CVector3D(1.0, 1.0, 1.0);
+  if (total.x != 1.0f || total.y != 1.0f || total.z != 1.0f) SclDXFObj(copy, total);
+  CalObjMtx(copy);
+  CalObjBox(copy);
+  DxfBlk& placed = Dxf().blk[static_cast<size_t>(bi)];
+  placed.mark = parent != nullptr ? 1 : 0;
+  ++placed.inst;
+}
+
+// ErsNulObj: removes the objects of the tree that hold nothing, deepest
+// first; true when `obj` itself went.
+bool ErsNulObj(OBJ* obj) {
+  for (OBJ* child : std::vector<OBJ*>(obj->obj)) ErsNulObj(child);
+  if (!obj->obj.empty() || !obj->srf.empty()) return false;
+  DelObj(obj, 1);
+  return true;
+}
+
+// When no colour names a material, the materials are named after the
+// colours: "default", then "DXF-" and the colour numbers.
+void NameMaterials() {
+  const DxfTables& d = Dxf();
+  for (const DxfCol& c : d.col) {
+    if (c.mtl >= 0) return;
+  }
+  MtlTable& t = EditModule().PrmMtl;
+  if (t.used > 0) t.entries[0].mtl_nam = "default";
+  for (int k = 1; k < t.used && k - 1 < static_cast<int>(d.col.size()); ++k) {
+    t.entries[static_cast<size_t>(k)].mtl_nam = std::string(kMaterialPrefix) + std::to_string(d.col[static_cast<size_t>(k - 1)].number);
+  }
+}
+
+}  // namespace
+
+DxfTables& Dxf() { return EditModule().dxf; }
+const DxfSettings& DxfSet() { return EditModule().dxfSettings; }
+
+int32_t AddCOL(std::string_view text, bool create) {
+  const int number = LeadingInt(text).value_or(0);
+  DxfTables& d = Dxf();
+  auto it = d.colIndex.find(number);
+  if (it != d.colIndex.end()) return it->second;
+  if (!create) return -1;
+  DxfCol c;
+  c.number = number;
+  c.name = std::string(text);
+  c.mtl = MaterialOf(number);
+  const auto index = static_cast<int32_t>(d.col.size());
+  d.col.push_back(std::move(c));
+  d.colIndex.emplace(number, index);
+  return index;
+}
+
+int32_t AddLAY(const std::string& name, bool create, int32_t col) {
+  DxfTables& d = Dxf();
+  auto it = d.layIndex.find(name);
+  if (it != d.layIndex.end()) return it->second;
+  if (!create) return -1;
+  DxfLay l;
+  l.name = name;
+  l.col = col;
+  if (d.fileObj != nullptr) {
+    if (std::optional<std::string> unique = GetObjNewNam(d.fileObj, name.empty() ? std::string("layer") : name)) {
+      l.obj = CreObj(d.fileObj, "", *unique);
+      if (l.obj != nullptr && col >= 0) l.obj->mtl = col;
+    }
+  }
+  const auto index = static_cast<int32_t>(d.lay.size());
+  d.lay.push_back(std::move(l));
+  d.layIndex.emplace(name, index);
+  return index;
+}
+
+int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
+  ImportScope scope;
+  if (!scope.Acquired()) return -1;
+  ImportFilePtr file = OpenImportFile(path);
+  if (file == nullptr) return -1;
+  DxfFile f(file.get());
+  Import in(f, progress, progressChanged);
+  in.Progress(0.0);
+  DxfTables& d = Dxf();
+  d.Clear(true);
+  OBJ* parent = IsObj(Gom().curObj) ? Gom().curObj : nullptr;
+  const std::optional<std::string> name = GetObjNewNam(parent, FileStem(path));
+  d.fileObj = name ? CreObj(parent, "", *name) : nullptr;
+  if (d.fileObj == nullptr) return -1;
+
+  in.Count();
+  in.Progress(0.2);
+  f.Rewind();
+  const size_t blocks = d.blk.size();
+  for (size_t j = 0; j < blocks; ++j) {
+    DxfBlk& b = d.blk[j];
+    DxfTarget t;
+    t.pgn = &b.pgn;
+    t.out = &b.out;
+    in.Progress(0.2 + 0.4 * static_cast<double>(j) / static_cast<double>(blocks));
+    in.Read(t, true);
+    CvtDXFPgn(static_cast<int>(j), b.pgn, b.out);
+  }
+  DxfTarget entities;
+  entities.pgn = &d.pgn;
+  entities.out = &d.out;
+  in.Progress(0.6);
+  in.Read(entities, false);
+  in.Progress(0.8);
+  CvtDXFPgn(-1, d.pgn, d.out);
+  in.Progress(1.0);
+
+  for (size_t i = 0; i < d.ins.size(); ++i) {
+    if (d.ins[i].mark) continue;
+    std::vector<int32_t> path;
+    in.Insert(static_cast<int32_t>(i), nullptr, CVector3F(1.0f, 1.0f, 1.0f), path);
+  }
+  // The templates go with their surfaces, which are visible so that the
+  // instances copy them.
+  for (DxfBlk& b : d.blk) {
+    b.pgn.clear();
+    b.out.clear();
+    if (b.tmpl == nullptr) continue;
+    for (SRF* srf : std::vector<SRF*>(b.tmpl->srf)) DelSrf(srf);
+    DelObj(b.tmpl, 1);
+    b.tmpl = nullptr;
+  }
+  NameMaterials();
+  OBJ* fileObj = d.fileObj;
+  d.Clear(true);
+  if (!ErsNulObj(fileObj)) AdjObjBox(fileObj);
+  in.Progress(0.0);
+  return 0;
+}

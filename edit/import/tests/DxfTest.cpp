@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/ShapeGrp.h"
+#include "edit/EditModule.h"
+#include "edit/import/Dxf.h"
+#include "edit/import/DxfColors.h"
+#include "edit/import/DxfFile.h"
+#include "edit/import/Mtl.h"
+#include "edit/import/ObjToParts.h"
+#include "edit/import/Sga.h"
+#include "edit/import/geometry/GomObj.h"
+#include "edit/import/geometry/GomTable.h"
+#include "edit/import/tests/DxfFixture.h"
+#include "edit/import/tests/ImportFixture.h"
+#include "platform/MessagePump.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+class DxfTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    EditModule().dxfSettings = DxfSettings();
+  }
+  void TearDown() override {
+    EditModule().dxfSettings = DxfSettings();
+    ImportTest::TearDown();
+  }
+  DxfSettings& Settings() { return EditModule().dxfSettings; }
+  // Reads a drawing of the entities `body` (an ENTITIES section is added
+  // around it unless it holds sections of its own).
+  int Read(const DxfText& body, const std::string& name = "drawing") {
+    const auto path = m_folder.Path() / (name + ".dxf");
+    WriteText(path, body.Text());
+    return ReadDXF(path.string(), &m_progress, &m_changed);
+  }
+  // A material table of three entries named so that no colour finds one.
+  static void SetMaterials() {
+    MtlTable& t = EditModule().PrmMtl;
+    t.entries.assign(3, MTL());
+    t.entries[0].mtl_nam = "plaster";
+    t.entries[1].mtl_nam = "oak";
+    t.entries[2].mtl_nam = "steel";
+    t.used = 3;
+  }
+  static OBJ* FileObj(const char* name = "drawing") { return SchObjFmNam(nullptr, name); }
+  static std::vector<SRF*> Surfaces(const OBJ* o) { return o != nullptr ? o->srf : std::vector<SRF*>(); }
+  static int Faces(const SRF* s) {
+    int n = 0;
+    for (const SRF_PRM& p : s->prm) {
+      for (const SRF_PGN& set : p.pgn) n += set.n;
+    }
+    return n;
+  }
+
+  TempFolder m_folder;
+  float m_progress = -1.0f;
+  uint8_t m_changed = 0;
+};
+
+TEST_F(DxfTest, FacesOfOneColourShareTheirPoints) {
+  for (uint8_t connect : {0, 1}) {
+    Clear();
+    Settings().connect = connect;
+    DxfText d;
+    d.Section("ENTITIES").Square(0, 0, 0, nullptr, 1).Square(1, 0, 0, nullptr, 1).End();
+    ASSERT_EQ(Read(d), 0);
+    OBJ* file = FileObj();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->srf.size(), 1u) << int(connect);  // no layers: right under the file's object
+    const SRF* s = file->srf[0];
+    EXPECT_EQ(s->nam, "srf0");
+    EXPECT_EQ(s->pp.size(), 6u);
+    EXPECT_EQ(s->edg.size(), 7u);
+    EXPECT_EQ(Faces(s), 2);
+  }
+  EXPECT_EQ(m_progress, 0.0f);
+  EXPECT_EQ(m_changed, 1);
+}
+
+TEST_F(DxfTest, EntitiesBecomeFacesAndOutlines) {
+  Settings().scale = 10.0f;  // centimetres
+  DxfText d;
+  d.Section("ENTITIES");
+  d.G(0, "CIRCLE").G(8, "round").Point(0, 0, 0, 0).G(40, 1.0).G(39, 1.0);
+  d.G(0, "CIRCLE").G(8, "flat").Point(0, 5, 5, 0).G(40, 2.0);
+  d.G(0, "ARC").G(8, "flat").Point(0, 0, 0, 0).G(40, 1.0).G(50, 30.0).G(51, 165.0);
+  d.G(0, "LINE").G(8, "wall").Point(0, 0, 0, 0).Point(1, 1.5, 0, 0).G(39, 2.5);
+  d.G(0, "SOLID").G(8, "wall").Point(0, 0, 0, 0).Point(1, 1, 0, 0).Point(2, 0, 1, 0).Point(3, 1, 1, 0);
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  OBJ* file = FileObj();
+  OBJ* round = SchObjFmNam(file, "round");
+  ASSERT_NE(round, nullptr);
+  ASSERT_EQ(round->srf.size(), 1u);
+  EXPECT_EQ(Faces(round->srf[0]), 60);  // 20 divisions: two disks and the side
+  OBJ* flat = SchObjFmNam(file, "flat");
+  ASSERT_NE(flat, nullptr);
+  ASSERT_EQ(flat->srf.size(), 2u);
+  const SRF* circle = flat->srf[0];
+  EXPECT_EQ(circle->pp.size(), 4u);
+  EXPECT_EQ(circle->seg.size(), 4u);
+  EXPECT_NEAR(circle->pp[0].x, 70.0, 1e-4);  // centre 50 plus radius 20, in millimetres
+  const SRF* arc = flat->srf[1];
+  EXPECT_EQ(arc->seg.size(), 2u);  // a quarter and half a quarter
+  EXPECT_NEAR(std::atan2(arc->pp[2].y, arc->pp[2].x) * 180.0 / 3.141592653589793, 165.0, 1e-3);
+  OBJ* wall = SchObjFmNam(file, "wall");
+  ASSERT_NE(wall, nullptr);
+  ASSERT_EQ(wall->srf.size(), 1u);
+  EXPECT_EQ(Faces(wall->srf[0]), 2);  // the thick line and the solid
+  EXPECT_NEAR(wall->box.max.x, 15.0, 1e-4);
+  EXPECT_NEAR(wall->box.max.z, 25.0, 1e-4);
+}
+
+TEST_F(DxfTest, Polylines) {
+  DxfText d;
+  d.Section("ENTITIES");
+  // A closed 3-D polyline of four corners and its first repeated: one face.
+  d.G(0, "POLYLINE").G(8, "p3").G(70, 9);
+  for (auto [x, y] : {std::pair{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}) {
+    d.G(0, "VERTEX").Point(0, x, y, 1).G(70, 32);
+  }
+  d.G(0, "SEQEND");
+  // A plane polyline of six corners, cut into pieces.
+  d.G(0, "POLYLINE").G(8, "six").G(70, 8);
+  for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}}) {
+    d.G(0, "VERTEX").Point(0, x, y, 0).G(70, 32);
+  }
+  d.G(0, "SEQEND");
+  // Open and closed outlines, and a ribbon.
+  for (int flags : {0, 1}) {
+    d.G(0, "POLYLINE").G(8, "lines").G(70, flags);
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) d.G(0, "VERTEX").Point(0, x, y, 0);
+    d.G(0, "SEQEND");
+  }
+  d.G(0, "POLYLINE").G(8, "ribbon").G(70, 0).G(39, 3.0);
+  for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}}) d.G(0, "VERTEX").Point(0, x, y, 0);
+  d.G(0, "SEQEND");
+  // A polyface mesh with one record naming a vertex it does not have, and
+  // a 2 x 3 mesh that claims 3 x 3.
+  d.G(0, "POLYLINE").G(8, "pface").G(70, 64).G(71, 4).G(72, 2);
+  for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) d.G(0, "VERTEX").Point(0, x, y, 0).G(70, 192);
+  d.G(0, "VERTEX").G(70, 128).G(71, 1).G(72, 2).G(73, 3).G(74, -4);
+  d.G(0, "VERTEX").G(70, 128).G(71, 1).G(72, 9).G(73, 3);
+  d.G(0, "SEQEND");
+  d.G(0, "POLYLINE").G(8, "mesh").G(70, 16).G(71, 3).G(72, 3);
+  for (int i = 0; i < 6; ++i) d.G(0, "VERTEX").Point(0, i % 3, i / 3, 0).G(70, 64);
+  d.G(0, "SEQEND");
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  OBJ* file = FileObj();
+  auto faces = [&](const char* layer) {
+    const OBJ* o = SchObjFmNam(file, layer);
+    int n = 0;
+    for (const SRF* s : Surfaces(o)) n += Faces(s);
+    return n;
+  };
+  EXPECT_EQ(faces("p3"), 1);
+  EXPECT_GE(faces("six"), 2);
+  EXPECT_EQ(faces("ribbon"), 2);
+  EXPECT_EQ(faces("pface"), 1);
+  EXPECT_EQ(SchObjFmNam(file, "mesh"), nullptr);  // nothing made: removed
+  const OBJ* lines = SchObjFmNam(file, "lines");
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->srf.size(), 2u);
+  EXPECT_EQ(lines->srf[0]->seg.size(), 3u);
+  EXPECT_EQ(lines->srf[1]->seg.size(), 4u);
+  // The cut pieces of the six-corner outline cover its area, 6.
+  double area = 0.0;
+  for (const SRF* s : Surfaces(SchObjFmNam(file, "six"))) {
+    for (const SRF_PGN& set : s->prm[0].pgn) {
+      for (int32_t f = 0; f < set.n; ++f) {
+        auto v = [&](int k) { return set.vtx[static_cast<size_t>(set.pgn[static_cast<size_t>(4 * f + k)])]; };
+        area += 0.5 * std::fabs((v(2).x - v(0).x) * (v(3).y - v(1).y) - (v(3).x - v(1).x) * (v(2).y - v(0).y));
+      }
+    }
+  }
+  EXPECT_NEAR(area, 6.0, 1e-4);
+}
+
+TEST_F(DxfTest, BlocksArePlacedWhereTheyAreInserted) {
+  DxfText d;
+  d.Section("BLOCKS");
+  d.G(0, "BLOCK").G(8, "0").G(2, "seat").Point(0, 10, 0, 0);
+  d.Square(10, 0, 0, "0");
+  d.G(0, "ENDBLK");
+  d.G(0, "BLOCK").G(8, "0").G(2, "loop").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0");
+  d.G(0, "INSERT").G(2, "loop").Point(0, 5, 0, 0);
+  d.G(0, "ENDBLK");
+  d.G(0, "BLOCK").G(8, "0").G(2, "*U1").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0");
+  d.G(0, "ENDBLK");
+  d.End();
+  d.Section("ENTITIES");
+  d.G(0, "INSERT").G(8, "chairs").G(2, "seat").Point(0, 100, 0, 0);
+  d.G(0, "INSERT").G(8, "chairs").G(2, "seat").Point(0, 200, 0, 0).G(41, -2.0).G(50, 90.0);
+  d.G(0, "INSERT").G(8, "chairs").G(2, "loop").Point(0, 0, 50, 0);
+  d.G(0, "INSERT").G(8, "chairs").G(2, "*U1").Point(0, 0, 0, 0);
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  OBJ* chairs = SchObjFmNam(FileObj(), "chairs");
+  ASSERT_NE(chairs, nullptr);
+  ASSERT_EQ(chairs->obj.size(), 3u);  // the anonymous block is not placed
+  EXPECT_EQ(chairs->obj[0]->nam, "seat");
+  EXPECT_EQ(chairs->obj[1]->nam, "seat:0");
+  // The first seat's face, relative to the base point, at the insert.
+  const SRF* first = chairs->obj[0]->srf[0];
+  EXPECT_NEAR(first->wld.Transform(first->pp[0]).x, 100.0, 1e-4);
+  // The mirrored seat keeps its face towards +z: normal and corners agree.
+  const SRF_PGN& mirrored = chairs->obj[1]->srf[0]->prm[0].pgn[0];
+  EXPECT_GT(mirrored.vtx[0].nz, 0.0f);
+  auto at = [&](int k) { return mirrored.vtx[static_cast<size_t>(mirrored.pgn[static_cast<size_t>(k)])]; };
+  EXPECT_GT((at(1).x - at(0).x) * (at(2).y - at(0).y) - (at(1).y - at(0).y) * (at(2).x - at(0).x), 0.0f);
+  EXPECT_NEAR(chairs->obj[1]->box.min.x, -2.0, 1e-4);  // twice as wide, mirrored
+  // A block inserting itself is placed once, with its own nested copy cut off.
+  const OBJ* loop = chairs->obj[2];
+  EXPECT_EQ(loop->srf.size(), 1u);
+  EXPECT_TRUE(loop->obj.empty());
+  // No template is left behind, visible or not.
+  int top = 0;
+  for (const auto& o : Gom().TblObj) top += o != nullptr && o->parent == nullptr ? 1 : 0;
+  EXPECT_EQ(top, 1);
+  for (const auto& s : Gom().TblSrf) EXPECT_TRUE(s == nullptr || s->parent != nullptr);
+}
+
+TEST_F(DxfTest, ColoursNameTheMaterials) {
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0, 0, nullptr, 5).Square(3, 0, 0, nullptr, 1).Square(6, 0, 0, nullptr, 5).End();
+  SetMaterials();
+  ASSERT_EQ(Read(d), 0);
+  const MtlTable& t = EditModule().PrmMtl;
+  EXPECT_EQ(t.entries[0].mtl_nam, "default");
+  EXPECT_EQ(t.entries[1].mtl_nam, "DXF-5");
+  EXPECT_EQ(t.entries[2].mtl_nam, "DXF-1");
+  const OBJ* file = FileObj();
+  ASSERT_EQ(file->srf.size(), 2u);
+  EXPECT_EQ(file->srf[0]->mtl, 1);  // colour index 0, plus 1
+  EXPECT_EQ(file->srf[1]->mtl, 2);
+
+  // With the colour file the colours find their materials.
+  Clear();
+  const std::string colors = (m_folder.Path() / "DXF256.MTL").string();
+  ASSERT_EQ(WriteDxfColorFile(colors), 0);
+  ASSERT_EQ(ReadMtl(colors), 0);
+  ASSERT_EQ(EditModule().PrmMtl.used, kDxfColorCount);
+  ASSERT_EQ(Read(d), 0);
+  std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+  ASSERT_EQ(part->m_materials.GetSize(), 2);
+  EXPECT_EQ(part->m_materials[0]->m_color.b, 1.0f);  // colour 5: blue
+  EXPECT_EQ(part->m_materials[1]->m_color.r, 1.0f);  // colour 1: red
+  EXPECT_EQ(part->m_materials[1]->m_color.g, 0.0f);
+}
+
+TEST_F(DxfTest, GroupingModes) {
+  // Two faces folded along x = 1 by a given angle, one reversed.
+  auto fold = [](double degrees, bool reversed) {
+    DxfText d;
+    const double a = degrees * 3.141592653589793 / 180.0;
+    const std::array<double, 3> far = {1 + std::cos(a), 0, std::sin(a)};
+    const std::array<double, 3> farUp = {far[0], 1, far[2]};
+    d.Section("ENTITIES").Square(0, 0);
+    if (reversed) {
+      d.Face({{{1, 0, 0}, {1, 1, 0}, farUp, far}});
+    } else {
+      d.Face({{{1, 0, 0}, far, farUp, {1, 1, 0}}});
+    }
+    d.End();
+    return d;
+  };
+  Settings().connect = 1;
+  Settings().smoothing = 1;
+  Settings().smoothAngle = 30.0;
+  ASSERT_EQ(Read(fold(20, false)), 0);
+  const SRF* s = FileObj()->srf[0];
+  ASSERT_EQ(s->prm[0].pgn.size(), 1u);  // one smoothing group
+  EXPECT_EQ(s->prm[0].pgn[0].vtx.size(), 6u);
+  Clear();
+  ASSERT_EQ(Read(fold(40, false)), 0);
+  s = FileObj()->srf[0];
+  ASSERT_EQ(s->prm[0].pgn.size(), 1u);  // none smoothed: one set of their own vertices
+  EXPECT_EQ(s->prm[0].pgn[0].vtx.size(), 8u);
+
+  Clear();
+  Settings().smoothing = 0;
+  Settings().adjust = 1;
+  ASSERT_EQ(Read(fold(0, true)), 0);
+  const SRF_PGN& set = FileObj()->srf[0]->prm[0].pgn[0];
+  ASSERT_EQ(set.n, 2);
+  // The reversed neighbour is turned: its corners backwards, so that it
+  // starts at its old last corner (2, 0), and every normal up.
+  auto corner = [&](int f, int k) { return set.vtx[static_cast<size_t>(set.pgn[static_cast<size_t>(4 * f + k)])]; };
+  EXPECT_EQ(corner(1, 0).x, 2.0f);
+  EXPECT_EQ(corner(1, 0).y, 0.0f);
+  EXPECT_EQ(corner(1, 1).y, 1.0f);
+  for (const SRF_VTX& v : set.vtx) EXPECT_GT(v.nz, 0.0f);
+
+  Clear();
+  Settings() = DxfSettings();
+  Settings().gather = 1;
+  Settings().gatherDistance = 100.0;
+  DxfText g;
+  g.Section("ENTITIES").Square(0, 0).Square(50, 0).Square(100, 0).End();
+  ASSERT_EQ(Read(g), 0);
+  ASSERT_EQ(FileObj()->srf.size(), 2u);
+  EXPECT_EQ(Faces(FileObj()->srf[0]), 2);
+  EXPECT_EQ(Faces(FileObj()->srf[1]), 1);
+}
+
+TEST_F(DxfTest, LongValuesKeepThePairsInStep) {
+  DxfText d;
+  d.Section("ENTITIES");
+  d.G(0, "3DFACE").G(8, std::string(200, 'L'));
+  d.Point(0, 0, 0, 0).Point(1, 1, 0, 0).Point(2, 1, 1, 0);
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  const OBJ* file = FileObj();
+  ASSERT_EQ(file->obj.size(), 1u);
+  EXPECT_EQ(file->obj[0]->nam, std::string(kDxfValueMax, 'L'));
+  EXPECT_EQ(Faces(file->obj[0]->srf[0]), 1);
+}
+
+TEST_F(DxfTest, ProgressPumpsAndASecondImportIsRefused) {
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0).End();
+  std::vector<float> seen;
+  int nested = 1;
+  orv::PumpHook previous = orv::SetPumpHook([&] {
+    seen.push_back(m_progress);
+    nested = ReadSGA((m_folder.Path() / "any.sga").string());
+    float p = 0;
+    uint8_t c = 0;
+    if (ReadDXF((m_folder.Path() / "drawing.dxf").string(), &p, &c) != -1) nested = 2;
+  });
+  ASSERT_EQ(Read(d), 0);
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(nested, -1);
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.2f, 0.6f, 0.8f, 1.0f, 0.0f}));
+}
+
+TEST_F(DxfTest, NoNameLeftIsAFailure) {
+  for (int i = -1; i < kNameTries; ++i) {
+    OBJ* o = NewObjSlot();
+    o->nam = i < 0 ? std::string("drawing") : "drawing:" + std::to_string(i);
+  }
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0).End();
+  EXPECT_EQ(Read(d), -1);
+  EXPECT_EQ(ReadDXF((m_folder.Path() / "missing.dxf").string(), nullptr, nullptr), -1);
+}
+
+TEST_F(DxfTest, AFurnishedRoom) {
+  Settings().connect = 1;
+  Settings().smoothing = 1;
+  ASSERT_EQ(ReadDXF(Data("dxf/room.dxf"), nullptr, nullptr), 0);
+  OBJ* room = FileObj("room");
+  ASSERT_NE(room, nullptr);
+  OBJ* walls = SchObjFmNam(room, "walls");
+  OBJ* furniture = SchObjFmNam(room, "furniture");
+  ASSERT_NE(walls, nullptr);
+  ASSERT_NE(furniture, nullptr);
+  EXPECT_EQ(walls->srf.size(), 4u);  // a thick line, two outlines and an arc
+  ASSERT_EQ(furniture->obj.size(), 2u);  // the stool, twice
+  EXPECT_EQ(furniture->obj[0]->srf.size(), 2u);  // the connected cylinder, and the seat
+  EXPECT_EQ(SchObjFmNam(room, "0"), nullptr);  // layer 0 held nothing of its own
+  std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+  EXPECT_GT(part->CountPolygon(1), 20);
+}
+
+TEST_F(DxfTest, AFewHundredFacesBecomeAPart) {
+  Settings().connect = 1;
+  DxfText d;
+  d.Section("TABLES").G(0, "TABLE").G(2, "LAYER");
+  d.G(0, "LAYER").G(2, "floor").G(62, 3).G(0, "ENDTAB").End();
+  d.Section("ENTITIES");
+  for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j < 20; ++j) d.Square(i, j, 0, "floor");
+  }
+  d.Square(30, 30, 0, "floor");  // apart: a surface of its own
+  d.End();
+  ASSERT_EQ(Read(d, "plan"), 0);
+  std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+  ASSERT_EQ(part->m_groups.GetSize(), 1);
+  const CShapeGrp* plan = part->m_groups[0];
+  EXPECT_EQ(plan->GetTreeInfo()->GetName(), "plan");
+  ASSERT_EQ(plan->m_children.GetSize(), 1);
+  const CShapeGrp* floor = plan->m_children[0];
+  EXPECT_EQ(floor->GetTreeInfo()->GetName(), "floor");
+  ASSERT_EQ(floor->m_children.GetSize(), 2);
+  EXPECT_EQ(floor->m_children[0]->m_polygons[0]->m_nFace, 400);
+  // Without smoothing every face keeps vertices of its own.
+  EXPECT_EQ(floor->m_children[0]->m_polygons[0]->m_nVertex, 1600);
+  EXPECT_EQ(floor->m_children[1]->m_polygons[0]->m_nFace, 1);
+}
+
+}  // namespace
