@@ -22,27 +22,34 @@ constexpr double kQuarter = 90.0;
 uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))); }
 
 // AddDXFPP: points equal within the connect range share an index; a search
-// runs from the newest point back to a given first one. A grid of cells as
-// wide as the range finds the candidates.
+// runs from the newest point back to a given first one. Points are kept in
+// cells much wider than the range, each cell a list from its newest point
+// back, so a search looks into one cell unless the point lies within the
+// range of a cell's side.
 class PointTable {
  public:
-  explicit PointTable(double range) : m_range(range) {}
+  explicit PointTable(double range) : m_range(range), m_cell(range * kCellsPerRange) {}
 
   // The newest point from `first` on within the range, else a new one; a
   // negative first appends without searching.
   int32_t Add(const CVector3F& p, int32_t first) {
     if (first >= 0) {
       int32_t best = -1;
-      const int span = m_range > 0.0 ? 1 : 0;
-      for (int dx = -span; dx <= span; ++dx) {
-        for (int dy = -span; dy <= span; ++dy) {
-          for (int dz = -span; dz <= span; ++dz) {
-            auto it = m_cells.find(Key(p, dx, dy, dz));
-            if (it == m_cells.end()) continue;
-            const std::vector<int32_t>& list = it->second;
-            for (auto i = list.rbegin(); i != list.rend() && *i >= first && *i > best; ++i) {
-              if (Near(m_points[static_cast<size_t>(*i)], p)) {
-                best = *i;
+      int64_t lo[3];
+      int64_t hi[3];
+      const float v[3] = {p.x, p.y, p.z};
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = Cell(v[a] - m_range);
+        hi[a] = Cell(v[a] + m_range);
+      }
+      for (int64_t x = lo[0]; x <= hi[0]; ++x) {
+        for (int64_t y = lo[1]; y <= hi[1]; ++y) {
+          for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+            auto it = m_head.find(Key(x, y, z));
+            if (it == m_head.end()) continue;
+            for (int32_t i = it->second; i >= first && i > best; i = m_next[static_cast<size_t>(i)]) {
+              if (Near(m_points[static_cast<size_t>(i)], p)) {
+                best = i;
                 break;
               }
             }
@@ -53,30 +60,36 @@ class PointTable {
     }
     const auto index = static_cast<int32_t>(m_points.size());
     m_points.push_back(p);
-    m_cells[Key(p, 0, 0, 0)].push_back(index);
+    auto [it, added] = m_head.try_emplace(Key(Cell(p.x), Cell(p.y), Cell(p.z)), index);
+    m_next.push_back(added ? -1 : it->second);
+    it->second = index;
     return index;
   }
   int32_t Size() const { return static_cast<int32_t>(m_points.size()); }
   const std::vector<CVector3F>& Points() const { return m_points; }
 
  private:
+  static constexpr double kCellsPerRange = 64.0;
+
   bool Near(const CVector3F& a, const CVector3F& b) const {
     if (m_range <= 0.0) return a.x == b.x && a.y == b.y && a.z == b.z;
     return std::fabs(a.x - b.x) < m_range && std::fabs(a.y - b.y) < m_range && std::fabs(a.z - b.z) < m_range;
   }
-  int64_t Cell(float v) const {
-    if (m_range <= 0.0) return std::bit_cast<int32_t>(v == 0.0f ? 0.0f : v);
-    const double c = std::floor(v / m_range);
+  // Without a range a cell is one exact value.
+  int64_t Cell(double v) const {
+    if (m_cell <= 0.0) return std::bit_cast<int32_t>(v == 0.0 ? 0.0f : static_cast<float>(v));
+    const double c = std::floor(v / m_cell);
     return static_cast<int64_t>(c > -kCellLimit && c < kCellLimit ? c : (c > 0 ? kCellLimit : -kCellLimit));
   }
-  uint64_t Key(const CVector3F& p, int dx, int dy, int dz) const {
-    return Mix(Mix(static_cast<uint64_t>(Cell(p.x) + dx), static_cast<uint64_t>(Cell(p.y) + dy)),
-               static_cast<uint64_t>(Cell(p.z) + dz));
+  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
+    return Mix(Mix(static_cast<uint64_t>(x), static_cast<uint64_t>(y)), static_cast<uint64_t>(z));
   }
 
   double m_range;
+  double m_cell;
   std::vector<CVector3F> m_points;
-  std::unordered_map<uint64_t, std::vector<int32_t>> m_cells;
+  std::vector<int32_t> m_next;  // the point before in the same cell, -1 for none
+  std::unordered_map<uint64_t, int32_t> m_head;  // the newest point of each cell
 };
 
 // AddDXFEdg: edges by their two point indices, smaller first.
@@ -111,6 +124,13 @@ float Dot(const CVector3F& a, const CVector3F& b) { return a.x * b.x + a.y * b.y
 
 // The polygons of one layer and key while they are grouped into surfaces.
 class Grouping {
+  // Edge `edge` of candidate `polygon`, under the key of its two points.
+  struct Use {
+    size_t polygon;
+    size_t edge;
+  };
+  using Entry = std::pair<uint64_t, Use>;
+
  public:
   explicit Grouping(std::vector<DxfPgn*> cand) : m_cand(std::move(cand)) {}
 
@@ -176,38 +196,51 @@ class Grouping {
     }
   }
 
+  // Every edge of every polygon, by its two points and then in list order.
   void IndexEdges() {
+    m_edges.reserve(4 * m_cand.size());
     for (size_t q = 0; q < m_cand.size(); ++q) {
       const DxfPgn& p = *m_cand[q];
       for (size_t k = 0; k < 4; ++k) {
         const int32_t a = p.pnt[k];
         const int32_t b = p.pnt[(k + 1) % 4];
-        if (a != b) m_edges[EdgeKey(a, b)].push_back({q, k});
+        if (a != b) m_edges.push_back({EdgeKey(a, b), {q, k}});
       }
     }
+    std::stable_sort(m_edges.begin(), m_edges.end(),
+                     [](const Entry& x, const Entry& y) { return x.first < y.first; });
   }
 
-  // A neighbour still counts when it was free as the step began.
-  bool Free(size_t q, uint8_t flag, size_t x) const {
-    return !(m_cand[q]->grp & flag) || m_by[q] == static_cast<int64_t>(x);
+  // The polygons' edges between these two points, in list order.
+  std::pair<const Entry*, const Entry*> EdgesOf(int32_t a, int32_t b) const {
+    const uint64_t key = EdgeKey(a, b);
+    auto lo = std::lower_bound(m_edges.begin(), m_edges.end(), key,
+                               [](const Entry& e, uint64_t k) { return e.first < k; });
+    auto hi = lo;
+    while (hi != m_edges.end() && hi->first == key) ++hi;
+    return {m_edges.data() + (lo - m_edges.begin()), m_edges.data() + (hi - m_edges.begin())};
   }
+
+  // A neighbour still counts when it was free as the current step began.
+  bool Free(size_t q, uint8_t flag) const { return !(m_cand[q]->grp & flag) || m_by[q] == m_step; }
 
   // ConDXFPgn: for each edge of x, the free neighbour of its colour sharing
   // that edge whose normal is most nearly parallel.
   std::vector<size_t> Connect(size_t x, int32_t number) {
+    ++m_step;
     DxfPgn& p = *m_cand[x];
     std::vector<size_t> found;
     for (size_t i = 1; i <= 4; ++i) {
       const int32_t a = p.pnt[i - 1];
       const int32_t b = p.pnt[i % 4];
       if (a == b) continue;
-      auto it = m_edges.find(EdgeKey(a, b));
-      if (it == m_edges.end()) continue;
+      const auto [first, last] = EdgesOf(a, b);
       const Use* best = nullptr;
       float bestDot = -1.0f;
-      for (const Use& use : it->second) {
+      for (const Entry* e = first; e != last; ++e) {
+        const Use& use = e->second;
         const DxfPgn& q = *m_cand[use.polygon];
-        if (use.polygon == x || q.col != p.col || q.key != p.key || !Free(use.polygon, kDxfConnected, x) ||
+        if (use.polygon == x || q.col != p.col || q.key != p.key || !Free(use.polygon, kDxfConnected) ||
             !Overlap(p, q)) {
           continue;
         }
@@ -223,7 +256,7 @@ class Grouping {
       p.srf = q.srf = number;
       p.edg[i - 1] = q.edg[best->edge] = m_edgeNumber++;
       p.grp |= kDxfConnected;
-      if (!(q.grp & kDxfConnected)) m_by[best->polygon] = static_cast<int64_t>(x);
+      if (!(q.grp & kDxfConnected)) m_by[best->polygon] = m_step;
       q.grp |= kDxfConnected;
       if (DxfSet().adjust && (consistent ? q.rev != p.rev : q.rev == p.rev)) {
         q.nml = CVector3F(-q.nml.x, -q.nml.y, -q.nml.z);
@@ -237,24 +270,25 @@ class Grouping {
   // SmtDXFPgn: for each edge of x, the first free polygon of its surface
   // sharing the edge whose normal lies within the smoothing angle.
   std::vector<size_t> Smooth(size_t x, int32_t group) {
+    ++m_step;
     DxfPgn& p = *m_cand[x];
     std::vector<size_t> found;
     for (size_t i = 0; i < 4; ++i) {
       const int32_t a = p.pnt[i];
       const int32_t b = p.pnt[(i + 1) % 4];
       if (a == b) continue;
-      auto it = m_edges.find(EdgeKey(a, b));
-      if (it == m_edges.end()) continue;
-      for (const Use& use : it->second) {
+      const auto [first, last] = EdgesOf(a, b);
+      for (const Entry* e = first; e != last; ++e) {
+        const Use& use = e->second;
         const DxfPgn& q = *m_cand[use.polygon];
-        if (use.polygon == x || q.srf != p.srf || !Free(use.polygon, kDxfSmoothed, x) ||
+        if (use.polygon == x || q.srf != p.srf || !Free(use.polygon, kDxfSmoothed) ||
             Dot(q.nml, p.nml) < m_cosine || !Overlap(p, q)) {
           continue;
         }
         DxfPgn& n = *m_cand[use.polygon];
         p.smt = n.smt = group;
         p.grp |= kDxfSmoothed;
-        if (!(n.grp & kDxfSmoothed)) m_by[use.polygon] = static_cast<int64_t>(x);
+        if (!(n.grp & kDxfSmoothed)) m_by[use.polygon] = m_step;
         n.grp |= kDxfSmoothed;
         found.push_back(use.polygon);
         break;
@@ -307,14 +341,10 @@ class Grouping {
     }
   }
 
-  struct Use {
-    size_t polygon;
-    size_t edge;
-  };
-
   std::vector<DxfPgn*> m_cand;
-  std::unordered_map<uint64_t, std::vector<Use>> m_edges;
+  std::vector<Entry> m_edges;
   std::vector<int64_t> m_by;  // the step that took each polygon
+  int64_t m_step = 0;         // steps taken so far
   int32_t m_edgeNumber = 0;
   double m_cosine = 1.0;
 };
