@@ -165,20 +165,10 @@ void CColumn::UpdateAttachPositions() {
   }
 }
 
-void WriteColumnDef(CArchive& ar, const CColumnDef& def) {
-  for (size_t i = 0; i < def.m_sides.size(); ++i) ar << def.m_marks[i] << def.m_sides[i];
-}
-
-void ReadColumnDef(CArchive& ar, CColumnDef& def) {
-  CColumnDef read;
-  for (size_t i = 0; i < read.m_sides.size(); ++i) ar >> read.m_marks[i] >> read.m_sides[i];
-  def = read;
-}
-
 void CColumn::Write(CArchive& ar) const {
   const CTreeInfo* info = GetTreeInfo();
   ar << info->GetName() << info->GetDisplay();
-  WriteColumnDef(ar, m_def);
+  m_def.Write(ar);
   ar << m_center.x << m_center.y << m_angle;
 }
 
@@ -188,7 +178,7 @@ void CColumn::Read(CArchive& ar, CModelDoc* doc) {
   const CArcVersion* version = ar.m_pDocument;
   if (version == nullptr || version->HasVersion(kNameVersion)) ar >> name >> display;
   CColumnDef def;
-  ReadColumnDef(ar, def);
+  def.Read(ar);
   CVector2D center;
   double angle = 0.0;
   ar >> center.x >> center.y >> angle;

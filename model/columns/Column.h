@@ -117,8 +117,3 @@ class CColumn : public CStructElm, public CDspObj {
   bool IsClosed(int side, bool forward) const;
   void BuildCap();
 };
-
-// The column settings record in the archive: four times the corner mark and
-// the distance of one side.
-void WriteColumnDef(CArchive& ar, const CColumnDef& def);
-void ReadColumnDef(CArchive& ar, CColumnDef& def);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+class CArchive;
 class CElement;
 
 // The settings of a column: four corner marks and the distances from the
@@ -21,6 +22,12 @@ class CColumnDef {
     return *this;
   }
   virtual ~CColumnDef() = default;
+
+  // The record: for the sides A to D in turn, the corner mark of that
+  // position and the distance. Reading replaces marks and distances only
+  // when the whole record was read.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar);
 
   // Marks byte by byte and distances exactly.
   bool IsEqual(const CColumnDef& other) const { return m_marks == other.m_marks && m_sides == other.m_sides; }

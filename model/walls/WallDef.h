@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+class CArchive;
 class CElement;
 
 // The settings of a wall: the document keeps one as its defaults and every
@@ -17,6 +18,10 @@ class CWallDef {
   CWallDef(const CWallDef&) = default;
   CWallDef& operator=(const CWallDef&) = default;
   virtual ~CWallDef() = default;
+
+  // The record stores the thickness alone; reading keeps the other fields.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar);
 
   // Equal thickness, compared exactly.
   bool IsEqual(const CWallDef& other) const { return m_thickness == other.m_thickness; }

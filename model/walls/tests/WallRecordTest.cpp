@@ -90,3 +90,29 @@ TEST_F(WallTest, FixtureRecordReadsAndWritesBackByteForByte) {
   ExpectSegment(read.m_line, 100, 200, 4100, 200);
   EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }
+
+TEST_F(WallTest, DefaultsRecordsHoldTheThicknessAndTheColumnSides) {
+  CWallDef wallDef;
+  wallDef.m_thickness = 180.0;
+  const std::vector<uint8_t> wallBytes = StoreBytes([&](CArchive& ar) { wallDef.Write(ar); });
+  EXPECT_EQ(wallBytes, LeBytes(180.0));
+  CWallDef readWall;
+  readWall.m_reservedLength = 7.0;
+  LoadBytes(wallBytes, [&](CArchive& ar) { readWall.Read(ar); });
+  EXPECT_EQ(readWall.m_thickness, 180.0);
+  EXPECT_EQ(readWall.m_reservedLength, 7.0);
+
+  CColumnDef columnDef;
+  columnDef.m_marks = {0, 1, 0, 1};
+  columnDef.m_sides = {250, 300, 350, 400};
+  const std::vector<uint8_t> columnBytes = StoreBytes([&](CArchive& ar) { columnDef.Write(ar); });
+  EXPECT_EQ(columnBytes.size(), 36u);
+  CColumnDef readColumn;
+  LoadBytes(columnBytes, [&](CArchive& ar) { readColumn.Read(ar); });
+  EXPECT_TRUE(readColumn.IsEqual(columnDef));
+  // A cut record changes nothing.
+  const std::vector<uint8_t> cut(columnBytes.begin(), columnBytes.end() - 1);
+  CColumnDef untouched;
+  EXPECT_ANY_THROW(LoadBytes(cut, [&](CArchive& ar) { untouched.Read(ar); }));
+  EXPECT_TRUE(untouched.IsEqual(CColumnDef()));
+}

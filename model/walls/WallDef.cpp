@@ -1,0 +1,11 @@
+#include "model/walls/WallDef.h"
+
+#include "platform/Archive.h"
+
+void CWallDef::Write(CArchive& ar) const { ar << m_thickness; }
+
+void CWallDef::Read(CArchive& ar) {
+  double thickness = 0.0;
+  ar >> thickness;
+  m_thickness = thickness;
+}
