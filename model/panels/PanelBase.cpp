@@ -185,8 +185,16 @@ void CPanelBase::Draw(CRC* rc) {
   if ((rc->highlightMode & kHighlightBits) != 0) {
     if (m_pOutline == nullptr) return;
     rc->displayState = display;
+    // With a picked part of the selection the panel shows its work plane
+    // under a thinner outline.
+    const bool detail = rc->selectedPart != nullptr;
+    if (detail) {
+      if (CPln* plane = GetPlane(0)) plane->Draw(rc, 0);
+    }
     const int mode = rc->SetDrawMode(0);
-    glLineWidth((rc->highlightMode & kHighlightSelected) ? kSelectedLineWidth : kHighlightLineWidth);
+    glLineWidth(detail                                         ? kOutlineLineWidth
+                : (rc->highlightMode & kHighlightSelected) != 0 ? kSelectedLineWidth
+                                                                : kHighlightLineWidth);
     glColor3fv(rc->highlightColor);
     m_pOutline->DrawOutline(rc);
     DrawHoleOutlines(rc);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
@@ -7,6 +8,8 @@
 #include "model/app/ModelApp.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/RomPnl.h"
+#include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 #include "testing/TopView.h"
 
@@ -121,4 +124,34 @@ TEST_F(StructureDrawTest, PicksGiveTheBodyAndHandleCodes) {
 
   wall->SetAlive(false);
   EXPECT_EQ(PickAt(*wall, 1000, 0), 0);
+}
+
+TEST_F(StructureDrawTest, FloorSurfaceShowsItsMeshAroundTheHoleOrItsOutlines) {
+  CRomPnl floor(nullptr, CRomPlt::kFloor);
+  std::vector<std::unique_ptr<CLoop3D>> loops;
+  loops.push_back(std::make_unique<CLoop3D>());
+  loops.back()->points = {{1000, -2500, 0}, {2500, -2500, 0}, {2500, -1000, 0}, {1000, -1000, 0}};
+  loops.push_back(std::make_unique<CLoop3D>());
+  loops.back()->points = {{1500, -2000, 0}, {1500, -1500, 0}, {2000, -1500, 0}, {2000, -2000, 0}};
+  loops.back()->CalcNormal();
+  floor.SetLoops(std::move(loops));
+  floor.Update(0);
+
+  ApplyLights();
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  rc->SetBlendMode(kPassOpaque);
+  floor.Draw(rc.get());
+  rc->SetBlendMode(kPassNone);
+  Capture();
+  EXPECT_TRUE(IsLit(AtWorld(1200, -1200)));
+  EXPECT_TRUE(AtWorld(1750, -1750).IsBlack());
+  EXPECT_TRUE(AtWorld(2700, -1200).IsBlack());
+
+  Clear();
+  rc->SetHighlight(kHighlightSelected);
+  floor.Draw(rc.get());
+  Capture();
+  EXPECT_TRUE(AtWorld(1200, -1200).IsBlack());
+  EXPECT_TRUE(AtWorld(1000, -1750).Is(CColor::Yellow) || AtWorld(1010, -1750).Is(CColor::Yellow));
+  EXPECT_TRUE(AtWorld(1500, -1750).Is(CColor::Yellow) || AtWorld(1510, -1750).Is(CColor::Yellow));
 }

@@ -218,3 +218,28 @@ TEST_F(WallTest, DiscardedRecordFreesADeadWallAndItsNewPanelsOnce) {
   }
   EXPECT_TRUE(doc->m_walls.empty());
 }
+
+TEST_F(WallTest, FreeEndFacesCloseTheLoopAroundALoneWall) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  RebuildAll({wall});
+  ASSERT_TRUE(wall->m_startFace.IsAlive());
+  ASSERT_TRUE(wall->m_endFace.IsAlive());
+  const std::vector<const CLine2D*> chain{&wall->m_startFace.m_segment, &LivePanels(wall->m_right)[0]->m_segment,
+                                          &wall->m_endFace.m_segment, &LivePanels(wall->m_left)[0]->m_segment};
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_TRUE(chain[i]->end.IsEqual(chain[(i + 1) % chain.size()]->start)) << i;
+  }
+  ExpectSegment(wall->m_startFace.m_segment, 0, 75, 0, -75);
+
+  // Joining the end to another wall takes its face away; freeing it brings
+  // the face back as a new one.
+  CWall* other = AddWall(4000, 0, 4000, 3000);
+  Rebuild({other});
+  EXPECT_FALSE(wall->m_endFace.IsAlive());
+  EXPECT_EQ(wall->m_endFace.m_state, CPanelBase::kStateRemoved);
+  doc->FinishRebuild(1);
+  other->m_removed = 1;
+  Rebuild({other});
+  EXPECT_TRUE(wall->m_endFace.IsAlive());
+  EXPECT_EQ(wall->m_endFace.m_state, CPanelBase::kStateNew);
+}
