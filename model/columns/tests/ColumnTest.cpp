@@ -194,3 +194,24 @@ TEST_F(ColumnTest, FixtureRecordReadsAndWritesBackByteForByte) {
   EXPECT_EQ(read.m_angle, 0.25);
   EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }
+
+TEST_F(ColumnTest, AJoinedCornerClosesTheSidesBetweenTwoWalls) {
+  CWall* w1 = AddWall(-2000, 0, 0, 0);
+  CWall* w2 = AddWall(0, -2000, 0, 0);
+  CColumn* column = AddColumn(0, 0);
+  column->m_corners[0] = 1;  // the corner between sides D and A
+  RebuildAll({w1, w2, column});
+
+  // Sides D and A keep only their pieces away from the joined corner.
+  const auto sideD = LivePanels(column->m_plates[3]);
+  ASSERT_EQ(sideD.size(), 1u);
+  ExpectSegment(sideD[0]->m_segment, -400, 400, -400, 75);
+  const auto sideA = LivePanels(column->m_plates[0]);
+  ASSERT_EQ(sideA.size(), 1u);
+  ExpectSegment(sideA[0]->m_segment, 75, -400, 400, -400);
+  // Across the corner the walls' outer faces meet each other.
+  ExpectSegment(w1->m_right.m_line, -2000, -75, -75, -75);
+  ExpectSegment(w2->m_left.m_line, -75, -75, -75, -2000);
+  ExpectSegment(w1->m_left.m_line, -400, 75, -2000, 75);
+  ExpectSegment(w2->m_right.m_line, 75, -2000, 75, -400);
+}
