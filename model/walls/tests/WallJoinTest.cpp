@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/scene/mesh/Polygon.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/WallJoin.h"
 #include "model/walls/tests/WallFixture.h"
@@ -242,4 +243,20 @@ TEST_F(WallTest, FreeEndFacesCloseTheLoopAroundALoneWall) {
   Rebuild({other});
   EXPECT_TRUE(wall->m_endFace.IsAlive());
   EXPECT_EQ(wall->m_endFace.m_state, CPanelBase::kStateNew);
+}
+
+TEST_F(WallTest, CapJoinsEachPanelsCeilingLineToTheCentreLineBetweenCrossings) {
+  CWall* w1 = AddWall(0, 0, 4000, 0);
+  CWall* w4 = AddWall(1000, -1000, 1000, 1000);
+  RebuildAll({w1, w4});
+  const CPolygon* cap = w1->GetMesh();
+  ASSERT_NE(cap, nullptr);
+  ASSERT_EQ(cap->m_nFace, 4);  // two panels a side
+  // The first right panel: its ceiling line from (0, -75) to (925, -75),
+  // then the centre line from the crossing back to the start.
+  const std::vector<CVector3F> first(cap->m_positions.begin(), cap->m_positions.begin() + 4);
+  const std::vector<CVector3F> expected{{0, -75, 2500}, {925, -75, 2500}, {1000, 0, 2500}, {0, 0, 2500}};
+  EXPECT_EQ(first, expected);
+  EXPECT_GT(cap->m_normals[0].z, 0.99f);
+  EXPECT_NEAR(w1->m_box.max.z, 2500.0, 1e-9);
 }
