@@ -70,6 +70,17 @@ struct Ocs {
   CVector3F Map(const CVector3F& p) const { return CVector3F(ax * p.x + ay * p.y + az * p.z); }
 };
 
+// Reads the groups an entity may give: corners, extrusion, thickness and
+// its layer and colour (which become the running ones); `other` sees the rest.
+struct Shape {
+  Corners c;
+  Ocs ocs;
+  float thickness = 0.0f;
+
+  template <typename Other>
+  bool Read(DxfFile& f, DxfTarget& t, Other other);
+};
+
 int32_t Layer(const DxfFile& f) { return AddLAY(f.Name(), false, -1); }
 int32_t Colour(const DxfFile& f) { return AddCOL(f.value, false); }
 
@@ -85,6 +96,18 @@ bool TakeCommon(const DxfFile& f, DxfTarget& t) {
     return true;
   }
   return false;
+}
+
+template <typename Other>
+bool Shape::Read(DxfFile& f, DxfTarget& t, Other other) {
+  return ReadGroups(f, [&](const DxfFile& g) {
+    if (c.Take(g, t.base) || ocs.Take(g) || TakeCommon(g, t)) return;
+    if (g.code == 39) {
+      thickness = static_cast<float>(g.Number() * DxfSet().scale);
+    } else {
+      other(g);
+    }
+  });
 }
 
 CVector3F Up(CVector3F p, float dz) {
@@ -258,13 +281,11 @@ bool Read3DF(DxfFile& f, DxfTarget& t) {
 }
 
 bool ReadSLD(DxfFile& f, DxfTarget& t) {
-  Corners c;
-  Ocs ocs;
-  float thickness = 0.0f;
-  const bool more = ReadGroups(f, [&](const DxfFile& g) {
-    if (c.Take(g, t.base) || ocs.Take(g) || TakeCommon(g, t)) return;
-    if (g.code == 39) thickness = static_cast<float>(g.Number() * DxfSet().scale);
-  });
+  Shape shape;
+  const bool more = shape.Read(f, t, [](const DxfFile&) {});
+  const Corners& c = shape.c;
+  Ocs& ocs = shape.ocs;
+  const float thickness = shape.thickness;
   if (!c.Has(0x7)) return more;
   ocs.Build();
   const bool quad = c.Has(0xF);
@@ -289,15 +310,12 @@ bool ReadSLD(DxfFile& f, DxfTarget& t) {
 }
 
 bool ReadLIN(DxfFile& f, DxfTarget& t) {
-  Corners c;
-  Ocs ocs;
-  float thickness = 0.0f;
-  const bool more = ReadGroups(f, [&](const DxfFile& g) {
-    if (c.Take(g, t.base) || ocs.Take(g) || TakeCommon(g, t)) return;
-    if (g.code == 39) thickness = static_cast<float>(g.Number() * DxfSet().scale);
-  });
-  const CVector3F& s = c.p[0];
-  const CVector3F& e = c.p[1];
+  Shape shape;
+  const bool more = shape.Read(f, t, [](const DxfFile&) {});
+  Ocs& ocs = shape.ocs;
+  const float thickness = shape.thickness;
+  const CVector3F& s = shape.c.p[0];
+  const CVector3F& e = shape.c.p[1];
   if (s.x == e.x && s.y == e.y) return more;
   if (thickness == 0.0f) {
     DxfOut o;
@@ -319,15 +337,14 @@ bool ReadLIN(DxfFile& f, DxfTarget& t) {
 }
 
 bool ReadCIR(DxfFile& f, DxfTarget& t) {
-  Corners c;
-  Ocs ocs;
-  float thickness = 0.0f;
+  Shape shape;
   double radius = 0.0;
-  const bool more = ReadGroups(f, [&](const DxfFile& g) {
-    if (c.Take(g, t.base) || ocs.Take(g) || TakeCommon(g, t)) return;
-    if (g.code == 39) thickness = static_cast<float>(g.Number() * DxfSet().scale);
+  const bool more = shape.Read(f, t, [&](const DxfFile& g) {
     if (g.code == 40) radius = g.Number() * DxfSet().scale;
   });
+  const Corners& c = shape.c;
+  Ocs& ocs = shape.ocs;
+  const float thickness = shape.thickness;
   if (!(c.given & 1) || radius <= 0.0) return more;
   const CVector3F& centre = c.p[0];
   if (thickness == 0.0f && !ocs.given) {
@@ -399,18 +416,18 @@ bool ReadARC(DxfFile& f, DxfTarget& t) {
 }
 
 bool ReadPLY(DxfFile& f, DxfTarget& t) {
-  Ocs ocs;
+  Shape shape;
   int flags = 0;
   int m = 0;
   int n = 0;
-  float thickness = 0.0f;
-  bool more = ReadGroups(f, [&](const DxfFile& g) {
-    if (ocs.Take(g) || TakeCommon(g, t)) return;
+  // The polyline's own corner groups (its elevation) are not used.
+  bool more = shape.Read(f, t, [&](const DxfFile& g) {
     if (g.code == 70) flags = g.Integer();
     if (g.code == 71) m = g.Integer();
     if (g.code == 72) n = g.Integer();
-    if (g.code == 39) thickness = static_cast<float>(g.Number() * DxfSet().scale);
   });
+  Ocs& ocs = shape.ocs;
+  const float thickness = shape.thickness;
   std::vector<CVector3F> vertices;
   std::vector<float> outline;
   int frames = 0;
