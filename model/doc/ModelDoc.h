@@ -165,6 +165,8 @@ class CModelDoc {
   void UpdateStructureLists(std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut);
   // Appends the rooms that the last room detection made.
   void CollectNewRooms(std::vector<CTreeElm*>& addedOut);
+  // After a rebuild: live rooms other than new (2) and dropped (3) ones go to state 0.
+  void ResetRoomStates();
   // Removed rooms and plates hand their surfaces over to the added rooms.
   void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
   // Walls and columns drop their temporary build data; room surfaces finish.

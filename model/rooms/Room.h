@@ -7,10 +7,14 @@
 #include "core/geometry/Box.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/element/StructElm.h"
+#include "model/rooms/RomLop.h"
 #include "model/rooms/RoomDef.h"
 
+class CArchive;
 class CAttach;
 class CContainer;
+class CCutGrpAry;
+class CModelDoc;
 class CPC;
 class CParts;
 class CPolygon;
@@ -26,22 +30,45 @@ class CRomPlt : public CElement {
   static constexpr uint8_t kFloor = 1;
 
   CRomPlt(CRoom* room, uint8_t kind);
+  CRomPlt(const CRomPlt&) = delete;
+  CRomPlt& operator=(const CRomPlt&) = delete;
   ~CRomPlt() override;
 
-  // The plate's own section, else (unless ownOnly) the document's common one.
+  // The plate's own section, else (unless ownOnly) the document's common one:
+  // the ceiling section, the ground section under the outer room, the floor
+  // section under any other room.
   CSlp* GetSlope(int ownOnly) const;
   bool IsFloor() const { return m_subKind == kFloor; }
+  // Every surface is deleted.
+  void DeleteSurfaces();
+  // One surface per group of the cut: the group's first loop the outline,
+  // the others holes. The surfaces made are appended to made when given.
+  void AddSurfaces(CCutGrpAry& cut, std::vector<CTreeElm*>* made);
+  // Rebuilds the moulding along the room's loops; with turn the section is
+  // turned into the world around the work.
+  void UpdateMolding(int turn);
+  // In a highlight mode, the room's outline at floor or ceiling height, then
+  // the section's edit lines.
+  void Draw(CRC* rc);
 
-  std::vector<CContainer*> m_surfaces;  // floor or ceiling surfaces, owned
+  std::vector<CContainer*> m_surfaces;   // floor or ceiling surfaces, owned
   CRoom* m_pRoom;
-  std::unique_ptr<CSlp> m_pSlp;         // null: the common section
-  std::unique_ptr<CPolygon> m_pMolding; // skirting or cornice
+  std::unique_ptr<CSlp> m_pSlp;          // null: the common section
+  std::unique_ptr<CPolygon> m_pMolding;  // skirting or cornice
 };
 
 // A room (部屋), formed where wall and column faces close into a loop; the
-// outer room (外壁) is the space around the building.
+// outer room (外壁) is the space around a building. Its first loop is its
+// boundary, further loops are islands in it.
 class CRoom : public CStructElm {
  public:
+  // State byte values (m_status[kStatusState]).
+  static constexpr int kStatusState = 0;
+  static constexpr uint8_t kStateUnchanged = 0;
+  static constexpr uint8_t kStateNew = 2;
+  static constexpr uint8_t kStateInvalid = 3;
+  static constexpr uint8_t kStateChanged = 4;
+
   // A room of the current document: it joins its room list, takes its room
   // defaults and the next room number.
   CRoom();
@@ -50,25 +77,80 @@ class CRoom : public CStructElm {
   // Takes the room off its document's list.
   ~CRoom() override;
 
+  uint8_t GetState() const { return m_status[kStatusState]; }
+  void SetState(uint8_t state) { m_status[kStatusState] = state; }
   bool IsOuter() const { return m_outer != 0; }
-  // Area of the first outline loop, mm²; 0 while the room has no loops.
+  // With flag the outer room "外壁"; always a fresh, empty loop record.
+  void SetOuter(int flag);
+  // Takes the settings; the owner stays this room.
+  void SetDef(const CRoomDef& def);
+
+  int GetLoopCount() const { return static_cast<int>(m_loops.size()); }
+  CRomLop* GetLoop(int i) const { return m_loops[static_cast<size_t>(i)].get(); }
+  CRomLop* AddLoop(std::unique_ptr<CRomLop> loop);
+  // Area of the first loop, mm²; 0 while the room has no loops.
   double GetArea() const;
-  // The box of its plates' outlines; empty while none is built.
+  // Floor area in m², rounded to a multiple of 0.001 with halves away from zero.
+  double GetFloorArea() const;
+  // The room's loops as plan loops, for cutting the sections.
+  std::vector<CLoop2D> GetPlanLoops() const;
+
+  // The box of its faces and surfaces; empty while none is built.
   CBox3D GetBox() const;
-  // Runs the room's update with the code; 1 when the room changed.
-  int Update(int code);
+  void ExtendBox(CBox3D& box) const;
   // The display update of every face and surface with the flag.
   void UpdateAll(int flag);
-  // Appends its live panels, plates and surfaces.
-  void GetPanelAry(std::vector<CContainer*>& panels, int flag) const;
+  // Sets the dirty mark of every face and surface.
+  void SetPanelFlag(int flag);
+  // The document's room update by code: the mouldings of dirty rooms (1 when rebuilt).
+  int Update(int code);
+  // Appends its live faces, ceiling surfaces and floor surfaces. The plates
+  // are elements but not panels, so a list of panels never takes them, even
+  // when platesFirst asks for them.
+  void GetPanelAry(std::vector<CContainer*>& panels, int platesFirst) const;
+  // The live attachments of the part held by its faces and surfaces.
   void CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const;
+  // Faces re-place what they carry after they moved; 0 for a dead room.
+  int UpdateAttachments();
+  // Floor and then ceiling surfaces re-home their attachments onto the new
+  // elements; 1.
+  int ReplaceAttachments(const std::vector<CTreeElm*>& added);
+  // Faces point back to the room and the loops' points follow the faces.
+  void AttachRoom();
+  // Display state for a live room with a tree item, passed to its faces and surfaces.
+  void SetDisplay(std::vector<CTreeElm*>* changed, char state) override;
+  // The measure marks of the planes of its faces and surfaces go.
+  void ClearPlaneMarks();
   void ClearHighlight();
   void Draw(CRC* rc);
+  // With the document's pick filter: faces, ceiling and floor surfaces; the
+  // result of the last one that was hit.
   int HitTest(CPC* pc);
+  CAttach* HitTestAttachments(CPC* pc);
+
+  // The state check of a formation pass (Part of forming rooms): 0 unchanged,
+  // 3 when a face is gone or the chain broke, 4 when faces moved but the
+  // loop still closes.
+  int CheckState();
+  // New surfaces from the sections for a room in state 4; the old ones die.
+  // Surfaces that died and were made are appended to changed. 1 when done.
+  int UpdateSlopeMesh(std::vector<CTreeElm*>& changed);
+  // Cuts the floor and ceiling surfaces from the sections (not in the outer
+  // room); the surfaces made are appended to made when given.
+  void BuildSurfaces(std::vector<CTreeElm*>* made);
+  // Rebuilds the skirting and cornice of a live, inner room that is dirty
+  // (or always with force); with turn the sections are turned into place.
+  // 1 when rebuilt.
+  int UpdateMolding(int force, int turn);
+
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar, int formatMinor);
 
   CRoomDef m_def;
   uint8_t m_outer = 0;
   uint8_t m_dirty = 0;
+  uint8_t m_loopsOuter = 0;  // the loop record's byte
+  std::vector<std::unique_ptr<CRomLop>> m_loops;
   CRomPlt m_floor;
   CRomPlt m_ceiling;
 };

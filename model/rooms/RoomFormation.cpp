@@ -1,25 +1,389 @@
-// The steps of the document's structure rebuild that belong to the rooms.
-// Room formation is not built yet: a document whose walls or columns would
-// have to form rooms cannot be made valid, so the tools refuse such changes.
+// Forming rooms: after walls or columns changed, the faces of walls and
+// columns are traced into closed loops on the plan, the loops are told apart
+// into room insides, islands and outer boundaries, and a room is made for
+// every loop that has none.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
+#include "model/panels/WalPnl.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/RoomFormation.h"
+#include "model/sections/Slp.h"
 #include "model/walls/Wall.h"
 
-int CModelDoc::DetectRooms(std::vector<CTreeElm*>& /*removedOut*/) {
-  for (const CWall* wall : m_walls) {
-    if (wall->IsAlive() && !wall->IsWithdrawn()) return 0;
+namespace {
+
+// The direction limits of a continuing face: |d| up to this.
+constexpr double kDirectionLimit = 0.999;
+// Enclosing loops are searched from this area down.
+constexpr double kNoArea = 1e10;
+
+bool IsUsable(const CLinPnl* face) {
+  return face->IsAlive() && !face->m_visited && face->m_state != CPanelBase::kStateRemoved;
+}
+
+CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
+
+}  // namespace
+
+CFaceIndex::CFaceIndex(const CModelDoc& doc) {
+  for (CWall* wall : doc.m_walls) {
+    if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
+    const CVector2D along = UnitOf(wall->m_right.m_line);
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) Add(panel.get(), along);
+    }
+    // The faces across the ends stand a quarter turn anticlockwise from the wall.
+    CVector2D across = along;
+    across.RotateQuarter(1);
+    Add(&wall->m_startFace, across);
+    Add(&wall->m_endFace, across);
   }
-  for (const CColumn* column : m_columns) {
-    if (column->IsAlive() && !column->IsWithdrawn()) return 0;
+  for (CColumn* column : doc.m_columns) {
+    if (!column->IsAlive()) continue;
+    for (const CClmPlt& plate : column->m_plates) {
+      if (plate.GetPanels().empty()) continue;
+      const CVector2D along = UnitOf(plate.m_line);
+      for (const auto& panel : plate.GetPanels()) Add(panel.get(), along);
+    }
   }
+}
+
+void CFaceIndex::Add(CLinPnl* face, const CVector2D& direction) {
+  const int entry = static_cast<int>(m_entries.size());
+  m_entries.push_back({face, direction});
+  const Cell start = CellOf(face->GetStart());
+  const Cell end = CellOf(face->GetEnd());
+  m_cells[start].push_back(entry);
+  if (!(end == start)) m_cells[end].push_back(entry);
+}
+
+CFaceIndex::Cell CFaceIndex::CellOf(const CVector2D& p) {
+  return {static_cast<int64_t>(std::floor(p.x / kCellSize)), static_cast<int64_t>(std::floor(p.y / kCellSize))};
+}
+
+size_t CFaceIndex::CellHash::operator()(const Cell& c) const {
+  return std::hash<int64_t>()(c.x * 73856093LL ^ c.y * 19349663LL);
+}
+
+CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
+                                  bool& forward) const {
+  // Only a face with an end at the point can continue the chain: the faces
+  // of the neighbouring cells, tried in the document's order.
+  std::vector<int> candidates;
+  const Cell centre = CellOf(point);
+  for (int64_t dx = -1; dx <= 1; ++dx) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      const auto found = m_cells.find(Cell{centre.x + dx, centre.y + dy});
+      if (found != m_cells.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    }
+  }
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  for (const int i : candidates) {
+    const Entry& entry = m_entries[static_cast<size_t>(i)];
+    CLinPnl* face = entry.face;
+    if (!IsUsable(face)) continue;
+    const double d = direction.Dot(entry.direction);
+    if (face->GetStart().IsEqual(point) && d > -kDirectionLimit) {
+      forward = true;
+      return face;
+    }
+    if (face != leaving && face->GetEnd().IsEqual(point) && d < kDirectionLimit) {
+      forward = false;
+      return face;
+    }
+  }
+  return nullptr;
+}
+
+CRoomFormer::CRoomFormer(CModelDoc& doc) : m_doc(doc), m_index(doc) {}
+
+int CRoomFormer::TraceLoop(CLinPnl* start) {
+  if (!IsUsable(start)) return 1;
+  auto loop = std::make_unique<CRomLop>();
+  loop->Append(start->GetStart(), start);
+  CVector2D point = start->GetEnd();
+  CVector2D direction = UnitOf(CLine2D(start->GetStart(), start->GetEnd()));
+  const CLinPnl* leaving = start;
+  for (;;) {
+    bool forward = true;
+    CLinPnl* next = m_index.FindNextFace(point, direction, leaving, forward);
+    if (next == start && loop->GetCount() >= 2) {
+      start->m_forward = 1;
+      start->m_visited = 1;
+      m_loops.push_back(std::move(loop));
+      return 1;
+    }
+    if (next == nullptr || next == start) break;
+    next->m_forward = forward ? 1 : 0;
+    next->m_visited = 1;
+    loop->Append(point, next);
+    const CVector2D& from = forward ? next->GetStart() : next->GetEnd();
+    const CVector2D& to = forward ? next->GetEnd() : next->GetStart();
+    direction = UnitOf(CLine2D(from, to));
+    point = to;
+    leaving = next;
+  }
+  // An open chain: its faces are free for other traces.
+  for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+  return 0;
+}
+
+void CRoomFormer::ClassifyLoops() {
+  int rooms = 0;
+  for (const auto& loop : m_loops) {
+    CLinPnl* first = loop->GetPnl(0);
+    CVector2D reference;
+    if (auto* wall = dynamic_cast<CWall*>(first->GetOwner(1))) {
+      reference = wall->m_line.GetPoint(0.5);
+    } else if (auto* column = dynamic_cast<CColumn*>(first->GetOwner(2))) {
+      reference = column->m_center;
+    } else {
+      continue;  // no owner: taken as a boundary loop
+    }
+    if (!loop->IsInside(reference)) {
+      loop->m_isRoom = 1;
+      loop->m_index = rooms++;
+    }
+    const double area = loop->GetArea();
+    if ((loop->m_isRoom && area < 0.0) || (!loop->m_isRoom && area > 0.0)) loop->Reverse();
+    loop->m_orientation = loop->m_isRoom || area == 0.0 ? 1 : 0;
+    loop->m_area = std::fabs(area);
+  }
+  // Every boundary loop is an island of the smallest loop around it: a room
+  // loop of this pass, or the boundary of a live room; ties go to the later one.
+  for (const auto& loop : m_loops) {
+    if (loop->m_index >= 0) continue;
+    const CLoop2D points = loop->GetLoop2D();
+    const auto encloses = [&](const CRomLop& outer) {
+      return std::all_of(points.points.begin(), points.points.end(),
+                         [&](const CVector2D& p) { return outer.IsInside(p); });
+    };
+    double best = kNoArea;
+    int32_t index = -1;
+    CRoom* room = nullptr;
+    for (const auto& candidate : m_loops) {
+      if (!candidate->m_isRoom || candidate.get() == loop.get()) continue;
+      if (candidate->m_area <= best && encloses(*candidate)) {
+        best = candidate->m_area;
+        index = candidate->m_index;
+      }
+    }
+    for (CRoom* live : m_doc.m_rooms) {
+      if (!live->IsAlive() || live->IsOuter() || live->GetLoopCount() == 0) continue;
+      const CRomLop& boundary = *live->GetLoop(0);
+      if (boundary.m_area <= best && encloses(boundary)) {
+        best = boundary.m_area;
+        index = 0;
+        room = live;
+      }
+    }
+    loop->m_index = index;
+    loop->m_pRoom = room;
+  }
+}
+
+bool CRoomFormer::HasRoom(const CRomLop& loop) const {
+  for (const CRoom* room : m_doc.m_rooms) {
+    if (!room->IsAlive() || room->GetLoopCount() == 0) continue;
+    const CRomLop& first = *room->GetLoop(0);
+    if (first.GetCount() != loop.GetCount()) continue;
+    bool same = true;
+    for (int i = 0; i < first.GetCount() && same; ++i) {
+      same = first.GetPnl(i) == loop.GetPnl(i) && first.GetPoint(i)->IsEqual(*loop.GetPoint(i));
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
+  const CMaterial* outer = m_doc.GetDefaultMaterial(CModelDoc::kMtlOuterWall);
+  CMaterial* inner = m_doc.GetDefaultMaterial(CModelDoc::kMtlInnerWall);
+  for (int i = 0; i < loop.GetCount(); ++i) {
+    CLinPnl* face = loop.GetPnl(i);
+    face->m_pRoom = &room;
+    face->SetDirty(1);
+    if (room.IsOuter() || inner == nullptr) continue;
+    if (face->m_pMaterial == outer || face->m_pMaterial == inner) face->m_pMaterial = inner;
+  }
+}
+
+CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
+  CRomLop& loop = *m_loops[at];
+  CRoom* enclosing = loop.m_pRoom;
+  const int32_t index = loop.m_index;
+  if (enclosing == nullptr && !loop.m_isRoom && index >= 0) return nullptr;  // an island of a new room
+  if (HasRoom(loop)) return nullptr;
+  auto* room = new CRoom();
+  room->SetOuter(index < 0);
+  if (enclosing != nullptr) {
+    // A new island in a live room: the room is made again around it.
+    for (int l = 0; l < enclosing->GetLoopCount(); ++l) {
+      room->AddLoop(std::make_unique<CRomLop>(*enclosing->GetLoop(l)));
+    }
+    changed.push_back(enclosing);
+    enclosing->SetAlive(false);
+  }
+  room->AddLoop(std::move(m_loops[at]));
+  if (index >= 0) {
+    for (auto& other : m_loops) {
+      if (other == nullptr || other->m_isRoom || other->m_index != index || other->m_pRoom != enclosing) continue;
+      room->AddLoop(std::move(other));
+    }
+  }
+  for (int l = 0; l < room->GetLoopCount(); ++l) Claim(*room, *room->GetLoop(l));
+  InheritSections(*room, changed);
+  room->BuildSurfaces(nullptr);
+  room->SetState(CRoom::kStateNew);
+  room->m_dirty = 1;
+  return room;
+}
+
+void CRoomFormer::InheritSections(CRoom& room, const std::vector<CTreeElm*>& changed) const {
+  const CRomLop& boundary = *room.GetLoop(0);
+  for (CTreeElm* element : changed) {
+    if (element->m_category != kCategoryRom) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    bool shares = false;
+    for (int l = 0; l < old->GetLoopCount() && !shares; ++l) {
+      const CRomLop& loop = *old->GetLoop(l);
+      for (int i = 0; i < loop.GetCount() && !shares; ++i) {
+        for (int j = 0; j < boundary.GetCount() && !shares; ++j) shares = loop.GetPnl(i) == boundary.GetPnl(j);
+      }
+    }
+    if (!shares) continue;
+    if (const CSlp* floor = old->m_floor.GetSlope(1)) room.m_floor.m_pSlp = floor->Clone();
+    if (const CSlp* ceiling = old->m_ceiling.GetSlope(1)) room.m_ceiling.m_pSlp = ceiling->Clone();
+    return;
+  }
+}
+
+void CRoomFormer::Release(CRoom& room) {
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop& loop = *room.GetLoop(l);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      CLinPnl* face = loop.GetPnl(i);
+      face->m_visited = 0;
+      if (face->m_pRoom == &room) face->m_pRoom = nullptr;
+    }
+  }
+}
+
+int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
+  for (CRoom* room : std::vector<CRoom*>(m_doc.m_rooms)) {
+    if (!room->IsAlive()) continue;
+    const int state = CheckState(*room);
+    if (state != CRoom::kStateInvalid && state != CRoom::kStateChanged) continue;
+    Release(*room);
+    changed.push_back(room);
+    room->SetAlive(false);
+  }
+  m_loops.clear();
+  bool traced = true;
+  const auto trace = [this](CLinPnl* face) { return TraceLoop(face); };
+  for (CWall* wall : m_doc.m_walls) traced = wall->TraceFaces(trace) != 0 && traced;
+  for (CColumn* column : m_doc.m_columns) traced = column->TraceFaces(trace) != 0 && traced;
+  if (!traced) {
+    // No room this pass; the faces of the loops that did close are traced
+    // again by the next one.
+    for (const auto& loop : m_loops) {
+      for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+    }
+    m_loops.clear();
+    return 0;
+  }
+  ClassifyLoops();
+  for (size_t i = 0; i < m_loops.size(); ++i) {
+    if (m_loops[i] != nullptr) CreateRoom(i, changed);
+  }
+  m_loops.clear();
   return 1;
 }
 
-void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& /*addedOut*/) {}
+bool CRoomFormer::StillJoins(const CRomLop& loop, int i) const {
+  const int n = loop.GetCount();
+  const CLinPnl* face = loop.GetPnl(i);
+  const CLinPnl* previous = loop.GetPnl((i + n - 1) % n);
+  const CLinPnl* next = loop.GetPnl((i + 1) % n);
+  const CVector2D& entry = face->m_forward ? face->GetStart() : face->GetEnd();
+  const CVector2D& exit = face->m_forward ? face->GetEnd() : face->GetStart();
+  const CVector2D ahead = UnitOf(CLine2D(entry, exit));
+  bool forward = true;
+  if (m_index.FindNextFace(exit, ahead, face, forward) != next) return false;
+  return m_index.FindNextFace(entry, -ahead, face, forward) == previous;
+}
 
-void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& /*removed*/, const std::vector<CTreeElm*>& /*added*/) {}
+int CRoomFormer::CheckState(CRoom& room) const {
+  room.SetState(CRoom::kStateUnchanged);
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop& loop = *room.GetLoop(l);
+    std::vector<uint8_t> marks;
+    for (int i = 0; i < loop.GetCount(); ++i) marks.push_back(std::exchange(loop.GetPnl(i)->m_visited, 0));
+    const auto restore = [&] {
+      for (int i = 0; i < loop.GetCount(); ++i) loop.GetPnl(i)->m_visited = marks[static_cast<size_t>(i)];
+    };
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      const CLinPnl* face = loop.GetPnl(i);
+      const uint8_t state = face->m_state;
+      if (!face->IsAlive() || state == CPanelBase::kStateRemoved) {
+        room.SetState(CRoom::kStateInvalid);
+        restore();
+        return CRoom::kStateInvalid;
+      }
+      if (state <= CPanelBase::kStateNew || state >= CPanelBase::kStateIgnored) continue;
+      if (!StillJoins(loop, i)) {
+        room.SetState(CRoom::kStateInvalid);
+        restore();
+        return CRoom::kStateInvalid;
+      }
+      room.SetState(CRoom::kStateChanged);
+    }
+    restore();
+  }
+  return room.GetState();
+}
 
-void CModelDoc::NotifyRooms(const std::vector<CTreeElm*>& /*removed*/, const std::vector<CTreeElm*>& /*added*/) {}
+int CModelDoc::DetectRooms(std::vector<CTreeElm*>& removedOut) { return CRoomFormer(*this).Run(removedOut); }
 
-void CModelDoc::RebuildRoomSurfaces() {}
+void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
+  for (CRoom* room : m_rooms) {
+    if (room->IsAlive() && room->GetState() == CRoom::kStateNew) addedOut.push_back(room);
+  }
+}
+
+void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added) {
+  for (CTreeElm* element : removed) {
+    if (element->m_category == kCategoryRom) static_cast<CRoom*>(element)->ReplaceAttachments(added);
+  }
+  ResetRoomStates();
+}
+
+void CModelDoc::ResetRoomStates() {
+  for (CRoom* room : m_rooms) {
+    const uint8_t state = room->GetState();
+    if (room->IsAlive() && state != CRoom::kStateNew && state != CRoom::kStateInvalid) {
+      room->SetState(CRoom::kStateUnchanged);
+    }
+  }
+}
+
+void CModelDoc::NotifyRooms(const std::vector<CTreeElm*>& /*removed*/, const std::vector<CTreeElm*>& /*added*/) {
+  for (CRoom* room : m_rooms) room->UpdateAttachments();
+}
+
+void CModelDoc::RebuildRoomSurfaces() {
+  // Undo and redo bring rooms back without forming them: their faces point
+  // to them again.
+  for (CRoom* room : m_rooms) {
+    if (room->IsAlive()) room->AttachRoom();
+  }
+}

@@ -41,6 +41,15 @@ class WallTest : public ModelTest {
   std::vector<CTreeElm*> added;
 };
 
+// The elements of a rebuild's list without the rooms formed or dropped with them.
+inline std::vector<CTreeElm*> WithoutRooms(const std::vector<CTreeElm*>& elements) {
+  std::vector<CTreeElm*> kept;
+  for (CTreeElm* element : elements) {
+    if (element->m_category != kCategoryRom) kept.push_back(element);
+  }
+  return kept;
+}
+
 // Live panels of a plate, in order.
 inline std::vector<CWalPnl*> LivePanels(const CSidePlt& plate) {
   std::vector<CWalPnl*> live;

@@ -166,8 +166,8 @@ TEST_F(WallTest, MovingAJunctionKeepsThePanelsAndMovesTheirEnds) {
   ExpectSegment(after[0]->m_segment, 4000, 75, 3075, 75);
   ExpectSegment(after[1]->m_segment, 2925, 75, 0, 75);
   EXPECT_EQ(LivePanels(w1->m_right)[0]->m_state, CPanelBase::kStateUnchanged);
-  EXPECT_TRUE(removed.empty());
-  EXPECT_TRUE(added.empty());
+  EXPECT_TRUE(WithoutRooms(removed).empty());
+  EXPECT_TRUE(WithoutRooms(added).empty());
   doc->FinishRebuild(1);
   EXPECT_EQ(after[0]->m_state, CPanelBase::kStateCleared);
 }
@@ -186,7 +186,7 @@ TEST_F(WallTest, RemovingTheJoiningWallReplacesThePiecesByOnePanel) {
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(whole[0]->m_state, CPanelBase::kStateNew);
   ExpectSegment(whole[0]->m_segment, 4000, 75, 0, 75);
-  EXPECT_EQ(added, std::vector<CTreeElm*>{whole[0]});
+  EXPECT_EQ(WithoutRooms(added), std::vector<CTreeElm*>{whole[0]});
   for (CWalPnl* piece : pieces) {
     EXPECT_FALSE(piece->IsAlive());
     EXPECT_NE(std::find(removed.begin(), removed.end(), piece), removed.end());
@@ -198,14 +198,14 @@ TEST_F(WallTest, RemovingTheJoiningWallReplacesThePiecesByOnePanel) {
 TEST_F(WallTest, EditedWallsPanelsAreMatchedAgainAndNewPanelsReported) {
   CWall* w1 = AddWall(0, 0, 4000, 0);
   Rebuild({w1});
-  ASSERT_EQ(added.size(), 2u);  // one panel per side
+  ASSERT_EQ(WithoutRooms(added).size(), 2u);  // one panel per side
   EXPECT_EQ(LivePanels(w1->m_right)[0]->m_state, CPanelBase::kStateNew);
   doc->FinishRebuild(1);
 
   // The edited wall itself: unchanged panels are marked as matched again.
   Rebuild({w1});
   EXPECT_EQ(LivePanels(w1->m_right)[0]->m_state, CPanelBase::kStateMatched);
-  EXPECT_TRUE(added.empty());
+  EXPECT_TRUE(WithoutRooms(added).empty());
 }
 
 TEST_F(WallTest, DiscardedRecordFreesADeadWallAndItsNewPanelsOnce) {
@@ -214,7 +214,8 @@ TEST_F(WallTest, DiscardedRecordFreesADeadWallAndItsNewPanelsOnce) {
   {
     CUndoRec rec;
     rec.m_added.push_back(w1);
-    rec.m_added.insert(rec.m_added.end(), added.begin(), added.end());
+    const std::vector<CTreeElm*> panels = WithoutRooms(added);
+    rec.m_added.insert(rec.m_added.end(), panels.begin(), panels.end());
     for (CTreeElm* element : rec.m_added) element->SetAlive(false);
   }
   EXPECT_TRUE(doc->m_walls.empty());

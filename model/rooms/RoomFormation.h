@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/geometry/Vector.h"
+
+class CLinPnl;
+class CModelDoc;
+class CRomLop;
+class CRoom;
+class CTreeElm;
+
+// The wall and column faces that loops may run through, in the order the
+// trace tries them (live walls in the document's order: both sides' panels,
+// then the faces across the ends; then live columns side by side), found by
+// their ends.
+class CFaceIndex {
+ public:
+  explicit CFaceIndex(const CModelDoc& doc);
+
+  // The first usable face (alive, not visited, not removed) that continues a
+  // chain at the point going in the direction: one starting there and not
+  // turning back (run forwards), or one other than the face being left that
+  // ends there and does not run on the same way (run backwards); null when
+  // the chain is open.
+  CLinPnl* FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
+                        bool& forward) const;
+
+ private:
+  // Ends closer than 0.001 share a cell or lie in neighbouring ones.
+  static constexpr double kCellSize = 1.0;
+
+  struct Entry {
+    CLinPnl* face;
+    CVector2D direction;  // what the chain's direction is compared with
+  };
+  struct Cell {
+    int64_t x;
+    int64_t y;
+    bool operator==(const Cell& other) const { return x == other.x && y == other.y; }
+  };
+  struct CellHash {
+    size_t operator()(const Cell& c) const;
+  };
+
+  void Add(CLinPnl* face, const CVector2D& direction);
+  static Cell CellOf(const CVector2D& p);
+
+  std::vector<Entry> m_entries;
+  std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
+};
+
+// One pass of room forming over a document.
+class CRoomFormer {
+ public:
+  explicit CRoomFormer(CModelDoc& doc);
+
+  // Drops the rooms that no longer close (into changed), traces every face,
+  // and makes the rooms of the loops that have none. 0, and no room made,
+  // when a trace found an open chain.
+  int Run(std::vector<CTreeElm*>& changed);
+  // 0 unchanged, 3 when a face died or the chain broke, 4 when faces moved
+  // but each still joins the same neighbours.
+  int CheckState(CRoom& room) const;
+
+ private:
+  // A loop from the face, kept with the traced loops; 1 also for a face
+  // that is not usable, 0 for an open chain.
+  int TraceLoop(CLinPnl* start);
+  // Room loops run anticlockwise, boundary loops clockwise, each boundary
+  // loop knowing the loop or live room around it.
+  void ClassifyLoops();
+  CRoom* CreateRoom(size_t at, std::vector<CTreeElm*>& changed);
+  // A live room's boundary has these faces at these points already.
+  bool HasRoom(const CRomLop& loop) const;
+  // The faces belong to the room; inner rooms give default wall faces the
+  // inner-wall material.
+  void Claim(CRoom& room, CRomLop& loop) const;
+  // Copies of the own sections of the first dropped room that shares a face
+  // with the room's boundary.
+  void InheritSections(CRoom& room, const std::vector<CTreeElm*>& changed) const;
+  // The faces of a dropped room are traced again and no longer point to it.
+  static void Release(CRoom& room);
+  // Face i of the loop still leads to the same faces at both ends.
+  bool StillJoins(const CRomLop& loop, int i) const;
+
+  CModelDoc& m_doc;
+  CFaceIndex m_index;
+  std::vector<std::unique_ptr<CRomLop>> m_loops;
+};
