@@ -167,6 +167,10 @@ class CModelDoc {
   void CollectNewRooms(std::vector<CTreeElm*>& addedOut);
   // After a rebuild: live rooms other than new (2) and dropped (3) ones go to state 0.
   void ResetRoomStates();
+  // Loading, after the walls and columns were rebuilt and before rooms are
+  // formed: the rooms read take the real faces and cut their surfaces; a
+  // room whose faces are not found dies and is formed anew.
+  void BindLoadedRooms();
   // Removed rooms and plates hand their surfaces over to the added rooms.
   void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
   // Walls and columns drop their temporary build data; room surfaces finish.

@@ -16,6 +16,7 @@ class CContainer;
 class CCutGrpAry;
 class CModelDoc;
 class CPC;
+class CPanelBase;
 class CParts;
 class CPolygon;
 class CRC;
@@ -143,8 +144,18 @@ class CRoom : public CStructElm {
   // 1 when rebuilt.
   int UpdateMolding(int force, int turn);
 
-  void Write(CArchive& ar) const;
-  void Read(CArchive& ar, int formatMinor);
+  // The room record. Reading fills a room made for the reader: its loops
+  // and surfaces stand on placeholders carrying the stored panel settings
+  // until BindStored; a damaged record throws CArchiveException (the caller
+  // deletes the room).
+  void Write(CArchive& ar, const CModelDoc& doc) const;
+  void Read(CArchive& ar, CModelDoc& doc);
+  // After the walls and columns of a loaded document were rebuilt: each
+  // loop takes the real faces at its stored points, which take over the
+  // stored settings, and the surfaces are cut again and take over those of
+  // the stored surfaces in order. 0 when a face is not found.
+  int BindStored(const class CFaceIndex& faces);
+  bool HasStored() const { return !m_storedFaces.empty(); }
 
   CRoomDef m_def;
   uint8_t m_outer = 0;
@@ -153,4 +164,8 @@ class CRoom : public CStructElm {
   std::vector<std::unique_ptr<CRomLop>> m_loops;
   CRomPlt m_floor;
   CRomPlt m_ceiling;
+  // What the reader read, until the faces and surfaces are bound.
+  std::vector<std::unique_ptr<CPanelBase>> m_storedFaces;
+  std::vector<std::unique_ptr<CPanelBase>> m_storedFloor;
+  std::vector<std::unique_ptr<CPanelBase>> m_storedCeiling;
 };

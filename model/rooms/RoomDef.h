@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CArchive;
 class CElement;
 
 // The settings of a room: heights and switches of its skirting and cornice.
@@ -20,6 +21,11 @@ class CRoomDef {
   // Kind, reserved lengths, switches and the four moulding lengths, exactly;
   // the changed bytes take no part.
   bool IsEqual(const CRoomDef& other) const;
+
+  // The stored settings, 50 bytes: the reserved lengths, the two switches
+  // and the four moulding lengths. The kind and the changed bytes are not stored.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar);
 
   CElement* m_pOwner = nullptr;  // the room that embeds the record; null in the defaults
   int32_t m_reserved = 0;

@@ -73,10 +73,7 @@ size_t CFaceIndex::CellHash::operator()(const Cell& c) const {
   return std::hash<int64_t>()(c.x * 73856093LL ^ c.y * 19349663LL);
 }
 
-CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
-                                  bool& forward) const {
-  // Only a face with an end at the point can continue the chain: the faces
-  // of the neighbouring cells, tried in the document's order.
+std::vector<int> CFaceIndex::Near(const CVector2D& point) const {
   std::vector<int> candidates;
   const Cell centre = CellOf(point);
   for (int64_t dx = -1; dx <= 1; ++dx) {
@@ -87,7 +84,24 @@ CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direc
   }
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  for (const int i : candidates) {
+  return candidates;
+}
+
+CLinPnl* CFaceIndex::FindFaceBetween(const CVector2D& from, const CVector2D& to, bool& forward) const {
+  for (const int i : Near(from)) {
+    CLinPnl* face = m_entries[static_cast<size_t>(i)].face;
+    if (!face->IsAlive()) continue;
+    forward = face->GetStart().IsEqual(from) && face->GetEnd().IsEqual(to);
+    if (forward || (face->GetStart().IsEqual(to) && face->GetEnd().IsEqual(from))) return face;
+  }
+  return nullptr;
+}
+
+CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
+                                  bool& forward) const {
+  // Only a face with an end at the point can continue the chain: the faces
+  // near it, tried in the document's order.
+  for (const int i : Near(point)) {
     const Entry& entry = m_entries[static_cast<size_t>(i)];
     CLinPnl* face = entry.face;
     if (!IsUsable(face)) continue;

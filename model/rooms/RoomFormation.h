@@ -29,6 +29,9 @@ class CFaceIndex {
   // the chain is open.
   CLinPnl* FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
                         bool& forward) const;
+  // The first live face whose ends are the two points, either way round
+  // (forward when it starts at from); null when none.
+  CLinPnl* FindFaceBetween(const CVector2D& from, const CVector2D& to, bool& forward) const;
 
  private:
   // Ends closer than 0.001 share a cell or lie in neighbouring ones.
@@ -49,6 +52,8 @@ class CFaceIndex {
 
   void Add(CLinPnl* face, const CVector2D& direction);
   static Cell CellOf(const CVector2D& p);
+  // The entries with an end near the point, in the document's order.
+  std::vector<int> Near(const CVector2D& point) const;
 
   std::vector<Entry> m_entries;
   std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
