@@ -11,6 +11,7 @@
 #include "model/walls/tests/WallFixture.h"
 #include "platform/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
 
 namespace {
 
@@ -95,6 +96,16 @@ TEST_F(RoomRecordTest, ReadRoomTakesTheRealFacesAndItsStoredSettings) {
   }
   EXPECT_EQ(ceilings, 1);
   EXPECT_EQ(Store(*read), bytes);
+}
+
+TEST_F(RoomRecordTest, FixtureOfTheBoxRoomReadsAndWritesBack) {
+  const std::vector<uint8_t> fixture = ReadFile(std::string(ORV_TEST_DATA) + "/room.rec");
+  ASSERT_FALSE(fixture.empty());
+  room->SetAlive(false);
+  CRoom* read = Load(fixture);
+  doc->BindLoadedRooms();
+  ASSERT_TRUE(read->IsAlive());
+  EXPECT_EQ(Store(*read), fixture);
 }
 
 TEST_F(RoomRecordTest, DamagedRecordsAreRefused) {
