@@ -36,29 +36,25 @@ CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
 CFaceIndex::CFaceIndex(const CModelDoc& doc) {
   for (CWall* wall : doc.m_walls) {
     if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
-    const CVector2D along = UnitOf(wall->m_right.m_line);
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
-      for (const auto& panel : plate->GetPanels()) Add(panel.get(), along);
+      for (const auto& panel : plate->GetPanels()) Add(panel.get());
     }
-    // The faces across the ends stand a quarter turn anticlockwise from the wall.
-    CVector2D across = along;
-    across.RotateQuarter(1);
-    Add(&wall->m_startFace, across);
-    Add(&wall->m_endFace, across);
+    Add(&wall->m_startFace);
+    Add(&wall->m_endFace);
   }
   for (CColumn* column : doc.m_columns) {
     if (!column->IsAlive()) continue;
     for (const CClmPlt& plate : column->m_plates) {
-      if (plate.GetPanels().empty()) continue;
-      const CVector2D along = UnitOf(plate.m_line);
-      for (const auto& panel : plate.GetPanels()) Add(panel.get(), along);
+      for (const auto& panel : plate.GetPanels()) Add(panel.get());
     }
   }
 }
 
-void CFaceIndex::Add(CLinPnl* face, const CVector2D& direction) {
+void CFaceIndex::Add(CLinPnl* face) {
   const int entry = static_cast<int>(m_entries.size());
-  m_entries.push_back({face, direction});
+  // Every face runs with its element's body on its left: the chain is told
+  // by the face's own direction whether it would turn straight back.
+  m_entries.push_back({face, UnitOf(CLine2D(face->GetStart(), face->GetEnd()))});
   const Cell start = CellOf(face->GetStart());
   const Cell end = CellOf(face->GetEnd());
   m_cells[start].push_back(entry);

@@ -15,9 +15,9 @@ class CRoom;
 class CTreeElm;
 
 // The wall and column faces that loops may run through, in the order the
-// trace tries them (live walls in the document's order: both sides' panels,
-// then the faces across the ends; then live columns side by side), found by
-// their ends.
+// trace tries them (live walls with panels on their right side, in the
+// document's order: both sides' panels, then the faces across the ends; then
+// live columns side by side), found by their ends.
 class CFaceIndex {
  public:
   explicit CFaceIndex(const CModelDoc& doc);
@@ -39,7 +39,7 @@ class CFaceIndex {
 
   struct Entry {
     CLinPnl* face;
-    CVector2D direction;  // what the chain's direction is compared with
+    CVector2D direction;  // the face's own direction, which the chain's is compared with
   };
   struct Cell {
     int64_t x;
@@ -50,7 +50,7 @@ class CFaceIndex {
     size_t operator()(const Cell& c) const;
   };
 
-  void Add(CLinPnl* face, const CVector2D& direction);
+  void Add(CLinPnl* face);
   static Cell CellOf(const CVector2D& p);
   // The entries with an end near the point, in the document's order.
   std::vector<int> Near(const CVector2D& point) const;

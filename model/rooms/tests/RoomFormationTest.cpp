@@ -216,6 +216,24 @@ TEST_F(RoomTest, ARemovedWallLeavesNoRoomUntilTheLoopClosesAgain) {
   EXPECT_DOUBLE_EQ(TheRoom()->GetFloorArea(), 9.72);
 }
 
+TEST_F(RoomTest, AGridOfWallsWithCrossingsGivesARoomPerCell) {
+  // Collinear walls meet at T-joins and a crossing in the middle.
+  std::vector<CElement*> all;
+  for (int i = 0; i <= 2; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      all.push_back(AddWall(3000.0 * j, 3000.0 * i, 3000.0 * (j + 1), 3000.0 * i));
+      all.push_back(AddWall(3000.0 * i, 3000.0 * j, 3000.0 * i, 3000.0 * (j + 1)));
+    }
+  }
+  RebuildAll(all);
+  const auto rooms = LiveRooms(false);
+  ASSERT_EQ(rooms.size(), 4u);
+  for (const CRoom* room : rooms) EXPECT_DOUBLE_EQ(room->GetArea(), 2850.0 * 2850.0);
+  const auto outer = LiveRooms(true);
+  ASSERT_EQ(outer.size(), 1u);
+  EXPECT_EQ(outer[0]->GetLoop(0)->GetCount(), 8);
+}
+
 TEST_F(RoomTest, AWallAcrossTheRoomMakesTwoRooms) {
   AddBox();
   CWall* middle = AddWall(1800, -75, 1800, 2775);
