@@ -20,8 +20,12 @@ class CFaceBatch {
   // The digest mixed with more state that decides what is drawn.
   static uint64_t Digest(uint64_t digest, uint64_t more);
 
-  // True when the batch was built for this digest.
-  bool IsFor(uint64_t digest) const { return m_built && m_digest == digest; }
+  // True when the batch was built for this digest and vertex count; the
+  // count is compared as well, so that no batched index can name a vertex
+  // beyond the arrays even if two digests met.
+  bool IsFor(uint64_t digest, size_t vertexCount) const {
+    return m_built && m_digest == digest && m_vertexCount == vertexCount;
+  }
 
   // Starts a new batch for the digest, against vertexCount vertices.
   void Begin(uint64_t digest, size_t vertexCount);

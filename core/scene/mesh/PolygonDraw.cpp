@@ -163,7 +163,7 @@ void CPolygon::ReleaseArrays() const {
 
 const CFaceBatch& CPolygon::GetBatch() const {
   const uint64_t digest = CFaceBatch::Digest(m_corners, m_indices, m_positions.size());
-  if (!m_batch.IsFor(digest)) {
+  if (!m_batch.IsFor(digest, m_positions.size())) {
     m_batch.Begin(digest, m_positions.size());
     ForEachDrawnFace(m_corners, m_indices, [&](int32_t face, int32_t first, int32_t count) {
       m_batch.Add(face, m_indices.data(), first, count);

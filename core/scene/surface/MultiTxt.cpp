@@ -254,8 +254,9 @@ void CMultiTxt::DrawFaces(const CFaceAry& faces, bool coordArray) const {
   if (coordArray && faces.boundVertices > 0) {
     const uint64_t counts = static_cast<uint64_t>(faces.faceCount) << 32 | static_cast<uint32_t>(faces.indexCount);
     const uint64_t digest = CFaceBatch::Digest(CFaceBatch::Digest(faces.digest, m_version), counts);
-    if (!m_batch.IsFor(digest)) {
-      m_batch.Begin(digest, std::min(faces.boundVertices, m_coords.size()));
+    const size_t vertexCount = std::min(faces.boundVertices, m_coords.size());
+    if (!m_batch.IsFor(digest, vertexCount)) {
+      m_batch.Begin(digest, vertexCount);
       ForEachFace(faces, [&](int32_t face, int32_t first, int32_t count) {
         if (drawn(face, first, count)) m_batch.Add(face, faces.indices, first, count);
       });
