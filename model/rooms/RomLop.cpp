@@ -77,7 +77,7 @@ void CRomLop::UpdatePoints() {
   }
 }
 
-std::vector<CVector3D> CRomLop::FaceLine(const CLinPnl* face, int floor) {
+std::vector<CVector3D> CRomLop::GetFaceLine(const CLinPnl* face, int floor) {
   std::vector<CVector3D> line;
   const CLoop3D* outline = face->m_pOutline.get();
   if (outline == nullptr) return line;
@@ -93,7 +93,7 @@ std::vector<CVector3D> CRomLop::FaceLine(const CLinPnl* face, int floor) {
 
 void CRomLop::GetOutline3D(int floor, std::vector<CVector3D>& out) const {
   for (int i = 0; i < m_count; ++i) {
-    const std::vector<CVector3D> line = FaceLine(m_faces[static_cast<size_t>(i)], floor);
+    const std::vector<CVector3D> line = GetFaceLine(m_faces[static_cast<size_t>(i)], floor);
     out.insert(out.end(), line.begin(), line.end());
   }
 }
@@ -104,7 +104,7 @@ std::unique_ptr<CMldLine> CRomLop::GetMoldingLine(int floor) const {
   int capacity = 0;
   for (int i = 0; i < m_count; ++i) {
     CLinPnl* face = m_faces[static_cast<size_t>(i)];
-    lines.push_back(FaceLine(face, floor));
+    lines.push_back(GetFaceLine(face, floor));
     std::vector<const CLoop3D*>& cuts = openings.emplace_back();
     int factor = 1;
     for (CAttach* attach : face->GetAttaches()) {

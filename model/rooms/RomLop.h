@@ -48,6 +48,8 @@ class CRomLop {
   void GetOutline3D(int floor, std::vector<CVector3D>& out) const;
   // The skirting (floor) or cornice line along the faces, cut by their openings.
   std::unique_ptr<CMldLine> GetMoldingLine(int floor) const;
+  // A face's line at floor or ceiling height, from its start to its end.
+  static std::vector<CVector3D> GetFaceLine(const CLinPnl* face, int floor);
 
   uint8_t m_orientation = 1;  // 1 room loop (anticlockwise), 0 boundary loop (clockwise)
   uint8_t m_isRoom = 0;       // the inside of a room
@@ -57,8 +59,4 @@ class CRomLop {
   int32_t m_count = 0;
   std::vector<CVector2D> m_points;  // m_count + 1
   std::vector<CLinPnl*> m_faces;    // m_count; not owned
-
- private:
-  // The face's line at floor or ceiling height, from its start to its end.
-  static std::vector<CVector3D> FaceLine(const CLinPnl* face, int floor);
 };

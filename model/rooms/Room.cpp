@@ -92,14 +92,12 @@ void CRomPlt::Draw(CRC* rc) {
   if ((rc->highlightMode & kHighlightAny) != 0 && m_pRoom->GetLoopCount() > 0) {
     glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
     glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
-    std::vector<CVector3D> outline;
-    m_pRoom->GetLoop(0)->GetOutline3D(IsFloor(), outline);
-    glBegin(GL_LINES);
-    for (size_t i = 0; i + 1 < outline.size(); i += 2) {
-      glVertex3dv(&outline[i].x);
-      glVertex3dv(&outline[i + 1].x);
+    const CRomLop& boundary = *m_pRoom->GetLoop(0);
+    for (int i = 0; i < boundary.GetCount(); ++i) {
+      glBegin(GL_LINE_STRIP);
+      for (const CVector3D& p : CRomLop::GetFaceLine(boundary.GetPnl(i), IsFloor())) glVertex3dv(&p.x);
+      glEnd();
     }
-    glEnd();
     glLineWidth(1.0f);
   }
   if (CSlp* section = GetSlope(0)) section->Draw(rc);
@@ -252,7 +250,7 @@ int CRoom::HitTest(CPC* pc) {
   const int32_t filter = m_pDoc->m_state.m_pickFilter;
   int hit = 0;
   const auto test = [&](CContainer* panel) {
-    if (panel->CDspObj::HitTest(pc, nullptr) != nullptr) hit = 1;
+    if (static_cast<CDspObj*>(panel)->HitTest(pc, nullptr) != nullptr) hit = 1;
   };
   if (filter & kPickFaces) ForEachFace(*this, [&](CLinPnl* face) { test(face); });
   if (filter & (kPickCeilings | kPickSurfaces)) {
@@ -267,7 +265,7 @@ int CRoom::HitTest(CPC* pc) {
 CAttach* CRoom::HitTestAttachments(CPC* pc) {
   CAttach* hit = nullptr;
   ForEachPanel(*this, [&](CContainer* panel) {
-    if (CAttach* attach = panel->CAttachHolder::HitTest(pc)) hit = attach;
+    if (CAttach* attach = static_cast<CAttachHolder*>(panel)->HitTest(pc)) hit = attach;
   });
   return hit;
 }
