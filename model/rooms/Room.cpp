@@ -152,6 +152,7 @@ std::vector<CLoop2D> CRoom::GetPlanLoops() const {
 }
 
 void CRoom::ExtendBox(CBox3D& box) const {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) {
     if (const CLoop3D* outline = panel->GetOutline()) outline->ExtendBox(box);
   });
@@ -164,24 +165,28 @@ CBox3D CRoom::GetBox() const {
 }
 
 void CRoom::UpdateAll(int flag) {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) { panel->Update(flag); });
   // Faces whose mesh was rebuilt marked the room dirty.
   UpdateMolding(0, 1);
 }
 
 void CRoom::SetPanelFlag(int flag) {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) { panel->SetDirty(static_cast<char>(flag)); });
 }
 
 int CRoom::Update(int /*code*/) { return IsAlive() ? UpdateMolding(0, 1) : 0; }
 
 void CRoom::GetPanelAry(std::vector<CContainer*>& panels, int /*platesFirst*/) const {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) {
     if (panel->IsAlive()) panels.push_back(panel);
   });
 }
 
 void CRoom::CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) {
     for (CAttach* attach : panel->GetAttaches()) {
       if (attach->IsAlive() && attach->m_pElm == static_cast<const CAttachElm*>(part)) {
@@ -226,6 +231,7 @@ void CRoom::SetDisplay(std::vector<CTreeElm*>* changed, char state) {
 }
 
 void CRoom::ClearPlaneMarks() {
+  if (!IsAlive()) return;
   ForEachPanel(*this, [](CContainer* panel) {
     const CPln* plane = panel->GetPlane(1);
     if (plane == nullptr || plane->m_pMsrAxis == nullptr) return;

@@ -60,7 +60,8 @@ class CRomPlt : public CElement {
 
 // A room (部屋), formed where wall and column faces close into a loop; the
 // outer room (外壁) is the space around a building. Its first loop is its
-// boundary, further loops are islands in it.
+// boundary, further loops are islands in it. A dead room never touches its
+// faces: they may be freed before it.
 class CRoom : public CStructElm {
  public:
   // State byte values (m_status[kStatusState]).

@@ -31,6 +31,31 @@ bool IsUsable(const CLinPnl* face) {
 
 CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
 
+// Calls f on every face of every wall and column of the document, live or dead.
+template <typename F>
+void ForEachStructureFace(const CModelDoc& doc, F f) {
+  for (CWall* wall : doc.m_walls) {
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) f(panel.get());
+    }
+    f(&wall->m_startFace);
+    f(&wall->m_endFace);
+  }
+  for (CColumn* column : doc.m_columns) {
+    for (const CClmPlt& plate : column->m_plates) {
+      for (const auto& panel : plate.GetPanels()) f(panel.get());
+    }
+  }
+}
+
+// No face keeps pointing to a room that died (undone, or dropped): the room
+// is freed when the record that holds it goes, while the face lives on.
+void ForgetDeadRooms(const CModelDoc& doc) {
+  ForEachStructureFace(doc, [](CLinPnl* face) {
+    if (face->m_pRoom != nullptr && !face->m_pRoom->IsAlive()) face->m_pRoom = nullptr;
+  });
+}
+
 }  // namespace
 
 CFaceIndex::CFaceIndex(const CModelDoc& doc) {
@@ -289,6 +314,7 @@ void CRoomFormer::Release(CRoom& room) {
 }
 
 int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
+  ForgetDeadRooms(m_doc);
   for (CRoom* room : std::vector<CRoom*>(m_doc.m_rooms)) {
     if (!room->IsAlive()) continue;
     const int state = CheckState(*room);
@@ -391,8 +417,9 @@ void CModelDoc::NotifyRooms(const std::vector<CTreeElm*>& /*removed*/, const std
 }
 
 void CModelDoc::RebuildRoomSurfaces() {
-  // Undo and redo bring rooms back without forming them: their faces point
-  // to them again.
+  // Undo and redo bring rooms back and take others away without forming
+  // them: the faces point to the live ones again.
+  ForgetDeadRooms(*this);
   for (CRoom* room : m_rooms) {
     if (room->IsAlive()) room->AttachRoom();
   }

@@ -8,6 +8,7 @@
 #include "model/rooms/Room.h"
 #include "model/sections/ZigSlp.h"
 #include "model/state/StatusText.h"
+#include "model/undo/UndoRec.h"
 #include "model/walls/tests/WallFixture.h"
 
 namespace {
@@ -214,6 +215,39 @@ TEST_F(RoomTest, ARemovedWallLeavesNoRoomUntilTheLoopClosesAgain) {
   RebuildAll({again});
   ASSERT_NE(TheRoom(), nullptr);
   EXPECT_DOUBLE_EQ(TheRoom()->GetFloorArea(), 9.72);
+}
+
+TEST_F(RoomTest, UndoingARemovedWallBringsItsRoomsBackAndFreesTheNewOnes) {
+  AddBox();
+  CRoom* room = TheRoom();
+  ASSERT_NE(room, nullptr);
+  auto* top = static_cast<CWall*>(walls[2]);
+  top->m_removed = 1;
+  Rebuild({top});
+  {
+    // The tool's record: what the rebuild removed and added.
+    CUndoRec record;
+    record.m_removed = removed;
+    record.m_removed.push_back(top);
+    record.m_added = added;
+    doc->FinishRebuild(1);
+    EXPECT_FALSE(room->IsAlive());
+
+    record.Undo(doc);
+    top->m_removed = 0;
+    doc->RebuildAfterEdit({top});
+    EXPECT_EQ(TheRoom(), room);
+    const CRomLop& loop = *room->GetLoop(0);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      EXPECT_TRUE(loop.GetPnl(i)->IsAlive());
+      EXPECT_EQ(loop.GetPnl(i)->m_pRoom, room);
+    }
+  }
+  // The record went with the rooms and panels it had added; the walls and
+  // their faces rebuild against the live rooms only.
+  doc->RebuildAfterEdit({walls.begin(), walls.end()});
+  EXPECT_EQ(TheRoom(), room);
+  EXPECT_EQ(LiveRooms(true).size(), 1u);
 }
 
 TEST_F(RoomTest, AGridOfWallsWithCrossingsGivesARoomPerCell) {
