@@ -89,18 +89,18 @@ void CRomPlt::AddSurfaces(CCutGrpAry& cut, std::vector<CTreeElm*>* made) {
 
 void CRomPlt::Draw(CRC* rc) {
   if (m_pRoom == nullptr || !m_pRoom->IsAlive()) return;
-  if ((rc->highlightMode & kHighlightAny) != 0 && m_pRoom->GetLoopCount() > 0) {
-    glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
-    glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
-    const CRomLop& boundary = *m_pRoom->GetLoop(0);
-    for (int i = 0; i < boundary.GetCount(); ++i) {
-      glBegin(GL_LINE_STRIP);
-      for (const CVector3D& p : CRomLop::GetFaceLine(boundary.GetPnl(i), IsFloor())) glVertex3dv(&p.x);
-      glEnd();
-    }
-    glLineWidth(1.0f);
+  if ((rc->highlightMode & kHighlightAny) == 0 || m_pRoom->GetLoopCount() == 0) return;
+  glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
+  glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
+  const CRomLop& boundary = *m_pRoom->GetLoop(0);
+  for (int i = 0; i < boundary.GetCount(); ++i) {
+    glBegin(GL_LINE_STRIP);
+    for (const CVector3D& p : CRomLop::GetFaceLine(boundary.GetPnl(i), IsFloor())) glVertex3dv(&p.x);
+    glEnd();
   }
-  if (CSlp* section = GetSlope(0)) section->Draw(rc);
+  glLineWidth(1.0f);
+  // In a highlight the lines push the section's placement themselves.
+  if (CSlp* section = GetSlope(0)) section->DrawEditLines(rc);
 }
 
 CRoom::CRoom() : m_floor(this, CRomPlt::kFloor), m_ceiling(this, CRomPlt::kCeiling) {

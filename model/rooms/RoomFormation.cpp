@@ -87,11 +87,16 @@ void CFaceIndex::Add(CLinPnl* face) {
 }
 
 CFaceIndex::Cell CFaceIndex::CellOf(const CVector2D& p) {
-  return {static_cast<int64_t>(std::floor(p.x / kCellSize)), static_cast<int64_t>(std::floor(p.y / kCellSize))};
+  // Coordinates beyond any plan (or not numbers at all) share the outermost cells.
+  const auto cell = [](double v) {
+    const double c = std::floor(v / kCellSize);
+    return std::isnan(c) ? int64_t{0} : static_cast<int64_t>(std::clamp(c, -kFarCell, kFarCell));
+  };
+  return {cell(p.x), cell(p.y)};
 }
 
 size_t CFaceIndex::CellHash::operator()(const Cell& c) const {
-  return std::hash<int64_t>()(c.x * 73856093LL ^ c.y * 19349663LL);
+  return std::hash<uint64_t>()(static_cast<uint64_t>(c.x) * 73856093ULL ^ static_cast<uint64_t>(c.y) * 19349663ULL);
 }
 
 std::vector<int> CFaceIndex::Near(const CVector2D& point) const {

@@ -36,6 +36,7 @@ class CFaceIndex {
  private:
   // Ends closer than 0.001 share a cell or lie in neighbouring ones.
   static constexpr double kCellSize = 1.0;
+  static constexpr double kFarCell = 1e15;
 
   struct Entry {
     CLinPnl* face;

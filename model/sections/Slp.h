@@ -52,6 +52,8 @@ class CSlp : public CElement {
   // The record from its type byte on.
   virtual void Write(CArchive& ar) const;
   virtual void Draw(CRC* rc);
+  // Only the edit lines (none on a flat section), each under the placement.
+  virtual void DrawEditLines(CRC* /*rc*/) {}
   // 1 when hit.
   virtual int HitTest(CPC* pc);
   // The section follows a changed edit line (the heights at its borders, a frame).

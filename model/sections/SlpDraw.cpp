@@ -127,6 +127,10 @@ void CZigSlp::Draw(CRC* rc) {
   CMatrix3D::PopGL();
 }
 
+void CZigSlp::DrawEditLines(CRC* rc) {
+  for (int i = 0; i < m_lines.GetSize(); ++i) m_lines[i]->Draw(rc);
+}
+
 int CZigSlp::HitTest(CPC* pc) {
   if (!IsAlive()) return 0;
   if (HitHandle(pc) || HitLines(this, m_lines, pc)) return 1;
@@ -140,6 +144,12 @@ void CUneSlp::Draw(CRC* rc) {
   DrawLines(rc, m_xLines);
   DrawLines(rc, m_yLines);
   CMatrix3D::PopGL();
+}
+
+void CUneSlp::DrawEditLines(CRC* rc) {
+  for (const CSlpEdgAry* lines : {&m_xLines, &m_yLines}) {
+    for (int i = 0; i < lines->GetSize(); ++i) lines->GetAt(i)->Draw(rc);
+  }
 }
 
 int CUneSlp::HitTest(CPC* pc) {

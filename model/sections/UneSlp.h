@@ -37,6 +37,7 @@ class CUneSlp : public CSlp {
   void Read(CArchive& ar) override;
   void Write(CArchive& ar) const override;
   void Draw(CRC* rc) override;
+  void DrawEditLines(CRC* rc) override;
   int HitTest(CPC* pc) override;
   void OnLineChanged(CSlpEdg* line) override;
   void UpdateLines() override;

@@ -26,6 +26,7 @@ class CZigSlp : public CSlp {
   void Read(CArchive& ar) override;
   void Write(CArchive& ar) const override;
   void Draw(CRC* rc) override;
+  void DrawEditLines(CRC* rc) override;
   int HitTest(CPC* pc) override;
   void OnLineChanged(CSlpEdg* line) override;
   void UpdateLines() override;

@@ -9,7 +9,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
+#include "model/sections/ZigSlp.h"
 #include "model/walls/Wall.h"
 #include "testing/TopView.h"
 
@@ -81,16 +81,25 @@ TEST_F(RoomDrawTest, PicksTheSurfacesTheFilterAsksFor) {
   EXPECT_EQ(PickAt(1800, 1350, 0x8, pc), 0);
 }
 
-TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutline) {
+TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutlineAndItsSectionsLines) {
+  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+  auto section = std::make_unique<CZigSlp>(&doc->m_basPln, 0.0, CModelDoc::kSlpFloor);
+  section->AddLine(1000.0, 0.0);
+  room->m_floor.m_pSlp = std::move(section);
+  room->m_ceiling.Draw(rc.get());  // nothing without a highlight
   rc->SetHighlight(kHighlightSelected);
   room->m_floor.Draw(rc.get());
   rc->SetHighlight(0);
   Capture();
-  // The inner faces' line along the bottom wall, not the room's middle.
+  // The inner faces' line along the bottom wall and the edit line, not the room's middle.
   EXPECT_FALSE(AtWorld(1800, 0).IsBlack());
   EXPECT_FALSE(AtWorld(3600 - 10, 1350).IsBlack());
+  EXPECT_FALSE(AtWorld(1000, 1350).IsBlack());
   EXPECT_TRUE(AtWorld(1800, 1350).IsBlack());
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
 }
 
 }  // namespace
