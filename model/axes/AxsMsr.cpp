@@ -86,7 +86,7 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
       if (!static_cast<CColumn*>(element)->GetMeasurePoint(m_line, 0, measured)) return 0;
       break;
     case kTypeBem:
-      if (!static_cast<CBeam*>(element)->GetMeasurePoint(m_line, measured)) return 0;
+      if (!static_cast<CBeam*>(element)->GetPlanePosition(measured)) return 0;
       break;
     case kTypeRomPlt:
     case kTypeEvnSlp:

@@ -17,6 +17,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelModule.h"
+#include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
@@ -38,6 +39,14 @@ CPanelBase::CPanelBase() {
 }
 
 CPanelBase::~CPanelBase() {
+  // The placements of beams go with the panel; the beams stay in the
+  // document's list, left without a carrier.
+  for (CAttach* attach : GetAttaches()) {
+    if (attach->GetCarrier() != this || attach->m_pElm == nullptr || attach->m_pElm->m_type != kTypeBem) continue;
+    auto* beam = static_cast<CBeam*>(attach->m_pElm);
+    if (beam->m_pAttach == attach) beam->m_pAttach = nullptr;
+    if (beam->m_pCarrier == this) beam->m_pCarrier = nullptr;
+  }
   // The plane asks this panel to forget it while it is destroyed; the
   // pointer is already released then.
   delete m_pPlane.release();

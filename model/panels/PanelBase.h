@@ -39,7 +39,7 @@ class CPanelBase : public CContainer {
   CPanelBase(const CPanelBase&) = delete;
   CPanelBase& operator=(const CPanelBase&) = delete;
   // Deletes the own work plane, the outline and (through the holder) the
-  // attachments it lists.
+  // attachments it lists; a beam it carries forgets its placement.
   ~CPanelBase() override;
 
   CLoop3D* GetLoop() override { return m_pOutline.get(); }
@@ -78,8 +78,9 @@ class CPanelBase : public CContainer {
   // one's part in the document's part list.
   void WriteRecord(CArchive& ar, const CModelDoc& doc) const;
   // Reads the record into this panel (a placeholder of the reader). A stored
-  // index outside its list, an unknown plane type or an attached beam is a
-  // damaged record: CArchiveException, and the panel stays as it was.
+  // index outside its list, an unknown plane type or a beam on a panel that
+  // is no wall surface is a damaged record: CArchiveException, and the panel
+  // stays as it was. A beam read here joins the document's beam list.
   void ReadRecord(CArchive& ar, CModelDoc& doc);
   // Takes over what a placeholder read: name, display byte, material,
   // texture, attribute record, own plane and the attachments, which are set

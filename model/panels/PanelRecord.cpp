@@ -6,7 +6,9 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/parts/Parts.h"
+#include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
 #include "model/panels/PanelBase.h"
 #include "model/panels/PnlAtc.h"
 #include "model/planes/SurfacePln.h"
@@ -21,6 +23,8 @@ constexpr int kNameVersion = 2;
 constexpr int kAttrVersion = 5;
 // The least bytes of one attachment entry: its type byte and part index.
 constexpr size_t kAttachEntryMin = 5;
+// The index a beam entry stores in place of a part index.
+constexpr int32_t kBeamIndex = -1;
 
 bool Has(const CArchive& ar, int version) { return ar.m_pDocument == nullptr || ar.m_pDocument->HasVersion(version); }
 
@@ -48,8 +52,11 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
     if (!attach->CElement::IsAlive() || attach->GetCarrier() != this) continue;
     const CAttachElm* elm = attach->m_pElm;
     if (elm == nullptr || !elm->IsAlive()) continue;
-    // A beam travels with its own record, which only the beams can write.
-    if (elm->m_type == kTypeBem) throw CArchiveException(CArchiveException::badClass);
+    // A beam travels with its own record after the placement.
+    if (elm->m_type == kTypeBem) {
+      entries.emplace_back(attach, kBeamIndex);
+      continue;
+    }
     const int index = doc.m_parts.GetIndex(dynamic_cast<const CParts*>(elm));
     // What the reader could not find again is left out.
     if (index >= 0) entries.emplace_back(attach, index);
@@ -58,6 +65,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
   for (const auto& [attach, index] : entries) {
     ar << static_cast<uint8_t>(attach->m_pElm->m_type) << index;
     ar << *attach;
+    if (index == kBeamIndex) static_cast<const CBeam*>(attach->m_pElm)->Write(ar, doc);
   }
 }
 
@@ -92,18 +100,31 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelDoc& doc) {
 
   const int32_t count = ar.ReadCount(kAttachEntryMin);
   std::vector<std::unique_ptr<CPnlAtc>> attaches;
+  // Beams read here; they leave the document again when the record breaks off.
+  std::vector<std::unique_ptr<CBeam>> beams;
   for (int32_t i = 0; i < count; ++i) {
     uint8_t type = 0;
     int32_t index = 0;
-    ar >> type;
-    if (static_cast<int8_t>(type) == kTypeBem) throw CArchiveException(CArchiveException::badClass);
-    ar >> index;
-    CParts* part = Lookup(doc.m_parts, index);
-    if (part == nullptr) throw CArchiveException(CArchiveException::badIndex);
+    ar >> type >> index;
     auto attach = std::make_unique<CPnlAtc>();
-    ar >> *attach;
-    attach->m_pElm = part;
-    attach->m_kind = static_cast<int8_t>(part->GetAttachKind());
+    if (static_cast<int8_t>(type) == kTypeBem) {
+      // Only a wall-surface panel carries beams: a beam inside a beam face
+      // or a room surface is a damaged record.
+      if (index != kBeamIndex || dynamic_cast<CLinPnl*>(this) == nullptr) {
+        throw CArchiveException(CArchiveException::badIndex);
+      }
+      ar >> *attach;
+      auto beam = std::make_unique<CBeam>();
+      beam->Read(ar, doc);
+      attach->m_pElm = beam.get();
+      beams.push_back(std::move(beam));
+    } else {
+      CParts* part = Lookup(doc.m_parts, index);
+      if (part == nullptr) throw CArchiveException(CArchiveException::badIndex);
+      ar >> *attach;
+      attach->m_pElm = part;
+    }
+    attach->m_kind = static_cast<int8_t>(attach->m_pElm->GetAttachKind());
     attaches.push_back(std::move(attach));
   }
 
@@ -118,8 +139,15 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelDoc& doc) {
   }
   for (auto& attach : attaches) {
     attach->SetCarrier(this);
+    if (attach->m_pElm->m_type == kTypeBem) {
+      auto* beam = static_cast<CBeam*>(attach->m_pElm);
+      beam->SetAttach(attach.get());
+      beam->m_pCarrier = this;
+    }
     Add(std::move(attach));
   }
+  // The document's beam list holds them from now on.
+  for (auto& beam : beams) (void)beam.release();
 }
 
 void CPanelBase::TakeStored(CPanelBase& placeholder) {
@@ -139,6 +167,7 @@ void CPanelBase::TakeStored(CPanelBase& placeholder) {
     if (attach->GetCarrier() != &placeholder) continue;
     placeholder.Remove(attach);
     attach->SetCarrier(this);
+    if (attach->m_pElm != nullptr && attach->m_pElm->m_type == kTypeBem) static_cast<CBeam*>(attach->m_pElm)->m_pCarrier = this;
     Add(std::unique_ptr<CAttach>(attach));
     SettleAttachment(attach);
   }

@@ -10,6 +10,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
 
@@ -103,10 +104,37 @@ CAttach* CRomPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/
   CAttach* made = attach.get();
   made->SetElement(elm, this);
   made->m_position = at;
-  made->Place(m_pOutline->normal, at);
+  if (m_type == kTypeBemPnl) {
+    // On a beam face the position is kept in the face's plane, so that it
+    // follows the face when the beam moves, and the face's first edge turns it.
+    if (const CPln* plane = GetPlane(0)) made->m_offset = plane->ToPlane(at);
+    made->Place(m_pOutline->normal, at, &m_pOutline->points);
+  } else {
+    made->Place(m_pOutline->normal, at);
+  }
   Add(std::move(attach));
   SettleAttachment(made);
   return made;
+}
+
+int CRomPnl::UpdateAttachPositions() {
+  if (!IsAlive() || m_type != kTypeBemPnl || m_pOutline == nullptr) return 0;
+  const CPln* plane = GetPlane(0);
+  if (plane == nullptr) return 0;
+  // A copy: re-placing a part may change the list.
+  const std::vector<CAttach*> attaches = GetAttaches();
+  for (CAttach* attach : attaches) {
+    if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
+    const CVector3D point = plane->ToWorld(attach->m_offset);
+    attach->Place(m_pOutline->normal, point, &m_pOutline->points);
+    // An attachment read with the face has no links yet.
+    if (attach->GetLinks().empty()) {
+      SettleAttachment(attach);
+    } else {
+      attach->m_pElm->SetupAttach(attach, 0);
+    }
+  }
+  return 1;
 }
 
 int CRomPnl::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {

@@ -29,6 +29,9 @@ class CRomPnl : public CPanelBase {
   // Always rebuilt when live with an outline; the mesh is white.
   void Update(int force) override;
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
+  // A beam face re-places what it carries after the beam moved: the same
+  // position on its plane. 0 for other surfaces.
+  int UpdateAttachPositions() override;
   // The floor's ceiling and the ceiling's floor of the same room whose
   // outline, seen on the plan, holds the point; null for a beam face.
   CContainer* GetFacingPanel(const CVector3D& point) override;

@@ -1,8 +1,13 @@
 #include "model/panels/WalPnl.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry/Tolerance.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/SidePlt.h"
+#include "model/planes/Pln.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -48,6 +53,22 @@ CContainer* CWalPnl::GetFacingPanel(const CVector3D& point) {
 }
 
 int CWalPnl::GetPanelCount() const { return m_pPlate->GetLiveCount(); }
+
+int CWalPnl::AlignToPanelEdge(double& x) {
+  const CPln* plane = GetPlane(0);
+  if (plane == nullptr) return 0;
+  const bool left = std::fabs(x - plane->m_xmin) <= kTolerance;
+  const bool right = std::fabs(x - plane->m_xmax) <= kTolerance;
+  if (!left && !right) return 0;
+  const auto* back = dynamic_cast<const CLinPnl*>(GetFacingPanel(plane->ToWorld({x, 0.0})));
+  if (back == nullptr) return 0;
+  const double a = plane->ToPlane(CVector3D(back->m_segment.start)).x;
+  const double b = plane->ToPlane(CVector3D(back->m_segment.end)).x;
+  const double end = left ? std::min(a, b) : std::max(a, b);
+  if (std::fabs(end - x) < kTolerance) return 0;
+  x = end;
+  return 1;
+}
 
 CTrmPnl::CTrmPnl(CWall* wall, uint8_t side) : m_pWall(wall), m_side(side) {
   m_category = kCategoryPnl;

@@ -27,6 +27,10 @@ class CWalPnl : public CLinPnl {
   // onto the side's line first; null on a column side.
   CWalPnl* FindPanelAt(const CVector3D& point) const;
   int GetPanelCount() const;
+  // A coordinate of the panel's work plane at its left or right extent
+  // moves to the end, on that side, of the panel across the wall there, so
+  // that a penetration fits the back face; 1 when it moved.
+  int AlignToPanelEdge(double& x);
 
   CSidePlt* m_pPlate;  // not owned: the plate owns the panel
   CVector2D m_interval;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/Box.h"
@@ -199,6 +200,8 @@ class CPolygonAry {
   // Deletes every polygon and leaves n null entries (none for n <= 0).
   void Reset(int n);
   void DeleteAll() { Reset(0); }
+  // Hands every entry over to the caller, in order, leaving the list empty.
+  std::vector<std::unique_ptr<CPolygon>> TakeAll() { return std::exchange(m_polygons, {}); }
 
  private:
   std::vector<std::unique_ptr<CPolygon>> m_polygons;
