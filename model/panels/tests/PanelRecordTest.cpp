@@ -128,7 +128,7 @@ TEST_F(PanelRecordTest, StoredIndicesOutsideTheirListsAreDamagedRecords) {
                        {kTypePrt}, LeBytes<int32_t>(1), std::vector<uint8_t>(64, 0)})},
       {"negative part", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
                                 {kTypePrt}, LeBytes<int32_t>(-1), std::vector<uint8_t>(64, 0)})},
-      {"beam", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
+      {"beam with a damaged placement", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
                        {kTypeBem}, LeBytes<int32_t>(-1), std::vector<uint8_t>(64, 0)})},
       {"count", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1000)})},
   };
