@@ -14,6 +14,41 @@ namespace {
 // Crossings of lines whose direction vectors' cross product is smaller than
 // this count as parallel.
 constexpr double kParallel = 0.001;
+// A crossing this close to the start of a room segment lies on the room's vertex.
+constexpr double kAtVertex = 1e-9;
+// Points this close to a line lie on it.
+constexpr double kOnLine = 0.001;
+// Interior probes stand inside a loop by this fraction of the edge they are
+// taken from (far enough for the point test not to take them for points on
+// the edge), and by at least the least distance.
+constexpr double kProbeFraction = 1e-4;
+constexpr double kProbe = 0.01;
+
+// Which side of the line through a the point lies: > 0 left, < 0 right, 0 on it.
+int SideOf(const CVector2D& a, const CVector2D& direction, const CVector2D& p) {
+  CVector2D unit = direction;
+  unit.Normalize();
+  const double d = unit.Cross(p - a);
+  return d > kOnLine ? 1 : d < -kOnLine ? -1 : 0;
+}
+
+// A point just inside a loop that runs anticlockwise (or, with clockwise,
+// the other way): beside the middle of its first edge that is not too short.
+bool InteriorProbe(const std::vector<CVector2D>& points, bool clockwise, CVector2D& probe) {
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const CVector2D& a = points[i];
+    const CVector2D& b = points[(i + 1) % n];
+    CVector2D d = b - a;
+    const double length = d.Normalize();
+    if (length < 10.0 * kProbe) continue;
+    CVector2D inward(-d.y, d.x);
+    if (clockwise) inward = -inward;
+    probe = (a + b) * 0.5 + inward * std::max(kProbe, kProbeFraction * length);
+    return true;
+  }
+  return false;
+}
 
 struct CCutSeg;
 
@@ -117,6 +152,20 @@ class CCutLopAry {
     for (auto& loop : m_loops) loop->ClearCrossings();
   }
 
+  // The boundary passes through the face edge at the start of segment k:
+  // the nearest points before and after it off the edge's line lie on
+  // opposite sides of it.
+  static bool PassesThrough(const CCutLop& loop, size_t k, const CLine2D& edge) {
+    const auto& segs = loop.Segs();
+    const size_t n = segs.size();
+    const CVector2D direction = edge.GetVector();
+    int before = 0;
+    for (size_t i = 1; i <= n && before == 0; ++i) before = SideOf(edge.start, direction, segs[(k + n - i) % n]->line.start);
+    int after = 0;
+    for (size_t i = 0; i < n && after == 0; ++i) after = SideOf(edge.start, direction, segs[(k + i) % n]->line.end);
+    return before * after < 0;
+  }
+
   // Inside the boundary and inside no island.
   bool IsInside(const CVector2D& p) const {
     if (m_loops.empty() || !m_loops[0]->IsInside(p)) return false;
@@ -139,13 +188,16 @@ class CCutLopAry {
   // The crossings of the face's segments with the loops' segments, listed
   // on both. Strict at both ends of a face segment, closed at the start and
   // open at the end of a room segment, so a room vertex on a face edge counts
-  // once.
+  // once; and there only when the room's boundary passes through the edge,
+  // not when it touches it from one side.
   std::vector<std::unique_ptr<CCutPnt>> Intersect(CCutLop& face) {
     std::vector<std::unique_ptr<CCutPnt>> found;
     for (const auto& f : face.Segs()) {
       const CVector2D fd = f->line.GetVector();
       for (auto& loop : m_loops) {
-        for (const auto& s : loop->Segs()) {
+        const auto& segs = loop->Segs();
+        for (size_t k = 0; k < segs.size(); ++k) {
+          const auto& s = segs[k];
           const CVector2D sd = s->line.GetVector();
           const double det = fd.Cross(sd);
           if (std::fabs(det) < kParallel) continue;
@@ -153,6 +205,7 @@ class CCutLopAry {
           const double t = w.Cross(sd) / det;
           const double u = w.Cross(fd) / det;
           if (!(t > 0.0 && t < 1.0 && u >= 0.0 && u < 1.0)) continue;
+          if (u < kAtVertex && !PassesThrough(*loop, k, f->line)) continue;
           auto crossing = std::make_unique<CCutPnt>();
           crossing->point = f->line.GetPoint(t);
           if (det > 0.0) {  // the room's boundary turns into the face
@@ -308,6 +361,18 @@ size_t StepLimit(const CCutLopAry& room, const CCutLop& face, size_t crossings) 
   return 4 * (segs + crossings) + 16;
 }
 
+// Drops the groups from `first` on whose outline does not lie in the room:
+// walks led astray where the room only touches the face's edges.
+void DropStrayGroups(const CCutLopAry& room, bool ceiling, size_t first, CCutGrpAry& result) {
+  for (size_t i = result.m_groups.size(); i-- > first;) {
+    std::vector<CVector2D> points;
+    for (const CVector3D& p : result.m_groups[i][0]->points) points.emplace_back(p.x, p.y);
+    CVector2D probe;
+    if (InteriorProbe(points, ceiling, probe) && room.IsInside(probe)) continue;
+    result.m_groups.erase(result.m_groups.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 void CutFace(CCutLopAry& room, const CQuad3D& quad, bool ceiling, CCutGrpAry& result) {
   CCutLop face(quad);
   room.ClearCrossings();
@@ -316,24 +381,38 @@ void CutFace(CCutLopAry& room, const CQuad3D& quad, bool ceiling, CCutGrpAry& re
     seg->inside = room.IsInside(seg->line.start);
     cornerInRoom = cornerInRoom || seg->inside;
   }
-  const bool roomInFace = room.MarkInsideQuad(quad);
+  room.MarkInsideQuad(quad);
   const std::vector<std::unique_ptr<CCutPnt>> crossings = room.Intersect(face);
   if (!crossings.empty()) {
+    const size_t first = result.m_groups.size();
     Walker(quad, ceiling, StepLimit(room, face, crossings.size())).Trace(face, result);
+    DropStrayGroups(room, ceiling, first, result);
     AddIslandHoles(room, quad, ceiling, result);
     room.ClearCrossings();  // the crossing records go with this face
     return;
   }
-  const std::vector<CVector2D> corners = face.StartPoints();
+  // Without crossings the room and the face lie inside one another or
+  // apart. Points on each other's edges decide nothing, points just inside
+  // them do.
   const auto& loops = room.Loops();
-  if (cornerInRoom && roomInFace) {
+  CVector2D probe;
+  if (!cornerInRoom && InteriorProbe(face.StartPoints(), false, probe)) cornerInRoom = room.IsInside(probe);
+  const bool boundaryInFace =
+      InteriorProbe(loops[0]->StartPoints(), false, probe) ? CQuad2D(quad).IsInside(probe) : loops[0]->AllInside();
+  const bool islandInFace = std::any_of(loops.begin() + 1, loops.end(), [](const auto& island) {
+    return std::any_of(island->Segs().begin(), island->Segs().end(), [](const auto& seg) { return seg->inside; });
+  });
+  const std::vector<CVector2D> corners = face.StartPoints();
+  if (cornerInRoom) {
+    // The face lies in the room, with the islands that lie wholly in it as holes.
     CLoop3DAry& group = result.AddGroup(LoopOnQuad(quad, corners, ceiling));
-    for (size_t i = 1; i < loops.size(); ++i) {
-      if (loops[i]->AllInside()) group.Add(LoopOnQuad(quad, loops[i]->StartPoints(), ceiling));
+    if (boundaryInFace || islandInFace) {
+      for (size_t i = 1; i < loops.size(); ++i) {
+        if (loops[i]->AllInside()) group.Add(LoopOnQuad(quad, loops[i]->StartPoints(), ceiling));
+      }
     }
-  } else if (cornerInRoom) {
-    result.AddGroup(LoopOnQuad(quad, corners, ceiling));
-  } else if (roomInFace) {
+  } else if (boundaryInFace) {
+    // The whole room lies in this one face.
     CLoop3DAry& group = result.AddGroup(LoopOnQuad(quad, loops[0]->StartPoints(), ceiling));
     for (size_t i = 1; i < loops.size(); ++i) group.Add(LoopOnQuad(quad, loops[i]->StartPoints(), ceiling));
   }

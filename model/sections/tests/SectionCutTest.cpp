@@ -75,7 +75,7 @@ TEST(SectionCutTest, SteppedCutGivesOnePieceForEachStrip) {
   for (const int ceiling : {0, 1}) {
     std::unique_ptr<CCutGrpAry> cut = section->CutOutline(room, ceiling);
     ASSERT_NE(cut, nullptr);
-    ASSERT_EQ(cut->GetSize(), 3);
+    ASSERT_EQ(cut->GetSize(), 3) << ceiling;
     const double sign = ceiling ? -1.0 : 1.0;
     const double widths[] = {1000.0, 2000.0, 1000.0};
     for (int i = 0; i < 3; ++i) {
@@ -151,6 +151,29 @@ TEST(SectionCutTest, RaisedCutFollowsTheBandsAroundTheRaisedMiddle) {
   int holes = 0;
   for (const CLoop3DAry& group : cut->m_groups) holes += group.GetSize() - 1;
   EXPECT_EQ(holes, 1);
+}
+
+TEST(SectionCutTest, RoomsThatTouchFaceEdgesTakeOnlyTheFacesTheyLieIn) {
+  SectionPlane plane;
+  auto section = plane.Stepped();
+  section->AddLine(0.0, 0.0);
+  section->AddLine(3600.0, 1000.0);
+  // Walls standing on both lines: the room fills the middle strip and touches the others.
+  std::unique_ptr<CCutGrpAry> cut = section->CutOutline({Rect(0, 0, 3600, 2700)}, 0);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(cut->GetSize(), 1);
+  EXPECT_DOUBLE_EQ(Area(*(*cut)[0][0]), 3600.0 * 2700.0);
+  ExpectOnSurface(*cut, [](double x, double) { return x / 3.6; });
+
+  // A boundary that runs along a line and then turns into the strip beyond it.
+  CLoop2D notch;
+  notch.points = {{-500, 0}, {0, 0}, {0, 1000}, {500, 1000}, {500, 2700}, {-500, 2700}};
+  for (const int ceiling : {0, 1}) {
+    cut = section->CutOutline({notch}, ceiling);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(cut->GetSize(), 2) << ceiling;
+    EXPECT_NEAR(std::fabs(OutlineArea(*cut)), 500.0 * 2700.0 + 500.0 * 1700.0, 1e-6) << ceiling;
+  }
 }
 
 TEST(SectionCutTest, CleaningDropsRepeatedPoints) {
