@@ -11,6 +11,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/Loop.h"
 #include "core/geometry/Tolerance.h"
+#include "core/scene/element/ClipData.h"
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
@@ -252,6 +253,15 @@ void CLamp::SetWeb(std::unique_ptr<CLampWeb> web) { m_web = std::move(web); }
 void CLamp::SetThumbnail(std::unique_ptr<CBMP> thumbnail) { m_thumbnail = std::move(thumbnail); }
 
 void CLamp::Write(CArchive& ar) const { WriteWith(ar, m_thumbnail.get()); }
+
+HGLOBAL CLamp::GetGlobalData() {
+  m_thumbnail.reset();
+  return WriteClipData([this](CArchive& ar) { Write(ar); });
+}
+
+int CLamp::SetGlobalData(const HGLOBAL& data) {
+  return ReadClipData(data, [this](CArchive& ar) { Read(ar); }) ? 1 : 0;
+}
 
 void CLamp::WriteWith(CArchive& ar, const CBMP* preview) const {
   StoreArcVersion(ar, MakeArcVersion(kArcKindLamp, kArcVersionLamp));

@@ -9,11 +9,15 @@
 #include "core/geometry/Matrix.h"
 #include "core/geometry/Vector.h"
 #include "core/scene/attach/AttachElm.h"
+#include "platform/GlobalMemory.h"
 
 class CArchive;
 class CBMP;
 class CLampWeb;
 class CLoop3D;
+
+// The clipboard format name that lamps travel under.
+inline constexpr char kLampClipFormat[] = "ORV_LMP";
 
 // A light source: a lamp placed on a surface or in a part, the sun and sky of
 // a lighting document, or one of the fixed lights of a render context. It
@@ -103,6 +107,13 @@ class CLamp : public CAttachElm {
   // the file cannot be created. An earlier file is replaced only once all
   // is written.
   int Save(const std::string& path, int withImage) const;
+  // Drops the thumbnail and returns the lamp record in a new clipboard block.
+  HGLOBAL GetGlobalData();
+  // Reads a lamp from a clipboard block, which stays the caller's; 0 for a
+  // null block. A damaged block throws the archive's exception and changes
+  // nothing.
+  int SetGlobalData(const HGLOBAL& data);
+
   // Renders the lamp lighting a plane below it into its thumbnail, a 24-bit
   // w x h picture with a grey frame, and returns it; null, and no thumbnail,
   // for a size below 1.

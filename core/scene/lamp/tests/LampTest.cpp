@@ -291,6 +291,22 @@ TEST(LampTest, RecordRoundTripsWithThumbnailAndTable) {
   EXPECT_EQ(read.m_size, 300.0);
 }
 
+TEST(LampTest, ClipboardBlockCarriesTheLampWithoutItsThumbnail) {
+  CLamp lamp = MakeLamp();
+  const HGLOBAL block = lamp.GetGlobalData();
+  EXPECT_EQ(lamp.GetThumbnail(), nullptr);
+  CLamp read;
+  ASSERT_EQ(read.SetGlobalData(block), 1);
+  ExpectSameValues(read, lamp);
+  EXPECT_EQ(read.SetGlobalData(nullptr), 0);
+  // A damaged block throws and leaves the lamp as it was.
+  const HGLOBAL cut = GlobalAlloc(block->size() / 2);
+  std::copy_n(block->begin(), cut->size(), cut->begin());
+  CLamp untouched;
+  EXPECT_THROW(untouched.SetGlobalData(cut), CArchiveException);
+  EXPECT_EQ(untouched.m_intensity, CLamp::kDefaultIntensity);
+}
+
 TEST(LampTest, RecordKeepsTheTableOnlyWithTheTableDistribution) {
   CLamp spot = MakeLamp();
   spot.m_distribution = CLamp::kDistributionSpot;
