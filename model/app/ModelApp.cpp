@@ -15,6 +15,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "light/doc/LightCalcState.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
@@ -27,6 +28,7 @@
 #include "model/undo/PendingRec.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -36,6 +38,9 @@ namespace {
 constexpr double kHandleScalePerSize = 0.0001;
 
 constexpr char kNameCamera[] = "視点-%d";
+
+// What a refused save leaves for the host.
+constexpr char kBusyText[] = "the document is busy loading or converting";
 
 COrvModelApp::PlaneWizard& PlaneWizardSlot() {
   static COrvModelApp::PlaneWizard wizard;
@@ -75,6 +80,26 @@ void GuardedVoid(Body body) {
 
 // The document of a handle, or null.
 CModelDoc* Doc(const void* handle) { return COrvModelApp::FindDocHandle(handle); }
+
+// The document of a handle when no load or conversion runs on it, else
+// null: what would change, save, activate or delete it is refused until the
+// long operation ends (the host's handlers run nested inside it).
+CModelDoc* IdleDoc(const void* handle) {
+  CModelDoc* doc = Doc(handle);
+  return doc != nullptr && doc->m_busy == 0 ? doc : nullptr;
+}
+
+// The document of a handle unless it is half read.
+CModelDoc* ReadableDoc(const void* handle) {
+  CModelDoc* doc = Doc(handle);
+  return doc != nullptr && doc->m_busy != CModelDoc::kBusyLoading ? doc : nullptr;
+}
+
+// The active document when nothing long runs on it.
+CModelDoc* IdleActive() {
+  CModelDoc* active = ModelModule().active;
+  return active != nullptr && active->m_busy == 0 ? active : nullptr;
+}
 
 // Cancels and frees the pending record that belongs to the document.
 void CancelPendingOf(CModelDoc* doc) {
@@ -185,13 +210,13 @@ void* COrvModelApp::New(int withDefaults, std::string& folder, std::string& imag
 
 void COrvModelApp::Delete(void* doc) {
   GuardedVoid([&] {
-    if (CModelDoc* found = Doc(doc)) DestroyDoc(found);
+    if (CModelDoc* found = IdleDoc(doc)) DestroyDoc(found);
   });
 }
 
 CModelState* COrvModelApp::Activate(void* doc) {
   return Guarded<CModelState*>(nullptr, [&]() -> CModelState* {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return nullptr;
     CModelModule& module = ModelModule();
     if (module.active != found) {
@@ -215,7 +240,7 @@ CModelGUI* COrvModelApp::GetGUI(void* doc) {
 
 void COrvModelApp::Draw(void* doc, CRC* rc) {
   GuardedVoid([&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return;
     SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
     found->Draw(rc);
@@ -224,21 +249,21 @@ void COrvModelApp::Draw(void* doc, CRC* rc) {
 
 int COrvModelApp::Undo(void* doc) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? found->Undo() : 0;
   });
 }
 
 int COrvModelApp::Redo(void* doc) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? found->Redo() : 0;
   });
 }
 
 int COrvModelApp::UnSelect(void* doc) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->m_state.ClearSelection();
     found->UpdateActive(0);
@@ -248,7 +273,7 @@ int COrvModelApp::UnSelect(void* doc) {
 
 int COrvModelApp::UpdateActive(void* doc, int withPoints) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->UpdateActive(withPoints);
     return 1;
@@ -257,7 +282,7 @@ int COrvModelApp::UpdateActive(void* doc, int withPoints) {
 
 int COrvModelApp::GetPoint(void* doc, CPC* pc) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || pc == nullptr) return 0;
     const COptVector3D point = GetSnapPoint(found, pc, 0);
     found->m_state.m_cursor = point;
@@ -267,7 +292,7 @@ int COrvModelApp::GetPoint(void* doc, CPC* pc) {
 
 int COrvModelApp::SlopeSelect(void* /*doc*/, int which) {
   return Guarded(0, [&] {
-    CModelDoc* active = ModelModule().active;
+    CModelDoc* active = IdleActive();
     if (active == nullptr) return 0;
     CSlp* section = nullptr;
     if (which == 0) section = active->m_floorSlp.get();
@@ -285,7 +310,7 @@ int COrvModelApp::SlopeSelect(void* /*doc*/, int which) {
 
 int COrvModelApp::MsrAxisSelect(void* /*doc*/, CPC* pc) {
   return Guarded(0, [&] {
-    CModelDoc* active = ModelModule().active;
+    CModelDoc* active = IdleActive();
     if (active == nullptr) return 0;
     // Laying the line needs the pointer pick of the selection tools.
     if (pc != nullptr) return 0;
@@ -326,7 +351,7 @@ void COrvModelApp::UpdateView(void* doc, int apply, std::vector<CRC*>* contexts)
 
 void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
   GuardedVoid([&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
     auto copy = std::make_unique<CCamera>(*camera);
     int& counter = found->m_counters[CModelDoc::kCountCamera];
@@ -340,7 +365,7 @@ void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
 
 void COrvModelApp::DeleteCamera(void* doc, CCamera* camera) {
   GuardedVoid([&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
     found->m_cameras.Delete(*camera);
   });
@@ -348,14 +373,14 @@ void COrvModelApp::DeleteCamera(void* doc, CCamera* camera) {
 
 CBox3D COrvModelApp::GetActiveBB(void* doc) {
   return Guarded(CBox3D(), [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = ReadableDoc(doc);
     return found != nullptr ? found->m_state.GetActiveBox() : CBox3D();
   });
 }
 
 int COrvModelApp::InitIWP(void* doc, CRC* rc, int keepContext, int fit) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return 0;
     return found->m_basPln.FitView(rc, keepContext, fit);
   });
@@ -427,7 +452,7 @@ CContainer* COrvModelApp::GetBeamPanelAry(CAttachElm* beam, std::vector<CContain
 int COrvModelApp::GetModelAry(void* doc, std::vector<CTreeElm*>*& rooms, std::vector<CTreeElm*>*& walls,
                               std::vector<CTreeElm*>*& columns, std::vector<CTreeElm*>*& beams) {
   return Guarded(0, [&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr) return 0;
     found->RefreshTreeLists();
     rooms = &found->m_treeRooms;
@@ -470,7 +495,7 @@ CCameraAry* COrvModelApp::GetCameraAry(void* doc) {
 }
 
 void COrvModelApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
-  CModelDoc* found = Doc(doc);
+  CModelDoc* found = IdleDoc(doc);
   if (found == nullptr || icons == nullptr) return;
   auto owned = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
   for (CBMP* icon : *icons) owned->emplace_back(icon);
@@ -480,8 +505,7 @@ void COrvModelApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
 
 void* COrvModelApp::GetLightCalcState(void* doc) {
   CModelDoc* found = Doc(doc);
-  if (found == nullptr || found->m_lightCalcState.empty()) return nullptr;
-  return found->m_lightCalcState.data();
+  return found != nullptr ? found->m_lightCalcState.get() : nullptr;
 }
 
 int COrvModelApp::SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* attachments) {
@@ -505,7 +529,7 @@ void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed
 
 void COrvModelApp::SetDisplayEx(void* doc, CElement* element, std::vector<CTreeElm*>* changed) {
   GuardedVoid([&] {
-    CModelDoc* found = Doc(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || changed == nullptr) return;
     changed->clear();
     // A surface plane stands for its surface.
@@ -598,6 +622,45 @@ int COrvModelApp::Copy(void* doc, CElement* element) {
     source.CacheGlobalData(format, std::move(data));
     source.SetClipboard();
     return 1;
+  });
+}
+
+void COrvModelApp::Serialize(void* doc, CArchive& ar) {
+  CModelDoc* found = Doc(doc);
+  if (found == nullptr) return;
+  if (found->m_busy != 0) {
+    KeepError(kBusyText);
+    return;
+  }
+  if (!ar.IsLoading()) {
+    GuardedVoid([&] { found->WriteModel(ar, nullptr, nullptr); });
+    return;
+  }
+  try {
+    found->ReadModel(ar);
+  } catch (const std::exception& e) {
+    KeepError(e.what());
+    DestroyDoc(found);
+  }
+}
+
+int COrvModelApp::WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thumbnail) {
+  CModelDoc* found = Doc(doc);
+  if (found == nullptr) return 0;
+  if (found->m_busy != 0) {
+    KeepError(kBusyText);
+    return 0;
+  }
+  return Guarded(0, [&] {
+    found->WriteModel(ar, static_cast<const CLightCalcState*>(calcState), thumbnail);
+    return 1;
+  });
+}
+
+int COrvModelApp::ModelToLight(void* doc, void* light) {
+  return Guarded(0, [&] {
+    CModelDoc* found = IdleDoc(doc);
+    return found != nullptr ? found->ModelToLight(light) : 0;
   });
 }
 

@@ -7,6 +7,7 @@
 #include "core/geometry/Box.h"
 #include "platform/TreeItem.h"
 
+class CArchive;
 class CAttach;
 class CAttachElm;
 class CBMP;
@@ -97,6 +98,18 @@ class COrvModelApp {
   static int CheckAttach(void* doc, CAttach* attach);
   // Puts the element on the clipboard under its format; 0 for a kind that has none.
   static int Copy(void* doc, CElement* element);
+
+  // Files and the lighting engine. Serialize loads or stores the document
+  // by the archive's mode; a failure leaves its message for TakeLastError,
+  // and a document that failed to load is closed, so no half-built document
+  // stays open. WriteStage stores a stage: the file with the picture as
+  // thumbnail and the light-calculation settings (a CLightCalcState); 1 when
+  // written. ModelToLight fills a new light document with the model's scene.
+  // While a load or a conversion runs, the document refuses to be saved,
+  // activated, deleted or changed.
+  static void Serialize(void* doc, CArchive& ar);
+  static int WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thumbnail);
+  static int ModelToLight(void* doc, void* light);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

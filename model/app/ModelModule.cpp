@@ -1,8 +1,11 @@
 #include "model/app/ModelModule.h"
 
+#include <utility>
+
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/undo/UndoRec.h"
+#include "platform/MessagePump.h"
 
 CModelModule::CModelModule() = default;
 
@@ -17,4 +20,17 @@ CModelModule& ModelModule() {
   return module;
 }
 
-CModelDoc* CurrentModelDoc() { return ModelModule().active; }
+CModelDoc* CurrentModelDoc() {
+  const CModelModule& module = ModelModule();
+  return module.building != nullptr ? module.building : module.active;
+}
+
+void PumpModelMessages() {
+  CModelModule& module = ModelModule();
+  struct Restore {
+    CModelDoc*& slot;
+    CModelDoc* building;
+    ~Restore() { slot = building; }
+  } restore{module.building, std::exchange(module.building, nullptr)};
+  orv::PumpMessages();
+}

@@ -23,6 +23,9 @@ struct CModelModule {
   COrvState orvState;
   std::vector<std::unique_ptr<CModelDoc>> docs;  // creation order
   CModelDoc* active = nullptr;
+  // The document a load is building: the elements made for it join it even
+  // when the host activates another document meanwhile.
+  CModelDoc* building = nullptr;
   std::unique_ptr<CUndoRec> pending;  // belongs to the active document
   std::array<int, kClipFormatCount> clipFormats{};
   std::vector<std::unique_ptr<CRoom>> setAsideRooms;
@@ -39,5 +42,9 @@ struct CModelModule {
 CModelModule& ModelModule();
 
 // The document that element constructors and the rebuild build for: the
-// active document, or null.
+// document being loaded, else the active document, or null.
 CModelDoc* CurrentModelDoc();
+
+// Lets the host's pending messages run in the middle of a long operation.
+// The handlers that run meanwhile see the active document as the current one.
+void PumpModelMessages();

@@ -8,6 +8,7 @@
 #include "core/geometry/Tolerance.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/element/Container.h"
+#include "light/doc/LightCalcState.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
@@ -187,6 +188,12 @@ std::vector<CSlp*> CModelDoc::GetSections() const {
   }
   std::erase(sections, nullptr);
   return sections;
+}
+
+void CModelDoc::PublishProgress(float fraction) {
+  m_state.m_progress = fraction;
+  m_state.m_ratio = 1;
+  PumpModelMessages();
 }
 
 void CModelDoc::RefreshTreeLists() {

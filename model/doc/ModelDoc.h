@@ -22,17 +22,20 @@
 #include "model/state/ModelState.h"
 #include "model/walls/WallDef.h"
 
+class CArchive;
 class CBMP;
 class CBeam;
 class CColumn;
 class CContainer;
 class CElement;
+class CLightCalcState;
 class CRC;
 class CRoom;
 class CSlp;
 class CTreeElm;
 class CUndoRec;
 class CWall;
+struct CModelUsedLists;
 
 // One model document: the building elements, the libraries in use, cameras,
 // work planes, the three common cross-sections, the element defaults, the
@@ -75,10 +78,18 @@ class CModelDoc {
   static constexpr double kGroundHeight = 0.0;
   static constexpr double kFloorHeight = 0.0;
   static constexpr double kCeilingHeight = 2500.0;
+  // The transparency of the floor material while a picture lies under it.
+  static constexpr float kFloorTransparency = 0.5f;
   // Section kinds (the sub-kind byte of a section).
   static constexpr int kSlpGround = 11;
   static constexpr int kSlpFloor = 12;
   static constexpr int kSlpCeiling = 13;
+
+  // Values of m_busy: what runs on the document while the host's messages
+  // are pumped. The exports refuse to change, save, activate or delete a
+  // busy document.
+  static constexpr uint8_t kBusyLoading = 1;
+  static constexpr uint8_t kBusyConverting = 2;
 
   // The file names of the default materials below the install folder.
   static const std::array<const char*, kDefaultMaterialCount> kDefaultMaterialFiles;
@@ -184,6 +195,29 @@ class CModelDoc {
   // Every room learns of the panels and rooms that a line move removed and added.
   void NotifyRooms(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
 
+  // The model document file (.kvm): Serialize reads or writes by the
+  // archive's mode. WriteModel writes a stage when given a picture (its
+  // thumbnail) and stores the light-calculation settings when given or held.
+  // ReadModel reads into a document fresh from New; a damaged file throws
+  // the archive's exception.
+  void Serialize(CArchive& ar);
+  void WriteModel(CArchive& ar, const CLightCalcState* calcState, const CBMP* picture);
+  void ReadModel(CArchive& ar);
+  // After reading: joins, walls, columns and rooms are rebuilt from the
+  // walls, and the stored panel data moves onto the rebuilt panels.
+  void FinishLoad();
+  // Reduces the parts, materials and textures to the items the live rooms
+  // and beams use (the ten default materials always); UnpackUsed puts every
+  // item back in its place. Items are never copied or deleted.
+  CModelUsedLists PackUsed();
+  void UnpackUsed(CModelUsedLists& saved);
+  // Fills a new light document with the model's scene; the result of its
+  // preparation, 0 for a handle that is not an open light document.
+  int ModelToLight(void* light);
+  // Sets the progress fraction and the ratio flag of a long operation and
+  // lets the host's pending messages run.
+  void PublishProgress(float fraction);
+
   // Draws the work plane, every element in both passes, the snap marker and
   // the state record's selection and tool feedback.
   void Draw(CRC* rc);
@@ -226,7 +260,8 @@ class CModelDoc {
   std::unique_ptr<CUndoRec> m_savedPending;  // this document's pending record while another is active
   std::array<CMaterial*, kDefaultMaterialCount> m_defMtl{};  // entries of m_materials
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> m_icons;
-  std::vector<uint8_t> m_lightCalcState;  // empty until one is loaded or set
+  std::unique_ptr<CLightCalcState> m_lightCalcState;  // null until one is read or stored
+  uint8_t m_busy = 0;
 
   // The element lists as the host's tree reads them, refreshed on request.
   void RefreshTreeLists();

@@ -111,6 +111,11 @@ class CPanelBase : public CContainer {
   static CColor GetStateColor(uint8_t state);
   // The document the panel belongs to, or null.
   virtual CModelDoc* GetDoc() const { return m_pDoc; }
+  // The texture frame: origin at the lower corner of the outline's bounding
+  // rectangle in its own plane, Z along its normal; false without one.
+  bool GetTextureFrame(CMatrix3D& frame, double& width, double& height) const;
+  // Surfaces add their hole loops after the outline.
+  virtual void AddHoleLoops(CLoop3DAry& /*loops*/) const {}
 
   uint8_t m_state = kStateNew;
   std::unique_ptr<CPln> m_pPlane;      // own work plane, bound to this panel
@@ -126,8 +131,6 @@ class CPanelBase : public CContainer {
   // it already); the attachment stays alive only when its links hold, and the
   // element takes it when it does.
   static void SettleAttachment(CAttach* attach);
-  // Surfaces add their hole loops after the outline.
-  virtual void AddHoleLoops(CLoop3DAry& /*loops*/) const {}
   // True when the pick falls into one of the panel's own holes.
   virtual bool IsInHole(CPC* /*pc*/) const { return false; }
   // Called after the mesh was rebuilt.
@@ -139,7 +142,4 @@ class CPanelBase : public CContainer {
 
  private:
   void BuildMesh();
-  // The texture frame: origin at the lower corner of the outline's bounding
-  // rectangle in its own plane, Z along its normal; false without one.
-  bool GetTextureFrame(CMatrix3D& frame, double& width, double& height) const;
 };

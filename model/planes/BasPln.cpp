@@ -11,13 +11,6 @@
 #include "core/geometry/ArcVersion.h"
 #include "platform/Archive.h"
 
-namespace {
-
-// The transparency of the floor material while a picture lies under it.
-constexpr float kFloorTransparency = 0.5f;
-
-}  // namespace
-
 CBasPln::CBasPln() { m_type = kTypeBasPln; }
 
 CBasPln::~CBasPln() = default;
@@ -73,7 +66,7 @@ void CBasPln::SetImage(std::unique_ptr<CTexture> texture, const CQuad2D& corners
   }
   if (CMaterial* floor = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlFloor)) {
     floor->m_transparencyOn = 1;
-    floor->m_transparency = kFloorTransparency;
+    floor->m_transparency = CModelDoc::kFloorTransparency;
   }
 }
 

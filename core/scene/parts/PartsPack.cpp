@@ -11,43 +11,6 @@
 
 namespace {
 
-// Hands the entries that `keep` accepts, in order, to `append`, and keeps
-// the others with their positions for Restore.
-template <typename Element, typename Keep, typename Append>
-CPackedList<Element> Reduce(std::vector<std::unique_ptr<Element>> entries, Keep keep, Append append) {
-  CPackedList<Element> saved;
-  saved.kept.reserve(entries.size());
-  for (auto& entry : entries) {
-    const bool kept = entry != nullptr && keep(*entry);
-    saved.kept.push_back(kept);
-    if (kept) {
-      append(std::move(entry));
-    } else {
-      saved.dropped.push_back(std::move(entry));
-    }
-  }
-  return saved;
-}
-
-// Merges the kept entries (in order) and the dropped ones back into their
-// original positions. Entries beyond what the positions account for go to
-// the end rather than being lost.
-template <typename Element, typename Append>
-void Restore(CPackedList<Element>& saved, std::vector<std::unique_ptr<Element>> kept, Append append) {
-  auto nextKept = kept.begin();
-  auto nextDropped = saved.dropped.begin();
-  for (const bool wasKept : saved.kept) {
-    if (wasKept && nextKept != kept.end()) {
-      append(std::move(*nextKept++));
-    } else if (!wasKept && nextDropped != saved.dropped.end()) {
-      append(std::move(*nextDropped++));
-    }
-  }
-  for (; nextKept != kept.end(); ++nextKept) append(std::move(*nextKept));
-  for (; nextDropped != saved.dropped.end(); ++nextDropped) append(std::move(*nextDropped));
-  saved = {};
-}
-
 bool IsLayeredWith(const CPolygon* shape, const CTexture& texture) {
   const CMultiTxtAry* layers = shape->GetLayers();
   return layers != nullptr && layers->FindTexture(&texture) >= 0;
@@ -95,23 +58,23 @@ CPartsUsedLists PackPartsUsed(CParts& part) {
   CPartsUsedLists saved;
   const std::vector<CAttach*> kept = KeptAttaches(part);
   ReduceAttaches(part, saved, kept);
-  saved.children = Reduce(
+  saved.children = ReducePackedList(
       part.m_children.TakeAll(), [&](const CParts& child) { return child.IsAlive() && IsAttached(kept, &child); },
       [&](std::unique_ptr<CParts> child) { part.m_children.Append(std::move(child)); });
-  saved.lamps = Reduce(
+  saved.lamps = ReducePackedList(
       part.m_lamps.TakeAll(), [&](const CLamp& lamp) { return lamp.IsAlive() && IsAttached(kept, &lamp); },
       [&](std::unique_ptr<CLamp> lamp) { part.m_lamps.Add(std::move(lamp)); });
 
   std::vector<CPolygon*> shapes;
   part.GetAllShapes(&shapes);
   auto anyShape = [&shapes](auto test) { return std::any_of(shapes.begin(), shapes.end(), test); };
-  saved.materials = Reduce(
+  saved.materials = ReducePackedList(
       part.m_materials.TakeAll(),
       [&](const CMaterial& material) {
         return material.IsAlive() && anyShape([&](const CPolygon* shape) { return shape->m_pMaterial == &material; });
       },
       [&](std::unique_ptr<CMaterial> material) { part.m_materials.Append(std::move(material)); });
-  saved.textures = Reduce(
+  saved.textures = ReducePackedList(
       part.m_textures.TakeAll(),
       [&](const CTexture& texture) {
         return texture.IsAlive() && anyShape([&](const CPolygon* shape) {
@@ -119,7 +82,7 @@ CPartsUsedLists PackPartsUsed(CParts& part) {
                });
       },
       [&](std::unique_ptr<CTexture> texture) { part.m_textures.Append(std::move(texture)); });
-  saved.projections = Reduce(
+  saved.projections = ReducePackedList(
       part.m_projections.TakeAll(),
       [&](const CProjection& projection) {
         return projection.IsAlive() && anyShape([&](const CPolygon* shape) { return IsLayeredWith(shape, projection); });
@@ -130,15 +93,17 @@ CPartsUsedLists PackPartsUsed(CParts& part) {
 
 void UnpackPartsUsed(CParts& part, CPartsUsedLists& saved) {
   RestoreAttaches(part, saved);
-  Restore(saved.children, part.m_children.TakeAll(),
-          [&](std::unique_ptr<CParts> child) { part.m_children.Append(std::move(child)); });
-  Restore(saved.lamps, part.m_lamps.TakeAll(), [&](std::unique_ptr<CLamp> lamp) { part.m_lamps.Add(std::move(lamp)); });
-  Restore(saved.materials, part.m_materials.TakeAll(),
-          [&](std::unique_ptr<CMaterial> material) { part.m_materials.Append(std::move(material)); });
-  Restore(saved.textures, part.m_textures.TakeAll(),
-          [&](std::unique_ptr<CTexture> texture) { part.m_textures.Append(std::move(texture)); });
-  Restore(saved.projections, part.m_projections.TakeAll(),
-          [&](std::unique_ptr<CProjection> projection) { part.m_projections.Append(std::move(projection)); });
+  RestorePackedList(saved.children, part.m_children.TakeAll(),
+                    [&](std::unique_ptr<CParts> child) { part.m_children.Append(std::move(child)); });
+  RestorePackedList(saved.lamps, part.m_lamps.TakeAll(),
+                    [&](std::unique_ptr<CLamp> lamp) { part.m_lamps.Add(std::move(lamp)); });
+  RestorePackedList(saved.materials, part.m_materials.TakeAll(),
+                    [&](std::unique_ptr<CMaterial> material) { part.m_materials.Append(std::move(material)); });
+  RestorePackedList(saved.textures, part.m_textures.TakeAll(),
+                    [&](std::unique_ptr<CTexture> texture) { part.m_textures.Append(std::move(texture)); });
+  RestorePackedList(saved.projections, part.m_projections.TakeAll(), [&](std::unique_ptr<CProjection> projection) {
+    part.m_projections.Append(std::move(projection));
+  });
 }
 
 CPartsPackScope::CPartsPackScope(CParts& part) : m_part(part) {

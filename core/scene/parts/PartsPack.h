@@ -15,6 +15,43 @@ struct CPackedList {
   std::vector<std::unique_ptr<Element>> dropped;
 };
 
+// Hands the entries that `keep` accepts, in order, to `append`, and keeps
+// the others with their positions for RestorePackedList.
+template <typename Element, typename Keep, typename Append>
+CPackedList<Element> ReducePackedList(std::vector<std::unique_ptr<Element>> entries, Keep keep, Append append) {
+  CPackedList<Element> saved;
+  saved.kept.reserve(entries.size());
+  for (auto& entry : entries) {
+    const bool kept = entry != nullptr && keep(*entry);
+    saved.kept.push_back(kept);
+    if (kept) {
+      append(std::move(entry));
+    } else {
+      saved.dropped.push_back(std::move(entry));
+    }
+  }
+  return saved;
+}
+
+// Merges the kept entries (in order) and the dropped ones back into their
+// original positions. Entries beyond what the positions account for go to
+// the end rather than being lost.
+template <typename Element, typename Append>
+void RestorePackedList(CPackedList<Element>& saved, std::vector<std::unique_ptr<Element>> kept, Append append) {
+  auto nextKept = kept.begin();
+  auto nextDropped = saved.dropped.begin();
+  for (const bool wasKept : saved.kept) {
+    if (wasKept && nextKept != kept.end()) {
+      append(std::move(*nextKept++));
+    } else if (!wasKept && nextDropped != saved.dropped.end()) {
+      append(std::move(*nextDropped++));
+    }
+  }
+  for (; nextKept != kept.end(); ++nextKept) append(std::move(*nextKept));
+  for (; nextDropped != saved.dropped.end(); ++nextDropped) append(std::move(*nextDropped));
+  saved = {};
+}
+
 // The six lists of a part as PackPartsUsed found them, in their order. The
 // part lists the items in use; everything else waits here for
 // UnpackPartsUsed.

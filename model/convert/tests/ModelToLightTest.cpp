@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightCalcState.h"
+#include "model/app/ModelApp.h"
+#include "model/convert/RoomToLight.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/PanelBase.h"
+#include "model/rooms/Room.h"
+#include "model/tests/ModelFixture.h"
+#include "testing/RecordingLight.h"
+
+namespace {
+
+// Ceiling height of the rooms made here, mm.
+constexpr double kCeiling = 2400.0;
+
+class ModelToLightTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    RecordingLight::Get().Reset();
+    doc = NewDoc(1);
+    light = COrvLightApp::New();
+  }
+  void TearDown() override {
+    RecordingLight::Get().Reset();
+    ModelTest::TearDown();
+  }
+
+  RecordingLight& Rec() { return RecordingLight::Get(); }
+  RecordingLight::Doc& LightDoc() { return *Rec().Find(light); }
+
+  // The calls of the conversion, the engine's own New left out.
+  std::vector<std::string> Run() {
+    Rec().calls.clear();
+    result = COrvModelApp::ModelToLight(doc, light);
+    return Rec().Names({"GetState"});
+  }
+
+  // A ceiling surface of the room over the square from the origin, seen from
+  // below.
+  CPanelBase* AddCeiling(CRoom& room, double size) {
+    auto* surface = new CPanelBase();
+    surface->m_category = kCategoryRomPnl;
+    surface->m_type = kTypeCelPnl;
+    surface->SetAlive(true);
+    auto outline = std::make_unique<CLoop3D>();
+    outline->points = {{0, 0, kCeiling}, {0, size, kCeiling}, {size, size, kCeiling}, {size, 0, kCeiling}};
+    outline->CalcNormal();
+    surface->ReplaceOutline(std::move(outline), 0);
+    surface->m_pMaterial = doc->GetDefaultMaterial(CModelDoc::kMtlCeiling);
+    room.m_ceiling.m_surfaces.push_back(surface);
+    return surface;
+  }
+
+  // A part placed on the panel at (x, y) cutting a 1 m square out of it;
+  // the part reaches `above` mm up from the ceiling.
+  CAttach* AddOpening(CPanelBase& panel, double x, double y, int kind, double above) {
+    auto part = std::make_unique<CParts>();
+    part->GetTreeInfo()->SetName("天窓");
+    part->m_box.min = CVector3D(0, 0, 0);
+    part->m_box.max = CVector3D(1000, 1000, above);
+    CParts* placed = doc->m_parts.Append(std::move(part));
+    auto attach = std::make_unique<CAttach>();
+    attach->SetElement(placed, &panel);
+    attach->m_kind = static_cast<int8_t>(kind);
+    attach->m_placement.SetOrigin(CVector3D(x, y, kCeiling));
+    auto link = std::make_unique<CAtcLink>();
+    link->SetTarget(&panel);
+    link->m_cut = 1;
+    link->m_outline.points = {{x, y, kCeiling}, {x + 1000, y, kCeiling}, {x + 1000, y + 1000, kCeiling},
+                              {x, y + 1000, kCeiling}};
+    link->m_outline.CalcNormal();
+    attach->AddLink(std::move(link));
+    CAttach* added = attach.get();
+    panel.Add(std::move(attach));
+    return added;
+  }
+
+  CModelDoc* doc = nullptr;
+  void* light = nullptr;
+  int result = -1;
+};
+
+}  // namespace
+
+TEST_F(ModelToLightTest, ModelWithoutRoomsIsSetUpCopiedAndPrepared) {
+  doc->m_state.m_lightQuality = -1;
+  doc->m_state.m_lightNorth = 20.0;
+  Rec().prepareResult = 7;
+  const std::vector<std::string> expected = {"CheckHOrvMng", "Setup",    "CopyMaterialAry", "CopyTextureAry",
+                                             "AddStruct",    "CopyView", "Prepare"};
+  EXPECT_EQ(Run(), expected);
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(LightDoc().setup.quality, -1);
+  EXPECT_EQ(LightDoc().setup.northAngle, 20.0);
+  EXPECT_FALSE(LightDoc().box.IsValid());
+  EXPECT_EQ(Rec().CallsNamed("Prepare").front()->element, nullptr);
+  ASSERT_EQ(LightDoc().materials.size(), 11u);
+  EXPECT_EQ(LightDoc().materials.back().name, "天空光");
+  EXPECT_EQ(doc->m_state.m_progress, 0.0f);
+  EXPECT_EQ(doc->m_state.m_ratio, 1);
+  EXPECT_EQ(doc->m_busy, 0);
+}
+
+TEST_F(ModelToLightTest, UnknownLightDocumentChangesNothing) {
+  void* closed = light;
+  COrvLightApp::Delete(light);
+  light = closed;
+  EXPECT_EQ(Run(), std::vector<std::string>{"CheckHOrvMng"});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(COrvModelApp::ModelToLight(nullptr, light), 0);
+}
+
+TEST_F(ModelToLightTest, FloorIsOpaqueForTheLightDocumentAndTransparentAgainAfter) {
+  doc->m_state.m_floorTransparent = 1;
+  CMaterial* floor = doc->GetDefaultMaterial(CModelDoc::kMtlFloor);
+  floor->m_transparencyOn = 1;
+  floor->m_transparency = 0.5f;
+  Run();
+  const SeenMaterial& seen = LightDoc().materials[CModelDoc::kMtlFloor];
+  EXPECT_EQ(seen.transparencyOn, 0);
+  EXPECT_EQ(seen.transparency, 0.0f);
+  EXPECT_EQ(floor->m_transparencyOn, 1);
+  EXPECT_EQ(floor->m_transparency, 0.5f);
+}
+
+TEST_F(ModelToLightTest, OverrideQualityOfTheKeptSettingsIsPassedOn) {
+  doc->m_state.m_lightQuality = 0;
+  doc->m_lightCalcState = std::make_unique<CLightCalcState>();
+  doc->m_lightCalcState->overrideQuality = 1;
+  doc->m_lightCalcState->qualityOverride = 3;
+  Run();
+  EXPECT_EQ(LightDoc().setup.quality, 3);
+  EXPECT_EQ(Rec().CallsNamed("Prepare").front()->element, doc->m_lightCalcState.get());
+  ASSERT_NE(LightDoc().calcState, nullptr);
+  EXPECT_EQ(LightDoc().calcState->qualityOverride, 3);
+}
+
+TEST_F(ModelToLightTest, OnlyMaterialsInUseAreCopiedAndTheModelKeepsAll) {
+  auto extra = std::make_unique<CMaterial>();
+  extra->SetName("未使用");
+  CMaterial* unused = doc->m_materials.Add(extra);
+  Run();
+  EXPECT_EQ(Rec().CallsNamed("CopyMaterialAry").front()->values[0], CModelDoc::kDefaultMaterialCount);
+  ASSERT_EQ(doc->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount + 1);
+  EXPECT_EQ(doc->m_materials.GetAt(CModelDoc::kDefaultMaterialCount), unused);
+}
+
+TEST_F(ModelToLightTest, RoomsHandOverTheirSurfacesOpeningsAndMouldingsWithProgress) {
+  auto* room = new CRoom();
+  CPanelBase* ceiling = AddCeiling(*room, 4000.0);
+  ceiling->m_attr.SetLevel(3);
+  CAttach* skylight = AddOpening(*ceiling, 1000.0, 1000.0, 4, 300.0);
+  auto* dead = new CRoom();
+  dead->SetAlive(false);
+  auto* refused = new CRoom();
+  AddCeiling(*refused, 2000.0);
+  Rec().refusedRooms.insert(refused);
+  Rec().watchedProgress = &doc->m_state.m_progress;
+
+  const std::vector<std::string> expected = {
+      "CheckHOrvMng",  "Setup",       "CopyMaterialAry", "CopyTextureAry", "AddRoom",   "AddPanel",
+      "AddEmbedMesh",  "AddAttach",   "AddSunPanel",     "AddSkyPanel",    "AddMolding", "AddRoom",
+      "AddStruct",     "CopyView",    "Prepare"};
+  EXPECT_EQ(Run(), expected);
+
+  const std::vector<const LightCall*> rooms = Rec().CallsNamed("AddRoom");
+  EXPECT_EQ(rooms[0]->element, room);
+  EXPECT_EQ(rooms[0]->values, std::vector<int>{0});
+  EXPECT_EQ(rooms[0]->progress, 0.0f);
+  EXPECT_EQ(rooms[1]->element, refused);
+  EXPECT_FLOAT_EQ(rooms[1]->progress, 2.0f / 3.0f);
+  EXPECT_EQ(Rec().CallsNamed("AddStruct").front()->progress, 1.0f);
+
+  // One light panel: the outline with the skylight's hole, the ceiling
+  // material, no texture, the surface's mesh setting.
+  const LightCall& panel = *Rec().CallsNamed("AddPanel").front();
+  EXPECT_EQ(panel.target, nullptr);
+  EXPECT_EQ(panel.element, ceiling);
+  EXPECT_EQ(panel.values, (std::vector<int>{CModelDoc::kMtlCeiling, -1, 2}));
+  EXPECT_EQ(panel.attr.level, 3);
+  const LightCall& attach = *Rec().CallsNamed("AddAttach").front();
+  EXPECT_EQ(attach.target, panel.result);
+  EXPECT_EQ(attach.element, skylight);
+  EXPECT_EQ(attach.values, std::vector<int>{1});
+
+  // The sun opening on the cut-out, turned to face the room below; the sky
+  // opening 301 mm up, beyond the top of the skylight.
+  const LightCall& sun = *Rec().CallsNamed("AddSunPanel").front();
+  const LightCall& sky = *Rec().CallsNamed("AddSkyPanel").front();
+  ASSERT_EQ(sun.loops.size(), 1u);
+  ASSERT_EQ(sky.loops.size(), 1u);
+  EXPECT_LT(sun.loops[0].normal.Dot(ceiling->m_pOutline->normal), 0.0);
+  ASSERT_EQ(sky.loops[0].points.size(), sun.loops[0].points.size());
+  for (size_t i = 0; i < sun.loops[0].points.size(); ++i) {
+    EXPECT_NEAR(sky.loops[0].points[i].z - sun.loops[0].points[i].z, 301.0, 1e-9);
+  }
+  const LightCall& molding = *Rec().CallsNamed("AddMolding").front();
+  EXPECT_EQ(molding.element, nullptr);
+  EXPECT_EQ(molding.other, nullptr);
+  EXPECT_EQ(molding.values, (std::vector<int>{-1, -1}));
+}
+
+TEST_F(ModelToLightTest, OpeningsKeepDaylightOutByTheirPartOrOnFloors) {
+  auto* room = new CRoom();
+  CPanelBase* ceiling = AddCeiling(*room, 4000.0);
+  CAttach* door = AddOpening(*ceiling, 500.0, 500.0, 4, 0.0);
+  static_cast<CParts*>(door->m_pElm)->m_placeFlags = 0x08;
+  CAttach* lamp = AddOpening(*ceiling, 2000.0, 2000.0, 2, 0.0);
+  CPanelBase* floor = AddCeiling(*room, 4000.0);
+  floor->m_type = kTypeFlrPnl;
+  CAttach* hatch = AddOpening(*floor, 0.0, 0.0, 4, 0.0);
+  EXPECT_FALSE(IsDaylightOpening(*door));
+  EXPECT_FALSE(IsDaylightOpening(*lamp));
+  EXPECT_FALSE(IsDaylightOpening(*hatch));
+  Run();
+  EXPECT_TRUE(Rec().CallsNamed("AddSunPanel").empty());
+  EXPECT_TRUE(Rec().CallsNamed("AddSkyPanel").empty());
+  // Both openings of the ceiling are holes of its one light panel.
+  const std::vector<const LightCall*> panels = Rec().CallsNamed("AddPanel");
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0]->values[2], 3);
+  for (const LightCall* attach : Rec().CallsNamed("AddAttach")) EXPECT_EQ(attach->values, std::vector<int>{0});
+}

@@ -1,0 +1,328 @@
+// The model document file (.kvm): the version record, the thumbnail, the
+// settings, the libraries in use, cameras and views, the main work plane,
+// the three common sections, the defaults, the walls, columns and rooms, and
+// the tagged blocks of view icons and light-calculation settings.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/geometry/ArcVersion.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
+#include "core/scene/parts/PartsRecord.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/doc/LightCalcState.h"
+#include "model/app/ModelModule.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/io/DefaultsRecord.h"
+#include "model/io/PackUsed.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/sections/SlpRecord.h"
+#include "model/walls/Wall.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+
+namespace {
+
+// Format versions that introduced fields of the document level.
+constexpr int kDefaultsVersion = 1;
+constexpr int kStageFieldsVersion = 4;  // placeholder, underlay and floor bytes
+// The int32 before the placeholder block.
+constexpr int32_t kPlaceholderMarker = 1;
+// Tagged blocks after the rooms: a byte with this bit, the tag, -1, the
+// payload and the tag again. The byte that ends the file has the bit clear.
+constexpr uint8_t kTaggedBlock = 0x82;
+constexpr uint8_t kTaggedBit = 0x80;
+constexpr int32_t kTagIcons = 9;
+constexpr int32_t kTagLightCalc = 10;
+constexpr uint8_t kEndByte = 2;
+// The least bytes of one list entry, so that a damaged count is refused
+// before anything is made: a part or material record opens with its 16-byte
+// version record, a texture with its record, a picture with its tag.
+constexpr size_t kVersionedRecordMin = 16;
+constexpr size_t kCameraRecordMin = 1;
+constexpr size_t kPictureRecordMin = 4;
+constexpr size_t kWallRecordMin = 8 + 4 * 8;
+constexpr size_t kColumnRecordMin = 4 * 9 + 3 * 8;
+
+bool Has(const CArchive& ar, int version) { return ar.m_pDocument->HasVersion(version); }
+
+// Marks the document busy and makes it the one elements are made for, for
+// the time of a load; both are undone also when the load throws.
+class LoadScope {
+ public:
+  explicit LoadScope(CModelDoc& doc)
+      : m_doc(doc), m_building(std::exchange(ModelModule().building, &doc)), m_busy(doc.m_busy) {
+    doc.m_busy = CModelDoc::kBusyLoading;
+  }
+  ~LoadScope() {
+    ModelModule().building = m_building;
+    m_doc.m_busy = m_busy;
+  }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+
+ private:
+  CModelDoc& m_doc;
+  CModelDoc* m_building;
+  uint8_t m_busy;
+};
+
+// The live entries of an element list, in order.
+template <typename List>
+auto LiveOf(const List& list) {
+  List live;
+  for (auto* element : list) {
+    if (element != nullptr && element->IsAlive()) live.push_back(element);
+  }
+  return live;
+}
+
+void WriteTagged(CArchive& ar, int32_t tag, const auto& payload) {
+  ar << kTaggedBlock << tag << kArcRecordEnd;
+  payload();
+  ar << tag;
+}
+
+// Only the system's own document records can be read: application 1, kind
+// 2, format versions up to the one written.
+void CheckVersion(const CArcVersion& version) {
+  if (version.appMajor != kArcAppMajor || version.fileKind != kArcKindModelDocument ||
+      version.fileVersion > kArcVersionModelDocument) {
+    throw CArchiveException(CArchiveException::badSchema);
+  }
+}
+
+void ReadLightCalcBlock(CArchive& ar, CModelDoc& doc) {
+  int32_t ignored = 0;
+  ar >> ignored;
+  if (doc.m_lightCalcState == nullptr) doc.m_lightCalcState = std::make_unique<CLightCalcState>();
+  doc.m_lightCalcState->Read(ar);
+  uint8_t end = 0;
+  ar >> ignored >> end;
+}
+
+// The view icons may come first, the light-calculation settings first or
+// after them; any other tag ends the reading where it stands.
+void ReadTaggedBlocks(CArchive& ar, CModelDoc& doc) {
+  uint8_t mark = 0;
+  int32_t tag = 0;
+  int32_t ignored = 0;
+  ar >> mark;
+  if ((mark & kTaggedBit) == 0) return;
+  ar >> tag;
+  if (tag == kTagIcons) {
+    ar >> ignored;
+    const int32_t count = ar.ReadCount(kPictureRecordMin);
+    if (doc.m_icons == nullptr) doc.m_icons = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
+    for (int32_t i = 0; i < count; ++i) {
+      auto icon = std::make_unique<CBMP>();
+      CBMP::Read(ar, icon.get());
+      doc.m_icons->push_back(std::move(icon));
+    }
+    ar >> ignored >> mark;
+    if ((mark & kTaggedBit) == 0) return;
+    ar >> tag;
+  }
+  if (tag == kTagLightCalc) ReadLightCalcBlock(ar, doc);
+}
+
+}  // namespace
+
+void CModelDoc::Serialize(CArchive& ar) {
+  if (ar.IsLoading()) {
+    ReadModel(ar);
+  } else {
+    WriteModel(ar, nullptr, nullptr);
+  }
+}
+
+void CModelDoc::WriteModel(CArchive& ar, const CLightCalcState* calcState, const CBMP* picture) {
+  const CPackUsedScope packed(*this);
+  CArcVersion version = MakeArcVersion(
+      kArcKindModelDocument, picture != nullptr ? kArcVersionStage : kArcVersionModelDocument, kArcDocumentLevel);
+  StoreArcVersion(ar, version);
+  const ScopedDocumentRecord scope(ar, &version);
+
+  const CBMP* thumbnail = picture != nullptr ? picture : m_thumbnail.get();
+  ar << static_cast<int32_t>(thumbnail != nullptr ? 1 : 0);
+  if (thumbnail != nullptr) CBMP::Write(ar, *thumbnail);
+
+  m_state.WriteSettings(ar);
+  ar << kPlaceholderMarker;
+  WritePartsPlaceholder(ar);
+  ar << m_state.m_showImage << m_state.m_floorTransparent;
+
+  // The lists hold only items in use now, so their positions are the indices
+  // the element records write.
+  ar << static_cast<int32_t>(m_parts.GetSize());
+  for (int i = 0; i < m_parts.GetSize(); ++i) {
+    CParts* part = m_parts.GetAt(i);
+    part->m_pack = 1;
+    WritePartsRecord(ar, *part);
+  }
+  ar << static_cast<int32_t>(m_materials.GetSize());
+  for (int i = 0; i < m_materials.GetSize(); ++i) CMaterial::Write(ar, *m_materials.GetAt(i));
+  ar << static_cast<int32_t>(m_textures.GetSize());
+  for (int i = 0; i < m_textures.GetSize(); ++i) CTexture::Write(ar, *m_textures.GetAt(i));
+
+  std::vector<const CCamera*> cameras;
+  for (int i = 0; i < m_cameras.GetSize(); ++i) {
+    if (m_cameras.GetAt(i)->IsAlive()) cameras.push_back(m_cameras.GetAt(i));
+  }
+  ar << static_cast<int32_t>(cameras.size());
+  for (const CCamera* camera : cameras) camera->Write(ar);
+  ar << static_cast<int32_t>(m_viewStates.GetSize());
+  for (int i = 0; i < m_viewStates.GetSize(); ++i) m_viewStates.GetAt(i)->Write(ar);
+
+  m_basPln.Write(ar);
+  WriteOptionalSlp(ar, m_groundSlp.get());
+  WriteOptionalSlp(ar, m_floorSlp.get());
+  WriteOptionalSlp(ar, m_ceilingSlp.get());
+  WriteDocDefaults(ar, *this);
+
+  const std::vector<CWall*> walls = LiveOf(m_walls);
+  ar << static_cast<int32_t>(walls.size());
+  for (const CWall* wall : walls) wall->Write(ar);
+  const std::vector<CColumn*> columns = LiveOf(m_columns);
+  ar << static_cast<int32_t>(columns.size());
+  for (const CColumn* column : columns) column->Write(ar);
+  const std::vector<CRoom*> rooms = LiveOf(m_rooms);
+  // Rooms are not stored yet: a document holding any is refused rather
+  // than written without them.
+  if (!rooms.empty()) throw CArchiveException(CArchiveException::badClass);
+  ar << static_cast<int32_t>(rooms.size());
+
+  if (m_icons != nullptr) {
+    WriteTagged(ar, kTagIcons, [&] {
+      ar << static_cast<int32_t>(m_icons->size());
+      for (const auto& icon : *m_icons) CBMP::Write(ar, *icon);
+    });
+  }
+  if (calcState != nullptr) {
+    if (m_lightCalcState == nullptr) m_lightCalcState = std::make_unique<CLightCalcState>();
+    *m_lightCalcState = *calcState;
+  }
+  if (m_lightCalcState != nullptr) WriteTagged(ar, kTagLightCalc, [&] { m_lightCalcState->Write(ar); });
+  ar << kEndByte;
+}
+
+void CModelDoc::ReadModel(CArchive& ar) {
+  const LoadScope loading(*this);
+  PublishProgress(0.0f);
+  const uint64_t start = ar.GetPosition();
+  const float length = static_cast<float>(start + ar.Remaining());
+  const auto publishPosition = [&] {
+    PublishProgress(length > 0.0f ? static_cast<float>(ar.GetPosition()) / length : 0.0f);
+  };
+
+  CArcVersion version = LoadArcVersion(ar);
+  CheckVersion(version);
+  const ScopedDocumentRecord scope(ar, &version);
+  int32_t hasThumbnail = 0;
+  ar >> hasThumbnail;
+  if (hasThumbnail != 0) {
+    auto thumbnail = std::make_unique<CBMP>();
+    CBMP::Read(ar, thumbnail.get());
+    m_thumbnail = std::move(thumbnail);
+  }
+
+  m_state.ReadSettings(ar);
+  if (Has(ar, kStageFieldsVersion)) {
+    int32_t marker = 0;
+    ar >> marker;
+    SkipPartsPlaceholder(ar);
+    ar >> m_state.m_showImage >> m_state.m_floorTransparent;
+  }
+
+  m_parts.TakeAll();
+  const int32_t partCount = ar.ReadCount(kVersionedRecordMin);
+  for (int32_t i = 0; i < partCount; ++i) {
+    auto part = std::make_unique<CParts>();
+    ReadPartsRecord(ar, *part);
+    part->m_pDoc = this;
+    part->UpdateStretchBox();
+    m_parts.Append(std::move(part));
+    publishPosition();
+  }
+
+  m_materials.TakeAll();
+  m_defMtl.fill(nullptr);
+  const int32_t materialCount = ar.ReadCount(kVersionedRecordMin);
+  // The first ten are the default materials, which the rest of the reader
+  // and every later rebuild take for granted.
+  if (materialCount < kDefaultMaterialCount) throw CArchiveException(CArchiveException::badIndex);
+  for (int32_t i = 0; i < materialCount; ++i) {
+    auto material = std::make_unique<CMaterial>();
+    CMaterial::Read(ar, *material);
+    material->m_pDoc = this;
+    m_materials.Append(std::move(material));
+  }
+  for (int i = 0; i < kDefaultMaterialCount; ++i) m_defMtl[static_cast<size_t>(i)] = m_materials.GetAt(i);
+
+  m_textures.TakeAll();
+  const int32_t textureCount = ar.ReadCount(kVersionedRecordMin);
+  for (int32_t i = 0; i < textureCount; ++i) {
+    auto texture = std::make_unique<CTexture>();
+    CTexture::Read(ar, *texture);
+    texture->SetPictureWithColor(CTexture::ReadTexturePicture(ar));
+    texture->m_pDoc = this;
+    m_textures.Append(std::move(texture));
+  }
+
+  const int32_t cameraCount = ar.ReadCount(kCameraRecordMin);
+  for (int32_t i = 0; i < cameraCount; ++i) {
+    auto camera = std::make_unique<CCamera>();
+    camera->Read(ar);
+    m_cameras.Add(std::move(camera));
+  }
+  const int32_t viewCount = ar.ReadCount(kCameraRecordMin);
+  for (int32_t i = 0; i < viewCount; ++i) {
+    auto view = std::make_unique<CViewState>();
+    view->Read(ar);
+    m_viewStates.Add(std::move(view));
+  }
+
+  uint8_t planeType = 0;
+  ar >> planeType;
+  m_basPln.Read(ar, this);
+  if (!m_state.m_floorTransparent) {
+    CMaterial* floor = GetDefaultMaterial(kMtlFloor);
+    floor->m_transparencyOn = 0;
+    floor->m_transparency = 0.0f;
+  }
+
+  for (std::unique_ptr<CSlp>* slot : {&m_groundSlp, &m_floorSlp, &m_ceilingSlp}) {
+    std::unique_ptr<CSlp> section = ReadOptionalSlp(ar);
+    if (section == nullptr) continue;
+    section->m_pOwner = &m_basPln;
+    *slot = std::move(section);
+  }
+  if (Has(ar, kDefaultsVersion)) ReadDocDefaults(ar, *this);
+
+  const int32_t wallCount = ar.ReadCount(kWallRecordMin);
+  for (int32_t i = 0; i < wallCount; ++i) {
+    auto wall = std::make_unique<CWall>();
+    wall->Read(ar, this);
+    m_walls.push_back(wall.release());
+  }
+  const int32_t columnCount = ar.ReadCount(kColumnRecordMin);
+  for (int32_t i = 0; i < columnCount; ++i) {
+    auto column = std::make_unique<CColumn>();
+    column->Read(ar, this);
+    m_columns.push_back(column.release());
+  }
+  int32_t roomCount = 0;
+  ar >> roomCount;
+  if (roomCount > 0) throw CArchiveException(CArchiveException::badClass);
+
+  ReadTaggedBlocks(ar, *this);
+  FinishLoad();
+  PublishProgress(0.0f);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "model/app/ModelApp.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/sections/UneSlp.h"
+#include "model/sections/ZigSlp.h"
+#include "model/tests/ModelFixture.h"
+#include "model/walls/Wall.h"
+#include "platform/ArchiveException.h"
+#include "testing/ArchiveBytes.h"
+
+// Documents written to bytes and read back through the engine.
+class ModelFileTest : public ModelTest {
+ protected:
+  // A document with something of every kind the file holds: settings and
+  // light set-up, reference lines of each kind, walls and a column, stepped
+  // and raised sections, changed defaults, a camera and a view.
+  CModelDoc* MakeSample() {
+    CModelDoc* doc = NewDoc(1);
+    doc->m_basPln.SetExtents(-10000.0, 10000.0, -8000.0, 8000.0);
+    doc->m_basPln.AddAxisX(1200.0);
+    doc->m_basPln.AddAxisY(-450.0);
+    doc->m_basPln.AddAxisFree(CLine2D({-1000.0, -1000.0}, {2000.0, 3000.0}));
+    doc->m_basPln.SetMeasureAxis(CLine2D({0.0, 0.0}, {0.0, 3600.0}));
+    CModelState& state = doc->m_state;
+    state.m_gridSpacing = 910.0;
+    state.m_snapAxisFree = 0;
+    state.m_polar = 1;
+    state.m_lightQuality = 2;
+    state.m_lightTime = 1'000'000'000;
+    state.m_lightNorth = 12.5;
+    state.m_lightWindow = 1;
+    state.m_showImage = 1;
+    doc->m_wallDef.m_thickness = 120.0;
+    doc->m_columnDef.m_sides[2] = 350.0;
+    doc->m_beamDef.m_height = 450.0;
+    doc->m_holDef.m_depth = 60.0;
+    doc->m_roomDef.m_skirtingHeight = 80.0;
+
+    auto floor = std::make_unique<CZigSlp>(&doc->m_basPln, 0.0, CModelDoc::kSlpFloor);
+    floor->ApplyPreset(1);
+    doc->m_floorSlp = std::move(floor);
+    auto ceiling = std::make_unique<CUneSlp>(&doc->m_basPln, 2400.0, CModelDoc::kSlpCeiling);
+    ceiling->ApplyPreset(2);
+    doc->m_ceilingSlp = std::move(ceiling);
+
+    CWall* wall = new CWall(CLine2D({0.0, 0.0}, {3600.0, 0.0}));
+    wall->GetTreeInfo()->SetName("南の壁");
+    new CWall(CLine2D({3600.0, 0.0}, {3600.0, 2700.0}));
+    const double angle = 0.5;
+    new CColumn({-2000.0, 1500.0}, &angle);
+    std::vector<CElement*> changed(doc->m_walls.begin(), doc->m_walls.end());
+    changed.insert(changed.end(), doc->m_columns.begin(), doc->m_columns.end());
+    std::vector<CTreeElm*> removed;
+    std::vector<CTreeElm*> added;
+    doc->RebuildStructure(changed, removed, added);
+    doc->FinishRebuild(1);
+
+    CCamera camera;
+    camera.SetView(1);
+    COrvModelApp::AddCamera(doc, &camera);
+    doc->m_viewStates.Add(std::make_unique<CViewState>());
+    return doc;
+  }
+
+  static std::vector<uint8_t> Write(CModelDoc* doc) {
+    return StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, nullptr, nullptr); });
+  }
+  // A fresh document read from the bytes, as the host opens a file.
+  CModelDoc* Read(const std::vector<uint8_t>& bytes) {
+    CModelDoc* doc = NewDoc(0);
+    LoadBytes(bytes, [&](CArchive& ar) { doc->ReadModel(ar); });
+    return doc;
+  }
+  // The same through the export, which closes a document that fails to load.
+  CModelDoc* Open(const std::vector<uint8_t>& bytes) {
+    CModelDoc* doc = NewDoc(0);
+    LoadBytes(bytes, [&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
+    return COrvModelApp::FindDocHandle(doc);
+  }
+};

@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/scene/parts/PartsFile.h"
+#include "core/scene/surface/Texture.h"
+#include "light/doc/LightCalcState.h"
+#include "model/app/ModelModule.h"
+#include "model/axes/Axs.h"
+#include "model/io/DefaultsRecord.h"
+#include "model/io/tests/ModelFileFixture.h"
+#include "model/sections/SlpRecord.h"
+#include "platform/MessagePump.h"
+#include "platform/ReplaceFile.h"
+#include "testing/FileBytes.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+const std::vector<uint8_t> kDocumentHeader = {1, 1, 0, 1, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+
+std::vector<uint8_t> Int(int32_t value) { return LeBytes(value); }
+
+// The settings block of a state as the file holds it.
+std::vector<uint8_t> SettingsBytes(const CModelState& s, bool withLightSetup) {
+  std::vector<uint8_t> bytes = Concat({LeBytes(s.m_gridSpacing), LeBytes(s.m_dispGridSpacing), LeBytes(s.m_angleGrid),
+                                       LeBytes(s.m_lengthGrid), LeBytes(s.m_snapDistance), LeBytes(s.m_secondDistance),
+                                       {s.m_snapAxisY, s.m_snapAxisX, s.m_snapAxisFree, s.m_snapWall, s.m_polar}});
+  if (!withLightSetup) return bytes;
+  return Concat({bytes, Int(s.m_lightQuality), Int(s.m_lightSwitch1), Int(s.m_lightSwitch2), Int(s.m_lightTime),
+                 LeBytes(s.m_lightNorth), Int(s.m_lightWindow)});
+}
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& head) {
+  return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
+}
+
+bool EndsWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& tail) {
+  return bytes.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), bytes.rbegin());
+}
+
+// Where the bytes of `part` begin in `bytes`; fails the test when absent.
+size_t Find(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+  const auto at = std::search(bytes.begin(), bytes.end(), part.begin(), part.end());
+  EXPECT_NE(at, bytes.end());
+  return static_cast<size_t>(at - bytes.begin());
+}
+
+CBMP Picture(int w, int h) {
+  CBMP picture;
+  picture.Create(w, h);
+  return picture;
+}
+
+std::vector<uint8_t> WithoutLast(std::vector<uint8_t> bytes, size_t n) {
+  bytes.resize(bytes.size() - n);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(ModelFileTest, NewDocumentIsWrittenFieldByField) {
+  CModelDoc* doc = NewDoc(1);
+  const std::vector<uint8_t> bytes = Write(doc);
+  const std::vector<uint8_t> head = Concat({kDocumentHeader, Int(0), SettingsBytes(doc->m_state, true), Int(1)});
+  EXPECT_TRUE(StartsWith(bytes, head));
+  // The placeholder block, the underlay and floor bytes, no parts, the ten
+  // default materials.
+  const std::vector<uint8_t> placeholder = StoreBytes([](CArchive& ar) { WritePartsPlaceholder(ar); });
+  ASSERT_EQ(placeholder.size(), kPartsPlaceholderSize);
+  EXPECT_TRUE(std::equal(placeholder.begin(), placeholder.end(), bytes.begin() + static_cast<ptrdiff_t>(head.size())));
+  const std::vector<uint8_t> afterPlaceholder = Concat({{0, 0}, Int(0), Int(10)});
+  EXPECT_TRUE(std::equal(afterPlaceholder.begin(), afterPlaceholder.end(),
+                         bytes.begin() + static_cast<ptrdiff_t>(head.size() + placeholder.size())));
+  // The defaults, then no walls, columns or rooms, and the end byte alone.
+  const std::vector<uint8_t> defaults = StoreBytes([&](CArchive& ar) { WriteDocDefaults(ar, *doc); });
+  EXPECT_TRUE(EndsWith(bytes, Concat({defaults, Int(0), Int(0), Int(0), {2}})));
+
+  CModelDoc* read = Read(bytes);
+  EXPECT_EQ(read->m_icons, nullptr);
+  EXPECT_EQ(read->m_lightCalcState, nullptr);
+  EXPECT_EQ(read->m_thumbnail, nullptr);
+  EXPECT_EQ(Write(read), bytes);
+}
+
+TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
+  CModelDoc* doc = MakeSample();
+  const std::vector<uint8_t> bytes = Write(doc);
+  CModelDoc* read = Read(bytes);
+  EXPECT_EQ(Write(read), bytes);
+
+  EXPECT_EQ(read->m_state.m_gridSpacing, 910.0);
+  EXPECT_EQ(read->m_state.m_polar, 1);
+  EXPECT_EQ(read->m_state.m_lightTime, 1'000'000'000);
+  EXPECT_EQ(read->m_state.m_lightNorth, 12.5);
+  EXPECT_EQ(read->m_state.m_showImage, 1);
+  EXPECT_EQ(read->m_wallDef.m_thickness, 120.0);
+  EXPECT_EQ(read->m_columnDef.m_sides[2], 350.0);
+  EXPECT_EQ(read->m_beamDef.m_height, 450.0);
+  EXPECT_EQ(read->m_holDef.m_depth, 60.0);
+  EXPECT_EQ(read->m_roomDef.m_skirtingHeight, 80.0);
+  for (int i = 0; i < CModelDoc::kDefaultMaterialCount; ++i) {
+    EXPECT_EQ(read->GetDefaultMaterial(static_cast<CModelDoc::DefaultMaterial>(i)), read->m_materials.GetAt(i));
+    EXPECT_EQ(read->m_materials.GetAt(i)->m_pDoc, read);
+  }
+  ASSERT_EQ(read->m_walls.size(), 2u);
+  EXPECT_EQ(read->m_walls[0]->GetTreeInfo()->GetName(), "南の壁");
+  EXPECT_EQ(read->m_walls[1]->m_line.end, CVector2D(3600.0, 2700.0));
+  EXPECT_EQ(read->m_walls[0]->m_pDoc, read);
+  ASSERT_EQ(read->m_columns.size(), 1u);
+  EXPECT_EQ(read->m_columns[0]->m_angle, 0.5);
+  EXPECT_EQ(read->m_floorSlp->GetKind(), 1);
+  EXPECT_EQ(read->m_ceilingSlp->GetKind(), 2);
+  EXPECT_EQ(read->m_ceilingSlp->m_pOwner, &read->m_basPln);
+  EXPECT_EQ(read->m_basPln.m_lines.size(), doc->m_basPln.m_lines.size());
+  EXPECT_NE(read->m_basPln.m_pMsrAxis, nullptr);
+  EXPECT_EQ(read->m_cameras.GetSize(), 1);
+  EXPECT_EQ(read->m_viewStates.GetSize(), 1);
+}
+
+TEST_F(ModelFileTest, OnlyItemsInUseAreSavedAndTheListsComeBackWhole) {
+  CModelDoc* doc = MakeSample();
+  auto unused = std::make_unique<CMaterial>();
+  unused->SetName("未使用");
+  doc->m_materials.Append(std::move(unused));
+  doc->m_textures.Append(std::make_unique<CTexture>());
+  doc->m_parts.Append(std::make_unique<CParts>());
+  const std::vector<CMaterial*> materials = [&] {
+    std::vector<CMaterial*> all;
+    for (int i = 0; i < doc->m_materials.GetSize(); ++i) all.push_back(doc->m_materials.GetAt(i));
+    return all;
+  }();
+  CTexture* texture = doc->m_textures.GetAt(0);
+  CParts* part = doc->m_parts.GetAt(0);
+
+  CModelDoc* read = Read(Write(doc));
+  EXPECT_EQ(read->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount);
+  EXPECT_EQ(read->m_textures.GetSize(), 0);
+  EXPECT_EQ(read->m_parts.GetSize(), 0);
+  ASSERT_EQ(doc->m_materials.GetSize(), static_cast<int>(materials.size()));
+  for (size_t i = 0; i < materials.size(); ++i) EXPECT_EQ(doc->m_materials.GetAt(static_cast<int>(i)), materials[i]);
+  EXPECT_EQ(doc->m_textures.GetAt(0), texture);
+  EXPECT_EQ(doc->m_parts.GetAt(0), part);
+}
+
+TEST_F(ModelFileTest, StageHoldsItsPictureAndTheCalculationSettings) {
+  CModelDoc* doc = MakeSample();
+  const CBMP picture = Picture(80, 60);
+  CLightCalcState calc;
+  calc.overrideQuality = 1;
+  calc.qualityOverride = 3;
+  calc.exposure = 1.5;
+  calc.sunColor = CColor(1.0f, 0.9f, 0.8f);
+  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, &calc, &picture); });
+  EXPECT_TRUE(StartsWith(bytes, {1, 1, 0, 1, 2, 4, 0, 0}));
+  EXPECT_TRUE(StartsWith(std::vector<uint8_t>(bytes.begin() + 20, bytes.end()), Int(1)));
+  // The document keeps every field of the given record, overrides included.
+  ASSERT_NE(doc->m_lightCalcState, nullptr);
+  EXPECT_EQ(doc->m_lightCalcState->qualityOverride, 3);
+  EXPECT_EQ(doc->m_lightCalcState->overrideQuality, 1);
+  const std::vector<uint8_t> payload = StoreBytes([&](CArchive& ar) { calc.Write(ar); });
+  EXPECT_TRUE(EndsWith(bytes, Concat({{0x82}, Int(10), Int(-1), payload, Int(10), {2}})));
+
+  CModelDoc* read = Read(bytes);
+  ASSERT_NE(read->m_thumbnail, nullptr);
+  EXPECT_EQ(read->m_thumbnail->m_width, 80);
+  ASSERT_NE(read->m_lightCalcState, nullptr);
+  EXPECT_EQ(read->m_lightCalcState->exposure, 1.5);
+  EXPECT_EQ(read->m_lightCalcState->overrideQuality, 0);
+  // Saved normally, the document keeps its thumbnail and settings.
+  const std::vector<uint8_t> again = Write(read);
+  EXPECT_TRUE(StartsWith(again, kDocumentHeader));
+  EXPECT_TRUE(EndsWith(again, Concat({payload, Int(10), {2}})));
+}
+
+TEST_F(ModelFileTest, TaggedBlocksAreReadInTheirPlacesOnly) {
+  CModelDoc* doc = MakeSample();
+  const std::vector<uint8_t> body = WithoutLast(Write(doc), 1);
+  const CBMP icon = Picture(4, 3);
+  // Picture records hold their own end position, so blocks are written in place.
+  const auto icons = [&](CArchive& ar) {
+    ar << uint8_t{0x82} << int32_t{9} << int32_t{-1} << int32_t{2};
+    CBMP::Write(ar, icon);
+    CBMP::Write(ar, icon);
+    ar << int32_t{9};
+  };
+  CLightCalcState calc;
+  calc.gamma = 2.2;
+  const auto settings = [&](CArchive& ar) {
+    ar << uint8_t{0x82} << int32_t{10} << int32_t{-1};
+    calc.Write(ar);
+    ar << int32_t{10} << uint8_t{2};
+  };
+  const auto unknown = [](CArchive& ar) { ar << uint8_t{0x82} << int32_t{11} << int32_t{-1} << int32_t{7}; };
+  const auto end = [](CArchive& ar) { ar << uint8_t{2}; };
+  using Block = std::function<void(CArchive&)>;
+  const auto file = [&](std::initializer_list<Block> blocks) {
+    return StoreBytes([&](CArchive& ar) {
+      ar.Write(body.data(), body.size());
+      for (const Block& block : blocks) block(ar);
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t icons;
+    bool calc;
+  };
+  const Case cases[] = {
+      {"end byte", file({end}), 0, false},
+      {"icons", file({icons, end}), 2, false},
+      {"settings", file({settings}), 0, true},
+      {"icons then settings", file({icons, settings}), 2, true},
+      {"unknown tag ends the file", file({unknown}), 0, false},
+      {"icons then an unknown tag", file({icons, unknown}), 2, false},
+      {"icons after the settings are not read", file({settings, icons}), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CModelDoc* read = nullptr;
+    ASSERT_NO_THROW(read = Read(c.bytes));
+    EXPECT_EQ(read->m_icons != nullptr ? read->m_icons->size() : 0u, c.icons);
+    EXPECT_EQ(read->m_lightCalcState != nullptr, c.calc);
+    if (c.calc) {
+      EXPECT_EQ(read->m_lightCalcState->gamma, 2.2);
+    }
+    // The rebuild ran as for any file.
+    EXPECT_EQ(read->m_walls.size(), 2u);
+    EXPECT_FALSE(read->m_walls[0]->m_right.GetPanels().empty());
+  }
+}
+
+// Files of the older format versions, made by hand: each version reads only
+// the fields it holds and keeps what the document had for the rest.
+TEST_F(ModelFileTest, OlderVersionsReadOnlyTheFieldsTheyHold) {
+  CModelDoc* source = NewDoc(1);
+  source->m_state.m_lightQuality = -2;
+  source->m_state.m_floorTransparent = 1;
+  source->m_wallDef.m_thickness = 175.0;
+  CMaterial* sourceFloor = source->GetDefaultMaterial(CModelDoc::kMtlFloor);
+  sourceFloor->m_transparencyOn = 1;
+  sourceFloor->m_transparency = 0.5f;
+  const std::vector<uint8_t> materials = StoreBytes([&](CArchive& ar) {
+    ar << int32_t{10};
+    for (int i = 0; i < 10; ++i) CMaterial::Write(ar, *source->m_materials.GetAt(i));
+  });
+  const std::vector<uint8_t> plane = StoreBytes([&](CArchive& ar) { source->m_basPln.Write(ar); });
+  const std::vector<uint8_t> sections = StoreBytes([&](CArchive& ar) {
+    WriteOptionalSlp(ar, source->m_groundSlp.get());
+    WriteOptionalSlp(ar, source->m_floorSlp.get());
+    WriteOptionalSlp(ar, source->m_ceilingSlp.get());
+  });
+  const std::vector<uint8_t> defaults = StoreBytes([&](CArchive& ar) { WriteDocDefaults(ar, *source); });
+  const std::vector<uint8_t> placeholder = StoreBytes([](CArchive& ar) { WritePartsPlaceholder(ar); });
+  const auto file = [&](uint8_t version) {
+    std::vector<uint8_t> bytes = {1, 1, 0, 1, 2, version, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    bytes = Concat({bytes, Int(0), SettingsBytes(source->m_state, version >= 3)});
+    if (version >= 4) bytes = Concat({bytes, Int(1), placeholder, {0, source->m_state.m_floorTransparent}});
+    // The plane's picture byte came with version 4.
+    bytes = Concat({bytes, Int(0), materials, Int(0), Int(0), Int(0), version >= 4 ? plane : WithoutLast(plane, 1),
+                    sections});
+    if (version >= 1) bytes = Concat({bytes, defaults});
+    // One wall: name and display byte from version 2.
+    bytes = Concat({bytes, Int(1)});
+    if (version >= 2) bytes = Concat({bytes, {6, 0x96, 0x6b, 0x82, 0xcc, 0x95, 0xc7, 1}});  // "北の壁"
+    return Concat({bytes, LeBytes(90.0), LeBytes(0.0), LeBytes(0.0), LeBytes(2000.0), LeBytes(0.0), Int(0), Int(0),
+                   {2}});
+  };
+  struct Case {
+    uint8_t version;
+    bool lightSetup;
+    bool defaults;
+    bool names;
+    bool floorTransparent;
+  };
+  for (const Case c : {Case{0, false, false, false, false}, Case{1, false, true, false, false},
+                       Case{2, false, true, true, false}, Case{3, true, true, true, false},
+                       Case{4, true, true, true, true}, Case{5, true, true, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.version));
+    CModelDoc* read = nullptr;
+    ASSERT_NO_THROW(read = Read(file(c.version)));
+    EXPECT_EQ(read->m_state.m_lightQuality, c.lightSetup ? -2 : 0);
+    EXPECT_EQ(read->m_wallDef.m_thickness, c.defaults ? 175.0 : CWallDef::kDefaultThickness);
+    ASSERT_EQ(read->m_walls.size(), 1u);
+    EXPECT_EQ(read->m_walls[0]->m_def.m_thickness, 90.0);
+    EXPECT_EQ(read->m_walls[0]->GetTreeInfo()->GetName(), c.names ? "北の壁" : "壁");
+    const CMaterial* floor = read->GetDefaultMaterial(CModelDoc::kMtlFloor);
+    EXPECT_EQ(floor->m_transparencyOn, c.floorTransparent ? 1 : 0);
+    EXPECT_EQ(floor->m_transparency, c.floorTransparent ? 0.5f : 0.0f);
+  }
+}
+
+TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
+  CModelDoc* doc = MakeSample();
+  const std::vector<uint8_t> good = Write(doc);
+  const auto patched = [&](size_t at, std::vector<uint8_t> with) {
+    std::vector<uint8_t> bytes = good;
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<ptrdiff_t>(at));
+    return bytes;
+  };
+  // Where the material count and the three sections lie.
+  const std::vector<uint8_t> sections = StoreBytes([&](CArchive& ar) {
+    WriteOptionalSlp(ar, doc->m_groundSlp.get());
+    WriteOptionalSlp(ar, doc->m_floorSlp.get());
+  });
+  const size_t sectionsAt = Find(good, sections);
+  const std::vector<uint8_t> line = StoreBytes([&](CArchive& ar) {
+    ar << static_cast<uint8_t>(doc->m_basPln.m_lines.back()->m_type);
+    doc->m_basPln.m_lines.back()->Write(ar);
+  });
+  const size_t lineAt = Find(good, line);
+  const size_t materialCountAt = 20 + 4 + SettingsBytes(doc->m_state, true).size() + 4 + kPartsPlaceholderSize + 2 + 4;
+  ASSERT_EQ(std::vector<uint8_t>(good.begin() + static_cast<ptrdiff_t>(materialCountAt),
+                                 good.begin() + static_cast<ptrdiff_t>(materialCountAt) + 4),
+            Int(10));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"another kind of document", patched(4, {3})},
+      {"a newer format version", patched(5, {6})},
+      // Nine materials: the record of the tenth is then read as a texture count.
+      {"fewer than ten materials", patched(materialCountAt, Int(9))},
+      {"default section type 25", patched(sectionsAt + 1, {25})},
+      {"default section type 29", patched(sectionsAt + 1, {29})},
+      {"reference line type 23", patched(lineAt, {23})},
+      {"cut in the rooms", WithoutLast(good, 5)},
+      {"cut before the end byte", WithoutLast(good, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(Read(c.bytes), CArchiveException);
+  }
+  // Cut anywhere, through the export: the document is closed, the error kept.
+  const size_t open = ModelModule().docs.size();
+  for (size_t length = 0; length < good.size(); length += 1 + length / 8) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(Open(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(length))), nullptr);
+    EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
+    EXPECT_EQ(ModelModule().docs.size(), open);
+  }
+  EXPECT_NE(Open(good), nullptr);
+}
+
+TEST_F(ModelFileTest, FailedSaveLeavesThePreviousFile) {
+  const TempFolder folder;
+  const std::string path = (folder.Path() / "住宅.kvm").string();
+  CModelDoc* doc = MakeSample();
+  const auto save = [&] {
+    return orv::SaveArchiveReplacing(path, [&](CArchive& ar) {
+      COrvModelApp::Serialize(doc, ar);
+      const std::string error = COrvModelApp::TakeLastError();
+      if (!error.empty()) throw CArchiveException(CArchiveException::genericException);
+    });
+  };
+  ASSERT_TRUE(save());
+  const std::vector<uint8_t> saved = ReadFile(path);
+  EXPECT_EQ(saved, Write(doc));
+  // A name that code page 932 cannot hold makes the writer fail halfway.
+  doc->m_walls[1]->GetTreeInfo()->SetName("壁\xF0\x9F\x98\x80");
+  EXPECT_THROW(save(), CArchiveException);
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
+  const std::vector<uint8_t> bytes = Write(MakeSample());
+  CModelDoc* other = NewDoc(0);
+  CModelDoc* doc = NewDoc(0);
+  int pumps = 0;
+  orv::SetPumpHook([&] {
+    ++pumps;
+    // The host's handlers run here: another document may become active,
+    // the loading one refuses to be activated, deleted, saved or changed.
+    EXPECT_NE(COrvModelApp::Activate(other), nullptr);
+    EXPECT_EQ(COrvModelApp::Activate(doc), nullptr);
+    COrvModelApp::Delete(doc);
+    EXPECT_EQ(COrvModelApp::FindDocHandle(doc), doc);
+    EXPECT_EQ(COrvModelApp::Undo(doc), 0);
+    EXPECT_EQ(COrvModelApp::UnSelect(doc), 0);
+    StoreBytes([&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
+    EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
+    EXPECT_EQ(CurrentModelDoc(), other);
+  });
+  LoadBytes(bytes, [&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
+  orv::SetPumpHook({});
+  EXPECT_GE(pumps, 2);
+  EXPECT_EQ(COrvModelApp::TakeLastError(), "");
+  EXPECT_EQ(doc->m_busy, 0);
+  EXPECT_EQ(doc->m_walls.size(), 2u);
+  EXPECT_TRUE(other->m_walls.empty());
+  EXPECT_EQ(doc->m_state.m_progress, 0.0f);
+  EXPECT_EQ(doc->m_state.m_ratio, 1);
+  EXPECT_NE(COrvModelApp::Activate(doc), nullptr);
+  EXPECT_EQ(Write(doc), bytes);
+}
+
+// Committed files: a document with walls, a column, reference lines and
+// stepped and raised sections, a stage with thumbnail, icons and settings,
+// and files of versions 0 and 3. Each reads; the current ones write back
+// byte for byte, the older ones as the current version.
+TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
+  for (const char* name : {"sample.kvm", "stage.kvm", "v0.kvm", "v3.kvm"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/" + name);
+    ASSERT_FALSE(bytes.empty());
+    CModelDoc* read = Open(bytes);
+    ASSERT_NE(read, nullptr) << COrvModelApp::TakeLastError();
+    const bool stage = bytes[5] == 4;
+    const std::vector<uint8_t> written = stage ? StoreBytes([&](CArchive& ar) {
+      read->WriteModel(ar, read->m_lightCalcState.get(), read->m_thumbnail.get());
+    })
+                                               : Write(read);
+    if (bytes[5] >= 4) {
+      EXPECT_EQ(written, bytes);
+    } else {
+      EXPECT_EQ(Write(Read(written)), written);
+    }
+  }
+}
