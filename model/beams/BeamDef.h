@@ -1,5 +1,6 @@
 #pragma once
 
+class CArchive;
 class CElement;
 
 // The settings of a beam: width, height and the two offsets (mm). The
@@ -25,6 +26,11 @@ class CBeamDef {
     return m_width == other.m_width && m_height == other.m_height && m_offsetA == other.m_offsetA &&
            m_offsetB == other.m_offsetB;
   }
+
+  // The record: width, height and the two offsets. Reading replaces them
+  // only when the whole record was read.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar);
 
   CElement* m_pOwner = nullptr;  // the beam that holds the record; null in the defaults
   double m_width = kDefaultSize;

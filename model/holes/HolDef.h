@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CArchive;
+
 // The settings of a surface-processing shape; the document keeps one as its
 // defaults and every shape a copy.
 class CHolDef {
@@ -15,6 +17,11 @@ class CHolDef {
   CHolDef(const CHolDef&) = default;
   CHolDef& operator=(const CHolDef&) = default;
   virtual ~CHolDef() = default;
+
+  // The record: mode, the two switches and the depth. Reading replaces them
+  // only when the whole record was read.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar);
 
   int8_t m_kind = kPenetrate;
   uint8_t m_fitToBack = 0;    // 裏の壁面に合せる

@@ -1,6 +1,5 @@
 #include "model/io/DefaultsRecord.h"
 
-#include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "platform/Archive.h"
 
@@ -19,46 +18,26 @@ void ReadRoomDef(CArchive& ar, CRoomDef& def) {
 
 }  // namespace
 
-void WriteBeamDef(CArchive& ar, const CBeamDef& def) {
-  ar << def.m_width << def.m_height << def.m_offsetA << def.m_offsetB;
-}
-
-void ReadBeamDef(CArchive& ar, CBeamDef& def) {
-  CBeamDef read;
-  ar >> read.m_width >> read.m_height >> read.m_offsetA >> read.m_offsetB;
-  def = read;
-}
-
-void WriteHolDef(CArchive& ar, const CHolDef& def) {
-  ar << def.m_kind << def.m_fitToBack << def.m_removeEdges << def.m_depth;
-}
-
-void ReadHolDef(CArchive& ar, CHolDef& def) {
-  CHolDef read;
-  ar >> read.m_kind >> read.m_fitToBack >> read.m_removeEdges >> read.m_depth;
-  def = read;
-}
-
 void WriteDocDefaults(CArchive& ar, const CModelDoc& doc) {
-  ar << doc.m_wallDef.m_thickness;
-  WriteColumnDef(ar, doc.m_columnDef);
-  WriteBeamDef(ar, doc.m_beamDef);
-  WriteHolDef(ar, doc.m_holDef);
+  doc.m_wallDef.Write(ar);
+  doc.m_columnDef.Write(ar);
+  doc.m_beamDef.Write(ar);
+  doc.m_holDef.Write(ar);
   WriteRoomDef(ar, doc.m_roomDef);
 }
 
 void ReadDocDefaults(CArchive& ar, CModelDoc& doc) {
-  double thickness = 0.0;
-  CColumnDef column;
-  CBeamDef beam;
-  CHolDef hole;
+  CWallDef wall(doc.m_wallDef);
+  CColumnDef column(doc.m_columnDef);
+  CBeamDef beam(doc.m_beamDef);
+  CHolDef hole(doc.m_holDef);
   CRoomDef room(doc.m_roomDef);
-  ar >> thickness;
-  ReadColumnDef(ar, column);
-  ReadBeamDef(ar, beam);
-  ReadHolDef(ar, hole);
+  wall.Read(ar);
+  column.Read(ar);
+  beam.Read(ar);
+  hole.Read(ar);
   ReadRoomDef(ar, room);
-  doc.m_wallDef.m_thickness = thickness;
+  doc.m_wallDef = wall;
   doc.m_columnDef = column;
   doc.m_beamDef = beam;
   doc.m_holDef = hole;
