@@ -18,6 +18,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/PanelBase.h"
+#include "model/rooms/RomLop.h"
 #include "model/rooms/Room.h"
 
 namespace {
@@ -134,6 +135,7 @@ void AddDaylightOpenings(CContainer& panel, CTreeElm* lightPanel, const CLoop3D&
     const bool facing = cut->normal.Dot(outline.normal) >= 0.0;
     const bool reverse = panel.m_type == kTypeCelPnl ? facing : !facing;
     CLoop3D opening(*cut, reverse);
+    if (reverse) opening.CalcNormal();
     const double depth = OpeningDepth(panel, *attach, toFrame);
     COrvLightApp::AddSunPanel(lightPanel, &opening, &toFrame);
     if (depth < 0.0) {
@@ -183,6 +185,10 @@ void RoomToLight(CRoom& room, void* light, const CModelDoc& doc) {
   if (!room.IsAlive()) return;
   CTreeElm* lightRoom = COrvLightApp::AddRoom(light, &room, room.m_outer);
   if (lightRoom == nullptr) return;
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop* loop = room.GetLoop(l);
+    for (int i = 0; i < loop->GetCount(); ++i) PanelToLight(*loop->GetPnl(i), light, lightRoom, doc);
+  }
   for (CRomPlt* plate : {&room.m_ceiling, &room.m_floor}) {
     const std::vector<CContainer*> surfaces = plate->m_surfaces;
     for (CContainer* surface : surfaces) PanelToLight(*surface, light, lightRoom, doc);

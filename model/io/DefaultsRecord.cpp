@@ -3,27 +3,12 @@
 #include "model/doc/ModelDoc.h"
 #include "platform/Archive.h"
 
-namespace {
-
-// Until rooms write their own settings: the stored part of the room record.
-void WriteRoomDef(CArchive& ar, const CRoomDef& def) {
-  ar << def.m_reservedLength1 << def.m_reservedLength2 << def.m_skirtingOn << def.m_corniceOn
-     << def.m_skirtingHeight << def.m_skirtingThickness << def.m_corniceHeight << def.m_corniceThickness;
-}
-
-void ReadRoomDef(CArchive& ar, CRoomDef& def) {
-  ar >> def.m_reservedLength1 >> def.m_reservedLength2 >> def.m_skirtingOn >> def.m_corniceOn >>
-      def.m_skirtingHeight >> def.m_skirtingThickness >> def.m_corniceHeight >> def.m_corniceThickness;
-}
-
-}  // namespace
-
 void WriteDocDefaults(CArchive& ar, const CModelDoc& doc) {
   doc.m_wallDef.Write(ar);
   doc.m_columnDef.Write(ar);
   doc.m_beamDef.Write(ar);
   doc.m_holDef.Write(ar);
-  WriteRoomDef(ar, doc.m_roomDef);
+  doc.m_roomDef.Write(ar);
 }
 
 void ReadDocDefaults(CArchive& ar, CModelDoc& doc) {
@@ -36,7 +21,7 @@ void ReadDocDefaults(CArchive& ar, CModelDoc& doc) {
   column.Read(ar);
   beam.Read(ar);
   hole.Read(ar);
-  ReadRoomDef(ar, room);
+  room.Read(ar);
   doc.m_wallDef = wall;
   doc.m_columnDef = column;
   doc.m_beamDef = beam;

@@ -5,6 +5,8 @@
 
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/PanelBase.h"
+#include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/walls/Wall.h"
 
@@ -45,11 +47,23 @@ void CModelDoc::FinishLoad() {
   UpdateWallAry(m_walls);
   UpdateColumns();
   UpdateWalls();
+  // The rooms read take the rebuilt faces at their stored points and the
+  // stored panel data; loops that no room took form rooms of their own.
+  BindLoadedRooms();
   std::vector<CTreeElm*> removed;
   std::vector<CTreeElm*> added;
   DetectRooms(removed);
   UpdateStructureLists(removed, added);
+  CollectNewRooms(added);
   RebuildSections();
+  HandOverSurfaces(removed, added);
+  // The outlines stand now: what the panels carry is set up on them again.
+  for (CRoom* room : m_rooms) {
+    if (!room->IsAlive()) continue;
+    std::vector<CContainer*> panels;
+    room->GetPanelAry(panels, 0);
+    for (CContainer* panel : panels) static_cast<CPanelBase*>(panel)->RebindAttachments();
+  }
   FinishRebuild(1);
   RestoreBackups(backups);
 }

@@ -194,10 +194,8 @@ void CModelDoc::WriteModel(CArchive& ar, const CLightCalcState* calcState, const
   ar << static_cast<int32_t>(columns.size());
   for (const CColumn* column : columns) column->Write(ar);
   const std::vector<CRoom*> rooms = LiveOf(m_rooms);
-  // Rooms are not stored yet: a document holding any is refused rather
-  // than written without them.
-  if (!rooms.empty()) throw CArchiveException(CArchiveException::badClass);
   ar << static_cast<int32_t>(rooms.size());
+  for (const CRoom* room : rooms) room->Write(ar, *this);
 
   if (m_icons != nullptr) {
     WriteTagged(ar, kTagIcons, [&] {
@@ -318,9 +316,19 @@ void CModelDoc::ReadModel(CArchive& ar) {
     column->Read(ar, this);
     m_columns.push_back(column.release());
   }
+  // A count of 0 or less reads no room; a room made here joins this
+  // document, which the module builds for while it loads.
   int32_t roomCount = 0;
   ar >> roomCount;
-  if (roomCount > 0) throw CArchiveException(CArchiveException::badClass);
+  if (roomCount > 0 && static_cast<uint64_t>(roomCount) > ar.Remaining()) {
+    throw CArchiveException(CArchiveException::endOfFile);
+  }
+  for (int32_t i = 0; i < roomCount; ++i) {
+    auto room = std::make_unique<CRoom>();
+    room->Read(ar, *this);
+    room.release();
+    publishPosition();
+  }
 
   ReadTaggedBlocks(ar, *this);
   FinishLoad();

@@ -86,6 +86,15 @@ void CPanelBase::SettleAttachment(CAttach* attach) {
   elm->SetAttach(attach->CElement::IsAlive() ? attach : nullptr);
 }
 
+void CPanelBase::RebindAttachments() {
+  if (m_pPlane != nullptr && m_pOutline != nullptr) m_pPlane->RebuildLines(*m_pOutline);
+  const std::vector<CAttach*> attaches = GetAttaches();
+  for (CAttach* attach : attaches) {
+    if (attach->GetCarrier() == this) SettleAttachment(attach);
+  }
+  m_dirty = 1;
+}
+
 int CPanelBase::Detach(CAttachElm* elm) {
   CAttach* attach = FindByElement(elm);
   if (attach == nullptr) return 0;

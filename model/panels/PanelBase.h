@@ -86,6 +86,10 @@ class CPanelBase : public CContainer {
   // texture, attribute record, own plane and the attachments, which are set
   // up again on this panel.
   void TakeStored(CPanelBase& placeholder);
+  // After a rebuild moved the outline: the own plane's outline lines follow
+  // it, and every attachment the panel carries is set up on it again (it
+  // stays alive only where its links hold).
+  void RebindAttachments();
 
   // A live panel with a tree item takes the display state and passes it on
   // to the attachments it carries.

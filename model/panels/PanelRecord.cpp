@@ -43,7 +43,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
   ar << info->GetName() << info->GetDisplay();
   ar << static_cast<int32_t>(doc.m_materials.GetIndex(m_pMaterial));
   ar << static_cast<int32_t>(doc.m_textures.GetIndex(m_pTexture));
-  ar << m_attr.flags << m_attr.second << m_attr.level << m_attr.fourth;
+  if (Has(ar, kAttrVersion)) ar << m_attr.flags << m_attr.second << m_attr.level << m_attr.fourth;
   ar << static_cast<uint8_t>(m_pPlane != nullptr ? 1 : 0);
   if (m_pPlane != nullptr) m_pPlane->Write(ar);
 

@@ -14,6 +14,9 @@
 #include "model/doc/ModelDoc.h"
 #include "model/panels/PanelBase.h"
 #include "model/rooms/Room.h"
+#include "model/panels/LinPnl.h"
+#include "model/panels/tests/PanelFixture.h"
+#include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "testing/RecordingLight.h"
 
@@ -230,4 +233,66 @@ TEST_F(ModelToLightTest, OpeningsKeepDaylightOutByTheirPartOrOnFloors) {
   ASSERT_EQ(panels.size(), 2u);
   EXPECT_EQ(panels[0]->values[2], 3);
   for (const LightCall* attach : Rec().CallsNamed("AddAttach")) EXPECT_EQ(attach->values, std::vector<int>{0});
+}
+
+// A window through an exterior wall lets daylight in on the outer room's
+// face of the wall only; the room's own face hands the window over as a
+// daylight attachment.
+TEST_F(ModelToLightTest, WindowInAnExteriorWallOpensTheOuterFaceToTheSky) {
+  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+  AddBoxWalls(3600.0, 2700.0);
+  RebuildAll(*doc);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CParts* window = ::AddOpening(*doc, 1200.0, 900.0);
+  window->m_fixing = CParts::kFixThroughWall;
+  // Its outline on the opposite face too.
+  window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));
+  CLinPnl* inside = FaceAlong(*room, 0.0);
+  CLinPnl* outside = static_cast<CLinPnl*>(inside->GetFacingPanel(CVector3D(1800.0, 0.0, 900.0)));
+  ASSERT_TRUE(inside != nullptr && outside != nullptr);
+  CAttach* placed = inside->AttachAt(window, {1800.0, inside->GetStart().y, 900.0}, 0);
+  ASSERT_TRUE(placed != nullptr && placed->IsAlive());
+  ASSERT_EQ(outside->GetSize(), 1);
+  Run();
+  // Each face is one light panel; the window's openings are on the outer one.
+  const auto lightPanelOf = [&](const CLinPnl* face) -> const void* {
+    for (const LightCall* call : Rec().CallsNamed("AddPanel")) {
+      if (call->element == face) return call->result;
+    }
+    return nullptr;
+  };
+  const void* insidePanel = lightPanelOf(inside);
+  const void* outsidePanel = lightPanelOf(outside);
+  ASSERT_TRUE(insidePanel != nullptr && outsidePanel != nullptr);
+  const std::vector<const LightCall*> suns = Rec().CallsNamed("AddSunPanel");
+  const std::vector<const LightCall*> skies = Rec().CallsNamed("AddSkyPanel");
+  ASSERT_EQ(suns.size(), 1u);
+  ASSERT_EQ(skies.size(), 1u);
+  EXPECT_EQ(suns[0]->target, outsidePanel);
+  EXPECT_EQ(skies[0]->target, outsidePanel);
+  // Seen from outside, turned to face the outer face's own way.
+  EXPECT_GE(suns[0]->loops[0].normal.Dot(outside->m_pOutline->normal), 0.0);
+  const std::vector<const LightCall*> attaches = Rec().CallsNamed("AddAttach");
+  ASSERT_EQ(attaches.size(), 1u);
+  EXPECT_EQ(attaches[0]->target, insidePanel);
+  EXPECT_EQ(attaches[0]->values, std::vector<int>{1});
+  // Both faces hand over the window's mesh embedded in them.
+  int embedded = 0;
+  for (const LightCall* call : Rec().CallsNamed("AddEmbedMesh")) embedded += call->element == placed ? 1 : 0;
+  EXPECT_EQ(embedded, 2);
+  // The room's skirting and cornice go with it, after its panels.
+  const void* lightRoom = nullptr;
+  for (const LightCall* call : Rec().CallsNamed("AddRoom")) {
+    if (call->element == room) lightRoom = call->result;
+  }
+  const LightCall* molding = nullptr;
+  for (const LightCall* call : Rec().CallsNamed("AddMolding")) {
+    if (call->target == lightRoom) molding = call;
+  }
+  ASSERT_NE(molding, nullptr);
+  EXPECT_EQ(molding->element, room->m_floor.m_pMolding.get());
+  EXPECT_EQ(molding->other, room->m_ceiling.m_pMolding.get());
+  EXPECT_NE(molding->element, nullptr);
+  EXPECT_EQ(molding->values[0], doc->m_materials.GetIndex(room->m_floor.m_pMolding->m_pMaterial));
 }

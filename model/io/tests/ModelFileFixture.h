@@ -11,8 +11,14 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/app/ModelApp.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/surface/Texture.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
+#include "model/panels/tests/PanelFixture.h"
+#include "model/rooms/Room.h"
+#include "model/tests/BoxRoom.h"
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
 #include "model/tests/ModelFixture.h"
@@ -55,16 +61,38 @@ class ModelFileTest : public ModelTest {
     ceiling->ApplyPreset(2);
     doc->m_ceilingSlp = std::move(ceiling);
 
-    CWall* wall = new CWall(CLine2D({0.0, 0.0}, {3600.0, 0.0}));
-    wall->GetTreeInfo()->SetName("南の壁");
-    new CWall(CLine2D({3600.0, 0.0}, {3600.0, 2700.0}));
+    // A room of four walls with a column outside it.
+    AddBoxWalls(3600.0, 2700.0);
+    doc->m_walls[0]->GetTreeInfo()->SetName("南の壁");
     const double angle = 0.5;
     new CColumn({-2000.0, 1500.0}, &angle);
-    std::vector<CElement*> changed(doc->m_walls.begin(), doc->m_walls.end());
-    changed.insert(changed.end(), doc->m_columns.begin(), doc->m_columns.end());
-    std::vector<CTreeElm*> removed;
-    std::vector<CTreeElm*> added;
-    doc->RebuildStructure(changed, removed, added);
+    RebuildAll(*doc);
+
+    // Its panels carry names, materials, a texture and a door, and its
+    // ceiling a stepped section of its own.
+    CRoom* room = FindRoom(*doc, false);
+    room->GetTreeInfo()->SetName("居間");
+    CLinPnl* north = FaceAlong(*room, 2700.0);
+    north->GetTreeInfo()->SetName("北の面");
+    north->m_pMaterial = doc->GetDefaultMaterial(CModelDoc::kMtlDrawing);
+    auto texture = std::make_unique<CTexture>();
+    texture->GetTreeInfo()->SetName("木目");
+    CBMP grain;
+    grain.Create(8, 8);
+    texture->SetPictureWithColor(std::make_unique<CBMP>(grain));
+    north->m_pTexture = doc->m_textures.Add(texture);
+    CLinPnl* south = FaceAlong(*room, 0.0);
+    CAttach* door = south->AttachAt(AddOpening(*doc, 800.0, 2000.0), {1800.0, south->GetStart().y, 0.0}, 0);
+    EXPECT_TRUE(door != nullptr && door->CElement::IsAlive());
+    auto own = std::make_unique<CZigSlp>(&doc->m_basPln, 2500.0, CModelDoc::kSlpCeiling);
+    own->ApplyPreset(1);
+    room->m_ceiling.m_pSlp = std::move(own);
+    room->SetState(CRoom::kStateChanged);
+    std::vector<CTreeElm*> changedSurfaces;
+    room->UpdateSlopeMesh(changedSurfaces);
+    for (CContainer* surface : room->m_floor.m_surfaces) {
+      if (surface->IsAlive()) surface->m_pMaterial = doc->GetDefaultMaterial(CModelDoc::kMtlSection);
+    }
     doc->FinishRebuild(1);
 
     CCamera camera;

@@ -109,7 +109,7 @@ TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(read->GetDefaultMaterial(static_cast<CModelDoc::DefaultMaterial>(i)), read->m_materials.GetAt(i));
     EXPECT_EQ(read->m_materials.GetAt(i)->m_pDoc, read);
   }
-  ASSERT_EQ(read->m_walls.size(), 2u);
+  ASSERT_EQ(read->m_walls.size(), 4u);
   EXPECT_EQ(read->m_walls[0]->GetTreeInfo()->GetName(), "南の壁");
   EXPECT_EQ(read->m_walls[1]->m_line.end, CVector2D(3600.0, 2700.0));
   EXPECT_EQ(read->m_walls[0]->m_pDoc, read);
@@ -122,6 +122,37 @@ TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
   EXPECT_NE(read->m_basPln.m_pMsrAxis, nullptr);
   EXPECT_EQ(read->m_cameras.GetSize(), 1);
   EXPECT_EQ(read->m_viewStates.GetSize(), 1);
+
+  // The rebuilt room holds what its panels stored, on the panels at the
+  // same places, and its ceiling section is the stored one.
+  const CRoom* room = FindRoom(*read, false);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->GetTreeInfo()->GetName(), "居間");
+  const CLinPnl* north = FaceAlong(*room, 2700.0);
+  ASSERT_NE(north, nullptr);
+  EXPECT_EQ(north->GetTreeInfo()->GetName(), "北の面");
+  EXPECT_EQ(north->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlDrawing));
+  ASSERT_EQ(read->m_textures.GetSize(), 1);
+  EXPECT_EQ(north->m_pTexture, read->m_textures.GetAt(0));
+  EXPECT_EQ(north->m_pRoom, room);
+  const CLinPnl* south = FaceAlong(*room, 0.0);
+  ASSERT_EQ(south->GetSize(), 1);
+  const CAttach* door = south->GetAttaches()[0];
+  EXPECT_TRUE(door->IsAlive());
+  EXPECT_EQ(door->GetCarrier(), south);
+  EXPECT_EQ(door->m_pElm, read->m_parts.GetAt(0));
+  EXPECT_EQ(door->m_position, FaceAlong(*FindRoom(*doc, false), 0.0)->GetAttaches()[0]->m_position);
+  for (const CContainer* surface : room->m_floor.m_surfaces) {
+    if (!surface->IsAlive()) continue;
+    EXPECT_EQ(surface->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlSection));
+  }
+  const CSlp* ceiling = room->m_ceiling.GetSlope(1);
+  const CSlp* stored = FindRoom(*doc, false)->m_ceiling.GetSlope(1);
+  ASSERT_NE(ceiling, nullptr);
+  ASSERT_EQ(ceiling->m_vertices.GetSize(), stored->m_vertices.GetSize());
+  for (int i = 0; i < ceiling->m_vertices.GetSize(); ++i) {
+    EXPECT_EQ(*ceiling->m_vertices.GetAt(i), *stored->m_vertices.GetAt(i));
+  }
 }
 
 TEST_F(ModelFileTest, OnlyItemsInUseAreSavedAndTheListsComeBackWhole) {
@@ -136,17 +167,18 @@ TEST_F(ModelFileTest, OnlyItemsInUseAreSavedAndTheListsComeBackWhole) {
     for (int i = 0; i < doc->m_materials.GetSize(); ++i) all.push_back(doc->m_materials.GetAt(i));
     return all;
   }();
-  CTexture* texture = doc->m_textures.GetAt(0);
-  CParts* part = doc->m_parts.GetAt(0);
+  CTexture* texture = doc->m_textures.GetAt(1);
+  CParts* part = doc->m_parts.GetAt(1);
 
+  // The ten default materials, the texture and the door in use.
   CModelDoc* read = Read(Write(doc));
   EXPECT_EQ(read->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount);
-  EXPECT_EQ(read->m_textures.GetSize(), 0);
-  EXPECT_EQ(read->m_parts.GetSize(), 0);
+  EXPECT_EQ(read->m_textures.GetSize(), 1);
+  EXPECT_EQ(read->m_parts.GetSize(), 1);
   ASSERT_EQ(doc->m_materials.GetSize(), static_cast<int>(materials.size()));
   for (size_t i = 0; i < materials.size(); ++i) EXPECT_EQ(doc->m_materials.GetAt(static_cast<int>(i)), materials[i]);
-  EXPECT_EQ(doc->m_textures.GetAt(0), texture);
-  EXPECT_EQ(doc->m_parts.GetAt(0), part);
+  EXPECT_EQ(doc->m_textures.GetAt(1), texture);
+  EXPECT_EQ(doc->m_parts.GetAt(1), part);
 }
 
 TEST_F(ModelFileTest, StageHoldsItsPictureAndTheCalculationSettings) {
@@ -231,7 +263,7 @@ TEST_F(ModelFileTest, TaggedBlocksAreReadInTheirPlacesOnly) {
       EXPECT_EQ(read->m_lightCalcState->gamma, 2.2);
     }
     // The rebuild ran as for any file.
-    EXPECT_EQ(read->m_walls.size(), 2u);
+    EXPECT_EQ(read->m_walls.size(), 4u);
     EXPECT_FALSE(read->m_walls[0]->m_right.GetPanels().empty());
   }
 }
@@ -315,10 +347,9 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     doc->m_basPln.m_lines.back()->Write(ar);
   });
   const size_t lineAt = Find(good, line);
-  const size_t materialCountAt = 20 + 4 + SettingsBytes(doc->m_state, true).size() + 4 + kPartsPlaceholderSize + 2 + 4;
-  ASSERT_EQ(std::vector<uint8_t>(good.begin() + static_cast<ptrdiff_t>(materialCountAt),
-                                 good.begin() + static_cast<ptrdiff_t>(materialCountAt) + 4),
-            Int(10));
+  const std::vector<uint8_t> firstMaterial =
+      StoreBytes([&](CArchive& ar) { CMaterial::Write(ar, *doc->m_materials.GetAt(0)); });
+  const size_t materialCountAt = Find(good, Concat({Int(10), firstMaterial}));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -394,7 +425,7 @@ TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
   EXPECT_GE(pumps, 2);
   EXPECT_EQ(COrvModelApp::TakeLastError(), "");
   EXPECT_EQ(doc->m_busy, 0);
-  EXPECT_EQ(doc->m_walls.size(), 2u);
+  EXPECT_EQ(doc->m_walls.size(), 4u);
   EXPECT_TRUE(other->m_walls.empty());
   EXPECT_EQ(doc->m_state.m_progress, 0.0f);
   EXPECT_EQ(doc->m_state.m_ratio, 1);
