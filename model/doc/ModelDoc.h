@@ -23,12 +23,14 @@
 #include "model/walls/WallDef.h"
 
 class CArchive;
+class CAttach;
 class CBMP;
 class CBeam;
 class CColumn;
 class CContainer;
 class CElement;
 class CLightCalcState;
+class CPlyHol;
 class CRC;
 class CRoom;
 class CSlp;
@@ -260,6 +262,14 @@ class CModelDoc {
   std::unique_ptr<CUndoRec> m_savedPending;  // this document's pending record while another is active
   std::array<CMaterial*, kDefaultMaterialCount> m_defMtl{};  // entries of m_materials
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> m_icons;
+  // The polygon processing shape being drawn: its first record, the shape
+  // and its placement; empty when none is.
+  struct CPolygonDraft {
+    CUndoRec* rec = nullptr;
+    CPlyHol* shape = nullptr;
+    CAttach* attach = nullptr;
+  };
+  CPolygonDraft m_polygon;
   std::unique_ptr<CLightCalcState> m_lightCalcState;  // null until one is read or stored
   uint8_t m_busy = 0;
 

@@ -418,3 +418,11 @@ int CMaterialAry::GetIndex(const CMaterial* material) const {
 void CMaterialAry::DeleteAll() { AryDeleteAll(m_materials); }
 
 std::vector<std::unique_ptr<CMaterial>> CMaterialAry::TakeAll() { return AryTakeAll(m_materials); }
+
+std::unique_ptr<CMaterial> CMaterialAry::Release(const CMaterial* item) {
+  const auto found = std::find_if(m_materials.begin(), m_materials.end(), [item](const auto& held) { return held.get() == item; });
+  if (item == nullptr || found == m_materials.end()) return nullptr;
+  std::unique_ptr<CMaterial> released = std::move(*found);
+  m_materials.erase(found);
+  return released;
+}

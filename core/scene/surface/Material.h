@@ -150,6 +150,9 @@ class CMaterialAry {
   CMaterial* AddColor(const CColor& color);
   // Deletes the first material equal to the given one; 1 when there was one.
   int Delete(const CMaterial* material);
+  // Takes this very material off the array and hands it back; null when it is
+  // not there.
+  std::unique_ptr<CMaterial> Release(const CMaterial* item);
   // Position of this very material; -1 for null or when absent.
   int GetIndex(const CMaterial* material) const;
   void DeleteAll();

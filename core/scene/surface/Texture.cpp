@@ -391,3 +391,11 @@ void CTextureAry::DeleteGL(CRC*) {
   }
   glFlush();
 }
+
+std::unique_ptr<CTexture> CTextureAry::Release(const CTexture* item) {
+  const auto found = std::find_if(m_textures.begin(), m_textures.end(), [item](const auto& held) { return held.get() == item; });
+  if (item == nullptr || found == m_textures.end()) return nullptr;
+  std::unique_ptr<CTexture> released = std::move(*found);
+  m_textures.erase(found);
+  return released;
+}

@@ -183,6 +183,9 @@ class CTextureAry {
   void Append(std::unique_ptr<CTexture> texture);
   // Deletes the first texture equal to the given one; 1 when there was one.
   int Delete(const CTexture* texture);
+  // Takes this very texture off the array and hands it back; null when it is
+  // not there.
+  std::unique_ptr<CTexture> Release(const CTexture* item);
   // Position of this very texture; -1 for null or when absent.
   int GetIndex(const CTexture* texture) const;
   void DeleteAll();

@@ -1,0 +1,144 @@
+#include "model/tools/AssignTools.h"
+
+#include <memory>
+#include <string>
+
+#include "core/scene/element/Container.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
+#include "model/tools/SurfaceItemRecords.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+constexpr int kEventBegin = 1;
+constexpr int kEventDrag = 4;
+constexpr int kEventDrop = 8;
+constexpr int kEventEnd = 99;
+constexpr int kPasteQuery = 5;
+
+// The texts of one kind of item.
+struct ItemTexts {
+  const char* operation;
+  const char* nowhere;   // the pointer is over nothing that takes the item
+  const char* same;      // the panel already shows an equal item
+};
+constexpr ItemTexts kMaterialTexts = {"質感の設定", "質感を設定できない場所です", "既に同じ質感が設定されています"};
+constexpr ItemTexts kTextureTexts = {"模様の設定", "模様を設定できない場所です", "既に同じ模様が設定されています"};
+
+void ShowNamed(CModelDoc* doc, const ItemTexts& texts, const std::string& name) {
+  SetToolText(doc, texts.operation, kToolTextValues, "名前=" + name + "  ");
+}
+
+// The panel under the pointer that takes materials and patterns: a wall
+// surface, a beam face, a floor or a ceiling; the selection is dropped.
+CContainer* TargetPanel(CModelDoc* doc, const ItemTexts& texts) {
+  CModelState& state = doc->m_state;
+  const int type = state.m_preType;
+  const bool panel = type == kTypeWalPnl || type == kTypeBemPnl || type == kTypeFlrPnl || type == kTypeCelPnl;
+  if (!panel || state.m_preselection.empty() || state.m_preselection.front() == nullptr) {
+    SetToolText(doc, texts.operation, kToolTextFailed, texts.nowhere);
+    return nullptr;
+  }
+  state.ClearSelection();
+  return dynamic_cast<CContainer*>(state.m_preselection.front());
+}
+
+bool ShowsMaterial(const CContainer* panel, const CMaterial* material) {
+  return panel->m_pTexture == nullptr && panel->m_pMaterial != nullptr && panel->m_pMaterial->IsEqual(material) != 0;
+}
+
+bool ShowsTexture(const CContainer* panel, const CTexture* pattern) {
+  return panel->m_pTexture != nullptr && panel->m_pTexture->IsEqual(pattern) != 0;
+}
+
+std::unique_ptr<CUndoRec> MakeMaterialRec(CModelDoc* doc, CContainer* panel, std::unique_ptr<CMaterial> material) {
+  if (ShowsMaterial(panel, material.get())) {
+    SetToolText(doc, kMaterialTexts.operation, kToolTextFailed, kMaterialTexts.same);
+    return nullptr;
+  }
+  const std::string name = material->GetName();
+  auto rec = std::make_unique<CMtlSetRec>(panel, std::move(material));
+  ShowNamed(doc, kMaterialTexts, name);
+  return rec;
+}
+
+std::unique_ptr<CUndoRec> MakeTextureRec(CModelDoc* doc, CContainer* panel, std::unique_ptr<CTexture> pattern) {
+  if (ShowsTexture(panel, pattern.get())) {
+    SetToolText(doc, kTextureTexts.operation, kToolTextFailed, kTextureTexts.same);
+    return nullptr;
+  }
+  const std::string name = pattern->GetName();
+  auto rec = std::make_unique<CTxtSetRec>(doc, panel, std::move(pattern));
+  ShowNamed(doc, kTextureTexts, name);
+  return rec;
+}
+
+// The drag protocol both items share; make builds the record for the
+// pointer target, or null.
+template <typename Make>
+int RunDrag(CModelDoc* doc, const ItemTexts& texts, int event, Make make) {
+  switch (event) {
+    case kEventBegin:
+      SetToolText(doc, texts.operation, kToolTextBegin);
+      CancelPendingRec(doc);
+      return 1;
+    case kEventDrag: {
+      // A record never committed only gives the panel back what it showed.
+      CancelPendingRec(doc);
+      std::unique_ptr<CUndoRec> rec = make();
+      return rec != nullptr ? ReplacePendingRec(doc, std::move(rec)) : 0;
+    }
+    case kEventDrop:
+      return CommitPendingRec(doc);
+    case kEventEnd:
+      SetToolText(doc, texts.operation, kToolTextEmpty);
+      return CancelPendingRec(doc);
+    default:
+      return 0;
+  }
+}
+
+// Runs the record at once as one undoable step; 1.
+int Apply(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) {
+  doc->Commit(std::move(rec));
+  return 1;
+}
+
+}  // namespace
+
+int AttachMaterialTool(CModelDoc* doc, const CMaterial* material, int event) {
+  if (material == nullptr) return 0;
+  return RunDrag(doc, kMaterialTexts, event, [&]() -> std::unique_ptr<CUndoRec> {
+    CContainer* panel = TargetPanel(doc, kMaterialTexts);
+    return panel != nullptr ? MakeMaterialRec(doc, panel, std::make_unique<CMaterial>(*material)) : nullptr;
+  });
+}
+
+int AttachTextureTool(CModelDoc* doc, const CTexture* pattern, int event) {
+  if (pattern == nullptr) return 0;
+  return RunDrag(doc, kTextureTexts, event, [&]() -> std::unique_ptr<CUndoRec> {
+    CContainer* panel = TargetPanel(doc, kTextureTexts);
+    return panel != nullptr ? MakeTextureRec(doc, panel, std::make_unique<CTexture>(*pattern)) : nullptr;
+  });
+}
+
+int PasteMaterialOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, int mode) {
+  if (panel == nullptr || data == nullptr) return 0;
+  if (mode == kPasteQuery) return 1;
+  auto material = std::make_unique<CMaterial>();
+  material->SetGlobalData(data);
+  std::unique_ptr<CUndoRec> rec = MakeMaterialRec(doc, panel, std::move(material));
+  return rec != nullptr ? Apply(doc, std::move(rec)) : 0;
+}
+
+int PasteTextureOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, int mode) {
+  if (panel == nullptr || data == nullptr) return 0;
+  if (mode == kPasteQuery) return 1;
+  auto pattern = std::make_unique<CTexture>();
+  pattern->SetGlobalData(data);
+  std::unique_ptr<CUndoRec> rec = MakeTextureRec(doc, panel, std::move(pattern));
+  return rec != nullptr ? Apply(doc, std::move(rec)) : 0;
+}

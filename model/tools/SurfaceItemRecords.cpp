@@ -1,0 +1,123 @@
+#include "model/tools/SurfaceItemRecords.h"
+
+#include <utility>
+
+#include "core/scene/element/Container.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "model/doc/ModelDoc.h"
+
+CMtlSetRec::CMtlSetRec(CContainer* panel, std::unique_ptr<CMaterial> material)
+    : m_pOldMtl(panel->m_pMaterial),
+      m_pOldTxt(panel->m_pTexture),
+      m_pNewMtl(material.get()),
+      m_pPanel(panel),
+      m_owned(std::move(material)) {
+  m_pNewMtl->SetAlive(true);
+  Show(nullptr, true);
+}
+
+CMtlSetRec::~CMtlSetRec() {
+  if (m_added != 0 && !m_pNewMtl->IsAlive() && m_pNewMtl->m_pDoc != nullptr) {
+    (void)m_pNewMtl->m_pDoc->m_materials.Release(m_pNewMtl);
+  }
+}
+
+void CMtlSetRec::Show(CModelDoc* /*doc*/, bool shown) {
+  const bool hadPattern = m_pOldTxt != nullptr;
+  m_pPanel->m_pTexture = shown ? nullptr : m_pOldTxt;
+  m_pPanel->m_pMaterial = shown ? m_pNewMtl : m_pOldMtl;
+  // The mesh carries texture coordinates only while there is a pattern.
+  if (hadPattern) m_pPanel->Update(1);
+}
+
+void CMtlSetRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  CMaterial* held = doc->m_materials.Add(m_owned, &m_added);
+  if (m_added != 0) {
+    held->m_pDoc = doc;
+    doc->m_state.QueueAdd(held, 0);
+  } else {
+    m_owned->SetAlive(false);
+  }
+  m_pNewMtl = held;
+  Show(doc, true);
+}
+
+int CMtlSetRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  if (!IsDone() || m_added != 0) m_pNewMtl->SetAlive(false);
+  if (IsDone() && m_added != 0) doc->m_state.QueueDelete(m_pNewMtl, 0);
+  Show(doc, false);
+  return 1;
+}
+
+int CMtlSetRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  if (!IsDone() || m_added != 0) m_pNewMtl->SetAlive(true);
+  if (IsDone() && m_added != 0) doc->m_state.QueueAdd(m_pNewMtl, 0);
+  Show(doc, true);
+  return 1;
+}
+
+CTxtSetRec::CTxtSetRec(CModelDoc* doc, CContainer* panel, std::unique_ptr<CTexture> pattern)
+    : m_pOldTxt(panel->m_pTexture), m_pNewTxt(pattern.get()), m_pPanel(panel) {
+  m_pNewTxt->SetAlive(true);
+  doc->m_textures.Append(std::move(pattern));
+  Show(doc, true);
+}
+
+CTxtSetRec::~CTxtSetRec() {
+  if (m_added != 0 && !m_pNewTxt->IsAlive() && m_pNewTxt->m_pDoc != nullptr) {
+    (void)m_pNewTxt->m_pDoc->m_textures.Release(m_pNewTxt);
+  }
+}
+
+void CTxtSetRec::Show(CModelDoc* /*doc*/, bool shown) {
+  m_pPanel->m_pTexture = shown ? m_pNewTxt : m_pOldTxt;
+  m_pPanel->Update(1);
+}
+
+void CTxtSetRec::TakeBack(CModelDoc* doc) {
+  if (m_owned == nullptr) m_owned = doc->m_textures.Release(m_pNewTxt);
+}
+
+void CTxtSetRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  TakeBack(doc);
+  CTexture* held = doc->m_textures.Add(m_owned, &m_added);
+  if (m_added != 0) {
+    held->m_pDoc = doc;
+    doc->m_state.QueueAdd(held, 0);
+  } else {
+    m_owned->SetAlive(false);
+  }
+  m_pNewTxt = held;
+  Show(doc, true);
+}
+
+int CTxtSetRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  if (!IsDone()) {
+    m_pNewTxt->SetAlive(false);
+    TakeBack(doc);
+  } else if (m_added != 0) {
+    m_pNewTxt->SetAlive(false);
+    doc->m_state.QueueDelete(m_pNewTxt, 0);
+  }
+  Show(doc, false);
+  return 1;
+}
+
+int CTxtSetRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  if (!IsDone()) {
+    m_pNewTxt->SetAlive(true);
+    if (m_owned != nullptr) doc->m_textures.Append(std::move(m_owned));
+  } else if (m_added != 0) {
+    m_pNewTxt->SetAlive(true);
+    doc->m_state.QueueAdd(m_pNewTxt, 0);
+  }
+  Show(doc, true);
+  return 1;
+}
