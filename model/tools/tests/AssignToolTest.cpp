@@ -6,7 +6,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/tests/RoomBoxFixture.h"
-#include "model/tools/AssignTools.h"
+#include "model/tools/assign/AssignTools.h"
 #include "model/undo/PendingRec.h"
 #include "platform/ArchiveException.h"
 
@@ -106,13 +106,14 @@ TEST_F(AssignToolTest, AnEqualMaterialOfTheDocumentIsUsedAndAnEqualOneOnThePanel
 }
 
 TEST_F(AssignToolTest, MaterialOnAPatternedPanelTakesThePatternAwayUntilUndone) {
+  DropMaterial(south, red);
+  CMaterial* material = south->m_pMaterial;
   AttachTextureTool(doc, &tiles, 1);
   Point(south);
   AttachTextureTool(doc, &tiles, 4);
   AttachTextureTool(doc, &tiles, 8);
   CTexture* pattern = south->m_pTexture;
   ASSERT_NE(pattern, nullptr);
-  CMaterial* material = south->m_pMaterial;
 
   // The panel's own material is refused only while no pattern covers it.
   DropMaterial(south, *material);
@@ -142,8 +143,9 @@ TEST_F(AssignToolTest, PatternMovedFromWallToWallLeavesNothingBehind) {
 }
 
 TEST_F(AssignToolTest, PasteSetsAtOnceAndRefusesDamagedData) {
+  CMaterial* before = south->m_pMaterial;
   EXPECT_EQ(PasteMaterialOnPanel(doc, south, red.GetGlobalData(), 5), 1);
-  EXPECT_TRUE(!south->m_pMaterial->IsEqual(&red));
+  EXPECT_EQ(south->m_pMaterial, before);
   ASSERT_EQ(PasteMaterialOnPanel(doc, south, red.GetGlobalData(), 0), 1);
   EXPECT_TRUE(south->m_pMaterial->IsEqual(&red));
   EXPECT_EQ(doc->GetUndoCount(), 1);

@@ -1,4 +1,4 @@
-#include "model/tools/HolRecords.h"
+#include "model/tools/surface/HolRecords.h"
 
 #include <utility>
 

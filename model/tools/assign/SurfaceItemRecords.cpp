@@ -1,4 +1,4 @@
-#include "model/tools/SurfaceItemRecords.h"
+#include "model/tools/assign/SurfaceItemRecords.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "model/tools/BeamRecords.h"
+#include "model/tools/beams/BeamRecords.h"
 
 #include "core/scene/attach/Attach.h"
 #include "model/beams/Beam.h"

@@ -1,4 +1,4 @@
-#include "model/tools/AssignTools.h"
+#include "model/tools/assign/AssignTools.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/scene/surface/Texture.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
-#include "model/tools/SurfaceItemRecords.h"
+#include "model/tools/assign/SurfaceItemRecords.h"
 #include "model/undo/PendingRec.h"
 
 namespace {
