@@ -10,6 +10,7 @@
 #include "light/app/LightApp.h"
 #include "light/doc/LightCalcState.h"
 #include "model/app/ModelApp.h"
+#include "model/beams/Beam.h"
 #include "model/convert/RoomToLight.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/PanelBase.h"
@@ -295,4 +296,46 @@ TEST_F(ModelToLightTest, WindowInAnExteriorWallOpensTheOuterFaceToTheSky) {
   EXPECT_EQ(molding->other, room->m_ceiling.m_pMolding.get());
   EXPECT_NE(molding->element, nullptr);
   EXPECT_EQ(molding->values[0], doc->m_materials.GetIndex(room->m_floor.m_pMolding->m_pMaterial));
+}
+
+// A beam on a wall face hands its live faces over into the light room of the
+// face that carries it, after the face itself.
+TEST_F(ModelToLightTest, BeamFacesJoinTheirCarriersLightRoom) {
+  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+  AddBoxWalls(3600.0, 2700.0);
+  RebuildAll(*doc);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CLinPnl* carrier = FaceAlong(*room, 0.0);
+  CVector3D point(1000.0, 0.0, 2100.0);
+  auto beam = std::make_unique<CBeam>(carrier, point, 1);
+  CAttach* placed = carrier->AttachAt(beam.get(), point, 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+  CBeam* standing = beam.release();
+  std::vector<CContainer*> faces;
+  standing->GetFaces(faces);
+  ASSERT_EQ(faces.size(), 3u);
+  Run();
+
+  const void* lightRoom = nullptr;
+  for (const LightCall* call : Rec().CallsNamed("AddRoom")) {
+    if (call->element == room) lightRoom = call->result;
+  }
+  ASSERT_NE(lightRoom, nullptr);
+  size_t carrierAt = 0;
+  std::vector<size_t> faceAt;
+  const std::vector<const LightCall*> panels = Rec().CallsNamed("AddPanel");
+  for (size_t i = 0; i < panels.size(); ++i) {
+    if (panels[i]->element == carrier) carrierAt = i + 1;
+    for (const CContainer* face : faces) {
+      if (panels[i]->element != face) continue;
+      faceAt.push_back(i + 1);
+      EXPECT_EQ(panels[i]->other, lightRoom);
+      EXPECT_EQ(panels[i]->values[0], CModelDoc::kMtlBeam);
+    }
+  }
+  ASSERT_EQ(faceAt.size(), faces.size());
+  for (size_t at : faceAt) EXPECT_GT(at, carrierAt);
+  // The beam itself is no light attachment.
+  for (const LightCall* call : Rec().CallsNamed("AddAttach")) EXPECT_NE(call->element, placed);
 }

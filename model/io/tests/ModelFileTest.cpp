@@ -13,6 +13,8 @@
 #include "light/doc/LightCalcState.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/Axs.h"
+#include "model/beams/Beam.h"
+#include "model/panels/RomPnl.h"
 #include "model/io/DefaultsRecord.h"
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/sections/SlpRecord.h"
@@ -152,6 +154,38 @@ TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
   ASSERT_EQ(ceiling->m_vertices.GetSize(), stored->m_vertices.GetSize());
   for (int i = 0; i < ceiling->m_vertices.GetSize(); ++i) {
     EXPECT_EQ(*ceiling->m_vertices.GetAt(i), *stored->m_vertices.GetAt(i));
+  }
+}
+
+// A beam travels inside the record of the face that carries it and stands
+// on the rebuilt face again after reading, with its faces and their cuts.
+TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {
+  CModelDoc* doc = MakeSample();
+  CLinPnl* carrier = FaceAlong(*FindRoom(*doc, false), 2700.0);
+  CVector3D point(1000.0, 2700.0, 2000.0);
+  auto beam = std::make_unique<CBeam>(carrier, point, 0);
+  beam->GetTreeInfo()->SetName("梁-1");
+  CAttach* placed = carrier->AttachAt(beam.get(), point, 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+  const CBeam* stored = beam.release();
+  const std::vector<uint8_t> bytes = Write(doc);
+
+  CModelDoc* read = Read(bytes);
+  EXPECT_EQ(Write(read), bytes);
+  ASSERT_EQ(read->m_beams.size(), 1u);
+  const CBeam* beamRead = read->m_beams[0];
+  const CLinPnl* carrierRead = FaceAlong(*FindRoom(*read, false), 2700.0);
+  EXPECT_EQ(beamRead->GetTreeInfo()->GetName(), "梁-1");
+  EXPECT_EQ(beamRead->m_kind, CBeam::kPerpendicular);
+  EXPECT_EQ(beamRead->m_pCarrier, carrierRead);
+  ASSERT_NE(beamRead->m_pAttach, nullptr);
+  EXPECT_EQ(beamRead->m_pAttach->GetCarrier(), carrierRead);
+  EXPECT_EQ(beamRead->m_pos, stored->m_pos);
+  ASSERT_EQ(beamRead->m_pAttach->GetLinks().size(), stored->m_pAttach->GetLinks().size());
+  for (int i = 0; i < CBeam::kFaceCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(beamRead->GetFace(i)->IsAlive(), stored->GetFace(i)->IsAlive());
+    EXPECT_EQ(beamRead->GetFace(i)->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlBeam));
   }
 }
 
