@@ -30,7 +30,7 @@
 // textures of 512 x 512 on their faces, against a plain write and read of the
 // same bytes. Loading is split into the archive reading up to the last room
 // and the rebuild after it, told apart by the progress the reader publishes:
-// its last pump before the closing one follows the last room.
+// its last pump before the closing one follows the last panel of the rooms.
 namespace {
 
 constexpr double kCell = 3000.0;
@@ -212,7 +212,7 @@ void BM_LoadModel(benchmark::State& state) {
   const std::string path = TempPath("load");
   Save(scene.doc, path);
   // The times of the pumps of one load: the reader's last two mark the end
-  // of the rooms and the end of the rebuild.
+  // of the rooms' records and the end of the rebuild.
   std::vector<Clock::time_point> pumps;
   orv::SetPumpHook([&] { pumps.push_back(Clock::now()); });
   Clock::duration archive{};

@@ -2,6 +2,7 @@
 // settings, the libraries in use, cameras and views, the main work plane,
 // the three common sections, the defaults, the walls, columns and rooms, and
 // the tagged blocks of view icons and light-calculation settings.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -323,11 +324,12 @@ void CModelDoc::ReadModel(CArchive& ar) {
   if (roomCount > 0 && static_cast<uint64_t>(roomCount) > ar.Remaining()) {
     throw CArchiveException(CArchiveException::endOfFile);
   }
+  // Progress follows every panel read: panels are where rooms spend their bytes.
+  const std::function<void()> panelRead = publishPosition;
   for (int32_t i = 0; i < roomCount; ++i) {
     auto room = std::make_unique<CRoom>();
-    room->Read(ar, *this);
+    room->Read(ar, *this, panelRead);
     room.release();
-    publishPosition();
   }
 
   ReadTaggedBlocks(ar, *this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,9 +149,10 @@ class CRoom : public CStructElm {
   // The room record. Reading fills a room made for the reader: its loops
   // and surfaces stand on placeholders carrying the stored panel settings
   // until BindStored; a damaged record throws CArchiveException (the caller
-  // deletes the room).
+  // deletes the room). `panelRead`, when given, runs after every panel
+  // record read, for the loader's progress.
   void Write(CArchive& ar, const CModelDoc& doc) const;
-  void Read(CArchive& ar, CModelDoc& doc);
+  void Read(CArchive& ar, CModelDoc& doc, const std::function<void()>& panelRead = {});
   // After the walls and columns of a loaded document were rebuilt: each
   // loop takes the real faces at its stored points, which take over the
   // stored settings, and the surfaces are cut again and take over those of

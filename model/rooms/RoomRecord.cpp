@@ -1,6 +1,7 @@
 // The room record of the model document: name and display byte, settings,
 // the outer-room byte, the loops with each face's point and panel record,
 // and per plate its own section and its surfaces' panel records.
+#include <functional>
 #include <memory>
 
 #include "core/geometry/ArcVersion.h"
@@ -41,13 +42,15 @@ void WritePlate(CArchive& ar, const CRomPlt& plate, const CModelDoc& doc) {
   for (const CContainer* surface : surfaces) static_cast<const CPanelBase*>(surface)->WriteRecord(ar, doc);
 }
 
-void ReadPlate(CArchive& ar, CRomPlt& plate, CModelDoc& doc, std::vector<std::unique_ptr<CPanelBase>>& stored) {
+void ReadPlate(CArchive& ar, CRomPlt& plate, CModelDoc& doc, std::vector<std::unique_ptr<CPanelBase>>& stored,
+               const std::function<void()>& panelRead) {
   plate.m_pSlp = ReadOptionalSlp(ar);
   const int32_t count = ar.ReadCount(kPanelMin);
   for (int32_t i = 0; i < count; ++i) {
     auto surface = std::make_unique<CRomPnl>(nullptr, plate.m_subKind);
     surface->ReadRecord(ar, doc);
     stored.push_back(std::move(surface));
+    if (panelRead) panelRead();
   }
 }
 
@@ -81,7 +84,7 @@ void CRoom::Write(CArchive& ar, const CModelDoc& doc) const {
   WritePlate(ar, m_ceiling, doc);
 }
 
-void CRoom::Read(CArchive& ar, CModelDoc& doc) {
+void CRoom::Read(CArchive& ar, CModelDoc& doc, const std::function<void()>& panelRead) {
   if (HasNames(ar)) {
     std::string name;
     uint8_t display = 0;
@@ -105,11 +108,12 @@ void CRoom::Read(CArchive& ar, CModelDoc& doc) {
       face->ReadRecord(ar, doc);
       loop->Append(point, face.get());
       m_storedFaces.push_back(std::move(face));
+      if (panelRead) panelRead();
     }
     AddLoop(std::move(loop));
   }
-  ReadPlate(ar, m_floor, doc, m_storedFloor);
-  ReadPlate(ar, m_ceiling, doc, m_storedCeiling);
+  ReadPlate(ar, m_floor, doc, m_storedFloor, panelRead);
+  ReadPlate(ar, m_ceiling, doc, m_storedCeiling, panelRead);
 }
 
 int CRoom::BindStored(const CFaceIndex& faces) {

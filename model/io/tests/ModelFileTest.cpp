@@ -440,8 +440,10 @@ TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
   CModelDoc* other = NewDoc(0);
   CModelDoc* doc = NewDoc(0);
   int pumps = 0;
+  std::vector<float> progress;
   orv::SetPumpHook([&] {
     ++pumps;
+    progress.push_back(doc->m_state.m_progress);
     // The host's handlers run here: another document may become active,
     // the loading one refuses to be activated, deleted, saved or changed.
     EXPECT_NE(COrvModelApp::Activate(other), nullptr);
@@ -456,7 +458,15 @@ TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
   });
   LoadBytes(bytes, [&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
   orv::SetPumpHook({});
-  EXPECT_GE(pumps, 2);
+  // Progress from 0 at the start, after the part and after each panel of
+  // the two rooms (eight faces, the inner room's floor and ceiling), back
+  // to 0 at the end.
+  EXPECT_GE(pumps, 1 + 1 + 10 + 1);
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_EQ(progress.front(), 0.0f);
+  EXPECT_EQ(progress.back(), 0.0f);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end() - 1));
+  EXPECT_GT(progress[progress.size() - 2], 0.9f);
   EXPECT_EQ(COrvModelApp::TakeLastError(), "");
   EXPECT_EQ(doc->m_busy, 0);
   EXPECT_EQ(doc->m_walls.size(), 4u);
