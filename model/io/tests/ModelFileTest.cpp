@@ -14,7 +14,9 @@
 #include "model/app/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
+#include "model/holes/Hol.h"
 #include "model/panels/RomPnl.h"
+#include "model/planes/Pln.h"
 #include "model/io/DefaultsRecord.h"
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/sections/SlpRecord.h"
@@ -187,6 +189,39 @@ TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {
     EXPECT_EQ(beamRead->GetFace(i)->IsAlive(), stored->GetFace(i)->IsAlive());
     EXPECT_EQ(beamRead->GetFace(i)->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlBeam));
   }
+}
+
+// A committed surface-processing shape travels as a part in the parts list
+// and cuts the rebuilt face again after reading, with the same attach kind.
+TEST_F(ModelFileTest, RecessTravelsAsAPartAndCutsItsRebuiltFace) {
+  CModelDoc* doc = MakeSample();
+  CLinPnl* carrier = FaceAlong(*FindRoom(*doc, false), 2700.0);
+  doc->m_holDef.m_kind = CHolDef::kRecess;
+  doc->m_holDef.m_depth = 50.0;
+  auto recess = std::make_unique<CRctHol>(carrier);
+  const CPln* plane = carrier->GetPlane(0);
+  const CLine2D corners({plane->m_xmin + 500.0, 600.0}, {plane->m_xmin + 1500.0, 1400.0});
+  ASSERT_NE(recess->SetRect(nullptr, corners), 0);
+  CAttach* placed = carrier->AttachAt(recess.get(), plane->ToWorld(corners.GetPoint(0.5)), 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+  recess->CreateParts();
+  doc->m_parts.Append(std::move(recess));
+  const std::vector<uint8_t> bytes = Write(doc);
+
+  CModelDoc* read = Read(bytes);
+  // Read back it is an ordinary part: its entry names the part type from
+  // then on, and the file stays the same through further round trips.
+  const std::vector<uint8_t> again = Write(read);
+  EXPECT_EQ(again.size(), bytes.size());
+  EXPECT_EQ(Write(Read(again)), again);
+  const CLinPnl* carrierRead = FaceAlong(*FindRoom(*read, false), 2700.0);
+  ASSERT_EQ(carrierRead->GetSize(), 1);
+  CAttach* attach = carrierRead->GetAttaches()[0];
+  EXPECT_EQ(attach->GetCarrier(), carrierRead);
+  EXPECT_EQ(attach->m_kind, CHol::kAttachRecess);
+  EXPECT_NE(attach->GetHoleLoop(carrierRead), nullptr);
+  EXPECT_EQ(attach->m_pElm->GetTreeInfo()->GetName(), placed->m_pElm->GetTreeInfo()->GetName());
+  EXPECT_EQ(attach->m_pElm->m_type, kTypePrt);
 }
 
 TEST_F(ModelFileTest, OnlyItemsInUseAreSavedAndTheListsComeBackWhole) {
