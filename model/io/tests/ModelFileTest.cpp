@@ -513,11 +513,12 @@ TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
 }
 
 // Committed files: a document with walls, a column, reference lines and
-// stepped and raised sections, a stage with thumbnail, icons and settings,
-// and files of versions 0 and 3. Each reads; the current ones write back
-// byte for byte, the older ones as the current version.
+// stepped and raised sections, the same with a beam and a recess on a face,
+// a stage with thumbnail, icons and settings, and files of versions 0 and 3.
+// Each reads; the current ones write back byte for byte, the older ones as
+// the current version.
 TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
-  for (const char* name : {"sample.kvm", "stage.kvm", "v0.kvm", "v3.kvm"}) {
+  for (const char* name : {"sample.kvm", "carried.kvm", "stage.kvm", "v0.kvm", "v3.kvm"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/" + name);
     ASSERT_FALSE(bytes.empty());
