@@ -46,6 +46,10 @@ class GlWindowHandler {
   virtual void OnLButtonDown(unsigned flags, int x, int y) = 0;
   virtual void OnLButtonUp(unsigned flags, int x, int y) = 0;
   virtual void OnMouseMove(unsigned flags, int x, int y) = 0;
+  // Messages that only some windows handle.
+  virtual void OnLButtonDblClk(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+  virtual void OnRButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+  virtual void OnRButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
 
  protected:
   GlWindowHandler() = default;

@@ -179,6 +179,8 @@ void GlWidget::mouseReleaseEvent(QMouseEvent* event) { DeliverMouseEvent(m_handl
 
 void GlWidget::mouseMoveEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
 
+void GlWidget::mouseDoubleClickEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
+
 void GlWidget::DestroyGl() {
   if (!m_surface) {
     return;

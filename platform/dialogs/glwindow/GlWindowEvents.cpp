@@ -92,9 +92,14 @@ void DeliverMouseEvent(GlWindowHandler& handler, const QWidget& widget, const QM
   switch (event.type()) {
     case QEvent::MouseButtonPress:
       if (event.button() == Qt::LeftButton) handler.OnLButtonDown(flags, point.x(), point.y());
+      if (event.button() == Qt::RightButton) handler.OnRButtonDown(flags, point.x(), point.y());
       break;
     case QEvent::MouseButtonRelease:
       if (event.button() == Qt::LeftButton) handler.OnLButtonUp(flags, point.x(), point.y());
+      if (event.button() == Qt::RightButton) handler.OnRButtonUp(flags, point.x(), point.y());
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (event.button() == Qt::LeftButton) handler.OnLButtonDblClk(flags, point.x(), point.y());
       break;
     case QEvent::MouseMove:
       handler.OnMouseMove(flags, point.x(), point.y());

@@ -16,8 +16,9 @@ unsigned MouseFlags(const QMouseEvent& event);
 QPoint SurfacePoint(const QWidget& widget, const QMouseEvent& event);
 // The surface size of a widget in pixels, its device pixel ratio applied.
 QSize SurfaceSize(const QWidget& widget);
-// Hands a Qt mouse event to the handler as the window message it stands for;
-// only the left button's press and release are messages of their own.
+// Hands a Qt mouse event to the handler as the window message it stands for:
+// moves, presses and releases of the left and right buttons, and the left
+// button's double click.
 void DeliverMouseEvent(GlWindowHandler& handler, const QWidget& widget, const QMouseEvent& event);
 
 // The cursor that shows a shape.

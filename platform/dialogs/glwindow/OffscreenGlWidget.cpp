@@ -133,6 +133,8 @@ void OffscreenGlWidget::mouseReleaseEvent(QMouseEvent* event) { DeliverMouseEven
 
 void OffscreenGlWidget::mouseMoveEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
 
+void OffscreenGlWidget::mouseDoubleClickEvent(QMouseEvent* event) { DeliverMouseEvent(m_handler, *this, *event); }
+
 void OffscreenGlWidget::UpdateSurface() {
   const QSize size = SurfaceSize(*this);
   if (!isVisible() || size.isEmpty()) {

@@ -56,9 +56,12 @@ class ClearHandler final : public GlWindowHandler {
   void OnLButtonDown(unsigned flags, int x, int y) override { pointer = {1, flags, x, y}; }
   void OnLButtonUp(unsigned flags, int x, int y) override { pointer = {2, flags, x, y}; }
   void OnMouseMove(unsigned flags, int x, int y) override { pointer = {3, flags, x, y}; }
+  void OnLButtonDblClk(unsigned flags, int x, int y) override { pointer = {4, flags, x, y}; }
+  void OnRButtonDown(unsigned flags, int x, int y) override { pointer = {5, flags, x, y}; }
+  void OnRButtonUp(unsigned flags, int x, int y) override { pointer = {6, flags, x, y}; }
 
   struct Pointer {
-    int message = 0;  // 1 down, 2 up, 3 move
+    int message = 0;  // 1 down, 2 up, 3 move, 4 double click, 5 right down, 6 right up
     unsigned flags = 0;
     int x = 0;
     int y = 0;
@@ -135,6 +138,14 @@ TEST(OffscreenGlWidgetTest, ShowsItsFramesAndMakesALargerSurfaceWhenOutgrown) {
   SendMouse(widget, QEvent::MouseButtonRelease, {15, 30}, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(handler.pointer.message, 2);
   EXPECT_EQ(handler.pointer.flags, MK_SHIFT);
+  SendMouse(widget, QEvent::MouseButtonDblClick, {15, 30}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(handler.pointer.message, 4);
+  SendMouse(widget, QEvent::MouseButtonPress, {16, 31}, Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(handler.pointer.message, 5);
+  EXPECT_EQ(handler.pointer.flags, MK_RBUTTON | MK_SHIFT);
+  SendMouse(widget, QEvent::MouseButtonRelease, {16, 31}, Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(handler.pointer.message, 6);
+  EXPECT_EQ(handler.pointer.x, 16);
 
   delete widget;
   EXPECT_EQ(handler.destroys, 2);
