@@ -32,7 +32,7 @@ std::optional<QVariant> InvokeEntry(QObject& object, const DispEntry* entry, con
   if (entry == nullptr || static_cast<std::size_t>(args.size()) > kMaxArguments) {
     return std::nullopt;
   }
-  const std::optional<QMetaMethod> method = FindMethod(*object.metaObject(), entry->name,
+  const std::optional<QMetaMethod> method = FindMethod(*object.metaObject(), entry->Member(),
                                                        static_cast<int>(args.size()), QMetaMethod::Method);
   if (!method) {
     return std::nullopt;
@@ -65,11 +65,11 @@ std::optional<QVariant> GetEntry(const QObject& object, const DispEntry* entry) 
   if (entry == nullptr) {
     return std::nullopt;
   }
-  return object.property(entry->name);
+  return object.property(entry->Member());
 }
 
 bool SetEntry(QObject& object, const DispEntry* entry, const QVariant& value) {
-  return entry != nullptr && object.setProperty(entry->name, value);
+  return entry != nullptr && object.setProperty(entry->Member(), value);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ EventSink::EventSink(QObject& source, const DispatchTable& table, Handler handle
     if (entry.kind != DispKind::event) continue;
     for (int i = 0; i < meta.methodCount(); ++i) {
       const QMetaMethod signal = meta.method(i);
-      if (signal.methodType() != QMetaMethod::Signal || signal.name() != entry.name) continue;
+      if (signal.methodType() != QMetaMethod::Signal || signal.name() != entry.Member()) continue;
       Connected connected{entry.id, {}};
       for (int p = 0; p < signal.parameterCount(); ++p) connected.types.push_back(signal.parameterMetaType(p));
       const int slot = firstSlot + static_cast<int>(m_events.size());

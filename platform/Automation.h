@@ -25,8 +25,13 @@ enum class DispKind { method, property, event };
 
 struct DispEntry {
   DISPID id;
-  const char* name;  // the member's name in the QObject: method, property or signal
+  const char* name;  // the automation name
   DispKind kind;
+  // The QObject member (method, property or signal) when its name differs,
+  // as where a method and an event share a name.
+  const char* member = nullptr;
+
+  const char* Member() const { return member != nullptr ? member : name; }
 };
 
 // The members of one control class.

@@ -665,3 +665,33 @@ int COrvModelApp::ModelToLight(void* doc, void* light) {
 }
 
 std::string COrvModelApp::TakeLastError() { return std::exchange(LastError(), {}); }
+
+// Members whose tools and files are still being built: each answers its
+// failure value and changes nothing.
+int COrvModelApp::Select(void*, CPC*) { return 0; }
+int COrvModelApp::DeleteElm(void*) { return 0; }
+int COrvModelApp::Wall(void*, CPC*, int) { return 0; }
+int COrvModelApp::WallRect(void*, CPC*, int) { return 0; }
+int COrvModelApp::Column(void*, CPC*, int) { return 0; }
+int COrvModelApp::Beam(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisAddX(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisAddY(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisAddFree(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisMovX(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisMovY(void*, CPC*, int) { return 0; }
+int COrvModelApp::AxisMovFree(void*, CPC*, int) { return 0; }
+int COrvModelApp::SlopeEdgeAdd(void*, CPC*, int) { return 0; }
+int COrvModelApp::SlopeEdgeMove(void*, CPC*, int) { return 0; }
+int COrvModelApp::DrawRect(void*, CPC*, int) { return 0; }
+int COrvModelApp::DrawCircle(void*, CPC*, int) { return 0; }
+int COrvModelApp::DrawPoly(void*, CPC*, int) { return 0; }
+int COrvModelApp::Parts(void*, CPC*, int) { return 0; }
+int COrvModelApp::DrawThrough(void*) { return 0; }
+int COrvModelApp::SlopeChange(int) { return 0; }
+int COrvModelApp::Attach(void*, CParts*, CElement*, int) { return 0; }
+int COrvModelApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
+int COrvModelApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
+int COrvModelApp::Paste(void*, orv::COleDataObject*, CElement*, CPC*, int) { return 0; }
+int COrvModelApp::OpenEnv(void*) { return 0; }
+int COrvModelApp::OpenDef(void*, int) { return 0; }
+int COrvModelApp::OpenPrp(void*, CElement*, CElement*) { return 0; }

@@ -15,6 +15,7 @@ class CCamera;
 class CCameraAry;
 class CContainer;
 class CElement;
+class CMaterial;
 class CMaterialAry;
 class CModelDoc;
 class CModelGUI;
@@ -23,10 +24,15 @@ class CPC;
 class CParts;
 class CPartsAry;
 class CRC;
+class CTexture;
 class CTextureAry;
 class CTreeElm;
 class CUndoRec;
 struct COrvState;
+
+namespace orv {
+class COleDataObject;
+}
 
 // The interface of the modelling engine: static members only. A document
 // handle is the address of a model document; every member that takes one
@@ -110,6 +116,41 @@ class COrvModelApp {
   static void Serialize(void* doc, CArchive& ar);
   static int WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thumbnail);
   static int ModelToLight(void* doc, void* light);
+
+  // Members whose tools and files are still being built; until then each
+  // answers its failure value.
+  static int Select(void* doc, CPC* pc);
+  static int DeleteElm(void* doc);
+  // The tools, driven by the event codes 1 begin, 2 move, 3 click, 4 drag
+  // preview, 5 rebuild from typed values, 7 commit and stop, 8 commit, 9
+  // cancel, 99 end; non-zero when the views must be redrawn.
+  static int Wall(void* doc, CPC* pc, int event);
+  static int WallRect(void* doc, CPC* pc, int event);
+  static int Column(void* doc, CPC* pc, int event);
+  static int Beam(void* doc, CPC* pc, int event);
+  static int AxisAddX(void* doc, CPC* pc, int event);
+  static int AxisAddY(void* doc, CPC* pc, int event);
+  static int AxisAddFree(void* doc, CPC* pc, int event);
+  static int AxisMovX(void* doc, CPC* pc, int event);
+  static int AxisMovY(void* doc, CPC* pc, int event);
+  static int AxisMovFree(void* doc, CPC* pc, int event);
+  static int SlopeEdgeAdd(void* doc, CPC* pc, int event);
+  static int SlopeEdgeMove(void* doc, CPC* pc, int event);
+  static int DrawRect(void* doc, CPC* pc, int event);
+  static int DrawCircle(void* doc, CPC* pc, int event);
+  static int DrawPoly(void* doc, CPC* pc, int event);
+  static int Parts(void* doc, CPC* pc, int event);
+  static int DrawThrough(void* doc);
+  static int SlopeChange(int kind);
+  static int Attach(void* doc, CParts* part, CElement* target, int event);
+  static int AttachMtl(void* doc, CMaterial* material, CElement* target, int event);
+  static int AttachTxt(void* doc, CTexture* texture, CElement* target, int event);
+  // data null: the clipboard; target null: the first selected element;
+  // event 5 only asks whether a paste is possible, 6 pastes at the pick.
+  static int Paste(void* doc, orv::COleDataObject* data, CElement* target, CPC* pc, int event);
+  static int OpenEnv(void* doc);
+  static int OpenDef(void* doc, int kind);
+  static int OpenPrp(void* doc, CElement* element, CElement* other);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

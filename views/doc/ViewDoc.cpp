@@ -1,9 +1,100 @@
 #include "views/doc/ViewDoc.h"
 
+#include <algorithm>
+
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "views/control/OleOpenGL.h"
+#include "views/doc/CamGUI.h"
 #include "views/module/DocList.h"
 
 CViewDoc::CViewDoc(int kind, std::string name, int id) : m_name(std::move(name)), m_id(id), m_kind(kind) {
   AddDocument(this);
 }
 
-CViewDoc::~CViewDoc() { RemoveDocument(this); }
+CViewDoc::~CViewDoc() {
+  // No control may keep a pointer to a destroyed document.
+  for (COleOpenGL* control : COleOpenGL::Controls()) control->ForgetDocument(this);
+  RemoveDocument(this);
+}
+
+int CViewDoc::SaveModified(const std::string& /*name*/, int /*id*/) { return 1; }
+
+int CViewDoc::SaveDoc(int /*saveAs*/, int /*onlyIfModified*/, std::string& path) {
+  path.clear();
+  return 0;
+}
+
+int CViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) { return 1; }
+
+CViewDoc* CViewDoc::SetActive() {
+  CViewDoc* previous = Documents().active;
+  Documents().active = this;
+  return previous;
+}
+
+int CViewDoc::Serialize(CArchive& /*ar*/) { return 1; }
+
+void CViewDoc::RecoverFromError(int /*throttle*/) {}
+
+std::string CViewDoc::GetKindName() const { return {}; }
+
+void CViewDoc::DrawView(CRC* /*rc*/, int /*protect*/) {}
+
+void CViewDoc::RedrawAll() {
+  // A drawing handler may detach views: walk a copy.
+  const std::vector<CRC*> contexts = m_rcs;
+  for (CRC* rc : contexts) {
+    if (std::find(m_rcs.begin(), m_rcs.end(), rc) != m_rcs.end()) DrawView(rc, 0);
+  }
+}
+
+int CViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }
+
+int CViewDoc::PumpProgress(int /*start*/, float /*step*/) { return 0; }
+
+int CViewDoc::DrawForImage(CRC* /*rc*/, const CFrustum& /*frustum*/) { return 0; }
+
+void CViewDoc::Activate(COleOpenGL* view) {
+  SetActiveView(view);
+  SetActive();
+}
+
+void CViewDoc::AttachView(COleOpenGL* view, CRC* rc) {
+  m_views.push_back(view);
+  m_rcs.push_back(rc);
+}
+
+void CViewDoc::DetachView(COleOpenGL* view) {
+  const auto at = std::find(m_views.begin(), m_views.end(), view);
+  if (at == m_views.end()) return;
+  const auto index = at - m_views.begin();
+  CRC* rc = m_rcs[static_cast<std::size_t>(index)];
+  m_views.erase(at);
+  m_rcs.erase(m_rcs.begin() + index);
+  // The view's render context is about to go: the GUI must not use it.
+  if (m_gui && m_gui->m_pRC == rc) m_gui->m_pRC = nullptr;
+  if (m_activeView == view) m_activeView = m_views.empty() ? nullptr : m_views.front();
+}
+
+void CViewDoc::SetActiveView(COleOpenGL* view) {
+  if (view == m_activeView) return;
+  COleOpenGL* previous = m_activeView;
+  m_activeView = view;
+  if (previous != nullptr && previous->GetRC() != nullptr) DrawView(previous->GetRC(), 0);
+  if (view != nullptr && view->GetRC() != nullptr) {
+    view->DrawActiveFrame();
+    // Shows the frame drawn on the picture in place.
+    if (view->GetRC()->hglrc) view->GetRC()->hglrc->SwapBuffers();
+  }
+}
+
+bool CViewDoc::IsActiveDocument() const { return Documents().active == this; }
+
+void CViewDoc::SetBackColorAll(const CColor& color) {
+  for (CRC* rc : m_rcs) {
+    rc->MakeCurrent(1);
+    rc->SetBackColor(color);
+    DrawView(rc, 0);
+  }
+}

@@ -1,11 +1,56 @@
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "core/geometry/Color.h"
+#include "platform/TreeItem.h"
+
+class CArchive;
+class CBMP;
+class CCamera;
+class CCamGUI;
+class COleOpenGL;
+class CRC;
+
+// The element tree of a document as its views drive it: built from the
+// document once it is read, then kept in step with the engine's change lists.
+class CDocTree {
+ public:
+  virtual ~CDocTree() = default;
+  // Fills the tree from the document.
+  virtual void Build() = 0;
+  // Applies the engine's queued tree changes; clears the engine's tree flag
+  // once the lists are empty.
+  virtual void ApplyChanges() = 0;
+  // Updates item texts and state pictures from the engine's display list.
+  virtual void RefreshItems() = 0;
+  // Selects an item in the tree's window.
+  virtual void SelectItem(HTREEITEM item) = 0;
+};
+
+// The part of the view plane that one off-screen tile shows: view-plane
+// edges of the tile with its margin, and the size of one output pixel.
+struct CFrustum {
+  double left = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+  double top = 0.0;
+  double dx = 0.0;
+  double dy = 0.0;
+};
 
 // The control module's document: one per open engine document, found by
 // name in the module's document list, which it joins when constructed and
-// leaves when destroyed. View documents are made with new; the module
-// destroys those still open when it shuts down.
+// leaves when destroyed. Several views (controls) show one document; each
+// attaches with its render context, and one of them carries the frame of
+// the active view. The document owns the GUI that turns the views'
+// commands and input into engine calls, and its element tree. View
+// documents are made with new; the module destroys those still open when it
+// shuts down.
 class CViewDoc {
  public:
   // Kinds.
@@ -18,14 +63,91 @@ class CViewDoc {
   CViewDoc(int kind, std::string name, int id = kNoId);
   CViewDoc(const CViewDoc&) = delete;
   CViewDoc& operator=(const CViewDoc&) = delete;
+  // Leaves the list; every control forgets the document.
   virtual ~CViewDoc();
 
   int GetKind() const { return m_kind; }
 
+  // Whether the window of a view of this document may close: 1 yes, 0 no
+  // (the user cancelled, or the document is busy).
+  virtual int SaveModified(const std::string& name, int id);
+  // Writes the document; `path` is the name to write to, and on return the
+  // path written or "" when nothing was.
+  virtual int SaveDoc(int saveAs, int onlyIfModified, std::string& path);
+  virtual int DeleteEngineDoc(const std::string& name, int id);
+  // Makes this the module's active document; returns the previous one.
+  virtual CViewDoc* SetActive();
+  virtual int Serialize(CArchive& ar);
+  // An engine call failed: offers to save the document under another name.
+  // With throttle, at most once every 10 seconds.
+  virtual void RecoverFromError(int throttle);
+  virtual std::string GetKindName() const;
+  // Draws one view's frame; with protect an engine error is recovered from.
+  virtual void DrawView(CRC* rc, int protect);
+  virtual void RedrawAll();
+  virtual int SetCamera(const CCamera& camera);
+  // Starts (start non-zero), advances by `step` or, with a step of 0.001 or
+  // less, ends the progress display, then dispatches pending messages.
+  virtual int PumpProgress(int start, float step);
+  virtual int DrawForImage(CRC* rc, const CFrustum& frustum);
+  virtual void Activate(COleOpenGL* view);
+
+  void AttachView(COleOpenGL* view, CRC* rc);
+  // The first remaining view becomes active when the active one leaves.
+  void DetachView(COleOpenGL* view);
+  // Moves the active frame: the old active view is redrawn without it.
+  void SetActiveView(COleOpenGL* view);
+  bool IsActiveDocument() const;
+  void SetBackColorAll(const CColor& color);
+  // Whether a long operation of the document (loading, picture output) runs.
+  bool IsBusy() const { return m_busy != 0; }
+
+  // Picture output. The off-screen target has the size of the view's
+  // viewport; tiles no larger than it, each optionally anti-aliased,
+  // make up pictures of any size.
+  CRC* CreateOffscreen(CRC* viewRC);
+  void DestroyOffscreen();
+  int RenderTile(CRC* rc, int width, int height, const CFrustum& frustum, float step);
+  // Renders the view at the configured picture size into a BMP or JPEG
+  // file, by the extension; 0 on failure.
+  int RenderToFile(const std::string& path, COleOpenGL* view, CRC* viewRC);
+  // A w x h picture rendered at f times the size and reduced; null on failure.
+  std::unique_ptr<CBMP> RenderThumbnail(COleOpenGL* view, int w, int h, int f);
+  // A 32 x 32 icon of the view, drawn in the view's own context.
+  std::unique_ptr<CBMP> RenderIcon(COleOpenGL* view, CRC* rc);
+  // Icons of the current view and of each listed camera that differs from it.
+  std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(COleOpenGL* view, CRC* rc,
+                                                       const std::vector<CCamera*>& cameras);
+
+  // The engine document; null until created.
+  void* m_engine = nullptr;
   // The document's path once saved or opened, else its caption name.
   std::string m_name;
+  // The command name of the current tool, shared by all views; "" for none.
+  std::string m_mode;
   // A parts-editor document of a placed part carries the engine's edit id.
   int m_id;
+  int m_untitled = 1;
+  // Created for opening and not read yet: views draw only the background.
+  int m_loading = 0;
+  int m_errorSeen = 0;
+  std::time_t m_lastErrorPrompt = 0;
+  // Attached views and their render contexts, at the same positions.
+  std::vector<COleOpenGL*> m_views;
+  std::vector<CRC*> m_rcs;
+  std::unique_ptr<CCamGUI> m_gui;
+  std::unique_ptr<CDocTree> m_tree;
+  // The progress fraction last reported to the shell.
+  float m_lastRatio = 0.0f;
+  // The camera chosen in the element tree; not owned.
+  CCamera* m_camera = nullptr;
+  COleOpenGL* m_activeView = nullptr;
+
+ protected:
+  // The picture output target while one picture is rendered.
+  std::unique_ptr<CRC> m_offscreen;
+  // Set while a long operation of this document runs; see IsBusy.
+  uint8_t m_busy = 0;
 
  private:
   int m_kind;

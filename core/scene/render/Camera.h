@@ -125,6 +125,7 @@ class CCamera : public CTreeElm {
   uint8_t m_perspective = 0;
   uint8_t m_fixedDistance = 0;  // draw from m_fixedDistanceValue
   uint8_t m_autoClip = 0;       // clip planes follow m_sceneSize
+  uint8_t m_walk = 0;           // the view turns as a walker does; never stored or copied
   int m_viewType = kViewDefault;
   int m_width = 0;  // viewport, pixels
   int m_height = 0;

@@ -1,0 +1,3 @@
+#include "edit/app/EditApp.h"
+
+int COrvEditApp::Open(void*, CAttach*, CParts*) { return -1; }

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "platform/Automation.h"
+#include "platform/WindowTimer.h"
+#include "views/control/OleOpenGL.h"
+
+class CElement;
+class CModelState;
+class CModelViewDoc;
+class CModelViewGUI;
+
+// The view control of a model document ("ORVVIEW.ModelCtrl.1"): the shell
+// drives it through its automation members and hears from it only through
+// its events. It attaches to its document when enabled, turns mouse and key
+// input and command names into the GUI's tools, and polls the engine's flag
+// bytes after each input and on its 100 ms timer to fire the events.
+class CModelCtrl : public COleOpenGL {
+  Q_OBJECT
+  Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
+  Q_PROPERTY(QString docName READ docName WRITE SetDocName)
+  Q_PROPERTY(QString mode READ mode WRITE SetMode)
+  Q_PROPERTY(bool Enable READ Enable WRITE SetEnable)
+  Q_PROPERTY(bool Shade READ Shade WRITE SetShade)
+  Q_PROPERTY(int ViewMode READ ViewMode WRITE SetViewMode)
+  Q_PROPERTY(bool undo READ undo WRITE SetReadOnly)
+  Q_PROPERTY(bool redo READ redo WRITE SetReadOnly)
+  Q_PROPERTY(QString ValueX0 READ ValueX0 WRITE SetValueX0)
+  Q_PROPERTY(QString ValueY0 READ ValueY0 WRITE SetValueY0)
+  Q_PROPERTY(QString ValueX1 READ ValueX1 WRITE SetValueX1)
+  Q_PROPERTY(QString ValueY1 READ ValueY1 WRITE SetValueY1)
+  Q_PROPERTY(QString ValueZ0 READ ValueZ0 WRITE SetValueZ0)
+  Q_PROPERTY(QString ValueZ1 READ ValueZ1 WRITE SetValueZ1)
+  Q_PROPERTY(QString Info READ Info WRITE SetReadOnlyText)
+  Q_PROPERTY(bool GridX READ GridX WRITE SetGridX)
+  Q_PROPERTY(bool GridY READ GridY WRITE SetGridY)
+  Q_PROPERTY(bool GridFree READ GridFree WRITE SetGridFree)
+  Q_PROPERTY(bool GridWall READ GridWall WRITE SetGridWall)
+  Q_PROPERTY(bool GridPole READ GridPole WRITE SetGridPole)
+  Q_PROPERTY(bool Measure READ Measure WRITE SetReadOnly)
+  Q_PROPERTY(bool Angle READ Angle WRITE SetReadOnly)
+  Q_PROPERTY(QString ValueMsr READ ValueMsr WRITE SetValueMsr)
+  Q_PROPERTY(QString ValueAgl READ ValueAgl WRITE SetValueAgl)
+  Q_PROPERTY(QString Value READ Value WRITE SetValue)
+  Q_PROPERTY(bool Texture READ Texture WRITE SetTexture)
+  Q_PROPERTY(bool Trans READ Trans WRITE SetTrans)
+  Q_PROPERTY(bool cmdMode READ cmdMode WRITE SetReadOnly)
+  Q_PROPERTY(bool WalkMode READ WalkMode WRITE SetReadOnly)
+  Q_PROPERTY(bool IWP READ IWP WRITE SetReadOnly)
+  Q_PROPERTY(bool DspIWP READ DspIWP WRITE SetDspIWP)
+  Q_PROPERTY(bool FlrTrn READ FlrTrn WRITE SetFlrTrn)
+
+ public:
+  static constexpr char kProgId[] = "ORVVIEW.ModelCtrl.1";
+  static constexpr unsigned kTimerId = 1;
+  static constexpr unsigned kTimerPeriodMs = 100;
+  // Command ids of the popup menu.
+  enum PopupCommand : unsigned {
+    kPopupPaste = 0xFFF0,
+    kPopupCopy,
+    kPopupDelete,
+    kPopupSelectInTree,
+    kPopupSelectMaterial,
+    kPopupUnselect,
+    kPopupHideOthers,
+    kPopupFitView,
+    kPopupShowAll,
+    kPopupSettings,
+  };
+
+  // The members with their dispatch identifiers.
+  static const orv::DispatchTable& Dispatch();
+
+  explicit CModelCtrl(QWidget* parent = nullptr);
+  ~CModelCtrl() override;
+
+  // Properties.
+  int ViewID() const { return m_viewId; }
+  void SetViewID(int id) { m_viewId = id; }
+  QString docName() const { return QString::fromStdString(m_docName); }
+  void SetDocName(const QString& name) { m_docName = name.toStdString(); }
+  QString mode() const { return QString::fromStdString(m_mode); }
+  void SetMode(const QString& mode);
+  bool Enable() const { return m_enabled; }
+  void SetEnable(bool enable);
+  bool Shade() const { return m_shade != 0; }
+  void SetShade(bool shade);
+  int ViewMode() const;
+  void SetViewMode(int mode);
+  bool undo() const;
+  bool redo() const;
+  QString ValueX0() const;
+  void SetValueX0(const QString& text);
+  QString ValueY0() const;
+  void SetValueY0(const QString& text);
+  QString ValueX1() const;
+  void SetValueX1(const QString& text);
+  QString ValueY1() const;
+  void SetValueY1(const QString& text);
+  QString ValueZ0() const;
+  void SetValueZ0(const QString& text);
+  QString ValueZ1() const;
+  void SetValueZ1(const QString& text);
+  QString Info() const;
+  bool GridX() const;
+  void SetGridX(bool on);
+  bool GridY() const;
+  void SetGridY(bool on);
+  bool GridFree() const;
+  void SetGridFree(bool on);
+  bool GridWall() const;
+  void SetGridWall(bool on);
+  bool GridPole() const;
+  void SetGridPole(bool on);
+  bool Measure() const;
+  bool Angle() const;
+  QString ValueMsr();
+  void SetValueMsr(const QString& text);
+  QString ValueAgl() const;
+  void SetValueAgl(const QString& text);
+  QString Value() const;
+  void SetValue(const QString& text);
+  bool Texture() const { return m_texture != 0; }
+  void SetTexture(bool on);
+  bool Trans() const { return m_transparency != 0; }
+  void SetTrans(bool on);
+  bool cmdMode();
+  bool WalkMode() const;
+  bool IWP() const;
+  bool DspIWP() const;
+  void SetDspIWP(bool on);
+  bool FlrTrn() const;
+  void SetFlrTrn(bool on);
+  // The one setter of every read-only property: the value is ignored.
+  void SetReadOnly(bool) {}
+  void SetReadOnlyText(const QString&) {}
+
+  // Methods.
+  Q_INVOKABLE int DeleteDocument(const QString& documentName);
+  Q_INVOKABLE void Activate();
+  Q_INVOKABLE QString NewDoc(const QString& docType, const QString& docName);
+  Q_INVOKABLE QString Command(const QString& command);
+  Q_INVOKABLE void UpdateValue();
+  Q_INVOKABLE void EnterValue();
+  Q_INVOKABLE QString SaveDoc(bool saveAs);
+  Q_INVOKABLE bool CloseDoc(const QString& docName);
+  Q_INVOKABLE bool OpenDoc();
+  Q_INVOKABLE QString GetFB();
+  Q_INVOKABLE double doubleValue(const QString& mode, int id) const;
+  Q_INVOKABLE int longValue(const QString& mode, int id) const;
+  Q_INVOKABLE void AboutBox();
+
+  CModelViewDoc* GetDocument() const { return m_doc; }
+  orv::WindowTimers& Timers() { return m_timers; }
+  // The timer's handler: polls the engine's flags of the document.
+  void OnTimer(unsigned id);
+  // Runs a command of the popup menu on the selected element.
+  void OnPopupCommand(unsigned id);
+
+  void FireUpdate() override { emit Update(); }
+  void FireUpdateInfo() override { emit UpdateInfo(); }
+  void FireUpdateName(const std::string& name) override { emit UpdateName(QString::fromStdString(name)); }
+  void ForgetDocument(CViewDoc* doc) override;
+
+  // The window's messages.
+  void OnPaint() override;
+  void OnLButtonDown(unsigned flags, int x, int y) override;
+  void OnLButtonUp(unsigned flags, int x, int y) override;
+  void OnMouseMove(unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(unsigned flags, int x, int y) override;
+  void OnRButtonDown(unsigned flags, int x, int y) override;
+  void OnRButtonUp(unsigned flags, int x, int y) override;
+  void OnKeyDown(unsigned key, int repeat, unsigned flags) override;
+
+ signals:
+  void LButtonDown();
+  void ExitCommand();
+  void Update();
+  void UpdateValue(bool Enter);
+  void UpdateEnter(bool Enter);
+  void UpdateMsrValue(bool Enter);
+  void UpdateMenu();
+  void EditParts(int id);
+  void OpenLight();
+  void UpdateRatio(float ratio);
+  void UpdateSelect(const QString& type, const QString& part);
+  void UpdateActive(const QString& type, const QString& part, bool menu);
+  void UpdateInfo();
+  void UpdateVisible(bool vis);
+  // The event "Activate": a click into a view that did not have the focus.
+  void Activated();
+  void UpdateName(const QString& name);
+
+ private:
+  CModelState* State() const;
+  CModelViewGUI* GUI() const;
+  // Sets the input code and hands the input to the GUI.
+  void SendInput(int code, unsigned flags, int x, int y);
+  // After input: the value, measure, menu and info events the engine asks for.
+  void PollValues(bool withInfo = true);
+  void PollInfo();
+  void FireActive(bool menu);
+  void FireSelect();
+  // The document's part to edit, opened in the parts editor.
+  void FireEditParts(void* attach, void* part);
+  void ShowPopupMenu(int x, int y);
+  // The first selected element when something is selected, else null.
+  CElement* SelectedElement() const;
+  void RedrawThis();
+
+  int m_viewId = 0;
+  std::string m_docName;
+  std::string m_mode;
+  orv::WindowTimers m_timers;
+  bool m_enabled = false;
+  int m_viewMode = 0;
+  CModelViewDoc* m_doc = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "model/app/ModelApp.h"
+
+class CPC;
+
+// How the model view reaches the modelling engine's tools: the tool exports
+// by tool code and the pick selection. Tests put recorders in their place.
+struct ModelToolExports {
+  std::function<int(int tool, void* doc, CPC* pc, int event)> tool;
+  std::function<int(void* doc, CPC* pc)> select;
+};
+
+// The exports the model GUI calls; at first the engine's own.
+ModelToolExports& ModelTools();
+// The engine's export for a tool code; 0 for a code that has none.
+int CallModelTool(int tool, void* doc, CPC* pc, int event);
+
+// Runs an engine call. True when it failed with an error: an exception, or
+// an error the engine caught at its boundary and kept.
+template <typename Call>
+bool EngineCallFailed(Call&& call) {
+  // Forget an error that an earlier call left behind.
+  COrvModelApp::TakeLastError();
+  try {
+    call();
+  } catch (...) {
+    return true;
+  }
+  return !COrvModelApp::TakeLastError().empty();
+}

@@ -1,0 +1,370 @@
+#include "views/model/ModelViewDoc.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <utility>
+
+#include "core/scene/render/RenderContext.h"
+#include "model/app/ModelApp.h"
+#include "model/state/ModelState.h"
+#include "platform/Archive.h"
+#include "platform/CommonDialogs.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+#include "platform/MessagePump.h"
+#include "platform/Path.h"
+#include "platform/ReplaceFile.h"
+#include "views/control/OleOpenGL.h"
+#include "views/model/ModelEngine.h"
+#include "views/model/ModelViewGUI.h"
+#include "views/module/DocHeader.h"
+#include "views/module/DocList.h"
+#include "views/module/Messages.h"
+#include "views/module/OrvViewApp.h"
+
+namespace {
+
+// Message kinds of ShowMsg used here.
+constexpr unsigned kMsgSaveChanges = 2;
+constexpr unsigned kMsgInUse = 4;
+constexpr unsigned kMsgWarning = 6;
+constexpr unsigned kMsgReadError = 7;
+constexpr unsigned kMsgWriteError = 8;
+constexpr unsigned kMsgUnreadable = 10;
+constexpr unsigned kMsgSaveAsNow = 12;
+
+constexpr char kOpenType[] = "Open";
+// The document kind and the newest format version of model files.
+constexpr uint8_t kModelFileKind = 2;
+constexpr uint8_t kModelFileVersion = 5;
+
+constexpr char kSaveFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||";
+constexpr char kModelFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
+constexpr char kModelExtension[] = "kvm";
+// The extension of each filter of kSaveFilter, by filter index.
+constexpr const char* kFilterExtensions[] = {"kvm", "jpg", "bmp"};
+
+// At most one error prompt this often from drawing and pointer input.
+constexpr std::time_t kErrorPromptSeconds = 10;
+// A progress step this small or smaller ends the progress display.
+constexpr float kProgressEndStep = 0.001f;
+
+// Saving the file failed after the writer had started; its message is shown.
+struct WriteFailed {};
+
+CModelViewDoc::TreeFactory& TreeFactorySlot() {
+  static CModelViewDoc::TreeFactory factory;
+  return factory;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The extension of a path's file name without the dot; "" when it has none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return extension.empty() ? extension : extension.substr(1);
+}
+
+// The path without the extension of its file name.
+std::string WithoutExtension(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return path.substr(0, path.size() - extension.size());
+}
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+}  // namespace
+
+CModelViewDoc::TreeFactory CModelViewDoc::SetTreeFactory(TreeFactory factory) {
+  return std::exchange(TreeFactorySlot(), std::move(factory));
+}
+
+CModelViewDoc::CModelViewDoc(std::string name) : CViewDoc(kModel, std::move(name), kNoId) {
+  m_gui = std::make_unique<CModelViewGUI>(this);
+  if (const TreeFactory factory = TreeFactorySlot()) m_tree = factory(*this);
+}
+
+CModelViewDoc::~CModelViewDoc() = default;
+
+CModelViewGUI* CModelViewDoc::GetGUI() const { return static_cast<CModelViewGUI*>(m_gui.get()); }
+
+CModelState* CModelViewDoc::GetState() const { return COrvModelApp::GetState(m_engine); }
+
+std::string CModelViewDoc::NewDoc(const std::string& type, const std::string& name) {
+  if (FindDocument(name, kModel, kNoId) != nullptr) {
+    ShowMsg(kMsgInUse, name);
+    return {};
+  }
+  auto* doc = new CModelViewDoc(name);
+  if (type != kOpenType) {
+    doc->m_untitled = 1;
+    doc->m_engine = COrvModelApp::New(1, theApp.m_installDirectory, theApp.m_folders.underlayImage);
+    // A cancelled wizard leaves the document in the list until the module
+    // ends, so the name stays taken.
+    const CModelState* state = doc->GetState();
+    if (state == nullptr || state->m_pDoc == nullptr) return {};
+  } else {
+    doc->m_engine = COrvModelApp::New(0, theApp.m_installDirectory, theApp.m_folders.underlayImage);
+    doc->m_untitled = 0;
+    doc->m_loading = 1;
+  }
+  return name;
+}
+
+int CModelViewDoc::OpenDoc() {
+  const orv::BusyGuard busy(m_busy);
+  if (CheckDocHeader(m_name, kDocHeaderAny, kModelFileKind, kModelFileVersion) != kDocHeaderOk) {
+    ShowMsg(kMsgUnreadable, m_name);
+    return 0;
+  }
+  CFile file;
+  if (!file.Open(orv::FindFileNoCase(orv::NativePath(m_name)).string(), CFile::modeRead | CFile::typeBinary)) {
+    return 0;
+  }
+  int result = 0;
+  {
+    CArchive ar(&file, CArchive::load);
+    result = Serialize(ar);
+    ar.Abort();
+  }
+  file.Abort();
+  COrvModelApp::UpdateView(m_engine, 1, &m_rcs);
+  if (m_tree) m_tree->Build();
+  COrvModelApp::InitIWP(m_engine, m_rcs.empty() ? nullptr : m_rcs.front(), 1, 0);
+  m_loading = 0;
+  for (CRC* rc : m_rcs) {
+    int width = -1;
+    int height = -1;
+    rc->camera.SetSize(&width, &height);
+    rc->MakeCurrent(1);
+    rc->SetProjection();
+    rc->LookAt();
+    DrawView(rc, 0);
+  }
+  return result;
+}
+
+int CModelViewDoc::Serialize(CArchive& ar) {
+  CViewDoc::Serialize(ar);
+  const bool failed = EngineCallFailed([&] { COrvModelApp::Serialize(m_engine, ar); });
+  if (failed) {
+    ShowMsg(ar.IsLoading() ? kMsgReadError : kMsgWriteError, m_name);
+    return 0;
+  }
+  return 1;
+}
+
+int CModelViewDoc::SaveModified(const std::string& name, int /*id*/) {
+  const CModelState* state = GetState();
+  // Nothing may destroy the document under its own load or picture output;
+  // an engine that left its progress shown after an error does not block.
+  const bool engineBusy = state != nullptr && state->m_progressShown && !m_errorSeen;
+  if (IsBusy() || engineBusy) {
+    ShowMsgID(kMsgWarning, IDS_CLOSE_WHILE_SAVING);
+    return 0;
+  }
+  if (state == nullptr || !state->m_modified) return 1;
+  switch (ShowMsg(kMsgSaveChanges, name)) {
+    case orv::IDCANCEL:
+      return 0;
+    case orv::IDNO:
+      return 1;
+    default:
+      break;
+  }
+  std::string path = name;
+  SaveDoc(0, 0, path);
+  return path.empty() ? 0 : 1;
+}
+
+int CModelViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
+  CModelState* state = GetState();
+  if (!saveAs && !m_untitled && onlyIfModified && state != nullptr && !state->m_modified) return 1;
+  if (saveAs || m_untitled) {
+    orv::FileDialogRequest request;
+    request.open = false;
+    request.fileName = WithoutExtension(path);
+    request.filter = kSaveFilter;
+    request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
+    request.defaultExt = kModelExtension;
+    if (m_untitled) request.initialDir = orv::NativePath(theApp.m_folders.document).string();
+    const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+    if (!chosen.ok) {
+      path.clear();
+      return 0;
+    }
+    path = chosen.path;
+    if (ExtensionOf(path).empty()) {
+      const int filter = chosen.filterIndex;
+      if (filter < 1 || filter > static_cast<int>(std::size(kFilterExtensions))) {
+        path.clear();
+        return 0;
+      }
+      path += std::string(".") + kFilterExtensions[filter - 1];
+    }
+    theApp.m_folders.document = FolderOf(path);
+    const std::string extension = Lower(ExtensionOf(path));
+    if (extension == "bmp" || extension == "jpg") {
+      // A picture of the first view instead of the document.
+      COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+      if (state != nullptr) state->m_statusText = LoadModuleString(IDS_IMAGE_SAVING);
+      if (view != nullptr) {
+        view->FireUpdateInfo();
+        RenderToFile(path, view, view->GetRC());
+      }
+      path.clear();
+      if (state != nullptr) state->m_statusText = LoadModuleString(IDS_IMAGE_SAVED);
+      if (view != nullptr) view->FireUpdateInfo();
+      return 1;
+    }
+    if (extension != kModelExtension) {
+      path.clear();
+      return 0;
+    }
+  }
+  if (!WriteFile(path)) {
+    // The document stays as it was: modified, with its old name.
+    path.clear();
+    return 0;
+  }
+  m_untitled = 0;
+  if (state != nullptr) state->m_modified = 0;
+  m_name = path;
+  return 1;
+}
+
+int CModelViewDoc::WriteFile(const std::string& path) {
+  bool saved = false;
+  try {
+    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
+      COrvModelApp::UpdateView(m_engine, 0, &m_rcs);
+      if (!Serialize(ar)) throw WriteFailed{};
+    });
+  } catch (const WriteFailed&) {
+    return 0;
+  } catch (...) {
+    saved = false;
+  }
+  if (!saved) {
+    // Not created, or not renamed over the target, or the archive failed
+    // when it closed: the writer's own message was not shown.
+    ShowMsg(kMsgWriteError, path);
+    return 0;
+  }
+  return 1;
+}
+
+int CModelViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
+  EngineCallFailed([&] { COrvModelApp::Delete(m_engine); });
+  m_engine = nullptr;
+  return 1;
+}
+
+void CModelViewDoc::EndTool() {
+  CModelViewGUI* gui = GetGUI();
+  if (gui->m_tool != 0) {
+    gui->m_input = kInputEnd;
+    EngineCallFailed([&] { gui->Execute(); });
+  }
+  gui->m_tool = 0;
+}
+
+void CModelViewDoc::RecoverFromError(int throttle) {
+  const std::time_t now = std::time(nullptr);
+  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return;
+  m_lastErrorPrompt = now;
+  m_errorSeen = 1;
+  EndTool();
+  if (ShowMsg(kMsgSaveAsNow, LoadModuleString(IDS_MODEL_DATA_ERROR)) != orv::IDYES) return;
+  orv::FileDialogRequest request;
+  request.open = false;
+  request.fileName = m_name;
+  request.filter = kModelFilter;
+  request.defaultExt = kModelExtension;
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  if (!chosen.ok) return;
+  std::string path = chosen.path;
+  if (ExtensionOf(path).empty()) path += std::string(".") + kModelExtension;
+  // A copy under the new name: the document keeps its name and its state.
+  const std::string name = std::exchange(m_name, path);
+  WriteFile(path);
+  m_name = name;
+}
+
+void CModelViewDoc::DrawView(CRC* rc, int protect) {
+  if (rc == nullptr) return;
+  rc->BeginDraw();
+  if (!m_loading) {
+    if (protect) {
+      if (EngineCallFailed([&] { COrvModelApp::Draw(m_engine, rc); })) RecoverFromError(1);
+    } else {
+      COrvModelApp::Draw(m_engine, rc);
+    }
+    if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
+  }
+  rc->EndDraw();
+}
+
+int CModelViewDoc::SetCamera(const CCamera& camera) {
+  CRC* rc = m_gui->m_pRC;
+  if (rc == nullptr) return 0;
+  rc->camera.Copy(camera);
+  SetupFrame(rc);
+  DrawView(rc, 0);
+  return 1;
+}
+
+int CModelViewDoc::PumpProgress(int start, float step) {
+  if (CModelState* state = GetState()) {
+    if (start) {
+      state->m_visible = 1;
+      state->m_progressShown = 1;
+      state->m_progress = 0.0f;
+    } else if (step > kProgressEndStep) {
+      state->m_progress += step;
+    } else {
+      state->m_progressShown = 0;
+      state->m_visible = 1;
+      state->m_progress = 0.0f;
+    }
+    state->m_ratio = 1;
+  }
+  orv::PumpMessages();
+  return 0;
+}
+
+int CModelViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
+  rc->BeginDraw();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (rc->camera.m_perspective) {
+    glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  } else {
+    glOrtho(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  COrvModelApp::Draw(m_engine, rc);
+  return 1;
+}
+
+void CModelViewDoc::Activate(COleOpenGL* view) {
+  SetActiveView(view);
+  m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
+  COrvModelApp::Activate(m_engine);
+  SetActive();
+}
+
+void SetupFrame(CRC* rc) {
+  rc->BeginDraw();
+  rc->SetViewport(rc->camera.m_width, rc->camera.m_height);
+  rc->LookAt();
+  rc->SetBackColor(rc->backColor);
+  rc->EndDraw();
+}
