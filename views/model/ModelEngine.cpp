@@ -2,57 +2,61 @@
 
 #include "views/model/ModelTools.h"
 
-
-namespace {
-
-int ToolExport(int tool, void* doc, CPC* pc, int event) {
+ToolExport ModelToolExport(int tool) {
   switch (tool) {
     case kToolWall:
     case kToolWallPoly:
     case kToolWallMove:
-      return COrvModelApp::Wall(doc, pc, event);
+      return &COrvModelApp::Wall;
     case kToolWallRect:
-      return COrvModelApp::WallRect(doc, pc, event);
+      return &COrvModelApp::WallRect;
     case kToolColumn:
     case kToolColumnMove:
-      return COrvModelApp::Column(doc, pc, event);
+      return &COrvModelApp::Column;
     case kToolBeamHorizontal:
     case kToolBeamVertical:
     case kToolBeamMove:
-      return COrvModelApp::Beam(doc, pc, event);
+      return &COrvModelApp::Beam;
     case kToolAxisAddX:
-      return COrvModelApp::AxisAddX(doc, pc, event);
+      return &COrvModelApp::AxisAddX;
     case kToolAxisAddY:
-      return COrvModelApp::AxisAddY(doc, pc, event);
+      return &COrvModelApp::AxisAddY;
     case kToolAxisAddFree:
-      return COrvModelApp::AxisAddFree(doc, pc, event);
+      return &COrvModelApp::AxisAddFree;
     case kToolAxisMoveX:
-      return COrvModelApp::AxisMovX(doc, pc, event);
+      return &COrvModelApp::AxisMovX;
     case kToolAxisMoveY:
-      return COrvModelApp::AxisMovY(doc, pc, event);
+      return &COrvModelApp::AxisMovY;
     case kToolAxisMoveFree:
-      return COrvModelApp::AxisMovFree(doc, pc, event);
+      return &COrvModelApp::AxisMovFree;
     case kToolEdgeAdd:
-      return COrvModelApp::SlopeEdgeAdd(doc, pc, event);
+      return &COrvModelApp::SlopeEdgeAdd;
     case kToolEdgeMove:
-      return COrvModelApp::SlopeEdgeMove(doc, pc, event);
+      return &COrvModelApp::SlopeEdgeMove;
     case kToolDrawRect:
-      return COrvModelApp::DrawRect(doc, pc, event);
+      return &COrvModelApp::DrawRect;
     case kToolDrawCircle:
-      return COrvModelApp::DrawCircle(doc, pc, event);
+      return &COrvModelApp::DrawCircle;
     case kToolDrawPoly:
-      return COrvModelApp::DrawPoly(doc, pc, event);
+      return &COrvModelApp::DrawPoly;
     case kToolPartsMove:
-      return COrvModelApp::Parts(doc, pc, event);
+      return &COrvModelApp::Parts;
     default:
-      return 0;
+      return nullptr;
   }
+}
+
+namespace {
+
+int CallExport(int tool, void* doc, CPC* pc, int event) {
+  const ToolExport call = ModelToolExport(tool);
+  return call != nullptr ? call(doc, pc, event) : 0;
 }
 
 }  // namespace
 
 ModelToolExports& ModelTools() {
-  static ModelToolExports exports{ToolExport, COrvModelApp::Select};
+  static ModelToolExports exports{CallExport, COrvModelApp::Select};
   return exports;
 }
 

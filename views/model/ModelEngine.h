@@ -15,8 +15,11 @@ struct ModelToolExports {
 
 // The exports the model GUI calls; at first the engine's own.
 ModelToolExports& ModelTools();
-// The engine's export for a tool code; 0 for a code that has none.
 int CallModelTool(int tool, void* doc, CPC* pc, int event);
+
+using ToolExport = int (*)(void* doc, CPC* pc, int event);
+// The engine's export behind a tool code; null for a code that has none.
+ToolExport ModelToolExport(int tool);
 
 // Runs an engine call. True when it failed with an error: an exception, or
 // an error the engine caught at its boundary and kept.
