@@ -1,0 +1,181 @@
+#include "views/model/ModelViewDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "core/scene/surface/Bmp.h"
+#include "platform/CommonDialogs.h"
+#include "testing/TempFolder.h"
+#include "views/model/tests/ModelViewFixture.h"
+
+namespace {
+
+class ModelViewDocTest : public ModelViewTest {
+ protected:
+  void SetUp() override {
+    ModelViewTest::SetUp();
+    orv::SetFileDialogResponder([this](const orv::FileDialogRequest& request) {
+      requests.push_back(request);
+      return chosen;
+    });
+    theApp.m_state.m_imageWidth = 64;
+    theApp.m_state.m_imageHeight = 48;
+    theApp.m_state.m_antiAlias = 0;
+  }
+  void TearDown() override {
+    orv::SetFileDialogResponder({});
+    theApp.m_state = COrvState();
+    ModelViewTest::TearDown();
+  }
+  // The save dialog answers OK with this path and filter.
+  void Choose(const std::filesystem::path& path, int filter = 1) { chosen = {true, path.string(), filter}; }
+
+  TempFolder folder;
+  orv::FileDialogResult chosen;
+  std::vector<orv::FileDialogRequest> requests;
+};
+
+TEST_F(ModelViewDocTest, ANameInUseIsRefusedAlsoAfterACancelledWizard) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  EXPECT_EQ(CModelViewDoc::NewDoc("New", "plan"), "");
+  EXPECT_EQ(CModelViewDoc::NewDoc("Open", "plan"), "");
+  COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 0; });
+  EXPECT_EQ(CModelViewDoc::NewDoc("New", "cancelled"), "");
+  EXPECT_EQ(CModelViewDoc::NewDoc("New", "cancelled"), "");
+  EXPECT_EQ(messages, (std::vector<std::string>{"plan は既に使用しているので開けません。",
+                                                "plan は既に使用しているので開けません。",
+                                                "cancelled は既に使用しているので開けません。"}));
+}
+
+TEST_F(ModelViewDocTest, SavingAsAPictureWritesThePictureAndLeavesTheDocumentUnsaved) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* view = View("plan");
+  view->GetDocument()->GetState()->m_modified = 1;
+  theApp.m_folders.document = folder.Path().string();
+  Choose(folder.Path() / "view", 3);
+  EXPECT_EQ(view->SaveDoc(false), "");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].open);
+  EXPECT_EQ(requests[0].fileName, "plan");
+  EXPECT_EQ(requests[0].initialDir, folder.Path().string());
+  EXPECT_EQ(requests[0].defaultExt, "kvm");
+  EXPECT_EQ(requests[0].filter, "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||");
+  CBMP picture;
+  EXPECT_EQ(picture.Read((folder.Path() / "view.bmp").string()), 1);
+  EXPECT_EQ(picture.m_width, 64);
+  CModelViewDoc* doc = view->GetDocument();
+  EXPECT_EQ(doc->m_untitled, 1);
+  EXPECT_EQ(doc->GetState()->m_modified, 1);
+  EXPECT_EQ(doc->GetState()->m_statusText, "【画像保存終了】 ");
+}
+
+TEST_F(ModelViewDocTest, AFailedWriteKeepsTheDocumentModifiedWithItsNameAndLeavesNoFile) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* view = View("plan");
+  CModelViewDoc* doc = view->GetDocument();
+  doc->GetState()->m_modified = 1;
+  Choose(folder.Path() / "plan.kvm");
+  // The engine cannot write model files yet: every write fails as a
+  // damaged document would.
+  EXPECT_EQ(view->SaveDoc(true), "");
+  EXPECT_EQ(messages, std::vector<std::string>{"plan は書き込みでｴﾗｰが発生しました。"});
+  EXPECT_EQ(doc->m_name, "plan");
+  EXPECT_EQ(doc->m_untitled, 1);
+  EXPECT_EQ(doc->GetState()->m_modified, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "nothing written, not even a temporary file";
+
+  messages.clear();
+  const auto missing = folder.Path() / "no such folder" / "plan.kvm";
+  Choose(missing);
+  EXPECT_EQ(view->SaveDoc(true), "");
+  EXPECT_EQ(messages, std::vector<std::string>{missing.string() + " は書き込みでｴﾗｰが発生しました。"});
+
+  messages.clear();
+  answer = orv::IDYES;
+  EXPECT_FALSE(view->CloseDoc("plan")) << "the edits are not lost when saving fails";
+}
+
+TEST_F(ModelViewDocTest, ClosingAsksToSaveChanges) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* view = View("plan");
+  EXPECT_TRUE(view->CloseDoc("plan")) << "nothing to save";
+  view->GetDocument()->GetState()->m_modified = 1;
+  answer = orv::IDNO;
+  EXPECT_TRUE(view->CloseDoc("plan"));
+  answer = orv::IDCANCEL;
+  EXPECT_FALSE(view->CloseDoc("plan"));
+  answer = orv::IDYES;
+  chosen = {};  // the save dialog is cancelled
+  EXPECT_FALSE(view->CloseDoc("plan"));
+  EXPECT_EQ(messages.back(), "plan への変更を保存しますか？");
+}
+
+TEST_F(ModelViewDocTest, NoDocumentIsClosedOrDeletedUnderItsOwnPictureOutput) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* view = View("plan");
+  CModelViewDoc* doc = view->GetDocument();
+  doc->m_errorSeen = 1;  // an earlier error does not lift the refusal
+  bool closed = true;
+  int deleted = 1;
+  // Runs inside the message pump of the picture output.
+  QTimer::singleShot(0, [&] {
+    closed = view->CloseDoc("plan");
+    deleted = view->DeleteDocument("plan");
+  });
+  ASSERT_EQ(doc->RenderToFile((folder.Path() / "busy.bmp").string(), view, view->GetRC()), 1);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(messages, std::vector<std::string>{"画像の保存中はｳｨﾝﾄﾞｳを閉じることができません。"});
+  EXPECT_EQ(view->GetDocument(), doc);
+  EXPECT_EQ(view->DeleteDocument("plan"), 1) << "once it is done";
+}
+
+TEST_F(ModelViewDocTest, OpeningNeedsADocumentAndAFileWithAModelHeader) {
+  auto* view = new CModelCtrl;
+  views.push_back(view);
+  view->SetDocName("missing.kvm");
+  EXPECT_FALSE(view->OpenDoc()) << "no document to read";
+
+  const auto path = folder.Path() / "text.kvm";
+  std::ofstream(path) << "not a model document at all";
+  ASSERT_EQ(view->NewDoc("Open", QString::fromStdString(path.string())), QString::fromStdString(path.string()));
+  EXPECT_FALSE(view->OpenDoc());
+  EXPECT_EQ(messages, std::vector<std::string>{path.string() + " は読み込めませんでした。"});
+}
+
+TEST_F(ModelViewDocTest, ProgressSetsTheEnginesBytesThatTheTimerReports) {
+  CModelViewDoc* doc = NewModel("plan");
+  ASSERT_NE(doc, nullptr);
+  CModelState* state = doc->GetState();
+  doc->PumpProgress(1, 0.0f);
+  EXPECT_EQ(state->m_progressShown, 1);
+  EXPECT_EQ(state->m_visible, 1);
+  doc->PumpProgress(0, 0.25f);
+  EXPECT_EQ(state->m_progress, 0.25f);
+  state->m_visible = 0;
+  doc->PumpProgress(0, 0.0f);
+  EXPECT_EQ(state->m_progressShown, 0);
+  EXPECT_EQ(state->m_visible, 1);
+  EXPECT_EQ(state->m_progress, 0.0f);
+  EXPECT_EQ(state->m_ratio, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelViewDocTest, ThePrintPictureTakesTheFirstFreeNumberInTheInstallFolder) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* view = View("plan");
+  theApp.m_installDirectory = folder.Path().string();
+  std::ofstream(folder.Path() / "PRT0.bmp") << "x";
+  std::ofstream(folder.Path() / "PRT1.bmp") << "x";
+  EXPECT_EQ(view->GetFB().toStdString(), (folder.Path() / "PRT2.bmp").string());
+  CBMP picture;
+  EXPECT_EQ(picture.Read((folder.Path() / "PRT2.bmp").string()), 1);
+}
+
+}  // namespace
