@@ -115,6 +115,15 @@ int FilterIndex(const QStringList& filters, const QString& chosen) {
   return 1;
 }
 
+// The extension of a filter of one pattern "*.ext"; "" for any other filter.
+std::string SingleExtension(const FileFilter& filter) {
+  if (filter.patterns.size() != 1) return {};
+  const std::string& pattern = filter.patterns.front();
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+  const std::string extension = pattern.substr(2);
+  return extension.find_first_of("*?.") == std::string::npos ? extension : std::string();
+}
+
 FileDialogResult ShowFileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(QApplication::activeModalWidget());
   Prepare(dialog, request.title);
@@ -126,7 +135,8 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(request.open ? "開く(&O)" : "保存(&S)"));
   QStringList filters;
-  for (const FileFilter& filter : ParseFileFilter(request.filter)) {
+  const std::vector<FileFilter> parsed = ParseFileFilter(request.filter);
+  for (const FileFilter& filter : parsed) {
     QStringList patterns;
     for (const std::string& pattern : filter.patterns) {
       patterns << Q(pattern);
@@ -141,7 +151,17 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request) {
     dialog.setDirectory(Q(request.initialDir));
   }
   if (!request.defaultExt.empty()) {
-    dialog.setDefaultSuffix(Q(request.defaultExt));
+    // A name typed without extension takes that of the filter shown, as the
+    // system's dialog gives it, when the filter names one.
+    const auto suffixFor = [&parsed, &filters, &request](const QString& shown) {
+      const int index = FilterIndex(filters, shown) - 1;
+      const std::string extension =
+          index >= 0 && index < static_cast<int>(parsed.size()) ? SingleExtension(parsed[index]) : "";
+      return Q(extension.empty() ? request.defaultExt : extension);
+    };
+    dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&dialog, suffixFor](const QString& shown) { dialog.setDefaultSuffix(suffixFor(shown)); });
   }
   if (!request.fileName.empty()) {
     dialog.selectFile(Q(request.fileName));

@@ -126,6 +126,28 @@ TEST_F(BackendsTest, FileDialogsTakeTheFiltersAndAskBeforeOverwriting) {
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(BackendsTest, ANameWithoutExtensionTakesTheExtensionOfTheFilterChosen) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv_backends_suffix";
+  std::filesystem::create_directories(folder);
+  int filter = 3;
+  SetModalHook([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    files.selectNameFilter(files.nameFilters()[filter - 1]);
+    emit files.filterSelected(files.nameFilters()[filter - 1]);
+    files.selectFile("view");
+    static_cast<QDialog&>(files).accept();
+  });
+  FileDialogRequest request;
+  request.open = false;
+  request.filter = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp|すべて (*.*)|*.*||";
+  request.initialDir = folder.string();
+  request.defaultExt = "kvm";
+  EXPECT_EQ(RunFileDialog(request).path, (folder / "view.bmp").string());
+  filter = 4;
+  EXPECT_EQ(RunFileDialog(request).path, (folder / "view.kvm").string()) << "a filter of any file keeps the default";
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(BackendsTest, TheFolderDialogAnswersTheFolderWithoutTrailingSeparator) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   SetModalHook([&](QDialog& dialog) {
