@@ -261,6 +261,8 @@ void COleOpenGL::OnCreate(orv::GlWindow& window) {
 
 void COleOpenGL::OnDestroy() {
   if (m_pRC) {
+    if (m_pRC->MakeCurrent(1)) m_pRC->textureCache.Clear();
+    m_pRC->textureCache.Forget();
     m_pRC->MakeCurrent(0);
     m_pRC->hglrc.reset();
     m_pRC->hdc = nullptr;

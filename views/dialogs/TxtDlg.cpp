@@ -150,6 +150,8 @@ int CTxtDlg::GetData(CTexture& texture) {
     texture.SetPicture(m_picture ? std::make_unique<CBMP>(*m_picture) : nullptr);
     m_picture = texture.GetPicture();
   }
+  // The correction may have changed the picture in place.
+  texture.Changed();
   return 1;
 }
 

@@ -109,6 +109,8 @@ CRC::CRC(int width, int height) : dc(std::make_unique<orv::OffscreenFormatSource
 
 CRC::~CRC() {
   m_accumulation.reset();
+  if (hglrc && hglrc->MakeCurrent()) textureCache.Clear();
+  textureCache.Forget();
   hglrc.reset();
 }
 
@@ -145,6 +147,8 @@ int CRC::CreateContext(int flags) {
       continue;
     }
     m_accumulation.reset();
+    // Names of a former context mean nothing in the new one.
+    textureCache.Forget();
     hglrc = hdc->CreateContext();
     return hglrc ? index : kContextFailed;
   }
@@ -237,6 +241,7 @@ int CRC::BeginDraw() {
     return kContextFailed;
   }
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
+  textureCache.BeginFrame();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;

@@ -7,6 +7,7 @@
 #include "core/geometry/Color.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
+#include "core/scene/render/TextureCache.h"
 #include "platform/GlContext.h"
 #include "platform/GlFormatSource.h"
 #include "platform/PixelFormat.h"
@@ -81,7 +82,8 @@ class CRC {
   // into the camera.
   void LookAt();
   // Starts a frame: clears, then applies the three lights and answers the
-  // last one's result; -1 when the context cannot be made current.
+  // last one's result; -1 when the context cannot be made current. Kept
+  // textures the last frame did not use are deleted.
   int BeginDraw();
   // Finishes a frame and shows it: 1 after a successful swap.
   int EndDraw();
@@ -160,6 +162,8 @@ class CRC {
   uint8_t displayState = 0;
   CElement* currentElement = nullptr;
   const CStretchMap* stretchMap = nullptr;
+  // The GL textures the context keeps from frame to frame.
+  CTextureCache textureCache;
   // Set by the model engine's selection drawing: the picked part of the
   // selected element (a section's handle corner), drawn in the highlight.
   const void* selectedPart = nullptr;

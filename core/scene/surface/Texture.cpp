@@ -35,10 +35,15 @@ constexpr uint8_t kRecordClose = 7;
 // A texture with a pending gamma equals nothing.
 constexpr double kGammaTolerance = 0.001;
 
+// Serial numbers of texture objects, never reused.
+uint64_t NextSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
 
 }  // namespace
 
-CTexture::CTexture() {
+CTexture::CTexture() : m_serial(NextSerial()) {
   m_category = kCategoryAtt;
   m_type = kTypeTxt;
   m_alive = kElementAlive;
@@ -72,7 +77,8 @@ CTexture::CTexture(const CTexture& other)
       m_repeatOn(other.m_repeatOn),
       m_filterOn(other.m_filterOn),
       m_alphaOn(other.m_alphaOn),
-      m_lastOn(other.m_lastOn) {
+      m_lastOn(other.m_lastOn),
+      m_serial(NextSerial()) {
   if (other.m_preview) m_preview = std::make_unique<CBMP>(*other.m_preview);
   if (other.m_picture) m_picture = std::make_unique<CBMP>(*other.m_picture);
 }
@@ -83,6 +89,7 @@ void CTexture::Reset() {
   DeleteGL();
   m_preview.reset();
   m_picture.reset();
+  Changed();
   m_firstOn = 1;
   m_sizeOn = 1;
   m_reflectionOn = 0;
@@ -102,23 +109,34 @@ void CTexture::Reset() {
   m_lastOn = 0;
 }
 
+TextureGlParameters CTexture::GetGlParameters(int smooth) const {
+  TextureGlParameters parameters;
+  // Clamping is only wanted where the see-through parts must not repeat.
+  parameters.wrap = m_alphaOn && !m_repeatOn ? GL_CLAMP : GL_REPEAT;
+  parameters.magFilter = m_filterOn ? GL_LINEAR : GL_NEAREST;
+  parameters.minFilter = smooth ? GL_LINEAR : GL_NEAREST;
+  return parameters;
+}
+
 // The picture is uploaded at its own size, which is the pixel size of every
 // sound texture; only a 32-bit picture holds the RGBA rows OpenGL reads.
-int CTexture::CreateGL(int smooth) {
-  if (!IsAlive()) return 0;
-  glGenTextures(1, &m_glName);
-  glBindTexture(GL_TEXTURE_2D, m_glName);
-  // Clamping is only wanted where the see-through parts must not repeat.
-  const GLint wrap = m_alphaOn && !m_repeatOn ? GL_CLAMP : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_filterOn ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+void CTexture::Upload(unsigned int name, const TextureGlParameters& parameters) const {
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, parameters.wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, parameters.wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, parameters.magFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, parameters.minFilter);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (m_picture && m_picture->HasPixels() && m_picture->GetBitCount() == CBMP::kBitCount32) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_picture->m_width, m_picture->m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  m_picture->m_pBits.data());
   }
+}
+
+int CTexture::CreateGL(int smooth) {
+  if (!IsAlive()) return 0;
+  glGenTextures(1, &m_glName);
+  Upload(m_glName, GetGlParameters(smooth));
   return 1;
 }
 
@@ -310,6 +328,7 @@ std::unique_ptr<CBMP> CTexture::ReadTexturePicture(CArchive& ar) {
 void CTexture::SetPictureWithColor(std::unique_ptr<CBMP> picture) {
   m_picture = std::move(picture);
   if (m_picture) m_picture->To32Bit(m_color);
+  Changed();
 }
 
 CTextureAry::~CTextureAry() = default;
@@ -371,7 +390,22 @@ void CTextureAry::DeleteAll() { AryDeleteAll(m_textures); }
 
 std::vector<std::unique_ptr<CTexture>> CTextureAry::TakeAll() { return AryTakeAll(m_textures); }
 
-void CTextureAry::CreateGL(CRC* rc) { CreateGL(rc ? rc->camera.m_perspective : 0); }
+void CTextureAry::CreateGL(CRC* rc) {
+  if (rc == nullptr) {
+    CreateGL(0);
+    return;
+  }
+  if (m_textures.empty()) return;
+  const int smooth = rc->camera.m_perspective;
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, smooth ? GL_NICEST : GL_FASTEST);
+  // What an upload sets besides the texture's own state.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  for (const auto& texture : m_textures) {
+    if (texture && texture->IsAlive()) texture->SetGLName(rc->textureCache.Acquire(*texture, smooth));
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glFlush();
+}
 
 void CTextureAry::CreateGL(int smooth) {
   if (m_textures.empty()) return;
@@ -383,11 +417,16 @@ void CTextureAry::CreateGL(int smooth) {
   glFlush();
 }
 
-void CTextureAry::DeleteGL(CRC*) {
+void CTextureAry::DeleteGL(CRC* rc) {
   if (m_textures.empty()) return;
   glBindTexture(GL_TEXTURE_2D, 0);
   for (const auto& texture : m_textures) {
-    if (texture) texture->DeleteGL();
+    if (!texture) continue;
+    if (rc != nullptr) {
+      texture->SetGLName(0);
+    } else {
+      texture->DeleteGL();
+    }
   }
   glFlush();
 }

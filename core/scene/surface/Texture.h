@@ -15,6 +15,14 @@ class CArchive;
 class CModelDoc;
 class CRC;
 
+// How a GL texture of a texture wraps and filters.
+struct TextureGlParameters {
+  int wrap = 0;
+  int magFilter = 0;
+  int minFilter = 0;
+  bool operator==(const TextureGlParameters&) const = default;
+};
+
 // The clipboard format name that textures travel under.
 inline constexpr char kTextureClipFormat[] = "ORV_TXT";
 
@@ -73,6 +81,16 @@ class CTexture : public CTreeElm {
   // 1 when a GL texture was deleted; 0, without a GL call, for a dead
   // texture or one that has none.
   int DeleteGL();
+  // The wrap and filters of the GL texture; smooth as for CreateGL.
+  TextureGlParameters GetGlParameters(int smooth) const;
+  // Gives the GL texture `name` the parameters and the texture picture.
+  void Upload(unsigned int name, const TextureGlParameters& parameters) const;
+  // Each texture object has its own serial number, a copy a new one.
+  uint64_t GetSerial() const { return m_serial; }
+  // Counts the changes of the picture. Whoever changes the texture picture
+  // in place calls Changed, so that render contexts upload it again.
+  uint64_t GetRevision() const { return m_revision; }
+  void Changed() { ++m_revision; }
 
   // The real tile size; a size below 0.001 gives 1000 and the result 0.
   int GetSize(double& width, double& height) const;
@@ -124,7 +142,10 @@ class CTexture : public CTreeElm {
   void SetPreview(std::unique_ptr<CBMP> preview) { m_preview = std::move(preview); }
   // The RGBA picture that OpenGL receives.
   CBMP* GetPicture() const { return m_picture.get(); }
-  void SetPicture(std::unique_ptr<CBMP> picture) { m_picture = std::move(picture); }
+  void SetPicture(std::unique_ptr<CBMP> picture) {
+    m_picture = std::move(picture);
+    Changed();
+  }
   unsigned int GetGLName() const { return m_glName; }
   // Takes a GL texture made elsewhere (a render context's shared texture).
   void SetGLName(unsigned int name) { m_glName = name; }
@@ -155,6 +176,8 @@ class CTexture : public CTreeElm {
   std::unique_ptr<CBMP> m_preview;  // 24-bit, fitted to the host's preview area
   std::unique_ptr<CBMP> m_picture;  // 32-bit RGBA, m_pixelWidth x m_pixelHeight
   unsigned int m_glName = 0;        // 0 while there is no GL texture
+  uint64_t m_serial;
+  uint64_t m_revision = 0;
   std::vector<uint8_t> m_pixelCopy;  // freed with the GL texture
 };
 
@@ -192,11 +215,16 @@ class CTextureAry {
   // Hands every entry over to the caller, in order, leaving the array empty.
   std::vector<std::unique_ptr<CTexture>> TakeAll();
 
-  // Creates the GL textures of all textures, smooth being the drawing
-  // camera's perspective switch, and unbinds.
+  // Gives every texture its GL texture for a frame of the render context,
+  // smooth being the drawing camera's perspective switch, and unbinds. The
+  // context keeps its uploads between frames and makes a texture's again
+  // only when the texture changed.
   void CreateGL(CRC* rc);
+  // Creates the GL textures of all textures, and unbinds.
   void CreateGL(int smooth);
-  // Unbinds and deletes the GL textures of all textures.
+  // After a frame of the render context: unbinds, and the textures let go of
+  // the context's GL textures, which the context keeps. Without a context
+  // the GL textures are deleted.
   void DeleteGL(CRC* rc);
 
  private:
