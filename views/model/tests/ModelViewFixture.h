@@ -94,9 +94,11 @@ class ModelViewTest : public testing::Test {
   std::vector<std::string> messages;
   int answer = 0;  // the button every message box answers; 0 its default
   std::vector<CModelCtrl*> views;
+  // The window the views are shown in.
+  QWidget m_top;
+  // The engine's own tool exports, for tests that use the real tools.
+  ModelToolExports m_tools;
 
  private:
   TempRegistry m_registry;
-  ModelToolExports m_tools;
-  QWidget m_top;
 };
