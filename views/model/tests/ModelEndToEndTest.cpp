@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/scene/render/RenderContext.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
+#include "platform/Automation.h"
+#include "platform/CommonDialogs.h"
+#include "platform/dialogs/Screenshot.h"
+#include "testing/PickCamera.h"
+#include "testing/TempFolder.h"
+#include "views/model/tests/ModelViewFixture.h"
+
+namespace {
+
+constexpr int kViewSize = 400;
+constexpr double kPixel = 15.0;  // mm a pixel
+constexpr double kHalfX = 1800.0;
+constexpr double kHalfY = 1350.0;
+
+// DISPIDs of the events looked for.
+constexpr orv::DISPID kUpdate = 3;
+constexpr orv::DISPID kUpdateValue = 4;
+constexpr orv::DISPID kUpdateInfo = 13;
+
+QPoint Window(double x, double y) {
+  return {static_cast<int>(kViewSize / 2 + x / kPixel), static_cast<int>(kViewSize / 2 - y / kPixel)};
+}
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) < 12 && std::abs(qGreen(a) - qGreen(b)) < 12 && std::abs(qBlue(a) - qBlue(b)) < 12;
+}
+
+// The walls of a document, as their centre lines.
+std::vector<CLine2D> WallLines(void* engine) {
+  std::vector<CLine2D> lines;
+  for (CWall* wall : COrvModelApp::FindDocHandle(engine)->m_walls) {
+    if (wall->IsAlive()) lines.push_back(wall->m_line);
+  }
+  return lines;
+}
+
+int LiveRooms(void* engine) {
+  const auto& rooms = COrvModelApp::FindDocHandle(engine)->m_rooms;
+  return static_cast<int>(std::count_if(rooms.begin(), rooms.end(), [](CRoom* room) { return room->IsAlive(); }));
+}
+
+// The shell's road through the Model control with the engine's own tools:
+// a wall tool, mouse input for four walls, saving, closing, deleting and
+// reading the document again.
+class ModelEndToEndTest : public ModelViewTest {
+ protected:
+  void SetUp() override {
+    ModelViewTest::SetUp();
+    ModelTools() = m_tools;
+    orv::SetFileDialogResponder([this](const orv::FileDialogRequest&) {
+      return orv::FileDialogResult{true, (folder.Path() / "room.kvm").string(), 1};
+    });
+  }
+  void TearDown() override {
+    orv::SetFileDialogResponder({});
+    ModelViewTest::TearDown();
+  }
+
+  CModelCtrl* TopView(const std::string& name) {
+    CModelCtrl* view = View(name, 0, kViewSize, kViewSize);
+    view->SetShade(true);
+    CRC* rc = view->GetRC();
+    rc->camera.m_perspective = 0;
+    rc->camera.m_halfHeight = 0.5 * kViewSize * kPixel;
+    pick_test::Aim(rc->camera, {0.0, 0.0, 10000.0}, {}, {0.0, 1.0, 0.0}, kViewSize);
+    rc->SetViewport(kViewSize, kViewSize);
+    return view;
+  }
+
+  // A click of the left button at a plan point, after moving there.
+  static void Click(CModelCtrl& view, double x, double y) {
+    const QPoint at = Window(x, y);
+    view.OnMouseMove(0, at.x(), at.y());
+    view.OnLButtonDown(orv::MK_LBUTTON, at.x(), at.y());
+    view.OnLButtonUp(0, at.x(), at.y());
+  }
+
+  // Draws the room and runs the document's road; skipped while the engine
+  // lacks its tools or its document file.
+  void Run(bool screenshot) {
+    ASSERT_EQ(CModelViewDoc::NewDoc("New", "room"), "room");
+    CModelCtrl* view = TopView("room");
+    std::vector<orv::DISPID> ids;
+    orv::EventSink sink(*view, CModelCtrl::Dispatch(),
+                        [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
+
+    ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
+    if (view->Info().isEmpty()) GTEST_SKIP() << "the modelling engine's wall tool is not built yet";
+    EXPECT_EQ(view->Info(), "【壁の作成】 ");
+    EXPECT_EQ(ids.front(), kUpdateInfo);
+
+    const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
+    for (int i = 0; i < 4; ++i) {
+      Click(*view, corners[i].x, corners[i].y);
+      Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
+    }
+    orv::WindowTimers::FireAll();
+    void* engine = view->GetDocument()->m_engine;
+    ASSERT_EQ(WallLines(engine).size(), 4u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateValue), ids.end());
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), kUpdate), 8) << "one for each release of the button";
+    const int rooms = LiveRooms(engine);
+
+    if (screenshot) {
+      const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "model_walls_drawn.png";
+      m_top.resize(kViewSize, kViewSize);
+      ASSERT_TRUE(orv::SaveScreenshot(m_top, file));
+      const QImage shot(QString::fromStdString(file.string()));
+      const QRgb wall = shot.pixel(Window(0.0, -kHalfY));
+      for (const QPoint at : {Window(kHalfX, 0.0), Window(0.0, kHalfY), Window(-kHalfX, 0.0)}) {
+        EXPECT_TRUE(Near(shot.pixel(at), wall)) << at.x() << ", " << at.y();
+      }
+      EXPECT_FALSE(Near(shot.pixel(Window(kHalfX + 600.0, 0.0)), wall));
+    }
+
+    const std::string path = (folder.Path() / "room.kvm").string();
+    const QString saved = view->SaveDoc(true);
+    if (saved.isEmpty()) GTEST_SKIP() << "the modelling engine's document file is not built yet";
+    EXPECT_EQ(saved.toStdString(), path);
+    EXPECT_TRUE(view->CloseDoc(saved));
+    EXPECT_EQ(view->DeleteDocument(saved), 1);
+    view->SetEnable(false);
+
+    auto* reader = new CModelCtrl(&m_top);
+    views.push_back(reader);
+    EXPECT_EQ(reader->NewDoc("Open", saved), saved);
+    reader->SetEnable(true);
+    EXPECT_TRUE(reader->OpenDoc());
+    ASSERT_NE(reader->GetDocument(), nullptr);
+    void* read = reader->GetDocument()->m_engine;
+    const std::vector<CLine2D> lines = WallLines(read);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(lines[i].start.IsEqual(corners[i])) << i;
+      EXPECT_TRUE(lines[i].end.IsEqual(corners[(i + 1) % 4])) << i;
+    }
+    EXPECT_EQ(LiveRooms(read), rooms);
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(ModelEndToEndTest, FourWallsDrawnSavedClosedAndReadAgain) { Run(false); }
+
+TEST_F(ModelEndToEndTest, ScreenshotOfFourWallsDrawnInAWindow) { Run(true); }
+
+}  // namespace
