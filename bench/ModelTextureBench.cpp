@@ -14,6 +14,7 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/SidePlt.h"
+#include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 #include "platform/MessageBox.h"
 
@@ -135,6 +136,9 @@ void BM_ModelFrame(benchmark::State& state) {
     rc.EndDraw();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  int rooms = 0;
+  for (CRoom* room : COrvModelApp::FindDocHandle(scene->doc)->m_rooms) rooms += room->IsAlive() ? 1 : 0;
+  state.counters["rooms"] = rooms;
 }
 BENCHMARK(BM_ModelFrame)->ArgName("textures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
