@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/scene/surface/Bmp.h"
+#include "model/doc/ModelDoc.h"
 #include "platform/CommonDialogs.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
@@ -77,15 +78,25 @@ TEST_F(ModelViewDocTest, AFailedWriteKeepsTheDocumentModifiedWithItsNameAndLeave
   CModelCtrl* view = View("plan");
   CModelViewDoc* doc = view->GetDocument();
   doc->GetState()->m_modified = 1;
-  Choose(folder.Path() / "plan.kvm");
-  // The engine cannot write model files yet: every write fails as a
-  // damaged document would.
+  const auto path = folder.Path() / "plan.kvm";
+  Choose(path);
+  // The engine refuses to write a document while it converts it.
+  CModelDoc* model = COrvModelApp::FindDocHandle(doc->m_engine);
+  model->m_busy = CModelDoc::kBusyConverting;
   EXPECT_EQ(view->SaveDoc(true), "");
   EXPECT_EQ(messages, std::vector<std::string>{"plan は書き込みでｴﾗｰが発生しました。"});
   EXPECT_EQ(doc->m_name, "plan");
   EXPECT_EQ(doc->m_untitled, 1);
   EXPECT_EQ(doc->GetState()->m_modified, 1);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "nothing written, not even a temporary file";
+
+  model->m_busy = 0;
+  EXPECT_EQ(view->SaveDoc(true).toStdString(), path.string());
+  EXPECT_EQ(doc->m_name, path.string());
+  EXPECT_EQ(doc->m_untitled, 0);
+  EXPECT_EQ(doc->GetState()->m_modified, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no temporary file left";
+  doc->GetState()->m_modified = 1;
 
   messages.clear();
   const auto missing = folder.Path() / "no such folder" / "plan.kvm";
@@ -95,7 +106,9 @@ TEST_F(ModelViewDocTest, AFailedWriteKeepsTheDocumentModifiedWithItsNameAndLeave
 
   messages.clear();
   answer = orv::IDYES;
-  EXPECT_FALSE(view->CloseDoc("plan")) << "the edits are not lost when saving fails";
+  model->m_busy = CModelDoc::kBusyConverting;
+  EXPECT_FALSE(view->CloseDoc(QString::fromStdString(path.string()))) << "the edits are not lost when saving fails";
+  model->m_busy = 0;
 }
 
 TEST_F(ModelViewDocTest, ClosingAsksToSaveChanges) {
@@ -162,10 +175,6 @@ TEST_F(ModelViewDocTest, ProgressSetsTheEnginesBytesThatTheTimerReports) {
   EXPECT_EQ(state->m_progress, 0.0f);
   EXPECT_EQ(state->m_ratio, 1);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ModelViewDocTest, ThePrintPictureTakesTheFirstFreeNumberInTheInstallFolder) {
   ASSERT_NE(NewModel("plan"), nullptr);
