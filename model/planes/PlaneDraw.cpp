@@ -161,8 +161,9 @@ void CBasPln::DrawImage(CRC* rc) {
   rc->SetDrawMode(kDrawFilled);
   rc->SetBlendMode(kPassTransparent);
   glEnable(GL_TEXTURE_2D);
-  // The picture's GL texture is made on its first drawing.
-  if (m_pImage->GetGLName() == 0) m_pImage->CreateGL(1);
+  // Contexts share no textures: each view draws the picture from its own
+  // context's upload, which it keeps until the picture changes.
+  m_pImage->SetGLName(rc->textureCache.Acquire(*m_pImage, 1));
   rc->SetTexture(m_pImage.get());
   glColor3f(1.0f, 1.0f, 1.0f);
   glNormal3d(0.0, 0.0, 1.0);
@@ -174,6 +175,8 @@ void CBasPln::DrawImage(CRC* rc) {
     Vertex(p.x, p.y);
   }
   glEnd();
+  rc->SetTexture(nullptr);
+  m_pImage->SetGLName(0);
   glDisable(GL_TEXTURE_2D);
   rc->SetBlendMode(kPassNone);
   // Switches that were off go off again.

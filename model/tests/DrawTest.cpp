@@ -122,9 +122,18 @@ TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
   doc->m_basPln.SetImage(std::make_unique<CTexture>(*doc->m_basPln.GetImage()), corners, texCoords, &north);
   EXPECT_EQ(doc->m_state.m_showImage, 1);
   EXPECT_EQ(doc->m_state.m_northAngle, 90.0);
+  // Another view draws it first, in a context of its own.
+  {
+    auto other = CRC::CreateOffscreen(kSize, kSize);
+    ASSERT_EQ(other->InitGL(kViewTop), 1);
+    other->EnableSolid(1);
+    COrvModelApp::Draw(doc, other.get());
+  }
+  ASSERT_EQ(rc->MakeCurrent(1), 1);
   Clear();
   COrvModelApp::Draw(doc, rc.get());
   Capture();
   EXPECT_TRUE(AtWorld(1520, 1520).Is(CColor::Red));
   EXPECT_TRUE(IsLightGrey(AtWorld(3520, 1520)));
+  EXPECT_EQ(doc->m_basPln.GetImage()->GetGLName(), 0u) << "the upload stays with the context";
 }
