@@ -1,0 +1,10 @@
+#include "views/dialogs/ViewDialogs.h"
+
+#include "views/dialogs/CamDlg.h"
+#include "views/doc/CamGUI.h"
+
+namespace vw {
+
+void InstallViewDialogs() { CCamGUI::SetCameraDialog(RunCameraDialog); }
+
+}  // namespace vw

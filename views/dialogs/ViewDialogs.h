@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vw {
+
+// Gives the view controls the dialogs they open by themselves (the camera
+// dialog of "CamPrp"). The host calls it once its application object exists.
+void InstallViewDialogs();
+
+}  // namespace vw
