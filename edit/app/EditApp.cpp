@@ -1,3 +1,26 @@
 #include "edit/app/EditApp.h"
 
+#include <filesystem>
+
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
+#include "platform/ArchiveException.h"
+#include "platform/FileException.h"
+#include "platform/Path.h"
+
 int COrvEditApp::Open(void*, CAttach*, CParts*) { return -1; }
+
+std::unique_ptr<CParts> COrvEditApp::LoadParts(const std::string& path) {
+  std::unique_ptr<CParts> part;
+  try {
+    part = LoadPartsFile(path);
+  } catch (const CArchiveException&) {
+    return nullptr;
+  } catch (const CFileException&) {
+    return nullptr;
+  }
+  if (part) {
+    part->GetTreeInfo()->SetName(orv::NativePath(path).stem().string());
+  }
+  return part;
+}
