@@ -76,6 +76,7 @@ COleOpenGL::COleOpenGL(QWidget* parent) : QWidget(parent) {
   // Keys go to the control, whichever of the two has the focus.
   m_windowWidget->setFocusProxy(this);
   layout->addWidget(m_windowWidget);
+  m_dropTarget.Register(m_windowWidget);
 }
 
 COleOpenGL::~COleOpenGL() {

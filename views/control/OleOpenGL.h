@@ -8,6 +8,7 @@
 
 #include "platform/Gdi.h"
 #include "platform/GlWindow.h"
+#include "views/drop/ViewDropTarget.h"
 
 class CBMP;
 class CRC;
@@ -87,6 +88,9 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   int m_menuY = 0;
   // Set between an accepted right-button press and its release.
   int m_rightButton = 0;
+  // Takes library items dragged over the window; the document attaching
+  // the view gives it the document and the render context.
+  CViewDropTarget m_dropTarget{this};
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

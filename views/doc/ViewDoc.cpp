@@ -63,6 +63,7 @@ void CViewDoc::Activate(COleOpenGL* view) {
 void CViewDoc::AttachView(COleOpenGL* view, CRC* rc) {
   m_views.push_back(view);
   m_rcs.push_back(rc);
+  if (view) view->m_dropTarget.SetDocument(this, rc);
 }
 
 void CViewDoc::DetachView(COleOpenGL* view) {
@@ -72,6 +73,7 @@ void CViewDoc::DetachView(COleOpenGL* view) {
   CRC* rc = m_rcs[static_cast<std::size_t>(index)];
   m_views.erase(at);
   m_rcs.erase(m_rcs.begin() + index);
+  if (view) view->m_dropTarget.SetDocument(nullptr, nullptr);
   // The view's render context is about to go: the GUI must not use it.
   if (m_gui && m_gui->m_pRC == rc) m_gui->m_pRC = nullptr;
   if (m_activeView == view) m_activeView = m_views.empty() ? nullptr : m_views.front();
