@@ -2,8 +2,9 @@
 
 namespace vw {
 
-// Gives the view controls the dialogs they open by themselves (the camera
-// dialog of "CamPrp"). The host calls it once its application object exists.
+// Gives the view controls the dialogs they open by themselves: the camera
+// dialog of "CamPrp" and the stage dialog of the model views. The host calls
+// it once its application object exists.
 void InstallViewDialogs();
 
 }  // namespace vw

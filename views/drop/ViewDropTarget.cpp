@@ -214,9 +214,14 @@ void CViewDropTarget::Feed(int input, unsigned keyState, CPoint point) {
 }
 
 void CViewDropTarget::DropDragged(bool keepAdopted) {
-  if (m_part) {
-    if (m_pRC && m_pRC->MakeCurrent(1)) {
-      m_part->GetPgnTextures()->DeleteGL(m_pRC);
+  if (m_part && m_pRC && m_pRC->MakeCurrent(1)) {
+    CTextureAry& textures = *m_part->GetPgnTextures();
+    textures.DeleteGL(m_pRC);
+    // A part no engine took goes now: so do the uploads the view kept of it.
+    if (!keepAdopted || !m_part->IsAlive()) {
+      for (int i = 0; i < textures.GetSize(); ++i) {
+        if (const CTexture* texture = textures[i]) m_pRC->textureCache.Release(*texture);
+      }
     }
   }
   // An engine that placed the element made it alive and owns it now.
@@ -230,4 +235,6 @@ void CViewDropTarget::DropDragged(bool keepAdopted) {
   release(m_lamp);
   release(m_material);
   release(m_texture);
+  // The GUI must not keep a pointer to what is gone or no longer ours.
+  if (m_pDoc && m_pDoc->m_gui) m_pDoc->m_gui->m_dropSource = nullptr;
 }

@@ -53,10 +53,23 @@ int CallExport(int tool, void* doc, CPC* pc, int event) {
   return call != nullptr ? call(doc, pc, event) : 0;
 }
 
+int CallAttach(int tool, void* doc, void* item, int event) {
+  switch (tool) {
+    case kToolDropPart:
+      return COrvModelApp::Attach(doc, static_cast<CParts*>(item), nullptr, event);
+    case kToolDropMaterial:
+      return COrvModelApp::AttachMtl(doc, static_cast<CMaterial*>(item), nullptr, event);
+    case kToolDropTexture:
+      return COrvModelApp::AttachTxt(doc, static_cast<CTexture*>(item), nullptr, event);
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 ModelToolExports& ModelTools() {
-  static ModelToolExports exports{CallExport, COrvModelApp::Select};
+  static ModelToolExports exports{CallExport, COrvModelApp::Select, CallAttach};
   return exports;
 }
 

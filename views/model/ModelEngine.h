@@ -11,6 +11,9 @@ class CPC;
 struct ModelToolExports {
   std::function<int(int tool, void* doc, CPC* pc, int event)> tool;
   std::function<int(void* doc, CPC* pc)> select;
+  // The attach export of a drag tool (part, material or texture) with the
+  // dragged element, as the GUI's drop source holds it.
+  std::function<int(int tool, void* doc, void* item, int event)> attach;
 };
 
 // The exports the model GUI calls; at first the engine's own.

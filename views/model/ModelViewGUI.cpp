@@ -746,16 +746,7 @@ int CModelViewGUI::DropTool() {
   CModelState* state = State();
   if (m_dropSource == nullptr || state == nullptr) return 0;
   const int tool = m_tool;
-  const auto call = [&](int event) {
-    switch (tool) {
-      case kToolDropPart:
-        return COrvModelApp::Attach(Engine(), static_cast<CParts*>(m_dropSource), nullptr, event);
-      case kToolDropMaterial:
-        return COrvModelApp::AttachMtl(Engine(), static_cast<CMaterial*>(m_dropSource), nullptr, event);
-      default:
-        return COrvModelApp::AttachTxt(Engine(), static_cast<CTexture*>(m_dropSource), nullptr, event);
-    }
-  };
+  const auto call = [&](int event) { return ModelTools().attach(tool, Engine(), m_dropSource, event); };
   const auto finish = [&](int event) {
     state->m_cursor.kind = 0;
     state->m_preselection.clear();

@@ -36,6 +36,13 @@ void CTextureCache::BeginFrame() {
   }
 }
 
+void CTextureCache::Release(const CTexture& texture) {
+  const auto it = m_entries.find(texture.GetSerial());
+  if (it == m_entries.end()) return;
+  glDeleteTextures(1, &it->second.name);
+  m_entries.erase(it);
+}
+
 void CTextureCache::Clear() {
   for (auto& [serial, entry] : m_entries) glDeleteTextures(1, &entry.name);
   m_entries.clear();

@@ -21,6 +21,8 @@ class CTextureCache {
   unsigned Acquire(const CTexture& texture, int smooth);
   // A new frame: the uploads the last frame did not ask for are deleted.
   void BeginFrame();
+  // Deletes the upload of a texture that is going away for good.
+  void Release(const CTexture& texture);
   // Deletes every upload.
   void Clear();
   // Forgets every upload without a GL call: their context is gone.

@@ -1,38 +1,142 @@
 #include <gtest/gtest.h>
 
-#include "core/scene/surface/Bmp.h"
-#include "core/scene/surface/Material.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/dialogs/DragSession.h"
+#include "views/drop/tests/DragData.h"
+#include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
 
 namespace {
 
 using namespace orv;
 
-class ModelDropTest : public ModelViewTest {};
+// One call of a drag tool's attach export.
+struct AttachCall {
+  int tool;
+  int event;
+  bool operator==(const AttachCall&) const = default;
+};
 
-// A material dragged from the library into a Model view drives the view's
-// material tool from the first move to the drop.
-TEST_F(ModelDropTest, MaterialDropRunsTheModelViewsMaterialTool) {
+std::ostream& operator<<(std::ostream& out, const AttachCall& call) {
+  return out << "{" << call.tool << ", " << call.event << "}";
+}
+
+// A Model view with the engine's attach exports recorded. The pick puts
+// `hit` under the pointer; with `adopt` the engine keeps a part it placed,
+// as the model engine does.
+class ModelDropTest : public ModelViewTest {
+ protected:
+  void SetUp() override {
+    ModelViewTest::SetUp();
+    RegisterDragFormats();
+    ModelTools().select = [this](void* doc, CPC*) {
+      COrvModelApp::GetState(doc)->m_preselection = {&hit};
+      return 1;
+    };
+    ModelTools().attach = [this](int tool, void*, void* item, int event) {
+      attaches.push_back({tool, event});
+      if (event == kEventCommit) committed.push_back(NameOf(tool, item));
+      if (event == kEventCommit && tool == kToolDropPart && adopt) {
+        auto* part = static_cast<CParts*>(item);
+        part->SetAlive(true);
+        kept.reset(part);
+      }
+      return 1;
+    };
+  }
+
+  static std::string NameOf(int tool, void* item) {
+    switch (tool) {
+      case kToolDropPart:
+        return static_cast<CParts*>(item)->GetTreeInfo()->GetName();
+      case kToolDropMaterial:
+        return static_cast<CMaterial*>(item)->GetName();
+      default:
+        return static_cast<CTexture*>(item)->GetName();
+    }
+  }
+
+  CMaterial hit;  // the element every pick finds
+  std::vector<AttachCall> attaches;
+  std::vector<std::string> committed;
+  bool adopt = false;
+  std::unique_ptr<CParts> kept;
+};
+
+// Each dragged item runs its attach tool from the first move to the drop:
+// begin, a preview, and one commit (the engine's one undo record), and the
+// tool that was current before the drag comes back.
+TEST_F(ModelDropTest, EachItemIsAttachedOnceByItsTool) {
+  struct Case {
+    COleDataSource data;
+    int tool;
+    std::string name;
+  };
+  ASSERT_NE(NewModel("間取り"), nullptr);
+  CModelCtrl* view = View("間取り");
+  CModelViewGUI* gui = view->GetDocument()->GetGUI();
+  CModelState* state = COrvModelApp::GetState(view->GetDocument()->m_engine);
+  QWidget& window = *view->m_dropTarget.GetWindow();
+  adopt = true;
+  const Case cases[] = {{PartDrag("机"), kToolDropPart, "机"},
+                        {MaterialDrag("壁紙"), kToolDropMaterial, "壁紙"},
+                        {TextureDrag("ﾀｲﾙ"), kToolDropTexture, "ﾀｲﾙ"}};
+  for (const Case& c : cases) {
+    attaches.clear();
+    const int before = gui->m_tool;
+    DragSession drag(c.data);
+    EXPECT_EQ(drag.MoveTo(window, 40, 30), DROPEFFECT_COPY) << c.tool;
+    EXPECT_EQ(gui->m_tool, c.tool);
+    EXPECT_EQ(state->m_command, c.tool);
+    drag.MoveTo(window, 60, 45);
+    EXPECT_TRUE(drag.Drop());
+    ASSERT_GE(attaches.size(), 3u) << c.tool;
+    EXPECT_EQ(attaches.front(), (AttachCall{c.tool, kEventBegin}));
+    EXPECT_EQ(attaches[1], (AttachCall{c.tool, kEventPreview}));
+    EXPECT_EQ(attaches.back(), (AttachCall{c.tool, kEventCommit}));
+    EXPECT_EQ(std::count(attaches.begin(), attaches.end(), AttachCall{c.tool, kEventCommit}), 1);
+    EXPECT_EQ(committed.back(), c.name);
+    EXPECT_EQ(gui->m_tool, before);
+    EXPECT_EQ(gui->m_dropSource, nullptr);
+    EXPECT_EQ(state->m_command, 0);
+  }
+  // The placed part is the engine's now; the material and texture were freed.
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->IsAlive());
+}
+
+TEST_F(ModelDropTest, LeavingTheViewEndsTheToolWithoutAttaching) {
   ASSERT_NE(NewModel("間取り"), nullptr);
   CModelCtrl* view = View("間取り");
   CModelViewGUI* gui = view->GetDocument()->GetGUI();
   const int before = gui->m_tool;
-  theApp.m_materialFormat = RegisterClipboardFormat(kMaterialClipFormat);
-  CMaterial material;
-  material.SetName("壁紙");
-  COleDataSource data;
-  data.CacheGlobalData(theApp.m_materialFormat, material.GetGlobalData());
+  for (const COleDataSource& data : {PartDrag("棚"), MaterialDrag("床")}) {
+    attaches.clear();
+    DragSession drag(data);
+    EXPECT_EQ(drag.MoveTo(*view->m_dropTarget.GetWindow(), 10, 10), DROPEFFECT_COPY);
+    drag.Cancel();
+    ASSERT_FALSE(attaches.empty());
+    EXPECT_EQ(attaches.back().event, kEventEnd);
+    EXPECT_TRUE(committed.empty());
+    EXPECT_EQ(gui->m_tool, before);
+  }
+}
 
-  QWidget* window = view->m_dropTarget.GetWindow();
-  ASSERT_NE(window, nullptr);
-  DragSession drag(data);
-  EXPECT_EQ(drag.MoveTo(*window, 40, 30), DROPEFFECT_COPY);
-  EXPECT_EQ(gui->m_tool, 231);
-  EXPECT_EQ(static_cast<CMaterial*>(gui->m_dropSource)->GetName(), "壁紙");
-  EXPECT_EQ(COrvModelApp::GetState(view->GetDocument()->m_engine)->m_command, 231);
-  EXPECT_TRUE(drag.Drop());
-  EXPECT_EQ(gui->m_tool, before);
+// A lamp goes only into parts-editor views: the Model view shows the
+// refusing cursor, its tool never starts and the drop does nothing.
+TEST_F(ModelDropTest, ALampIsRefused) {
+  ASSERT_NE(NewModel("間取り"), nullptr);
+  CModelCtrl* view = View("間取り");
+  const int before = view->GetDocument()->GetGUI()->m_tool;
+  DragSession drag(LampDrag());
+  EXPECT_EQ(drag.MoveTo(*view->m_dropTarget.GetWindow(), 10, 10), DROPEFFECT_NONE);
+  EXPECT_FALSE(drag.Drop());
+  EXPECT_TRUE(attaches.empty());
+  EXPECT_EQ(view->GetDocument()->GetGUI()->m_tool, before);
 }
 
 }  // namespace

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/RenderContext.h"
-#include "core/scene/surface/Bmp.h"
-#include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/Encoding.h"
 #include "platform/dialogs/DragSession.h"
@@ -21,6 +18,7 @@
 #include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
 #include "views/doc/ViewDoc.h"
+#include "views/drop/tests/DragData.h"
 #include "views/module/OrvViewApp.h"
 
 namespace {
@@ -86,25 +84,9 @@ HGLOBAL TextBlock(const std::string& text) {
   return block;
 }
 
-// A 4 x 4 texture picture, as textures hold them (RGBA).
-std::unique_ptr<CTexture> PictureTexture(const std::string& name) {
-  std::vector<uint8_t> rows(4 * 12, 180);
-  auto picture = std::make_unique<CBMP>(4, 4, rows.data());
-  picture->To32Bit(nullptr);
-  auto texture = std::make_unique<CTexture>();
-  texture->SetName(name);
-  texture->m_pixelWidth = texture->m_pixelHeight = 4;
-  texture->SetPicture(std::move(picture));
-  return texture;
-}
-
 struct ViewDropTargetTest : ::testing::Test {
   void SetUp() override {
-    theApp.m_partsFormat = RegisterClipboardFormat("ORV_PRT");
-    theApp.m_partPathFormat = RegisterClipboardFormat("ORV_PRT_PTH");
-    theApp.m_lampFormat = RegisterClipboardFormat("ORV_LMP");
-    theApp.m_materialFormat = RegisterClipboardFormat("ORV_MTL");
-    theApp.m_textureFormat = RegisterClipboardFormat("ORV_TXT");
+    RegisterDragFormats();
     view.resize(200, 150);
   }
   // The document of that kind shown in the view, through `rc`.
@@ -116,33 +98,6 @@ struct ViewDropTargetTest : ::testing::Test {
   }
   void TearDown() override {
     if (doc) doc->DetachView(&view);
-  }
-
-  COleDataSource Material(const std::string& name) {
-    CMaterial material;
-    material.SetName(name);
-    COleDataSource data;
-    data.CacheGlobalData(theApp.m_materialFormat, material.GetGlobalData());
-    return data;
-  }
-  COleDataSource Part(const std::string& name) {
-    CParts part;
-    part.GetTreeInfo()->SetName(name);
-    part.m_textures.Append(PictureTexture("木目"));
-    COleDataSource data;
-    data.CacheGlobalData(theApp.m_partsFormat, GetPartsGlobalData(part));
-    return data;
-  }
-  COleDataSource Lamp() {
-    CLamp lamp;
-    COleDataSource data;
-    data.CacheGlobalData(theApp.m_lampFormat, lamp.GetGlobalData());
-    return data;
-  }
-  COleDataSource Texture() {
-    COleDataSource data;
-    data.CacheGlobalData(theApp.m_textureFormat, PictureTexture("ﾀｲﾙ")->GetGlobalData());
-    return data;
   }
 
   CountingView view;
@@ -157,7 +112,7 @@ TEST_F(ViewDropTargetTest, MaterialDraggedOverAModelViewRunsTheMaterialTool) {
     EXPECT_EQ(material->GetName(), "壁紙");
     EXPECT_FALSE(material->IsAlive());
   };
-  DragSession drag(Material("壁紙"), MK_LBUTTON | MK_SHIFT);
+  DragSession drag(MaterialDrag("壁紙"), MK_LBUTTON | MK_SHIFT);
   EXPECT_EQ(drag.MoveTo(view.Window(), 10, 20), DROPEFFECT_COPY);
   EXPECT_EQ(shown.GUI().m_previousTool, 101);
   EXPECT_EQ(drag.MoveTo(view.Window(), 15, 25), DROPEFFECT_COPY);
@@ -183,7 +138,7 @@ TEST_F(ViewDropTargetTest, EachViewKindTakesItsItems) {
                         Case{CViewDoc::kLight, none, none, copy, copy}}) {
     Show(c.kind);
     const std::pair<COleDataSource, DROPEFFECT> drags[] = {
-        {Part("棚"), c.part}, {Lamp(), c.lamp}, {Material("床"), c.material}, {Texture(), c.texture}};
+        {PartDrag("棚"), c.part}, {LampDrag(), c.lamp}, {MaterialDrag("床"), c.material}, {TextureDrag("ﾀｲﾙ"), c.texture}};
     int tools = 0;
     for (const auto& [data, effect] : drags) {
       DragSession drag(data);
@@ -200,8 +155,8 @@ TEST_F(ViewDropTargetTest, EachViewKindTakesItsItems) {
 TEST_F(ViewDropTargetTest, TheFirstFormatOfferedDecides) {
   // A part comes first: a light view refuses the drag although it carries a material too.
   Show(CViewDoc::kLight);
-  COleDataSource both = Part("棚");
-  both.CacheGlobalData(theApp.m_materialFormat, Material("床").GetData(theApp.m_materialFormat));
+  COleDataSource both = PartDrag("棚");
+  both.CacheGlobalData(theApp.m_materialFormat, MaterialDrag("床").GetData(theApp.m_materialFormat));
   DragSession drag(both);
   EXPECT_EQ(drag.MoveTo(view.Window(), 5, 5), DROPEFFECT_NONE);
   EXPECT_TRUE(doc->GUI().log.empty());
@@ -219,7 +174,7 @@ TEST_F(ViewDropTargetTest, LeavingCancelsAndDeletesThePartWithItsTextures) {
     name = part->m_textures[0]->GetGLName();
   };
   {
-    DragSession drag(Part("棚"));
+    DragSession drag(PartDrag("棚"));
     EXPECT_EQ(drag.MoveTo(view.Window(), 7, 8), DROPEFFECT_COPY);
     ASSERT_TRUE(rc->MakeCurrent(1));
     ASSERT_NE(name, 0u);
@@ -237,7 +192,7 @@ TEST_F(ViewDropTargetTest, LeavingCancelsAndDeletesThePartWithItsTextures) {
 TEST_F(ViewDropTargetTest, ADroppedPartThatWasPlacedStaysWithTheEngine) {
   DropDoc& shown = Show(CViewDoc::kModel);
   shown.GUI().adopt = true;
-  DragSession drag(Part("机"));
+  DragSession drag(PartDrag("机"));
   drag.MoveTo(view.Window(), 3, 4);
   EXPECT_TRUE(drag.Drop());
   ASSERT_NE(shown.GUI().kept, nullptr);
@@ -252,7 +207,7 @@ TEST_F(ViewDropTargetTest, AnUnreadableDragIsRefusedToTheEnd) {
   COleDataSource noPicture;
   noPicture.CacheGlobalData(theApp.m_textureFormat, bare.GetGlobalData());
   COleDataSource cut;
-  HGLOBAL block = Material("床").GetData(theApp.m_materialFormat);
+  HGLOBAL block = MaterialDrag("床").GetData(theApp.m_materialFormat);
   block->resize(block->size() / 2);
   cut.CacheGlobalData(theApp.m_materialFormat, block);
   for (const COleDataSource* data : {&noPicture, &cut}) {
@@ -266,7 +221,7 @@ TEST_F(ViewDropTargetTest, AnUnreadableDragIsRefusedToTheEnd) {
 }
 
 TEST_F(ViewDropTargetTest, AViewWithoutADocumentRefusesEverything) {
-  DragSession drag(Material("床"));
+  DragSession drag(MaterialDrag("床"));
   EXPECT_EQ(drag.MoveTo(view.Window(), 1, 1), DROPEFFECT_NONE);
   EXPECT_FALSE(drag.Drop());
 }
