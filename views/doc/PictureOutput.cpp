@@ -111,7 +111,7 @@ void CViewDoc::DestroyOffscreen() {
 }
 
 int CViewDoc::RenderTile(CRC* rc, int width, int height, const CFrustum& frustum, float step) {
-  rc->MakeCurrent(1);
+  if (!rc->MakeCurrent(1)) return 0;
   glViewport(0, kTileRow, width, height);
   const COrvState& state = theApp.m_state;
   if (!state.m_antiAlias) {

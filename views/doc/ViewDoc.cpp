@@ -95,7 +95,6 @@ bool CViewDoc::IsActiveDocument() const { return Documents().active == this; }
 
 void CViewDoc::SetBackColorAll(const CColor& color) {
   for (CRC* rc : m_rcs) {
-    rc->MakeCurrent(1);
     rc->SetBackColor(color);
     DrawView(rc, 0);
   }

@@ -143,7 +143,7 @@ int CModelViewDoc::OpenDoc() {
     int width = -1;
     int height = -1;
     rc->camera.SetSize(&width, &height);
-    rc->MakeCurrent(1);
+    if (!rc->MakeCurrent(1)) continue;
     rc->SetProjection();
     rc->LookAt();
     DrawView(rc, 0);
@@ -299,7 +299,9 @@ void CModelViewDoc::RecoverFromError(int throttle) {
 }
 
 void CModelViewDoc::DrawView(CRC* rc, int protect) {
-  if (rc == nullptr) return;
+  // A view whose context cannot be made current (its window not made yet)
+  // draws nothing: the GL calls would reach whichever context is current.
+  if (rc == nullptr || !rc->MakeCurrent(1)) return;
   rc->BeginDraw();
   if (!m_loading) {
     if (protect) {
@@ -341,6 +343,7 @@ int CModelViewDoc::PumpProgress(int start, float step) {
 }
 
 int CModelViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
+  if (!rc->MakeCurrent(1)) return 0;
   rc->BeginDraw();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -362,6 +365,7 @@ void CModelViewDoc::Activate(COleOpenGL* view) {
 }
 
 void SetupFrame(CRC* rc) {
+  if (!rc->MakeCurrent(1)) return;
   rc->BeginDraw();
   rc->SetViewport(rc->camera.m_width, rc->camera.m_height);
   rc->LookAt();

@@ -19,13 +19,14 @@
 namespace {
 
 constexpr int kViewSize = 400;
-constexpr double kPixel = 15.0;  // mm a pixel
-constexpr double kHalfX = 1800.0;
-constexpr double kHalfY = 1350.0;
+constexpr double kPixel = 20.0;  // mm a pixel
+constexpr double kHalfX = 2000.0;
+constexpr double kHalfY = 1400.0;
 
 // DISPIDs of the events looked for.
 constexpr orv::DISPID kUpdate = 3;
 constexpr orv::DISPID kUpdateValue = 4;
+constexpr orv::DISPID kUpdateActive = 12;
 constexpr orv::DISPID kUpdateInfo = 13;
 
 QPoint Window(double x, double y) {
@@ -98,7 +99,8 @@ class ModelEndToEndTest : public ModelViewTest {
     ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
     if (view->Info().isEmpty()) GTEST_SKIP() << "the modelling engine's wall tool is not built yet";
     EXPECT_EQ(view->Info(), "【壁の作成】 ");
-    EXPECT_EQ(ids.front(), kUpdateInfo);
+    // The tool change cleared the selection; then the value and the status text.
+    EXPECT_EQ(ids, (std::vector<orv::DISPID>{kUpdateActive, kUpdateValue, kUpdateInfo}));
 
     const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
     for (int i = 0; i < 4; ++i) {
@@ -111,6 +113,7 @@ class ModelEndToEndTest : public ModelViewTest {
     EXPECT_NE(std::find(ids.begin(), ids.end(), kUpdateValue), ids.end());
     EXPECT_EQ(std::count(ids.begin(), ids.end(), kUpdate), 8) << "one for each release of the button";
     const int rooms = LiveRooms(engine);
+    EXPECT_EQ(rooms, 2) << "the room inside and the one outside";
 
     if (screenshot) {
       const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "model_walls_drawn.png";

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 
+#include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "model/doc/ModelDoc.h"
 #include "platform/CommonDialogs.h"
@@ -174,6 +177,20 @@ TEST_F(ModelViewDocTest, ProgressSetsTheEnginesBytesThatTheTimerReports) {
   EXPECT_EQ(state->m_visible, 1);
   EXPECT_EQ(state->m_progress, 0.0f);
   EXPECT_EQ(state->m_ratio, 1);
+}
+
+TEST_F(ModelViewDocTest, AViewWithoutItsContextDrawsNothingIntoTheCurrentOne) {
+  CModelViewDoc* doc = NewModel("plan");
+  ASSERT_NE(doc, nullptr);
+  auto current = CRC::CreateOffscreen(8, 8);
+  ASSERT_EQ(current->MakeCurrent(1), 1);
+  glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  CRC windowless;  // its window is not made yet
+  doc->DrawView(&windowless, 1);
+  ASSERT_TRUE(current->hglrc->Finish());
+  const std::vector<uint8_t> pixels = current->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{255, 0, 255}));
 }
 
 TEST_F(ModelViewDocTest, ThePrintPictureTakesTheFirstFreeNumberInTheInstallFolder) {
