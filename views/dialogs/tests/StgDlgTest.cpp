@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
 
+#include "core/scene/surface/Bmp.h"
+#include "model/doc/ModelDoc.h"
 #include "platform/DialogIds.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/LayoutCheck.h"
@@ -94,6 +97,41 @@ TEST_F(StgDlgTest, ALightingDocumentWithoutAnActiveViewWritesNoStage) {
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "plan.kvm"));
   EXPECT_NE(FindDocument(lighting.string(), CViewDoc::kLight, CViewDoc::kNoId), nullptr);
+}
+
+TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
+  const auto lighting = folder.Path() / "light.kvr";
+  std::ofstream(lighting) << "lighting";
+  auto* light = new CViewDoc(CViewDoc::kLight, lighting.string());
+  auto* view = new COleOpenGL(&m_top);
+  view->setGeometry(0, 0, 160, 120);
+  m_top.show();
+  view->show();
+  QApplication::processEvents();
+  light->AttachView(view, view->CreateGL(kViewParallel));
+  light->SetActiveView(view);
+  const auto stage = folder.Path() / "stages" / "stage.kvm";
+  std::filesystem::create_directory(stage.parent_path());
+  ModalScript script;
+  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+    d.Type(IDC_STAGE_PATH, stage.string());
+    d.Type(IDC_LIGHT_PATH, lighting.string());
+    d.Click(IDOK);
+  });
+  doc->GetGUI()->Command("MdlSavStg");
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(theApp.m_folders.document, stage.parent_path().string());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stage.parent_path()), {}), 1) << "no temporary file left";
+  delete view;
+
+  ASSERT_EQ(CModelViewDoc::NewDoc("Open", stage.string()), stage.string());
+  CModelCtrl* reader = View(stage.string());
+  ASSERT_TRUE(reader->OpenDoc());
+  const CBMP* thumbnail = COrvModelApp::FindDocHandle(reader->GetDocument()->m_engine)->m_thumbnail.get();
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(thumbnail->m_width, 80);
+  EXPECT_EQ(thumbnail->m_height, 60);
 }
 
 }  // namespace
