@@ -88,7 +88,7 @@ class ModelEndToEndTest : public ModelViewTest {
   }
 
   // Draws the room and runs the document's road; skipped while the engine
-  // lacks its tools or its document file.
+  // lacks its wall tool.
   void Run(bool screenshot) {
     ASSERT_EQ(CModelViewDoc::NewDoc("New", "room"), "room");
     CModelCtrl* view = TopView("room");
@@ -129,8 +129,7 @@ class ModelEndToEndTest : public ModelViewTest {
 
     const std::string path = (folder.Path() / "room.kvm").string();
     const QString saved = view->SaveDoc(true);
-    if (saved.isEmpty()) GTEST_SKIP() << "the modelling engine's document file is not built yet";
-    EXPECT_EQ(saved.toStdString(), path);
+    ASSERT_EQ(saved.toStdString(), path);
     EXPECT_TRUE(view->CloseDoc(saved));
     EXPECT_EQ(view->DeleteDocument(saved), 1);
     view->SetEnable(false);
