@@ -209,6 +209,8 @@ int COrvLightApp::AddStruct(void* doc, std::vector<CTreeElm*>& elements, CPolygo
   LightCall& call = Rec().Record("AddStruct", doc);
   call.values = {static_cast<int>(elements.size()), polygons.GetSize()};
   if (!elements.empty()) call.element = elements.front();
+  call.items.assign(elements.begin(), elements.end());
+  for (int i = 0; i < polygons.GetSize(); ++i) call.items.push_back(polygons.GetAt(i));
   if (DocOf(doc) == nullptr || elements.empty() || polygons.GetSize() == 0) return 0;
   return 1;
 }

@@ -29,6 +29,7 @@ struct LightCall {
   const void* result = nullptr;   // the light element returned
   const void* other = nullptr;    // a second element handed over
   std::vector<int> values;        // int arguments in order (flags, indices, counts)
+  std::vector<const void*> items; // lists handed over (AddStruct: elements, then polygons)
   std::vector<CLoop3D> loops;     // the loops handed over
   CMatrix3D frame;
   CPgnAttr attr;                  // the state's attribute slot at the call

@@ -1,6 +1,7 @@
 // The conversion of a model into a new light document: set-up, materials and
 // textures in use, rooms, the cut faces of the structure, views, and the
 // prepared calculation, with progress per room.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "light/app/LightApp.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightSetup.h"
+#include "model/columns/Column.h"
 #include "model/convert/RoomToLight.h"
 #include "model/doc/ModelDoc.h"
 #include "model/io/PackUsed.h"
 #include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
 
 namespace {
 
@@ -45,6 +48,29 @@ class ConvertScope {
 
   CModelDoc& m_doc;
   uint8_t m_busy;
+};
+
+// The caps of the walls and columns lent to the lighting engine in the list
+// form it takes: they stay with their elements and are never deleted here,
+// also when the engine throws.
+class LentCaps {
+ public:
+  explicit LentCaps(const std::vector<CPolygon*>& caps) {
+    // Null entries first, so that no allocation can fail while the list
+    // holds a cap.
+    m_caps.Reset(static_cast<int>(caps.size()));
+    for (size_t i = 0; i < caps.size(); ++i) m_caps.SetAt(static_cast<int>(i), std::unique_ptr<CPolygon>(caps[i]));
+  }
+  ~LentCaps() {
+    for (std::unique_ptr<CPolygon>& cap : m_caps.TakeAll()) static_cast<void>(cap.release());
+  }
+  LentCaps(const LentCaps&) = delete;
+  LentCaps& operator=(const LentCaps&) = delete;
+
+  CPolygonAry& List() { return m_caps; }
+
+ private:
+  CPolygonAry m_caps;
 };
 
 CLightSetup LightSetupOf(const CModelDoc& doc) {
@@ -84,11 +110,21 @@ int CModelDoc::ModelToLight(void* light) {
     PublishProgress(static_cast<float>(k + 1) / static_cast<float>(rooms.size()));
   }
 
-  // The cut faces of walls and columns are not built yet: the structure
-  // group stays empty.
-  std::vector<CTreeElm*> elements;
-  CPolygonAry polygons;
-  COrvLightApp::AddStruct(light, elements, polygons);
+  // The cut faces: every live wall and then every live column with its cap,
+  // lent for the call only.
+  {
+    std::vector<CTreeElm*> elements;
+    std::vector<CPolygon*> polygons;
+    const auto add = [&](auto* element) {
+      if (!element->IsAlive() || element->GetMesh() == nullptr) return;
+      elements.push_back(element);
+      polygons.push_back(element->GetMesh());
+    };
+    for (CWall* wall : m_walls) add(wall);
+    for (CColumn* column : m_columns) add(column);
+    LentCaps caps(polygons);
+    COrvLightApp::AddStruct(light, elements, caps.List());
+  }
   COrvLightApp::CopyView(light, m_viewStates, m_cameras);
   const int result = COrvLightApp::Prepare(light, m_lightCalcState.get());
   PublishProgress(0.0f);

@@ -11,6 +11,8 @@
 #include "light/doc/LightCalcState.h"
 #include "model/app/ModelApp.h"
 #include "model/beams/Beam.h"
+#include "model/columns/Column.h"
+#include "model/walls/Wall.h"
 #include "model/convert/RoomToLight.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/PanelBase.h"
@@ -338,4 +340,33 @@ TEST_F(ModelToLightTest, BeamFacesJoinTheirCarriersLightRoom) {
   for (size_t at : faceAt) EXPECT_GT(at, carrierAt);
   // The beam itself is no light attachment.
   for (const LightCall* call : Rec().CallsNamed("AddAttach")) EXPECT_NE(call->element, placed);
+}
+
+// The structure group takes every live wall, then every live column, each
+// with its cap; the caps stay with their elements afterwards.
+TEST_F(ModelToLightTest, WallsThenColumnsLendTheirCapsToTheStructure) {
+  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+  AddBoxWalls(3600.0, 2700.0);
+  const double angle = 0.0;
+  auto* column = new CColumn({-2000.0, 1500.0}, &angle);
+  auto* gone = new CWall(CLine2D({-5000.0, -5000.0}, {-4000.0, -5000.0}));
+  RebuildAll(*doc);
+  gone->SetAlive(false);
+  std::vector<const void*> expected;
+  for (CWall* wall : doc->m_walls) {
+    if (wall != gone) expected.push_back(wall);
+  }
+  expected.push_back(column);
+  const size_t elements = expected.size();
+  for (size_t i = 0; i < elements; ++i) {
+    const CPolygon* cap = i + 1 < elements ? static_cast<const CWall*>(expected[i])->GetMesh() : column->GetMesh();
+    ASSERT_NE(cap, nullptr);
+    expected.push_back(cap);
+  }
+  Run();
+  const LightCall& structure = *Rec().CallsNamed("AddStruct").front();
+  EXPECT_EQ(structure.values, (std::vector<int>{5, 5}));
+  EXPECT_EQ(structure.items, expected);
+  EXPECT_EQ(column->GetMesh(), expected.back());
+  EXPECT_FALSE(column->GetMesh()->m_corners.empty());
 }
