@@ -80,6 +80,9 @@ CModelDoc::~CModelDoc() {
   m_savedPending.reset();
   for (CColumn* column : std::exchange(m_columns, {})) delete column;
   for (CWall* wall : std::exchange(m_walls, {})) delete wall;
+  // Panels of a load that failed before its rooms were bound still carry
+  // beams.
+  for (CRoom* room : m_rooms) room->DropStored();
   auto beams = std::exchange(m_beams, {});
   for (auto it = beams.rbegin(); it != beams.rend(); ++it) delete *it;
   auto rooms = std::exchange(m_rooms, {});

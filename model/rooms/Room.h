@@ -159,6 +159,10 @@ class CRoom : public CStructElm {
   // the stored surfaces in order. 0 when a face is not found.
   int BindStored(const class CFaceIndex& faces);
   bool HasStored() const { return !m_storedFaces.empty(); }
+  // Frees what the reader read and nothing took, with the loops standing on
+  // it: those panels carry parts and beams, which must still exist when the
+  // panels go.
+  void DropStored();
 
   CRoomDef m_def;
   uint8_t m_outer = 0;

@@ -140,14 +140,20 @@ int CRoom::BindStored(const CFaceIndex& faces) {
   return 1;
 }
 
+void CRoom::DropStored() {
+  if (HasStored()) m_loops.clear();
+  m_storedFaces.clear();
+  m_storedFloor.clear();
+  m_storedCeiling.clear();
+}
+
 void CModelDoc::BindLoadedRooms() {
   const CFaceIndex faces(*this);
   for (CRoom* room : m_rooms) {
     if (!room->IsAlive() || !room->HasStored()) continue;
     if (room->BindStored(faces)) continue;
     // Its walls no longer close where the file says: the room is formed anew.
-    room->m_storedFaces.clear();
-    room->m_loops.clear();
+    room->DropStored();
     room->SetAlive(false);
   }
 }

@@ -447,6 +447,12 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     EXPECT_EQ(ModelModule().docs.size(), open);
   }
   EXPECT_NE(Open(good), nullptr);
+  // Cut after its rooms were read, before they took the rebuilt faces: the
+  // panels read still carry a beam and a recess when the document goes.
+  const std::vector<uint8_t> carried = ReadFile(std::string(ORV_TEST_DATA) + "/carried.kvm");
+  ASSERT_FALSE(carried.empty());
+  EXPECT_EQ(Open(WithoutLast(carried, 1)), nullptr);
+  EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
 }
 
 TEST_F(ModelFileTest, FailedSaveLeavesThePreviousFile) {
