@@ -2,6 +2,7 @@
 // settings, the libraries in use, cameras and views, the main work plane,
 // the three common sections, the defaults, the walls, columns and rooms, and
 // the tagged blocks of view icons and light-calculation settings.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -51,6 +52,32 @@ constexpr size_t kCameraRecordMin = 1;
 constexpr size_t kPictureRecordMin = 4;
 constexpr size_t kWallRecordMin = 8 + 4 * 8;
 constexpr size_t kColumnRecordMin = 4 * 9 + 3 * 8;
+
+// Plan coordinates and sizes beyond 1000 km, and subnormal ones, come only
+// from a damaged file: beyond, the millimetres of a wall's thickness or a
+// column's sides vanish in the doubles and the structure rebuilt from them
+// degenerates; below, the rebuild's arithmetic loses its precision and the
+// document no longer reads back as it was written.
+constexpr double kMaxPlanExtent = 1e9;
+
+bool InPlan(double value) {
+  const int kind = std::fpclassify(value);
+  return (kind == FP_ZERO || kind == FP_NORMAL) && std::abs(value) <= kMaxPlanExtent;
+}
+
+void CheckWall(const CWall& wall) {
+  const CLine2D& line = wall.m_line;
+  if (!InPlan(line.start.x) || !InPlan(line.start.y) || !InPlan(line.end.x) || !InPlan(line.end.y) ||
+      !InPlan(wall.m_def.m_thickness)) {
+    throw CArchiveException(CArchiveException::badIndex);
+  }
+}
+
+void CheckColumn(const CColumn& column) {
+  bool sane = InPlan(column.m_center.x) && InPlan(column.m_center.y) && std::isfinite(column.m_angle);
+  for (double side : column.m_def.m_sides) sane = sane && InPlan(side);
+  if (!sane) throw CArchiveException(CArchiveException::badIndex);
+}
 
 bool Has(const CArchive& ar, int version) { return ar.m_pDocument->HasVersion(version); }
 
@@ -309,12 +336,14 @@ void CModelDoc::ReadModel(CArchive& ar) {
   for (int32_t i = 0; i < wallCount; ++i) {
     auto wall = std::make_unique<CWall>();
     wall->Read(ar, this);
+    CheckWall(*wall);
     m_walls.push_back(wall.release());
   }
   const int32_t columnCount = ar.ReadCount(kColumnRecordMin);
   for (int32_t i = 0; i < columnCount; ++i) {
     auto column = std::make_unique<CColumn>();
     column->Read(ar, this);
+    CheckColumn(*column);
     m_columns.push_back(column.release());
   }
   // A count of 0 or less reads no room; a room made here joins this

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -419,6 +420,11 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
   const std::vector<uint8_t> firstMaterial =
       StoreBytes([&](CArchive& ar) { CMaterial::Write(ar, *doc->m_materials.GetAt(0)); });
   const size_t materialCountAt = Find(good, Concat({Int(10), firstMaterial}));
+  // Where the first wall's start point and the column's centre lie.
+  const std::vector<uint8_t> wall = StoreBytes([&](CArchive& ar) { doc->m_walls[0]->Write(ar); });
+  const size_t wallStartAt = Find(good, wall) + wall.size() - 4 * sizeof(double);
+  const std::vector<uint8_t> column = StoreBytes([&](CArchive& ar) { doc->m_columns[0]->Write(ar); });
+  const size_t columnCentreAt = Find(good, column) + column.size() - 3 * sizeof(double);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -431,6 +437,10 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
       {"default section type 25", patched(sectionsAt + 1, {25})},
       {"default section type 29", patched(sectionsAt + 1, {29})},
       {"reference line type 23", patched(lineAt, {23})},
+      // Far beyond any plan: the structure would degenerate in the doubles.
+      {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9))},
+      {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan("")))},
+      {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310))},
       {"cut in the rooms", WithoutLast(good, 5)},
       {"cut before the end byte", WithoutLast(good, 1)},
   };
