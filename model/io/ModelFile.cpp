@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/geometry/Tolerance.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
@@ -67,8 +68,9 @@ bool InPlan(double value) {
 
 void CheckWall(const CWall& wall) {
   const CLine2D& line = wall.m_line;
+  // A wall thinner than the geometry's tolerance has faces that coincide.
   if (!InPlan(line.start.x) || !InPlan(line.start.y) || !InPlan(line.end.x) || !InPlan(line.end.y) ||
-      !InPlan(wall.m_def.m_thickness)) {
+      !InPlan(wall.m_def.m_thickness) || !(wall.m_def.m_thickness >= kTolerance)) {
     throw CArchiveException(CArchiveException::badIndex);
   }
 }

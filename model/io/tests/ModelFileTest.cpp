@@ -439,6 +439,7 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
       {"reference line type 23", patched(lineAt, {23})},
       // Far beyond any plan: the structure would degenerate in the doubles.
       {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9))},
+      {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299))},
       {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan("")))},
       {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310))},
       {"cut in the rooms", WithoutLast(good, 5)},
