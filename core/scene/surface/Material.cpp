@@ -147,6 +147,29 @@ CMaterial::CMaterial(const CMaterial& other)
 
 CMaterial::~CMaterial() = default;
 
+void CMaterial::CopyValues(const CMaterial& other) {
+  const HTREEITEM item = GetTreeInfo()->GetItem();
+  CopyElmAttr(other);
+  GetTreeInfo()->SetItem(item);
+  m_pDoc = other.m_pDoc;
+  m_number = other.m_number;
+  m_template = other.m_template;
+  m_reflectanceOn = other.m_reflectanceOn;
+  m_glossOn = other.m_glossOn;
+  m_highlightOn = other.m_highlightOn;
+  m_transparencyOn = other.m_transparencyOn;
+  m_emissionOn = other.m_emissionOn;
+  m_reflectionOn = other.m_reflectionOn;
+  m_color = other.m_color;
+  m_reflectance = other.m_reflectance;
+  m_gloss = other.m_gloss;
+  m_highlight = other.m_highlight;
+  m_transparency = other.m_transparency;
+  m_emission = other.m_emission;
+  m_emissionScale = other.m_emissionScale;
+  m_reflection = other.m_reflection;
+}
+
 void CMaterial::Apply() {
   const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   GLfloat specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};

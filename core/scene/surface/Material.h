@@ -57,6 +57,10 @@ class CMaterial : public CTreeElm {
   // Sets the GL material of front and back faces; the colour's alpha becomes
   // the opacity.
   void Apply();
+  // Takes every value of the other material but its sample picture and GL
+  // state: the element bytes, the tree entry (keeping its own tree item), the
+  // owner document, the numbers, the switches, the colour and the values.
+  void CopyValues(const CMaterial& other);
   // 1 when the other material looks the same: name, switches, colour without
   // alpha and the six values; 0 otherwise and for null.
   int IsEqual(const CMaterial* other) const;

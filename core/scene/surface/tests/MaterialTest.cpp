@@ -106,6 +106,26 @@ TEST(MaterialTest, CopyDuplicatesTheSample) {
   EXPECT_NE(copy.GetSample(), source.GetSample());
 }
 
+TEST(MaterialTest, CopyValuesKeepsTheTreeItemAndTheSample) {
+  CMaterial source;
+  SetUpMaterial(source);
+  source.m_reflection = 0.25f;
+  source.GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(&source));
+  ASSERT_NE(source.CreateSample(9, 7), nullptr);
+  CMaterial target;
+  target.GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(&target));
+  ASSERT_NE(target.CreateSample(5, 5), nullptr);
+  const CBMP* sample = target.GetSample();
+
+  target.CopyValues(source);
+  EXPECT_EQ(target.IsEqual(&source), 1);
+  EXPECT_EQ(target.m_number, source.m_number);
+  EXPECT_EQ(target.m_template, source.m_template);
+  EXPECT_EQ(target.m_reflection, 0.25f);
+  EXPECT_EQ(target.GetTreeInfo()->GetItem(), reinterpret_cast<HTREEITEM>(&target));
+  EXPECT_EQ(target.GetSample(), sample);
+}
+
 TEST(MaterialTest, EqualityTable) {
   struct Case {
     const char* what;

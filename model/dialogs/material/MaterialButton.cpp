@@ -1,0 +1,31 @@
+#include "model/dialogs/material/MaterialButton.h"
+
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "model/dialogs/material/MtlDlg.h"
+#include "platform/DialogIds.h"
+#include "platform/dialogs/Buttons.h"
+#include "platform/dialogs/StaticControls.h"
+
+namespace mdl {
+
+void ShowMaterialSample(CSampleButton& button, CMaterial& material, QSize size) {
+  const CBMP* sample = material.CreateSample(size.width(), size.height());
+  if (sample == nullptr || !sample->HasPixels()) {
+    button.SetPicture({});
+  } else {
+    button.SetPicture(orv::ImageFromDib(*sample->m_pInfoHeader, sample->m_pBits.data()));
+  }
+  button.repaint();
+}
+
+bool EditMaterialOnButton(CSampleButton& button, CMaterial& material, QSize size) {
+  CMtlDlg dialog;
+  dialog.SetData(material);
+  if (dialog.DoModal() != orv::IDOK) return false;
+  dialog.GetData(material);
+  ShowMaterialSample(button, material, size);
+  return true;
+}
+
+}  // namespace mdl
