@@ -16,6 +16,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
+#include "model/app/ExportGuard.h"
 #include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
@@ -33,6 +34,9 @@
 
 namespace {
 
+using mdl::Guarded;
+using mdl::GuardedVoid;
+
 // The handle size of the state record becomes the drawing scale of handles
 // and arrow marks by this factor.
 constexpr double kHandleScalePerSize = 0.0001;
@@ -45,37 +49,6 @@ constexpr char kBusyText[] = "the document is busy loading or converting";
 COrvModelApp::PlaneWizard& PlaneWizardSlot() {
   static COrvModelApp::PlaneWizard wizard;
   return wizard;
-}
-
-std::string& LastError() {
-  static std::string error;
-  return error;
-}
-
-void KeepError(const char* what) { LastError() = what != nullptr ? what : ""; }
-
-// Runs an export body; an exception becomes the failure value.
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body body) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    KeepError(e.what());
-  } catch (...) {
-    KeepError("unknown error");
-  }
-  return failure;
-}
-
-template <typename Body>
-void GuardedVoid(Body body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    KeepError(e.what());
-  } catch (...) {
-    KeepError("unknown error");
-  }
 }
 
 // The document of a handle, or null.
@@ -629,7 +602,7 @@ void COrvModelApp::Serialize(void* doc, CArchive& ar) {
   CModelDoc* found = Doc(doc);
   if (found == nullptr) return;
   if (found->m_busy != 0) {
-    KeepError(kBusyText);
+    mdl::KeepExportError(kBusyText);
     return;
   }
   if (!ar.IsLoading()) {
@@ -639,7 +612,7 @@ void COrvModelApp::Serialize(void* doc, CArchive& ar) {
   try {
     found->ReadModel(ar);
   } catch (const std::exception& e) {
-    KeepError(e.what());
+    mdl::KeepExportError(e.what());
     DestroyDoc(found);
   }
 }
@@ -648,7 +621,7 @@ int COrvModelApp::WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thu
   CModelDoc* found = Doc(doc);
   if (found == nullptr) return 0;
   if (found->m_busy != 0) {
-    KeepError(kBusyText);
+    mdl::KeepExportError(kBusyText);
     return 0;
   }
   return Guarded(0, [&] {
@@ -664,7 +637,7 @@ int COrvModelApp::ModelToLight(void* doc, void* light) {
   });
 }
 
-std::string COrvModelApp::TakeLastError() { return std::exchange(LastError(), {}); }
+std::string COrvModelApp::TakeLastError() { return mdl::TakeExportError(); }
 
 // Members whose tools and files are still being built: each answers its
 // failure value and changes nothing.
@@ -692,6 +665,4 @@ int COrvModelApp::Attach(void*, CParts*, CElement*, int) { return 0; }
 int COrvModelApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
 int COrvModelApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
 int COrvModelApp::Paste(void*, orv::COleDataObject*, CElement*, CPC*, int) { return 0; }
-int COrvModelApp::OpenEnv(void*) { return 0; }
-int COrvModelApp::OpenDef(void*, int) { return 0; }
 int COrvModelApp::OpenPrp(void*, CElement*, CElement*) { return 0; }

@@ -148,9 +148,15 @@ class COrvModelApp {
   // data null: the clipboard; target null: the first selected element;
   // event 5 only asks whether a paste is possible, 6 pastes at the pick.
   static int Paste(void* doc, orv::COleDataObject* data, CElement* target, CPC* pc, int event);
-  static int OpenEnv(void* doc);
-  static int OpenDef(void* doc, int kind);
   static int OpenPrp(void* doc, CElement* element, CElement* other);
+
+  // The dialogs, defined with the engine's dialogs (OrvModel_dialogs). Each
+  // answers 0 for a handle that is not open.
+  // The input settings of the document's state record; 1.
+  static int OpenEnv(void* doc);
+  // The defaults dialog of a kind: 1 wall, 2 column, 3 beam, 4 ceiling and
+  // floor, 12 surface processing; 1, also after Cancel and for other kinds.
+  static int OpenDef(void* doc, int kind);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

@@ -1,11 +1,10 @@
 #include "model/dialogs/material/MtlDlg.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/CommonDialogs.h"
 #include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
@@ -64,12 +63,12 @@ DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 222, .height = 140, .fontName = "ＭＳ ゴシック"};
   t.controls = {
       {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
-      {ControlKind::kLabel, IDC_STATIC, "名前：", 68, 7, 38, 8},
-      {ControlKind::kEdit, C::kName, "", 108, 5, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "色：", 68, 25, 38, 8},
-      {ControlKind::kColorButton, C::kColor, "", 108, 23, 47, 13},
-      {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
-      {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
+      {ControlKind::kLabel, IDC_STATIC, "名前：", 65, 7, 36, 8},
+      {ControlKind::kEdit, C::kName, "", 102, 5, 57, 13},
+      {ControlKind::kLabel, IDC_STATIC, "色：", 65, 25, 36, 8},
+      {ControlKind::kColorButton, C::kColor, "", 102, 23, 57, 13},
+      {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 65, 43, 36, 8},
+      {ControlKind::kComboBox, C::kTemplate, "", 102, 41, 57, 68},
   };
   const auto add = [&t](const std::array<ControlTemplate, 4>& row) {
     t.controls.insert(t.controls.end(), row.begin(), row.end());
@@ -91,16 +90,10 @@ DialogTemplate MakeTemplate() {
   return t;
 }
 
-// Towards zero; values a slider cannot show become its nearer end anyway,
-// so they are held where the cast stays defined.
-int Truncate(float value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1e6f, 1e6f));
-}
 // Slider position of a percentage: 20 % gives 2, 25 % gives 3, 24.9 % gives 2.
-int PercentToPos(float percent) { return Truncate((percent + 0.001f) * 0.1f + 0.5f); }
+int PercentToPos(float percent) { return TruncateToInt((percent + 0.001f) * 0.1f + 0.5f); }
 // Of an emission: a tenth.
-int EmissionToPos(float emission) { return Truncate(emission * 0.1f); }
+int EmissionToPos(float emission) { return TruncateToInt(emission * 0.1f); }
 
 }  // namespace
 

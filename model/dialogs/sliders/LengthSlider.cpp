@@ -7,20 +7,19 @@
 namespace mdl {
 namespace {
 
-// Towards zero, held within int so that no value can overflow the cast.
-int Truncate(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLow = std::numeric_limits<int>::min();
-  constexpr double kHigh = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(std::trunc(value), kLow, kHigh));
-}
-
 // The column scale's positions where its steps grow.
 constexpr int kColumnFineEnd = 10;
 constexpr int kColumnMiddleEnd = 28;
 constexpr int kLengthFineEnd = 18;
 
 }  // namespace
+
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int>::min();
+  constexpr double kHigh = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::trunc(value), kLow, kHigh));
+}
 
 double SliderPosToValue(int pos) {
   if (pos < 1) return 10.0;
@@ -31,8 +30,8 @@ double SliderPosToValue(int pos) {
 
 int ValueToSliderPos(double value) {
   if (value < 12.5) return 0;
-  if (value < 125.0) return std::min(Truncate(value * 0.2 + 0.5 - 2.0), kLengthFineEnd);
-  if (value < 1250.0) return std::min(Truncate(value * 0.02 + 0.5 - 2.0 + 18.0), kLengthSliderMax);
+  if (value < 125.0) return std::min(TruncateToInt(value * 0.2 + 0.5 - 2.0), kLengthFineEnd);
+  if (value < 1250.0) return std::min(TruncateToInt(value * 0.02 + 0.5 - 2.0 + 18.0), kLengthSliderMax);
   return kLengthSliderMax;
 }
 
@@ -46,33 +45,39 @@ double ColumnPosToValue(int pos) {
 int ColumnValueToPos(double value) {
   const double x = value * 0.1;
   if (x < 5.5) return 0;
-  if (x < 12.5) return std::min(Truncate(2.0 * x + 0.5 - 10.0), kColumnFineEnd);
-  if (x < 125.0) return std::min(Truncate(0.2 * x + 0.5 + 8.0), kColumnMiddleEnd);
-  if (x < 1250.0) return std::min(Truncate(0.02 * x + 0.5 + 26.0), kLengthSliderMax);
+  if (x < 12.5) return std::min(TruncateToInt(2.0 * x + 0.5 - 10.0), kColumnFineEnd);
+  if (x < 125.0) return std::min(TruncateToInt(0.2 * x + 0.5 + 8.0), kColumnMiddleEnd);
+  if (x < 1250.0) return std::min(TruncateToInt(0.02 * x + 0.5 + 26.0), kLengthSliderMax);
   return kLengthSliderMax;
 }
 
 double OffsetPosToValue(int pos) { return (pos - 10) * 50.0; }
 
 int OffsetValueToPos(double value) {
-  const int k = Truncate(value * 0.02);
+  const int k = TruncateToInt(value * 0.02);
   if (k >= 0) return k > 10 ? kOffsetSliderMax : k + 10;
   return k < -10 ? 0 : k + 10;
 }
 
 double DepthPosToValue(int pos) { return pos * 50.0; }
 
-int DepthValueToPos(double value) { return std::clamp(Truncate(value * 0.02), 0, kDepthSliderMax); }
+int DepthValueToPos(double value) { return std::clamp(TruncateToInt(value * 0.02), 0, kDepthSliderMax); }
 
 double AngleGridPosToValue(int pos) { return (pos + 2) * 5.0; }
 
 int AngleGridValueToPos(double value) {
   // Held away from the int limits so that subtracting cannot overflow.
-  return std::max(Truncate(value * 0.2), std::numeric_limits<int>::min() + 2) - 2;
+  return std::max(TruncateToInt(value * 0.2), std::numeric_limits<int>::min() + 2) - 2;
 }
 
 double LengthGridPosToValue(int pos) { return SliderPosToValue(pos) * 10.0; }
 
 int LengthGridValueToPos(double value) { return ValueToSliderPos(value * 0.1); }
+
+double HandlePosToValue(int pos) { return (pos + 2) * 25.0; }
+
+int HandleValueToPos(double value) {
+  return std::max(TruncateToInt(value * 0.04), std::numeric_limits<int>::min() + 2) - 2;
+}
 
 }  // namespace mdl

@@ -39,4 +39,14 @@ int AngleGridValueToPos(double value);
 double LengthGridPosToValue(int pos);
 int LengthGridValueToPos(double value);
 
+// Handle size of the input settings, positions 0..18: 50 .. 500 in steps of
+// 25; sizes below 50 give negative positions.
+inline constexpr int kHandleSliderMax = 18;
+double HandlePosToValue(int pos);
+int HandleValueToPos(double value);
+
+// Towards zero, held within int (NaN gives 0): the scales' truncation, safe
+// for any value a field or a record may hold.
+int TruncateToInt(double value);
+
 }  // namespace mdl

@@ -23,6 +23,7 @@ const std::vector<Scale> kScales = {
     {"depth", DepthPosToValue, DepthValueToPos, kDepthSliderMax},
     {"angle grid", AngleGridPosToValue, AngleGridValueToPos, kAngleGridSliderMax},
     {"length grid", LengthGridPosToValue, LengthGridValueToPos, kLengthSliderMax},
+    {"handle", HandlePosToValue, HandleValueToPos, kHandleSliderMax},
 };
 
 // Every step of every scale maps back to its own position, and the steps rise.
@@ -91,6 +92,10 @@ TEST(LengthSliderTest, ValuesGoToTheirStep) {
       {LengthGridValueToPos, 1249, 18},
       {LengthGridValueToPos, 1250, 19},
       {LengthGridValueToPos, 9750, 36},
+      // Handle size.
+      {HandleValueToPos, 100, 2},
+      {HandleValueToPos, 74, 0},
+      {HandleValueToPos, 10, -2},
   };
   for (const ValueCase& c : cases) EXPECT_EQ(c.toPos(c.value), c.pos) << "value " << c.value;
 }
@@ -108,6 +113,7 @@ TEST(LengthSliderTest, PositionsGiveTheirValues) {
   EXPECT_EQ(AngleGridPosToValue(16), 90);
   EXPECT_EQ(LengthGridPosToValue(19), 1500);
   EXPECT_EQ(LengthGridPosToValue(36), 10000);
+  EXPECT_EQ(HandlePosToValue(0), 50);
 }
 
 // Values no field lets through still give a position, never an overflow.
