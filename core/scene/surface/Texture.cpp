@@ -85,6 +85,29 @@ CTexture::CTexture(const CTexture& other)
 
 CTexture::~CTexture() { DeleteGL(); }
 
+void CTexture::CopyValues(const CTexture& other) {
+  const HTREEITEM item = GetTreeInfo()->GetItem();
+  CopyElmAttr(other);
+  GetTreeInfo()->SetItem(item);
+  m_pDoc = other.m_pDoc;
+  m_firstOn = other.m_firstOn;
+  m_sizeOn = other.m_sizeOn;
+  m_reflectionOn = other.m_reflectionOn;
+  m_pixelWidth = other.m_pixelWidth;
+  m_pixelHeight = other.m_pixelHeight;
+  m_width = other.m_width;
+  m_height = other.m_height;
+  m_scale = other.m_scale;
+  m_angle = other.m_angle;
+  m_value2 = other.m_value2;
+  m_value3 = other.m_value3;
+  m_color = other.m_color;
+  m_repeatOn = other.m_repeatOn;
+  m_filterOn = other.m_filterOn;
+  m_alphaOn = other.m_alphaOn;
+  m_lastOn = other.m_lastOn;
+}
+
 void CTexture::Reset() {
   DeleteGL();
   m_preview.reset();

@@ -70,6 +70,11 @@ class CTexture : public CTreeElm {
   CTexture& operator=(const CTexture&) = delete;
   ~CTexture() override;
 
+  // Takes every value of the other texture but its pictures, gamma and GL
+  // texture: the element bytes, the tree entry (keeping its own tree item),
+  // the owner document, the switches, pixel size, sizes, angle, values and
+  // colour.
+  void CopyValues(const CTexture& other);
   // Back to the defaults, without GL texture and pictures; name, element
   // bytes and owner stay.
   void Reset();

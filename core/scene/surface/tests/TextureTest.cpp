@@ -154,6 +154,20 @@ TEST(TextureTest, CopyDuplicatesPicturesAndDropsGamma) {
   EXPECT_EQ(copy.GetPreview()->m_pBits, oak->GetPreview()->m_pBits);
 }
 
+TEST(TextureTest, CopyValuesKeepsPicturesGammaAndTreeItem) {
+  std::unique_ptr<CTexture> oak = Oak();
+  oak->m_scale = 2.0;
+  oak->m_gamma = 1.5;
+  CTexture target;
+  target.GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(&target));
+  target.CopyValues(*oak);
+  ExpectSameFields(target, *oak);
+  EXPECT_EQ(target.m_scale, 2.0);
+  EXPECT_EQ(target.m_gamma, 1.0);
+  EXPECT_EQ(target.GetPicture(), nullptr);
+  EXPECT_EQ(target.GetTreeInfo()->GetItem(), reinterpret_cast<HTREEITEM>(&target));
+}
+
 TEST(TextureTest, GetSizeFallsBackToTheDefault) {
   struct Case {
     double width, height;

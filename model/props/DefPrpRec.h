@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/columns/ColumnDef.h"
+#include "model/props/PrpRec.h"
+#include "model/walls/WallDef.h"
+
+class CColumn;
+class CElement;
+class CWall;
+
+// A settings change of walls or columns: the changed elements with a copy of
+// each one's old and new settings. Undo and redo give the elements their
+// old or new settings and rebuild the structure around them.
+template <class Element, class Def>
+class CDefPrpRec : public CPrpRec {
+ public:
+  CDefPrpRec(std::string operation, Element* element, const Def& oldDef, const Def& newDef)
+      : CPrpRec(std::move(operation)) {
+    m_changed.push_back(element);
+    m_old.push_back(std::make_unique<Def>(oldDef));
+    m_new.push_back(std::make_unique<Def>(newDef));
+  }
+
+  void Do(CModelDoc* doc) override {
+    CUndoRec::Do(doc);
+    ShowDone(doc);
+  }
+  int Undo(CModelDoc* doc) override {
+    if (!CUndoRec::Undo(doc)) return 0;
+    ApplyAll(doc, m_old);
+    ShowUndone(doc);
+    return 1;
+  }
+  int Redo(CModelDoc* doc) override {
+    if (!CUndoRec::Redo(doc)) return 0;
+    ApplyAll(doc, m_new);
+    ShowRedone(doc);
+    return 1;
+  }
+
+  std::vector<Element*> m_changed;
+  std::vector<std::unique_ptr<Def>> m_old;
+  std::vector<std::unique_ptr<Def>> m_new;
+
+ protected:
+  // Gives one element its settings (before the rebuild).
+  virtual void Apply(Element* element, const Def& def) = 0;
+
+ private:
+  void ApplyAll(CModelDoc* doc, const std::vector<std::unique_ptr<Def>>& defs) {
+    for (size_t i = 0; i < m_changed.size(); ++i) Apply(m_changed[i], *defs[i]);
+    RebuildAround(doc, std::vector<CElement*>(m_changed.begin(), m_changed.end()));
+  }
+  static void RebuildAround(CModelDoc* doc, const std::vector<CElement*>& changed);
+};
+
+// 【壁の設定変更】: the walls take the thickness of their settings.
+class CWalPrpRec : public CDefPrpRec<CWall, CWallDef> {
+ public:
+  CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef);
+
+ protected:
+  void Apply(CWall* wall, const CWallDef& def) override;
+};
+
+// 【柱の設定変更】: the columns take their settings and are placed again at
+// their centre and angle.
+class CClmPrpRec : public CDefPrpRec<CColumn, CColumnDef> {
+ public:
+  CClmPrpRec(CColumn* column, const CColumnDef& oldDef, const CColumnDef& newDef);
+
+ protected:
+  void Apply(CColumn* column, const CColumnDef& def) override;
+};
+
+// A wall's or column's settings change as one undoable record: 0 when the
+// settings equal the element's. The structure is rebuilt at once; when the
+// rebuild refuses the change it is undone (its undo text shown) and no
+// record is kept. 1 otherwise.
+int ChangeWallDef(CModelDoc* doc, CWall* wall, const CWallDef& def);
+int ChangeColumnDef(CModelDoc* doc, CColumn* column, const CColumnDef& def);

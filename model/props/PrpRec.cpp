@@ -1,0 +1,19 @@
+#include "model/props/PrpRec.h"
+
+#include "core/scene/element/TreeElm.h"
+#include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
+
+void CPrpRec::ShowDone(CModelDoc* doc) const { doc->m_state.SetStatusText("【" + m_operation + "】"); }
+
+void CPrpRec::ShowUndone(CModelDoc* doc) const { SetToolText(doc, m_operation, kToolTextUndone); }
+
+void CPrpRec::ShowRedone(CModelDoc* doc) const { SetToolText(doc, m_operation, kToolTextRedone); }
+
+bool RenameElement(CModelDoc* doc, CTreeElm* element, const std::string& name) {
+  if (element->GetTreeInfo()->GetName() == name) return false;
+  element->GetTreeInfo()->SetName(name);
+  doc->m_state.m_treeDisplay.push_back(element);
+  doc->m_state.m_treeRebuild = 1;
+  return true;
+}
