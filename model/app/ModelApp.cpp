@@ -665,4 +665,3 @@ int COrvModelApp::Attach(void*, CParts*, CElement*, int) { return 0; }
 int COrvModelApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
 int COrvModelApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
 int COrvModelApp::Paste(void*, orv::COleDataObject*, CElement*, CPC*, int) { return 0; }
-int COrvModelApp::OpenPrp(void*, CElement*, CElement*) { return 0; }

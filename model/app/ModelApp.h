@@ -148,7 +148,6 @@ class COrvModelApp {
   // data null: the clipboard; target null: the first selected element;
   // event 5 only asks whether a paste is possible, 6 pastes at the pick.
   static int Paste(void* doc, orv::COleDataObject* data, CElement* target, CPC* pc, int event);
-  static int OpenPrp(void* doc, CElement* element, CElement* other);
 
   // The dialogs, defined with the engine's dialogs (OrvModel_dialogs). Each
   // answers 0 for a handle that is not open.
@@ -157,6 +156,12 @@ class COrvModelApp {
   // The defaults dialog of a kind: 1 wall, 2 column, 3 beam, 4 ceiling and
   // floor, 12 surface processing; 1, also after Cancel and for other kinds.
   static int OpenDef(void* doc, int kind);
+  // The settings dialog of an element (null: the first selected one) and
+  // its change as one undoable record: 1 when a record was made. A placed
+  // part is only handed to the host's parts editor (the state's edit
+  // attachment and part; 0). For a material or a texture, `other` is the
+  // copy that the host's dialog edited, which the engine takes over.
+  static int OpenPrp(void* doc, CElement* element, CElement* other);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

@@ -1,10 +1,24 @@
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
+#include "model/dialogs/settings/BeamDefDlg.h"
+#include "model/dialogs/settings/ColumnDefDlg.h"
 #include "model/dialogs/settings/EnvDlg.h"
+#include "model/dialogs/settings/HolDefDlg.h"
+#include "model/dialogs/settings/WallDefDlg.h"
 #include "model/doc/ModelDoc.h"
 #include "platform/DialogIds.h"
 
 using namespace mdl;
+
+namespace {
+
+// The kinds of OpenDef.
+constexpr int kDefWall = 1;
+constexpr int kDefColumn = 2;
+constexpr int kDefBeam = 3;
+constexpr int kDefHole = 12;
+
+}  // namespace
 
 int COrvModelApp::OpenEnv(void* doc) {
   return Guarded(0, [&] {
@@ -22,8 +36,11 @@ int COrvModelApp::OpenDef(void* doc, int kind) {
     CModelDoc* found = FindDocHandle(doc);
     if (found == nullptr) return 0;
     switch (kind) {
-      default: break;
+      case kDefWall: return OpenWallDefaults(*found);
+      case kDefColumn: return OpenColumnDefaults(*found);
+      case kDefBeam: return OpenBeamDefaults(*found);
+      case kDefHole: return OpenHoleDefaults(*found);
+      default: return 1;
     }
-    return 1;
   });
 }

@@ -28,4 +28,14 @@ bool EditMaterialOnButton(CSampleButton& button, CMaterial& material, QSize size
   return true;
 }
 
+std::unique_ptr<CMaterial> CopyOfMaterial(const CMaterial* material) {
+  return material != nullptr ? std::make_unique<CMaterial>(*material) : std::make_unique<CMaterial>();
+}
+
+void StoreMaterial(CMaterial* target, const CMaterial& copy) {
+  if (target == nullptr) return;
+  target->CopyValues(copy);
+  target->SetSample(nullptr);
+}
+
 }  // namespace mdl

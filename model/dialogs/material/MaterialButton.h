@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QSize>
 
 class CMaterial;
@@ -16,5 +18,12 @@ void ShowMaterialSample(CSampleButton& button, CMaterial& material, QSize size);
 // values, its sample is made again at `size` and the button shows it at
 // once. True on OK.
 bool EditMaterialOnButton(CSampleButton& button, CMaterial& material, QSize size);
+
+// The working copy of a default material that a defaults dialog edits (with
+// its sample picture); a plain material when the document has none.
+std::unique_ptr<CMaterial> CopyOfMaterial(const CMaterial* material);
+// A default material takes the values of the dialog's copy and drops its
+// sample picture, which stays with the copy; nothing for a null target.
+void StoreMaterial(CMaterial* target, const CMaterial& copy);
 
 }  // namespace mdl

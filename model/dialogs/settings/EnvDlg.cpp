@@ -57,9 +57,9 @@ DialogTemplate MakeTemplate() {
 const DialogTemplate CEnvDlg::kDialog = MakeTemplate();
 
 CEnvDlg::CEnvDlg(QWidget* parent) : CDialog(kDialog, parent) {
+  // The other fields keep what was typed into them.
   OnClicked(kPolar, [this] {
     m_polar = !m_polar;
-    UpdateData(false);
     Refresh();
   });
   OnClicked(IDAPPLY, [this] {

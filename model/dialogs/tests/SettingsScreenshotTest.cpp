@@ -9,7 +9,10 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/columns/Column.h"
 #include "model/dialogs/material/MtlDlg.h"
+#include "model/dialogs/settings/PrtEdtDlg.h"
+#include "model/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/LayoutCheck.h"
@@ -65,6 +68,47 @@ TEST_F(SettingsScreenshotTest, MaterialDialog) {
 
 TEST_F(SettingsScreenshotTest, InputSettingsDialog) {
   ShootDialog("mdl::CEnvDlg", "input_settings", [&] { COrvModelApp::OpenEnv(doc); });
+}
+
+TEST_F(SettingsScreenshotTest, WallDialogs) {
+  ShootDialog("mdl::CWallDefDlg", "wall_defaults", [&] { COrvModelApp::OpenDef(doc, 1); });
+  auto* wall = new CWall(CLine2D({0, 0}, {4000, 0}));
+  wall->AssignName();
+  ShootDialog("mdl::CWallDlg", "wall", [&] { COrvModelApp::OpenPrp(doc, wall, nullptr); });
+}
+
+TEST_F(SettingsScreenshotTest, ColumnDialogs) {
+  doc->m_columnDef.m_marks = {1, 0, 1, 0};
+  ShootDialog("mdl::CColumnDefDlg", "column_defaults", [&] { COrvModelApp::OpenDef(doc, 2); });
+  const double angle = 0;
+  auto* column = new CColumn({0, 0}, &angle);
+  column->SetDefName();
+  column->m_def.m_marks = {0, 1, 0, 1};
+  ShootDialog("mdl::CColumnDlg", "column", [&] { COrvModelApp::OpenPrp(doc, column, nullptr); });
+}
+
+TEST_F(SettingsScreenshotTest, BeamDefaultsDialog) {
+  ShootDialog("mdl::CBeamDefDlg", "beam_defaults", [&] { COrvModelApp::OpenDef(doc, 3); });
+}
+
+TEST_F(SettingsScreenshotTest, SurfaceProcessingDefaultsDialog) {
+  ShootDialog("mdl::CHolDefDlg", "processing_defaults", [&] { COrvModelApp::OpenDef(doc, 12); });
+}
+
+TEST_F(SettingsScreenshotTest, SurfaceDialog) {
+  auto* wall = new CWall(CLine2D({0, 0}, {4000, 0}));
+  std::vector<CTreeElm*> removed;
+  std::vector<CTreeElm*> added;
+  doc->RebuildStructure({wall}, removed, added);
+  ASSERT_FALSE(wall->m_right.GetPanels().empty());
+  CWalPnl* panel = wall->m_right.GetPanels().front().get();
+  panel->m_attr.SetMeshDivision(1);
+  ShootDialog("mdl::CSrfPrpDlg", "surface", [&] { COrvModelApp::OpenPrp(doc, panel, nullptr); });
+}
+
+TEST_F(SettingsScreenshotTest, PartEditDialog) {
+  CPrtEdtDlg dialog;
+  ShootDialog("mdl::CPrtEdtDlg", "part_edit", [&] { dialog.DoModal(); });
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include <memory>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "model/app/ExportGuard.h"
+#include "model/app/ModelApp.h"
+#include "model/columns/Column.h"
+#include "model/dialogs/settings/ColumnDlg.h"
+#include "model/dialogs/settings/SrfPrpDlg.h"
+#include "model/dialogs/settings/WallDlg.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
+#include "model/props/MtlPrpRec.h"
+#include "model/props/TxtPrpRec.h"
+#include "model/walls/Wall.h"
+
+using namespace mdl;
+
+namespace {
+
+// The edited copy that the host hands over with a material or a texture.
+template <class T>
+std::unique_ptr<T> TakeEdited(CElement* other) {
+  auto* edited = dynamic_cast<T*>(other);
+  return std::unique_ptr<T>(edited);
+}
+
+int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
+  switch (element->m_type) {
+    case kTypeWal:
+      return OpenWallSettings(doc, static_cast<CWall&>(*element));
+    case kTypeClm:
+      return OpenColumnSettings(doc, static_cast<CColumn&>(*element));
+    case kTypeWalPnl:
+    case kTypeClmPnl:
+    case kTypeBemPnl:
+    case kTypeFlrPnl:
+    case kTypeCelPnl:
+      return OpenSurfacePrp(doc, dynamic_cast<CContainer*>(element));
+    case kTypeWalPln:
+    case kTypeRomPln: {
+      auto* plane = dynamic_cast<CPln*>(element);
+      return plane != nullptr ? OpenSurfacePrp(doc, plane->GetSurface()) : 0;
+    }
+    case kTypePnlAtc: {
+      // The host's parts editor takes the placement and its part.
+      auto* attach = static_cast<CAttach*>(element);
+      doc.m_state.m_pEditAttach = attach;
+      doc.m_state.m_pEditParts = dynamic_cast<CParts*>(attach->m_pElm);
+      return 0;
+    }
+    case kTypeMtl:
+      return OpenMaterialPrp(&doc, static_cast<CMaterial*>(element), TakeEdited<CMaterial>(other));
+    case kTypeTxt:
+      return OpenTexturePrp(&doc, static_cast<CTexture*>(element), TakeEdited<CTexture>(other));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int COrvModelApp::OpenPrp(void* doc, CElement* element, CElement* other) {
+  return Guarded(0, [&] {
+    CModelDoc* found = FindDocHandle(doc);
+    if (found == nullptr) return 0;
+    if (element == nullptr) {
+      const std::vector<CElement*>& selection = found->m_state.m_selection;
+      if (selection.empty() || selection.front() == nullptr) return 0;
+      element = selection.front();
+    }
+    return OpenElementPrp(*found, element, other);
+  });
+}

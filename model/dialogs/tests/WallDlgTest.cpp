@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "model/dialogs/material/MtlDlg.h"
+#include "model/dialogs/settings/WallDefDlg.h"
+#include "model/dialogs/settings/WallDlg.h"
+#include "model/dialogs/tests/DialogFixture.h"
+
+using namespace orv;
+using mdl::CMtlDlg;
+using mdl::CWallDefDlg;
+using mdl::CWallDlg;
+
+namespace {
+
+constexpr const char* kWallDefDlg = "mdl::CWallDefDlg";
+constexpr const char* kWallDlg = "mdl::CWallDlg";
+constexpr const char* kMtlDlg = "mdl::CMtlDlg";
+constexpr int kWallDefaults = 1;
+
+using WallDlgTest = DialogTest;
+
+TEST_F(WallDlgTest, DefaultsTakeTheThicknessOnlyOnOk) {
+  ModalScript script;
+  script.Then(kWallDefDlg, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "150");
+    EXPECT_EQ(d.Position(CWallDefDlg::kThicknessSlider), 19);
+    d.Drag(CWallDefDlg::kThicknessSlider, 20);
+    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "200");
+    d.Drag(CWallDefDlg::kThicknessSlider, 10);
+    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "60");
+    d.Type(CWallDefDlg::kThickness, "175");
+    d.Click(IDAPPLY);
+    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "175");
+    EXPECT_EQ(d.Position(CWallDefDlg::kThicknessSlider), 20);
+    EXPECT_EQ(doc->m_wallDef.m_thickness, 150);
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, kWallDefaults), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(doc->m_wallDef.m_thickness, 175);
+  EXPECT_EQ(doc->m_state.m_modified, 1);
+  EXPECT_EQ(doc->GetUndoCount(), 0);
+}
+
+TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
+  const std::string inner = Default(CModelDoc::kMtlInnerWall).GetName();
+  const std::string outer = Default(CModelDoc::kMtlOuterWall).GetName();
+  const auto renameOuter = [](DialogDriver& d) {
+    d.Click(CWallDefDlg::kOuterMaterial);
+  };
+  const auto mtlDialog = [](DialogDriver& d) {
+    d.Type(CMtlDlg::kName, "レンガ");
+    d.Click(IDOK);
+  };
+  {
+    ModalScript script;
+    script.Then(kWallDefDlg, [&](DialogDriver& d) {
+            renameOuter(d);
+            d.Click(IDCANCEL);
+          })
+        .Then(kMtlDlg, mtlDialog);
+    COrvModelApp::OpenDef(doc, kWallDefaults);
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), outer);
+    EXPECT_EQ(doc->m_state.m_modified, 0);
+  }
+  ModalScript script;
+  script.Then(kWallDefDlg, [&](DialogDriver& d) {
+          renameOuter(d);
+          d.Click(IDOK);
+        })
+      .Then(kMtlDlg, mtlDialog);
+  COrvModelApp::OpenDef(doc, kWallDefaults);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), "レンガ");
+  EXPECT_EQ(Default(CModelDoc::kMtlInnerWall).GetName(), inner);
+  // The pictures stay with the dialog's copies.
+  EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetSample(), nullptr);
+  EXPECT_EQ(doc->m_state.m_treeUpdateList.size(), 2u);
+}
+
+TEST_F(WallDlgTest, ARenameAloneMakesNoRecord) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  ModalScript script;
+  script.Then(kWallDlg, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CWallDlg::kName), wall->GetTreeInfo()->GetName());
+    EXPECT_EQ(d.Position(CWallDlg::kThicknessSlider), 19);
+    d.Type(CWallDlg::kName, "北の壁");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(wall->GetTreeInfo()->GetName(), "北の壁");
+  EXPECT_EQ(doc->m_state.m_treeDisplay, std::vector<CTreeElm*>{wall});
+  EXPECT_EQ(doc->m_state.m_treeRebuild, 1);
+  EXPECT_EQ(doc->GetUndoCount(), 0);
+  EXPECT_EQ(COrvModelApp::Undo(doc), 0);
+  EXPECT_EQ(wall->GetTreeInfo()->GetName(), "北の壁");
+}
+
+TEST_F(WallDlgTest, RefusedThicknessKeepsTheDialogOpenAndCancelChangesNothing) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  ModalScript script;
+  script.Then(kWallDlg, [&](DialogDriver& d) {
+    d.Type(CWallDlg::kThickness, "0");
+    d.Click(IDOK);
+    EXPECT_TRUE(d.Window().isVisible());
+    d.Type(CWallDlg::kName, "取り消す");
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
+  EXPECT_EQ(script.Messages(), std::vector<std::string>{"1 から 100000 までの数値を入力してください。"});
+  EXPECT_EQ(wall->GetThickness(), 150);
+  EXPECT_NE(wall->GetTreeInfo()->GetName(), "取り消す");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "model/props/PrpDrivers.h"
+
+#include "core/scene/surface/Material.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/props/DefPrpRec.h"
+#include "model/props/PrpRec.h"
+#include "model/walls/Wall.h"
+
+int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, const CWallDef& def) {
+  RenameElement(doc, wall, name);
+  return ChangeWallDef(doc, wall, def);
+}
+
+int ApplyColumnSettings(CModelDoc* doc, CColumn* column, const std::string& name, const CColumnDef& def) {
+  RenameElement(doc, column, name);
+  return ChangeColumnDef(doc, column, def);
+}
+
+void MarkDefaultsChanged(CModelDoc* doc, std::initializer_list<CMaterial*> materials) {
+  CModelState& state = doc->m_state;
+  state.m_modified = 1;
+  state.m_redraw = 1;
+  state.ResetTreeLists();
+  for (CMaterial* material : materials) {
+    if (material != nullptr) state.QueueUpdate(material, 0);
+  }
+}
