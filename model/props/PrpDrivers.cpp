@@ -5,6 +5,8 @@
 #include "model/doc/ModelDoc.h"
 #include "model/props/DefPrpRec.h"
 #include "model/props/PrpRec.h"
+#include "model/props/RomPrpRec.h"
+#include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 
 int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, const CWallDef& def) {
@@ -15,6 +17,13 @@ int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, cons
 int ApplyColumnSettings(CModelDoc* doc, CColumn* column, const std::string& name, const CColumnDef& def) {
   RenameElement(doc, column, name);
   return ChangeColumnDef(doc, column, def);
+}
+
+int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, const CRoomDef& def) {
+  RenameElement(doc, room, name);
+  const int result = ChangeRoomDef(doc, room, def);
+  if (result) doc->m_state.m_redraw = 1;
+  return result;
 }
 
 void MarkDefaultsChanged(CModelDoc* doc, std::initializer_list<CMaterial*> materials) {

@@ -7,6 +7,8 @@ class CColumn;
 class CColumnDef;
 class CMaterial;
 class CModelDoc;
+class CRoom;
+class CRoomDef;
 class CWall;
 class CWallDef;
 
@@ -17,6 +19,9 @@ class CWallDef;
 // one that the rebuild refused and undid), 0 when the settings were equal.
 int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, const CWallDef& def);
 int ApplyColumnSettings(CModelDoc* doc, CColumn* column, const std::string& name, const CColumnDef& def);
+// Rooms: the change also when only a changed byte is set; the document is
+// redrawn when a record was made.
+int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, const CRoomDef& def);
 
 // The defaults dialogs changed the document's defaults or default materials:
 // the document is marked modified and redrawn, and the materials (null

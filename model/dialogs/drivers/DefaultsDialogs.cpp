@@ -4,6 +4,7 @@
 #include "model/dialogs/settings/ColumnDefDlg.h"
 #include "model/dialogs/settings/EnvDlg.h"
 #include "model/dialogs/settings/HolDefDlg.h"
+#include "model/dialogs/settings/RoomDefDlg.h"
 #include "model/dialogs/settings/WallDefDlg.h"
 #include "model/doc/ModelDoc.h"
 #include "platform/DialogIds.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kDefWall = 1;
 constexpr int kDefColumn = 2;
 constexpr int kDefBeam = 3;
+constexpr int kDefRoom = 4;
 constexpr int kDefHole = 12;
 
 }  // namespace
@@ -39,6 +41,7 @@ int COrvModelApp::OpenDef(void* doc, int kind) {
       case kDefWall: return OpenWallDefaults(*found);
       case kDefColumn: return OpenColumnDefaults(*found);
       case kDefBeam: return OpenBeamDefaults(*found);
+      case kDefRoom: return OpenRoomDefaults(*found);
       case kDefHole: return OpenHoleDefaults(*found);
       default: return 1;
     }

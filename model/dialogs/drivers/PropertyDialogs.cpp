@@ -10,12 +10,14 @@
 #include "model/app/ModelApp.h"
 #include "model/columns/Column.h"
 #include "model/dialogs/settings/ColumnDlg.h"
+#include "model/dialogs/settings/RoomDlg.h"
 #include "model/dialogs/settings/SrfPrpDlg.h"
 #include "model/dialogs/settings/WallDlg.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
 #include "model/props/MtlPrpRec.h"
 #include "model/props/TxtPrpRec.h"
+#include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 
 using namespace mdl;
@@ -35,6 +37,12 @@ int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
       return OpenWallSettings(doc, static_cast<CWall&>(*element));
     case kTypeClm:
       return OpenColumnSettings(doc, static_cast<CColumn&>(*element));
+    case kTypeRomIn:
+      return OpenRoomSettings(doc, static_cast<CRoom&>(*element));
+    case kTypeRomPlt: {
+      CRoom* room = static_cast<CRomPlt*>(element)->m_pRoom;
+      return room != nullptr && !room->IsOuter() ? OpenRoomSettings(doc, *room) : 0;
+    }
     case kTypeWalPnl:
     case kTypeClmPnl:
     case kTypeBemPnl:

@@ -95,4 +95,25 @@ TEST_F(ColumnDlgTest, SettingsRenameAloneAndRefusedDistances) {
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }
 
+TEST_F(ColumnDlgTest, SettingsChangeIsOneUndoableRecord) {
+  CColumn* column = AddColumn(1000, 1000);
+  ModalScript script;
+  script.Then(kColumnDlg, [](DialogDriver& d) {
+    d.Type(CColumnDlg::kSideB, "600");
+    d.Click(CColumnDlg::kIds.checks[1]);
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, column, nullptr), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  ASSERT_EQ(doc->GetUndoCount(), 1);
+  EXPECT_EQ(column->m_def.m_sides[1], 600);
+  EXPECT_EQ(column->m_def.m_marks[1], 1);
+  EXPECT_EQ(doc->m_state.m_statusText, "【柱の設定変更】");
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(column->m_def.m_sides[1], 400);
+  EXPECT_EQ(column->m_def.m_marks[1], 0);
+  EXPECT_EQ(column->m_center, CVector2D(1000, 1000));
+  EXPECT_EQ(doc->m_state.m_statusText, "【柱の設定変更の取り消し】");
+}
+
 }  // namespace

@@ -114,4 +114,28 @@ TEST_F(WallDlgTest, RefusedThicknessKeepsTheDialogOpenAndCancelChangesNothing) {
   EXPECT_NE(wall->GetTreeInfo()->GetName(), "取り消す");
 }
 
+TEST_F(WallDlgTest, ThicknessChangeIsOneRecordAlsoAfterApply) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  ModalScript script;
+  script.Then(kWallDlg, [&](DialogDriver& d) {
+    d.Drag(CWallDlg::kThicknessSlider, 20);
+    EXPECT_EQ(d.Text(CWallDlg::kThickness), "200");
+    d.Click(IDAPPLY);
+    EXPECT_EQ(doc->GetUndoCount(), 1);
+    EXPECT_EQ(doc->m_state.m_redraw, 1);
+    EXPECT_EQ(wall->GetThickness(), 200);
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
+  EXPECT_TRUE(script.Problems().empty());
+  ASSERT_EQ(doc->GetUndoCount(), 1);
+  EXPECT_EQ(doc->m_state.m_statusText, "【壁の設定変更】");
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(wall->GetThickness(), 150);
+  EXPECT_EQ(doc->m_state.m_statusText, "【壁の設定変更の取り消し】");
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(wall->GetThickness(), 200);
+  EXPECT_EQ(doc->m_state.m_statusText, "【壁の設定変更のやり直し】");
+}
+
 }  // namespace

@@ -1,0 +1,122 @@
+#include "model/props/RomPrpRec.h"
+
+#include "core/scene/element/Container.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+
+namespace {
+
+// The room takes the settings without the dialog's changed bytes, which
+// belong to the change, and rebuilds its mouldings.
+void TakeRoomSettings(CRoom& room, const CRoomDef& def) {
+  CRoomDef settings = def;
+  settings.m_floorSlpChanged = 0;
+  settings.m_ceilingSlpChanged = 0;
+  room.SetDef(settings);
+  room.UpdateMolding(1, 1);
+}
+
+}  // namespace
+
+CRomPrpRec::CRomPrpRec(CRoom* room, const CRoomDef& oldDef, const CRoomDef& newDef) : CPrpRec("部屋の設定変更") {
+  m_changed.push_back(room);
+  m_old.push_back(std::make_unique<CRoomDef>(oldDef));
+  m_new.push_back(std::make_unique<CRoomDef>(newDef));
+}
+
+void CRomPrpRec::SwitchSection(CRomPlt& plate, int kind, double height) {
+  SectionSwitch change{&plate, nullptr};
+  if (plate.m_pSlp == nullptr) {
+    CModelDoc* doc = plate.m_pRoom->m_pDoc;
+    change.held = std::make_unique<CEvnSlp>(doc != nullptr ? &doc->m_basPln : nullptr, height, kind);
+  }
+  m_sections.push_back(std::move(change));
+}
+
+void CRomPrpRec::ExchangeSections() {
+  for (SectionSwitch& change : m_sections) {
+    std::swap(change.plate->m_pSlp, change.held);
+    if (change.plate->m_pSlp != nullptr) change.plate->m_pSlp->SetAlive(true);
+    if (change.held != nullptr) change.held->SetAlive(false);
+  }
+}
+
+int CRomPrpRec::ApplySections(CModelDoc* doc) {
+  std::vector<CTreeElm*> changed;
+  for (CRoom* room : m_changed) {
+    const uint8_t state = room->GetState();
+    room->SetState(CRoom::kStateChanged);
+    room->UpdateSlopeMesh(changed);
+    room->SetState(state);
+  }
+  for (CTreeElm* element : changed) (element->IsAlive() ? m_added : m_removed).push_back(element);
+  doc->RebuildSections();
+  for (CTreeElm* element : m_removed) {
+    if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(m_added);
+  }
+  doc->UpdateDisplay(1);
+  return 1;
+}
+
+void CRomPrpRec::TakeSettings(const CRoomDef& def) {
+  for (CRoom* room : m_changed) {
+    if (!room->m_def.IsEqual(def)) TakeRoomSettings(*room, def);
+  }
+}
+
+void CRomPrpRec::QueueSurfaces(CModelDoc* doc, bool forward) {
+  CModelState& state = doc->m_state;
+  for (CTreeElm* element : forward ? m_added : m_removed) state.QueueAdd(element, 0);
+  for (CTreeElm* element : forward ? m_removed : m_added) state.QueueDelete(element, 0);
+}
+
+void CRomPrpRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  QueueSurfaces(doc, true);
+  ShowDone(doc);
+}
+
+int CRomPrpRec::Undo(CModelDoc* doc) {
+  if (!CUndoRec::Undo(doc)) return 0;
+  TakeSettings(*m_old.front());
+  if (!m_sections.empty()) {
+    ExchangeSections();
+    doc->RebuildSections();
+    doc->UpdateDisplay(1);
+    QueueSurfaces(doc, false);
+  }
+  ShowUndone(doc);
+  return 1;
+}
+
+int CRomPrpRec::Redo(CModelDoc* doc) {
+  if (!CUndoRec::Redo(doc)) return 0;
+  TakeSettings(*m_new.front());
+  if (!m_sections.empty()) {
+    ExchangeSections();
+    doc->RebuildSections();
+    doc->UpdateDisplay(1);
+    QueueSurfaces(doc, true);
+  }
+  ShowRedone(doc);
+  return 1;
+}
+
+int ChangeRoomDef(CModelDoc* doc, CRoom* room, const CRoomDef& def) {
+  const bool switched = def.m_floorSlpChanged != 0 || def.m_ceilingSlpChanged != 0;
+  const bool differs = !room->m_def.IsEqual(def);
+  if (!differs && !switched) return 0;
+  auto rec = std::make_unique<CRomPrpRec>(room, room->m_def, def);
+  if (differs) TakeRoomSettings(*room, def);
+  if (switched) {
+    if (def.m_floorSlpChanged) rec->SwitchSection(room->m_floor, CModelDoc::kSlpFloor, CModelDoc::kFloorHeight);
+    if (def.m_ceilingSlpChanged) {
+      rec->SwitchSection(room->m_ceiling, CModelDoc::kSlpCeiling, CModelDoc::kCeilingHeight);
+    }
+    rec->ExchangeSections();
+    rec->ApplySections(doc);
+  }
+  doc->Commit(std::move(rec));
+  return 1;
+}
