@@ -28,6 +28,7 @@ class CTexture;
 class CTextureAry;
 class CTreeElm;
 class CUndoRec;
+class QWidget;
 struct COrvState;
 
 namespace orv {
@@ -162,6 +163,17 @@ class COrvModelApp {
   // attachment and part; 0). For a material or a texture, `other` is the
   // copy that the host's dialog edited, which the engine takes over.
   static int OpenPrp(void* doc, CElement* element, CElement* other);
+  // Asks whether a part edited in the parts editor is applied back, to the
+  // placement (null: none) or to every placement of the old part, and
+  // applies it as one undoable record. 0 when cancelled; 1 when applied, when
+  // left without applying, and without a dialog for a handle that is not
+  // open or a missing part.
+  static int UpdateEdit(QWidget* parent, void* doc, CAttach* placement, CParts* oldPart, CParts* editedPart);
+
+  // Scales the selected placed part to the value (relative: the value times
+  // its scale), held within 0.001 .. 1000, as one undoable record; 0 without
+  // a selected placement or when the scale stays.
+  static int PartsScale(void* doc, double value, int relative);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

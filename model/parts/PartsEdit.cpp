@@ -1,0 +1,131 @@
+#include "model/parts/PartsEdit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
+#include "model/app/ExportGuard.h"
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+#include "model/parts/PlaceOnPanel.h"
+#include "model/state/StatusText.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr char kScaleOperation[] = "設置部品の拡大/縮小";
+constexpr char kEditOperation[] = "設置部品の編集";
+constexpr double kMinScale = 0.001;
+constexpr double kMaxScale = 1000.0;
+constexpr double kScaleTolerance = 0.001;
+
+}  // namespace
+
+CPrtSclRec::CPrtSclRec(CAttach* attach, double oldScale, double newScale)
+    : m_pAttach(attach), m_old(oldScale), m_new(newScale) {}
+
+int CPrtSclRec::Undo(CModelDoc* doc) {
+  if (!CUndoRec::Undo(doc)) return 0;
+  m_pAttach->SetScale(m_old);
+  SetToolText(doc, kScaleOperation, kToolTextUndone);
+  return 1;
+}
+
+int CPrtSclRec::Redo(CModelDoc* doc) {
+  if (!CUndoRec::Redo(doc)) return 0;
+  m_pAttach->SetScale(m_new);
+  SetToolText(doc, kScaleOperation, kToolTextRedone);
+  return 1;
+}
+
+int COrvModelApp::PartsScale(void* doc, double value, int relative) {
+  return mdl::Guarded(0, [&] {
+    CModelDoc* found = FindDocHandle(doc);
+    if (found == nullptr) return 0;
+    const std::vector<CElement*>& selection = found->m_state.m_selection;
+    if (selection.empty() || selection.front() == nullptr || selection.front()->m_type != kTypePnlAtc) return 0;
+    auto* attach = static_cast<CAttach*>(selection.front());
+    const double before = attach->m_scale;
+    double scale = relative ? value * before : value;
+    // NaN falls to the smallest scale as well.
+    scale = std::isnan(scale) ? kMinScale : std::clamp(scale, kMinScale, kMaxScale);
+    if (std::abs(before - scale) < kScaleTolerance) return 0;
+    found->Commit(std::make_unique<CPrtSclRec>(attach, before, scale));
+    attach->SetScale(scale);
+    return 1;
+  });
+}
+
+CPrtEdtRec::CPrtEdtRec(CAttach* attach, CParts* oldPart, std::unique_ptr<CParts> newPart)
+    : m_pAttach(attach), m_pOld(oldPart), m_pNew(newPart.get()), m_owned(std::move(newPart)) {}
+
+CPrtEdtRec::~CPrtEdtRec() {
+  if (m_pAttach != nullptr && m_pDoc != nullptr && m_owned == nullptr && !m_pNew->IsAlive()) {
+    m_pDoc->m_parts.DeletePtr(m_pNew);
+  }
+}
+
+std::vector<CAttach*> CPrtEdtRec::Targets(CModelDoc* doc, const CParts* part) const {
+  std::vector<CAttach*> targets;
+  if (m_pAttach != nullptr) {
+    targets.push_back(m_pAttach);
+  } else {
+    doc->CollectAttachmentsOfPart(part, targets);
+  }
+  return targets;
+}
+
+void CPrtEdtRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  m_pDoc = doc;
+  m_pNew->m_pDoc = doc;
+  m_pNew->UpdateStretchBox();
+  const std::vector<CAttach*> targets = Targets(doc, m_pOld);
+  if (m_owned != nullptr) doc->m_parts.Append(std::move(m_owned));
+  for (CAttach* attach : targets) ApplyPart(doc, attach, m_pNew);
+  doc->UpdateActive(0);
+}
+
+int CPrtEdtRec::Undo(CModelDoc* doc) {
+  if (!CUndoRec::Undo(doc)) return 0;
+  const std::vector<CAttach*> targets = Targets(doc, m_pNew);
+  m_pNew->SetAlive(false);
+  for (CAttach* attach : targets) ApplyPart(doc, attach, m_pOld);
+  doc->UpdateActive(0);
+  SetToolText(doc, kEditOperation, kToolTextUndone);
+  return 1;
+}
+
+int CPrtEdtRec::Redo(CModelDoc* doc) {
+  if (!CUndoRec::Redo(doc)) return 0;
+  const std::vector<CAttach*> targets = Targets(doc, m_pOld);
+  m_pNew->SetAlive(true);
+  for (CAttach* attach : targets) ApplyPart(doc, attach, m_pNew);
+  doc->UpdateActive(0);
+  SetToolText(doc, kEditOperation, kToolTextRedone);
+  return 1;
+}
+
+void ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part) {
+  attach->DeleteLinkMeshes();
+  attach->m_pElm = part;
+  // A placement on a part keeps its place and only sets the new part up.
+  if (dynamic_cast<CContainer*>(attach->GetCarrier()) != nullptr) {
+    PlaceOnPanel(doc, attach);
+  } else {
+    part->SetupAttach(attach, 0);
+  }
+}
+
+int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CParts& editedPart) {
+  auto copy = std::make_unique<CParts>(editedPart);
+  copy->m_time = CTime::GetCurrentTime();
+  // The copy is drawn and measured afresh.
+  copy->SetDirty(1);
+  copy->UpdateBox();
+  doc->Commit(std::make_unique<CPrtEdtRec>(attach, oldPart, std::move(copy)));
+  doc->m_state.m_redraw = 1;
+  return 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "model/undo/UndoRec.h"
+
+class CAttach;
+class CParts;
+
+// 【設置部品の拡大/縮小】: the scale of a placed part before and after.
+class CPrtSclRec : public CUndoRec {
+ public:
+  CPrtSclRec(CAttach* attach, double oldScale, double newScale);
+
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+
+  CAttach* m_pAttach;  // not owned
+  double m_old = 1.0;
+  double m_new = 1.0;
+};
+
+// 【設置部品の編集】: a part edited in the parts editor takes the place of
+// the old part, on one placement or (with none) on every placement of the
+// old part. The document's part list owns the new part once the record is
+// done; while the record is undone the part is dead, and discarding the
+// record then deletes it (single placements only).
+class CPrtEdtRec : public CUndoRec {
+ public:
+  CPrtEdtRec(CAttach* attach, CParts* oldPart, std::unique_ptr<CParts> newPart);
+  ~CPrtEdtRec() override;
+
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+
+  CAttach* m_pAttach;  // null: every placement of the old part
+  CParts* m_pOld;      // not owned
+  CParts* m_pNew;      // owned by m_owned until the record is done, then by the part list
+
+ private:
+  // The placements to change: the one given, or every placement of `part`.
+  std::vector<CAttach*> Targets(CModelDoc* doc, const CParts* part) const;
+
+  CModelDoc* m_pDoc = nullptr;
+  std::unique_ptr<CParts> m_owned;
+};
+
+// Puts the part on the placement and places it again on its panel.
+void ApplyPart(CModelDoc* doc, CAttach* attach, CParts* part);
+// Applies an edited part: a copy of it, dated now and refreshed, replaces
+// the old part on the placement (null: on every placement of the old part)
+// as one undoable record; the document is redrawn. 1.
+int ApplyEditedPart(CModelDoc* doc, CAttach* attach, CParts* oldPart, const CParts& editedPart);
