@@ -1,5 +1,7 @@
 #include "model/props/DefPrpRec.h"
 
+#include "core/scene/attach/Attach.h"
+#include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/walls/Wall.h"
@@ -8,6 +10,13 @@ namespace {
 
 constexpr char kWallOperation[] = "壁の設定変更";
 constexpr char kColumnOperation[] = "柱の設定変更";
+constexpr char kBeamOperation[] = "梁の設定変更";
+
+// The beam builds its footprint, faces and links again from its settings
+// where its placement stands.
+void PlaceBeamAgain(CBeam* beam) {
+  if (beam->m_pAttach != nullptr) beam->SetupAttach(beam->m_pAttach, 0);
+}
 
 // Applies the change, rebuilds the structure and commits the record, or
 // undoes it when the rebuild refuses the change.
@@ -25,12 +34,13 @@ int CommitStructureChange(CModelDoc* doc, std::unique_ptr<Rec> rec, Element* ele
 }  // namespace
 
 template <class Element, class Def>
-void CDefPrpRec<Element, Def>::RebuildAround(CModelDoc* doc, const std::vector<CElement*>& changed) {
-  doc->RebuildAfterEdit(changed);
+void CDefPrpRec<Element, Def>::Rebuild(CModelDoc* doc) {
+  doc->RebuildAfterEdit(std::vector<CElement*>(m_changed.begin(), m_changed.end()));
 }
 
 template class CDefPrpRec<CWall, CWallDef>;
 template class CDefPrpRec<CColumn, CColumnDef>;
+template class CDefPrpRec<CBeam, CBeamDef>;
 
 CWalPrpRec::CWalPrpRec(CWall* wall, const CWallDef& oldDef, const CWallDef& newDef)
     : CDefPrpRec(kWallOperation, wall, oldDef, newDef) {}
@@ -45,6 +55,21 @@ void CClmPrpRec::Apply(CColumn* column, const CColumnDef& def) {
   column->SetPos(column->m_center, column->m_angle);
 }
 
+CBemPrpRec::CBemPrpRec(CBeam* beam, const CBeamDef& oldDef, const CBeamDef& newDef)
+    : CDefPrpRec(kBeamOperation, beam, oldDef, newDef) {}
+
+void CBemPrpRec::Apply(CBeam* beam, const CBeamDef& def) {
+  beam->SetShape(def);
+  PlaceBeamAgain(beam);
+}
+
+void CBemPrpRec::Rebuild(CModelDoc* doc) {
+  for (CBeam* beam : m_changed) {
+    if (beam->m_pAttach != nullptr) beam->m_pAttach->UpdatePanels(1);
+  }
+  doc->UpdateRooms(0);
+}
+
 int ChangeWallDef(CModelDoc* doc, CWall* wall, const CWallDef& def) {
   if (wall->m_def.IsEqual(def)) return 0;
   auto rec = std::make_unique<CWalPrpRec>(wall, wall->m_def, def);
@@ -57,4 +82,19 @@ int ChangeColumnDef(CModelDoc* doc, CColumn* column, const CColumnDef& def) {
   auto rec = std::make_unique<CClmPrpRec>(column, column->m_def, def);
   column->BuildOutline(def);
   return CommitStructureChange(doc, std::move(rec), column);
+}
+
+int ChangeBeamDef(CModelDoc* doc, CBeam* beam, const CBeamDef& def) {
+  if (beam->m_def.IsEqual(def)) return 0;
+  auto rec = std::make_unique<CBemPrpRec>(beam, beam->m_def, def);
+  beam->SetShape(def);
+  PlaceBeamAgain(beam);
+  if (beam->m_pAttach != nullptr && beam->m_pAttach->CheckLinks()) {
+    doc->Commit(std::move(rec));
+    beam->m_pAttach->UpdatePanels(1);
+    doc->UpdateRooms(0);
+  } else {
+    rec->Undo(doc);
+  }
+  return 1;
 }

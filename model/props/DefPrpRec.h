@@ -3,17 +3,19 @@
 #include <memory>
 #include <vector>
 
+#include "model/beams/BeamDef.h"
 #include "model/columns/ColumnDef.h"
 #include "model/props/PrpRec.h"
 #include "model/walls/WallDef.h"
 
+class CBeam;
 class CColumn;
 class CElement;
 class CWall;
 
-// A settings change of walls or columns: the changed elements with a copy of
-// each one's old and new settings. Undo and redo give the elements their
-// old or new settings and rebuild the structure around them.
+// A settings change of walls, columns or beams: the changed elements with a
+// copy of each one's old and new settings. Undo and redo give the elements
+// their old or new settings and rebuild what depends on them.
 template <class Element, class Def>
 class CDefPrpRec : public CPrpRec {
  public:
@@ -48,13 +50,15 @@ class CDefPrpRec : public CPrpRec {
  protected:
   // Gives one element its settings (before the rebuild).
   virtual void Apply(Element* element, const Def& def) = 0;
+  // Rebuilds after the elements took their settings: the structure around
+  // them.
+  virtual void Rebuild(CModelDoc* doc);
 
  private:
   void ApplyAll(CModelDoc* doc, const std::vector<std::unique_ptr<Def>>& defs) {
     for (size_t i = 0; i < m_changed.size(); ++i) Apply(m_changed[i], *defs[i]);
-    RebuildAround(doc, std::vector<CElement*>(m_changed.begin(), m_changed.end()));
+    Rebuild(doc);
   }
-  static void RebuildAround(CModelDoc* doc, const std::vector<CElement*>& changed);
 };
 
 // 【壁の設定変更】: the walls take the thickness of their settings.
@@ -76,9 +80,25 @@ class CClmPrpRec : public CDefPrpRec<CColumn, CColumnDef> {
   void Apply(CColumn* column, const CColumnDef& def) override;
 };
 
+// 【梁の設定変更】: the beams take their shape and are placed again on their
+// carriers; the panels they cut and the rooms follow.
+class CBemPrpRec : public CDefPrpRec<CBeam, CBeamDef> {
+ public:
+  CBemPrpRec(CBeam* beam, const CBeamDef& oldDef, const CBeamDef& newDef);
+
+ protected:
+  void Apply(CBeam* beam, const CBeamDef& def) override;
+  void Rebuild(CModelDoc* doc) override;
+};
+
 // A wall's or column's settings change as one undoable record: 0 when the
 // settings equal the element's. The structure is rebuilt at once; when the
 // rebuild refuses the change it is undone (its undo text shown) and no
 // record is kept. 1 otherwise.
 int ChangeWallDef(CModelDoc* doc, CWall* wall, const CWallDef& def);
 int ChangeColumnDef(CModelDoc* doc, CColumn* column, const CColumnDef& def);
+// A beam's settings change as one undoable record: 0 when the settings equal
+// the beam's. The beam is placed again at once; when its placement no longer
+// fits its panels the change is undone (its undo text shown) and no record
+// is kept. 1 otherwise.
+int ChangeBeamDef(CModelDoc* doc, CBeam* beam, const CBeamDef& def);

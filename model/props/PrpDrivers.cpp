@@ -1,6 +1,7 @@
 #include "model/props/PrpDrivers.h"
 
 #include "core/scene/surface/Material.h"
+#include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/props/DefPrpRec.h"
@@ -17,6 +18,11 @@ int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, cons
 int ApplyColumnSettings(CModelDoc* doc, CColumn* column, const std::string& name, const CColumnDef& def) {
   RenameElement(doc, column, name);
   return ChangeColumnDef(doc, column, def);
+}
+
+int ApplyBeamSettings(CModelDoc* doc, CBeam* beam, const std::string& name, const CBeamDef& def) {
+  RenameElement(doc, beam, name);
+  return ChangeBeamDef(doc, beam, def);
 }
 
 int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, const CRoomDef& def) {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+class CBeam;
+class CBeamDef;
 class CColumn;
 class CColumnDef;
 class CMaterial;
@@ -19,6 +21,7 @@ class CWallDef;
 // one that the rebuild refused and undid), 0 when the settings were equal.
 int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, const CWallDef& def);
 int ApplyColumnSettings(CModelDoc* doc, CColumn* column, const std::string& name, const CColumnDef& def);
+int ApplyBeamSettings(CModelDoc* doc, CBeam* beam, const std::string& name, const CBeamDef& def);
 // Rooms: the change also when only a changed byte is set; the document is
 // redrawn when a record was made.
 int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, const CRoomDef& def);

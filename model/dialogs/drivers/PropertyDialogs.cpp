@@ -8,7 +8,9 @@
 #include "core/scene/surface/Texture.h"
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
+#include "model/beams/Beam.h"
 #include "model/columns/Column.h"
+#include "model/dialogs/settings/BeamDlg.h"
 #include "model/dialogs/settings/ColumnDlg.h"
 #include "model/dialogs/settings/RoomDlg.h"
 #include "model/dialogs/settings/SrfPrpDlg.h"
@@ -37,6 +39,8 @@ int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
       return OpenWallSettings(doc, static_cast<CWall&>(*element));
     case kTypeClm:
       return OpenColumnSettings(doc, static_cast<CColumn&>(*element));
+    case kTypeBem:
+      return OpenBeamSettings(doc, static_cast<CBeam&>(*element));
     case kTypeRomIn:
       return OpenRoomSettings(doc, static_cast<CRoom&>(*element));
     case kTypeRomPlt: {
@@ -74,7 +78,7 @@ int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
 
 int COrvModelApp::OpenPrp(void* doc, CElement* element, CElement* other) {
   return Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     if (element == nullptr) {
       const std::vector<CElement*>& selection = found->m_state.m_selection;

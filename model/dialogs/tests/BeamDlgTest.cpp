@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "model/beams/Beam.h"
 #include "model/dialogs/settings/BeamDefDlg.h"
+#include "model/dialogs/settings/BeamDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
+#include "model/tests/BoxRoom.h"
 
 using namespace orv;
 using mdl::CBeamDefDlg;
+using mdl::CBeamDlg;
 
 namespace {
 
 constexpr const char* kBeamDefDlg = "mdl::CBeamDefDlg";
+constexpr const char* kBeamDlg = "mdl::CBeamDlg";
 constexpr int kBeamDefaults = 3;
 
 using BeamDlgTest = DialogTest;
@@ -57,6 +67,100 @@ TEST_F(BeamDlgTest, DefaultsApplyChecksAndMovesTheSlidersButStoresNothing) {
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"-10000 から 10000 までの数値を入力してください。"});
   EXPECT_EQ(doc->m_beamDef.m_offsetA, 0);
   EXPECT_EQ(doc->m_state.m_modified, 0);
+}
+
+// A room whose face along its first wall carries the beams.
+class BeamSettingsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    AddBoxWalls(4150, 3150);
+    RebuildAll(*doc);
+    CRoom* room = FindRoom(*doc, false);
+    ASSERT_NE(room, nullptr);
+    carrier = FaceAlong(*room, 0);
+    ASSERT_NE(carrier, nullptr);
+  }
+
+  // A beam made and attached as the beam tool does.
+  CBeam* PlaceBeam(int horizontal) {
+    CVector3D point(1000, 75, 2000);
+    auto beam = std::make_unique<CBeam>(carrier, point, horizontal);
+    CAttach* attach = carrier->AttachAt(beam.get(), point, 0);
+    EXPECT_TRUE(attach != nullptr && attach->CElement::IsAlive());
+    beam->SetDefName();
+    return beam.release();
+  }
+
+  int Run(CBeam* beam, const ModalScript::Step& step) {
+    ModalScript script;
+    script.Then(kBeamDlg, step);
+    const int result = COrvModelApp::OpenPrp(doc, beam, nullptr);
+    EXPECT_TRUE(script.Problems().empty());
+    return result;
+  }
+
+  // The footprint's width along the carrier.
+  static double FootprintWidth(const CBeam* beam) {
+    CBox3D box;
+    beam->m_pAttach->GetLinks().front()->m_outline.ExtendBox(box);
+    return box.max.x - box.min.x;
+  }
+
+  CLinPnl* carrier = nullptr;
+};
+
+TEST_F(BeamSettingsTest, PerpendicularBeamShowsItsFigureAndTakesItsSizeAsOneRecord) {
+  CBeam* beam = PlaceBeam(0);
+  EXPECT_DOUBLE_EQ(FootprintWidth(beam), 300);
+  EXPECT_EQ(Run(beam, [](DialogDriver& d) {
+              EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularLabel));
+              EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularPicture));
+              EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalLabel));
+              EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalPicture));
+              EXPECT_EQ(d.Text(CBeamDlg::kWidth), "300");
+              EXPECT_EQ(d.Position(CBeamDlg::kWidthSlider), 22);
+              d.Type(CBeamDlg::kWidth, "500");
+              d.Click(IDOK);
+            }),
+            1);
+  EXPECT_EQ(beam->m_def.m_width, 500);
+  EXPECT_DOUBLE_EQ(FootprintWidth(beam), 500);
+  ASSERT_EQ(doc->GetUndoCount(), 1);
+  EXPECT_EQ(doc->m_state.m_statusText, "【梁の設定変更】");
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(beam->m_def.m_width, 300);
+  EXPECT_DOUBLE_EQ(FootprintWidth(beam), 300);
+  EXPECT_EQ(doc->m_state.m_statusText, "【梁の設定変更の取り消し】");
+  COrvModelApp::Redo(doc);
+  EXPECT_DOUBLE_EQ(FootprintWidth(beam), 500);
+  EXPECT_EQ(doc->m_state.m_statusText, "【梁の設定変更のやり直し】");
+}
+
+TEST_F(BeamSettingsTest, HorizontalBeamKeepsItsWallSideOnApplyAndARenameMakesNoRecord) {
+  CBeam* beam = PlaceBeam(1);
+  const std::string name = beam->GetTreeInfo()->GetName();
+  EXPECT_EQ(Run(beam, [&](DialogDriver& d) {
+              EXPECT_TRUE(d.IsShown(CBeamDlg::kHorizontalLabel));
+              EXPECT_FALSE(d.IsShown(CBeamDlg::kPerpendicularLabel));
+              EXPECT_EQ(d.Text(CBeamDlg::kName), name);
+              // The offsets are checked against the height, not the
+              // smaller side: 200 - 150 - 49 leaves 1 mm.
+              d.Type(CBeamDlg::kWidth, "100");
+              d.Type(CBeamDlg::kHeight, "200");
+              d.Type(CBeamDlg::kOffsetA, "-150");
+              d.Type(CBeamDlg::kOffsetB, "-60");
+              d.Click(IDAPPLY);
+              EXPECT_EQ(d.Text(CBeamDlg::kOffsetB), "-49");
+              EXPECT_EQ(doc->GetUndoCount(), 1);
+              EXPECT_EQ(doc->m_state.m_redraw, 1);
+              d.Type(CBeamDlg::kName, "通し梁");
+              d.Click(IDOK);
+            }),
+            0);
+  EXPECT_EQ(beam->m_def.m_offsetB, -49);
+  EXPECT_EQ(beam->GetTreeInfo()->GetName(), "通し梁");
+  EXPECT_EQ(doc->GetUndoCount(), 1);
 }
 
 }  // namespace
