@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+
 namespace mdl {
 namespace {
 
@@ -11,6 +14,11 @@ std::string& LastError() {
 }
 
 }  // namespace
+
+CModelDoc* IdleDoc(const void* handle) {
+  CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
+  return doc != nullptr && doc->m_busy == 0 ? doc : nullptr;
+}
 
 void KeepExportError(const char* what) { LastError() = what != nullptr ? what : ""; }
 

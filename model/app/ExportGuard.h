@@ -3,10 +3,17 @@
 #include <exception>
 #include <string>
 
+class CModelDoc;
+
 // The boundary of the engine's exports: no exception leaves them. One caught
 // here makes the export answer its failure value and is kept for the host
 // (COrvModelApp::TakeLastError).
 namespace mdl {
+
+// The open document of a handle when no load or conversion runs on it, else
+// null: what would change, save, activate or delete it is refused until the
+// long operation ends (the host's handlers run nested inside it).
+CModelDoc* IdleDoc(const void* handle);
 
 // Keeps the message of an exception caught at the boundary.
 void KeepExportError(const char* what);

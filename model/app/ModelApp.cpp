@@ -36,6 +36,7 @@ namespace {
 
 using mdl::Guarded;
 using mdl::GuardedVoid;
+using mdl::IdleDoc;
 
 // The handle size of the state record becomes the drawing scale of handles
 // and arrow marks by this factor.
@@ -53,14 +54,6 @@ COrvModelApp::PlaneWizard& PlaneWizardSlot() {
 
 // The document of a handle, or null.
 CModelDoc* Doc(const void* handle) { return COrvModelApp::FindDocHandle(handle); }
-
-// The document of a handle when no load or conversion runs on it, else
-// null: what would change, save, activate or delete it is refused until the
-// long operation ends (the host's handlers run nested inside it).
-CModelDoc* IdleDoc(const void* handle) {
-  CModelDoc* doc = Doc(handle);
-  return doc != nullptr && doc->m_busy == 0 ? doc : nullptr;
-}
 
 // The document of a handle unless it is half read.
 CModelDoc* ReadableDoc(const void* handle) {

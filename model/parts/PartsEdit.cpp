@@ -42,7 +42,7 @@ int CPrtSclRec::Redo(CModelDoc* doc) {
 
 int COrvModelApp::PartsScale(void* doc, double value, int relative) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = mdl::IdleDoc(doc);
     if (found == nullptr) return 0;
     const std::vector<CElement*>& selection = found->m_state.m_selection;
     if (selection.empty() || selection.front() == nullptr || selection.front()->m_type != kTypePnlAtc) return 0;

@@ -24,7 +24,7 @@ constexpr int kDefHole = 12;
 
 int COrvModelApp::OpenEnv(void* doc) {
   return Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     CEnvDlg dialog;
     dialog.SetData(found->m_state);
@@ -35,7 +35,7 @@ int COrvModelApp::OpenEnv(void* doc) {
 
 int COrvModelApp::OpenDef(void* doc, int kind) {
   return Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     switch (kind) {
       case kDefWall: return OpenWallDefaults(*found);

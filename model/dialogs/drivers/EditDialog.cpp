@@ -11,7 +11,7 @@ using namespace mdl;
 int COrvModelApp::UpdateEdit(QWidget* /*parent*/, void* doc, CAttach* placement, CParts* oldPart,
                              CParts* editedPart) {
   return Guarded(1, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || oldPart == nullptr || editedPart == nullptr) return 1;
     CPrtEdtDlg dialog;
     dialog.m_showCheck = placement != nullptr;
