@@ -5,6 +5,7 @@
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
+#include "model/tests/BoxRoom.h"
 
 using namespace orv;
 using mdl::CPrtEdtDlg;
@@ -102,6 +103,36 @@ TEST_F(PartEditTest, MissingPartsOrDocumentsAnswerOneWithoutADialog) {
   EXPECT_EQ(COrvModelApp::UpdateEdit(nullptr, doc, placement, nullptr, edited.get()), 1);
   EXPECT_EQ(COrvModelApp::UpdateEdit(nullptr, doc, placement, oldPart, nullptr), 1);
   EXPECT_TRUE(script.Problems().empty());
+}
+
+
+TEST_F(PartEditTest, ApplyToAllPutsTheCopyOnEveryPlacementOfTheOldPart) {
+  AddBoxWalls(4150, 3150);
+  RebuildAll(*doc);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CContainer* surface = room->m_floor.m_surfaces.front();
+  CVector3D a(1000, 1000, 0);
+  CVector3D b(2500, 2000, 0);
+  CAttach* first = surface->AttachAt(oldPart, a, 0);
+  CAttach* second = surface->AttachAt(oldPart, b, 0);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+
+  EXPECT_EQ(Run(first, [](DialogDriver& d) {
+              d.Click(CPrtEdtDlg::kApplyToAll);
+              d.Click(IDOK);
+            }),
+            1);
+  ASSERT_EQ(doc->m_parts.GetSize(), 2);
+  CParts* copy = doc->m_parts.GetAt(1);
+  EXPECT_EQ(first->m_pElm, copy);
+  EXPECT_EQ(second->m_pElm, copy);
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(first->m_pElm, oldPart);
+  EXPECT_EQ(second->m_pElm, oldPart);
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(first->m_pElm, copy);
+  EXPECT_EQ(second->m_pElm, copy);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/dialogs/tests/DialogFixture.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
+#include "model/tests/BoxRoom.h"
 
 using namespace orv;
 using mdl::CMoldingDlg;
@@ -23,18 +24,9 @@ class RoomDlgTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    std::vector<CElement*> walls;
-    for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{-75, -75, 3675, -75}, {3675, -75, 3675, 2775},
-                                         {3675, 2775, -75, 2775}, {-75, 2775, -75, -75}}) {
-      walls.push_back(new CWall(CLine2D({x0, y0}, {x1, y1})));
-    }
-    std::vector<CTreeElm*> removed;
-    std::vector<CTreeElm*> added;
-    ASSERT_EQ(doc->RebuildStructure(walls, removed, added), 1);
-    doc->FinishRebuild(1);
-    for (CRoom* candidate : doc->m_rooms) {
-      if (candidate->IsAlive() && !candidate->IsOuter()) room = candidate;
-    }
+    AddBoxWalls(3750, 2850);
+    RebuildAll(*doc);
+    room = FindRoom(*doc, false);
     ASSERT_NE(room, nullptr);
   }
 

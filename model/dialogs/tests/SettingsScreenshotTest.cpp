@@ -9,11 +9,14 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/attach/Attach.h"
+#include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
-#include "model/walls/Wall.h"
+#include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
+#include "model/walls/Wall.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/LayoutCheck.h"
 #include "platform/dialogs/Screenshot.h"
@@ -87,8 +90,31 @@ TEST_F(SettingsScreenshotTest, ColumnDialogs) {
   ShootDialog("mdl::CColumnDlg", "column", [&] { COrvModelApp::OpenPrp(doc, column, nullptr); });
 }
 
-TEST_F(SettingsScreenshotTest, BeamDefaultsDialog) {
+TEST_F(SettingsScreenshotTest, BeamDialogs) {
   ShootDialog("mdl::CBeamDefDlg", "beam_defaults", [&] { COrvModelApp::OpenDef(doc, 3); });
+  AddBoxWalls(4150, 3150);
+  RebuildAll(*doc);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CLinPnl* carrier = FaceAlong(*room, 0);
+  ASSERT_NE(carrier, nullptr);
+  for (int horizontal : {0, 1}) {
+    CVector3D point(1000, 75, 2000);
+    auto* beam = new CBeam(carrier, point, horizontal);
+    ASSERT_NE(carrier->AttachAt(beam, point, 0), nullptr);
+    beam->SetDefName();
+    ShootDialog("mdl::CBeamDlg", horizontal ? "beam_horizontal" : "beam",
+                [&] { COrvModelApp::OpenPrp(doc, beam, nullptr); });
+  }
+}
+
+TEST_F(SettingsScreenshotTest, RoomDialogs) {
+  ShootDialog("mdl::CRoomDefDlg", "room_defaults", [&] { COrvModelApp::OpenDef(doc, 4); });
+  AddBoxWalls(3750, 2850);
+  RebuildAll(*doc);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  ShootDialog("mdl::CRoomDlg", "room", [&] { COrvModelApp::OpenPrp(doc, room, nullptr); });
 }
 
 TEST_F(SettingsScreenshotTest, SurfaceProcessingDefaultsDialog) {
