@@ -39,6 +39,17 @@ TEST_F(OpenPrpTest, ElementsWithoutADialogAnswerZero) {
   EXPECT_TRUE(script.Problems().empty());
 }
 
+TEST_F(OpenPrpTest, ADocumentBusyLoadingRunsNoDialog) {
+  ModalScript script;  // any dialog would be a problem
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  doc->m_busy = CModelDoc::kBusyLoading;
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, 1), 0);
+  EXPECT_EQ(COrvModelApp::OpenEnv(doc), 0);
+  doc->m_busy = 0;
+  EXPECT_TRUE(script.Problems().empty());
+}
+
 TEST_F(OpenPrpTest, APlacedPartGoesToThePartsEditor) {
   CParts part;
   CAttach attach;
