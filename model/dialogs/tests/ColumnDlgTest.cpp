@@ -95,15 +95,20 @@ TEST_F(ColumnDlgTest, SettingsRenameAloneAndRefusedDistances) {
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }
 
-TEST_F(ColumnDlgTest, SettingsChangeIsOneUndoableRecord) {
+TEST_F(ColumnDlgTest, SettingsChangeIsOneUndoableRecordAlsoAfterApply) {
   CColumn* column = AddColumn(1000, 1000);
+  doc->m_state.m_treeUpdate = 0;
   ModalScript script;
-  script.Then(kColumnDlg, [](DialogDriver& d) {
+  script.Then(kColumnDlg, [&](DialogDriver& d) {
     d.Type(CColumnDlg::kSideB, "600");
     d.Click(CColumnDlg::kIds.checks[1]);
+    d.Click(IDAPPLY);
+    EXPECT_EQ(doc->GetUndoCount(), 1);
+    EXPECT_EQ(doc->m_state.m_redraw, 1);
+    EXPECT_EQ(doc->m_state.m_treeUpdate, 1);
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenPrp(doc, column, nullptr), 1);
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, column, nullptr), 0);
   EXPECT_TRUE(script.Problems().empty());
   ASSERT_EQ(doc->GetUndoCount(), 1);
   EXPECT_EQ(column->m_def.m_sides[1], 600);
