@@ -5,11 +5,32 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
+#include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+
+namespace {
+
+// The panels the file writes: those of every live room, and the faces of
+// every live beam that stands on one of them. A beam whose carrier belongs to
+// no live room is not written, so what its faces carry is not in use.
+std::vector<CContainer*> WrittenPanels(const CModelDoc& doc) {
+  std::vector<CContainer*> panels;
+  for (const CRoom* room : doc.m_rooms) {
+    if (room->IsAlive()) room->GetPanelAry(panels, 0);
+  }
+  const std::unordered_set<const CTreeElm*> roomPanels(panels.begin(), panels.end());
+  for (const CBeam* beam : doc.m_beams) {
+    const CAttach* placement = beam->m_pAttach;
+    if (beam->IsAlive() && placement != nullptr && roomPanels.contains(placement->GetCarrier())) beam->GetFaces(panels);
+  }
+  return panels;
+}
+
+}  // namespace
 
 CModelUsedLists CModelDoc::PackUsed() {
-  std::vector<CContainer*> panels;
-  CollectPanels(panels, 0);
+  const std::vector<CContainer*> panels = WrittenPanels(*this);
   std::unordered_set<const CParts*> parts;
   std::unordered_set<const CMaterial*> materials;
   std::unordered_set<const CTexture*> textures;

@@ -170,7 +170,7 @@ TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {
   beam->GetTreeInfo()->SetName("梁-1");
   CAttach* placed = carrier->AttachAt(beam.get(), point, 0);
   ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
-  const CBeam* stored = beam.release();
+  CBeam* stored = beam.release();
   const std::vector<uint8_t> bytes = Write(doc);
 
   CModelDoc* read = Read(bytes);
@@ -190,6 +190,19 @@ TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {
     EXPECT_EQ(beamRead->GetFace(i)->IsAlive(), stored->GetFace(i)->IsAlive());
     EXPECT_EQ(beamRead->GetFace(i)->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlBeam));
   }
+
+  // A material on a face of the beam is in use while the beam stands on a
+  // face of a live room; without the room the beam is not written, nor what
+  // its faces use.
+  auto own = std::make_unique<CMaterial>();
+  own->SetName("梁の色");
+  stored->GetFace(CBeam::kFaceBottom)->m_pMaterial = doc->m_materials.Add(own);
+  EXPECT_EQ(Read(Write(doc))->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount + 1);
+  FindRoom(*doc, false)->SetAlive(false);
+  const std::vector<uint8_t> roomless = Write(doc);
+  CModelDoc* readRoomless = Read(roomless);
+  EXPECT_EQ(readRoomless->m_materials.GetSize(), CModelDoc::kDefaultMaterialCount);
+  EXPECT_TRUE(readRoomless->m_beams.empty());
 }
 
 // A committed surface-processing shape travels as a part in the parts list
