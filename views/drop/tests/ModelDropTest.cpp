@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/tests/BoxRoom.h"
 #include "platform/dialogs/DragSession.h"
 #include "views/drop/tests/DragData.h"
 #include "views/model/ModelTools.h"
@@ -137,6 +138,47 @@ TEST_F(ModelDropTest, ALampIsRefused) {
   EXPECT_FALSE(drag.Drop());
   EXPECT_TRUE(attaches.empty());
   EXPECT_EQ(view->GetDocument()->GetGUI()->m_tool, before);
+}
+
+// With the engine's own material tool, a material dragged onto the wall
+// face under the pointer lands there as one undo step.
+TEST_F(ModelDropTest, AMaterialDroppedOnAWallFaceIsOneUndoStep) {
+  ModelTools().attach = m_tools.attach;
+  ASSERT_NE(NewModel("間取り"), nullptr);
+  CModelCtrl* view = View("間取り");
+  void* engine = view->GetDocument()->m_engine;
+  CModelDoc& doc = *COrvModelApp::FindDocHandle(engine);
+  AddBoxWalls(4000.0, 3000.0);
+  RebuildAll(doc);
+  ASSERT_NE(FindRoom(doc, false), nullptr);
+  CLinPnl* face = FaceAlong(*FindRoom(doc, false), 0.0);
+  ASSERT_NE(face, nullptr);
+  // The pick finds the face wherever the pointer is.
+  ModelTools().select = [face](void* doc, CPC*) {
+    CModelState* state = COrvModelApp::GetState(doc);
+    state->m_preType = face->m_type;
+    state->m_preselection = {face};
+    return 1;
+  };
+  CMaterial probe;
+  if (COrvModelApp::AttachMtl(engine, &probe, nullptr, kEventBegin) == 0) {
+    GTEST_SKIP() << "the modelling engine's material tool is not built yet";
+  }
+  COrvModelApp::AttachMtl(engine, &probe, nullptr, kEventEnd);
+  CMaterial* before = face->m_pMaterial;
+  const int undo = doc.GetUndoCount();
+
+  DragSession drag(MaterialDrag("壁紙"));
+  QWidget& window = *view->m_dropTarget.GetWindow();
+  EXPECT_EQ(drag.MoveTo(window, 30, 40), DROPEFFECT_COPY);
+  drag.MoveTo(window, 35, 42);
+  EXPECT_TRUE(drag.Drop());
+
+  EXPECT_EQ(doc.GetUndoCount(), undo + 1);
+  ASSERT_NE(face->m_pMaterial, nullptr);
+  EXPECT_EQ(face->m_pMaterial->GetName(), "壁紙");
+  ASSERT_EQ(doc.Undo(), 1);
+  EXPECT_EQ(face->m_pMaterial, before);
 }
 
 }  // namespace
