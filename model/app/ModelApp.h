@@ -118,31 +118,43 @@ class COrvModelApp {
   static int WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thumbnail);
   static int ModelToLight(void* doc, void* light);
 
-  // Members whose tools and files are still being built; until then each
-  // answers its failure value.
+  // The pick selection: the element of the allowed kinds under the pointer
+  // becomes the selection, or the pre-selection with the pre-selection bit
+  // of the state record's pick filter; 1 when something was picked.
   static int Select(void* doc, CPC* pc);
+  // Deletes the selected element with an undo record; 1 when it did.
   static int DeleteElm(void* doc);
-  // The tools, driven by the event codes 1 begin, 2 move, 3 click, 4 drag
-  // preview, 5 rebuild from typed values, 7 commit and stop, 8 commit, 9
-  // cancel, 99 end; non-zero when the views must be redrawn.
+
+  // The modelling tools, driven by the event codes 1 begin, 2 move, 3 click,
+  // 4 move with a start point, 5 rebuild from typed values, 7 commit and
+  // stop, 8 commit, 9 cancel, 99 end; non-zero when the views must be redrawn.
+  // Walls (the move tool when the tool-input record's move byte is set).
   static int Wall(void* doc, CPC* pc, int event);
   static int WallRect(void* doc, CPC* pc, int event);
+  // Creates a column, or moves or turns the selected one.
   static int Column(void* doc, CPC* pc, int event);
-  static int Beam(void* doc, CPC* pc, int event);
+  // Reference lines of the selection's work plane: vertical, horizontal, diagonal.
   static int AxisAddX(void* doc, CPC* pc, int event);
   static int AxisAddY(void* doc, CPC* pc, int event);
   static int AxisAddFree(void* doc, CPC* pc, int event);
   static int AxisMovX(void* doc, CPC* pc, int event);
   static int AxisMovY(void* doc, CPC* pc, int event);
   static int AxisMovFree(void* doc, CPC* pc, int event);
+  // Edit lines and frames of the selected cross-section, and their moves.
   static int SlopeEdgeAdd(void* doc, CPC* pc, int event);
   static int SlopeEdgeMove(void* doc, CPC* pc, int event);
+  // Replaces the selected cross-section of the active document by a new one
+  // of the preset: 0 flat, 1 and 4 stepped, 2 raised, 3 and 5 stepped
+  // ceilings only.
+  static int SlopeChange(int kind);
+  // Members whose tools are still being built; until then each answers its
+  // failure value.
+  static int Beam(void* doc, CPC* pc, int event);
   static int DrawRect(void* doc, CPC* pc, int event);
   static int DrawCircle(void* doc, CPC* pc, int event);
   static int DrawPoly(void* doc, CPC* pc, int event);
   static int Parts(void* doc, CPC* pc, int event);
   static int DrawThrough(void* doc);
-  static int SlopeChange(int kind);
   static int Attach(void* doc, CParts* part, CElement* target, int event);
   static int AttachMtl(void* doc, CMaterial* material, CElement* target, int event);
   static int AttachTxt(void* doc, CTexture* texture, CElement* target, int event);

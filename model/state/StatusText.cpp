@@ -25,17 +25,6 @@ constexpr double kSquareMetresPerSquareMillimetre = 1e-6;
 constexpr char kBadParameter[] = "(処理できないﾊﾟﾗﾒｰﾀです)";
 constexpr char kOutOfRange[] = "(範囲外のﾊﾟﾗﾒｰﾀです)";
 
-// Rounded to a multiple of 10^n, halves away from zero, as every shown number is.
-double Shown(double v, int n = -3) { return GetRoundPow10(v, n); }
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 std::string NameOf(const CElement* element) {
   const CTreeInfo* info = element->GetTreeInfo();
   return info != nullptr ? info->GetName() : std::string();
@@ -50,15 +39,23 @@ void Put(CModelDoc* doc, std::string text, int error, const char* errorText) {
 
 double ToDegrees(double radians) { return radians * kDegreesPerRadian; }
 
+double ShownValue(double v, int n) { return GetRoundPow10(v, n); }
+
+std::string LengthAngleText(const CLine2D& segment) {
+  double angle = 0.0;
+  const double length = segment.GetVector().GetAngle(angle);
+  return FormatText("長さ=%.3f : 角度=%.3f ", ShownValue(length), ShownValue(ToDegrees(angle)));
+}
+
 void SetWallText(CModelDoc* doc, const CWall* wall, int error) {
   Put(doc,
-      Format("【壁】 名前=%s : 厚さ=%.3f : 長さ=%.3f : 角度=%.3f ", NameOf(wall).c_str(), Shown(wall->GetThickness()),
-             Shown(wall->GetLength()), Shown(ToDegrees(wall->GetAngle()))),
+      FormatText("【壁】 名前=%s : 厚さ=%.3f : 長さ=%.3f : 角度=%.3f ", NameOf(wall).c_str(), ShownValue(wall->GetThickness()),
+             ShownValue(wall->GetLength()), ShownValue(ToDegrees(wall->GetAngle()))),
       error, kBadParameter);
 }
 
 void SetColumnText(CModelDoc* doc, const CColumn* column, int error) {
-  Put(doc, Format("【柱】 名前=%s : 角度=%.3f ", NameOf(column).c_str(), Shown(ToDegrees(column->m_angle))), error,
+  Put(doc, FormatText("【柱】 名前=%s : 角度=%.3f ", NameOf(column).c_str(), ShownValue(ToDegrees(column->m_angle))), error,
       kBadParameter);
 }
 
@@ -66,11 +63,11 @@ void SetBeamText(CModelDoc* doc, const CBeam* beam, int error) {
   const std::string name = NameOf(beam);
   std::string text;
   if (beam->m_kind == CBeam::kHorizontal) {
-    text = Format("【梁】 名前=%s : 種類=水平の梁 ", name.c_str());
+    text = FormatText("【梁】 名前=%s : 種類=水平の梁 ", name.c_str());
   } else if (beam->m_kind == CBeam::kPerpendicular) {
-    text = Format("【梁】 名前=%s : 種類=垂直の梁 ", name.c_str());
+    text = FormatText("【梁】 名前=%s : 種類=垂直の梁 ", name.c_str());
   } else {
-    text = Format("【梁】 名前=%s ", name.c_str());
+    text = FormatText("【梁】 名前=%s ", name.c_str());
   }
   Put(doc, std::move(text), error, kBadParameter);
 }
@@ -78,11 +75,11 @@ void SetBeamText(CModelDoc* doc, const CBeam* beam, int error) {
 void SetRoomText(CModelDoc* doc, const CRoom* room, int /*error*/) {
   const std::string name = NameOf(room);
   if (room->IsOuter()) {
-    Put(doc, Format("【外壁】 名前=%s ", name.c_str()), 0, nullptr);
+    Put(doc, FormatText("【外壁】 名前=%s ", name.c_str()), 0, nullptr);
     return;
   }
-  const double area = Shown(room->GetArea() * kSquareMetresPerSquareMillimetre);
-  Put(doc, Format("【部屋】 名前=%s : 面積=%10.3f㎡", name.c_str(), area), 0, nullptr);
+  const double area = ShownValue(room->GetArea() * kSquareMetresPerSquareMillimetre);
+  Put(doc, FormatText("【部屋】 名前=%s : 面積=%10.3f㎡", name.c_str(), area), 0, nullptr);
 }
 
 void SetSectionText(CModelDoc* doc, const CSlp* section, int error) {
@@ -119,8 +116,8 @@ void SetSectionText(CModelDoc* doc, const CSlp* section, int error) {
   double low = 0.0;
   double high = 0.0;
   section->GetHeightRange(low, high);
-  text += Format(": 最小の高さ=%10.3f : 最大の高さ=%10.3f : 角度=%7.3f ", Shown(low), Shown(high),
-                 Shown(ToDegrees(section->GetAngle())));
+  text += FormatText(": 最小の高さ=%10.3f : 最大の高さ=%10.3f : 角度=%7.3f ", ShownValue(low), ShownValue(high),
+                 ShownValue(ToDegrees(section->GetAngle())));
   Put(doc, std::move(text), error, kOutOfRange);
 }
 
@@ -141,12 +138,9 @@ void SetAxisText(CModelDoc* doc, const CAxs* line, int error) {
     case kTypeAxsY:
       text = "【基準線】 種類=横の基準線 ";
       break;
-    default: {
-      double angle = 0.0;
-      const double length = line->GetLine().GetVector().GetAngle(angle);
-      text = Format("【基準線】 種類=斜めの基準線 : 長さ=%.3f : 角度=%.3f ", Shown(length), Shown(ToDegrees(angle)));
+    default:
+      text = "【基準線】 種類=斜めの基準線 : " + LengthAngleText(line->GetLine());
       break;
-    }
   }
   Put(doc, std::move(text), error, kOutOfRange);
 }
@@ -166,9 +160,9 @@ void SetAttachText(CModelDoc* doc, CAttach* attach, int error) {
     polygons = part->CountPolygonEx(0);
   }
   const CVector3D& p = attach->GetPosition();
-  const auto coordinate = [](double v) { return static_cast<int>(Shown(v, -1)); };
+  const auto coordinate = [](double v) { return static_cast<int>(ShownValue(v, -1)); };
   Put(doc,
-      Format("【設置部品】 名前=%s : 幅=%d : 奥行=%d : 高さ=%d : ﾎﾟﾘｺﾞﾝ数=%d : X=%d : Y=%d : Z=%d",
+      FormatText("【設置部品】 名前=%s : 幅=%d : 奥行=%d : 高さ=%d : ﾎﾟﾘｺﾞﾝ数=%d : X=%d : Y=%d : Z=%d",
              NameOf(attach).c_str(), width, depth, height, polygons, coordinate(p.x), coordinate(p.y),
              coordinate(p.z)),
       error, kBadParameter);
@@ -178,9 +172,9 @@ void SetPlaneText(CModelDoc* doc, const CPln* plane, int /*error*/) {
   std::string text = "【作業平面】 ";
   if (plane->m_type == kTypeWalPln || plane->m_type == kTypeRomPln) {
     const CContainer* surface = plane->GetSurface();
-    text += Format("対象=%s : ", surface != nullptr ? NameOf(surface).c_str() : "");
+    text += FormatText("対象=%s : ", surface != nullptr ? NameOf(surface).c_str() : "");
   }
-  text += Format("幅=%10.3f : 奥行=%10.3f ", Shown(plane->m_xmax - plane->m_xmin), Shown(plane->m_ymax - plane->m_ymin));
+  text += FormatText("幅=%10.3f : 奥行=%10.3f ", ShownValue(plane->m_xmax - plane->m_xmin), ShownValue(plane->m_ymax - plane->m_ymin));
   Put(doc, std::move(text), 0, nullptr);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class CAttach;
 class CAxs;
 class CBeam;
+class CLine2D;
 class CColumn;
 class CModelDoc;
 class CPln;
@@ -42,3 +44,19 @@ void SetToolText(CModelDoc* doc, const std::string& operation, int kind, const s
 
 // Degrees of an angle in radians, as the texts and values show them.
 double ToDegrees(double radians);
+
+// A number as the texts show it: rounded to a multiple of 10^n, halves away
+// from zero.
+double ShownValue(double v, int n = -3);
+
+// "長さ=… : 角度=… " of a segment: its length and direction in degrees.
+std::string LengthAngleText(const CLine2D& segment);
+
+// The text of a printf format.
+template <typename... Args>
+std::string FormatText(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
+  return text;
+}

@@ -1,0 +1,37 @@
+#include "model/tools/ToolSupport.h"
+
+#include <utility>
+
+#include "core/scene/render/PickContext.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Snap.h"
+#include "model/undo/PendingRec.h"
+#include "model/undo/UndoRec.h"
+
+void BeginTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
+  pc->planeSource = planeSource;
+  pc->refSnap = 1;
+  CancelPendingRec(doc);
+}
+
+COptVector3D SnapInput(CModelDoc* doc, CPC* pc, int polar) {
+  CUndoRec* pending = GetPendingRec();
+  if (pending != nullptr) pending->Hide(1);
+  const COptVector3D point = GetSnapPoint(doc, pc, polar);
+  if (pending != nullptr) pending->Hide(0);
+  doc->m_state.m_cursor = point;
+  return point;
+}
+
+void UndoPending(CModelDoc* doc) {
+  if (CUndoRec* pending = GetPendingRec()) pending->Undo(doc);
+}
+
+int SetPending(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) { return ReplacePendingRec(doc, std::move(rec)); }
+
+bool SamePoint(const COptVector3D& a, const COptVector3D& b) {
+  if (!a.IsSet() || !b.IsSet()) return a.IsSet() == b.IsSet();
+  return a.point.IsEqual(b.point);
+}
+
+COptVector3D SetPoint(const CVector2D& p) { return COptVector3D(CVector3D(p), COptVector3D::kSet); }

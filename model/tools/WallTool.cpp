@@ -1,0 +1,195 @@
+#include "model/tools/WallTools.h"
+
+#include <utility>
+
+#include "core/geometry/Tolerance.h"
+#include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
+#include "model/tools/RecordSupport.h"
+#include "model/tools/ToolSupport.h"
+#include "model/tools/WallRecords.h"
+#include "model/undo/PendingRec.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+constexpr char kWallHeading[] = "壁の作成";
+constexpr char kContinuousHeading[] = "連続の壁の作成";
+constexpr char kExtended[] = "(連結しました)";
+constexpr char kWallFailed[] = "壁を作成できない場所です";
+
+CLine2D PlanSegment(const COptVector3D& a, const COptVector3D& b) {
+  return {CVector2D(a.point.x, a.point.y), CVector2D(b.point.x, b.point.y)};
+}
+
+// The wall of the segment and its record, rebuilt; the record is undone
+// again when the structure it makes is invalid.
+template <typename Rec>
+std::unique_ptr<Rec> ApplyWallRecord(CModelDoc* doc, std::unique_ptr<Rec> rec,
+                                     const std::vector<CElement*>& changed) {
+  const int valid = doc->RebuildStructure(changed, rec->m_removed, rec->m_added);
+  doc->FinishRebuild(1);
+  if (valid) return rec;
+  rec->Undo(doc);
+  return nullptr;
+}
+
+}  // namespace
+
+void WallStatus(CModelDoc* doc, int code, const CLine2D* segment, int isNew) {
+  const char* heading = doc->m_gui.m_continuous ? kContinuousHeading : kWallHeading;
+  switch (code) {
+    case kToolTextValues: {
+      std::string values;
+      if (segment != nullptr) {
+        values = LengthAngleText(*segment);
+        if (!isNew) values += kExtended;
+      }
+      SetToolText(doc, heading, code, values);
+      break;
+    }
+    case kToolTextEmpty:
+      SetToolText(doc, heading, code);
+      break;
+    case kToolTextUndone:
+    case kToolTextRedone:
+      SetToolText(doc, kWallHeading, code);
+      break;
+    case kToolTextFailed:
+      SetToolText(doc, heading, code, kWallFailed);
+      break;
+    default:
+      SetToolText(doc, heading, kToolTextBegin);
+      break;
+  }
+}
+
+int FindWallJoin(CModelDoc* doc, const CLine2D& segment, CLine2D& merged) {
+  merged = segment;
+  if (segment.GetLength() < kTolerance) return -1;
+  for (size_t i = 0; i < doc->m_walls.size(); ++i) {
+    const CWall* wall = doc->m_walls[i];
+    if (!wall->IsAlive()) continue;
+    CLine2D out;
+    const int result = wall->m_line.Merge(segment, out);
+    if (result == 1) {
+      merged = out;
+      return static_cast<int>(i) + 1;
+    }
+    if (result == 2) return -1;
+  }
+  return 0;
+}
+
+std::unique_ptr<CUndoRec> BuildWallRecord(CModelDoc* doc, const CLine2D& segment) {
+  CLine2D merged;
+  const int join = FindWallJoin(doc, segment, merged);
+  if (join < 0) return nullptr;
+  std::unique_ptr<CUndoRec> built;
+  if (join == 0) {
+    auto rec = std::make_unique<CWallNewRec>();
+    rec->m_walls.push_back(new CWall(segment));
+    const std::vector<CElement*> changed = AsElements(rec->m_walls);
+    built = ApplyWallRecord(doc, std::move(rec), changed);
+  } else {
+    auto rec = std::make_unique<CWallLineRec>();
+    rec->m_lines.Add(doc->m_walls[static_cast<size_t>(join - 1)], merged);
+    const std::vector<CElement*> changed = AsElements(rec->m_lines.walls);
+    built = ApplyWallRecord(doc, std::move(rec), changed);
+  }
+  CModelState& state = doc->m_state;
+  if (built == nullptr) {
+    WallStatus(doc, kToolTextFailed, nullptr, 0);
+    return nullptr;
+  }
+  WallStatus(doc, kToolTextValues, &segment, join == 0);
+  state.m_start = SetPoint(segment.start);
+  state.m_end = SetPoint(segment.end);
+  doc->UpdateActive(0);
+  return built;
+}
+
+int WallTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  if (gui.m_started && event == kToolMove) event = kToolDrag;
+  if (gui.m_started && event == kToolClick) event = kToolCommit;
+  const auto commit = [doc] { return CommitPendingRec(doc); };
+  switch (event) {
+    case kToolBegin:
+      WallStatus(doc, kToolTextBegin, nullptr, 0);
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      state.m_valueChanged = 1;
+      gui.m_started = 0;
+      BeginTool(doc, pc, kPlaneMain);
+      state.ClearSelection();
+      doc->UpdateActive(0);
+      return 1;
+    case kToolMove: {
+      state.m_end = kNoPoint;
+      CancelPendingRec(doc);
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      if (SamePoint(p, state.m_start)) return 0;
+      state.m_start = p;
+      state.m_valueChanged = 1;
+      state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolClick: {
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      state.m_start = p;
+      state.m_end = p;
+      state.m_valueChanged = 1;
+      gui.m_started = 1;
+      return 1;
+    }
+    case kToolDrag: {
+      const COptVector3D p = SnapInput(doc, pc, 1);
+      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
+      const CLine2D segment = PlanSegment(state.m_start, p);
+      if (RebuildPending(doc, [&] { return BuildWallRecord(doc, segment); })) state.m_valueChanged = 1;
+      return 1;
+    }
+    case kToolTyped: {
+      const bool both = state.m_start.IsSet() && state.m_end.IsSet();
+      const CLine2D segment = PlanSegment(state.m_start, state.m_end);
+      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CUndoRec> {
+        return both ? BuildWallRecord(doc, segment) : nullptr;
+      });
+      if (built) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommitStop:
+      WallStatus(doc, kToolTextClick, nullptr, 0);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      return commit();
+    case kToolCommit:
+      WallStatus(doc, kToolTextClick, nullptr, 0);
+      if (gui.m_continuous) {
+        state.m_start = state.m_end;
+        state.m_end = kNoPoint;
+      } else {
+        gui.m_started = 0;
+        state.m_start = kNoPoint;
+        state.m_end = kNoPoint;
+      }
+      return commit();
+    case kToolCancel:
+      WallStatus(doc, kToolTextEmpty, nullptr, 0);
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      WallStatus(doc, kToolTextClick, nullptr, 0);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      CancelPendingRec(doc);
+      return 1;
+    default:
+      return 0;
+  }
+}
