@@ -230,5 +230,6 @@ TEST_F(WallToolTest, MoveToolDragsTheBodyOrAnEnd) {
   Wall(kToolMove, 500, 0);
   Wall(kToolMove, 0, 0);
   EXPECT_EQ(Wall(kToolCommit), 0);
-  EXPECT_EQ(doc->GetUndoCount(), 2);
+  EXPECT_EQ(doc->GetUndoCount(), 3);  // the undone move is still there to redo
+  EXPECT_EQ(doc->m_undoIndex, 2);
 }
