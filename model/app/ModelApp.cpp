@@ -278,8 +278,7 @@ int COrvModelApp::MsrAxisSelect(void* /*doc*/, CPC* pc) {
   return Guarded(0, [&] {
     CModelDoc* active = IdleActive();
     if (active == nullptr) return 0;
-    // Laying the line needs the pointer pick of the selection tools.
-    if (pc != nullptr) return 0;
+    if (pc != nullptr) return active->SelectMeasureAxis(pc);
     CModelState& state = active->m_state;
     CPln* plane = state.GetSelectionPlane();
     if (plane != nullptr && plane->m_pMsrAxis != nullptr) plane->m_pMsrAxis->SetAlive(false);

@@ -26,6 +26,7 @@ class CArchive;
 class CAttach;
 class CBMP;
 class CBeam;
+class CPC;
 class CColumn;
 class CContainer;
 class CElement;
@@ -127,6 +128,25 @@ class CModelDoc {
   // The selection update: drops dead selections, fills the status text and
   // the values the host shows (withPoints also the start and end points).
   void UpdateActive(int withPoints);
+
+  // The pick selection: the kinds the state record's pick filter allows are
+  // tried in a fixed order and the first that is hit becomes the selection,
+  // or the pre-selection with the pre-selection bit; 1 when one was hit.
+  int Select(CPC* pc);
+  // The kind pickers, each 1 when it picked.
+  int PickAttachment(CPC* pc, int pre);
+  int PickEditLine(CPC* pc, int pre);
+  int PickPlate(CPC* pc, int pre);
+  int PickBeam(CPC* pc, int pre);
+  int PickColumn(CPC* pc, int pre);
+  int PickWall(CPC* pc, int pre);
+  // With makePlane a panel stands for its own work plane, made on first use.
+  int PickPanel(CPC* pc, int pre, int makePlane);
+  int PickMeasure(CPC* pc, int pre);
+  int PickPlaneLine(CPC* pc, int pre);
+  // Lays the measuring line along the reference line, edit line or surface
+  // edge under the pointer; 1 when it did something.
+  int SelectMeasureAxis(CPC* pc);
 
   // Undo stack. PushUndo discards the redo tail, appends the record (applied
   // through its Redo when apply is set) and marks it done.
@@ -281,6 +301,19 @@ class CModelDoc {
   std::vector<CTreeElm*> m_treeBeams;
 
  private:
+  // Fills the selection or pre-selection with a picked element.
+  void SetPicked(CPC* pc, int pre, int type, int subKind, std::vector<CElement*> elements);
+
+  // What the last PickPanel hit: the panel, whose plane serves the measure
+  // and plane-line pickers that follow in the same Select, and the kind and
+  // item of its edge or vertex under the pointer.
+  struct PanelHit {
+    CContainer* panel = nullptr;
+    int kind = 0;
+    const void* item = nullptr;
+  };
+  PanelHit m_panelHit;
+
   void AddReferenceGrid();
   void LoadDefaultMaterials(const std::string& folder);
 };

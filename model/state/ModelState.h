@@ -168,6 +168,9 @@ class CModelState {
   uint8_t m_snapSurfaceEdges = 1;  // outline lines of surface planes attract points
   double m_northAngle = 0.0;       // of the underlay picture, degrees
   uint8_t m_imageFlag2 = 0;        // second picture flag set with a north angle
+  // Where the pointer picked the selected element (a column's corner, a
+  // section's handle or line).
+  CVector3D m_pickPoint;
   // The measuring dimension picked for dragging, with the offset direction
   // and the plane length per window pixel stored when it was picked.
   CElement* m_pMsrDim = nullptr;

@@ -3,6 +3,9 @@
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
+#include "model/axes/Axs.h"
+#include "model/tools/AxisTools.h"
+#include "model/tools/Deletion.h"
 #include "model/tools/WallTools.h"
 
 namespace {
@@ -21,8 +24,44 @@ int WallOrMove(CModelDoc* doc, CPC* pc, int event) {
   return doc->m_gui.m_moveMode ? WallMoveTool(doc, pc, event) : WallTool(doc, pc, event);
 }
 
+template <int Type>
+int AddAxis(CModelDoc* doc, CPC* pc, int event) {
+  return AxisAddTool(doc, pc, event, Type);
+}
+
+template <int Type>
+int MoveAxis(CModelDoc* doc, CPC* pc, int event) {
+  return AxisMoveTool(doc, pc, event, Type);
+}
+
 }  // namespace
 
 int COrvModelApp::Wall(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, WallOrMove); }
 
 int COrvModelApp::WallRect(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, WallRectTool); }
+
+int COrvModelApp::Select(void* doc, CPC* pc) {
+  return mdl::Guarded(0, [&] {
+    CModelDoc* found = FindDocHandle(doc);
+    return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
+  });
+}
+
+int COrvModelApp::DeleteElm(void* doc) {
+  return mdl::Guarded(0, [&] {
+    CModelDoc* found = FindDocHandle(doc);
+    return found != nullptr ? DeleteSelected(found) : 0;
+  });
+}
+
+int COrvModelApp::AxisAddX(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AddAxis<kTypeAxsX>); }
+
+int COrvModelApp::AxisAddY(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AddAxis<kTypeAxsY>); }
+
+int COrvModelApp::AxisAddFree(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AxisAddFreeTool); }
+
+int COrvModelApp::AxisMovX(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, MoveAxis<kTypeAxsX>); }
+
+int COrvModelApp::AxisMovY(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, MoveAxis<kTypeAxsY>); }
+
+int COrvModelApp::AxisMovFree(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AxisMoveFreeTool); }

@@ -29,6 +29,11 @@ void UndoPending(CModelDoc* doc) {
 
 int SetPending(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) { return ReplacePendingRec(doc, std::move(rec)); }
 
+void ReleasePickedHandle(CModelDoc* doc) {
+  doc->m_state.m_pickedHandle = 0;
+  doc->m_state.m_pMsrDim = nullptr;
+}
+
 bool SamePoint(const COptVector3D& a, const COptVector3D& b) {
   if (!a.IsSet() || !b.IsSet()) return a.IsSet() == b.IsSet();
   return a.point.IsEqual(b.point);

@@ -48,6 +48,9 @@ int RebuildPending(CModelDoc* doc, Build build) {
   return SetPending(doc, build());
 }
 
+// Ends the drag by a picked handle or measuring dimension.
+void ReleasePickedHandle(CModelDoc* doc);
+
 // Two points as the tools compare them: both unset, or both set and within 0.001.
 bool SamePoint(const COptVector3D& a, const COptVector3D& b);
 // A set point in the main plane.

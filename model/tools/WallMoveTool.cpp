@@ -90,7 +90,7 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
       return 1;
     }
     case kToolCommit: {
-      state.m_pickedHandle = 0;
+      ReleasePickedHandle(doc);
       state.m_selectionChanged = 1;
       auto* pending = dynamic_cast<CWallLineRec*>(GetPendingRec());
       if (pending == nullptr) return 0;
@@ -110,7 +110,7 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
       CancelPendingRec(doc);
       showLine();
       state.m_cursor = kNoPoint;
-      state.m_pickedHandle = 0;
+      ReleasePickedHandle(doc);
       state.m_selectionChanged = 1;
       return 1;
     default:

@@ -1,0 +1,393 @@
+#include "model/tools/AxisTools.h"
+
+#include <utility>
+
+#include "core/scene/render/PickContext.h"
+#include "model/axes/Axs.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
+#include "model/state/StatusText.h"
+#include "model/tools/AxisRecords.h"
+#include "model/tools/ToolSupport.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+constexpr char kRoomsFailed[] = "【この基準線の位置は部屋が構成できない位置です】";
+
+// The add tools' heading and failure text by the line's type.
+struct AxisTexts {
+  const char* operation;
+  const char* failed;
+};
+
+AxisTexts TextsOf(int type) {
+  switch (type) {
+    case kTypeAxsX:
+      return {"縦の基準線の追加", "縦の基準線を追加できない場所です"};
+    case kTypeAxsY:
+      return {"横の基準線の追加", "横の基準線を追加できない場所です"};
+    default:
+      return {"斜めの基準線の追加", "斜めの基準線を追加できない場所です"};
+  }
+}
+
+void AxisStatus(CModelDoc* doc, int type, int kind, const CLine2D* segment = nullptr) {
+  const AxisTexts texts = TextsOf(type);
+  switch (kind) {
+    case kToolTextValues:
+      SetToolText(doc, texts.operation, kind, segment != nullptr ? LengthAngleText(*segment) : std::string());
+      break;
+    case kToolTextFailed:
+      SetToolText(doc, texts.operation, kind, texts.failed);
+      break;
+    case kToolTextEmpty:
+    case kToolTextUndone:
+    case kToolTextRedone:
+      SetToolText(doc, texts.operation, kind);
+      break;
+    default:
+      SetToolText(doc, texts.operation, kToolTextBegin);
+      break;
+  }
+}
+
+// The coordinate of a plane point that a line of the type keeps.
+double PositionOf(const CVector3D& point, int type) { return type == kTypeAxsX ? point.x : point.y; }
+
+COptDouble PositionOf(const COptVector3D& point, int type) {
+  COptDouble value;
+  value.Set(PositionOf(point.point, type), point.IsSet() ? COptDouble::kSet : COptDouble::kUnset);
+  return value;
+}
+
+CVector2D PlanPoint(const COptVector3D& p) { return {p.point.x, p.point.y}; }
+
+// The selected line of the type, or null.
+CAxs* SelectedLine(CModelDoc* doc, int type) { return static_cast<CAxs*>(doc->m_state.GetSelected(type)); }
+
+}  // namespace
+
+std::unique_ptr<CAxsAddRec> BuildAxisAddRecord(CModelDoc* doc, CPln* plane, int type, double position) {
+  CAxs* line = type == kTypeAxsX ? plane->AddAxisX(position) : plane->AddAxisY(position);
+  if (line == nullptr) {
+    AxisStatus(doc, type, kToolTextFailed);
+    return nullptr;
+  }
+  AxisStatus(doc, type, kToolTextValues);
+  return std::make_unique<CAxsAddRec>(line);
+}
+
+std::unique_ptr<CAxsAddRec> BuildAxisAddFreeRecord(CModelDoc* doc, CPln* plane, const CLine2D& segment) {
+  CAxs* line = plane->AddAxisFree(segment);
+  if (line == nullptr) {
+    AxisStatus(doc, kTypeAxsFre, kToolTextFailed);
+    return nullptr;
+  }
+  AxisStatus(doc, kTypeAxsFre, kToolTextValues, &segment);
+  return std::make_unique<CAxsAddRec>(line);
+}
+
+std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, double position) {
+  CPln* plane = line->m_pOwner;
+  double low = 0.0;
+  double high = 0.0;
+  if (line->m_type == kTypeAxsX) {
+    plane->GetAxisRangeX(line, low, high);
+  } else {
+    plane->GetAxisRangeY(line, low, high);
+  }
+  if (!(position > low && position < high)) return nullptr;
+  auto rec = std::make_unique<CAxsMovRec>();
+  rec->m_line = line;
+  rec->m_oldPos = line->m_value;
+  rec->m_newPos = position;
+  plane->CollectOnAxis(doc, line, rec->m_elements, rec->m_points);
+  rec->MoveTo(position);
+  const int valid = doc->ApplyLineMove(plane, rec->m_elements, rec->m_removed, rec->m_added);
+  doc->UpdateDisplay(1);
+  CModelState& state = doc->m_state;
+  if (!valid) {
+    rec->Undo(doc);
+    state.SetStatusText(kRoomsFailed);
+    return nullptr;
+  }
+  doc->UpdateActive(0);
+  state.m_typedValue.Set(position);
+  return rec;
+}
+
+std::unique_ptr<CAxsMovFreRec> BuildAxisMoveFreeRecord(CModelDoc* doc, CAxs* line, const CLine2D& segment,
+                                                       int handle) {
+  auto rec = std::make_unique<CAxsMovFreRec>();
+  rec->m_line = line;
+  rec->m_handle = handle;
+  rec->m_oldLine = line->GetLine();
+  rec->m_newLine = segment;
+  rec->Place(doc, segment);
+  doc->UpdateActive(0);
+  return rec;
+}
+
+int AxisAddTool(CModelDoc* doc, CPC* pc, int event, int type) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CPln* plane = state.GetSelectedSurfacePlane();
+  if (plane == nullptr) return 0;
+  COptDouble& last = gui.m_value0;
+  if (gui.m_started && event == kToolMove) event = kToolDrag;
+  const auto addAt = [&](double position) {
+    return RebuildPending(doc, [&] { return BuildAxisAddRecord(doc, plane, type, position); });
+  };
+  switch (event) {
+    case kToolBegin:
+      AxisStatus(doc, type, kToolTextBegin);
+      state.m_typedValue = kNoValue;
+      last = kNoValue;
+      gui.m_started = 0;
+      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      state.m_valueChanged = 1;
+      return 0;
+    case kToolMove: {
+      CancelPendingRec(doc);
+      state.m_typedValue = PositionOf(SnapInput(doc, pc, 0), type);
+      if (state.m_typedValue.IsEqual(last)) return 0;
+      last = state.m_typedValue;
+      state.m_valueChanged = 1;
+      state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolClick:
+      last = kNoValue;
+      gui.m_started = 1;
+      [[fallthrough]];
+    case kToolDrag: {
+      const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
+      state.m_typedValue = value;
+      if (!value.IsSet() || value.IsEqual(last)) return 0;
+      if (!addAt(value.value)) return 0;
+      state.m_typedValue.Set(dynamic_cast<CAxsAddRec&>(*GetPendingRec()).m_line->m_value);
+      state.m_valueChanged = 1;
+      return 1;
+    }
+    case kToolTyped:
+      if (!state.m_typedValue.IsSet()) return 1;
+      if (addAt(state.m_typedValue.value)) state.m_entryChanged = 1;
+      return 1;
+    case kToolCommit:
+      AxisStatus(doc, type, kToolTextClick);
+      gui.m_started = 0;
+      state.m_typedValue = kNoValue;
+      return CommitPendingRec(doc);
+    case kToolCancel:
+      AxisStatus(doc, type, kToolTextEmpty);
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      AxisStatus(doc, type, kToolTextClick);
+      gui.m_started = 0;
+      state.m_typedValue = kNoValue;
+      CancelPendingRec(doc);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CPln* plane = state.GetSelectedSurfacePlane();
+  if (plane == nullptr) return 0;
+  if (gui.m_started && event == kToolMove) event = kToolDrag;
+  if (gui.m_started && event == kToolClick) event = kToolCommit;
+  const auto segment = [&state] { return CLine2D(PlanPoint(state.m_start), PlanPoint(state.m_end)); };
+  switch (event) {
+    case kToolBegin:
+      AxisStatus(doc, kTypeAxsFre, kToolTextBegin);
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      state.m_valueChanged = 1;
+      gui.m_started = 0;
+      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      return 1;
+    case kToolMove: {
+      CancelPendingRec(doc);
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      if (SamePoint(p, state.m_start)) return 0;
+      state.m_start = p;
+      state.m_valueChanged = 1;
+      state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolClick: {
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      state.m_start = p;
+      state.m_end = p;
+      state.m_valueChanged = 1;
+      gui.m_started = 1;
+      return 1;
+    }
+    case kToolDrag: {
+      const COptVector3D p = SnapInput(doc, pc, 1);
+      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
+      state.m_end = p;
+      if (RebuildPending(doc, [&] { return BuildAxisAddFreeRecord(doc, plane, segment()); })) {
+        state.m_valueChanged = 1;
+      }
+      return 1;
+    }
+    case kToolTyped: {
+      const bool both = state.m_start.IsSet() && state.m_end.IsSet();
+      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CAxsAddRec> {
+        return both ? BuildAxisAddFreeRecord(doc, plane, segment()) : nullptr;
+      });
+      if (built) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit:
+      AxisStatus(doc, kTypeAxsFre, kToolTextClick);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      return CommitPendingRec(doc);
+    case kToolCancel:
+      AxisStatus(doc, kTypeAxsFre, kToolTextEmpty);
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      AxisStatus(doc, kTypeAxsFre, kToolTextClick);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      state.m_end = kNoPoint;
+      CancelPendingRec(doc);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CAxs* line = SelectedLine(doc, type);
+  if (line == nullptr) return 0;
+  COptDouble& last = gui.m_value0;
+  const auto moveTo = [&](double position) {
+    return RebuildPending(doc, [&] { return BuildAxisMoveRecord(doc, line, position); });
+  };
+  switch (event) {
+    case kToolBegin:
+      state.m_typedValue.Set(line->m_value);
+      gui.m_point0 = gui.m_point2;
+      last = kNoValue;
+      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      doc->UpdateActive(0);
+      return 0;
+    case kToolMove: {
+      const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
+      if (value.IsEqual(last)) return 0;
+      last = value;
+      if (value.IsSet()) moveTo(value.value);
+      return 1;
+    }
+    case kToolTyped: {
+      COptDouble value = state.m_typedValue;
+      if (gui.m_variant1) value = PositionOf(line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr), type);
+      if (value.IsSet() && moveTo(value.value)) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit: {
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      auto* pending = dynamic_cast<CAxsMovRec*>(GetPendingRec());
+      if (pending == nullptr) return 0;
+      if (pending->m_newPos == pending->m_oldPos) {
+        CancelPendingRec(doc);
+        return 0;
+      }
+      CommitPendingRec(doc);
+      state.m_typedValue.Set(line->m_value);
+      return 1;
+    }
+    case kToolEnd:
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      state.m_typedValue.Set(line->m_value);
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CAxs* line = SelectedLine(doc, kTypeAxsFre);
+  if (line == nullptr) return 0;
+  const int handle = state.m_pickedHandle ? kTypeAxsLin : state.m_selSubKind;
+  COptVector3D& last = gui.m_opt0;
+  const auto showLine = [&state, line] {
+    state.m_start = SetPoint(line->GetLine().start);
+    state.m_end = SetPoint(line->GetLine().end);
+  };
+  switch (event) {
+    case kToolBegin:
+      gui.m_point0 = gui.m_point2;
+      showLine();
+      last = kNoPoint;
+      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      doc->UpdateActive(0);
+      return 0;
+    case kToolMove: {
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      if (SamePoint(p, last)) return 0;
+      last = p;
+      if (p.IsSet()) {
+        const CLine2D segment = line->MovePart(handle, PlanPoint(p));
+        RebuildPending(doc, [&] { return BuildAxisMoveFreeRecord(doc, line, segment, handle); });
+      }
+      return 1;
+    }
+    case kToolTyped: {
+      // A typed place that cannot be used keeps the last good move applied.
+      const auto build = [&]() -> std::unique_ptr<CAxsMovFreRec> {
+        if (gui.m_variant1) {
+          const COptVector3D to = line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr);
+          if (!to.IsSet()) return nullptr;
+          return BuildAxisMoveFreeRecord(doc, line, line->MovePart(kTypeAxsLin, PlanPoint(to)), kTypeAxsLin);
+        }
+        if (!state.m_start.IsSet() || !state.m_end.IsSet()) return nullptr;
+        const CLine2D segment(PlanPoint(state.m_start), PlanPoint(state.m_end));
+        return BuildAxisMoveFreeRecord(doc, line, segment, kTypeAxsLin);
+      };
+      if (RebuildPending(doc, build)) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit: {
+      state.m_selectionChanged = 1;
+      ReleasePickedHandle(doc);
+      auto* pending = dynamic_cast<CAxsMovFreRec*>(GetPendingRec());
+      if (pending == nullptr || pending->m_newLine.IsEqual(pending->m_oldLine)) {
+        CancelPendingRec(doc);
+        return 0;
+      }
+      CommitPendingRec(doc);
+      showLine();
+      return 1;
+    }
+    case kToolEnd:
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      showLine();
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      return 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "core/geometry/Line.h"
+
+class CAxs;
+class CAxsAddRec;
+class CAxsMovFreRec;
+class CAxsMovRec;
+class CModelDoc;
+class CPC;
+class CPln;
+
+// The reference-line tools, driven by the tool events (ToolSupport.h).
+// Adding works on the work plane of the selection; moving on the selected
+// line of the tool's kind. A vertical or horizontal line drags the walls
+// and columns that stand on it.
+int AxisAddTool(CModelDoc* doc, CPC* pc, int event, int type);
+int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event);
+int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type);
+int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event);
+
+// The applied records; null when the plane refuses the line or the place.
+std::unique_ptr<CAxsAddRec> BuildAxisAddRecord(CModelDoc* doc, CPln* plane, int type, double position);
+std::unique_ptr<CAxsAddRec> BuildAxisAddFreeRecord(CModelDoc* doc, CPln* plane, const CLine2D& segment);
+// Refused outside the open interval between the line's neighbours, and when
+// the rooms cannot be formed around the moved walls.
+std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, double position);
+std::unique_ptr<CAxsMovFreRec> BuildAxisMoveFreeRecord(CModelDoc* doc, CAxs* line, const CLine2D& segment,
+                                                       int handle);

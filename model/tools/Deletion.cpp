@@ -1,0 +1,153 @@
+#include "model/tools/Deletion.h"
+
+#include <utility>
+
+#include "core/scene/attach/Attach.h"
+#include "model/beams/Beam.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/tools/RecordSupport.h"
+#include "model/tools/WallRecords.h"
+
+namespace {
+
+const char* OperationOf(int type) {
+  switch (type) {
+    case kTypeWal:
+      return "壁の削除";
+    case kTypeClm:
+      return "柱の削除";
+    case kTypeBem:
+      return "梁の削除";
+    case kTypeAxsX:
+    case kTypeAxsY:
+    case kTypeAxsFre:
+      return "基準線の削除";
+    case kTypeSlpEdg:
+      return "断面の編集線の削除";
+    case kTypePnlAtc:
+      return "設置部品の削除";
+    default:
+      return nullptr;
+  }
+}
+
+CTreeElm* AsTreeElm(CElement* element) { return dynamic_cast<CTreeElm*>(element); }
+
+// The placement of a beam or part re-cuts the panels it stands in.
+void UpdatePlacement(CAttach* attach) {
+  if (attach != nullptr) attach->UpdatePanels(1);
+}
+
+}  // namespace
+
+std::string CDelRec::GetOperationName() const {
+  const char* name = OperationOf(m_elementType);
+  return name != nullptr ? name : std::string();
+}
+
+void CDelRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  switch (m_elementType) {
+    case kTypeWal:
+    case kTypeClm:
+    case kTypeBem:
+    case kTypePnlAtc:
+      for (CElement* element : m_elements) doc->m_state.QueueDelete(AsTreeElm(element), 0);
+      break;
+    default:
+      break;
+  }
+}
+
+int CDelRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  doc->m_state.m_info = 1;
+  Apply(doc, Mode::kUndo);
+  return 1;
+}
+
+int CDelRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  doc->m_state.m_info = 1;
+  Apply(doc, Mode::kRedo);
+  return 1;
+}
+
+void CDelRec::Apply(CModelDoc* doc, Mode mode) {
+  CModelState& state = doc->m_state;
+  const bool out = mode != Mode::kUndo;
+  const auto queue = [&state, out](CElement* element) {
+    if (out) {
+      state.QueueDelete(AsTreeElm(element), 0);
+    } else {
+      state.QueueAdd(AsTreeElm(element), 0);
+    }
+  };
+  switch (m_elementType) {
+    case kTypeWal:
+    case kTypeClm:
+      for (CElement* element : m_elements) SetWithdrawn(element, out);
+      if (mode == Mode::kDelete) {
+        doc->RebuildStructure(m_elements, m_removed, m_added);
+        doc->FinishRebuild(1);
+        return;
+      }
+      MarkRoomPanels(out ? m_added : m_removed);
+      doc->RebuildAfterEdit(m_elements);
+      for (CElement* element : m_elements) queue(element);
+      return;
+    case kTypeBem:
+      for (CElement* element : m_elements) {
+        auto* beam = static_cast<CBeam*>(element);
+        beam->SetAlive(!out);
+        UpdatePlacement(beam->m_pAttach);
+        if (mode != Mode::kDelete) queue(beam);
+      }
+      doc->UpdateRooms(0);
+      return;
+    case kTypePnlAtc:
+      for (CElement* element : m_elements) {
+        auto* attach = static_cast<CAttach*>(element);
+        attach->SetAlive(!out);
+        UpdatePlacement(attach);
+        queue(attach);
+      }
+      doc->UpdateRooms(0);
+      return;
+    case kTypeAxsX:
+    case kTypeAxsY:
+    case kTypeAxsFre:
+      for (CElement* element : m_elements) element->SetAlive(!out);
+      return;
+    default:
+      return;
+  }
+}
+
+int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
+  if (elements.empty() || elements.front() == nullptr) return 0;
+  const int type = elements.front()->m_type;
+  const char* operation = OperationOf(type);
+  if (operation == nullptr) return 0;
+  std::vector<CElement*> live;
+  for (CElement* element : elements) {
+    if (element != nullptr && element->IsAlive() && element->m_type == type) live.push_back(element);
+  }
+  if (live.empty()) return 0;
+  auto rec = std::make_unique<CDelRec>(type, std::move(live));
+  CModelState& state = doc->m_state;
+  state.m_info = 1;
+  rec->Apply(doc, CDelRec::Mode::kDelete);
+  state.ClearSelection();
+  state.SetStatusText(std::string("【") + operation + "】");
+  doc->Commit(std::move(rec));
+  doc->UpdateActive(1);
+  return 1;
+}
+
+int DeleteSelected(CModelDoc* doc) {
+  const CModelState& state = doc->m_state;
+  if (state.m_selType == 0 || state.m_selection.empty()) return 0;
+  return DeleteElements(doc, {state.m_selection.front()});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/undo/UndoRec.h"
+
+class CElement;
+
+// The deletion of elements of one kind: walls and columns are withdrawn
+// from the structure, the other kinds die; undo and redo bring them back
+// and take them out again.
+class CDelRec : public CUndoRec {
+ public:
+  CDelRec(int type, std::vector<CElement*> elements)
+      : m_elementType(static_cast<uint8_t>(type)), m_elements(std::move(elements)) {}
+
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override;
+
+  // Takes the elements out (delete and redo) or puts them back (undo).
+  enum class Mode { kDelete, kUndo, kRedo };
+  void Apply(CModelDoc* doc, Mode mode);
+
+  uint8_t m_elementType;
+  std::vector<CElement*> m_elements;
+};
+
+// Deletes the live elements of the first one's kind in one record pushed on
+// the document's stack; 1 when a record was made. Walls, columns, beams,
+// reference lines, section edit lines and placed parts can be deleted.
+int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements);
+// The body of the DeleteElm export: the selected element, or the edit line
+// picked in the selected section.
+int DeleteSelected(CModelDoc* doc);
