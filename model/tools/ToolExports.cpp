@@ -5,6 +5,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/axes/Axs.h"
 #include "model/tools/AxisTools.h"
+#include "model/tools/ColumnTools.h"
 #include "model/tools/Deletion.h"
 #include "model/tools/WallTools.h"
 
@@ -39,6 +40,8 @@ int MoveAxis(CModelDoc* doc, CPC* pc, int event) {
 int COrvModelApp::Wall(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, WallOrMove); }
 
 int COrvModelApp::WallRect(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, WallRectTool); }
+
+int COrvModelApp::Column(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, ColumnTool); }
 
 int COrvModelApp::Select(void* doc, CPC* pc) {
   return mdl::Guarded(0, [&] {

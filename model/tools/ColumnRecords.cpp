@@ -1,0 +1,94 @@
+#include "model/tools/ColumnRecords.h"
+
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
+#include "model/tools/RecordSupport.h"
+#include "model/tools/ToolSupport.h"
+#include "model/tools/WallRecords.h"
+
+CClmAddRec::~CClmAddRec() {
+  FreeDeadAdded();
+  FreeDeadElements(m_columns);
+}
+
+void CClmAddRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  for (CColumn* column : m_columns) {
+    column->SetDefName();
+    doc->m_state.QueueAdd(column, 0);
+  }
+}
+
+int CClmAddRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  for (CColumn* column : m_columns) {
+    SetWithdrawn(column, true);
+    doc->m_state.QueueDelete(column, 0);
+  }
+  doc->RebuildAfterEdit(AsElements(m_columns));
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CClmAddRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  for (CColumn* column : m_columns) {
+    SetWithdrawn(column, false);
+    doc->m_state.QueueAdd(column, 0);
+  }
+  doc->RebuildAfterEdit(AsElements(m_columns));
+  return 1;
+}
+
+void CClmMovRec::Add(CColumn* column, const CVector2D& center, double angle) {
+  m_columns.push_back(column);
+  m_oldCenters.push_back(column->m_center);
+  m_oldAngles.push_back(column->m_angle);
+  m_newCenters.push_back(center);
+  m_newAngles.push_back(angle);
+  column->SetPos(center, angle);
+}
+
+int CClmMovRec::Place(CModelDoc* doc, bool newPlace) {
+  const std::vector<CVector2D>& centers = newPlace ? m_newCenters : m_oldCenters;
+  const std::vector<double>& angles = newPlace ? m_newAngles : m_oldAngles;
+  for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetPos(centers[i], angles[i]);
+  doc->RebuildAfterEdit(AsElements(m_columns));
+  if (!centers.empty()) doc->m_state.m_start = SetPoint(centers.front());
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CClmMovRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  return Place(doc, false);
+}
+
+int CClmMovRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  return Place(doc, true);
+}
+
+CClmRotRec::CClmRotRec(CColumn* column, double angle)
+    : m_column(column), m_oldAngle(column->m_angle), m_newAngle(angle) {
+  column->SetPos(column->m_center, angle);
+}
+
+int CClmRotRec::Turn(CModelDoc* doc, double angle) {
+  m_column->SetPos(m_column->m_center, angle);
+  doc->RebuildAfterEdit({m_column});
+  doc->UpdateActive(0);
+  doc->m_state.m_angleValue.Set(ToDegrees(angle));
+  return 1;
+}
+
+int CClmRotRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  return Turn(doc, m_oldAngle);
+}
+
+int CClmRotRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  return Turn(doc, m_newAngle);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/geometry/Vector.h"
+#include "model/undo/UndoRec.h"
+
+class CColumn;
+
+// The creation of columns.
+class CClmAddRec : public CUndoRec {
+ public:
+  // Frees the dead elements it added and its columns when they are dead.
+  ~CClmAddRec() override;
+
+  // Names the columns and queues them for the host's tree.
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "柱の作成"; }
+
+  std::vector<CColumn*> m_columns;
+};
+
+// Columns placed at new centres (and turned to the wall they stand on).
+class CClmMovRec : public CUndoRec {
+ public:
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "柱の移動"; }
+
+  // Records the column's place and gives it the new one.
+  void Add(CColumn* column, const CVector2D& center, double angle);
+
+  std::vector<CColumn*> m_columns;
+  std::vector<CVector2D> m_oldCenters;
+  std::vector<CVector2D> m_newCenters;
+  std::vector<double> m_oldAngles;  // radians
+  std::vector<double> m_newAngles;
+
+ private:
+  int Place(CModelDoc* doc, bool newPlace);
+};
+
+// A column turned about its centre.
+class CClmRotRec : public CUndoRec {
+ public:
+  CClmRotRec(CColumn* column, double angle);
+
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "柱の回転"; }
+
+  CColumn* m_column;
+  double m_oldAngle;  // radians
+  double m_newAngle;
+
+ private:
+  int Turn(CModelDoc* doc, double angle);
+};

@@ -1,0 +1,336 @@
+#include "model/tools/ColumnTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "core/geometry/SnapGrid.h"
+#include "core/geometry/Tolerance.h"
+#include "core/scene/render/PickContext.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/state/StatusText.h"
+#include "model/tools/ColumnRecords.h"
+#include "model/tools/ToolSupport.h"
+#include "model/undo/PendingRec.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+constexpr char kCreateHeading[] = "柱の作成";
+constexpr char kCreateFailed[] = "柱を作成できない場所です";
+// The pointer turns a column in steps of 5 degrees.
+constexpr double kRotateStep = std::numbers::pi / 36.0;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+void ColumnStatus(CModelDoc* doc, int kind, double angle = 0.0) {
+  switch (kind) {
+    case kToolTextValues:
+      SetToolText(doc, kCreateHeading, kind, FormatText("角度=%.3f ", ShownValue(ToDegrees(angle))));
+      break;
+    case kToolTextFailed:
+      SetToolText(doc, kCreateHeading, kind, kCreateFailed);
+      break;
+    case kToolTextEmpty:
+    case kToolTextUndone:
+    case kToolTextRedone:
+      SetToolText(doc, kCreateHeading, kind);
+      break;
+    default:
+      SetToolText(doc, kCreateHeading, kToolTextBegin);
+      break;
+  }
+}
+
+CVector2D PlanPoint(const COptVector3D& p) { return {p.point.x, p.point.y}; }
+
+// The direction of the first live wall whose centre line holds the point, else `otherwise`.
+double WallAngleAt(const CModelDoc* doc, const CVector2D& point, double otherwise) {
+  const CWall* wall = doc->FindWallAtPoint(point);
+  return wall != nullptr ? wall->GetAngle() : otherwise;
+}
+
+// Rebuilds the structure around a changed column; an invalid structure
+// undoes the record again.
+template <typename Rec>
+std::unique_ptr<Rec> Rebuilt(CModelDoc* doc, std::unique_ptr<Rec> rec, CColumn* column) {
+  const int valid = doc->RebuildStructure({column}, rec->m_removed, rec->m_added);
+  doc->FinishRebuild(1);
+  if (valid) return rec;
+  rec->Undo(doc);
+  return nullptr;
+}
+
+CColumn* SelectedColumn(CModelDoc* doc) { return static_cast<CColumn*>(doc->m_state.GetSelected(kTypeClm)); }
+
+}  // namespace
+
+std::unique_ptr<CClmAddRec> BuildColumnRecord(CModelDoc* doc, const CVector2D& point) {
+  for (const CColumn* column : doc->m_columns) {
+    if (column->IsAlive() && column->m_center.IsEqual(point)) return nullptr;
+  }
+  const double angle = WallAngleAt(doc, point, 0.0);
+  auto rec = std::make_unique<CClmAddRec>();
+  auto* column = new CColumn(point, &angle);
+  rec->m_columns.push_back(column);
+  rec = Rebuilt(doc, std::move(rec), column);
+  if (rec == nullptr) {
+    ColumnStatus(doc, kToolTextFailed);
+    return nullptr;
+  }
+  ColumnStatus(doc, kToolTextValues, angle);
+  doc->m_state.m_start = SetPoint(point);
+  doc->UpdateActive(0);
+  return rec;
+}
+
+std::unique_ptr<CClmMovRec> BuildColumnMoveRecord(CModelDoc* doc, CColumn* column, const CVector2D& point,
+                                                  int followWalls) {
+  const double angle = followWalls ? WallAngleAt(doc, point, column->m_angle) : column->m_angle;
+  auto rec = std::make_unique<CClmMovRec>();
+  rec->Add(column, point, angle);
+  rec = Rebuilt(doc, std::move(rec), column);
+  if (rec == nullptr) {
+    SetColumnText(doc, column, 0);
+    return nullptr;
+  }
+  doc->m_state.m_start = SetPoint(point);
+  doc->UpdateActive(0);
+  return rec;
+}
+
+std::unique_ptr<CClmRotRec> BuildColumnTurnRecord(CModelDoc* doc, CColumn* column, double degrees) {
+  auto rec = Rebuilt(doc, std::make_unique<CClmRotRec>(column, degrees * kRadiansPerDegree), column);
+  if (rec == nullptr) {
+    SetColumnText(doc, column, 0);
+    return nullptr;
+  }
+  doc->UpdateActive(0);
+  doc->m_state.m_angleValue.Set(degrees);
+  return rec;
+}
+
+std::unique_ptr<CClmRotRec> BuildColumnRotateRecord(CModelDoc* doc, CColumn* column, const CVector3D& point) {
+  const CVector3D center(column->m_center);
+  const CVector3D picked = doc->m_state.m_pickPoint;
+  CVector3D a = CVector3D(picked.x, picked.y, 0.0) - center;
+  CVector3D b = CVector3D(point.x, point.y, 0.0) - center;
+  if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
+  a = a.GetUnit();
+  b = b.GetUnit();
+  const double sign = a.Cross(b).z > 0.0 ? 1.0 : -1.0;
+  double angle = sign * std::acos(std::clamp(a.Dot(b), -1.0, 1.0)) + doc->m_gui.m_value1.value;
+  CSnapGrid(kRotateStep).Snap(angle);
+  auto rec = Rebuilt(doc, std::make_unique<CClmRotRec>(column, angle), column);
+  if (rec == nullptr) return nullptr;
+  doc->UpdateActive(0);
+  doc->m_state.m_angleValue.Set(ToDegrees(angle));
+  return rec;
+}
+
+int ColumnCreateTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  if (gui.m_started && event == kToolMove) event = kToolDrag;
+  const auto createAt = [doc](const CVector2D& point) {
+    return RebuildPending(doc, [&] { return BuildColumnRecord(doc, point); });
+  };
+  switch (event) {
+    case kToolBegin:
+      ColumnStatus(doc, kToolTextBegin);
+      state.m_start = kNoPoint;
+      state.m_valueChanged = 1;
+      gui.m_started = 0;
+      BeginTool(doc, pc, kPlaneMain);
+      state.ClearSelection();
+      doc->UpdateActive(0);
+      return 1;
+    case kToolMove: {
+      CancelPendingRec(doc);
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      if (SamePoint(p, state.m_start)) return 0;
+      state.m_start = p;
+      state.m_valueChanged = 1;
+      state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolClick: {
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      gui.m_started = 1;
+      if (p.IsSet()) createAt(PlanPoint(p));
+      return 1;
+    }
+    case kToolDrag: {
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      if (SamePoint(p, state.m_start)) return 0;
+      if (p.IsSet()) createAt(PlanPoint(p));
+      return 1;
+    }
+    case kToolTyped: {
+      const COptVector3D start = state.m_start;
+      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CClmAddRec> {
+        return start.IsSet() ? BuildColumnRecord(doc, PlanPoint(start)) : nullptr;
+      });
+      if (built) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit:
+      ColumnStatus(doc, kToolTextClick);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      return CommitPendingRec(doc);
+    case kToolCancel:
+      ColumnStatus(doc, kToolTextEmpty);
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      ColumnStatus(doc, kToolTextClick);
+      gui.m_started = 0;
+      state.m_start = kNoPoint;
+      CancelPendingRec(doc);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CColumn* column = SelectedColumn(doc);
+  if (column == nullptr) return 0;
+  // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
+  const bool relative = state.m_pickedHandle != 0 || gui.m_variant1 != 0;
+  COptVector3D& last = gui.m_opt0;
+  const auto moveTo = [doc, column](const CVector2D& point) {
+    return BuildColumnMoveRecord(doc, column, point, 1);
+  };
+  switch (event) {
+    case kToolBegin:
+      gui.m_point0 = gui.m_point2;
+      state.m_start = SetPoint(column->m_center);
+      last = kNoPoint;
+      BeginTool(doc, pc, kPlaneMain);
+      doc->UpdateActive(0);
+      return 0;
+    case kToolMove: {
+      COptVector3D p;
+      if (relative && state.m_pMsrDim != nullptr) {
+        p = doc->m_basPln.ProjectPoint(doc, pc);
+        if (p.IsSet()) p.point = CVector3D(column->m_center) + CVector3D(pc->hitNormal.x, pc->hitNormal.y, 0.0);
+        state.m_cursor = p;
+      } else {
+        p = SnapInput(doc, pc, 0);
+      }
+      if (SamePoint(p, last)) return 0;
+      last = p;
+      if (p.IsSet()) RebuildPending(doc, [&] { return moveTo(PlanPoint(p)); });
+      return 1;
+    }
+    case kToolTyped: {
+      const auto build = [&]() -> std::unique_ptr<CClmMovRec> {
+        if (relative) {
+          CVector3D move;
+          if (!doc->m_basPln.GetMovePoint(state.m_lengthValue, &move).IsSet()) return nullptr;
+          return moveTo(column->m_center + CVector2D(move.x, move.y));
+        }
+        return state.m_start.IsSet() ? moveTo(PlanPoint(state.m_start)) : nullptr;
+      };
+      if (RebuildPending(doc, build)) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit: {
+      state.m_selectionChanged = 1;
+      ReleasePickedHandle(doc);
+      auto* pending = dynamic_cast<CClmMovRec*>(GetPendingRec());
+      if (pending == nullptr) return 0;
+      if (pending->m_newCenters.front().IsEqual(pending->m_oldCenters.front())) {
+        CancelPendingRec(doc);
+        return 0;
+      }
+      CommitPendingRec(doc);
+      state.m_start = SetPoint(column->m_center);
+      return 1;
+    }
+    case kToolCancel:
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      CancelPendingRec(doc);
+      state.m_start = SetPoint(column->m_center);
+      state.m_cursor = kNoPoint;
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int ColumnRotateTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CColumn* column = SelectedColumn(doc);
+  if (column == nullptr) return 0;
+  COptVector3D& last = gui.m_opt0;
+  switch (event) {
+    case kToolBegin:
+      gui.m_value1.Set(column->m_angle);
+      gui.m_point0 = gui.m_point2;
+      last = kNoPoint;
+      state.m_cursor = kNoPoint;
+      state.m_start = SetPoint(column->m_center);
+      BeginTool(doc, pc, kPlaneMain);
+      pc->refSnap = 0;
+      return 0;
+    case kToolMove: {
+      const int snapped = doc->m_basPln.SnapPoint(pc, nullptr);
+      const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
+      if (SamePoint(p, last)) return 0;
+      last = p;
+      if (p.IsSet()) RebuildPending(doc, [&] { return BuildColumnRotateRecord(doc, column, p.point); });
+      return 1;
+    }
+    case kToolTyped: {
+      const COptDouble degrees = state.m_angleValue;
+      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CClmRotRec> {
+        return degrees.IsSet() ? BuildColumnTurnRecord(doc, column, degrees.value) : nullptr;
+      });
+      if (built) state.m_entryChanged = 1;
+      return 1;
+    }
+    case kToolCommit: {
+      state.m_selectionChanged = 1;
+      ReleasePickedHandle(doc);
+      auto* pending = dynamic_cast<CClmRotRec*>(GetPendingRec());
+      if (pending == nullptr || pending->m_newAngle == pending->m_oldAngle) {
+        CancelPendingRec(doc);
+        return 0;
+      }
+      CommitPendingRec(doc);
+      return 1;
+    }
+    case kToolCancel:
+      CancelPendingRec(doc);
+      return 1;
+    case kToolEnd:
+      CancelPendingRec(doc);
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int ColumnTool(CModelDoc* doc, CPC* pc, int event) {
+  const CModelState& state = doc->m_state;
+  const CModelGUI& gui = doc->m_gui;
+  if (!gui.m_moveMode) return ColumnCreateTool(doc, pc, event);
+  const bool cornerPicked = state.m_selSubKind == kHitKindPoint;
+  const bool move = (!cornerPicked || state.m_pickedHandle || gui.m_variant1 || gui.m_variant2) && !gui.m_variant3;
+  return move ? ColumnMoveTool(doc, pc, event) : ColumnRotateTool(doc, pc, event);
+}
