@@ -6,7 +6,9 @@
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
+#include "model/sections/SlpEdg.h"
 #include "model/tools/RecordSupport.h"
+#include "model/tools/SectionRecords.h"
 #include "model/tools/WallRecords.h"
 
 namespace {
@@ -54,6 +56,10 @@ void CDelRec::Do(CModelDoc* doc) {
     case kTypeBem:
     case kTypePnlAtc:
       for (CElement* element : m_elements) doc->m_state.QueueDelete(AsTreeElm(element), 0);
+      break;
+    case kTypeSlpEdg:
+      for (CTreeElm* element : m_removed) doc->m_state.QueueDelete(element, 0);
+      for (CTreeElm* element : m_added) doc->m_state.QueueAdd(element, 0);
       break;
     default:
       break;
@@ -120,6 +126,23 @@ void CDelRec::Apply(CModelDoc* doc, Mode mode) {
     case kTypeAxsFre:
       for (CElement* element : m_elements) element->SetAlive(!out);
       return;
+    case kTypeSlpEdg:
+      for (CElement* element : m_elements) {
+        auto* line = static_cast<CSlpEdg*>(element);
+        if (out) {
+          TakeOutLine(doc, line);
+        } else {
+          PutBackLine(line);
+        }
+      }
+      if (mode == Mode::kDelete) {
+        RemeshRooms(doc, m_removed, m_added);
+        return;
+      }
+      RebuildAfterSection(doc);
+      for (CTreeElm* element : m_added) out ? state.QueueAdd(element, 0) : state.QueueDelete(element, 0);
+      for (CTreeElm* element : m_removed) out ? state.QueueDelete(element, 0) : state.QueueAdd(element, 0);
+      return;
     default:
       return;
   }
@@ -139,7 +162,8 @@ int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
   CModelState& state = doc->m_state;
   state.m_info = 1;
   rec->Apply(doc, CDelRec::Mode::kDelete);
-  state.ClearSelection();
+  // A deleted edit line leaves its section selected.
+  if (type != kTypeSlpEdg) state.ClearSelection();
   state.SetStatusText(std::string("【") + operation + "】");
   doc->Commit(std::move(rec));
   doc->UpdateActive(1);
@@ -149,5 +173,14 @@ int DeleteElements(CModelDoc* doc, const std::vector<CElement*>& elements) {
 int DeleteSelected(CModelDoc* doc) {
   const CModelState& state = doc->m_state;
   if (state.m_selType == 0 || state.m_selection.empty()) return 0;
-  return DeleteElements(doc, {state.m_selection.front()});
+  CElement* element = state.m_selection.front();
+  // An edit line picked in the selected plate's or section's cross-section.
+  if (state.m_selSubKind == kSubKindSlpEdg && state.m_selection.size() > 1) {
+    bool hasSection = false;
+    if (state.m_selType == kTypeRomPlt) hasSection = static_cast<CRomPlt*>(element)->GetSlope(0) != nullptr;
+    if (state.m_selType == kTypeBasPln) hasSection = doc->m_groundSlp != nullptr;
+    if (state.m_selType >= kTypeEvnSlp && state.m_selType <= kTypeUneSlp) hasSection = true;
+    if (hasSection) element = state.m_selection[1];
+  }
+  return DeleteElements(doc, {element});
 }

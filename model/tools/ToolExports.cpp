@@ -2,11 +2,13 @@
 // runs its tool and keeps any exception at the boundary.
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
+#include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/axes/Axs.h"
 #include "model/tools/AxisTools.h"
 #include "model/tools/ColumnTools.h"
 #include "model/tools/Deletion.h"
+#include "model/tools/SectionTools.h"
 #include "model/tools/WallTools.h"
 
 namespace {
@@ -68,3 +70,14 @@ int COrvModelApp::AxisMovX(void* doc, CPC* pc, int event) { return RunTool(doc, 
 int COrvModelApp::AxisMovY(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, MoveAxis<kTypeAxsY>); }
 
 int COrvModelApp::AxisMovFree(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AxisMoveFreeTool); }
+
+int COrvModelApp::SlopeEdgeAdd(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, SlopeEdgeAddTool); }
+
+int COrvModelApp::SlopeEdgeMove(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, SlopeEdgeMoveTool); }
+
+int COrvModelApp::SlopeChange(int kind) {
+  return mdl::Guarded(0, [&] {
+    CModelDoc* active = ModelModule().active;
+    return active != nullptr ? SlopeChangeTool(active, kind) : 0;
+  });
+}

@@ -1,0 +1,217 @@
+#include "model/tools/SectionRecords.h"
+
+#include <utility>
+
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/sections/SlpEdg.h"
+#include "model/sections/SlpFrm.h"
+#include "model/sections/UneSlp.h"
+#include "model/sections/ZigSlp.h"
+
+namespace {
+
+// The place of the document's common section of a role, or null.
+std::unique_ptr<CSlp>* CommonSlot(CModelDoc* doc, int which) {
+  switch (which) {
+    case CModelDoc::kSlpGround:
+      return &doc->m_groundSlp;
+    case CModelDoc::kSlpFloor:
+      return &doc->m_floorSlp;
+    case CModelDoc::kSlpCeiling:
+      return &doc->m_ceilingSlp;
+    default:
+      return nullptr;
+  }
+}
+
+void SetFrameAlive(CSlpFrm* frame, bool alive) {
+  frame->SetAlive(alive);
+  for (CSlpEdg* line : frame->m_lines) {
+    if (line != nullptr) line->SetAlive(alive);
+  }
+}
+
+}  // namespace
+
+void RebuildAfterSection(CModelDoc* doc) {
+  doc->RebuildSections();
+  doc->FinishRebuild(1);
+}
+
+void RemeshRooms(CModelDoc* doc, std::vector<CTreeElm*>& removed, std::vector<CTreeElm*>& added) {
+  for (CRoom* room : doc->m_rooms) {
+    if (!room->IsAlive()) continue;
+    room->SetState(CRoom::kStateChanged);
+    std::vector<CTreeElm*> changed;
+    room->UpdateSlopeMesh(changed);
+    for (CTreeElm* element : changed) (element->IsAlive() ? added : removed).push_back(element);
+  }
+  doc->ResetRoomStates();
+  RebuildAfterSection(doc);
+}
+
+void TakeOutLine(CModelDoc* doc, CSlpEdg* line) {
+  if (CSlpFrm* frame = line->m_pFrame) {
+    SetFrameAlive(frame, false);
+    static_cast<CUneSlp*>(line->m_pOwner)->RemoveFrame(frame);
+    for (CSlpEdg* side : frame->m_lines) ForgetSelectedLine(doc, side);
+    return;
+  }
+  line->SetAlive(false);
+  static_cast<CZigSlp*>(line->m_pOwner)->RemoveLine(line);
+  ForgetSelectedLine(doc, line);
+}
+
+void PutBackLine(CSlpEdg* line) {
+  if (CSlpFrm* frame = line->m_pFrame) {
+    static_cast<CUneSlp*>(line->m_pOwner)->InsertFrame(frame, 1);
+    SetFrameAlive(frame, true);
+    return;
+  }
+  // The line must be dead while its place is checked against the live ones.
+  static_cast<CZigSlp*>(line->m_pOwner)->InsertLine(line, 1);
+  line->SetAlive(true);
+}
+
+void ForgetSelectedLine(CModelDoc* doc, const CSlpEdg* line) {
+  CModelState& state = doc->m_state;
+  if (state.m_selection.size() < 2 || state.m_selection[1] != line) return;
+  state.m_selection.resize(1);
+  state.m_selSubKind = 0;
+}
+
+CSlpEdgAddRec::~CSlpEdgAddRec() {
+  if (!m_line->IsAlive()) static_cast<CZigSlp*>(m_section)->m_lines.Delete(m_line);
+}
+
+int CSlpEdgAddRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  TakeOutLine(doc, m_line);
+  RebuildAfterSection(doc);
+  return 1;
+}
+
+int CSlpEdgAddRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  PutBackLine(m_line);
+  RebuildAfterSection(doc);
+  return 1;
+}
+
+CSlpFrmAddRec::~CSlpFrmAddRec() {
+  if (m_frame->IsAlive()) return;
+  auto* section = static_cast<CUneSlp*>(m_section);
+  for (CSlpEdg* line : m_frame->m_lines) {
+    if (line != nullptr) section->LinesOf(line).Delete(line);
+  }
+  section->m_frames.Delete(m_frame);
+}
+
+int CSlpFrmAddRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  TakeOutLine(doc, m_frame->m_lines[0]);
+  RebuildAfterSection(doc);
+  return 1;
+}
+
+int CSlpFrmAddRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  PutBackLine(m_frame->m_lines[0]);
+  RebuildAfterSection(doc);
+  return 1;
+}
+
+CSlpChgRec::CSlpChgRec(CRomPlt* plate, CSlp* oldSection, std::unique_ptr<CSlp> section)
+    : m_plate(plate), m_oldSection(oldSection), m_newSection(section.get()), m_out(std::move(section)) {}
+
+CSlpChgRec::~CSlpChgRec() = default;
+
+void CSlpChgRec::Swap(CModelDoc* doc) {
+  std::unique_ptr<CSlp>* slot = m_plate != nullptr ? &m_plate->m_pSlp : CommonSlot(doc, m_newSection->GetWhich());
+  if (slot == nullptr) return;
+  std::swap(*slot, m_out);
+  if (*slot != nullptr) (*slot)->SetAlive(true);
+  if (m_out != nullptr) m_out->SetAlive(false);
+  CSlp* in = *slot != nullptr ? slot->get() : m_plate->GetSlope(0);
+  // A selected section is replaced by the one in place; a line picked in it goes.
+  CModelState& state = doc->m_state;
+  if (!state.m_selection.empty() && state.m_selection.front() == m_out.get() && in != nullptr) {
+    state.m_selection.assign(1, in);
+    state.m_selType = in->m_type;
+    state.m_selSubKind = 0;
+  }
+  if (in != nullptr) state.m_command2 = in->GetKind();
+}
+
+int CSlpChgRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  Swap(doc);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpChgRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  Swap(doc);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpEdgMovRec::Place(double position, double height) const {
+  if (!m_line->SetPos(position, height)) return 0;
+  m_line->m_pOwner->OnLineChanged(m_line);
+  m_line->m_pOwner->UpdateLines();
+  return 1;
+}
+
+int CSlpEdgMovRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  Place(m_oldPos, m_oldHeight);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpEdgMovRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  Place(m_newPos, m_newHeight);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpHgtRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  m_section->SetHeight(m_oldHeight);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpHgtRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  m_section->SetHeight(m_newHeight);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpAglRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  m_section->SetAngle(m_oldAngle);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}
+
+int CSlpAglRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  m_section->SetAngle(m_newAngle);
+  RebuildAfterSection(doc);
+  doc->UpdateActive(0);
+  return 1;
+}

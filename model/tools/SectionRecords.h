@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/Vector.h"
+#include "model/undo/UndoRec.h"
+
+class CRomPlt;
+class CSlp;
+class CSlpEdg;
+class CSlpFrm;
+
+// Every room cuts its floor and ceiling surfaces from the sections again:
+// the surfaces it drops go to removed, the new ones to added. Then the walls
+// and columns take their heights from the sections.
+void RemeshRooms(CModelDoc* doc, std::vector<CTreeElm*>& removed, std::vector<CTreeElm*>& added);
+// The document after a record put its section back: walls, columns and room
+// surfaces follow the sections again.
+void RebuildAfterSection(CModelDoc* doc);
+// Takes an edit line out of its section's mesh (a frame's line takes its
+// frame and the frame's four lines), dead; a selected line leaves the
+// selection. PutBackLine puts it back, alive.
+void TakeOutLine(CModelDoc* doc, CSlpEdg* line);
+void PutBackLine(CSlpEdg* line);
+// A selected edit line that dies leaves the selection; its section stays.
+void ForgetSelectedLine(CModelDoc* doc, const CSlpEdg* line);
+
+// An edit line added to a stepped section.
+class CSlpEdgAddRec : public CUndoRec {
+ public:
+  CSlpEdgAddRec(CSlp* section, CSlpEdg* line, double position)
+      : m_position(position), m_section(section), m_line(line) {}
+  // Frees the line when it is dead.
+  ~CSlpEdgAddRec() override;
+
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の編集線の追加"; }
+
+  double m_position;
+  CSlp* m_section;
+  CSlpEdg* m_line;
+};
+
+// An edit frame added to a raised section.
+class CSlpFrmAddRec : public CUndoRec {
+ public:
+  CSlpFrmAddRec(CSlp* section, CSlpFrm* frame, const CVector3D& point)
+      : m_point(point), m_section(section), m_frame(frame) {}
+  // Frees the frame and its four lines when it is dead.
+  ~CSlpFrmAddRec() override;
+
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の編集枠の追加"; }
+
+  CVector3D m_point;
+  CSlp* m_section;
+  CSlpFrm* m_frame;
+};
+
+// A section replaced by a new one of another shape: a common section of the
+// document, or a plate's own section. The record owns the one that is out.
+class CSlpChgRec : public CUndoRec {
+ public:
+  // plate null: the common section of the new one's role; oldSection null:
+  // the plate had none of its own.
+  CSlpChgRec(CRomPlt* plate, CSlp* oldSection, std::unique_ptr<CSlp> section);
+  ~CSlpChgRec() override;
+
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の変更"; }
+
+  // Puts the owned section in place and takes the one that was there.
+  void Swap(CModelDoc* doc);
+
+  CRomPlt* m_plate;
+  CSlp* m_oldSection;
+  CSlp* m_newSection;
+
+ private:
+  std::unique_ptr<CSlp> m_out;  // the section not in place
+};
+
+// An edit line moved to a new position and height.
+class CSlpEdgMovRec : public CUndoRec {
+ public:
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の編集線の移動"; }
+
+  // The line at the place; 0 when the section refuses it.
+  int Place(double position, double height) const;
+
+  CSlpEdg* m_line = nullptr;
+  double m_oldPos = 0.0;
+  double m_oldHeight = 0.0;
+  double m_newPos = 0.0;
+  double m_newHeight = 0.0;
+};
+
+// A section raised or lowered as a whole.
+class CSlpHgtRec : public CUndoRec {
+ public:
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の高さの変更"; }
+
+  CSlp* m_section = nullptr;
+  double m_oldHeight = 0.0;
+  double m_newHeight = 0.0;
+};
+
+// A section turned about its centre.
+class CSlpAglRec : public CUndoRec {
+ public:
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+  std::string GetOperationName() const override { return "断面の角度の変更"; }
+
+  CSlp* m_section = nullptr;
+  double m_oldAngle = 0.0;  // radians
+  double m_newAngle = 0.0;
+};
