@@ -201,14 +201,14 @@ int CModelDoc::PickPanel(CPC* pc, int pre, int makePlane) {
     if (!beam->IsAlive()) continue;
     std::vector<CContainer*> faces;
     beam->GetFaces(faces);
-    for (CContainer* face : faces) face->CDspObj::HitTest(pc, nullptr);
+    for (CContainer* face : faces) face->HitTest(pc, nullptr);
   }
   CContainer* panel = HitPanel(pc);
   if (panel == nullptr) return 0;
   // The panel alone again, edges first, for the edge or vertex under the pointer.
   pc->faceFlags |= CPC::kEdgesFirst;
   pc->best = kNoPickDistance;
-  panel->CDspObj::HitTest(pc, nullptr);
+  panel->HitTest(pc, nullptr);
   const int kind = panel->m_type;
   m_panelHit = {panel, pc->hitKind, pc->hitObject};
   if (pre) {
