@@ -135,11 +135,12 @@ void CModelDoc::UpdateActive(int withPoints) {
       const bool edgePicked = state.m_selSubKind == kSubKindSlpEdg || state.m_selSubKind == kSubKindSlpFrm;
       if (edgePicked && state.m_selection.size() > 1 && state.m_selection[1]->m_type == kTypeSlpEdg) {
         const auto* line = static_cast<const CSlpEdg*>(state.m_selection[1]);
-        state.m_start = COptVector3D(CVector3D(line->m_pos, 0.0, line->m_height), COptVector3D::kSet);
+        // (position, height): the place the section tools take typed values from.
+        state.m_start = COptVector3D(CVector3D(line->m_pos, line->m_height, 0.0), COptVector3D::kSet);
         SetSectionLineText(this, line, 0);
         plane = &m_basPln;
       } else {
-        state.m_start = COptVector3D(CVector3D(0.0, 0.0, section->GetMinHeight()), COptVector3D::kSet);
+        state.m_start = COptVector3D(CVector3D(0.0, section->GetMinHeight(), 0.0), COptVector3D::kSet);
         SetSectionText(this, section, 0);
       }
       showAngle(section->GetAngle());

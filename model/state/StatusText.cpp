@@ -49,14 +49,15 @@ std::string LengthAngleText(const CLine2D& segment) {
 
 void SetWallText(CModelDoc* doc, const CWall* wall, int error) {
   Put(doc,
-      FormatText("【壁】 名前=%s : 厚さ=%.3f : 長さ=%.3f : 角度=%.3f ", NameOf(wall).c_str(), ShownValue(wall->GetThickness()),
-             ShownValue(wall->GetLength()), ShownValue(ToDegrees(wall->GetAngle()))),
+      FormatText("【壁】 名前=%s : 厚さ=%.3f : 長さ=%.3f : 角度=%.3f ", NameOf(wall).c_str(),
+                 ShownValue(wall->GetThickness()), ShownValue(wall->GetLength()),
+                 ShownValue(ToDegrees(wall->GetAngle()))),
       error, kBadParameter);
 }
 
 void SetColumnText(CModelDoc* doc, const CColumn* column, int error) {
-  Put(doc, FormatText("【柱】 名前=%s : 角度=%.3f ", NameOf(column).c_str(), ShownValue(ToDegrees(column->m_angle))), error,
-      kBadParameter);
+  Put(doc, FormatText("【柱】 名前=%s : 角度=%.3f ", NameOf(column).c_str(), ShownValue(ToDegrees(column->m_angle))),
+      error, kBadParameter);
 }
 
 void SetBeamText(CModelDoc* doc, const CBeam* beam, int error) {
@@ -117,7 +118,7 @@ void SetSectionText(CModelDoc* doc, const CSlp* section, int error) {
   double high = 0.0;
   section->GetHeightRange(low, high);
   text += FormatText(": 最小の高さ=%10.3f : 最大の高さ=%10.3f : 角度=%7.3f ", ShownValue(low), ShownValue(high),
-                 ShownValue(ToDegrees(section->GetAngle())));
+                     ShownValue(ToDegrees(section->GetAngle())));
   Put(doc, std::move(text), error, kOutOfRange);
 }
 
@@ -163,8 +164,8 @@ void SetAttachText(CModelDoc* doc, CAttach* attach, int error) {
   const auto coordinate = [](double v) { return static_cast<int>(ShownValue(v, -1)); };
   Put(doc,
       FormatText("【設置部品】 名前=%s : 幅=%d : 奥行=%d : 高さ=%d : ﾎﾟﾘｺﾞﾝ数=%d : X=%d : Y=%d : Z=%d",
-             NameOf(attach).c_str(), width, depth, height, polygons, coordinate(p.x), coordinate(p.y),
-             coordinate(p.z)),
+                 NameOf(attach).c_str(), width, depth, height, polygons, coordinate(p.x), coordinate(p.y),
+                 coordinate(p.z)),
       error, kBadParameter);
 }
 
@@ -174,7 +175,8 @@ void SetPlaneText(CModelDoc* doc, const CPln* plane, int /*error*/) {
     const CContainer* surface = plane->GetSurface();
     text += FormatText("対象=%s : ", surface != nullptr ? NameOf(surface).c_str() : "");
   }
-  text += FormatText("幅=%10.3f : 奥行=%10.3f ", ShownValue(plane->m_xmax - plane->m_xmin), ShownValue(plane->m_ymax - plane->m_ymin));
+  text += FormatText("幅=%10.3f : 奥行=%10.3f ", ShownValue(plane->m_xmax - plane->m_xmin),
+                     ShownValue(plane->m_ymax - plane->m_ymin));
   Put(doc, std::move(text), 0, nullptr);
 }
 

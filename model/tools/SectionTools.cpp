@@ -162,7 +162,9 @@ int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
       return 1;
     }
     case kToolClick:
+      // A click where the pointer already rests adds there too.
       gui.m_started = 1;
+      state.m_start = kNoPoint;
       [[fallthrough]];
     case kToolDrag: {
       const COptVector3D p = SectionPoint(doc, section, pc, frame);
@@ -451,9 +453,6 @@ int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
   CSlp* section = LiveTarget(doc);
   if (section == nullptr) return 0;
   COptVector3D& last = gui.m_opt0;
-  const auto turnTo = [&](double angle) {
-    return RebuildPending(doc, [&] { return BuildSectionAngleRecord(doc, section, angle); });
-  };
   switch (event) {
     case kToolBegin:
       gui.m_value1.Set(section->GetAngle());
@@ -468,20 +467,23 @@ int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
       if (SamePoint(p, last)) return 0;
       last = p;
       if (!p.IsSet()) return 1;
-      // The turn from the picked handle to the pointer about the section's centre.
-      const CVector3D center = section->m_inverse.Transform(CVector3D(section->m_center));
-      CVector3D a = section->m_inverse.Transform(state.m_pickPoint) - center;
-      CVector3D b = section->m_inverse.Transform(p.point) - center;
-      a.z = 0.0;
-      b.z = 0.0;
-      if (a.Length() < kTolerance || b.Length() < kTolerance) return 1;
-      a = a.GetUnit();
-      b = b.GetUnit();
-      double angle = std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
-      if (a.Cross(b).z <= 0.0) angle = -angle;
-      angle += gui.m_value1.value;
-      CSnapGrid(kAngleStep).Snap(angle);
-      turnTo(angle);
+      // The turn from the picked handle to the pointer about the section's
+      // centre, in the section's frame as it was before the pending turn.
+      RebuildPending(doc, [&]() -> std::unique_ptr<CSlpAglRec> {
+        const CVector3D center = section->m_inverse.Transform(CVector3D(section->m_center));
+        CVector3D a = section->m_inverse.Transform(state.m_pickPoint) - center;
+        CVector3D b = section->m_inverse.Transform(p.point) - center;
+        a.z = 0.0;
+        b.z = 0.0;
+        if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
+        a = a.GetUnit();
+        b = b.GetUnit();
+        double angle = std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
+        if (a.Cross(b).z <= 0.0) angle = -angle;
+        angle += gui.m_value1.value;
+        CSnapGrid(kAngleStep).Snap(angle);
+        return BuildSectionAngleRecord(doc, section, angle);
+      });
       return 1;
     }
     case kToolTyped: {

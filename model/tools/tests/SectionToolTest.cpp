@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/sections/Slp.h"
+#include "model/sections/SlpEdg.h"
+#include "model/sections/SlpFrm.h"
+#include "model/sections/UneSlp.h"
+#include "model/sections/ZigSlp.h"
+#include "model/state/StatusText.h"
+#include "model/tools/SectionRecords.h"
+#include "model/tools/tests/ToolFixture.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+constexpr int kCeiling = 1;  // SlopeSelect's ceiling
+constexpr int kFloor = 0;
+
+class SectionToolTest : public ToolTest {
+ protected:
+  int EdgeAdd(int event, double x = 0.0, double y = 0.0) { return Send(COrvModelApp::SlopeEdgeAdd, event, x, y); }
+  int EdgeMove(int event, double x = 0.0, double y = 0.0) {
+    return Send(COrvModelApp::SlopeEdgeMove, event, x, y);
+  }
+  // The ceiling section replaced by a new one of the preset, selected.
+  CSlp* CeilingOf(int preset) {
+    COrvModelApp::SlopeSelect(doc, kCeiling);
+    EXPECT_EQ(COrvModelApp::SlopeChange(preset), 1);
+    return doc->m_ceilingSlp.get();
+  }
+  // The section selected with one of its edit lines picked.
+  void PickLine(CSlp* section, CSlpEdg* line) {
+    CModelState& state = doc->m_state;
+    state.ClearSelection();
+    state.m_selType = section->m_type;
+    state.m_selSubKind = kSubKindSlpEdg;
+    state.m_selection = {section, line};
+    state.m_pickPoint = CVector3D(line->m_pos, 0.0, line->m_height);
+  }
+};
+
+}  // namespace
+
+TEST_F(SectionToolTest, EditLinesGoOnSteppedSectionsOnly) {
+  COrvModelApp::SlopeSelect(doc, kCeiling);
+  EXPECT_EQ(EdgeAdd(kToolBegin), 0);  // flat
+  auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
+  ASSERT_EQ(stepped->m_type, kTypeZigSlp);
+  EXPECT_EQ(stepped->m_height, 2500.0);
+  EXPECT_EQ(EdgeAdd(kToolBegin), 1);
+  EXPECT_EQ(Text(), "【断面の編集線の追加】 ");
+  EXPECT_EQ(EdgeAdd(kToolMove, 1234, 500), 1);
+  EXPECT_EQ(EdgeAdd(kToolMove, 1240, 800), 0);  // the same snapped position
+  EXPECT_EQ(EdgeAdd(kToolClick, 1234, 500), 1);
+  EXPECT_EQ(static_cast<CSlpEdgAddRec*>(GetPendingRec())->m_position, 1200.0);
+  EXPECT_EQ(EdgeAdd(kToolMove, 1240, 500), 0);
+  EXPECT_EQ(EdgeAdd(kToolMove, 1300, 500), 1);
+  ASSERT_NE(GetPendingRec(), nullptr);
+  EXPECT_EQ(EdgeAdd(kToolCommit), 1);
+  ASSERT_EQ(stepped->m_lines.GetLiveCount(), 3);
+  EXPECT_EQ(stepped->m_lines.GetLive(1)->m_pos, 1300.0);
+  EXPECT_EQ(stepped->m_lines.GetLive(1)->m_height, 2500.0);
+
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の編集線の追加の取り消し】");
+  EXPECT_EQ(stepped->m_lines.GetLiveCount(), 2);
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(Text(), "【断面の編集線の追加のやり直し】");
+  EXPECT_EQ(stepped->m_lines.GetLiveCount(), 3);
+  EXPECT_TRUE(stepped->IsSoundMesh());
+
+  // Too close to a line: refused with the text.
+  EdgeAdd(kToolBegin);
+  EdgeAdd(kToolClick, 5000, 0);
+  EXPECT_EQ(Text(), "【断面の編集線の追加】 断面の編集線を追加できない場所です");
+  EXPECT_EQ(GetPendingRec(), nullptr);
+}
+
+TEST_F(SectionToolTest, EditFrameSnapsToTheGrid) {
+  auto* raised = static_cast<CUneSlp*>(CeilingOf(2));
+  ASSERT_EQ(raised->m_type, kTypeUneSlp);
+  EdgeAdd(kToolBegin);
+  EXPECT_EQ(Text(), "【断面の編集枠の追加】 ");
+  doc->m_state.m_start.Set(CVector3D(1234, -1250, 2500));
+  EXPECT_EQ(EdgeAdd(kToolTyped), 1);
+  EXPECT_EQ(EdgeAdd(kToolCommit), 1);
+  ASSERT_EQ(raised->m_frames.GetSize(), 2);
+  const CSlpFrm* frame = raised->m_frames[1];
+  EXPECT_NEAR(frame->m_corners.corners[0].x, -1200, 1e-9);
+  EXPECT_NEAR(frame->m_corners.corners[0].y, -1300, 1e-9);
+  EXPECT_TRUE(raised->IsSoundMesh());
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の編集枠の追加の取り消し】");
+  EXPECT_FALSE(frame->IsAlive());
+  EXPECT_TRUE(raised->IsSoundMesh());
+}
+
+TEST_F(SectionToolTest, CeilingOnlyShapesAreRefusedForTheFloor) {
+  CSlp* floor = doc->m_floorSlp.get();
+  COrvModelApp::SlopeSelect(doc, kFloor);
+  EXPECT_EQ(COrvModelApp::SlopeChange(3), 0);
+  EXPECT_EQ(Text(), "【断面の変更】 天井の断面以外では設定できないﾀｲﾌﾟの断面です");
+  EXPECT_EQ(doc->m_floorSlp.get(), floor);
+  EXPECT_EQ(doc->GetUndoCount(), 0);
+
+  CSlp* flat = doc->m_ceilingSlp.get();
+  CSlp* vault = CeilingOf(3);
+  EXPECT_EQ(vault->m_type, kTypeZigSlp);
+  EXPECT_EQ(doc->m_state.m_selection.front(), vault);
+  EXPECT_EQ(doc->m_state.m_command2, 1);  // stepped
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の変更の取り消し】");
+  EXPECT_EQ(doc->m_ceilingSlp.get(), flat);
+  EXPECT_TRUE(flat->IsAlive());
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(doc->m_ceilingSlp.get(), vault);
+}
+
+TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
+  auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
+  CSlpEdg* line = stepped->m_lines.GetLive(1);  // at 5000
+  PickLine(stepped, line);
+  doc->m_gui.m_variant2 = 1;  // the typed place
+  EXPECT_EQ(EdgeMove(kToolBegin), 0);
+  doc->m_state.m_start.Set(CVector3D(4000, 0, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(line->m_pos, 4000.0);
+  // Undone while pending: no undo text.
+  CancelPendingRec(doc);
+  EXPECT_EQ(Text().find("取り消し"), std::string::npos);
+  EXPECT_EQ(line->m_pos, 5000.0);
+  doc->m_state.m_start.Set(CVector3D(4000, 0, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(EdgeMove(kToolCommit), 1);
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の編集線の移動の取り消し】");
+  EXPECT_EQ(line->m_pos, 5000.0);
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(Text(), "【断面の編集線の移動のやり直し】");
+
+  // Height: the line cannot reach down to the floor.
+  doc->m_gui.m_variant2 = 0;
+  doc->m_state.m_sectionMode = 0;
+  PickLine(stepped, line);
+  EdgeMove(kToolBegin);
+  doc->m_state.m_start.Set(CVector3D(4000, 2800, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(line->m_height, 2800.0);
+  doc->m_state.m_start.Set(CVector3D(4000, -10, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(line->m_height, 2800.0);  // the last good move stays
+  EXPECT_EQ(EdgeMove(kToolCommit), 1);
+}
+
+TEST_F(SectionToolTest, AngleToolTurnsInStepsOfFiveDegrees) {
+  CSlp* section = CeilingOf(1);
+  CModelState& state = doc->m_state;
+  state.m_selSubKind = kSubKindHandle;
+  state.m_pickPoint = CVector3D(1000, 0, 2500);
+  EXPECT_EQ(EdgeMove(kToolBegin), 0);
+  for (const auto& [x, y] : {std::pair{1000.0, 230.0}, {0.0, 1000.0}, {-700.0, -800.0}}) {
+    EdgeMove(kToolMove, x, y);
+    const double degrees = ToDegrees(section->GetAngle());
+    EXPECT_NEAR(std::remainder(degrees, 5.0), 0.0, 1e-9) << x << " " << y;
+  }
+  EdgeMove(kToolMove, 0, 1000);
+  EXPECT_NEAR(ToDegrees(section->GetAngle()), 90.0, 1e-9);
+  EXPECT_EQ(EdgeMove(kToolCommit), 0);
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の角度の変更の取り消し】");
+  EXPECT_NEAR(section->GetAngle(), 0.0, 1e-12);
+}
+
+TEST_F(SectionToolTest, HeightToolRaisesTheWholeSection) {
+  CSlp* section = CeilingOf(1);
+  CModelState& state = doc->m_state;
+  state.m_selSubKind = kSubKindSlpLin;
+  EXPECT_EQ(EdgeMove(kToolBegin), 0);
+  EXPECT_EQ(state.m_start.point.y, 2500.0);
+  state.m_start.Set(CVector3D(0, 2700, 0));
+  EdgeMove(kToolTyped);
+  EXPECT_EQ(EdgeMove(kToolCommit), 0);
+  EXPECT_EQ(section->GetMinHeight(), 2700.0);
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(Text(), "【断面の高さの変更の取り消し】");
+  EXPECT_EQ(section->GetMinHeight(), 2500.0);
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "model/axes/Axs.h"
+#include "model/panels/LinPnl.h"
+#include "model/planes/SurfacePln.h"
+#include "model/tools/tests/ToolFixture.h"
+
+namespace {
+
+constexpr int32_t kFilterWalls = 0x200;
+constexpr int32_t kFilterColumns = 0x400;
+constexpr int32_t kFilterPanelsOnly = 0x01;
+constexpr int32_t kFilterPanelPlanes = 0x1F;
+constexpr int32_t kFilterGeneral = 0xEF1F;
+constexpr int32_t kFilterEditLines = 0x2000;
+constexpr int32_t kFilterPlaneLines = 0x4000;
+constexpr int32_t kPreselect = 0x10000;
+
+class SelectTest : public ToolTest {
+ protected:
+  // A pick as the host makes it, front faces first.
+  int Select(int32_t filter, double x, double y) {
+    doc->m_state.m_pickFilter = filter;
+    pc.faceFlags = CPC::kFrontFaces;
+    PointAt(x, y);
+    return COrvModelApp::Select(doc, &pc);
+  }
+  // A wall of the structure, rebuilt as the tools rebuild it.
+  CWall* AddWall(double x0, double y0, double x1, double y1) {
+    auto* wall = new CWall(CLine2D({x0, y0}, {x1, y1}));
+    std::vector<CTreeElm*> removed;
+    std::vector<CTreeElm*> added;
+    doc->RebuildStructure({wall}, removed, added);
+    doc->FinishRebuild(1);
+    wall->AssignName();
+    return wall;
+  }
+  const CModelState& State() const { return doc->m_state; }
+};
+
+}  // namespace
+
+TEST_F(SelectTest, OverlappingWallsGiveTheEarlierOneWithItsHitCode) {
+  CWall* first = AddWall(0, 0, 4000, 0);
+  AddWall(2000, -1000, 2000, 1000);
+  ASSERT_EQ(Select(kFilterWalls, 2000, 0), 1);
+  EXPECT_EQ(State().m_selType, kTypeWal);
+  EXPECT_EQ(State().m_selSubKind, CWall::kHitBody);
+  EXPECT_EQ(State().m_selection, (std::vector<CElement*>{first, first}));
+  EXPECT_EQ(Text(), "【壁】 名前=壁-1 : 厚さ=150.000 : 長さ=4000.000 : 角度=0.000 ");
+  EXPECT_TRUE(State().m_cursor.IsSet());
+  EXPECT_NEAR(State().m_cursor.point.x, 2000, kPixel);
+
+  // The end handle of the first wall.
+  ASSERT_EQ(Select(kFilterWalls, 3960, 0), 1);
+  EXPECT_EQ(State().m_selSubKind, CWall::kHitEnd);
+}
+
+TEST_F(SelectTest, PreselectionLeavesTheSelectionAndAMissEmptiesOnlyItsOwnList) {
+  CWall* wall = AddWall(0, 0, 4000, 0);
+  ASSERT_EQ(Select(kFilterWalls, 1000, 0), 1);
+  doc->m_state.m_selectionChanged = 0;
+  ASSERT_EQ(Select(kFilterWalls | kPreselect, 3000, 0), 1);
+  EXPECT_EQ(State().m_preType, kTypeWal);
+  EXPECT_EQ(State().m_preselection.front(), wall);
+  EXPECT_EQ(State().m_selection.front(), wall);
+  EXPECT_EQ(State().m_selectionChanged, 0);
+
+  EXPECT_EQ(Select(kFilterWalls | kPreselect, 1000, 2000), 0);
+  EXPECT_EQ(State().m_preType, 0);
+  EXPECT_EQ(State().m_selType, kTypeWal);
+  EXPECT_EQ(Select(kFilterWalls, 1000, 2000), 0);
+  EXPECT_EQ(State().m_selType, 0);
+  EXPECT_TRUE(State().m_selection.empty());
+  EXPECT_EQ(State().m_selectionChanged, 1);
+}
+
+TEST_F(SelectTest, ColumnCornerIsAHandleAndItsAreaTheBody) {
+  const double angle = 0.0;
+  auto* column = new CColumn({0, 0}, &angle);
+  std::vector<CTreeElm*> removed;
+  std::vector<CTreeElm*> added;
+  doc->RebuildStructure({column}, removed, added);
+  doc->FinishRebuild(1);
+  ASSERT_EQ(Select(kFilterColumns, 0, 0), 1);
+  EXPECT_EQ(State().m_selType, kTypeClm);
+  EXPECT_EQ(State().m_selSubKind, CColumn::kHitBody);
+  const CVector3D corner = column->m_outline.points[2];
+  ASSERT_EQ(Select(kFilterColumns, corner.x, corner.y), 1);
+  EXPECT_EQ(State().m_selSubKind, kHitKindPoint);
+  EXPECT_NEAR(State().m_pickPoint.x, corner.x, kPixel);
+}
+
+TEST_F(SelectTest, PanelsGiveThemselvesOrTheirPlanesByTheFilter) {
+  DrawRoom(0, 0, 4000, 3000);
+  // Looking along +y from inside the room at the top wall's inner face.
+  pick_test::Aim(camera, {2000.0, 500.0, 1200.0}, {2000.0, 3000.0, 1200.0}, {0.0, 0.0, 1.0}, kViewSize);
+  doc->m_state.m_pickFilter = kFilterPanelsOnly;
+  pc.faceFlags = CPC::kFrontFaces;
+  pc.point.Set(kViewSize / 2, kViewSize / 2);
+  ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+  // The selection update puts the panel's plane in its place.
+  ASSERT_EQ(State().m_selType, kTypeWalPln);
+  const auto* plane = static_cast<CSurfacePln*>(State().m_selection.front());
+  const auto* wallPanel = dynamic_cast<const CLinPnl*>(plane->GetSurface());
+  ASSERT_NE(wallPanel, nullptr);
+  EXPECT_EQ(wallPanel->m_type, kTypeWalPnl);
+  EXPECT_NEAR(wallPanel->m_segment.start.y, 2925, 1e-6);  // the top wall's inner face
+
+  // From above: the floor's own plane, made on first use.
+  pick_test::Aim(camera, {0.0, 0.0, 10000.0}, {}, {0.0, 1.0, 0.0}, kViewSize);
+  ASSERT_EQ(Select(kFilterPanelPlanes, 2000, 1500), 1);
+  EXPECT_EQ(State().m_selType, kTypeRomPln);
+  auto* floorPlane = static_cast<CSurfacePln*>(State().m_selection.front());
+  CContainer* floor = floorPlane->GetSurface();
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->m_type, kTypeFlrPnl);
+  EXPECT_EQ(floor->GetPlane(1), floorPlane);
+  // A plane without lines goes with the selection; the next pick makes it again.
+  ASSERT_EQ(Select(kFilterPanelPlanes, 2500, 1000), 1);
+  EXPECT_EQ(State().m_selection.front(), floor->GetPlane(1));
+
+  // The general filter looks for lines of that plane and finds none.
+  EXPECT_EQ(Select(kFilterGeneral, 2000, 1500), 0);
+  EXPECT_EQ(State().m_selType, 0);
+}
+
+TEST_F(SelectTest, EditLinesArePickedOnlyInASelectedSection) {
+  doc->m_basPln.AddAxisX(1000);
+  EXPECT_EQ(Select(kFilterEditLines, 1000, 500), 0);
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 1), 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);  // stepped, with lines at -5000 and 5000
+  ASSERT_EQ(Select(kFilterEditLines, 5000, 500), 1);
+  EXPECT_EQ(State().m_selType, kTypeZigSlp);
+  EXPECT_EQ(State().m_selSubKind, kTypeSlpEdg);
+  ASSERT_EQ(State().m_selection.size(), 2u);
+  EXPECT_EQ(State().m_selection[1]->m_type, kTypeSlpEdg);
+  EXPECT_EQ(Text(), "【断面の編集線】 種類=段差面の編集線 ");
+}
+
+TEST_F(SelectTest, ReferenceLinesOfTheMainPlane) {
+  CAxs* line = doc->m_basPln.AddAxisX(1000);
+  ASSERT_EQ(Select(kFilterPlaneLines, 1000, 500), 1);
+  EXPECT_EQ(State().m_selType, kTypeAxsX);
+  EXPECT_EQ(State().m_selSubKind, kTypeAxsLin);
+  EXPECT_EQ(State().m_selection, std::vector<CElement*>{line});
+  EXPECT_EQ(Text(), "【基準線】 種類=縦の基準線 ");
+  EXPECT_EQ(State().m_typedValue.value, 1000.0);
+  EXPECT_EQ(Select(kFilterPlaneLines, 3000, 500), 0);
+}
