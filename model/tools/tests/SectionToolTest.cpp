@@ -8,7 +8,7 @@
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
 #include "model/state/StatusText.h"
-#include "model/tools/SectionRecords.h"
+#include "model/tools/sections/SectionRecords.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "model/undo/PendingRec.h"
 

@@ -12,7 +12,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/tests/ModelFixture.h"
-#include "model/tools/ToolSupport.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/walls/Wall.h"
 #include "testing/PickCamera.h"
 

@@ -1,4 +1,4 @@
-#include "model/tools/AxisTools.h"
+#include "model/tools/axes/AxisTools.h"
 
 #include <utility>
 
@@ -7,8 +7,8 @@
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
 #include "model/state/StatusText.h"
-#include "model/tools/AxisRecords.h"
-#include "model/tools/ToolSupport.h"
+#include "model/tools/axes/AxisRecords.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
 namespace {

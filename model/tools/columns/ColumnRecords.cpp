@@ -1,11 +1,11 @@
-#include "model/tools/ColumnRecords.h"
+#include "model/tools/columns/ColumnRecords.h"
 
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
-#include "model/tools/RecordSupport.h"
-#include "model/tools/ToolSupport.h"
-#include "model/tools/WallRecords.h"
+#include "model/tools/common/RecordSupport.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/walls/WallRecords.h"
 
 CClmAddRec::~CClmAddRec() {
   FreeDeadAdded();

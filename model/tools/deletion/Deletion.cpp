@@ -1,4 +1,4 @@
-#include "model/tools/Deletion.h"
+#include "model/tools/deletion/Deletion.h"
 
 #include <utility>
 
@@ -7,9 +7,9 @@
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/sections/SlpEdg.h"
-#include "model/tools/RecordSupport.h"
-#include "model/tools/SectionRecords.h"
-#include "model/tools/WallRecords.h"
+#include "model/tools/common/RecordSupport.h"
+#include "model/tools/sections/SectionRecords.h"
+#include "model/tools/walls/WallRecords.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/tools/RecordSupport.h"
+#include "model/tools/common/RecordSupport.h"
 
 #include "model/rooms/Room.h"
 

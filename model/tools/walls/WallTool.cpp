@@ -1,13 +1,13 @@
-#include "model/tools/WallTools.h"
+#include "model/tools/walls/WallTools.h"
 
 #include <utility>
 
 #include "core/geometry/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
-#include "model/tools/RecordSupport.h"
-#include "model/tools/ToolSupport.h"
-#include "model/tools/WallRecords.h"
+#include "model/tools/common/RecordSupport.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/walls/WallRecords.h"
 #include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
 

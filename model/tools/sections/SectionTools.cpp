@@ -1,4 +1,4 @@
-#include "model/tools/SectionTools.h"
+#include "model/tools/sections/SectionTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
 #include "model/state/StatusText.h"
-#include "model/tools/SectionRecords.h"
-#include "model/tools/ToolSupport.h"
+#include "model/tools/sections/SectionRecords.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/axes/Axs.h"
-#include "model/tools/AxisTools.h"
-#include "model/tools/ColumnTools.h"
-#include "model/tools/Deletion.h"
-#include "model/tools/SectionTools.h"
-#include "model/tools/WallTools.h"
+#include "model/tools/axes/AxisTools.h"
+#include "model/tools/columns/ColumnTools.h"
+#include "model/tools/deletion/Deletion.h"
+#include "model/tools/sections/SectionTools.h"
+#include "model/tools/walls/WallTools.h"
 
 namespace {
 

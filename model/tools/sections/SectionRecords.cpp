@@ -1,4 +1,4 @@
-#include "model/tools/SectionRecords.h"
+#include "model/tools/sections/SectionRecords.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "model/tools/ToolSupport.h"
+#include "model/tools/common/ToolSupport.h"
 
 #include <utility>
 

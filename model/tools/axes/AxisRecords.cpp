@@ -1,10 +1,10 @@
-#include "model/tools/AxisRecords.h"
+#include "model/tools/axes/AxisRecords.h"
 
 #include "model/axes/Axs.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
-#include "model/tools/RecordSupport.h"
-#include "model/tools/ToolSupport.h"
+#include "model/tools/common/RecordSupport.h"
+#include "model/tools/common/ToolSupport.h"
 
 CAxsAddRec::~CAxsAddRec() {
   if (m_line != nullptr && !m_line->IsAlive() && m_line->m_pOwner != nullptr) m_line->m_pOwner->RemoveAxis(m_line);

@@ -1,8 +1,8 @@
-#include "model/tools/WallRecords.h"
+#include "model/tools/walls/WallRecords.h"
 
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
-#include "model/tools/RecordSupport.h"
+#include "model/tools/common/RecordSupport.h"
 #include "model/walls/Wall.h"
 
 void SetWithdrawn(CElement* element, bool withdrawn) {

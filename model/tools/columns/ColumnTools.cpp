@@ -1,4 +1,4 @@
-#include "model/tools/ColumnTools.h"
+#include "model/tools/columns/ColumnTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
-#include "model/tools/ColumnRecords.h"
-#include "model/tools/ToolSupport.h"
+#include "model/tools/columns/ColumnRecords.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
 

@@ -6,9 +6,9 @@
 #include "core/geometry/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
-#include "model/tools/ToolSupport.h"
-#include "model/tools/WallRecords.h"
-#include "model/tools/WallTools.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/walls/WallRecords.h"
+#include "model/tools/walls/WallTools.h"
 #include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
 
