@@ -61,12 +61,6 @@ CModelDoc* ReadableDoc(const void* handle) {
   return doc != nullptr && doc->m_busy != CModelDoc::kBusyLoading ? doc : nullptr;
 }
 
-// The active document when nothing long runs on it.
-CModelDoc* IdleActive() {
-  CModelDoc* active = ModelModule().active;
-  return active != nullptr && active->m_busy == 0 ? active : nullptr;
-}
-
 // Cancels and frees the pending record that belongs to the document.
 void CancelPendingOf(CModelDoc* doc) {
   CModelModule& module = ModelModule();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "model/app/ModelModule.h"
@@ -21,6 +22,7 @@
 #include "model/io/DefaultsRecord.h"
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/sections/SlpRecord.h"
+#include "model/tools/common/ToolSupport.h"
 #include "platform/MessagePump.h"
 #include "platform/ReplaceFile.h"
 #include "testing/FileBytes.h"
@@ -517,6 +519,10 @@ TEST_F(ModelFileTest, LoadingDocumentRefusesWhatWouldChangeItUntilTheLoadEnds) {
     EXPECT_EQ(COrvModelApp::FindDocHandle(doc), doc);
     EXPECT_EQ(COrvModelApp::Undo(doc), 0);
     EXPECT_EQ(COrvModelApp::UnSelect(doc), 0);
+    CPC pc;
+    EXPECT_EQ(COrvModelApp::Wall(doc, &pc, kToolBegin), 0);
+    EXPECT_EQ(COrvModelApp::Select(doc, &pc), 0);
+    EXPECT_EQ(COrvModelApp::DeleteElm(doc), 0);
     StoreBytes([&](CArchive& ar) { COrvModelApp::Serialize(doc, ar); });
     EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
     EXPECT_EQ(CurrentModelDoc(), other);

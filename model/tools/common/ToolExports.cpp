@@ -1,5 +1,6 @@
-// The engine's exports of the modelling tools: each looks the document up,
-// runs its tool and keeps any exception at the boundary.
+// The engine's exports of the modelling tools: each looks the document up
+// (refused while a load or conversion runs on it), runs its tool and keeps
+// any exception at the boundary.
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
 #include "model/app/ModelModule.h"
@@ -17,7 +18,7 @@ using ToolBody = int (*)(CModelDoc* doc, CPC* pc, int event);
 
 int RunTool(void* handle, CPC* pc, int event, ToolBody tool) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
+    CModelDoc* doc = IdleDoc(handle);
     if (doc == nullptr || pc == nullptr) return 0;
     return tool(doc, pc, event);
   });
@@ -47,14 +48,14 @@ int COrvModelApp::Column(void* doc, CPC* pc, int event) { return RunTool(doc, pc
 
 int COrvModelApp::Select(void* doc, CPC* pc) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
   });
 }
 
 int COrvModelApp::DeleteElm(void* doc) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* found = FindDocHandle(doc);
+    CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? DeleteSelected(found) : 0;
   });
 }
@@ -77,7 +78,7 @@ int COrvModelApp::SlopeEdgeMove(void* doc, CPC* pc, int event) { return RunTool(
 
 int COrvModelApp::SlopeChange(int kind) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* active = ModelModule().active;
+    CModelDoc* active = IdleActive();
     return active != nullptr ? SlopeChangeTool(active, kind) : 0;
   });
 }
