@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/scene/element/MsrElm.h"
 #include "model/axes/Axs.h"
+#include "model/axes/AxsMsr.h"
 #include "model/panels/LinPnl.h"
 #include "model/planes/SurfacePln.h"
 #include "model/tools/tests/ToolFixture.h"
@@ -14,6 +16,7 @@ constexpr int32_t kFilterPanelPlanes = 0x1F;
 constexpr int32_t kFilterGeneral = 0xEF1F;
 constexpr int32_t kFilterEditLines = 0x2000;
 constexpr int32_t kFilterPlaneLines = 0x4000;
+constexpr int32_t kFilterMeasure = 0x8000;
 constexpr int32_t kPreselect = 0x10000;
 
 class SelectTest : public ToolTest {
@@ -147,4 +150,30 @@ TEST_F(SelectTest, ReferenceLinesOfTheMainPlane) {
   EXPECT_EQ(Text(), "【基準線】 種類=縦の基準線 ");
   EXPECT_EQ(State().m_typedValue.value, 1000.0);
   EXPECT_EQ(Select(kFilterPlaneLines, 3000, 500), 0);
+}
+
+TEST_F(SelectTest, MeasuringDimensionIsPreselectedAndTakenForDraggingWithoutChangingTheSelection) {
+  CWall* wall = AddWall(0, 2000, 4000, 2000);
+  doc->m_basPln.SetMeasureAxis(CLine2D({0, 0}, {1000, 0}));
+  // Selecting the wall measures it from the line: a dimension from the line up to the wall.
+  ASSERT_EQ(Select(kFilterWalls, 1000, 2000), 1);
+  const CMsrElm& dimension = doc->m_basPln.m_pMsrAxis->m_dimension;
+  ASSERT_TRUE(dimension.IsAlive());
+  const CVector2D middle = dimension.m_line.GetPoint(0.5);
+
+  ASSERT_EQ(Select(kFilterMeasure | kPreselect, middle.x, middle.y), 1);
+  EXPECT_EQ(State().m_preType, kTypeArw2D);
+  EXPECT_EQ(State().m_preselection, std::vector<CElement*>{const_cast<CMsrElm*>(&dimension)});
+  EXPECT_EQ(State().m_pSnapPlane, &doc->m_basPln.m_matrix);
+  EXPECT_EQ(State().m_pMsrDim, nullptr);
+
+  ASSERT_EQ(Select(kFilterMeasure, middle.x, middle.y), 1);
+  EXPECT_EQ(State().m_pMsrDim, &dimension);
+  EXPECT_EQ(State().m_pickedHandle, 1);
+  EXPECT_EQ(State().m_selType, kTypeWal);
+  EXPECT_EQ(State().m_selection.front(), wall);
+
+  // Away from the dimension: nothing, and the drag it began ends.
+  EXPECT_EQ(Select(kFilterMeasure, 3000, -3000), 0);
+  EXPECT_EQ(State().m_pMsrDim, nullptr);
 }
