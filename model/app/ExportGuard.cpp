@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/app/ModelApp.h"
+#include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 
 namespace mdl {
@@ -18,6 +19,11 @@ std::string& LastError() {
 CModelDoc* IdleDoc(const void* handle) {
   CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
   return doc != nullptr && doc->m_busy == 0 ? doc : nullptr;
+}
+
+CModelDoc* IdleActive() {
+  CModelDoc* active = ModelModule().active;
+  return active != nullptr && active->m_busy == 0 ? active : nullptr;
 }
 
 void KeepExportError(const char* what) { LastError() = what != nullptr ? what : ""; }

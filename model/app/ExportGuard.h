@@ -14,6 +14,8 @@ namespace mdl {
 // null: what would change, save, activate or delete it is refused until the
 // long operation ends (the host's handlers run nested inside it).
 CModelDoc* IdleDoc(const void* handle);
+// The active document when nothing long runs on it.
+CModelDoc* IdleActive();
 
 // Keeps the message of an exception caught at the boundary.
 void KeepExportError(const char* what);

@@ -36,6 +36,7 @@ namespace {
 
 using mdl::Guarded;
 using mdl::GuardedVoid;
+using mdl::IdleActive;
 using mdl::IdleDoc;
 
 // The handle size of the state record becomes the drawing scale of handles
@@ -627,26 +628,12 @@ std::string COrvModelApp::TakeLastError() { return mdl::TakeExportError(); }
 
 // Members whose tools and files are still being built: each answers its
 // failure value and changes nothing.
-int COrvModelApp::Select(void*, CPC*) { return 0; }
-int COrvModelApp::DeleteElm(void*) { return 0; }
-int COrvModelApp::Wall(void*, CPC*, int) { return 0; }
-int COrvModelApp::WallRect(void*, CPC*, int) { return 0; }
-int COrvModelApp::Column(void*, CPC*, int) { return 0; }
 int COrvModelApp::Beam(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisAddX(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisAddY(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisAddFree(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisMovX(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisMovY(void*, CPC*, int) { return 0; }
-int COrvModelApp::AxisMovFree(void*, CPC*, int) { return 0; }
-int COrvModelApp::SlopeEdgeAdd(void*, CPC*, int) { return 0; }
-int COrvModelApp::SlopeEdgeMove(void*, CPC*, int) { return 0; }
 int COrvModelApp::DrawRect(void*, CPC*, int) { return 0; }
 int COrvModelApp::DrawCircle(void*, CPC*, int) { return 0; }
 int COrvModelApp::DrawPoly(void*, CPC*, int) { return 0; }
 int COrvModelApp::Parts(void*, CPC*, int) { return 0; }
 int COrvModelApp::DrawThrough(void*) { return 0; }
-int COrvModelApp::SlopeChange(int) { return 0; }
 int COrvModelApp::Attach(void*, CParts*, CElement*, int) { return 0; }
 int COrvModelApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
 int COrvModelApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }

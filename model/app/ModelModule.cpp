@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/undo/UndoRec.h"
@@ -24,16 +23,6 @@ CModelModule& ModelModule() {
 CModelDoc* CurrentModelDoc() {
   const CModelModule& module = ModelModule();
   return module.building != nullptr ? module.building : module.active;
-}
-
-CModelDoc* IdleDoc(const void* handle) {
-  CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
-  return doc != nullptr && doc->m_busy == 0 ? doc : nullptr;
-}
-
-CModelDoc* IdleActive() {
-  CModelDoc* active = ModelModule().active;
-  return active != nullptr && active->m_busy == 0 ? active : nullptr;
 }
 
 void PumpModelMessages() {

@@ -45,13 +45,6 @@ CModelModule& ModelModule();
 // document being loaded, else the active document, or null.
 CModelDoc* CurrentModelDoc();
 
-// The open document of a handle when no load or conversion runs on it, else
-// null: what would change, save, activate or delete it is refused until the
-// long operation ends (the host's handlers run nested inside it).
-CModelDoc* IdleDoc(const void* handle);
-// The active document when nothing long runs on it.
-CModelDoc* IdleActive();
-
 // Lets the host's pending messages run in the middle of a long operation.
 // The handlers that run meanwhile see the active document as the current one.
 void PumpModelMessages();

@@ -3,7 +3,6 @@
 // any exception at the boundary.
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
-#include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/axes/Axs.h"
 #include "model/tools/axes/AxisTools.h"
@@ -18,7 +17,7 @@ using ToolBody = int (*)(CModelDoc* doc, CPC* pc, int event);
 
 int RunTool(void* handle, CPC* pc, int event, ToolBody tool) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* doc = IdleDoc(handle);
+    CModelDoc* doc = mdl::IdleDoc(handle);
     if (doc == nullptr || pc == nullptr) return 0;
     return tool(doc, pc, event);
   });
@@ -48,14 +47,14 @@ int COrvModelApp::Column(void* doc, CPC* pc, int event) { return RunTool(doc, pc
 
 int COrvModelApp::Select(void* doc, CPC* pc) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* found = IdleDoc(doc);
+    CModelDoc* found = mdl::IdleDoc(doc);
     return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
   });
 }
 
 int COrvModelApp::DeleteElm(void* doc) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* found = IdleDoc(doc);
+    CModelDoc* found = mdl::IdleDoc(doc);
     return found != nullptr ? DeleteSelected(found) : 0;
   });
 }
@@ -78,7 +77,7 @@ int COrvModelApp::SlopeEdgeMove(void* doc, CPC* pc, int event) { return RunTool(
 
 int COrvModelApp::SlopeChange(int kind) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* active = IdleActive();
+    CModelDoc* active = mdl::IdleActive();
     return active != nullptr ? SlopeChangeTool(active, kind) : 0;
   });
 }
