@@ -626,15 +626,3 @@ int COrvModelApp::ModelToLight(void* doc, void* light) {
 
 std::string COrvModelApp::TakeLastError() { return mdl::TakeExportError(); }
 
-// Members whose tools and files are still being built: each answers its
-// failure value and changes nothing.
-int COrvModelApp::Beam(void*, CPC*, int) { return 0; }
-int COrvModelApp::DrawRect(void*, CPC*, int) { return 0; }
-int COrvModelApp::DrawCircle(void*, CPC*, int) { return 0; }
-int COrvModelApp::DrawPoly(void*, CPC*, int) { return 0; }
-int COrvModelApp::Parts(void*, CPC*, int) { return 0; }
-int COrvModelApp::DrawThrough(void*) { return 0; }
-int COrvModelApp::Attach(void*, CParts*, CElement*, int) { return 0; }
-int COrvModelApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
-int COrvModelApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
-int COrvModelApp::Paste(void*, orv::COleDataObject*, CElement*, CPC*, int) { return 0; }

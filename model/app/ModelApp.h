@@ -20,6 +20,7 @@ class CMaterialAry;
 class CModelDoc;
 class CModelGUI;
 class CModelState;
+class COleDataObject;
 class CPC;
 class CParts;
 class CPartsAry;
@@ -30,10 +31,6 @@ class CTreeElm;
 class CUndoRec;
 class QWidget;
 struct COrvState;
-
-namespace orv {
-class COleDataObject;
-}
 
 // The interface of the modelling engine: static members only. A document
 // handle is the address of a model document; every member that takes one
@@ -147,20 +144,30 @@ class COrvModelApp {
   // of the preset: 0 flat, 1 and 4 stepped, 2 raised, 3 and 5 stepped
   // ceilings only.
   static int SlopeChange(int kind);
-  // Members whose tools are still being built; until then each answers its
-  // failure value.
+  // Beams on wall and column surfaces (the move tool of the selected beam
+  // when the tool-input record's move byte is set).
   static int Beam(void* doc, CPC* pc, int event);
+  // Surface processing on the selected surface: rectangles, ellipses,
+  // polygons; DrawThrough penetrates the whole selected wall surface.
   static int DrawRect(void* doc, CPC* pc, int event);
   static int DrawCircle(void* doc, CPC* pc, int event);
   static int DrawPoly(void* doc, CPC* pc, int event);
-  static int Parts(void* doc, CPC* pc, int event);
   static int DrawThrough(void* doc);
+  // Moves or turns the selected placement on its panel or part; PartsEx
+  // with kind 233 moves, 234 turns.
+  static int Parts(void* doc, CPC* pc, int event);
+  static int PartsEx(void* doc, CPC* pc, int event, int kind);
+  // Drags of a library part, a material or a pattern over the model, with
+  // the events 1 begin, 4 drag over the pointer target, 8 drop, 99 end; the
+  // host keeps what it drags. The target argument has no effect.
   static int Attach(void* doc, CParts* part, CElement* target, int event);
   static int AttachMtl(void* doc, CMaterial* material, CElement* target, int event);
   static int AttachTxt(void* doc, CTexture* texture, CElement* target, int event);
-  // data null: the clipboard; target null: the first selected element;
-  // event 5 only asks whether a paste is possible, 6 pastes at the pick.
-  static int Paste(void* doc, orv::COleDataObject* data, CElement* target, CPC* pc, int event);
+  // Pastes a part, material or pattern from the data object (null: the
+  // clipboard) onto the target (null: the first selected element), at the
+  // pick when one is given; mode 5 only asks whether a paste is possible.
+  // 1 when it pasted.
+  static int Paste(void* doc, COleDataObject* data, CElement* target, CPC* pc, int mode);
 
   // The dialogs, defined with the engine's dialogs (OrvModel_dialogs). Each
   // answers 0 for a handle that is not open.

@@ -9,6 +9,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/assign/SurfaceItemRecords.h"
+#include "model/tools/beams/BeamTools.h"
 #include "model/undo/PendingRec.h"
 
 namespace {
@@ -84,6 +85,7 @@ int RunDrag(CModelDoc* doc, const ItemTexts& texts, int event, Make make) {
     case kEventBegin:
       SetToolText(doc, texts.operation, kToolTextBegin);
       CancelPendingRec(doc);
+      ResetBeamCommit();
       return 1;
     case kEventDrag: {
       // A record never committed only gives the panel back what it showed.

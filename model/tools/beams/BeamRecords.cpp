@@ -3,6 +3,7 @@
 #include "core/scene/attach/Attach.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
+#include "model/tools/common/PanelPlacement.h"
 
 CBemAddRec::~CBemAddRec() {
   if (m_pAttach == nullptr || m_pAttach->CElement::IsAlive()) return;
@@ -41,7 +42,7 @@ int CBemAddRec::Redo(CModelDoc* doc) {
 
 void CBemMovRec::PlaceBeam(CModelDoc* doc, CAttach* attach, CBeam* beam, const CVector3D& point,
                            const CVector2D& position) {
-  attach->SetPosition(point);
+  SetPanelPoint(attach, point);
   attach->m_offset = position;
   beam->SetupAttach(attach, 0);
   attach->UpdatePanels(1);

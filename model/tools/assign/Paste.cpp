@@ -1,0 +1,49 @@
+#include "model/tools/assign/Paste.h"
+
+#include "core/scene/element/Container.h"
+#include "core/scene/render/Camera.h"
+#include "model/app/ModelModule.h"
+#include "model/doc/ModelDoc.h"
+#include "model/planes/Pln.h"
+#include "model/tools/assign/AssignTools.h"
+#include "model/tools/parts/PartAttachTool.h"
+#include "platform/Clipboard.h"
+
+namespace {
+
+// The clipboard formats by the module's order: part, material, pattern,
+// camera.
+HGLOBAL Offered(const COleDataObject& data, int which) {
+  return data.GetGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[static_cast<size_t>(which)]));
+}
+
+constexpr int kPasteQuery = 5;
+
+bool IsPanel(int type) { return type >= kTypeTrmPnl && type <= kTypeCelPnl; }
+
+}  // namespace
+
+int PasteOnElement(CModelDoc* doc, COleDataObject* data, CElement* target, CPC* pc, int mode) {
+  COleDataObject clipboard;
+  if (data == nullptr) {
+    clipboard.AttachClipboard();
+    data = &clipboard;
+  }
+  const CModelState& state = doc->m_state;
+  if (target == nullptr && !state.m_selection.empty()) target = state.m_selection.front();
+  if (target == nullptr) return 0;
+  if (target->m_type == kTypeWalPln || target->m_type == kTypeRomPln) {
+    target = static_cast<CPln*>(target)->GetSurface();
+    if (target == nullptr) return 0;
+  }
+  if (target->m_type == kTypeCam) {
+    const HGLOBAL camera = Offered(*data, 3);
+    if (camera == nullptr) return 0;
+    return mode == kPasteQuery ? 1 : static_cast<CCamera*>(target)->SetGlobalData(camera);
+  }
+  if (!IsPanel(target->m_type)) return 0;
+  auto* panel = static_cast<CContainer*>(static_cast<CTreeElm*>(target));
+  if (int pasted = PastePartOnPanel(doc, panel, Offered(*data, 0), pc, mode)) return pasted;
+  if (int pasted = PasteMaterialOnPanel(doc, panel, Offered(*data, 1), mode)) return pasted;
+  return PasteTextureOnPanel(doc, panel, Offered(*data, 2), mode);
+}

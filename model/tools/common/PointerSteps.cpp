@@ -1,0 +1,26 @@
+#include "model/tools/common/PointerSteps.h"
+
+#include "model/doc/ModelDoc.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/undo/PendingRec.h"
+
+void ResetPointTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
+  CModelState& state = doc->m_state;
+  state.m_start = kNoPoint;
+  state.m_end = kNoPoint;
+  state.m_valueChanged = 1;
+  doc->m_gui.m_started = 0;
+  BeginTool(doc, pc, planeSource);
+}
+
+int TrackStartPoint(CModelDoc* doc, CPC* pc) {
+  CModelState& state = doc->m_state;
+  state.m_end = kNoPoint;
+  CancelPendingRec(doc);
+  const COptVector3D p = SnapInput(doc, pc, 0);
+  if (SamePoint(p, state.m_start)) return 0;
+  state.m_start = p;
+  state.m_valueChanged = 1;
+  state.m_entryChanged = 1;
+  return 1;
+}

@@ -1,0 +1,230 @@
+#include "model/tools/parts/PartAttachTool.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/geometry/Loop.h"
+#include "core/geometry/Tolerance.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
+#include "core/scene/render/PickContext.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/PanelBase.h"
+#include "model/planes/Pln.h"
+#include "model/state/StatusText.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/common/PanelPlacement.h"
+#include "model/tools/parts/PartRecords.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+constexpr char kOperation[] = "部品の設置";
+constexpr char kFailed[] = "部品を設置できない場所です";
+constexpr int kPasteQuery = 5;
+
+// 1 when the last placement built is alive, 2 when the panel refused it.
+int g_placed = 0;
+
+int Whole(double v) { return static_cast<int>(ShownValue(v)); }
+
+void AttachStatus(CModelDoc* doc, int kind, const CAttach* attach = nullptr) {
+  if (kind == kToolTextValues && attach != nullptr) {
+    auto* part = dynamic_cast<CParts*>(attach->m_pElm);
+    const CBox3D box = part != nullptr ? part->GetBox() : CBox3D();
+    const CVector3D size = box.IsValid() ? box.max - box.min : CVector3D();
+    const CVector3D& p = attach->GetPosition();
+    const std::string name = attach->m_pElm != nullptr ? attach->m_pElm->GetTreeInfo()->GetName() : std::string();
+    SetToolText(doc, kOperation, kind,
+                FormatText("名前=%s : 幅=%d : 奥行=%d : 高さ=%d : X=%d : Y=%d : Z=%d : 角度=%d", name.c_str(),
+                           static_cast<int>(size.x + 0.5), static_cast<int>(size.y + 0.5),
+                           static_cast<int>(size.z + 0.5), Whole(p.x), Whole(p.y), Whole(p.z),
+                           Whole(ToDegrees(attach->m_angle))));
+    return;
+  }
+  if (kind == kToolTextFailed) {
+    SetToolText(doc, kOperation, kind, kFailed);
+    return;
+  }
+  SetToolText(doc, kOperation, kind);
+}
+
+bool TakesParts(int type) {
+  return type == kTypeWalPnl || type == kTypeBemPnl || type == kTypeFlrPnl || type == kTypeCelPnl;
+}
+
+// The vector from the part's reference point to the back of its box, along
+// which it meets a wall: the part turns so that it points away from the
+// nearest edge of the floor or ceiling it stands on.
+CVector2D Facing(CParts* part) {
+  if (part->m_carrierKind == CParts::kCarrierWall) return {};
+  const CBox3D box = part->GetBox();
+  if (!box.IsValid()) return {};
+  return {0.0, box.max.y - part->m_reference.y};
+}
+
+// Attaches the part to the panel at the world point, turned towards the
+// panel's nearest edge; the attachment may be dead where the panel refuses
+// the part, null when it made none.
+CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CVector3D& point) {
+  double angle = 0.0;
+  if (auto* base = dynamic_cast<CPanelBase*>(panel)) base->CalcAttachAngle(Facing(part), point, angle);
+  CAttach* attach = panel->AttachAt(part, point, 0);
+  if (attach == nullptr) return nullptr;
+  if (angle != 0.0) {
+    attach->m_angle = angle;
+    attach->SetAlive(PlaceOnPanel(doc, attach));
+  }
+  attach->UpdatePanels(1);
+  doc->UpdateRooms(0);
+  return attach;
+}
+
+// The cursor in the world.
+CVector3D CursorPoint(const CModelState& state) {
+  const CVector3D& p = state.m_cursor.point;
+  return state.m_pSnapPlane != nullptr ? state.m_pSnapPlane->Transform(p) : p;
+}
+
+// The part onto the placed part under the pointer: the placement shows a
+// private copy of that part, which carries the new placement at the cursor
+// taken into the placement's frame. Null where the part would carry itself.
+std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part) {
+  const CModelState& state = doc->m_state;
+  auto* carrierAttach = dynamic_cast<CAttach*>(state.m_preselection.front());
+  auto* carrier = carrierAttach != nullptr ? dynamic_cast<CParts*>(carrierAttach->m_pElm) : nullptr;
+  if (carrier == nullptr || carrier == part || carrier->IsEqual(*part) != 0 || !state.m_cursor.IsSet()) {
+    return nullptr;
+  }
+  auto made = std::make_unique<CParts>(*carrier);
+  made->SetAlive(true);
+  made->m_pDoc = doc;
+  made->SetAttach(carrierAttach);
+  CParts* copy = doc->m_parts.Append(std::move(made));
+  carrierAttach->m_pElm = copy;
+
+  CMatrix3D toFrame;
+  carrierAttach->m_placement.Inverse(toFrame);
+  const CVector3D point = toFrame.Transform(CursorPoint(state));
+  CVector3D normal = state.m_snapDir.Rotated(toFrame);
+  if (normal.Length() < kTolerance) normal = CVector3D::AxisZ;
+  part->SetAlive(true);
+  auto attach = std::make_unique<CAttach>();
+  CAttach* placed = attach.get();
+  placed->SetElement(part, copy);
+  placed->m_position = point;
+  placed->SetMatrix(normal, point);
+  copy->CAttachHolder::Add(std::move(attach));
+  part->SetAttach(placed);
+  copy->UpdateBox();
+
+  auto rec = std::make_unique<CPrtAtcRec>(placed, part);
+  rec->m_pCarrierPart = carrier;
+  rec->m_pCarrierCopy = copy;
+  rec->m_pCarrierAttach = carrierAttach;
+  return rec;
+}
+
+}  // namespace
+
+std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) {
+  const CModelState& state = doc->m_state;
+  if (state.m_preType == kTypePnlAtc && !state.m_preselection.empty()) {
+    std::unique_ptr<CPrtAtcRec> rec = AttachOntoPart(doc, part);
+    if (rec == nullptr) {
+      AttachStatus(doc, kToolTextFailed);
+      return nullptr;
+    }
+    g_placed = 1;
+    AttachStatus(doc, kToolTextValues, rec->m_pAttach);
+    return rec;
+  }
+  CContainer* panel = nullptr;
+  if (TakesParts(state.m_preType) && !state.m_preselection.empty()) {
+    panel = dynamic_cast<CContainer*>(state.m_preselection.front());
+  }
+  CAttach* attach = nullptr;
+  if (panel != nullptr && state.m_cursor.IsSet()) attach = AttachToPanel(doc, panel, part, CursorPoint(state));
+  if (attach == nullptr) {
+    AttachStatus(doc, kToolTextFailed);
+    return nullptr;
+  }
+  const bool alive = attach->CElement::IsAlive();
+  g_placed = alive ? 1 : 2;
+  if (alive) {
+    AttachStatus(doc, kToolTextValues, attach);
+  } else {
+    AttachStatus(doc, kToolTextFailed);
+  }
+  return std::make_unique<CPrtAtcRec>(attach, part);
+}
+
+int AttachPartTool(CModelDoc* doc, CParts* part, int event) {
+  switch (event) {
+    case kToolBegin:
+      AttachStatus(doc, kToolTextBegin);
+      CancelPendingRec(doc);
+      g_placed = 0;
+      part->UpdateStretchBox();
+      return 1;
+    case kToolDrag:
+      CancelPendingRec(doc);
+      return ReplacePendingRec(doc, BuildPartAttachRecord(doc, part));
+    case kToolCommit: {
+      auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+      if (pending == nullptr) return 0;
+      if (g_placed == 1) {
+        const bool onPanel = pending->m_pCarrierCopy == nullptr;
+        if (auto* carrier = pending->m_pAttach->GetCarrierHolder(); carrier != nullptr && onPanel) {
+          carrier->SetOutline(part, 0);
+        }
+        CommitPendingRec(doc);
+      } else {
+        CancelPendingRec(doc);
+      }
+      return 1;
+    }
+    case kToolEnd:
+      AttachStatus(doc, kToolTextEmpty);
+      return CancelPendingRec(doc);
+    default:
+      return 0;
+  }
+}
+
+int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC* pc, int mode) {
+  if (panel == nullptr || data == nullptr) return 0;
+  if (mode == kPasteQuery) return 1;
+  auto part = std::make_unique<CParts>();
+  SetPartsGlobalData(*part, data);
+  const CLoop3D* outline = panel->GetOutline();
+  CPln* plane = panel->GetPlane(0);
+  COptVector3D point(COptVector3D::kUnset);
+  if (pc != nullptr) {
+    if (plane != nullptr) {
+      // The pointer's own point on the plane: no snapping for a paste.
+      const uint8_t refSnap = pc->refSnap;
+      pc->refSnap = 0;
+      const COptVector3D p = plane->ProjectPoint(doc, pc);
+      pc->refSnap = refSnap;
+      if (p.IsSet()) point.Set(plane->ToWorld({p.point.x, p.point.y}));
+    }
+  } else if (outline != nullptr) {
+    point.Set(outline->GetCenter());
+  }
+  CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
+  if (attach == nullptr || !attach->CElement::IsAlive()) {
+    delete attach;
+    AttachStatus(doc, kToolTextFailed);
+    return 0;
+  }
+  CParts* pasted = part.get();
+  auto rec = std::make_unique<CPrtAtcRec>(attach, pasted, std::move(part));
+  CPrtAtcRec* committed = rec.get();
+  doc->Commit(std::move(rec));
+  AttachStatus(doc, kToolTextValues, committed->m_pAttach);
+  return 1;
+}

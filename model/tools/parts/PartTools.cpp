@@ -1,0 +1,293 @@
+#include "model/tools/parts/PartTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "core/geometry/Loop.h"
+#include "core/geometry/SnapGrid.h"
+#include "core/geometry/Tolerance.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/PanelBase.h"
+#include "model/planes/Pln.h"
+#include "model/state/StatusText.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/common/PanelPlacement.h"
+#include "model/tools/parts/PartOnPartTools.h"
+#include "model/tools/parts/PartRecords.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+// The pointer turns a placement in steps of 5 degrees.
+constexpr double kTurnStep = std::numbers::pi / 36.0;
+// The kind byte of a cursor the tool sets itself from the placement.
+constexpr uint8_t kPointOfPlacement = 130;
+
+// The angle a move carries: the placement's at the begin, turned towards
+// the nearest edge as the part goes.
+double g_moveAngle = 0.0;
+// The placement's angle when the turn tool began.
+double g_turnBegin = 0.0;
+
+CAttach* SelectedPlacement(CModelDoc* doc) {
+  auto* attach = static_cast<CAttach*>(doc->m_state.GetSelected(kTypePnlAtc));
+  return attach != nullptr && attach->m_pElm != nullptr ? attach : nullptr;
+}
+
+bool OnPart(const CAttach* attach) { return attach->GetCarrier() != nullptr && attach->GetCarrier()->m_type == kTypePrt; }
+
+// The work plane of the placement's panel: the vertical-surface plane of a
+// wall or beam side, the horizontal one of a floor or ceiling.
+CPln* PanelPlane(const CAttach* attach) {
+  auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
+  if (carrier == nullptr) return nullptr;
+  if (carrier->m_category == kCategoryPltPnl) return carrier->GetWalPln();
+  if (carrier->m_category == kCategoryRomPnl) return carrier->GetRomPln();
+  return nullptr;
+}
+
+// The host holds Shift: it asks for hits on back faces first.
+bool ShiftHeld(const CPC* pc) { return pc->faceFlags == CPC::kBackFaces; }
+
+// The facing vector of a part on a floor or ceiling: from its reference
+// point to the back of its box.
+CVector2D Facing(const CAttach* attach) {
+  auto* part = dynamic_cast<CParts*>(attach->m_pElm);
+  if (part == nullptr || part->m_carrierKind == CParts::kCarrierWall) return {};
+  const CBox3D box = part->GetBox();
+  return box.IsValid() ? CVector2D(0.0, box.max.y - part->m_reference.y) : CVector2D();
+}
+
+}  // namespace
+
+std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach, const CVector3D& point,
+                                                bool turnToEdge) {
+  if (turnToEdge) {
+    double angle = 0.0;
+    auto* panel = dynamic_cast<CPanelBase*>(attach->GetCarrier());
+    if (panel != nullptr && panel->CalcAttachAngle(Facing(attach), point, angle) != 0) g_moveAngle = angle;
+  }
+  auto rec = std::make_unique<CPrtMovRec>();
+  rec->m_pAttach = attach;
+  rec->m_oldPoint = attach->GetPosition();
+  rec->m_oldPos = attach->m_offset;
+  rec->m_oldAngle = attach->m_angle;
+  SetPanelPoint(attach, point);
+  attach->m_angle = g_moveAngle;
+  if (!PlaceOnPanel(doc, attach)) {
+    SetPanelPoint(attach, rec->m_oldPoint);
+    attach->m_angle = rec->m_oldAngle;
+    PlaceOnPanel(doc, attach);
+    return nullptr;
+  }
+  attach->m_outline = 1;
+  rec->m_newPoint = attach->GetPosition();
+  rec->m_newPos = attach->m_offset;
+  rec->m_newAngle = attach->m_angle;
+  doc->UpdateActive(0);
+  return rec;
+}
+
+std::unique_ptr<CPrtRotRec> BuildPartTurnRecord(CModelDoc* doc, CAttach* attach, double degrees) {
+  const double old = attach->m_angle;
+  attach->m_angle = degrees * kRadiansPerDegree;
+  if (!PlaceOnPanel(doc, attach)) {
+    attach->m_angle = old;
+    PlaceOnPanel(doc, attach);
+    return nullptr;
+  }
+  attach->m_outline = 1;
+  auto rec = std::make_unique<CPrtRotRec>();
+  rec->m_pAttach = attach;
+  rec->m_oldAngle = old;
+  rec->m_newAngle = attach->m_angle;
+  rec->m_oldPoint = attach->GetPosition();
+  rec->m_newPoint = attach->GetPosition();
+  doc->UpdateActive(0);
+  return rec;
+}
+
+namespace {
+
+// The turn that takes the pick point about the placement point to the new
+// point, added to the begin angle in 5-degree steps.
+std::unique_ptr<CPrtRotRec> BuildPartTurnByPointer(CModelDoc* doc, CAttach* attach, const CVector3D& point) {
+  const CVector3D centre = attach->GetPosition();
+  CVector3D a = doc->m_state.m_pickPoint - centre;
+  CVector3D b = point - centre;
+  if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
+  a = a.GetUnit();
+  b = b.GetUnit();
+  auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
+  const CLoop3D* outline = carrier != nullptr ? carrier->GetOutline() : nullptr;
+  const CVector3D normal = outline != nullptr ? outline->normal : CVector3D::AxisZ;
+  const double sign = a.Cross(b).Dot(normal) > 0.0 ? 1.0 : -1.0;
+  double angle = sign * std::acos(std::clamp(a.Dot(b), -1.0, 1.0)) + g_turnBegin;
+  CSnapGrid(kTurnStep).Snap(angle);
+  return BuildPartTurnRecord(doc, attach, ToDegrees(angle));
+}
+
+}  // namespace
+
+int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CAttach* attach = SelectedPlacement(doc);
+  CPln* plane = attach != nullptr ? PanelPlane(attach) : nullptr;
+  if (plane == nullptr) return 0;
+  // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
+  const bool relative = state.m_pickedHandle != 0 || gui.m_variant1 != 0;
+  COptVector3D& last = gui.m_opt0;
+  switch (event) {
+    case kToolBegin:
+      g_moveAngle = attach->m_angle;
+      gui.m_point0 = gui.m_point2;
+      last = kNoPoint;
+      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      state.m_cursor = kNoPoint;
+      if (!relative) state.m_cursor = COptVector3D(CVector3D(plane->ToPlane(attach->GetPosition())), kPointOfPlacement);
+      doc->UpdateActive(0);
+      return 1;
+    case kToolMove: {
+      const bool turn = !relative && !ShiftHeld(pc);
+      // The surface's own edges do not attract the part while it moves.
+      state.m_snapSurfaceEdges = 0;
+      COptVector3D p = plane->ProjectPoint(doc, pc);
+      state.m_snapSurfaceEdges = 1;
+      if (p.IsSet()) {
+        if (relative) {
+          p.point = attach->GetPosition() + pc->hitNormal;
+        } else {
+          state.m_cursor = p;
+          p.point = plane->ToWorld({p.point.x, p.point.y});
+        }
+      }
+      if (SamePoint(p, last)) return 0;
+      last = p;
+      if (p.IsSet()) RebuildPending(doc, [&] { return BuildPartMoveRecord(doc, attach, p.point, turn); });
+      return 1;
+    }
+    case kToolTyped: {
+      UndoPending(doc);
+      CVector3D move;
+      if (plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) {
+        if (SetPending(doc, BuildPartMoveRecord(doc, attach, attach->GetPosition() + move.Rotated(plane->m_matrix),
+                                                false))) {
+          state.m_entryChanged = 1;
+        }
+      }
+      return 1;
+    }
+    case kToolCommit: {
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      auto* pending = dynamic_cast<CPrtMovRec*>(GetPendingRec());
+      if (pending != nullptr && !pending->m_newPoint.IsEqual(pending->m_oldPoint)) {
+        CommitPendingRec(doc);
+        return 1;
+      }
+      attach->m_outline = 0;
+      CancelPendingRec(doc);
+      return 0;
+    }
+    case kToolCancel:
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      return 1;
+    case kToolEnd:
+      CancelPendingRec(doc);
+      state.m_cursor = kNoPoint;
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      attach->m_outline = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int PartTurnTool(CModelDoc* doc, CPC* pc, int event) {
+  CModelState& state = doc->m_state;
+  CModelGUI& gui = doc->m_gui;
+  CAttach* attach = SelectedPlacement(doc);
+  CPln* plane = attach != nullptr ? PanelPlane(attach) : nullptr;
+  if (plane == nullptr) return 0;
+  COptVector3D& last = gui.m_opt0;
+  switch (event) {
+    case kToolBegin:
+      g_turnBegin = attach->m_angle;
+      gui.m_point0 = gui.m_point2;
+      last = kNoPoint;
+      state.m_cursor = kNoPoint;
+      CancelPendingRec(doc);
+      pc->refSnap = 0;
+      return 0;
+    case kToolMove: {
+      const int snapped = plane->SnapPoint(pc, nullptr);
+      const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
+      if (SamePoint(p, last)) return 0;
+      last = p;
+      if (p.IsSet()) RebuildPending(doc, [&] { return BuildPartTurnByPointer(doc, attach, p.point); });
+      return 1;
+    }
+    case kToolTyped: {
+      const COptDouble degrees = state.m_angleValue;
+      if (RebuildPending(doc, [&]() -> std::unique_ptr<CPrtRotRec> {
+            return degrees.IsSet() ? BuildPartTurnRecord(doc, attach, degrees.value) : nullptr;
+          })) {
+        state.m_entryChanged = 1;
+      }
+      return 1;
+    }
+    case kToolCommit: {
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      auto* pending = dynamic_cast<CPrtRotRec*>(GetPendingRec());
+      if (pending != nullptr && pending->m_newAngle != pending->m_oldAngle) {
+        CommitPendingRec(doc);
+        return 1;
+      }
+      attach->m_outline = 0;
+      CancelPendingRec(doc);
+      return 0;
+    }
+    case kToolCancel:
+      CancelPendingRec(doc);
+      return 1;
+    case kToolEnd:
+      CancelPendingRec(doc);
+      ReleasePickedHandle(doc);
+      state.m_selectionChanged = 1;
+      attach->m_outline = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int PartsTool(CModelDoc* doc, CPC* pc, int event) {
+  const CModelState& state = doc->m_state;
+  const CModelGUI& gui = doc->m_gui;
+  const CAttach* attach = SelectedPlacement(doc);
+  if (attach == nullptr) return 0;
+  // Placements on parts are moved and turned in the parts' own frames.
+  if (OnPart(attach)) return PartOnPartMoveTool(doc, pc, event);
+  const bool handle = state.m_selSubKind == kSubKindHandle && state.m_pickedHandle == 0 && gui.m_variant1 == 0;
+  return handle || gui.m_variant3 != 0 ? PartTurnTool(doc, pc, event) : PartMoveTool(doc, pc, event);
+}
+
+int PartsExTool(CModelDoc* doc, CPC* pc, int event, int kind) {
+  const CAttach* attach = SelectedPlacement(doc);
+  if (attach == nullptr) return 0;
+  const bool onPart = OnPart(attach);
+  if (kind == kPartsMoveKind) return onPart ? PartOnPartMoveTool(doc, pc, event) : PartMoveTool(doc, pc, event);
+  if (kind == kPartsTurnKind) return onPart ? PartOnPartTurnTool(doc, pc, event) : PartTurnTool(doc, pc, event);
+  return 0;
+}
