@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "model/beams/Beam.h"
+#include "model/tools/beams/BeamRecords.h"
+#include "model/tools/beams/BeamTools.h"
+#include "model/tools/tests/PlacementFixture.h"
+#include "model/undo/PendingRec.h"
+
+namespace {
+
+class BeamToolTest : public PlacementTest {
+ protected:
+  int Beam(int event) { return COrvModelApp::Beam(doc, &pc, event); }
+
+  std::vector<CBeam*> LiveBeams() const {
+    std::vector<CBeam*> live;
+    for (CBeam* beam : doc->m_beams) {
+      if (beam->IsAlive()) live.push_back(beam);
+    }
+    return live;
+  }
+
+  // A perpendicular beam typed on the south wall's inner face at (x, height).
+  CBeam* TypeBeam(double x, double height) {
+    CWalPnl* face = SouthInside();
+    SelectElement(kTypeWalPnl, face);
+    doc->m_state.m_command = 209;
+    Beam(kToolBegin);
+    const CPln* plane = face->GetWalPln();
+    doc->m_state.m_start = SetPoint(plane->ToPlane({x, 75.0, height}));
+    EXPECT_EQ(Beam(kToolTyped), 1);
+    EXPECT_EQ(Beam(kToolCommit), 1);
+    const auto beams = LiveBeams();
+    return beams.size() == 1 ? beams[0] : nullptr;
+  }
+};
+
+TEST_F(BeamToolTest, TypedBeamSpansTheRoomAndUndoes) {
+  CBeam* beam = TypeBeam(2000, 2000);
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->m_kind, CBeam::kPerpendicular);
+  EXPECT_EQ(beam->GetTreeInfo()->GetName(), "梁-1");
+  EXPECT_EQ(beam->m_pAttach->m_outline, 0);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+  // Across the room to the north wall's face.
+  const CBox3D box = beam->GetFaceBox();
+  EXPECT_NEAR(box.min.y, 75.0, 1e-3);
+  EXPECT_NEAR(box.max.y, 2925.0, 1e-3);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【梁の作成の取り消し】");
+  EXPECT_TRUE(LiveBeams().empty());
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Text(), "【梁の作成のやり直し】");
+  EXPECT_EQ(LiveBeams().size(), 1u);
+}
+
+TEST_F(BeamToolTest, PointerBeamOnTheSurfaceUnderThePointer) {
+  FaceSouthWall();
+  CWalPnl* face = SouthInside();
+  doc->m_state.m_command = kCmdBeamHorizontal;
+  Beam(kToolBegin);
+  EXPECT_EQ(Text(), "【水平の梁作成】 ");
+  // Over nothing that carries beams: no record.
+  Preselect(nullptr);
+  PointAtWorld({2000, 75, 1800});
+  Beam(kToolClick);
+  EXPECT_EQ(GetPendingRec(), nullptr);
+  EXPECT_EQ(Beam(kToolCommit), 0);
+
+  Preselect(face);
+  Beam(kToolMove);
+  ASSERT_EQ(Beam(kToolClick), 1);
+  auto* pending = dynamic_cast<CBemAddRec*>(GetPendingRec());
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(pending->m_pAttach->m_outline, 1);  // drawn as an outline until committed
+  EXPECT_EQ(pending->m_pBeam->m_kind, CBeam::kHorizontal);
+  ASSERT_EQ(Beam(kToolCommit), 1);
+  EXPECT_EQ(pending->m_pAttach->m_outline, 0);
+  EXPECT_EQ(LiveBeams().size(), 1u);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+
+  // Ending the tool with a beam pending leaves nothing.
+  Beam(kToolBegin);
+  Beam(kToolClick);
+  ASSERT_NE(GetPendingRec(), nullptr);
+  EXPECT_EQ(Beam(kToolEnd), 1);
+  EXPECT_EQ(LiveBeams().size(), 1u);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+}
+
+TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
+  CBeam* beam = TypeBeam(2000, 2000);
+  ASSERT_NE(beam, nullptr);
+  const CVector3D before = beam->m_pAttach->GetPosition();
+  SelectElement(kTypeBem, beam);
+  doc->m_gui.m_moveMode = 1;
+  const CPln* plane = SouthInside()->GetWalPln();
+  ASSERT_EQ(Beam(kToolBegin), 1);
+  // Unmoved: no record, and escape clears the outline drawing.
+  EXPECT_EQ(Beam(kToolCommit), 0);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+
+  doc->m_state.m_start = SetPoint(plane->ToPlane({1000, 75, 2000}));
+  ASSERT_EQ(Beam(kToolTyped), 1);
+  ASSERT_EQ(Beam(kToolCommit), 1);
+  EXPECT_NEAR(beam->m_pAttach->GetPosition().x, 1000.0, 1e-6);
+  EXPECT_NEAR(beam->GetFaceBox().max.y, 2925.0, 1e-3);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【梁の移動の取り消し】");
+  EXPECT_TRUE(beam->m_pAttach->GetPosition().IsEqual(before));
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Text(), "【梁の移動のやり直し】");
+  EXPECT_NEAR(beam->m_pAttach->GetPosition().x, 1000.0, 1e-6);
+
+  beam->m_pAttach->m_outline = 1;
+  Beam(kToolBegin);
+  EXPECT_EQ(Beam(kToolEnd), 1);
+  EXPECT_EQ(beam->m_pAttach->m_outline, 0);
+}
+
+}  // namespace

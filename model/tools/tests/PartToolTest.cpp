@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
+#include "model/tools/parts/PartAttachTool.h"
+#include "model/tools/parts/PartRecords.h"
+#include "model/tools/parts/PartTools.h"
+#include "model/tools/tests/PlacementFixture.h"
+#include "model/undo/PendingRec.h"
+#include "model/app/ModelModule.h"
+#include "platform/ArchiveException.h"
+#include "platform/Clipboard.h"
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+
+// A library part for walls: a footprint 800 wide and 1000 high, its
+// reference point in the middle of its bottom edge, cutting the wall.
+std::unique_ptr<CParts> MakeWindow() {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName("窓");
+  part->m_carrierKind = CParts::kCarrierWall;
+  part->m_fixing = CParts::kFixEmbedded;
+  auto footprint = std::make_unique<CLoop3D>();
+  footprint->points = {{-400, 0, 0}, {400, 0, 0}, {400, 1000, 0}, {-400, 1000, 0}};
+  footprint->CalcNormal();
+  part->m_attachLoops.push_back(std::move(footprint));
+  return part;
+}
+
+// A part for floors and part tops: a square footprint of the side about
+// its reference point.
+std::unique_ptr<CParts> MakeBlock(const char* name, double side) {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName(name);
+  part->m_carrierKind = CParts::kCarrierFloor;
+  auto footprint = std::make_unique<CLoop3D>();
+  const double h = side / 2.0;
+  footprint->points = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+  footprint->CalcNormal();
+  part->m_attachLoops.push_back(std::move(footprint));
+  return part;
+}
+
+class PartToolTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    window = MakeWindow();
+    face = SouthInside();
+    ASSERT_NE(face, nullptr);
+  }
+
+  int Attach(int event) { return COrvModelApp::Attach(doc, window.get(), nullptr, event); }
+
+  // Drags the host's part over the face to the world point and drops it.
+  CAttach* Drop(const CVector3D& point) {
+    Attach(kToolBegin);
+    Preselect(face);
+    doc->m_state.m_cursor = COptVector3D(point, COptVector3D::kSet);
+    doc->m_state.m_pSnapPlane = nullptr;
+    EXPECT_EQ(Attach(kToolDrag), 1);
+    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+    EXPECT_EQ(Attach(kToolCommit), 1);
+    return pending != nullptr ? pending->m_pAttach : nullptr;
+  }
+
+  std::vector<CAttach*> Placements() const {
+    std::vector<CAttach*> live;
+    for (CAttach* attach : face->GetAttaches()) {
+      if (attach->CElement::IsAlive() && attach->GetCarrier() == face) live.push_back(attach);
+    }
+    return live;
+  }
+
+  std::unique_ptr<CParts> window;
+  CWalPnl* face = nullptr;
+};
+
+TEST_F(PartToolTest, PartDroppedOnAWallAndTurned) {
+  const int parts = doc->m_parts.GetSize();
+  CAttach* placed = Drop({2000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(Placements().size(), 1u);
+  EXPECT_NE(placed->GetHoleLoop(face), nullptr);
+  // The document keeps its own copy of the host's part.
+  ASSERT_EQ(doc->m_parts.GetSize(), parts + 1);
+  CParts* held = doc->m_parts[parts];
+  EXPECT_EQ(placed->m_pElm, held);
+  EXPECT_NE(held, window.get());
+  EXPECT_EQ(held->GetTreeInfo()->GetName(), "窓");
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+
+  SelectElement(kTypePnlAtc, placed);
+  doc->m_gui.m_variant3 = 1;
+  ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolBegin), 0);
+  doc->m_state.m_angleValue.Set(10.0);
+  ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolTyped), 1);
+  ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolCommit), 1);
+  EXPECT_NEAR(placed->m_angle, 10 * kDegree, 1e-9);
+  EXPECT_EQ(placed->m_outline, 0);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【設置部品の回転の取り消し】");
+  EXPECT_NEAR(placed->m_angle, 0.0, 1e-9);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【部品の設置の取り消し】");
+  EXPECT_TRUE(Placements().empty());
+  EXPECT_FALSE(held->IsAlive());
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Text(), "【部品の設置のやり直し】");
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Placements().size(), 1u);
+  EXPECT_NEAR(placed->m_angle, 10 * kDegree, 1e-9);
+}
+
+TEST_F(PartToolTest, AnEqualPartOfTheDocumentIsUsedAndAnEndedDragLeavesNothing) {
+  CAttach* first = Drop({1000, 75, 800});
+  const int parts = doc->m_parts.GetSize();
+  CAttach* second = Drop({3000, 75, 800});
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_EQ(second->m_pElm, first->m_pElm);
+  EXPECT_EQ(doc->m_parts.GetSize(), parts);
+  COrvModelApp::Undo(doc);
+  COrvModelApp::Redo(doc);
+  EXPECT_EQ(doc->m_parts.GetSize(), parts);
+  EXPECT_TRUE(first->m_pElm->IsAlive());
+
+  // Nowhere to go: the failure text, no record.
+  Attach(kToolBegin);
+  Preselect(nullptr);
+  EXPECT_EQ(Attach(kToolDrag), 0);
+  EXPECT_EQ(Text(), "【部品の設置】 部品を設置できない場所です");
+  // Ended while pending: as before the drag.
+  Preselect(face);
+  doc->m_state.m_cursor = COptVector3D(CVector3D(2000, 75, 800), COptVector3D::kSet);
+  ASSERT_EQ(Attach(kToolDrag), 1);
+  EXPECT_EQ(Placements().size(), 3u);
+  EXPECT_EQ(Attach(kToolEnd), 1);
+  EXPECT_EQ(Placements().size(), 2u);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 2);
+}
+
+TEST_F(PartToolTest, PlacedPartMovesOverItsWall) {
+  CAttach* placed = Drop({1000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  SelectElement(kTypePnlAtc, placed);
+  FaceSouthWall();
+  pc.faceFlags = CPC::kBackFaces;  // Shift held: the angle stays
+  ASSERT_EQ(COrvModelApp::PartsEx(doc, &pc, kToolBegin, kPartsMoveKind), 1);
+  PointAtWorld({2500, 75, 800});
+  ASSERT_EQ(COrvModelApp::PartsEx(doc, &pc, kToolMove, kPartsMoveKind), 1);
+  EXPECT_EQ(placed->m_outline, 1);
+  ASSERT_EQ(COrvModelApp::PartsEx(doc, &pc, kToolCommit, kPartsMoveKind), 1);
+  EXPECT_NEAR(placed->GetPosition().x, 2500, 1.0);
+  EXPECT_EQ(placed->m_outline, 0);
+  EXPECT_EQ(COrvModelApp::PartsEx(doc, &pc, kToolBegin, 999), 0);
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【設置部品の移動の取り消し】");
+  EXPECT_NEAR(placed->GetPosition().x, 1000, 1e-6);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Text(), "【設置部品の移動のやり直し】");
+  EXPECT_NEAR(placed->GetPosition().x, 2500, 1.0);
+}
+
+TEST_F(PartToolTest, PasteAtTheMiddleOfTheSurfaceAndRefusesDamagedData) {
+  const HGLOBAL data = GetPartsGlobalData(*window);
+  const int records = doc->GetUndoCount();
+  EXPECT_EQ(PastePartOnPanel(doc, face, data, nullptr, 5), 1);
+  EXPECT_TRUE(Placements().empty());
+  EXPECT_EQ(PastePartOnPanel(doc, face, nullptr, nullptr, 0), 0);
+
+  HGLOBAL damaged = GetPartsGlobalData(*window);
+  damaged->resize(damaged->size() / 2);
+  EXPECT_THROW(PastePartOnPanel(doc, face, damaged, nullptr, 0), CArchiveException);
+  EXPECT_TRUE(Placements().empty());
+  EXPECT_EQ(doc->GetUndoCount(), records);
+
+  ASSERT_EQ(PastePartOnPanel(doc, face, data, nullptr, 0), 1);
+  ASSERT_EQ(Placements().size(), 1u);
+  EXPECT_NEAR(Placements()[0]->GetPosition().x, 2000, 1e-6);
+  EXPECT_EQ(doc->GetUndoCount(), records + 1);
+  COrvModelApp::Undo(doc);
+  EXPECT_TRUE(Placements().empty());
+}
+
+TEST_F(PartToolTest, PasteExportPutsThePartOnTheSelectedSurface) {
+  const auto format = static_cast<CLIPFORMAT>(ModelModule().clipFormats[0]);
+  COleDataSource source;
+  COleDataObject data;
+  data.Attach(&source);
+  SelectElement(kTypeWalPnl, face);
+  EXPECT_EQ(COrvModelApp::Paste(doc, &data, nullptr, nullptr, 5), 0);  // nothing offered
+
+  HGLOBAL damaged = GetPartsGlobalData(*window);
+  damaged->resize(damaged->size() / 2);
+  source.CacheGlobalData(format, damaged);
+  EXPECT_EQ(COrvModelApp::Paste(doc, &data, nullptr, nullptr, 0), 0);
+  EXPECT_FALSE(COrvModelApp::TakeLastError().empty());
+  EXPECT_TRUE(Placements().empty());
+
+  source.CacheGlobalData(format, GetPartsGlobalData(*window));
+  EXPECT_EQ(COrvModelApp::Paste(doc, &data, nullptr, nullptr, 5), 1);
+  EXPECT_TRUE(Placements().empty());
+  // The selected surface's work plane stands for the surface.
+  SelectElement(kTypeWalPln, face->GetWalPln());
+  ASSERT_EQ(COrvModelApp::Paste(doc, &data, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(Placements().size(), 1u);
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+
+  // A camera takes a copied camera's view.
+  CCamera copied;
+  copied.m_eye = {1000, 2000, 1500};
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[3]), copied.GetGlobalData());
+  CCamera target;
+  ASSERT_EQ(COrvModelApp::Paste(doc, &data, &target, nullptr, 0), 1);
+  EXPECT_TRUE(target.m_eye.IsEqual(copied.m_eye));
+}
+
+// A vase on a table that stands on the floor.
+class PartOnPartTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    table = doc->m_parts.Append(MakeBlock("机", 1000));
+    vase = doc->m_parts.Append(MakeBlock("花瓶", 200));
+    ASSERT_NE(Floor()->AttachAt(table, {2000, 1500, 0}, 0), nullptr);
+    auto attach = std::make_unique<CAttach>();
+    onTable = attach.get();
+    onTable->SetElement(vase, table);
+    onTable->SetMatrix(CVector3D::AxisZ, {0, 0, 700});
+    table->CAttachHolder::Add(std::move(attach));
+    SelectElement(kTypePnlAtc, onTable);
+  }
+
+  int Tool(int event, int kind) { return COrvModelApp::PartsEx(doc, &pc, event, kind); }
+
+  CParts* table = nullptr;
+  CParts* vase = nullptr;
+  CAttach* onTable = nullptr;
+};
+
+TEST_F(PartOnPartTest, PartDroppedOnAPlacedPartGoesOntoItsOwnCopy) {
+  std::vector<CAttach*> placed;
+  doc->CollectAttachmentsOfPart(table, placed);
+  ASSERT_EQ(placed.size(), 1u);
+  CAttach* tableAttach = placed[0];
+  const int parts = doc->m_parts.GetSize();
+  auto cup = MakeBlock("湯呑", 100);
+  COrvModelApp::Attach(doc, cup.get(), nullptr, kToolBegin);
+  doc->m_state.m_preType = kTypePnlAtc;
+  doc->m_state.m_preselection = {tableAttach};
+  doc->m_state.m_cursor = COptVector3D(CVector3D(2100, 1500, 700), COptVector3D::kSet);
+  doc->m_state.m_pSnapPlane = nullptr;
+  // Each pointer move takes a fresh copy; the last one's goes with its record.
+  ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolDrag), 1);
+  ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolDrag), 1);
+  EXPECT_EQ(doc->m_parts.GetSize(), parts + 1);
+  auto* copy = dynamic_cast<CParts*>(tableAttach->m_pElm);
+  ASSERT_NE(copy, table);
+  ASSERT_EQ(copy->GetSize(), 1);
+  EXPECT_TRUE(copy->GetAttaches()[0]->GetPosition().IsEqual({100, 0, 700}));
+  ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolCommit), 1);
+  EXPECT_EQ(doc->m_parts.GetSize(), parts + 2);  // the copy and the document's cup
+  EXPECT_EQ(table->GetSize(), 1);                // the table itself carries only the vase
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(tableAttach->m_pElm, table);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(tableAttach->m_pElm, copy);
+
+  // A part equal to the one under the pointer does not go onto it.
+  COrvModelApp::Attach(doc, table, nullptr, kToolBegin);
+  EXPECT_EQ(COrvModelApp::Attach(doc, table, nullptr, kToolDrag), 0);
+  EXPECT_EQ(Text(), "【部品の設置】 部品を設置できない場所です");
+  COrvModelApp::Attach(doc, table, nullptr, kToolEnd);
+}
+
+TEST_F(PartOnPartTest, TurnsByThePointersTravelInTenDegreeSteps) {
+  doc->m_gui.m_point2 = {100, 100};
+  EXPECT_EQ(Tool(kToolBegin, kPartsTurnKind), 0);
+  EXPECT_EQ(Text(), "【設置部品の回転】 名前=花瓶 ");
+  // 50 pixels to the right: 45 degrees, which the steps make 50.
+  doc->m_gui.m_point2 = {150, 100};
+  ASSERT_EQ(Tool(kToolMove, kPartsTurnKind), 1);
+  EXPECT_NEAR(onTable->m_angle, 50 * kDegree, 1e-9);
+  EXPECT_NEAR(doc->m_state.m_end.point.z, 50.0, 1e-9);
+  ASSERT_EQ(Tool(kToolCommit, kPartsTurnKind), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【設置の回転の取り消し】");
+  EXPECT_NEAR(onTable->m_angle, 0.0, 1e-9);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(Text(), "【設置の回転のやり直し】");
+  EXPECT_NEAR(onTable->m_angle, 50 * kDegree, 1e-9);
+}
+
+TEST_F(PartOnPartTest, MovesWithShiftInTheTopsPlaneOnly) {
+  pc.hitPoint = {2000, 1500, 700};
+  ASSERT_EQ(Tool(kToolBegin, kPartsMoveKind), 1);
+  // Without Shift the plane holds the top's normal: seen from above the
+  // pointer cannot meet it.
+  pc.faceFlags = CPC::kFrontFaces;
+  PointAt(2300, 1600);
+  EXPECT_EQ(Tool(kToolMove, kPartsMoveKind), 0);
+  pc.faceFlags = CPC::kBackFaces;
+  ASSERT_EQ(Tool(kToolMove, kPartsMoveKind), 1);
+  EXPECT_TRUE(onTable->GetPosition().IsEqual({300, 100, 700}));
+  ASSERT_EQ(Tool(kToolCommit, kPartsMoveKind), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(Text(), "【設置の移動の取り消し】");
+  EXPECT_TRUE(onTable->GetPosition().IsEqual({0, 0, 700}));
+}
+
+}  // namespace
