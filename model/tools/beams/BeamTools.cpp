@@ -252,11 +252,7 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
       state.m_cursor = kNoPoint;
       return 1;
     case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      attach->m_outline = 0;
+      EndPlacementTool(doc, attach);
       return 1;
     default:
       return 0;

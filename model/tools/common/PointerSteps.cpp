@@ -1,5 +1,6 @@
 #include "model/tools/common/PointerSteps.h"
 
+#include "core/scene/attach/Attach.h"
 #include "model/doc/ModelDoc.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
@@ -23,4 +24,12 @@ int TrackStartPoint(CModelDoc* doc, CPC* pc) {
   state.m_valueChanged = 1;
   state.m_entryChanged = 1;
   return 1;
+}
+
+void EndPlacementTool(CModelDoc* doc, CAttach* attach) {
+  CancelPendingRec(doc);
+  doc->m_state.m_cursor = kNoPoint;
+  ReleasePickedHandle(doc);
+  doc->m_state.m_selectionChanged = 1;
+  attach->m_outline = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CAttach;
 class CModelDoc;
 class CPC;
 
@@ -14,3 +15,7 @@ void ResetPointTool(CModelDoc* doc, CPC* pc, uint8_t planeSource);
 // the snapped point becomes the start point that the host shows; 0 when it
 // did not change.
 int TrackStartPoint(CModelDoc* doc, CPC* pc);
+// The end of a tool that moves or turns a placement: the pending change is
+// taken back, the picked handle released and the placement no longer drawn
+// as an outline.
+void EndPlacementTool(CModelDoc* doc, CAttach* attach);

@@ -18,6 +18,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/common/PanelPlacement.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/parts/PartOnPartTools.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/undo/PendingRec.h"
@@ -202,11 +203,7 @@ int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
       state.m_cursor = kNoPoint;
       return 1;
     case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      attach->m_outline = 0;
+      EndPlacementTool(doc, attach);
       return 1;
     default:
       return 0;
@@ -262,10 +259,7 @@ int PartTurnTool(CModelDoc* doc, CPC* pc, int event) {
       CancelPendingRec(doc);
       return 1;
     case kToolEnd:
-      CancelPendingRec(doc);
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      attach->m_outline = 0;
+      EndPlacementTool(doc, attach);
       return 1;
     default:
       return 0;
