@@ -2,9 +2,13 @@
 
 #include "core/scene/element/Container.h"
 #include "core/scene/render/Camera.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "model/app/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
+#include "model/props/MtlPrpRec.h"
+#include "model/props/TxtPrpRec.h"
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "platform/Clipboard.h"
@@ -16,8 +20,6 @@ namespace {
 HGLOBAL Offered(const COleDataObject& data, int which) {
   return data.GetGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[static_cast<size_t>(which)]));
 }
-
-constexpr int kPasteQuery = 5;
 
 bool IsPanel(int type) { return type >= kTypeTrmPnl && type <= kTypeCelPnl; }
 
@@ -36,6 +38,9 @@ int PasteOnElement(CModelDoc* doc, COleDataObject* data, CElement* target, CPC* 
     target = static_cast<CPln*>(target)->GetSurface();
     if (target == nullptr) return 0;
   }
+  // Materials and patterns of the lists take the copied item's values.
+  if (target->m_type == kTypeMtl) return PasteMaterial(doc, static_cast<CMaterial*>(target), Offered(*data, 1), mode);
+  if (target->m_type == kTypeTxt) return PasteTexture(doc, static_cast<CTexture*>(target), Offered(*data, 2), mode);
   if (target->m_type == kTypeCam) {
     const HGLOBAL camera = Offered(*data, 3);
     if (camera == nullptr) return 0;

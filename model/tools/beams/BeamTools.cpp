@@ -70,7 +70,7 @@ std::unique_ptr<CBemAddRec> BeamFromTyped(CModelDoc* doc) {
 
 // Places the beam at the point and position and reports whether its
 // placement holds there.
-bool PlaceHolds(CModelDoc* doc, CBeam* beam, const CVector3D& point, const CVector2D& position) {
+bool BeamHolds(CModelDoc* doc, CBeam* beam, const CVector3D& point, const CVector2D& position) {
   CBemMovRec::PlaceBeam(doc, beam->m_pAttach, beam, point, position);
   return beam->m_pAttach->CheckLinks() != 0;
 }
@@ -113,8 +113,8 @@ std::unique_ptr<CBemMovRec> BuildBeamMoveRecord(CModelDoc* doc, CBeam* beam, CVe
   rec->m_oldPos = attach->m_offset;
   rec->m_newPoint = point;
   rec->m_newPos = position;
-  if (!PlaceHolds(doc, beam, point, position)) {
-    PlaceHolds(doc, beam, rec->m_oldPoint, rec->m_oldPos);
+  if (!BeamHolds(doc, beam, point, position)) {
+    BeamHolds(doc, beam, rec->m_oldPoint, rec->m_oldPos);
     return nullptr;
   }
   attach->m_outline = 1;

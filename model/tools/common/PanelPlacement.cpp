@@ -1,27 +1,14 @@
 #include "model/tools/common/PanelPlacement.h"
 
-#include "core/geometry/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
-#include "core/scene/parts/Parts.h"
-#include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/PnlAtc.h"
+#include "model/parts/PlaceOnPanel.h"
 #include "model/planes/Pln.h"
 
-bool PlaceOnPanel(CModelDoc* doc, CAttach* attach) {
-  auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
-  const CLoop3D* outline = carrier != nullptr ? carrier->GetOutline() : nullptr;
-  if (outline == nullptr || attach->m_pElm == nullptr) return false;
-  CVector3D normal = outline->normal;
-  if (auto* part = dynamic_cast<CParts*>(attach->m_pElm)) part->GetLinkDirection(&normal);
-  // A beam face turns what it carries by its own first edge.
-  const bool onBeam = carrier->m_type == kTypeBemPnl;
-  attach->Place(normal, attach->GetPosition(), onBeam ? &outline->points : nullptr);
-  attach->m_pElm->SetupAttach(attach, 0);
-  attach->UpdatePanels(1);
-  doc->UpdateRooms(0);
-  return attach->CheckLinks() != 0;
+bool PlaceHolds(CModelDoc* doc, CAttach* attach) {
+  return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0;
 }
 
 void SetPanelPoint(CAttach* attach, const CVector3D& point) {

@@ -8,7 +8,6 @@ class CVector3D;
 // panel: along a side panel (with the distance to its nearer end) or in a
 // beam face's plane.
 void SetPanelPoint(CAttach* attach, const CVector3D& point);
-// Places the placement on its carrying panel at its point and angle: the
-// element sets itself up, the cut panels and the rooms follow. True when
-// the placement holds there.
-bool PlaceOnPanel(CModelDoc* doc, CAttach* attach);
+// Places the placement on its carrying panel at its point and angle
+// (PlaceOnPanel); true when the element took it and its links hold there.
+bool PlaceHolds(CModelDoc* doc, CAttach* attach);

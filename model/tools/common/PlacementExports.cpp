@@ -20,8 +20,8 @@ using ToolBody = int (*)(CModelDoc* doc, CPC* pc, int event);
 template <typename Body>
 int OnDoc(void* handle, Body body) {
   return mdl::Guarded(0, [&] {
-    CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
-    return doc != nullptr && doc->m_busy == 0 ? body(doc) : 0;
+    CModelDoc* doc = mdl::IdleDoc(handle);
+    return doc != nullptr ? body(doc) : 0;
   });
 }
 

@@ -76,7 +76,7 @@ CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CV
   if (attach == nullptr) return nullptr;
   if (angle != 0.0) {
     attach->m_angle = angle;
-    attach->SetAlive(PlaceOnPanel(doc, attach));
+    attach->SetAlive(PlaceHolds(doc, attach));
   }
   attach->UpdatePanels(1);
   doc->UpdateRooms(0);

@@ -86,7 +86,7 @@ namespace {
 void PlaceAt(CModelDoc* doc, CAttach* attach, const CVector3D& point, double angle) {
   SetPanelPoint(attach, point);
   attach->m_angle = angle;
-  PlaceOnPanel(doc, attach);
+  PlaceHolds(doc, attach);
   doc->UpdateActive(0);
 }
 

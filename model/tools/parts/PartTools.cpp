@@ -82,10 +82,10 @@ std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach,
   rec->m_oldAngle = attach->m_angle;
   SetPanelPoint(attach, point);
   attach->m_angle = g_moveAngle;
-  if (!PlaceOnPanel(doc, attach)) {
+  if (!PlaceHolds(doc, attach)) {
     SetPanelPoint(attach, rec->m_oldPoint);
     attach->m_angle = rec->m_oldAngle;
-    PlaceOnPanel(doc, attach);
+    PlaceHolds(doc, attach);
     return nullptr;
   }
   attach->m_outline = 1;
@@ -99,9 +99,9 @@ std::unique_ptr<CPrtMovRec> BuildPartMoveRecord(CModelDoc* doc, CAttach* attach,
 std::unique_ptr<CPrtRotRec> BuildPartTurnRecord(CModelDoc* doc, CAttach* attach, double degrees) {
   const double old = attach->m_angle;
   attach->m_angle = degrees * kRadiansPerDegree;
-  if (!PlaceOnPanel(doc, attach)) {
+  if (!PlaceHolds(doc, attach)) {
     attach->m_angle = old;
-    PlaceOnPanel(doc, attach);
+    PlaceHolds(doc, attach);
     return nullptr;
   }
   attach->m_outline = 1;
