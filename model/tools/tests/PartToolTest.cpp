@@ -5,6 +5,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/surface/Material.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/tools/parts/PartTools.h"
@@ -220,6 +221,14 @@ TEST_F(PartToolTest, PasteExportPutsThePartOnTheSelectedSurface) {
   CCamera target;
   ASSERT_EQ(COrvModelApp::Paste(doc, &data, &target, nullptr, 0), 1);
   EXPECT_TRUE(target.m_eye.IsEqual(copied.m_eye));
+
+  // A material of the document's list takes a copied material's values.
+  CMaterial* listed = doc->m_materials.AddColor(CColor(0.0f, 0.0f, 1.0f));
+  CMaterial red;
+  red.m_color = CColor(1.0f, 0.0f, 0.0f);
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), red.GetGlobalData());
+  ASSERT_EQ(COrvModelApp::Paste(doc, &data, listed, nullptr, 0), 1);
+  EXPECT_TRUE(listed->m_color == red.m_color);
 }
 
 // A vase on a table that stands on the floor.
