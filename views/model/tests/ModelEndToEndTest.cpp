@@ -87,8 +87,7 @@ class ModelEndToEndTest : public ModelViewTest {
     view.OnLButtonUp(0, at.x(), at.y());
   }
 
-  // Draws the room and runs the document's road; skipped while the engine
-  // lacks its wall tool.
+  // Draws the room and runs the document's road.
   void Run(bool screenshot) {
     ASSERT_EQ(CModelViewDoc::NewDoc("New", "room"), "room");
     CModelCtrl* view = TopView("room");
@@ -97,8 +96,7 @@ class ModelEndToEndTest : public ModelViewTest {
                         [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
 
     ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
-    if (view->Info().isEmpty()) GTEST_SKIP() << "the modelling engine's wall tool is not built yet";
-    EXPECT_EQ(view->Info(), "【壁の作成】 ");
+    ASSERT_EQ(view->Info(), "【壁の作成】 ");
     // The tool change cleared the selection; then the value and the status text.
     EXPECT_EQ(ids, (std::vector<orv::DISPID>{kUpdateActive, kUpdateValue, kUpdateInfo}));
 
