@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GridWalls.h"
 #include "core/geometry/Line.h"
 #include "core/scene/element/OrvState.h"
 #include "core/scene/render/RenderContext.h"
@@ -77,13 +78,7 @@ Scene* GetScene() {
     CModelDoc* model = COrvModelApp::FindDocHandle(made->doc);
     if (model == nullptr) return std::unique_ptr<Scene>();
 
-    std::vector<CElement*> walls;
-    for (int i = 0; i <= kRooms; ++i) {
-      for (int j = 0; j < kRooms; ++j) {
-        walls.push_back(new CWall(CLine2D({j * kRoomSize, i * kRoomSize}, {(j + 1) * kRoomSize, i * kRoomSize})));
-        walls.push_back(new CWall(CLine2D({i * kRoomSize, j * kRoomSize}, {i * kRoomSize, (j + 1) * kRoomSize})));
-      }
-    }
+    std::vector<CElement*> walls = GridWalls(kRooms, kRoomSize);
     std::vector<CTreeElm*> removed;
     std::vector<CTreeElm*> added;
     model->RebuildStructure(walls, removed, added);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GridWalls.h"
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
@@ -38,15 +39,8 @@ struct GridScene {
     auto ceiling = std::make_unique<CZigSlp>(&doc->m_basPln, 2500.0, CModelDoc::kSlpCeiling);
     for (int i = 0; i <= n; ++i) ceiling->AddLine(kCell * i + kCell / 3, 2500.0 + 50.0 * (i % 2));
     doc->m_ceilingSlp = std::move(ceiling);
-    std::vector<CElement*> walls;
-    for (int i = 0; i <= n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        walls.push_back(new CWall(CLine2D({kCell * j, kCell * i}, {kCell * (j + 1), kCell * i})));
-        auto* vertical = new CWall(CLine2D({kCell * i, kCell * j}, {kCell * i, kCell * (j + 1)}));
-        walls.push_back(vertical);
-        if (i == n / 2 && j == n / 2) moving = vertical;
-      }
-    }
+    std::vector<CElement*> walls = GridWalls(n, kCell);
+    moving = static_cast<CWall*>(walls[GridVerticalWall(n, n / 2, n / 2)]);
     Rebuild(walls);
     FreeDead();
     rooms = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GridWalls.h"
 #include "core/geometry/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/OrvState.h"
@@ -86,13 +87,7 @@ struct PlanScene {
     doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
     const double half = kCell * (n + 2);
     doc->m_basPln.SetExtents(-half, half, -half, half);
-    std::vector<CElement*> walls;
-    for (int i = 0; i <= n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        walls.push_back(new CWall(CLine2D({kCell * j, kCell * i}, {kCell * (j + 1), kCell * i})));
-        walls.push_back(new CWall(CLine2D({kCell * i, kCell * j}, {kCell * i, kCell * (j + 1)})));
-      }
-    }
+    std::vector<CElement*> walls = GridWalls(n, kCell);
     std::vector<CTreeElm*> removed;
     std::vector<CTreeElm*> added;
     doc->RebuildStructure(walls, removed, added);
