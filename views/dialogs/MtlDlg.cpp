@@ -4,6 +4,7 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/dialogs/material/MaterialTemplates.h"
 #include "platform/CommonDialogs.h"
 #include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
@@ -27,32 +28,6 @@ constexpr float kFactorToPercent = 100.0f;
 // The sample that a material file carries.
 constexpr int kListSampleWidth = 73;
 constexpr int kListSampleHeight = 60;
-
-// The values a template sets; the highlight value goes to the gloss value too.
-struct MaterialTemplate {
-  const char* name;
-  int reflectanceOn;
-  float reflectance;
-  int highlightOn;
-  float highlight;
-  int transparencyOn;
-  float transparency;
-  int emissionOn;
-  float emission;
-};
-
-constexpr const char* kUserDefined = "ﾕｰｻﾞｰ定義";
-constexpr std::array<MaterialTemplate, 9> kTemplates = {{
-    {"内壁", 1, 50, 0, 0, 0, 0, 0, 0},
-    {"床", 1, 30, 1, 25, 0, 0, 0, 0},
-    {"天井", 1, 75, 0, 0, 0, 0, 0, 0},
-    {"外壁", 1, 50, 0, 0, 0, 0, 0, 0},
-    {"ｶﾞﾗｽ", 0, 0, 1, 100, 1, 50, 0, 0},
-    {"ﾌﾟﾗｽﾁｯｸ", 0, 0, 1, 75, 0, 0, 0, 0},
-    {"金属", 0, 0, 1, 100, 0, 0, 0, 0},
-    {"紙", 1, 80, 0, 0, 0, 0, 0, 0},
-    {"発光体", 0, 0, 0, 0, 0, 0, 1, 100},
-}};
 
 // One property row: check, slider, field and unit, at the row's top y.
 std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit,
@@ -179,10 +154,7 @@ int CMtlDlg::GetData(CMaterial& material) const {
 bool CMtlDlg::OnInitDialog() {
   EnableItem(kSaveToList, m_saveToList != 0);
   auto* templates = Item<CComboBox>(kTemplate);
-  templates->AddString(kUserDefined);
-  for (const MaterialTemplate& entry : kTemplates) {
-    templates->AddString(entry.name);
-  }
+  mdl::FillMaterialTemplateList(templates);
   for (const int slider : kSliders) {
     Item<CSliderCtrl>(slider)->SetRange(0, kMaterialSteps);
   }
@@ -290,7 +262,7 @@ void CMtlDlg::ChooseTemplate() {
     return;
   }
   m_templateIndex = entry - 1;
-  const MaterialTemplate& chosen = kTemplates.at(static_cast<size_t>(m_templateIndex));
+  const mdl::MaterialTemplate& chosen = mdl::kMaterialTemplates.at(static_cast<size_t>(m_templateIndex));
   m_reflectanceOn = chosen.reflectanceOn;
   m_reflectance = chosen.reflectance;
   m_highlightOn = chosen.highlightOn;

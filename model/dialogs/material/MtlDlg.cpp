@@ -4,6 +4,7 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/CommonDialogs.h"
 #include "platform/dialogs/Buttons.h"
@@ -23,32 +24,6 @@ constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 10000.0f;
 constexpr float kPercentToFactor = 0.01f;
 constexpr float kFactorToPercent = 100.0f;
-
-// The values a template sets; the highlight value goes to the gloss value too.
-struct MaterialTemplate {
-  const char* name;
-  int reflectanceOn;
-  float reflectance;
-  int highlightOn;
-  float highlight;
-  int transparencyOn;
-  float transparency;
-  int emissionOn;
-  float emission;
-};
-
-constexpr const char* kUserDefined = "ﾕｰｻﾞｰ定義";
-constexpr std::array<MaterialTemplate, 9> kTemplates = {{
-    {"内壁", 1, 50, 0, 0, 0, 0, 0, 0},
-    {"床", 1, 30, 1, 25, 0, 0, 0, 0},
-    {"天井", 1, 75, 0, 0, 0, 0, 0, 0},
-    {"外壁", 1, 50, 0, 0, 0, 0, 0, 0},
-    {"ｶﾞﾗｽ", 0, 0, 1, 100, 1, 50, 0, 0},
-    {"ﾌﾟﾗｽﾁｯｸ", 0, 0, 1, 75, 0, 0, 0, 0},
-    {"金属", 0, 0, 1, 100, 0, 0, 0, 0},
-    {"紙", 1, 80, 0, 0, 0, 0, 0, 0},
-    {"発光体", 0, 0, 0, 0, 0, 0, 1, 100},
-}};
 
 // One property row at its top y: switch, slider, field and unit.
 std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit) {
@@ -166,8 +141,7 @@ int CMtlDlg::GetData(CMaterial& material) const {
 
 bool CMtlDlg::OnInitDialog() {
   auto* templates = Item<CComboBox>(kTemplate);
-  templates->AddString(kUserDefined);
-  for (const MaterialTemplate& entry : kTemplates) templates->AddString(entry.name);
+  FillMaterialTemplateList(templates);
   for (const int slider : {kReflectanceSlider, kHighlightSlider, kGlossSlider, kTransparencySlider, kEmissionSlider}) {
     Item<CSliderCtrl>(slider)->SetRange(0, kSliderMax);
   }
@@ -262,7 +236,7 @@ void CMtlDlg::ChooseTemplate() {
   if (pos < 0) return;
   m_templatePos = pos;
   if (pos > 0) {
-    const MaterialTemplate& entry = kTemplates[static_cast<size_t>(pos - 1)];
+    const MaterialTemplate& entry = kMaterialTemplates[static_cast<size_t>(pos - 1)];
     m_reflectanceOn = entry.reflectanceOn;
     m_reflectance = entry.reflectance;
     m_highlightOn = entry.highlightOn;
