@@ -506,6 +506,26 @@ void CModelViewGUI::Pick(int filter) {
   ModelTools().select(Engine(), &m_pc);
 }
 
+void CModelViewGUI::HoldAxisSnap(bool x, bool y) {
+  CModelState* state = State();
+  if (state == nullptr) return;
+  if (x) {
+    m_savedGridX = state->m_snapAxisX;
+    state->m_snapAxisX = 0;
+  }
+  if (y) {
+    m_savedGridY = state->m_snapAxisY;
+    state->m_snapAxisY = 0;
+  }
+}
+
+void CModelViewGUI::RestoreAxisSnap(bool x, bool y) {
+  CModelState* state = State();
+  if (state == nullptr) return;
+  if (x) state->m_snapAxisX = m_savedGridX;
+  if (y) state->m_snapAxisY = m_savedGridY;
+}
+
 bool CModelViewGUI::TakePreviewPoint() {
   const CModelState* state = State();
   if (state == nullptr) return false;
@@ -580,14 +600,7 @@ int CModelViewGUI::CreateTool() {
       if (UsesMoveByte(tool)) gui->m_moveMode = 0;
       if (tool == kToolWallPoly) gui->m_continuous = 1;
       if (beam) state->m_command = tool;
-      if (tool == kToolAxisAddX) {
-        m_savedGridX = state->m_snapAxisX;
-        state->m_snapAxisX = 0;
-      }
-      if (tool == kToolAxisAddY) {
-        m_savedGridY = state->m_snapAxisY;
-        state->m_snapAxisY = 0;
-      }
+      HoldAxisSnap(tool == kToolAxisAddX, tool == kToolAxisAddY);
       m_previousTool = tool;
       m_hasPreview = false;
       Tool(kEventBegin);
@@ -626,8 +639,7 @@ int CModelViewGUI::CreateTool() {
       m_tool = 0;
       if (tool == kToolWallPoly) gui->m_continuous = 0;
       if (beam) state->m_command = 0;
-      if (tool == kToolAxisAddX) state->m_snapAxisX = m_savedGridX;
-      if (tool == kToolAxisAddY) state->m_snapAxisY = m_savedGridY;
+      RestoreAxisSnap(tool == kToolAxisAddX, tool == kToolAxisAddY);
       break;
     case kInputEscape:
       Tool(kEventEnd);
@@ -643,10 +655,7 @@ int CModelViewGUI::MoveTool() {
   CModelGUI* gui = EngineGUI();
   if (state == nullptr || gui == nullptr) return 0;
   const int tool = m_tool;
-  const auto restoreGrid = [&] {
-    if (tool == kToolAxisMoveX) state->m_snapAxisX = m_savedGridX;
-    if (tool == kToolAxisMoveY) state->m_snapAxisY = m_savedGridY;
-  };
+  const auto restoreGrid = [&] { RestoreAxisSnap(tool == kToolAxisMoveX, tool == kToolAxisMoveY); };
   const auto backToPrevious = [&] {
     SetTool(m_previousTool);
     if (tool == kToolEdgeMove) state->m_pickedHandle = 0;
@@ -655,14 +664,7 @@ int CModelViewGUI::MoveTool() {
     case kInputBegin:
       BeginDrag();
       if (UsesMoveByte(tool)) gui->m_moveMode = 1;
-      if (tool == kToolAxisMoveX) {
-        m_savedGridX = state->m_snapAxisX;
-        state->m_snapAxisX = 0;
-      }
-      if (tool == kToolAxisMoveY) {
-        m_savedGridY = state->m_snapAxisY;
-        state->m_snapAxisY = 0;
-      }
+      HoldAxisSnap(tool == kToolAxisMoveX, tool == kToolAxisMoveY);
       Tool(kEventBegin);
       return 0;
     case kInputMove:

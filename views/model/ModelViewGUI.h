@@ -71,6 +71,10 @@ class CModelViewGUI : public CCamGUI {
   void ClearPointerPick();
   // Whether the snapped point moved by 0.001 or more since the last preview.
   bool TakePreviewPoint();
+  // The axis tools place off the grid: the grid snap of the x and/or y
+  // axis is off while such a tool runs and comes back when it ends.
+  void HoldAxisSnap(bool x, bool y);
+  void RestoreAxisSnap(bool x, bool y);
 
   // "MdlValBgn", "MdlMsrBgn", "MdlAglBgn": kind 0, 1, 2.
   int BeginTypedValue(int kind);
