@@ -8,6 +8,7 @@
 #include "model/planes/Pln.h"
 #include "model/state/StatusText.h"
 #include "model/tools/axes/AxisRecords.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
@@ -181,8 +182,7 @@ int AxisAddTool(CModelDoc* doc, CPC* pc, int event, int type) {
       return CommitPendingRec(doc);
     case kToolCancel:
       AxisStatus(doc, type, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       AxisStatus(doc, type, kToolTextClick);
@@ -206,11 +206,7 @@ int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event) {
   switch (event) {
     case kToolBegin:
       AxisStatus(doc, kTypeAxsFre, kToolTextBegin);
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      state.m_valueChanged = 1;
-      gui.m_started = 0;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
+      ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
       return 1;
     case kToolMove: {
       CancelPendingRec(doc);
@@ -221,14 +217,8 @@ int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event) {
       state.m_entryChanged = 1;
       return 1;
     }
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      state.m_start = p;
-      state.m_end = p;
-      state.m_valueChanged = 1;
-      gui.m_started = 1;
-      return 1;
-    }
+    case kToolClick:
+      return ClickStartPoint(doc, pc);
     case kToolDrag: {
       const COptVector3D p = SnapInput(doc, pc, 1);
       if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
@@ -248,21 +238,14 @@ int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event) {
     }
     case kToolCommit:
       AxisStatus(doc, kTypeAxsFre, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      return CommitPendingRec(doc);
+      return CommitPointTool(doc);
     case kToolCancel:
       AxisStatus(doc, kTypeAxsFre, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       AxisStatus(doc, kTypeAxsFre, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      CancelPendingRec(doc);
+      EndPointTool(doc);
       return 1;
     default:
       return 0;
@@ -313,8 +296,7 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
       return 1;
     }
     case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       state.m_typedValue.Set(line->m_value);
       ReleasePickedHandle(doc);
       state.m_selectionChanged = 1;
@@ -381,8 +363,7 @@ int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
       return 1;
     }
     case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       showLine();
       ReleasePickedHandle(doc);
       state.m_selectionChanged = 1;

@@ -169,8 +169,7 @@ int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
     }
     case kToolCancel:
       BeamStatus(doc, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       BeamStatus(doc, kToolTextClick);
@@ -238,18 +237,13 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
     case kToolCommit: {
       ReleasePickedHandle(doc);
       state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CBemMovRec*>(GetPendingRec());
-      if (pending == nullptr || pending->m_newPoint.IsEqual(pending->m_oldPoint)) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
+      const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
+      if (!CommitChanged<CBemMovRec>(doc, moved)) return 0;
       state.m_start = kNoPoint;
       return 1;
     }
     case kToolCancel:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       EndPlacementTool(doc, attach);

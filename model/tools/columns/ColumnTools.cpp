@@ -12,6 +12,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/columns/ColumnRecords.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
@@ -182,8 +183,7 @@ int ColumnCreateTool(CModelDoc* doc, CPC* pc, int event) {
       return CommitPendingRec(doc);
     case kToolCancel:
       ColumnStatus(doc, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       ColumnStatus(doc, kToolTextClick);
@@ -255,8 +255,7 @@ int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
       return 1;
     }
     case kToolCancel:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       CancelPendingRec(doc);
@@ -302,17 +301,10 @@ int ColumnRotateTool(CModelDoc* doc, CPC* pc, int event) {
       if (built) state.m_entryChanged = 1;
       return 1;
     }
-    case kToolCommit: {
+    case kToolCommit:
       state.m_selectionChanged = 1;
       ReleasePickedHandle(doc);
-      auto* pending = dynamic_cast<CClmRotRec*>(GetPendingRec());
-      if (pending == nullptr || pending->m_newAngle == pending->m_oldAngle) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      return 1;
-    }
+      return CommitChanged<CClmRotRec>(doc, [](const CClmRotRec& rec) { return rec.m_newAngle != rec.m_oldAngle; });
     case kToolCancel:
       CancelPendingRec(doc);
       return 1;

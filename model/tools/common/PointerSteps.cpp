@@ -26,9 +26,37 @@ int TrackStartPoint(CModelDoc* doc, CPC* pc) {
   return 1;
 }
 
-void EndPlacementTool(CModelDoc* doc, CAttach* attach) {
+int ClickStartPoint(CModelDoc* doc, CPC* pc) {
+  CModelState& state = doc->m_state;
+  const COptVector3D p = SnapInput(doc, pc, 0);
+  state.m_start = p;
+  state.m_end = p;
+  state.m_valueChanged = 1;
+  doc->m_gui.m_started = 1;
+  return 1;
+}
+
+int CommitPointTool(CModelDoc* doc) {
+  doc->m_gui.m_started = 0;
+  doc->m_state.m_start = kNoPoint;
+  doc->m_state.m_end = kNoPoint;
+  return CommitPendingRec(doc);
+}
+
+void EndPointTool(CModelDoc* doc) {
+  doc->m_gui.m_started = 0;
+  doc->m_state.m_start = kNoPoint;
+  doc->m_state.m_end = kNoPoint;
+  CancelPendingRec(doc);
+}
+
+void CancelInput(CModelDoc* doc) {
   CancelPendingRec(doc);
   doc->m_state.m_cursor = kNoPoint;
+}
+
+void EndPlacementTool(CModelDoc* doc, CAttach* attach) {
+  CancelInput(doc);
   ReleasePickedHandle(doc);
   doc->m_state.m_selectionChanged = 1;
   attach->m_outline = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/geometry/OptValue.h"
+#include "model/undo/PendingRec.h"
 
 class CModelDoc;
 class CPC;
@@ -46,6 +47,18 @@ template <typename Build>
 int RebuildPending(CModelDoc* doc, Build build) {
   UndoPending(doc);
   return SetPending(doc, build());
+}
+
+// Commits the pending record of type Rec when it changes something, else
+// drops it (as well as a pending record of another type); 1 when committed.
+template <typename Rec, typename Changed>
+int CommitChanged(CModelDoc* doc, Changed changed) {
+  auto* pending = dynamic_cast<Rec*>(GetPendingRec());
+  if (pending == nullptr || !changed(*pending)) {
+    CancelPendingRec(doc);
+    return 0;
+  }
+  return CommitPendingRec(doc);
 }
 
 // Ends the drag by a picked handle or measuring dimension.

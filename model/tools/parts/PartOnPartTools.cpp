@@ -16,6 +16,7 @@
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/undo/PendingRec.h"
@@ -180,13 +181,11 @@ int PartOnPartMoveTool(CModelDoc* doc, CPC* pc, int event) {
     }
     case kToolCancel:
       MoveStatus(doc, attach, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       MoveStatus(doc, attach, kToolTextClick);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       state.m_selectionChanged = 1;
       return 1;
     default:

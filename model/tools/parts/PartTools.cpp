@@ -199,8 +199,7 @@ int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
       return 0;
     }
     case kToolCancel:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       EndPlacementTool(doc, attach);

@@ -18,6 +18,7 @@
 #include "model/sections/ZigSlp.h"
 #include "model/state/StatusText.h"
 #include "model/tools/sections/SectionRecords.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
@@ -117,17 +118,6 @@ std::unique_ptr<Rec> Remeshed(CModelDoc* doc, std::unique_ptr<Rec> rec) {
   return rec;
 }
 
-// Commits the pending record when it changes something, else drops it; 1 when committed.
-template <typename Rec, typename Changed>
-int CommitChanged(CModelDoc* doc, Changed changed) {
-  auto* pending = dynamic_cast<Rec*>(GetPendingRec());
-  if (pending == nullptr || !changed(*pending)) {
-    CancelPendingRec(doc);
-    return 0;
-  }
-  return CommitPendingRec(doc);
-}
-
 // The add tools of stepped (lines) and raised (frames) sections.
 int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
   CModelState& state = doc->m_state;
@@ -187,8 +177,7 @@ int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
       return CommitPendingRec(doc);
     case kToolCancel:
       ToolText(doc, heading, failed, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       ToolText(doc, heading, failed, kToolTextClick);

@@ -110,14 +110,8 @@ int CornerShapeTool(CModelDoc* doc, CPC* pc, int event, const ShapeTexts& texts)
       return 0;
     case kToolMove:
       return TrackStartPoint(doc, pc);
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      state.m_start = p;
-      state.m_end = p;
-      state.m_valueChanged = 1;
-      gui.m_started = 1;
-      return 1;
-    }
+    case kToolClick:
+      return ClickStartPoint(doc, pc);
     case kToolDrag: {
       const COptVector3D p = SnapInput(doc, pc, 0);
       if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
@@ -142,14 +136,10 @@ int CornerShapeTool(CModelDoc* doc, CPC* pc, int event, const ShapeTexts& texts)
     }
     case kToolCommit:
       ShapeStatus(doc, texts, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      return CommitPendingRec(doc);
+      return CommitPointTool(doc);
     case kToolCancel:
       ShapeStatus(doc, texts, kToolTextEmpty);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 0;
     case kToolEnd:
       ShapeStatus(doc, texts, kToolTextClick);

@@ -3,6 +3,7 @@
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
@@ -103,8 +104,7 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
       return 1;
     }
     case kToolCancel:
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       CancelPendingRec(doc);

@@ -6,6 +6,7 @@
 #include "core/geometry/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
@@ -168,32 +169,14 @@ int WallRectTool(CModelDoc* doc, CPC* pc, int event) {
   switch (event) {
     case kToolBegin:
       WallRectStatus(doc, kToolTextBegin, nullptr);
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      state.m_valueChanged = 1;
-      gui.m_started = 0;
-      BeginTool(doc, pc, kPlaneMain);
+      ResetPointTool(doc, pc, kPlaneMain);
       state.ClearSelection();
       doc->UpdateActive(0);
       return 1;
-    case kToolMove: {
-      state.m_end = kNoPoint;
-      CancelPendingRec(doc);
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      state.m_start = p;
-      state.m_end = p;
-      state.m_valueChanged = 1;
-      gui.m_started = 1;
-      return 1;
-    }
+    case kToolMove:
+      return TrackStartPoint(doc, pc);
+    case kToolClick:
+      return ClickStartPoint(doc, pc);
     case kToolDrag: {
       const COptVector3D p = SnapInput(doc, pc, 0);
       if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
@@ -211,14 +194,10 @@ int WallRectTool(CModelDoc* doc, CPC* pc, int event) {
     }
     case kToolCommit:
       WallRectStatus(doc, kToolTextClick, nullptr);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      return CommitPendingRec(doc);
+      return CommitPointTool(doc);
     case kToolCancel:
       WallRectStatus(doc, kToolTextEmpty, nullptr);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 0;
     case kToolEnd:
       WallRectStatus(doc, kToolTextClick, nullptr);

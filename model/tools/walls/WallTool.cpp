@@ -5,6 +5,7 @@
 #include "core/geometry/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
+#include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
@@ -114,36 +115,17 @@ int WallTool(CModelDoc* doc, CPC* pc, int event) {
   CModelGUI& gui = doc->m_gui;
   if (gui.m_started && event == kToolMove) event = kToolDrag;
   if (gui.m_started && event == kToolClick) event = kToolCommit;
-  const auto commit = [doc] { return CommitPendingRec(doc); };
   switch (event) {
     case kToolBegin:
       WallStatus(doc, kToolTextBegin, nullptr, 0);
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      state.m_valueChanged = 1;
-      gui.m_started = 0;
-      BeginTool(doc, pc, kPlaneMain);
+      ResetPointTool(doc, pc, kPlaneMain);
       state.ClearSelection();
       doc->UpdateActive(0);
       return 1;
-    case kToolMove: {
-      state.m_end = kNoPoint;
-      CancelPendingRec(doc);
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      state.m_start = p;
-      state.m_end = p;
-      state.m_valueChanged = 1;
-      gui.m_started = 1;
-      return 1;
-    }
+    case kToolMove:
+      return TrackStartPoint(doc, pc);
+    case kToolClick:
+      return ClickStartPoint(doc, pc);
     case kToolDrag: {
       const COptVector3D p = SnapInput(doc, pc, 1);
       if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
@@ -162,32 +144,21 @@ int WallTool(CModelDoc* doc, CPC* pc, int event) {
     }
     case kToolCommitStop:
       WallStatus(doc, kToolTextClick, nullptr, 0);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      return commit();
+      return CommitPointTool(doc);
     case kToolCommit:
       WallStatus(doc, kToolTextClick, nullptr, 0);
-      if (gui.m_continuous) {
-        state.m_start = state.m_end;
-        state.m_end = kNoPoint;
-      } else {
-        gui.m_started = 0;
-        state.m_start = kNoPoint;
-        state.m_end = kNoPoint;
-      }
-      return commit();
+      if (!gui.m_continuous) return CommitPointTool(doc);
+      // The next wall starts where this one ends.
+      state.m_start = state.m_end;
+      state.m_end = kNoPoint;
+      return CommitPendingRec(doc);
     case kToolCancel:
       WallStatus(doc, kToolTextEmpty, nullptr, 0);
-      CancelPendingRec(doc);
-      state.m_cursor = kNoPoint;
+      CancelInput(doc);
       return 1;
     case kToolEnd:
       WallStatus(doc, kToolTextClick, nullptr, 0);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      CancelPendingRec(doc);
+      EndPointTool(doc);
       return 1;
     default:
       return 0;
