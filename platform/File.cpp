@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -133,3 +134,11 @@ void CFile::Abort() {
   std::fclose(m_stream);
   m_stream = nullptr;
 }
+
+void CFile::Attach(std::FILE* stream, const std::string& path) {
+  Abort();
+  m_stream = stream;
+  m_path = path;
+}
+
+std::FILE* CFile::Detach() { return std::exchange(m_stream, nullptr); }

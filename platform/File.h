@@ -46,6 +46,10 @@ class CFile {
   // Closes without throwing.
   virtual void Abort();
 
+  // Works on a stream opened elsewhere; Detach hands it back without closing it.
+  void Attach(std::FILE* stream, const std::string& path);
+  std::FILE* Detach();
+
   virtual bool IsOpen() const { return m_stream != nullptr; }
   const std::string& GetFilePath() const { return m_path; }
 
