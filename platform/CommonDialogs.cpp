@@ -22,7 +22,11 @@ Hooks<Handler>& HooksOf() {
   return hooks;
 }
 
-void NoteUnseen(std::string_view what) { std::cerr << what << ": no window system, answered Cancel\n"; }
+// The back ends come with the window system's dialogs, which the host installs
+// once its application object exists; without them nobody sees the dialog.
+void NoteUnseen(std::string_view what) {
+  std::cerr << what << ": not shown, the host installed no dialog back end; answered Cancel\n";
+}
 
 }  // namespace
 

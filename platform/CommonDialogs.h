@@ -9,9 +9,9 @@
 
 // The system's colour, file and folder dialogs. As with message boxes, a
 // responder answers in place of a user (tests, scripted runs); otherwise the
-// back end of the window system shows them, installed once an application
-// object exists; with neither, each dialog answers Cancel and notes so on
-// standard error.
+// back end of the window system shows them, which the host installs once its
+// application object exists; with neither, each dialog answers Cancel and
+// notes on standard error that no back end was installed.
 namespace orv {
 
 // Colour dialog: `color` is the colour shown first and, on OK, the colour

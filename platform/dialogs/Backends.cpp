@@ -1,10 +1,12 @@
 #include "platform/dialogs/Backends.h"
 
 #include <filesystem>
+#include <utility>
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,17 +93,32 @@ bool ShowColorDialog(ColorDialogRequest& request) {
   return true;
 }
 
-// Qt's file dialog with the original's labels and its filters.
+// Qt's file dialog in the system's font, without the desktop's own dialog.
 void Prepare(QFileDialog& dialog, const std::string& title) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFont(DialogFont(kUiFont, kUiPoints));
   if (!title.empty()) {
     dialog.setWindowTitle(Q(title));
   }
+}
+
+// The system's labels and button texts. Set once the modes are: a change of
+// mode puts back Qt's own button texts.
+void ShowSystemTexts(QFileDialog& dialog, const char* accept) {
   dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("ﾌｧｲﾙの場所(&I):"));
   dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("ﾌｧｲﾙ名(&N):"));
   dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("ﾌｧｲﾙの種類(&T):"));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(accept));
   dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("ｷｬﾝｾﾙ"));
+  // A label shows its "&" as the shortcut of the control it names; Qt names
+  // one only for the file name.
+  for (const auto& [label, control] : {std::pair{"lookInLabel", "lookInCombo"}, {"fileTypeLabel", "fileTypeCombo"}}) {
+    auto* shown = dialog.findChild<QLabel*>(label);
+    auto* named = dialog.findChild<QWidget*>(control);
+    if (shown && named) {
+      shown->setBuddy(named);
+    }
+  }
 }
 
 // The 1-based number of the filter chosen; the dialog names it without its
@@ -133,7 +150,7 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request) {
   // The overwrite question is asked below, in our own words.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(request.open ? "開く(&O)" : "保存(&S)"));
+  ShowSystemTexts(dialog, request.open ? "開く(&O)" : "保存(&S)");
   QStringList filters;
   const std::vector<FileFilter> parsed = ParseFileFilter(request.filter);
   for (const FileFilter& filter : parsed) {
@@ -182,7 +199,7 @@ std::string ShowFolderDialog(const FolderDialogRequest& request) {
   Prepare(dialog, request.title);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("OK"));
+  ShowSystemTexts(dialog, "OK");
   if (!request.initialDir.empty()) {
     dialog.setDirectory(Q(request.initialDir));
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace orv {
 namespace {
 
@@ -23,7 +25,10 @@ TEST(CommonDialogsTest, RespondersAnswerAndWithoutAnyTheDialogsCancel) {
   EXPECT_FALSE(ChooseColor(color, true));
   EXPECT_FALSE(RunFileDialog({}).ok);
   EXPECT_EQ(BrowseForFolder({}), "");
-  EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+  // Whether a window system runs or not, what is missing is the back end.
+  constexpr const char* kMissing = ": not shown, the host installed no dialog back end; answered Cancel\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("colour dialog") + kMissing + "file-open dialog" + kMissing + "folder dialog" + kMissing);
 
   SetFileDialogResponder([](const FileDialogRequest& request) {
     return FileDialogResult{true, "/tmp/" + request.fileName + "." + request.defaultExt, 1};

@@ -5,15 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/Modal.h"
+#include "platform/dialogs/Screenshot.h"
 
 using namespace orv;
 
@@ -164,6 +171,81 @@ TEST_F(BackendsTest, TheFolderDialogAnswersTheFolderWithoutTrailingSeparator) {
 
   SetModalHook([](QDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(BrowseForFolder(request), "");
+}
+
+// What a label shows: an "&" marks the next letter as the shortcut of the
+// control the label names, and shows as "&" only on a label that names none.
+std::string Shown(const QLabel& label) {
+  QString text = label.text();
+  if (label.buddy()) text.remove(QRegularExpression("&(?=.)"));
+  return text.toStdString();
+}
+
+// The labels and buttons of a file dialog as they are shown, and the control
+// each label's shortcut reaches.
+std::vector<std::string> FileDialogTexts(QFileDialog& files) {
+  std::vector<std::string> texts;
+  for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+    const auto* label = files.findChild<QLabel*>(name);
+    EXPECT_NE(label, nullptr) << name;
+    if (!label) continue;
+    texts.push_back(Shown(*label));
+    EXPECT_TRUE(label->buddy() && label->buddy()->isVisibleTo(&files)) << name << " reaches no control";
+  }
+  const auto* buttons = files.findChild<QDialogButtonBox*>("buttonBox");
+  EXPECT_NE(buttons, nullptr);
+  if (!buttons) return texts;
+  for (const auto role : {QDialogButtonBox::AcceptRole, QDialogButtonBox::RejectRole}) {
+    for (QAbstractButton* button : buttons->buttons()) {
+      if (buttons->buttonRole(button) == role) {
+        texts.push_back(button->text().toStdString());
+      }
+    }
+  }
+  return texts;
+}
+
+TEST_F(BackendsTest, FileDialogsShowTheSystemTextsWithShortcutsNotAmpersands) {
+  std::vector<std::string> texts;
+  SetModalHook([&](QDialog& dialog) {
+    texts = FileDialogTexts(static_cast<QFileDialog&>(dialog));
+    dialog.reject();
+  });
+  FileDialogRequest request;
+  request.filter = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
+  request.initialDir = std::filesystem::temp_directory_path().string();
+  for (const bool open : {true, false}) {
+    request.open = open;
+    EXPECT_FALSE(RunFileDialog(request).ok);
+    EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):",
+                                               open ? "開く(&O)" : "保存(&S)", "ｷｬﾝｾﾙ"}))
+        << (open ? "open" : "save");
+  }
+  EXPECT_EQ(BrowseForFolder({"ﾌｫﾙﾀﾞの選択", request.initialDir}), "");
+  EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):", "OK", "ｷｬﾝｾﾙ"}))
+      << "folder";
+}
+
+// Under xvfb-run: the save dialog as the window system draws it, labels and
+// buttons in the system's texts.
+TEST_F(BackendsTest, FileDialogScreenshot) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+  const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "platform" / "file_save_dialog.png";
+  std::vector<std::string> texts;
+  SetModalHook([&](QDialog& dialog) {
+    texts = FileDialogTexts(static_cast<QFileDialog&>(dialog));
+    EXPECT_TRUE(SaveScreenshot(dialog, shot));
+    dialog.reject();
+  });
+  FileDialogRequest request;
+  request.open = false;
+  request.title = "名前を付けて保存";
+  request.filter = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
+  request.initialDir = std::filesystem::temp_directory_path().string();
+  request.fileName = "間取り";
+  EXPECT_FALSE(RunFileDialog(request).ok);
+  EXPECT_EQ(texts.back(), "ｷｬﾝｾﾙ");
+  EXPECT_FALSE(QImage(QString::fromStdString(shot.string())).isNull());
 }
 
 }  // namespace
