@@ -22,8 +22,8 @@ Hooks<Handler>& HooksOf() {
   return hooks;
 }
 
-// The back ends come with the window system's dialogs, which the host installs
-// once its application object exists; without them nobody sees the dialog.
+// Nobody sees the dialog: the host, which installs the back ends once its
+// application object exists, has not, whether a window system runs or not.
 void NoteUnseen(std::string_view what) {
   std::cerr << what << ": not shown, the host installed no dialog back end; answered Cancel\n";
 }
