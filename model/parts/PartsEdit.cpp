@@ -52,8 +52,9 @@ int COrvModelApp::PartsScale(void* doc, double value, int relative) {
     // NaN falls to the smallest scale as well.
     scale = std::isnan(scale) ? kMinScale : std::clamp(scale, kMinScale, kMaxScale);
     if (std::abs(before - scale) < kScaleTolerance) return 0;
+    // Only a placement that takes the scale gets a record.
+    if (!attach->SetScale(scale)) return 0;
     found->Commit(std::make_unique<CPrtSclRec>(attach, before, scale));
-    attach->SetScale(scale);
     return 1;
   });
 }

@@ -54,4 +54,13 @@ TEST_F(PartsScaleTest, AnUnchangedScaleOrNoPlacementMakesNoRecord) {
   EXPECT_EQ(doc->GetUndoCount(), 0);
 }
 
+TEST_F(PartsScaleTest, APlacementThatCannotScaleMakesNoRecord) {
+  // A part sunk into its surface keeps its size.
+  part.m_fixing = CParts::kFixEmbedded;
+  attach->SetElement(&part, floor.get());
+  EXPECT_EQ(COrvModelApp::PartsScale(doc, 2, 0), 0);
+  EXPECT_EQ(attach->m_scale, 1);
+  EXPECT_EQ(doc->GetUndoCount(), 0);
+}
+
 }  // namespace
