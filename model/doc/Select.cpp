@@ -185,7 +185,10 @@ int CModelDoc::PickEditLine(CPC* pc, int pre) {
   }
   if (section == nullptr) return 0;
   pc->ResetHit();
-  if (!section->HitTest(pc)) return 0;
+  // The surface spans the whole work plane: only a filter that picks ceiling
+  // and floor plates takes it, or the section would take every click.
+  const bool withSurface = (state.m_pickFilter & kPickPlates) != 0;
+  if (!(withSurface ? section->HitTest(pc) : section->HitHandleOrLines(pc))) return 0;
   std::vector<CElement*> elements{selected};
   if (pc->hitKind == kTypeSlpEdg && pc->hitItem != nullptr) {
     elements.push_back(const_cast<CSlpEdg*>(static_cast<const CSlpEdg*>(pc->hitItem)));

@@ -54,8 +54,10 @@ class CSlp : public CElement {
   virtual void Draw(CRC* rc);
   // Only the edit lines (none on a flat section), each under the placement.
   virtual void DrawEditLines(CRC* /*rc*/) {}
-  // 1 when hit.
-  virtual int HitTest(CPC* pc);
+  // The handle and the edit lines, else the surface: 1 when hit.
+  int HitTest(CPC* pc);
+  // The handle corners and the edit lines only (none on a flat section): 1 when hit.
+  virtual int HitHandleOrLines(CPC* /*pc*/) { return 0; }
   // The section follows a changed edit line (the heights at its borders, a frame).
   virtual void OnLineChanged(CSlpEdg* line);
   // Every edit line takes its segment and height from its mesh edge again.

@@ -117,7 +117,7 @@ void CSlp::Draw(CRC* rc) {
   if (IsAlive()) DrawCommon(rc, false);
 }
 
-int CSlp::HitTest(CPC* pc) { return IsAlive() ? PickFace(pc) : 0; }
+int CSlp::HitTest(CPC* pc) { return IsAlive() && (HitHandleOrLines(pc) || PickFace(pc)) ? 1 : 0; }
 
 void CZigSlp::Draw(CRC* rc) {
   if (!IsAlive()) return;
@@ -131,10 +131,8 @@ void CZigSlp::DrawEditLines(CRC* rc) {
   for (int i = 0; i < m_lines.GetSize(); ++i) m_lines[i]->Draw(rc);
 }
 
-int CZigSlp::HitTest(CPC* pc) {
-  if (!IsAlive()) return 0;
-  if (HitHandle(pc) || HitLines(this, m_lines, pc)) return 1;
-  return PickFace(pc);
+int CZigSlp::HitHandleOrLines(CPC* pc) {
+  return IsAlive() && (HitHandle(pc) || HitLines(this, m_lines, pc)) ? 1 : 0;
 }
 
 void CUneSlp::Draw(CRC* rc) {
@@ -152,10 +150,8 @@ void CUneSlp::DrawEditLines(CRC* rc) {
   }
 }
 
-int CUneSlp::HitTest(CPC* pc) {
-  if (!IsAlive()) return 0;
-  if (HitHandle(pc) || HitLines(this, m_xLines, pc) || HitLines(this, m_yLines, pc)) return 1;
-  return PickFace(pc);
+int CUneSlp::HitHandleOrLines(CPC* pc) {
+  return IsAlive() && (HitHandle(pc) || HitLines(this, m_xLines, pc) || HitLines(this, m_yLines, pc)) ? 1 : 0;
 }
 
 void CSlpEdg::Draw(CRC* rc) {

@@ -38,7 +38,7 @@ class CUneSlp : public CSlp {
   void Write(CArchive& ar) const override;
   void Draw(CRC* rc) override;
   void DrawEditLines(CRC* rc) override;
-  int HitTest(CPC* pc) override;
+  int HitHandleOrLines(CPC* pc) override;
   void OnLineChanged(CSlpEdg* line) override;
   void UpdateLines() override;
   void GetLineRange(const CSlpEdg* line, double& lowHeight, double& highHeight, double& lowPos,

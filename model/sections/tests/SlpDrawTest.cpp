@@ -109,6 +109,9 @@ TEST_F(SlpDrawTest, PicksFindHandleLineAndFace) {
     ASSERT_EQ(section.HitTest(&pc), 1) << x << "," << y;
     EXPECT_EQ(pc.hitKind, c.kind) << x << "," << y;
     EXPECT_EQ(pc.hitElement, &section);
+    // The handle and lines alone leave the surface out.
+    pc.ResetHit();
+    EXPECT_EQ(section.HitHandleOrLines(&pc), c.kind == kTypeSlpLin ? 0 : 1) << x << "," << y;
   }
   CPC miss;
   miss.camera = &rc->camera;

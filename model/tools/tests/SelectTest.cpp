@@ -15,6 +15,7 @@ constexpr int32_t kFilterPanelsOnly = 0x01;
 constexpr int32_t kFilterPanelPlanes = 0x1F;
 constexpr int32_t kFilterGeneral = 0xEF1F;
 constexpr int32_t kFilterEditLines = 0x2000;
+constexpr int32_t kFilterSections = 0x3000;  // the cross-section command's: plates and edit lines
 constexpr int32_t kFilterPlaneLines = 0x4000;
 constexpr int32_t kFilterMeasure = 0x8000;
 constexpr int32_t kPreselect = 0x10000;
@@ -139,6 +140,27 @@ TEST_F(SelectTest, EditLinesArePickedOnlyInASelectedSection) {
   ASSERT_EQ(State().m_selection.size(), 2u);
   EXPECT_EQ(State().m_selection[1]->m_type, kTypeSlpEdg);
   EXPECT_EQ(Text(), "【断面の編集線】 種類=段差面の編集線 ");
+}
+
+TEST_F(SelectTest, ASelectedSectionTakesOnlyItsLinesInTheGeneralSelection) {
+  CWall* wall = AddWall(0, 2000, 4000, 2000);
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 1), 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);  // stepped, with lines at -5000 and 5000
+  CElement* section = State().m_selection.front();
+  // The cross-section command picks the surface, which spans the whole plane.
+  ASSERT_EQ(Select(kFilterSections, 3000, -1500), 1);
+  EXPECT_EQ(State().m_selection, std::vector<CElement*>{section});
+  EXPECT_EQ(State().m_selSubKind, kTypeSlpLin);
+
+  // The general selection: an edit line, else what lies under the surface.
+  ASSERT_EQ(Select(kFilterGeneral, 5000, 500), 1);
+  EXPECT_EQ(State().m_selSubKind, kTypeSlpEdg);
+  ASSERT_EQ(Select(kFilterGeneral, 1000, 2000), 1);
+  EXPECT_EQ(State().m_selType, kTypeWal);
+  EXPECT_EQ(State().m_selection.front(), wall);
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 1), 1);
+  EXPECT_EQ(Select(kFilterGeneral, 3000, -1500), 0);
+  EXPECT_EQ(State().m_selType, 0);
 }
 
 TEST_F(SelectTest, ReferenceLinesOfTheMainPlane) {
