@@ -7,6 +7,7 @@
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/assign/Paste.h"
 #include "model/tools/beams/BeamTools.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/surface/SurfaceTools.h"
@@ -25,8 +26,15 @@ int OnDoc(void* handle, Body body) {
   });
 }
 
+// Runs one event of a tool on the open document of the handle (RunToolEvent).
+template <typename Body>
+int OnTool(void* handle, int event, Body body) {
+  return OnDoc(handle, [&](CModelDoc* doc) { return RunToolEvent(doc, event, [&] { return body(doc); }); });
+}
+
 int RunTool(void* handle, CPC* pc, int event, ToolBody tool) {
-  return OnDoc(handle, [&](CModelDoc* doc) { return pc != nullptr ? tool(doc, pc, event) : 0; });
+  if (pc == nullptr) return 0;
+  return OnTool(handle, event, [&](CModelDoc* doc) { return tool(doc, pc, event); });
 }
 
 }  // namespace
@@ -44,21 +52,23 @@ int COrvModelApp::DrawThrough(void* doc) { return OnDoc(doc, DrawThroughTool); }
 int COrvModelApp::Parts(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, PartsTool); }
 
 int COrvModelApp::PartsEx(void* doc, CPC* pc, int event, int kind) {
-  return OnDoc(doc, [&](CModelDoc* found) { return pc != nullptr ? PartsExTool(found, pc, event, kind) : 0; });
+  if (pc == nullptr) return 0;
+  return OnTool(doc, event, [&](CModelDoc* found) { return PartsExTool(found, pc, event, kind); });
 }
 
 int COrvModelApp::Attach(void* doc, CParts* part, CElement* /*target*/, int event) {
-  return OnDoc(doc, [&](CModelDoc* found) { return part != nullptr ? AttachPartTool(found, part, event) : 0; });
+  if (part == nullptr) return 0;
+  return OnTool(doc, event, [&](CModelDoc* found) { return AttachPartTool(found, part, event); });
 }
 
 // The target element has no effect: the host's drag decides the pointer
 // target through Select.
 int COrvModelApp::AttachMtl(void* doc, CMaterial* material, CElement* /*target*/, int event) {
-  return OnDoc(doc, [&](CModelDoc* found) { return AttachMaterialTool(found, material, event); });
+  return OnTool(doc, event, [&](CModelDoc* found) { return AttachMaterialTool(found, material, event); });
 }
 
 int COrvModelApp::AttachTxt(void* doc, CTexture* pattern, CElement* /*target*/, int event) {
-  return OnDoc(doc, [&](CModelDoc* found) { return AttachTextureTool(found, pattern, event); });
+  return OnTool(doc, event, [&](CModelDoc* found) { return AttachTextureTool(found, pattern, event); });
 }
 
 int COrvModelApp::Paste(void* doc, COleDataObject* data, CElement* target, CPC* pc, int mode) {

@@ -7,6 +7,7 @@
 #include "model/axes/Axs.h"
 #include "model/tools/axes/AxisTools.h"
 #include "model/tools/columns/ColumnTools.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/tools/deletion/Deletion.h"
 #include "model/tools/sections/SectionTools.h"
 #include "model/tools/walls/WallTools.h"
@@ -19,7 +20,7 @@ int RunTool(void* handle, CPC* pc, int event, ToolBody tool) {
   return mdl::Guarded(0, [&] {
     CModelDoc* doc = mdl::IdleDoc(handle);
     if (doc == nullptr || pc == nullptr) return 0;
-    return tool(doc, pc, event);
+    return RunToolEvent(doc, event, [&] { return tool(doc, pc, event); });
   });
 }
 

@@ -8,6 +8,13 @@
 #include "model/undo/PendingRec.h"
 #include "model/undo/UndoRec.h"
 
+void ClearPointerPick(CModelDoc* doc) {
+  CModelState& state = doc->m_state;
+  if (state.m_preType == 0 && state.m_preselection.empty()) return;
+  state.ClearPreselection();
+  state.m_redraw = 1;
+}
+
 void BeginTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
   pc->planeSource = planeSource;
   pc->refSnap = 1;

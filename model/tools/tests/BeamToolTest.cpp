@@ -120,4 +120,26 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   EXPECT_EQ(beam->m_pAttach->m_outline, 0);
 }
 
+TEST_F(BeamToolTest, EndingOrCancellingAnyToolClearsItsPointerPick) {
+  FaceSouthWall();
+  doc->m_state.m_command = kCmdBeamHorizontal;
+  const struct {
+    Export tool;
+    const char* name;
+  } tools[] = {{COrvModelApp::Beam, "beam"}, {COrvModelApp::Column, "column"}, {COrvModelApp::Wall, "wall"}};
+  for (const auto& t : tools) {
+    for (const int event : {kToolCancel, kToolEnd}) {
+      SCOPED_TRACE(testing::Message() << t.name << " " << event);
+      t.tool(doc, &pc, kToolBegin);
+      // The host's pick of the face under the pointer, drawn as its outline.
+      Preselect(SouthInside());
+      PointAtWorld({2000, 75, 1800});
+      t.tool(doc, &pc, kToolMove);
+      t.tool(doc, &pc, event);
+      EXPECT_EQ(doc->m_state.m_preType, 0);
+      EXPECT_TRUE(doc->m_state.m_preselection.empty());
+    }
+  }
+}
+
 }  // namespace
