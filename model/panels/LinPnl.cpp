@@ -87,7 +87,7 @@ CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/
   made->m_offset = pos;
   made->m_endPos = CPnlAtc::EndPosition(pos, half);
   made->m_position = point;
-  made->SetMatrix(m_pOutline->normal, point);
+  PlaceAttachment(made, point);
   Add(std::move(attach));
   SettleAttachment(made);
   return made;

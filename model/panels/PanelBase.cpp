@@ -19,6 +19,7 @@
 #include "model/app/ModelModule.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/PanelHandOver.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
 
@@ -93,6 +94,31 @@ void CPanelBase::RebindAttachments() {
     if (attach->GetCarrier() == this) SettleAttachment(attach);
   }
   m_dirty = 1;
+}
+
+void CPanelBase::PlaceAttachment(CAttach* attach, const CVector3D& point) {
+  attach->SetMatrix(m_pOutline->normal, point);
+}
+
+CAttach* CPanelBase::TakeOverAttachment(const CAttach& old) {
+  CAttach* made = AttachAt(old.m_pElm, old.m_position, 0);
+  if (made == nullptr || !made->CElement::IsAlive()) return made;
+  CTreeInfo* info = made->GetTreeInfo();
+  info->SetName(old.GetTreeInfo()->GetName());
+  info->SetDisplay(old.GetTreeInfo()->GetDisplay());
+  made->m_outline = old.m_outline;
+  if (made->m_angle == old.m_angle && made->m_scale == old.m_scale) return made;
+  // Turned or scaled: placed and set up again as it stood.
+  made->m_angle = old.m_angle;
+  made->m_scale = old.m_scale;
+  PlaceAttachment(made, made->m_position);
+  SettleAttachment(made);
+  return made;
+}
+
+int CPanelBase::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
+  HandOverAttachments(*this, elements);
+  return 1;
 }
 
 int CPanelBase::Detach(CAttachElm* elm) {

@@ -90,6 +90,13 @@ class CPanelBase : public CContainer {
   // it, and every attachment the panel carries is set up on it again (it
   // stays alive only where its links hold).
   void RebindAttachments();
+  // Attaches the element of another panel's attachment at that attachment's
+  // position, with its name, display state, outline flag, angle and scale;
+  // null, or an attachment that is not alive, when refused.
+  CAttach* TakeOverAttachment(const CAttach& old);
+  // Hands the attachments it carries over to the panels among the elements
+  // that now cover their places (HandOverAttachments). Returns 1.
+  int BuildPlateCuts(const std::vector<CTreeElm*>& elements) override;
 
   // A live panel with a tree item takes the display state and passes it on
   // to the attachments it carries.
@@ -131,6 +138,9 @@ class CPanelBase : public CContainer {
  protected:
   // The shared plane of the document for this kind of panel, or null.
   virtual CPln* GetSharedPlane() { return nullptr; }
+  // Sets the attachment's placement at the point on the outline's plane, by
+  // its angle and scale.
+  virtual void PlaceAttachment(CAttach* attach, const CVector3D& point);
   // Lets the attachment's element set it up on this panel (the panel lists
   // it already); the attachment stays alive only when its links hold, and the
   // element takes it when it does.

@@ -104,14 +104,12 @@ CAttach* CRomPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/
   CAttach* made = attach.get();
   made->SetElement(elm, this);
   made->m_position = at;
+  // On a beam face the position is kept in the face's plane, so that it
+  // follows the face when the beam moves.
   if (m_type == kTypeBemPnl) {
-    // On a beam face the position is kept in the face's plane, so that it
-    // follows the face when the beam moves, and the face's first edge turns it.
     if (const CPln* plane = GetPlane(0)) made->m_offset = plane->ToPlane(at);
-    made->Place(m_pOutline->normal, at, &m_pOutline->points);
-  } else {
-    made->Place(m_pOutline->normal, at);
   }
+  PlaceAttachment(made, at);
   Add(std::move(attach));
   SettleAttachment(made);
   return made;
@@ -125,8 +123,7 @@ int CRomPnl::UpdateAttachPositions() {
   const std::vector<CAttach*> attaches = GetAttaches();
   for (CAttach* attach : attaches) {
     if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
-    const CVector3D point = plane->ToWorld(attach->m_offset);
-    attach->Place(m_pOutline->normal, point, &m_pOutline->points);
+    PlaceAttachment(attach, plane->ToWorld(attach->m_offset));
     // An attachment read with the face has no links yet.
     if (attach->GetLinks().empty()) {
       SettleAttachment(attach);
@@ -137,33 +134,9 @@ int CRomPnl::UpdateAttachPositions() {
   return 1;
 }
 
-int CRomPnl::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
-  // The new surfaces that may take this surface's attachments, in order.
-  std::vector<CContainer*> targets;
-  for (CTreeElm* element : elements) {
-    if (element == nullptr) continue;
-    if (element->m_type == m_type && element != this) {
-      targets.push_back(static_cast<CRomPnl*>(static_cast<CContainer*>(element)));
-    } else if (element->m_category == kCategoryRom) {
-      const auto* room = static_cast<const CRoom*>(element);
-      const CRomPlt& plate = IsFloor() ? room->m_floor : room->m_ceiling;
-      for (CContainer* surface : plate.m_surfaces) {
-        if (surface->IsAlive()) targets.push_back(surface);
-      }
-    }
-  }
-  // A copy: new cuts join lists, refused ones leave them.
-  const std::vector<CAttach*> attaches = GetAttaches();
-  for (CAttach* attach : attaches) {
-    if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
-    for (CContainer* target : targets) {
-      CAttach* cut = target->AttachAt(attach->m_pElm, attach->m_position, 0);
-      if (cut == nullptr) continue;
-      if (cut->CElement::IsAlive()) break;
-      delete cut;
-    }
-  }
-  return 1;
+void CRomPnl::PlaceAttachment(CAttach* attach, const CVector3D& point) {
+  // A beam face's first edge turns what it carries.
+  attach->Place(m_pOutline->normal, point, m_type == kTypeBemPnl ? &m_pOutline->points : nullptr);
 }
 
 CContainer* CRomPnl::GetFacingPanel(const CVector3D& point) {

@@ -36,10 +36,6 @@ class CRomPnl : public CPanelBase {
   // outline, seen on the plan, holds the point; null for a beam face.
   CContainer* GetFacingPanel(const CVector3D& point) override;
   CPln* GetRomPln() override { return GetPlane(0); }
-  // Moves every live attachment it carries onto the first new surface of
-  // its own kind that takes it: new surfaces among the elements, and the
-  // live surfaces of the matching plate of new rooms. Returns 1.
-  int BuildPlateCuts(const std::vector<CTreeElm*>& elements) override;
   void RemoveFromOwner() override;
   // 1 for a ceiling surface that carries attachments.
   int HasDaylightOpenings() const;
@@ -50,6 +46,7 @@ class CRomPnl : public CPanelBase {
 
  protected:
   CPln* GetSharedPlane() override;
+  void PlaceAttachment(CAttach* attach, const CVector3D& point) override;
   void RefitPlane() override;
   void AddHoleLoops(CLoop3DAry& loops) const override;
   bool IsInHole(CPC* pc) const override;

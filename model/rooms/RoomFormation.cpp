@@ -402,8 +402,14 @@ void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
 }
 
 void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added) {
+  // What the removed rooms' surfaces and the removed side panels carry moves
+  // to the new panels that cover its place.
   for (CTreeElm* element : removed) {
-    if (element->m_category == kCategoryRom) static_cast<CRoom*>(element)->ReplaceAttachments(added);
+    if (element->m_category == kCategoryRom) {
+      static_cast<CRoom*>(element)->ReplaceAttachments(added);
+    } else if (auto* panel = element->m_category == kCategoryPltPnl ? dynamic_cast<CContainer*>(element) : nullptr) {
+      panel->BuildPlateCuts(added);
+    }
   }
   ResetRoomStates();
 }

@@ -4,6 +4,8 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/attach/Attach.h"
+#include "model/panels/tests/PanelFixture.h"
 #include "model/walls/tests/WallFixture.h"
 #include "platform/Archive.h"
 #include "testing/ArchiveBytes.h"
@@ -214,4 +216,32 @@ TEST_F(ColumnTest, AJoinedCornerClosesTheSidesBetweenTwoWalls) {
   ExpectSegment(w2->m_left.m_line, -75, -75, -75, -2000);
   ExpectSegment(w1->m_left.m_line, -400, 75, -2000, 75);
   ExpectSegment(w2->m_right.m_line, 75, -2000, 75, -400);
+}
+
+TEST_F(ColumnTest, PartOnASideMovesToThePieceThatCoversItWhenAWallMeetsTheSide) {
+  CColumn* column = AddColumn(0, 0);
+  RebuildAll({column});
+  const auto whole = LivePanels(column->m_plates[3]);
+  ASSERT_EQ(whole.size(), 1u);
+  CParts* opening = AddOpening(*doc, 200, 300);
+  CAttach* placed = whole[0]->AttachAt(opening, {-400, 250, 900}, 0);
+  ASSERT_TRUE(placed != nullptr && placed->CElement::IsAlive());
+  placed->m_angle = 0.1;
+  whole[0]->UpdateAttachPositions();
+
+  RebuildAll({AddWall(-2000, 0, 0, 0)});
+  const auto pieces = LivePanels(column->m_plates[3]);
+  ASSERT_EQ(pieces.size(), 2u);
+  ASSERT_EQ(pieces[0]->GetSize(), 1);
+  CAttach* moved = pieces[0]->GetAttaches()[0];
+  EXPECT_TRUE(moved->IsAlive());
+  EXPECT_EQ(moved->m_pElm, opening);
+  EXPECT_EQ(moved->m_position, CVector3D(-400, 250, 900));
+  EXPECT_EQ(moved->m_angle, 0.1);  // turned as it was
+  const CVector3D corner(100, 300, 0);
+  EXPECT_NEAR((moved->m_placement.Transform(corner) - placed->m_placement.Transform(corner)).Length(), 0.0, 1e-9);
+  EXPECT_EQ(pieces[1]->GetSize(), 0);
+  // The replaced side keeps its own for the record that can bring it back.
+  EXPECT_FALSE(whole[0]->IsAlive());
+  EXPECT_EQ(whole[0]->FindByElement(opening), placed);
 }
