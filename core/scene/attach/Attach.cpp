@@ -197,7 +197,8 @@ CLoop3D* CAttach::GetLinkLoop(const CTreeElm* panel) const {
 }
 
 CLoop3D* CAttach::GetHoleLoop(const CTreeElm* panel) const {
-  if (!CElement::IsAlive() || m_pElm == nullptr || !m_pElm->IsAlive()) return nullptr;
+  // An attachment left on a replaced carrier cuts nothing.
+  if (!IsAlive()) return nullptr;
   CAtcLink* link = GetLink(panel);
   if (link == nullptr || link->m_cut == 0 || link->m_outline.GetSize() < kMinHoleLoopPoints) return nullptr;
   return &link->m_outline;

@@ -219,6 +219,10 @@ TEST(AttachTest, HoleLoopNeedsACutLiveAttachmentAndThreePoints) {
   EXPECT_EQ(attach->GetHoleLoop(&floor), nullptr);
   EXPECT_FALSE(attach->IsAlive());
   EXPECT_EQ(attach->GetHoleLoop(nullptr), nullptr);
+  // Left on a carrier that was taken away, it cuts nothing.
+  part.SetAlive(true);
+  floor.SetAlive(false);
+  EXPECT_EQ(attach->GetHoleLoop(&floor), nullptr);
 }
 
 TEST(AttachTest, CheckLinksFailsOnAMissingRequiredTargetOrARefusal) {
