@@ -9,6 +9,7 @@
 #include "model/panels/PanelHandOver.h"
 #include "model/panels/RomPnl.h"
 #include "model/panels/WalPnl.h"
+#include "model/props/RomPrpRec.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "testing/ArchiveBytes.h"
 
@@ -207,6 +208,22 @@ TEST_F(PanelHandOverTest, FloorPartMovesToTheRoomThatCoversItWhenAWallSplitsTheR
   Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
   // The room's floor runs between the walls' inner faces.
   ExpectFollows(at, FloorWidth, 3850.0, 1850.0, [&] { DrawWalls({{2000, 0}, {2000, 3000}}); });
+}
+
+TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheRoomTakesASectionOfItsOwn) {
+  DrawRoom(0, 0, 4000, 3000);
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  CRoom* room = InnerRooms()[0];
+  const CVector3D at{1000, 1000, 0};
+  const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, 600, 600, -300);
+  Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+  const CPanelBase* before = PanelAt(at, kTypeFlrPnl);
+  ExpectFollows(at, FloorWidth, 3850.0, 3850.0, [&] {
+    CRoomDef def = room->m_def;
+    def.m_floorSlpChanged = 1;
+    ASSERT_EQ(ChangeRoomDef(doc, room, def), 1);
+    EXPECT_NE(PanelAt(at, kTypeFlrPnl), before);  // the floor was made anew
+  });
 }
 
 TEST_F(PanelHandOverTest, LookupFindsTheLivePanelOfTheSameKindThatCoversThePlace) {
