@@ -72,7 +72,7 @@ CPanelBase* FindCoveringPanel(const std::vector<CTreeElm*>& elements, const CPan
   return nullptr;
 }
 
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements) {
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld) {
   const std::vector<CPanelBase*> targets = Candidates(elements, from);
   if (targets.empty()) return 0;
   int moved = 0;
@@ -86,6 +86,7 @@ int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements
       if (made == nullptr) continue;
       if (made->CElement::IsAlive()) {
         ++moved;
+        if (!keepOld) delete attach;
         break;
       }
       delete made;

@@ -26,8 +26,10 @@ CPanelBase* FindCoveringPanel(const std::vector<CTreeElm*>& elements, const CPan
 // Moves every attachment that the panel carries (its own byte and its element
 // alive; the panel itself may be dead already) onto the live panel among the
 // elements that now covers its place, keeping its name, display state,
-// outline flag, angle and scale. The old attachment stays with the old panel,
-// so that bringing that panel back brings the attachment back where it was.
-// An attachment that no covering panel accepts stays behind, and so do beams,
-// which leave with the face they hang on. Returns the number moved.
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements);
+// outline flag, angle and scale. With keepOld the old attachment stays with
+// the old panel, so that an undo that brings that panel back brings the
+// attachment back where it was; without it (a reader's placeholder) the old
+// one is deleted once taken over. An attachment that no covering panel
+// accepts stays behind, and so do beams, which leave with the face they hang
+// on. Returns the number moved.
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld = true);

@@ -7,8 +7,10 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "model/panels/PanelHandOver.h"
+#include "model/panels/PnlAtc.h"
 #include "model/panels/RomPnl.h"
 #include "model/panels/WalPnl.h"
+#include "model/panels/tests/PanelFixture.h"
 #include "model/props/RomPrpRec.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "testing/ArchiveBytes.h"
@@ -258,6 +260,24 @@ TEST_F(PanelHandOverTest, LookupFindsTheLivePanelOfTheSameKindThatCoversThePlace
   CPanelBase* face = FindCoveringPanel(elements, side, {1000, 75, 0});
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(FindCoveringPanel({face}, *face, {1000, 75, 0}), nullptr);
+
+  // A reader's placeholder gives its stored attachment up to the face that
+  // covers it, named and turned as stored.
+  CParts* opening = AddOpening(*doc, 800, 1000);
+  auto stored = std::make_unique<CPnlAtc>();
+  stored->SetElement(opening, &side);
+  stored->GetTreeInfo()->SetName("南の窓");
+  stored->m_position = kWindowAt;
+  stored->m_angle = 0.05;
+  side.Add(std::move(stored));
+  EXPECT_EQ(HandOverAttachments(side, elements, false), 1);
+  EXPECT_EQ(side.GetSize(), 0);
+  CAttach* taken = face->FindByElement(opening);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->IsAlive());
+  EXPECT_EQ(taken->GetCarrier(), face);
+  EXPECT_EQ(taken->GetTreeInfo()->GetName(), "南の窓");
+  EXPECT_EQ(taken->m_angle, 0.05);
 }
 
 }  // namespace
