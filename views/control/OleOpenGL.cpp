@@ -129,6 +129,9 @@ CRC* COleOpenGL::CreateGL(int mode) {
     m_pRC.reset();
     return nullptr;
   }
+  // The new context has drawn nothing of the view: the window owes a paint,
+  // whatever frames are drawn before it comes.
+  m_window->Invalidate();
   return m_pRC.get();
 }
 

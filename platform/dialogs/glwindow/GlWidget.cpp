@@ -143,8 +143,9 @@ void GlWidget::Invalidate() {
 }
 
 void GlWidget::FrameDone() {
-  m_frameCurrent = true;
-  if (!m_painting) {
+  if (m_painting) {
+    m_frameCurrent = true;
+  } else {
     update();
   }
 }

@@ -11,9 +11,11 @@ namespace orv {
 // The window back end: a Qt OpenGL widget whose surface render contexts draw
 // on. It draws into the widget's framebuffer object, which Qt composes into
 // the window; a frame finished outside a paint is shown by asking Qt for a
-// paint that only composes it. The widget's GL context is created when it is
-// first shown, and again when it moves to another top-level window; each
-// time the handler gets the create and destroy messages.
+// paint that only composes it, unless the window still owes a paint of its
+// own (shown, resized or invalidated since a paint last drew it). The
+// widget's GL context is created when it is first shown, and again when it
+// moves to another top-level window; each time the handler gets the create
+// and destroy messages.
 class GlWidget final : public QOpenGLWidget, public GlWindow {
  public:
   explicit GlWidget(GlWindowHandler& handler, QWidget* parent = nullptr);
@@ -46,7 +48,9 @@ class GlWidget final : public QOpenGLWidget, public GlWindow {
   std::unique_ptr<FormatSource> m_surface;
   QMetaObject::Connection m_contextGone;
   bool m_painting = false;
-  // The framebuffer holds the latest frame; a paint then only composes it.
+  // A paint drew the window's picture since it last needed one; a paint
+  // then only composes the framebuffer. Frames drawn outside a paint do not
+  // set it: they may show less than the handler's paint draws.
   bool m_frameCurrent = false;
 };
 

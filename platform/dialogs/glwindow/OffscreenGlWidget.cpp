@@ -106,8 +106,9 @@ void OffscreenGlWidget::FrameDone(GlContext& context) {
   }
   frame.setDevicePixelRatio(devicePixelRatioF());
   m_frame = std::move(frame);
-  m_frameCurrent = true;
-  if (!m_painting) {
+  if (m_painting) {
+    m_frameCurrent = true;
+  } else {
     update();
   }
 }

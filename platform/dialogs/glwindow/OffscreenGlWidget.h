@@ -53,6 +53,8 @@ class OffscreenGlWidget final : public QWidget, public GlWindow {
   std::unique_ptr<FormatSource> m_surface;
   QImage m_frame;
   bool m_painting = false;
+  // A paint drew the picture since the widget last needed one; only a
+  // paint's own frame sets it.
   bool m_frameCurrent = false;
 };
 

@@ -52,7 +52,58 @@ class ModelWindowTest : public ModelViewTest {
   static QPoint Window(double x, double y) {
     return {static_cast<int>(kViewSize / 2 + x / kPixel), static_cast<int>(kViewSize / 2 - y / kPixel)};
   }
+  // The first view of a new document, opened as the shell opens it: the
+  // control is shown, gets its view mode and document, is enabled, activated.
+  CModelCtrl* FirstView(const std::string& prefix) {
+    auto* view = new CModelCtrl(&m_top);
+    views.push_back(view);
+    m_top.resize(kViewSize, kViewSize);
+    view->setGeometry(0, 0, kViewSize, kViewSize);
+    // Shown and painted before it has a document.
+    Shot(prefix + "_shown.png");
+    view->SetViewMode(kViewPerspective);
+    EXPECT_EQ(view->NewDoc("New", "plan"), "plan");
+    view->SetEnable(true);
+    view->Activate();
+    return view;
+  }
+  // What the window shows, saved under the screenshots as `name`.
+  QImage Shot(const std::string& name) {
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / name;
+    EXPECT_TRUE(orv::SaveScreenshot(m_top, file));
+    return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+  }
+  static int Count(const QImage& image, QRgb color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += Near(image.pixel(x, y), color) ? 1 : 0;
+    }
+    return count;
+  }
+  // The view shows the plane's grid and edge at once, the picture a
+  // redraw gives, and again when the control is disabled and enabled.
+  void ExpectGridAtOnce(const std::string& prefix) {
+    CModelCtrl* view = FirstView(prefix);
+    const QImage first = Shot(prefix + "_first.png");
+    EXPECT_GT(Count(first, kGridColor), kViewSize * kViewSize / 10);
+    EXPECT_GT(Count(first, kPlaneEdgeColor), kViewSize);
+    view->GetDocument()->RedrawAll();
+    EXPECT_TRUE(Shot(prefix + "_redrawn.png") == first) << "redrawn";
+    view->SetEnable(false);
+    QApplication::processEvents();
+    view->SetEnable(true);
+    view->Activate();
+    EXPECT_TRUE(Shot(prefix + "_enabled_again.png") == first) << "enabled again";
+  }
+
+  // The base plane's grid lines and its edge.
+  static constexpr QRgb kGridColor = qRgb(102, 102, 102);
+  static constexpr QRgb kPlaneEdgeColor = qRgb(230, 230, 230);
 };
+
+TEST_F(ModelWindowTest, ANewDocumentsFirstViewShowsItsGridAtOnce) { ExpectGridAtOnce("first_view_offscreen"); }
+
+TEST_F(ModelWindowTest, ScreenshotANewDocumentsFirstViewShowsItsGridAtOnce) { ExpectGridAtOnce("first_view"); }
 
 TEST_F(ModelWindowTest, ScreenshotShowsTheWallsWhereThePlanPutsThem) {
   CModelViewDoc* doc = NewModel("room");

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -47,9 +48,13 @@ class ClearHandler final : public GlWindowHandler {
   void OnSize(int cx, int cy) override { sizes.emplace_back(cx, cy); }
   void OnPaint() override {
     ++paints;
+    DrawFrame(color);
+  }
+  // A frame of one colour, finished as render contexts finish theirs.
+  void DrawFrame(const std::array<float, 3>& rgb) {
     if (!context || !context->MakeCurrent()) return;
     glViewport(0, 0, context->Width(), context->Height());
-    glClearColor(color[0], color[1], color[2], 1.0f);
+    glClearColor(rgb[0], rgb[1], rgb[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     context->SwapBuffers();
   }
@@ -95,6 +100,40 @@ bool IsColor(QRgb pixel, int r, int g, int b) {
 void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
   QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::ShiftModifier);
   QApplication::sendEvent(widget, &event);
+}
+
+// The window is invalidated, then a frame other than the paint's is drawn
+// outside a paint before the paint comes: the paint still draws, and the
+// window shows what it drew.
+void ExpectOwedPaintDrawn(QWidget& top, QWidget* widget, ClearHandler& handler) {
+  top.show();
+  ASSERT_TRUE(ProcessUntil([&] { return handler.paints > 0; }));
+  handler.color = {0.0f, 0.0f, 1.0f};
+  const int paints = handler.paints;
+  dynamic_cast<GlWindow*>(widget)->Invalidate();
+  handler.DrawFrame({0.0f, 0.8f, 0.0f});
+  ASSERT_TRUE(ProcessUntil([&] { return handler.paints > paints; }));
+  EXPECT_TRUE(IsColor(top.grab().toImage().pixel(60, 40), 0, 0, 255));
+}
+
+TEST(OffscreenGlWidgetTest, AFrameOutsideAPaintLeavesThePaintTheWindowOwes) {
+  ClearHandler handler;
+  QWidget top;
+  top.resize(120, 80);
+  QWidget* widget = CreateGlWindowWidget(handler, &top);
+  ASSERT_NE(dynamic_cast<OffscreenGlWidget*>(widget), nullptr);
+  widget->setGeometry(0, 0, 120, 80);
+  ExpectOwedPaintDrawn(top, widget, handler);
+}
+
+TEST(GlWidgetScreenshotTest, AFrameOutsideAPaintLeavesThePaintTheWindowOwes) {
+  ClearHandler handler;
+  QWidget top;
+  top.resize(120, 80);
+  QWidget* widget = CreateGlWindowWidget(handler, &top);
+  ASSERT_NE(dynamic_cast<GlWidget*>(widget), nullptr);
+  widget->setGeometry(0, 0, 120, 80);
+  ExpectOwedPaintDrawn(top, widget, handler);
 }
 
 TEST(OffscreenGlWidgetTest, ShowsItsFramesAndMakesALargerSurfaceWhenOutgrown) {
