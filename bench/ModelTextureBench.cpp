@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/GridWalls.h"
+#include "bench/ModelFrames.h"
 #include "core/geometry/Line.h"
 #include "core/scene/element/OrvState.h"
 #include "core/scene/render/RenderContext.h"
@@ -121,16 +122,7 @@ void BM_ModelFrame(benchmark::State& state) {
   }
   CRC& rc = *scene->rc;
   rc.EnableTexture(static_cast<int>(state.range(0)));
-  // One frame first, so that what a first frame does once is not measured.
-  rc.BeginDraw();
-  COrvModelApp::Draw(scene->doc, &rc);
-  rc.EndDraw();
-  for (auto _ : state) {
-    rc.BeginDraw();
-    COrvModelApp::Draw(scene->doc, &rc);
-    rc.EndDraw();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  TimeModelFrames(state, rc, scene->doc);
   int rooms = 0;
   for (CRoom* room : COrvModelApp::FindDocHandle(scene->doc)->m_rooms) rooms += room->IsAlive() ? 1 : 0;
   state.counters["rooms"] = rooms;

@@ -47,5 +47,4 @@ void CModelDoc::Draw(CRC* rc) {
   m_state.DrawSelection(rc);
   m_state.DrawPreselection(rc);
   m_state.DrawToolFeedback(rc);
-  glFlush();
 }

@@ -183,7 +183,6 @@ void CBasPln::DrawImage(CRC* rc) {
   if (solid) rc->EnableSolid(0);
   if (texturing) rc->EnableTexture(0);
   if (transparency) rc->EnableTransparency(0);
-  glFlush();
 }
 
 int CBasPln::FitView(CRC* rc, int keepContext, int fit) {

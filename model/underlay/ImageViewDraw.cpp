@@ -65,7 +65,6 @@ void CImageView::Draw() {
   }
   glEnd();
   glDisable(GL_TEXTURE_2D);
-  glFlush();
   DrawOverlay();
   rc->EndDraw();
 }

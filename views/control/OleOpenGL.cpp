@@ -218,7 +218,6 @@ void COleOpenGL::DrawActiveFrame() {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
-  glFlush();
 }
 
 void COleOpenGL::KeyMove(CViewDoc* doc, unsigned key, int /*repeat*/, unsigned /*flags*/) {

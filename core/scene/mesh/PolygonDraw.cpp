@@ -72,15 +72,12 @@ void ForEachDrawnFace(const std::vector<int8_t>& corners, const std::vector<int3
 void CPolygon::Draw(CRC* rc, const CMatrix3D* matrix) {
   if (rc == nullptr || m_nFace <= 0 || IsHiddenInContext(rc)) return;
   if (DrawHighlight(rc, matrix) != 0) return;
-  {
-    ScopedPlacement placement(matrix);
-    if (m_pMaterial != nullptr || m_pTexture != nullptr) rc->SetTexture(m_pTexture);
-    if (m_pMaterial != nullptr) rc->SetMaterial(m_pMaterial);
-    const int alpha = rc->GetMtlAlpha();
-    const bool invisible = alpha == 0 && rc->textureBound == 0 && GetLayers() == nullptr;
-    if (rc->IsDrawPass() && !invisible) DrawFaces(rc, alpha);
-  }
-  glFlush();
+  ScopedPlacement placement(matrix);
+  if (m_pMaterial != nullptr || m_pTexture != nullptr) rc->SetTexture(m_pTexture);
+  if (m_pMaterial != nullptr) rc->SetMaterial(m_pMaterial);
+  const int alpha = rc->GetMtlAlpha();
+  const bool invisible = alpha == 0 && rc->textureBound == 0 && GetLayers() == nullptr;
+  if (rc->IsDrawPass() && !invisible) DrawFaces(rc, alpha);
 }
 
 void CPolygon::DrawFaces(CRC* rc, int alpha) {
@@ -241,7 +238,6 @@ int CPolygon::DrawHighlight(CRC* rc, const CMatrix3D* matrix) {
     if (blending == GL_FALSE) glDisable(GL_BLEND);
     rc->SetDrawMode(mode);
   }
-  glFlush();
   return 1;
 }
 

@@ -23,7 +23,6 @@ void CParts::Draw(CRC* rc) {
   if (CPolygon* mesh = GetMesh(); mesh != nullptr) mesh->Draw(rc, nullptr);
   rc->stretchMap = outer;
   SetAttach(nullptr);
-  glFlush();
 }
 
 void CParts::DrawOwnShapes(CRC* rc) {

@@ -274,7 +274,6 @@ void CPrjCube::Draw(CRC* rc) const {
     if (face < kFaceCount) m_faces[face].GetEdge((edge - 1) % kEdgesPerFace).Draw(rc);
   }
   glLineWidth(kPlainLineWidth);
-  glFlush();
 }
 
 int CPrjCube::Read(CArchive& ar) {

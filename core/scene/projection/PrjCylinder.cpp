@@ -179,7 +179,6 @@ void CPrjCylinder::Draw(CRC* rc) const {
     }
   }
   glLineWidth(kPlainLineWidth);
-  glFlush();
 }
 
 int CPrjCylinder::Read(CArchive& ar) {

@@ -147,7 +147,6 @@ void CPrjPlane::Draw(CRC* rc) const {
     }
   }
   glLineWidth(kPlainLineWidth);
-  glFlush();
 }
 
 int CPrjPlane::Read(CArchive& ar) {

@@ -224,7 +224,6 @@ void CPrjSphere::Draw(CRC* rc) const {
     }
   }
   glLineWidth(kPlainLineWidth);
-  glFlush();
 }
 
 int CPrjSphere::Read(CArchive& ar) {

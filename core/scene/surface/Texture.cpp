@@ -427,7 +427,6 @@ void CTextureAry::CreateGL(CRC* rc) {
     if (texture && texture->IsAlive()) texture->SetGLName(rc->textureCache.Acquire(*texture, smooth));
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  glFlush();
 }
 
 void CTextureAry::CreateGL(int smooth) {
@@ -451,7 +450,8 @@ void CTextureAry::DeleteGL(CRC* rc) {
       texture->DeleteGL();
     }
   }
-  glFlush();
+  // Deleted names are flushed; unbinding a context's own names needs no flush.
+  if (rc == nullptr) glFlush();
 }
 
 std::unique_ptr<CTexture> CTextureAry::Release(const CTexture* item) {

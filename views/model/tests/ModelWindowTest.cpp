@@ -1,3 +1,5 @@
+#include <GL/gl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +14,21 @@
 #include "platform/dialogs/Screenshot.h"
 #include "testing/PickCamera.h"
 #include "views/model/tests/ModelViewFixture.h"
+
+namespace {
+
+// The glFlush calls since a test last cleared the count.
+int g_flushes = 0;
+
+}  // namespace
+
+// Every glFlush of the program's own code comes here: counted, then passed
+// on to the driver.
+extern "C" void glFlush() {
+  ++g_flushes;
+  static const auto driver = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
+  if (driver != nullptr) driver();
+}
 
 namespace {
 
@@ -100,6 +117,26 @@ class ModelWindowTest : public ModelViewTest {
   static constexpr QRgb kGridColor = qRgb(102, 102, 102);
   static constexpr QRgb kPlaneEdgeColor = qRgb(230, 230, 230);
 };
+
+// A flush waits for the rasteriser's threads: the walls, rooms and plane of
+// a frame draw without one, and the frame flushes only where it ends.
+TEST_F(ModelWindowTest, APlanFlushesOnlyWhereItsFrameEnds) {
+  CModelViewDoc* doc = NewModel("room");
+  ASSERT_NE(doc, nullptr);
+  BuildRoom(*doc);
+  CModelCtrl* view = View("room", 0, kViewSize, kViewSize);
+  view->SetShade(true);
+  LookDown(*view);
+  CRC* rc = view->GetRC();
+  g_flushes = 0;
+  rc->BeginDraw();
+  rc->EndDraw();
+  const int frameEnd = g_flushes;
+  EXPECT_GT(frameEnd, 0);
+  g_flushes = 0;
+  doc->DrawView(rc, 0);
+  EXPECT_EQ(g_flushes, frameEnd);
+}
 
 TEST_F(ModelWindowTest, ANewDocumentsFirstViewShowsItsGridAtOnce) { ExpectGridAtOnce("first_view_offscreen"); }
 
