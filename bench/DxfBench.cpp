@@ -8,11 +8,11 @@
 #include <string>
 
 #include "edit/EditModule.h"
-#include "edit/import/Dxf.h"
-#include "edit/import/DxfFile.h"
 #include "edit/import/ImportFile.h"
-#include "edit/import/Mtl.h"
+#include "edit/import/dxf/Dxf.h"
+#include "edit/import/dxf/DxfFile.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/mtl/Mtl.h"
 
 // Importing a drawing of a wavy terrain of 3DFACE quadrilaterals on one
 // layer in four colours: reading the group pairs alone, and the whole

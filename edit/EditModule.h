@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "edit/import/DxfState.h"
+#include "edit/import/dxf/DxfState.h"
 #include "edit/import/geometry/GomMtl.h"
 #include "edit/import/geometry/GomTable.h"
-#include "edit/import/SgaTokenizer.h"
+#include "edit/import/sga/SgaTokenizer.h"
 
 // Module-wide state of the parts editor engine. The importers share their
 // tables here, so one import runs at a time, to completion.

@@ -11,10 +11,10 @@
 
 #include "core/scene/parts/Parts.h"
 #include "edit/EditModule.h"
-#include "edit/import/Dxf.h"
-#include "edit/import/Mtl.h"
 #include "edit/import/ObjToParts.h"
+#include "edit/import/dxf/Dxf.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/mtl/Mtl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_dxf_" + std::to_string(::getpid()) + ".dxf";

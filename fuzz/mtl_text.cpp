@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "edit/import/Mtl.h"
+#include "edit/import/mtl/Mtl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_mtl_" + std::to_string(::getpid()) + ".mtl";

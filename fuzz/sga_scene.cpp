@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/scene/parts/Parts.h"
-#include "edit/import/Mtl.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/Sga.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/mtl/Mtl.h"
+#include "edit/import/sga/Sga.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_sga_" + std::to_string(::getpid()) + ".sga";

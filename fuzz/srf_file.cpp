@@ -10,8 +10,8 @@
 
 #include "core/scene/parts/Parts.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/Srf.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/srf/Srf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_srf_" + std::to_string(::getpid()) + ".srf";

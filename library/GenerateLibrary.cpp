@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "edit/import/DxfColors.h"
+#include "edit/import/dxf/DxfColors.h"
 #include "library/DefaultMaterials.h"
 
 int main(int argc, char** argv) {

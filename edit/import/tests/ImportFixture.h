@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "edit/import/Mtl.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/mtl/Mtl.h"
 
 // Every import test starts and ends with empty module tables.
 class ImportTest : public ::testing::Test {
@@ -20,8 +20,6 @@ class ImportTest : public ::testing::Test {
     DelAllObj();
     DelAllSrf();
   }
-
-  static std::string Data(const std::string& name) { return std::string(ORV_TEST_DATA) + "/" + name; }
 };
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "edit/EditModule.h"
-#include "edit/import/Mtl.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/Sga.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomPlace.h"
 #include "edit/import/geometry/GomSrf.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/mtl/Mtl.h"
+#include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/TempFolder.h"
 
@@ -21,6 +24,12 @@ namespace {
 using ObjToPartsTest = ImportTest;
 
 std::string Name(const CShapeGrp* g) { return g->GetTreeInfo()->GetName(); }
+
+// A fixture of one format's tests, in <format>/tests/data beside this tests/ folder.
+std::string FormatData(const std::string& format, const std::string& name) {
+  const std::filesystem::path import = std::filesystem::path(ORV_TEST_DATA).parent_path().parent_path();
+  return (import / format / "tests" / "data" / name).string();
+}
 
 // A polygon-form surface of one set of the kind over n vertices in a row.
 SRF* PolygonSurface(const char* name, uint8_t kind, int n, int mtl) {
@@ -123,8 +132,8 @@ TEST_F(ObjToPartsTest, PatchGridsShareTheirVertices) {
 }
 
 TEST_F(ObjToPartsTest, SceneTextBecomesAPartThatSurvivesAPartFile) {
-  ASSERT_EQ(ReadMtl(Data("mtl/v12.mtl")), 0);
-  ASSERT_EQ(ReadSGA(Data("sga/table.sga")), 0) << SGAErrMsg();
+  ASSERT_EQ(ReadMtl(FormatData("mtl", "v12.mtl")), 0);
+  ASSERT_EQ(ReadSGA(FormatData("sga", "table.sga")), 0) << SGAErrMsg();
   std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
   ASSERT_EQ(part->m_groups.GetSize(), 2);
   const CShapeGrp* table = part->m_groups[0];

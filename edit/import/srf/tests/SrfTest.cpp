@@ -7,10 +7,10 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/Srf.h"
-#include "edit/import/SrfStream.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/srf/Srf.h"
+#include "edit/import/srf/SrfStream.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
@@ -22,7 +22,7 @@ using SrfTest = ImportTest;
 const char* kVersions[] = {"1_0", "1_1", "1_2", "1_4", "1_7", "2_1", "2_2", "2_3",
                            "2_4", "2_5", "2_6", "2_7", "2_8", "2_9", "2_10"};
 
-std::string Fixture(const std::string& version) { return std::string(ORV_TEST_DATA) + "/srf/v" + version + ".srf"; }
+std::string Fixture(const std::string& version) { return std::string(ORV_TEST_DATA) + "/v" + version + ".srf"; }
 
 TEST_F(SrfTest, EveryVersionReads) {
   for (const char* v : kVersions) {

@@ -1,4 +1,4 @@
-#include "edit/import/Dxf.h"
+#include "edit/import/dxf/Dxf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "edit/EditModule.h"
-#include "edit/import/DxfReader.h"
 #include "edit/import/ImportFile.h"
+#include "edit/import/dxf/DxfReader.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/FncMtx.h"
 #include "edit/import/geometry/GomCopy.h"

@@ -1,4 +1,4 @@
-#include "edit/import/SgaKeywords.h"
+#include "edit/import/sga/SgaKeywords.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "edit/import/DxfColors.h"
+#include "edit/import/dxf/DxfColors.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "edit/import/Mtl.h"
 #include "edit/import/TxtHdr.h"
+#include "edit/import/mtl/Mtl.h"
 #include "platform/ReplaceFile.h"
 
 namespace {

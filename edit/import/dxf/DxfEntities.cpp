@@ -4,7 +4,7 @@
 
 #include "core/geometry/SepCutPgn.h"
 #include "core/geometry/Tolerance.h"
-#include "edit/import/DxfReader.h"
+#include "edit/import/dxf/DxfReader.h"
 
 namespace {
 

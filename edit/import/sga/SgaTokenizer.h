@@ -7,7 +7,7 @@
 
 #include "core/geometry/Vector.h"
 #include "edit/import/ImportFile.h"
-#include "edit/import/SgaKeywords.h"
+#include "edit/import/sga/SgaKeywords.h"
 
 // The tokenizer of the keyword-and-brace text files (scene texts and the
 // block format of material files): one file at a time, read in chunks,

@@ -1,4 +1,4 @@
-#include "edit/import/SgaGeometry.h"
+#include "edit/import/sga/SgaGeometry.h"
 
 #include <algorithm>
 #include <bit>

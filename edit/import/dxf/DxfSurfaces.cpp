@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "edit/EditModule.h"
-#include "edit/import/DxfReader.h"
+#include "edit/import/dxf/DxfReader.h"
 #include "edit/import/geometry/Bez.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/FncMtx.h"

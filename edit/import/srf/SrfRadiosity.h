@@ -1,7 +1,7 @@
 #pragma once
 
-#include "edit/import/SrfStream.h"
 #include "edit/import/geometry/GomRecords.h"
+#include "edit/import/srf/SrfStream.h"
 
 // The light-value blocks of library surface files: per surface (from
 // version 2.7), per patch and per polygon set (from 1.7). Each returns 1, or

@@ -1,4 +1,4 @@
-#include "edit/import/SrfStream.h"
+#include "edit/import/srf/SrfStream.h"
 
 #include <algorithm>
 #include <cstring>

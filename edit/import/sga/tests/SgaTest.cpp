@@ -2,9 +2,9 @@
 
 #include <numbers>
 
-#include "edit/import/Sga.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomTable.h"
+#include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/TempFolder.h"
 
@@ -24,7 +24,7 @@ class SgaTest : public ImportTest {
 };
 
 TEST_F(SgaTest, ReadsObjectsSurfacesAndSharedBoundaries) {
-  ASSERT_EQ(ReadSGA(Data("sga/table.sga")), 0) << SGAErrMsg();
+  ASSERT_EQ(ReadSGA(ORV_TEST_DATA "/table.sga"), 0) << SGAErrMsg();
   EXPECT_EQ(SGAErrMsg(), "");
   OBJ* table = Top("table");
   ASSERT_NE(table, nullptr);

@@ -1,14 +1,14 @@
-#include "edit/import/Mtl.h"
+#include "edit/import/mtl/Mtl.h"
 
 #include <cstdio>
 #include <string>
 
 #include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
-#include "edit/import/SgaTokenizer.h"
 #include "edit/import/TxtHdr.h"
 #include "edit/import/geometry/FncCol.h"
 #include "edit/import/geometry/FncMtx.h"
+#include "edit/import/sga/SgaTokenizer.h"
 
 namespace {
 

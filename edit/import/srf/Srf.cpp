@@ -1,17 +1,17 @@
-#include "edit/import/Srf.h"
+#include "edit/import/srf/Srf.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
-#include "edit/import/SrfRadiosity.h"
-#include "edit/import/SrfStream.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomPlace.h"
 #include "edit/import/geometry/GomTable.h"
 #include "edit/import/geometry/Prj.h"
+#include "edit/import/srf/SrfRadiosity.h"
+#include "edit/import/srf/SrfStream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/import/SgaTokenizer.h"
+#include "edit/import/sga/SgaTokenizer.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/TempFolder.h"
 

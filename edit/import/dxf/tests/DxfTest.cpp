@@ -6,15 +6,15 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "edit/EditModule.h"
-#include "edit/import/Dxf.h"
-#include "edit/import/DxfColors.h"
-#include "edit/import/DxfFile.h"
-#include "edit/import/Mtl.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/Sga.h"
+#include "edit/import/dxf/Dxf.h"
+#include "edit/import/dxf/DxfColors.h"
+#include "edit/import/dxf/DxfFile.h"
+#include "edit/import/dxf/tests/DxfFixture.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomTable.h"
-#include "edit/import/tests/DxfFixture.h"
+#include "edit/import/mtl/Mtl.h"
+#include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "platform/MessagePump.h"
 #include "testing/TempFolder.h"
@@ -357,7 +357,7 @@ TEST_F(DxfTest, NoNameLeftIsAFailure) {
 TEST_F(DxfTest, AFurnishedRoom) {
   Settings().connect = 1;
   Settings().smoothing = 1;
-  ASSERT_EQ(ReadDXF(Data("dxf/room.dxf"), nullptr, nullptr), 0);
+  ASSERT_EQ(ReadDXF(ORV_TEST_DATA "/room.dxf", nullptr, nullptr), 0);
   OBJ* room = FileObj("room");
   ASSERT_NE(room, nullptr);
   OBJ* walls = SchObjFmNam(room, "walls");

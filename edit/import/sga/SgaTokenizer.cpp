@@ -1,4 +1,4 @@
-#include "edit/import/SgaTokenizer.h"
+#include "edit/import/sga/SgaTokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/import/DxfFile.h"
-#include "edit/import/DxfState.h"
+#include "edit/import/dxf/DxfFile.h"
+#include "edit/import/dxf/DxfState.h"
 
 // The pieces of the DXF import that its files share.
 

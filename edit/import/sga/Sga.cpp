@@ -1,4 +1,4 @@
-#include "edit/import/Sga.h"
+#include "edit/import/sga/Sga.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "edit/EditModule.h"
-#include "edit/import/SgaGeometry.h"
-#include "edit/import/SgaTokenizer.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/FncMtx.h"
 #include "edit/import/geometry/GomObj.h"
 #include "edit/import/geometry/GomPlace.h"
 #include "edit/import/geometry/GomTable.h"
 #include "edit/import/geometry/PatShape.h"
+#include "edit/import/sga/SgaGeometry.h"
+#include "edit/import/sga/SgaTokenizer.h"
 
 namespace {
 

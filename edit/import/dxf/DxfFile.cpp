@@ -1,4 +1,4 @@
-#include "edit/import/DxfFile.h"
+#include "edit/import/dxf/DxfFile.h"
 
 #include <charconv>
 #include <cmath>

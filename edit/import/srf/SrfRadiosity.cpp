@@ -1,4 +1,4 @@
-#include "edit/import/SrfRadiosity.h"
+#include "edit/import/srf/SrfRadiosity.h"
 
 #include <cstring>
 
