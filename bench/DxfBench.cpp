@@ -17,7 +17,8 @@
 // Importing a drawing of a wavy terrain of 3DFACE quadrilaterals on one
 // layer in four colours: reading the group pairs alone, and the whole
 // import with the default grouping (by colour) and with connecting and
-// smoothing.
+// smoothing. Then drawings of many LINEs on one layer, of one closed plane
+// 3-D polyline of many vertices, and of many inserts of one block.
 namespace {
 
 constexpr double kCell = 50.0;  // mm between grid points
@@ -101,5 +102,83 @@ BENCHMARK(BM_DxfImport)
     ->ArgsProduct({{25000, 50000, 100000}, {0, 1}})
     ->ArgNames({"faces", "connect"})
     ->Unit(benchmark::kMillisecond);
+
+// A drawing written by `write` between the ENTITIES section's start and end,
+// once per name and size.
+template <typename Write>
+std::string WriteDrawing(const char* name, int size, Write write) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("vessaro_dxfbench_" + std::to_string(::getpid()) + "_" + name + "_" + std::to_string(size) + ".dxf"))
+                               .string();
+  if (std::filesystem::exists(path)) return path;
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  write(out);
+  std::fprintf(out, "0\nENDSEC\n0\nEOF\n");
+  std::fclose(out);
+  return path;
+}
+
+// Times the whole import of a drawing; `items` is what the rate counts.
+void TimeImport(benchmark::State& state, const std::string& path, int items) {
+  EditModule().dxfSettings = DxfSettings();
+  for (auto _ : state) {
+    float progress = 0;
+    uint8_t changed = 0;
+    if (ReadDXF(path, &progress, &changed) != 0) state.SkipWithError("import failed");
+    state.PauseTiming();
+    DelAllMtl();
+    DelAllObj();
+    DelAllSrf();
+    state.ResumeTiming();
+  }
+  state.counters["items/s"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Short lines in a row on one layer: each one an outline surface of its own.
+void BM_DxfLines(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const std::string path = WriteDrawing("lines", lines, [&](std::FILE* out) {
+    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n");
+    for (int i = 0; i < lines; ++i) {
+      std::fprintf(out, "0\nLINE\n8\nplan\n10\n%d\n20\n0\n30\n0\n11\n%d\n21\n10\n31\n0\n", 20 * i, 20 * i);
+    }
+  });
+  TimeImport(state, path, lines);
+}
+BENCHMARK(BM_DxfLines)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A closed plane 3-D polyline around a toothed ring (tilted out of the xy
+// plane), cut into pieces of three and four corners.
+void BM_DxfPolyline(benchmark::State& state) {
+  const int vertices = static_cast<int>(state.range(0));
+  const std::string path = WriteDrawing("polyline", vertices, [&](std::FILE* out) {
+    constexpr double kOuter = 10000.0;
+    constexpr double kInner = 9000.0;
+    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nring\n70\n9\n");
+    for (int k = 0; k < vertices; ++k) {
+      const double a = 2.0 * 3.141592653589793 * k / vertices;
+      const double r = k % 2 == 0 ? kOuter : kInner;
+      const double x = r * std::cos(a);
+      const double y = r * std::sin(a);
+      std::fprintf(out, "0\nVERTEX\n8\nring\n10\n%.4f\n20\n%.4f\n30\n%.4f\n70\n32\n", x, y, 0.5 * y);
+    }
+    std::fprintf(out, "0\nSEQEND\n");
+  });
+  TimeImport(state, path, vertices);
+}
+BENCHMARK(BM_DxfPolyline)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// One block of one face inserted many times into one layer.
+void BM_DxfInserts(benchmark::State& state) {
+  const int inserts = static_cast<int>(state.range(0));
+  const std::string path = WriteDrawing("inserts", inserts, [&](std::FILE* out) {
+    std::fprintf(out, "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nseat\n10\n0\n20\n0\n30\n0\n");
+    std::fprintf(out, "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n");
+    std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
+    for (int i = 0; i < inserts; ++i) std::fprintf(out, "0\nINSERT\n8\nseats\n2\nseat\n10\n%d\n20\n0\n30\n0\n", 2 * i);
+  });
+  TimeImport(state, path, inserts);
+}
+BENCHMARK(BM_DxfInserts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
