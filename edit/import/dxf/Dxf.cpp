@@ -59,6 +59,26 @@ std::string_view FileStem(std::string_view path) {
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+// Where a pass over the file stands: in which section, and inside which block
+// (by the order of the BLOCK headers, which is the order of the block table).
+// A block ends at its ENDBLK, at the next BLOCK header or at the end of its
+// section, so that a block left open cannot take what follows it.
+struct Place {
+  std::string section;  // empty outside the sections
+  int32_t block = -1;
+  int32_t blocks = 0;  // BLOCK headers passed
+
+  // Entities here belong to the drawing itself: the ENTITIES section,
+  // wherever it stands, or a file without sections.
+  bool InDrawing() const { return block < 0 && (section.empty() || section == "ENTITIES"); }
+  void StartBlock() { block = blocks++; }
+  void EndBlock() { block = -1; }
+  void EndSection() {
+    section.clear();
+    block = -1;
+  }
+};
+
 class Import {
  public:
   Import(DxfFile& file, float* progress, uint8_t* changed) : m_f(file), m_progress(progress), m_changed(changed) {}
@@ -72,14 +92,17 @@ class Import {
   // CntDXF, in one pass: colours (group 62), layers (group 8 and LAYER
   // entries), inserts and blocks.
   void Count();
-  // ReadETT: reads on up to the next ENDBLK (`block`) or the end.
-  void Read(DxfTarget& t, bool block);
+  // ReadETT, in one pass: the entities of every block into its lists, and
+  // those of the drawing into `drawing`.
+  void Read(DxfTarget& drawing);
   // InsDXFBlk.
   void Insert(int32_t ins, OBJ* parent, const CVector3F& scale, std::vector<int32_t>& path);
 
  private:
   bool ReadLayerEntry();
   bool ReadInsert(int32_t block);
+  // Follows a section, block or end group 0 pair; false when `m_f` is not at one.
+  bool Follow(Place& place, bool& more, bool create);
   bool ReadBlock();
   // Reads the rest of a BLOCK header: its name, layer and base point.
   bool ReadBlockHeader(std::string& name, std::string& layer, CVector3F& base, bool create);
@@ -157,7 +180,11 @@ bool Import::ReadInsert(int32_t block) {
   if (block >= 0) pos -= CVector3D(Dxf().blk[static_cast<size_t>(block)].base);
   ins.pos = CVector3F(pos * scale);
   DxfTables& d = Dxf();
-  d.insIndex[ins.block].push_back(static_cast<int32_t>(d.ins.size()));
+  const auto index = static_cast<int32_t>(d.ins.size());
+  if (block >= 0) {
+    ins.mark = 1;
+    d.blk[static_cast<size_t>(block)].ins.push_back(index);
+  }
   d.ins.push_back(std::move(ins));
   return more;
 }
@@ -193,23 +220,53 @@ bool Import::ReadBlock() {
   return more;
 }
 
+bool Import::Follow(Place& place, bool& more, bool create) {
+  if (m_f.Is("SECTION")) {
+    std::string name;
+    more = ReadGroups(m_f, [&](const DxfFile& g) {
+      if (g.code == 2) name = g.Name();
+    });
+    place.EndSection();
+    place.section = std::move(name);
+  } else if (m_f.Is("ENDSEC")) {
+    place.EndSection();
+    more = m_f.Next();
+  } else if (m_f.Is("BLOCK")) {
+    if (create) {
+      more = ReadBlock();
+    } else {
+      std::string name;
+      std::string layer;
+      CVector3F base;
+      more = ReadBlockHeader(name, layer, base, false);
+    }
+    place.StartBlock();
+  } else if (m_f.Is("ENDBLK")) {
+    place.EndBlock();
+    more = m_f.Next();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Import::Count() {
-  int32_t block = -1;
+  Place place;
   bool more = m_f.Next();
   while (more) {
     if (m_f.code != 0) {
       CountCommon(m_f);
       more = m_f.Next();
+    } else if (Follow(place, more, true)) {
     } else if (m_f.Is("LAYER")) {
       more = ReadLayerEntry();
     } else if (m_f.Is("INSERT")) {
-      more = ReadInsert(block);
-    } else if (m_f.Is("BLOCK")) {
-      more = ReadBlock();
-      block = static_cast<int32_t>(Dxf().blk.size()) - 1;
-    } else if (m_f.Is("ENDBLK")) {
-      block = -1;
-      more = m_f.Next();
+      // Inserts between the blocks or in other sections place nothing.
+      if (place.block >= 0 || place.InDrawing()) {
+        more = ReadInsert(place.block);
+      } else {
+        more = ReadGroups(m_f, CountCommon);
+      }
     } else if (m_f.Is("EOF")) {
       break;
     } else {
@@ -218,20 +275,46 @@ void Import::Count() {
   }
 }
 
-void Import::Read(DxfTarget& t, bool stopAtBlockEnd) {
-  t.lay = -1;
-  t.col = -1;
-  int32_t block = -1;
+void Import::Read(DxfTarget& drawing) {
+  DxfTables& d = Dxf();
+  drawing.lay = -1;
+  drawing.col = -1;
+  // A block's entities start with its own layer, at its base point.
+  std::vector<DxfTarget> blocks(d.blk.size());
+  for (size_t j = 0; j < blocks.size(); ++j) {
+    blocks[j].pgn = &d.blk[j].pgn;
+    blocks[j].out = &d.blk[j].out;
+    blocks[j].lay = d.blk[j].lay;
+    blocks[j].base = d.blk[j].base;
+  }
+  // Entities that belong nowhere (between the blocks, in other sections) are
+  // read into this and dropped.
+  std::vector<DxfPgn> strayPgn;
+  std::vector<DxfOut> strayOut;
+  DxfTarget stray;
+  stray.pgn = &strayPgn;
+  stray.out = &strayOut;
+  Place place;
+  auto target = [&]() -> DxfTarget& {
+    if (place.block >= 0 && place.block < static_cast<int32_t>(blocks.size())) {
+      return blocks[static_cast<size_t>(place.block)];
+    }
+    return place.InDrawing() ? drawing : stray;
+  };
   // The readers stop at the next group 0, which the loop then handles.
   bool more = m_f.Next();
   while (more) {
+    DxfTarget& t = target();
     if (m_f.code != 0) {
       if (m_f.code == 8) t.lay = AddLAY(m_f.Name(), false, -1);
       if (m_f.code == 62) t.col = AddCOL(m_f.value, false);
       more = m_f.Next();
       continue;
     }
-    if (m_f.Is("3DFACE")) {
+    strayPgn.clear();
+    strayOut.clear();
+    if (Follow(place, more, false)) {
+    } else if (m_f.Is("3DFACE")) {
       more = Read3DF(m_f, t);
     } else if (m_f.Is("SOLID")) {
       more = ReadSLD(m_f, t);
@@ -243,43 +326,6 @@ void Import::Read(DxfTarget& t, bool stopAtBlockEnd) {
       more = ReadARC(m_f, t);
     } else if (m_f.Is("POLYLINE")) {
       more = ReadPLY(m_f, t);
-    } else if (m_f.Is("BLOCK")) {
-      std::string name;
-      std::string layer;
-      CVector3F base;
-      more = ReadBlockHeader(name, layer, base, false);
-      block = BlockOf(name);
-      if (block >= 0) {
-        const DxfBlk& b = Dxf().blk[static_cast<size_t>(block)];
-        t.lay = b.lay;
-        t.base = b.base;
-      }
-    } else if (m_f.Is("INSERT")) {
-      std::string name;
-      more = ReadGroups(m_f, [&](const DxfFile& g) {
-        if (g.code == 2) name = g.Name();
-      });
-      if (block >= 0) {
-        // The first insert of that name not yet placed inside a block.
-        int32_t found = -1;
-        auto it = Dxf().insIndex.find(name);
-        if (it != Dxf().insIndex.end()) {
-          for (int32_t i : it->second) {
-            DxfIns& ins = Dxf().ins[static_cast<size_t>(i)];
-            if (!ins.mark) {
-              ins.mark = 1;
-              found = i;
-              break;
-            }
-          }
-        }
-        Dxf().blk[static_cast<size_t>(block)].ins.push_back(found);
-      }
-    } else if (m_f.Is("ENDBLK")) {
-      block = -1;
-      t.base = CVector3F();
-      if (stopAtBlockEnd) return;
-      more = m_f.Next();
     } else if (m_f.Is("EOF")) {
       return;
     } else {
@@ -367,7 +413,7 @@ void Import::Insert(int32_t i, OBJ* parent, const CVector3F& scale, std::vector<
   const CVector3F total(scale.x * ins.scl.x, scale.y * ins.scl.y, scale.z * ins.scl.z);
   path.push_back(bi);
   for (int32_t nested : std::vector<int32_t>(b.ins)) {
-    if (nested >= 0) Insert(nested, copy, total, path);
+    Insert(nested, copy, total, path);
   }
   path.pop_back();
   copy->trn.mov = CVector3D(ins.pos.x * scale.x, ins.pos.y * scale.y, ins.pos.z * scale.z);
@@ -463,21 +509,17 @@ int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
   in.Count();
   in.Progress(0.2);
   f.Rewind();
-  const size_t blocks = d.blk.size();
-  for (size_t j = 0; j < blocks; ++j) {
-    DxfBlk& b = d.blk[j];
-    DxfTarget t;
-    t.pgn = &b.pgn;
-    t.out = &b.out;
-    in.Progress(0.2 + 0.4 * static_cast<double>(j) / static_cast<double>(blocks));
-    in.Read(t, true);
-    CvtDXFPgn(static_cast<int>(j), b.pgn, b.out);
-  }
   DxfTarget entities;
   entities.pgn = &d.pgn;
   entities.out = &d.out;
+  in.Read(entities);
+  const size_t blocks = d.blk.size();
+  for (size_t j = 0; j < blocks; ++j) {
+    DxfBlk& b = d.blk[j];
+    in.Progress(0.2 + 0.4 * static_cast<double>(j) / static_cast<double>(blocks));
+    CvtDXFPgn(static_cast<int>(j), b.pgn, b.out);
+  }
   in.Progress(0.6);
-  in.Read(entities, false);
   in.Progress(0.8);
   CvtDXFPgn(-1, d.pgn, d.out);
   in.Progress(1.0);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "core/geometry/SepCutPgn.h"
@@ -198,19 +200,25 @@ void SetDXFMsh(DxfTarget& t, const std::vector<CVector3F>& v, int m, int n, int 
   }
 }
 
+// The vertex number of a face record's group: its magnitude (a negative one
+// marks a hidden edge), -1 for one too large to have a vertex.
+int FaceIndex(int value) {
+  const long long magnitude = std::llabs(static_cast<long long>(value));
+  return magnitude <= std::numeric_limits<int>::max() ? static_cast<int>(magnitude) : -1;
+}
+
 // A polyface mesh: each face record names up to four vertices from 1; a
-// missing one repeats the one before. Records naming no vertex are left out.
+// missing one after the first repeats the one before. Records naming a
+// vertex the mesh does not have are left out.
 void SetDXFPfc(DxfTarget& t, const std::vector<CVector3F>& v, const std::vector<std::array<int, 4>>& faces) {
   const auto count = static_cast<int>(v.size());
   for (const auto& face : faces) {
-    if (face[0] == 0) continue;
     std::array<CVector3F, 4> p;
     bool valid = true;
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4 && valid; ++k) {
       const int i = face[k];
-      if (i > count) valid = false;
-      if (!valid) break;
-      p[k] = i != 0 ? v[static_cast<size_t>(i - 1)] : p[k - 1];
+      valid = (i >= 1 && i <= count) || (i == 0 && k > 0);
+      if (valid) p[k] = i != 0 ? v[static_cast<size_t>(i - 1)] : p[k - 1];
     }
     if (!valid || (Same(p[0], p[1]) && Same(p[0], p[2]) && Same(p[0], p[3]))) continue;
     AddDXFPgn(*t.pgn, p, 4, t.lay, t.col, true);
@@ -439,7 +447,7 @@ bool ReadPLY(DxfFile& f, DxfTarget& t) {
     more = ReadGroups(f, [&](const DxfFile& g) {
       if (c.Take(g, t.base)) return;
       if (g.code == 70) vflags = g.Integer();
-      if (g.code >= 71 && g.code <= 74) face[static_cast<size_t>(g.code - 71)] = std::abs(g.Integer());
+      if (g.code >= 71 && g.code <= 74) face[static_cast<size_t>(g.code - 71)] = FaceIndex(g.Integer());
     });
     const int kind = VertexKindOf(vflags);
     if (kind == kFaceRecord) {

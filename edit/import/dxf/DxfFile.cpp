@@ -1,5 +1,6 @@
 #include "edit/import/dxf/DxfFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,12 @@ std::string_view TrimStart(std::string_view s) {
   return s;
 }
 
+// The first line end at or after `from`: a line feed, or a carriage return
+// (which a following line feed joins).
+const char* LineEnd(const char* from, const char* to) {
+  return std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+}
+
 }  // namespace
 
 DxfFile::DxfFile(std::FILE* file) : m_file(file), m_buffer(kBufferBytes) { m_size = BytesLeft(file); }
@@ -38,11 +45,19 @@ bool DxfFile::Fill() {
 
 bool DxfFile::Line(std::string_view& line) {
   for (;;) {
+    if (m_skipLineFeed) {
+      // The line feed after a carriage return that ended the last line.
+      if (m_pos == m_end && Fill()) continue;
+      if (m_pos < m_end && m_buffer[m_pos] == '\n') ++m_pos;
+      m_skipLineFeed = false;
+    }
     const char* start = m_buffer.data() + m_pos;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', m_end - m_pos));
-    if (newline != nullptr) {
-      line = std::string_view(start, static_cast<size_t>(newline - start));
+    const char* stop = m_buffer.data() + m_end;
+    const char* end = LineEnd(start, stop);
+    if (end != stop) {
+      line = std::string_view(start, static_cast<size_t>(end - start));
       m_pos += line.size() + 1;
+      m_skipLineFeed = *end == '\r';
       return true;
     }
     if (m_pos == 0 && m_end == m_buffer.size()) {
@@ -51,9 +66,10 @@ bool DxfFile::Line(std::string_view& line) {
       m_pos = m_end;
       for (;;) {
         if (!Fill()) break;
-        const auto* end = static_cast<const char*>(std::memchr(m_buffer.data(), '\n', m_end));
-        if (end != nullptr) {
-          m_pos = static_cast<size_t>(end - m_buffer.data()) + 1;
+        const char* cut = LineEnd(m_buffer.data(), m_buffer.data() + m_end);
+        if (cut != m_buffer.data() + m_end) {
+          m_pos = static_cast<size_t>(cut - m_buffer.data()) + 1;
+          m_skipLineFeed = *cut == '\r';
           break;
         }
         m_pos = m_end;
@@ -72,13 +88,16 @@ bool DxfFile::Line(std::string_view& line) {
 }
 
 bool DxfFile::Next() {
+  if (m_failed) return false;
   std::string_view line;
   if (!Line(line)) return false;
   line = TrimStart(TrimEnd(line));
   const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), code);
-  if (ec != std::errc() || end == line.data()) return false;
+  if (ec != std::errc() || end == line.data()) {
+    m_failed = true;
+    return false;
+  }
   if (!Line(line)) return false;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   value = line.substr(0, kDxfValueMax);
   return true;
 }
@@ -88,8 +107,9 @@ void DxfFile::Rewind() {
   m_pos = 0;
   m_end = 0;
   m_done = 0;
+  m_skipLineFeed = false;
+  m_failed = false;
 }
-
 double DxfFile::Fraction() const {
   return m_size > 0 ? static_cast<double>(m_done + static_cast<long long>(m_pos)) / static_cast<double>(m_size) : 1.0;
 }

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The group pairs of an ASCII DXF file: a code line and a value line, read
-// through one buffer. Value lines keep at most kDxfValueMax characters; a
-// longer one is read whole and cut, so the pairing stays in step.
+// through one buffer. A line ends at a line feed, a carriage return and line
+// feed, or a lone carriage return. Value lines keep at most kDxfValueMax
+// characters; a longer one is read whole and cut, so the pairing stays in step.
 inline constexpr size_t kDxfValueMax = 79;
 
 class DxfFile {
@@ -15,7 +16,8 @@ class DxfFile {
   explicit DxfFile(std::FILE* file);
 
   // The next pair; false at the end of the file or on a code line that does
-  // not scan.
+  // not scan, and from then on until the file is rewound, so that every pass
+  // over the file ends at the same place.
   bool Next();
   // Back to the start of the file.
   void Rewind();
@@ -44,4 +46,6 @@ class DxfFile {
   long long m_done = 0;  // bytes of the file before the buffer
   long long m_size = 0;
   std::string m_long;  // a cut line that ran over the buffer
+  bool m_skipLineFeed = false;  // the last line ended at a carriage return
+  bool m_failed = false;        // a code line did not scan
 };

@@ -84,7 +84,7 @@ struct DxfBlk {
   int32_t inst = 0;
   std::vector<DxfPgn> pgn;
   std::vector<DxfOut> out;
-  std::vector<int32_t> ins;  // nested inserts, -1 for one without a record
+  std::vector<int32_t> ins;  // nested inserts
   OBJ* tmpl = nullptr;       // hidden top-level object holding the block's surfaces
   CVector3F base;            // in the drawing's units
 };
@@ -112,7 +112,6 @@ struct DxfTables {
   std::unordered_map<int, int32_t> colIndex;  // colour number -> colour
   std::unordered_map<std::string, int32_t> layIndex;
   std::unordered_map<std::string, int32_t> blkIndex;  // the first block of a name
-  std::unordered_map<std::string, std::vector<int32_t>> insIndex;
   std::unordered_map<int, int32_t> mtlIndex;  // colour number -> the first material named after it
   bool mtlIndexed = false;
 
@@ -124,7 +123,6 @@ struct DxfTables {
     out.clear();
     fileObj = nullptr;
     blkIndex.clear();
-    insIndex.clear();
     mtlIndex.clear();
     mtlIndexed = false;
     if (all) {

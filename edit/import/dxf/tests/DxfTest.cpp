@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
@@ -55,6 +59,14 @@ class DxfTest : public ImportTest {
     for (const SRF_PRM& p : s->prm) {
       for (const SRF_PGN& set : p.pgn) n += set.n;
     }
+    return n;
+  }
+  // The faces of the object and everything below it; 0 for none.
+  static int AllFaces(const OBJ* o) {
+    if (o == nullptr) return 0;
+    int n = 0;
+    for (const SRF* s : o->srf) n += Faces(s);
+    for (const OBJ* child : o->obj) n += AllFaces(child);
     return n;
   }
 
@@ -325,6 +337,27 @@ TEST_F(DxfTest, LongValuesKeepThePairsInStep) {
   EXPECT_EQ(Faces(file->obj[0]->srf[0]), 1);
 }
 
+// Lines end at LF, CR LF or a lone CR; after a code line that does not scan
+// the file reads as ended until it is rewound.
+TEST_F(DxfTest, LineEndsAndAnUnreadableCodeLine) {
+  const auto path = m_folder.Path() / "pairs.dxf";
+  WriteText(path, "0\rA\r\n8\nB\n62\r\r\nbad\n0\nC\n");
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  DxfFile f(file);
+  std::vector<std::pair<int, std::string>> pairs;
+  for (int pass = 0; pass < 2; ++pass) {
+    while (f.Next()) pairs.emplace_back(f.code, std::string(f.value));
+    EXPECT_FALSE(f.Next());
+    f.Rewind();
+  }
+  std::fclose(file);
+  const std::vector<std::pair<int, std::string>> once = {{0, "A"}, {8, "B"}, {62, ""}};
+  std::vector<std::pair<int, std::string>> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(pairs, twice);
+}
+
 TEST_F(DxfTest, ProgressPumpsAndASecondImportIsRefused) {
   DxfText d;
   d.Section("ENTITIES").Square(0, 0).End();
@@ -352,6 +385,34 @@ TEST_F(DxfTest, NoNameLeftIsAFailure) {
   d.Section("ENTITIES").Square(0, 0).End();
   EXPECT_EQ(Read(d), -1);
   EXPECT_EQ(ReadDXF((m_folder.Path() / "missing.dxf").string(), nullptr, nullptr), -1);
+}
+
+// Damaged drawings: a polyface record naming vertex -2^31, a block without
+// its ENDBLK, and a code line cut by a lone carriage return.
+TEST_F(DxfTest, DamagedDrawingsKeepWhatTheyHold) {
+  const struct {
+    const char* name;
+    int faces;
+  } cases[] = {{"pface-index-intmin", 0}, {"block-no-endblk", 2}, {"bad-code-line", 2}};
+  for (const auto& c : cases) {
+    Clear();
+    ASSERT_EQ(ReadDXF(std::string(ORV_TEST_DATA "/") + c.name + ".dxf", nullptr, nullptr), 0) << c.name;
+    EXPECT_EQ(AllFaces(FileObj(c.name)), c.faces) << c.name;
+  }
+}
+
+TEST_F(DxfTest, EntitiesBeforeTheBlocksStayInTheDrawing) {
+  DxfText d;
+  d.Section("ENTITIES").Square(0, 0, 0, "floor");
+  d.G(0, "INSERT").G(8, "chairs").G(2, "seat").Point(0, 100, 0, 0).End();
+  d.Section("BLOCKS").G(0, "BLOCK").G(8, "0").G(2, "seat").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0").Square(2, 0, 0, "0").G(0, "ENDBLK").End();
+  ASSERT_EQ(Read(d), 0);
+  EXPECT_EQ(AllFaces(SchObjFmNam(FileObj(), "floor")), 1);
+  const OBJ* chairs = SchObjFmNam(FileObj(), "chairs");
+  ASSERT_NE(chairs, nullptr);
+  ASSERT_EQ(chairs->obj.size(), 1u);
+  EXPECT_EQ(AllFaces(chairs->obj[0]), 2);
 }
 
 TEST_F(DxfTest, AFurnishedRoom) {
