@@ -99,7 +99,7 @@ SRF* CpyCplSrf(const SRF* srf, int name, int box) {
 OBJ* CpyCplObj(const OBJ* obj, OBJ* parent, int box) {
   if (!IsObj(obj)) return nullptr;
   OBJ* target = parent != nullptr ? parent : obj->parent;
-  std::optional<std::string> name = GetObjNewNam(target, obj->nam);
+  std::optional<std::string> name = GetObjNewNam(target, obj->nam, kCopyNameTries);
   if (!name) return nullptr;
   // Taken before the copy joins the tree, which may lie below the source.
   const std::vector<OBJ*> children = obj->obj;

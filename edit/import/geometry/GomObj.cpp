@@ -1,6 +1,7 @@
 #include "edit/import/geometry/GomObj.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "edit/import/geometry/GomPlace.h"
@@ -23,20 +24,81 @@ bool IsBelow(const OBJ* obj, const OBJ* ancestor) {
   return false;
 }
 
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-// First free form of `name` by the predicate `taken`.
-template <typename Taken>
-std::optional<std::string> UniqueName(std::string_view name, Taken taken) {
+// First free form of `name` by the predicate `taken`, trying "name:n" for n
+// up to tries - 1 from the number that hintOf() points at (0 for null), which
+// then holds the n found.
+template <typename Taken, typename HintOf>
+std::optional<std::string> UniqueName(std::string_view name, Taken taken, int tries, HintOf hintOf) {
   if (!taken(name)) return std::string(name);
-  for (int i = 0; i < kNameTries; ++i) {
+  int* hint = hintOf();
+  for (int i = hint != nullptr ? std::max(*hint, 0) : 0; i < tries; ++i) {
     std::string candidate = std::string(name) + ":" + std::to_string(i);
-    if (!taken(candidate)) return candidate;
+    if (taken(candidate)) continue;
+    if (hint != nullptr) *hint = i;
+    return candidate;
   }
   return std::nullopt;
+}
+
+// The number n of a name "base:n", with its base; false for other names.
+bool SplitSuffix(std::string_view name, std::string_view* base, int* n) {
+  const size_t colon = name.rfind(':');
+  if (colon == std::string_view::npos || colon + 1 == name.size()) return false;
+  const std::string_view digits = name.substr(colon + 1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *n);
+  if (ec != std::errc() || end != digits.data() + digits.size() || *n < 0) return false;
+  *base = name.substr(0, colon);
+  return true;
+}
+
+template <typename Item>
+void IndexAdd(NameIndex<Item>& index, Item* item) {
+  index.items.emplace(item->nam, item);
+}
+
+// Drops the item's entry under `name`; a freed "base:n" lowers the start of
+// the search for the base's free numbers.
+template <typename Item>
+void IndexRemove(NameIndex<Item>& index, const Item* item, const std::string& name) {
+  auto [first, last] = index.items.equal_range(name);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == item) {
+      index.items.erase(it);
+      break;
+    }
+  }
+  std::string_view base;
+  int n = 0;
+  if (!SplitSuffix(name, &base, &n)) return;
+  auto hint = index.nextSuffix.find(std::string(base));
+  if (hint != index.nextSuffix.end() && hint->second > n) hint->second = n;
+}
+
+template <typename Item>
+bool Named(const Item* item, const OBJ* parent, const Item* skip, std::string_view name) {
+  return item != skip && item->parent == parent && !IsHidden(item->lyr) && item->nam == name;
+}
+
+// The first visible item of `list` (the parent's) named so, other than `skip`,
+// found through the parent's index.
+template <typename Item>
+Item* FindNamed(const OBJ* parent, const std::vector<Item*>& list, const NameIndex<Item>& index, const Item* skip,
+                std::string_view name) {
+  Item* found = nullptr;
+  int count = 0;
+  auto [first, last] = index.items.equal_range(std::string(name));
+  for (auto it = first; it != last; ++it) {
+    if (Named(it->second, parent, skip, name)) {
+      found = it->second;
+      ++count;
+    }
+  }
+  if (count <= 1) return found;
+  // Several of one name: the first in the list.
+  for (Item* item : list) {
+    if (Named(item, parent, skip, name)) return item;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -44,10 +106,7 @@ std::optional<std::string> UniqueName(std::string_view name, Taken taken) {
 OBJ* SchObjFmNam(const OBJ* parent, std::string_view name) {
   if (parent != nullptr) {
     if (!IsObj(parent)) return nullptr;
-    for (OBJ* child : parent->obj) {
-      if (!IsHidden(child->lyr) && child->nam == name) return child;
-    }
-    return nullptr;
+    return FindNamed(parent, parent->obj, parent->objNames, static_cast<const OBJ*>(nullptr), name);
   }
   for (const auto& slot : Gom().TblObj) {
     OBJ* obj = slot.get();
@@ -57,17 +116,13 @@ OBJ* SchObjFmNam(const OBJ* parent, std::string_view name) {
 }
 
 SRF* SchSrfFmNam(const OBJ* parent, const SRF* skip, std::string_view name) {
-  auto matches = [&](const SRF* srf) { return srf != skip && !IsHidden(srf->lyr) && srf->nam == name; };
   if (parent != nullptr) {
     if (!IsObj(parent)) return nullptr;
-    for (SRF* srf : parent->srf) {
-      if (matches(srf)) return srf;
-    }
-    return nullptr;
+    return FindNamed(parent, parent->srf, parent->srfNames, skip, name);
   }
   for (const auto& slot : Gom().TblSrf) {
     SRF* srf = slot.get();
-    if (srf != nullptr && srf->parent == nullptr && matches(srf)) return srf;
+    if (srf != nullptr && Named<SRF>(srf, nullptr, skip, name)) return srf;
   }
   return nullptr;
 }
@@ -102,12 +157,22 @@ OBJ* SchObjFmPath(OBJ* start, std::string_view path, int* found) {
   return cur;
 }
 
-std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name) {
-  return UniqueName(name, [&](std::string_view n) { return SchObjFmNam(parent, n) != nullptr; });
+std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name, int tries) {
+  auto hint = [&] { return IsObj(parent) ? &parent->objNames.nextSuffix[std::string(name)] : nullptr; };
+  return UniqueName(name, [&](std::string_view n) { return SchObjFmNam(parent, n) != nullptr; }, tries, hint);
 }
 
 std::optional<std::string> GetSrfNewNam(const OBJ* parent, const SRF* srf, std::string_view name) {
-  return UniqueName(name, [&](std::string_view n) { return SchSrfFmNam(parent, srf, n) != nullptr; });
+  auto hint = [&] { return IsObj(parent) ? &parent->srfNames.nextSuffix[std::string(name)] : nullptr; };
+  return UniqueName(name, [&](std::string_view n) { return SchSrfFmNam(parent, srf, n) != nullptr; }, kNameTries,
+                    hint);
+}
+
+void SetObjNam(OBJ* obj, std::string name) {
+  if (!IsObj(obj)) return;
+  if (obj->parent != nullptr) IndexRemove(obj->parent->objNames, obj, obj->nam);
+  obj->nam = std::move(name);
+  if (obj->parent != nullptr) IndexAdd(obj->parent->objNames, obj);
 }
 
 OBJ* CreObj(OBJ* start, std::string_view path, std::string_view name) {
@@ -140,6 +205,8 @@ void DelObj(OBJ* obj, int recursive) {
   for (SRF* srf : obj->srf) srf->parent = nullptr;
   obj->obj.clear();
   obj->srf.clear();
+  obj->objNames = {};
+  obj->srfNames = {};
   if (obj->parent != nullptr) DelItmFmObj(obj->parent, obj, nullptr);
   FreeObjSlot(obj);
 }
@@ -149,7 +216,8 @@ void AddItmToObj(OBJ* parent, OBJ* child, SRF* srf) {
   if (IsObj(child) && child->parent == nullptr && !IsBelow(parent, child)) {
     if (std::optional<std::string> name = GetObjNewNam(parent, child->nam)) {
       child->nam = std::move(*name);
-      if (!Contains(parent->obj, child)) parent->obj.push_back(child);
+      parent->obj.push_back(child);
+      IndexAdd(parent->objNames, child);
       child->parent = parent;
       ModObjMtx(child);
     }
@@ -158,7 +226,8 @@ void AddItmToObj(OBJ* parent, OBJ* child, SRF* srf) {
     std::optional<std::string> name = srf->nam.empty() ? std::string() : GetSrfNewNam(parent, srf, srf->nam);
     if (name) {
       srf->nam = std::move(*name);
-      if (!Contains(parent->srf, srf)) parent->srf.push_back(srf);
+      parent->srf.push_back(srf);
+      IndexAdd(parent->srfNames, srf);
       srf->parent = parent;
       ModSrfMtx(srf);
     }
@@ -169,10 +238,12 @@ void DelItmFmObj(OBJ* parent, OBJ* child, SRF* srf) {
   if (!IsObj(parent)) return;
   if (IsObj(child) && child->parent == parent) {
     Remove(parent->obj, child);
+    IndexRemove(parent->objNames, child, child->nam);
     child->parent = nullptr;
   }
   if (IsSrf(srf) && srf->parent == parent) {
     Remove(parent->srf, srf);
+    IndexRemove(parent->srfNames, srf, srf->nam);
     srf->parent = nullptr;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 // Attempts at a unique name: "%s:%d" with 0 .. kNameTries - 1.
 inline constexpr int kNameTries = 1000;
+// Copies never run out of names: their numbers go on past kNameTries.
+inline constexpr int kCopyNameTries = std::numeric_limits<int>::max();
 // Name of the top-level object that takes surfaces without a parent.
 inline constexpr const char* kDefaultObjName = "obj";
 
@@ -41,10 +44,12 @@ SRF* SchSrfFmNam(const OBJ* parent, const SRF* skip, std::string_view name);
 OBJ* SchObjFmPath(OBJ* start, std::string_view path, int* found);
 
 // `name` itself when no child of `parent` has it, else the first free
-// "name:n"; nothing after kNameTries tries.
-std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name);
+// "name:n"; nothing after `tries` tries.
+std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name, int tries = kNameTries);
 // The same among the surfaces of `parent`, ignoring `srf` itself.
 std::optional<std::string> GetSrfNewNam(const OBJ* parent, const SRF* srf, std::string_view name);
+// Renames the object, keeping its parent's name index.
+void SetObjNam(OBJ* obj, std::string name);
 
 // Attaches the surface to the object (null: the current object, else the
 // top-level object "obj", made when missing) with a unique form of its name

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/Box.h"
@@ -177,6 +178,16 @@ struct SRF {
 };
 
 // An object node.
+// The items of one kind under an object by name, for the name searches. An
+// entry is checked against its item when used, so one that a rename left
+// behind costs only that check; nextSuffix[name] is a number below which every
+// "name:n" is taken.
+template <typename Item>
+struct NameIndex {
+  std::unordered_multimap<std::string, Item*> items;
+  std::unordered_map<std::string, int> nextSuffix;
+};
+
 struct OBJ {
   uint8_t mark = kMarkObj;
   uint8_t dpy = kDpyV;
@@ -191,6 +202,10 @@ struct OBJ {
   Transform trn;
   std::vector<OBJ*> obj;  // children, owned by the object table
   std::vector<SRF*> srf;  // surfaces, owned by the surface table
+  // The children and surfaces by name; kept by the functions that attach,
+  // detach and rename them.
+  mutable NameIndex<OBJ> objNames;
+  mutable NameIndex<SRF> srfNames;
   std::unique_ptr<SRF_PRJ> prj;
   float f = 1.0f;
 };

@@ -1,20 +1,24 @@
 #include "edit/import/geometry/GomTable.h"
 
+#include <algorithm>
+
 #include "edit/EditModule.h"
 #include "edit/import/geometry/GomObj.h"
 
 namespace {
 
 // Puts the record into the lowest free slot, growing the table by a step
-// when every slot is taken, and returns the slot.
+// when every slot is taken, and returns the slot. `firstFree` is a slot below
+// which all are taken; it moves past the slot filled.
 template <typename Rec>
-int TakeSlot(std::vector<std::unique_ptr<Rec>>& table, int& live, std::unique_ptr<Rec> rec) {
+int TakeSlot(std::vector<std::unique_ptr<Rec>>& table, int& live, int& firstFree, std::unique_ptr<Rec> rec) {
   ++live;
   if (static_cast<int>(table.size()) < live) table.resize(table.size() + kTableStep);
-  for (size_t i = 0; i < table.size(); ++i) {
+  for (auto i = static_cast<size_t>(std::max(firstFree, 0)); i < table.size(); ++i) {
     if (table[i] == nullptr) {
       rec->id = static_cast<int32_t>(i);
       table[i] = std::move(rec);
+      firstFree = static_cast<int>(i) + 1;
       return static_cast<int>(i);
     }
   }
@@ -23,14 +27,16 @@ int TakeSlot(std::vector<std::unique_ptr<Rec>>& table, int& live, std::unique_pt
 
 // Frees the record's slot; an empty table over one step is cut back to one.
 template <typename Rec>
-void FreeSlot(std::vector<std::unique_ptr<Rec>>& table, int& live, const Rec* rec) {
+void FreeSlot(std::vector<std::unique_ptr<Rec>>& table, int& live, int& firstFree, const Rec* rec) {
   if (rec->id < 0 || rec->id >= static_cast<int>(table.size()) || table[rec->id].get() != rec) return;
   const size_t slot = static_cast<size_t>(rec->id);
   --live;
   table[slot].reset();
+  firstFree = std::min(firstFree, static_cast<int>(slot));
   if (live < 1 && static_cast<int>(table.size()) > kTableStep) {
     table.clear();
     table.resize(kTableStep);
+    firstFree = 0;
   }
 }
 
@@ -50,7 +56,7 @@ GomTables& Gom() { return EditModule().gom; }
 OBJ* NewObjSlot() {
   auto rec = std::make_unique<OBJ>();
   OBJ* obj = rec.get();
-  TakeSlot(Gom().TblObj, Gom().NumObj, std::move(rec));
+  TakeSlot(Gom().TblObj, Gom().NumObj, Gom().freeObj, std::move(rec));
   return obj;
 }
 
@@ -58,13 +64,13 @@ void FreeObjSlot(OBJ* obj) {
   if (!IsObj(obj)) return;
   GomTables& g = Gom();
   if (g.curObj == obj) g.curObj = nullptr;
-  FreeSlot(g.TblObj, g.NumObj, obj);
+  FreeSlot(g.TblObj, g.NumObj, g.freeObj, obj);
 }
 
 SRF* CreSrf() {
   auto rec = std::make_unique<SRF>();
   SRF* srf = rec.get();
-  TakeSlot(Gom().TblSrf, Gom().NumSrf, std::move(rec));
+  TakeSlot(Gom().TblSrf, Gom().NumSrf, Gom().freeSrf, std::move(rec));
   return srf;
 }
 
@@ -72,7 +78,7 @@ void DelSrf(SRF* srf) {
   if (!IsSrf(srf)) return;
   if (srf->parent != nullptr) DelItmFmObj(srf->parent, nullptr, srf);
   // The record owns its arrays, display data, projection and light values.
-  FreeSlot(Gom().TblSrf, Gom().NumSrf, srf);
+  FreeSlot(Gom().TblSrf, Gom().NumSrf, Gom().freeSrf, srf);
 }
 
 void DelAllSrf() {
@@ -86,6 +92,7 @@ void DelAllSrf() {
   }
   g.TblSrf.clear();
   g.NumSrf = 0;
+  g.freeSrf = 0;
 }
 
 void DelAllObj() {
@@ -96,6 +103,7 @@ void DelAllObj() {
   }
   g.TblObj.clear();
   g.NumObj = 0;
+  g.freeObj = 0;
   g.curObj = nullptr;
 }
 

@@ -30,6 +30,9 @@ struct GomTables {
   int NumObj = 0;
   std::vector<std::unique_ptr<SRF>> TblSrf;
   int NumSrf = 0;
+  // Every slot below these is taken: the search for a free one starts there.
+  int freeObj = 0;
+  int freeSrf = 0;
   // The default parent of new surfaces and top-level objects while an
   // importer builds a sub-tree; null by default.
   OBJ* curObj = nullptr;

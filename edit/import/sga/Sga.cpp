@@ -380,7 +380,7 @@ int ReadSGAObj(OBJ* parent, int depth) {
   }
   CalObjMtx(obj);
   if (named) {
-    if (std::optional<std::string> unique = GetObjNewNam(parent, name)) obj->nam = std::move(*unique);
+    if (std::optional<std::string> unique = GetObjNewNam(parent, name)) SetObjNam(obj, std::move(*unique));
   }
   if (place.centre) {
     CalObjBox(obj);

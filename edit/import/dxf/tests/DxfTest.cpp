@@ -415,6 +415,22 @@ TEST_F(DxfTest, EntitiesBeforeTheBlocksStayInTheDrawing) {
   EXPECT_EQ(AllFaces(chairs->obj[0]), 2);
 }
 
+TEST_F(DxfTest, EveryInsertIsPlacedPastAThousand) {
+  constexpr int kInserts = kNameTries + 2;
+  DxfText d;
+  d.Section("BLOCKS").G(0, "BLOCK").G(8, "0").G(2, "seat").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0").G(0, "ENDBLK").End();
+  d.Section("ENTITIES");
+  for (int i = 0; i < kInserts; ++i) d.G(0, "INSERT").G(8, "seats").G(2, "seat").Point(0, 2 * i, 0, 0);
+  d.End();
+  ASSERT_EQ(Read(d), 0);
+  const OBJ* seats = SchObjFmNam(FileObj(), "seats");
+  ASSERT_NE(seats, nullptr);
+  ASSERT_EQ(seats->obj.size(), static_cast<size_t>(kInserts));
+  EXPECT_EQ(seats->obj.back()->nam, "seat:" + std::to_string(kInserts - 2));
+  EXPECT_EQ(AllFaces(seats), kInserts);
+}
+
 TEST_F(DxfTest, AFurnishedRoom) {
   Settings().connect = 1;
   Settings().smoothing = 1;

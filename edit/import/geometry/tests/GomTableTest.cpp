@@ -39,10 +39,14 @@ TEST_F(GomTableTest, EqualNamesGetNumberedUntilNoneIsLeft) {
   for (int i = 1; i < kNameTries; ++i) {
     OBJ* o = NewObjSlot();
     o->nam = "box:" + std::to_string(i);
-    o->parent = top;
-    top->obj.push_back(o);
+    AddItmToObj(top, o, nullptr);
   }
   EXPECT_FALSE(GetObjNewNam(top, "box").has_value());
+  // A number freed is the first free again; copies take numbers past the tries.
+  DelObj(SchObjFmNam(top, "box:5"), 1);
+  EXPECT_EQ(GetObjNewNam(top, "box"), "box:5");
+  ASSERT_NE(CreObj(top, "", "box:5"), nullptr);
+  EXPECT_EQ(GetObjNewNam(top, "box", kCopyNameTries), "box:" + std::to_string(kNameTries));
   // A child that cannot be named stays out of the tree.
   OBJ* extra = NewObjSlot();
   extra->nam = "box";
