@@ -131,41 +131,6 @@ void ReleaseIslands(int count, const int* order, int* parent) {
   }
 }
 
-// True when the diagonal (i, d) runs inside the loop and crosses no edge. The
-// crossings are checked first: they usually fail early, while the inside test
-// always walks the whole loop.
-bool DiagonalFits(const lop& loop, int i, int d) {
-  const CVector2D& a0 = loop.v[i];
-  const CVector2D& a1 = loop.v[d];
-  SegmentBox box(a0, a1);
-  int code = kCrsNone;
-  CVector2D out[2];
-  for (int e = 0; e < loop.num; ++e) {
-    int f = e + 1 == loop.num ? 0 : e + 1;
-    if (e == i || e == d || f == i || f == d || !box.Meets(SegmentBox(loop.v[e], loop.v[f]))) continue;
-    CrsSegSeg(a0, a1, loop.v[e], loop.v[f], &code, out);
-    if (code > kCrsNone) return false;
-  }
-  return MidpointInside(a0, a1, loop);
-}
-
-// The first diagonal that cuts off a piece of at least `piece` points.
-bool FindDiagonal(const lop& loop, int piece, int* from, int* to) {
-  int n = loop.num;
-  for (int i = 0; i <= n - piece; ++i) {
-    for (int d = i + piece - 1; d < n; ++d) {
-      // The closing edge is no diagonal; skipping it keeps both pieces smaller than the loop.
-      if (i == 0 && d == n - 1) continue;
-      if (DiagonalFits(loop, i, d)) {
-        *from = i;
-        *to = d;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 void AppendCorners(const lop& loop, std::initializer_list<int> corners, int* capacity, int* faceCount, lop** faces) {
   AppendFace(loop, corners.begin(), static_cast<int>(corners.size()), capacity, faceCount, faces);
 }
@@ -185,6 +150,212 @@ void CutQuad(const lop& loop, int* capacity, int* faceCount, lop** faces) {
       break;
   }
 }
+
+// Twice the signed area of the triangle a, b, p: positive when p lies left of a-b.
+double Turn(const CVector2D& a, const CVector2D& b, const CVector2D& p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// p in the closed counter-clockwise triangle a, b, c.
+bool InTriangle(const CVector2D& a, const CVector2D& b, const CVector2D& c, const CVector2D& p) {
+  return Turn(a, b, p) >= 0.0 && Turn(b, c, p) >= 0.0 && Turn(c, a, p) >= 0.0;
+}
+
+bool SamePoint(const CVector2D& a, const CVector2D& b) { return a.x == b.x && a.y == b.y; }
+
+// Appends a fitting piece of three or four points: a quad's corners that do
+// not turn (repeated or in line with their neighbours) are left out, one at a
+// time, and what stays is cut as a triangle or a quad.
+void AppendPiece(const lop& piece, int* capacity, int* faceCount, lop** faces) {
+  int kept[kQuadPiece];
+  int count = piece.num;
+  for (int k = 0; k < count; ++k) kept[k] = k;
+  for (int k = 0; count > kTrianglePiece && k < count;) {
+    const CVector2D& before = piece.v[kept[(k + count - 1) % count]];
+    const CVector2D& after = piece.v[kept[(k + 1) % count]];
+    if (Turn(before, piece.v[kept[k]], after) == 0.0) {
+      std::copy(kept + k + 1, kept + count, kept + k);
+      --count;
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+  if (count == kTrianglePiece) {
+    if (Turn(piece.v[kept[0]], piece.v[kept[1]], piece.v[kept[2]]) > 0.0) {
+      AppendCorners(piece, {kept[0], kept[1], kept[2]}, capacity, faceCount, faces);
+    }
+    return;
+  }
+  CutQuad(piece, capacity, faceCount, faces);
+}
+
+// Cuts a counter-clockwise loop without holes by clipping pieces off its
+// ring of points: from the start point, the piece of the next four points
+// (else three) whose closing diagonal runs inside the loop goes off, cut as
+// CutQuad cuts a quad, and the rest starts at the diagonal's far end. A piece
+// fits when it turns counter-clockwise, does not cross itself and holds no
+// other point of the ring; the points near it are found on a grid, so each
+// piece costs about as much as the points around it.
+class EarCutter {
+ public:
+  explicit EarCutter(const lop& loop)
+      : loop_(loop), next_(static_cast<std::size_t>(loop.num)), alive_(next_.size(), true) {
+    const int n = loop.num;
+    for (int i = 0; i < n; ++i) next_[static_cast<std::size_t>(i)] = i + 1 == n ? 0 : i + 1;
+    BuildGrid();
+  }
+
+  void Cut(int* capacity, int* faceCount, lop** faces) {
+    int remaining = loop_.num;
+    int start = 0;
+    // Starts tried in a row without a piece; a whole round of them means
+    // that no piece fits and the loop cannot be cut further.
+    int misses = 0;
+    while (remaining > kQuadPiece) {
+      if (misses >= remaining) return;
+      int removed = 0;
+      if (Clip(start, kQuadPiece, capacity, faceCount, faces, &start, &removed) ||
+          Clip(start, kTrianglePiece, capacity, faceCount, faces, &start, &removed)) {
+        remaining -= removed;
+        misses = 0;
+      } else {
+        start = Next(start);
+        ++misses;
+      }
+    }
+    int corners[kQuadPiece];
+    Piece(start, remaining, corners);
+    CVector2D v[kQuadPiece];
+    int edg[kQuadPiece];
+    lop rest{remaining, v, edg};
+    for (int k = 0; k < remaining; ++k) {
+      v[k] = loop_.v[corners[k]];
+      edg[k] = loop_.edg[corners[k]];
+    }
+    AppendPiece(rest, capacity, faceCount, faces);
+  }
+
+ private:
+  int Next(int i) const { return next_[static_cast<std::size_t>(i)]; }
+  const CVector2D& P(int i) const { return loop_.v[i]; }
+
+  // The `count` points of the ring from `start` on.
+  void Piece(int start, int count, int* corners) const {
+    corners[0] = start;
+    for (int k = 1; k < count; ++k) corners[k] = Next(corners[k - 1]);
+  }
+
+  void BuildGrid() {
+    const int n = loop_.num;
+    lo_ = hi_ = P(0);
+    for (int i = 1; i < n; ++i) {
+      lo_ = {std::min(lo_.x, P(i).x), std::min(lo_.y, P(i).y)};
+      hi_ = {std::max(hi_.x, P(i).x), std::max(hi_.y, P(i).y)};
+    }
+    // About one point per cell.
+    const double side = std::max(hi_.x - lo_.x, hi_.y - lo_.y);
+    const int across = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    cell_ = side > 0.0 && std::isfinite(side) ? side / across : 1.0;
+    columns_ = across + 1;
+    rows_ = across + 1;
+    cellStart_.assign(static_cast<std::size_t>(columns_ * rows_ + 1), 0);
+    for (int i = 0; i < n; ++i) ++cellStart_[static_cast<std::size_t>(Cell(P(i)) + 1)];
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellPoints_.resize(static_cast<std::size_t>(n));
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int i = 0; i < n; ++i) cellPoints_[static_cast<std::size_t>(fill[static_cast<std::size_t>(Cell(P(i)))]++)] = i;
+  }
+  // The grid step of a coordinate from the grid's low edge, within 0 .. count - 1.
+  int Step(double offset, int count) const {
+    const double k = std::floor(offset / cell_);
+    return k >= 0.0 ? (k < count ? static_cast<int>(k) : count - 1) : 0;
+  }
+  int Column(double x) const { return Step(x - lo_.x, columns_); }
+  int Row(double y) const { return Step(y - lo_.y, rows_); }
+  int Cell(const CVector2D& p) const { return Row(p.y) * columns_ + Column(p.x); }
+
+  // True when a live point of the ring other than the piece's corners (and
+  // not on one of them) lies in the closed piece.
+  bool HoldsPoint(const int* corners, int count) const {
+    CVector2D lo = P(corners[0]);
+    CVector2D hi = lo;
+    for (int k = 1; k < count; ++k) {
+      lo = {std::min(lo.x, P(corners[k]).x), std::min(lo.y, P(corners[k]).y)};
+      hi = {std::max(hi.x, P(corners[k]).x), std::max(hi.y, P(corners[k]).y)};
+    }
+    const CVector2D &a = P(corners[0]), &b = P(corners[1]), &c = P(corners[2]);
+    const CVector2D& d = P(corners[count - 1]);
+    // A quad is two triangles along a diagonal that runs inside it.
+    const bool acInside = count == kTrianglePiece || (Turn(a, c, b) <= 0.0 && Turn(a, c, d) >= 0.0);
+    auto inside = [&](const CVector2D& p) {
+      if (count == kTrianglePiece) return InTriangle(a, b, c, p);
+      if (acInside) return InTriangle(a, b, c, p) || InTriangle(a, c, d, p);
+      return InTriangle(a, b, d, p) || InTriangle(b, c, d, p);
+    };
+    for (int row = Row(lo.y); row <= Row(hi.y); ++row) {
+      for (int column = Column(lo.x); column <= Column(hi.x); ++column) {
+        const int cell = row * columns_ + column;
+        for (int k = cellStart_[static_cast<std::size_t>(cell)]; k < cellStart_[static_cast<std::size_t>(cell) + 1]; ++k) {
+          const int i = cellPoints_[static_cast<std::size_t>(k)];
+          if (!alive_[static_cast<std::size_t>(i)] || std::find(corners, corners + count, i) != corners + count) continue;
+          const CVector2D& p = P(i);
+          if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+          if (std::any_of(corners, corners + count, [&](int q) { return SamePoint(P(q), p); })) continue;
+          if (inside(p)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  bool Fits(const int* corners, int count) const {
+    const CVector2D &a = P(corners[0]), &b = P(corners[1]), &c = P(corners[2]);
+    if (count == kTrianglePiece) return Turn(a, b, c) > 0.0 && !HoldsPoint(corners, count);
+    const CVector2D& d = P(corners[3]);
+    if (Turn(a, b, c) + Turn(a, c, d) <= 0.0) return false;
+    int code = kCrsNone;
+    CVector2D out[2];
+    CrsSegSeg(d, a, b, c, &code, out);
+    if (code != kCrsNone) return false;
+    CrsSegSeg(a, b, c, d, &code, out);
+    return code == kCrsNone && !HoldsPoint(corners, count);
+  }
+
+  // Cuts off the piece of `count` points from `start` when it fits; the ring
+  // then goes on from its last point (*start), *removed points fewer.
+  bool Clip(int from, int count, int* capacity, int* faceCount, lop** faces, int* start, int* removed) {
+    int corners[kQuadPiece];
+    Piece(from, count, corners);
+    if (!Fits(corners, count)) return false;
+    CVector2D v[kQuadPiece];
+    int edg[kQuadPiece];
+    lop piece{count, v, edg};
+    for (int k = 0; k < count; ++k) {
+      v[k] = loop_.v[corners[k]];
+      edg[k] = loop_.edg[corners[k]];
+    }
+    AppendPiece(piece, capacity, faceCount, faces);
+    const int first = corners[0];
+    const int last = corners[count - 1];
+    for (int k = 1; k + 1 < count; ++k) alive_[static_cast<std::size_t>(corners[k])] = false;
+    next_[static_cast<std::size_t>(first)] = last;
+    *start = last;
+    *removed = count - 2;
+    return true;
+  }
+
+  const lop& loop_;
+  std::vector<int> next_;  // the ring of live points
+  std::vector<bool> alive_;
+  CVector2D lo_;
+  CVector2D hi_;
+  double cell_ = 1.0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<int> cellStart_;   // the points of cell c: cellPoints_[cellStart_[c] .. cellStart_[c + 1] - 1]
+  std::vector<int> cellPoints_;
+};
 
 struct BridgePair {
   int o = 0;  // outer point of the first bridge
@@ -345,35 +516,15 @@ void KitCutCmpPgn(const lop* outer, int holeCount, const lop* holes, int* capaci
 }
 
 void KitCutSmpPgn(const lop* loop, int* capacity, int* faceCount, lop** faces) {
-  // The second piece of each split is cut by the next round rather than by
-  // recursion, so long convex runs do not nest deeply.
-  OwnedLop rest;
-  const lop* current = loop;
-  while (true) {
-    int n = current->num;
-    if (n <= 2) return;
-    if (n == kTrianglePiece) {
-      AppendCorners(*current, {0, 1, 2}, capacity, faceCount, faces);
-      return;
-    }
-    if (n == kQuadPiece) {
-      CutQuad(*current, capacity, faceCount, faces);
-      return;
-    }
-    int i = 0;
-    int d = 0;
-    if (!FindDiagonal(*current, kQuadPiece, &i, &d) && !FindDiagonal(*current, kTrianglePiece, &i, &d)) return;
-    OwnedLop head;
-    OwnedLop tail;
-    if (!AllocLop(&head.rec, d - i + 1, "KitCutSmpPgn:lop0.v", "KitCutSmpPgn:lop0.edg") ||
-        !AllocLop(&tail.rec, n - d + i + 1, "KitCutSmpPgn:lop1.v", "KitCutSmpPgn:lop1.edg"))
-      return;
-    int at = 0;
-    AppendRun(*current, i, head.rec.num, 1, &head.rec, &at);
-    at = 0;
-    AppendRun(*current, d, tail.rec.num, 1, &tail.rec, &at);
-    KitCutSmpPgn(&head.rec, capacity, faceCount, faces);
-    rest = std::move(tail);
-    current = &rest.rec;
+  const int n = loop->num;
+  if (n <= 2) return;
+  if (n == kTrianglePiece) {
+    AppendCorners(*loop, {0, 1, 2}, capacity, faceCount, faces);
+    return;
   }
+  if (n == kQuadPiece) {
+    CutQuad(*loop, capacity, faceCount, faces);
+    return;
+  }
+  EarCutter(*loop).Cut(capacity, faceCount, faces);
 }

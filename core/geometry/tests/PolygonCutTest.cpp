@@ -166,6 +166,48 @@ TEST(PolygonCutTest, ReflexOutlinesAreCoveredByConvexFaces) {
   }
 }
 
+// Every point of a sample grid lies in exactly one face when it lies inside
+// the outline, in none when outside.
+TEST(PolygonCutTest, LongOutlinesAreCoveredOnce) {
+  Points ring;  // a ring of 100 teeth
+  for (int k = 0; k < 200; ++k) {
+    double a = std::numbers::pi * k / 100;
+    double r = k % 2 == 0 ? 100.0 : 90.0;
+    ring.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  Points spiral;  // a strip wound two times round, out and back in
+  constexpr int kTurnPoints = 30;
+  for (int k = 0; k <= 2 * kTurnPoints; ++k) {
+    double a = 2.0 * std::numbers::pi * k / kTurnPoints;
+    double r = 20.0 + 10.0 * a;
+    spiral.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (int k = 2 * kTurnPoints; k >= 0; --k) {
+    double a = 2.0 * std::numbers::pi * k / kTurnPoints;
+    double r = 25.0 + 10.0 * a;
+    spiral.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  for (const Points& outline : {ring, Reversed(spiral)}) {
+    std::vector<Face> faces = CutOne(outline);
+    ExpectSoundFaces(faces, AbsArea(outline));
+    for (double x = -150.0; x <= 150.0; x += 5.3) {
+      for (double y = -150.0; y <= 150.0; y += 4.7) {
+        const int where = ChkPntInLop(x, y, static_cast<int>(outline.size()), outline.data());
+        if (where == kPntOnLoop) continue;
+        int in = 0;
+        int touching = 0;
+        for (const Face& f : faces) {
+          const int w = ChkPntInLop(x, y, static_cast<int>(f.v.size()), f.v.data());
+          in += w == kPntInside ? 1 : 0;
+          touching += w != kPntOutside ? 1 : 0;
+        }
+        EXPECT_LE(in, 1) << x << ", " << y;
+        EXPECT_EQ(touching > 0, where == kPntInside) << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(PolygonCutTest, HolesAreLeftOpen) {
   Loops loops;
   loops.Add(Square(0, 0, 30));
