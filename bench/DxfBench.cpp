@@ -77,14 +77,10 @@ void BM_DxfGroupPairs(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfGroupPairs)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_DxfImport(benchmark::State& state) {
-  const int faces = static_cast<int>(state.range(0));
-  const bool connect = state.range(1) != 0;
-  const std::string& path = Drawing(faces);
+// Times the whole import of a drawing with the given settings.
+void TimeImport(benchmark::State& state, const std::string& path, const DxfSettings& with) {
   DxfSettings& settings = EditModule().dxfSettings;
-  settings = DxfSettings();
-  settings.connect = connect;
-  settings.smoothing = connect;
+  settings = with;
   for (auto _ : state) {
     float progress = 0;
     uint8_t changed = 0;
@@ -96,6 +92,15 @@ void BM_DxfImport(benchmark::State& state) {
     state.ResumeTiming();
   }
   settings = DxfSettings();
+}
+
+void BM_DxfImport(benchmark::State& state) {
+  const int faces = static_cast<int>(state.range(0));
+  DxfSettings settings;
+  settings.connect = state.range(1) != 0;
+  settings.smoothing = settings.connect;
+  const std::string& path = Drawing(faces);
+  TimeImport(state, path, settings);
   Report(state, path, faces);
 }
 BENCHMARK(BM_DxfImport)
@@ -118,19 +123,9 @@ std::string WriteDrawing(const char* name, int size, Write write) {
   return path;
 }
 
-// Times the whole import of a drawing; `items` is what the rate counts.
-void TimeImport(benchmark::State& state, const std::string& path, int items) {
-  EditModule().dxfSettings = DxfSettings();
-  for (auto _ : state) {
-    float progress = 0;
-    uint8_t changed = 0;
-    if (ReadDXF(path, &progress, &changed) != 0) state.SkipWithError("import failed");
-    state.PauseTiming();
-    DelAllMtl();
-    DelAllObj();
-    DelAllSrf();
-    state.ResumeTiming();
-  }
+// The whole import with the default settings; `items` is what the rate counts.
+void TimeItems(benchmark::State& state, const std::string& path, int items) {
+  TimeImport(state, path, DxfSettings());
   state.counters["items/s"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -143,7 +138,7 @@ void BM_DxfLines(benchmark::State& state) {
       std::fprintf(out, "0\nLINE\n8\nplan\n10\n%d\n20\n0\n30\n0\n11\n%d\n21\n10\n31\n0\n", 20 * i, 20 * i);
     }
   });
-  TimeImport(state, path, lines);
+  TimeItems(state, path, lines);
 }
 BENCHMARK(BM_DxfLines)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -164,7 +159,7 @@ void BM_DxfPolyline(benchmark::State& state) {
     }
     std::fprintf(out, "0\nSEQEND\n");
   });
-  TimeImport(state, path, vertices);
+  TimeItems(state, path, vertices);
 }
 BENCHMARK(BM_DxfPolyline)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
@@ -177,7 +172,7 @@ void BM_DxfInserts(benchmark::State& state) {
     std::fprintf(out, "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
     for (int i = 0; i < inserts; ++i) std::fprintf(out, "0\nINSERT\n8\nseats\n2\nseat\n10\n%d\n20\n0\n30\n0\n", 2 * i);
   });
-  TimeImport(state, path, inserts);
+  TimeItems(state, path, inserts);
 }
 BENCHMARK(BM_DxfInserts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

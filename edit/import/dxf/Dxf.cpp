@@ -257,8 +257,10 @@ void Import::Count() {
     if (m_f.code != 0) {
       CountCommon(m_f);
       more = m_f.Next();
-    } else if (Follow(place, more, true)) {
-    } else if (m_f.Is("LAYER")) {
+      continue;
+    }
+    if (Follow(place, more, true)) continue;
+    if (m_f.Is("LAYER")) {
       more = ReadLayerEntry();
     } else if (m_f.Is("INSERT")) {
       // Inserts between the blocks or in other sections place nothing.
@@ -313,8 +315,8 @@ void Import::Read(DxfTarget& drawing) {
     }
     strayPgn.clear();
     strayOut.clear();
-    if (Follow(place, more, false)) {
-    } else if (m_f.Is("3DFACE")) {
+    if (Follow(place, more, false)) continue;
+    if (m_f.Is("3DFACE")) {
       more = Read3DF(m_f, t);
     } else if (m_f.Is("SOLID")) {
       more = ReadSLD(m_f, t);
