@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
@@ -142,20 +145,24 @@ void BM_DxfLines(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfLines)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A closed plane 3-D polyline around a toothed ring (tilted out of the xy
-// plane), cut into pieces of three and four corners.
+// A closed plane 3-D polyline (tilted out of the xy plane) around a comb: a
+// bar with teeth along its top, cut into pieces of three and four corners.
 void BM_DxfPolyline(benchmark::State& state) {
   const int vertices = static_cast<int>(state.range(0));
   const std::string path = WriteDrawing("polyline", vertices, [&](std::FILE* out) {
-    constexpr double kOuter = 10000.0;
-    constexpr double kInner = 9000.0;
-    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nring\n70\n9\n");
-    for (int k = 0; k < vertices; ++k) {
-      const double a = 2.0 * 3.141592653589793 * k / vertices;
-      const double r = k % 2 == 0 ? kOuter : kInner;
-      const double x = r * std::cos(a);
-      const double y = r * std::sin(a);
-      std::fprintf(out, "0\nVERTEX\n8\nring\n10\n%.4f\n20\n%.4f\n30\n%.4f\n70\n32\n", x, y, 0.5 * y);
+    constexpr double kTooth = 10.0;
+    constexpr double kBar = 200.0;
+    constexpr double kHeight = 500.0;
+    const int teeth = std::max(1, (vertices - 2) / 4);
+    std::vector<std::pair<double, double>> points = {{0.0, 0.0}, {2.0 * kTooth * teeth, 0.0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+      const double x = 2.0 * kTooth * t;
+      points.insert(points.end(), {{x + 2 * kTooth, kBar}, {x + 2 * kTooth, kHeight}, {x + kTooth, kHeight}, {x + kTooth, kBar}});
+    }
+    points.back() = {0.0, kHeight};
+    std::fprintf(out, "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\ncomb\n70\n9\n");
+    for (const auto& [x, y] : points) {
+      std::fprintf(out, "0\nVERTEX\n8\ncomb\n10\n%.4f\n20\n%.4f\n30\n%.4f\n70\n32\n", x, y, 0.5 * y);
     }
     std::fprintf(out, "0\nSEQEND\n");
   });
