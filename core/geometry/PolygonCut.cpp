@@ -226,19 +226,24 @@ class EarCutter {
     }
     int corners[kQuadPiece];
     Piece(start, remaining, corners);
-    CVector2D v[kQuadPiece];
-    int edg[kQuadPiece];
-    lop rest{remaining, v, edg};
-    for (int k = 0; k < remaining; ++k) {
-      v[k] = loop_.v[corners[k]];
-      edg[k] = loop_.edg[corners[k]];
-    }
-    AppendPiece(rest, capacity, faceCount, faces);
+    Append(corners, remaining, capacity, faceCount, faces);
   }
 
  private:
   int Next(int i) const { return next_[static_cast<std::size_t>(i)]; }
   const CVector2D& P(int i) const { return loop_.v[i]; }
+
+  // Appends the piece of the ring's points at `corners`.
+  void Append(const int* corners, int count, int* capacity, int* faceCount, lop** faces) const {
+    CVector2D v[kQuadPiece];
+    int edg[kQuadPiece];
+    lop piece{count, v, edg};
+    for (int k = 0; k < count; ++k) {
+      v[k] = loop_.v[corners[k]];
+      edg[k] = loop_.edg[corners[k]];
+    }
+    AppendPiece(piece, capacity, faceCount, faces);
+  }
 
   // The `count` points of the ring from `start` on.
   void Piece(int start, int count, int* corners) const {
@@ -328,14 +333,7 @@ class EarCutter {
     int corners[kQuadPiece];
     Piece(from, count, corners);
     if (!Fits(corners, count)) return false;
-    CVector2D v[kQuadPiece];
-    int edg[kQuadPiece];
-    lop piece{count, v, edg};
-    for (int k = 0; k < count; ++k) {
-      v[k] = loop_.v[corners[k]];
-      edg[k] = loop_.edg[corners[k]];
-    }
-    AppendPiece(piece, capacity, faceCount, faces);
+    Append(corners, count, capacity, faceCount, faces);
     const int first = corners[0];
     const int last = corners[count - 1];
     for (int k = 1; k + 1 < count; ++k) alive_[static_cast<std::size_t>(corners[k])] = false;
