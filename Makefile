@@ -5,7 +5,7 @@ GENERATOR = -G Ninja
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test release deps fuzz clean
+.PHONY: run test release deps fuzz clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,6 +38,13 @@ fuzz: deps
 	$(FUZZ_TREE)
 	cmake --build build/fuzz -j $(JOBS)
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+
+# Reformats the tracked C++ sources in place; format-check names those that differ.
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i --style=file
+
+format-check:
+	@bash scripts/check-format.sh
 
 clean:
 	rm -rf build
