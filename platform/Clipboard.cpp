@@ -5,7 +5,7 @@
 namespace orv {
 namespace {
 
-// Registered formats start where the original platform's do.
+// Registered formats start at 0xC000, above every predefined format.
 constexpr CLIPFORMAT kFirstRegisteredFormat = 0xC000;
 
 class InProcessClipboard : public ClipboardBackend {

@@ -14,7 +14,7 @@ using CLIPFORMAT = unsigned;
 namespace orv {
 
 // The same name always gives the same number; numbers start above the
-// predefined formats of the original platform.
+// predefined formats, as RegisterClipboardFormat's numbers do on Win32.
 CLIPFORMAT RegisterClipboardFormat(const std::string& name);
 // The name a number was registered under; empty when none.
 std::string GetClipboardFormatName(CLIPFORMAT format);

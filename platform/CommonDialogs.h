@@ -26,7 +26,7 @@ bool ChooseColor(COLORREF& color, bool fullOpen);
 ColorDialogHandler SetColorDialogResponder(ColorDialogHandler responder);
 ColorDialogHandler SetColorDialogBackend(ColorDialogHandler backend);
 
-// File dialogs, with the original platform's flags and its filter form
+// File dialogs, with the Win32 OPENFILENAME flags and its filter form
 // "name|patterns|name|patterns||" (patterns separated by ';').
 enum FileDialogFlags : unsigned {
   OFN_OVERWRITEPROMPT = 0x2,

@@ -11,8 +11,8 @@ struct DialogBaseUnits {
 };
 
 // The base units of a font from the width of the 52 letters "A".."Z",
-// "a".."z" set in it and its line height, rounded as the original platform
-// rounds the average letter width.
+// "a".."z" set in it and its line height; the average letter width is
+// rounded half up, as GetDialogBaseUnits computes it.
 DialogBaseUnits BaseUnitsFromFont(int widthOf52Letters, int lineHeight);
 
 // Dialog units to pixels, rounded to the nearest pixel (halves away from zero).

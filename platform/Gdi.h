@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-// The plain data types and constants of the original platform's graphics
-// interface that pictures and colours use, with their documented byte layout.
+// The plain data types and constants of GDI, the Win32 graphics
+// interface, that pictures and colours use, with their documented byte layout.
 
 // A colour as the graphics interface passes it: red in the low byte, then
 // green, then blue.

@@ -74,7 +74,7 @@ MessageBoxBackend SetMessageBoxBackend(MessageBoxBackend backend) {
   return std::exchange(InstalledBackend(), std::move(backend));
 }
 
-// A default beyond the set falls back to the first button, as the original platform does.
+// A default beyond the set falls back to the first button, as Win32's MessageBox does.
 int DefaultButton(unsigned flags) {
   const std::span<const int> buttons = MessageBoxButtons(flags);
   const std::size_t index = (flags & kMessageBoxDefaultMask) >> kDefaultButtonShift;

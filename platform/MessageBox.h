@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The message box of the system: a text, a caption and the original platform's
-// style flags; returns the code of the button pressed. Without a window system
+// The message box of the system: a text, a caption and the Win32 MessageBox
+// style flags (MB_*); returns the code of the button pressed. Without a window system
 // and without a responder it answers with the box's default button.
 namespace orv {
 

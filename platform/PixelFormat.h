@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The pixel-format descriptor of the original platform's GL binding, with its
+// The pixel-format descriptor of WGL's binding (PIXELFORMATDESCRIPTOR), with its
 // documented 40-byte layout, and the flag and type values the system uses.
 struct PIXELFORMATDESCRIPTOR {
   uint16_t nSize;

@@ -19,7 +19,7 @@ void SetButtonState(QAbstractButton& button, int state);
 }  // namespace orv
 
 // A check box with a third, indeterminate state (2, "mixed"); a click steps
-// unchecked -> checked -> indeterminate -> unchecked, as the original's does.
+// unchecked -> checked -> indeterminate -> unchecked, as BS_AUTO3STATE does.
 class CThreeStateCheckBox : public QCheckBox {
   Q_OBJECT
  public:

@@ -25,7 +25,7 @@ class QAbstractButton;
 // members outlive the window and a second run starts afresh.
 //
 // Each control carries its identifier as its object name. What the user does
-// reaches the dialog as on the original platform: clicks, edits and choices
+// reaches the dialog as control notifications: clicks, edits and choices
 // through the handlers registered with OnClicked, OnChanged, OnSelChange and
 // OnDoubleClick (IDOK and IDCANCEL go to OnOK and OnCancel unless a handler
 // is registered), slider and scroll-bar moves through OnHScroll and

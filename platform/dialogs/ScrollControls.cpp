@@ -33,7 +33,7 @@ int CodeOf(int action) {
   }
 }
 
-// The original's vertical bars grow downwards.
+// Win32 vertical bars and trackbars have their minimum at the top.
 void FaceDownwards(QAbstractSlider& slider) {
   if (slider.orientation() == Qt::Vertical) {
     slider.setInvertedAppearance(true);

@@ -9,7 +9,7 @@ class QToolButton;
 
 namespace orv {
 
-// The scroll codes of the original platform's scroll notifications; a slider's
+// The scroll codes of WM_HSCROLL and WM_VSCROLL notifications; a slider's
 // end of tracking is SB_ENDSCROLL.
 enum ScrollCode : int {
   SB_LINEUP = 0,
@@ -36,7 +36,7 @@ class CSliderCtrl : public QSlider {
  public:
   explicit CSliderCtrl(Qt::Orientation orientation, QWidget* parent = nullptr);
 
-  // The page size follows the range: a fifth of it, as the original's.
+  // The page size follows the range: a fifth of it, as a trackbar's default.
   void SetRange(int min, int max, bool redraw = false);
   int GetRangeMin() const { return minimum(); }
   int GetRangeMax() const { return maximum(); }
@@ -55,7 +55,7 @@ class CSliderCtrl : public QSlider {
   void OnAction(int action);
 };
 
-// A scroll bar whose position, as on the original platform, changes only when
+// A scroll bar whose position, as with SetScrollPos, changes only when
 // the program sets it: the user's actions arrive as scroll notifications with
 // the position asked for, and the handler decides. While the thumb is dragged
 // it follows the pointer; when it is let go it returns to the position set.

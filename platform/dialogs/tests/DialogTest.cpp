@@ -134,7 +134,7 @@ TEST(DialogTest, EnablingRulesAreFollowedAndTheDriverCannotReachDisabledControls
     EXPECT_TRUE(d.IsEnabled(kFrameWidth));
     d.Type(kFrameWidth, "5");
     d.Type(kName, "あいうえおかきくけこさ");  // the field takes at most 10
-    // Three states, stepped as the original steps them.
+    // Three states, stepped as BS_AUTO3STATE steps them.
     d.Click(kMixed);
     EXPECT_EQ(d.Checked(kMixed), 1);
     d.Click(kMixed);
