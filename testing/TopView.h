@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/RenderContext.h"
 #include "platform/GlContext.h"
+#include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"
 
 // A captured pixel; a channel counts as lit above kBright and as off below kDark.
@@ -77,6 +79,12 @@ class TopViewTest : public ::testing::Test {
     ASSERT_TRUE(rc->hglrc->Finish());
     pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(size) * static_cast<size_t>(size) * 3);
+  }
+
+  // Compares the captured picture with an expected image, shrunk `scale` times.
+  testing::AssertionResult MatchesExpected(const std::filesystem::path& file, int scale) const {
+    return MatchesExpectedImage(pixels, size, size, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp, file,
+                                RenderTolerance(scale));
   }
 
   // The captured pixel at window x, y (y downwards).

@@ -9,6 +9,7 @@
 #include "platform/dialogs/LayoutCheck.h"
 #include "platform/dialogs/Screenshot.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
+#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace mdl;
@@ -23,7 +24,9 @@ QImage Shoot(DialogDriver& d, const std::string& name) {
   EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
   const std::filesystem::path file = kShots / (name + ".png");
   EXPECT_TRUE(SaveScreenshot(d.Window(), file)) << name;
-  return QImage(QString::fromStdString(file.string()));
+  QImage shot(QString::fromStdString(file.string()));
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / (name + ".png"), kWindowTolerance));
+  return shot;
 }
 
 // The wizard in a real window, its pages in turn, the picture in the Qt

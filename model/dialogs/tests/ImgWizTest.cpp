@@ -15,6 +15,7 @@
 #include "model/dialogs/tests/ImgWizFixture.h"
 #include "model/underlay/PlaneImage.h"
 #include "platform/FieldCheck.h"
+#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace mdl;
@@ -206,6 +207,7 @@ TEST_F(ImgWizTest, SavedDefaultsPlaceThePictureWithOneClick) {
   // The plan drawn off screen: the picture over the floor, the reference
   // lines over the picture.
   constexpr int kSize = 400;
+  constexpr int kExpectedScale = 4;
   std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kSize, kSize);
   ASSERT_NE(rc, nullptr);
   ASSERT_EQ(rc->InitGL(kViewTop), 1);
@@ -235,6 +237,7 @@ TEST_F(ImgWizTest, SavedDefaultsPlaceThePictureWithOneClick) {
   const std::filesystem::path shots = std::filesystem::path(ORV_SCREENSHOT_DIR) / "underlay";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(shot.save(QString::fromStdString((shots / "plan_under_grid.png").string())));
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "plan_under_grid.png", RenderTolerance(kExpectedScale)));
 }
 
 TEST_F(ImgWizTest, AnAreaInTatamiScalesThePictureAndAnOutlineWithoutAreaIsRefused) {

@@ -20,6 +20,7 @@
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/LayoutCheck.h"
 #include "platform/dialogs/Screenshot.h"
+#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace mdl;
@@ -35,6 +36,7 @@ void Shoot(DialogDriver& d, const std::string& name) {
   const std::filesystem::path file = kShots / (name + ".png");
   EXPECT_TRUE(SaveScreenshot(d.Window(), file)) << name;
   EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull()) << name;
+  EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / (name + ".png"), kWindowTolerance));
 }
 
 // Runs one modal export or dialog, shooting the dialog of the class given.

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
@@ -18,6 +19,7 @@ namespace {
 // 50 mm a pixel: the room of 3600 x 2700 from the origin lies in the view's
 // upper right quarter.
 constexpr int kSize = 256;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr double kPixel = 50.0;
 
 class RoomDrawTest : public TopViewTest {
@@ -91,6 +93,7 @@ TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutlineAndItsSectionsLines) {
   room->m_floor.Draw(rc.get());
   rc->SetHighlight(0);
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "plate_highlight.png", 2));
   // The inner faces' line along the bottom wall and the edit line, not the room's middle.
   EXPECT_FALSE(AtWorld(1800, 0).IsBlack());
   EXPECT_FALSE(AtWorld(3600 - 10, 1350).IsBlack());

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/scene/render/PickContext.h"
@@ -15,6 +16,7 @@ namespace {
 // One world unit a pixel: world (x, y) is window (64 + x, 64 - y); the
 // section spans 100 x 100 around the origin.
 constexpr int kSize = 128;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr double kHalf = 50.0;
 
 class SlpDrawTest : public TopViewTest {
@@ -40,6 +42,7 @@ TEST_F(SlpDrawTest, FlatSectionShowsGreyEdgesAndHighlightedItsFace) {
   CEvnSlp floor(&plane, 0.0, CModelDoc::kSlpFloor);
   floor.Draw(rc.get());
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "flat_section.png", 1));
   EXPECT_TRUE(AtWorld(-kHalf, 0.0).IsGrey());
   EXPECT_TRUE(AtWorld(0.0, kHalf).IsGrey());
   EXPECT_TRUE(AtWorld(0.0, 0.0).IsBlack());
@@ -72,6 +75,7 @@ TEST_F(SlpDrawTest, SteppedSectionDrawsItsLinesTurnedWithIt) {
   section.AddLine(-20.0, 0.0);
   section.Draw(rc.get());
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "stepped_section.png", 1));
   // The white edit line at x = -20 between its arrow heads, and its edge under it.
   EXPECT_TRUE(AtWorld(-20.0, 0.0).IsWhite());
   EXPECT_TRUE(AtWorld(-20.0, 30.0).IsWhite());

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "model/underlay/tests/MessageLog.h"
 #include "model/underlay/tests/PictureFiles.h"
 #include "platform/HeadlessGlWindow.h"
+#include "testing/ExpectedImage.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -17,6 +19,7 @@ using orv::HeadlessGlWindow;
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
+constexpr int kExpectedScale = 2;
 // A 200 x 100 picture keeps its size in a 256 x 128 texture; the fitted view
 // is 1.04 times its width high.
 constexpr double kFittedExtent = 0.5 * 1.08 * 200.0;
@@ -48,6 +51,11 @@ class ImageViewTest : public ::testing::Test {
   std::array<uint8_t, 3> Pixel(const std::vector<uint8_t>& frame, CPoint point) const {
     const size_t at = (static_cast<size_t>(kHeight - 1 - point.y) * kWidth + static_cast<size_t>(point.x)) * 3;
     return {frame[at], frame[at + 1], frame[at + 2]};
+  }
+  // A drawn frame against expected/<name> of the data folder.
+  static testing::AssertionResult MatchesExpected(const std::vector<uint8_t>& frame, const char* name) {
+    return MatchesExpectedImage(frame, kWidth, kHeight, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp,
+                                ExpectedImages(ORV_TEST_DATA) / name, RenderTolerance(kExpectedScale));
   }
   std::vector<uint8_t> DrawFrame() {
     window.Paint();
@@ -82,6 +90,7 @@ TEST_F(ImageViewTest, TheFirstWindowFitsThePictureAndDrawsItOnGrey) {
   EXPECT_LT(blue[0], 60);
   const auto background = Pixel(frame, {2, 2});
   for (uint8_t c : background) EXPECT_NEAR(c, 128, 2);
+  EXPECT_TRUE(MatchesExpected(frame, "fitted_picture.png"));
 }
 
 TEST_F(ImageViewTest, TheViewSurvivesItsWindow) {
@@ -170,6 +179,7 @@ TEST_F(ImageViewTest, TrimRectangleIsDrawnDraggedAndHeldInsideThePicture) {
   EXPECT_GT(edge[0], 200);
   EXPECT_GT(edge[1], 200);
   EXPECT_LT(edge[2], 80);
+  EXPECT_TRUE(MatchesExpected(frame, "trim_rectangle.png"));
 }
 
 TEST_F(ImageViewTest, AxesTurnByTheirHeadsAndMoveByTheirLines) {

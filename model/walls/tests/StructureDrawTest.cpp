@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kSize = 600;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr double kPixel = 10.0;  // mm per pixel: the view spans 6 m
 constexpr double kEyeHeight = 10000.0;
 
@@ -82,6 +84,7 @@ bool IsLit(const TopViewPixel& p) { return p[0] > TopViewPixel::kDark || p[1] > 
 
 TEST_F(StructureDrawTest, CapsCoverTheWallAndTheColumnFromAbove) {
   DrawStructure();
+  EXPECT_TRUE(MatchesExpected(kExpected / "caps.png", 6));
   EXPECT_TRUE(IsLit(AtWorld(1000, 30)));
   EXPECT_TRUE(IsLit(AtWorld(1000, -30)));
   EXPECT_TRUE(AtWorld(1000, 150).IsBlack());
@@ -96,6 +99,7 @@ TEST_F(StructureDrawTest, CapsCoverTheWallAndTheColumnFromAbove) {
 TEST_F(StructureDrawTest, HighlightShowsTheOutlineTheHandlesAndTheFrontMarker) {
   rc->SetHighlight(kHighlightSelected);
   DrawStructure();
+  EXPECT_TRUE(MatchesExpected(kExpected / "highlight.png", 6));
   // The wall: filled squares of its thickness at both ends, the body open.
   EXPECT_TRUE(AtWorld(70, 0).Is(CColor::Yellow));
   EXPECT_TRUE(AtWorld(1930, 0).Is(CColor::Yellow));
@@ -143,6 +147,7 @@ TEST_F(StructureDrawTest, FloorSurfaceShowsItsMeshAroundTheHoleOrItsOutlines) {
   floor.Draw(rc.get());
   rc->SetBlendMode(kPassNone);
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "floor_surface.png", 6));
   EXPECT_TRUE(IsLit(AtWorld(1200, -1200)));
   EXPECT_TRUE(AtWorld(1750, -1750).IsBlack());
   EXPECT_TRUE(AtWorld(2700, -1200).IsBlack());
@@ -151,6 +156,7 @@ TEST_F(StructureDrawTest, FloorSurfaceShowsItsMeshAroundTheHoleOrItsOutlines) {
   rc->SetHighlight(kHighlightSelected);
   floor.Draw(rc.get());
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "floor_outline.png", 6));
   EXPECT_TRUE(AtWorld(1200, -1200).IsBlack());
   EXPECT_TRUE(AtWorld(1000, -1750).Is(CColor::Yellow) || AtWorld(1010, -1750).Is(CColor::Yellow));
   EXPECT_TRUE(AtWorld(1500, -1750).Is(CColor::Yellow) || AtWorld(1510, -1750).Is(CColor::Yellow));

@@ -9,6 +9,7 @@
 #include "platform/dialogs/LayoutCheck.h"
 #include "platform/dialogs/Screenshot.h"
 #include "platform/dialogs/tests/SampleDialogs.h"
+#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace sample;
@@ -32,8 +33,8 @@ class CShotPrp : public CPropertySheet {
   CSmpPag second;
 };
 
-// Saves the window, and checks that its layout is sound and that the picture
-// shows more than a blank.
+// Saves the window, and checks that its layout is sound, that the picture
+// shows more than a blank and that it looks as expected.
 void Shoot(DialogDriver& d, const std::string& name) {
   EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << name << ": " << LayoutProblems(d.Window()).front();
   const std::filesystem::path file = kShots / (name + ".png");
@@ -50,6 +51,7 @@ void Shoot(DialogDriver& d, const std::string& name) {
     }
   }
   EXPECT_GT(drawn, shot.width() * shot.height() / 50) << name;
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / (name + ".png"), kWindowTolerance));
 }
 
 TEST(ScreenshotTest, SampleDialogSheetAndWizardInRealWindows) {

@@ -12,6 +12,7 @@
 #include "views/doc/ViewDoc.h"
 #include "views/dialogs/ViewDialogs.h"
 #include "views/module/OrvViewApp.h"
+#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -172,7 +173,9 @@ TEST_F(CamDlgTest, TheCameraCommandOpensIt) {
 
 TEST_F(CamDlgTest, CameraDialogScreenshot) {
   Run([](DialogDriver& d) {
-    EXPECT_TRUE(SaveScreenshot(d.Window(), std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/camera.png"));
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/camera.png";
+    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+    EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "camera.png", kWindowTolerance));
     d.Click(IDCANCEL);
   });
 }

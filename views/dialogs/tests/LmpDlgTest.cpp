@@ -17,6 +17,7 @@
 #include "testing/TempFolder.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
+#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -290,7 +291,9 @@ TEST(LmpDlgScreenshotTest, LampDialog) {
   dialog.SetData(lamp);
   RunOn(dialog, [](DialogDriver& d) {
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-    EXPECT_TRUE(SaveScreenshot(d.Window(), fs::path(ORV_SCREENSHOT_DIR) / "views/lamp.png"));
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/lamp.png";
+    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+    EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "lamp.png", kWindowTolerance));
     d.Click(IDCANCEL);
   });
 }

@@ -15,6 +15,7 @@
 #include "testing/TempFolder.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
+#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -296,7 +297,9 @@ TEST(MtlDlgScreenshotTest, MaterialDialog) {
   material.m_highlight = material.m_gloss = 0.25f;
   RunOn(material, [](DialogDriver& d) {
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-    EXPECT_TRUE(SaveScreenshot(d.Window(), fs::path(ORV_SCREENSHOT_DIR) / "views/material.png"));
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/material.png";
+    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+    EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "material.png", kWindowTolerance));
     d.Click(IDCANCEL);
   }, 1, IDCANCEL);
 }

@@ -16,6 +16,7 @@
 #include "views/dialogs/SliderScales.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
+#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -225,7 +226,9 @@ TEST(TxtDlgScreenshotTest, TextureDialog) {
   CTxtDlg dialog(1, 0, &texture);
   RunOn(dialog, [](DialogDriver& d) {
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-    EXPECT_TRUE(SaveScreenshot(d.Window(), fs::path(ORV_SCREENSHOT_DIR) / "views/texture.png"));
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/texture.png";
+    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+    EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "texture.png", kWindowTolerance));
     d.Click(IDCANCEL);
   });
 }

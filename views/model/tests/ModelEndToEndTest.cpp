@@ -15,6 +15,7 @@
 #include "testing/PickCamera.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
+#include "testing/ExpectedImage.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ class ModelEndToEndTest : public ModelViewTest {
       m_top.resize(kViewSize, kViewSize);
       ASSERT_TRUE(orv::SaveScreenshot(m_top, file));
       const QImage shot(QString::fromStdString(file.string()));
+      EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "model_walls_drawn.png", kWindowTolerance));
       const QRgb wall = shot.pixel(Window(0.0, -kHalfY));
       for (const QPoint at : {Window(kHalfX, 0.0), Window(0.0, kHalfY), Window(-kHalfX, 0.0)}) {
         EXPECT_TRUE(Near(shot.pixel(at), wall)) << at.x() << ", " << at.y();

@@ -14,6 +14,7 @@
 #include "platform/dialogs/Screenshot.h"
 #include "testing/PickCamera.h"
 #include "views/model/tests/ModelViewFixture.h"
+#include "testing/ExpectedImage.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST_F(ModelWindowTest, ScreenshotShowsTheWallsWhereThePlanPutsThem) {
   ASSERT_TRUE(orv::SaveScreenshot(m_top, file));
   const QImage shot(QString::fromStdString(file.string()));
   ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "model_room.png", kWindowTolerance));
   const QRgb wall = shot.pixel(Window(0.0, -kHalfY));
   for (const QPoint at : {Window(kHalfX, 0.0), Window(0.0, kHalfY), Window(-kHalfX, 0.0), Window(-kHalfX, -500.0)}) {
     EXPECT_TRUE(Near(shot.pixel(at), wall)) << at.x() << ", " << at.y();

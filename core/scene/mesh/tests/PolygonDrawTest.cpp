@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kSize = 64;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr int kCentre = kSize / 2;
 constexpr float kHalf = 16.0f;
 constexpr int kInside = kCentre + 4;
@@ -133,6 +135,7 @@ TEST_F(PolygonDrawTest, VertexNormalsAndPlacement) {
   polygon->Draw(rc.get(), &moved);
   ExpectGlStateRestored();
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "vertex_normals.png", 1));
   const int lit = LitLevel(kGrey);
   ExpectLevel(kCentre + 30, kCentre, lit, lit, lit);
   ExpectLevel(kCentre - 10, kCentre, 0, 0, 0);
@@ -146,6 +149,7 @@ TEST_F(PolygonDrawTest, UnlitColourAndTheDrawModeComesBack) {
   polygon->m_normals.clear();
   polygon->Draw(rc.get(), nullptr);
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "unlit_colour.png", 1));
   ExpectLevel(kInside, kInside, 255, 0, 0);
   EXPECT_EQ(rc->drawMode, kDrawDepthTest | kDrawFilled | kDrawLighting);
   EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE);
@@ -247,6 +251,7 @@ TEST_F(PolygonDrawTest, OutlinesShowNoDiagonal) {
   rc->SetDrawMode(kDrawDepthTest);
   polygon->Draw(rc.get(), nullptr);
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "outlines.png", 1));
   int side = 0;
   for (int x = kCentre - static_cast<int>(kHalf) - 1; x <= kCentre - static_cast<int>(kHalf) + 1; ++x) {
     side = std::max(side, Level(x, kCentre));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ using pgn_test::Square;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kSize = 64;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr int kLit = 128;
 const CColor kRed(1.0f, 0.0f, 0.0f);
 
@@ -77,6 +79,7 @@ TEST_F(PartsDrawTest, PlacedPartShowsItsShapeAndAHiddenOneNothing) {
 
   EXPECT_GT(RedAt(-16, 0), kLit);
   EXPECT_EQ(RedAt(16, 0), 0);
+  EXPECT_TRUE(MatchesExpected(kExpected / "placed_parts.png", 1));
   EXPECT_EQ(RedAt(0, 0), 0);
   EXPECT_EQ(shown->GetAttach(), nullptr) << "the part forgets the attachment it was drawn for";
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
 #include "core/scene/render/RenderContext.h"
+#include "testing/ExpectedImage.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kSize = 128;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr int kTolerance = 3;
 constexpr double kEyeDistance = 2000.0;  // mm, between the fixed near and far planes
 constexpr double kHalfWidth = 400.0;
@@ -74,6 +77,11 @@ class ProjectionDrawTest : public ::testing::Test {
     return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2)};
   }
 
+  testing::AssertionResult MatchesExpected(const char* name) const {
+    return MatchesExpectedImage(pixels, kSize, kSize, orv::GlPixelLayout::rgba, orv::GlRowOrder::bottomUp,
+                                kExpected / name, RenderTolerance(1));
+  }
+
   void ExpectPixel(const CVector3D& point, const Rgb& expected, const char* what) const {
     const Rgb actual = PixelAt(point);
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -97,6 +105,7 @@ TEST_F(ProjectionDrawTest, PlanarShowsATranslucentQuadAndSwitchesBlendingOff) {
   DrawFrame(MakePlane());
   ExpectPixel({-200, -100, 0}, kShown, "inside");
   ExpectPixel({600, 0, 0}, kBackground, "outside");
+  EXPECT_TRUE(MatchesExpected("planar.png"));
   EXPECT_FALSE(blendAfterDraw);
 }
 
@@ -106,6 +115,7 @@ TEST_F(ProjectionDrawTest, SelectedPlanarShowsItsEdgesAndCentreMarker) {
   ExpectPixel({-200, -100, 0}, kSelected, "inside");
   ExpectPixel({-200, -kHalfHeight, 0}, kGray90, "bottom edge");
   ExpectPixel({0, 0, 0}, kGray90, "centre marker");
+  EXPECT_TRUE(MatchesExpected("selected_planar.png"));
 }
 
 TEST_F(ProjectionDrawTest, HandleStateHighlightsAnEdgeOrTheCentre) {

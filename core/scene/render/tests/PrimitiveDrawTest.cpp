@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 
 // At 400 pixels the handle unit is 5 pixels and the handle length 10.
 constexpr int kSize = 400;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr int kCentre = kSize / 2;
 
 // The parallel top view, white on black.
@@ -72,6 +74,7 @@ TEST_F(PrimitiveDrawTest, VertexMarkersLieAtTheLoopPoints) {
   loop.DrawVertices(rc.get());
   loop.DrawVertices(rc.get(), &loop.points[2], &moved);
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "vertex_markers.png", 4));
   EXPECT_EQ(rc->drawMode, kDrawFilled | kDrawNoCulling);
   // World (x, y) is window (200 + x, 200 - y).
   EXPECT_TRUE(At(220, 180).IsWhite());
@@ -123,6 +126,7 @@ TEST_F(PrimitiveDrawTest, AxesInTheirColoursAndTheNamedHandleHighlighted) {
   rc->SetHighlight(kHighlightSelected);
   placement.DrawAxes(rc.get());
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "axes.png", 4));
   EXPECT_EQ(rc->drawMode, kDrawFilled | kDrawNoCulling);
   EXPECT_TRUE(At(xLine[0], xLine[1]).Is(CColor::Red));
   EXPECT_TRUE(At(xHandle[0], xHandle[1]).Is(CColor::Red));
@@ -171,6 +175,7 @@ TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
   ASSERT_TRUE(measure.IsAlive());
   measure.Draw(rc.get());
   Capture();
+  EXPECT_TRUE(MatchesExpected(kExpected / "measurement.png", 4));
   EXPECT_TRUE(At(kCentre, kCentre).IsWhite());
   EXPECT_TRUE(At(kCentre, kCentre - 50).IsBlack());
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/Accumulation.h"
+#include "testing/ExpectedImage.h"
 
 namespace {
 
@@ -241,6 +243,7 @@ TEST(RenderContextTest, NewContextHasTheFixedLightsAndSwitchesReportChanges) {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
+constexpr int kExpectedScale = 1;
 constexpr int kTolerance = 2;
 constexpr double kEyeDistance = 2000.0;  // mm, between the fixed near and far planes
 constexpr double kQuadHalf = 500.0;
@@ -316,6 +319,13 @@ class RenderContextGlTest : public ::testing::Test {
     const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgba);
     const size_t at = (static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4;
     return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2), pixels.at(at + 3)};
+  }
+
+  // The frame against expected/<name> of the data folder.
+  testing::AssertionResult MatchesExpected(const char* name) const {
+    const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    return MatchesExpectedImage(pixels, kWidth, kHeight, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp,
+                                ExpectedImages(ORV_TEST_DATA) / name, RenderTolerance(kExpectedScale));
   }
 
   static void ExpectRgb(const Rgba& actual, const Rgba& expected, const char* what) {
@@ -422,6 +432,7 @@ TEST_F(RenderContextGlTest, LitQuadTakesTheColourOfTheThreeLights) {
   }
   const auto lit = [&](float component) { return static_cast<int>(std::lround(255.0 * component * lightSum)); };
   ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {lit(0.8f), lit(0.4f), lit(0.2f), 255}, "lit quad");
+  EXPECT_TRUE(MatchesExpected("lit_quad.png"));
   const Rgba background = PixelAt({kQuadHalf * 1.5, kQuadHalf * 1.5, 0.0});
   ExpectRgb(background, {26, 51, 77, 0}, "background");
   EXPECT_EQ(background[3], 0);
@@ -451,6 +462,7 @@ TEST_F(RenderContextGlTest, BoundTextureShowsEachTexelOnItsQuarter) {
   ExpectRgb(PixelAt({q, -q, 0.0}), {0, 255, 0, 255}, "bottom right");
   ExpectRgb(PixelAt({-q, q, 0.0}), {0, 0, 255, 255}, "top left");
   ExpectRgb(PixelAt({q, q, 0.0}), {64, 128, 0, 255}, "top right");
+  EXPECT_TRUE(MatchesExpected("texture_quarters.png"));
 }
 
 TEST_F(RenderContextGlTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaqueOne) {
@@ -493,6 +505,7 @@ TEST_F(RenderContextGlTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaq
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {128, 0, 128, 255}, "glass over the opaque quad");
   ExpectRgb(PixelAt({kQuadHalf * 0.75, 0.0, -100.0}), {0, 0, 255, 255}, "opaque quad alone");
+  EXPECT_TRUE(MatchesExpected("glass_over_opaque.png"));
 }
 
 TEST_F(RenderContextGlTest, SetDrawModeAppliesOnlyTheBitsThatChange) {

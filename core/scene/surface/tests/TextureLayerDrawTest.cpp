@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kSize = 64;
+const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
 constexpr int kCentre = kSize / 2;
 constexpr float kHalf = 16.0f;
 constexpr int kLevelTolerance = 4;
@@ -127,6 +129,7 @@ TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
   Draw(*polygon);
   glDepthFunc(GL_LEQUAL);
   ExpectArea(kLeft, kRight, kLeft, kRight, kRedLevel);
+  EXPECT_TRUE(MatchesExpected(kExpected / "decal.png", 1));
 }
 
 TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {

@@ -18,6 +18,7 @@
 #include "platform/dialogs/Screenshot.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+#include "testing/ExpectedImage.h"
 
 namespace orv {
 namespace {
@@ -228,6 +229,7 @@ TEST(GlWidgetScreenshotTest, FramesReachTheWindowBesideOffscreenContexts) {
   ASSERT_TRUE(SaveScreenshot(top, file));
   const QImage shot(QString::fromStdString(file.string()));
   EXPECT_TRUE(IsColor(shot.pixel(120, 80), 0, 204, 0));
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "gl_widget.png", kWindowTolerance));
 
   delete widget;
   EXPECT_EQ(handler.destroys, 1);
