@@ -5,6 +5,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialTemplates.h"
+#include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/CommonDialogs.h"
 #include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
@@ -13,10 +14,11 @@
 #include "platform/dialogs/StaticControls.h"
 #include "views/dialogs/ListSave.h"
 #include "views/dialogs/PreviewPicture.h"
-#include "views/dialogs/SliderScales.h"
 #include "views/module/OrvViewApp.h"
 
 using namespace orv;
+using mdl::EmissionToPos;
+using mdl::PercentToPos;
 
 namespace vw {
 namespace {
@@ -93,14 +95,14 @@ CMtlDlg::CMtlDlg(int saveToList, int /*unused*/, QWidget* parent)
       Refresh();
     });
   };
-  toggle(kReflectanceOn, m_reflectanceOn);
-  toggle(kTransparencyOn, m_transparencyOn);
-  toggle(kEmissionOn, m_emissionOn);
-  toggle(kGlossOn, m_glossOn);
+  toggle(kReflectanceOn, m_fields.reflectanceOn);
+  toggle(kTransparencyOn, m_fields.transparencyOn);
+  toggle(kEmissionOn, m_fields.emissionOn);
+  toggle(kGlossOn, m_fields.glossOn);
   toggle(kReflectionOn, m_reflectionOn);
   // The highlight switch carries the gloss switch with it.
   OnClicked(kHighlightOn, [this] {
-    m_highlightOn = m_glossOn = !m_highlightOn;
+    m_fields.highlightOn = m_fields.glossOn = !m_fields.highlightOn;
     UpdateData(false);
     Refresh();
   });
@@ -112,41 +114,17 @@ CMtlDlg::CMtlDlg(int saveToList, int /*unused*/, QWidget* parent)
 CMtlDlg::~CMtlDlg() = default;
 
 void CMtlDlg::SetData(const CMaterial& material) {
-  m_name = material.GetName();
-  m_templateIndex = material.m_template;
-  m_reflectanceOn = material.m_reflectanceOn;
-  m_glossOn = material.m_glossOn;
-  m_highlightOn = material.m_highlightOn;
-  m_transparencyOn = material.m_transparencyOn;
-  m_emissionOn = material.m_emissionOn;
+  m_fields.FromMaterial(material);
   m_reflectionOn = material.m_reflectionOn;
-  m_color = material.m_color;
-  m_reflectance = material.m_reflectance * kFactorToPercent;
-  m_gloss = material.m_gloss * kFactorToPercent;
-  m_highlight = material.m_highlight * kFactorToPercent;
-  m_transparency = material.m_transparency * kFactorToPercent;
-  m_emission = material.m_emission;
   m_reflection = material.m_reflection * kFactorToPercent;
   m_work = std::make_unique<CMaterial>(material);
   m_work->SetSample(nullptr);
 }
 
 int CMtlDlg::GetData(CMaterial& material) const {
-  material.SetName(m_name);
+  m_fields.ToMaterial(material);
   material.m_number = m_work->m_number;
-  material.m_template = m_templateIndex;
-  material.m_reflectanceOn = static_cast<uint8_t>(m_reflectanceOn);
-  material.m_glossOn = static_cast<uint8_t>(m_glossOn);
-  material.m_highlightOn = static_cast<uint8_t>(m_highlightOn);
-  material.m_transparencyOn = static_cast<uint8_t>(m_transparencyOn);
-  material.m_emissionOn = static_cast<uint8_t>(m_emissionOn);
   material.m_reflectionOn = static_cast<uint8_t>(m_reflectionOn);
-  material.m_color = m_color;
-  material.m_reflectance = m_reflectance * kPercentToFactor;
-  material.m_gloss = m_gloss * kPercentToFactor;
-  material.m_highlight = m_highlight * kPercentToFactor;
-  material.m_transparency = m_transparency * kPercentToFactor;
-  material.m_emission = m_emission;
   material.m_reflection = m_reflection * kPercentToFactor;
   return 1;
 }
@@ -156,9 +134,9 @@ bool CMtlDlg::OnInitDialog() {
   auto* templates = Item<CComboBox>(kTemplate);
   mdl::FillMaterialTemplateList(templates);
   for (const int slider : kSliders) {
-    Item<CSliderCtrl>(slider)->SetRange(0, kMaterialSteps);
+    Item<CSliderCtrl>(slider)->SetRange(0, mdl::kMaterialSteps);
   }
-  Item<CColorButton>(kColor)->SetColor(m_color.GetRGB());
+  Item<CColorButton>(kColor)->SetColor(m_fields.color.GetRGB());
   CDialog::OnInitDialog();
   Refresh();
   // The reflection row stays out of sight: the dialog ends above it.
@@ -170,17 +148,18 @@ bool CMtlDlg::OnInitDialog() {
 }
 
 void CMtlDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
-  dx.Check(kReflectanceOn, m_reflectanceOn);
-  dx.Text(kReflectance, m_reflectance, 0.0f, kMaxPercent);
-  dx.Check(kHighlightOn, m_highlightOn);
-  dx.Text(kHighlight, m_highlight, 0.0f, kMaxPercent);
-  dx.Check(kGlossOn, m_glossOn);
-  dx.Text(kGloss, m_gloss, 0.0f, kMaxPercent);
-  dx.Check(kTransparencyOn, m_transparencyOn);
-  dx.Text(kTransparency, m_transparency, 0.0f, kMaxPercent);
-  dx.Check(kEmissionOn, m_emissionOn);
-  dx.Text(kEmission, m_emission, 0.0f, kMaxEmission);
+  mdl::MaterialFields& f = m_fields;
+  dx.Text(kName, f.name);
+  dx.Check(kReflectanceOn, f.reflectanceOn);
+  dx.Text(kReflectance, f.reflectance, 0.0f, kMaxPercent);
+  dx.Check(kHighlightOn, f.highlightOn);
+  dx.Text(kHighlight, f.highlight, 0.0f, kMaxPercent);
+  dx.Check(kGlossOn, f.glossOn);
+  dx.Text(kGloss, f.gloss, 0.0f, kMaxPercent);
+  dx.Check(kTransparencyOn, f.transparencyOn);
+  dx.Text(kTransparency, f.transparency, 0.0f, kMaxPercent);
+  dx.Check(kEmissionOn, f.emissionOn);
+  dx.Text(kEmission, f.emission, 0.0f, kMaxEmission);
   dx.Check(kReflectionOn, m_reflectionOn);
   dx.Text(kReflection, m_reflection, 0.0f, kMaxPercent);
 }
@@ -190,13 +169,13 @@ void CMtlDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (!slider) {
     return;
   }
-  const float value = MaterialPosToValue(slider->GetPos());
+  const float value = mdl::MaterialPosToValue(slider->GetPos());
   switch (id) {
-    case kReflectanceSlider: m_reflectance = value; break;
-    case kHighlightSlider: m_highlight = value; break;
-    case kGlossSlider: m_gloss = value; break;
-    case kTransparencySlider: m_transparency = value; break;
-    case kEmissionSlider: m_emission = value; break;
+    case kReflectanceSlider: m_fields.reflectance = value; break;
+    case kHighlightSlider: m_fields.highlight = value; break;
+    case kGlossSlider: m_fields.gloss = value; break;
+    case kTransparencySlider: m_fields.transparency = value; break;
+    case kEmissionSlider: m_fields.emission = value; break;
     case kReflectionSlider: m_reflection = value; break;
     default: return;
   }
@@ -211,12 +190,13 @@ void CMtlDlg::ReadBack() {
 }
 
 void CMtlDlg::Refresh() {
-  Item<CComboBox>(kTemplate)->SetCurSel(m_templateIndex < 0 ? 0 : m_templateIndex + 1);
-  const std::array<std::pair<int, int>, 6> rows = {{{kReflectanceOn, m_reflectanceOn},
-                                                    {kGlossOn, m_glossOn},
-                                                    {kHighlightOn, m_highlightOn},
-                                                    {kTransparencyOn, m_transparencyOn},
-                                                    {kEmissionOn, m_emissionOn},
+  const mdl::MaterialFields& f = m_fields;
+  Item<CComboBox>(kTemplate)->SetCurSel(f.templateIndex + 1);
+  const std::array<std::pair<int, int>, 6> rows = {{{kReflectanceOn, f.reflectanceOn},
+                                                    {kGlossOn, f.glossOn},
+                                                    {kHighlightOn, f.highlightOn},
+                                                    {kTransparencyOn, f.transparencyOn},
+                                                    {kEmissionOn, f.emissionOn},
                                                     {kReflectionOn, m_reflectionOn}}};
   // Each switch enables the slider and field of its row.
   const std::array<std::pair<int, int>, 6> controls = {{{kReflectanceSlider, kReflectance},
@@ -229,73 +209,49 @@ void CMtlDlg::Refresh() {
     EnableItem(controls[i].first, rows[i].second != 0);
     EnableItem(controls[i].second, rows[i].second != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(m_reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(m_gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(m_highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(m_transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(m_emission));
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
   Item<CSliderCtrl>(kReflectionSlider)->SetPos(PercentToPos(m_reflection));
-  TakeValues();
+  m_fields.ToAppearance(*m_work);
   auto* preview = Item<CPictureCtrl>(kPreview);
   const QSize size = PreviewSize(*preview);
   ShowPreview(*preview, m_work->CreateSample(size.width(), size.height()));
 }
 
-void CMtlDlg::TakeValues() {
-  m_work->m_reflectanceOn = static_cast<uint8_t>(m_reflectanceOn);
-  m_work->m_glossOn = static_cast<uint8_t>(m_glossOn);
-  m_work->m_highlightOn = static_cast<uint8_t>(m_highlightOn);
-  m_work->m_transparencyOn = static_cast<uint8_t>(m_transparencyOn);
-  m_work->m_emissionOn = static_cast<uint8_t>(m_emissionOn);
-  m_work->m_reflectance = m_reflectance * kPercentToFactor;
-  m_work->m_gloss = m_gloss * kPercentToFactor;
-  m_work->m_highlight = m_highlight * kPercentToFactor;
-  m_work->m_transparency = m_transparency * kPercentToFactor;
-  m_work->m_emission = m_emission;
-  m_work->m_color = m_color;
-}
-
 void CMtlDlg::ChooseTemplate() {
   const int entry = Item<CComboBox>(kTemplate)->GetCurSel();
   if (entry <= 0) {
-    m_templateIndex = -1;
+    m_fields.templateIndex = -1;
     return;
   }
-  m_templateIndex = entry - 1;
-  const mdl::MaterialTemplate& chosen = mdl::kMaterialTemplates.at(static_cast<size_t>(m_templateIndex));
-  m_reflectanceOn = chosen.reflectanceOn;
-  m_reflectance = chosen.reflectance;
-  m_highlightOn = chosen.highlightOn;
-  m_highlight = chosen.highlight;
-  m_gloss = chosen.highlight;
-  m_transparencyOn = chosen.transparencyOn;
-  m_transparency = chosen.transparency;
-  m_emissionOn = chosen.emissionOn;
-  m_emission = chosen.emission;
+  m_fields.ApplyTemplate(entry - 1);
   UpdateData(false);
   Refresh();
 }
 
 void CMtlDlg::ChooseColorOfMaterial() {
-  COLORREF color = m_color.GetRGB();
+  COLORREF color = m_fields.color.GetRGB();
   if (!ChooseColor(color, true)) {
     return;
   }
-  m_color.SetRGB(color);
+  m_fields.color.SetRGB(color);
   Refresh();
-  Item<CColorButton>(kColor)->SetColor(m_color.GetRGB());
+  Item<CColorButton>(kColor)->SetColor(m_fields.color.GetRGB());
 }
 
 void CMtlDlg::SaveToList() {
   if (!UpdateData(true)) {
     return;
   }
-  const auto path = ChooseListPath(theApp.m_folders.material, m_name, ".kvc");
+  const auto path = ChooseListPath(theApp.m_folders.material, m_fields.name, ".kvc");
   if (!path) {
     return;
   }
-  TakeValues();
-  m_work->SetName(m_name);
+  m_fields.ToAppearance(*m_work);
+  m_work->SetName(m_fields.name);
   std::unique_ptr<CBMP> preview = m_work->ReleaseSample();
   m_work->CreateSample(kListSampleWidth, kListSampleHeight);
   const bool saved = SaveListFile(*path, [this](const std::string& file) { return m_work->Save(file, 1); });

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/geometry/Color.h"
+#include "model/dialogs/material/MaterialFields.h"
 #include "platform/dialogs/Dialog.h"
 
 class CMaterial;
@@ -68,28 +68,14 @@ class CMtlDlg : public CDialog {
   // Takes the fields back; refreshes when they pass.
   void ReadBack();
   void Refresh();
-  // The working material takes the dialog's switches, values and colour.
-  void TakeValues();
   void ChooseTemplate();
   void ChooseColorOfMaterial();
   void SaveToList();
 
   int m_saveToList;
-  std::string m_name;
-  CColor m_color = CColor::White;
-  int m_templateIndex = -1;
-  int m_reflectanceOn = 0;
-  int m_glossOn = 0;
-  int m_highlightOn = 0;
-  int m_transparencyOn = 0;
-  int m_emissionOn = 0;
+  mdl::MaterialFields m_fields;
+  // The reflection row, in percent.
   int m_reflectionOn = 0;
-  // Percent, and lm/m² for the emission.
-  float m_reflectance = 0.0f;
-  float m_gloss = 0.0f;
-  float m_highlight = 0.0f;
-  float m_transparency = 0.0f;
-  float m_emission = 0.0f;
   float m_reflection = 0.0f;
   std::unique_ptr<CMaterial> m_work;
 };

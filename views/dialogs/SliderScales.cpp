@@ -4,22 +4,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/dialogs/sliders/MaterialScale.h"
+
 namespace vw {
 namespace {
 
-// A slider position from a value already on the position scale: truncated
-// toward zero and held to 0..steps; NaN gives 0.
-int HeldPos(double scaled, int steps) {
-  if (!(scaled > 0.0)) {
-    return 0;
-  }
-  return static_cast<int>(std::min(scaled, static_cast<double>(steps)));
-}
+using mdl::HeldSliderPos;
 
 constexpr double kCameraMinAngle = 30.0;
 constexpr double kCameraAngleStep = 5.0;
 constexpr double kCameraHeightStep = 250.0;
-constexpr double kMaterialStep = 10.0;
 // Half intensity at a third of the spread: degrees x pi / 540 radians.
 constexpr double kSpreadToRadians = std::numbers::pi / 540.0;
 // Below this angle the spot is a needle: the exponent's ceiling.
@@ -38,20 +32,14 @@ int CameraAngleToPos(double degrees) {
   if (!(degrees >= kCameraMinAngle)) {
     return 0;
   }
-  return HeldPos((degrees - kCameraMinAngle) * 0.2 + 0.5, kCameraAngleSteps);
+  return HeldSliderPos((degrees - kCameraMinAngle) * 0.2 + 0.5, kCameraAngleSteps);
 }
 
 double CameraPosToAngle(int pos) { return ToTenth(pos * kCameraAngleStep + kCameraMinAngle); }
 
-int CameraHeightToPos(double millimetres) { return HeldPos(millimetres * 0.004 + 0.5, kCameraHeightSteps); }
+int CameraHeightToPos(double millimetres) { return HeldSliderPos(millimetres * 0.004 + 0.5, kCameraHeightSteps); }
 
 double CameraPosToHeight(int pos) { return ToTenth(pos * kCameraHeightStep); }
-
-int PercentToPos(double percent) { return HeldPos((percent + 0.001) * 0.1 + 0.5, kMaterialSteps); }
-
-int EmissionToPos(double emission) { return HeldPos(emission * 0.1, kMaterialSteps); }
-
-float MaterialPosToValue(int pos) { return static_cast<float>(pos * kMaterialStep); }
 
 double SpreadFromExponent(double exponent) {
   // No fall-off at all (or a damaged exponent): the widest spread.
@@ -73,7 +61,7 @@ double CutFromHalfAngle(double halfAngle) {
 
 double HalfAngleFromCut(double cut) { return cut * std::numbers::pi / 360.0; }
 
-int LampAngleToPos(double degrees) { return HeldPos(degrees / kLampAngleStep, kLampAngleSteps); }
+int LampAngleToPos(double degrees) { return HeldSliderPos(degrees / kLampAngleStep, kLampAngleSteps); }
 
 double LampPosToAngle(int pos) { return pos * kLampAngleStep; }
 

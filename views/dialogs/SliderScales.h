@@ -5,7 +5,8 @@
 #include "core/geometry/Color.h"
 
 // The slider scales and unit conversions of the view controls' item dialogs
-// (camera, material, lamp, texture). Positions are held to each slider's
+// (camera, lamp, texture; the material dialog takes the material dialogs'
+// scale of model/dialogs/sliders). Positions are held to each slider's
 // range, so damaged values from files never reach an integer conversion.
 namespace vw {
 
@@ -17,12 +18,6 @@ int CameraAngleToPos(double degrees);
 double CameraPosToAngle(int pos);
 int CameraHeightToPos(double millimetres);
 double CameraPosToHeight(int pos);
-
-// Material: sliders 0..10, each step 10 % (or 10 lm/m² for emission).
-inline constexpr int kMaterialSteps = 10;
-int PercentToPos(double percent);
-int EmissionToPos(double emission);
-float MaterialPosToValue(int pos);
 
 // Lamp: spread and cut in degrees as the dialog shows them, against the
 // lamp's spot exponent (cos^x falls to a half at a third of the spread) and

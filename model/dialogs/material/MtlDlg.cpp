@@ -5,7 +5,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialTemplates.h"
-#include "model/dialogs/sliders/LengthSlider.h"
+#include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/CommonDialogs.h"
 #include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
@@ -18,12 +18,8 @@ using namespace orv;
 namespace mdl {
 namespace {
 
-constexpr int kSliderMax = 10;
-constexpr float kStep = 10.0f;  // percent, or lm/m², per slider position
 constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 10000.0f;
-constexpr float kPercentToFactor = 0.01f;
-constexpr float kFactorToPercent = 100.0f;
 
 // One property row at its top y: switch, slider, field and unit.
 std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit) {
@@ -65,11 +61,6 @@ DialogTemplate MakeTemplate() {
   return t;
 }
 
-// Slider position of a percentage: 20 % gives 2, 25 % gives 3, 24.9 % gives 2.
-int PercentToPos(float percent) { return TruncateToInt((percent + 0.001f) * 0.1f + 0.5f); }
-// Of an emission: a tenth.
-int EmissionToPos(float emission) { return TruncateToInt(emission * 0.1f); }
-
 }  // namespace
 
 const DialogTemplate CMtlDlg::kDialog = MakeTemplate();
@@ -86,15 +77,15 @@ CMtlDlg::CMtlDlg(QWidget* parent) : CDialog(kDialog, parent), m_work(std::make_u
       Refresh();
     });
   };
-  toggle(kReflectanceOn, m_reflectanceOn);
-  toggle(kGlossOn, m_glossOn);
-  toggle(kTransparencyOn, m_transparencyOn);
-  toggle(kEmissionOn, m_emissionOn);
+  toggle(kReflectanceOn, m_fields.reflectanceOn);
+  toggle(kGlossOn, m_fields.glossOn);
+  toggle(kTransparencyOn, m_fields.transparencyOn);
+  toggle(kEmissionOn, m_fields.emissionOn);
   // The highlight switch sets the gloss switch along with it.
   OnClicked(kHighlightOn, [this] {
-    const int on = !m_highlightOn;
-    m_highlightOn = on;
-    m_glossOn = on;
+    const int on = !m_fields.highlightOn;
+    m_fields.highlightOn = on;
+    m_fields.glossOn = on;
     UpdateData(false);
     Refresh();
   });
@@ -107,35 +98,11 @@ CMtlDlg::~CMtlDlg() = default;
 void CMtlDlg::SetData(const CMaterial& material) {
   m_work = std::make_unique<CMaterial>(material);
   m_work->SetSample(nullptr);
-  m_name = material.GetName();
-  m_templatePos = material.m_template < 0 ? 0 : material.m_template + 1;
-  m_reflectanceOn = material.m_reflectanceOn;
-  m_glossOn = material.m_glossOn;
-  m_highlightOn = material.m_highlightOn;
-  m_transparencyOn = material.m_transparencyOn;
-  m_emissionOn = material.m_emissionOn;
-  m_color = material.m_color;
-  m_reflectance = material.m_reflectance * kFactorToPercent;
-  m_gloss = material.m_gloss * kFactorToPercent;
-  m_highlight = material.m_highlight * kFactorToPercent;
-  m_transparency = material.m_transparency * kFactorToPercent;
-  m_emission = material.m_emission;
+  m_fields.FromMaterial(material);
 }
 
 int CMtlDlg::GetData(CMaterial& material) const {
-  material.SetName(m_name);
-  material.m_template = m_templatePos - 1;
-  material.m_reflectanceOn = static_cast<uint8_t>(m_reflectanceOn);
-  material.m_glossOn = static_cast<uint8_t>(m_glossOn);
-  material.m_highlightOn = static_cast<uint8_t>(m_highlightOn);
-  material.m_transparencyOn = static_cast<uint8_t>(m_transparencyOn);
-  material.m_emissionOn = static_cast<uint8_t>(m_emissionOn);
-  material.m_color = m_color;
-  material.m_reflectance = m_reflectance * kPercentToFactor;
-  material.m_gloss = m_gloss * kPercentToFactor;
-  material.m_highlight = m_highlight * kPercentToFactor;
-  material.m_transparency = m_transparency * kPercentToFactor;
-  material.m_emission = m_emission;
+  m_fields.ToMaterial(material);
   return 1;
 }
 
@@ -143,7 +110,7 @@ bool CMtlDlg::OnInitDialog() {
   auto* templates = Item<CComboBox>(kTemplate);
   FillMaterialTemplateList(templates);
   for (const int slider : {kReflectanceSlider, kHighlightSlider, kGlossSlider, kTransparencySlider, kEmissionSlider}) {
-    Item<CSliderCtrl>(slider)->SetRange(0, kSliderMax);
+    Item<CSliderCtrl>(slider)->SetRange(0, kMaterialSteps);
   }
   EnableItem(kSaveToList, false);
   m_previewSize = Item<CPictureCtrl>(kPreview)->ContentsSize() - QSize(2, 2);
@@ -153,28 +120,30 @@ bool CMtlDlg::OnInitDialog() {
 }
 
 void CMtlDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(kName, m_name);
-  dx.Index(kTemplate, m_templatePos);
-  dx.Check(kReflectanceOn, m_reflectanceOn);
-  dx.Check(kHighlightOn, m_highlightOn);
-  dx.Check(kGlossOn, m_glossOn);
-  dx.Check(kTransparencyOn, m_transparencyOn);
-  dx.Check(kEmissionOn, m_emissionOn);
-  dx.Text(kReflectance, m_reflectance, 0.0f, kMaxPercent);
-  dx.Text(kHighlight, m_highlight, 0.0f, kMaxPercent);
-  dx.Text(kGloss, m_gloss, 0.0f, kMaxPercent);
-  dx.Text(kTransparency, m_transparency, 0.0f, kMaxPercent);
-  dx.Text(kEmission, m_emission, 0.0f, kMaxEmission);
+  dx.Text(kName, m_fields.name);
+  int templatePos = m_fields.templateIndex + 1;  // the list has "ﾕｰｻﾞｰ定義" first
+  dx.Index(kTemplate, templatePos);
+  m_fields.templateIndex = templatePos - 1;
+  dx.Check(kReflectanceOn, m_fields.reflectanceOn);
+  dx.Check(kHighlightOn, m_fields.highlightOn);
+  dx.Check(kGlossOn, m_fields.glossOn);
+  dx.Check(kTransparencyOn, m_fields.transparencyOn);
+  dx.Check(kEmissionOn, m_fields.emissionOn);
+  dx.Text(kReflectance, m_fields.reflectance, 0.0f, kMaxPercent);
+  dx.Text(kHighlight, m_fields.highlight, 0.0f, kMaxPercent);
+  dx.Text(kGloss, m_fields.gloss, 0.0f, kMaxPercent);
+  dx.Text(kTransparency, m_fields.transparency, 0.0f, kMaxPercent);
+  dx.Text(kEmission, m_fields.emission, 0.0f, kMaxEmission);
 }
 
 void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const float value = pos * kStep;
+  const float value = MaterialPosToValue(pos);
   switch (id) {
-    case kReflectanceSlider: m_reflectance = value; break;
-    case kHighlightSlider: m_highlight = value; break;
-    case kGlossSlider: m_gloss = value; break;
-    case kTransparencySlider: m_transparency = value; break;
-    case kEmissionSlider: m_emission = value; break;
+    case kReflectanceSlider: m_fields.reflectance = value; break;
+    case kHighlightSlider: m_fields.highlight = value; break;
+    case kGlossSlider: m_fields.gloss = value; break;
+    case kTransparencySlider: m_fields.transparency = value; break;
+    case kEmissionSlider: m_fields.emission = value; break;
     default: return;
   }
   UpdateData(false);
@@ -186,44 +155,34 @@ void CMtlDlg::ReadBack() {
 }
 
 void CMtlDlg::Refresh() {
-  Item<CComboBox>(kTemplate)->SetCurSel(m_templatePos);
+  const MaterialFields& f = m_fields;
+  Item<CComboBox>(kTemplate)->SetCurSel(f.templateIndex + 1);
   const struct {
     int slider;
     int field;
     int on;
-  } rows[] = {{kReflectanceSlider, kReflectance, m_reflectanceOn},
-              {kGlossSlider, kGloss, m_glossOn},
-              {kHighlightSlider, kHighlight, m_highlightOn},
-              {kTransparencySlider, kTransparency, m_transparencyOn},
-              {kEmissionSlider, kEmission, m_emissionOn}};
+  } rows[] = {{kReflectanceSlider, kReflectance, f.reflectanceOn},
+              {kGlossSlider, kGloss, f.glossOn},
+              {kHighlightSlider, kHighlight, f.highlightOn},
+              {kTransparencySlider, kTransparency, f.transparencyOn},
+              {kEmissionSlider, kEmission, f.emissionOn}};
   for (const auto& row : rows) {
     EnableItem(row.slider, row.on != 0);
     EnableItem(row.field, row.on != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(m_reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(m_gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(m_highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(m_transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(m_emission));
-  Item<CColorButton>(kColor)->SetColor(m_color.GetRGB());
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
+  Item<CColorButton>(kColor)->SetColor(f.color.GetRGB());
   UpdatePreview();
 }
 
 void CMtlDlg::UpdatePreview() {
-  CMaterial& work = *m_work;
-  work.m_reflectanceOn = static_cast<uint8_t>(m_reflectanceOn);
-  work.m_glossOn = static_cast<uint8_t>(m_glossOn);
-  work.m_highlightOn = static_cast<uint8_t>(m_highlightOn);
-  work.m_transparencyOn = static_cast<uint8_t>(m_transparencyOn);
-  work.m_emissionOn = static_cast<uint8_t>(m_emissionOn);
-  work.m_reflectance = m_reflectance * kPercentToFactor;
-  work.m_gloss = m_gloss * kPercentToFactor;
-  work.m_highlight = m_highlight * kPercentToFactor;
-  work.m_transparency = m_transparency * kPercentToFactor;
-  work.m_emission = m_emission;
-  work.m_color = m_color;
+  m_fields.ToAppearance(*m_work);
   auto* frame = Item<CPictureCtrl>(kPreview);
-  const CBMP* sample = work.CreateSample(m_previewSize.width(), m_previewSize.height());
+  const CBMP* sample = m_work->CreateSample(m_previewSize.width(), m_previewSize.height());
   if (sample == nullptr || !sample->HasPixels()) {
     frame->SetPicture({});
     return;
@@ -234,27 +193,19 @@ void CMtlDlg::UpdatePreview() {
 void CMtlDlg::ChooseTemplate() {
   const int pos = Item<CComboBox>(kTemplate)->GetCurSel();
   if (pos < 0) return;
-  m_templatePos = pos;
   if (pos > 0) {
-    const MaterialTemplate& entry = kMaterialTemplates[static_cast<size_t>(pos - 1)];
-    m_reflectanceOn = entry.reflectanceOn;
-    m_reflectance = entry.reflectance;
-    m_highlightOn = entry.highlightOn;
-    m_highlight = entry.highlight;
-    m_gloss = entry.highlight;
-    m_transparencyOn = entry.transparencyOn;
-    m_transparency = entry.transparency;
-    m_emissionOn = entry.emissionOn;
-    m_emission = entry.emission;
+    m_fields.ApplyTemplate(pos - 1);
+  } else {
+    m_fields.templateIndex = -1;
   }
   UpdateData(false);
   Refresh();
 }
 
 void CMtlDlg::ChooseColorOfMaterial() {
-  COLORREF chosen = m_color.GetRGB();
+  COLORREF chosen = m_fields.color.GetRGB();
   if (!ChooseColor(chosen, true)) return;
-  m_color.SetRGB(chosen);
+  m_fields.color.SetRGB(chosen);
   Item<CColorButton>(kColor)->SetColor(chosen);
   UpdatePreview();
 }

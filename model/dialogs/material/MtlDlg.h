@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/geometry/Color.h"
+#include "model/dialogs/material/MaterialFields.h"
 #include "platform/dialogs/Dialog.h"
 
 class CMaterial;
@@ -64,20 +64,7 @@ class CMtlDlg : public CDialog {
   void ChooseTemplate();
   void ChooseColorOfMaterial();
 
-  std::string m_name;
-  CColor m_color = CColor::White;
-  int m_templatePos = 0;  // list position: template index + 1
-  int m_reflectanceOn = 0;
-  int m_glossOn = 0;
-  int m_highlightOn = 0;
-  int m_transparencyOn = 0;
-  int m_emissionOn = 0;
-  // Percent, and lm/m² for the emission.
-  float m_reflectance = 0.0f;
-  float m_gloss = 0.0f;
-  float m_highlight = 0.0f;
-  float m_transparency = 0.0f;
-  float m_emission = 0.0f;
+  MaterialFields m_fields;
   std::unique_ptr<CMaterial> m_work;
   QSize m_previewSize;
 };

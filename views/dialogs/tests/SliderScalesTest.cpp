@@ -27,21 +27,6 @@ TEST(SliderScalesTest, CameraAngleAndHeight) {
   EXPECT_DOUBLE_EQ(CameraPosToHeight(7), 1750.0);
 }
 
-TEST(SliderScalesTest, MaterialPercentAndEmission) {
-  struct Case {
-    double value;
-    int pos;
-  };
-  for (const Case& c : {Case{20, 2}, Case{25, 3}, Case{24.9, 2}, Case{100, 10}, Case{0, 0}, Case{1e30, 10},
-                        Case{-50, 0}, Case{kNaN, 0}}) {
-    EXPECT_EQ(PercentToPos(c.value), c.pos) << c.value;
-  }
-  for (const Case& c : {Case{500, 10}, Case{99, 9}, Case{100, 10}, Case{5, 0}}) {
-    EXPECT_EQ(EmissionToPos(c.value), c.pos) << c.value;
-  }
-  EXPECT_FLOAT_EQ(MaterialPosToValue(2), 20.0f);
-}
-
 TEST(SliderScalesTest, LampSpreadAndCut) {
   // Half intensity at 20 degrees is a spread of 60.
   EXPECT_DOUBLE_EQ(SpreadFromExponent(std::log(0.5) / std::log(std::cos(20 * std::numbers::pi / 180))), 60.0);
