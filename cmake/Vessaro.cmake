@@ -9,12 +9,16 @@ endfunction()
 # One static library per folder: every .cpp below the CMakeLists except those
 # in tests/ folders (the tests) and in dialogs/ folders, which make a second
 # library <target>_dialogs on top of the engine, so that the engine builds and
-# tests without a window system.
+# tests without a window system. EXCLUDE names sources that another target
+# of the folder builds.
 function(orv_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   orv_sources(all)
   set(sources ${all})
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|dialogs)/")
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  endif()
   set(dialog_sources ${all})
   list(FILTER dialog_sources INCLUDE REGEX "(^|/)dialogs/")
   list(FILTER dialog_sources EXCLUDE REGEX "(^|/)tests/")

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Checks the layers of the source tree and of the library targets.
+
+A source may include headers of its own layer and of the layers that layer
+uses (directly or through others), never of a layer above or beside it; Qt
+headers only where Qt is allowed; a helper of testing/ only from tests. A
+library target may link only targets of the layers its own layer uses, and
+only the Qt targets may see Qt, whether they link it or get it through the
+public links of another target.
+
+  check-layers.py [--root DIR] [--targets FILE]
+
+FILE is the table of library targets that CMake writes into its build tree
+(targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
+status is 1 when there is one.
+"""
+
+import argparse
+import fnmatch
+import re
+import sys
+from pathlib import Path
+
+# The layers, each with its folders and the layers it uses; a layer may use
+# what those use in turn. A folder belongs to the layer with the longest
+# matching folder, so a floor inside a folder (model/doc/ above
+# model/elements/, say) is one more row naming it.
+LAYERS = {
+    "platform": {"folders": ["platform/"], "uses": []},
+    "geometry": {"folders": ["core/geometry/"], "uses": ["platform"]},
+    "scene": {"folders": ["core/scene/"], "uses": ["geometry"]},
+    "light": {"folders": ["light/"], "uses": ["scene"]},
+    "edit": {"folders": ["edit/"], "uses": ["scene"]},
+    # The model-to-light conversion calls the lighting engine's interface.
+    "model": {"folders": ["model/"], "uses": ["scene", "light"]},
+    "views": {"folders": ["views/"], "uses": ["model", "edit", "light"]},
+    "shell": {"folders": ["shell/"], "uses": ["views"]},
+    # The player's core stands alone on the core.
+    "player-core": {"folders": ["player/core/"], "uses": ["scene"]},
+    "player": {"folders": ["player/"], "uses": ["shell", "player-core"]},
+}
+
+# The sources that may include Qt headers: the platform's Qt back ends,
+# dialogs, the controls, the shell, and the tests of the Qt back ends and of
+# the controls, which run with an application object.
+QT_SOURCES = [
+    "platform/**/Automation.*",
+    "platform/**/MessagePump.cpp",
+    "platform/**/Registry.cpp",
+    "platform/**/WindowTimer.cpp",
+    "platform/tests/*",
+    "*/dialogs/*",
+    "views/control/*",
+    "views/*/*Ctrl.*",
+    "views/*/tests/*",
+    "shell/*",
+]
+
+# The library targets that may see Qt.
+QT_TARGETS = ["orv_platform_qt", "*_dialogs", "OrvView", "vessaro*", "OrvKvv*"]
+
+# Known offences of today's model/, to be mended when the model is reordered:
+# (including file, included file) pairs. Only files in model/ may be listed.
+KNOWN_OFFENCES = []
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = {".cpp", ".h"}
+
+
+def glob_match(path, pattern):
+    """fnmatch where a '/**/' also matches a single '/'."""
+    return fnmatch.fnmatch(path, pattern) or fnmatch.fnmatch(path, pattern.replace("/**/", "/"))
+
+
+def layer_of(path):
+    """The layer whose folder is the longest prefix of path, or None."""
+    best, best_len = None, 0
+    for name, layer in LAYERS.items():
+        for folder in layer["folders"]:
+            if path.startswith(folder) and len(folder) > best_len:
+                best, best_len = name, len(folder)
+    return best
+
+
+def reachable(name):
+    """The layers that layer `name` may use, itself included."""
+    seen, todo = set(), [name]
+    while todo:
+        current = todo.pop()
+        if current not in seen:
+            seen.add(current)
+            todo.extend(LAYERS[current]["uses"])
+    return seen
+
+
+def is_test(path):
+    return "/tests/" in path
+
+
+def check_sources(root):
+    offences = []
+    folders = sorted({f.split("/")[0] for layer in LAYERS.values() for f in layer["folders"]})
+    for top in folders:
+        for file in sorted((root / top).rglob("*")):
+            if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
+                continue
+            path = file.relative_to(root).as_posix()
+            own = layer_of(path)
+            allowed = reachable(own)
+            qt_ok = any(glob_match(path, p) for p in QT_SOURCES)
+            for number, line in enumerate(file.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                bracket, header = match.groups()
+                where = f"{path}:{number}: {line.strip()}"
+                if bracket == "<":
+                    if header.startswith("Q") and not qt_ok:
+                        offences.append(f"{where}: Qt outside the platform's Qt back ends, dialogs/, controls and shell/")
+                    continue
+                if header.startswith("testing/"):
+                    if not is_test(path):
+                        offences.append(f"{where}: the test helpers are for tests only")
+                    continue
+                target = layer_of(header)
+                if target is None or target in allowed:
+                    continue
+                if (path, header) in KNOWN_OFFENCES and path.startswith("model/"):
+                    continue
+                offences.append(f"{where}: {own} may not include {target}")
+    return offences
+
+
+def check_targets(table):
+    """The rows of targets.tsv: target, source folder, public links, all links."""
+    targets = {}
+    for line in table.read_text().splitlines():
+        name, folder, public, links = (line.split("\t") + ["", "", ""])[:4]
+        targets[name] = {
+            "folder": folder,
+            "public": [x for x in public.split(";") if x and x != "NOTFOUND" and not x.endswith("-NOTFOUND")],
+            "links": [x for x in links.split(";") if x and not x.endswith("-NOTFOUND")],
+        }
+
+    def usage(name, trail):
+        """Every target whose headers `name` sees, with the path it comes through."""
+        found = {}
+        for link in targets[name]["links"]:
+            found.setdefault(link, trail + [link])
+            if link in targets:
+                for dep, path in public_closure(link, trail + [link]).items():
+                    found.setdefault(dep, path)
+        return found
+
+    def public_closure(name, trail):
+        found = {}
+        for link in targets[name]["public"]:
+            if link.startswith("$<LINK_ONLY:"):
+                continue
+            found.setdefault(link, trail + [link])
+            if link in targets and link not in trail:
+                for dep, path in public_closure(link, trail + [link]).items():
+                    found.setdefault(dep, path)
+        return found
+
+    offences = []
+    for name, target in sorted(targets.items()):
+        where = f"{target['folder']}/CMakeLists.txt: target {name}"
+        own = layer_of(target["folder"] + "/")
+        qt_ok = any(fnmatch.fnmatch(name, p) for p in QT_TARGETS)
+        for link in target["links"]:
+            if link in targets and own is not None:
+                other = layer_of(targets[link]["folder"] + "/")
+                if other is not None and other not in reachable(own):
+                    offences.append(f"{where} links {link}: {own} may not use {other}")
+        if not qt_ok:
+            for dep, path in sorted(usage(name, [name]).items()):
+                if dep.startswith("Qt") and "::" in dep:
+                    offences.append(f"{where} sees {dep} through {' -> '.join(path)}: Qt is for the Qt targets only")
+    return offences
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
+    parser.add_argument("--targets", type=Path)
+    args = parser.parse_args()
+    offences = check_sources(args.root)
+    if args.targets:
+        offences += check_targets(args.targets)
+    for offence in offences:
+        print(offence)
+    return 1 if offences else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
