@@ -1,42 +1,56 @@
-# The two entry points of the README: `make run` and `make test`.
+# The entry points of the README: `make run` and `make test`, and `make check`
+# for the loop of a change.
 JOBS ?= $(shell nproc)
 GENERATOR = -G Ninja
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test release deps fuzz clean format format-check
+.PHONY: run test check release deps fuzz clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
 
+RELEASE_TREE = cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVESSARO_TESTS=OFF
+
+# The optimised tree with the benchmarks.
 release: deps
-	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVESSARO_TESTS=OFF
+	$(RELEASE_TREE)
 	cmake --build build/release -j $(JOBS)
 
-run: release
+# Builds only what it starts: no benchmarks, no tests.
+run: deps
+	$(RELEASE_TREE)
+	cmake --build build/release -j $(JOBS) --target orv_run
 	@bash scripts/start.sh build/release
 
 # Warnings are errors in the trees that `make test` builds; WERROR=OFF turns
 # that off for an experiment.
 WERROR ?= ON
+TEST_TREE = cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=OFF \
+	-DVESSARO_WERROR=$(WERROR)
 FUZZ_TREE = CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVESSARO_FUZZ=ON -DVESSARO_WERROR=$(WERROR)
 
-# The unit tests first, then the fuzz runs. The benchmarks are built (not
-# run) in the fuzz tree, optimised, rather than in the sanitizer tree.
+# The unit tests first (each test program whole, with the layer check), then
+# the fuzz runs. The benchmarks are built (not run) in the fuzz tree,
+# optimised, rather than in the sanitizer tree.
 test: deps
-	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=OFF \
-		-DVESSARO_WERROR=$(WERROR)
+	$(TEST_TREE)
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS)
-	$(FUZZ_TREE)
-	cmake --build build/fuzz -j $(JOBS)
-	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L '^program$$'
+	$(MAKE) fuzz
+
+# The sanitizer tests of the test programs that changed since the last
+# passing check, and the layer check; no fuzz tree.
+check: deps
+	$(TEST_TREE)
+	cmake --build build/test -j $(JOBS)
+	@bash scripts/check-changed.sh build/test $(JOBS)
 
 fuzz: deps
 	$(FUZZ_TREE)
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets benchmarks
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
 
 # Reformats the tracked C++ sources in place; format-check names those that differ.

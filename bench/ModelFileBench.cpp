@@ -24,6 +24,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/MessagePump.h"
+#include "testing/EngineStart.h"
 
 // Saving and loading a model document file of 300 rooms (a grid of 15 x 20
 // rooms of 3 m), 500 placed openings of 50 parts on their walls and 200
@@ -46,14 +47,6 @@ constexpr unsigned kReadFlags = CFile::modeRead | CFile::typeBinary;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// A new document, with the default materials when `withDefaults`; a file
-// is read into one without.
-CModelDoc* NewDoc(int withDefaults) {
-  std::string folder;
-  std::string imageFolder;
-  return static_cast<CModelDoc*>(COrvModelApp::New(withDefaults, folder, imageFolder));
-}
 
 // A window-sized opening that cuts the wall face it is placed on.
 CParts* AddOpening(CModelDoc& doc, int index) {
@@ -78,10 +71,9 @@ std::unique_ptr<CBMP> TexturePicture(int seed) {
 
 struct Scene {
   Scene() {
-    COrvModelApp::Init(1, 2, 3, 4);
     COrvState settings;
-    COrvModelApp::SetOrvState(&settings);
-    doc = NewDoc(1);
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(1);
     doc->m_basPln.SetExtents(-kCell, kCell * (kColumns + 1), -kCell, kCell * (kRows + 1));
     std::vector<CElement*> walls;
     for (int y = 0; y <= kRows; ++y) {
@@ -219,7 +211,7 @@ void BM_LoadModel(benchmark::State& state) {
   Clock::duration rebuild{};
   for (auto _ : state) {
     state.PauseTiming();
-    CModelDoc* doc = NewDoc(0);
+    CModelDoc* doc = engine_start::NewModelDoc(0);
     pumps.clear();
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();

@@ -19,6 +19,7 @@
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 #include "platform/MessageBox.h"
+#include "testing/EngineStart.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ Scene* GetScene() {
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     orv::SetMessageBoxResponder([](const std::string&, const std::string&, unsigned) { return orv::IDOK; });
     auto made = std::make_unique<Scene>();
-    COrvModelApp::Init(0, 0, 0, 0);
-    COrvModelApp::SetOrvState(&made->settings);
+    engine_start::StartModel(&made->settings, engine_start::kNoClipFormats);
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     std::string folder;
     std::string imageFolder;

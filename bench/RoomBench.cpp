@@ -13,6 +13,7 @@
 #include "model/sections/ZigSlp.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 
 // Room formation and section cutting inside the structure rebuild: a grid of
 // n x n rooms (2n(n + 1) walls, 3 m cells) whose interior wall in the middle
@@ -27,12 +28,9 @@ constexpr double kShift = 100.0;
 
 struct GridScene {
   explicit GridScene(int n) {
-    COrvModelApp::Init(1, 2, 3, 4);
     COrvState settings;
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(0);
     const double half = kCell * (n + 2);
     doc->m_basPln.SetExtents(-half, half, -half, half);
     // A stepped ceiling over everything, so every room cuts its ceiling into strips.

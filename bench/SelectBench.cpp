@@ -20,6 +20,7 @@
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 #include "testing/PickCamera.h"
 
 // The pre-selection pick that runs on every pointer move: `Select` with the
@@ -79,12 +80,9 @@ CParts* AddTable(CModelDoc& doc) {
 
 struct PlanScene {
   explicit PlanScene(int n) {
-    COrvModelApp::Init(1, 2, 3, 4);
     COrvState settings;
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(0);
     const double half = kCell * (n + 2);
     doc->m_basPln.SetExtents(-half, half, -half, half);
     std::vector<CElement*> walls = GridWalls(n, kCell);

@@ -8,6 +8,7 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Snap.h"
+#include "testing/EngineStart.h"
 #include "testing/PickCamera.h"
 
 // The input point of every pointer move: GetSnapPoint over a main plane with
@@ -20,13 +21,10 @@ constexpr int kPointerSteps = 997;
 
 struct SnapScene {
   explicit SnapScene(int lineCount) {
-    COrvModelApp::Init(1, 2, 3, 4);
     COrvState settings;
     settings.m_axisSpacing = 0.0;
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(0);
     CPln& plane = doc->m_basPln;
     plane.SetExtents(-10000, 10000, -10000, 10000);
     // A third vertical, a third horizontal, a third diagonal.

@@ -9,6 +9,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 
 // The undo stack after many records: each record added one wall, as the wall
 // tool's records do. Measures pushing, undoing and redoing all of them, and
@@ -19,12 +20,9 @@ constexpr int kRecords = 10'000;
 
 struct UndoScene {
   UndoScene() {
-    COrvModelApp::Init(1, 2, 3, 4);
     COrvState settings;
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(0);
   }
   ~UndoScene() { COrvModelApp::Exit(); }
 

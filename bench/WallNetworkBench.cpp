@@ -9,6 +9,7 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ constexpr double kMove = 300.0;       // the end moves this far along the wall a
 class RoomGrid {
  public:
   explicit RoomGrid(int n) {
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&m_settings);
-    std::string folder;
-    std::string imageFolder;
-    m_doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&m_settings);
+    m_doc = engine_start::NewModelDoc(0);
     std::vector<CElement*> walls;
     for (int row = 0; row <= n; ++row) {
       for (int i = 0; i < n; ++i) {

@@ -6,6 +6,9 @@ function(orv_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# The Qt headers that most dialog and control sources include, precompiled.
+set(VESSARO_QT_PCH <QApplication> <QDialog> <QWidget> <QImage> <QString>)
+
 # One static library per folder: every .cpp below the CMakeLists except those
 # in tests/ folders (the tests) and in dialogs/ folders, which make a second
 # library <target>_dialogs on top of the engine, so that the engine builds and
@@ -37,25 +40,43 @@ function(orv_library target)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     add_library(${target}_dialogs STATIC ${dialog_sources})
     set_target_properties(${target}_dialogs PROPERTIES AUTOMOC ON)
+    target_precompile_headers(${target}_dialogs PRIVATE ${VESSARO_QT_PCH})
     target_link_libraries(${target}_dialogs PUBLIC ${target} Qt6::Widgets)
     set_property(GLOBAL APPEND PROPERTY VESSARO_LIBRARIES ${target}_dialogs)
   endif()
 endfunction()
 
+# The test programs run whole, each in this many pieces (GoogleTest shards),
+# rather than one process per test case.
+set(VESSARO_TEST_SHARDS 4 CACHE STRING "Pieces each test program runs in under `make test`")
+
 # One test program from a list of test sources; each source sees the data
-# folder of its own tests/ folder as ORV_TEST_DATA.
+# folder of its own tests/ folder as ORV_TEST_DATA. CTest runs it in
+# VESSARO_TEST_SHARDS pieces labelled `program` (what `make test` and `make
+# check` run) and knows each test case as well, labelled `case`, so that
+# `ctest -L case -R <pattern>` runs single cases.
 function(orv_test_program target sources)
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
+  # GoogleTest's headers are the bulk of every test source.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
   foreach(source ${sources})
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
     set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA="${folder}/data")
   endforeach()
+  set(environment "TZ=Asia/Tokyo;QT_QPA_PLATFORM=offscreen")
   # *Screenshot* tests need a real screen: orv_dialog_test_program runs them.
+  set(filter "-*Screenshot*")
+  math(EXPR last "${VESSARO_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS "program;${target}" ENVIRONMENT
+      "${environment};GTEST_TOTAL_SHARDS=${VESSARO_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-*Screenshot*"
+    TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TZ=Asia/Tokyo;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS case ENVIRONMENT "${environment}")
 endfunction()
 
 # Gives a dialog test program its application object and one CTest entry
@@ -64,12 +85,21 @@ endfunction()
 function(orv_dialog_test_program target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DialogTestEnvironment.cpp)
   target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
-  find_program(XVFB_RUN xvfb-run REQUIRED)
-  add_test(NAME ${target}_screenshots
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=*Screenshot*
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_precompile_headers(${target} PRIVATE ${VESSARO_QT_PCH})
+  # Only these tests open windows on a screen: the rest of the tree builds
+  # and tests without xvfb-run, and these fail saying it is missing.
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=*Screenshot*)
+  else()
+    set(command ${CMAKE_COMMAND} -E echo "xvfb-run is missing: install xvfb to run these screenshot tests")
+  endif()
+  add_test(NAME ${target}_screenshots COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(NOT XVFB_RUN)
+    set_tests_properties(${target}_screenshots PROPERTIES WILL_FAIL ON)
+  endif()
   # The X11 platform's system libraries keep some memory until exit.
-  set_tests_properties(${target}_screenshots PROPERTIES ENVIRONMENT
+  set_tests_properties(${target}_screenshots PROPERTIES LABELS "program;${target}" ENVIRONMENT
     "TZ=Asia/Tokyo;QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-qt.supp:print_suppressions=0")
 endfunction()
 
@@ -94,4 +124,59 @@ function(orv_tests library)
     set_target_properties(${library}_dialogs_tests PROPERTIES AUTOMOC ON)
     orv_dialog_test_program(${library}_dialogs_tests)
   endif()
+endfunction()
+
+# The libraries a program source uses: the library of each header it
+# includes (the dialogs library for a header below a dialogs/ folder),
+# following the includes of headers outside the libraries (bench/, fuzz/,
+# testing/). Call it after every library is defined.
+function(orv_libraries_used out source)
+  get_property(libraries GLOBAL PROPERTY VESSARO_LIBRARIES)
+  set(folders)
+  foreach(library ${libraries})
+    if(NOT library MATCHES "_(dialogs|qt)$")
+      get_target_property(folder ${library} SOURCE_DIR)
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+      list(APPEND folders "${folder}/=${library}")
+    endif()
+  endforeach()
+  set(used)
+  set(todo ${source})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo file)
+    list(APPEND seen ${file})
+    get_filename_component(here ${file} DIRECTORY)
+    file(STRINGS ${file} includes REGEX "^#include \"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      set(best "")
+      set(best_length 0)
+      foreach(entry ${folders})
+        string(REGEX REPLACE "=.*" "" folder "${entry}")
+        string(LENGTH "${folder}" length)
+        string(FIND "${header}" "${folder}" at)
+        if(at EQUAL 0 AND length GREATER best_length)
+          string(REGEX REPLACE ".*=" "" best "${entry}")
+          set(best_length ${length})
+        endif()
+      endforeach()
+      if(best)
+        if(header MATCHES "(^|/)dialogs/" AND TARGET ${best}_dialogs)
+          set(best ${best}_dialogs)
+        endif()
+        list(APPEND used ${best})
+      else()
+        # A helper header outside the libraries: its own includes count.
+        foreach(candidate ${PROJECT_SOURCE_DIR}/${header} ${here}/${header})
+          if(EXISTS ${candidate} AND NOT candidate IN_LIST seen AND NOT candidate IN_LIST todo)
+            list(APPEND todo ${candidate})
+            break()
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES used)
+  set(${out} ${used} PARENT_SCOPE)
 endfunction()

@@ -12,6 +12,7 @@
 #include "model/doc/ModelDoc.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "testing/EngineStart.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::vector<uint8_t> Write(CModelDoc* doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = [] {
-    COrvModelApp::Init(1, 2, 3, 4);
+    engine_start::StartModel(nullptr);
     return true;
   }();
   (void)started;

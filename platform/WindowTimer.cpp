@@ -58,6 +58,11 @@ unsigned WindowTimers::Period(unsigned id) const {
   return found == m_timers.end() ? 0 : found->second.period;
 }
 
+bool WindowTimers::IsTicking(unsigned id) const {
+  const auto found = m_timers.find(id);
+  return found != m_timers.end() && found->second.qtimer != nullptr && found->second.qtimer->isActive();
+}
+
 void WindowTimers::Fire() {
   std::vector<unsigned> ids;
   for (const auto& entry : m_timers) ids.push_back(entry.first);

@@ -29,6 +29,8 @@ class WindowTimers {
   bool IsSet(unsigned id) const { return m_timers.contains(id); }
   // The period of a set timer, 0 for one not set.
   unsigned Period(unsigned id) const;
+  // True while timer `id` ticks on its own, through a Qt timer.
+  bool IsTicking(unsigned id) const;
 
   // Ticks every set timer once, in the order of their ids.
   void Fire();

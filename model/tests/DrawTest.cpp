@@ -10,6 +10,7 @@
 #include "model/planes/SurfacePln.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
+#include "testing/EngineStart.h"
 #include "testing/TopView.h"
 
 namespace {
@@ -24,11 +25,8 @@ class DrawTest : public TopViewTest {
 
   void SetUp() override {
     TopViewTest::SetUp();
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder = ORV_LIBRARY_DIR;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(1, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(1, ORV_LIBRARY_DIR);
     doc->m_state.m_dispGridSpacing = 1000;
   }
   void TearDown() override { COrvModelApp::Exit(); }

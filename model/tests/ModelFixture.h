@@ -8,14 +8,14 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/tests/RecordingRec.h"
+#include "testing/EngineStart.h"
 
 // Each test starts the engine as the host does and ends it afterwards, so
 // that no document outlives its test.
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&settings);
+    engine_start::StartModel(&settings);
   }
   void TearDown() override {
     COrvModelApp::Exit();
@@ -24,9 +24,7 @@ class ModelTest : public ::testing::Test {
 
   // A document made through the interface; with defaults from the generated library.
   CModelDoc* NewDoc(int withDefaults = 0) {
-    std::string folder = ORV_LIBRARY_DIR;
-    std::string imageFolder;
-    return static_cast<CModelDoc*>(COrvModelApp::New(withDefaults, folder, imageFolder));
+    return engine_start::NewModelDoc(withDefaults, ORV_LIBRARY_DIR);
   }
 
   // A document without defaults whose main plane spans ±10000.

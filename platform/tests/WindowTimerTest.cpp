@@ -55,12 +55,13 @@ TEST(WindowTimerTest, WithAnApplicationObjectTimersTickUnlessManual) {
   clock.start();
   while (ticks < 2 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_GE(ticks, 2);
+  EXPECT_TRUE(timers.IsTicking(1));
 
   WindowTimers::SetManual(true);
   const int before = ticks;
-  clock.restart();
-  while (clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(ticks, before) << "manual timers wait to be fired";
+  EXPECT_FALSE(timers.IsTicking(1)) << "manual timers wait to be fired";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, before);
   WindowTimers::FireAll();
   EXPECT_EQ(ticks, before + 1);
   WindowTimers::SetManual(false);

@@ -15,6 +15,7 @@
 #include "model/underlay/tests/PictureFiles.h"
 #include "platform/Registry.h"
 #include "platform/dialogs/DialogDriver.h"
+#include "testing/EngineStart.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 
@@ -27,8 +28,7 @@ class ImgWizTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(orv::RegistryKey::Create(kUnderlayDefaultsKey));
     ASSERT_TRUE(picture_files::WriteJpeg(plan, 700, 500, picture_files::Plan(700, 500)));
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&settings);
+    engine_start::StartModel(&settings);
     mdl::InstallImgWiz();
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "model/rooms/Room.h"
 #include "model/sections/ZigSlp.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 #include "testing/TopView.h"
 
 namespace {
@@ -29,11 +30,8 @@ class RoomDrawTest : public TopViewTest {
   void SetUp() override {
     TopViewTest::SetUp();
     View(kPixel);
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(0, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(0);
     ASSERT_NE(doc, nullptr);
     // The ceiling below the top camera's eye at 1000.
     doc->m_ceilingSlp->SetHeight(800.0);

@@ -12,6 +12,7 @@
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
+#include "testing/EngineStart.h"
 #include "testing/TopView.h"
 
 namespace {
@@ -29,11 +30,8 @@ class StructureDrawTest : public TopViewTest {
 
   void SetUp() override {
     TopViewTest::SetUp();
-    COrvModelApp::Init(1, 2, 3, 4);
-    COrvModelApp::SetOrvState(&settings);
-    std::string folder = ORV_LIBRARY_DIR;
-    std::string imageFolder;
-    doc = static_cast<CModelDoc*>(COrvModelApp::New(1, folder, imageFolder));
+    engine_start::StartModel(&settings);
+    doc = engine_start::NewModelDoc(1, ORV_LIBRARY_DIR);
     ASSERT_NE(doc, nullptr);
     wall = new CWall(CLine2D({0, 0}, {2000, 0}));
     const double angle = 0.0;

@@ -161,9 +161,7 @@ TEST_F(ModelDropTest, AMaterialDroppedOnAWallFaceIsOneUndoStep) {
     return 1;
   };
   CMaterial probe;
-  if (COrvModelApp::AttachMtl(engine, &probe, nullptr, kEventBegin) == 0) {
-    GTEST_SKIP() << "the modelling engine's material tool is not built yet";
-  }
+  ASSERT_NE(COrvModelApp::AttachMtl(engine, &probe, nullptr, kEventBegin), 0) << "the material tool starts";
   COrvModelApp::AttachMtl(engine, &probe, nullptr, kEventEnd);
   CMaterial* before = face->m_pMaterial;
   const int undo = doc.GetUndoCount();

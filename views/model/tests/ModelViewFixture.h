@@ -11,6 +11,7 @@
 #include "model/state/ModelState.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowTimer.h"
+#include "testing/EngineStart.h"
 #include "testing/TempRegistry.h"
 #include "views/model/ModelCtrl.h"
 #include "views/model/ModelEngine.h"
@@ -42,8 +43,7 @@ class ModelViewTest : public testing::Test {
     });
     orv::WindowTimers::SetManual(true);
     theApp.m_installDirectory = ORV_LIBRARY_DIR;
-    COrvModelApp::Init(0, 0, 0, 0);
-    COrvModelApp::SetOrvState(&theApp.m_state);
+    engine_start::StartModel(&theApp.m_state, engine_start::kNoClipFormats);
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     m_tools = ModelTools();
     ModelTools().tool = [this](int tool, void*, CPC*, int event) {

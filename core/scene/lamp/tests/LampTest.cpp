@@ -20,6 +20,7 @@
 #include "platform/ArchiveException.h"
 #include "platform/GlContext.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/SkipWithoutGl.h"
 
 namespace {
 
@@ -474,7 +475,7 @@ class LampGlTest : public ::testing::Test {
     try {
       m_context = orv::CreateOffscreenContext(kSize, kSize);
     } catch (const orv::GlContextError& e) {
-      GTEST_SKIP() << e.what();
+      ORV_SKIP_WITHOUT_GL(e.what());
     }
     ASSERT_TRUE(m_context->MakeCurrent());
   }

@@ -16,6 +16,7 @@
 #include "platform/Clipboard.h"
 #include "platform/GlContext.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/SkipWithoutGl.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ TEST(CameraTest, WindowPointsMatchGl) {
   try {
     context = orv::CreateOffscreenContext(kWidth, kHeight);
   } catch (const orv::GlContextError& e) {
-    GTEST_SKIP() << e.what();
+    ORV_SKIP_WITHOUT_GL(e.what());
   }
   ASSERT_TRUE(context->MakeCurrent());
   const GLint viewport[4] = {0, 0, kWidth, kHeight};

@@ -20,6 +20,7 @@
 #include "platform/GlContext.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
+#include "testing/SkipWithoutGl.h"
 #include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +178,7 @@ class MaterialGlTest : public ::testing::Test {
     try {
       m_context = orv::CreateOffscreenContext(kSize, kSize);
     } catch (const orv::GlContextError& e) {
-      GTEST_SKIP() << e.what();
+      ORV_SKIP_WITHOUT_GL(e.what());
     }
     ASSERT_TRUE(m_context->MakeCurrent());
   }
