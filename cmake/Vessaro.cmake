@@ -6,7 +6,8 @@ function(orv_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# The Qt headers that most dialog and control sources include, precompiled.
+# The Qt headers that the dialog tests include, precompiled with GoogleTest's
+# (the dialog sources themselves gained nothing from a precompiled header).
 set(VESSARO_QT_PCH <QApplication> <QDialog> <QWidget> <QImage> <QString>)
 
 # One static library per folder: every .cpp below the CMakeLists except those
@@ -40,7 +41,6 @@ function(orv_library target)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     add_library(${target}_dialogs STATIC ${dialog_sources})
     set_target_properties(${target}_dialogs PROPERTIES AUTOMOC ON)
-    target_precompile_headers(${target}_dialogs PRIVATE ${VESSARO_QT_PCH})
     target_link_libraries(${target}_dialogs PUBLIC ${target} Qt6::Widgets)
     set_property(GLOBAL APPEND PROPERTY VESSARO_LIBRARIES ${target}_dialogs)
   endif()
