@@ -73,7 +73,9 @@ function(orv_test_program target sources)
     set_tests_properties(${target}/${shard} PROPERTIES LABELS "program;${target}" ENVIRONMENT
       "${environment};GTEST_TOTAL_SHARDS=${VESSARO_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Listing the cases starts the program under the sanitizers, which takes
+  # longer than CMake's default 5 s on a busy machine.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS case ENVIRONMENT "${environment}")
