@@ -60,6 +60,11 @@ constexpr size_t kColumnRecordMin = 4 * 9 + 3 * 8;
 // degenerates; below, the rebuild's arithmetic loses its precision and the
 // document no longer reads back as it was written.
 constexpr double kMaxPlanExtent = 1e9;
+// A column's distances from its centre to its sides, in the order stored.
+constexpr size_t kSideA = 0;
+constexpr size_t kSideB = 1;
+constexpr size_t kSideC = 2;
+constexpr size_t kSideD = 3;
 
 bool InPlan(double value) {
   const int kind = std::fpclassify(value);
@@ -77,7 +82,12 @@ void CheckWall(const CWall& wall) {
 
 void CheckColumn(const CColumn& column) {
   bool sane = InPlan(column.m_center.x) && InPlan(column.m_center.y) && std::isfinite(column.m_angle);
-  for (double side : column.m_def.m_sides) sane = sane && InPlan(side);
+  const auto& sides = column.m_def.m_sides;
+  for (double side : sides) sane = sane && InPlan(side);
+  // A column narrower than the geometry's tolerance has opposite faces that
+  // coincide and faces across it without length, which close into rooms of
+  // nothing; a negative width turns its faces into its body.
+  sane = sane && sides[kSideA] + sides[kSideC] >= kTolerance && sides[kSideB] + sides[kSideD] >= kTolerance;
   if (!sane) throw CArchiveException(CArchiveException::badIndex);
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/scene/parts/PartsFile.h"
@@ -440,6 +442,14 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
   const size_t wallStartAt = Find(good, wall) + wall.size() - 4 * sizeof(double);
   const std::vector<uint8_t> column = StoreBytes([&](CArchive& ar) { doc->m_columns[0]->Write(ar); });
   const size_t columnCentreAt = Find(good, column) + column.size() - 3 * sizeof(double);
+  // The column's record with other side distances (A, B, C, D).
+  const auto columnSides = [&](const std::array<double, 4>& sides) {
+    CColumn& stored = *doc->m_columns[0];
+    const std::array<double, 4> kept = std::exchange(stored.m_def.m_sides, sides);
+    const std::vector<uint8_t> record = StoreBytes([&](CArchive& ar) { stored.Write(ar); });
+    stored.m_def.m_sides = kept;
+    return patched(Find(good, column), record);
+  };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -457,6 +467,10 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
       {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299))},
       {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan("")))},
       {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310))},
+      // Its faces would coincide, or face into its body.
+      {"column without depth", columnSides({-1e-231, 200.0, 1e-90, 200.0})},
+      {"column without width", columnSides({200.0, 0.0, 200.0, 0.0})},
+      {"column turned inside out", columnSides({200.0, -500.0, 200.0, 100.0})},
       {"cut in the rooms", WithoutLast(good, 5)},
       {"cut before the end byte", WithoutLast(good, 1)},
   };
@@ -464,6 +478,10 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(Read(c.bytes), CArchiveException);
   }
+  // A column of no depth among crossing walls: its faces closed into rooms
+  // of nothing that every load of what was saved formed again.
+  EXPECT_EQ(Open(ReadFile(std::string(ORV_TEST_DATA) + "/flat-column.kvm")), nullptr);
+  EXPECT_EQ(COrvModelApp::TakeLastError(), CArchiveException(CArchiveException::badIndex).what());
   // Cut anywhere, through the export: the document is closed, the error kept.
   const size_t open = ModelModule().docs.size();
   for (size_t length = 0; length < good.size(); length += 1 + length / 8) {
