@@ -202,8 +202,10 @@ class CModelDoc {
   void ResetRoomStates();
   // Loading, after the walls and columns were rebuilt and before rooms are
   // formed: the rooms read take the real faces and cut their surfaces; a
-  // room whose faces are not found dies and is formed anew.
-  void BindLoadedRooms();
+  // room whose faces are not found dies, keeping what it read, and goes to
+  // unbound, to be formed anew. The number of stored surfaces of the bound
+  // rooms that found no surface.
+  int BindLoadedRooms(std::vector<CRoom*>& unbound);
   // Removed rooms and plates hand their surfaces over to the added rooms.
   void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
   // Walls and columns drop their temporary build data; room surfaces finish.

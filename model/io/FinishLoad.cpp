@@ -1,14 +1,21 @@
 // The rebuild of a document after reading: the structure is rebuilt from the
 // walls and columns as after an edit, and what the file stored for the
-// rooms' panels moves onto the rebuilt panels.
+// rooms' panels moves onto the rebuilt panels, also where a room is formed
+// anew because its walls no longer close where the file says.
+#include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
+#include "core/geometry/Line.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
 #include "model/panels/PanelBase.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/walls/Wall.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -38,6 +45,70 @@ void RestoreBackups(const std::vector<SectionBackup>& backups) {
   }
 }
 
+constexpr char kStoredPanelsLost[] =
+    "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
+
+// The live face of the rooms that covers a stored face's place: it runs
+// along the stored segment's line and holds its midpoint. Null when none does.
+CLinPnl* FindLiveFaceCovering(const std::vector<CRoom*>& rooms, const CVector2D& from, const CVector2D& to) {
+  const CVector2D middle = CLine2D(from, to).GetPoint(0.5);
+  for (const CRoom* room : rooms) {
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop& loop = *room->GetLoop(l);
+      for (int i = 0; i < loop.GetCount(); ++i) {
+        CLinPnl* face = loop.GetPnl(i);
+        const CLine2D line(face->GetStart(), face->GetEnd());
+        if (!line.IsValid() || !line.IsNear(middle)) continue;
+        if (line.IsNearLine(from) && line.IsNearLine(to)) return face;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// What the stored rooms that did not bind read moves onto the rooms formed
+// in their places: each stored face onto the face that covers its place, the
+// room's own data and surfaces onto the room that took most of its faces.
+// Every live panel and room takes one stored one at most. Returns how many
+// stored panels found no place; the stored rooms drop what is left.
+int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoom*>& formed) {
+  std::set<const CLinPnl*> takenFaces;
+  std::set<const CRoom*> takenRooms;
+  int unplaced = 0;
+  for (CRoom* stored : unbound) {
+    std::map<CRoom*, int> votes;
+    for (int l = 0; l < stored->GetLoopCount(); ++l) {
+      const CRomLop& loop = *stored->GetLoop(l);
+      const int n = loop.GetCount();
+      for (int i = 0; i < n; ++i) {
+        CLinPnl* face = FindLiveFaceCovering(formed, *loop.GetPoint(i), *loop.GetPoint((i + 1) % n));
+        if (face == nullptr || !takenFaces.insert(face).second) {
+          ++unplaced;
+          continue;
+        }
+        face->TakeStored(*loop.GetPnl(i));
+        ++votes[face->m_pRoom];
+      }
+    }
+    CRoom* room = nullptr;
+    int most = 0;
+    for (const auto& [candidate, count] : votes) {
+      if (candidate == nullptr || count <= most || takenRooms.count(candidate) != 0) continue;
+      if (candidate->IsOuter() != stored->IsOuter()) continue;
+      room = candidate;
+      most = count;
+    }
+    if (room != nullptr) {
+      takenRooms.insert(room);
+      unplaced += room->TakeStoredRoom(*stored);
+    } else {
+      unplaced += static_cast<int>(stored->m_storedFloor.size() + stored->m_storedCeiling.size());
+    }
+    stored->DropStored();
+  }
+  return unplaced;
+}
+
 }  // namespace
 
 void CModelDoc::FinishLoad() {
@@ -49,12 +120,24 @@ void CModelDoc::FinishLoad() {
   UpdateWalls();
   // The rooms read take the rebuilt faces at their stored points and the
   // stored panel data; loops that no room took form rooms of their own.
-  BindLoadedRooms();
+  std::vector<CRoom*> loaded;
+  for (CRoom* room : m_rooms) {
+    if (room->IsAlive() && room->HasStored()) loaded.push_back(room);
+  }
+  std::vector<CRoom*> unbound;
+  int unplaced = BindLoadedRooms(unbound);
   std::vector<CTreeElm*> removed;
   std::vector<CTreeElm*> added;
   DetectRooms(removed);
   UpdateStructureLists(removed, added);
   CollectNewRooms(added);
+  std::vector<CRoom*> formed;
+  for (CTreeElm* element : added) {
+    if (element->m_category != kCategoryRom) continue;
+    auto* room = static_cast<CRoom*>(element);
+    if (std::find(loaded.begin(), loaded.end(), room) == loaded.end()) formed.push_back(room);
+  }
+  unplaced += CarryUnboundRooms(unbound, formed);
   RebuildSections();
   HandOverSurfaces(removed, added);
   // The outlines stand now: what the panels carry is set up on them again.
@@ -66,4 +149,6 @@ void CModelDoc::FinishLoad() {
   }
   FinishRebuild(1);
   RestoreBackups(backups);
+  // Nothing the file holds is dropped without a word.
+  if (unplaced > 0) orv::MessageBox(kStoredPanelsLost, {}, orv::MB_OK | orv::MB_ICONWARNING);
 }

@@ -156,9 +156,15 @@ class CRoom : public CStructElm {
   // After the walls and columns of a loaded document were rebuilt: each
   // loop takes the real faces at its stored points, which take over the
   // stored settings, and the surfaces are cut again and take over those of
-  // the stored surfaces in order. 0 when a face is not found.
+  // the stored surfaces in order (those left over stay stored). 0, and
+  // nothing taken, when a face is not found.
   int BindStored(const class CFaceIndex& faces);
   bool HasStored() const { return !m_storedFaces.empty(); }
+  // For a room formed anew where a stored room did not bind: takes the
+  // stored room's name, settings and own sections, cuts its surfaces again
+  // and lets them take over the stored ones in order. The number of stored
+  // surfaces that found none.
+  int TakeStoredRoom(CRoom& stored);
   // Frees what the reader read and nothing took, with the loops standing on
   // it: those panels carry parts and beams, which must still exist when the
   // panels go.

@@ -54,14 +54,15 @@ void ReadPlate(CArchive& ar, CRomPlt& plate, CModelDoc& doc, std::vector<std::un
   }
 }
 
-// The live surfaces of the plate take over the stored ones in order.
+// The live surfaces of the plate take over the stored ones in order; those
+// left over stay in stored.
 void TakeStoredSurfaces(CRomPlt& plate, std::vector<std::unique_ptr<CPanelBase>>& stored) {
   size_t next = 0;
   for (CContainer* surface : plate.m_surfaces) {
     if (!surface->IsAlive() || next == stored.size()) continue;
     static_cast<CPanelBase*>(surface)->TakeStored(*stored[next++]);
   }
-  stored.clear();
+  stored.erase(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(next));
 }
 
 }  // namespace
@@ -117,6 +118,15 @@ void CRoom::Read(CArchive& ar, CModelDoc& doc, const std::function<void()>& pane
 }
 
 int CRoom::BindStored(const CFaceIndex& faces) {
+  // Every face is found before any takes its stored settings: a room that
+  // does not bind keeps all it read, for the room formed in its place.
+  struct Found {
+    CRomLop* loop;
+    int at;
+    CLinPnl* face;
+    bool forward;
+  };
+  std::vector<Found> found;
   for (const auto& loop : m_loops) {
     const int n = loop->GetCount();
     for (int i = 0; i < n; ++i) {
@@ -125,10 +135,13 @@ int CRoom::BindStored(const CFaceIndex& faces) {
       bool forward = true;
       CLinPnl* real = faces.FindFaceBetween(from, to, forward);
       if (real == nullptr) return 0;
-      real->TakeStored(*loop->GetPnl(i));
-      real->m_forward = forward ? 1 : 0;
-      loop->SetItem(i, nullptr, real);
+      found.push_back({loop.get(), i, real, forward});
     }
+  }
+  for (const Found& entry : found) {
+    entry.face->TakeStored(*entry.loop->GetPnl(entry.at));
+    entry.face->m_forward = entry.forward ? 1 : 0;
+    entry.loop->SetItem(entry.at, nullptr, entry.face);
   }
   m_storedFaces.clear();
   AttachRoom();
@@ -147,13 +160,38 @@ void CRoom::DropStored() {
   m_storedCeiling.clear();
 }
 
-void CModelDoc::BindLoadedRooms() {
+int CRoom::TakeStoredRoom(CRoom& stored) {
+  GetTreeInfo()->SetName(stored.GetTreeInfo()->GetName());
+  GetTreeInfo()->SetDisplay(stored.GetTreeInfo()->GetDisplay());
+  SetDef(stored.m_def);
+  bool ownSection = false;
+  for (auto [plate, from] : {std::pair{&m_floor, &stored.m_floor}, std::pair{&m_ceiling, &stored.m_ceiling}}) {
+    if (from->m_pSlp == nullptr) continue;
+    plate->m_pSlp = std::move(from->m_pSlp);
+    ownSection = true;
+  }
+  if (ownSection) BuildSurfaces(nullptr);
+  TakeStoredSurfaces(m_floor, stored.m_storedFloor);
+  TakeStoredSurfaces(m_ceiling, stored.m_storedCeiling);
+  m_dirty = 1;
+  return static_cast<int>(stored.m_storedFloor.size() + stored.m_storedCeiling.size());
+}
+
+int CModelDoc::BindLoadedRooms(std::vector<CRoom*>& unbound) {
   const CFaceIndex faces(*this);
+  int unplaced = 0;
   for (CRoom* room : m_rooms) {
     if (!room->IsAlive() || !room->HasStored()) continue;
-    if (room->BindStored(faces)) continue;
-    // Its walls no longer close where the file says: the room is formed anew.
-    room->DropStored();
+    if (room->BindStored(faces)) {
+      // Surfaces the sections no longer cut.
+      unplaced += static_cast<int>(room->m_storedFloor.size() + room->m_storedCeiling.size());
+      room->DropStored();
+      continue;
+    }
+    // Its walls no longer close where the file says: the room is formed
+    // anew, and keeps what it read for the room formed in its place.
     room->SetAlive(false);
+    unbound.push_back(room);
   }
+  return unplaced;
 }

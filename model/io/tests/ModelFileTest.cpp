@@ -25,6 +25,7 @@
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/sections/SlpRecord.h"
 #include "model/tools/common/ToolSupport.h"
+#include "platform/MessageBox.h"
 #include "platform/MessagePump.h"
 #include "platform/ReplaceFile.h"
 #include "testing/FileBytes.h"
@@ -161,6 +162,72 @@ TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
   ASSERT_EQ(ceiling->m_vertices.GetSize(), stored->m_vertices.GetSize());
   for (int i = 0; i < ceiling->m_vertices.GetSize(); ++i) {
     EXPECT_EQ(*ceiling->m_vertices.GetAt(i), *stored->m_vertices.GetAt(i));
+  }
+}
+
+// A room whose walls no longer close where the file says is formed anew, and
+// what its panels stored moves onto the panels that cover their places: here
+// a wall written after the room stands out of the north wall into it and
+// splits the north face. Where the split falls on the stored face's middle,
+// that face finds no place, and one message says so.
+TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
+  constexpr char kNotPlaced[] = "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
+  const struct {
+    double stubX;
+    bool northPlaced;
+  } cases[] = {{2400.0, true}, {1800.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stubX);
+    CModelDoc* doc = MakeSample();
+    new CWall(CLine2D({c.stubX, 2700.0}, {c.stubX, 1800.0}));
+    const std::vector<uint8_t> bytes = Write(doc);
+    std::vector<std::string> shown;
+    orv::SetMessageBoxResponder([&shown](const std::string& text, const std::string&, unsigned) {
+      shown.push_back(text);
+      return orv::IDOK;
+    });
+    CModelDoc* read = Read(bytes);
+    orv::SetMessageBoxResponder({});
+    EXPECT_EQ(shown, c.northPlaced ? std::vector<std::string>{} : std::vector<std::string>{kNotPlaced});
+
+    const CRoom* room = nullptr;
+    for (const CRoom* live : read->m_rooms) {
+      if (live->IsAlive() && !live->IsOuter() && live->GetTreeInfo()->GetName() == "居間") room = live;
+    }
+    ASSERT_NE(room, nullptr);
+    EXPECT_GT(room->GetLoop(0)->GetCount(), 4);
+    const CLinPnl* north = nullptr;
+    for (int i = 0; i < room->GetLoop(0)->GetCount(); ++i) {
+      const CLinPnl* face = room->GetLoop(0)->GetPnl(i);
+      if (face->GetTreeInfo()->GetName() == "北の面") north = face;
+    }
+    if (c.northPlaced) {
+      ASSERT_NE(north, nullptr);
+      EXPECT_TRUE(north->GetStart().y > 2600.0 && north->GetEnd().y > 2600.0);
+      EXPECT_LT(std::min(north->GetStart().x, north->GetEnd().x), 1800.0);
+      EXPECT_EQ(north->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlDrawing));
+      ASSERT_EQ(read->m_textures.GetSize(), 1);
+      EXPECT_EQ(north->m_pTexture, read->m_textures.GetAt(0));
+    } else {
+      EXPECT_EQ(north, nullptr);
+    }
+    const CLinPnl* south = FaceAlong(*room, 0.0);
+    ASSERT_NE(south, nullptr);
+    ASSERT_EQ(south->GetSize(), 1);
+    EXPECT_TRUE(south->GetAttaches()[0]->IsAlive());
+    EXPECT_EQ(south->GetAttaches()[0]->m_pElm, read->m_parts.GetAt(0));
+    ASSERT_NE(room->m_ceiling.GetSlope(1), nullptr);
+    EXPECT_EQ(room->m_ceiling.GetSlope(1)->GetKind(), 1);
+    int floors = 0;
+    for (const CContainer* surface : room->m_floor.m_surfaces) {
+      if (!surface->IsAlive()) continue;
+      EXPECT_EQ(surface->m_pMaterial, read->GetDefaultMaterial(CModelDoc::kMtlSection));
+      ++floors;
+    }
+    EXPECT_GT(floors, 0);
+    // What the room took is written with it and reads back as it is.
+    const std::vector<uint8_t> again = Write(read);
+    EXPECT_EQ(Write(Read(again)), again);
   }
 }
 

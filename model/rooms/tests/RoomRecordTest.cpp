@@ -81,7 +81,8 @@ TEST_F(RoomRecordTest, ReadRoomTakesTheRealFacesAndItsStoredSettings) {
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(read->HasStored());
   EXPECT_EQ(read->GetTreeInfo()->GetName(), "居間");
-  doc->BindLoadedRooms();
+  std::vector<CRoom*> unbound;
+  doc->BindLoadedRooms(unbound);
   ASSERT_TRUE(read->IsAlive());
   EXPECT_FALSE(read->HasStored());
   EXPECT_EQ(read->GetLoop(0)->GetPnl(2), north);
@@ -103,7 +104,8 @@ TEST_F(RoomRecordTest, FixtureOfTheBoxRoomReadsAndWritesBack) {
   ASSERT_FALSE(fixture.empty());
   room->SetAlive(false);
   CRoom* read = Load(fixture);
-  doc->BindLoadedRooms();
+  std::vector<CRoom*> unbound;
+  doc->BindLoadedRooms(unbound);
   ASSERT_TRUE(read->IsAlive());
   EXPECT_EQ(Store(*read), fixture);
 }
