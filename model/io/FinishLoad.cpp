@@ -3,7 +3,6 @@
 // rooms' panels moves onto the rebuilt panels, also where a room is formed
 // anew because its walls no longer close where the file says.
 #include <algorithm>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -76,7 +75,8 @@ int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoo
   std::set<const CRoom*> takenRooms;
   int unplaced = 0;
   for (CRoom* stored : unbound) {
-    std::map<CRoom*, int> votes;
+    // Faces taken by each formed room, in the order the rooms were formed.
+    std::vector<int> votes(formed.size(), 0);
     for (int l = 0; l < stored->GetLoopCount(); ++l) {
       const CRomLop& loop = *stored->GetLoop(l);
       const int n = loop.GetCount();
@@ -87,16 +87,17 @@ int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoo
           continue;
         }
         face->TakeStored(*loop.GetPnl(i));
-        ++votes[face->m_pRoom];
+        const auto at = std::find(formed.begin(), formed.end(), face->m_pRoom);
+        if (at != formed.end()) ++votes[static_cast<size_t>(at - formed.begin())];
       }
     }
     CRoom* room = nullptr;
     int most = 0;
-    for (const auto& [candidate, count] : votes) {
-      if (candidate == nullptr || count <= most || takenRooms.count(candidate) != 0) continue;
-      if (candidate->IsOuter() != stored->IsOuter()) continue;
+    for (size_t r = 0; r < formed.size(); ++r) {
+      CRoom* candidate = formed[r];
+      if (votes[r] <= most || takenRooms.count(candidate) != 0 || candidate->IsOuter() != stored->IsOuter()) continue;
       room = candidate;
-      most = count;
+      most = votes[r];
     }
     if (room != nullptr) {
       takenRooms.insert(room);
