@@ -1,8 +1,11 @@
 // The room record of the model document: name and display byte, settings,
 // the outer-room byte, the loops with each face's point and panel record,
 // and per plate its own section and its surfaces' panel records.
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/geometry/ArcVersion.h"
 #include "model/doc/ModelDoc.h"
