@@ -173,8 +173,16 @@ class COrvModelApp {
   // answers 0 for a handle that is not open.
   // The input settings of the document's state record; 1.
   static int OpenEnv(void* doc);
-  // The defaults dialog of a kind: 1 wall, 2 column, 3 beam, 4 ceiling and
-  // floor, 12 surface processing; 1, also after Cancel and for other kinds.
+  // The kinds of defaults dialog that OpenDef opens; the values are the host's.
+  enum DefaultsKind : int {
+    kDefWall = 1,
+    kDefColumn = 2,
+    kDefBeam = 3,
+    kDefRoom = 4,  // ceilings and floors
+    kDefHole = 12,  // surface processing
+  };
+  // The defaults dialog of a kind (DefaultsKind); 1, also after Cancel and
+  // for other kinds.
   static int OpenDef(void* doc, int kind);
   // The settings dialog of an element (null: the first selected one) and
   // its change as one undoable record: 1 when a record was made. A placed

@@ -280,6 +280,8 @@ int CModelViewGUI::DoCommand(const std::string& name) {
   CModelState* state = State();
   if (state != nullptr) ClearEventFlags(*state);
 
+  // AxsAddX and AxsAddY cross over on purpose: the command named for one
+  // axis begins the tool that adds the lines of the other axis.
   static const std::pair<const char*, int> kToolCommands[] = {
       {"Select", kToolSelect},        {"MdlWalDrw", kToolWall},          {"MdlWalPly", kToolWallPoly},
       {"MdlWalRct", kToolWallRect},   {"MdlWalSel", kToolWallSelect},    {"MdlWalMov", kToolWallMove},
@@ -313,11 +315,11 @@ int CModelViewGUI::DoCommand(const std::string& name) {
       {"MdlCelStp", [](CModelViewGUI&) { return COrvModelApp::SlopeChange(4); }},
       {"MdlCelDom", [](CModelViewGUI&) { return COrvModelApp::SlopeChange(5); }},
       {"MdlEnvDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenEnv(gui.Engine()); }},
-      {"MdlWalDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), 1); }},
-      {"MdlClmDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), 2); }},
-      {"MdlBemDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), 3); }},
-      {"MdlDrwDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), 12); }},
-      {"MdlRomDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), 4); }},
+      {"MdlWalDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), COrvModelApp::kDefWall); }},
+      {"MdlClmDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), COrvModelApp::kDefColumn); }},
+      {"MdlBemDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), COrvModelApp::kDefBeam); }},
+      {"MdlDrwDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), COrvModelApp::kDefHole); }},
+      {"MdlRomDef", [](CModelViewGUI& gui) { return COrvModelApp::OpenDef(gui.Engine(), COrvModelApp::kDefRoom); }},
       {"MdlWalAtv", [](CModelViewGUI& gui) { return COrvModelApp::OpenPrp(gui.Engine(), nullptr, nullptr); }},
       {"MdlClmAtv", [](CModelViewGUI& gui) { return COrvModelApp::OpenPrp(gui.Engine(), nullptr, nullptr); }},
       {"MdlBemAtv", [](CModelViewGUI& gui) { return COrvModelApp::OpenPrp(gui.Engine(), nullptr, nullptr); }},

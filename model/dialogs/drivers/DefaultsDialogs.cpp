@@ -11,17 +11,6 @@
 
 using namespace mdl;
 
-namespace {
-
-// The kinds of OpenDef.
-constexpr int kDefWall = 1;
-constexpr int kDefColumn = 2;
-constexpr int kDefBeam = 3;
-constexpr int kDefRoom = 4;
-constexpr int kDefHole = 12;
-
-}  // namespace
-
 int COrvModelApp::OpenEnv(void* doc) {
   return Guarded(0, [&] {
     CModelDoc* found = IdleDoc(doc);

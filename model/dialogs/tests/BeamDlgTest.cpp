@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kBeamDefDlg = "mdl::CBeamDefDlg";
 constexpr const char* kBeamDlg = "mdl::CBeamDlg";
-constexpr int kBeamDefaults = 3;
 
 using BeamDlgTest = DialogTest;
 
@@ -34,7 +33,7 @@ TEST_F(BeamDlgTest, DefaultsCheckTheOffsetsOnOk) {
     d.Type(CBeamDefDlg::kOffsetB, "-60");
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, kBeamDefaults), 1);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefBeam), 1);
   EXPECT_TRUE(script.Problems().empty());
   const CBeamDef& def = doc->m_beamDef;
   EXPECT_EQ(def.m_width, 300);
@@ -62,7 +61,7 @@ TEST_F(BeamDlgTest, DefaultsApplyChecksAndMovesTheSlidersButStoresNothing) {
     d.Click(IDAPPLY);
     d.Click(IDCANCEL);
   });
-  COrvModelApp::OpenDef(doc, kBeamDefaults);
+  COrvModelApp::OpenDef(doc, COrvModelApp::kDefBeam);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"-10000 から 10000 までの数値を入力してください。"});
   EXPECT_EQ(doc->m_beamDef.m_offsetA, 0);

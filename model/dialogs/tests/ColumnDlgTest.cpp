@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kColumnDefDlg = "mdl::CColumnDefDlg";
 constexpr const char* kColumnDlg = "mdl::CColumnDlg";
-constexpr int kColumnDefaults = 2;
 
 using ColumnDlgTest = DialogTest;
 
@@ -48,7 +47,7 @@ TEST_F(ColumnDlgTest, DefaultsSlidersMarksAndStore) {
     EXPECT_EQ(d.Text(CColumnDefDlg::kSideC), "800");
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, kColumnDefaults), 1);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefColumn), 1);
   EXPECT_TRUE(script.Problems().empty());
   const std::array<double, 4> sides{1500, 5000, 800, 50};
   EXPECT_EQ(doc->m_columnDef.m_sides, sides);
@@ -69,7 +68,7 @@ TEST_F(ColumnDlgTest, DefaultsCancelKeepsEverything) {
         d.Type(230, "石");
         d.Click(IDOK);
       });
-  COrvModelApp::OpenDef(doc, kColumnDefaults);
+  COrvModelApp::OpenDef(doc, COrvModelApp::kDefColumn);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(doc->m_columnDef.m_sides[0], CColumnDef::kDefaultSide);
   EXPECT_EQ(Default(CModelDoc::kMtlColumn).GetName(), material);

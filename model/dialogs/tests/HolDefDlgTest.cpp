@@ -9,7 +9,6 @@ using mdl::CHolDefDlg;
 namespace {
 
 constexpr const char* kHolDefDlg = "mdl::CHolDefDlg";
-constexpr int kHoleDefaults = 12;
 
 using HolDefDlgTest = DialogTest;
 
@@ -33,7 +32,7 @@ TEST_F(HolDefDlgTest, TheKindEnablesThePenetrationSwitchesWhichKeepTheirMarks) {
     EXPECT_EQ(d.Text(CHolDefDlg::kDepth), "150");
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, kHoleDefaults), 1);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefHole), 1);
   EXPECT_TRUE(script.Problems().empty());
   const CHolDef& def = doc->m_holDef;
   EXPECT_EQ(def.m_kind, CHolDef::kRecess);
@@ -57,7 +56,7 @@ TEST_F(HolDefDlgTest, CancelAndRefusedDepthLeaveTheDefaults) {
         d.Click(IDOK);
       });
   const std::string material = Default(CModelDoc::kMtlDrawing).GetName();
-  COrvModelApp::OpenDef(doc, kHoleDefaults);
+  COrvModelApp::OpenDef(doc, COrvModelApp::kDefHole);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(script.Messages(), std::vector<std::string>{"0 から 100000 までの数値を入力してください。"});
   EXPECT_EQ(doc->m_holDef.m_kind, CHolDef::kPenetrate);

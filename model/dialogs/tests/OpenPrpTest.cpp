@@ -44,7 +44,7 @@ TEST_F(OpenPrpTest, ADocumentBusyLoadingRunsNoDialog) {
   CWall* wall = AddWall(0, 0, 4000, 0);
   doc->m_busy = CModelDoc::kBusyLoading;
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, 1), 0);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall), 0);
   EXPECT_EQ(COrvModelApp::OpenEnv(doc), 0);
   doc->m_busy = 0;
   EXPECT_TRUE(script.Problems().empty());

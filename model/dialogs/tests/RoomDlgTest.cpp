@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kRoomDefDlg = "mdl::CRoomDefDlg";
 constexpr const char* kRoomDlg = "mdl::CRoomDlg";
-constexpr int kRoomDefaults = 4;
 
 // A document with one room of 3600 x 2700 mm inside four walls 150 mm thick
 // (their centre lines lie half a thickness outside the room).
@@ -55,7 +54,7 @@ TEST_F(RoomDlgTest, DefaultsOpenOnTheirStepsAndStoreOnOk) {
     EXPECT_EQ(doc->m_roomDef.m_skirtingHeight, 100);
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, kRoomDefaults), 1);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefRoom), 1);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(doc->m_roomDef.m_skirtingHeight, 200);
   EXPECT_EQ(doc->m_roomDef.m_corniceOn, 0);
@@ -72,7 +71,7 @@ TEST_F(RoomDlgTest, DefaultMaterialsStayWhenTheDefaultsAreCancelled) {
         d.Type(230, "畳");
         d.Click(IDOK);
       });
-  COrvModelApp::OpenDef(doc, kRoomDefaults);
+  COrvModelApp::OpenDef(doc, COrvModelApp::kDefRoom);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(Default(CModelDoc::kMtlFloor).GetName(), floor);
 }

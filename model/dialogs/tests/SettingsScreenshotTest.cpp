@@ -76,7 +76,7 @@ TEST_F(SettingsScreenshotTest, InputSettingsDialog) {
 }
 
 TEST_F(SettingsScreenshotTest, WallDialogs) {
-  ShootDialog("mdl::CWallDefDlg", "wall_defaults", [&] { COrvModelApp::OpenDef(doc, 1); });
+  ShootDialog("mdl::CWallDefDlg", "wall_defaults", [&] { COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall); });
   auto* wall = new CWall(CLine2D({0, 0}, {4000, 0}));
   wall->AssignName();
   ShootDialog("mdl::CWallDlg", "wall", [&] { COrvModelApp::OpenPrp(doc, wall, nullptr); });
@@ -84,7 +84,7 @@ TEST_F(SettingsScreenshotTest, WallDialogs) {
 
 TEST_F(SettingsScreenshotTest, ColumnDialogs) {
   doc->m_columnDef.m_marks = {1, 0, 1, 0};
-  ShootDialog("mdl::CColumnDefDlg", "column_defaults", [&] { COrvModelApp::OpenDef(doc, 2); });
+  ShootDialog("mdl::CColumnDefDlg", "column_defaults", [&] { COrvModelApp::OpenDef(doc, COrvModelApp::kDefColumn); });
   const double angle = 0;
   auto* column = new CColumn({0, 0}, &angle);
   column->SetDefName();
@@ -93,7 +93,7 @@ TEST_F(SettingsScreenshotTest, ColumnDialogs) {
 }
 
 TEST_F(SettingsScreenshotTest, BeamDialogs) {
-  ShootDialog("mdl::CBeamDefDlg", "beam_defaults", [&] { COrvModelApp::OpenDef(doc, 3); });
+  ShootDialog("mdl::CBeamDefDlg", "beam_defaults", [&] { COrvModelApp::OpenDef(doc, COrvModelApp::kDefBeam); });
   AddBoxWalls(4150, 3150);
   RebuildAll(*doc);
   CRoom* room = FindRoom(*doc, false);
@@ -111,7 +111,7 @@ TEST_F(SettingsScreenshotTest, BeamDialogs) {
 }
 
 TEST_F(SettingsScreenshotTest, RoomDialogs) {
-  ShootDialog("mdl::CRoomDefDlg", "room_defaults", [&] { COrvModelApp::OpenDef(doc, 4); });
+  ShootDialog("mdl::CRoomDefDlg", "room_defaults", [&] { COrvModelApp::OpenDef(doc, COrvModelApp::kDefRoom); });
   AddBoxWalls(3750, 2850);
   RebuildAll(*doc);
   CRoom* room = FindRoom(*doc, false);
@@ -120,7 +120,7 @@ TEST_F(SettingsScreenshotTest, RoomDialogs) {
 }
 
 TEST_F(SettingsScreenshotTest, SurfaceProcessingDefaultsDialog) {
-  ShootDialog("mdl::CHolDefDlg", "processing_defaults", [&] { COrvModelApp::OpenDef(doc, 12); });
+  ShootDialog("mdl::CHolDefDlg", "processing_defaults", [&] { COrvModelApp::OpenDef(doc, COrvModelApp::kDefHole); });
 }
 
 TEST_F(SettingsScreenshotTest, SurfaceDialog) {

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kWallDefDlg = "mdl::CWallDefDlg";
 constexpr const char* kWallDlg = "mdl::CWallDlg";
 constexpr const char* kMtlDlg = "mdl::CMtlDlg";
-constexpr int kWallDefaults = 1;
 
 using WallDlgTest = DialogTest;
 
@@ -35,7 +34,7 @@ TEST_F(WallDlgTest, DefaultsTakeTheThicknessOnlyOnOk) {
     EXPECT_EQ(doc->m_wallDef.m_thickness, 150);
     d.Click(IDOK);
   });
-  EXPECT_EQ(COrvModelApp::OpenDef(doc, kWallDefaults), 1);
+  EXPECT_EQ(COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall), 1);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(doc->m_wallDef.m_thickness, 175);
   EXPECT_EQ(doc->m_state.m_modified, 1);
@@ -59,7 +58,7 @@ TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
             d.Click(IDCANCEL);
           })
         .Then(kMtlDlg, mtlDialog);
-    COrvModelApp::OpenDef(doc, kWallDefaults);
+    COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
     EXPECT_TRUE(script.Problems().empty());
     EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), outer);
     EXPECT_EQ(doc->m_state.m_modified, 0);
@@ -70,7 +69,7 @@ TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
           d.Click(IDOK);
         })
       .Then(kMtlDlg, mtlDialog);
-  COrvModelApp::OpenDef(doc, kWallDefaults);
+  COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), "レンガ");
   EXPECT_EQ(Default(CModelDoc::kMtlInnerWall).GetName(), inner);
