@@ -138,7 +138,7 @@ COptVector3D CAxsMsr::GetSnapPoint(CModelDoc* doc, CPC* pc) {
   if (doc == nullptr || m_pOwner == nullptr || doc->m_state.m_pMsrDim != &m_dimension) return none;
   const CModelState& state = doc->m_state;
   const CModelGUI& gui = doc->m_gui;
-  const double a = state.m_msrScale.Dot(gui.m_point2 - gui.m_point3);
+  const double a = state.m_msrScale.Dot(gui.m_pointerPos - gui.m_dragBeginPos);
   CVector2D r = state.m_msrDir;
   if (r.GetLength() < kTolerance) r = GetOffset();
   double length = r.GetLength() + a;

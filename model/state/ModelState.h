@@ -179,7 +179,7 @@ class CModelState {
 };
 
 // The tool-input record: mode bytes the host writes before calling a tool,
-// scratch points the tools keep between events.
+// scratch values the tools keep between events.
 class CModelGUI {
  public:
   CModelGUI() = default;
@@ -187,18 +187,35 @@ class CModelGUI {
   uint8_t m_started = 0;    // the active tool has a start point
   uint8_t m_moveMode = 0;   // Wall, Beam and Column run their move tools
   uint8_t m_continuous = 0; // continuous wall mode
-  uint8_t m_variant1 = 0;
-  uint8_t m_variant2 = 0;
-  uint8_t m_variant3 = 0;
-  CVector2D m_point0;
-  CVector2D m_point1;
-  CVector2D m_point2;  // the pointer's window position, written by the host on each input
-  CVector2D m_point3;  // the pointer's window position where the current drag began
-  CVector3D m_vector;
-  COptVector3D m_opt0{COptVector3D::kUnset};
-  COptVector3D m_opt1{COptVector3D::kUnset};
-  COptVector3D m_opt2{COptVector3D::kUnset};
-  COptDouble m_value0 = kNoValue;
-  COptDouble m_value1 = kNoValue;
-  COptDouble m_value2 = kNoValue;
+  // The typed-value entry the host began (one at most, all 0 for the pointer):
+  // the values entry (MdlValBgn) makes the move tools of walls, reference lines,
+  // columns, beams and parts take the typed distance from the measuring
+  // dimension, and picks the move over the turn of columns and parts.
+  uint8_t m_valuesEntry = 0;
+  // The measure entry (MdlMsrBgn): a section's edit line takes the typed place
+  // in the work plane; a column is moved, not turned.
+  uint8_t m_measureEntry = 0;
+  // The angle entry (MdlAglBgn): columns, parts and sections are turned.
+  uint8_t m_angleEntry = 0;
+  // The pointer's window position when the move tool began; the section tools
+  // drag by its distance to the pointer, the turn of a part on a part by its
+  // horizontal distance.
+  CVector2D m_beginPos;
+  CVector2D m_sparePos;  // no tool uses it
+  CVector2D m_pointerPos;  // the pointer's window position, written by the host on each input
+  CVector2D m_dragBeginPos;  // the pointer's window position where the current drag began
+  CVector3D m_spareVector;  // no tool uses it
+  // The last pointer point a move or turn tool acted on, so that a move to the
+  // same point does nothing; the move of a part on a part keeps the point
+  // where the drag began there instead.
+  COptVector3D m_lastPoint{COptVector3D::kUnset};
+  COptVector3D m_sparePoint1{COptVector3D::kUnset};  // no tool uses it
+  COptVector3D m_sparePoint2{COptVector3D::kUnset};  // no tool uses it
+  // The last position or height the axis add and move tools and the section
+  // tools acted on, so that the same value does nothing.
+  COptDouble m_lastValue = kNoValue;
+  // The value when the tool began, which a drag adds to: a column's or a
+  // section's angle, a section's height, an edit line's position or height.
+  COptDouble m_beginValue = kNoValue;
+  COptDouble m_spareValue = kNoValue;  // no tool uses it
 };

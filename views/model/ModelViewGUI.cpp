@@ -218,7 +218,7 @@ int CModelViewGUI::Input(unsigned keyFlags, int x, int y, CRC* rc) {
         CModelGUI* gui = EngineGUI();
         StoreInput(keyFlags, x, y, rc);
         m_pc.SetPoint(x, y);
-        if (gui != nullptr) gui->m_point2.Set(x, y);
+        if (gui != nullptr) gui->m_pointerPos.Set(x, y);
         if (state != nullptr) {
           ClearEventFlags(*state);
           state->m_entryChanged = 0;
@@ -269,9 +269,9 @@ int CModelViewGUI::SetTool(int code) {
   m_input = kInputBegin;
   m_valueEntry = 0;
   if (CModelGUI* gui = EngineGUI()) {
-    gui->m_variant1 = 0;
-    gui->m_variant2 = 0;
-    gui->m_variant3 = 0;
+    gui->m_valuesEntry = 0;
+    gui->m_measureEntry = 0;
+    gui->m_angleEntry = 0;
   }
   return Execute() != 0 ? kCommandSetsMode : 0;
 }
@@ -404,9 +404,9 @@ int CModelViewGUI::BeginTypedValue(int kind) {
   m_input = kInputBeginTyped;
   m_valueEntry = kind == 0 ? 1 : 2;
   if (CModelGUI* gui = EngineGUI()) {
-    gui->m_variant1 = kind == 0 ? 1 : 0;
-    gui->m_variant2 = kind == 1 ? 1 : 0;
-    gui->m_variant3 = kind == 2 ? 1 : 0;
+    gui->m_valuesEntry = kind == 0 ? 1 : 0;
+    gui->m_measureEntry = kind == 1 ? 1 : 0;
+    gui->m_angleEntry = kind == 2 ? 1 : 0;
   }
   return Execute() != 0 ? 1 : 0;
 }

@@ -10,14 +10,12 @@
 #include "model/state/StatusText.h"
 #include "model/tools/assign/SurfaceItemRecords.h"
 #include "model/tools/beams/BeamTools.h"
+#include "model/tools/common/ToolSteps.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
 namespace {
 
-constexpr int kEventBegin = 1;
-constexpr int kEventDrag = 4;
-constexpr int kEventDrop = 8;
-constexpr int kEventEnd = 99;
 constexpr int kPasteQuery = 5;
 
 // The texts of one kind of item.
@@ -77,30 +75,30 @@ std::unique_ptr<CUndoRec> MakeTextureRec(CModelDoc* doc, CContainer* panel, std:
   return rec;
 }
 
-// The drag protocol both items share; make builds the record for the
-// pointer target, or null.
+// The steps both items share while the host drags one over the model (the
+// host's drop commits); make builds the record for the pointer target, or null.
 template <typename Make>
 int RunDrag(CModelDoc* doc, const ItemTexts& texts, int event, Make make) {
-  switch (event) {
-    case kEventBegin:
-      SetToolText(doc, texts.operation, kToolTextBegin);
-      CancelPendingRec(doc);
-      ResetBeamCommit();
-      return 1;
-    case kEventDrag: {
-      // A record never committed only gives the panel back what it showed.
-      CancelPendingRec(doc);
-      std::unique_ptr<CUndoRec> rec = make();
-      return rec != nullptr ? ReplacePendingRec(doc, std::move(rec)) : 0;
-    }
-    case kEventDrop:
-      return CommitPendingRec(doc);
-    case kEventEnd:
-      SetToolText(doc, texts.operation, kToolTextEmpty);
-      return CancelPendingRec(doc);
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.begin = [&] {
+    SetToolText(doc, texts.operation, kToolTextBegin);
+    CancelPendingRec(doc);
+    ResetBeamCommit();
+    return 1;
+  };
+  steps.drag = [&] {
+    // A record never committed only gives the panel back what it showed.
+    CancelPendingRec(doc);
+    std::unique_ptr<CUndoRec> rec = make();
+    return rec != nullptr ? ReplacePendingRec(doc, std::move(rec)) : 0;
+  };
+  steps.commit = [doc] { return CommitPendingRec(doc); };
+  // The end without a drop leaves the status text empty.
+  steps.end = [&] {
+    SetToolText(doc, texts.operation, kToolTextEmpty);
+    return CancelPendingRec(doc);
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 // Runs the record at once as one undoable step; 1.

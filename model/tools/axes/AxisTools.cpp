@@ -9,6 +9,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/axes/AxisRecords.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
@@ -135,240 +136,183 @@ int AxisAddTool(CModelDoc* doc, CPC* pc, int event, int type) {
   CModelGUI& gui = doc->m_gui;
   CPln* plane = state.GetSelectedSurfacePlane();
   if (plane == nullptr) return 0;
-  COptDouble& last = gui.m_value0;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
+  COptDouble& last = gui.m_lastValue;
   const auto addAt = [&](double position) {
     return RebuildPending(doc, [&] { return BuildAxisAddRecord(doc, plane, type, position); });
   };
-  switch (event) {
-    case kToolBegin:
-      AxisStatus(doc, type, kToolTextBegin);
-      state.m_typedValue = kNoValue;
-      last = kNoValue;
-      gui.m_started = 0;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      state.m_valueChanged = 1;
-      return 0;
-    case kToolMove: {
-      CancelPendingRec(doc);
-      state.m_typedValue = PositionOf(SnapInput(doc, pc, 0), type);
-      if (state.m_typedValue.IsEqual(last)) return 0;
-      last = state.m_typedValue;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolClick:
-      last = kNoValue;
-      gui.m_started = 1;
-      [[fallthrough]];
-    case kToolDrag: {
-      const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
-      state.m_typedValue = value;
-      if (!value.IsSet() || value.IsEqual(last)) return 0;
-      if (!addAt(value.value)) return 0;
-      state.m_typedValue.Set(dynamic_cast<CAxsAddRec&>(*GetPendingRec()).m_line->m_value);
-      state.m_valueChanged = 1;
-      return 1;
-    }
-    case kToolTyped:
-      if (!state.m_typedValue.IsSet()) return 1;
-      if (addAt(state.m_typedValue.value)) state.m_entryChanged = 1;
-      return 1;
-    case kToolCommit:
-      AxisStatus(doc, type, kToolTextClick);
-      gui.m_started = 0;
-      state.m_typedValue = kNoValue;
-      return CommitPendingRec(doc);
-    case kToolCancel:
-      AxisStatus(doc, type, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      AxisStatus(doc, type, kToolTextClick);
-      gui.m_started = 0;
-      state.m_typedValue = kNoValue;
-      CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  // A line of one axis has one coordinate: the tool keeps it as the typed
+  // value, not as start and end points.
+  const auto forgetValue = [&] {
+    gui.m_started = 0;
+    state.m_typedValue = kNoValue;
+  };
+  const auto drag = [&] {
+    const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
+    state.m_typedValue = value;
+    if (!value.IsSet() || value.IsEqual(last)) return 0;
+    if (!addAt(value.value)) return 0;
+    state.m_typedValue.Set(dynamic_cast<CAxsAddRec&>(*GetPendingRec()).m_line->m_value);
+    state.m_valueChanged = 1;
+    return 1;
+  };
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.status = [doc, type](int code) { AxisStatus(doc, type, code); };
+  steps.begin = [&] {
+    forgetValue();
+    last = kNoValue;
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    state.m_valueChanged = 1;
+    return 0;
+  };
+  steps.move = [&] {
+    CancelPendingRec(doc);
+    state.m_typedValue = PositionOf(SnapInput(doc, pc, 0), type);
+    if (state.m_typedValue.IsEqual(last)) return 0;
+    last = state.m_typedValue;
+    state.m_valueChanged = 1;
+    state.m_entryChanged = 1;
+    return 1;
+  };
+  // A click adds the line where the pointer rests, even where it already showed.
+  steps.click = [&] {
+    last = kNoValue;
+    gui.m_started = 1;
+    return drag();
+  };
+  steps.drag = drag;
+  steps.typed = [&] {
+    if (state.m_typedValue.IsSet() && addAt(state.m_typedValue.value)) state.m_entryChanged = 1;
+    return 1;
+  };
+  steps.commit = [&] {
+    forgetValue();
+    return CommitPendingRec(doc);
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [&] {
+    forgetValue();
+    CancelPendingRec(doc);
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int AxisAddFreeTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CPln* plane = state.GetSelectedSurfacePlane();
   if (plane == nullptr) return 0;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
-  if (gui.m_started && event == kToolClick) event = kToolCommit;
-  const auto segment = [&state] { return CLine2D(PlanPoint(state.m_start), PlanPoint(state.m_end)); };
-  switch (event) {
-    case kToolBegin:
-      AxisStatus(doc, kTypeAxsFre, kToolTextBegin);
-      ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
-      return 1;
-    case kToolMove: {
-      CancelPendingRec(doc);
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolClick:
-      return ClickStartPoint(doc, pc);
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 1);
-      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
-      state.m_end = p;
-      if (RebuildPending(doc, [&] { return BuildAxisAddFreeRecord(doc, plane, segment()); })) {
-        state.m_valueChanged = 1;
-      }
-      return 1;
-    }
-    case kToolTyped: {
-      const bool both = state.m_start.IsSet() && state.m_end.IsSet();
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CAxsAddRec> {
-        return both ? BuildAxisAddFreeRecord(doc, plane, segment()) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      AxisStatus(doc, kTypeAxsFre, kToolTextClick);
-      return CommitPointTool(doc);
-    case kToolCancel:
-      AxisStatus(doc, kTypeAxsFre, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      AxisStatus(doc, kTypeAxsFre, kToolTextClick);
-      EndPointTool(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  const auto build = [&] {
+    return BuildAxisAddFreeRecord(doc, plane, CLine2D(PlanPoint(state.m_start), PlanPoint(state.m_end)));
+  };
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.clickCommitsAfterStart = true;
+  steps.status = [doc](int code) { AxisStatus(doc, kTypeAxsFre, code); };
+  steps.begin = [&] {
+    ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
+    return 1;
+  };
+  // Unlike TrackStartPoint, a typed end point stays.
+  steps.move = [&] {
+    CancelPendingRec(doc);
+    return ShowStartPoint(doc, SnapInput(doc, pc, 0));
+  };
+  steps.click = [&] { return ClickStartPoint(doc, pc); };
+  steps.drag = [&] { return DragEndPoint(doc, pc, 1, build); };
+  steps.typed = [&] { return RebuildTyped(doc, state.m_start.IsSet() && state.m_end.IsSet(), build); };
+  steps.commit = [doc] { return CommitPointTool(doc); };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] { return EndPointTool(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAxs* line = SelectedLine(doc, type);
   if (line == nullptr) return 0;
-  COptDouble& last = gui.m_value0;
   const auto moveTo = [&](double position) {
     return RebuildPending(doc, [&] { return BuildAxisMoveRecord(doc, line, position); });
   };
-  switch (event) {
-    case kToolBegin:
-      state.m_typedValue.Set(line->m_value);
-      gui.m_point0 = gui.m_point2;
-      last = kNoValue;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      doc->UpdateActive(0);
-      return 0;
-    case kToolMove: {
-      const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
-      if (value.IsEqual(last)) return 0;
-      last = value;
-      if (value.IsSet()) moveTo(value.value);
-      return 1;
+  ToolSteps steps;
+  steps.begin = [&] {
+    state.m_typedValue.Set(line->m_value);
+    BeginDrag(doc);
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    doc->UpdateActive(0);
+    return 0;
+  };
+  steps.move = [&] {
+    const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
+    return DragToValue(doc, value, [&] { return BuildAxisMoveRecord(doc, line, value.value); });
+  };
+  steps.typed = [&] {
+    COptDouble value = state.m_typedValue;
+    if (doc->m_gui.m_valuesEntry) {
+      value = PositionOf(line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr), type);
     }
-    case kToolTyped: {
-      COptDouble value = state.m_typedValue;
-      if (gui.m_variant1) value = PositionOf(line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr), type);
-      if (value.IsSet() && moveTo(value.value)) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit: {
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CAxsMovRec*>(GetPendingRec());
-      if (pending == nullptr) return 0;
-      if (pending->m_newPos == pending->m_oldPos) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      state.m_typedValue.Set(line->m_value);
-      return 1;
-    }
-    case kToolEnd:
-      CancelInput(doc);
-      state.m_typedValue.Set(line->m_value);
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+    if (value.IsSet() && moveTo(value.value)) state.m_entryChanged = 1;
+    return 1;
+  };
+  steps.commit = [&] {
+    if (!CommitDrag<CAxsMovRec>(doc, [](const CAxsMovRec& rec) { return rec.m_newPos != rec.m_oldPos; })) return 0;
+    state.m_typedValue.Set(line->m_value);
+    return 1;
+  };
+  steps.end = [&] {
+    EndDrag(doc);
+    state.m_typedValue.Set(line->m_value);
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAxs* line = SelectedLine(doc, kTypeAxsFre);
   if (line == nullptr) return 0;
   const int handle = state.m_pickedHandle ? kTypeAxsLin : state.m_selSubKind;
-  COptVector3D& last = gui.m_opt0;
   const auto showLine = [&state, line] {
     state.m_start = SetPoint(line->GetLine().start);
     state.m_end = SetPoint(line->GetLine().end);
   };
-  switch (event) {
-    case kToolBegin:
-      gui.m_point0 = gui.m_point2;
-      showLine();
-      last = kNoPoint;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      doc->UpdateActive(0);
-      return 0;
-    case kToolMove: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) {
-        const CLine2D segment = line->MovePart(handle, PlanPoint(p));
-        RebuildPending(doc, [&] { return BuildAxisMoveFreeRecord(doc, line, segment, handle); });
+  ToolSteps steps;
+  steps.begin = [&] {
+    BeginDrag(doc);
+    showLine();
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    doc->UpdateActive(0);
+    return 0;
+  };
+  steps.move = [&] {
+    const COptVector3D p = SnapInput(doc, pc, 0);
+    return DragToPoint(doc, p, [&] {
+      return BuildAxisMoveFreeRecord(doc, line, line->MovePart(handle, PlanPoint(p)), handle);
+    });
+  };
+  // A typed place that cannot be used keeps the last good move applied.
+  steps.typed = [&] {
+    return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CAxsMovFreRec> {
+      if (doc->m_gui.m_valuesEntry) {
+        const COptVector3D to = line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr);
+        if (!to.IsSet()) return nullptr;
+        return BuildAxisMoveFreeRecord(doc, line, line->MovePart(kTypeAxsLin, PlanPoint(to)), kTypeAxsLin);
       }
-      return 1;
-    }
-    case kToolTyped: {
-      // A typed place that cannot be used keeps the last good move applied.
-      const auto build = [&]() -> std::unique_ptr<CAxsMovFreRec> {
-        if (gui.m_variant1) {
-          const COptVector3D to = line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr);
-          if (!to.IsSet()) return nullptr;
-          return BuildAxisMoveFreeRecord(doc, line, line->MovePart(kTypeAxsLin, PlanPoint(to)), kTypeAxsLin);
-        }
-        if (!state.m_start.IsSet() || !state.m_end.IsSet()) return nullptr;
-        const CLine2D segment(PlanPoint(state.m_start), PlanPoint(state.m_end));
-        return BuildAxisMoveFreeRecord(doc, line, segment, kTypeAxsLin);
-      };
-      if (RebuildPending(doc, build)) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit: {
-      state.m_selectionChanged = 1;
-      ReleasePickedHandle(doc);
-      auto* pending = dynamic_cast<CAxsMovFreRec*>(GetPendingRec());
-      if (pending == nullptr || pending->m_newLine.IsEqual(pending->m_oldLine)) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      showLine();
-      return 1;
-    }
-    case kToolEnd:
-      CancelInput(doc);
-      showLine();
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+      if (!state.m_start.IsSet() || !state.m_end.IsSet()) return nullptr;
+      const CLine2D segment(PlanPoint(state.m_start), PlanPoint(state.m_end));
+      return BuildAxisMoveFreeRecord(doc, line, segment, kTypeAxsLin);
+    });
+  };
+  steps.commit = [&] {
+    const auto moved = [](const CAxsMovFreRec& rec) { return !rec.m_newLine.IsEqual(rec.m_oldLine); };
+    if (!CommitDrag<CAxsMovFreRec>(doc, moved)) return 0;
+    showLine();
+    return 1;
+  };
+  steps.end = [&] {
+    EndDrag(doc);
+    showLine();
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }

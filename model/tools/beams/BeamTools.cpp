@@ -11,6 +11,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/beams/BeamRecords.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
@@ -124,133 +125,102 @@ std::unique_ptr<CBemMovRec> BuildBeamMoveRecord(CModelDoc* doc, CBeam* beam, CVe
 
 int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
-  switch (event) {
-    case kToolBegin:
-      BeamStatus(doc, kToolTextBegin);
-      g_beamMade = 0;
-      ResetPointTool(doc, pc, CPC::kPlaneOfKeptElement);
-      return 0;
-    case kToolMove:
-      return TrackStartPoint(doc, pc);
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      gui.m_started = 1;
-      if (p.IsSet()) RebuildPending(doc, [&] { return BeamFromPointer(doc); });
-      return 1;
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.status = [doc](int code) { BeamStatus(doc, code); };
+  steps.begin = [&] {
+    g_beamMade = 0;
+    ResetPointTool(doc, pc, CPC::kPlaneOfKeptElement);
+    return 0;
+  };
+  steps.move = [&] { return TrackStartPoint(doc, pc); };
+  // The click places the beam at once; a drag moves it on.
+  steps.click = [&] { return ClickPlaces(doc, pc, [doc](const COptVector3D&) { return BeamFromPointer(doc); }); };
+  steps.drag = [&] {
+    const COptVector3D p = SnapInput(doc, pc, 0);
+    if (SamePoint(p, state.m_start)) return 0;
+    if (p.IsSet()) {
+      const int built = RebuildPending(doc, [&] { return BeamFromPointer(doc); });
+      state.m_start = p;
+      if (built) state.m_valueChanged = 1;
     }
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      if (p.IsSet()) {
-        const int built = RebuildPending(doc, [&] { return BeamFromPointer(doc); });
-        state.m_start = p;
-        if (built) state.m_valueChanged = 1;
-      }
-      return 1;
-    }
-    case kToolTyped:
-      if (RebuildPending(doc, [&] { return BeamFromTyped(doc); })) state.m_entryChanged = 1;
-      return 1;
-    case kToolCommit: {
-      BeamStatus(doc, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      auto* pending = dynamic_cast<CBemAddRec*>(GetPendingRec());
-      if (GetPendingRec() == nullptr) return 0;
-      if (g_beamMade == 1 && pending != nullptr) {
-        if (auto* carrier = pending->m_pAttach->GetCarrierHolder()) carrier->SetOutline(pending->m_pBeam, 0);
-        CommitPendingRec(doc);
-      } else {
-        CancelPendingRec(doc);
-      }
-      return 1;
-    }
-    case kToolCancel:
-      BeamStatus(doc, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      BeamStatus(doc, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
+    return 1;
+  };
+  steps.typed = [&] { return RebuildTyped(doc, true, [&] { return BeamFromTyped(doc); }); };
+  // Only a beam that fits is committed: the carrier stops outlining it.
+  steps.commit = [doc] {
+    ForgetStart(doc);
+    auto* pending = dynamic_cast<CBemAddRec*>(GetPendingRec());
+    if (GetPendingRec() == nullptr) return 0;
+    if (g_beamMade == 1 && pending != nullptr) {
+      if (auto* carrier = pending->m_pAttach->GetCarrierHolder()) carrier->SetOutline(pending->m_pBeam, 0);
+      CommitPendingRec(doc);
+    } else {
       CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+    }
+    return 1;
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] { return EndOnePoint(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   auto* beam = static_cast<CBeam*>(state.GetSelected(kTypeBem));
   if (beam == nullptr || beam->m_pAttach == nullptr || beam->m_pCarrier == nullptr) return 0;
   CPln* plane = beam->m_pCarrier->GetPlane(0);
   if (plane == nullptr) return 0;
   CAttach* attach = beam->m_pAttach;
   // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || gui.m_variant1 != 0;
-  COptVector3D& last = gui.m_opt0;
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
   const auto moveTo = [doc, beam](const CVector3D& point) { return BuildBeamMoveRecord(doc, beam, point); };
-  switch (event) {
-    case kToolBegin:
-      gui.m_point0 = gui.m_point2;
-      last = kNoPoint;
-      state.m_cursor = kNoPoint;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      if (!relative) state.m_start = COptVector3D(CVector3D(plane->ToPlane(attach->GetPosition())), kPointOfPlacement);
-      doc->UpdateActive(0);
-      return 1;
-    case kToolMove: {
-      COptVector3D p;
-      if (relative) {
-        p = plane->ProjectPoint(doc, pc);
-        if (p.IsSet()) p.point = attach->GetPosition() + pc->hitNormal;
-      } else {
-        p = SnapInput(doc, pc, 0);
-        if (p.IsSet()) p.point = plane->ToWorld({p.point.x, p.point.y});
-      }
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) {
-        RebuildPending(doc, [&] { return moveTo(p.point); });
-        state.m_start = PlacementInPlane(beam, plane);
-      }
-      return 1;
+  ToolSteps steps;
+  steps.begin = [&] {
+    BeginDrag(doc);
+    state.m_cursor = kNoPoint;
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    if (!relative) state.m_start = COptVector3D(CVector3D(plane->ToPlane(attach->GetPosition())), kPointOfPlacement);
+    doc->UpdateActive(0);
+    return 1;
+  };
+  steps.move = [&] {
+    COptVector3D p;
+    if (relative) {
+      p = plane->ProjectPoint(doc, pc);
+      if (p.IsSet()) p.point = attach->GetPosition() + pc->hitNormal;
+    } else {
+      p = SnapInput(doc, pc, 0);
+      if (p.IsSet()) p.point = plane->ToWorld({p.point.x, p.point.y});
     }
-    case kToolTyped: {
-      UndoPending(doc);
-      CVector3D point;
-      if (relative) {
-        CVector3D move;
-        if (!plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) return 1;
-        point = attach->GetPosition() + move.Rotated(plane->m_matrix);
-      } else {
-        if (!state.m_start.IsSet()) return 1;
-        point = plane->ToWorld({state.m_start.point.x, state.m_start.point.y});
-      }
-      if (SetPending(doc, moveTo(point))) state.m_entryChanged = 1;
-      return 1;
+    const int moved = DragToPoint(doc, p, [&] { return moveTo(p.point); });
+    // The start point shows where the beam stands after the move.
+    if (moved && p.IsSet()) state.m_start = PlacementInPlane(beam, plane);
+    return moved;
+  };
+  steps.typed = [&] {
+    UndoPending(doc);
+    CVector3D point;
+    if (relative) {
+      CVector3D move;
+      if (!plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) return 1;
+      point = attach->GetPosition() + move.Rotated(plane->m_matrix);
+    } else {
+      if (!state.m_start.IsSet()) return 1;
+      point = plane->ToWorld({state.m_start.point.x, state.m_start.point.y});
     }
-    case kToolCommit: {
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
-      if (!CommitChanged<CBemMovRec>(doc, moved)) return 0;
-      state.m_start = kNoPoint;
-      return 1;
-    }
-    case kToolCancel:
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      EndPlacementTool(doc, attach);
-      return 1;
-    default:
-      return 0;
-  }
+    if (SetPending(doc, moveTo(point))) state.m_entryChanged = 1;
+    return 1;
+  };
+  steps.commit = [&] {
+    const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
+    if (!CommitDrag<CBemMovRec>(doc, moved)) return 0;
+    state.m_start = kNoPoint;
+    return 1;
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc, attach] { return EndPlacementTool(doc, attach); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int BeamTool(CModelDoc* doc, CPC* pc, int event) {

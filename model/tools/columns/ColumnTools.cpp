@@ -13,6 +13,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/columns/ColumnRecords.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
@@ -121,7 +122,7 @@ std::unique_ptr<CClmRotRec> BuildColumnRotateRecord(CModelDoc* doc, CColumn* col
   a = a.GetUnit();
   b = b.GetUnit();
   const double sign = a.Cross(b).z > 0.0 ? 1.0 : -1.0;
-  double angle = sign * std::acos(std::clamp(a.Dot(b), -1.0, 1.0)) + doc->m_gui.m_value1.value;
+  double angle = sign * std::acos(std::clamp(a.Dot(b), -1.0, 1.0)) + doc->m_gui.m_beginValue.value;
   CSnapGrid(kRotateStep).Snap(angle);
   auto rec = Rebuilt(doc, std::make_unique<CClmRotRec>(column, angle), column);
   if (rec == nullptr) return nullptr;
@@ -132,190 +133,131 @@ std::unique_ptr<CClmRotRec> BuildColumnRotateRecord(CModelDoc* doc, CColumn* col
 
 int ColumnCreateTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
   const auto createAt = [doc](const CVector2D& point) {
     return RebuildPending(doc, [&] { return BuildColumnRecord(doc, point); });
   };
-  switch (event) {
-    case kToolBegin:
-      ColumnStatus(doc, kToolTextBegin);
-      state.m_start = kNoPoint;
-      state.m_valueChanged = 1;
-      gui.m_started = 0;
-      BeginTool(doc, pc, kPlaneMain);
-      state.ClearSelection();
-      doc->UpdateActive(0);
-      return 1;
-    case kToolMove: {
-      CancelPendingRec(doc);
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      gui.m_started = 1;
-      if (p.IsSet()) createAt(PlanPoint(p));
-      return 1;
-    }
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, state.m_start)) return 0;
-      if (p.IsSet()) createAt(PlanPoint(p));
-      return 1;
-    }
-    case kToolTyped: {
-      const COptVector3D start = state.m_start;
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CClmAddRec> {
-        return start.IsSet() ? BuildColumnRecord(doc, PlanPoint(start)) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      ColumnStatus(doc, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      return CommitPendingRec(doc);
-    case kToolCancel:
-      ColumnStatus(doc, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      ColumnStatus(doc, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.status = [doc](int code) { ColumnStatus(doc, code); };
+  steps.begin = [&] {
+    state.m_start = kNoPoint;
+    state.m_valueChanged = 1;
+    doc->m_gui.m_started = 0;
+    BeginTool(doc, pc, kPlaneMain);
+    state.ClearSelection();
+    doc->UpdateActive(0);
+    return 1;
+  };
+  // A column has one point: the tool keeps no end point.
+  steps.move = [&] {
+    CancelPendingRec(doc);
+    return ShowStartPoint(doc, SnapInput(doc, pc, 0));
+  };
+  // The click places the column at once; a drag moves it on.
+  steps.click = [&] {
+    return ClickPlaces(doc, pc, [doc](const COptVector3D& p) { return BuildColumnRecord(doc, PlanPoint(p)); });
+  };
+  steps.drag = [&] {
+    const COptVector3D p = SnapInput(doc, pc, 0);
+    if (SamePoint(p, state.m_start)) return 0;
+    if (p.IsSet()) createAt(PlanPoint(p));
+    return 1;
+  };
+  steps.typed = [&] {
+    const COptVector3D start = state.m_start;
+    return RebuildTyped(doc, start.IsSet(), [&] { return BuildColumnRecord(doc, PlanPoint(start)); });
+  };
+  steps.commit = [doc] { return CommitOnePoint(doc); };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] { return EndOnePoint(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CColumn* column = SelectedColumn(doc);
   if (column == nullptr) return 0;
   // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || gui.m_variant1 != 0;
-  COptVector3D& last = gui.m_opt0;
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
   const auto moveTo = [doc, column](const CVector2D& point) {
     return BuildColumnMoveRecord(doc, column, point, 1);
   };
-  switch (event) {
-    case kToolBegin:
-      gui.m_point0 = gui.m_point2;
-      state.m_start = SetPoint(column->m_center);
-      last = kNoPoint;
-      BeginTool(doc, pc, kPlaneMain);
-      doc->UpdateActive(0);
-      return 0;
-    case kToolMove: {
-      COptVector3D p;
-      if (relative && state.m_pMsrDim != nullptr) {
-        p = doc->m_basPln.ProjectPoint(doc, pc);
-        if (p.IsSet()) p.point = CVector3D(column->m_center) + CVector3D(pc->hitNormal.x, pc->hitNormal.y, 0.0);
-        state.m_cursor = p;
-      } else {
-        p = SnapInput(doc, pc, 0);
+  ToolSteps steps;
+  steps.begin = [&] {
+    BeginDrag(doc);
+    state.m_start = SetPoint(column->m_center);
+    BeginTool(doc, pc, kPlaneMain);
+    doc->UpdateActive(0);
+    return 0;
+  };
+  steps.move = [&] {
+    COptVector3D p;
+    if (relative && state.m_pMsrDim != nullptr) {
+      p = doc->m_basPln.ProjectPoint(doc, pc);
+      if (p.IsSet()) p.point = CVector3D(column->m_center) + CVector3D(pc->hitNormal.x, pc->hitNormal.y, 0.0);
+      state.m_cursor = p;
+    } else {
+      p = SnapInput(doc, pc, 0);
+    }
+    return DragToPoint(doc, p, [&] { return moveTo(PlanPoint(p)); });
+  };
+  steps.typed = [&] {
+    return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CClmMovRec> {
+      if (relative) {
+        CVector3D move;
+        if (!doc->m_basPln.GetMovePoint(state.m_lengthValue, &move).IsSet()) return nullptr;
+        return moveTo(column->m_center + CVector2D(move.x, move.y));
       }
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) RebuildPending(doc, [&] { return moveTo(PlanPoint(p)); });
-      return 1;
-    }
-    case kToolTyped: {
-      const auto build = [&]() -> std::unique_ptr<CClmMovRec> {
-        if (relative) {
-          CVector3D move;
-          if (!doc->m_basPln.GetMovePoint(state.m_lengthValue, &move).IsSet()) return nullptr;
-          return moveTo(column->m_center + CVector2D(move.x, move.y));
-        }
-        return state.m_start.IsSet() ? moveTo(PlanPoint(state.m_start)) : nullptr;
-      };
-      if (RebuildPending(doc, build)) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit: {
-      state.m_selectionChanged = 1;
-      ReleasePickedHandle(doc);
-      auto* pending = dynamic_cast<CClmMovRec*>(GetPendingRec());
-      if (pending == nullptr) return 0;
-      if (pending->m_newCenters.front().IsEqual(pending->m_oldCenters.front())) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      state.m_start = SetPoint(column->m_center);
-      return 1;
-    }
-    case kToolCancel:
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_start = SetPoint(column->m_center);
-      state.m_cursor = kNoPoint;
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+      return state.m_start.IsSet() ? moveTo(PlanPoint(state.m_start)) : nullptr;
+    });
+  };
+  steps.commit = [&] {
+    const auto moved = [](const CClmMovRec& rec) {
+      return !rec.m_newCenters.front().IsEqual(rec.m_oldCenters.front());
+    };
+    if (!CommitDrag<CClmMovRec>(doc, moved)) return 0;
+    state.m_start = SetPoint(column->m_center);
+    return 1;
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [&] {
+    EndDrag(doc);
+    state.m_start = SetPoint(column->m_center);
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int ColumnRotateTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CColumn* column = SelectedColumn(doc);
   if (column == nullptr) return 0;
-  COptVector3D& last = gui.m_opt0;
-  switch (event) {
-    case kToolBegin:
-      gui.m_value1.Set(column->m_angle);
-      gui.m_point0 = gui.m_point2;
-      last = kNoPoint;
-      state.m_cursor = kNoPoint;
-      state.m_start = SetPoint(column->m_center);
-      BeginTool(doc, pc, kPlaneMain);
-      pc->refSnap = 0;
-      return 0;
-    case kToolMove: {
-      const int snapped = doc->m_basPln.SnapPoint(pc, nullptr);
-      const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) RebuildPending(doc, [&] { return BuildColumnRotateRecord(doc, column, p.point); });
-      return 1;
-    }
-    case kToolTyped: {
-      const COptDouble degrees = state.m_angleValue;
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CClmRotRec> {
-        return degrees.IsSet() ? BuildColumnTurnRecord(doc, column, degrees.value) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      state.m_selectionChanged = 1;
-      ReleasePickedHandle(doc);
-      return CommitChanged<CClmRotRec>(doc, [](const CClmRotRec& rec) { return rec.m_newAngle != rec.m_oldAngle; });
-    case kToolCancel:
-      CancelPendingRec(doc);
-      return 1;
-    case kToolEnd:
-      CancelPendingRec(doc);
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.begin = [&] {
+    doc->m_gui.m_beginValue.Set(column->m_angle);
+    BeginDrag(doc);
+    state.m_cursor = kNoPoint;
+    state.m_start = SetPoint(column->m_center);
+    BeginTool(doc, pc, kPlaneMain);
+    // The turn follows the pointer itself, not the reference lines.
+    pc->refSnap = 0;
+    return 0;
+  };
+  steps.move = [&] {
+    const int snapped = doc->m_basPln.SnapPoint(pc, nullptr);
+    const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
+    return DragToPoint(doc, p, [&] { return BuildColumnRotateRecord(doc, column, p.point); });
+  };
+  steps.typed = [&] {
+    const COptDouble degrees = state.m_angleValue;
+    return RebuildTyped(doc, degrees.IsSet(), [&] { return BuildColumnTurnRecord(doc, column, degrees.value); });
+  };
+  steps.commit = [doc] {
+    return CommitDrag<CClmRotRec>(doc, [](const CClmRotRec& rec) { return rec.m_newAngle != rec.m_oldAngle; });
+  };
+  steps.cancel = [doc] { return CancelTurn(doc); };
+  steps.end = [doc] { return EndTurn(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int ColumnTool(CModelDoc* doc, CPC* pc, int event) {
@@ -323,6 +265,6 @@ int ColumnTool(CModelDoc* doc, CPC* pc, int event) {
   const CModelGUI& gui = doc->m_gui;
   if (!gui.m_moveMode) return ColumnCreateTool(doc, pc, event);
   const bool cornerPicked = state.m_selSubKind == kHitKindPoint;
-  const bool move = (!cornerPicked || state.m_pickedHandle || gui.m_variant1 || gui.m_variant2) && !gui.m_variant3;
+  const bool move = (!cornerPicked || state.m_pickedHandle || gui.m_valuesEntry || gui.m_measureEntry) && !gui.m_angleEntry;
   return move ? ColumnMoveTool(doc, pc, event) : ColumnRotateTool(doc, pc, event);
 }

@@ -1,9 +1,8 @@
 #include "model/tools/common/PointerSteps.h"
 
 #include "core/scene/attach/Attach.h"
-#include "model/doc/ModelDoc.h"
-#include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
+#include "model/undo/UndoRec.h"
 
 void ResetPointTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
   CModelState& state = doc->m_state;
@@ -14,16 +13,19 @@ void ResetPointTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
   BeginTool(doc, pc, planeSource);
 }
 
-int TrackStartPoint(CModelDoc* doc, CPC* pc) {
+int ShowStartPoint(CModelDoc* doc, const COptVector3D& p) {
   CModelState& state = doc->m_state;
-  state.m_end = kNoPoint;
-  CancelPendingRec(doc);
-  const COptVector3D p = SnapInput(doc, pc, 0);
   if (SamePoint(p, state.m_start)) return 0;
   state.m_start = p;
   state.m_valueChanged = 1;
   state.m_entryChanged = 1;
   return 1;
+}
+
+int TrackStartPoint(CModelDoc* doc, CPC* pc) {
+  doc->m_state.m_end = kNoPoint;
+  CancelPendingRec(doc);
+  return ShowStartPoint(doc, SnapInput(doc, pc, 0));
 }
 
 int ClickStartPoint(CModelDoc* doc, CPC* pc) {
@@ -36,28 +38,89 @@ int ClickStartPoint(CModelDoc* doc, CPC* pc) {
   return 1;
 }
 
-int CommitPointTool(CModelDoc* doc) {
+void ForgetStart(CModelDoc* doc) {
   doc->m_gui.m_started = 0;
   doc->m_state.m_start = kNoPoint;
+}
+
+int CommitOnePoint(CModelDoc* doc) {
+  ForgetStart(doc);
+  return CommitPendingRec(doc);
+}
+
+int EndOnePoint(CModelDoc* doc) {
+  ForgetStart(doc);
+  CancelPendingRec(doc);
+  return 1;
+}
+
+int CommitPointTool(CModelDoc* doc) {
+  ForgetStart(doc);
   doc->m_state.m_end = kNoPoint;
   return CommitPendingRec(doc);
 }
 
-void EndPointTool(CModelDoc* doc) {
-  doc->m_gui.m_started = 0;
-  doc->m_state.m_start = kNoPoint;
+int EndPointTool(CModelDoc* doc) {
+  ForgetStart(doc);
   doc->m_state.m_end = kNoPoint;
   CancelPendingRec(doc);
+  return 1;
 }
 
-void CancelInput(CModelDoc* doc) {
+void TwoCornerSteps(ToolSteps& steps, CModelDoc* doc, CPC* pc, std::function<std::unique_ptr<CUndoRec>()> build) {
+  steps.moveDragsAfterStart = true;
+  steps.clickCommitsAfterStart = true;
+  steps.move = [doc, pc] { return TrackStartPoint(doc, pc); };
+  steps.click = [doc, pc] { return ClickStartPoint(doc, pc); };
+  steps.drag = [doc, pc, build] { return DragEndPoint(doc, pc, 0, build); };
+  steps.typed = [doc, build] {
+    const CModelState& state = doc->m_state;
+    return RebuildTyped(doc, state.m_start.IsSet() && state.m_end.IsSet(), build);
+  };
+  steps.commit = [doc] { return CommitPointTool(doc); };
+  steps.cancel = [doc] {
+    CancelInput(doc);
+    return 0;
+  };
+  steps.end = [doc] {
+    doc->m_gui.m_started = 0;
+    CancelPendingRec(doc);
+    return 1;
+  };
+}
+
+int CancelInput(CModelDoc* doc) {
   CancelPendingRec(doc);
+  doc->m_state.m_cursor = kNoPoint;
+  return 1;
+}
+
+void BeginDrag(CModelDoc* doc) {
+  CModelGUI& gui = doc->m_gui;
+  gui.m_beginPos = gui.m_pointerPos;
+  gui.m_lastPoint = kNoPoint;
+  gui.m_lastValue = kNoValue;
+}
+
+int CancelTurn(CModelDoc* doc) {
+  CancelPendingRec(doc);
+  return 1;
+}
+
+int EndTurn(CModelDoc* doc) {
+  CancelPendingRec(doc);
+  ReleasePickedHandle(doc);
+  doc->m_state.m_selectionChanged = 1;
+  return 1;
+}
+
+void EndDrag(CModelDoc* doc) {
+  EndTurn(doc);
   doc->m_state.m_cursor = kNoPoint;
 }
 
-void EndPlacementTool(CModelDoc* doc, CAttach* attach) {
-  CancelInput(doc);
-  ReleasePickedHandle(doc);
-  doc->m_state.m_selectionChanged = 1;
+int EndPlacementTool(CModelDoc* doc, CAttach* attach) {
+  EndDrag(doc);
   attach->m_outline = 0;
+  return 1;
 }

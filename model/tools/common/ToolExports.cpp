@@ -1,28 +1,15 @@
-// The engine's exports of the modelling tools: each looks the document up
-// (refused while a load or conversion runs on it), runs its tool and keeps
-// any exception at the boundary.
-#include "model/app/ExportGuard.h"
+// The engine's exports of the wall, column, reference-line and section
+// tools (ToolExport.h).
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
 #include "model/axes/Axs.h"
 #include "model/tools/axes/AxisTools.h"
 #include "model/tools/columns/ColumnTools.h"
-#include "model/tools/common/ToolSupport.h"
+#include "model/tools/common/ToolExport.h"
 #include "model/tools/deletion/Deletion.h"
 #include "model/tools/sections/SectionTools.h"
 #include "model/tools/walls/WallTools.h"
 
 namespace {
-
-using ToolBody = int (*)(CModelDoc* doc, CPC* pc, int event);
-
-int RunTool(void* handle, CPC* pc, int event, ToolBody tool) {
-  return mdl::Guarded(0, [&] {
-    CModelDoc* doc = mdl::IdleDoc(handle);
-    if (doc == nullptr || pc == nullptr) return 0;
-    return RunToolEvent(doc, event, [&] { return tool(doc, pc, event); });
-  });
-}
 
 int WallOrMove(CModelDoc* doc, CPC* pc, int event) {
   return doc->m_gui.m_moveMode ? WallMoveTool(doc, pc, event) : WallTool(doc, pc, event);
@@ -47,18 +34,11 @@ int COrvModelApp::WallRect(void* doc, CPC* pc, int event) { return RunTool(doc, 
 int COrvModelApp::Column(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, ColumnTool); }
 
 int COrvModelApp::Select(void* doc, CPC* pc) {
-  return mdl::Guarded(0, [&] {
-    CModelDoc* found = mdl::IdleDoc(doc);
-    return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
-  });
+  if (pc == nullptr) return 0;
+  return OnIdleDoc(doc, [&](CModelDoc* found) { return found->Select(pc); });
 }
 
-int COrvModelApp::DeleteElm(void* doc) {
-  return mdl::Guarded(0, [&] {
-    CModelDoc* found = mdl::IdleDoc(doc);
-    return found != nullptr ? DeleteSelected(found) : 0;
-  });
-}
+int COrvModelApp::DeleteElm(void* doc) { return OnIdleDoc(doc, DeleteSelected); }
 
 int COrvModelApp::AxisAddX(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, AddAxis<kTypeAxsX>); }
 
@@ -76,6 +56,7 @@ int COrvModelApp::SlopeEdgeAdd(void* doc, CPC* pc, int event) { return RunTool(d
 
 int COrvModelApp::SlopeEdgeMove(void* doc, CPC* pc, int event) { return RunTool(doc, pc, event, SlopeEdgeMoveTool); }
 
+// The export takes no handle: it works on the active document.
 int COrvModelApp::SlopeChange(int kind) {
   return mdl::Guarded(0, [&] {
     CModelDoc* active = mdl::IdleActive();

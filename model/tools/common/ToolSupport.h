@@ -27,16 +27,6 @@ inline constexpr uint8_t kPlaneMain = 1;
 
 // Empties the pre-selection, and asks for a redraw when there was one.
 void ClearPointerPick(CModelDoc* doc);
-// Runs one event of a tool, then the step every tool shares: ending or
-// cancelling it clears the pointer pick (pre-selection) the host made for
-// it, so that the outline of what it last pointed at is drawn no more.
-template <typename Body>
-int RunToolEvent(CModelDoc* doc, int event, Body body) {
-  const int result = body();
-  if (event == kToolCancel || event == kToolEnd) ClearPointerPick(doc);
-  return result;
-}
-
 // Takes the work plane of the tool (kPlaneMain or CPC::kPlaneOfSelection)
 // with snapping to reference lines, and forgets a pending record left by an
 // earlier tool: it is undone, so that no change stays applied without a

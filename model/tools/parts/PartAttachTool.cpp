@@ -15,8 +15,9 @@
 #include "model/panels/PanelBase.h"
 #include "model/planes/Pln.h"
 #include "model/state/StatusText.h"
-#include "model/tools/common/ToolSupport.h"
 #include "model/tools/common/PanelPlacement.h"
+#include "model/tools/common/ToolSteps.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/undo/PendingRec.h"
 
@@ -163,36 +164,39 @@ std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) 
 }
 
 int AttachPartTool(CModelDoc* doc, CParts* part, int event) {
-  switch (event) {
-    case kToolBegin:
-      AttachStatus(doc, kToolTextBegin);
-      CancelPendingRec(doc);
-      g_placed = 0;
-      part->UpdateStretchBox();
-      return 1;
-    case kToolDrag:
-      CancelPendingRec(doc);
-      return ReplacePendingRec(doc, BuildPartAttachRecord(doc, part));
-    case kToolCommit: {
-      auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
-      if (pending == nullptr) return 0;
-      if (g_placed == 1) {
-        const bool onPanel = pending->m_pCarrierCopy == nullptr;
-        if (auto* carrier = pending->m_pAttach->GetCarrierHolder(); carrier != nullptr && onPanel) {
-          carrier->SetOutline(part, 0);
-        }
-        CommitPendingRec(doc);
-      } else {
-        CancelPendingRec(doc);
+  ToolSteps steps;
+  steps.begin = [&] {
+    AttachStatus(doc, kToolTextBegin);
+    CancelPendingRec(doc);
+    g_placed = 0;
+    part->UpdateStretchBox();
+    return 1;
+  };
+  steps.drag = [&] {
+    CancelPendingRec(doc);
+    return ReplacePendingRec(doc, BuildPartAttachRecord(doc, part));
+  };
+  // Only a part that was placed is committed: a panel stops outlining it.
+  steps.commit = [&] {
+    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+    if (pending == nullptr) return 0;
+    if (g_placed == 1) {
+      const bool onPanel = pending->m_pCarrierCopy == nullptr;
+      if (auto* carrier = pending->m_pAttach->GetCarrierHolder(); carrier != nullptr && onPanel) {
+        carrier->SetOutline(part, 0);
       }
-      return 1;
+      CommitPendingRec(doc);
+    } else {
+      CancelPendingRec(doc);
     }
-    case kToolEnd:
-      AttachStatus(doc, kToolTextEmpty);
-      return CancelPendingRec(doc);
-    default:
-      return 0;
-  }
+    return 1;
+  };
+  // The end without a drop leaves the status text empty.
+  steps.end = [doc] {
+    AttachStatus(doc, kToolTextEmpty);
+    return CancelPendingRec(doc);
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC* pc, int mode) {

@@ -17,6 +17,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/undo/PendingRec.h"
@@ -106,7 +107,7 @@ std::unique_ptr<CPrtAtcMovRec> BuildOnPartMove(CModelDoc* doc, CAttach* attach, 
 
 std::unique_ptr<CPrtAtcRotRec> BuildOnPartTurn(CModelDoc* doc, CAttach* attach) {
   const CModelGUI& gui = doc->m_gui;
-  const double pixels = std::trunc(gui.m_point2.x - gui.m_point0.x);
+  const double pixels = std::trunc(gui.m_pointerPos.x - gui.m_beginPos.x);
   double angle = pixels * kTurnPerPixel + g_turnBegin;
   CSnapGrid(kTurnStep).Snap(angle);
   auto rec = std::make_unique<CPrtAtcRotRec>();
@@ -134,108 +135,91 @@ void ShowTurn(CModelDoc* doc, const CAttach* attach, double angle) {
 
 int PartOnPartMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAttach* attach = SelectedOnPart(doc);
   if (attach == nullptr) return 0;
-  COptVector3D& last = gui.m_opt0;
-  switch (event) {
-    case kToolBegin:
-      gui.m_point0 = gui.m_point2;
-      last = COptVector3D(pc->hitPoint, COptVector3D::kSet);
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      doc->UpdateActive(0);
-      MoveStatus(doc, attach, kToolTextBegin);
-      return 1;
-    case kToolMove: {
-      if (pc->camera == nullptr || !last.IsSet()) return 0;
-      const CMatrix3D frame = CarrierFrame(doc, attach);
-      CPC from = *pc;
-      from.hitPoint = last.point;
-      // The host asks for back faces first while Shift is held.
-      const CPlane3D plane = DragPlane(&from, ModelNormal(attach, frame), pc->faceFlags == CPC::kBackFaces);
-      CVector3D hit;
-      if (plane.Intersect(pc->camera->ScreenToWorld(pc->point), hit) == CPlane3D::kNoHit) return 0;
-      state.m_start = COptVector3D(hit, COptVector3D::kSet);
-      if (SamePoint(state.m_start, last)) return 0;
-      RebuildPending(doc, [&] { return BuildOnPartMove(doc, attach, hit, last.point); });
-      return 1;
+  // The point where the drag began on the part: every move is measured from it.
+  COptVector3D& from = doc->m_gui.m_lastPoint;
+  ToolSteps steps;
+  steps.status = [doc, attach](int code) { MoveStatus(doc, attach, code); };
+  steps.begin = [&] {
+    BeginDrag(doc);
+    from = COptVector3D(pc->hitPoint, COptVector3D::kSet);
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    doc->UpdateActive(0);
+    // Shown again: UpdateActive put the placement's own text in its place.
+    MoveStatus(doc, attach, kToolTextBegin);
+    return 1;
+  };
+  steps.move = [&] {
+    if (pc->camera == nullptr || !from.IsSet()) return 0;
+    const CMatrix3D frame = CarrierFrame(doc, attach);
+    CPC dragged = *pc;
+    dragged.hitPoint = from.point;
+    // The host asks for back faces first while Shift is held.
+    const CPlane3D plane = DragPlane(&dragged, ModelNormal(attach, frame), pc->faceFlags == CPC::kBackFaces);
+    CVector3D hit;
+    if (plane.Intersect(pc->camera->ScreenToWorld(pc->point), hit) == CPlane3D::kNoHit) return 0;
+    state.m_start = COptVector3D(hit, COptVector3D::kSet);
+    if (SamePoint(state.m_start, from)) return 0;
+    RebuildPending(doc, [&] { return BuildOnPartMove(doc, attach, hit, from.point); });
+    return 1;
+  };
+  steps.typed = [&] {
+    UndoPending(doc);
+    if (state.m_start.IsSet() && from.IsSet()) {
+      if (SetPending(doc, BuildOnPartMove(doc, attach, state.m_start.point, from.point))) state.m_entryChanged = 1;
     }
-    case kToolTyped:
-      UndoPending(doc);
-      if (state.m_start.IsSet() && last.IsSet()) {
-        if (SetPending(doc, BuildOnPartMove(doc, attach, state.m_start.point, last.point))) state.m_entryChanged = 1;
-      }
-      return 1;
-    case kToolCommit: {
-      MoveStatus(doc, attach, kToolTextClick);
-      state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CPrtAtcMovRec*>(GetPendingRec());
-      if (pending == nullptr) return 0;
-      if (pending->m_newPoint.x == pending->m_oldPoint.x && pending->m_newPoint.y == pending->m_oldPoint.y &&
-          pending->m_newPoint.z == pending->m_oldPoint.z) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      return 1;
-    }
-    case kToolCancel:
-      MoveStatus(doc, attach, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      MoveStatus(doc, attach, kToolTextClick);
-      CancelInput(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+    return 1;
+  };
+  steps.commit = [doc] {
+    doc->m_state.m_selectionChanged = 1;
+    return CommitChanged<CPrtAtcMovRec>(doc, [](const CPrtAtcMovRec& rec) {
+      return rec.m_newPoint.x != rec.m_oldPoint.x || rec.m_newPoint.y != rec.m_oldPoint.y ||
+             rec.m_newPoint.z != rec.m_oldPoint.z;
+    });
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] {
+    CancelInput(doc);
+    doc->m_state.m_selectionChanged = 1;
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int PartOnPartTurnTool(CModelDoc* doc, CPC* /*pc*/, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAttach* attach = SelectedOnPart(doc);
   if (attach == nullptr) return 0;
-  switch (event) {
-    case kToolBegin:
-      g_turnBegin = attach->m_angle;
-      gui.m_point0 = gui.m_point2;
-      gui.m_opt0 = kNoPoint;
-      state.m_cursor = kNoPoint;
-      CancelPendingRec(doc);
-      doc->UpdateActive(0);
-      ShowTurn(doc, attach, attach->m_angle);
-      TurnStatus(doc, attach, kToolTextBegin);
-      return 0;
-    case kToolMove:
-      RebuildPending(doc, [&] { return BuildOnPartTurn(doc, attach); });
-      ShowTurn(doc, attach, attach->m_angle);
-      gui.m_opt0 = kNoPoint;
-      return 1;
-    case kToolCommit: {
-      TurnStatus(doc, attach, kToolTextClick);
-      state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CPrtAtcRotRec*>(GetPendingRec());
-      if (pending == nullptr) return 0;
-      if (pending->m_newAngle == pending->m_oldAngle) {
-        CancelPendingRec(doc);
-        return 0;
-      }
-      CommitPendingRec(doc);
-      return 1;
-    }
-    case kToolCancel:
-      TurnStatus(doc, attach, kToolTextEmpty);
-      CancelPendingRec(doc);
-      return 1;
-    case kToolEnd:
-      TurnStatus(doc, attach, kToolTextClick);
-      CancelPendingRec(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.status = [doc, attach](int code) { TurnStatus(doc, attach, code); };
+  steps.begin = [&] {
+    g_turnBegin = attach->m_angle;
+    BeginDrag(doc);
+    state.m_cursor = kNoPoint;
+    CancelPendingRec(doc);
+    doc->UpdateActive(0);
+    ShowTurn(doc, attach, attach->m_angle);
+    // Shown again: UpdateActive put the placement's own text in its place.
+    TurnStatus(doc, attach, kToolTextBegin);
+    return 0;
+  };
+  // The turn follows the pointer's horizontal distance from where it began.
+  steps.move = [&] {
+    RebuildPending(doc, [&] { return BuildOnPartTurn(doc, attach); });
+    ShowTurn(doc, attach, attach->m_angle);
+    doc->m_gui.m_lastPoint = kNoPoint;
+    return 1;
+  };
+  steps.commit = [doc] {
+    doc->m_state.m_selectionChanged = 1;
+    return CommitChanged<CPrtAtcRotRec>(doc, [](const CPrtAtcRotRec& rec) { return rec.m_newAngle != rec.m_oldAngle; });
+  };
+  steps.cancel = [doc] { return CancelTurn(doc); };
+  steps.end = [doc] {
+    CancelPendingRec(doc);
+    doc->m_state.m_selectionChanged = 1;
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }

@@ -16,9 +16,10 @@
 #include "model/panels/PanelBase.h"
 #include "model/planes/Pln.h"
 #include "model/state/StatusText.h"
-#include "model/tools/common/ToolSupport.h"
 #include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartOnPartTools.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/undo/PendingRec.h"
@@ -135,134 +136,99 @@ std::unique_ptr<CPrtRotRec> BuildPartTurnByPointer(CModelDoc* doc, CAttach* atta
   return BuildPartTurnRecord(doc, attach, ToDegrees(angle));
 }
 
+// The commit of a placement's move or turn: a placement left where it was
+// is no longer drawn as an outline.
+template <typename Rec, typename Changed>
+int CommitPlacementDrag(CModelDoc* doc, CAttach* attach, Changed changed) {
+  if (CommitDrag<Rec>(doc, changed)) return 1;
+  attach->m_outline = 0;
+  return 0;
+}
+
 }  // namespace
 
 int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAttach* attach = SelectedPlacement(doc);
   CPln* plane = attach != nullptr ? PanelPlane(attach) : nullptr;
   if (plane == nullptr) return 0;
   // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || gui.m_variant1 != 0;
-  COptVector3D& last = gui.m_opt0;
-  switch (event) {
-    case kToolBegin:
-      g_moveAngle = attach->m_angle;
-      gui.m_point0 = gui.m_point2;
-      last = kNoPoint;
-      BeginTool(doc, pc, CPC::kPlaneOfSelection);
-      state.m_cursor = kNoPoint;
-      if (!relative) state.m_cursor = COptVector3D(CVector3D(plane->ToPlane(attach->GetPosition())), kPointOfPlacement);
-      doc->UpdateActive(0);
-      return 1;
-    case kToolMove: {
-      const bool turn = !relative && !ShiftHeld(pc);
-      // The surface's own edges do not attract the part while it moves.
-      state.m_snapSurfaceEdges = 0;
-      COptVector3D p = plane->ProjectPoint(doc, pc);
-      state.m_snapSurfaceEdges = 1;
-      if (p.IsSet()) {
-        if (relative) {
-          p.point = attach->GetPosition() + pc->hitNormal;
-        } else {
-          state.m_cursor = p;
-          p.point = plane->ToWorld({p.point.x, p.point.y});
-        }
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
+  ToolSteps steps;
+  steps.begin = [&] {
+    g_moveAngle = attach->m_angle;
+    BeginDrag(doc);
+    BeginTool(doc, pc, CPC::kPlaneOfSelection);
+    state.m_cursor = kNoPoint;
+    if (!relative) state.m_cursor = COptVector3D(CVector3D(plane->ToPlane(attach->GetPosition())), kPointOfPlacement);
+    doc->UpdateActive(0);
+    return 1;
+  };
+  steps.move = [&] {
+    const bool turn = !relative && !ShiftHeld(pc);
+    // The surface's own edges do not attract the part while it moves.
+    state.m_snapSurfaceEdges = 0;
+    COptVector3D p = plane->ProjectPoint(doc, pc);
+    state.m_snapSurfaceEdges = 1;
+    if (p.IsSet()) {
+      if (relative) {
+        p.point = attach->GetPosition() + pc->hitNormal;
+      } else {
+        state.m_cursor = p;
+        p.point = plane->ToWorld({p.point.x, p.point.y});
       }
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) RebuildPending(doc, [&] { return BuildPartMoveRecord(doc, attach, p.point, turn); });
-      return 1;
     }
-    case kToolTyped: {
-      UndoPending(doc);
-      CVector3D move;
-      if (plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) {
-        if (SetPending(doc, BuildPartMoveRecord(doc, attach, attach->GetPosition() + move.Rotated(plane->m_matrix),
-                                                false))) {
-          state.m_entryChanged = 1;
-        }
-      }
-      return 1;
+    return DragToPoint(doc, p, [&] { return BuildPartMoveRecord(doc, attach, p.point, turn); });
+  };
+  steps.typed = [&] {
+    UndoPending(doc);
+    CVector3D move;
+    if (plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) {
+      const CVector3D to = attach->GetPosition() + move.Rotated(plane->m_matrix);
+      if (SetPending(doc, BuildPartMoveRecord(doc, attach, to, false))) state.m_entryChanged = 1;
     }
-    case kToolCommit: {
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CPrtMovRec*>(GetPendingRec());
-      if (pending != nullptr && !pending->m_newPoint.IsEqual(pending->m_oldPoint)) {
-        CommitPendingRec(doc);
-        return 1;
-      }
-      attach->m_outline = 0;
-      CancelPendingRec(doc);
-      return 0;
-    }
-    case kToolCancel:
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      EndPlacementTool(doc, attach);
-      return 1;
-    default:
-      return 0;
-  }
+    return 1;
+  };
+  steps.commit = [doc, attach] {
+    const auto moved = [](const CPrtMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
+    return CommitPlacementDrag<CPrtMovRec>(doc, attach, moved);
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc, attach] { return EndPlacementTool(doc, attach); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int PartTurnTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CAttach* attach = SelectedPlacement(doc);
   CPln* plane = attach != nullptr ? PanelPlane(attach) : nullptr;
   if (plane == nullptr) return 0;
-  COptVector3D& last = gui.m_opt0;
-  switch (event) {
-    case kToolBegin:
-      g_turnBegin = attach->m_angle;
-      gui.m_point0 = gui.m_point2;
-      last = kNoPoint;
-      state.m_cursor = kNoPoint;
-      CancelPendingRec(doc);
-      pc->refSnap = 0;
-      return 0;
-    case kToolMove: {
-      const int snapped = plane->SnapPoint(pc, nullptr);
-      const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (p.IsSet()) RebuildPending(doc, [&] { return BuildPartTurnByPointer(doc, attach, p.point); });
-      return 1;
-    }
-    case kToolTyped: {
-      const COptDouble degrees = state.m_angleValue;
-      if (RebuildPending(doc, [&]() -> std::unique_ptr<CPrtRotRec> {
-            return degrees.IsSet() ? BuildPartTurnRecord(doc, attach, degrees.value) : nullptr;
-          })) {
-        state.m_entryChanged = 1;
-      }
-      return 1;
-    }
-    case kToolCommit: {
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      auto* pending = dynamic_cast<CPrtRotRec*>(GetPendingRec());
-      if (pending != nullptr && pending->m_newAngle != pending->m_oldAngle) {
-        CommitPendingRec(doc);
-        return 1;
-      }
-      attach->m_outline = 0;
-      CancelPendingRec(doc);
-      return 0;
-    }
-    case kToolCancel:
-      CancelPendingRec(doc);
-      return 1;
-    case kToolEnd:
-      EndPlacementTool(doc, attach);
-      return 1;
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.begin = [&] {
+    g_turnBegin = attach->m_angle;
+    BeginDrag(doc);
+    state.m_cursor = kNoPoint;
+    CancelPendingRec(doc);
+    // The turn follows the pointer itself, not the reference lines.
+    pc->refSnap = 0;
+    return 0;
+  };
+  steps.move = [&] {
+    const int snapped = plane->SnapPoint(pc, nullptr);
+    const COptVector3D p(pc->hitPoint, snapped ? COptVector3D::kSet : COptVector3D::kUnset);
+    return DragToPoint(doc, p, [&] { return BuildPartTurnByPointer(doc, attach, p.point); });
+  };
+  steps.typed = [&] {
+    const COptDouble degrees = state.m_angleValue;
+    return RebuildTyped(doc, degrees.IsSet(), [&] { return BuildPartTurnRecord(doc, attach, degrees.value); });
+  };
+  steps.commit = [doc, attach] {
+    const auto turned = [](const CPrtRotRec& rec) { return rec.m_newAngle != rec.m_oldAngle; };
+    return CommitPlacementDrag<CPrtRotRec>(doc, attach, turned);
+  };
+  steps.cancel = [doc] { return CancelTurn(doc); };
+  steps.end = [doc, attach] { return EndPlacementTool(doc, attach); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int PartsTool(CModelDoc* doc, CPC* pc, int event) {
@@ -272,8 +238,8 @@ int PartsTool(CModelDoc* doc, CPC* pc, int event) {
   if (attach == nullptr) return 0;
   // Placements on parts are moved and turned in the parts' own frames.
   if (OnPart(attach)) return PartOnPartMoveTool(doc, pc, event);
-  const bool handle = state.m_selSubKind == kSubKindHandle && state.m_pickedHandle == 0 && gui.m_variant1 == 0;
-  return handle || gui.m_variant3 != 0 ? PartTurnTool(doc, pc, event) : PartMoveTool(doc, pc, event);
+  const bool handle = state.m_selSubKind == kSubKindHandle && state.m_pickedHandle == 0 && gui.m_valuesEntry == 0;
+  return handle || gui.m_angleEntry != 0 ? PartTurnTool(doc, pc, event) : PartMoveTool(doc, pc, event);
 }
 
 int PartsExTool(CModelDoc* doc, CPC* pc, int event, int kind) {

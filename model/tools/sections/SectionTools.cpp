@@ -19,6 +19,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/sections/SectionRecords.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
 
@@ -85,7 +86,7 @@ double DragAlong(const CModelDoc* doc, const CPC* pc, const CVector3D& direction
   const CVector2D step(b.x - a.x, b.y - a.y);
   const double len2 = step.LengthSq();
   if (len2 < kTolerance) return 0.0;
-  const CVector2D moved = doc->m_gui.m_point2 - doc->m_gui.m_point0;
+  const CVector2D moved = doc->m_gui.m_pointerPos - doc->m_gui.m_beginPos;
   return moved.Dot(step) / len2 * kDragStep;
 }
 
@@ -121,73 +122,57 @@ std::unique_ptr<Rec> Remeshed(CModelDoc* doc, std::unique_ptr<Rec> rec) {
 // The add tools of stepped (lines) and raised (frames) sections.
 int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   const char* heading = frame ? kFrameHeading : kLineHeading;
   const char* failed = frame ? kFrameFailed : kLineFailed;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
   const auto build = [doc, section, frame](const CVector3D& point, bool typed) -> std::unique_ptr<CUndoRec> {
     if (frame) return BuildEditFrameRecord(doc, section, point);
     const double height = point.y;
     return BuildEditLineRecord(doc, section, point.x, typed ? &height : nullptr);
   };
-  switch (event) {
-    case kToolBegin:
-      ToolText(doc, heading, failed, kToolTextBegin);
-      state.m_start = kNoPoint;
-      gui.m_started = 0;
-      CancelPendingRec(doc);
-      state.m_valueChanged = 1;
-      if (state.m_selSubKind == kSubKindSlpEdg) {
-        state.m_selSubKind = 0;
-        state.m_selection.resize(1);
-      }
-      return 1;
-    case kToolMove: {
-      CancelPendingRec(doc);
-      const COptVector3D p = SectionPoint(doc, section, pc, frame);
-      if (!p.IsSet() || SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      state.m_valueChanged = 1;
-      state.m_entryChanged = 1;
-      return 1;
+  const auto drag = [&] {
+    const COptVector3D p = SectionPoint(doc, section, pc, frame);
+    if (!p.IsSet() || SamePoint(p, state.m_start)) return 0;
+    state.m_start = p;
+    if (!RebuildPending(doc, [&] { return build(p.point, false); })) return 0;
+    state.m_valueChanged = 1;
+    return 1;
+  };
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.status = [=](int code) { ToolText(doc, heading, failed, code); };
+  steps.begin = [&] {
+    state.m_start = kNoPoint;
+    doc->m_gui.m_started = 0;
+    CancelPendingRec(doc);
+    state.m_valueChanged = 1;
+    // The section's own plane takes the points: a picked edit line is let go.
+    if (state.m_selSubKind == kSubKindSlpEdg) {
+      state.m_selSubKind = 0;
+      state.m_selection.resize(1);
     }
-    case kToolClick:
-      // A click where the pointer already rests adds there too.
-      gui.m_started = 1;
-      state.m_start = kNoPoint;
-      [[fallthrough]];
-    case kToolDrag: {
-      const COptVector3D p = SectionPoint(doc, section, pc, frame);
-      if (!p.IsSet() || SamePoint(p, state.m_start)) return 0;
-      state.m_start = p;
-      if (!RebuildPending(doc, [&] { return build(p.point, false); })) return 0;
-      state.m_valueChanged = 1;
-      return 1;
-    }
-    case kToolTyped: {
-      if (!state.m_start.IsSet()) return 1;
-      const CVector3D point = state.m_start.point;
-      if (RebuildPending(doc, [&] { return build(point, true); })) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      ToolText(doc, heading, failed, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      return CommitPendingRec(doc);
-    case kToolCancel:
-      ToolText(doc, heading, failed, kToolTextEmpty);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      ToolText(doc, heading, failed, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+    return 1;
+  };
+  steps.move = [&] {
+    CancelPendingRec(doc);
+    const COptVector3D p = SectionPoint(doc, section, pc, frame);
+    return p.IsSet() ? ShowStartPoint(doc, p) : 0;
+  };
+  // A click where the pointer already rests adds there too.
+  steps.click = [&] {
+    doc->m_gui.m_started = 1;
+    state.m_start = kNoPoint;
+    return drag();
+  };
+  steps.drag = drag;
+  steps.typed = [&] {
+    const COptVector3D start = state.m_start;
+    if (!start.IsSet()) return 1;
+    return RebuildTyped(doc, true, [&] { return build(start.point, true); });
+  };
+  steps.commit = [doc] { return CommitOnePoint(doc); };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] { return EndOnePoint(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 // A new section of the preset for the role; null for a preset that the role
@@ -316,7 +301,7 @@ int SlopeEdgeMoveTool(CModelDoc* doc, CPC* pc, int event) {
   const CModelState& state = doc->m_state;
   const CModelGUI& gui = doc->m_gui;
   if (state.m_selSubKind == kSubKindSlpLin) return SectionHeightTool(doc, pc, event);
-  if ((state.m_selSubKind != kSubKindHandle || state.m_pickedHandle || gui.m_variant2) && !gui.m_variant3) {
+  if ((state.m_selSubKind != kSubKindHandle || state.m_pickedHandle || gui.m_measureEntry) && !gui.m_angleEntry) {
     return EditLineMoveTool(doc, pc, event);
   }
   return SectionAngleTool(doc, pc, event);
@@ -328,69 +313,63 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CSlpEdg* line = SelectedLine(doc);
   if (line == nullptr) return 0;
   CSlp* section = line->m_pOwner;
-  const bool free = state.m_pickedHandle != 0 || gui.m_variant2 != 0;
+  const bool free = state.m_pickedHandle != 0 || gui.m_measureEntry != 0;
   const bool byPosition = state.m_sectionMode == 1;
-  COptDouble& last = gui.m_value0;
-  const double base = gui.m_value1.value;
   const auto moveTo = [&](double position, double height) {
     return RebuildPending(doc, [&] { return BuildEditLineMoveRecord(doc, line, position, height); });
   };
-  switch (event) {
-    case kToolBegin:
-      state.m_start = COptVector3D(CVector3D(line->m_pos, line->m_height, 0.0), COptVector3D::kSet);
-      gui.m_point0 = gui.m_point2;
-      last = kNoValue;
-      gui.m_value1.Set(byPosition ? line->m_pos : line->m_height);
-      CancelPendingRec(doc);
-      doc->UpdateActive(0);
-      return 0;
-    case kToolMove: {
-      COptDouble value;
-      if (free) {
-        pc->planeSource = kPlaneMain;
-        const COptVector3D p = SnapInput(doc, pc, 0);
-        const CVector3D local = section->m_inverse.Transform(p.point);
-        value.Set(line->IsX() ? local.x : local.y, p.IsSet() ? COptDouble::kSet : COptDouble::kUnset);
-      } else {
-        double v = base + DragAlong(doc, pc, byPosition ? AcrossLine(line) : CVector3D(0.0, 0.0, 1.0));
-        CSnapGrid(state.m_gridSpacing).Snap(v);
-        value.Set(v);
-      }
-      if (!value.IsSet() || value.IsEqual(last)) return 0;
-      last = value;
-      if (free || byPosition) {
-        moveTo(value.value, line->m_height);
-      } else {
-        moveTo(line->m_pos, value.value);
-      }
-      return 1;
+  ToolSteps steps;
+  steps.begin = [&] {
+    state.m_start = COptVector3D(CVector3D(line->m_pos, line->m_height, 0.0), COptVector3D::kSet);
+    BeginDrag(doc);
+    gui.m_beginValue.Set(byPosition ? line->m_pos : line->m_height);
+    CancelPendingRec(doc);
+    doc->UpdateActive(0);
+    return 0;
+  };
+  steps.move = [&] {
+    COptDouble value;
+    if (free) {
+      pc->planeSource = kPlaneMain;
+      const COptVector3D p = SnapInput(doc, pc, 0);
+      const CVector3D local = section->m_inverse.Transform(p.point);
+      value.Set(line->IsX() ? local.x : local.y, p.IsSet() ? COptDouble::kSet : COptDouble::kUnset);
+    } else {
+      double v = gui.m_beginValue.value + DragAlong(doc, pc, byPosition ? AcrossLine(line) : CVector3D(0.0, 0.0, 1.0));
+      CSnapGrid(state.m_gridSpacing).Snap(v);
+      value.Set(v);
     }
-    case kToolTyped: {
-      COptVector3D to = kNoPoint;
-      if (free) {
-        if (state.m_start.IsSet()) {
-          const CVector3D local = section->m_inverse.Transform(state.m_start.point);
-          to = COptVector3D(CVector3D(line->IsX() ? local.x : local.y, line->m_height, 0.0), COptVector3D::kSet);
-        }
-      } else {
-        to = state.m_start;
+    if (!value.IsSet()) return 0;
+    const bool along = free || byPosition;
+    return DragToValue(doc, value, [&] {
+      return BuildEditLineMoveRecord(doc, line, along ? value.value : line->m_pos,
+                                     along ? line->m_height : value.value);
+    });
+  };
+  steps.typed = [&] {
+    COptVector3D to = kNoPoint;
+    if (free) {
+      if (state.m_start.IsSet()) {
+        const CVector3D local = section->m_inverse.Transform(state.m_start.point);
+        to = COptVector3D(CVector3D(line->IsX() ? local.x : local.y, line->m_height, 0.0), COptVector3D::kSet);
       }
-      if (to.IsSet() && moveTo(to.point.x, to.point.y)) state.m_entryChanged = 1;
-      return 1;
+    } else {
+      to = state.m_start;
     }
-    case kToolCommit:
-      state.m_selectionChanged = 1;
-      ReleasePickedHandle(doc);
-      return CommitChanged<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {
-        return rec.m_oldPos != rec.m_newPos || rec.m_oldHeight != rec.m_newHeight;
-      });
-    case kToolEnd:
-      CancelPendingRec(doc);
-      ReleasePickedHandle(doc);
-      return 1;
-    default:
-      return 0;
-  }
+    if (to.IsSet() && moveTo(to.point.x, to.point.y)) state.m_entryChanged = 1;
+    return 1;
+  };
+  steps.commit = [doc] {
+    return CommitDrag<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {
+      return rec.m_oldPos != rec.m_newPos || rec.m_oldHeight != rec.m_newHeight;
+    });
+  };
+  steps.end = [doc] {
+    CancelPendingRec(doc);
+    ReleasePickedHandle(doc);
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int SectionHeightTool(CModelDoc* doc, CPC* pc, int event) {
@@ -398,42 +377,37 @@ int SectionHeightTool(CModelDoc* doc, CPC* pc, int event) {
   CModelGUI& gui = doc->m_gui;
   CSlp* section = LiveTarget(doc);
   if (section == nullptr) return 0;
-  COptDouble& last = gui.m_value0;
-  const auto heightTo = [&](double height) {
-    return RebuildPending(doc, [&] { return BuildSectionHeightRecord(doc, section, height); });
+  ToolSteps steps;
+  steps.begin = [&] {
+    state.m_start = COptVector3D(CVector3D(0.0, section->GetMinHeight(), 0.0), COptVector3D::kSet);
+    gui.m_beginValue.Set(section->GetMinHeight());
+    BeginDrag(doc);
+    CancelPendingRec(doc);
+    doc->UpdateActive(0);
+    return 0;
   };
-  switch (event) {
-    case kToolBegin:
-      state.m_start = COptVector3D(CVector3D(0.0, section->GetMinHeight(), 0.0), COptVector3D::kSet);
-      gui.m_value1.Set(section->GetMinHeight());
-      gui.m_point0 = gui.m_point2;
-      last = kNoValue;
-      CancelPendingRec(doc);
-      doc->UpdateActive(0);
-      return 0;
-    case kToolMove: {
-      double height = gui.m_value1.value + DragAlong(doc, pc, CVector3D(0.0, 0.0, 1.0));
-      CSnapGrid(state.m_gridSpacing).Snap(height);
-      const COptDouble value(height);
-      if (value.IsEqual(last)) return 0;
-      last = value;
-      heightTo(height);
-      return 1;
-    }
-    case kToolTyped:
-      if (state.m_start.IsSet() && heightTo(state.m_start.point.y)) state.m_entryChanged = 1;
-      return 1;
-    case kToolCommit:
-      state.m_selectionChanged = 1;
-      CommitChanged<CSlpHgtRec>(doc, [](const CSlpHgtRec& rec) { return rec.m_oldHeight != rec.m_newHeight; });
-      return 0;
-    case kToolEnd:
-      CancelPendingRec(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+  steps.move = [&] {
+    double height = gui.m_beginValue.value + DragAlong(doc, pc, CVector3D(0.0, 0.0, 1.0));
+    CSnapGrid(state.m_gridSpacing).Snap(height);
+    return DragToValue(doc, COptDouble(height), [&] { return BuildSectionHeightRecord(doc, section, height); });
+  };
+  steps.typed = [&] {
+    const COptVector3D start = state.m_start;
+    if (!start.IsSet()) return 1;
+    return RebuildTyped(doc, true, [&] { return BuildSectionHeightRecord(doc, section, start.point.y); });
+  };
+  // Answers 0 even when it commits, like the section's angle tool.
+  steps.commit = [doc] {
+    doc->m_state.m_selectionChanged = 1;
+    CommitChanged<CSlpHgtRec>(doc, [](const CSlpHgtRec& rec) { return rec.m_oldHeight != rec.m_newHeight; });
+    return 0;
+  };
+  steps.end = [doc] {
+    CancelPendingRec(doc);
+    doc->m_state.m_selectionChanged = 1;
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
@@ -441,64 +415,50 @@ int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
   CModelGUI& gui = doc->m_gui;
   CSlp* section = LiveTarget(doc);
   if (section == nullptr) return 0;
-  COptVector3D& last = gui.m_opt0;
-  switch (event) {
-    case kToolBegin:
-      gui.m_value1.Set(section->GetAngle());
-      gui.m_point0 = gui.m_point2;
-      state.m_cursor = kNoPoint;
-      last = kNoPoint;
-      CancelPendingRec(doc);
-      pc->planeSource = kPlaneMain;
-      return 0;
-    case kToolMove: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (SamePoint(p, last)) return 0;
-      last = p;
-      if (!p.IsSet()) return 1;
-      // The turn from the picked handle to the pointer about the section's
-      // centre, in the section's frame as it was before the pending turn.
-      RebuildPending(doc, [&]() -> std::unique_ptr<CSlpAglRec> {
-        const CVector3D center = section->m_inverse.Transform(CVector3D(section->m_center));
-        CVector3D a = section->m_inverse.Transform(state.m_pickPoint) - center;
-        CVector3D b = section->m_inverse.Transform(p.point) - center;
-        a.z = 0.0;
-        b.z = 0.0;
-        if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
-        a = a.GetUnit();
-        b = b.GetUnit();
-        double angle = std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
-        if (a.Cross(b).z <= 0.0) angle = -angle;
-        angle += gui.m_value1.value;
-        CSnapGrid(kAngleStep).Snap(angle);
-        return BuildSectionAngleRecord(doc, section, angle);
-      });
-      return 1;
-    }
-    case kToolTyped: {
-      const COptDouble degrees = state.m_angleValue;
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CSlpAglRec> {
-        return degrees.IsSet() ? BuildSectionAngleRecord(doc, section, degrees.value * kRadiansPerDegree) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      CommitChanged<CSlpAglRec>(doc, [](const CSlpAglRec& rec) { return rec.m_oldAngle != rec.m_newAngle; });
-      return 0;
-    case kToolCancel:
-      CancelPendingRec(doc);
-      return 1;
-    case kToolEnd:
-      CancelPendingRec(doc);
-      ReleasePickedHandle(doc);
-      state.m_selectionChanged = 1;
-      return 1;
-    default:
-      return 0;
-  }
+  // The turn from the picked handle to the pointer about the section's
+  // centre, in the section's frame as it was before the pending turn.
+  const auto turnTo = [&](const CVector3D& point) -> std::unique_ptr<CSlpAglRec> {
+    const CVector3D center = section->m_inverse.Transform(CVector3D(section->m_center));
+    CVector3D a = section->m_inverse.Transform(state.m_pickPoint) - center;
+    CVector3D b = section->m_inverse.Transform(point) - center;
+    a.z = 0.0;
+    b.z = 0.0;
+    if (a.Length() < kTolerance || b.Length() < kTolerance) return nullptr;
+    a = a.GetUnit();
+    b = b.GetUnit();
+    double angle = std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
+    if (a.Cross(b).z <= 0.0) angle = -angle;
+    angle += gui.m_beginValue.value;
+    CSnapGrid(kAngleStep).Snap(angle);
+    return BuildSectionAngleRecord(doc, section, angle);
+  };
+  ToolSteps steps;
+  steps.begin = [&] {
+    gui.m_beginValue.Set(section->GetAngle());
+    BeginDrag(doc);
+    state.m_cursor = kNoPoint;
+    CancelPendingRec(doc);
+    pc->planeSource = kPlaneMain;
+    return 0;
+  };
+  steps.move = [&] {
+    const COptVector3D p = SnapInput(doc, pc, 0);
+    return DragToPoint(doc, p, [&] { return turnTo(p.point); });
+  };
+  steps.typed = [&] {
+    const COptDouble degrees = state.m_angleValue;
+    return RebuildTyped(doc, degrees.IsSet(), [&] {
+      return BuildSectionAngleRecord(doc, section, degrees.value * kRadiansPerDegree);
+    });
+  };
+  // Answers 0 even when it commits, like the section's height tool.
+  steps.commit = [doc] {
+    CommitDrag<CSlpAglRec>(doc, [](const CSlpAglRec& rec) { return rec.m_oldAngle != rec.m_newAngle; });
+    return 0;
+  };
+  steps.cancel = [doc] { return CancelTurn(doc); };
+  steps.end = [doc] { return EndTurn(doc); };
+  return RunToolSteps(doc, event, steps);
 }
 
 int SlopeChangeTool(CModelDoc* doc, int preset) {

@@ -15,6 +15,7 @@
 #include "model/planes/Pln.h"
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/surface/HolRecords.h"
 #include "model/undo/PendingRec.h"
@@ -91,64 +92,24 @@ std::unique_ptr<CUndoRec> BuildShapeRecord(CModelDoc* doc, CPln* plane, const CL
   return rec;
 }
 
-// The rectangle and ellipse tools share their events.
+// The rectangle and ellipse tools share their steps.
 template <typename Shape, typename Rec>
 int CornerShapeTool(CModelDoc* doc, CPC* pc, int event, const ShapeTexts& texts) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
   CPln* plane = state.GetSelectionPlane();
   if (plane == nullptr || plane->GetSurface() == nullptr) return 0;
-  if (gui.m_started && event == kToolClick) event = kToolCommit;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
-  const auto build = [&](const COptVector3D& from, const COptVector3D& to) {
-    return BuildShapeRecord<Shape, Rec>(doc, plane, CLine2D(PlanePoint(from), PlanePoint(to)), texts);
+  ToolSteps steps;
+  TwoCornerSteps(steps, doc, pc, [&]() -> std::unique_ptr<CUndoRec> {
+    if (!state.m_start.IsSet()) return nullptr;
+    const CLine2D corners(PlanePoint(state.m_start), PlanePoint(state.m_end));
+    return BuildShapeRecord<Shape, Rec>(doc, plane, corners, texts);
+  });
+  steps.status = [doc, &texts](int code) { ShapeStatus(doc, texts, code); };
+  steps.begin = [&] {
+    ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
+    return 0;
   };
-  switch (event) {
-    case kToolBegin:
-      ShapeStatus(doc, texts, kToolTextBegin);
-      ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
-      return 0;
-    case kToolMove:
-      return TrackStartPoint(doc, pc);
-    case kToolClick:
-      return ClickStartPoint(doc, pc);
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
-      state.m_end = p;
-      const COptVector3D start = state.m_start;
-      if (RebuildPending(doc, [&]() -> std::unique_ptr<CUndoRec> {
-            return start.IsSet() ? build(start, p) : nullptr;
-          })) {
-        state.m_valueChanged = 1;
-      }
-      return 1;
-    }
-    case kToolTyped: {
-      const COptVector3D start = state.m_start;
-      const COptVector3D end = state.m_end;
-      if (RebuildPending(doc, [&]() -> std::unique_ptr<CUndoRec> {
-            return start.IsSet() && end.IsSet() ? build(start, end) : nullptr;
-          })) {
-        state.m_entryChanged = 1;
-      }
-      return 1;
-    }
-    case kToolCommit:
-      ShapeStatus(doc, texts, kToolTextClick);
-      return CommitPointTool(doc);
-    case kToolCancel:
-      ShapeStatus(doc, texts, kToolTextEmpty);
-      CancelInput(doc);
-      return 0;
-    case kToolEnd:
-      ShapeStatus(doc, texts, kToolTextClick);
-      gui.m_started = 0;
-      CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  return RunToolSteps(doc, event, steps);
 }
 
 // The panel's outline in the plane's coordinates.
@@ -243,85 +204,83 @@ int DrawPolyTool(CModelDoc* doc, CPC* pc, int event) {
   CPln* plane = state.GetSelectionPlane();
   CContainer* panel = plane != nullptr ? plane->GetSurface() : nullptr;
   if (panel == nullptr) return 0;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
   CPlyHol* shape = doc->m_polygon.shape;
-  switch (event) {
-    case kToolBegin:
-      ShapeStatus(doc, kPolyTexts, kToolTextBegin);
-      doc->m_polygon = {};
-      ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
-      return 1;
-    case kToolMove:
-      return TrackStartPoint(doc, pc);
-    case kToolClick: {
-      const COptVector3D p = SnapInput(doc, pc, gui.m_started);
-      if (!p.IsSet()) return 0;
-      if (!gui.m_started) {
-        if (!InsidePanel(panel, plane, p)) return 0;
-        RebuildPending(doc, [&] { return BuildPolygonStep(doc, plane, PlanePoint(p), false); });
-      }
-      return CommitPolygonStep(doc, p);
+  const auto step = [&](const COptVector3D& p, bool closing) {
+    return RebuildPending(doc, [&] { return BuildPolygonStep(doc, plane, PlanePoint(p), closing); });
+  };
+  // The polygon ends with the point under the pointer taken back.
+  const auto end = [&] {
+    ForgetStart(doc);
+    state.m_end = kNoPoint;
+    EndPolygon(doc);
+  };
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.status = [doc](int code) { ShapeStatus(doc, kPolyTexts, code); };
+  steps.begin = [&] {
+    doc->m_polygon = {};
+    ResetPointTool(doc, pc, CPC::kPlaneOfSelection);
+    return 1;
+  };
+  steps.move = [&] { return TrackStartPoint(doc, pc); };
+  // Every click takes a point: the first one starts the shape on the panel.
+  steps.click = [&] {
+    const COptVector3D p = SnapInput(doc, pc, gui.m_started);
+    if (!p.IsSet()) return 0;
+    if (!gui.m_started) {
+      if (!InsidePanel(panel, plane, p)) return 0;
+      step(p, false);
     }
-    case kToolDrag: {
-      COptVector3D p = SnapInput(doc, pc, 1);
-      if (!p.IsSet() || shape == nullptr) return 0;
-      const int count = shape->m_outline.GetSize() + (IsClosingStep(GetPendingRec()) ? 1 : 0);
-      const bool closing = shape->SnapToFirst(p, count, state.m_snapDistance) != 0;
-      if (!closing && SamePoint(p, state.m_end)) return 0;
-      state.m_end = p;
-      state.m_start = p;
-      state.m_cursor = p;
-      if (!RebuildPending(doc, [&] { return BuildPolygonStep(doc, plane, PlanePoint(p), closing); })) return 0;
-      gui.m_started = 1;
-      state.m_valueChanged = 1;
-      return 1;
-    }
-    case kToolTyped: {
-      const COptVector3D start = state.m_start;
-      if (!gui.m_started) {
-        if (!InsidePanel(panel, plane, start)) return 0;
-        state.m_entryChanged = 1;
-        return 1;
-      }
-      if (!start.IsSet() || shape == nullptr) return 0;
-      const bool closing = shape->IsClosing(start) != 0;
-      if (!RebuildPending(doc, [&] { return BuildPolygonStep(doc, plane, PlanePoint(start), closing); })) return 0;
+    return CommitPolygonStep(doc, p);
+  };
+  steps.drag = [&] {
+    COptVector3D p = SnapInput(doc, pc, 1);
+    if (!p.IsSet() || shape == nullptr) return 0;
+    const int count = shape->m_outline.GetSize() + (IsClosingStep(GetPendingRec()) ? 1 : 0);
+    const bool closing = shape->SnapToFirst(p, count, state.m_snapDistance) != 0;
+    if (!closing && SamePoint(p, state.m_end)) return 0;
+    state.m_end = p;
+    state.m_start = p;
+    state.m_cursor = p;
+    if (!step(p, closing)) return 0;
+    gui.m_started = 1;
+    state.m_valueChanged = 1;
+    return 1;
+  };
+  steps.typed = [&] {
+    const COptVector3D start = state.m_start;
+    if (!gui.m_started) {
+      if (!InsidePanel(panel, plane, start)) return 0;
       state.m_entryChanged = 1;
-      gui.m_started = 1;
       return 1;
     }
-    case kToolCommitStop:
-      ShapeStatus(doc, kPolyTexts, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      EndPolygon(doc);
-      return 1;
-    case kToolCommit: {
-      ShapeStatus(doc, kPolyTexts, kToolTextClick);
-      const COptVector3D start = state.m_start;
-      state.m_end = start;
-      if (!gui.m_started && start.IsSet()) {
-        RebuildPending(doc, [&] { return BuildPolygonStep(doc, plane, PlanePoint(start), false); });
-      }
-      return CommitPolygonStep(doc, start);
-    }
-    case kToolCancel:
-      ShapeStatus(doc, kPolyTexts, kToolTextEmpty);
-      EndPolygon(doc);
-      state.m_cursor = kNoPoint;
-      return 1;
-    case kToolEnd:
-      ShapeStatus(doc, kPolyTexts, kToolTextClick);
-      gui.m_started = 0;
-      state.m_start = kNoPoint;
-      state.m_end = kNoPoint;
-      EndPolygon(doc);
-      doc->m_polygon = {};
-      return 1;
-    default:
-      return 0;
-  }
+    if (!start.IsSet() || shape == nullptr) return 0;
+    if (!step(start, shape->IsClosing(start) != 0)) return 0;
+    state.m_entryChanged = 1;
+    gui.m_started = 1;
+    return 1;
+  };
+  steps.commitStop = [&] {
+    end();
+    return 1;
+  };
+  steps.commit = [&] {
+    const COptVector3D start = state.m_start;
+    state.m_end = start;
+    if (!gui.m_started && start.IsSet()) step(start, false);
+    return CommitPolygonStep(doc, start);
+  };
+  steps.cancel = [&] {
+    EndPolygon(doc);
+    state.m_cursor = kNoPoint;
+    return 1;
+  };
+  steps.end = [&] {
+    end();
+    doc->m_polygon = {};
+    return 1;
+  };
+  return RunToolSteps(doc, event, steps);
 }
 
 int DrawThroughTool(CModelDoc* doc) {

@@ -100,7 +100,7 @@ TEST_F(ColumnToolTest, DraggingACornerTurnsInStepsOfFiveDegrees) {
 TEST_F(ColumnToolTest, TypedAngleInAngleModeIsTakenExactly) {
   CColumn* column = CreateColumn(0, 0);
   SelectColumn(column, CColumn::kHitBody, CVector3D());
-  doc->m_gui.m_variant3 = 1;
+  doc->m_gui.m_angleEntry = 1;
   Column(kToolBegin);
   doc->m_state.m_angleValue.Set(92.5);
   EXPECT_EQ(Column(kToolTyped), 1);

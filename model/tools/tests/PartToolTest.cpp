@@ -97,7 +97,7 @@ TEST_F(PartToolTest, PartDroppedOnAWallAndTurned) {
   EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
 
   SelectElement(kTypePnlAtc, placed);
-  doc->m_gui.m_variant3 = 1;
+  doc->m_gui.m_angleEntry = 1;
   ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolBegin), 0);
   doc->m_state.m_angleValue.Set(10.0);
   ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolTyped), 1);
@@ -291,11 +291,11 @@ TEST_F(PartOnPartTest, PartDroppedOnAPlacedPartGoesOntoItsOwnCopy) {
 }
 
 TEST_F(PartOnPartTest, TurnsByThePointersTravelInTenDegreeSteps) {
-  doc->m_gui.m_point2 = {100, 100};
+  doc->m_gui.m_pointerPos = {100, 100};
   EXPECT_EQ(Tool(kToolBegin, kPartsTurnKind), 0);
   EXPECT_EQ(Text(), "【設置部品の回転】 名前=花瓶 ");
   // 50 pixels to the right: 45 degrees, which the steps make 50.
-  doc->m_gui.m_point2 = {150, 100};
+  doc->m_gui.m_pointerPos = {150, 100};
   ASSERT_EQ(Tool(kToolMove, kPartsTurnKind), 1);
   EXPECT_NEAR(onTable->m_angle, 50 * kDegree, 1e-9);
   EXPECT_NEAR(doc->m_state.m_end.point.z, 50.0, 1e-9);

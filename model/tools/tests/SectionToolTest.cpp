@@ -121,7 +121,7 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
   CSlpEdg* line = stepped->m_lines.GetLive(1);  // at 5000
   PickLine(stepped, line);
-  doc->m_gui.m_variant2 = 1;  // the typed place
+  doc->m_gui.m_measureEntry = 1;  // the typed place
   EXPECT_EQ(EdgeMove(kToolBegin), 0);
   doc->m_state.m_start.Set(CVector3D(4000, 0, 0));
   EdgeMove(kToolTyped);
@@ -140,7 +140,7 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   EXPECT_EQ(Text(), "【断面の編集線の移動のやり直し】");
 
   // Height: the line cannot reach down to the floor.
-  doc->m_gui.m_variant2 = 0;
+  doc->m_gui.m_measureEntry = 0;
   doc->m_state.m_sectionMode = 0;
   PickLine(stepped, line);
   EdgeMove(kToolBegin);

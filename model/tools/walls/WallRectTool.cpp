@@ -7,6 +7,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
@@ -159,52 +160,17 @@ std::unique_ptr<CWallRectRec> BuildWallRectRecord(CModelDoc* doc, const CLine2D&
 
 int WallRectTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
-  if (gui.m_started && event == kToolClick) event = kToolCommit;
-  const auto diagonal = [&state] {
-    return CLine2D(CVector2D(state.m_start.point.x, state.m_start.point.y),
-                   CVector2D(state.m_end.point.x, state.m_end.point.y));
+  ToolSteps steps;
+  TwoCornerSteps(steps, doc, pc, [doc, &state]() -> std::unique_ptr<CUndoRec> {
+    return BuildWallRectRecord(doc, CLine2D(CVector2D(state.m_start.point.x, state.m_start.point.y),
+                                            CVector2D(state.m_end.point.x, state.m_end.point.y)));
+  });
+  steps.status = [doc](int code) { WallRectStatus(doc, code, nullptr); };
+  steps.begin = [&] {
+    ResetPointTool(doc, pc, kPlaneMain);
+    state.ClearSelection();
+    doc->UpdateActive(0);
+    return 1;
   };
-  switch (event) {
-    case kToolBegin:
-      WallRectStatus(doc, kToolTextBegin, nullptr);
-      ResetPointTool(doc, pc, kPlaneMain);
-      state.ClearSelection();
-      doc->UpdateActive(0);
-      return 1;
-    case kToolMove:
-      return TrackStartPoint(doc, pc);
-    case kToolClick:
-      return ClickStartPoint(doc, pc);
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 0);
-      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
-      state.m_end = p;
-      if (RebuildPending(doc, [&] { return BuildWallRectRecord(doc, diagonal()); })) state.m_valueChanged = 1;
-      return 1;
-    }
-    case kToolTyped: {
-      const bool both = state.m_start.IsSet() && state.m_end.IsSet();
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CWallRectRec> {
-        return both ? BuildWallRectRecord(doc, diagonal()) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommit:
-      WallRectStatus(doc, kToolTextClick, nullptr);
-      return CommitPointTool(doc);
-    case kToolCancel:
-      WallRectStatus(doc, kToolTextEmpty, nullptr);
-      CancelInput(doc);
-      return 0;
-    case kToolEnd:
-      WallRectStatus(doc, kToolTextClick, nullptr);
-      gui.m_started = 0;
-      CancelPendingRec(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  return RunToolSteps(doc, event, steps);
 }

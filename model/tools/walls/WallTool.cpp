@@ -7,6 +7,7 @@
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/RecordSupport.h"
+#include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/undo/PendingRec.h"
@@ -112,55 +113,40 @@ std::unique_ptr<CUndoRec> BuildWallRecord(CModelDoc* doc, const CLine2D& segment
 
 int WallTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
-  CModelGUI& gui = doc->m_gui;
-  if (gui.m_started && event == kToolMove) event = kToolDrag;
-  if (gui.m_started && event == kToolClick) event = kToolCommit;
-  switch (event) {
-    case kToolBegin:
-      WallStatus(doc, kToolTextBegin, nullptr, 0);
-      ResetPointTool(doc, pc, kPlaneMain);
-      state.ClearSelection();
-      doc->UpdateActive(0);
-      return 1;
-    case kToolMove:
-      return TrackStartPoint(doc, pc);
-    case kToolClick:
-      return ClickStartPoint(doc, pc);
-    case kToolDrag: {
-      const COptVector3D p = SnapInput(doc, pc, 1);
-      if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
-      const CLine2D segment = PlanSegment(state.m_start, p);
-      if (RebuildPending(doc, [&] { return BuildWallRecord(doc, segment); })) state.m_valueChanged = 1;
-      return 1;
-    }
-    case kToolTyped: {
-      const bool both = state.m_start.IsSet() && state.m_end.IsSet();
-      const CLine2D segment = PlanSegment(state.m_start, state.m_end);
-      const int built = RebuildPending(doc, [&]() -> std::unique_ptr<CUndoRec> {
-        return both ? BuildWallRecord(doc, segment) : nullptr;
-      });
-      if (built) state.m_entryChanged = 1;
-      return 1;
-    }
-    case kToolCommitStop:
-      WallStatus(doc, kToolTextClick, nullptr, 0);
-      return CommitPointTool(doc);
-    case kToolCommit:
-      WallStatus(doc, kToolTextClick, nullptr, 0);
-      if (!gui.m_continuous) return CommitPointTool(doc);
-      // The next wall starts where this one ends.
-      state.m_start = state.m_end;
-      state.m_end = kNoPoint;
-      return CommitPendingRec(doc);
-    case kToolCancel:
-      WallStatus(doc, kToolTextEmpty, nullptr, 0);
-      CancelInput(doc);
-      return 1;
-    case kToolEnd:
-      WallStatus(doc, kToolTextClick, nullptr, 0);
-      EndPointTool(doc);
-      return 1;
-    default:
-      return 0;
-  }
+  ToolSteps steps;
+  steps.moveDragsAfterStart = true;
+  steps.clickCommitsAfterStart = true;
+  steps.status = [doc](int code) { WallStatus(doc, code, nullptr, 0); };
+  steps.begin = [&] {
+    ResetPointTool(doc, pc, kPlaneMain);
+    state.ClearSelection();
+    doc->UpdateActive(0);
+    return 1;
+  };
+  steps.move = [&] { return TrackStartPoint(doc, pc); };
+  steps.click = [&] { return ClickStartPoint(doc, pc); };
+  // The wall record sets the end point itself, and only when it is built.
+  steps.drag = [&] {
+    const COptVector3D p = SnapInput(doc, pc, 1);
+    if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
+    const CLine2D segment = PlanSegment(state.m_start, p);
+    if (RebuildPending(doc, [&] { return BuildWallRecord(doc, segment); })) state.m_valueChanged = 1;
+    return 1;
+  };
+  steps.typed = [&] {
+    const CLine2D segment = PlanSegment(state.m_start, state.m_end);
+    return RebuildTyped(doc, state.m_start.IsSet() && state.m_end.IsSet(),
+                        [&] { return BuildWallRecord(doc, segment); });
+  };
+  steps.commitStop = [doc] { return CommitPointTool(doc); };
+  steps.commit = [&] {
+    if (!doc->m_gui.m_continuous) return CommitPointTool(doc);
+    // The next wall starts where this one ends.
+    state.m_start = state.m_end;
+    state.m_end = kNoPoint;
+    return CommitPendingRec(doc);
+  };
+  steps.cancel = [doc] { return CancelInput(doc); };
+  steps.end = [doc] { return EndPointTool(doc); };
+  return RunToolSteps(doc, event, steps);
 }

@@ -131,7 +131,7 @@ TEST_F(ModelViewGUITest, TypedValuesBeginTheMoveToolOfTheActiveElement) {
   EXPECT_EQ(gui->Command("MdlValBgn"), 1);
   EXPECT_EQ(gui->m_tool, kToolWallMove);
   EXPECT_EQ(gui->m_valueEntry, 1);
-  EXPECT_EQ(COrvModelApp::GetGUI(doc->m_engine)->m_variant1, 1);
+  EXPECT_EQ(COrvModelApp::GetGUI(doc->m_engine)->m_valuesEntry, 1);
   EXPECT_EQ(calls, (std::vector<ToolCall>{{204, 1}}));
   EXPECT_EQ(gui->Command("MdlValBgn"), 1) << "again: nothing changes";
   EXPECT_EQ(calls.size(), 1u);
