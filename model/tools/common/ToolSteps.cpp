@@ -8,6 +8,24 @@ namespace {
 
 constexpr int kNoStatus = 0;
 
+// Each event code, its step and the status text shown before it.
+struct EventStep {
+  int event;
+  ToolStep ToolSteps::*step;
+  int status;
+};
+constexpr EventStep kEventSteps[] = {
+    {kToolBegin, &ToolSteps::begin, kToolTextBegin},
+    {kToolMove, &ToolSteps::move, kNoStatus},
+    {kToolClick, &ToolSteps::click, kNoStatus},
+    {kToolDrag, &ToolSteps::drag, kNoStatus},
+    {kToolTyped, &ToolSteps::typed, kNoStatus},
+    {kToolCommitStop, &ToolSteps::commitStop, kToolTextClick},
+    {kToolCommit, &ToolSteps::commit, kToolTextClick},
+    {kToolCancel, &ToolSteps::cancel, kToolTextEmpty},
+    {kToolEnd, &ToolSteps::end, kToolTextClick},
+};
+
 }  // namespace
 
 int RunToolSteps(CModelDoc* doc, int event, const ToolSteps& steps) {
@@ -15,31 +33,12 @@ int RunToolSteps(CModelDoc* doc, int event, const ToolSteps& steps) {
     if (event == kToolMove && steps.moveDragsAfterStart) event = kToolDrag;
     if (event == kToolClick && steps.clickCommitsAfterStart) event = kToolCommit;
   }
-  const auto run = [&steps](const ToolStep& step, int status) {
+  for (const EventStep& entry : kEventSteps) {
+    if (entry.event != event) continue;
+    const ToolStep& step = steps.*entry.step;
     if (!step) return 0;
-    if (status != kNoStatus && steps.status) steps.status(status);
+    if (entry.status != kNoStatus && steps.status) steps.status(entry.status);
     return step();
-  };
-  switch (event) {
-    case kToolBegin:
-      return run(steps.begin, kToolTextBegin);
-    case kToolMove:
-      return run(steps.move, kNoStatus);
-    case kToolClick:
-      return run(steps.click, kNoStatus);
-    case kToolDrag:
-      return run(steps.drag, kNoStatus);
-    case kToolTyped:
-      return run(steps.typed, kNoStatus);
-    case kToolCommitStop:
-      return run(steps.commitStop, kToolTextClick);
-    case kToolCommit:
-      return run(steps.commit, kToolTextClick);
-    case kToolCancel:
-      return run(steps.cancel, kToolTextEmpty);
-    case kToolEnd:
-      return run(steps.end, kToolTextClick);
-    default:
-      return 0;
   }
+  return 0;
 }
