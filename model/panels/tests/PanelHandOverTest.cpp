@@ -281,3 +281,19 @@ TEST_F(PanelHandOverTest, LookupFindsTheLivePanelOfTheSameKindThatCoversThePlace
 }
 
 }  // namespace
+
+TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheFloorSectionChanges) {
+  DrawRoom(0, 0, 4000, 3000);
+  const CVector3D at{1000, 1000, 0};
+  const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, 600, 600, -300);
+  Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+  const CPanelBase* before = PanelAt(at, kTypeFlrPnl);
+  constexpr int kFloorSection = 0;
+  constexpr int kStepped = 1;
+  const Extent any = [](const CTreeElm*) { return 0.0; };
+  ExpectFollows(at, any, 0.0, 0.0, [&] {
+    COrvModelApp::SlopeSelect(doc, kFloorSection);
+    ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
+    EXPECT_NE(PanelAt(at, kTypeFlrPnl), before);  // the floor was cut anew
+  });
+}

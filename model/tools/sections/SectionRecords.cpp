@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/scene/element/Container.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
@@ -41,15 +42,25 @@ void RebuildAfterSection(CModelDoc* doc) {
 }
 
 void RemeshRooms(CModelDoc* doc, std::vector<CTreeElm*>& removed, std::vector<CTreeElm*>& added) {
+  std::vector<CTreeElm*> gone;
+  std::vector<CTreeElm*> made;
   for (CRoom* room : doc->m_rooms) {
     if (!room->IsAlive()) continue;
     room->SetState(CRoom::kStateChanged);
     std::vector<CTreeElm*> changed;
     room->UpdateSlopeMesh(changed);
-    for (CTreeElm* element : changed) (element->IsAlive() ? added : removed).push_back(element);
+    for (CTreeElm* element : changed) (element->IsAlive() ? made : gone).push_back(element);
   }
   doc->ResetRoomStates();
-  RebuildAfterSection(doc);
+  doc->RebuildSections();
+  // What the replaced floor and ceiling surfaces carry moves to the new ones
+  // that cover its place; the old placements stay behind for undo.
+  for (CTreeElm* element : gone) {
+    if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(made);
+  }
+  doc->FinishRebuild(1);
+  removed.insert(removed.end(), gone.begin(), gone.end());
+  added.insert(added.end(), made.begin(), made.end());
 }
 
 void TakeOutLine(CModelDoc* doc, CSlpEdg* line) {
