@@ -7,7 +7,7 @@
 #include "core/scene/render/PickContext.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
-#include "model/planes/Snap.h"
+#include "model/doc/Snap.h"
 #include "testing/EngineStart.h"
 #include "testing/PickCamera.h"
 

@@ -22,7 +22,7 @@
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
-#include "model/planes/Snap.h"
+#include "model/doc/Snap.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"

@@ -8,8 +8,7 @@
 #include "core/geometry/Tolerance.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/app/ModelModule.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/planes/Pln.h"
 #include "platform/Archive.h"
 
@@ -25,10 +24,6 @@ double ToGrid(double v, double spacing) {
 }
 
 }  // namespace
-
-int GetAxisHitCode() { return ModelModule().lastHitCode; }
-
-void SetAxisHitCode(int code) { ModelModule().lastHitCode = code; }
 
 CAxs::CAxs() { m_category = kCategoryAxs; }
 
@@ -129,7 +124,7 @@ void CAxsX::Update() {
 
 int CAxsX::IsSnapOn() const {
   const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? doc->m_state.m_snapAxisX : 0;
+  return doc != nullptr ? GetInputSettings(*doc).snapAxisX : 0;
 }
 
 int CAxsX::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {
@@ -152,7 +147,7 @@ void CAxsY::Update() {
 
 int CAxsY::IsSnapOn() const {
   const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? doc->m_state.m_snapAxisY : 0;
+  return doc != nullptr ? GetInputSettings(*doc).snapAxisY : 0;
 }
 
 int CAxsY::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {
@@ -174,7 +169,7 @@ void CAxsFre::Update() {
 
 int CAxsFre::IsSnapOn() const {
   const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? doc->m_state.m_snapAxisFree : 0;
+  return doc != nullptr ? GetInputSettings(*doc).snapAxisFree : 0;
 }
 
 int CAxsFre::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {

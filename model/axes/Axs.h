@@ -86,7 +86,3 @@ class CAxsFre : public CAxs {
   int Snap(const CVector2D& p, double tolerance, CVector2D& out) const override;
   int IsOnAxis(const CVector2D& p) const override;
 };
-
-// The last hit code of a reference-line pick: which part a highlighted line shows.
-int GetAxisHitCode();
-void SetAxisHitCode(int code);

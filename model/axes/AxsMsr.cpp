@@ -14,7 +14,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/planes/Pln.h"
 #include "model/sections/SlpEdg.h"
 #include "model/walls/Wall.h"
@@ -41,8 +41,7 @@ int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
   SetAlive(false);
   m_hasMeasure = 0;
   if (doc == nullptr || m_pOwner == nullptr) return 0;
-  doc->m_state.m_measureChanged = 1;
-  doc->m_state.m_lengthValue = kNoValue;
+  ClearMeasuredLength(*doc);
   m_line = segment;
   // Stretched or cut to the plane's rectangle along its own line.
   const CPln& plane = *m_pOwner;
@@ -61,7 +60,7 @@ int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
   if (high - low >= kTolerance) m_line.Set(segment.GetPoint(low), segment.GetPoint(high));
   SetAlive(true);
   Update();
-  doc->UpdateActive(0);
+  UpdateActive(*doc, 0);
   return 1;
 }
 
@@ -70,8 +69,7 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
   m_dimension.SetAlive(false);
   m_pElement = nullptr;
   if (doc == nullptr) return 0;
-  CModelState& state = doc->m_state;
-  state.m_measureChanged = 1;
+  MarkMeasureChanged(*doc);
   if (element == nullptr) return 0;
   CVector2D measured;
   double height = 0.0;
@@ -92,10 +90,8 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
     case kTypeEvnSlp:
     case kTypeZigSlp:
     case kTypeUneSlp: {
-      const bool edgePicked = state.m_selSubKind == kSubKindSlpEdg || state.m_selSubKind == kSubKindSlpFrm;
-      if (!edgePicked || state.m_selection.size() < 2 || state.m_selection[1]->m_type != kTypeSlpEdg) return 0;
-      const auto* edge = static_cast<const CSlpEdg*>(state.m_selection[1]);
-      if (!IsParallel(edge->m_line, m_line)) return 0;
+      const CSlpEdg* edge = GetSelectedSlpEdge(*doc);
+      if (edge == nullptr || !IsParallel(edge->m_line, m_line)) return 0;
       measured = edge->m_line.GetPoint(0.5);
       height = edge->m_height;
       break;
@@ -123,7 +119,7 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
   m_dimension.Set(m_line, m_foot, measured, height);
   m_dimension.SetAlive(true);
   m_hasMeasure = 1;
-  state.m_lengthValue.Set(std::fabs(m_distance));
+  SetMeasuredLength(*doc, std::fabs(m_distance));
   return 1;
 }
 
@@ -135,11 +131,11 @@ CVector2D CAxsMsr::GetOffset() const {
 
 COptVector3D CAxsMsr::GetSnapPoint(CModelDoc* doc, CPC* pc) {
   COptVector3D none(COptVector3D::kUnset);
-  if (doc == nullptr || m_pOwner == nullptr || doc->m_state.m_pMsrDim != &m_dimension) return none;
-  const CModelState& state = doc->m_state;
-  const CModelGUI& gui = doc->m_gui;
-  const double a = state.m_msrScale.Dot(gui.m_pointerPos - gui.m_dragBeginPos);
-  CVector2D r = state.m_msrDir;
+  if (doc == nullptr || m_pOwner == nullptr) return none;
+  const CMeasureDrag drag = GetMeasureDrag(*doc);
+  if (drag.dimension != &m_dimension) return none;
+  const double a = drag.scale.Dot(drag.pointerShift);
+  CVector2D r = drag.direction;
   if (r.GetLength() < kTolerance) r = GetOffset();
   double length = r.GetLength() + a;
   CSnapGrid(m_pOwner->GetGridSpacing()).Snap(length);

@@ -7,11 +7,11 @@
 
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/app/ModelModule.h"
 #include "model/axes/AxsMsr.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
 #include "model/planes/Pln.h"
@@ -47,9 +47,9 @@ CBeam::CBeam() {
 CBeam::CBeam(CContainer* carrier, CVector3D& point, int horizontal) : CBeam() {
   m_pDoc = CurrentModelDoc();
   if (m_pDoc != nullptr) {
-    m_pDoc->m_beams.push_back(this);
-    m_def = m_pDoc->m_beamDef;
-    CMaterial* material = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlBeam);
+    AddElement(*m_pDoc, this);
+    m_def = GetBeamDefaults(*m_pDoc);
+    CMaterial* material = GetDefaultMaterial(m_pDoc, CModelContext::kMtlBeam);
     for (auto& face : m_faces) face->m_pMaterial = material;
   }
   m_pCarrier = carrier;
@@ -59,7 +59,7 @@ CBeam::CBeam(CContainer* carrier, CVector3D& point, int horizontal) : CBeam() {
 }
 
 CBeam::~CBeam() {
-  if (m_pDoc != nullptr) m_pDoc->RemoveBeam(this);
+  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
 }
 
 CPln* CBeam::GetCarrierPlane() const { return m_pCarrier != nullptr ? m_pCarrier->GetPlane(0) : nullptr; }
@@ -120,7 +120,7 @@ void CBeam::SetShape(const CBeamDef& def) { m_def = def; }
 
 void CBeam::SetDefName() {
   if (m_pDoc == nullptr) return;
-  const int32_t number = ++m_pDoc->m_counters[CModelDoc::kCountBeam];
+  const int32_t number = ++GetNameCounter(*m_pDoc, CModelContext::kCountBeam);
   char name[32];
   std::snprintf(name, sizeof(name), kBeamNameFormat, number);
   GetTreeInfo()->SetName(name);
@@ -178,7 +178,7 @@ void CBeam::Update(int force) {
 }
 
 CContainer* CBeam::HitTestFaces(CPC* pc) {
-  if (!IsAlive() || m_pDoc == nullptr || (m_pDoc->m_state.m_pickFilter & kPickBeamFaces) == 0) return nullptr;
+  if (!IsAlive() || m_pDoc == nullptr || (GetPickFilter(*m_pDoc) & kPickBeamFaces) == 0) return nullptr;
   for (const auto& face : m_faces) {
     if (face->CDspObj::HitTest(pc, nullptr) != nullptr) return face.get();
   }

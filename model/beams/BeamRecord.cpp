@@ -3,7 +3,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/RomPnl.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
@@ -48,5 +48,5 @@ void CBeam::Read(CArchive& ar, CModelDoc& doc) {
   m_pos = pos;
   for (size_t i = 0; i < m_faces.size(); ++i) m_faces[i]->SetAlive(alive[i] != 0);
   m_pDoc = &doc;
-  doc.m_beams.push_back(this);
+  AddElement(doc, this);
 }

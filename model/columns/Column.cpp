@@ -5,8 +5,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/Tolerance.h"
-#include "model/app/ModelModule.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
 #include "platform/Archive.h"
 
@@ -34,15 +33,15 @@ CColumn::CColumn()
 
 CColumn::CColumn(const CVector2D& center, const double* angle) : CColumn() {
   if (CModelDoc* doc = CurrentModelDoc()) {
-    doc->m_columns.push_back(this);
-    m_def = doc->m_columnDef;
+    AddElement(*doc, this);
+    m_def = GetColumnDefaults(*doc);
     m_pDoc = doc;
   }
   SetPos(center, angle != nullptr ? *angle : 0.0);
 }
 
 CColumn::~CColumn() {
-  if (m_pDoc != nullptr) m_pDoc->RemoveColumn(this);
+  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
 }
 
 void CColumn::SetPos(const CVector2D& center, double angle) {
@@ -86,7 +85,7 @@ void CColumn::BuildOutline(const CColumnDef& def) {
 
 void CColumn::SetDefName() {
   if (m_pDoc == nullptr) return;
-  int32_t& counter = m_pDoc->m_counters[CModelDoc::kCountColumn];
+  int32_t& counter = GetNameCounter(*m_pDoc, CModelContext::kCountColumn);
   m_number = counter++;
   char name[32];
   std::snprintf(name, sizeof(name), kColumnNameFormat, counter);
@@ -187,6 +186,6 @@ void CColumn::Read(CArchive& ar, CModelDoc* doc) {
   m_def = def;
   m_def.m_pOwner = this;
   m_pDoc = doc;
-  if (doc != nullptr) m_number = doc->m_counters[CModelDoc::kCountColumn]++;
+  if (doc != nullptr) m_number = GetNameCounter(*doc, CModelContext::kCountColumn)++;
   SetPos(center, angle);
 }

@@ -8,7 +8,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
 
 namespace {
@@ -105,7 +105,7 @@ void CColumn::BuildCap() {
   } else {
     cap->FreeBuffers();
   }
-  if (m_pDoc != nullptr) cap->m_pMaterial = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlSection);
+  if (m_pDoc != nullptr) cap->m_pMaterial = GetDefaultMaterial(m_pDoc, CModelContext::kMtlSection);
   cap->m_colors.assign(1, CColor::White);
   const int n = static_cast<int>(triangles.size());
   m_box.Reset();

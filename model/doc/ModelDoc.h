@@ -15,6 +15,7 @@
 #include "core/scene/render/ViewState.h"
 #include "model/beams/BeamDef.h"
 #include "model/columns/ColumnDef.h"
+#include "model/context/ModelContext.h"
 #include "model/holes/HolDef.h"
 #include "model/planes/BasPln.h"
 #include "model/planes/SurfacePln.h"
@@ -49,45 +50,14 @@ struct CModelUsedLists;
 // its list when it is destroyed; an undo record deletes the dead elements it
 // added when it is discarded (CUndoRec). Element constructors that build for
 // a document (walls from a segment, columns, rooms, panels) take their
-// defaults, default materials and numbers from CurrentModelDoc().
-class CModelDoc {
+// defaults, default materials and numbers from CurrentModelDoc(); elements
+// reach their document only through model/context/ModelContext.h.
+class CModelDoc : public CModelContext {
  public:
-  static constexpr int kDefaultMaterialCount = 10;
-  // The default materials, in the order of their files.
-  enum DefaultMaterial {
-    kMtlInnerWall,
-    kMtlColumn,
-    kMtlBeam,
-    kMtlOuterWall,
-    kMtlFloor,
-    kMtlCeiling,
-    kMtlSkirting,
-    kMtlCornice,
-    kMtlSection,
-    kMtlDrawing,
-  };
-  // The running counters that number new elements' names.
-  enum NameCounter {
-    kCountWall,
-    kCountColumn,
-    kCountBeam,
-    kCountHole,
-    kCountRoom,
-    kCountLightPanel,
-    kCountCamera,
-    kNameCounterCount,
-  };
   // Heights of the common sections when a document is made, mm.
   static constexpr double kGroundHeight = 0.0;
   static constexpr double kFloorHeight = 0.0;
   static constexpr double kCeilingHeight = 2500.0;
-  // The transparency of the floor material while a picture lies under it.
-  static constexpr float kFloorTransparency = 0.5f;
-  // Section kinds (the sub-kind byte of a section).
-  static constexpr int kSlpGround = 11;
-  static constexpr int kSlpFloor = 12;
-  static constexpr int kSlpCeiling = 13;
-
   // Values of m_busy: what runs on the document while the host's messages
   // are pumped. The exports refuse to change, save, activate or delete a
   // busy document.

@@ -13,8 +13,7 @@
 #include "core/scene/element/Container.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/app/ModelModule.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
 #include "model/planes/Pln.h"
 
@@ -50,7 +49,7 @@ CHol::CHol(int32_t shapeKind, CContainer* carrier) : m_shapeKind(shapeKind) {
   m_category = kCategoryHol;
   GetTreeInfo()->SetName(kHolName);
   if (CModelDoc* doc = CurrentModelDoc()) {
-    m_def = doc->m_holDef;
+    m_def = GetHoleDefaults(*doc);
     m_pDoc = doc;
   }
   SetAlive(true);
@@ -105,7 +104,7 @@ int CHol::GetAttachKind() {
 }
 
 CMaterial* CHol::GetProcessingMaterial() const {
-  return m_pDoc != nullptr ? m_pDoc->GetDefaultMaterial(CModelDoc::kMtlDrawing) : nullptr;
+  return GetDefaultMaterial(m_pDoc, CModelContext::kMtlDrawing);
 }
 
 CMatrix3D CHol::GetLocalFrame() const {
@@ -315,7 +314,7 @@ void CHol::CreateParts() {
 
 void CHol::SetDefName() {
   if (m_pDoc == nullptr) return;
-  const int32_t number = ++m_pDoc->m_counters[CModelDoc::kCountHole];
+  const int32_t number = ++GetNameCounter(*m_pDoc, CModelContext::kCountHole);
   char name[32];
   std::snprintf(name, sizeof(name), kHolNameFormat, number);
   GetTreeInfo()->SetName(name);

@@ -9,7 +9,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/parts/Parts.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/PnlAtc.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
@@ -28,8 +28,9 @@ CLinPnl::CLinPnl() {}
 CPln* CLinPnl::GetSharedPlane() {
   CModelDoc* doc = GetDoc();
   if (doc == nullptr || m_pOutline == nullptr || m_pOutline->GetSize() == 0) return nullptr;
-  doc->m_walPln.Fit(this);
-  return &doc->m_walPln;
+  CWalPln& plane = GetSharedWallPlane(*doc);
+  plane.Fit(this);
+  return &plane;
 }
 
 void CLinPnl::RefitPlane() {
@@ -45,8 +46,8 @@ int CLinPnl::BuildOutline() {
     floor = m_pRoom->m_floor.GetSlope(0);
     ceiling = m_pRoom->m_ceiling.GetSlope(0);
   } else if (const CModelDoc* doc = GetDoc()) {
-    floor = doc->m_floorSlp.get();
-    ceiling = doc->m_ceilingSlp.get();
+    floor = GetFloorSection(*doc);
+    ceiling = GetCeilingSection(*doc);
   }
   return BuildOutline(floor, ceiling);
 }

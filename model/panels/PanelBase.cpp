@@ -16,9 +16,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/app/ModelModule.h"
 #include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/PanelHandOver.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
@@ -53,7 +52,7 @@ CPanelBase::~CPanelBase() {
   delete m_pPlane.release();
   // The document's shared planes stay fitted to the last panel that asked.
   if (m_pDoc != nullptr) {
-    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&m_pDoc->m_walPln), static_cast<CSurfacePln*>(&m_pDoc->m_romPln)}) {
+    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&GetSharedWallPlane(*m_pDoc)), static_cast<CSurfacePln*>(&GetSharedRoomPlane(*m_pDoc))}) {
       if (shared->m_pSurface == this) shared->m_pSurface = nullptr;
     }
   }

@@ -9,7 +9,7 @@
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
@@ -28,7 +28,7 @@ CRomPnl::CRomPnl(CRomPlt* plate, int kind) : m_pPlate(plate) {
   m_type = ceiling ? kTypeCelPnl : kTypeFlrPnl;
   GetTreeInfo()->SetName(ceiling ? kCeilingName : kFloorName);
   if (const CModelDoc* doc = GetDoc()) {
-    m_pMaterial = doc->GetDefaultMaterial(ceiling ? CModelDoc::kMtlCeiling : CModelDoc::kMtlFloor);
+    m_pMaterial = GetDefaultMaterial(doc, ceiling ? CModelContext::kMtlCeiling : CModelContext::kMtlFloor);
   }
 }
 
@@ -52,8 +52,9 @@ void CRomPnl::SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops) {
 CPln* CRomPnl::GetSharedPlane() {
   CModelDoc* doc = GetDoc();
   if (doc == nullptr || (m_pPlate == nullptr && m_pBeam == nullptr) || m_pOutline == nullptr) return nullptr;
-  doc->m_romPln.Fit(this);
-  return &doc->m_romPln;
+  CRomPln& plane = GetSharedRoomPlane(*doc);
+  plane.Fit(this);
+  return &plane;
 }
 
 void CRomPnl::RefitPlane() {

@@ -5,9 +5,8 @@
 
 #include "core/geometry/Tolerance.h"
 #include "core/scene/element/StructElm.h"
-#include "model/app/ModelModule.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
 #include "model/walls/Wall.h"
 
@@ -178,13 +177,11 @@ CWalPnl* CSidePlt::GetFirstLive() const {
 CWalPlt::CWalPlt(CWall* wall, uint8_t side) : CSidePlt(wall, side) { m_type = kTypeWalPlt; }
 
 CMaterial* CWalPlt::GetPanelMaterial() const {
-  const CModelDoc* doc = CurrentModelDoc();
-  return doc != nullptr ? doc->GetDefaultMaterial(CModelDoc::kMtlOuterWall) : nullptr;
+  return GetDefaultMaterial(CurrentModelDoc(), CModelContext::kMtlOuterWall);
 }
 
 CClmPlt::CClmPlt(CColumn* column, uint8_t index) : CSidePlt(column, index) { m_type = kTypeClmPlt; }
 
 CMaterial* CClmPlt::GetPanelMaterial() const {
-  const CModelDoc* doc = CurrentModelDoc();
-  return doc != nullptr ? doc->GetDefaultMaterial(CModelDoc::kMtlColumn) : nullptr;
+  return GetDefaultMaterial(CurrentModelDoc(), CModelContext::kMtlColumn);
 }

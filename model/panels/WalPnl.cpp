@@ -5,7 +5,7 @@
 
 #include "core/geometry/Tolerance.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/SidePlt.h"
 #include "model/planes/Pln.h"
 #include "model/walls/Wall.h"
@@ -75,7 +75,7 @@ CTrmPnl::CTrmPnl(CWall* wall, uint8_t side) : m_pWall(wall), m_side(side) {
   m_type = kTypeTrmPnl;
   SetAlive(false);
   GetTreeInfo()->SetName(kSidePanelName);
-  if (const CModelDoc* doc = GetDoc()) m_pMaterial = doc->GetDefaultMaterial(CModelDoc::kMtlSection);
+  if (const CModelDoc* doc = GetDoc()) m_pMaterial = GetDefaultMaterial(doc, CModelContext::kMtlSection);
 }
 
 CTreeElm* CTrmPnl::GetOwner(int kind) { return kind == kOwnerWall ? m_pWall : nullptr; }

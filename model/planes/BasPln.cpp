@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/axes/Axs.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
 #include "core/geometry/ArcVersion.h"
 #include "platform/Archive.h"
@@ -18,7 +19,7 @@ CBasPln::~CBasPln() = default;
 int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
                            std::vector<CVector2D*>& points) {
   if (doc == nullptr || line == nullptr) return 0;
-  for (CWall* wall : doc->m_walls) {
+  for (CWall* wall : GetWalls(*doc)) {
     if (!wall->IsAlive()) continue;
     const bool start = line->IsOnAxis(wall->m_line.start) != 0;
     const bool end = line->IsOnAxis(wall->m_line.end) != 0;
@@ -27,7 +28,7 @@ int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElemen
     if (start) points.push_back(&wall->m_line.start);
     if (end) points.push_back(&wall->m_line.end);
   }
-  for (CColumn* column : doc->m_columns) {
+  for (CColumn* column : GetColumns(*doc)) {
     if (!column->IsAlive() || !line->IsOnAxis(column->m_center)) continue;
     elements.push_back(column);
     points.push_back(&column->m_center);
@@ -46,7 +47,7 @@ int CBasPln::MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements) 
       column->SetPos(column->m_center, column->m_angle);
     }
   }
-  if (doc != nullptr) doc->RebuildAfterEdit(elements);
+  if (doc != nullptr) RebuildAfterEdit(*doc, elements);
   return 1;
 }
 
@@ -57,16 +58,10 @@ void CBasPln::SetImage(std::unique_ptr<CTexture> texture, const CQuad2D& corners
   m_imageCorners = corners;
   m_imageTexCoords = texCoords;
   if (m_pDoc == nullptr) return;
-  CModelState& state = m_pDoc->m_state;
-  state.m_hasImage = 1;
-  if (north != nullptr) {
-    state.m_showImage = 1;
-    state.m_imageFlag2 = 1;
-    state.m_northAngle = *north;
-  }
-  if (CMaterial* floor = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlFloor)) {
+  NoteUnderlayImage(*m_pDoc, north);
+  if (CMaterial* floor = GetDefaultMaterial(m_pDoc, CModelContext::kMtlFloor)) {
     floor->m_transparencyOn = 1;
-    floor->m_transparency = CModelDoc::kFloorTransparency;
+    floor->m_transparency = CModelContext::kFloorTransparency;
   }
 }
 

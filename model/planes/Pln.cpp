@@ -10,7 +10,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "model/axes/AxsMsr.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 
@@ -59,7 +59,7 @@ void CPln::SetExtents(double xmin, double xmax, double ymin, double ymax) {
   UpdateLines();
 }
 
-double CPln::GetGridSpacing() const { return m_pDoc != nullptr ? m_pDoc->m_state.m_gridSpacing : 0.0; }
+double CPln::GetGridSpacing() const { return m_pDoc != nullptr ? GetInputSettings(*m_pDoc).gridSpacing : 0.0; }
 
 CVector2D CPln::ToPlane(const CVector3D& world) const {
   const CVector3D p = m_inverse.Transform(world);

@@ -6,7 +6,7 @@
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/planes/BasPln.h"
 #include "model/rooms/Room.h"
 #include "model/sections/SlpEdg.h"
@@ -113,19 +113,19 @@ int CSlp::IsClear(double height) const {
   double low = 0.0;
   double high = 0.0;
   GetHeightRange(low, high);
-  if (m_subKind == CModelDoc::kSlpCeiling) return height < low ? 1 : 0;
+  if (m_subKind == CModelContext::kSlpCeiling) return height < low ? 1 : 0;
   return height > high ? 1 : 0;
 }
 
 CSlp* CSlp::GetCounterpart(const CModelDoc* doc) const {
   if (doc == nullptr) return nullptr;
-  if (m_subKind == CModelDoc::kSlpGround) return doc->m_ceilingSlp.get();
-  for (const CRoom* room : doc->m_rooms) {
+  if (m_subKind == CModelContext::kSlpGround) return GetCeilingSection(*doc);
+  for (const CRoom* room : GetRooms(*doc)) {
     if (!room->IsAlive()) continue;
     if (room->m_floor.GetSlope(1) == this) return room->m_ceiling.GetSlope(0);
     if (room->m_ceiling.GetSlope(1) == this) return room->m_floor.GetSlope(0);
   }
-  return m_subKind == CModelDoc::kSlpFloor ? doc->m_ceilingSlp.get() : doc->m_floorSlp.get();
+  return m_subKind == CModelContext::kSlpFloor ? GetCeilingSection(*doc) : GetFloorSection(*doc);
 }
 
 int CSlp::PlaceVertices() {

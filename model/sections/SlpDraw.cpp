@@ -7,7 +7,7 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
 
@@ -32,11 +32,11 @@ void SetColor(const CColor& color) { glColor3f(color.r, color.g, color.b); }
 // The colour of a section's faces by its role.
 CColor FaceColor(int kind) {
   switch (kind) {
-    case CModelDoc::kSlpGround:
+    case CModelContext::kSlpGround:
       return {0.5f, 1.0f, 0.5f};
-    case CModelDoc::kSlpFloor:
+    case CModelContext::kSlpFloor:
       return {1.0f, 0.5f, 0.0f};
-    case CModelDoc::kSlpCeiling:
+    case CModelContext::kSlpCeiling:
       return {0.8f, 0.8f, 0.8f};
     default:
       return CColor::White;

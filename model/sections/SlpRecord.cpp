@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/sections/Slp.h"
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
@@ -65,8 +65,8 @@ void ReadLines(CArchive& ar, CSlp& section, CSlpEdgAry& lines, int isX) {
 }
 
 bool IsKnownKind(uint8_t kind) {
-  return kind == kNoKind || kind == CModelDoc::kSlpGround || kind == CModelDoc::kSlpFloor ||
-         kind == CModelDoc::kSlpCeiling;
+  return kind == kNoKind || kind == CModelContext::kSlpGround || kind == CModelContext::kSlpFloor ||
+         kind == CModelContext::kSlpCeiling;
 }
 
 }  // namespace

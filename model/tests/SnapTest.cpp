@@ -7,7 +7,7 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "model/axes/Axs.h"
-#include "model/planes/Snap.h"
+#include "model/doc/Snap.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
 #include "testing/PickCamera.h"

@@ -4,8 +4,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/mesh/Polygon.h"
-#include "model/app/ModelModule.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -35,8 +34,8 @@ CWall::CWall()
 
 CWall::CWall(const CLine2D& line) : CWall() {
   if (CModelDoc* doc = CurrentModelDoc()) {
-    doc->m_walls.push_back(this);
-    m_def = doc->m_wallDef;
+    AddElement(*doc, this);
+    m_def = GetWallDefaults(*doc);
     m_def.m_pOwner = this;
     m_pDoc = doc;
   }
@@ -48,7 +47,7 @@ CWall::CWall(const CLine2D& line) : CWall() {
 }
 
 CWall::~CWall() {
-  if (m_pDoc != nullptr) m_pDoc->RemoveWall(this);
+  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
 }
 
 CVector2D CWall::GetRightOffset() const {
@@ -72,7 +71,7 @@ void CWall::SetThickness(const CWallDef& def) {
 
 void CWall::AssignName() {
   if (m_pDoc == nullptr) return;
-  int32_t& counter = m_pDoc->m_counters[CModelDoc::kCountWall];
+  int32_t& counter = GetNameCounter(*m_pDoc, CModelContext::kCountWall);
   m_number = counter++;
   char name[32];
   std::snprintf(name, sizeof(name), kWallNameFormat, m_number + 1);
@@ -145,6 +144,6 @@ void CWall::Read(CArchive& ar, CModelDoc* doc) {
   m_def.m_thickness = thickness;
   m_def.m_pOwner = this;
   m_pDoc = doc;
-  if (doc != nullptr) m_number = doc->m_counters[CModelDoc::kCountWall]++;
+  if (doc != nullptr) m_number = GetNameCounter(*doc, CModelContext::kCountWall)++;
   SetLine(line);
 }

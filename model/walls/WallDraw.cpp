@@ -7,7 +7,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -141,7 +141,7 @@ void CWall::BuildCap() {
   } else {
     cap->FreeBuffers();
   }
-  if (m_pDoc != nullptr) cap->m_pMaterial = m_pDoc->GetDefaultMaterial(CModelDoc::kMtlSection);
+  if (m_pDoc != nullptr) cap->m_pMaterial = GetDefaultMaterial(m_pDoc, CModelContext::kMtlSection);
   const int n = static_cast<int>(quads.size());
   if (n > 0) {
     cap->AllocVertex(n * kQuadCorners, CPolygon::kPositions | CPolygon::kVertexColors);

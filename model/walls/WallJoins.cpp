@@ -4,7 +4,7 @@
 
 #include "core/geometry/Tolerance.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -57,7 +57,7 @@ void CWall::FindEndJoins(int pass) {
   Best atR;
   Best atQ;
   if (m_pDoc != nullptr) {
-    for (CWall* other : m_pDoc->m_walls) {
+    for (CWall* other : GetWalls(*m_pDoc)) {
       if (other == this || !other->IsAlive()) continue;
       const CVector2D& a = other->m_line.start;
       const CVector2D& b = other->m_line.end;
@@ -93,7 +93,7 @@ void CWall::FindColumnAtEnd(CWallJoin& join) {
   join.m_pColumn = nullptr;
   if (m_pDoc == nullptr) return;
   const CVector2D& end = join.m_end ? m_line.start : m_line.end;
-  for (CColumn* column : m_pDoc->m_columns) {
+  for (CColumn* column : GetColumns(*m_pDoc)) {
     if (!column->IsAlive() || !column->m_center.IsEqual(end)) continue;
     for (const CClmPlt& plate : column->m_plates) {
       if (!m_line.Intersect(&plate.m_line)) continue;
@@ -142,7 +142,7 @@ void CWall::FindCrossings(int side) {
   list.Clear();
   if (m_pDoc == nullptr) return;
   const CLine2D& face = GetPlate(side).m_line;
-  for (CWall* other : m_pDoc->m_walls) {
+  for (CWall* other : GetWalls(*m_pDoc)) {
     if (other == this || !other->IsAlive()) continue;
     if (m_startJoin.IsMember(other) || m_endJoin.IsMember(other)) continue;
     double t = 0.0;
@@ -164,7 +164,7 @@ void CWall::FindCrossings(int side) {
 void CWall::FindColumnsInside(int side) {
   if (m_pDoc == nullptr) return;
   CWallJoinList& list = GetCrossings(side);
-  for (CColumn* column : m_pDoc->m_columns) {
+  for (CColumn* column : GetColumns(*m_pDoc)) {
     if (!column->IsAlive()) continue;
     double t = 0.0;
     if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;

@@ -4,7 +4,7 @@
 
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
-#include "model/planes/Snap.h"
+#include "model/doc/Snap.h"
 #include "model/undo/PendingRec.h"
 #include "model/undo/UndoRec.h"
 

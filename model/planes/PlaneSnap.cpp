@@ -1,4 +1,5 @@
-#include "model/planes/Snap.h"
+// The snapping of points on a work plane.
+#include "model/planes/Pln.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +7,9 @@
 
 #include "core/geometry/SnapGrid.h"
 #include "core/geometry/Tolerance.h"
-#include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
 #include "core/scene/render/PickContext.h"
 #include "model/axes/AxsMsr.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
-#include "model/planes/Pln.h"
+#include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -21,41 +18,6 @@ namespace {
 constexpr double kParallel = 0.01;
 // Crossings this far beyond a segment's ends still count.
 constexpr double kCrossingSlack = 0.001;
-
-CContainer* AsPanel(CElement* element) { return dynamic_cast<CContainer*>(element); }
-
-// The plane of the surface that carries an attachment.
-CPln* CarrierPlane(CAttach* attach) {
-  CContainer* carrier = attach != nullptr ? AsPanel(attach->GetCarrier()) : nullptr;
-  return carrier != nullptr ? carrier->GetPlane(0) : nullptr;
-}
-
-CPln* PlaneOfElement(CModelDoc* doc, int type, CElement* first) {
-  if (first == nullptr) return nullptr;
-  switch (type) {
-    case kTypeBem:
-      return CarrierPlane(static_cast<CBeam*>(first)->m_pAttach);
-    case kTypeWalPnl:
-      return AsPanel(first) != nullptr ? AsPanel(first)->GetWalPln() : nullptr;
-    case kTypeBemPnl:
-    case kTypeFlrPnl:
-    case kTypeCelPnl:
-      return AsPanel(first) != nullptr ? AsPanel(first)->GetRomPln() : nullptr;
-    case kTypeBasPln:
-      return &doc->m_basPln;
-    case kTypeWalPln:
-    case kTypeRomPln:
-      return static_cast<CPln*>(first);
-    case kTypeAxsX:
-    case kTypeAxsY:
-    case kTypeAxsFre:
-      return static_cast<CAxs*>(first)->m_pOwner;
-    case kTypePnlAtc:
-      return CarrierPlane(static_cast<CAttach*>(first));
-    default:
-      return nullptr;
-  }
-}
 
 // Distance from p to the segment, its parameter clamped to [0, 1].
 double SegmentDistance(const CLine2D& line, const CVector2D& p) {
@@ -133,42 +95,6 @@ bool SnapWallPoint(const CLine2D& line, const CVector2D& p, double d, CVector2D&
 
 }  // namespace
 
-CPln* ChoosePlane(CModelDoc* doc, const CPC* pc) {
-  const CModelState& state = doc->m_state;
-  if (pc->planeSource == CPC::kPlaneOfSelection) {
-    return PlaneOfElement(doc, state.m_selType, state.m_selection.empty() ? nullptr : state.m_selection.front());
-  }
-  if (pc->planeSource == CPC::kPlaneOfKeptElement) {
-    return PlaneOfElement(doc, state.m_preType,
-                          state.m_preselection.empty() ? nullptr : state.m_preselection.front());
-  }
-  return &doc->m_basPln;
-}
-
-COptVector3D GetSnapPoint(CModelDoc* doc, CPC* pc, int polar) {
-  CModelState& state = doc->m_state;
-  CPln* plane = ChoosePlane(doc, pc);
-  if (plane == nullptr) {
-    state.m_pSnapPlane = nullptr;
-    state.m_snapDir = CVector3D();
-    return COptVector3D(COptVector3D::kUnset);
-  }
-  state.m_pSnapPlane = &plane->m_matrix;
-  if (plane->m_pMsrAxis != nullptr) {
-    const COptVector3D dragged = plane->m_pMsrAxis->GetSnapPoint(doc, pc);
-    if (dragged.IsSet()) return dragged;
-  }
-  CVector2D direction;
-  int code = 0;
-  if (polar && state.m_polar) {
-    code = plane->PolarSnap(pc);
-  } else {
-    code = plane->SnapPoint(pc, &direction);
-  }
-  state.m_snapDir = CVector3D(direction);
-  return COptVector3D(pc->snapPoint, static_cast<uint8_t>(code & 0xFF));
-}
-
 COptVector3D CPln::ProjectPoint(CModelDoc* doc, CPC* pc) {
   if (m_pMsrAxis != nullptr) {
     const COptVector3D dragged = m_pMsrAxis->GetSnapPoint(doc, pc);
@@ -176,7 +102,7 @@ COptVector3D CPln::ProjectPoint(CModelDoc* doc, CPC* pc) {
   }
   CVector2D direction;
   const int code = SnapPoint(pc, &direction);
-  if (doc != nullptr) doc->m_state.m_snapDir = CVector3D(direction);
+  if (doc != nullptr) SetSnapDirection(*doc, CVector3D(direction));
   return COptVector3D(pc->snapPoint, static_cast<uint8_t>(code & 0xFF));
 }
 
@@ -188,7 +114,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
   if (!HitsQuad(pc, p)) return 0;
-  const CModelState& state = m_pDoc->m_state;
+  const CInputSettings settings = GetInputSettings(*m_pDoc);
   CVector2D snapped;
   bool done = false;
   if (pc->refSnap) {
@@ -204,7 +130,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
       if (a.GetIntersectParam(&b, &t1, &t2) && t1 >= -kCrossingSlack && t1 <= 1 + kCrossingSlack &&
           t2 >= -kCrossingSlack && t2 <= 1 + kCrossingSlack) {
         const CVector2D x = a.start + a.GetVector() * t1;
-        if (!((x - p).GetLength() > state.m_snapDistance)) {
+        if (!((x - p).GetLength() > settings.snapDistance)) {
           snapped = x;
           code = kSnapCrossing;
           done = true;
@@ -217,7 +143,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
     }
   }
   if (!done) {
-    const CSnapGrid grid(state.m_gridSpacing);
+    const CSnapGrid grid(settings.gridSpacing);
     snapped = p;
     grid.Snap(snapped);
     code |= kSnapGrid;
@@ -233,8 +159,8 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
 
 int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction, int& code,
                       const CLine2D*& line1, const CLine2D*& line2) const {
-  const CModelState& state = m_pDoc->m_state;
-  const double d = state.m_snapDistance;
+  const CInputSettings settings = GetInputSettings(*m_pDoc);
+  const double d = settings.snapDistance;
   NearestSearch search(d);
   const auto tryLine = [&](const CAxs* axis) {
     if (!axis->IsAlive() || !axis->IsSnapOn()) return;
@@ -243,14 +169,14 @@ int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction,
     search.RankLine(p, &axis->GetLine());
   };
   for (const auto& axis : m_lines) tryLine(axis.get());
-  if (state.m_snapSurfaceEdges) {
+  if (settings.snapSurfaceEdges) {
     for (const auto& axis : m_outlineLines) tryLine(axis.get());
   }
   // Wall centre lines count as diagonal lines of the main plane and win over
   // what the reference lines offered.
-  if (m_type == kTypeBasPln && state.m_snapWall) {
+  if (m_type == kTypeBasPln && settings.snapWall) {
     search.Reset(d);
-    for (const CWall* wall : m_pDoc->m_walls) {
+    for (const CWall* wall : GetWalls(*m_pDoc)) {
       if (!wall->IsAlive()) continue;
       const CLine2D& line = wall->m_line;
       CVector2D f;
@@ -278,13 +204,14 @@ int CPln::PolarSnap(CPC* pc) {
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
   if (!HitsQuad(pc, p)) return 0;
-  const CModelState& state = m_pDoc->m_state;
-  const CVector2D s(state.m_start.point.x, state.m_start.point.y);
+  const CInputSettings settings = GetInputSettings(*m_pDoc);
+  const COptVector3D start = GetToolStart(*m_pDoc);
+  const CVector2D s(start.point.x, start.point.y);
   const CVector2D v = p - s;
   double angle = 0.0;
   double len = v.GetAngle(angle);
-  CSnapGrid(state.m_angleGrid * std::numbers::pi / 180.0).Snap(angle);
-  CSnapGrid(state.m_lengthGrid).Snap(len);
+  CSnapGrid(settings.angleGrid * std::numbers::pi / 180.0).Snap(angle);
+  CSnapGrid(settings.lengthGrid).Snap(len);
   const CVector2D snapped = s + CVector2D(std::cos(angle), std::sin(angle)) * len;
   pc->snapPoint = CVector3D(snapped);
   pc->hitPoint = ToWorld(snapped);
