@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Lists the folder-to-folder include arrows inside model/ and marks those
 that run against its floors (a folder may include its own floor and the
-floors below it). With --check the exit code is 1 when any arrow does."""
+floors below it). A source that defines members of the engine's interface
+(COrvModelApp::) stands on the interface floor wherever it lies: the exports
+of the tools and dialogs live beside what they drive. With --check the exit
+code is 1 when any arrow runs against the floors."""
 
 import argparse
 import re
@@ -17,9 +20,11 @@ FLOORS = [
     ("document", ["doc", "state", "undo"]),
     ("files", ["io", "convert"]),
     ("tools", ["tools", "parts", "props"]),
-    ("dialogs", ["dialogs"]),
     ("interface", ["app"]),
+    ("dialogs", ["dialogs"]),
 ]
+INTERFACE = "app"
+EXPORT = re.compile(r"^\S.*\bCOrvModelApp::\w+\(", re.M)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"model/([^/"]+)/')
 
@@ -32,7 +37,8 @@ def floor_of(folder):
 
 
 def arrows(model_dir):
-    """{(from, to): include lines} over the sources outside tests/ folders."""
+    """{(from, to): include lines} over the sources outside tests/ folders;
+    an export source counts as the interface's."""
     found = defaultdict(int)
     for path in sorted(model_dir.rglob("*")):
         if path.suffix not in (".h", ".cpp") or "tests" in path.relative_to(model_dir).parts:
@@ -40,7 +46,10 @@ def arrows(model_dir):
         source = path.relative_to(model_dir).parts[0]
         if source == path.name:
             continue
-        for line in path.read_text(encoding="utf-8").splitlines():
+        text = path.read_text(encoding="utf-8")
+        if source != "dialogs" and EXPORT.search(text):
+            source = INTERFACE
+        for line in text.splitlines():
             match = INCLUDE.match(line)
             if match and match.group(1) != source:
                 found[(source, match.group(1))] += 1
