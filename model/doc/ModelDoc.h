@@ -52,6 +52,14 @@ struct CModelUsedLists;
 // a document (walls from a segment, columns, rooms, panels) take their
 // defaults, default materials and numbers from CurrentModelDoc(); elements
 // reach their document only through model/context/ModelContext.h.
+//
+// Where the members are defined: doc/ModelDoc.cpp (making, the lists and
+// their queries), Select.cpp (picking), UpdateActive.cpp, ModelDraw.cpp,
+// UndoStack.cpp, ModelRebuild.cpp (the structure rebuild), WallRebuild.cpp
+// (its wall and column steps), RoomRebuild.cpp (its room steps); the file
+// reader and writer in io/ (ModelFile.cpp: Serialize, WriteModel, ReadModel;
+// FinishLoad.cpp; PackUsed.cpp: PackUsed, UnpackUsed) and the conversion in
+// convert/ModelToLight.cpp.
 class CModelDoc : public CModelContext {
  public:
   // Heights of the common sections when a document is made, mm.
