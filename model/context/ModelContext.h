@@ -18,6 +18,7 @@ class CModelDoc;
 class CPartsAry;
 class CRomPln;
 class CRoom;
+class CRoomDef;
 class CSlp;
 class CSlpEdg;
 class CTextureAry;
@@ -74,6 +75,7 @@ const CWallDef& GetWallDefaults(const CModelDoc& doc);
 const CColumnDef& GetColumnDefaults(const CModelDoc& doc);
 const CBeamDef& GetBeamDefaults(const CModelDoc& doc);
 const CHolDef& GetHoleDefaults(const CModelDoc& doc);
+const CRoomDef& GetRoomDefaults(const CModelDoc& doc);
 // The counter that numbers the names of one kind of element.
 int32_t& GetNameCounter(CModelDoc& doc, CModelContext::NameCounter which);
 
@@ -93,14 +95,17 @@ const std::vector<CRoom*>& GetRooms(const CModelDoc& doc);
 void AddElement(CModelDoc& doc, CWall* wall);
 void AddElement(CModelDoc& doc, CColumn* column);
 void AddElement(CModelDoc& doc, CBeam* beam);
+void AddElement(CModelDoc& doc, CRoom* room);
 int RemoveElement(CModelDoc& doc, const CWall* wall);
 int RemoveElement(CModelDoc& doc, const CColumn* column);
 int RemoveElement(CModelDoc& doc, const CBeam* beam);
+int RemoveElement(CModelDoc& doc, const CRoom* room);
 
 // The shared surface planes (walls; floors, ceilings and beams) and the
-// common floor and ceiling sections.
+// common ground, floor and ceiling sections.
 CWalPln& GetSharedWallPlane(CModelDoc& doc);
 CRomPln& GetSharedRoomPlane(CModelDoc& doc);
+CSlp* GetGroundSection(const CModelDoc& doc);
 CSlp* GetFloorSection(const CModelDoc& doc);
 CSlp* GetCeilingSection(const CModelDoc& doc);
 

@@ -13,6 +13,7 @@ const CWallDef& GetWallDefaults(const CModelDoc& doc) { return doc.m_wallDef; }
 const CColumnDef& GetColumnDefaults(const CModelDoc& doc) { return doc.m_columnDef; }
 const CBeamDef& GetBeamDefaults(const CModelDoc& doc) { return doc.m_beamDef; }
 const CHolDef& GetHoleDefaults(const CModelDoc& doc) { return doc.m_holDef; }
+const CRoomDef& GetRoomDefaults(const CModelDoc& doc) { return doc.m_roomDef; }
 
 int32_t& GetNameCounter(CModelDoc& doc, CModelContext::NameCounter which) { return doc.m_counters[which]; }
 
@@ -29,12 +30,15 @@ const std::vector<CRoom*>& GetRooms(const CModelDoc& doc) { return doc.m_rooms; 
 void AddElement(CModelDoc& doc, CWall* wall) { doc.m_walls.push_back(wall); }
 void AddElement(CModelDoc& doc, CColumn* column) { doc.m_columns.push_back(column); }
 void AddElement(CModelDoc& doc, CBeam* beam) { doc.m_beams.push_back(beam); }
+void AddElement(CModelDoc& doc, CRoom* room) { doc.m_rooms.push_back(room); }
 int RemoveElement(CModelDoc& doc, const CWall* wall) { return doc.RemoveWall(wall); }
 int RemoveElement(CModelDoc& doc, const CColumn* column) { return doc.RemoveColumn(column); }
 int RemoveElement(CModelDoc& doc, const CBeam* beam) { return doc.RemoveBeam(beam); }
+int RemoveElement(CModelDoc& doc, const CRoom* room) { return doc.RemoveRoom(room); }
 
 CWalPln& GetSharedWallPlane(CModelDoc& doc) { return doc.m_walPln; }
 CRomPln& GetSharedRoomPlane(CModelDoc& doc) { return doc.m_romPln; }
+CSlp* GetGroundSection(const CModelDoc& doc) { return doc.m_groundSlp.get(); }
 CSlp* GetFloorSection(const CModelDoc& doc) { return doc.m_floorSlp.get(); }
 CSlp* GetCeilingSection(const CModelDoc& doc) { return doc.m_ceilingSlp.get(); }
 

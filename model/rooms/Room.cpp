@@ -10,8 +10,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/app/ModelModule.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/axes/AxsMsr.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
@@ -65,8 +64,8 @@ CSlp* CRomPlt::GetSlope(int ownOnly) const {
   if (m_pSlp != nullptr || ownOnly) return m_pSlp.get();
   const CModelDoc* doc = m_pRoom != nullptr ? m_pRoom->m_pDoc : nullptr;
   if (doc == nullptr) return nullptr;
-  if (!IsFloor()) return doc->m_ceilingSlp.get();
-  return m_pRoom->IsOuter() ? doc->m_groundSlp.get() : doc->m_floorSlp.get();
+  if (!IsFloor()) return GetCeilingSection(*doc);
+  return m_pRoom->IsOuter() ? GetGroundSection(*doc) : GetFloorSection(*doc);
 }
 
 void CRomPlt::DeleteSurfaces() {
@@ -110,15 +109,15 @@ CRoom::CRoom() : m_floor(this, CRomPlt::kFloor), m_ceiling(this, CRomPlt::kCeili
   GetTreeInfo()->SetName(kRoomName);
   m_def.m_pOwner = this;
   if (CModelDoc* doc = CurrentModelDoc()) {
-    doc->m_rooms.push_back(this);
-    m_def = doc->m_roomDef;
-    m_number = doc->m_counters[CModelDoc::kCountRoom]++;
+    AddElement(*doc, this);
+    m_def = GetRoomDefaults(*doc);
+    m_number = GetNameCounter(*doc, CModelContext::kCountRoom)++;
     m_pDoc = doc;
   }
 }
 
 CRoom::~CRoom() {
-  if (m_pDoc != nullptr) m_pDoc->RemoveRoom(this);
+  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
 }
 
 void CRoom::SetOuter(int flag) {
@@ -253,7 +252,7 @@ void CRoom::Draw(CRC* rc) {
 
 int CRoom::HitTest(CPC* pc) {
   if (!IsAlive() || m_pDoc == nullptr) return 0;
-  const int32_t filter = m_pDoc->m_state.m_pickFilter;
+  const int32_t filter = GetPickFilter(*m_pDoc);
   int hit = 0;
   const auto test = [&](CContainer* panel) {
     if (static_cast<CDspObj*>(panel)->HitTest(pc, nullptr) != nullptr) hit = 1;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/WalPnl.h"
 #include "model/rooms/Room.h"
@@ -34,32 +34,30 @@ CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
 // Calls f on every face of every wall and column of the document, live or dead.
 template <typename F>
 void ForEachStructureFace(const CModelDoc& doc, F f) {
-  for (CWall* wall : doc.m_walls) {
+  for (CWall* wall : GetWalls(doc)) {
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
       for (const auto& panel : plate->GetPanels()) f(panel.get());
     }
     f(&wall->m_startFace);
     f(&wall->m_endFace);
   }
-  for (CColumn* column : doc.m_columns) {
+  for (CColumn* column : GetColumns(doc)) {
     for (const CClmPlt& plate : column->m_plates) {
       for (const auto& panel : plate.GetPanels()) f(panel.get());
     }
   }
 }
 
-// No face keeps pointing to a room that died (undone, or dropped): the room
-// is freed when the record that holds it goes, while the face lives on.
+}  // namespace
+
 void ForgetDeadRooms(const CModelDoc& doc) {
   ForEachStructureFace(doc, [](CLinPnl* face) {
     if (face->m_pRoom != nullptr && !face->m_pRoom->IsAlive()) face->m_pRoom = nullptr;
   });
 }
 
-}  // namespace
-
 CFaceIndex::CFaceIndex(const CModelDoc& doc) {
-  for (CWall* wall : doc.m_walls) {
+  for (CWall* wall : GetWalls(doc)) {
     if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
       for (const auto& panel : plate->GetPanels()) Add(panel.get());
@@ -67,7 +65,7 @@ CFaceIndex::CFaceIndex(const CModelDoc& doc) {
     Add(&wall->m_startFace);
     Add(&wall->m_endFace);
   }
-  for (CColumn* column : doc.m_columns) {
+  for (CColumn* column : GetColumns(doc)) {
     if (!column->IsAlive()) continue;
     for (const CClmPlt& plate : column->m_plates) {
       for (const auto& panel : plate.GetPanels()) Add(panel.get());
@@ -217,7 +215,7 @@ void CRoomFormer::ClassifyLoops() {
         index = candidate->m_index;
       }
     }
-    for (CRoom* live : m_doc.m_rooms) {
+    for (CRoom* live : GetRooms(m_doc)) {
       if (!live->IsAlive() || live->IsOuter() || live->GetLoopCount() == 0) continue;
       const CRomLop& boundary = *live->GetLoop(0);
       if (boundary.m_area <= best && encloses(boundary)) {
@@ -232,7 +230,7 @@ void CRoomFormer::ClassifyLoops() {
 }
 
 bool CRoomFormer::HasRoom(const CRomLop& loop) const {
-  for (const CRoom* room : m_doc.m_rooms) {
+  for (const CRoom* room : GetRooms(m_doc)) {
     if (!room->IsAlive() || room->GetLoopCount() == 0) continue;
     const CRomLop& first = *room->GetLoop(0);
     if (first.GetCount() != loop.GetCount()) continue;
@@ -246,8 +244,8 @@ bool CRoomFormer::HasRoom(const CRomLop& loop) const {
 }
 
 void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
-  const CMaterial* outer = m_doc.GetDefaultMaterial(CModelDoc::kMtlOuterWall);
-  CMaterial* inner = m_doc.GetDefaultMaterial(CModelDoc::kMtlInnerWall);
+  const CMaterial* outer = GetDefaultMaterial(&m_doc, CModelContext::kMtlOuterWall);
+  CMaterial* inner = GetDefaultMaterial(&m_doc, CModelContext::kMtlInnerWall);
   for (int i = 0; i < loop.GetCount(); ++i) {
     CLinPnl* face = loop.GetPnl(i);
     face->m_pRoom = &room;
@@ -320,7 +318,7 @@ void CRoomFormer::Release(CRoom& room) {
 
 int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   ForgetDeadRooms(m_doc);
-  for (CRoom* room : std::vector<CRoom*>(m_doc.m_rooms)) {
+  for (CRoom* room : std::vector<CRoom*>(GetRooms(m_doc))) {
     if (!room->IsAlive()) continue;
     const int state = CheckState(*room);
     if (state != CRoom::kStateInvalid && state != CRoom::kStateChanged) continue;
@@ -331,8 +329,8 @@ int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   m_loops.clear();
   bool traced = true;
   const auto trace = [this](CLinPnl* face) { return TraceLoop(face); };
-  for (CWall* wall : m_doc.m_walls) traced = wall->TraceFaces(trace) != 0 && traced;
-  for (CColumn* column : m_doc.m_columns) traced = column->TraceFaces(trace) != 0 && traced;
+  for (CWall* wall : GetWalls(m_doc)) traced = wall->TraceFaces(trace) != 0 && traced;
+  for (CColumn* column : GetColumns(m_doc)) traced = column->TraceFaces(trace) != 0 && traced;
   if (!traced) {
     // No room this pass; the faces of the loops that did close are traced
     // again by the next one.
@@ -391,47 +389,4 @@ int CRoomFormer::CheckState(CRoom& room) const {
     restore();
   }
   return room.GetState();
-}
-
-int CModelDoc::DetectRooms(std::vector<CTreeElm*>& removedOut) { return CRoomFormer(*this).Run(removedOut); }
-
-void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
-  for (CRoom* room : m_rooms) {
-    if (room->IsAlive() && room->GetState() == CRoom::kStateNew) addedOut.push_back(room);
-  }
-}
-
-void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added) {
-  // What the removed rooms' surfaces and the removed side panels carry moves
-  // to the new panels that cover its place.
-  for (CTreeElm* element : removed) {
-    if (element->m_category == kCategoryRom) {
-      static_cast<CRoom*>(element)->ReplaceAttachments(added);
-    } else if (auto* panel = element->m_category == kCategoryPltPnl ? dynamic_cast<CContainer*>(element) : nullptr) {
-      panel->BuildPlateCuts(added);
-    }
-  }
-  ResetRoomStates();
-}
-
-void CModelDoc::ResetRoomStates() {
-  for (CRoom* room : m_rooms) {
-    const uint8_t state = room->GetState();
-    if (room->IsAlive() && state != CRoom::kStateNew && state != CRoom::kStateInvalid) {
-      room->SetState(CRoom::kStateUnchanged);
-    }
-  }
-}
-
-void CModelDoc::NotifyRooms(const std::vector<CTreeElm*>& /*removed*/, const std::vector<CTreeElm*>& /*added*/) {
-  for (CRoom* room : m_rooms) room->UpdateAttachments();
-}
-
-void CModelDoc::RebuildRoomSurfaces() {
-  // Undo and redo bring rooms back and take others away without forming
-  // them: the faces point to the live ones again.
-  ForgetDeadRooms(*this);
-  for (CRoom* room : m_rooms) {
-    if (room->IsAlive()) room->AttachRoom();
-  }
 }

@@ -18,6 +18,10 @@ class CTreeElm;
 // trace tries them (live walls with panels on their right side, in the
 // document's order: both sides' panels, then the faces across the ends; then
 // live columns side by side), found by their ends.
+// No face keeps pointing to a room that died (undone, or dropped): the room
+// is freed when the record that holds it goes, while the face lives on.
+void ForgetDeadRooms(const CModelDoc& doc);
+
 class CFaceIndex {
  public:
   explicit CFaceIndex(const CModelDoc& doc);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
@@ -178,23 +178,4 @@ int CRoom::TakeStoredRoom(CRoom& stored) {
   TakeStoredSurfaces(m_ceiling, stored.m_storedCeiling);
   m_dirty = 1;
   return static_cast<int>(stored.m_storedFloor.size() + stored.m_storedCeiling.size());
-}
-
-int CModelDoc::BindLoadedRooms(std::vector<CRoom*>& unbound) {
-  const CFaceIndex faces(*this);
-  int unplaced = 0;
-  for (CRoom* room : m_rooms) {
-    if (!room->IsAlive() || !room->HasStored()) continue;
-    if (room->BindStored(faces)) {
-      // Surfaces the sections no longer cut.
-      unplaced += static_cast<int>(room->m_storedFloor.size() + room->m_storedCeiling.size());
-      room->DropStored();
-      continue;
-    }
-    // Its walls no longer close where the file says: the room is formed
-    // anew, and keeps what it read for the room formed in its place.
-    room->SetAlive(false);
-    unbound.push_back(room);
-  }
-  return unplaced;
 }

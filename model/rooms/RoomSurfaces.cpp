@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/scene/mesh/Polygon.h"
-#include "model/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/moldings/MldLine.h"
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
@@ -91,5 +91,5 @@ void CRomPlt::UpdateMolding(int turn) {
   m_pMolding = lines.BuildPolygon();
   if (m_pMolding == nullptr || m_pRoom->m_pDoc == nullptr) return;
   m_pMolding->m_pMaterial =
-      m_pRoom->m_pDoc->GetDefaultMaterial(IsFloor() ? CModelDoc::kMtlSkirting : CModelDoc::kMtlCornice);
+      GetDefaultMaterial(m_pRoom->m_pDoc, IsFloor() ? CModelContext::kMtlSkirting : CModelContext::kMtlCornice);
 }
