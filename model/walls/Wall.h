@@ -21,7 +21,7 @@ class CModelDoc;
 //
 // Its right face runs along the centre line at half the thickness to its
 // right, its left face back along the other side, so that each face has the
-// wall's body on its left. The network update (WallNetwork.cpp) trims the
+// wall's body on its left. The network update (doc/WallRebuild.cpp) trims the
 // faces where other walls and columns meet them and cuts them into panels
 // between crossings: m_right and m_left hold those panels, m_startFace and
 // m_endFace are the faces across the two ends, alive only while an end is
