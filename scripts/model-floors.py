@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lists the folder-to-folder include arrows inside model/ and marks those
 that run against its floors (a folder may include its own floor and the
-floors below it). A source that defines members of the engine's interface
-(COrvModelApp::) stands on the interface floor wherever it lies: the exports
-of the tools and dialogs live beside what they drive. With --check the exit
+floors below it). A source of the engine's interface stands on the
+interface floor wherever it lies: one that defines COrvModelApp:: members, or
+whose name says it holds exports (ToolExport.h); the exports of the tools
+and dialogs live beside what they drive. With --check the exit
 code is 1 when any arrow runs against the floors."""
 
 import argparse
@@ -47,7 +48,7 @@ def arrows(model_dir):
         if source == path.name:
             continue
         text = path.read_text(encoding="utf-8")
-        if source != "dialogs" and EXPORT.search(text):
+        if source != "dialogs" and ("Export" in path.name or EXPORT.search(text)):
             source = INTERFACE
         for line in text.splitlines():
             match = INCLUDE.match(line)

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "model/app/ModelApp.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 
 namespace mdl {

@@ -17,7 +17,7 @@
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "model/app/ExportGuard.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"

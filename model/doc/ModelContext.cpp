@@ -1,6 +1,6 @@
 #include "model/context/ModelContext.h"
 
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpEdg.h"

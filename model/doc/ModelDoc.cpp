@@ -9,7 +9,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/element/Container.h"
 #include "light/doc/LightCalcState.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"

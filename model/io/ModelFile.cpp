@@ -19,7 +19,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/io/DefaultsRecord.h"

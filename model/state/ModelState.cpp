@@ -5,7 +5,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/element/TreeElm.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"

@@ -11,7 +11,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/columns/Column.h"
 #include "model/rooms/Room.h"

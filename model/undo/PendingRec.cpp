@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/undo/UndoRec.h"
 

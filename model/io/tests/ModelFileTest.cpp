@@ -15,7 +15,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/holes/Hol.h"

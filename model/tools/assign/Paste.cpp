@@ -4,7 +4,7 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
 #include "model/props/MtlPrpRec.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
 #include "model/holes/Hol.h"
 #include "model/undo/PendingRec.h"

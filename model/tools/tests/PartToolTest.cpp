@@ -11,7 +11,7 @@
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/undo/PendingRec.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "platform/ArchiveException.h"
 #include "platform/Clipboard.h"
 

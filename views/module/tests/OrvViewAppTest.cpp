@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/app/ModelApp.h"
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 #include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"

@@ -1,4 +1,4 @@
-#include "model/app/ModelModule.h"
+#include "model/doc/ModelModule.h"
 
 #include <utility>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
+#include "model/context/ModelContext.h"  // CurrentModelDoc
 
 class CModelDoc;
 class CRoom;
@@ -40,10 +41,6 @@ struct CModelModule {
 };
 
 CModelModule& ModelModule();
-
-// The document that element constructors and the rebuild build for: the
-// document being loaded, else the active document, or null.
-CModelDoc* CurrentModelDoc();
 
 // Lets the host's pending messages run in the middle of a long operation.
 // The handlers that run meanwhile see the active document as the current one.
