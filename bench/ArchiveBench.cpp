@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Archive.h"
-#include "platform/Encoding.h"
-#include "platform/File.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/Encoding.h"
+#include "platform/io/File.h"
+#include "platform/io/MemFile.h"
 
 // The archive against plain buffered copies of the same bytes: one million
 // doubles through memory and through a file, and short Japanese names.

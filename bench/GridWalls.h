@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/walls/Wall.h"
 
 // The walls of an n x n grid of square rooms, one wall per cell edge: for

@@ -9,7 +9,7 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t without including them.
 #include <jpeglib.h>
 
-#include "core/geometry/JpegImage.h"
+#include "core/geometry/pictures/JpegImage.h"
 
 // Decoding a 2048 x 2048 colour JPEG through our reader, beside the JPEG
 // library decoding the same bytes into a buffer of its own.

@@ -21,9 +21,9 @@
 #include "model/rooms/RomLop.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/MessagePump.h"
+#include "platform/io/Archive.h"
+#include "platform/io/File.h"
+#include "platform/os/MessagePump.h"
 #include "testing/EngineStart.h"
 
 // Saving and loading a model document file of 300 rooms (a grid of 15 x 20

@@ -8,7 +8,7 @@
 
 #include "bench/GridWalls.h"
 #include "bench/ModelFrames.h"
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "core/scene/element/OrvState.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
@@ -18,7 +18,7 @@
 #include "model/panels/SidePlt.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/EngineStart.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/MeshWork.h"
+#include "core/geometry/outlines/MeshWork.h"
+#include "core/geometry/primitives/Loop.h"
 
 namespace {
 

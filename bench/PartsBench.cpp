@@ -14,8 +14,8 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 #include "testing/LargePart.h"
 
 // A part of 200 000 faces whose shapes carry three texture layers each,

@@ -14,7 +14,7 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 // One frame of a plan as a view draws it, off screen, with the rasteriser's
 // default threads: the way the program draws. The driver takes its thread

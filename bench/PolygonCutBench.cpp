@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "core/geometry/PolygonCut.h"
+#include "core/geometry/polygons/PolygonCut.h"
 
 namespace {
 

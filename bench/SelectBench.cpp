@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/GridWalls.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/OrvState.h"
 #include "core/scene/mesh/Polygon.h"

@@ -7,9 +7,9 @@
 #include "core/scene/attach/AttachList.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/lamp/Lamp.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

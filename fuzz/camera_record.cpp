@@ -7,9 +7,9 @@
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/ViewState.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const HGLOBAL block = std::make_shared<std::vector<uint8_t>>(data, data + size);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/geometry/JpegImage.h"
+#include "core/geometry/pictures/JpegImage.h"
 #include "fuzz/JpegSize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,8 +14,8 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/ArchiveException.h"
-#include "platform/FileException.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/FileException.h"
 #include "views/module/DocHeader.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 #include "testing/EngineStart.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto part = std::make_unique<CParts>();

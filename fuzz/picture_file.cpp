@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/geometry/JpegImage.h"
+#include "core/geometry/pictures/JpegImage.h"
 #include "core/scene/surface/Bmp.h"
 #include "fuzz/JpegSize.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "model/planes/BasPln.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/MultiTxtCopyContext.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/geometry/VectorAry.h"
+#include "core/geometry/primitives/VectorAry.h"
 #include "core/scene/mesh/Profile.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

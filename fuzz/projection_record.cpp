@@ -12,9 +12,9 @@
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/scene/surface/Material.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

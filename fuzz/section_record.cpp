@@ -13,9 +13,9 @@
 #include "model/sections/SlpRecord.h"
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
 #include "model/walls/Wall.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

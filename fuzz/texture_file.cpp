@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

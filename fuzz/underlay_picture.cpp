@@ -10,7 +10,7 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "model/underlay/ImageView.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 // The refusals' message boxes are answered without a word.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

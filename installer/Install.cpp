@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Registry.h"
+#include "platform/os/Registry.h"
 #include "views/module/Install.h"
 
 int main(int argc, char** argv) {

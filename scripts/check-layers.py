@@ -48,7 +48,7 @@ QT_SOURCES = [
     "platform/**/MessagePump.cpp",
     "platform/**/Registry.cpp",
     "platform/**/WindowTimer.cpp",
-    "platform/tests/*",
+    "platform/os/tests/*",
     "*/dialogs/*",
     "views/control/*",
     "views/*/*Ctrl.*",

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 
 // The bytes that `write` stores through a memory archive.
 template <typename Writer>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/GlContext.h"
+#include "platform/gl/GlContext.h"
 
 class QImage;
 

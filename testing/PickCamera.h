@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 
 // Cameras with known numbers for pick and drawing tests.

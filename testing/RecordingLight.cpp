@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/ViewState.h"

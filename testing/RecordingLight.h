@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/PgnAttr.h"
 #include "light/doc/LightCalcState.h"

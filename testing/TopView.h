@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/RenderContext.h"
-#include "platform/GlContext.h"
+#include "platform/gl/GlContext.h"
 #include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"
 

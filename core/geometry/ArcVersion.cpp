@@ -1,7 +1,7 @@
 #include "core/geometry/ArcVersion.h"
 
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

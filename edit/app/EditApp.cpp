@@ -4,9 +4,9 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "platform/ArchiveException.h"
-#include "platform/FileException.h"
-#include "platform/Path.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/FileException.h"
+#include "platform/io/Path.h"
 
 int COrvEditApp::Open(void*, CAttach*, CParts*) { return -1; }
 

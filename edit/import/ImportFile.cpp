@@ -1,7 +1,7 @@
 #include "edit/import/ImportFile.h"
 
-#include "platform/Encoding.h"
-#include "platform/Path.h"
+#include "platform/io/Encoding.h"
+#include "platform/io/Path.h"
 
 ImportFilePtr OpenImportFile(std::string_view path) {
   if (path.empty()) return nullptr;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "platform/TreeItem.h"
+#include "core/geometry/primitives/Box.h"
+#include "platform/ui/TreeItem.h"
 
 class CArchive;
 class CAttach;

@@ -1,6 +1,6 @@
 #include "light/doc/LightCalcState.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

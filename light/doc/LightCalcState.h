@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
 
 class CArchive;
 

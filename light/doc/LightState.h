@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/mesh/PgnAttr.h"
 #include "light/doc/LightSetup.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "light/doc/LightCalcState.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 TEST(LightCalcStateTest, StoredPartIsWrittenFieldByFieldWithoutTheOverrides) {

@@ -29,8 +29,8 @@
 #include "model/undo/PendingRec.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
-#include "platform/Archive.h"
-#include "platform/Clipboard.h"
+#include "platform/io/Archive.h"
+#include "platform/os/Clipboard.h"
 
 namespace {
 

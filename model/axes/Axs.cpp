@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "core/geometry/SnapGrid.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/context/ModelContext.h"
 #include "model/planes/Pln.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Triangle.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
 
 class CArchive;

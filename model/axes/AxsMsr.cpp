@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/geometry/SnapGrid.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"

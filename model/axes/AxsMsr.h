@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/OptValue.h"
+#include "core/geometry/primitives/OptValue.h"
 #include "core/scene/element/MsrElm.h"
 #include "model/axes/Axs.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
 #include "model/beams/BeamDef.h"
 

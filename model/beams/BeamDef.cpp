@@ -1,6 +1,6 @@
 #include "model/beams/BeamDef.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void CBeamDef::Write(CArchive& ar) const { ar << m_width << m_height << m_offsetA << m_offsetB; }
 

@@ -5,8 +5,8 @@
 #include "model/beams/Beam.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/RomPnl.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachHolder.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/DspObj.h"
 #include "core/scene/element/StructElm.h"
 #include "model/columns/ColumnDef.h"

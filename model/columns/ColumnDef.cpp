@@ -1,6 +1,6 @@
 #include "model/columns/ColumnDef.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void CColumnDef::Write(CArchive& ar) const {
   for (size_t i = 0; i < m_sides.size(); ++i) ar << m_marks[i] << m_sides[i];

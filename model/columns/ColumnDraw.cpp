@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/geometry/OptValue.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/OptValue.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CBeam;
 class CBeamDef;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/MeshWork.h"
+#include "core/geometry/outlines/MeshWork.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/element/Container.h"

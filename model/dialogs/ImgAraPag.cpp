@@ -3,9 +3,9 @@
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
 #include "model/underlay/PlaneImage.h"
-#include "platform/MessageBox.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ListControls.h"
+#include "platform/dialogs/controls/ListControls.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

@@ -3,8 +3,8 @@
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
 #include "model/underlay/PlaneImage.h"
-#include "platform/MessageBox.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

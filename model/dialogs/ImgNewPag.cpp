@@ -2,10 +2,10 @@
 
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
-#include "platform/CommonDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/Path.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/io/Path.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

@@ -4,7 +4,7 @@
 
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
-#include "platform/dialogs/Buttons.h"
+#include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
 
 using namespace orv;

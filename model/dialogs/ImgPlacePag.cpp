@@ -3,7 +3,7 @@
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
 #include "model/underlay/PlaneImage.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

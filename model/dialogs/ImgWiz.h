@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Quad.h"
 #include "model/dialogs/ImgAraPag.h"
 #include "model/dialogs/ImgMsrPag.h"
 #include "model/dialogs/ImgNewPag.h"

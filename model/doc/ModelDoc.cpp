@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/element/Container.h"
 #include "light/doc/LightCalcState.h"
@@ -17,7 +17,7 @@
 #include "model/sections/Slp.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 const std::array<const char*, CModelDoc::kDefaultMaterialCount> CModelDoc::kDefaultMaterialFiles = {
     "DEFAULT\\内壁.kvc", "DEFAULT\\柱.kvc",   "DEFAULT\\梁.kvc",   "DEFAULT\\外壁.kvc",   "DEFAULT\\床.kvc",

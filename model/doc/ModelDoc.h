@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/parts/Parts.h"

@@ -5,7 +5,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/undo/UndoRec.h"
-#include "platform/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 CModelModule::CModelModule() = default;
 

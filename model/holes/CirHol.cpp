@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "core/geometry/MeshWork.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/outlines/MeshWork.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "model/holes/Hol.h"
 

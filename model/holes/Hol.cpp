@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/element/Container.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/OptValue.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/OptValue.h"
 #include "core/scene/parts/Parts.h"
 #include "model/holes/HolDef.h"
 

@@ -1,6 +1,6 @@
 #include "model/holes/HolDef.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void CHolDef::Write(CArchive& ar) const { ar << m_kind << m_fitToBack << m_removeEdges << m_depth; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "model/holes/Hol.h"
 

@@ -1,7 +1,7 @@
 #include "model/io/DefaultsRecord.h"
 
 #include "model/doc/ModelDoc.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void WriteDocDefaults(CArchive& ar, const CModelDoc& doc) {
   doc.m_wallDef.Write(ar);

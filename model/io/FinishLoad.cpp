@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
@@ -14,7 +14,7 @@
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/walls/Wall.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
@@ -28,8 +28,8 @@
 #include "model/sections/Slp.h"
 #include "model/sections/SlpRecord.h"
 #include "model/walls/Wall.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The settings block of the model document file.
 #include "core/geometry/ArcVersion.h"
 #include "model/state/ModelState.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

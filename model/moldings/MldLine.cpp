@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/mesh/Polygon.h"
 
 namespace {

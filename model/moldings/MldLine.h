@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CPolygon;
 

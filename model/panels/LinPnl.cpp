@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/panels/PanelBase.h"
 
 class CRoom;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/MeshWork.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/outlines/MeshWork.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"

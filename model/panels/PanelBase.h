@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/mesh/PgnAttr.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "model/panels/LinPnl.h"

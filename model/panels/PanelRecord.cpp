@@ -12,8 +12,8 @@
 #include "model/panels/PanelBase.h"
 #include "model/panels/PnlAtc.h"
 #include "model/planes/SurfacePln.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/Attach.h"
 
 // The attachment of an element to a side panel. Besides the position on the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/SidePlt.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "model/panels/LinPnl.h"
 
 class CSidePlt;

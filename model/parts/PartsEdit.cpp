@@ -11,7 +11,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/parts/PlaceOnPanel.h"
 #include "model/state/StatusText.h"
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 namespace {
 

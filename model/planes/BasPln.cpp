@@ -10,7 +10,7 @@
 #include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
 #include "core/geometry/ArcVersion.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 CBasPln::CBasPln() { m_type = kTypeBasPln; }
 

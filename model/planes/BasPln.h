@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "model/planes/Pln.h"
 
 class CTexture;

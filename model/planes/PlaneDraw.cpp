@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/render/PickContext.h"

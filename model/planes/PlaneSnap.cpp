@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/geometry/SnapGrid.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
 #include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

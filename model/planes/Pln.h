@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/OptValue.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/OptValue.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
 
 class CArchive;

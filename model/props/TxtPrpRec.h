@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "model/props/PrpRec.h"
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CTexture;
 

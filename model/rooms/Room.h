@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Box.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/element/StructElm.h"
 #include "model/rooms/RomLop.h"

@@ -1,6 +1,6 @@
 #include "model/rooms/RoomDef.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 CRoomDef& CRoomDef::operator=(const CRoomDef& other) {
   m_kind = other.m_kind;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CLinPnl;
 class CModelDoc;

@@ -15,8 +15,8 @@
 #include "model/rooms/RoomFormation.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpRecord.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The pieces of a section inside a room: each group becomes one floor or
 // ceiling surface, its first loop the outline and the further loops holes.

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
-#include "core/geometry/VectorAry.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
+#include "core/geometry/primitives/VectorAry.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/mesh/Profile.h"
 #include "model/sections/SectionCut.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"

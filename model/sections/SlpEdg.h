@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/element/Element.h"
 
 class CPC;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/Element.h"
 
 class CSlp;

@@ -12,8 +12,8 @@
 #include "model/sections/Slp.h"
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

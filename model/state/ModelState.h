@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/OptValue.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/OptValue.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CArchive;
 class CAttach;

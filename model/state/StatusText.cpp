@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/geometry/SnapGrid.h"
+#include "core/geometry/primitives/SnapGrid.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/parts/Parts.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"

@@ -19,9 +19,9 @@
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
 #include "model/walls/Wall.h"
-#include "platform/Clipboard.h"
+#include "platform/os/Clipboard.h"
 #include "model/undo/PendingRec.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
 
 namespace {

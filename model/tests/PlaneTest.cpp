@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "model/axes/AxsMsr.h"
 #include "model/columns/Column.h"
 #include "model/planes/BasPln.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

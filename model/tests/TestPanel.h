@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/element/Container.h"
 #include "model/planes/Pln.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Triangle.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The figures that the picture pane draws over the picture and picks, in
 // picture coordinates, for a symbol size s (a fixed fraction of the view, so

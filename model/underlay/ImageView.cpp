@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/geometry/Box.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/surface/Bmp.h"
 
 namespace {

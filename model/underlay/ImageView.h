@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Texture.h"
 #include "model/underlay/OpenGLWnd.h"
-#include "platform/Gdi.h"
+#include "platform/drawing/Gdi.h"
 
 class CBMP;
 

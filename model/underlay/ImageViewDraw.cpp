@@ -1,6 +1,6 @@
 #include <GL/gl.h>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "model/underlay/ImageFigures.h"
 #include "model/underlay/ImageView.h"
 

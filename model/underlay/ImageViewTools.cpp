@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/SnapGrid.h"
+#include "core/geometry/primitives/SnapGrid.h"
 #include "model/underlay/ImageFigures.h"
 #include "model/underlay/ImageView.h"
 

@@ -1,7 +1,7 @@
 #include "model/underlay/OpenGLWnd.h"
 
 #include "core/scene/render/PixelFormatChoice.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

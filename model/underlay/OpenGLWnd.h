@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/scene/render/RenderContext.h"
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
 
 // The modelling engine's plain OpenGL child window: a render context made
 // with the window, given the window's size, and destroyed with it. The

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/geometry/Image.h"
+#include "core/geometry/pictures/Image.h"
 #include "core/scene/surface/Bmp.h"
 #include "model/underlay/ImageView.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Quad.h"
 
 class CTexture;
 

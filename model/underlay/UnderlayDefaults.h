@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Quad.h"
 
 // The registry key of the underlay-picture defaults; the installation makes
 // it, the wizard only opens it.

@@ -5,7 +5,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/mesh/Polygon.h"
 #include "model/context/ModelContext.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
 #include "core/scene/element/DspObj.h"
 #include "core/scene/element/StructElm.h"
 #include "model/panels/SidePlt.h"

@@ -1,6 +1,6 @@
 #include "model/walls/WallDef.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void CWallDef::Write(CArchive& ar) const { ar << m_thickness; }
 

@@ -2,7 +2,7 @@
 // its faces are trimmed and cut into panels from that.
 #include <cmath>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"

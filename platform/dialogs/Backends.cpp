@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "platform/CommonDialogs.h"
-#include "platform/MessageBox.h"
 #include "platform/dialogs/DialogFont.h"
 #include "platform/dialogs/Modal.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
 
 namespace orv {
 namespace {

@@ -7,13 +7,13 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include "platform/FieldCheck.h"
-#include "platform/MessageBox.h"
-#include "platform/dialogs/Buttons.h"
-#include "platform/dialogs/DateTimeCtrl.h"
 #include "platform/dialogs/Dialog.h"
-#include "platform/dialogs/ListControls.h"
-#include "platform/dialogs/ScrollControls.h"
+#include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/DateTimeCtrl.h"
+#include "platform/dialogs/controls/ListControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/ui/FieldCheck.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

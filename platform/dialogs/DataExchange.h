@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 class CDialog;
 class QWidget;

@@ -11,14 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/DateTimeCtrl.h"
 #include "platform/dialogs/DialogFont.h"
-#include "platform/dialogs/ListControls.h"
 #include "platform/dialogs/Modal.h"
-#include "platform/dialogs/ScrollControls.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/DateTimeCtrl.h"
+#include "platform/dialogs/controls/ListControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/controls/StaticControls.h"
 
 using namespace orv;
 

@@ -9,9 +9,9 @@
 #include <QDialog>
 #include <QRect>
 
-#include "platform/DialogIds.h"
-#include "platform/DialogUnits.h"
 #include "platform/dialogs/DialogTemplate.h"
+#include "platform/ui/DialogIds.h"
+#include "platform/ui/DialogUnits.h"
 
 class CDataExchange;
 class CPropertySheet;

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "platform/DialogUnits.h"
+#include "platform/ui/DialogUnits.h"
 
 namespace orv {
 

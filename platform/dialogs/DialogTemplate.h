@@ -5,7 +5,7 @@
 
 // How a dialog is declared: its caption, font and size, and its controls with
 // their identifiers, texts and places, in dialog units (converted to pixels by
-// the dialog font's base units, platform/DialogUnits.h). The system's texts are
+// the dialog font's base units, platform/ui/DialogUnits.h). The system's texts are
 // UTF-8 in the source.
 namespace orv {
 

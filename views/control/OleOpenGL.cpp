@@ -10,8 +10,8 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/MessageBox.h"
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
+#include "platform/ui/MessageBox.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/SettingsStore.h"
 

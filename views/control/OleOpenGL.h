@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gdi.h"
-#include "platform/GlWindow.h"
+#include "platform/drawing/Gdi.h"
+#include "platform/gl/GlWindow.h"
 #include "views/drop/ViewDropTarget.h"
 
 class CBMP;

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/scene/render/RenderContext.h"
-#include "platform/FieldCheck.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ScrollControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/ui/FieldCheck.h"
 #include "views/dialogs/SliderScales.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/OrvViewApp.h"

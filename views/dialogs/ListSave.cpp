@@ -1,9 +1,9 @@
 #include "views/dialogs/ListSave.h"
 
-#include "platform/ArchiveException.h"
-#include "platform/FileException.h"
-#include "platform/MessageBox.h"
-#include "platform/Path.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/FileException.h"
+#include "platform/io/Path.h"
+#include "platform/ui/MessageBox.h"
 #include "views/module/FolderChooser.h"
 #include "views/module/Messages.h"
 

@@ -1,7 +1,7 @@
 #include "views/dialogs/PreviewPicture.h"
 
 #include "core/scene/surface/Bmp.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/StaticControls.h"
 
 namespace vw {
 

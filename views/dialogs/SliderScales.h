@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 
 // The slider scales and unit conversions of the view controls' item dialogs
 // (camera, lamp, texture; the material dialog takes the material dialogs'

@@ -2,10 +2,10 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/FieldCheck.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ScrollControls.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/FieldCheck.h"
 #include "views/dialogs/ListSave.h"
 #include "views/dialogs/PreviewPicture.h"
 #include "views/dialogs/SliderScales.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/JpegImage.h"
+#include "core/geometry/pictures/JpegImage.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/Accumulation.h"
-#include "platform/MessagePump.h"
+#include "platform/gl/Accumulation.h"
+#include "platform/os/MessagePump.h"
 #include "views/control/OleOpenGL.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/Messages.h"

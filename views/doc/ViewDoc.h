@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Color.h"
-#include "platform/TreeItem.h"
+#include "core/geometry/pictures/Color.h"
+#include "platform/ui/TreeItem.h"
 
 class CArchive;
 class CBMP;

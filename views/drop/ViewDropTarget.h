@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/dialogs/DropTarget.h"
+#include "platform/dialogs/dragdrop/DropTarget.h"
 
 class CLamp;
 class CMaterial;

@@ -4,8 +4,8 @@
 #include <QString>
 #include <string>
 
-#include "platform/Automation.h"
-#include "platform/WindowTimer.h"
+#include "platform/os/Automation.h"
+#include "platform/os/WindowTimer.h"
 #include "views/control/OleOpenGL.h"
 
 class CElement;

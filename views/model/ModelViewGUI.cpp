@@ -8,7 +8,7 @@
 #include "light/app/LightApp.h"
 #include "light/doc/LightSetup.h"
 #include "model/state/ModelState.h"
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelTools.h"
 #include "views/model/ModelViewDoc.h"

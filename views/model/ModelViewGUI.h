@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "views/doc/CamGUI.h"
 
 class CElement;

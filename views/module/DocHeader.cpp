@@ -1,10 +1,10 @@
 #include "views/module/DocHeader.h"
 
 #include "core/geometry/ArcVersion.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/File.h"
+#include "platform/io/Path.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "views/module/Install.h"
 
-#include "platform/Registry.h"
+#include "platform/os/Registry.h"
 #include "views/module/SettingsStore.h"
 
 int InstallDirectoryIfMissing(const std::string& folder) {

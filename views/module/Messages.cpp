@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/scene/element/OrvState.h"
-#include "platform/Clipboard.h"
-#include "platform/Registry.h"
+#include "platform/os/Clipboard.h"
+#include "platform/os/Registry.h"
 #include "views/module/SettingsStore.h"
 
 class CImageCtrl;

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 namespace {
 

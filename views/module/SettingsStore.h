@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/scene/element/OrvState.h"
-#include "platform/Registry.h"
+#include "platform/os/Registry.h"
 
 // The suite's registry key, where the control module keeps its settings.
 inline constexpr char kVessaroKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Vessaro";

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Path.h"
+#include "platform/io/Path.h"
 #include "views/module/OrvViewApp.h"
 
 std::string GetUniqueFileName(const std::string& name, const std::string& extension) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 
 class CAttachHolder;
 class CDspObj;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/element/DspObj.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/element/TreeElm.h"
 

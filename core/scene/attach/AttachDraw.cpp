@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/element/DspObj.h"

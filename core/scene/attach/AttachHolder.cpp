@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/render/PickContext.h"

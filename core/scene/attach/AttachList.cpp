@@ -7,7 +7,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

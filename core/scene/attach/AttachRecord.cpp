@@ -2,7 +2,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/element/TreeInfo.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 CArchive& operator<<(CArchive& ar, const CAttach& attach) {
   ar << CAttach::kRecordMarker << kArcRecordEnd;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 
 HGLOBAL WriteClipData(const ClipDataWriter& write) {
   CSharedFile file;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeElm.h"

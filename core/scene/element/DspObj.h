@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/geometry/Box.h"
+#include "core/geometry/primitives/Box.h"
 
 class CElement;
 class CMatrix3D;

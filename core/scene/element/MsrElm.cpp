@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Triangle.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
 
 class CMatrix3D;

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 static_assert(std::endian::native == std::endian::little, "the record's image is little-endian");
 

@@ -1,6 +1,6 @@
 #include "core/scene/element/TreeInfo.h"
 
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 void CTreeInfo::WriteState(CArchive& ar) const { ar << m_display << m_flag; }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/TreeItem.h"
+#include "platform/ui/TreeItem.h"
 
 class CArchive;
 

@@ -9,16 +9,16 @@
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/ClipData.h"
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/ReplaceFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/File.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
 
 namespace {
 

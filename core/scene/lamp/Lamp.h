@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Color.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CBMP;

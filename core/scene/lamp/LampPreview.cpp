@@ -3,7 +3,7 @@
 #include <memory>
 #include <numbers>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Vector.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "core/geometry/primitives/Vector.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

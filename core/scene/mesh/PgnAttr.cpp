@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/geometry/ArcVersion.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 int CPgnAttr::IsEqual(const CPgnAttr& other) const {
   return flags == other.flags && second == other.second && level == other.level && fourth == other.fourth ? 1 : 0;

@@ -4,9 +4,9 @@
 #include <numeric>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/PolygonCut.h"
+#include "core/geometry/polygons/PolygonCut.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/Polygon.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CLoop3D;
 class CLoop3DAry;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/PgnOwner.h"
 #include "core/scene/mesh/VtxAry.h"

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/mesh/FaceBatch.h"
 #include "core/scene/mesh/PgnAttr.h"

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Plane.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Plane.h"
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"

@@ -8,8 +8,8 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/surface/MultiTxtAry.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

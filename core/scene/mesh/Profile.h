@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Vector.h"
-#include "core/geometry/VectorAry.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Vector.h"
+#include "core/geometry/primitives/VectorAry.h"
 
 class CArchive;
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // Value of a weld map entry for a vertex that stays: it welds to no other.
 inline constexpr int32_t kWeldKeep = -1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The ranges (start, end) along one axis of a part that keep their length
 // when the part is stretched, ordered by position.

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/attach/AttachList.h"
@@ -22,7 +22,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 class CContainer;
 class CParts;

@@ -8,10 +8,10 @@
 #include "core/scene/element/ClipData.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsRecord.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/ReplaceFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/File.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
 
 namespace {
 

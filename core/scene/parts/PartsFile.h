@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CParts;

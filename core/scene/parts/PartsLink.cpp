@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/parts/Parts.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "core/scene/parts/PartsPack.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/MultiTxtCopyContext.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

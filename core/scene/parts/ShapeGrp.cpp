@@ -7,8 +7,8 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 
 void CStretchAxis::Build(const CFixedRangeList& ranges) {
   // The extras belong to the old ranges: the axis maps again once a new

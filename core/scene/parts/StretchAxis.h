@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/parts/FixedRange.h"
 
 // One axis of a stretch map: resizes a part's extent along the axis to a

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/parts/FixedRange.h"
 #include "core/scene/parts/StretchAxis.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <numbers>
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/projection/Projection.h"
 
 class CCamera;

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

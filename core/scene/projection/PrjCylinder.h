@@ -3,8 +3,8 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/projection/Projection.h"
 
 // The cylindrical projection: the image is wrapped around the frame's y axis,

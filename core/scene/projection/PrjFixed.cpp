@@ -1,8 +1,8 @@
 #include "core/scene/projection/PrjFixed.h"
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Box.h"
-#include "platform/Archive.h"
+#include "core/geometry/primitives/Box.h"
+#include "platform/io/Archive.h"
 
 CPrjFixed::CPrjFixed() : CProjection(kPrjKindFixed) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/projection/Projection.h"
 
 // The planar projection: the image lies on a width x height rectangle

@@ -3,7 +3,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Quad.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/projection/Projection.h"
 
 // The spherical projection: the image is wrapped around the frame's origin,

@@ -8,8 +8,8 @@
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Color.h"
-#include "core/geometry/Line.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Line.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/projection/PrjCube.h"
@@ -22,8 +22,8 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

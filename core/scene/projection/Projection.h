@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"

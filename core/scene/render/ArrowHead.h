@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // An arrow head rescaled to a given length: the tip (corner 0) stays, the
 // base middle moves to `length` behind it along the stored direction and the

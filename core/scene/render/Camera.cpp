@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Box.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/ClipData.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CBox3D;

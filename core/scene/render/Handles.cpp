@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "core/geometry/Color.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"

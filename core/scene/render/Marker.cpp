@@ -6,8 +6,8 @@
 #include <memory>
 #include <numbers>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"

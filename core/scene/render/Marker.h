@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The point marker is a regular octagon around the point.
 inline constexpr int kMarkerCorners = 8;

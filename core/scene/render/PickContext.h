@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CCamera;
 

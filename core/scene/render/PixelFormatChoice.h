@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/PixelFormat.h"
+#include "platform/gl/PixelFormat.h"
 
 // Pixel-format kinds, the low four bits of the render context's creation flags.
 inline constexpr int kPixelFormatWindow = 1;         // double-buffered window

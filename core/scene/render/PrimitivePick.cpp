@@ -6,14 +6,14 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Plane.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Tolerance.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Plane.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Tolerance.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/ArrowHead.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CLine3D;
 class CPlane3D;

@@ -12,8 +12,8 @@
 #include "core/scene/render/PixelFormatChoice.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Accumulation.h"
-#include "platform/OffscreenFormatSource.h"
+#include "platform/gl/Accumulation.h"
+#include "platform/gl/OffscreenFormatSource.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/TextureCache.h"
-#include "platform/GlContext.h"
-#include "platform/GlFormatSource.h"
-#include "platform/PixelFormat.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/GlFormatSource.h"
+#include "platform/gl/PixelFormat.h"
 
 class CMaterial;
 class CTexture;

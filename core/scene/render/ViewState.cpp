@@ -2,7 +2,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/render/RenderContext.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 
 CViewState::CViewState() { m_camera.SetAlive(false); }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/render/Camera.h"
 
 class CArchive;

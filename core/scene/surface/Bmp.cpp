@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Dib.h"
-#include "core/geometry/Image.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/RgbSurface.h"
+#include "core/geometry/pictures/Dib.h"
+#include "core/geometry/pictures/Image.h"
+#include "platform/drawing/RgbSurface.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/Dib.h"
+#include "core/geometry/pictures/Dib.h"
 #include "core/scene/surface/Bmp.h"
 
 // Resizing, cropping, fitting and blurring of 24-bit pictures, for picture

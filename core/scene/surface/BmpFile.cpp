@@ -4,15 +4,15 @@
 #include <string>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Image.h"
-#include "core/geometry/ImageImpl.h"
+#include "core/geometry/pictures/Image.h"
+#include "core/geometry/pictures/ImageImpl.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
-#include "platform/File.h"
-#include "platform/FileException.h"
-#include "platform/Path.h"
-#include "platform/ReplaceFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/File.h"
+#include "platform/io/FileException.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
 
 // Pictures read from part files and written as picture files.
 

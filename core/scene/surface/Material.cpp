@@ -14,11 +14,11 @@
 #include "core/scene/element/ClipData.h"
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/FileException.h"
-#include "platform/Path.h"
-#include "platform/ReplaceFile.h"
+#include "platform/io/Archive.h"
+#include "platform/io/File.h"
+#include "platform/io/FileException.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/Color.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
-#include "platform/Gdi.h"
-#include "platform/GlobalMemory.h"
+#include "platform/drawing/Gdi.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CBMP;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/projection/PrjAry.h"
@@ -17,8 +17,8 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/MultiTxtCopyContext.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/FaceBatch.h"
 

@@ -6,8 +6,8 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

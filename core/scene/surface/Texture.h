@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CModelDoc;

@@ -15,7 +15,7 @@
 #include "edit/import/geometry/GomPlace.h"
 #include "edit/import/geometry/GomSrf.h"
 #include "edit/import/geometry/GomTable.h"
-#include "platform/MessagePump.h"
+#include "platform/os/MessagePump.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "edit/import/TxtHdr.h"
 #include "edit/import/mtl/Mtl.h"
-#include "platform/ReplaceFile.h"
+#include "platform/io/ReplaceFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <numbers>
 
-#include "core/geometry/SepCutPgn.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/polygons/SepCutPgn.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "edit/import/dxf/DxfReader.h"
 
 namespace {

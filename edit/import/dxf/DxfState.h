@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "edit/import/geometry/GomRecords.h"
 
 // Settings of the DXF import, copied from the polygon conversion settings of

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "edit/import/geometry/GomRecords.h"
 
 // Cubic Bezier curves of segments, and the curve records of display buffers.

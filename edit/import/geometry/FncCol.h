@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // Hue (0 to 360), lightness and saturation (0 to 100) of a colour whose
 // channels run from 0 to 255.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 
 // Matrix helpers of the geometry library beyond CMatrix3D's own operations
 // (identity, product, inverse, rotations and translation are CMatrix3D's).

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 
 double NrmVct(CVector3D& v) {
   const double len = std::sqrt(DotVct(v, v));

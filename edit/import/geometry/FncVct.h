@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // Vector helpers of the geometry library with its own thresholds.
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The material table of the geometry library: the materials of a material
 // text file, which surfaces refer to by index. Colours are 0 to 1.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "edit/import/geometry/GomRecords.h"
 
 // Matrices and boxes of objects and surfaces.

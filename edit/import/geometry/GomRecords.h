@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "edit/import/geometry/RadRecords.h"
 
 // Records of the surface geometry library that the importers fill: objects

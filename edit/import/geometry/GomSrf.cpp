@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "edit/import/geometry/DL.h"
 #include "edit/import/geometry/GomTable.h"
 

@@ -1,6 +1,6 @@
 #include "edit/import/geometry/LopMesh.h"
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "core/scene/mesh/Polygon.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "edit/import/geometry/FncVct.h"
 
 int ChkSegLin(const SRF_SEG& seg, const std::vector<CVector3D>& points) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // Light values carried with imported surfaces from an earlier radiosity
 // calculation. They are read, copied and freed with their surfaces; nothing

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
-#include "core/geometry/SepCutPgn.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/polygons/SepCutPgn.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "edit/import/geometry/GomSrf.h"
 #include "edit/import/geometry/GomTable.h"
 #include "edit/import/geometry/PgnFaces.h"

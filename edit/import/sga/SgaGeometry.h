@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "edit/import/geometry/GomRecords.h"
 
 // Turns what a surface block of a scene text holds into the records of the

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "edit/import/ImportFile.h"
 #include "edit/import/sga/SgaKeywords.h"
 

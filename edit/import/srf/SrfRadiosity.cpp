@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "edit/import/geometry/PatShape.h"
 #include "edit/import/geometry/Radiosity.h"
 

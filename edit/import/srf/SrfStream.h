@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 // The big-endian numbers of library surface files (.srf). Floats and
 // doubles may be cleaned: values whose top exponent bits are all set (huge,

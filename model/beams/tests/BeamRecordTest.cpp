@@ -8,8 +8,8 @@
 #include "core/scene/attach/Attach.h"
 #include "model/beams/Beam.h"
 #include "model/tests/RoomBoxFixture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

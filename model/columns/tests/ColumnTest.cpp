@@ -7,7 +7,7 @@
 #include "core/scene/attach/Attach.h"
 #include "model/panels/tests/PanelFixture.h"
 #include "model/walls/tests/WallFixture.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

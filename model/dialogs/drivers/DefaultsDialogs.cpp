@@ -1,13 +1,13 @@
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
-#include "model/dialogs/settings/BeamDefDlg.h"
-#include "model/dialogs/settings/ColumnDefDlg.h"
 #include "model/dialogs/settings/EnvDlg.h"
-#include "model/dialogs/settings/HolDefDlg.h"
-#include "model/dialogs/settings/RoomDefDlg.h"
-#include "model/dialogs/settings/WallDefDlg.h"
+#include "model/dialogs/settings/beams/BeamDefDlg.h"
+#include "model/dialogs/settings/columns/ColumnDefDlg.h"
+#include "model/dialogs/settings/rooms/RoomDefDlg.h"
+#include "model/dialogs/settings/surfaces/HolDefDlg.h"
+#include "model/dialogs/settings/walls/WallDefDlg.h"
 #include "model/doc/ModelDoc.h"
-#include "platform/DialogIds.h"
+#include "platform/ui/DialogIds.h"
 
 using namespace mdl;
 

@@ -4,7 +4,7 @@
 #include "model/dialogs/settings/PrtEdtDlg.h"
 #include "model/doc/ModelDoc.h"
 #include "model/parts/PartsEdit.h"
-#include "platform/DialogIds.h"
+#include "platform/ui/DialogIds.h"
 
 using namespace mdl;
 

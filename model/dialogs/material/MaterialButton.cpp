@@ -3,9 +3,9 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MtlDlg.h"
-#include "platform/DialogIds.h"
-#include "platform/dialogs/Buttons.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/DialogIds.h"
 
 namespace mdl {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 
 class CMaterial;
 

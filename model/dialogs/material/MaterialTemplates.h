@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/dialogs/ListControls.h"
+#include "platform/dialogs/controls/ListControls.h"
 
 namespace mdl {
 

@@ -6,12 +6,12 @@
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
-#include "platform/CommonDialogs.h"
-#include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ListControls.h"
-#include "platform/dialogs/ScrollControls.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/ListControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/CommonDialogs.h"
 
 using namespace orv;
 

@@ -3,7 +3,7 @@
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "model/state/ModelState.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ScrollControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
 
 using namespace orv;
 

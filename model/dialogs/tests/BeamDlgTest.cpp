@@ -6,8 +6,8 @@
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "model/beams/Beam.h"
-#include "model/dialogs/settings/BeamDefDlg.h"
-#include "model/dialogs/settings/BeamDlg.h"
+#include "model/dialogs/settings/beams/BeamDefDlg.h"
+#include "model/dialogs/settings/beams/BeamDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 #include "model/tests/BoxRoom.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/dialogs/settings/ColumnDefDlg.h"
-#include "model/dialogs/settings/ColumnDlg.h"
+#include "model/dialogs/settings/columns/ColumnDefDlg.h"
+#include "model/dialogs/settings/columns/ColumnDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 
 using namespace orv;

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
-#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/testing/DialogDriver.h"
 
 // The engine started as the host starts it, with one document that has the
 // default materials, active; dialogs run through the modal hook.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/tests/ModelFixture.h"
-#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/testing/DialogDriver.h"
 
 using namespace orv;
 using mdl::CEnvDlg;

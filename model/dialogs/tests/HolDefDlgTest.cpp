@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/dialogs/settings/HolDefDlg.h"
+#include "model/dialogs/settings/surfaces/HolDefDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 
 using namespace orv;

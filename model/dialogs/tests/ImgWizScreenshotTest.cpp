@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/dialogs/tests/ImgWizFixture.h"
-#include "platform/dialogs/LayoutCheck.h"
-#include "platform/dialogs/Screenshot.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
+#include "platform/dialogs/testing/LayoutCheck.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "testing/ExpectedImage.h"
 
 using namespace orv;

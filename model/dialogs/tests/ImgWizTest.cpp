@@ -14,7 +14,7 @@
 #include "core/scene/surface/Texture.h"
 #include "model/dialogs/tests/ImgWizFixture.h"
 #include "model/underlay/PlaneImage.h"
-#include "platform/FieldCheck.h"
+#include "platform/ui/FieldCheck.h"
 #include "testing/ExpectedImage.h"
 
 using namespace orv;

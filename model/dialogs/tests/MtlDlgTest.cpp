@@ -4,9 +4,9 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "platform/CommonDialogs.h"
-#include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/StaticControls.h"
+#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/ui/CommonDialogs.h"
 
 using namespace orv;
 using mdl::CMtlDlg;

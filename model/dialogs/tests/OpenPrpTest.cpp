@@ -3,7 +3,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Texture.h"
-#include "model/dialogs/settings/WallDlg.h"
+#include "model/dialogs/settings/walls/WallDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 
 using namespace orv;

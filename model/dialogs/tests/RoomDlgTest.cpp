@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/dialogs/settings/RoomDefDlg.h"
-#include "model/dialogs/settings/RoomDlg.h"
+#include "model/dialogs/settings/rooms/RoomDefDlg.h"
+#include "model/dialogs/settings/rooms/RoomDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"

@@ -17,9 +17,9 @@
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
-#include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/LayoutCheck.h"
-#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/LayoutCheck.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "testing/ExpectedImage.h"
 
 using namespace orv;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/dialogs/settings/SrfPrpDlg.h"
+#include "model/dialogs/settings/surfaces/SrfPrpDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 #include "model/planes/SurfacePln.h"
 

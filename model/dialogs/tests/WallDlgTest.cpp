@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/dialogs/material/MtlDlg.h"
-#include "model/dialogs/settings/WallDefDlg.h"
-#include "model/dialogs/settings/WallDlg.h"
+#include "model/dialogs/settings/walls/WallDefDlg.h"
+#include "model/dialogs/settings/walls/WallDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
 
 using namespace orv;

@@ -23,7 +23,7 @@
 #include "model/sections/ZigSlp.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 // Documents written to bytes and read back through the engine.

@@ -25,9 +25,9 @@
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/sections/SlpRecord.h"
 #include "model/tools/common/ToolSupport.h"
-#include "platform/MessageBox.h"
-#include "platform/MessagePump.h"
-#include "platform/ReplaceFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/os/MessagePump.h"
+#include "platform/io/ReplaceFile.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/parts/Parts.h"
 #include "model/doc/ModelDoc.h"
 

@@ -6,8 +6,8 @@
 #include "model/panels/tests/PanelFixture.h"
 #include "model/planes/SurfacePln.h"
 #include "model/walls/tests/WallFixture.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

@@ -9,7 +9,7 @@
 #include "model/sections/SlpRecord.h"
 #include "model/sections/ZigSlp.h"
 #include "model/walls/tests/WallFixture.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

@@ -6,7 +6,7 @@
 
 #include "model/sections/SlpRecord.h"
 #include "model/sections/tests/SectionFixture.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

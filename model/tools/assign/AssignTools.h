@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CContainer;
 class CMaterial;

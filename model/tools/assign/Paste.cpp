@@ -11,7 +11,7 @@
 #include "model/props/TxtPrpRec.h"
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/parts/PartAttachTool.h"
-#include "platform/Clipboard.h"
+#include "platform/os/Clipboard.h"
 
 namespace {
 

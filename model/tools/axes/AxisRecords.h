@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/undo/UndoRec.h"
 
 class CAxs;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 
 class CAxs;
 class CAxsAddRec;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "model/undo/UndoRec.h"
 
 class CAttach;

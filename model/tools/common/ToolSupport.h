@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/OptValue.h"
+#include "core/geometry/primitives/OptValue.h"
 #include "model/undo/PendingRec.h"
 
 class CModelDoc;

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/parts/Parts.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 class CContainer;
 class CModelDoc;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Plane.h"
-#include "core/geometry/SnapGrid.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Plane.h"
+#include "core/geometry/primitives/SnapGrid.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/parts/Parts.h"

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <utility>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/SnapGrid.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/parts/Parts.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "model/undo/UndoRec.h"
 
 class CRomPlt;

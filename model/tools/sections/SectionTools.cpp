@@ -5,8 +5,8 @@
 #include <numbers>
 #include <utility>
 
-#include "core/geometry/SnapGrid.h"
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/SnapGrid.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 
 class CModelDoc;
 class CPC;

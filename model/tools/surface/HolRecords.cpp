@@ -7,7 +7,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/holes/Hol.h"
 #include "model/undo/PendingRec.h"
-#include "platform/Time.h"
+#include "platform/os/Time.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "model/undo/UndoRec.h"
 
 class CAttach;

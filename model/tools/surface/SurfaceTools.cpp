@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/render/PickContext.h"

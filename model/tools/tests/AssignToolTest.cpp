@@ -8,7 +8,7 @@
 #include "model/tests/RoomBoxFixture.h"
 #include "model/tools/assign/AssignTools.h"
 #include "model/undo/PendingRec.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 

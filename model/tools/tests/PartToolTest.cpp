@@ -12,8 +12,8 @@
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/undo/PendingRec.h"
 #include "model/doc/ModelModule.h"
-#include "platform/ArchiveException.h"
-#include "platform/Clipboard.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/os/Clipboard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"

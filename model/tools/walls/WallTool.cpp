@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/geometry/Tolerance.h"
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/doc/ModelDoc.h"
 #include "model/state/StatusText.h"
 #include "model/tools/common/PointerSteps.h"

@@ -8,7 +8,7 @@
 
 #include "model/underlay/tests/MessageLog.h"
 #include "model/underlay/tests/PictureFiles.h"
-#include "platform/HeadlessGlWindow.h"
+#include "platform/gl/HeadlessGlWindow.h"
 #include "testing/ExpectedImage.h"
 #include "testing/TempFolder.h"
 

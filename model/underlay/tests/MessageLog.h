@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 // Answers every message box with its default button and keeps the texts,
 // for as long as it lives.

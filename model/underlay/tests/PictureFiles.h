@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/geometry/JpegImage.h"
+#include "core/geometry/pictures/JpegImage.h"
 #include "testing/FileBytes.h"
 #include "testing/ArchiveBytes.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Registry.h"
+#include "platform/os/Registry.h"
 #include "testing/TempRegistry.h"
 
 namespace {

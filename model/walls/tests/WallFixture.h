@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/tests/ModelFixture.h"

@@ -2,7 +2,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "model/walls/tests/WallFixture.h"
-#include "platform/Archive.h"
+#include "platform/io/Archive.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

@@ -3,8 +3,8 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
-#include "platform/GlFormatSource.h"
 #include "platform/dialogs/glwindow/GlWindowEvents.h"
+#include "platform/gl/GlFormatSource.h"
 
 #if QT_CONFIG(egl)
 #include <EGL/egl.h>

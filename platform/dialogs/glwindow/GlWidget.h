@@ -4,7 +4,7 @@
 #include <QOpenGLWidget>
 #include <memory>
 
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
 
 namespace orv {
 

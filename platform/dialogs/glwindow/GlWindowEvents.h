@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QPoint>
 
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
 
 class QMouseEvent;
 class QWidget;

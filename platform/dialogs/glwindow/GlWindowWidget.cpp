@@ -3,9 +3,9 @@
 #include <QOpenGLContext>
 #include <cstdlib>
 
-#include "platform/GlContext.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+#include "platform/gl/GlContext.h"
 
 namespace orv {
 namespace {

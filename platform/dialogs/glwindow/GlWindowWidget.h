@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
 
 class QWidget;
 

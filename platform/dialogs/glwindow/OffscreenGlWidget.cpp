@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 
-#include "platform/GlFormatSource.h"
-#include "platform/OffscreenFormatSource.h"
 #include "platform/dialogs/glwindow/GlWindowEvents.h"
+#include "platform/gl/GlFormatSource.h"
+#include "platform/gl/OffscreenFormatSource.h"
 
 namespace orv {
 namespace {

@@ -16,11 +16,11 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include "platform/CommonDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/Modal.h"
-#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/Screenshot.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 

@@ -6,11 +6,11 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
-#include "platform/CommonDialogs.h"
-#include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogFont.h"
-#include "platform/dialogs/ScrollControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/tests/SampleDialogs.h"
+#include "platform/ui/CommonDialogs.h"
 
 using namespace orv;
 using namespace sample;

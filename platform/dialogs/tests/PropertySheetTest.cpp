@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/tests/SampleDialogs.h"
 
 using namespace orv;

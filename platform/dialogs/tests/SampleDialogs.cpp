@@ -2,11 +2,11 @@
 
 #include <QBoxLayout>
 
-#include "platform/CommonDialogs.h"
-#include "platform/dialogs/Buttons.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/ListControls.h"
-#include "platform/dialogs/ScrollControls.h"
+#include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/ListControls.h"
+#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/ui/CommonDialogs.h"
 
 using namespace orv;
 

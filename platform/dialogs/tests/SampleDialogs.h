@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gdi.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/PropertySheet.h"
+#include "platform/drawing/Gdi.h"
 
 // Small dialogs that exercise the layer the way the system's dialogs do.
 namespace sample {

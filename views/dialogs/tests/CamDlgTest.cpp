@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/scene/render/RenderContext.h"
-#include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/LayoutCheck.h"
-#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/LayoutCheck.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "views/doc/CamGUI.h"
 #include "views/doc/ViewDoc.h"
 #include "views/dialogs/ViewDialogs.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CommonDialogs.h"
+#include "platform/ui/CommonDialogs.h"
 
 // Answers the folder chooser of "ﾘｽﾄに保存" in place of the user: with
 // `folder` (empty: Cancel), noting where each run started.

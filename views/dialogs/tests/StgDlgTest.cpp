@@ -8,9 +8,9 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "model/doc/ModelDoc.h"
-#include "platform/DialogIds.h"
-#include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/LayoutCheck.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/LayoutCheck.h"
+#include "platform/ui/DialogIds.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/scene/render/RenderContext.h"
-#include "platform/CommonDialogs.h"
-#include "platform/GlWindow.h"
+#include "platform/gl/GlWindow.h"
+#include "platform/ui/CommonDialogs.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/DocList.h"
 #include "views/module/OrvViewApp.h"

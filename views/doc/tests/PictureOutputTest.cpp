@@ -8,7 +8,7 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/control/OleOpenGL.h"

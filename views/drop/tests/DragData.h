@@ -10,7 +10,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Clipboard.h"
+#include "platform/os/Clipboard.h"
 #include "views/module/OrvViewApp.h"
 
 // Library items as the library browser drags them, in the module's

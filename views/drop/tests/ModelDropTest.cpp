@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/tests/BoxRoom.h"
-#include "platform/dialogs/DragSession.h"
+#include "platform/dialogs/dragdrop/DragSession.h"
 #include "views/drop/tests/DragData.h"
 #include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"

@@ -10,8 +10,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "platform/Automation.h"
-#include "platform/dialogs/PopupMenu.h"
+#include "platform/dialogs/controls/PopupMenu.h"
+#include "platform/os/Automation.h"
 #include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
 

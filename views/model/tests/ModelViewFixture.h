@@ -9,8 +9,8 @@
 
 #include "model/app/ModelApp.h"
 #include "model/state/ModelState.h"
-#include "platform/MessageBox.h"
-#include "platform/WindowTimer.h"
+#include "platform/os/WindowTimer.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/EngineStart.h"
 #include "testing/TempRegistry.h"
 #include "views/model/ModelCtrl.h"

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/geometry/Line.h"
+#include "core/geometry/primitives/Line.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/doc/ModelDoc.h"
 #include "model/walls/Wall.h"
-#include "platform/dialogs/Screenshot.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "testing/PickCamera.h"
 #include "views/model/tests/ModelViewFixture.h"
 #include "testing/ExpectedImage.h"

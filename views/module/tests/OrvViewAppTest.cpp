@@ -12,9 +12,9 @@
 
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelModule.h"
-#include "platform/CommonDialogs.h"
-#include "platform/MessageBox.h"
-#include "platform/Path.h"
+#include "platform/io/Path.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/TempRegistry.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/DocList.h"

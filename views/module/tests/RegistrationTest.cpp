@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/Registry.h"
+#include "platform/os/Registry.h"
 #include "testing/TempRegistry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"

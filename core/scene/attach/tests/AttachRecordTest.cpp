@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachList.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

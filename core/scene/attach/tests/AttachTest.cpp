@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/render/Camera.h"

@@ -10,7 +10,7 @@
 #include "core/scene/element/MsrElm.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/element/TreeElm.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

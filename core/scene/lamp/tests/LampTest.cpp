@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/ArchiveException.h"
-#include "platform/GlContext.h"
+#include "platform/gl/GlContext.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/SkipWithoutGl.h"
 

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/lamp/LampWeb.h"
 
 namespace {

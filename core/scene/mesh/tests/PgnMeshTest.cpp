@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Color.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/PgnOwner.h"
 #include "core/scene/mesh/Polygon.h"

@@ -12,7 +12,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/surface/MultiTxtAry.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

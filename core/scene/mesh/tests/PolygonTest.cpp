@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "core/geometry/Color.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"
 #include "core/scene/element/ElementType.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/Container.h"

@@ -12,7 +12,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"

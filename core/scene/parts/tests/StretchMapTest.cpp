@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/mesh/Polygon.h"

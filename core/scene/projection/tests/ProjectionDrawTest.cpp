@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/geometry/Color.h"
+#include "core/geometry/pictures/Color.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjFixed.h"

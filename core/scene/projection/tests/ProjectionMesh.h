@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
 

@@ -19,7 +19,7 @@
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "testing/PickCamera.h"

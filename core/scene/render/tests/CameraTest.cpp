@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Box.h"
-#include "platform/ArchiveException.h"
-#include "platform/Clipboard.h"
-#include "platform/GlContext.h"
+#include "core/geometry/primitives/Box.h"
+#include "platform/gl/GlContext.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/os/Clipboard.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/SkipWithoutGl.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/geometry/Line.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"

@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "core/geometry/Box.h"
-#include "core/geometry/Line.h"
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Quad.h"
-#include "core/geometry/Triangle.h"
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/geometry/primitives/Triangle.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/RenderContext.h"
 #include "testing/PickCamera.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/geometry/Loop.h"
-#include "core/geometry/Matrix.h"
-#include "core/geometry/Triangle.h"
-#include "core/geometry/Vector.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/MsrElm.h"
 #include "core/scene/render/Handles.h"

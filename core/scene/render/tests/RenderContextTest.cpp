@@ -18,7 +18,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "platform/Accumulation.h"
+#include "platform/gl/Accumulation.h"
 #include "testing/ExpectedImage.h"
 
 namespace {

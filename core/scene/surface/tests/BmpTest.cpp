@@ -15,8 +15,8 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t without including them.
 #include <jpeglib.h>
 
-#include "platform/ArchiveException.h"
-#include "platform/RgbSurface.h"
+#include "platform/drawing/RgbSurface.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

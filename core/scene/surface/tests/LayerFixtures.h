@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/Matrix.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/VtxAry.h"

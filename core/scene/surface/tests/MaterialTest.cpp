@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/scene/surface/Bmp.h"
-#include "platform/ArchiveException.h"
-#include "platform/Clipboard.h"
-#include "platform/GlContext.h"
+#include "platform/gl/GlContext.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/os/Clipboard.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 #include "testing/SkipWithoutGl.h"

@@ -18,7 +18,7 @@
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/MultiTxtCopyContext.h"
 #include "core/scene/surface/tests/LayerFixtures.h"
-#include "platform/ArchiveException.h"
+#include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ArchiveException.h"
-#include "platform/Clipboard.h"
-#include "platform/GlContext.h"
+#include "platform/gl/GlContext.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/os/Clipboard.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 

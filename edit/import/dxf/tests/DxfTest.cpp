@@ -20,7 +20,7 @@
 #include "edit/import/mtl/Mtl.h"
 #include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
-#include "platform/MessagePump.h"
+#include "platform/os/MessagePump.h"
 #include "testing/TempFolder.h"
 
 namespace {

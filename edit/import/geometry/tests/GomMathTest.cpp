@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/geometry/Loop.h"
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
 #include "edit/import/geometry/Bez.h"
 #include "edit/import/geometry/FncCol.h"

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/GlContext.h"
-#include "platform/GlFormatSource.h"
-#include "platform/dialogs/Screenshot.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+#include "platform/dialogs/testing/Screenshot.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/GlFormatSource.h"
 #include "testing/ExpectedImage.h"
 
 namespace orv {

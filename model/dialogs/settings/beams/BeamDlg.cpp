@@ -1,0 +1,100 @@
+#include "model/dialogs/settings/beams/BeamDlg.h"
+
+#include "model/beams/Beam.h"
+#include "model/dialogs/settings/beams/BeamFigure.h"
+#include "model/doc/ModelDoc.h"
+#include "model/props/PrpDrivers.h"
+#include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/controls/StaticControls.h"
+
+using namespace orv;
+
+namespace mdl {
+namespace {
+
+constexpr int kNameRow = 20;  // dialog units above the size rows
+
+DialogTemplate MakeTemplate() {
+  using C = CBeamDlg;
+  DialogTemplate t{.id = 135, .caption = "梁の設定", .width = 302, .height = 86 + kNameRow};
+  t.controls = {
+      {ControlKind::kLabel, IDC_STATIC, "名前：", 7, 9, 24, 8},
+      {ControlKind::kEdit, C::kName, "", 48, 7, 121, 12},
+  };
+  AddBeamSizeControls(t, C::kIds, 7 + kNameRow);
+  // The two kinds' labels and figures share one place; one pair is shown.
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kLabel, C::kHorizontalLabel, "水平の梁", 187, 7, 56, 8},
+                                          {ControlKind::kLabel, C::kPerpendicularLabel, "垂直の梁", 187, 7, 56, 8},
+                                          {ControlKind::kPicture, C::kHorizontalPicture, "", 187, 18, 56, 50, kFrame},
+                                          {ControlKind::kPicture, C::kPerpendicularPicture, "", 187, 18, 56, 50, kFrame},
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 247, 7, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 247, 25, 50, 14},
+                                          {ControlKind::kButton, IDAPPLY, "適用", 247, 43, 50, 14},
+                                      });
+  return t;
+}
+
+}  // namespace
+
+const CBeamSizeDlg::Ids CBeamDlg::kIds{
+    .sliders = {kWidthSlider, kHeightSlider, kOffsetASlider, kOffsetBSlider},
+    .fields = {kWidth, kHeight, kOffsetA, kOffsetB},
+};
+
+const DialogTemplate CBeamDlg::kDialog = MakeTemplate();
+
+CBeamDlg::CBeamDlg(QWidget* parent) : CBeamSizeDlg(kDialog, kIds, parent) {
+  OnClicked(IDAPPLY, [this] {
+    if (ApplyFields() && ApplyToBeam()) m_pDoc->m_state.m_redraw = 1;
+  });
+}
+
+void CBeamDlg::Load(CModelDoc& doc, CBeam& beam) {
+  m_pDoc = &doc;
+  m_pBeam = &beam;
+  m_name = beam.GetTreeInfo()->GetName();
+  m_width = beam.m_def.m_width;
+  m_height = beam.m_def.m_height;
+  m_offsetA = beam.m_def.m_offsetA;
+  m_offsetB = beam.m_def.m_offsetB;
+}
+
+int CBeamDlg::ApplyToBeam() {
+  CBeamDef def;
+  def.m_width = m_width;
+  def.m_height = m_height;
+  def.m_offsetA = m_offsetA;
+  def.m_offsetB = m_offsetB;
+  return ApplyBeamSettings(m_pDoc, m_pBeam, m_name, def);
+}
+
+bool CBeamDlg::IsHorizontal() const { return m_pBeam != nullptr && m_pBeam->m_kind == CBeam::kHorizontal; }
+
+bool CBeamDlg::OnInitDialog() {
+  const bool horizontal = IsHorizontal();
+  ShowItem(kPerpendicularLabel, !horizontal);
+  ShowItem(kPerpendicularPicture, !horizontal);
+  ShowItem(kHorizontalLabel, horizontal);
+  ShowItem(kHorizontalPicture, horizontal);
+  auto* picture = Item<CPictureCtrl>(horizontal ? kHorizontalPicture : kPerpendicularPicture);
+  const QSize size = picture->ContentsSize();
+  picture->SetPicture(horizontal ? HorizontalBeamFigure(size) : PerpendicularBeamFigure(size));
+  return CBeamSizeDlg::OnInitDialog();
+}
+
+void CBeamDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Text(kName, m_name);
+  CBeamSizeDlg::DoDataExchange(dx);
+}
+
+double CBeamDlg::OffsetSide() const { return IsHorizontal() ? m_height : m_width; }
+
+int OpenBeamSettings(CModelDoc& doc, CBeam& beam) {
+  CBeamDlg dialog;
+  dialog.Load(doc, beam);
+  if (dialog.DoModal() != IDOK) return 0;
+  return dialog.ApplyToBeam();
+}
+
+}  // namespace mdl

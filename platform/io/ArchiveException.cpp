@@ -1,0 +1,23 @@
+#include "platform/io/ArchiveException.h"
+
+namespace {
+
+const char* CauseText(int cause) {
+  switch (cause) {
+    case CArchiveException::readOnly: return "archive is loading, cannot write";
+    case CArchiveException::endOfFile: return "unexpected end of archive";
+    case CArchiveException::writeOnly: return "archive is storing, cannot read";
+    case CArchiveException::badIndex: return "bad count or index in archive";
+    case CArchiveException::badClass: return "unknown record kind in archive";
+    case CArchiveException::badSchema: return "malformed record in archive";
+    default: return "archive error";
+  }
+}
+
+}  // namespace
+
+CArchiveException::CArchiveException(int cause, std::string fileName)
+    : m_cause(cause), m_strFileName(std::move(fileName)) {
+  m_message = CauseText(cause);
+  if (!m_strFileName.empty()) m_message += ": " + m_strFileName;
+}
