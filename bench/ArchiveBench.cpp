@@ -59,8 +59,7 @@ const std::vector<std::string>& NamesCp932() {
 }
 
 std::filesystem::path TempPath(const char* tag) {
-  return std::filesystem::temp_directory_path() /
-         ("vessaro_bench_" + std::to_string(::getpid()) + "_" + tag + ".bin");
+  return std::filesystem::temp_directory_path() / ("vessaro_bench_" + std::to_string(::getpid()) + "_" + tag + ".bin");
 }
 
 // A plain writer: bytes gather in a 4096-byte buffer that is handed on when

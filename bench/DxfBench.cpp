@@ -61,7 +61,8 @@ const std::string& Drawing(int faces) {
 void Report(benchmark::State& state, const std::string& path, int faces) {
   const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
-  state.counters["faces/s"] = benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["faces/s"] =
+      benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DxfGroupPairs(benchmark::State& state) {
@@ -115,8 +116,8 @@ BENCHMARK(BM_DxfImport)
 // once per name and size.
 template <typename Write>
 std::string WriteDrawing(const char* name, int size, Write write) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("vessaro_dxfbench_" + std::to_string(::getpid()) + "_" + name + "_" + std::to_string(size) + ".dxf"))
+  const std::string path = (std::filesystem::temp_directory_path() / ("vessaro_dxfbench_" + std::to_string(::getpid()) +
+                                                                      "_" + name + "_" + std::to_string(size) + ".dxf"))
                                .string();
   if (std::filesystem::exists(path)) return path;
   std::FILE* out = std::fopen(path.c_str(), "w");
@@ -129,7 +130,8 @@ std::string WriteDrawing(const char* name, int size, Write write) {
 // The whole import with the default settings; `items` is what the rate counts.
 void TimeItems(benchmark::State& state, const std::string& path, int items) {
   TimeImport(state, path, DxfSettings());
-  state.counters["items/s"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["items/s"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Short lines in a row on one layer: each one an outline surface of its own.
@@ -157,7 +159,8 @@ void BM_DxfPolyline(benchmark::State& state) {
     std::vector<std::pair<double, double>> points = {{0.0, 0.0}, {2.0 * kTooth * teeth, 0.0}};
     for (int t = teeth - 1; t >= 0; --t) {
       const double x = 2.0 * kTooth * t;
-      points.insert(points.end(), {{x + 2 * kTooth, kBar}, {x + 2 * kTooth, kHeight}, {x + kTooth, kHeight}, {x + kTooth, kBar}});
+      points.insert(points.end(),
+                    {{x + 2 * kTooth, kBar}, {x + 2 * kTooth, kHeight}, {x + kTooth, kHeight}, {x + kTooth, kBar}});
     }
     points.back() = {0.0, kHeight};
     std::fprintf(out, "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\ncomb\n70\n9\n");

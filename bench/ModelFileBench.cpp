@@ -136,8 +136,7 @@ Scene& TheScene() {
 }
 
 std::string TempPath(const char* tag) {
-  return (std::filesystem::temp_directory_path() /
-          ("vessaro_bench_" + std::to_string(::getpid()) + "_" + tag + ".kvm"))
+  return (std::filesystem::temp_directory_path() / ("vessaro_bench_" + std::to_string(::getpid()) + "_" + tag + ".kvm"))
       .string();
 }
 

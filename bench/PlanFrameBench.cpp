@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr double kRoomSize = 4000.0;  // mm
+constexpr double kRoomSize = 4000.0;    // mm
 constexpr double kWallHeight = 2500.0;  // mm, enough to hold the walls in the fitted view
 
 struct Scene {
@@ -95,7 +95,8 @@ void BM_PlanFrame(benchmark::State& state) {
   CRC& rc = *scene->rc;
   TimeModelFrames(state, rc, scene->doc);
   int rooms = 0;
-  for (CRoom* room : COrvModelApp::FindDocHandle(scene->doc)->m_rooms) rooms += room->IsAlive() && !room->IsOuter() ? 1 : 0;
+  for (CRoom* room : COrvModelApp::FindDocHandle(scene->doc)->m_rooms)
+    rooms += room->IsAlive() && !room->IsOuter() ? 1 : 0;
   state.counters["rooms"] = rooms;
   state.counters["cpus"] = std::thread::hardware_concurrency();
 }

@@ -244,8 +244,12 @@ void BM_BareClientArrays(benchmark::State& state) {
 }
 
 void TriangleCounts(benchmark::internal::Benchmark* b) {
-  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(
-      kWarmUpSeconds);
+  b->Arg(10'000)
+      ->Arg(100'000)
+      ->Arg(1'000'000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MinWarmUpTime(kWarmUpSeconds);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ void BM_UndoRedoAll(benchmark::State& state) {
     while (scene.doc->Redo()) {
     }
   }
-  state.counters["per_step_ns"] = benchmark::Counter(2.0 * kRecords, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+  state.counters["per_step_ns"] =
+      benchmark::Counter(2.0 * kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UndoRedoAll)->Unit(benchmark::kMillisecond);
 

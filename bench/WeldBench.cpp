@@ -13,7 +13,7 @@
 // its normal. Welding leaves one vertex per grid point.
 namespace {
 
-constexpr float kCell = 50.0f;       // mm between grid points
+constexpr float kCell = 50.0f;  // mm between grid points
 constexpr float kWaveHeight = 30.0f;
 constexpr float kWaveLength = 700.0f;
 constexpr int kCornersPerQuad = 4;

@@ -10,7 +10,7 @@
 // Module-wide state of the parts editor engine. The importers share their
 // tables here, so one import runs at a time, to completion.
 struct CEditModule {
-  GomTables gom;   // objects and surfaces
+  GomTables gom;    // objects and surfaces
   MtlTable PrmMtl;  // materials
   SgaTokState sga;  // the open scene text
   std::string SGAErrMsg;

@@ -51,7 +51,8 @@ void ReadItem(const std::string& path, uint8_t kind) {
       if (lamp.Load(path, 1)) lamp.MakeImage(16, 12);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -33,8 +33,8 @@ CTextureAry& PartTextures() {
 }
 
 // A quad facing +z, a triangle across the axis and one around the origin.
-const std::vector<float> kPositions = {-50, -50, 10, 50, -50, 10, 50, 50, 10, -50, 50, 10,
-                                       0,   80,  0,  10, -5, -10, 0,  0,  0,  -10, 0, -10};
+const std::vector<float> kPositions = {-50, -50, 10, 50, -50, 10,  50, 50, 10, -50, 50, 10,
+                                       0,   80,  0,  10, -5,  -10, 0,  0,  0,  -10, 0,  -10};
 const std::vector<float> kNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, -1};
 const std::vector<int8_t> kCounts = {4, 3, 3};
 const std::vector<int32_t> kIndices = {0, 1, 2, 3, 4, 5, 7, 6, 5, 7};

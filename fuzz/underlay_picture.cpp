@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool bitmap = size >= 2 && data[0] == 'B' && data[1] == 'M';
-  const std::string path =
-      "/tmp/vessaro_fuzz_underlay_" + std::to_string(::getpid()) + (bitmap ? ".bmp" : ".jpg");
+  const std::string path = "/tmp/vessaro_fuzz_underlay_" + std::to_string(::getpid()) + (bitmap ? ".bmp" : ".jpg");
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return 0;
   const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const CBMP* picture = view.m_picture.GetPicture();
       // The texture holds every pixel its sizes claim.
       if (picture == nullptr || picture->m_pBits.size() < static_cast<size_t>(view.m_picture.m_pixelWidth) *
-                                                               static_cast<size_t>(view.m_picture.m_pixelHeight) * 4)
+                                                              static_cast<size_t>(view.m_picture.m_pixelHeight) * 4)
         __builtin_trap();
     }
   }

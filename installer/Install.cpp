@@ -13,8 +13,13 @@ int main(int argc, char** argv) {
   }
   const std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
   switch (InstallDirectoryIfMissing(folder)) {
-    case 1: std::printf("Vessaro: install directory %s written to %s\n", folder.c_str(), orv::RegistryFile().c_str()); return 0;
-    case 0: return 0;
-    default: std::fprintf(stderr, "Vessaro: cannot write %s\n", orv::RegistryFile().c_str()); return 1;
+    case 1:
+      std::printf("Vessaro: install directory %s written to %s\n", folder.c_str(), orv::RegistryFile().c_str());
+      return 0;
+    case 0:
+      return 0;
+    default:
+      std::fprintf(stderr, "Vessaro: cannot write %s\n", orv::RegistryFile().c_str());
+      return 1;
   }
 }

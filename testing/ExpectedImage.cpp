@@ -67,8 +67,7 @@ std::filesystem::path FailureStem(const std::filesystem::path& expected) {
 }
 
 // Writes the actual and the difference picture; the message names them.
-std::string SaveFailure(const std::filesystem::path& expected, const QImage& actual, const QImage* stored,
-                        int level) {
+std::string SaveFailure(const std::filesystem::path& expected, const QImage& actual, const QImage* stored, int level) {
   const std::filesystem::path stem = FailureStem(expected);
   std::error_code error;
   std::filesystem::create_directories(stem.parent_path(), error);
@@ -126,9 +125,8 @@ testing::AssertionResult MatchesExpectedImage(const QImage& picture, const std::
   const int height = std::min(actual.height(), stored.height());
   if (std::abs(actual.width() - stored.width()) > tolerance.sizeSlack ||
       std::abs(actual.height() - stored.height()) > tolerance.sizeSlack) {
-    return testing::AssertionFailure() << expected.string() << ": size " << actual.width() << "x"
-                                       << actual.height() << ", expected " << stored.width() << "x"
-                                       << stored.height()
+    return testing::AssertionFailure() << expected.string() << ": size " << actual.width() << "x" << actual.height()
+                                       << ", expected " << stored.width() << "x" << stored.height()
                                        << SaveFailure(expected, actual, &stored, tolerance.level);
   }
   long differing = 0;
@@ -144,8 +142,8 @@ testing::AssertionResult MatchesExpectedImage(const QImage& picture, const std::
   const double share = compared > 0 ? static_cast<double>(differing) / static_cast<double>(compared) : 0.0;
   if (share > tolerance.fraction) {
     return testing::AssertionFailure() << expected.string() << ": " << differing << " of " << compared
-                                       << " pixels differ by more than " << tolerance.level << " (largest "
-                                       << largest << "), allowed share " << tolerance.fraction
+                                       << " pixels differ by more than " << tolerance.level << " (largest " << largest
+                                       << "), allowed share " << tolerance.fraction
                                        << SaveFailure(expected, actual, &stored, tolerance.level);
   }
   return testing::AssertionSuccess();

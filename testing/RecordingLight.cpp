@@ -18,8 +18,7 @@ RecordingLight& Rec() { return RecordingLight::Get(); }
 
 RecordingLight::Doc* DocOf(const void* handle) { return Rec().Find(handle); }
 
-RecordedLightElm* Make(RecordingLight::Doc& doc, const void* handle, const CTreeElm* source,
-                       RecordedLightElm* room) {
+RecordedLightElm* Make(RecordingLight::Doc& doc, const void* handle, const CTreeElm* source, RecordedLightElm* room) {
   auto elm = std::make_unique<RecordedLightElm>();
   elm->doc = handle;
   elm->room = room;

@@ -24,16 +24,16 @@ struct SeenMaterial {
 // One call into the lighting engine, with copies of what it was handed.
 struct LightCall {
   std::string name;
-  const void* target = nullptr;   // the handle, light room or light panel called on
-  const void* element = nullptr;  // the model element handed over (room, panel, attachment)
-  const void* result = nullptr;   // the light element returned
-  const void* other = nullptr;    // a second element handed over
-  std::vector<int> values;        // int arguments in order (flags, indices, counts)
-  std::vector<const void*> items; // lists handed over (AddStruct: elements, then polygons)
-  std::vector<CLoop3D> loops;     // the loops handed over
+  const void* target = nullptr;    // the handle, light room or light panel called on
+  const void* element = nullptr;   // the model element handed over (room, panel, attachment)
+  const void* result = nullptr;    // the light element returned
+  const void* other = nullptr;     // a second element handed over
+  std::vector<int> values;         // int arguments in order (flags, indices, counts)
+  std::vector<const void*> items;  // lists handed over (AddStruct: elements, then polygons)
+  std::vector<CLoop3D> loops;      // the loops handed over
   CMatrix3D frame;
-  CPgnAttr attr;                  // the state's attribute slot at the call
-  float progress = -1.0f;         // the model's progress when the call came, when watched
+  CPgnAttr attr;           // the state's attribute slot at the call
+  float progress = -1.0f;  // the model's progress when the call came, when watched
 };
 
 // A light room, panel or attachment of the recording engine.
@@ -74,6 +74,6 @@ class RecordingLight {
   std::vector<LightCall> calls;
   int prepareResult = 1;
   int embedResult = 0;
-  std::set<const void*> refusedRooms;  // model rooms AddRoom answers null for
+  std::set<const void*> refusedRooms;      // model rooms AddRoom answers null for
   const float* watchedProgress = nullptr;  // copied into every call when set
 };

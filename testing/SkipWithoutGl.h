@@ -18,8 +18,8 @@ inline bool GlRequired() {
 
 // For a test that cannot make an off-screen GL context: skips it, or fails
 // it under CI.
-#define ORV_SKIP_WITHOUT_GL(reason)                                                  \
-  do {                                                                               \
+#define ORV_SKIP_WITHOUT_GL(reason)                                                         \
+  do {                                                                                      \
     if (gl_test::GlRequired()) FAIL() << "no off-screen GL context under CI: " << (reason); \
-    GTEST_SKIP() << (reason);                                                        \
+    GTEST_SKIP() << (reason);                                                               \
   } while (0)

@@ -62,7 +62,6 @@ std::unique_ptr<CPolygon> Vertices(const std::vector<SRF_VTX>& vtx, const CMatri
   return polygon;
 }
 
-
 }  // namespace
 
 std::unique_ptr<CPolygon> CvtPatToPgn(const SRF_PAT& pat, const SRF& srf) {

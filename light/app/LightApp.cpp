@@ -12,9 +12,7 @@ int COrvLightApp::Setup(void*, CBox3D&, CLightSetup&) { return 0; }
 void COrvLightApp::CopyMaterialAry(void*, CMaterialAry&) {}
 void COrvLightApp::CopyTextureAry(void*, CTextureAry&) {}
 CTreeElm* COrvLightApp::AddRoom(void*, CTreeElm*, int) { return nullptr; }
-CTreeElm* COrvLightApp::AddPanel(CTreeElm*, CTreeElm*, CTreeElm*, CLoop3DAry&, int, int, CMatrix3D*) {
-  return nullptr;
-}
+CTreeElm* COrvLightApp::AddPanel(CTreeElm*, CTreeElm*, CTreeElm*, CLoop3DAry&, int, int, CMatrix3D*) { return nullptr; }
 void COrvLightApp::AddSkyPanel(CTreeElm*, CLoop3D*, CMatrix3D*) {}
 void COrvLightApp::AddSunPanel(CTreeElm*, CLoop3D*, CMatrix3D*) {}
 CTreeElm* COrvLightApp::AddAttach(CTreeElm*, CAttach*, int) { return nullptr; }

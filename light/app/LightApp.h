@@ -63,8 +63,8 @@ class COrvLightApp {
   // else the loops (outline, then holes) become a further piece of previous;
   // negative indices: the first material, no texture. frame: world to the
   // panel's texture frame. The state's attribute slot is read.
-  static CTreeElm* AddPanel(CTreeElm* previous, CTreeElm* lightRoom, CTreeElm* panel, CLoop3DAry& loops,
-                            int material, int texture, CMatrix3D* frame);
+  static CTreeElm* AddPanel(CTreeElm* previous, CTreeElm* lightRoom, CTreeElm* panel, CLoop3DAry& loops, int material,
+                            int texture, CMatrix3D* frame);
   // An opening "開口" with the sky-light material, in the panel's room.
   static void AddSkyPanel(CTreeElm* lightPanel, CLoop3D* loop, CMatrix3D* frame);
   // A hidden opening bound to the sun lamp, in the panel's room.

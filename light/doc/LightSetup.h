@@ -14,7 +14,7 @@ struct CLightSetup {
   int32_t quality = 0;  // -3 .. 3
   int32_t useDaylight = 1;
   int32_t useDimming = 1;
-  int32_t dateTime = 0;  // 32-bit seconds
+  int32_t dateTime = 0;     // 32-bit seconds
   double northAngle = 0.0;  // degrees
   int32_t windowMode = kOpenWindow;
 };

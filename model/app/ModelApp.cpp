@@ -17,11 +17,11 @@
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "model/app/ExportGuard.h"
-#include "model/doc/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/ModelModule.h"
 #include "model/doc/Snap.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
@@ -625,4 +625,3 @@ int COrvModelApp::ModelToLight(void* doc, void* light) {
 }
 
 std::string COrvModelApp::TakeLastError() { return mdl::TakeExportError(); }
-

@@ -178,7 +178,7 @@ class COrvModelApp {
     kDefWall = 1,
     kDefColumn = 2,
     kDefBeam = 3,
-    kDefRoom = 4,  // ceilings and floors
+    kDefRoom = 4,   // ceilings and floors
     kDefHole = 12,  // surface processing
   };
   // The defaults dialog of a kind (DefaultsKind); 1, also after Cancel and

@@ -102,7 +102,9 @@ int CAxs::HitLine(const CVector2D& point, CPC* pc) {
 
 int CAxs::HitTest(const CVector2D& point, CPC* pc) { return HitLine(point, pc); }
 
-void CAxs::Write(CArchive& ar) const { ar << m_line.start.x << m_line.start.y << m_line.end.x << m_line.end.y << m_value; }
+void CAxs::Write(CArchive& ar) const {
+  ar << m_line.start.x << m_line.start.y << m_line.end.x << m_line.end.y << m_value;
+}
 
 void CAxs::Read(CArchive& ar) {
   CLine2D line;

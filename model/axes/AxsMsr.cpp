@@ -45,8 +45,9 @@ int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
   m_line = segment;
   // Stretched or cut to the plane's rectangle along its own line.
   const CPln& plane = *m_pOwner;
-  const std::array<CVector2D, 4> corners = {CVector2D(plane.m_xmin, plane.m_ymin), CVector2D(plane.m_xmax, plane.m_ymin),
-                                            CVector2D(plane.m_xmax, plane.m_ymax), CVector2D(plane.m_xmin, plane.m_ymax)};
+  const std::array<CVector2D, 4> corners = {
+      CVector2D(plane.m_xmin, plane.m_ymin), CVector2D(plane.m_xmax, plane.m_ymin),
+      CVector2D(plane.m_xmax, plane.m_ymax), CVector2D(plane.m_xmin, plane.m_ymax)};
   double low = 1e10;
   double high = -1e10;
   for (size_t i = 0; i < corners.size(); ++i) {

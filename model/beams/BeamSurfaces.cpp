@@ -78,7 +78,8 @@ class LinkCursor {
   bool IsLinked(const CTreeElm* element) const {
     if (element == m_attach->GetCarrier()) return true;
     const auto& links = m_attach->GetLinks();
-    return std::any_of(links.begin(), links.end(), [element](const auto& link) { return link->GetTarget() == element; });
+    return std::any_of(links.begin(), links.end(),
+                       [element](const auto& link) { return link->GetTarget() == element; });
   }
 
   CAttach* m_attach;
@@ -92,12 +93,12 @@ struct BeamFrame {
   double h = 0.0;
   double a = 0.0;
   double b = 0.0;
-  double z = 0.0;      // height of the placement point
-  CVector2D p;         // plan of the placement point
-  CVector2D s;         // carrier line, forward orientation
+  double z = 0.0;  // height of the placement point
+  CVector2D p;     // plan of the placement point
+  CVector2D s;     // carrier line, forward orientation
   CVector2D e;
-  CVector2D u;         // its unit direction
-  CVector2D n;         // u turned towards the room
+  CVector2D u;  // its unit direction
+  CVector2D n;  // u turned towards the room
   const CLinPnl* carrier = nullptr;
   const CRoom* room = nullptr;
 };
@@ -191,8 +192,7 @@ class BeamBuilder {
     const double bottom = m_f.z - m_f.h / 2.0;
     m_end1->m_outline = MakeLoop({At(m_f.s, top + m_f.a), At(q1, top), At(q1, bottom), At(m_f.s, bottom - m_f.b)});
     m_end2->m_outline = MakeLoop({At(m_f.e, top + m_f.a), At(q2, top), At(q2, bottom), At(m_f.e, bottom - m_f.b)});
-    m_beam.SetFaceOutline(CBeam::kFaceFront,
-                          {Point(m_end1, 1), Point(m_end2, 1), Point(m_end2, 2), Point(m_end1, 2)});
+    m_beam.SetFaceOutline(CBeam::kFaceFront, {Point(m_end1, 1), Point(m_end2, 1), Point(m_end2, 2), Point(m_end1, 2)});
     m_capsPossible = true;
   }
 
@@ -209,7 +209,8 @@ class BeamBuilder {
     CLinPnl* chosen = FindOpposite(half, d, chosenLine);
     std::vector<CVector2D> corners;
     if (chosen != nullptr) {
-      const CVector2D through[] = {m_f.p + half, m_f.p - half, m_f.p - m_f.u * (hw + m_f.b), m_f.p + m_f.u * (hw + m_f.a)};
+      const CVector2D through[] = {m_f.p + half, m_f.p - half, m_f.p - m_f.u * (hw + m_f.b),
+                                   m_f.p + m_f.u * (hw + m_f.a)};
       for (const CVector2D& start : through) {
         const CLine2D edge(start, start + d);
         CVector2D crossing;
@@ -224,7 +225,8 @@ class BeamBuilder {
     if (!reached) return;
     const double top = m_f.z + m_f.h / 2.0;
     const double bottom = m_f.z - m_f.h / 2.0;
-    m_end1->m_outline = MakeLoop({At(corners[0], bottom), At(corners[1], bottom), At(corners[2], top), At(corners[3], top)});
+    m_end1->m_outline =
+        MakeLoop({At(corners[0], bottom), At(corners[1], bottom), At(corners[2], top), At(corners[3], top)});
     m_beam.SetFaceOutline(CBeam::kFaceFront,
                           {Point(m_footprint, 0), Point(m_end1, 0), Point(m_end1, 3), Point(m_footprint, 3)});
     m_beam.SetFaceOutline(CBeam::kFaceSideB,

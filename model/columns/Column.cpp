@@ -73,10 +73,9 @@ void CColumn::BuildOutline(const CColumnDef& def) {
   const auto& sides = m_def.m_sides;
   const double x = m_center.x;
   const double y = m_center.y;
-  const std::array<CVector2D, kSideCount> corners{CVector2D(x - sides[kSideD], y - sides[kSideA]),
-                                                  CVector2D(x + sides[kSideB], y - sides[kSideA]),
-                                                  CVector2D(x + sides[kSideB], y + sides[kSideC]),
-                                                  CVector2D(x - sides[kSideD], y + sides[kSideC])};
+  const std::array<CVector2D, kSideCount> corners{
+      CVector2D(x - sides[kSideD], y - sides[kSideA]), CVector2D(x + sides[kSideB], y - sides[kSideA]),
+      CVector2D(x + sides[kSideB], y + sides[kSideC]), CVector2D(x - sides[kSideD], y + sides[kSideC])};
   for (int i = 0; i < kSideCount; ++i) {
     m_plates[static_cast<size_t>(i)].m_line = {corners[static_cast<size_t>(i)],
                                                corners[static_cast<size_t>((i + 1) % kSideCount)]};

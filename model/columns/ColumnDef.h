@@ -32,7 +32,7 @@ class CColumnDef {
   // Marks byte by byte and distances exactly.
   bool IsEqual(const CColumnDef& other) const { return m_marks == other.m_marks && m_sides == other.m_sides; }
 
-  CElement* m_pOwner = nullptr;   // the column that holds the record; null in the defaults
+  CElement* m_pOwner = nullptr;      // the column that holds the record; null in the defaults
   std::array<uint8_t, 4> m_marks{};  // corners A/D, A/B, B/C, C/D
   std::array<double, 4> m_sides{kDefaultSide, kDefaultSide, kDefaultSide, kDefaultSide};  // A, B, C, D, mm
 };

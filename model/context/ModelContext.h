@@ -120,7 +120,7 @@ struct CInputSettings {
   uint8_t snapAxisX = 0;  // vertical reference lines
   uint8_t snapAxisY = 0;  // horizontal reference lines
   uint8_t snapAxisFree = 0;
-  uint8_t snapWall = 0;   // wall centre lines
+  uint8_t snapWall = 0;  // wall centre lines
   uint8_t snapSurfaceEdges = 0;
   uint8_t showImage = 0;  // the underlay picture is shown
 };

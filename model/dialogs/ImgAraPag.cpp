@@ -32,8 +32,8 @@ CImgAraPag::CImgAraPag(CImgWiz& wizard)
                                {ControlKind::kComboBox, IDC_IMG_UNIT, "", 258, 97, 48, 40},
                                {ControlKind::kLabel, IDC_STATIC, "面積：", 232, 116, 24, 8},
                                {ControlKind::kEdit, IDC_IMG_AREA, "", 258, 114, 48, 12, kRightAlign},
-                               {ControlKind::kLabel, IDC_IMG_TATAMI_NOTE, "１畳は1.65㎡で\n計算します。", 232, 131, 90, 18,
-                                kMultiline},
+                               {ControlKind::kLabel, IDC_IMG_TATAMI_NOTE, "１畳は1.65㎡で\n計算します。", 232, 131, 90,
+                                18, kMultiline},
                                {ControlKind::kCheckBox, IDC_IMG_SAVE_DEFAULTS, "設定を既定値にする", 232, 158, 90, 10},
                            }}) {
   OnClicked(IDC_IMG_CLEAR, [this] {

@@ -13,8 +13,7 @@ namespace mdl {
 namespace {
 
 constexpr char kNoPath[] = "画像ﾌｧｲﾙを指定してください。";
-constexpr char kPictureFilter[] =
-    "画像ﾌｧｲﾙ (*.bmp, *.jpg)|*.bmp;*.jpg|BMPﾌｧｲﾙ (*.bmp)|*.bmp|JPEGﾌｧｲﾙ (*.jpg)|*.jpg||";
+constexpr char kPictureFilter[] = "画像ﾌｧｲﾙ (*.bmp, *.jpg)|*.bmp;*.jpg|BMPﾌｧｲﾙ (*.bmp)|*.bmp|JPEGﾌｧｲﾙ (*.jpg)|*.jpg||";
 
 const DialogTemplate kTemplate{
     .id = IDD_IMG_NEW,

@@ -62,12 +62,23 @@ void CImgPanePag::DestroyPane() { delete m_pane; }
 void CImgPanePag::BeginTool() {
   CImageView& view = m_wizard.m_view;
   switch (m_setup.tool) {
-    case CImageView::kToolTrim: view.TrimTool(CImageView::kToolBegin, {}); break;
-    case CImageView::kToolAxis: view.AxisTool(CImageView::kToolBegin, {}); break;
-    case CImageView::kToolNorth: view.NorthTool(CImageView::kToolBegin, {}); break;
-    case CImageView::kToolMeasure: view.MeasureTool(CImageView::kToolBegin, {}); break;
-    case CImageView::kToolArea: view.AreaTool(CImageView::kToolBegin, {}); break;
-    default: break;
+    case CImageView::kToolTrim:
+      view.TrimTool(CImageView::kToolBegin, {});
+      break;
+    case CImageView::kToolAxis:
+      view.AxisTool(CImageView::kToolBegin, {});
+      break;
+    case CImageView::kToolNorth:
+      view.NorthTool(CImageView::kToolBegin, {});
+      break;
+    case CImageView::kToolMeasure:
+      view.MeasureTool(CImageView::kToolBegin, {});
+      break;
+    case CImageView::kToolArea:
+      view.AreaTool(CImageView::kToolBegin, {});
+      break;
+    default:
+      break;
   }
 }
 

@@ -20,11 +20,11 @@ class CImgPanePag : public CPropertyPage {
   struct Setup {
     int id;
     std::string caption;
-    int display;        // CImageView::Display
-    int tool;           // CImageView::Tool
-    int toolButton;     // IDC_IMG_TOOL or IDC_IMG_AREA_TOOL
+    int display;     // CImageView::Display
+    int tool;        // CImageView::Tool
+    int toolButton;  // IDC_IMG_TOOL or IDC_IMG_AREA_TOOL
     std::string toolText;
-    unsigned buttons;   // the wizard buttons while the page is in front
+    unsigned buttons;                         // the wizard buttons while the page is in front
     std::vector<orv::ControlTemplate> extra;  // controls of the page's own
   };
 

@@ -16,8 +16,14 @@ constexpr unsigned kBackNext = PSWIZB_BACK | PSWIZB_NEXT;
 }  // namespace
 
 CImgTrmPag::CImgTrmPag(CImgWiz& wizard)
-    : CImgPanePag(wizard, {IDD_IMG_TRIM, "画像の使用範囲の設定", CImageView::kShowTrim, CImageView::kToolTrim,
-                           IDC_IMG_TOOL, "使用範囲", kBackNext, {}}) {}
+    : CImgPanePag(wizard, {IDD_IMG_TRIM,
+                           "画像の使用範囲の設定",
+                           CImageView::kShowTrim,
+                           CImageView::kToolTrim,
+                           IDC_IMG_TOOL,
+                           "使用範囲",
+                           kBackNext,
+                           {}}) {}
 
 int CImgTrmPag::OnWizardNext() {
   CImageView& view = m_wizard.m_view;
@@ -30,12 +36,24 @@ int CImgTrmPag::OnWizardNext() {
 }
 
 CImgAxsPag::CImgAxsPag(CImgWiz& wizard)
-    : CImgPanePag(wizard, {IDD_IMG_AXIS, "画像の座標軸の設定", CImageView::kShowAxis, CImageView::kToolAxis,
-                           IDC_IMG_TOOL, "座標軸", kBackNext, {}}) {}
+    : CImgPanePag(wizard, {IDD_IMG_AXIS,
+                           "画像の座標軸の設定",
+                           CImageView::kShowAxis,
+                           CImageView::kToolAxis,
+                           IDC_IMG_TOOL,
+                           "座標軸",
+                           kBackNext,
+                           {}}) {}
 
 CImgNthPag::CImgNthPag(CImgWiz& wizard)
-    : CImgPanePag(wizard, {IDD_IMG_NORTH, "画像の方角の設定", CImageView::kShowNorth, CImageView::kToolNorth,
-                           IDC_IMG_TOOL, "方角", kBackNext, {}}) {}
+    : CImgPanePag(wizard, {IDD_IMG_NORTH,
+                           "画像の方角の設定",
+                           CImageView::kShowNorth,
+                           CImageView::kToolNorth,
+                           IDC_IMG_TOOL,
+                           "方角",
+                           kBackNext,
+                           {}}) {}
 
 int CImgNthPag::OnWizardNext() {
   m_wizard.m_north = GetNorthAngle(m_wizard.m_view.m_north);

@@ -1,7 +1,7 @@
 #include "model/context/ModelContext.h"
 
-#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/ModelModule.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpEdg.h"
 

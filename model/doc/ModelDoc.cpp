@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/surface/Bmp.h"
 #include "core/scene/element/Container.h"
+#include "core/scene/surface/Bmp.h"
 #include "light/doc/LightCalcState.h"
-#include "model/doc/ModelModule.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
+#include "model/doc/ModelModule.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/undo/UndoRec.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/MessageBox.h"
 
 const std::array<const char*, CModelDoc::kDefaultMaterialCount> CModelDoc::kDefaultMaterialFiles = {
-    "DEFAULT\\内壁.kvc", "DEFAULT\\柱.kvc",   "DEFAULT\\梁.kvc",   "DEFAULT\\外壁.kvc",   "DEFAULT\\床.kvc",
+    "DEFAULT\\内壁.kvc", "DEFAULT\\柱.kvc",   "DEFAULT\\梁.kvc",     "DEFAULT\\外壁.kvc", "DEFAULT\\床.kvc",
     "DEFAULT\\天井.kvc", "DEFAULT\\幅木.kvc", "DEFAULT\\廻り縁.kvc", "DEFAULT\\断面.kvc", "DEFAULT\\作図.kvc",
 };
 

@@ -8,11 +8,11 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/surface/Material.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/surface/Texture.h"
+#include "core/scene/render/Camera.h"
 #include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "model/beams/BeamDef.h"
 #include "model/columns/ColumnDef.h"
 #include "model/context/ModelContext.h"
@@ -259,7 +259,7 @@ class CModelDoc : public CModelContext {
   std::unique_ptr<CSlp> m_groundSlp;
   std::unique_ptr<CSlp> m_floorSlp;
   std::unique_ptr<CSlp> m_ceilingSlp;
-  std::unique_ptr<CUndoRec> m_savedPending;  // this document's pending record while another is active
+  std::unique_ptr<CUndoRec> m_savedPending;                  // this document's pending record while another is active
   std::array<CMaterial*, kDefaultMaterialCount> m_defMtl{};  // entries of m_materials
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> m_icons;
   // The polygon processing shape being drawn: its first record, the shape

@@ -35,8 +35,8 @@ struct CModelModule {
   double longitude = 0.0;
   double timeZone = 0.0;
   uint8_t autoPattern = 0;
-  int32_t nextSerial = 0;          // serial number of the next document
-  int lastHitCode = 0;             // hit code of the last pick of a reference line
+  int32_t nextSerial = 0;             // serial number of the next document
+  int lastHitCode = 0;                // hit code of the last pick of a reference line
   bool materialFailureShown = false;  // a missing default material was reported
 };
 

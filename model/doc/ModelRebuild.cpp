@@ -29,9 +29,7 @@ StructureParts SplitStructure(const std::vector<CElement*>& changed) {
 }
 
 // A beam whose carrying face is gone or dead leaves with the structure.
-bool HasLostCarrier(const CBeam* beam) {
-  return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive();
-}
+bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive(); }
 
 }  // namespace
 

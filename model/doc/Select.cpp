@@ -32,9 +32,7 @@ constexpr int32_t kPickPlaneLines = 0x4000;
 constexpr int32_t kPickMeasure = 0x8000;
 constexpr int32_t kPickPreselect = 0x10000;
 
-CContainer* HitPanel(const CPC* pc) {
-  return dynamic_cast<CContainer*>(static_cast<CTreeElm*>(pc->hitElement));
-}
+CContainer* HitPanel(const CPC* pc) { return dynamic_cast<CContainer*>(static_cast<CTreeElm*>(pc->hitElement)); }
 
 bool IsSection(int type) { return type == kTypeEvnSlp || type == kTypeZigSlp || type == kTypeUneSlp; }
 

@@ -53,8 +53,7 @@ CPln* ChoosePlane(CModelDoc* doc, const CPC* pc) {
     return PlaneOfElement(doc, state.m_selType, state.m_selection.empty() ? nullptr : state.m_selection.front());
   }
   if (pc->planeSource == CPC::kPlaneOfKeptElement) {
-    return PlaneOfElement(doc, state.m_preType,
-                          state.m_preselection.empty() ? nullptr : state.m_preselection.front());
+    return PlaneOfElement(doc, state.m_preType, state.m_preselection.empty() ? nullptr : state.m_preselection.front());
   }
   return &doc->m_basPln;
 }

@@ -97,7 +97,8 @@ void CModelDoc::BuildStructureOutlines() {
 int CModelDoc::CountUntracedWallFaces() const {
   int count = 0;
   for (const CWall* wall : m_walls) {
-    for (const CLinPnl* face : {static_cast<const CLinPnl*>(&wall->m_startFace), static_cast<const CLinPnl*>(&wall->m_endFace)}) {
+    for (const CLinPnl* face :
+         {static_cast<const CLinPnl*>(&wall->m_startFace), static_cast<const CLinPnl*>(&wall->m_endFace)}) {
       if (face->IsAlive() && !face->m_visited) ++count;
     }
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {

@@ -33,9 +33,12 @@ constexpr int kQuadCorners = 4;
 
 const char* GroupName(int32_t shapeKind) {
   switch (shapeKind) {
-    case CHol::kShapeRect: return kRectGroupName;
-    case CHol::kShapeEllipse: return kEllipseGroupName;
-    default: return kPolygonGroupName;
+    case CHol::kShapeRect:
+      return kRectGroupName;
+    case CHol::kShapeEllipse:
+      return kEllipseGroupName;
+    default:
+      return kPolygonGroupName;
   }
 }
 
@@ -96,16 +99,18 @@ void CHol::Setup(CContainer* carrier) {
 
 int CHol::GetAttachKind() {
   switch (m_def.m_kind) {
-    case CHolDef::kRecess: return kAttachRecess;
-    case CHolDef::kProtrude: return kAttachProtrude;
-    case CHolDef::kPenetrate: return kAttachPenetrate;
-    default: return 0;
+    case CHolDef::kRecess:
+      return kAttachRecess;
+    case CHolDef::kProtrude:
+      return kAttachProtrude;
+    case CHolDef::kPenetrate:
+      return kAttachPenetrate;
+    default:
+      return 0;
   }
 }
 
-CMaterial* CHol::GetProcessingMaterial() const {
-  return GetDefaultMaterial(m_pDoc, CModelContext::kMtlDrawing);
-}
+CMaterial* CHol::GetProcessingMaterial() const { return GetDefaultMaterial(m_pDoc, CModelContext::kMtlDrawing); }
 
 CMatrix3D CHol::GetLocalFrame() const {
   CMatrix3D frame;
@@ -128,9 +133,12 @@ std::unique_ptr<CPolygon> CHol::NewShape() const {
 double CHol::GetOffset(double minimum) const {
   const double depth = m_def.m_depth;
   switch (m_def.m_kind) {
-    case CHolDef::kRecess: return -depth;
-    case CHolDef::kProtrude: return depth;
-    default: return depth < kTolerance ? -minimum : -depth;
+    case CHolDef::kRecess:
+      return -depth;
+    case CHolDef::kProtrude:
+      return depth;
+    default:
+      return depth < kTolerance ? -minimum : -depth;
   }
 }
 

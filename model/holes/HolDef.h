@@ -24,7 +24,7 @@ class CHolDef {
   void Read(CArchive& ar);
 
   int8_t m_kind = kPenetrate;
-  uint8_t m_fitToBack = 0;    // 裏の壁面に合せる
-  uint8_t m_removeEdges = 0;  // 縁の面を取り除く
+  uint8_t m_fitToBack = 0;         // 裏の壁面に合せる
+  uint8_t m_removeEdges = 0;       // 縁の面を取り除く
   double m_depth = kDefaultDepth;  // 凹凸の寸法, mm
 };

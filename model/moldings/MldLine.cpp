@@ -198,7 +198,8 @@ std::unique_ptr<CPolygon> CMldLineAry::BuildPolygon() const {
       if (line.m_breaks[i]) {
         const Segment s(line.m_points[i], line.m_points[i + 1]);
         const CVector2D left = LeftOf(s);
-        AddQuad(*polygon, at, {line.m_roomBottom[i], line.m_roomBottom[i + 1], line.m_roomTop[i + 1], line.m_roomTop[i]},
+        AddQuad(*polygon, at,
+                {line.m_roomBottom[i], line.m_roomBottom[i + 1], line.m_roomTop[i + 1], line.m_roomTop[i]},
                 CVector3D(left.x, left.y, 0.0));
         AddQuad(*polygon, at, {line.m_roomTop[i], line.m_roomTop[i + 1], line.m_wallTop[i + 1], line.m_wallTop[i]}, up);
       } else {

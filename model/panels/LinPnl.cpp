@@ -17,9 +17,7 @@
 
 namespace {
 
-bool SameOutline(const CLoop3D& a, const CLoop3D& b) {
-  return a.points == b.points;
-}
+bool SameOutline(const CLoop3D& a, const CLoop3D& b) { return a.points == b.points; }
 
 }  // namespace
 
@@ -118,9 +116,7 @@ CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {
   return {(plan - mid).Dot(m_segment.GetDirection()), point.z};
 }
 
-int CLinPnl::HasDaylightOpenings() const {
-  return GetSize() > 0 && m_pRoom != nullptr && m_pRoom->IsOuter() ? 1 : 0;
-}
+int CLinPnl::HasDaylightOpenings() const { return GetSize() > 0 && m_pRoom != nullptr && m_pRoom->IsOuter() ? 1 : 0; }
 
 void CLinPnl::OnMeshBuilt() {
   if (m_pRoom != nullptr) m_pRoom->m_dirty = 1;

@@ -47,9 +47,9 @@ class CLinPnl : public CPanelBase {
   const CVector2D& GetStart() const { return m_segment.start; }
   const CVector2D& GetEnd() const { return m_segment.end; }
 
-  uint8_t m_forward = 1;  // the traced loop meets the panel at its start
-  uint8_t m_visited = 0;  // set while loops are traced
-  CLine2D m_segment;      // plan, millimetres
+  uint8_t m_forward = 1;     // the traced loop meets the panel at its start
+  uint8_t m_visited = 0;     // set while loops are traced
+  CLine2D m_segment;         // plan, millimetres
   CRoom* m_pRoom = nullptr;  // the room whose loop holds the panel; not owned
 
  protected:

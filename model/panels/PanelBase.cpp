@@ -52,7 +52,8 @@ CPanelBase::~CPanelBase() {
   delete m_pPlane.release();
   // The document's shared planes stay fitted to the last panel that asked.
   if (m_pDoc != nullptr) {
-    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&GetSharedWallPlane(*m_pDoc)), static_cast<CSurfacePln*>(&GetSharedRoomPlane(*m_pDoc))}) {
+    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&GetSharedWallPlane(*m_pDoc)),
+                                static_cast<CSurfacePln*>(&GetSharedRoomPlane(*m_pDoc))}) {
       if (shared->m_pSurface == this) shared->m_pSurface = nullptr;
     }
   }
@@ -145,11 +146,16 @@ int CPanelBase::GetCeilingCount() const {
 
 CColor CPanelBase::GetStateColor(uint8_t state) {
   switch (state) {
-    case kStateCleared: return CColor::Red;
-    case kStateUnchanged: return CColor::White;
-    case kStateNew: return CColor::Yellow;
-    case kStateRemoved: return CColor::Black;
-    default: return CColor::Green;
+    case kStateCleared:
+      return CColor::Red;
+    case kStateUnchanged:
+      return CColor::White;
+    case kStateNew:
+      return CColor::Yellow;
+    case kStateRemoved:
+      return CColor::Black;
+    default:
+      return CColor::Green;
   }
 }
 
@@ -196,7 +202,8 @@ void CPanelBase::BuildMesh() {
   for (CAttach* attach : GetAttaches()) {
     if (const CLoop3D* hole = attach->GetHoleLoop(this)) loops.Add(*hole);
     if (textured) {
-      if (CPolygon* linkMesh = attach->GetPanelMesh(this)) linkMesh->ProjectTexCoords(toFrame, width, height, m_pTexture);
+      if (CPolygon* linkMesh = attach->GetPanelMesh(this))
+        linkMesh->ProjectTexCoords(toFrame, width, height, m_pTexture);
     }
   }
 
@@ -235,7 +242,7 @@ void CPanelBase::Draw(CRC* rc) {
       if (CPln* plane = GetPlane(0)) plane->Draw(rc, 0);
     }
     const int mode = rc->SetDrawMode(0);
-    glLineWidth(detail                                         ? kOutlineLineWidth
+    glLineWidth(detail                                          ? kOutlineLineWidth
                 : (rc->highlightMode & kHighlightSelected) != 0 ? kSelectedLineWidth
                                                                 : kHighlightLineWidth);
     glColor3fv(rc->highlightColor);
@@ -251,7 +258,7 @@ void CPanelBase::Draw(CRC* rc) {
   if ((rc->drawMode & kDrawFilled) != 0) {
     if (CPolygon* mesh = GetMesh()) mesh->Draw(rc, nullptr);
   } else if (m_pOutline != nullptr) {
-    const CColor color = m_pTexture != nullptr ? m_pTexture->m_color
+    const CColor color = m_pTexture != nullptr    ? m_pTexture->m_color
                          : m_pMaterial != nullptr ? m_pMaterial->m_color
                                                   : CColor::White;
     glLineWidth(kOutlineLineWidth);

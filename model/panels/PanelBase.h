@@ -29,10 +29,10 @@ class CPanelBase : public CContainer {
   static constexpr uint8_t kStateUnchanged = 1;
   static constexpr uint8_t kStateNew = 2;
   static constexpr uint8_t kStateRemoved = 3;
-  static constexpr uint8_t kStateMoved = 5;       // both ends moved
+  static constexpr uint8_t kStateMoved = 5;  // both ends moved
   static constexpr uint8_t kStateStartMoved = 6;
   static constexpr uint8_t kStateEndMoved = 7;
-  static constexpr uint8_t kStateMatched = 8;     // unchanged on an edited element
+  static constexpr uint8_t kStateMatched = 8;  // unchanged on an edited element
   static constexpr uint8_t kStateIgnored = 9;
 
   CPanelBase();
@@ -129,9 +129,9 @@ class CPanelBase : public CContainer {
   virtual void AddHoleLoops(CLoop3DAry& /*loops*/) const {}
 
   uint8_t m_state = kStateNew;
-  std::unique_ptr<CPln> m_pPlane;      // own work plane, bound to this panel
+  std::unique_ptr<CPln> m_pPlane;       // own work plane, bound to this panel
   std::unique_ptr<CLoop3D> m_pOutline;  // world coordinates; null until built
-  int32_t m_floorCount = 0;            // floor points at the outline's start
+  int32_t m_floorCount = 0;             // floor points at the outline's start
   CPgnAttr m_attr;
   CModelDoc* m_pDoc = nullptr;  // set from the current document at construction
 

@@ -167,7 +167,8 @@ void CPanelBase::TakeStored(CPanelBase& placeholder) {
     if (attach->GetCarrier() != &placeholder) continue;
     placeholder.Remove(attach);
     attach->SetCarrier(this);
-    if (attach->m_pElm != nullptr && attach->m_pElm->m_type == kTypeBem) static_cast<CBeam*>(attach->m_pElm)->m_pCarrier = this;
+    if (attach->m_pElm != nullptr && attach->m_pElm->m_type == kTypeBem)
+      static_cast<CBeam*>(attach->m_pElm)->m_pCarrier = this;
     Add(std::unique_ptr<CAttach>(attach));
     SettleAttachment(attach);
   }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/attach/AttachHolder.h"
 #include "core/scene/attach/AttachElm.h"
+#include "core/scene/attach/AttachHolder.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "model/context/ModelContext.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/geometry/ArcVersion.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -9,7 +10,6 @@
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
-#include "core/geometry/ArcVersion.h"
 #include "platform/io/Archive.h"
 
 CBasPln::CBasPln() { m_type = kTypeBasPln; }

@@ -36,7 +36,6 @@ class CBasPln : public CPln {
   void ReadImage(CArchive& ar) override;
 
  public:
-
   std::unique_ptr<CTexture> m_pImage;
   CQuad2D m_imageCorners;
   CQuad2D m_imageTexCoords;

@@ -49,8 +49,8 @@ struct NearestSearch {
   }
 
   // A snapped point: taken unless it is farther than the best by the tolerance.
-  void OfferPoint(const CVector2D& p, const CVector2D& f, const CLine2D& line, CVector2D& foot,
-                  CVector2D& direction, int& code) {
+  void OfferPoint(const CVector2D& p, const CVector2D& f, const CLine2D& line, CVector2D& foot, CVector2D& direction,
+                  int& code) {
     const double d = (p - f).GetLength();
     if (d - kTolerance >= pointDistance) return;
     found = 1;
@@ -157,8 +157,8 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
   return code;
 }
 
-int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction, int& code,
-                      const CLine2D*& line1, const CLine2D*& line2) const {
+int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction, int& code, const CLine2D*& line1,
+                      const CLine2D*& line2) const {
   const CInputSettings settings = GetInputSettings(*m_pDoc);
   const double d = settings.snapDistance;
   NearestSearch search(d);

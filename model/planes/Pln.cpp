@@ -130,8 +130,7 @@ int CPln::RemoveAxis(const CAxs* line) {
 namespace {
 
 // The positions of the live lines of the type before and after `line`.
-void GetRange(const std::vector<std::unique_ptr<CAxs>>& lines, const CAxs* line, int type, double& low,
-              double& high) {
+void GetRange(const std::vector<std::unique_ptr<CAxs>>& lines, const CAxs* line, int type, double& low, double& high) {
   const auto at = std::find_if(lines.begin(), lines.end(),
                                [line](const std::unique_ptr<CAxs>& held) { return held.get() == line; });
   if (at == lines.end()) return;
@@ -204,8 +203,8 @@ CAxsMsr* CPln::SetMeasureAxis(const CLine2D& segment) {
 
 void CPln::Write(CArchive& ar) const {
   ar << static_cast<uint8_t>(m_type);
-  const auto live = std::count_if(m_lines.begin(), m_lines.end(),
-                                  [](const std::unique_ptr<CAxs>& line) { return line->IsAlive(); });
+  const auto live =
+      std::count_if(m_lines.begin(), m_lines.end(), [](const std::unique_ptr<CAxs>& line) { return line->IsAlive(); });
   ar << static_cast<int32_t>(live);
   for (const auto& line : m_lines) {
     if (!line->IsAlive()) continue;

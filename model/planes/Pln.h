@@ -99,7 +99,7 @@ class CPln : public CElement {
   void Write(CArchive& ar) const;
   void Read(CArchive& ar, CModelDoc* doc);
 
-  std::vector<std::unique_ptr<CAxs>> m_lines;         // the user's lines and the measuring line
+  std::vector<std::unique_ptr<CAxs>> m_lines;  // the user's lines and the measuring line
   CModelDoc* m_pDoc = nullptr;
   std::vector<std::unique_ptr<CAxs>> m_outlineLines;  // snapping only, never drawn
   CAxsMsr* m_pMsrAxis = nullptr;                      // an entry of m_lines
@@ -120,8 +120,7 @@ class CPln : public CElement {
   virtual void ReadImage(CArchive& ar);
   // The picture byte and, when it is 1, the texture with its picture, the
   // corners and the texture coordinates; 1 when a picture was read.
-  static int ReadImageRecord(CArchive& ar, std::unique_ptr<CTexture>& texture, CQuad2D& corners,
-                             CQuad2D& texCoords);
+  static int ReadImageRecord(CArchive& ar, std::unique_ptr<CTexture>& texture, CQuad2D& corners, CQuad2D& texCoords);
 
   // The grid of the display spacing; with flag 0 the lines after it.
   void DrawGrid(CRC* rc, int flag);

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/parts/Parts.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/context/ModelContext.h"
 #include "model/axes/AxsMsr.h"
+#include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
 #include "model/planes/Pln.h"

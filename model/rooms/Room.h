@@ -53,7 +53,7 @@ class CRomPlt : public CElement {
   // the section's edit lines.
   void Draw(CRC* rc);
 
-  std::vector<CContainer*> m_surfaces;   // floor or ceiling surfaces, owned
+  std::vector<CContainer*> m_surfaces;  // floor or ceiling surfaces, owned
   CRoom* m_pRoom;
   std::unique_ptr<CSlp> m_pSlp;          // null: the common section
   std::unique_ptr<CPolygon> m_pMolding;  // skirting or cornice

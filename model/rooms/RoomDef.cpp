@@ -26,8 +26,8 @@ bool CRoomDef::IsEqual(const CRoomDef& other) const {
 }
 
 void CRoomDef::Write(CArchive& ar) const {
-  ar << m_reservedLength1 << m_reservedLength2 << m_skirtingOn << m_corniceOn << m_skirtingHeight
-     << m_skirtingThickness << m_corniceHeight << m_corniceThickness;
+  ar << m_reservedLength1 << m_reservedLength2 << m_skirtingOn << m_corniceOn << m_skirtingHeight << m_skirtingThickness
+     << m_corniceHeight << m_corniceThickness;
 }
 
 void CRoomDef::Read(CArchive& ar) {

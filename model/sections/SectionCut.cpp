@@ -56,8 +56,8 @@ struct CCutSeg;
 struct CCutPnt {
   CVector2D point;
   bool visited = false;
-  bool start = false;  // the crossing the current walk began at
-  CCutSeg* cont = nullptr;   // the segment the walk follows after it
+  bool start = false;       // the crossing the current walk began at
+  CCutSeg* cont = nullptr;  // the segment the walk follows after it
   CCutSeg* other = nullptr;
   double tCont = 0.0;   // parameter on cont
   double tOther = 0.0;  // parameter on other
@@ -74,8 +74,8 @@ struct CCutSeg {
 
   void Insert(CCutPnt* crossing) {
     const double t = crossing->ParamOn(this);
-    const auto at = std::find_if(crossings.begin(), crossings.end(),
-                                 [&](const CCutPnt* held) { return held->ParamOn(this) > t; });
+    const auto at =
+        std::find_if(crossings.begin(), crossings.end(), [&](const CCutPnt* held) { return held->ParamOn(this) > t; });
     crossings.insert(at, crossing);
   }
 };
@@ -160,7 +160,8 @@ class CCutLopAry {
     const size_t n = segs.size();
     const CVector2D direction = edge.GetVector();
     int before = 0;
-    for (size_t i = 1; i <= n && before == 0; ++i) before = SideOf(edge.start, direction, segs[(k + n - i) % n]->line.start);
+    for (size_t i = 1; i <= n && before == 0; ++i)
+      before = SideOf(edge.start, direction, segs[(k + n - i) % n]->line.start);
     int after = 0;
     for (size_t i = 0; i < n && after == 0; ++i) after = SideOf(edge.start, direction, segs[(k + i) % n]->line.end);
     return before * after < 0;
@@ -347,8 +348,8 @@ void AddIslandHoles(const CCutLopAry& room, const CQuad3D& quad, bool ceiling, C
     for (CLoop3DAry& group : result.m_groups) {
       if (group.IsEmpty() || group[0]->GetSize() == 0) continue;
       const CLoop2D outline(*group[0]);
-      const bool holds = std::all_of(island.begin(), island.end(),
-                                     [&](const CVector2D& p) { return outline.IsInside(p, false); });
+      const bool holds =
+          std::all_of(island.begin(), island.end(), [&](const CVector2D& p) { return outline.IsInside(p, false); });
       if (holds) group.Add(LoopOnQuad(quad, island, ceiling));
     }
   }
@@ -397,8 +398,8 @@ void CutFace(CCutLopAry& room, const CQuad3D& quad, bool ceiling, CCutGrpAry& re
   const auto& loops = room.Loops();
   CVector2D probe;
   if (!cornerInRoom && InteriorProbe(face.StartPoints(), false, probe)) cornerInRoom = room.IsInside(probe);
-  const bool boundaryInFace =
-      InteriorProbe(loops[0]->StartPoints(), false, probe) ? CQuad2D(quad).IsInside(probe) : loops[0]->AllInside();
+  const bool boundaryInFace = InteriorProbe(loops[0]->StartPoints(), false, probe) ? CQuad2D(quad).IsInside(probe)
+                                                                                   : loops[0]->AllInside();
   const bool islandInFace = std::any_of(loops.begin() + 1, loops.end(), [](const auto& island) {
     return std::any_of(island->Segs().begin(), island->Segs().end(), [](const auto& seg) { return seg->inside; });
   });

@@ -87,7 +87,8 @@ bool CZigSlp::IsSoundMesh() const {
     if (face->m_flags != kStripFlags || left != wantLeft || right != wantRight) return false;
     if (!Joins(bottom, left->m_start, right->m_start) || !Joins(top, left->m_end, right->m_end)) return false;
     if (!AddNew<CVtxRef>(edges, {bottom, top})) return false;
-    if (i < lines && (!AddNew<CVtxRef>(edges, {right}) || !AddNew<CVector3D>(vertices, {right->m_start, right->m_end}))) {
+    if (i < lines &&
+        (!AddNew<CVtxRef>(edges, {right}) || !AddNew<CVector3D>(vertices, {right->m_start, right->m_end}))) {
       return false;
     }
   }
@@ -103,8 +104,9 @@ bool CUneSlp::IsSoundMesh() const {
     if (m_frames[j]->IsAlive()) live.push_back(m_frames[j]);
   }
   const int frames = static_cast<int>(live.size());
-  if (m_xLines.GetLiveCount() != 2 * frames || m_yLines.GetLiveCount() != 2 * frames || m_vertices.GetSize() != 4 + 4 * frames ||
-      m_edges.GetSize() != 4 + 8 * frames || m_faces.GetSize() != 1 + 4 * frames) {
+  if (m_xLines.GetLiveCount() != 2 * frames || m_yLines.GetLiveCount() != 2 * frames ||
+      m_vertices.GetSize() != 4 + 4 * frames || m_edges.GetSize() != 4 + 8 * frames ||
+      m_faces.GetSize() != 1 + 4 * frames) {
     return false;
   }
   std::set<const CVtxRef*> edges = {outer.bottom, outer.right, outer.top, outer.left};
@@ -120,8 +122,14 @@ bool CUneSlp::IsSoundMesh() const {
     if (std::find(frame->m_faces.begin(), frame->m_faces.end(), nullptr) != frame->m_faces.end()) return false;
     CVtxRef* bottomEdge = lines[CSlpFrm::kBottom]->m_pEdge;
     CVtxRef* topEdge = lines[CSlpFrm::kTop]->m_pEdge;
-    const Rect inner = {bottomEdge->m_start, bottomEdge->m_end, topEdge->m_start, topEdge->m_end, bottomEdge,
-                        lines[CSlpFrm::kRight]->m_pEdge, topEdge, lines[CSlpFrm::kLeft]->m_pEdge};
+    const Rect inner = {bottomEdge->m_start,
+                        bottomEdge->m_end,
+                        topEdge->m_start,
+                        topEdge->m_end,
+                        bottomEdge,
+                        lines[CSlpFrm::kRight]->m_pEdge,
+                        topEdge,
+                        lines[CSlpFrm::kLeft]->m_pEdge};
     if (!Joins(inner.left, inner.bl, inner.tl) || !Joins(inner.right, inner.br, inner.tr)) return false;
     if (!AddNew<CVector3D>(vertices, {inner.bl, inner.br, inner.tl, inner.tr}) ||
         !AddNew<CVtxRef>(edges, {inner.bottom, inner.right, inner.top, inner.left})) {

@@ -131,9 +131,7 @@ void CZigSlp::DrawEditLines(CRC* rc) {
   for (int i = 0; i < m_lines.GetSize(); ++i) m_lines[i]->Draw(rc);
 }
 
-int CZigSlp::HitHandleOrLines(CPC* pc) {
-  return IsAlive() && (HitHandle(pc) || HitLines(this, m_lines, pc)) ? 1 : 0;
-}
+int CZigSlp::HitHandleOrLines(CPC* pc) { return IsAlive() && (HitHandle(pc) || HitLines(this, m_lines, pc)) ? 1 : 0; }
 
 void CUneSlp::Draw(CRC* rc) {
   if (!IsAlive()) return;

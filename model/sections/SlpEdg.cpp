@@ -122,7 +122,8 @@ void CSlpEdgAry::CopyFrom(const CSlpEdgAry& source, CSlp* owner) {
   for (const auto& from : source.m_lines) {
     if (!from->IsAlive()) continue;
     const int index = source.m_pEdges->GetIndex(from->m_pEdge);
-    if (index < 0 || index >= m_pEdges->GetSize()) throw std::out_of_range("edit line carries an edge outside its list");
+    if (index < 0 || index >= m_pEdges->GetSize())
+      throw std::out_of_range("edit line carries an edge outside its list");
     auto line = std::make_unique<CSlpEdg>(owner, m_pEdges->GetAt(index));
     line->m_isX = from->m_isX;
     line->m_pos = from->m_pos;

@@ -31,7 +31,7 @@ class CSlpFrm : public CElement {
   CQuad3D m_corners;
   double m_height = 0.0;
   CSlp* m_pOwner;
-  std::array<CSlpEdg*, 4> m_lines{};  // by Line; owned by the section's line lists
+  std::array<CSlpEdg*, 4> m_lines{};   // by Line; owned by the section's line lists
   std::array<CVtxEdge*, 4> m_faces{};  // the band faces by Band; owned by the section's face list
 };
 

@@ -72,8 +72,7 @@ bool IsKnownKind(uint8_t kind) {
 }  // namespace
 
 void CSlp::WriteCommon(CArchive& ar) const {
-  ar << static_cast<uint8_t>(m_type) << m_subKind << m_height << m_upperHeight << m_angle << m_center.x
-     << m_center.y;
+  ar << static_cast<uint8_t>(m_type) << m_subKind << m_height << m_upperHeight << m_angle << m_center.x << m_center.y;
   ar << m_vertices;
   m_edges.Write(ar);
   m_faces.Write(ar);

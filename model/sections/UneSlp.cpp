@@ -48,8 +48,7 @@ Rect OuterOfBands(const CSlpFrm* frame) {
   const CVtxEdge* bottom = frame->m_faces[CSlpFrm::kBandBottom];
   const CVtxEdge* top = frame->m_faces[CSlpFrm::kBandTop];
   Rect rect;
-  rect.corners = {bottom->m_refs[3]->m_start, bottom->m_refs[1]->m_start, top->m_refs[3]->m_end,
-                  top->m_refs[1]->m_end};
+  rect.corners = {bottom->m_refs[3]->m_start, bottom->m_refs[1]->m_start, top->m_refs[3]->m_end, top->m_refs[1]->m_end};
   rect.edges = {frame->m_faces[CSlpFrm::kBandBottom]->m_refs[0], frame->m_faces[CSlpFrm::kBandRight]->m_refs[1],
                 frame->m_faces[CSlpFrm::kBandTop]->m_refs[2], frame->m_faces[CSlpFrm::kBandLeft]->m_refs[3]};
   return rect;
@@ -64,7 +63,9 @@ void RelinkBands(CSlpFrm* frame, const Rect& rect) {
   bottom->m_refs[1]->m_start = rect.corners[kBR];
   top->m_refs[1]->m_end = rect.corners[kTR];
   top->m_refs[3]->m_end = rect.corners[kTL];
-  for (int band = 0; band < 4; ++band) frame->m_faces[static_cast<size_t>(band)]->m_refs[static_cast<size_t>(band)] = rect.edges[static_cast<size_t>(band)];
+  for (int band = 0; band < 4; ++band)
+    frame->m_faces[static_cast<size_t>(band)]->m_refs[static_cast<size_t>(band)] =
+        rect.edges[static_cast<size_t>(band)];
 }
 
 }  // namespace

@@ -148,8 +148,7 @@ void CZigSlp::SplitFace(int faceIndex, CVtxRef* edge) {
 int CZigSlp::InsertLine(CSlpEdg* line, int keepHeight) {
   const LinePos at = CheckLinePos(line->m_pos);
   if (!at.ok) return 0;
-  const double height =
-      keepHeight ? line->m_height : FaceAt(at.faceIndex)->GetQuad().GetZ(CVector2D(line->m_pos, 0.0));
+  const double height = keepHeight ? line->m_height : FaceAt(at.faceIndex)->GetQuad().GetZ(CVector2D(line->m_pos, 0.0));
   line->m_pEdge = AddCrossEdge(line->m_pos, height);
   line->Update();
   SplitFace(at.faceIndex, line->m_pEdge);

@@ -136,7 +136,7 @@ class CModelState {
   uint8_t m_snapAxisY = 1;  // horizontal reference lines
   uint8_t m_snapAxisX = 1;  // vertical reference lines
   uint8_t m_snapAxisFree = 1;
-  uint8_t m_snapWall = 1;   // wall centre lines
+  uint8_t m_snapWall = 1;  // wall centre lines
   uint8_t m_polar = 0;
   uint8_t m_sectionMode = 0;
   uint8_t m_switch = 1;
@@ -184,9 +184,9 @@ class CModelGUI {
  public:
   CModelGUI() = default;
 
-  uint8_t m_started = 0;    // the active tool has a start point
-  uint8_t m_moveMode = 0;   // Wall, Beam and Column run their move tools
-  uint8_t m_continuous = 0; // continuous wall mode
+  uint8_t m_started = 0;     // the active tool has a start point
+  uint8_t m_moveMode = 0;    // Wall, Beam and Column run their move tools
+  uint8_t m_continuous = 0;  // continuous wall mode
   // The typed-value entry the host began (one at most, all 0 for the pointer):
   // the values entry (MdlValBgn) makes the move tools of walls, reference lines,
   // columns, beams and parts take the typed distance from the measuring
@@ -201,10 +201,10 @@ class CModelGUI {
   // drag by its distance to the pointer, the turn of a part on a part by its
   // horizontal distance.
   CVector2D m_beginPos;
-  CVector2D m_sparePos;  // no tool uses it
-  CVector2D m_pointerPos;  // the pointer's window position, written by the host on each input
+  CVector2D m_sparePos;      // no tool uses it
+  CVector2D m_pointerPos;    // the pointer's window position, written by the host on each input
   CVector2D m_dragBeginPos;  // the pointer's window position where the current drag began
-  CVector3D m_spareVector;  // no tool uses it
+  CVector3D m_spareVector;   // no tool uses it
   // The last pointer point a move or turn tool acted on, so that a move to the
   // same point does nothing; the move of a part on a part keeps the point
   // where the drag began there instead.

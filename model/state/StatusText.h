@@ -34,9 +34,9 @@ enum ToolTextKind {
   kToolTextValues = 2,  // the same followed by the measured values
   kToolTextClick = 3,   // as kToolTextBegin
   kToolTextEmpty = 4,
-  kToolTextUndone = 5,  // 【operationの取り消し】
-  kToolTextRedone = 6,  // 【operationのやり直し】
-  kToolTextFailed = 99, // 【operation】 and the failure text
+  kToolTextUndone = 5,   // 【operationの取り消し】
+  kToolTextRedone = 6,   // 【operationのやり直し】
+  kToolTextFailed = 99,  // 【operation】 and the failure text
 };
 // Writes the text of the kind for a tool family's operation; `detail` holds
 // the values (kind 2) or the failure text (kind 99).

@@ -11,16 +11,16 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
-#include "model/doc/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/columns/Column.h"
+#include "model/doc/ModelModule.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
+#include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
 #include "platform/os/Clipboard.h"
-#include "model/undo/PendingRec.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
 
@@ -38,7 +38,7 @@ std::vector<std::string> MaterialNames(const CModelDoc& doc) {
   return names;
 }
 
-const std::vector<std::string> kDefaultNames = {"内壁", "柱",     "梁",   "外壁", "床",
+const std::vector<std::string> kDefaultNames = {"内壁", "柱",   "梁",     "外壁", "床",
                                                 "天井", "幅木", "廻り縁", "断面", "作図"};
 
 }  // namespace

@@ -14,18 +14,14 @@
 // that no document outlives its test.
 class ModelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine_start::StartModel(&settings);
-  }
+  void SetUp() override { engine_start::StartModel(&settings); }
   void TearDown() override {
     COrvModelApp::Exit();
     COrvModelApp::SetPlaneWizard({});
   }
 
   // A document made through the interface; with defaults from the generated library.
-  CModelDoc* NewDoc(int withDefaults = 0) {
-    return engine_start::NewModelDoc(withDefaults, ORV_LIBRARY_DIR);
-  }
+  CModelDoc* NewDoc(int withDefaults = 0) { return engine_start::NewModelDoc(withDefaults, ORV_LIBRARY_DIR); }
 
   // A document without defaults whose main plane spans ±10000.
   CModelDoc* NewPlanDoc() {

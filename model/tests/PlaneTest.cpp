@@ -107,11 +107,10 @@ TEST_F(PlaneTest, PlaneRecordLayoutAndRoundTrip) {
   plane->AddAxisY(20)->SetAlive(false);  // dead lines are not written
   plane->AddAxisFree({{1, 2}, {3, 4}});
   const std::vector<uint8_t> bytes = StoreBytes([this](CArchive& ar) { plane->Write(ar); });
-  const std::vector<uint8_t> head = Concat({LeBytes<uint8_t>(15), LeBytes<int32_t>(2), LeBytes<uint8_t>(19),
-                                            LeBytes(10.0), LeBytes(-50.0), LeBytes(10.0), LeBytes(50.0),
-                                            LeBytes(10.0), LeBytes<uint8_t>(21), LeBytes(1.0), LeBytes(2.0),
-                                            LeBytes(3.0), LeBytes(4.0), LeBytes(0.0), LeBytes(-100.0),
-                                            LeBytes(100.0), LeBytes(-50.0), LeBytes(50.0)});
+  const std::vector<uint8_t> head = Concat(
+      {LeBytes<uint8_t>(15), LeBytes<int32_t>(2), LeBytes<uint8_t>(19), LeBytes(10.0), LeBytes(-50.0), LeBytes(10.0),
+       LeBytes(50.0), LeBytes(10.0), LeBytes<uint8_t>(21), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0), LeBytes(4.0),
+       LeBytes(0.0), LeBytes(-100.0), LeBytes(100.0), LeBytes(-50.0), LeBytes(50.0)});
   ASSERT_GT(bytes.size(), head.size());
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())), head);
   // Quad (15 doubles), matrix (16 doubles) and the picture byte follow.

@@ -56,8 +56,8 @@ TEST_F(ModelTest, VerticalAndHorizontalLinesSnapAlongTheGrid) {
   CVector2D out;
   // Grid 100, tolerance 500; halves go away from zero.
   const std::vector<SnapCase> cases = {
-      {1300, 249, 1000, 200, 1},  {1300, 250, 1000, 300, 1},   {1300, -250, 1000, -300, 1},
-      {1501, 0, 0, 0, 0},         {1000, 5001, 0, 0, 0},       {999, -1500.5, 1000, -1500, 1},
+      {1300, 249, 1000, 200, 1}, {1300, 250, 1000, 300, 1}, {1300, -250, 1000, -300, 1},
+      {1501, 0, 0, 0, 0},        {1000, 5001, 0, 0, 0},     {999, -1500.5, 1000, -1500, 1},
   };
   for (const SnapCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -17,7 +17,7 @@ CTriangle2D MakeArrowHead(const CVector2D& tip, const CVector2D& toTip);
 
 struct AxisFigure {
   static constexpr double kLength = 6.25;  // symbol sizes, head included
-  CLine2D xLine;  // from the origin to the base of its head
+  CLine2D xLine;                           // from the origin to the base of its head
   CLine2D yLine;
   CTriangle2D xHead;
   CTriangle2D yHead;

@@ -82,14 +82,29 @@ void CImageView::OnMouseMove(unsigned flags, int x, int y) {
 
 void CImageView::RunTool(int event, CPoint point) {
   switch (m_tool) {
-    case kToolZoom: ZoomTool(event, point); break;
-    case kToolPan: PanTool(event, point); break;
-    case kToolTrim: TrimTool(event, point); break;
-    case kToolAxis: AxisTool(event, point); break;
-    case kToolNorth: NorthTool(event, point); break;
-    case kToolMeasure: MeasureTool(event, point); break;
-    case kToolArea: AreaTool(event, point); break;
-    default: break;
+    case kToolZoom:
+      ZoomTool(event, point);
+      break;
+    case kToolPan:
+      PanTool(event, point);
+      break;
+    case kToolTrim:
+      TrimTool(event, point);
+      break;
+    case kToolAxis:
+      AxisTool(event, point);
+      break;
+    case kToolNorth:
+      NorthTool(event, point);
+      break;
+    case kToolMeasure:
+      MeasureTool(event, point);
+      break;
+    case kToolArea:
+      AreaTool(event, point);
+      break;
+    default:
+      break;
   }
 }
 

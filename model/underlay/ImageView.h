@@ -114,10 +114,10 @@ class CImageView : public COpenGLWnd {
   CCamera m_camera;     // the view while there is no window
   double m_zoom = kFitZoom;
   double m_baseExtent = 0.0;  // the view extent at zoom value 1
-  CQuad2D m_square;     // the picture's corners
-  CQuad2D m_texCoords;  // their texture coordinates
-  CQuad2D m_trim;       // corners 0 to 3 in drawing order
-  CLine2D m_axis;       // origin to origin + unit x direction
+  CQuad2D m_square;           // the picture's corners
+  CQuad2D m_texCoords;        // their texture coordinates
+  CQuad2D m_trim;             // corners 0 to 3 in drawing order
+  CLine2D m_axis;             // origin to origin + unit x direction
   CLine2D m_measure;
   CLine2D m_north;  // symbol centre to centre + unit north direction
   CLoop2D m_area;

@@ -71,12 +71,23 @@ void CImageView::Draw() {
 
 void CImageView::DrawOverlay() const {
   switch (m_display) {
-    case kShowTrim: DrawTrim(); break;
-    case kShowAxis: DrawAxes(); break;
-    case kShowNorth: DrawNorth(); break;
-    case kShowMeasure: DrawMeasure(); break;
-    case kShowArea: DrawArea(); break;
-    default: break;
+    case kShowTrim:
+      DrawTrim();
+      break;
+    case kShowAxis:
+      DrawAxes();
+      break;
+    case kShowNorth:
+      DrawNorth();
+      break;
+    case kShowMeasure:
+      DrawMeasure();
+      break;
+    case kShowArea:
+      DrawArea();
+      break;
+    default:
+      break;
   }
   glLineWidth(kLineWidth);
 }

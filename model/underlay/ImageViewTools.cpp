@@ -263,7 +263,9 @@ void CImageView::NorthTool(int event, CPoint point) {
     case kToolMove:
     case kToolDown:
       m_grip = FindNorthGrip(p);
-      SetCursor(m_grip == kNorthTip ? CursorShape::turn : m_grip == kNorthBody ? CursorShape::grab : CursorShape::arrow);
+      SetCursor(m_grip == kNorthTip    ? CursorShape::turn
+                : m_grip == kNorthBody ? CursorShape::grab
+                                       : CursorShape::arrow);
       break;
     case kToolDrag:
       if (m_grip == kNoGrip) break;

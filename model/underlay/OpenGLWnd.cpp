@@ -44,9 +44,7 @@ CRC* COpenGLWnd::CreateGL(int mode) {
   return m_pRC.get();
 }
 
-int COpenGLWnd::SetupPixelFormat() {
-  return m_pRC && m_pRC->CreateContext(kPixelFormatGenericWindow) >= 1 ? 1 : 0;
-}
+int COpenGLWnd::SetupPixelFormat() { return m_pRC && m_pRC->CreateContext(kPixelFormatGenericWindow) >= 1 ? 1 : 0; }
 
 int COpenGLWnd::ResizeGL(int cx, int cy) {
   if (!m_pRC || !m_pRC->MakeCurrent(1)) {

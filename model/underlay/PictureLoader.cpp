@@ -38,8 +38,8 @@ struct Fitted {
 // The long side brought to a power of two of at most 1024 (rounded to the
 // nearer power, shrinking only), the short side following the aspect.
 Fitted FitLongSide(int longSide, int shortSide) {
-  const int n = std::min(static_cast<int>(std::trunc(std::log2(static_cast<double>(longSide)) + 0.5)),
-                         UnderlaySize::kMaxLog2);
+  const int n =
+      std::min(static_cast<int>(std::trunc(std::log2(static_cast<double>(longSide)) + 0.5)), UnderlaySize::kMaxLog2);
   const int m = PowerOfTwo(n);
   if (m >= longSide) return {longSide, shortSide, m};
   const double ratio = static_cast<double>(shortSide) / longSide;
@@ -134,8 +134,8 @@ int CImageView::LoadPicture(const std::string& path) {
 
   const double halfWidth = size.width / 2.0;
   const double halfHeight = size.height / 2.0;
-  m_square = CQuad2D({-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight},
-                     {-halfWidth, halfHeight});
+  m_square =
+      CQuad2D({-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight});
   const double du = static_cast<double>(size.textureWidth - size.width) / (2.0 * size.textureWidth);
   const double dv = static_cast<double>(size.textureHeight - size.height) / (2.0 * size.textureHeight);
   m_texCoords = CQuad2D({du, dv}, {1.0 - du, dv}, {1.0 - du, 1.0 - dv}, {du, 1.0 - dv});

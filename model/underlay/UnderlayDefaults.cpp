@@ -46,8 +46,8 @@ std::optional<std::array<double, n>> ReadNumbers(const orv::RegistryKey& key, co
 std::string Fixed(double value) {
   constexpr int kDecimals = 6;
   std::array<char, 512> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
-                                          kDecimals);
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, kDecimals);
   return error == std::errc() ? std::string(text.data(), end) : std::string();
 }
 
@@ -86,8 +86,8 @@ int WriteUnderlayDefaults(const UnderlayDefaults& defaults) {
   defaults.axis.GetVector().GetAngle(angle);
   const std::string values[][2] = {
       {kTrimValue, Fixed(low.x) + " " + Fixed(low.y) + " " + Fixed(high.x) + " " + Fixed(high.y)},
-      {kAxisValue, Fixed(defaults.axis.start.x) + " " + Fixed(defaults.axis.start.y) + " " +
-                       Fixed(angle * kDegreesPerRadian)},
+      {kAxisValue,
+       Fixed(defaults.axis.start.x) + " " + Fixed(defaults.axis.start.y) + " " + Fixed(angle * kDegreesPerRadian)},
       {kNorthValue, Fixed(defaults.north)},
       {kScaleValue, Fixed(defaults.scale)},
   };

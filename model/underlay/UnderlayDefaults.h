@@ -12,8 +12,8 @@ inline constexpr char kUnderlayDefaultsKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Qu
 // The underlay-picture placement the user saved to reuse with one click, in
 // picture pixels (trim rectangle and axis) as the wizard marks them.
 struct UnderlayDefaults {
-  CQuad2D trim;   // corner 0 the smallest x and y, corner 2 the largest
-  CLine2D axis;   // origin to origin + the unit x direction
+  CQuad2D trim;        // corner 0 the smallest x and y, corner 2 the largest
+  CLine2D axis;        // origin to origin + the unit x direction
   double north = 0.0;  // degrees
   double scale = 0.0;  // millimetres per picture pixel
 };

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/ModelModule.h"
 #include "model/undo/UndoRec.h"
 
 CUndoRec* GetPendingRec() { return ModelModule().pending.get(); }

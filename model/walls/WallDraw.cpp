@@ -72,9 +72,9 @@ void CWall::Draw(CRC* rc) {
 CDspObj* CWall::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {
   if (!IsAlive() || pc == nullptr || pc->camera == nullptr) return nullptr;
   const WallCorners corners(*this);
-  const std::array<std::pair<CQuad3D, int>, 3> parts{
-      std::pair{corners.Body(), kHitBody}, std::pair{corners.StartSquare(), kHitStart},
-      std::pair{corners.EndSquare(), kHitEnd}};
+  const std::array<std::pair<CQuad3D, int>, 3> parts{std::pair{corners.Body(), kHitBody},
+                                                     std::pair{corners.StartSquare(), kHitStart},
+                                                     std::pair{corners.EndSquare(), kHitEnd}};
   for (const auto& [quad, code] : parts) {
     if (!quad.HitTest(pc)) continue;
     pc->hitKind = code;

@@ -103,7 +103,8 @@ CWallJoin* CWallJoinList::Add(const CWallJoin& join, bool refuseDuplicate) {
     existing->Merge(join);
     return existing.get();
   }
-  const auto later = std::find_if(m_joins.begin(), m_joins.end(), [&join](const auto& other) { return other->m_t > join.m_t; });
+  const auto later =
+      std::find_if(m_joins.begin(), m_joins.end(), [&join](const auto& other) { return other->m_t > join.m_t; });
   return m_joins.insert(later, std::make_unique<CWallJoin>(join))->get();
 }
 

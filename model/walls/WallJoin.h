@@ -48,12 +48,12 @@ class CWallJoin {
   void Clear();
 
   uint8_t m_kind = kCrossing;
-  uint8_t m_end = 0;   // end join: 1 start, 0 end; crossing: side, 1 right, 0 left
-  double m_t = 0.0;    // parameter along the wall's centre line
+  uint8_t m_end = 0;  // end join: 1 start, 0 end; crossing: side, 1 right, 0 left
+  double m_t = 0.0;   // parameter along the wall's centre line
   CColumn* m_pColumn = nullptr;
-  CWall* m_pCross = nullptr;   // crossings only
-  CWall* m_pRight = nullptr;   // end joins only
-  CWall* m_pLeft = nullptr;    // end joins only
+  CWall* m_pCross = nullptr;  // crossings only
+  CWall* m_pRight = nullptr;  // end joins only
+  CWall* m_pLeft = nullptr;   // end joins only
   std::array<uint8_t, kSlotCount> m_dir{1, 1, 1, 1};
 };
 

@@ -110,7 +110,8 @@ void CWall::RebuildEndFace(CTrmPnl& face, const CWallJoin& join) {
   const CVector2D c = GetRightOffset();
   face.m_rightLine = m_line + c;
   face.m_leftLine = m_line - c;
-  const CLine2D segment = join.m_end ? CLine2D(m_line.start - c, m_line.start + c) : CLine2D(m_line.end + c, m_line.end - c);
+  const CLine2D segment = join.m_end ? CLine2D(m_line.start - c, m_line.start + c)
+                                     : CLine2D(m_line.end + c, m_line.end - c);
   face.m_visited = 0;
   const bool wasAlive = face.IsAlive();
   const bool moved = !face.m_segment.IsEqual(segment);

@@ -146,7 +146,7 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request) {
   Prepare(dialog, request.title);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
+                                                                         : QFileDialog::AnyFile);
   // The overwrite question is asked below, in our own words.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -68,8 +68,9 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent) {
     case ControlKind::kLabel: {
       auto* label = new QLabel(WithoutMnemonics(control.text), parent);
       label->setWordWrap(true);
-      label->setAlignment(Qt::AlignTop |
-                          (style & kRightAlign ? Qt::AlignRight : style & kCentre ? Qt::AlignHCenter : Qt::AlignLeft));
+      label->setAlignment(Qt::AlignTop | (style & kRightAlign ? Qt::AlignRight
+                                          : style & kCentre   ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft));
       if (style & kFrame) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       }

@@ -21,11 +21,11 @@ enum class ControlKind {
   kComboBox,  // drop-down list: the user picks, never types
   kListBox,
   kListView,  // rows with a small picture each
-  kSlider,  // trackbar
-  kSpin,  // up-down arrows
+  kSlider,    // trackbar
+  kSpin,      // up-down arrows
   kScrollBar,
-  kPicture,  // a picture, or an empty frame that shows one (previews)
-  kColorButton,  // owner-drawn button showing a colour
+  kPicture,       // a picture, or an empty frame that shows one (previews)
+  kColorButton,   // owner-drawn button showing a colour
   kSampleButton,  // owner-drawn button showing a sample picture
   kDatePicker,
   kTimePicker,
@@ -35,16 +35,16 @@ enum class ControlKind {
 enum ControlStyle : unsigned {
   kHidden = 1u << 0,
   kDisabled = 1u << 1,
-  kGroup = 1u << 2,  // starts a new radio group
-  kVertical = 1u << 3,  // slider, scroll bar: minimum at the top
-  kAutoTicks = 1u << 4,  // slider: tick marks
-  kReadOnly = 1u << 5,  // edit
-  kMultiline = 1u << 6,  // edit, label (label text wraps anyway)
-  kPushLike = 1u << 7,  // check box, radio button drawn as a push button
-  kFrame = 1u << 8,  // picture, label: a sunken frame around it
+  kGroup = 1u << 2,       // starts a new radio group
+  kVertical = 1u << 3,    // slider, scroll bar: minimum at the top
+  kAutoTicks = 1u << 4,   // slider: tick marks
+  kReadOnly = 1u << 5,    // edit
+  kMultiline = 1u << 6,   // edit, label (label text wraps anyway)
+  kPushLike = 1u << 7,    // check box, radio button drawn as a push button
+  kFrame = 1u << 8,       // picture, label: a sunken frame around it
   kRightAlign = 1u << 9,  // label, edit
-  kCentre = 1u << 10,  // label text, picture centred
-  kFlat = 1u << 11,  // button
+  kCentre = 1u << 10,     // label text, picture centred
+  kFlat = 1u << 11,       // button
 };
 
 struct ControlTemplate {

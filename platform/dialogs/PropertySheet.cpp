@@ -4,8 +4,8 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -377,7 +377,8 @@ int CPropertySheet::IndexOfTemplate(int templateId) const {
 
 void CPropertySheet::PageModified() {
   if (QWidget* apply = GetDlgItem(ID_APPLY_NOW)) {
-    apply->setEnabled(std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* page) { return page->m_modified; }));
+    apply->setEnabled(
+        std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* page) { return page->m_modified; }));
   }
 }
 
@@ -409,7 +410,10 @@ void CPropertySheet::EndSheet(int result) {
   setResult(result);
   hide();
   QMetaObject::invokeMethod(
-      this, [this, opened = m_opened] { if (opened == m_opened && !isVisible()) DestroyWindow(); },
+      this,
+      [this, opened = m_opened] {
+        if (opened == m_opened && !isVisible()) DestroyWindow();
+      },
       Qt::QueuedConnection);
 }
 

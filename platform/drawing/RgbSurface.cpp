@@ -185,9 +185,8 @@ int RgbSurface::SetStretchBltMode(int mode) {
   return previous;
 }
 
-int RgbSurface::SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc,
-                                  unsigned startScan, unsigned scanLines, const void* bits, const BITMAPINFO* info,
-                                  unsigned colorUse) {
+int RgbSurface::SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, unsigned startScan,
+                                  unsigned scanLines, const void* bits, const BITMAPINFO* info, unsigned colorUse) {
   if (width <= 0 || height <= 0 || scanLines == 0) return 0;
   DibReader source;
   if (!source.Open(info, bits, colorUse, SelectedPalette(), static_cast<int>(startScan), static_cast<int>(scanLines)))

@@ -16,9 +16,8 @@ constexpr std::array<GLenum, 4> kTransferScales{GL_RED_SCALE, GL_GREEN_SCALE, GL
 constexpr std::array<GLenum, 4> kTransferBiases{GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};
 
 // Fragment operations that glAccum's return skips but glDrawPixels would apply.
-constexpr std::array<GLenum, 8> kSkippedFragmentStages{GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST,
-                                                       GL_BLEND,      GL_FOG,          GL_TEXTURE_1D,
-                                                       GL_TEXTURE_2D, GL_COLOR_LOGIC_OP};
+constexpr std::array<GLenum, 8> kSkippedFragmentStages{
+    GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_BLEND, GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP};
 
 // Plain pixel transfers (no scale, bias, map or zoom, byte-aligned rows) for
 // the scope's lifetime; the caller's state comes back afterwards.
@@ -209,8 +208,7 @@ template <typename Update>
 void Accumulation::ForEachValue(const Region& region, Update update) {
   const std::size_t rowComponents = static_cast<std::size_t>(region.width) * kComponents;
   for (int row = 0; row < region.height; ++row) {
-    const std::size_t first =
-        (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
+    const std::size_t first = (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
     for (std::size_t c = 0; c < rowComponents; ++c) {
       update(m_values[first + c], row * rowComponents + c);
     }
@@ -224,8 +222,7 @@ void Accumulation::WriteRegion(const Region& region, float value) const {
   const std::size_t rowComponents = static_cast<std::size_t>(region.width) * kComponents;
   std::vector<std::uint8_t> pixels(rowComponents * region.height);
   for (int row = 0; row < region.height; ++row) {
-    const std::size_t first =
-        (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
+    const std::size_t first = (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
     for (std::size_t c = 0; c < rowComponents; ++c) {
       pixels[row * rowComponents + c] = ToChannel(value * m_values[first + c]);
     }

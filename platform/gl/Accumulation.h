@@ -20,11 +20,11 @@ class Accumulation {
 
   // Each operation makes the context current first and returns false when it
   // cannot. Like glAccum, they cover the scissor box while scissoring is on.
-  bool Load(float value);      // image = value * colour buffer
+  bool Load(float value);        // image = value * colour buffer
   bool Accumulate(float value);  // image += value * colour buffer
-  bool Multiply(float value);  // image *= value
-  bool Add(float value);       // image += value
-  bool Return(float value);    // colour buffer = clamp(value * image), through the colour mask
+  bool Multiply(float value);    // image *= value
+  bool Add(float value);         // image += value
+  bool Return(float value);      // colour buffer = clamp(value * image), through the colour mask
   // glAccum's form: GL_LOAD, GL_ACCUM, GL_MULT, GL_ADD or GL_RETURN; false for any other op.
   bool Apply(GLenum op, GLfloat value);
 

@@ -169,11 +169,10 @@ bool IsRgba8888(EGLDisplay display, EGLConfig config) {
 // first exact RGBA 8-8-8-8 entry is the one wanted.
 EGLConfig ChooseConfig(EGLDisplay display, int depthBits, int stencilBits) {
   const std::array<EGLint, 19> attributes{
-      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-      EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER, EGL_RED_SIZE, kChannelBits,
-      EGL_GREEN_SIZE, kChannelBits, EGL_BLUE_SIZE, kChannelBits,
-      EGL_ALPHA_SIZE, kChannelBits, EGL_DEPTH_SIZE, depthBits,
-      EGL_STENCIL_SIZE, stencilBits, EGL_NONE};
+      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,  EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_COLOR_BUFFER_TYPE,
+      EGL_RGB_BUFFER,   EGL_RED_SIZE,     kChannelBits,        EGL_GREEN_SIZE, kChannelBits,
+      EGL_BLUE_SIZE,    kChannelBits,     EGL_ALPHA_SIZE,      kChannelBits,   EGL_DEPTH_SIZE,
+      depthBits,        EGL_STENCIL_SIZE, stencilBits,         EGL_NONE};
   std::array<EGLConfig, kMaxConfigs> configs{};
   EGLint count = 0;
   if (eglChooseConfig(display, attributes.data(), configs.data(), kMaxConfigs, &count) != EGL_TRUE) {
@@ -190,8 +189,7 @@ EGLConfig ChooseConfig(EGLDisplay display, int depthBits, int stencilBits) {
 
 GlPixelFormat FormatOf(EGLDisplay display, EGLConfig config) {
   GlPixelFormat format;
-  format.colorBits = ConfigAttribute(display, config, EGL_RED_SIZE) +
-                     ConfigAttribute(display, config, EGL_GREEN_SIZE) +
+  format.colorBits = ConfigAttribute(display, config, EGL_RED_SIZE) + ConfigAttribute(display, config, EGL_GREEN_SIZE) +
                      ConfigAttribute(display, config, EGL_BLUE_SIZE);
   format.alphaBits = ConfigAttribute(display, config, EGL_ALPHA_SIZE);
   format.depthBits = ConfigAttribute(display, config, EGL_DEPTH_SIZE);

@@ -60,9 +60,7 @@ bool GlContext::Finish() {
   return true;
 }
 
-std::size_t GlContext::PixelBytes(GlPixelLayout layout) {
-  return layout == GlPixelLayout::rgba ? 4 : 3;
-}
+std::size_t GlContext::PixelBytes(GlPixelLayout layout) { return layout == GlPixelLayout::rgba ? 4 : 3; }
 
 std::size_t GlContext::RowBytes(GlPixelLayout layout) const {
   return static_cast<std::size_t>(std::max(Width(), 0)) * PixelBytes(layout);

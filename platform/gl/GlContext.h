@@ -79,8 +79,8 @@ class GlContext {
   // (0: tightly packed; device-independent bitmaps pass their padded row
   // length). False when the buffer is too small, rowBytes is shorter than a
   // row, or the context cannot be made current.
-  bool ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layout,
-                       GlRowOrder order = GlRowOrder::bottomUp, std::size_t rowBytes = 0);
+  bool ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layout, GlRowOrder order = GlRowOrder::bottomUp,
+                       std::size_t rowBytes = 0);
   // The whole colour buffer, tightly packed; empty on failure.
   std::vector<std::uint8_t> ReadColorBuffer(GlPixelLayout layout, GlRowOrder order = GlRowOrder::bottomUp);
 

@@ -7,14 +7,14 @@ class GlFormatSource;
 // Pointer cursors of the GL windows; each back end gives them its own look.
 enum class CursorShape {
   arrow,
-  zoom,          // drag up or down to zoom
-  pan,           // drag to move the view
-  grab,          // a figure's point or body can be held
+  zoom,           // drag up or down to zoom
+  pan,            // drag to move the view
+  grab,           // a figure's point or body can be held
   sizeLeftRight,  // an edge that moves left and right
-  sizeUpDown,    // an edge that moves up and down
-  turn,          // a figure's direction can be turned
-  drawArea,      // click to add an outline point
-  drawLine,      // click to start a line
+  sizeUpDown,     // an edge that moves up and down
+  turn,           // a figure's direction can be turned
+  drawArea,       // click to add an outline point
+  drawLine,       // click to start a line
 };
 
 // Buttons and keys held during a pointer message, as the system's mouse

@@ -4,13 +4,20 @@ namespace {
 
 const char* CauseText(int cause) {
   switch (cause) {
-    case CArchiveException::readOnly: return "archive is loading, cannot write";
-    case CArchiveException::endOfFile: return "unexpected end of archive";
-    case CArchiveException::writeOnly: return "archive is storing, cannot read";
-    case CArchiveException::badIndex: return "bad count or index in archive";
-    case CArchiveException::badClass: return "unknown record kind in archive";
-    case CArchiveException::badSchema: return "malformed record in archive";
-    default: return "archive error";
+    case CArchiveException::readOnly:
+      return "archive is loading, cannot write";
+    case CArchiveException::endOfFile:
+      return "unexpected end of archive";
+    case CArchiveException::writeOnly:
+      return "archive is storing, cannot read";
+    case CArchiveException::badIndex:
+      return "bad count or index in archive";
+    case CArchiveException::badClass:
+      return "unknown record kind in archive";
+    case CArchiveException::badSchema:
+      return "malformed record in archive";
+    default:
+      return "archive error";
   }
 }
 

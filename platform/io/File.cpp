@@ -15,9 +15,15 @@ constexpr mode_t kCreateMode = 0666;
 int OpenFlagsFor(unsigned flags) {
   int os = 0;
   switch (flags & kAccessMask) {
-    case CFile::modeWrite: os = O_WRONLY; break;
-    case CFile::modeReadWrite: os = O_RDWR; break;
-    default: os = O_RDONLY; break;
+    case CFile::modeWrite:
+      os = O_WRONLY;
+      break;
+    case CFile::modeReadWrite:
+      os = O_RDWR;
+      break;
+    default:
+      os = O_RDONLY;
+      break;
   }
   if (flags & CFile::modeCreate) {
     os |= O_CREAT;
@@ -28,9 +34,12 @@ int OpenFlagsFor(unsigned flags) {
 
 const char* StreamModeFor(unsigned flags) {
   switch (flags & kAccessMask) {
-    case CFile::modeWrite: return "wb";
-    case CFile::modeReadWrite: return "r+b";
-    default: return "rb";
+    case CFile::modeWrite:
+      return "wb";
+    case CFile::modeReadWrite:
+      return "r+b";
+    default:
+      return "rb";
   }
 }
 
@@ -64,9 +73,7 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
   return false;
 }
 
-void CFile::ThrowErrno(int error) const {
-  throw CFileException(CFileException::CauseFromErrno(error), error, m_path);
-}
+void CFile::ThrowErrno(int error) const { throw CFileException(CFileException::CauseFromErrno(error), error, m_path); }
 
 uint32_t CFile::Read(void* buffer, uint32_t count) {
   if (!m_stream) ThrowErrno(EBADF);

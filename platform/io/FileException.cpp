@@ -7,16 +7,26 @@ namespace {
 
 const char* CauseText(int cause) {
   switch (cause) {
-    case CFileException::fileNotFound: return "file not found";
-    case CFileException::badPath: return "bad path";
-    case CFileException::tooManyOpenFiles: return "too many open files";
-    case CFileException::accessDenied: return "access denied";
-    case CFileException::invalidFile: return "invalid file";
-    case CFileException::badSeek: return "bad seek";
-    case CFileException::hardIO: return "input/output error";
-    case CFileException::diskFull: return "disk full";
-    case CFileException::endOfFile: return "end of file";
-    default: return "file error";
+    case CFileException::fileNotFound:
+      return "file not found";
+    case CFileException::badPath:
+      return "bad path";
+    case CFileException::tooManyOpenFiles:
+      return "too many open files";
+    case CFileException::accessDenied:
+      return "access denied";
+    case CFileException::invalidFile:
+      return "invalid file";
+    case CFileException::badSeek:
+      return "bad seek";
+    case CFileException::hardIO:
+      return "input/output error";
+    case CFileException::diskFull:
+      return "disk full";
+    case CFileException::endOfFile:
+      return "end of file";
+    default:
+      return "file error";
   }
 }
 
@@ -31,22 +41,32 @@ CFileException::CFileException(int cause, int osError, std::string fileName)
 
 int CFileException::CauseFromErrno(int error) {
   switch (error) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+      return none;
+    case ENOENT:
+      return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EISDIR: return badPath;
+    case EISDIR:
+      return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+      return tooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return accessDenied;
-    case EBADF: return invalidFile;
+    case EROFS:
+      return accessDenied;
+    case EBADF:
+      return invalidFile;
     case ESPIPE:
-    case EINVAL: return badSeek;
+    case EINVAL:
+      return badSeek;
     case ENOSPC:
-    case EDQUOT: return diskFull;
-    case EIO: return hardIO;
-    default: return genericException;
+    case EDQUOT:
+      return diskFull;
+    case EIO:
+      return hardIO;
+    default:
+      return genericException;
   }
 }

@@ -76,8 +76,9 @@ void CMemFile::Write(const void* buffer, uint32_t count) {
 }
 
 uint64_t CMemFile::Seek(int64_t offset, SeekPosition from) {
-  int64_t base = from == begin ? 0 : from == current ? static_cast<int64_t>(m_position)
-                                                     : static_cast<int64_t>(GetLength());
+  int64_t base = from == begin     ? 0
+                 : from == current ? static_cast<int64_t>(m_position)
+                                   : static_cast<int64_t>(GetLength());
   int64_t target = 0;
   if (__builtin_add_overflow(base, offset, &target) || target < 0) ThrowErrno(EINVAL);
   m_position = static_cast<size_t>(target);

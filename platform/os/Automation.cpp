@@ -18,7 +18,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // The method of that name taking exactly `count` arguments.
-std::optional<QMetaMethod> FindMethod(const QMetaObject& meta, const char* name, int count, QMetaMethod::MethodType type) {
+std::optional<QMetaMethod> FindMethod(const QMetaObject& meta, const char* name, int count,
+                                      QMetaMethod::MethodType type) {
   for (int i = 0; i < meta.methodCount(); ++i) {
     const QMetaMethod method = meta.method(i);
     if (method.methodType() == type && method.name() == name && method.parameterCount() == count) {
@@ -32,8 +33,8 @@ std::optional<QVariant> InvokeEntry(QObject& object, const DispEntry* entry, con
   if (entry == nullptr || static_cast<std::size_t>(args.size()) > kMaxArguments) {
     return std::nullopt;
   }
-  const std::optional<QMetaMethod> method = FindMethod(*object.metaObject(), entry->Member(),
-                                                       static_cast<int>(args.size()), QMetaMethod::Method);
+  const std::optional<QMetaMethod> method =
+      FindMethod(*object.metaObject(), entry->Member(), static_cast<int>(args.size()), QMetaMethod::Method);
   if (!method) {
     return std::nullopt;
   }
@@ -113,8 +114,7 @@ bool SetProperty(QObject& object, const DispatchTable& table, std::string_view n
   return SetEntry(object, table.Find(DispKind::property, name), value);
 }
 
-EventSink::EventSink(QObject& source, const DispatchTable& table, Handler handler)
-    : m_handler(std::move(handler)) {
+EventSink::EventSink(QObject& source, const DispatchTable& table, Handler handler) : m_handler(std::move(handler)) {
   const QMetaObject& meta = *source.metaObject();
   // Slot numbers past this object's own methods are dispatched by qt_metacall.
   const int firstSlot = metaObject()->methodCount();

@@ -35,10 +35,10 @@ enum FileDialogFlags : unsigned {
   OFN_FILEMUSTEXIST = 0x1000,
 };
 struct FileDialogRequest {
-  bool open = true;  // false: a save dialog
-  std::string title;  // empty: the window system's own
+  bool open = true;        // false: a save dialog
+  std::string title;       // empty: the window system's own
   std::string defaultExt;  // without the dot; added to a name typed without extension
-  std::string fileName;  // the name proposed
+  std::string fileName;    // the name proposed
   std::string initialDir;
   std::string filter;
   unsigned flags = 0;
@@ -46,7 +46,7 @@ struct FileDialogRequest {
 };
 struct FileDialogResult {
   bool ok = false;
-  std::string path;  // native, absolute
+  std::string path;     // native, absolute
   int filterIndex = 1;  // 1-based, the filter chosen
 };
 using FileDialogHandler = std::function<FileDialogResult(const FileDialogRequest& request)>;
@@ -55,7 +55,7 @@ FileDialogHandler SetFileDialogResponder(FileDialogHandler responder);
 FileDialogHandler SetFileDialogBackend(FileDialogHandler backend);
 
 struct FileFilter {
-  std::string name;  // as shown, e.g. "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)"
+  std::string name;                   // as shown, e.g. "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)"
   std::vector<std::string> patterns;  // e.g. "*.kvm"
 };
 // The filters of a filter text; a trailing name without patterns is dropped.

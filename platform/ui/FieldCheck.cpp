@@ -49,8 +49,7 @@ std::optional<long long> ParseInteger(std::string_view text) {
 std::optional<double> ParseNumber(std::string_view text) {
   text = DropPlus(Trim(text));
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
@@ -60,8 +59,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 std::optional<double> ParseLeadingNumber(std::string_view text) {
   text = DropPlus(Trim(text));
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (text.empty() || error != std::errc() || !std::isfinite(value)) {
     return std::nullopt;
   }

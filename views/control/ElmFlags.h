@@ -23,11 +23,11 @@ class CElmFlags {
   uint8_t unselectable = 0;    // the tree's "選択解除(&U)"
   uint8_t dropTarget = 0;      // the views take dragged items over it at all
   uint8_t copyable = 0;
-  uint8_t pasteTarget = 0;     // the engine's paste query then decides
+  uint8_t pasteTarget = 0;  // the engine's paste query then decides
   uint8_t deletable = 0;
   uint8_t hideable = 0;
-  uint8_t hasSettings = 0;     // "設定(&R)", and the tree's double click
-  uint8_t hasMaterial = 0;     // "材質の選択(&M)"
+  uint8_t hasSettings = 0;  // "設定(&R)", and the tree's double click
+  uint8_t hasMaterial = 0;  // "材質の選択(&M)"
   uint8_t acceptsPart = 0;
   uint8_t acceptsMaterial = 0;
   uint8_t acceptsTexture = 0;

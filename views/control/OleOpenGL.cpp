@@ -177,7 +177,8 @@ int COleOpenGL::CopyToPicture(CBMP& picture, int x, int y, int w, int h, int sx,
   const std::size_t row = PaddedRow(w);
   for (int j = 0; j < h && y + j < picture.m_height; ++j) {
     if (y + j < 0) continue;
-    uint8_t* out = picture.m_pBits.data() + static_cast<std::size_t>(y + j) * static_cast<std::size_t>(picture.m_stride);
+    uint8_t* out = picture.m_pBits.data() +
+                   static_cast<std::size_t>(y + j) * static_cast<std::size_t>(picture.m_stride);
     const uint8_t* in = pixels.data() + static_cast<std::size_t>(j) * row;
     for (int i = 0; i < w && x + i < picture.m_width; ++i) {
       if (x + i < 0) continue;

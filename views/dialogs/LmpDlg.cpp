@@ -37,7 +37,7 @@ constexpr int kListImageHeight = 60;
 
 constexpr std::array<const char*, kLampPresetCount + 1> kColorEntries = {
     "ﾕｰｻﾞｰ定義", "白熱電球", "蛍光ﾗﾝﾌﾟ", "ﾊﾛｹﾞﾝﾗﾝﾌﾟ", "ﾛｰｿｸの火", "1000K", "2000K",  "3000K",
-    "4000K",     "5000K",    "6000K",    "7000K",      "8000K",    "9000K", "10000K", "11000K"};
+    "4000K",     "5000K",    "6000K",    "7000K",     "8000K",    "9000K", "10000K", "11000K"};
 // The method entries "均一", "ｽﾎﾟｯﾄ", "配光" in list order.
 constexpr std::array<uint8_t, 3> kMethods = {CLamp::kDistributionUniform, CLamp::kDistributionSpot,
                                              CLamp::kDistributionWeb};
@@ -54,7 +54,9 @@ int EntryOf(uint8_t method) {
 }
 
 // Angles of damaged lamps are shown within the fields' range.
-double HeldAngle(double degrees) { return std::isnan(degrees) ? kLampMaxAngle : std::clamp(degrees, 0.0, kLampMaxAngle); }
+double HeldAngle(double degrees) {
+  return std::isnan(degrees) ? kLampMaxAngle : std::clamp(degrees, 0.0, kLampMaxAngle);
+}
 
 // One slider row of the emission group: label, slider, field and unit.
 std::array<ControlTemplate, 4> Row(int label, const char* text, int slider, int field, int unit, const char* unitText,
@@ -85,18 +87,19 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kButton, C::kWebFile, "配光ﾌｧｲﾙ", 55, 107, 50, 13},
       {ControlKind::kEdit, C::kWebFileName, "", 108, 107, 38, 12, kDisabled | kReadOnly},
   };
-  for (const auto& row : {Row(C::kBrightnessLabel, "明るさ：", C::kBrightnessSlider, C::kBrightness,
-                              C::kBrightnessUnit, "cd", 125),
-                          Row(C::kSpreadLabel, "広がり角：", C::kSpreadSlider, C::kSpread, C::kSpreadUnit, "度", 140),
-                          Row(C::kCutLabel, "ｶｯﾄ角：", C::kCutSlider, C::kCut, C::kCutUnit, "度", 155)}) {
+  for (const auto& row :
+       {Row(C::kBrightnessLabel, "明るさ：", C::kBrightnessSlider, C::kBrightness, C::kBrightnessUnit, "cd", 125),
+        Row(C::kSpreadLabel, "広がり角：", C::kSpreadSlider, C::kSpread, C::kSpreadUnit, "度", 140),
+        Row(C::kCutLabel, "ｶｯﾄ角：", C::kCutSlider, C::kCut, C::kCutUnit, "度", 155)}) {
     t.controls.insert(t.controls.end(), row.begin(), row.end());
   }
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 155, 5, 45, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 155, 23, 45, 14},
-                                          {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 155, 41, 45, 14},
-                                          {ControlKind::kButton, C::kUpdate, "更新", 155, 59, 45, 14, kHidden | kDisabled},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kDefaultButton, IDOK, "OK", 155, 5, 45, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 155, 23, 45, 14},
+                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 155, 41, 45, 14},
+                        {ControlKind::kButton, C::kUpdate, "更新", 155, 59, 45, 14, kHidden | kDisabled},
+                    });
   return t;
 }
 
@@ -169,8 +172,8 @@ int CLmpDlg::GetData(CLamp& lamp) {
   m_work->GetTreeInfo()->SetName(m_name);
   m_work->m_intensity = m_brightness;
   m_work->m_length = m_length;
-  std::unique_ptr<CBMP> ownPicture =
-      lamp.GetThumbnail() ? std::make_unique<CBMP>(*lamp.GetThumbnail()) : std::unique_ptr<CBMP>();
+  std::unique_ptr<CBMP> ownPicture = lamp.GetThumbnail() ? std::make_unique<CBMP>(*lamp.GetThumbnail())
+                                                         : std::unique_ptr<CBMP>();
   lamp = *m_work;
   lamp.SetThumbnail(std::move(ownPicture));
   lamp.m_webFileName = m_fileName;
@@ -354,8 +357,8 @@ void CLmpDlg::SaveToList() {
   m_work->GetTreeInfo()->SetName(m_name);
   m_work->m_intensity = m_brightness;
   m_work->m_length = m_length;
-  std::unique_ptr<CBMP> preview =
-      m_work->GetThumbnail() ? std::make_unique<CBMP>(*m_work->GetThumbnail()) : std::unique_ptr<CBMP>();
+  std::unique_ptr<CBMP> preview = m_work->GetThumbnail() ? std::make_unique<CBMP>(*m_work->GetThumbnail())
+                                                         : std::unique_ptr<CBMP>();
   m_work->MakeImage(kListImageWidth, kListImageHeight);
   const bool saved = SaveListFile(*path, [this](const std::string& file) { return m_work->Save(file, 1); });
   m_work->SetThumbnail(std::move(preview));

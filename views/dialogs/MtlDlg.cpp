@@ -64,13 +64,14 @@ DialogTemplate MakeTemplate() {
   add(Row(C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%"));
   add(Row(C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡"));
   add(Row(C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit));
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 45, 14},
-                                          {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 45, 14},
-                                          {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 45, 14, kHidden | kDisabled},
-                                          {ControlKind::kButton, C::kShortEnd, "", 165, 80, 45, 62, kHidden},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 45, 14},
+                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 45, 14},
+                        {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 45, 14, kHidden | kDisabled},
+                        {ControlKind::kButton, C::kShortEnd, "", 165, 80, 45, 62, kHidden},
+                    });
   return t;
 }
 
@@ -171,13 +172,26 @@ void CMtlDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   }
   const float value = mdl::MaterialPosToValue(slider->GetPos());
   switch (id) {
-    case kReflectanceSlider: m_fields.reflectance = value; break;
-    case kHighlightSlider: m_fields.highlight = value; break;
-    case kGlossSlider: m_fields.gloss = value; break;
-    case kTransparencySlider: m_fields.transparency = value; break;
-    case kEmissionSlider: m_fields.emission = value; break;
-    case kReflectionSlider: m_reflection = value; break;
-    default: return;
+    case kReflectanceSlider:
+      m_fields.reflectance = value;
+      break;
+    case kHighlightSlider:
+      m_fields.highlight = value;
+      break;
+    case kGlossSlider:
+      m_fields.gloss = value;
+      break;
+    case kTransparencySlider:
+      m_fields.transparency = value;
+      break;
+    case kEmissionSlider:
+      m_fields.emission = value;
+      break;
+    case kReflectionSlider:
+      m_reflection = value;
+      break;
+    default:
+      return;
   }
   UpdateData(false);
   Refresh();

@@ -55,9 +55,7 @@ double ExponentFromSpread(double spread) {
   return angle >= kMinSpotAngle ? std::log(0.5) / std::log(std::cos(angle)) : kMaxExponent;
 }
 
-double CutFromHalfAngle(double halfAngle) {
-  return std::trunc(halfAngle * 3600.0 / std::numbers::pi + 0.5) * 0.1;
-}
+double CutFromHalfAngle(double halfAngle) { return std::trunc(halfAngle * 3600.0 / std::numbers::pi + 0.5) * 0.1; }
 
 double HalfAngleFromCut(double cut) { return cut * std::numbers::pi / 360.0; }
 
@@ -95,28 +93,28 @@ float PosToBrightness(int pos, int method) {
 
 const std::array<CColor, kLampPresetCount>& LampPresetColors() {
   static const std::array<CColor, kLampPresetCount> presets = {{
-      {0.94f, 0.75f, 0.5f},   // 白熱電球
-      {0.8f, 0.9f, 0.9f},     // 蛍光ﾗﾝﾌﾟ
-      {0.94f, 0.75f, 0.5f},   // ﾊﾛｹﾞﾝﾗﾝﾌﾟ
-      {0.96f, 0.5f, 0.25f},   // ﾛｰｿｸの火
-      {0.98f, 0.25f, 0.2f},   // 1000K
-      {0.96f, 0.5f, 0.25f},   // 2000K
-      {0.94f, 0.75f, 0.5f},   // 3000K
-      {0.92f, 0.9f, 0.75f},   // 4000K
-      {1.0f, 1.0f, 1.0f},     // 5000K
-      {0.8f, 0.9f, 0.9f},     // 6000K
-      {0.7f, 0.8f, 0.92f},    // 7000K
-      {0.6f, 0.7f, 0.94f},    // 8000K
-      {0.5f, 0.5f, 0.96f},    // 9000K
-      {0.3f, 0.3f, 0.98f},    // 10000K
-      {0.2f, 0.2f, 1.0f},     // 11000K
+      {0.94f, 0.75f, 0.5f},  // 白熱電球
+      {0.8f, 0.9f, 0.9f},    // 蛍光ﾗﾝﾌﾟ
+      {0.94f, 0.75f, 0.5f},  // ﾊﾛｹﾞﾝﾗﾝﾌﾟ
+      {0.96f, 0.5f, 0.25f},  // ﾛｰｿｸの火
+      {0.98f, 0.25f, 0.2f},  // 1000K
+      {0.96f, 0.5f, 0.25f},  // 2000K
+      {0.94f, 0.75f, 0.5f},  // 3000K
+      {0.92f, 0.9f, 0.75f},  // 4000K
+      {1.0f, 1.0f, 1.0f},    // 5000K
+      {0.8f, 0.9f, 0.9f},    // 6000K
+      {0.7f, 0.8f, 0.92f},   // 7000K
+      {0.6f, 0.7f, 0.94f},   // 8000K
+      {0.5f, 0.5f, 0.96f},   // 9000K
+      {0.3f, 0.3f, 0.98f},   // 10000K
+      {0.2f, 0.2f, 1.0f},    // 11000K
   }};
   return presets;
 }
 
 double GammaOfPos(int pos) {
   static constexpr std::array<double, kGammaSteps + 1> kPowers = {2.0, 1.8, 1.6, 1.4, 1.2, 1.0,
-                                                                   0.9, 0.8, 0.7, 0.6, 0.5};
+                                                                  0.9, 0.8, 0.7, 0.6, 0.5};
   return kPowers[static_cast<size_t>(std::clamp(pos, 0, kGammaSteps))];
 }
 

@@ -71,9 +71,7 @@ CStgDlg::LightViewOpener& OpenerSlot() {
 
 bool HasExtension(const std::string& path) { return std::filesystem::path(path).has_extension(); }
 
-bool IsReadable(const std::string& path) {
-  return std::ifstream(orv::FindFileNoCase(orv::NativePath(path))).is_open();
-}
+bool IsReadable(const std::string& path) { return std::ifstream(orv::FindFileNoCase(orv::NativePath(path))).is_open(); }
 
 void RunStgDlg(CModelViewDoc& doc) {
   CStgDlg dialog;

@@ -89,7 +89,7 @@ class CTxtDlg : public CDialog {
   int m_alphaOn = 0;
   int m_filterOn = 0;
   int m_repeatOn = 0;
-  int m_correction;  // slider position, 0 "濃" .. 10 "淡"
+  int m_correction;                  // slider position, 0 "濃" .. 10 "淡"
   std::unique_ptr<CTexture> m_work;  // values only: no pictures of its own but the preview
   CBMP* m_picture = nullptr;         // the edited texture's picture; not owned
 };

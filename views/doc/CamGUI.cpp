@@ -201,8 +201,8 @@ void CCamGUI::Zoom(int dy) {
     camera.m_targetExtent = t * (camera.m_eye - camera.m_target).Length();
   } else {
     const double factor = dy < 0 ? kZoomInFactor : kZoomOutFactor;
-    camera.m_halfHeight = std::clamp(camera.m_halfHeight * std::pow(factor, std::abs(dy)), kMinHalfHeight,
-                                     kMaxHalfHeight);
+    camera.m_halfHeight =
+        std::clamp(camera.m_halfHeight * std::pow(factor, std::abs(dy)), kMinHalfHeight, kMaxHalfHeight);
     camera.m_halfWidth = camera.m_aspect * camera.m_halfHeight;
     camera.m_targetExtent = camera.m_halfWidth;
   }

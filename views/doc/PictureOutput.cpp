@@ -79,7 +79,8 @@ std::unique_ptr<CBMP> Reduce(const CBMP& large, int w, int h, int f, bool revers
           for (int c = 0; c < 3; ++c) sum[c] += pixel[c];
         }
       }
-      uint8_t* out = small->m_pBits.data() + static_cast<std::size_t>(y) * small->m_stride + static_cast<std::size_t>(x) * 3;
+      uint8_t* out = small->m_pBits.data() + static_cast<std::size_t>(y) * small->m_stride +
+                     static_cast<std::size_t>(x) * 3;
       for (int c = 0; c < 3; ++c) out[reversed ? 2 - c : c] = static_cast<uint8_t>(sum[c] / area);
     }
   }
@@ -253,7 +254,7 @@ std::unique_ptr<CBMP> CViewDoc::RenderIcon(COleOpenGL* view, CRC* rc) {
 }
 
 std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(COleOpenGL* view, CRC* rc,
-                                                              const std::vector<CCamera*>& cameras) {
+                                                               const std::vector<CCamera*>& cameras) {
   std::vector<std::unique_ptr<CBMP>> icons;
   if (view == nullptr || rc == nullptr) return icons;
   const CCamera saved = rc->camera;

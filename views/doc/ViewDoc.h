@@ -116,8 +116,7 @@ class CViewDoc {
   // A 32 x 32 icon of the view, drawn in the view's own context.
   std::unique_ptr<CBMP> RenderIcon(COleOpenGL* view, CRC* rc);
   // Icons of the current view and of each listed camera that differs from it.
-  std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(COleOpenGL* view, CRC* rc,
-                                                       const std::vector<CCamera*>& cameras);
+  std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(COleOpenGL* view, CRC* rc, const std::vector<CCamera*>& cameras);
 
   // The engine document; null until created.
   void* m_engine = nullptr;

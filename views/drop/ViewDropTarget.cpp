@@ -76,8 +76,8 @@ CViewDropTarget::Item CViewDropTarget::Offered(COleDataObject& data) const {
   }
   const int kind = m_pDoc->GetKind();
   const std::pair<CLIPFORMAT, Item> formats[] = {
-      {theApp.m_partsFormat, Item::kPart},       {theApp.m_partPathFormat, Item::kPartPath},
-      {theApp.m_lampFormat, Item::kLamp},        {theApp.m_materialFormat, Item::kMaterial},
+      {theApp.m_partsFormat, Item::kPart},      {theApp.m_partPathFormat, Item::kPartPath},
+      {theApp.m_lampFormat, Item::kLamp},       {theApp.m_materialFormat, Item::kMaterial},
       {theApp.m_textureFormat, Item::kTexture},
   };
   for (const auto& [format, item] : formats) {
@@ -96,8 +96,12 @@ CViewDropTarget::Item CViewDropTarget::Offered(COleDataObject& data) const {
 }
 
 bool CViewDropTarget::ReadDragged(Item item, COleDataObject& data) {
-  const CLIPFORMAT formats[] = {0, theApp.m_partsFormat, theApp.m_partPathFormat, theApp.m_lampFormat,
-                                theApp.m_materialFormat, theApp.m_textureFormat};
+  const CLIPFORMAT formats[] = {0,
+                                theApp.m_partsFormat,
+                                theApp.m_partPathFormat,
+                                theApp.m_lampFormat,
+                                theApp.m_materialFormat,
+                                theApp.m_textureFormat};
   const HGLOBAL block = data.GetGlobalData(formats[static_cast<int>(item)]);
   if (!block) {
     return false;

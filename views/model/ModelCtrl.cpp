@@ -146,8 +146,7 @@ const orv::DispatchTable& CModelCtrl::Dispatch() {
   return table;
 }
 
-CModelCtrl::CModelCtrl(QWidget* parent)
-    : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
+CModelCtrl::CModelCtrl(QWidget* parent) : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
 
 CModelCtrl::~CModelCtrl() {
   m_timers.KillAll();
@@ -516,7 +515,8 @@ void CModelCtrl::PollValues(bool withInfo) {
 }
 
 void CModelCtrl::FireActive(bool menu) {
-  if (const CModelState* state = State()) emit UpdateActive(TypeName(state->m_selType), TypeName(state->m_selSubKind), menu);
+  if (const CModelState* state = State())
+    emit UpdateActive(TypeName(state->m_selType), TypeName(state->m_selSubKind), menu);
 }
 
 void CModelCtrl::FireSelect() {
@@ -638,7 +638,8 @@ void CModelCtrl::ShowPopupMenu(int x, int y) {
   flags.Set(element);
   bool paste = false;
   if (flags.pasteTarget) {
-    EngineCallFailed([&] { paste = COrvModelApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0; });
+    EngineCallFailed(
+        [&] { paste = COrvModelApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0; });
   }
   const std::vector<orv::MenuItem> items = {
       {kPopupPaste, "貼り付け(&V)", paste},

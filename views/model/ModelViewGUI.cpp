@@ -118,8 +118,7 @@ bool IsDropTool(int tool) { return tool == kToolDropPart || tool == kToolDropMat
 // Walls, columns and beams: their tools create, or move with the move byte.
 bool UsesMoveByte(int tool) {
   return tool == kToolWall || tool == kToolWallPoly || tool == kToolWallMove || tool == kToolColumn ||
-         tool == kToolColumnMove || tool == kToolBeamHorizontal || tool == kToolBeamVertical ||
-         tool == kToolBeamMove;
+         tool == kToolColumnMove || tool == kToolBeamHorizontal || tool == kToolBeamVertical || tool == kToolBeamMove;
 }
 
 // The move tool that takes typed values for the active element; kind 0
@@ -283,16 +282,21 @@ int CModelViewGUI::DoCommand(const std::string& name) {
   // AxsAddX and AxsAddY cross over on purpose: the command named for one
   // axis begins the tool that adds the lines of the other axis.
   static const std::pair<const char*, int> kToolCommands[] = {
-      {"Select", kToolSelect},        {"MdlWalDrw", kToolWall},          {"MdlWalPly", kToolWallPoly},
-      {"MdlWalRct", kToolWallRect},   {"MdlWalSel", kToolWallSelect},    {"MdlWalMov", kToolWallMove},
-      {"MdlClm", kToolColumn},        {"MdlClmSel", kToolColumnSelect},  {"MdlClmMov", kToolColumnMove},
-      {"MdlBemHor", kToolBeamHorizontal}, {"MdlBemVer", kToolBeamVertical}, {"MdlBemSel", kToolBeamSelect},
-      {"MdlBemMov", kToolBeamMove},   {"MdlAxsSel", kToolAxisSelect},    {"AxsAddX", kToolAxisAddY},
-      {"AxsAddY", kToolAxisAddX},     {"AxsAddFre", kToolAxisAddFree},   {"AxsMovX", kToolAxisMoveX},
-      {"AxsMovY", kToolAxisMoveY},    {"AxsMovFre", kToolAxisMoveFree},  {"MdlRomSel", kToolRoomSelect},
-      {"MdlEdgAdd", kToolEdgeAdd},    {"MdlEdgMov", kToolEdgeMove},      {"MdlDrwSel", kToolDrawSelect},
-      {"MdlDrwRct", kToolDrawRect},   {"MdlDrwCir", kToolDrawCircle},    {"MdlDrwPly", kToolDrawPoly},
-      {"MdlPrtMov", kToolPartsMove},  {"MsrAxsSel", kToolMeasureSelect}, {"MsrTgtSel", kToolTargetSelect},
+      {"Select", kToolSelect},           {"MdlWalDrw", kToolWall},
+      {"MdlWalPly", kToolWallPoly},      {"MdlWalRct", kToolWallRect},
+      {"MdlWalSel", kToolWallSelect},    {"MdlWalMov", kToolWallMove},
+      {"MdlClm", kToolColumn},           {"MdlClmSel", kToolColumnSelect},
+      {"MdlClmMov", kToolColumnMove},    {"MdlBemHor", kToolBeamHorizontal},
+      {"MdlBemVer", kToolBeamVertical},  {"MdlBemSel", kToolBeamSelect},
+      {"MdlBemMov", kToolBeamMove},      {"MdlAxsSel", kToolAxisSelect},
+      {"AxsAddX", kToolAxisAddY},        {"AxsAddY", kToolAxisAddX},
+      {"AxsAddFre", kToolAxisAddFree},   {"AxsMovX", kToolAxisMoveX},
+      {"AxsMovY", kToolAxisMoveY},       {"AxsMovFre", kToolAxisMoveFree},
+      {"MdlRomSel", kToolRoomSelect},    {"MdlEdgAdd", kToolEdgeAdd},
+      {"MdlEdgMov", kToolEdgeMove},      {"MdlDrwSel", kToolDrawSelect},
+      {"MdlDrwRct", kToolDrawRect},      {"MdlDrwCir", kToolDrawCircle},
+      {"MdlDrwPly", kToolDrawPoly},      {"MdlPrtMov", kToolPartsMove},
+      {"MsrAxsSel", kToolMeasureSelect}, {"MsrTgtSel", kToolTargetSelect},
   };
   for (const auto& [command, tool] : kToolCommands) {
     if (name == command) return SetTool(tool);

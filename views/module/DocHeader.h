@@ -7,11 +7,11 @@
 enum DocHeaderResult : int {
   kDocHeaderOk = 0,
   kDocHeaderNotOpened = 1,
-  kDocHeaderTooShort = 2,     // under 20 bytes
-  kDocHeaderBadMarker = 5,    // byte 0 is not 1
-  kDocHeaderOtherApp = 6,     // byte 1 differs from the application byte asked for
-  kDocHeaderOtherKind = 7,    // byte 4 differs from the file kind asked for
-  kDocHeaderNewer = 8,        // byte 5 above the highest version asked for
+  kDocHeaderTooShort = 2,   // under 20 bytes
+  kDocHeaderBadMarker = 5,  // byte 0 is not 1
+  kDocHeaderOtherApp = 6,   // byte 1 differs from the application byte asked for
+  kDocHeaderOtherKind = 7,  // byte 4 differs from the file kind asked for
+  kDocHeaderNewer = 8,      // byte 5 above the highest version asked for
 };
 
 // Stands for any value in CheckDocHeader's arguments.

@@ -82,8 +82,7 @@ int ShowMsg(unsigned kind, const std::string& text) {
   const MessageKind& chosen = kKinds[kind - 1];
   std::string message = chosen.format;
   message.replace(message.find("%s"), 2, text);
-  return MessageBox(CutText(std::move(message), kMessageBuffer - 1), LoadModuleString(AFX_IDS_APP_TITLE),
-                    chosen.style);
+  return MessageBox(CutText(std::move(message), kMessageBuffer - 1), LoadModuleString(AFX_IDS_APP_TITLE), chosen.style);
 }
 
 int ShowMsgID(int kind, int id) { return ShowMsg(static_cast<unsigned>(kind), LoadModuleString(id)); }

@@ -36,9 +36,7 @@ enum class DibPixels { kZeroed, kOverwritten };
 DibBlock CreateDIB(int bitsPerPixel, int width, int height, DibPixels pixels = DibPixels::kZeroed);
 
 inline BITMAPINFOHEADER* DibHeader(uint8_t* dib) { return reinterpret_cast<BITMAPINFOHEADER*>(dib); }
-inline const BITMAPINFOHEADER* DibHeader(const uint8_t* dib) {
-  return reinterpret_cast<const BITMAPINFOHEADER*>(dib);
-}
+inline const BITMAPINFOHEADER* DibHeader(const uint8_t* dib) { return reinterpret_cast<const BITMAPINFOHEADER*>(dib); }
 // Colours used, or 2 to the bit count when that is 0 and the bit count is at most 8.
 int DIBNumColors(const uint8_t* dib);
 // The pixel area: after the header and the colours in use (and the three masks

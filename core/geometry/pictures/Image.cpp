@@ -36,11 +36,16 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 std::unique_ptr<CImageImpl> MakeImpl(const std::string& name, int format) {
   switch (format) {
-    case kImageFormatBmp: return std::make_unique<CImageBmpImpl>(name);
-    case kImageFormatJpg: return std::make_unique<CImageJpgImpl>(name);
-    case kImageFormatGif: return std::make_unique<CImageGifImpl>(name);
-    case kImageFormatPng: return std::make_unique<CImagePngImpl>(name);
-    default: return nullptr;
+    case kImageFormatBmp:
+      return std::make_unique<CImageBmpImpl>(name);
+    case kImageFormatJpg:
+      return std::make_unique<CImageJpgImpl>(name);
+    case kImageFormatGif:
+      return std::make_unique<CImageGifImpl>(name);
+    case kImageFormatPng:
+      return std::make_unique<CImagePngImpl>(name);
+    default:
+      return nullptr;
   }
 }
 
@@ -54,8 +59,9 @@ std::string GetFileExt(std::string_view name) {
 
 int GetImageType(std::string_view ext) {
   if (ext.empty()) return kImageFormatNone;
-  auto it = std::lower_bound(kImageTypes.begin(), kImageTypes.end(), ext,
-                             [](const ImageType& type, std::string_view e) { return CompareNoCase(type.extension, e) < 0; });
+  auto it =
+      std::lower_bound(kImageTypes.begin(), kImageTypes.end(), ext,
+                       [](const ImageType& type, std::string_view e) { return CompareNoCase(type.extension, e) < 0; });
   if (it == kImageTypes.end() || CompareNoCase(it->extension, ext) != 0) return kImageFormatNone;
   return it->format;
 }

@@ -46,8 +46,8 @@ class CImage {
   // PNG); 0 and none for any other code.
   virtual int CreateImpl(const std::string& name, int format);
   virtual int Draw(RgbSurface* dc, int xDest, int yDest, int w = -1, int h = -1, int xSrc = 0, int ySrc = 0);
-  virtual int Stretch(RgbSurface* dc, int xDest, int yDest, int wDest = -1, int hDest = -1, int xSrc = 0,
-                      int ySrc = 0, int wSrc = -1, int hSrc = -1);
+  virtual int Stretch(RgbSurface* dc, int xDest, int yDest, int wDest = -1, int hDest = -1, int xSrc = 0, int ySrc = 0,
+                      int wSrc = -1, int hSrc = -1);
   virtual int GetPixelIndex(int x, int y) const;
   virtual int GetPixelRGB(int x, int y, uint8_t* red, uint8_t* green, uint8_t* blue) const;
   virtual int SetPixelIndex(int x, int y, uint8_t index);

@@ -24,8 +24,7 @@ int CImageImpl::Create(int newWidth, int newHeight, int newBitsPerPixel, int new
   return CreatePicture(newWidth, newHeight, newBitsPerPixel, newColorType, DibPixels::kZeroed);
 }
 
-int CImageImpl::CreatePicture(int newWidth, int newHeight, int newBitsPerPixel, int newColorType,
-                              DibPixels pixels) {
+int CImageImpl::CreatePicture(int newWidth, int newHeight, int newBitsPerPixel, int newColorType, DibPixels pixels) {
   width = newWidth;
   height = newHeight;
   bitsPerPixel = newBitsPerPixel;

@@ -175,7 +175,7 @@ int CImageJpgImpl::Encode(std::FILE* file) const {
   JSAMPROW converted = nullptr;
   if (convert)
     converted = static_cast<JSAMPROW>((*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                                 static_cast<size_t>(width) * kRgbComponents));
+                                                                static_cast<size_t>(width) * kRgbComponents));
   for (int y = height - 1; y >= 0; --y) {
     JSAMPROW source = bits + static_cast<size_t>(y) * lineBytes;
     JSAMPROW row = source;

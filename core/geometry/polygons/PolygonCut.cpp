@@ -301,9 +301,11 @@ class EarCutter {
     for (int row = Row(lo.y); row <= Row(hi.y); ++row) {
       for (int column = Column(lo.x); column <= Column(hi.x); ++column) {
         const int cell = row * columns_ + column;
-        for (int k = cellStart_[static_cast<std::size_t>(cell)]; k < cellStart_[static_cast<std::size_t>(cell) + 1]; ++k) {
+        for (int k = cellStart_[static_cast<std::size_t>(cell)]; k < cellStart_[static_cast<std::size_t>(cell) + 1];
+             ++k) {
           const int i = cellPoints_[static_cast<std::size_t>(k)];
-          if (!alive_[static_cast<std::size_t>(i)] || std::find(corners, corners + count, i) != corners + count) continue;
+          if (!alive_[static_cast<std::size_t>(i)] || std::find(corners, corners + count, i) != corners + count)
+            continue;
           const CVector2D& p = P(i);
           if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
           if (std::any_of(corners, corners + count, [&](int q) { return SamePoint(P(q), p); })) continue;
@@ -351,7 +353,7 @@ class EarCutter {
   double cell_ = 1.0;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<int> cellStart_;   // the points of cell c: cellPoints_[cellStart_[c] .. cellStart_[c + 1] - 1]
+  std::vector<int> cellStart_;  // the points of cell c: cellPoints_[cellStart_[c] .. cellStart_[c + 1] - 1]
   std::vector<int> cellPoints_;
 };
 

@@ -24,8 +24,7 @@ std::vector<CutPiece> SepCutPgnSub(const std::vector<std::vector<int>>& loops, c
   std::vector<int> numbers(records.size());
   std::iota(numbers.begin(), numbers.end(), 0);
   FaceList faces;
-  CutPgn(static_cast<int>(records.size()), numbers.data(), records.data(), &faces.capacity, &faces.count,
-         &faces.faces);
+  CutPgn(static_cast<int>(records.size()), numbers.data(), records.data(), &faces.capacity, &faces.count, &faces.faces);
   for (lop& record : records) FreeLop(&record);
   std::vector<CutPiece> pieces;
   pieces.reserve(static_cast<size_t>(faces.count));

@@ -169,9 +169,8 @@ bool CLoop3D::Contains(const CVector3D* point) const {
 
 bool CLoop3D::ContainsLoop(const CMatrix3D& matrix, const CLoop3D& other) const {
   CLoop2D outline(*this, &matrix);
-  return std::all_of(other.points.begin(), other.points.end(), [&](const CVector3D& p) {
-    return outline.IsInside(PlanPoint(matrix.Transform(p)), true);
-  });
+  return std::all_of(other.points.begin(), other.points.end(),
+                     [&](const CVector3D& p) { return outline.IsInside(PlanPoint(matrix.Transform(p)), true); });
 }
 
 bool CLoop3D::ContainsPoints(std::span<const CVector3D> list) const {

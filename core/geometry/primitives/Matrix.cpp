@@ -240,9 +240,7 @@ CMatrix3D CMatrix3D::operator*(const CMatrix3D& b) const {
   return out;
 }
 
-CVector3D CMatrix3D::Transform(const CVector3D& p) const {
-  return Direction(*this, p.x, p.y, p.z) + GetOrigin();
-}
+CVector3D CMatrix3D::Transform(const CVector3D& p) const { return Direction(*this, p.x, p.y, p.z) + GetOrigin(); }
 
 CVector3F CMatrix3D::Transform(const CVector3F& p) const { return CVector3F(Transform(CVector3D(p))); }
 

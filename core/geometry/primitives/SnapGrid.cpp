@@ -21,7 +21,7 @@ double RoundToMultiple(double v, double g, bool positiveFromZero, int32_t& count
   }
   constexpr double kMinCount = std::numeric_limits<int32_t>::min();
   constexpr double kMaxCount = std::numeric_limits<int32_t>::max();
-  count = k < kMinCount ? std::numeric_limits<int32_t>::min()
+  count = k < kMinCount   ? std::numeric_limits<int32_t>::min()
           : k > kMaxCount ? std::numeric_limits<int32_t>::max()
                           : static_cast<int32_t>(k);
   // k may be -0.0 for small negative values; the rounded value is plain zero then.

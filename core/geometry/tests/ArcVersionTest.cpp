@@ -83,8 +83,11 @@ struct GatedRecord {
 
 TEST(ArcVersionTest, ReadersSkipFieldsNewerThanTheStoredVersion) {
   const int32_t kNext = 0x5A5A;
-  std::vector<uint8_t> version2 = Concat({{0x01, 0x01, 0x00, 0x00, GatedRecord::kKind, 0x02, 0x00, 0x00}, kZeroInts,
-                                          LeBytes<int32_t>(-1), LeBytes<int32_t>(640), LeBytes(kNext)});
+  std::vector<uint8_t> version2 = Concat({{0x01, 0x01, 0x00, 0x00, GatedRecord::kKind, 0x02, 0x00, 0x00},
+                                          kZeroInts,
+                                          LeBytes<int32_t>(-1),
+                                          LeBytes<int32_t>(640),
+                                          LeBytes(kNext)});
   GatedRecord old;
   LoadBytes(version2, [&](CArchive& ar) {
     old.Read(ar);

@@ -115,13 +115,13 @@ class CAttach : public CTreeElm {
   uint8_t m_outline = 0;  // 1 draws the outline on top, even when not alive
   uint8_t m_pending = 0;  // set by tools while a placement is pending; not stored
   CAttachElm* m_pElm = nullptr;
-  CMatrix3D m_placement;    // from the element's own frame to the world
-  CMatrix3D m_workMatrix;   // kept by tools; not stored
-  CVector2D m_offset;       // on the carrying surface
-  CVector3D m_position;     // the placement point
-  double m_angle = 0.0;     // radians, about the surface normal
-  double m_depth = 0.0;     // read by the element's set-up
-  double m_scale = 1.0;     // uniform scale of a placed part
+  CMatrix3D m_placement;   // from the element's own frame to the world
+  CMatrix3D m_workMatrix;  // kept by tools; not stored
+  CVector2D m_offset;      // on the carrying surface
+  CVector3D m_position;    // the placement point
+  double m_angle = 0.0;    // radians, about the surface normal
+  double m_depth = 0.0;    // read by the element's set-up
+  double m_scale = 1.0;    // uniform scale of a placed part
 
  private:
   // The element's attachment frame for a scale; a lamp sits on its own

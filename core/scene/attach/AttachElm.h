@@ -40,8 +40,7 @@ class CAttachElm : public CTreeElm, public CDspObj {
   // The element's outline on its carrier (a part's footprint), taken from its
   // own frame to the world by the placement and then by `extra` when given;
   // 0 when it has none. Lamps give their own square.
-  virtual int GetAttachOutline(CLoop3D& /*outline*/, const CMatrix3D& /*placement*/,
-                               const CMatrix3D* /*extra*/) const {
+  virtual int GetAttachOutline(CLoop3D& /*outline*/, const CMatrix3D& /*placement*/, const CMatrix3D* /*extra*/) const {
     return 0;
   }
   // The point of the element that sits on the carrying surface and the axis

@@ -2,6 +2,4 @@
 
 CElement* CElement::CheckType(int type) { return type == kTypeUnk || type == m_type ? this : nullptr; }
 
-const CElement* CElement::CheckType(int type) const {
-  return type == kTypeUnk || type == m_type ? this : nullptr;
-}
+const CElement* CElement::CheckType(int type) const { return type == kTypeUnk || type == m_type ? this : nullptr; }

@@ -108,7 +108,6 @@ int CMsrElm::HitTest(CPC* pc) {
   const CVector3D b = pc->camera->WorldToScreen(CVector3D(m_line.end));
   const CVector2D screen(b.x - a.x, b.y - a.y);
   const double screenLength = screen.GetLength();
-  pc->snapDir = screenLength < kTolerance ? CVector2D()
-                                          : screen.GetNormalized(m_line.GetLength() / screenLength);
+  pc->snapDir = screenLength < kTolerance ? CVector2D() : screen.GetNormalized(m_line.GetLength() / screenLength);
   return kTypeArw2D;
 }

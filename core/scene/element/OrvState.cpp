@@ -16,6 +16,4 @@ std::array<uint8_t, COrvState::kSize> COrvState::ToBytes() const {
   return bytes;
 }
 
-void COrvState::FromBytes(const uint8_t* bytes, size_t size) {
-  std::memcpy(this, bytes, std::min(size, kSize));
-}
+void COrvState::FromBytes(const uint8_t* bytes, size_t size) { std::memcpy(this, bytes, std::min(size, kSize)); }

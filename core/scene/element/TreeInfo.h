@@ -8,7 +8,6 @@
 
 class CArchive;
 
-
 // Display states of a tree entry. The value is also the index of the item's
 // state image in the host's tree view; drawing and picking skip hidden ones.
 inline constexpr uint8_t kDisplayShown = 1;

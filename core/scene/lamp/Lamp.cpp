@@ -357,9 +357,10 @@ int CLamp::Load(const std::string& path, int keepImage) {
 
 int CLamp::Save(const std::string& path, int withImage) const {
   const std::filesystem::path target = orv::FindFileNoCase(orv::NativePath(path));
-  return orv::SaveArchiveReplacing(target.string(), [&](CArchive& ar) {
-    WriteWith(ar, withImage ? m_thumbnail.get() : nullptr);
-  }) ? 1 : 0;
+  return orv::SaveArchiveReplacing(target.string(),
+                                   [&](CArchive& ar) { WriteWith(ar, withImage ? m_thumbnail.get() : nullptr); })
+             ? 1
+             : 0;
 }
 
 void SkipBytes31(CArchive& ar) {

@@ -127,11 +127,11 @@ class CLamp : public CAttachElm {
   uint8_t m_preset = kDefaultPreset;  // stored and copied only
   uint8_t m_lightType = kLightNone;
   uint8_t m_distribution = kDistributionCosine;
-  uint8_t m_extraSwitch1 = 1;  // stored and copied only
-  uint8_t m_extraSwitch2 = 1;  // stored and copied only
-  int32_t m_number = kDefaultNumber;  // stored and copied only
-  CColor m_color = CColor::White;     // red, green and blue are stored
-  float m_extraValue1 = 0.0f;         // stored and copied only
+  uint8_t m_extraSwitch1 = 1;             // stored and copied only
+  uint8_t m_extraSwitch2 = 1;             // stored and copied only
+  int32_t m_number = kDefaultNumber;      // stored and copied only
+  CColor m_color = CColor::White;         // red, green and blue are stored
+  float m_extraValue1 = 0.0f;             // stored and copied only
   float m_intensity = kDefaultIntensity;  // candela
   float m_fluxFactor = 0.0f;              // flux per candela, from Calc
   float m_length = 0.0f;                  // of a line lamp
@@ -143,7 +143,7 @@ class CLamp : public CAttachElm {
   CMatrix3D m_transform;
   float m_spotExponent = kDefaultSpotExponent;
   float m_cutoff = kDefaultCutoff;
-  float m_extraValue3 = 0.0f;   // stored and copied only
+  float m_extraValue3 = 0.0f;    // stored and copied only
   double m_size = kDefaultSize;  // side of the footprint; the drawn axis is 5 sizes long
   double m_extraValue4 = 0.0;    // copied only
 

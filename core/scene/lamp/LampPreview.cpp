@@ -50,7 +50,9 @@ double Intensity(const CLamp& lamp, CVector3D v) {
   v.Normalize();
   double value = 0.0;
   switch (lamp.m_distribution) {
-    case 1: value = -v.z / b; break;
+    case 1:
+      value = -v.z / b;
+      break;
     case 2: {
       const double c = -v.y;
       if (c < 0.0) return 0.0;
@@ -58,13 +60,16 @@ double Intensity(const CLamp& lamp, CVector3D v) {
       value = std::pow(c, lamp.m_spotExponent) / b;
       break;
     }
-    case 3: value = -v.y / b; break;
+    case 3:
+      value = -v.y / b;
+      break;
     case 4: {
       const CLampWeb* web = lamp.GetWeb();
       value = web ? web->GetIntensity(CVector3F(v)) / b : 0.0;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   // Also turns a damaged table's NaN into darkness.
   return value > 0.0 ? value : 0.0;

@@ -35,7 +35,8 @@ class CLampWeb {
 
   // The sample of one row; both indices must lie within the counts.
   float GetAt(int azimuth, int polar) const {
-    return m_table[static_cast<std::size_t>(azimuth) * static_cast<std::size_t>(m_polarCount) + static_cast<std::size_t>(polar)];
+    return m_table[static_cast<std::size_t>(azimuth) * static_cast<std::size_t>(m_polarCount) +
+                   static_cast<std::size_t>(polar)];
   }
 
   void Write(CArchive& ar) const;

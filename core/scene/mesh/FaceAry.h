@@ -15,7 +15,7 @@ struct CFaceAry {
   // colours. Counts are limited to the arrays that hold them.
   explicit CFaceAry(const CPolygon& polygon);
 
-  uint8_t colorFlag = 0;  // set by a layer list that draws vertex colours
+  uint8_t colorFlag = 0;          // set by a layer list that draws vertex colours
   CMaterial* material = nullptr;  // not owned
   int32_t faceCount = 0;
   int32_t indexCount = 0;

@@ -111,8 +111,8 @@ void CFaceBatch::End() {
 
 void CFaceBatch::DrawRun(const Segment& run) const {
   if (run.indexCount == 0) return;
-  glDrawRangeElements(GL_TRIANGLES, run.minVertex, run.maxVertex, static_cast<GLsizei>(run.indexCount),
-                      GL_UNSIGNED_INT, m_triangles.data() + run.firstIndex);
+  glDrawRangeElements(GL_TRIANGLES, run.minVertex, run.maxVertex, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                      m_triangles.data() + run.firstIndex);
 }
 
 void CFaceBatch::LeaveCurrent(const int32_t* indices) const {

@@ -15,8 +15,7 @@
 class CFaceBatch {
  public:
   // A digest of the faces and the vertex count they are drawn against.
-  static uint64_t Digest(const std::vector<int8_t>& corners, const std::vector<int32_t>& indices,
-                         size_t vertexCount);
+  static uint64_t Digest(const std::vector<int8_t>& corners, const std::vector<int32_t>& indices, size_t vertexCount);
   // The digest mixed with more state that decides what is drawn.
   static uint64_t Digest(uint64_t digest, uint64_t more);
 

@@ -50,7 +50,9 @@ class CPgnAttr {
   uint8_t fourth = kDefaultFourth;
 
  private:
-  void SetFlag(uint8_t bit, int on) { flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit); }
+  void SetFlag(uint8_t bit, int on) {
+    flags = on ? static_cast<uint8_t>(flags | bit) : static_cast<uint8_t>(flags & ~bit);
+  }
 };
 
 static_assert(sizeof(CPgnAttr) == 4);

@@ -360,7 +360,9 @@ void CPolygon::ProjectTexCoords(const CMatrix3D& m, double width, double height,
   }
 }
 
-CMultiTxtAry* CPolygon::GetLayers() const { return m_layers != nullptr && m_layers->GetSize() > 0 ? m_layers.get() : nullptr; }
+CMultiTxtAry* CPolygon::GetLayers() const {
+  return m_layers != nullptr && m_layers->GetSize() > 0 ? m_layers.get() : nullptr;
+}
 
 void CPolygon::SetLayers(std::unique_ptr<CMultiTxtAry> layers) { m_layers = std::move(layers); }
 

@@ -148,8 +148,8 @@ class CPolygon : public CElement {
   std::vector<CVector3F> m_normals;  // per vertex with kVertexNormals, else per face
   std::vector<CColor> m_colors;      // per vertex with kVertexColors, else none or one
   std::vector<CTexCoord> m_texCoords;
-  std::vector<int8_t> m_corners;     // corner count of each face
-  std::vector<int32_t> m_indices;    // the corners of all faces, one face after another
+  std::vector<int8_t> m_corners;   // corner count of each face
+  std::vector<int32_t> m_indices;  // the corners of all faces, one face after another
   // Drawn when the polygon has neither a colour nor a current material; not
   // copied, not stored.
   CColor m_displayColor;

@@ -81,7 +81,8 @@ int32_t ReadIndex(CArchive& ar, int size) {
 
 template <typename T>
 int DeleteRecord(std::vector<std::unique_ptr<T>>& records, const T* record) {
-  const auto found = std::find_if(records.begin(), records.end(), [&](const auto& held) { return held.get() == record; });
+  const auto found =
+      std::find_if(records.begin(), records.end(), [&](const auto& held) { return held.get() == record; });
   if (found == records.end()) return 0;
   records.erase(found);
   return 1;

@@ -19,7 +19,7 @@ struct CVtxAry {
 
   bool HasVertexNormals() const { return normals != nullptr && (arrayFlags & kVertexNormals) != 0; }
 
-  uint8_t arrayFlags = 0;  // low byte of the polygon's array flags
+  uint8_t arrayFlags = 0;           // low byte of the polygon's array flags
   uint8_t stride = kDefaultStride;  // floats from one vertex to the next
   int32_t vertexCount = 0;
   const float* positions = nullptr;  // stride floats per vertex, x y z first

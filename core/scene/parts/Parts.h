@@ -85,8 +85,8 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   static constexpr uint8_t kFixEmbedded = 2;  // sunk into the carrying face
   static constexpr uint8_t kFixThroughWall = 3;
   // Placement flags.
-  static constexpr uint8_t kPlaceRoomHeight = 0x01;  // stretched to the room height
-  static constexpr uint8_t kPlaceHanging = 0x02;     // hangs from the ceiling
+  static constexpr uint8_t kPlaceRoomHeight = 0x01;   // stretched to the room height
+  static constexpr uint8_t kPlaceHanging = 0x02;      // hangs from the ceiling
   static constexpr uint8_t kPlacePolygonHole = 0x04;  // else a rectangular hole
   static constexpr uint8_t kPlaceNoSkyLight = 0x08;
   // Contact modes.
@@ -221,8 +221,8 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   uint8_t m_fixing = kFixOnSurface;
   uint8_t m_placeFlags = 0;
   uint8_t m_contact = kContactNone;
-  uint8_t m_sizeBoxMode = 0;  // the parts editor's size box; stored and copied only
-  CVector3D m_reference;      // the point on the carrying surface, in part coordinates
+  uint8_t m_sizeBoxMode = 0;             // the parts editor's size box; stored and copied only
+  CVector3D m_reference;                 // the point on the carrying surface, in part coordinates
   CVector3D m_direction{0.0, 0.0, 1.0};  // stored and copied only
   // 0: depth on the carrying face; 1 and 2: on the opposite face.
   std::vector<double> m_depthOffsets;

@@ -246,7 +246,7 @@ int CParts::FitWallBoth(CAttach* attach) {
   if (!frame.has_value()) return 0;
   const CLoop3D corners = Placed(*GetFootprint(), attach->m_placement);
   if (corners.GetSize() < kWallCorners) return 0;
-  auto levelLine = [&frame, &corners](const size_t (&pair)[2], bool forwards) -> std::optional<double> {
+  auto levelLine = [&frame, &corners](const size_t(&pair)[2], bool forwards) -> std::optional<double> {
     size_t edge = 0;
     const std::optional<double> first = frame->FirstHit(corners.points[pair[0]], forwards, &edge);
     if (!first.has_value()) return std::nullopt;
@@ -311,7 +311,8 @@ void CParts::LinkOppositeFace(CAttach* attach, int create) {
     return toWorld.Transform(local);
   };
   if (const CLoop3D* footprint = GetAttachLoopAt(slot); footprint != nullptr) {
-    for (const CVector3D& p : footprint->points) link->m_outline.points.push_back(onSurface(attach->m_placement.Transform(p)));
+    for (const CVector3D& p : footprint->points)
+      link->m_outline.points.push_back(onSurface(attach->m_placement.Transform(p)));
     link->m_outline.CalcNormal();
   }
 
@@ -320,7 +321,8 @@ void CParts::LinkOppositeFace(CAttach* attach, int create) {
     auto mesh = std::make_unique<CPolygon>(*hole, nullptr);
     if (mesh->m_nVertex > 0 && !mesh->m_positions.empty()) {
       const CVector3D first(mesh->m_positions[0]);
-      const CVector3D shift = Inverted(attach->m_placement).Transform(onSurface(attach->m_placement.Transform(first))) - first;
+      const CVector3D shift = Inverted(attach->m_placement).Transform(onSurface(attach->m_placement.Transform(first))) -
+                              first;
       for (CVector3F& p : mesh->m_positions) p = CVector3F(CVector3D(p) + shift);
     }
     link->SetMesh(std::move(mesh));

@@ -85,7 +85,8 @@ CPartsUsedLists PackPartsUsed(CParts& part) {
   saved.projections = ReducePackedList(
       part.m_projections.TakeAll(),
       [&](const CProjection& projection) {
-        return projection.IsAlive() && anyShape([&](const CPolygon* shape) { return IsLayeredWith(shape, projection); });
+        return projection.IsAlive() &&
+               anyShape([&](const CPolygon* shape) { return IsLayeredWith(shape, projection); });
       },
       [&](std::unique_ptr<CProjection> projection) { part.m_projections.Append(std::move(projection)); });
   return saved;
@@ -101,9 +102,8 @@ void UnpackPartsUsed(CParts& part, CPartsUsedLists& saved) {
                     [&](std::unique_ptr<CMaterial> material) { part.m_materials.Append(std::move(material)); });
   RestorePackedList(saved.textures, part.m_textures.TakeAll(),
                     [&](std::unique_ptr<CTexture> texture) { part.m_textures.Append(std::move(texture)); });
-  RestorePackedList(saved.projections, part.m_projections.TakeAll(), [&](std::unique_ptr<CProjection> projection) {
-    part.m_projections.Append(std::move(projection));
-  });
+  RestorePackedList(saved.projections, part.m_projections.TakeAll(),
+                    [&](std::unique_ptr<CProjection> projection) { part.m_projections.Append(std::move(projection)); });
 }
 
 CPartsPackScope::CPartsPackScope(CParts& part) : m_part(part) {

@@ -33,9 +33,8 @@ std::vector<std::unique_ptr<Element>> KeepOnly(std::vector<std::unique_ptr<Eleme
 
 template <typename Element>
 bool IsAmong(const std::vector<std::unique_ptr<Element>>& entries, const Element* element) {
-  return element != nullptr && std::any_of(entries.begin(), entries.end(), [element](const auto& entry) {
-           return entry.get() == element;
-         });
+  return element != nullptr &&
+         std::any_of(entries.begin(), entries.end(), [element](const auto& entry) { return entry.get() == element; });
 }
 
 std::vector<CPolygon*> LiveOnly(const std::vector<CPolygon*>& shapes) {

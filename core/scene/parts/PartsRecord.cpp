@@ -53,8 +53,8 @@ constexpr size_t kGroupRecordBytes = 6 * sizeof(double) + 2 * sizeof(int32_t);
 // and reading them would exhaust the stack.
 constexpr int kMaxPartsDepth = 256;
 
-constexpr int32_t kArrayFlags =
-    CPolygon::kPositions | CPolygon::kVertexNormals | CPolygon::kVertexColors | CPolygon::kTexCoords;
+constexpr int32_t kArrayFlags = CPolygon::kPositions | CPolygon::kVertexNormals | CPolygon::kVertexColors |
+                                CPolygon::kTexCoords;
 
 void WriteCount(CArchive& ar, size_t count) { ar << static_cast<int32_t>(count); }
 

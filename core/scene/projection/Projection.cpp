@@ -38,8 +38,7 @@ constexpr int kShownHighlights = kHighlightSelected | kHighlightDimmed | kHighli
 // span of normalised device coordinates.
 constexpr double kDragScreenSpan = 2.0;
 
-constexpr std::array<std::string_view, kPrjKindSphere> kKindLabels = {
-    "平面投影", "6面投影", "円柱面投影", "球面投影"};
+constexpr std::array<std::string_view, kPrjKindSphere> kKindLabels = {"平面投影", "6面投影", "円柱面投影", "球面投影"};
 
 }  // namespace
 

@@ -34,7 +34,7 @@ inline constexpr float kPrjOutside = -2e10f;
 
 // Hit codes that a projection's pick leaves in the context's hitKind.
 inline constexpr int kPrjHitBody = 0;
-inline constexpr int kPrjHitAxisLine = 0x120;  // | axis 1 to 3
+inline constexpr int kPrjHitAxisLine = 0x120;    // | axis 1 to 3
 inline constexpr int kPrjHitAxisHandle = 0x230;  // | axis 1 to 3
 inline constexpr int kPrjHitCentre = 0x400;
 inline constexpr int kPrjHitEdge = 0x800;  // | edge or outline number from 1

@@ -58,15 +58,15 @@ constexpr CVector3D kFrontAbove{0.0, -15000.0, 10000.0};
 constexpr double kPresetDistance = 10000.0;
 
 const std::array<ViewPreset, kViewCount> kPresets = {{
-    {kFrontAbove, kOrigin, kUpZ, false},                       // kViewDefault
-    {kFrontAbove, kOrigin, kUpZ, false},                       // kViewParallel
-    {kFrontAbove, {0.0, 0.0, 1500.0}, kUpZ, true},             // kViewPerspective
-    {{0.0, 0.0, kPresetDistance}, kOrigin, kUpY, false},       // kViewTop
-    {{0.0, 0.0, -kPresetDistance}, kOrigin, kUpY, false},      // kViewBottom
-    {{-kPresetDistance, 0.0, 0.0}, kOrigin, kUpZ, false},      // kViewLeft
-    {{kPresetDistance, 0.0, 0.0}, kOrigin, kUpZ, false},       // kViewRight
-    {{0.0, -kPresetDistance, 0.0}, kOrigin, kUpZ, false},      // kViewFront
-    {{0.0, kPresetDistance, 0.0}, kOrigin, kUpZ, false},       // kViewBack
+    {kFrontAbove, kOrigin, kUpZ, false},                   // kViewDefault
+    {kFrontAbove, kOrigin, kUpZ, false},                   // kViewParallel
+    {kFrontAbove, {0.0, 0.0, 1500.0}, kUpZ, true},         // kViewPerspective
+    {{0.0, 0.0, kPresetDistance}, kOrigin, kUpY, false},   // kViewTop
+    {{0.0, 0.0, -kPresetDistance}, kOrigin, kUpY, false},  // kViewBottom
+    {{-kPresetDistance, 0.0, 0.0}, kOrigin, kUpZ, false},  // kViewLeft
+    {{kPresetDistance, 0.0, 0.0}, kOrigin, kUpZ, false},   // kViewRight
+    {{0.0, -kPresetDistance, 0.0}, kOrigin, kUpZ, false},  // kViewFront
+    {{0.0, kPresetDistance, 0.0}, kOrigin, kUpZ, false},   // kViewBack
 }};
 
 // Copies keep the first presets and fall back to the plain view of their

@@ -41,5 +41,4 @@ std::optional<PixelFormatRequest> MakePixelFormatRequest(int flags, int deviceBi
 // The wanted pixel type, every wanted flag bit and the required sizes.
 bool PixelFormatFits(const PIXELFORMATDESCRIPTOR& format, const PixelFormatRequest& request);
 // The numbers (from 1, in list order) of the formats that fit.
-std::vector<int> FittingPixelFormats(std::span<const PIXELFORMATDESCRIPTOR> formats,
-                                     const PixelFormatRequest& request);
+std::vector<int> FittingPixelFormats(std::span<const PIXELFORMATDESCRIPTOR> formats, const PixelFormatRequest& request);

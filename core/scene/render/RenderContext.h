@@ -131,10 +131,10 @@ class CRC {
 
   std::unique_ptr<orv::GlContext> hglrc;
   std::unique_ptr<orv::GlFormatSource> dc;  // the surface, when this context made it
-  orv::GlFormatSource* hdc = nullptr;        // the surface drawn on; dc or the view's
-  CMaterial* currentMaterial = nullptr;      // not owned
-  CTexture* currentTexture = nullptr;        // not owned
-  std::array<CLamp, kLightCount> lights;     // GL lights 0, 1 and 2
+  orv::GlFormatSource* hdc = nullptr;       // the surface drawn on; dc or the view's
+  CMaterial* currentMaterial = nullptr;     // not owned
+  CTexture* currentTexture = nullptr;       // not owned
+  std::array<CLamp, kLightCount> lights;    // GL lights 0, 1 and 2
   CCamera camera;
   CColor backColor{0.0f, 0.0f, 0.0f};
   CColor highlightColor{0.0f, 0.0f, 0.0f};

@@ -188,9 +188,14 @@ int CBMP::Read(const std::string& path) {
   if (!file) return 0;
   int result = 0;
   switch (GetImageType(GetFileExt(path))) {
-    case kImageFormatJpg: result = ReadJpeg(file); break;
-    case kImageFormatBmp: result = ReadBmp(file); break;
-    default: break;
+    case kImageFormatJpg:
+      result = ReadJpeg(file);
+      break;
+    case kImageFormatBmp:
+      result = ReadBmp(file);
+      break;
+    default:
+      break;
   }
   std::fclose(file);
   if (result) return 1;

@@ -151,12 +151,14 @@ void CBMP::Blur(int radius) {
   const auto addRow = [&](int y, int sign) {
     const uint8_t* row = source.data() + static_cast<size_t>(y) * m_stride;
     for (int x = 0; x < w; ++x)
-      for (int c = 0; c < kRgbBytes; ++c) prefix[(x + 1) * kRgbBytes + c] = prefix[x * kRgbBytes + c] + row[x * kRgbBytes + c];
+      for (int c = 0; c < kRgbBytes; ++c)
+        prefix[(x + 1) * kRgbBytes + c] = prefix[x * kRgbBytes + c] + row[x * kRgbBytes + c];
     for (int x = 0; x < w; ++x) {
       const auto [x0, x1] = window(x, w);
       for (int c = 0; c < kRgbBytes; ++c) {
         const uint64_t sum = prefix[x1 * kRgbBytes + c] - prefix[x0 * kRgbBytes + c];
-        columnSums[x * kRgbBytes + c] = sign > 0 ? columnSums[x * kRgbBytes + c] + sum : columnSums[x * kRgbBytes + c] - sum;
+        columnSums[x * kRgbBytes + c] = sign > 0 ? columnSums[x * kRgbBytes + c] + sum
+                                                 : columnSums[x * kRgbBytes + c] - sum;
       }
     }
   };
@@ -167,7 +169,8 @@ void CBMP::Blur(int radius) {
     for (int x = 0; x < w; ++x) {
       const auto [x0, x1] = window(x, w);
       const uint64_t count = static_cast<uint64_t>((y1 - y0) * (x1 - x0));
-      for (int c = 0; c < kRgbBytes; ++c) row[x * kRgbBytes + c] = static_cast<uint8_t>(columnSums[x * kRgbBytes + c] / count);
+      for (int c = 0; c < kRgbBytes; ++c)
+        row[x * kRgbBytes + c] = static_cast<uint8_t>(columnSums[x * kRgbBytes + c] / count);
     }
     if (y - r >= 0) addRow(static_cast<int>(y - r), -1);
     if (y + r + 1 < h) addRow(static_cast<int>(y + r + 1), 1);

@@ -42,8 +42,7 @@ bool WriteBmp(std::FILE* file, const CBMP& picture, size_t imageBytes) {
          Put(file, info.biWidth) && Put(file, info.biHeight) && Put(file, info.biPlanes) &&
          Put(file, info.biBitCount) && Put(file, info.biCompression) && Put(file, info.biSizeImage) &&
          Put(file, info.biXPelsPerMeter) && Put(file, info.biYPelsPerMeter) && Put(file, info.biClrUsed) &&
-         Put(file, info.biClrImportant) &&
-         std::fwrite(picture.m_pBits.data(), 1, imageBytes, file) == imageBytes;
+         Put(file, info.biClrImportant) && std::fwrite(picture.m_pBits.data(), 1, imageBytes, file) == imageBytes;
 }
 
 int WriteJpeg(const std::string& path, const CBMP& picture) {

@@ -113,7 +113,6 @@ void WriteRecord(CArchive& ar, const CMaterial& material, const CBMP* sample) {
   ar << kRecordClose;
 }
 
-
 }  // namespace
 
 CVector3D CMaterial::m_lightDirection;
@@ -218,8 +217,8 @@ CBMP* CMaterial::CreateSample(int width, int height) {
   const double radius = std::min(width, height) * kSampleRadiusShare;
   for (int i = 0; i < height; ++i) {
     for (int j = 0; j < width; ++j) {
-      const bool frame =
-          i < kSampleFrame || i >= height - kSampleFrame || j < kSampleFrame || j >= width - kSampleFrame;
+      const bool frame = i < kSampleFrame || i >= height - kSampleFrame || j < kSampleFrame ||
+                         j >= width - kSampleFrame;
       COLORREF color = kSampleFrameColor;
       if (!frame) GetSampleBack((j - cx) / radius, (i - cy) / radius, color);
       SetPixel(picture, i, j, color);
@@ -289,9 +288,10 @@ int CMaterial::Load(const std::string& path, int keepSample) {
 
 int CMaterial::Save(const std::string& path, int withSample) {
   const std::filesystem::path target = orv::FindFileNoCase(orv::NativePath(path));
-  return orv::SaveArchiveReplacing(target.string(), [&](CArchive& ar) {
-    WriteRecord(ar, *this, withSample ? m_sample.get() : nullptr);
-  }) ? 1 : 0;
+  return orv::SaveArchiveReplacing(target.string(),
+                                   [&](CArchive& ar) { WriteRecord(ar, *this, withSample ? m_sample.get() : nullptr); })
+             ? 1
+             : 0;
 }
 
 HGLOBAL CMaterial::GetGlobalData() {
@@ -443,7 +443,8 @@ void CMaterialAry::DeleteAll() { AryDeleteAll(m_materials); }
 std::vector<std::unique_ptr<CMaterial>> CMaterialAry::TakeAll() { return AryTakeAll(m_materials); }
 
 std::unique_ptr<CMaterial> CMaterialAry::Release(const CMaterial* item) {
-  const auto found = std::find_if(m_materials.begin(), m_materials.end(), [item](const auto& held) { return held.get() == item; });
+  const auto found =
+      std::find_if(m_materials.begin(), m_materials.end(), [item](const auto& held) { return held.get() == item; });
   if (item == nullptr || found == m_materials.end()) return nullptr;
   std::unique_ptr<CMaterial> released = std::move(*found);
   m_materials.erase(found);

@@ -114,13 +114,13 @@ class CMaterial : public CTreeElm {
   uint8_t m_emissionOn = 0;
   uint8_t m_reflectionOn = 0;
   CColor m_color{1.0f, 1.0f, 1.0f};
-  float m_reflectance = 0.0f;   // 0..1
-  float m_gloss = 0.0f;         // 0..1, sharpness of the highlight
-  float m_highlight = 0.0f;     // 0..1, strength of the highlight
-  float m_transparency = 0.0f;  // 0..1
-  float m_emission = 0.0f;      // lm/m²
+  float m_reflectance = 0.0f;    // 0..1
+  float m_gloss = 0.0f;          // 0..1, sharpness of the highlight
+  float m_highlight = 0.0f;      // 0..1, strength of the highlight
+  float m_transparency = 0.0f;   // 0..1
+  float m_emission = 0.0f;       // lm/m²
   float m_emissionScale = 1.0f;  // applied to the GL emission; never stored
-  float m_reflection = 0.0f;    // 0..1
+  float m_reflection = 0.0f;     // 0..1
 
  private:
   std::unique_ptr<CBMP> m_sample;

@@ -188,13 +188,12 @@ int CTexture::GetSize(double& width, double& height) const {
 
 int CTexture::IsEqual(const CTexture* other) const {
   if (!other || std::fabs(other->m_gamma - 1.0) > kGammaTolerance) return 0;
-  const bool equal = GetName() == other->GetName() && m_firstOn == other->m_firstOn &&
-                     m_sizeOn == other->m_sizeOn && m_reflectionOn == other->m_reflectionOn &&
-                     m_pixelWidth == other->m_pixelWidth && m_pixelHeight == other->m_pixelHeight &&
-                     m_width == other->m_width && m_height == other->m_height && m_angle == other->m_angle &&
-                     m_value2 == other->m_value2 && m_value3 == other->m_value3 && m_color == other->m_color &&
-                     m_alphaOn == other->m_alphaOn && m_repeatOn == other->m_repeatOn &&
-                     m_filterOn == other->m_filterOn && m_lastOn == other->m_lastOn;
+  const bool equal = GetName() == other->GetName() && m_firstOn == other->m_firstOn && m_sizeOn == other->m_sizeOn &&
+                     m_reflectionOn == other->m_reflectionOn && m_pixelWidth == other->m_pixelWidth &&
+                     m_pixelHeight == other->m_pixelHeight && m_width == other->m_width &&
+                     m_height == other->m_height && m_angle == other->m_angle && m_value2 == other->m_value2 &&
+                     m_value3 == other->m_value3 && m_color == other->m_color && m_alphaOn == other->m_alphaOn &&
+                     m_repeatOn == other->m_repeatOn && m_filterOn == other->m_filterOn && m_lastOn == other->m_lastOn;
   return equal ? 1 : 0;
 }
 
@@ -242,9 +241,13 @@ CBMP* CTexture::MakeImage(int w, int h) {
 
 int CTexture::Save(const std::string& path, int withPreview, int withSource) const {
   const std::filesystem::path target = orv::FindFileNoCase(orv::NativePath(path));
-  return orv::SaveArchiveReplacing(target.string(), [&](CArchive& ar) {
-    WriteWith(ar, withPreview ? m_preview.get() : nullptr, withSource ? m_picture.get() : nullptr);
-  }) ? 1 : 0;
+  return orv::SaveArchiveReplacing(target.string(),
+                                   [&](CArchive& ar) {
+                                     WriteWith(ar, withPreview ? m_preview.get() : nullptr,
+                                               withSource ? m_picture.get() : nullptr);
+                                   })
+             ? 1
+             : 0;
 }
 
 CArchive& CTexture::Write(CArchive& ar, const CTexture& texture) {
@@ -455,7 +458,8 @@ void CTextureAry::DeleteGL(CRC* rc) {
 }
 
 std::unique_ptr<CTexture> CTextureAry::Release(const CTexture* item) {
-  const auto found = std::find_if(m_textures.begin(), m_textures.end(), [item](const auto& held) { return held.get() == item; });
+  const auto found =
+      std::find_if(m_textures.begin(), m_textures.end(), [item](const auto& held) { return held.get() == item; });
   if (item == nullptr || found == m_textures.end()) return nullptr;
   std::unique_ptr<CTexture> released = std::move(*found);
   m_textures.erase(found);

@@ -163,8 +163,8 @@ class CTexture : public CTreeElm {
   int32_t m_pixelHeight = 0;
   double m_width = kDefaultSize;  // mm
   double m_height = kDefaultSize;
-  double m_scale = 1.0;  // never stored or compared
-  double m_angle = 0.0;  // radians
+  double m_scale = 1.0;   // never stored or compared
+  double m_angle = 0.0;   // radians
   double m_value2 = 0.0;  // stored, copied and compared only
   double m_value3 = 0.0;
   CColor m_color = CColor::Gray60;  // shown when textures are not; the picture's average

@@ -448,7 +448,8 @@ void NameMaterials() {
   MtlTable& t = EditModule().PrmMtl;
   if (t.used > 0) t.entries[0].mtl_nam = "default";
   for (int k = 1; k < t.used && k - 1 < static_cast<int>(d.col.size()); ++k) {
-    t.entries[static_cast<size_t>(k)].mtl_nam = std::string(kMaterialPrefix) + std::to_string(d.col[static_cast<size_t>(k - 1)].number);
+    t.entries[static_cast<size_t>(k)].mtl_nam = std::string(kMaterialPrefix) +
+                                                std::to_string(d.col[static_cast<size_t>(k - 1)].number);
   }
 }
 

@@ -38,12 +38,30 @@ std::array<int, 3> FromHsv(double h, double s, double v) {
   double g = 0;
   double b = 0;
   switch (static_cast<int>(h / 60.0) % 6) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   // The table's bytes are the shares of 255 cut down.
   auto byte = [&](double t) { return static_cast<int>(std::floor((t + m) * 255.0 + 1e-6)); };

@@ -417,8 +417,8 @@ bool ReadARC(DxfFile& f, DxfTarget& t) {
   o.kind = kOutArc;
   o.lay = t.lay;
   o.col = t.col;
-  o.values = {c.p[0].x, c.p[0].y, static_cast<float>(radius), 0.0f, static_cast<float>(start),
-              static_cast<float>(sweep)};
+  o.values = {
+      c.p[0].x, c.p[0].y, static_cast<float>(radius), 0.0f, static_cast<float>(start), static_cast<float>(sweep)};
   t.out->push_back(std::move(o));
   return more;
 }

@@ -45,7 +45,7 @@ class DxfFile {
   size_t m_end = 0;
   long long m_done = 0;  // bytes of the file before the buffer
   long long m_size = 0;
-  std::string m_long;  // a cut line that ran over the buffer
+  std::string m_long;           // a cut line that ran over the buffer
   bool m_skipLineFeed = false;  // the last line ended at a carriage return
   bool m_failed = false;        // a code line did not scan
 };

@@ -33,8 +33,8 @@ inline constexpr uint8_t kDxfGathered = 8;
 // third), its normal, box and centre, and what grouping gives it.
 struct DxfPgn {
   uint8_t cand = 0;
-  uint8_t rev = 0;  // reversed: its corners are written backwards
-  uint8_t grp = 0;  // group flags
+  uint8_t rev = 0;   // reversed: its corners are written backwards
+  uint8_t grp = 0;   // group flags
   int32_t srf = -1;  // surface number within its layer
   int32_t smt = -1;  // smoothing group
   int32_t col = -1;
@@ -112,7 +112,7 @@ struct DxfTables {
   std::unordered_map<int, int32_t> colIndex;  // colour number -> colour
   std::unordered_map<std::string, int32_t> layIndex;
   std::unordered_map<std::string, int32_t> blkIndex;  // the first block of a name
-  std::unordered_map<int, int32_t> mtlIndex;  // colour number -> the first material named after it
+  std::unordered_map<int, int32_t> mtlIndex;          // colour number -> the first material named after it
   bool mtlIndexed = false;
 
   // Empties the tables of one import; with `all` the colours and layers too.

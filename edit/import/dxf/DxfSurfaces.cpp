@@ -88,7 +88,7 @@ class PointTable {
   double m_range;
   double m_cell;
   std::vector<CVector3F> m_points;
-  std::vector<int32_t> m_next;  // the point before in the same cell, -1 for none
+  std::vector<int32_t> m_next;                   // the point before in the same cell, -1 for none
   std::unordered_map<uint64_t, int32_t> m_head;  // the newest point of each cell
 };
 
@@ -172,7 +172,8 @@ class Grouping {
       std::unordered_map<uint64_t, int32_t> byColour;
       for (DxfPgn* p : m_cand) {
         if (p->srf >= 0) continue;
-        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p->col)) << 32) | static_cast<uint32_t>(p->key);
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p->col)) << 32) |
+                             static_cast<uint32_t>(p->key);
         auto [it, added] = byColour.try_emplace(key, surfaces);
         if (added) ++surfaces;
         p->srf = it->second;
@@ -207,15 +208,14 @@ class Grouping {
         if (a != b) m_edges.push_back({EdgeKey(a, b), {q, k}});
       }
     }
-    std::stable_sort(m_edges.begin(), m_edges.end(),
-                     [](const Entry& x, const Entry& y) { return x.first < y.first; });
+    std::stable_sort(m_edges.begin(), m_edges.end(), [](const Entry& x, const Entry& y) { return x.first < y.first; });
   }
 
   // The polygons' edges between these two points, in list order.
   std::pair<const Entry*, const Entry*> EdgesOf(int32_t a, int32_t b) const {
     const uint64_t key = EdgeKey(a, b);
-    auto lo = std::lower_bound(m_edges.begin(), m_edges.end(), key,
-                               [](const Entry& e, uint64_t k) { return e.first < k; });
+    auto lo =
+        std::lower_bound(m_edges.begin(), m_edges.end(), key, [](const Entry& e, uint64_t k) { return e.first < k; });
     auto hi = lo;
     while (hi != m_edges.end() && hi->first == key) ++hi;
     return {m_edges.data() + (lo - m_edges.begin()), m_edges.data() + (hi - m_edges.begin())};
@@ -281,8 +281,8 @@ class Grouping {
       for (const Entry* e = first; e != last; ++e) {
         const Use& use = e->second;
         const DxfPgn& q = *m_cand[use.polygon];
-        if (use.polygon == x || q.srf != p.srf || !Free(use.polygon, kDxfSmoothed) ||
-            Dot(q.nml, p.nml) < m_cosine || !Overlap(p, q)) {
+        if (use.polygon == x || q.srf != p.srf || !Free(use.polygon, kDxfSmoothed) || Dot(q.nml, p.nml) < m_cosine ||
+            !Overlap(p, q)) {
           continue;
         }
         DxfPgn& n = *m_cand[use.polygon];
@@ -539,8 +539,8 @@ void SetDXFEdg(int block, int32_t layer, const std::vector<DxfOut>& out, const s
       if (rest > 0.0) {
         int div = 0;
         if (segDiv > 0) div = std::max(1, static_cast<int>(segDiv * rest / kQuarter));
-        pieces.emplace_back(
-            Place(ArcBez(r, 0.0, CvtDegToRad(start + quarters * kQuarter), CvtDegToRad(rest)), cx, cy), div);
+        pieces.emplace_back(Place(ArcBez(r, 0.0, CvtDegToRad(start + quarters * kQuarter), CvtDegToRad(rest)), cx, cy),
+                            div);
       }
       if (!pieces.empty()) srf->pp.push_back(pieces.front().first[0]);
       for (const auto& [c, div] : pieces) {
@@ -567,7 +567,9 @@ void CvtDXFPgn(int block, std::vector<DxfPgn>& pgn, std::vector<DxfOut>& out) {
   const size_t slots = d.lay.size() + 1;
   std::vector<std::vector<DxfPgn*>> polygons(slots);
   std::vector<std::vector<size_t>> outlines(slots);
-  auto slot = [&](int32_t lay) { return lay >= 0 && static_cast<size_t>(lay) < d.lay.size() ? static_cast<size_t>(lay) + 1 : 0; };
+  auto slot = [&](int32_t lay) {
+    return lay >= 0 && static_cast<size_t>(lay) < d.lay.size() ? static_cast<size_t>(lay) + 1 : 0;
+  };
   for (DxfPgn& p : pgn) {
     if (p.key == -1) polygons[slot(p.lay)].push_back(&p);
   }

@@ -159,13 +159,14 @@ OBJ* SchObjFmPath(OBJ* start, std::string_view path, int* found) {
 
 std::optional<std::string> GetObjNewNam(const OBJ* parent, std::string_view name, int tries) {
   auto hint = [&] { return IsObj(parent) ? &parent->objNames.nextSuffix[std::string(name)] : nullptr; };
-  return UniqueName(name, [&](std::string_view n) { return SchObjFmNam(parent, n) != nullptr; }, tries, hint);
+  return UniqueName(
+      name, [&](std::string_view n) { return SchObjFmNam(parent, n) != nullptr; }, tries, hint);
 }
 
 std::optional<std::string> GetSrfNewNam(const OBJ* parent, const SRF* srf, std::string_view name) {
   auto hint = [&] { return IsObj(parent) ? &parent->srfNames.nextSuffix[std::string(name)] : nullptr; };
-  return UniqueName(name, [&](std::string_view n) { return SchSrfFmNam(parent, srf, n) != nullptr; }, kNameTries,
-                    hint);
+  return UniqueName(
+      name, [&](std::string_view n) { return SchSrfFmNam(parent, srf, n) != nullptr; }, kNameTries, hint);
 }
 
 void SetObjNam(OBJ* obj, std::string name) {

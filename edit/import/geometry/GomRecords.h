@@ -156,13 +156,13 @@ struct SRF {
   uint8_t rad = 0;   // radiosity values follow in the file
   int32_t id = -1;   // slot in the surface table
   OBJ* parent = nullptr;
-  std::string nam;   // empty for a surface without a name
-  int32_t lyr = 0;   // visibility number; negative for hidden templates
-  int32_t mtl = 0;   // index into the material table
+  std::string nam;  // empty for a surface without a name
+  int32_t lyr = 0;  // visibility number; negative for hidden templates
+  int32_t mtl = 0;  // index into the material table
   int32_t attr = -1;
-  CBox3D box;        // in the surface's local coordinates
+  CBox3D box;  // in the surface's local coordinates
   CMatrix3D wld;
-  CMatrix3D loc;     // local = world x inverse(parent's world)
+  CMatrix3D loc;  // local = world x inverse(parent's world)
   Transform trn;
   std::vector<SRF_PRM> prm;
   std::vector<SRF_SEG> seg;  // patch form
@@ -196,9 +196,9 @@ struct OBJ {
   std::string nam;
   int32_t lyr = 0;  // visibility number; negative for hidden templates
   int32_t mtl = 0;
-  CBox3D box;       // in the object's own coordinates
+  CBox3D box;  // in the object's own coordinates
   CMatrix3D wld;
-  CMatrix3D loc;    // world = local x parent's world
+  CMatrix3D loc;  // world = local x parent's world
   Transform trn;
   std::vector<OBJ*> obj;  // children, owned by the object table
   std::vector<SRF*> srf;  // surfaces, owned by the surface table

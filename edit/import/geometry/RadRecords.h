@@ -12,9 +12,9 @@
 // here computes or draws them.
 
 // Mode bits of a patch or polygon-set record.
-inline constexpr uint8_t kRSSetA = 2;    // front-side values present
-inline constexpr uint8_t kRSSetB = 4;    // back-side values present
-inline constexpr uint8_t kRSMesh = 8;    // subdivided (mesh) form of a patch
+inline constexpr uint8_t kRSSetA = 2;  // front-side values present
+inline constexpr uint8_t kRSSetB = 4;  // back-side values present
+inline constexpr uint8_t kRSMesh = 8;  // subdivided (mesh) form of a patch
 // Bytes of the flat quadrilateral of a patch in quad form: four corners of three floats.
 inline constexpr int kRSQuadBytes = 48;
 // Bytes of one cell record of a patch and of one polygon record of a set.
@@ -71,8 +71,8 @@ struct PgnRS {
   uint8_t mode = 0;
   std::vector<uint8_t> polyBytes;  // one per polygon
   CVector3F header;
-  std::vector<uint8_t> bb_pgn;     // 24 bytes per polygon
-  std::vector<int32_t> words;      // one per vertex
+  std::vector<uint8_t> bb_pgn;  // 24 bytes per polygon
+  std::vector<int32_t> words;   // one per vertex
   std::unique_ptr<RSSet> a;
   std::unique_ptr<RSSet> b;
 };

@@ -128,8 +128,8 @@ class LineReader {
     } else if (m_v < 8) {
       ok = Scan("%d %d %f %f %f", 5, &repeat, &label, &map.label1, &map.brightness, &map.label2);
     } else {
-      ok = Scan("%d %d %d %d %f %f %f", 7, &repeat, &mirror, &filter, &label, &map.label1, &map.brightness,
-                &map.label2);
+      ok =
+          Scan("%d %d %d %d %f %f %f", 7, &repeat, &mirror, &filter, &label, &map.label1, &map.brightness, &map.label2);
     }
     map.repeat = static_cast<uint8_t>(repeat);
     map.mirror = static_cast<uint8_t>(mirror);
@@ -258,13 +258,54 @@ class BlockReader {
 
  private:
   enum Code {
-    kMaterial = 1, kTexture, kBump, kReflection, kLabel, kBlend, kAlphaBlend, kFullMask, kImageMask, kLightMask,
+    kMaterial = 1,
+    kTexture,
+    kBump,
+    kReflection,
+    kLabel,
+    kBlend,
+    kAlphaBlend,
+    kFullMask,
+    kImageMask,
+    kLightMask,
     kColorMask,
-    kName = 101, kAmbient, kDiffuse, kHighlight, kMirror, kTransparency, kTransmission, kSpecularExponent, kShadow,
-    kMakeShadow, kBackEmission, kIntensity, kRefract, kReflect, kRefractivity, kFresnel, kAbsorption,
-    kReflectCorrection, kInnerReflect, kRepeat, kFilter, kSpecular, kBumpHeight, kBrightness, kScale, kShift,
-    kRotate, kHeight, kSequential, kThin, kSequentialRepeat, kBlendRatio, kThresholdLight, kKeyColor, kDeltaColor,
-    kSpecularShot, kSpecularShadow
+    kName = 101,
+    kAmbient,
+    kDiffuse,
+    kHighlight,
+    kMirror,
+    kTransparency,
+    kTransmission,
+    kSpecularExponent,
+    kShadow,
+    kMakeShadow,
+    kBackEmission,
+    kIntensity,
+    kRefract,
+    kReflect,
+    kRefractivity,
+    kFresnel,
+    kAbsorption,
+    kReflectCorrection,
+    kInnerReflect,
+    kRepeat,
+    kFilter,
+    kSpecular,
+    kBumpHeight,
+    kBrightness,
+    kScale,
+    kShift,
+    kRotate,
+    kHeight,
+    kSequential,
+    kThin,
+    kSequentialRepeat,
+    kBlendRatio,
+    kThresholdLight,
+    kKeyColor,
+    kDeltaColor,
+    kSpecularShot,
+    kSpecularShadow
   };
 
   // A block: "{" right after its keyword; a second "{" inside fails.

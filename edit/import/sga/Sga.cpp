@@ -20,12 +20,50 @@ namespace {
 
 // Block and attribute codes of kind sga.
 enum Code : int {
-  kBackRadiosity = 1, kBezierCurve, kBezierSurface, kCylinderProjection, kFrontRadiosity, kHexProjection,
-  kMeshPolygon, kObject, kParallelProjection, kPatch, kPolygonSurface, kPolylinePolygon, kQuadranglePolygon,
-  kRandomPolygon, kSphereProjection, kSpokePolygon, kStripPolygon, kTrianglePolygon, kVertex,
-  kAngle1 = 101, kAngle2, kAllEmission, kCenter, kColumn, kControllPointIndex, kDirectIllumination, kDisplay,
-  kEmission, kHeight, kIllumination, kMaterial, kName, kNormal, kPatchDivision, kPoint, kRotate, kScale,
-  kSegmentDivision, kShift, kTexture, kVertexIndex, kWidth, kLight, kScaleXYZ
+  kBackRadiosity = 1,
+  kBezierCurve,
+  kBezierSurface,
+  kCylinderProjection,
+  kFrontRadiosity,
+  kHexProjection,
+  kMeshPolygon,
+  kObject,
+  kParallelProjection,
+  kPatch,
+  kPolygonSurface,
+  kPolylinePolygon,
+  kQuadranglePolygon,
+  kRandomPolygon,
+  kSphereProjection,
+  kSpokePolygon,
+  kStripPolygon,
+  kTrianglePolygon,
+  kVertex,
+  kAngle1 = 101,
+  kAngle2,
+  kAllEmission,
+  kCenter,
+  kColumn,
+  kControllPointIndex,
+  kDirectIllumination,
+  kDisplay,
+  kEmission,
+  kHeight,
+  kIllumination,
+  kMaterial,
+  kName,
+  kNormal,
+  kPatchDivision,
+  kPoint,
+  kRotate,
+  kScale,
+  kSegmentDivision,
+  kShift,
+  kTexture,
+  kVertexIndex,
+  kWidth,
+  kLight,
+  kScaleXYZ
 };
 
 // Nesting of Object blocks beyond this is refused.
@@ -34,8 +72,14 @@ constexpr uint8_t kDefaultDisplay = 3;
 constexpr int kDefaultColumns = 2;
 
 // Bits of the parameters a projection block gave.
-enum PrjGiven : int { kGivenWidth = 1, kGivenHeight = 2, kGivenRotate = 4, kGivenShift = 8, kGivenAngle1 = 16,
-                      kGivenAngle2 = 32 };
+enum PrjGiven : int {
+  kGivenWidth = 1,
+  kGivenHeight = 2,
+  kGivenRotate = 4,
+  kGivenShift = 8,
+  kGivenAngle1 = 16,
+  kGivenAngle2 = 32
+};
 
 bool IsProjection(int k) {
   return k == kParallelProjection || k == kSphereProjection || k == kCylinderProjection || k == kHexProjection;
@@ -90,8 +134,8 @@ int ReadPlacement(int k, Placement& p) {
 
 int ReadSGAPrj(int code, PendingPrj& out) {
   auto prj = std::make_unique<SRF_PRJ>();
-  prj->kind = code == kParallelProjection ? kPrjParallel
-              : code == kSphereProjection ? kPrjSphere
+  prj->kind = code == kParallelProjection   ? kPrjParallel
+              : code == kSphereProjection   ? kPrjSphere
               : code == kCylinderProjection ? kPrjCylinder
                                             : kPrjBox;
   int given = 0;

@@ -41,7 +41,7 @@ class SgaBuild {
   // division, either way (*dir 1 same, 0 reversed), else of a new one.
   int AddSGASeg(const std::array<int32_t, 4>& c, int div, uint8_t* dir);
 
-  std::vector<CVector3F> points;                // SGATblPnt
+  std::vector<CVector3F> points;                 // SGATblPnt
   std::vector<std::array<int32_t, 5>> segments;  // four control point indices and a division
   std::vector<std::array<int32_t, 2>> edges;     // point indices
 

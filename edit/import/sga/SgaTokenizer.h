@@ -15,8 +15,8 @@
 // after a keyword. Its state is module-wide.
 
 // Token codes.
-inline constexpr int kTknWord = 0;  // a plain word (GetSGAKey: the end of the text)
-inline constexpr int kTknEnd = -1;  // the end of the text, or a read error
+inline constexpr int kTknWord = 0;    // a plain word (GetSGAKey: the end of the text)
+inline constexpr int kTknEnd = -1;    // the end of the text, or a read error
 inline constexpr int kTknAttr = 101;  // attribute codes start here
 inline constexpr int kTknOpen = 98;
 inline constexpr int kTknClose = 99;
@@ -36,15 +36,15 @@ struct SgaTokState {
   int fill = 0;           // bytes in the chunk
   int idx = 0;            // next unread byte
   bool refilled = false;
-  long long pos = 0;        // characters consumed since the end of the first line
-  long headerEnd = 0;       // file offset of the end of the first line
-  std::string word;         // the last word taken
-  std::string token;        // the last word or word part handed out
-  bool error = false;       // a word too long: reading stops with a failure
-  std::string fileName;     // the path's name part
+  long long pos = 0;     // characters consumed since the end of the first line
+  long headerEnd = 0;    // file offset of the end of the first line
+  std::string word;      // the last word taken
+  std::string token;     // the last word or word part handed out
+  bool error = false;    // a word too long: reading stops with a failure
+  std::string fileName;  // the path's name part
   int kind = 0;
   const SgaKeywords* keys = nullptr;
-  int line = 0;    // where reading stopped, worked out at close
+  int line = 0;  // where reading stopped, worked out at close
   int column = 0;
 };
 

@@ -120,7 +120,8 @@ bool ReadSrfPgn(SrfStream& in, SRF_PGN& set) {
   int32_t m = 0;
   if (!in.Count(m, kVtxBytes)) return false;
   set.vtx.assign(static_cast<size_t>(m), SRF_VTX());
-  if (m > 0 && ReadBin(set.vtx.data(), 4, 4, static_cast<size_t>(m) * 8, in.File(), true) != static_cast<size_t>(m) * 8) {
+  if (m > 0 &&
+      ReadBin(set.vtx.data(), 4, 4, static_cast<size_t>(m) * 8, in.File(), true) != static_cast<size_t>(m) * 8) {
     return false;
   }
   return !in.Ver(1, 7) || ReadPgnRS(in, &set);
@@ -297,7 +298,8 @@ int ReadSrfFile(std::string_view path) {
   if (!in.Bytes(word, 4)) return -1;
   if (word[0] != kVersionMark) {
     // Version 0.0: the word is the surface count.
-    int32_t count = static_cast<int32_t>((static_cast<uint32_t>(word[0]) << 24) | (static_cast<uint32_t>(word[1]) << 16) |
+    int32_t count = static_cast<int32_t>((static_cast<uint32_t>(word[0]) << 24) |
+                                         (static_cast<uint32_t>(word[1]) << 16) |
                                          (static_cast<uint32_t>(word[2]) << 8) | word[3]);
     if (!in.Fits(count, 1)) return -1;
     return ReadSurfaces(in, count) ? 0 : -1;

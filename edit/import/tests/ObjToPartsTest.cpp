@@ -116,9 +116,10 @@ TEST_F(ObjToPartsTest, PatchGridsShareTheirVertices) {
   s->nam = "patch";
   SRF_PRM* g = CreSrfPrm(s, 1, 0);
   auto line = [](CVector3D a, CVector3D b) { return BezCurve{a, (a * 2.0 + b) / 3.0, (a + b * 2.0) / 3.0, b}; };
-  SRF_PAT* pat = AddSrfPat(g, {line({0, 0, 0}, {4, 0, 0}), line({0, 4, 0}, {4, 4, 0}), line({0, 0, 0}, {0, 4, 0}),
-                               line({4, 0, 0}, {4, 4, 0})},
-                           {1, 1, 1, 1}, 1);
+  SRF_PAT* pat = AddSrfPat(
+      g,
+      {line({0, 0, 0}, {4, 0, 0}), line({0, 4, 0}, {4, 4, 0}), line({0, 0, 0}, {0, 4, 0}), line({4, 0, 0}, {4, 4, 0})},
+      {1, 1, 1, 1}, 1);
   for (int32_t i : pat->seg) s->seg[static_cast<size_t>(i)].div = 4;
   s->trn.mov = CVector3D(0, 0, 10);
   CalSrfMtx(s);

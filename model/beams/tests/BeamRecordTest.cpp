@@ -46,7 +46,11 @@ class BeamRecordTest : public RoomBoxTest {
 
   // The record of a beam face without material, plane or attachments.
   static std::vector<uint8_t> FaceBytes() {
-    return Concat({{1, 'F', kDisplayShown}, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), {0, 0, 0, 0xFF}, {0},
+    return Concat({{1, 'F', kDisplayShown},
+                   LeBytes<int32_t>(-1),
+                   LeBytes<int32_t>(-1),
+                   {0, 0, 0, 0xFF},
+                   {0},
                    LeBytes<int32_t>(0)});
   }
 
@@ -56,14 +60,29 @@ class BeamRecordTest : public RoomBoxTest {
 TEST_F(BeamRecordTest, BeamTravelsInItsCarriersRecord) {
   CBeam* beam = AddBeam();
   const std::vector<uint8_t> attachBytes = StoreBytes([&](CArchive& ar) { ar << *beam->m_pAttach; });
-  const std::vector<uint8_t> plain = Concat(
-      {{1, 'P', kDisplayShown}, LeBytes<int32_t>(doc->m_materials.GetIndex(carrier->m_pMaterial)),
-       LeBytes<int32_t>(-1), {0, 0, 0, 0xFF}, {0}});
-  const std::vector<uint8_t> expected = Concat(
-      {plain, LeBytes<int32_t>(1), {kTypeBem}, LeBytes<int32_t>(-1), attachBytes, {1, 'B', kDisplayShown},
-       LeBytes(300.0), LeBytes(300.0), LeBytes(0.0), LeBytes(0.0), LeBytes<int32_t>(CBeam::kPerpendicular),
-       LeBytes(beam->m_pos.x), LeBytes(beam->m_pos.y), {1, 1, 1, 1}, FaceBytes(), FaceBytes(), FaceBytes(),
-       FaceBytes()});
+  const std::vector<uint8_t> plain = Concat({{1, 'P', kDisplayShown},
+                                             LeBytes<int32_t>(doc->m_materials.GetIndex(carrier->m_pMaterial)),
+                                             LeBytes<int32_t>(-1),
+                                             {0, 0, 0, 0xFF},
+                                             {0}});
+  const std::vector<uint8_t> expected = Concat({plain,
+                                                LeBytes<int32_t>(1),
+                                                {kTypeBem},
+                                                LeBytes<int32_t>(-1),
+                                                attachBytes,
+                                                {1, 'B', kDisplayShown},
+                                                LeBytes(300.0),
+                                                LeBytes(300.0),
+                                                LeBytes(0.0),
+                                                LeBytes(0.0),
+                                                LeBytes<int32_t>(CBeam::kPerpendicular),
+                                                LeBytes(beam->m_pos.x),
+                                                LeBytes(beam->m_pos.y),
+                                                {1, 1, 1, 1},
+                                                FaceBytes(),
+                                                FaceBytes(),
+                                                FaceBytes(),
+                                                FaceBytes()});
   const std::vector<uint8_t> bytes = Store(*carrier);
   ASSERT_EQ(bytes, expected);
 

@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/mesh/Polygon.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
 #include "model/panels/tests/PanelFixture.h"
 #include "model/walls/tests/WallFixture.h"
 #include "platform/io/Archive.h"
@@ -161,10 +161,18 @@ TEST_F(ColumnTest, RecordLayoutAndRoundTrip) {
   column->SetPos(column->m_center, column->m_angle);
   column->GetTreeInfo()->SetName("C");
   const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { column->Write(ar); });
-  const std::vector<uint8_t> expected =
-      Concat({{1, 'C', 1}, LeBytes<uint8_t>(1), LeBytes(100.0), LeBytes<uint8_t>(0), LeBytes(200.0),
-              LeBytes<uint8_t>(2), LeBytes(300.0), LeBytes<uint8_t>(0), LeBytes(400.0), LeBytes(1000.0),
-              LeBytes(2000.0), LeBytes(0.5)});
+  const std::vector<uint8_t> expected = Concat({{1, 'C', 1},
+                                                LeBytes<uint8_t>(1),
+                                                LeBytes(100.0),
+                                                LeBytes<uint8_t>(0),
+                                                LeBytes(200.0),
+                                                LeBytes<uint8_t>(2),
+                                                LeBytes(300.0),
+                                                LeBytes<uint8_t>(0),
+                                                LeBytes(400.0),
+                                                LeBytes(1000.0),
+                                                LeBytes(2000.0),
+                                                LeBytes(0.5)});
   EXPECT_EQ(bytes, expected);
 
   CColumn read;

@@ -12,15 +12,15 @@
 #include "model/app/ModelApp.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
-#include "model/walls/Wall.h"
 #include "model/convert/RoomToLight.h"
 #include "model/doc/ModelDoc.h"
-#include "model/panels/PanelBase.h"
-#include "model/rooms/Room.h"
 #include "model/panels/LinPnl.h"
+#include "model/panels/PanelBase.h"
 #include "model/panels/tests/PanelFixture.h"
+#include "model/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
+#include "model/walls/Wall.h"
 #include "testing/RecordingLight.h"
 
 namespace {
@@ -82,8 +82,8 @@ class ModelToLightTest : public ModelTest {
     auto link = std::make_unique<CAtcLink>();
     link->SetTarget(&panel);
     link->m_cut = 1;
-    link->m_outline.points = {{x, y, kCeiling}, {x + 1000, y, kCeiling}, {x + 1000, y + 1000, kCeiling},
-                              {x, y + 1000, kCeiling}};
+    link->m_outline.points = {
+        {x, y, kCeiling}, {x + 1000, y, kCeiling}, {x + 1000, y + 1000, kCeiling}, {x, y + 1000, kCeiling}};
     link->m_outline.CalcNormal();
     attach->AddLink(std::move(link));
     CAttach* added = attach.get();
@@ -173,10 +173,10 @@ TEST_F(ModelToLightTest, RoomsHandOverTheirSurfacesOpeningsAndMouldingsWithProgr
   Rec().refusedRooms.insert(refused);
   Rec().watchedProgress = &doc->m_state.m_progress;
 
-  const std::vector<std::string> expected = {
-      "CheckHOrvMng",  "Setup",       "CopyMaterialAry", "CopyTextureAry", "AddRoom",   "AddPanel",
-      "AddEmbedMesh",  "AddAttach",   "AddSunPanel",     "AddSkyPanel",    "AddMolding", "AddRoom",
-      "AddStruct",     "CopyView",    "Prepare"};
+  const std::vector<std::string> expected = {"CheckHOrvMng", "Setup",       "CopyMaterialAry", "CopyTextureAry",
+                                             "AddRoom",      "AddPanel",    "AddEmbedMesh",    "AddAttach",
+                                             "AddSunPanel",  "AddSkyPanel", "AddMolding",      "AddRoom",
+                                             "AddStruct",    "CopyView",    "Prepare"};
   EXPECT_EQ(Run(), expected);
 
   const std::vector<const LightCall*> rooms = Rec().CallsNamed("AddRoom");

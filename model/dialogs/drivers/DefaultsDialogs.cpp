@@ -27,12 +27,18 @@ int COrvModelApp::OpenDef(void* doc, int kind) {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     switch (kind) {
-      case kDefWall: return OpenWallDefaults(*found);
-      case kDefColumn: return OpenColumnDefaults(*found);
-      case kDefBeam: return OpenBeamDefaults(*found);
-      case kDefRoom: return OpenRoomDefaults(*found);
-      case kDefHole: return OpenHoleDefaults(*found);
-      default: return 1;
+      case kDefWall:
+        return OpenWallDefaults(*found);
+      case kDefColumn:
+        return OpenColumnDefaults(*found);
+      case kDefBeam:
+        return OpenBeamDefaults(*found);
+      case kDefRoom:
+        return OpenRoomDefaults(*found);
+      case kDefHole:
+        return OpenHoleDefaults(*found);
+      default:
+        return 1;
     }
   });
 }

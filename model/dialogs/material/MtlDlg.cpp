@@ -52,12 +52,13 @@ DialogTemplate MakeTemplate() {
   t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 17, 92, 38, 8});
   add(Row(C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%"));
   add(Row(C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡"));
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 50, 14},
-                                          {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 50, 14},
-                                          {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 50, 14, kHidden | kDisabled},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 165, 23, 50, 14},
+                        {ControlKind::kButton, C::kSaveToList, "ﾘｽﾄに保存", 165, 41, 50, 14},
+                        {ControlKind::kButton, C::kUpdate, "更新", 165, 60, 50, 14, kHidden | kDisabled},
+                    });
   return t;
 }
 
@@ -139,12 +140,23 @@ void CMtlDlg::DoDataExchange(CDataExchange& dx) {
 void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
   const float value = MaterialPosToValue(pos);
   switch (id) {
-    case kReflectanceSlider: m_fields.reflectance = value; break;
-    case kHighlightSlider: m_fields.highlight = value; break;
-    case kGlossSlider: m_fields.gloss = value; break;
-    case kTransparencySlider: m_fields.transparency = value; break;
-    case kEmissionSlider: m_fields.emission = value; break;
-    default: return;
+    case kReflectanceSlider:
+      m_fields.reflectance = value;
+      break;
+    case kHighlightSlider:
+      m_fields.highlight = value;
+      break;
+    case kGlossSlider:
+      m_fields.gloss = value;
+      break;
+    case kTransparencySlider:
+      m_fields.transparency = value;
+      break;
+    case kEmissionSlider:
+      m_fields.emission = value;
+      break;
+    default:
+      return;
   }
   UpdateData(false);
   UpdatePreview();

@@ -35,20 +35,20 @@ DialogTemplate MakeTemplate() {
   t.controls.push_back({ControlKind::kGroupBox, IDC_STATIC, "", 9, 53, 212, 51});
   t.controls.push_back({ControlKind::kCheckBox, C::kPolar, "極座標入力", 14, 53, 56, 10});
   Row(t, 16, 66, C::kAngleGridLabel, "角度のｸﾞﾘｯﾄﾞ：", C::kAngleGridSlider, C::kAngleGrid, C::kAngleGridUnit, "度");
-  Row(t, 16, 84, C::kLengthGridLabel, "長さのｸﾞﾘｯﾄﾞ：", C::kLengthGridSlider, C::kLengthGrid, C::kLengthGridUnit,
-      "㎜");
+  Row(t, 16, 84, C::kLengthGridLabel, "長さのｸﾞﾘｯﾄﾞ：", C::kLengthGridSlider, C::kLengthGrid, C::kLengthGridUnit, "㎜");
   Row(t, 12, 108, IDC_STATIC, "ﾊﾝﾄﾞﾙの大きさ：", C::kHandleSlider, C::kHandle, IDC_STATIC, nullptr);
   t.controls.push_back({ControlKind::kGroupBox, IDC_STATIC, "ｽﾅｯﾌﾟ", 5, 132, 220, 56});
   Row(t, 12, 144, IDC_STATIC, "ｽﾅｯﾌﾟ感知距離：", C::kSnapSlider, C::kSnap, IDC_STATIC, "㎜");
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kCheckBox, C::kSnapAxisY, "横の基準線へのｽﾅｯﾌﾟ", 12, 162, 100, 10},
-                                          {ControlKind::kCheckBox, C::kSnapAxisX, "縦の基準線へのｽﾅｯﾌﾟ", 115, 162, 100, 10},
-                                          {ControlKind::kCheckBox, C::kSnapAxisFree, "斜めの基準線へのｽﾅｯﾌﾟ", 12, 174, 100, 10},
-                                          {ControlKind::kCheckBox, C::kSnapWall, "壁芯へのｽﾅｯﾌﾟ", 115, 174, 100, 10},
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 232, 5, 50, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 232, 23, 50, 14},
-                                          {ControlKind::kButton, IDAPPLY, "適用", 232, 41, 50, 14},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kCheckBox, C::kSnapAxisY, "横の基準線へのｽﾅｯﾌﾟ", 12, 162, 100, 10},
+                        {ControlKind::kCheckBox, C::kSnapAxisX, "縦の基準線へのｽﾅｯﾌﾟ", 115, 162, 100, 10},
+                        {ControlKind::kCheckBox, C::kSnapAxisFree, "斜めの基準線へのｽﾅｯﾌﾟ", 12, 174, 100, 10},
+                        {ControlKind::kCheckBox, C::kSnapWall, "壁芯へのｽﾅｯﾌﾟ", 115, 174, 100, 10},
+                        {ControlKind::kDefaultButton, IDOK, "OK", 232, 5, 50, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 232, 23, 50, 14},
+                        {ControlKind::kButton, IDAPPLY, "適用", 232, 41, 50, 14},
+                    });
   return t;
 }
 
@@ -103,8 +103,8 @@ bool CEnvDlg::OnInitDialog() {
     int id;
     int max;
     int ticks;
-  } sliders[] = {{kGridSlider, kLengthSliderMax, 3},      {kDispGridSlider, kLengthSliderMax, 3},
-                 {kSnapSlider, kLengthSliderMax, 3},      {kLengthGridSlider, kLengthSliderMax, 3},
+  } sliders[] = {{kGridSlider, kLengthSliderMax, 3},         {kDispGridSlider, kLengthSliderMax, 3},
+                 {kSnapSlider, kLengthSliderMax, 3},         {kLengthGridSlider, kLengthSliderMax, 3},
                  {kAngleGridSlider, kAngleGridSliderMax, 2}, {kHandleSlider, kHandleSliderMax, 2}};
   for (const auto& slider : sliders) {
     Item<CSliderCtrl>(slider.id)->SetRange(0, slider.max);
@@ -131,13 +131,26 @@ void CEnvDlg::DoDataExchange(CDataExchange& dx) {
 
 void CEnvDlg::OnHScroll(int /*code*/, int pos, int id) {
   switch (id) {
-    case kGridSlider: m_grid = SliderPosToValue(pos); break;
-    case kDispGridSlider: m_dispGrid = SliderPosToValue(pos); break;
-    case kSnapSlider: m_snapDistance = SliderPosToValue(pos); break;
-    case kLengthGridSlider: m_lengthGrid = LengthGridPosToValue(pos); break;
-    case kAngleGridSlider: m_angleGrid = AngleGridPosToValue(pos); break;
-    case kHandleSlider: m_handleSize = HandlePosToValue(pos); break;
-    default: return;
+    case kGridSlider:
+      m_grid = SliderPosToValue(pos);
+      break;
+    case kDispGridSlider:
+      m_dispGrid = SliderPosToValue(pos);
+      break;
+    case kSnapSlider:
+      m_snapDistance = SliderPosToValue(pos);
+      break;
+    case kLengthGridSlider:
+      m_lengthGrid = LengthGridPosToValue(pos);
+      break;
+    case kAngleGridSlider:
+      m_angleGrid = AngleGridPosToValue(pos);
+      break;
+    case kHandleSlider:
+      m_handleSize = HandlePosToValue(pos);
+      break;
+    default:
+      return;
   }
   UpdateData(false);
 }

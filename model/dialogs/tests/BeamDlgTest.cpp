@@ -112,16 +112,17 @@ class BeamSettingsTest : public DialogTest {
 TEST_F(BeamSettingsTest, PerpendicularBeamShowsItsFigureAndTakesItsSizeAsOneRecord) {
   CBeam* beam = PlaceBeam(0);
   EXPECT_DOUBLE_EQ(FootprintWidth(beam), 300);
-  EXPECT_EQ(Run(beam, [](DialogDriver& d) {
-              EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularLabel));
-              EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularPicture));
-              EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalLabel));
-              EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalPicture));
-              EXPECT_EQ(d.Text(CBeamDlg::kWidth), "300");
-              EXPECT_EQ(d.Position(CBeamDlg::kWidthSlider), 22);
-              d.Type(CBeamDlg::kWidth, "500");
-              d.Click(IDOK);
-            }),
+  EXPECT_EQ(Run(beam,
+                [](DialogDriver& d) {
+                  EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularLabel));
+                  EXPECT_TRUE(d.IsShown(CBeamDlg::kPerpendicularPicture));
+                  EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalLabel));
+                  EXPECT_FALSE(d.IsShown(CBeamDlg::kHorizontalPicture));
+                  EXPECT_EQ(d.Text(CBeamDlg::kWidth), "300");
+                  EXPECT_EQ(d.Position(CBeamDlg::kWidthSlider), 22);
+                  d.Type(CBeamDlg::kWidth, "500");
+                  d.Click(IDOK);
+                }),
             1);
   EXPECT_EQ(beam->m_def.m_width, 500);
   EXPECT_DOUBLE_EQ(FootprintWidth(beam), 500);
@@ -139,23 +140,24 @@ TEST_F(BeamSettingsTest, PerpendicularBeamShowsItsFigureAndTakesItsSizeAsOneReco
 TEST_F(BeamSettingsTest, HorizontalBeamKeepsItsWallSideOnApplyAndARenameMakesNoRecord) {
   CBeam* beam = PlaceBeam(1);
   const std::string name = beam->GetTreeInfo()->GetName();
-  EXPECT_EQ(Run(beam, [&](DialogDriver& d) {
-              EXPECT_TRUE(d.IsShown(CBeamDlg::kHorizontalLabel));
-              EXPECT_FALSE(d.IsShown(CBeamDlg::kPerpendicularLabel));
-              EXPECT_EQ(d.Text(CBeamDlg::kName), name);
-              // The offsets are checked against the height, not the
-              // smaller side: 200 - 150 - 49 leaves 1 mm.
-              d.Type(CBeamDlg::kWidth, "100");
-              d.Type(CBeamDlg::kHeight, "200");
-              d.Type(CBeamDlg::kOffsetA, "-150");
-              d.Type(CBeamDlg::kOffsetB, "-60");
-              d.Click(IDAPPLY);
-              EXPECT_EQ(d.Text(CBeamDlg::kOffsetB), "-49");
-              EXPECT_EQ(doc->GetUndoCount(), 1);
-              EXPECT_EQ(doc->m_state.m_redraw, 1);
-              d.Type(CBeamDlg::kName, "通し梁");
-              d.Click(IDOK);
-            }),
+  EXPECT_EQ(Run(beam,
+                [&](DialogDriver& d) {
+                  EXPECT_TRUE(d.IsShown(CBeamDlg::kHorizontalLabel));
+                  EXPECT_FALSE(d.IsShown(CBeamDlg::kPerpendicularLabel));
+                  EXPECT_EQ(d.Text(CBeamDlg::kName), name);
+                  // The offsets are checked against the height, not the
+                  // smaller side: 200 - 150 - 49 leaves 1 mm.
+                  d.Type(CBeamDlg::kWidth, "100");
+                  d.Type(CBeamDlg::kHeight, "200");
+                  d.Type(CBeamDlg::kOffsetA, "-150");
+                  d.Type(CBeamDlg::kOffsetB, "-60");
+                  d.Click(IDAPPLY);
+                  EXPECT_EQ(d.Text(CBeamDlg::kOffsetB), "-49");
+                  EXPECT_EQ(doc->GetUndoCount(), 1);
+                  EXPECT_EQ(doc->m_state.m_redraw, 1);
+                  d.Type(CBeamDlg::kName, "通し梁");
+                  d.Click(IDOK);
+                }),
             0);
   EXPECT_EQ(beam->m_def.m_offsetB, -49);
   EXPECT_EQ(beam->GetTreeInfo()->GetName(), "通し梁");

@@ -59,11 +59,13 @@ TEST_F(ColumnDlgTest, DefaultsSlidersMarksAndStore) {
 TEST_F(ColumnDlgTest, DefaultsCancelKeepsEverything) {
   const std::string material = Default(CModelDoc::kMtlColumn).GetName();
   ModalScript script;
-  script.Then(kColumnDefDlg, [&](DialogDriver& d) {
-          d.Type(CColumnDefDlg::kSideA, "700");
-          d.Click(CColumnDefDlg::kMaterial);
-          d.Click(IDCANCEL);
-        })
+  script
+      .Then(kColumnDefDlg,
+            [&](DialogDriver& d) {
+              d.Type(CColumnDefDlg::kSideA, "700");
+              d.Click(CColumnDefDlg::kMaterial);
+              d.Click(IDCANCEL);
+            })
       .Then("mdl::CMtlDlg", [](DialogDriver& d) {
         d.Type(230, "石");
         d.Click(IDOK);

@@ -47,9 +47,9 @@ TEST_F(EnvDlgTest, OpensWithTheSettingsOnTheirSliders) {
     EXPECT_EQ(d.Checked(CEnvDlg::kSnapAxisY), 1);
     EXPECT_EQ(d.Checked(CEnvDlg::kSnapAxisX), 0);
     // Polar input off: its grids are greyed but keep their values.
-    for (int id : {CEnvDlg::kAngleGridLabel, CEnvDlg::kAngleGridSlider, CEnvDlg::kAngleGrid, CEnvDlg::kAngleGridUnit,
-                   CEnvDlg::kLengthGridLabel, CEnvDlg::kLengthGridSlider, CEnvDlg::kLengthGrid,
-                   CEnvDlg::kLengthGridUnit}) {
+    for (int id :
+         {CEnvDlg::kAngleGridLabel, CEnvDlg::kAngleGridSlider, CEnvDlg::kAngleGrid, CEnvDlg::kAngleGridUnit,
+          CEnvDlg::kLengthGridLabel, CEnvDlg::kLengthGridSlider, CEnvDlg::kLengthGrid, CEnvDlg::kLengthGridUnit}) {
       EXPECT_FALSE(d.IsEnabled(id)) << id;
     }
     EXPECT_EQ(d.Text(CEnvDlg::kAngleGrid), "15");

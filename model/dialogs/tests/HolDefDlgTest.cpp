@@ -43,14 +43,16 @@ TEST_F(HolDefDlgTest, TheKindEnablesThePenetrationSwitchesWhichKeepTheirMarks) {
 
 TEST_F(HolDefDlgTest, CancelAndRefusedDepthLeaveTheDefaults) {
   ModalScript script;
-  script.Then(kHolDefDlg, [](DialogDriver& d) {
-          d.Click(CHolDefDlg::kProtrude);
-          d.Type(CHolDefDlg::kDepth, "-1");
-          d.Click(IDOK);
-          EXPECT_TRUE(d.Window().isVisible());
-          d.Click(CHolDefDlg::kMaterial);
-          d.Click(IDCANCEL);
-        })
+  script
+      .Then(kHolDefDlg,
+            [](DialogDriver& d) {
+              d.Click(CHolDefDlg::kProtrude);
+              d.Type(CHolDefDlg::kDepth, "-1");
+              d.Click(IDOK);
+              EXPECT_TRUE(d.Window().isVisible());
+              d.Click(CHolDefDlg::kMaterial);
+              d.Click(IDCANCEL);
+            })
       .Then("mdl::CMtlDlg", [](DialogDriver& d) {
         d.Type(230, "漆喰");
         d.Click(IDOK);

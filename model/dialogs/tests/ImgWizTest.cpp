@@ -48,8 +48,8 @@ struct Marked {
 
 Marked Take(const CImgWiz& wizard) {
   const CImageView& view = wizard.m_view;
-  return {view.m_trim, view.m_axis, view.m_measure, view.m_area, view.m_picture.m_pixelWidth,
-          view.m_picture.m_pixelHeight};
+  return {
+      view.m_trim, view.m_axis, view.m_measure, view.m_area, view.m_picture.m_pixelWidth, view.m_picture.m_pixelHeight};
 }
 
 TEST_F(ImgWizTest, AScriptedRunByLengthPutsThePictureOnTheMainPlane) {
@@ -237,7 +237,8 @@ TEST_F(ImgWizTest, SavedDefaultsPlaceThePictureWithOneClick) {
   const std::filesystem::path shots = std::filesystem::path(ORV_SCREENSHOT_DIR) / "underlay";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(shot.save(QString::fromStdString((shots / "plan_under_grid.png").string())));
-  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "plan_under_grid.png", RenderTolerance(kExpectedScale)));
+  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "plan_under_grid.png",
+                                   RenderTolerance(kExpectedScale)));
 }
 
 TEST_F(ImgWizTest, AnAreaInTatamiScalesThePictureAndAnOutlineWithoutAreaIsRefused) {
@@ -265,8 +266,8 @@ TEST_F(ImgWizTest, AnAreaInTatamiScalesThePictureAndAnOutlineWithoutAreaIsRefuse
     d.Click(ID_WIZFINISH);  // closed, but without area
     d.Click(IDC_IMG_CLEAR);
     EXPECT_EQ(wizard.m_view.m_area.GetSize(), 0);
-    for (const CVector2D& p : {CVector2D(-100, -50), CVector2D(100, -50), CVector2D(100, 50), CVector2D(-100, 50),
-                               CVector2D(-100, -50)}) {
+    for (const CVector2D& p :
+         {CVector2D(-100, -50), CVector2D(100, -50), CVector2D(100, 50), CVector2D(-100, 50), CVector2D(-100, -50)}) {
       Click(wizard, p);
     }
     ASSERT_EQ(wizard.m_view.m_areaClosed, 1);

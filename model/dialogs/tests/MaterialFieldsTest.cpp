@@ -15,11 +15,9 @@ namespace {
 // Every template: its name and the switches and values it sets, written out.
 TEST(MaterialFieldsTest, EachTemplateSetsItsSwitchesAndValues) {
   const MaterialTemplate cases[] = {
-      {"内壁", 1, 50, 0, 0, 0, 0, 0, 0},       {"床", 1, 30, 1, 25, 0, 0, 0, 0},
-      {"天井", 1, 75, 0, 0, 0, 0, 0, 0},       {"外壁", 1, 50, 0, 0, 0, 0, 0, 0},
-      {"ｶﾞﾗｽ", 0, 0, 1, 100, 1, 50, 0, 0},     {"ﾌﾟﾗｽﾁｯｸ", 0, 0, 1, 75, 0, 0, 0, 0},
-      {"金属", 0, 0, 1, 100, 0, 0, 0, 0},      {"紙", 1, 80, 0, 0, 0, 0, 0, 0},
-      {"発光体", 0, 0, 0, 0, 0, 0, 1, 100},
+      {"内壁", 1, 50, 0, 0, 0, 0, 0, 0},  {"床", 1, 30, 1, 25, 0, 0, 0, 0},    {"天井", 1, 75, 0, 0, 0, 0, 0, 0},
+      {"外壁", 1, 50, 0, 0, 0, 0, 0, 0},  {"ｶﾞﾗｽ", 0, 0, 1, 100, 1, 50, 0, 0}, {"ﾌﾟﾗｽﾁｯｸ", 0, 0, 1, 75, 0, 0, 0, 0},
+      {"金属", 0, 0, 1, 100, 0, 0, 0, 0}, {"紙", 1, 80, 0, 0, 0, 0, 0, 0},     {"発光体", 0, 0, 0, 0, 0, 0, 1, 100},
   };
   ASSERT_EQ(std::size(cases), kMaterialTemplates.size());
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {

@@ -88,11 +88,14 @@ TEST(MtlDlgTest, OkWritesOnlyTheDialogsFieldsBack) {
   CMaterial out = WallMaterial();
   out.SetName("別");
   out.m_reflectionOn = 0;
-  RunDialog(material, [](DialogDriver& d) {
-    d.Type(CMtlDlg::kName, "新しい壁");
-    d.Type(CMtlDlg::kReflectance, "33.3");
-    d.Click(IDOK);
-  }, &out);
+  RunDialog(
+      material,
+      [](DialogDriver& d) {
+        d.Type(CMtlDlg::kName, "新しい壁");
+        d.Type(CMtlDlg::kReflectance, "33.3");
+        d.Click(IDOK);
+      },
+      &out);
   EXPECT_EQ(out.GetName(), "新しい壁");
   EXPECT_EQ(out.m_reflectance, 33.3f * 0.01f);
   EXPECT_NEAR(out.m_reflectance, 0.333f, 1e-7);
@@ -189,11 +192,12 @@ TEST(MtlDlgTest, CancelLeavesTheMaterialAndTheColourComesFromTheColourDialog) {
     request.color = RGB(255, 0, 51);
     return true;
   });
-  EXPECT_EQ(RunDialog(material, [](DialogDriver& d) {
-              d.Click(CMtlDlg::kColor);
-              d.Type(CMtlDlg::kName, "取り消す");
-              d.Click(IDCANCEL);
-            }),
+  EXPECT_EQ(RunDialog(material,
+                      [](DialogDriver& d) {
+                        d.Click(CMtlDlg::kColor);
+                        d.Type(CMtlDlg::kName, "取り消す");
+                        d.Click(IDCANCEL);
+                      }),
             IDCANCEL);
   EXPECT_EQ(material.GetName(), "白壁");
   EXPECT_EQ(material.m_color, CColor(0.8f, 0.7f, 0.6f));

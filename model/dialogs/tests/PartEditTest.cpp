@@ -56,10 +56,11 @@ class PartEditTest : public DialogTest {
 };
 
 TEST_F(PartEditTest, OkPutsADatedCopyOnThePlacementAsOneRecord) {
-  EXPECT_EQ(Run(placement, [](DialogDriver& d) {
-              EXPECT_TRUE(d.IsShown(CPrtEdtDlg::kApplyToAll));
-              d.Click(IDOK);
-            }),
+  EXPECT_EQ(Run(placement,
+                [](DialogDriver& d) {
+                  EXPECT_TRUE(d.IsShown(CPrtEdtDlg::kApplyToAll));
+                  d.Click(IDOK);
+                }),
             1);
   ASSERT_EQ(doc->m_parts.GetSize(), 2);
   CParts* copy = doc->m_parts.GetAt(1);
@@ -85,10 +86,11 @@ TEST_F(PartEditTest, OkPutsADatedCopyOnThePlacementAsOneRecord) {
 }
 
 TEST_F(PartEditTest, CloseAndCancelChangeNothing) {
-  EXPECT_EQ(Run(nullptr, [](DialogDriver& d) {
-              EXPECT_FALSE(d.IsShown(CPrtEdtDlg::kApplyToAll));
-              d.Click(CPrtEdtDlg::kClose);
-            }),
+  EXPECT_EQ(Run(nullptr,
+                [](DialogDriver& d) {
+                  EXPECT_FALSE(d.IsShown(CPrtEdtDlg::kApplyToAll));
+                  d.Click(CPrtEdtDlg::kClose);
+                }),
             1);
   EXPECT_EQ(Run(placement, [](DialogDriver& d) { d.Click(IDCANCEL); }), 0);
   EXPECT_EQ(doc->m_parts.GetSize(), 1);
@@ -105,7 +107,6 @@ TEST_F(PartEditTest, MissingPartsOrDocumentsAnswerOneWithoutADialog) {
   EXPECT_TRUE(script.Problems().empty());
 }
 
-
 TEST_F(PartEditTest, ApplyToAllPutsTheCopyOnEveryPlacementOfTheOldPart) {
   AddBoxWalls(4150, 3150);
   RebuildAll(*doc);
@@ -118,10 +119,11 @@ TEST_F(PartEditTest, ApplyToAllPutsTheCopyOnEveryPlacementOfTheOldPart) {
   CAttach* second = surface->AttachAt(oldPart, b, 0);
   ASSERT_TRUE(first != nullptr && second != nullptr);
 
-  EXPECT_EQ(Run(first, [](DialogDriver& d) {
-              d.Click(CPrtEdtDlg::kApplyToAll);
-              d.Click(IDOK);
-            }),
+  EXPECT_EQ(Run(first,
+                [](DialogDriver& d) {
+                  d.Click(CPrtEdtDlg::kApplyToAll);
+                  d.Click(IDOK);
+                }),
             1);
   ASSERT_EQ(doc->m_parts.GetSize(), 2);
   CParts* copy = doc->m_parts.GetAt(1);

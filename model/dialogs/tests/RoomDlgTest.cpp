@@ -63,10 +63,12 @@ TEST_F(RoomDlgTest, DefaultsOpenOnTheirStepsAndStoreOnOk) {
 TEST_F(RoomDlgTest, DefaultMaterialsStayWhenTheDefaultsAreCancelled) {
   const std::string floor = Default(CModelDoc::kMtlFloor).GetName();
   ModalScript script;
-  script.Then(kRoomDefDlg, [](DialogDriver& d) {
-          d.Click(CRoomDefDlg::kFloorMaterial);
-          d.Click(IDCANCEL);
-        })
+  script
+      .Then(kRoomDefDlg,
+            [](DialogDriver& d) {
+              d.Click(CRoomDefDlg::kFloorMaterial);
+              d.Click(IDCANCEL);
+            })
       .Then("mdl::CMtlDlg", [](DialogDriver& d) {
         d.Type(230, "畳");
         d.Click(IDOK);

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/attach/Attach.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/dialogs/material/MtlDlg.h"
@@ -41,8 +41,7 @@ void Shoot(DialogDriver& d, const std::string& name) {
 
 // Runs one modal export or dialog, shooting the dialog of the class given.
 template <typename Open>
-void ShootDialog(const char* className, const std::string& name, Open open,
-                 const ModalScript::Step& before = {}) {
+void ShootDialog(const char* className, const std::string& name, Open open, const ModalScript::Step& before = {}) {
   ModalScript script;
   script.Then(className, [&](DialogDriver& d) {
     if (before) before(d);

@@ -44,19 +44,19 @@ TEST_F(WallDlgTest, DefaultsTakeTheThicknessOnlyOnOk) {
 TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
   const std::string inner = Default(CModelDoc::kMtlInnerWall).GetName();
   const std::string outer = Default(CModelDoc::kMtlOuterWall).GetName();
-  const auto renameOuter = [](DialogDriver& d) {
-    d.Click(CWallDefDlg::kOuterMaterial);
-  };
+  const auto renameOuter = [](DialogDriver& d) { d.Click(CWallDefDlg::kOuterMaterial); };
   const auto mtlDialog = [](DialogDriver& d) {
     d.Type(CMtlDlg::kName, "レンガ");
     d.Click(IDOK);
   };
   {
     ModalScript script;
-    script.Then(kWallDefDlg, [&](DialogDriver& d) {
-            renameOuter(d);
-            d.Click(IDCANCEL);
-          })
+    script
+        .Then(kWallDefDlg,
+              [&](DialogDriver& d) {
+                renameOuter(d);
+                d.Click(IDCANCEL);
+              })
         .Then(kMtlDlg, mtlDialog);
     COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
     EXPECT_TRUE(script.Problems().empty());
@@ -64,10 +64,12 @@ TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
     EXPECT_EQ(doc->m_state.m_modified, 0);
   }
   ModalScript script;
-  script.Then(kWallDefDlg, [&](DialogDriver& d) {
-          renameOuter(d);
-          d.Click(IDOK);
-        })
+  script
+      .Then(kWallDefDlg,
+            [&](DialogDriver& d) {
+              renameOuter(d);
+              d.Click(IDOK);
+            })
       .Then(kMtlDlg, mtlDialog);
   COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
   EXPECT_TRUE(script.Problems().empty());

@@ -15,19 +15,19 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
-#include "model/doc/ModelModule.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
+#include "model/doc/ModelModule.h"
 #include "model/holes/Hol.h"
-#include "model/panels/RomPnl.h"
-#include "model/planes/Pln.h"
 #include "model/io/DefaultsRecord.h"
 #include "model/io/tests/ModelFileFixture.h"
+#include "model/panels/RomPnl.h"
+#include "model/planes/Pln.h"
 #include "model/sections/SlpRecord.h"
 #include "model/tools/common/ToolSupport.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/os/MessagePump.h"
 #include "platform/io/ReplaceFile.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
 
@@ -39,8 +39,12 @@ std::vector<uint8_t> Int(int32_t value) { return LeBytes(value); }
 
 // The settings block of a state as the file holds it.
 std::vector<uint8_t> SettingsBytes(const CModelState& s, bool withLightSetup) {
-  std::vector<uint8_t> bytes = Concat({LeBytes(s.m_gridSpacing), LeBytes(s.m_dispGridSpacing), LeBytes(s.m_angleGrid),
-                                       LeBytes(s.m_lengthGrid), LeBytes(s.m_snapDistance), LeBytes(s.m_secondDistance),
+  std::vector<uint8_t> bytes = Concat({LeBytes(s.m_gridSpacing),
+                                       LeBytes(s.m_dispGridSpacing),
+                                       LeBytes(s.m_angleGrid),
+                                       LeBytes(s.m_lengthGrid),
+                                       LeBytes(s.m_snapDistance),
+                                       LeBytes(s.m_secondDistance),
                                        {s.m_snapAxisY, s.m_snapAxisX, s.m_snapAxisFree, s.m_snapWall, s.m_polar}});
   if (!withLightSetup) return bytes;
   return Concat({bytes, Int(s.m_lightQuality), Int(s.m_lightSwitch1), Int(s.m_lightSwitch2), Int(s.m_lightTime),
@@ -171,7 +175,8 @@ TEST_F(ModelFileTest, SampleReadsBackAndWritesTheSameBytes) {
 // splits the north face. Where the split falls on the stored face's middle,
 // that face finds no place, and one message says so.
 TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
-  constexpr char kNotPlaced[] = "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
+  constexpr char kNotPlaced[] =
+      "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
   const struct {
     double stubX;
     bool northPlaced;
@@ -449,14 +454,14 @@ TEST_F(ModelFileTest, OlderVersionsReadOnlyTheFieldsTheyHold) {
     bytes = Concat({bytes, Int(0), SettingsBytes(source->m_state, version >= 3)});
     if (version >= 4) bytes = Concat({bytes, Int(1), placeholder, {0, source->m_state.m_floorTransparent}});
     // The plane's picture byte came with version 4.
-    bytes = Concat({bytes, Int(0), materials, Int(0), Int(0), Int(0), version >= 4 ? plane : WithoutLast(plane, 1),
-                    sections});
+    bytes = Concat(
+        {bytes, Int(0), materials, Int(0), Int(0), Int(0), version >= 4 ? plane : WithoutLast(plane, 1), sections});
     if (version >= 1) bytes = Concat({bytes, defaults});
     // One wall: name and display byte from version 2.
     bytes = Concat({bytes, Int(1)});
     if (version >= 2) bytes = Concat({bytes, {6, 0x96, 0x6b, 0x82, 0xcc, 0x95, 0xc7, 1}});  // "北の壁"
-    return Concat({bytes, LeBytes(90.0), LeBytes(0.0), LeBytes(0.0), LeBytes(2000.0), LeBytes(0.0), Int(0), Int(0),
-                   {2}});
+    return Concat(
+        {bytes, LeBytes(90.0), LeBytes(0.0), LeBytes(0.0), LeBytes(2000.0), LeBytes(0.0), Int(0), Int(0), {2}});
   };
   struct Case {
     uint8_t version;
@@ -465,9 +470,9 @@ TEST_F(ModelFileTest, OlderVersionsReadOnlyTheFieldsTheyHold) {
     bool names;
     bool floorTransparent;
   };
-  for (const Case c : {Case{0, false, false, false, false}, Case{1, false, true, false, false},
-                       Case{2, false, true, true, false}, Case{3, true, true, true, false},
-                       Case{4, true, true, true, true}, Case{5, true, true, true, true}}) {
+  for (const Case c :
+       {Case{0, false, false, false, false}, Case{1, false, true, false, false}, Case{2, false, true, true, false},
+        Case{3, true, true, true, false}, Case{4, true, true, true, true}, Case{5, true, true, true, true}}) {
     SCOPED_TRACE(static_cast<int>(c.version));
     CModelDoc* read = nullptr;
     ASSERT_NO_THROW(read = Read(file(c.version)));

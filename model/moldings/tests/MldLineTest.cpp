@@ -19,7 +19,8 @@ std::vector<std::vector<CVector3D>> RoomFaces(double z) {
 CMldLine Line(int mode, const std::vector<std::vector<CVector3D>>& faces,
               const std::vector<std::vector<const CLoop3D*>>& openings = {}) {
   CMldLine line(mode, 0);
-  for (size_t i = 0; i < faces.size(); ++i) line.AddFaceLine(faces[i], i < openings.size() ? openings[i] : std::vector<const CLoop3D*>{});
+  for (size_t i = 0; i < faces.size(); ++i)
+    line.AddFaceLine(faces[i], i < openings.size() ? openings[i] : std::vector<const CLoop3D*>{});
   line.Close();
   return line;
 }

@@ -129,7 +129,8 @@ class PanelHandOverTest : public ToolTest {
     ASSERT_NE(carrier, nullptr);
     EXPECT_TRUE(CoversPlace(*carrier, point));
     EXPECT_NEAR(extent(carrier), expected, 1e-6);
-    if (attach->m_pElm->m_type == kTypePrt && static_cast<const CParts*>(attach->m_pElm)->m_fixing == CParts::kFixEmbedded) {
+    if (attach->m_pElm->m_type == kTypePrt &&
+        static_cast<const CParts*>(attach->m_pElm)->m_fixing == CParts::kFixEmbedded) {
       EXPECT_NE(attach->GetHoleLoop(carrier), nullptr);
     }
   }
@@ -242,12 +243,12 @@ TEST_F(PanelHandOverTest, LookupFindsTheLivePanelOfTheSameKindThatCoversThePlace
     int type;  // of the panel found; 0 for none
   };
   const Case cases[] = {
-      {&side, {1000, 75, 0}, kTypeWalPnl},         // the inner face of the south wall
-      {&side, {1000, -75, 0}, 0},                  // the outer face is not the room's
-      {&side, {1000, 500, 0}, 0},                  // off every face
-      {&floor, {1000, 1000, 5000}, kTypeFlrPnl},   // heights do not count
+      {&side, {1000, 75, 0}, kTypeWalPnl},        // the inner face of the south wall
+      {&side, {1000, -75, 0}, 0},                 // the outer face is not the room's
+      {&side, {1000, 500, 0}, 0},                 // off every face
+      {&floor, {1000, 1000, 5000}, kTypeFlrPnl},  // heights do not count
       {&ceiling, {1000, 1000, 0}, kTypeCelPnl},
-      {&floor, {5000, 1000, 0}, 0},                // outside the room
+      {&floor, {5000, 1000, 0}, 0},  // outside the room
   };
   for (const Case& c : cases) {
     CPanelBase* found = FindCoveringPanel(elements, *c.like, c.place);

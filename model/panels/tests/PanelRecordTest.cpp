@@ -41,8 +41,12 @@ class PanelRecordTest : public WallTest {
 
   // The bytes of the panel set up above, without plane and attachments.
   static std::vector<uint8_t> PlainBytes() {
-    return Concat({{1, 'P', kDisplayShown}, LeBytes<int32_t>(2), LeBytes<int32_t>(-1),
-                   {CPgnAttr::kMeshDivision, 0, 0xFD, 0xFF}, {0}, LeBytes<int32_t>(0)});
+    return Concat({{1, 'P', kDisplayShown},
+                   LeBytes<int32_t>(2),
+                   LeBytes<int32_t>(-1),
+                   {CPgnAttr::kMeshDivision, 0, 0xFD, 0xFF},
+                   {0},
+                   LeBytes<int32_t>(0)});
   }
 
   CWall* wall = nullptr;
@@ -124,12 +128,33 @@ TEST_F(PanelRecordTest, StoredIndicesOutsideTheirListsAreDamagedRecords) {
       {"material", Concat({head, LeBytes<int32_t>(3), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(0)})},
       {"texture", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(0), attr, {0}, LeBytes<int32_t>(0)})},
       {"plane type", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {1, 15}})},
-      {"part", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
-                       {kTypePrt}, LeBytes<int32_t>(1), std::vector<uint8_t>(64, 0)})},
-      {"negative part", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
-                                {kTypePrt}, LeBytes<int32_t>(-1), std::vector<uint8_t>(64, 0)})},
-      {"beam with a damaged placement", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1),
-                       {kTypeBem}, LeBytes<int32_t>(-1), std::vector<uint8_t>(64, 0)})},
+      {"part", Concat({head,
+                       LeBytes<int32_t>(-1),
+                       LeBytes<int32_t>(-1),
+                       attr,
+                       {0},
+                       LeBytes<int32_t>(1),
+                       {kTypePrt},
+                       LeBytes<int32_t>(1),
+                       std::vector<uint8_t>(64, 0)})},
+      {"negative part", Concat({head,
+                                LeBytes<int32_t>(-1),
+                                LeBytes<int32_t>(-1),
+                                attr,
+                                {0},
+                                LeBytes<int32_t>(1),
+                                {kTypePrt},
+                                LeBytes<int32_t>(-1),
+                                std::vector<uint8_t>(64, 0)})},
+      {"beam with a damaged placement", Concat({head,
+                                                LeBytes<int32_t>(-1),
+                                                LeBytes<int32_t>(-1),
+                                                attr,
+                                                {0},
+                                                LeBytes<int32_t>(1),
+                                                {kTypeBem},
+                                                LeBytes<int32_t>(-1),
+                                                std::vector<uint8_t>(64, 0)})},
       {"count", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1000)})},
   };
   for (const Case& c : cases) {

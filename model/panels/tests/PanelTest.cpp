@@ -92,11 +92,8 @@ TEST_F(PanelTest, AttachingStopsAtThePanelsEndsAndKeepsTheDistanceToTheNearerEnd
     double toEnd;
   };
   const Case cases[] = {
-      {{1000, -75, 500}, true, -1000, -1000},
-      {{3500, -75, 500}, true, 1500, 500},
-      {{4000, -75, 500}, true, 2000, 0},
-      {{4000.01, -75, 500}, false, 0, 0},
-      {{2000, 0, 500}, false, 0, 0},
+      {{1000, -75, 500}, true, -1000, -1000}, {{3500, -75, 500}, true, 1500, 500}, {{4000, -75, 500}, true, 2000, 0},
+      {{4000.01, -75, 500}, false, 0, 0},     {{2000, 0, 500}, false, 0, 0},
   };
   for (const Case& c : cases) {
     CAttach* attach = panel->AttachAt(part, c.point, 0);
@@ -176,7 +173,8 @@ TEST_F(PanelTest, FloorSurfaceIsNotPickedInsideItsHole) {
 
 TEST_F(PanelTest, FrameBoxAndEdgesInThePanelsPlane) {
   auto outline = std::make_unique<CLoop3D>();
-  outline->points = {{0, -75, 0}, {2000, -75, 100}, {4000, -75, 0}, {4000, -75, 2500}, {2000, -75, 2400}, {0, -75, 2500}};
+  outline->points = {{0, -75, 0},       {2000, -75, 100},  {4000, -75, 0},
+                     {4000, -75, 2500}, {2000, -75, 2400}, {0, -75, 2500}};
   panel->ReplaceOutline(std::move(outline), 3);
   CMatrix3D toOwn;
   panel->m_pOutline->CreateMatrix()->Inverse(toOwn);
@@ -212,10 +210,10 @@ TEST_F(PanelTest, AttachAngleTurnsThePartAwayFromTheNearestEdge) {
   };
   const double quarter = std::acos(0.0);
   const Case cases[] = {
-      {{0, -300}, {0, 900, 0}, 1, 0.0},         // already facing away from the edge at y = 1000
-      {{300, 0}, {0, 900, 0}, 1, -quarter},    // turned a quarter clockwise
-      {{0, 300}, {850, 0, 0}, 1, quarter},     // the edge at x = 1000 is nearer
-      {{0, 300}, {0, 0, 0}, 0, 0.0},           // no edge within the facing vector's reach
+      {{0, -300}, {0, 900, 0}, 1, 0.0},      // already facing away from the edge at y = 1000
+      {{300, 0}, {0, 900, 0}, 1, -quarter},  // turned a quarter clockwise
+      {{0, 300}, {850, 0, 0}, 1, quarter},   // the edge at x = 1000 is nearer
+      {{0, 300}, {0, 0, 0}, 0, 0.0},         // no edge within the facing vector's reach
   };
   for (const Case& c : cases) {
     double angle = 1.0;

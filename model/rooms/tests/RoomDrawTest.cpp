@@ -35,10 +35,9 @@ class RoomDrawTest : public TopViewTest {
     ASSERT_NE(doc, nullptr);
     // The ceiling below the top camera's eye at 1000.
     doc->m_ceilingSlp->SetHeight(800.0);
-    std::vector<CElement*> walls = {new CWall(CLine2D({-75, -75}, {3675, -75})),
-                                    new CWall(CLine2D({3675, -75}, {3675, 2775})),
-                                    new CWall(CLine2D({3675, 2775}, {-75, 2775})),
-                                    new CWall(CLine2D({-75, 2775}, {-75, -75}))};
+    std::vector<CElement*> walls = {
+        new CWall(CLine2D({-75, -75}, {3675, -75})), new CWall(CLine2D({3675, -75}, {3675, 2775})),
+        new CWall(CLine2D({3675, 2775}, {-75, 2775})), new CWall(CLine2D({-75, 2775}, {-75, -75}))};
     std::vector<CTreeElm*> removed;
     std::vector<CTreeElm*> added;
     doc->RebuildStructure(walls, removed, added);

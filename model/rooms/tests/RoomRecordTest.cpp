@@ -46,12 +46,22 @@ TEST_F(RoomRecordTest, RecordStartsWithNameSettingsAndLoops) {
   room->m_def.m_skirtingHeight = 80.0;
   const std::vector<uint8_t> bytes = Store(*room);
   const std::vector<uint8_t> head = Concat({
-      LeBytes(static_cast<uint8_t>(4)), {0x95, 0x94, 0x89, 0xae},  // "部屋" in code page 932
+      LeBytes(static_cast<uint8_t>(4)),
+      {0x95, 0x94, 0x89, 0xae},  // "部屋" in code page 932
       {room->GetTreeInfo()->GetDisplay()},
-      LeBytes(250.0), LeBytes(2750.0), {1, 1}, LeBytes(80.0), LeBytes(25.0), LeBytes(50.0), LeBytes(12.5),
-      {0},                                    // not the outer room
-      LeBytes(int32_t{1}), {1}, LeBytes(int32_t{4}),  // one loop of four faces, anticlockwise
-      LeBytes(room->GetLoop(0)->GetPoint(0)->x), LeBytes(room->GetLoop(0)->GetPoint(0)->y),
+      LeBytes(250.0),
+      LeBytes(2750.0),
+      {1, 1},
+      LeBytes(80.0),
+      LeBytes(25.0),
+      LeBytes(50.0),
+      LeBytes(12.5),
+      {0},  // not the outer room
+      LeBytes(int32_t{1}),
+      {1},
+      LeBytes(int32_t{4}),  // one loop of four faces, anticlockwise
+      LeBytes(room->GetLoop(0)->GetPoint(0)->x),
+      LeBytes(room->GetLoop(0)->GetPoint(0)->y),
   });
   ASSERT_GT(bytes.size(), head.size());
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);

@@ -133,7 +133,7 @@ TEST(EditFrameTest, NestDepthCountsFramesOnEitherSide) {
     int index;
     int depth;
   } cases[] = {{-8000.0, true, 0, 0}, {-3000.0, true, 1, 1}, {0.0, true, 2, 2},
-               {3000.0, true, 3, 1}, {9000.0, true, 4, 0},  {2005.0, false, 0, 0}};
+               {3000.0, true, 3, 1},  {9000.0, true, 4, 0},  {2005.0, false, 0, 0}};
   for (const auto& c : cases) {
     const CUneSlp::NestPos at = section->GetNestDepth(c.pos, 1);
     EXPECT_EQ(at.ok, c.ok) << c.pos;

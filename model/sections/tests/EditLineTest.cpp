@@ -45,8 +45,8 @@ TEST(EditLineTest, AddingLinesSplitsStripsAndKeepsTheirSpacing) {
   const struct {
     double pos;
     bool accepted;
-  } cases[] = {{5005.0, false}, {4990.01, false}, {5010.0, true}, {-10000.0, true},
-               {-10000.5, false}, {10000.0, true}, {10000.5, false}};
+  } cases[] = {{5005.0, false},   {4990.01, false}, {5010.0, true},  {-10000.0, true},
+               {-10000.5, false}, {10000.0, true},  {10000.5, false}};
   for (const auto& c : cases) {
     auto probe = section->Clone();
     auto* stepped = static_cast<CZigSlp*>(probe.get());

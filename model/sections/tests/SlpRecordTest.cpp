@@ -26,9 +26,7 @@ std::unique_ptr<CSlp> Load(const std::vector<uint8_t>& bytes) {
   return section;
 }
 
-std::vector<uint8_t> Vertex(double x, double y, double z) {
-  return Concat({LeBytes(x), LeBytes(y), LeBytes(z)});
-}
+std::vector<uint8_t> Vertex(double x, double y, double z) { return Concat({LeBytes(x), LeBytes(y), LeBytes(z)}); }
 
 std::vector<uint8_t> Ints(std::initializer_list<int32_t> values) {
   std::vector<uint8_t> bytes;
@@ -47,12 +45,20 @@ TEST(SlpRecordTest, FlatSectionLayout) {
   flat->SetAngle(0.25);
   const std::vector<uint8_t> expected = Concat({
       {1, 26, 13},
-      LeBytes(2500.0), LeBytes(2500.0), LeBytes(0.25), LeBytes(0.0), LeBytes(0.0),
+      LeBytes(2500.0),
+      LeBytes(2500.0),
+      LeBytes(0.25),
+      LeBytes(0.0),
+      LeBytes(0.0),
       Ints({4}),
-      Vertex(-10000, -10000, 2500), Vertex(10000, -10000, 2500), Vertex(-10000, 10000, 2500),
+      Vertex(-10000, -10000, 2500),
+      Vertex(10000, -10000, 2500),
+      Vertex(-10000, 10000, 2500),
       Vertex(10000, 10000, 2500),
       Ints({4, 0, 1, 2, 3, 0, 2, 1, 3}),
-      Ints({1}), {1, 1, 0, 0}, Ints({0, 3, 1, 2}),
+      Ints({1}),
+      {1, 1, 0, 0},
+      Ints({0, 3, 1, 2}),
   });
   EXPECT_EQ(Store(flat.get()), expected);
   std::unique_ptr<CSlp> read = Load(expected);
@@ -144,7 +150,8 @@ TEST(SlpRecordTest, FixturesReadAndWriteBackByteForByte) {
     EXPECT_EQ(section->m_type, c.type) << c.file;
     int lines = 0;
     if (auto* stepped = dynamic_cast<CZigSlp*>(section.get())) lines = stepped->m_lines.GetSize();
-    if (auto* raised = dynamic_cast<CUneSlp*>(section.get())) lines = raised->m_xLines.GetSize() + raised->m_yLines.GetSize();
+    if (auto* raised = dynamic_cast<CUneSlp*>(section.get()))
+      lines = raised->m_xLines.GetSize() + raised->m_yLines.GetSize();
     EXPECT_EQ(lines, c.lines) << c.file;
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { section->Write(ar); }), bytes) << c.file;
   }

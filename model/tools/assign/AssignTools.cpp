@@ -21,8 +21,8 @@ constexpr int kPasteQuery = 5;
 // The texts of one kind of item.
 struct ItemTexts {
   const char* operation;
-  const char* nowhere;   // the pointer is over nothing that takes the item
-  const char* same;      // the panel already shows an equal item
+  const char* nowhere;  // the pointer is over nothing that takes the item
+  const char* same;     // the panel already shows an equal item
 };
 constexpr ItemTexts kMaterialTexts = {"質感の設定", "質感を設定できない場所です", "既に同じ質感が設定されています"};
 constexpr ItemTexts kTextureTexts = {"模様の設定", "模様を設定できない場所です", "既に同じ模様が設定されています"};

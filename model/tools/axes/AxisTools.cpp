@@ -119,8 +119,7 @@ std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, doub
   return rec;
 }
 
-std::unique_ptr<CAxsMovFreRec> BuildAxisMoveFreeRecord(CModelDoc* doc, CAxs* line, const CLine2D& segment,
-                                                       int handle) {
+std::unique_ptr<CAxsMovFreRec> BuildAxisMoveFreeRecord(CModelDoc* doc, CAxs* line, const CLine2D& segment, int handle) {
   auto rec = std::make_unique<CAxsMovFreRec>();
   rec->m_line = line;
   rec->m_handle = handle;
@@ -286,9 +285,8 @@ int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
   };
   steps.move = [&] {
     const COptVector3D p = SnapInput(doc, pc, 0);
-    return DragToPoint(doc, p, [&] {
-      return BuildAxisMoveFreeRecord(doc, line, line->MovePart(handle, PlanPoint(p)), handle);
-    });
+    return DragToPoint(
+        doc, p, [&] { return BuildAxisMoveFreeRecord(doc, line, line->MovePart(handle, PlanPoint(p)), handle); });
   };
   // A typed place that cannot be used keeps the last good move applied.
   steps.typed = [&] {

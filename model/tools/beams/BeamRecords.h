@@ -39,7 +39,8 @@ class CBemMovRec : public CUndoRec {
   std::string GetOperationName() const override { return "梁の移動"; }
 
   // Places the beam at the point and position on the carrier again.
-  static void PlaceBeam(CModelDoc* doc, CAttach* attach, CBeam* beam, const CVector3D& point, const CVector2D& position);
+  static void PlaceBeam(CModelDoc* doc, CAttach* attach, CBeam* beam, const CVector3D& point,
+                        const CVector2D& position);
 
   CAttach* m_pAttach = nullptr;
   CBeam* m_pBeam = nullptr;

@@ -179,9 +179,7 @@ int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
   if (column == nullptr) return 0;
   // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
   const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
-  const auto moveTo = [doc, column](const CVector2D& point) {
-    return BuildColumnMoveRecord(doc, column, point, 1);
-  };
+  const auto moveTo = [doc, column](const CVector2D& point) { return BuildColumnMoveRecord(doc, column, point, 1); };
   ToolSteps steps;
   steps.begin = [&] {
     BeginDrag(doc);
@@ -265,6 +263,7 @@ int ColumnTool(CModelDoc* doc, CPC* pc, int event) {
   const CModelGUI& gui = doc->m_gui;
   if (!gui.m_moveMode) return ColumnCreateTool(doc, pc, event);
   const bool cornerPicked = state.m_selSubKind == kHitKindPoint;
-  const bool move = (!cornerPicked || state.m_pickedHandle || gui.m_valuesEntry || gui.m_measureEntry) && !gui.m_angleEntry;
+  const bool move = (!cornerPicked || state.m_pickedHandle || gui.m_valuesEntry || gui.m_measureEntry) &&
+                    !gui.m_angleEntry;
   return move ? ColumnMoveTool(doc, pc, event) : ColumnRotateTool(doc, pc, event);
 }

@@ -7,9 +7,7 @@
 #include "model/parts/PlaceOnPanel.h"
 #include "model/planes/Pln.h"
 
-bool PlaceHolds(CModelDoc* doc, CAttach* attach) {
-  return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0;
-}
+bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }
 
 void SetPanelPoint(CAttach* attach, const CVector3D& point) {
   attach->SetPosition(point);

@@ -15,14 +15,10 @@ struct EventStep {
   int status;
 };
 constexpr EventStep kEventSteps[] = {
-    {kToolBegin, &ToolSteps::begin, kToolTextBegin},
-    {kToolMove, &ToolSteps::move, kNoStatus},
-    {kToolClick, &ToolSteps::click, kNoStatus},
-    {kToolDrag, &ToolSteps::drag, kNoStatus},
-    {kToolTyped, &ToolSteps::typed, kNoStatus},
-    {kToolCommitStop, &ToolSteps::commitStop, kToolTextClick},
-    {kToolCommit, &ToolSteps::commit, kToolTextClick},
-    {kToolCancel, &ToolSteps::cancel, kToolTextEmpty},
+    {kToolBegin, &ToolSteps::begin, kToolTextBegin},   {kToolMove, &ToolSteps::move, kNoStatus},
+    {kToolClick, &ToolSteps::click, kNoStatus},        {kToolDrag, &ToolSteps::drag, kNoStatus},
+    {kToolTyped, &ToolSteps::typed, kNoStatus},        {kToolCommitStop, &ToolSteps::commitStop, kToolTextClick},
+    {kToolCommit, &ToolSteps::commit, kToolTextClick}, {kToolCancel, &ToolSteps::cancel, kToolTextEmpty},
     {kToolEnd, &ToolSteps::end, kToolTextClick},
 };
 

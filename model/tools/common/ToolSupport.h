@@ -14,7 +14,7 @@ enum ToolEvent : int {
   kToolBegin = 1,
   kToolMove = 2,
   kToolClick = 3,
-  kToolDrag = 4,  // a move while the tool has a start point
+  kToolDrag = 4,   // a move while the tool has a start point
   kToolTyped = 5,  // typed values were written into the state record
   kToolCommitStop = 7,
   kToolCommit = 8,

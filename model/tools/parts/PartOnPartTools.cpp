@@ -51,12 +51,8 @@ void OnPartStatus(CModelDoc* doc, const CAttach* attach, const OnPartTexts& text
               FormatText("名前=%s ", attach->m_pElm->GetTreeInfo()->GetName().c_str()));
 }
 
-void MoveStatus(CModelDoc* doc, const CAttach* attach, int kind) {
-  OnPartStatus(doc, attach, kMoveTexts, kind);
-}
-void TurnStatus(CModelDoc* doc, const CAttach* attach, int kind) {
-  OnPartStatus(doc, attach, kTurnTexts, kind);
-}
+void MoveStatus(CModelDoc* doc, const CAttach* attach, int kind) { OnPartStatus(doc, attach, kMoveTexts, kind); }
+void TurnStatus(CModelDoc* doc, const CAttach* attach, int kind) { OnPartStatus(doc, attach, kTurnTexts, kind); }
 
 CAttach* SelectedOnPart(CModelDoc* doc) {
   auto* attach = static_cast<CAttach*>(doc->m_state.GetSelected(kTypePnlAtc));
@@ -127,8 +123,8 @@ void ShowTurn(CModelDoc* doc, const CAttach* attach, double angle) {
   double azimuth = 0.0;
   double elevation = 0.0;
   ModelNormal(attach, CarrierFrame(doc, attach)).GetAngles(azimuth, elevation);
-  doc->m_state.m_end = COptVector3D(CVector3D(ToDegrees(azimuth), ToDegrees(elevation), ToDegrees(angle)),
-                                    COptVector3D::kSet);
+  doc->m_state.m_end =
+      COptVector3D(CVector3D(ToDegrees(azimuth), ToDegrees(elevation), ToDegrees(angle)), COptVector3D::kSet);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ class CPrtAtcRec : public CUndoRec {
 
   int m_added = 0;
   CAttach* m_pAttach;
-  CParts* m_pPart;  // the part the placement shows: the document's once committed
-  CParts* m_pCarrierPart = nullptr;    // the placed part it went onto
-  CParts* m_pCarrierCopy = nullptr;    // its private copy, in the document's list
+  CParts* m_pPart;                      // the part the placement shows: the document's once committed
+  CParts* m_pCarrierPart = nullptr;     // the placed part it went onto
+  CParts* m_pCarrierCopy = nullptr;     // its private copy, in the document's list
   CAttach* m_pCarrierAttach = nullptr;  // the placement of the carrier part
 
  private:

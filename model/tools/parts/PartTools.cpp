@@ -43,7 +43,9 @@ CAttach* SelectedPlacement(CModelDoc* doc) {
   return attach != nullptr && attach->m_pElm != nullptr ? attach : nullptr;
 }
 
-bool OnPart(const CAttach* attach) { return attach->GetCarrier() != nullptr && attach->GetCarrier()->m_type == kTypePrt; }
+bool OnPart(const CAttach* attach) {
+  return attach->GetCarrier() != nullptr && attach->GetCarrier()->m_type == kTypePrt;
+}
 
 // The work plane of the placement's panel: the vertical-surface plane of a
 // wall or beam side, the horizontal one of a floor or ceiling.

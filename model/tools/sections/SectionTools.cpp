@@ -17,10 +17,10 @@
 #include "model/sections/UneSlp.h"
 #include "model/sections/ZigSlp.h"
 #include "model/state/StatusText.h"
-#include "model/tools/sections/SectionRecords.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
+#include "model/tools/sections/SectionRecords.h"
 #include "model/undo/PendingRec.h"
 
 namespace {
@@ -247,8 +247,7 @@ std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* sectio
   return Remeshed(doc, std::make_unique<CSlpFrmAddRec>(section, frame, at));
 }
 
-std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position,
-                                                       double height) {
+std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height) {
   CSlp* section = line->m_pOwner;
   const CSlp* other = section->GetCounterpart(doc);
   if (other != nullptr && !other->IsClear(height)) return nullptr;
@@ -447,9 +446,8 @@ int SectionAngleTool(CModelDoc* doc, CPC* pc, int event) {
   };
   steps.typed = [&] {
     const COptDouble degrees = state.m_angleValue;
-    return RebuildTyped(doc, degrees.IsSet(), [&] {
-      return BuildSectionAngleRecord(doc, section, degrees.value * kRadiansPerDegree);
-    });
+    return RebuildTyped(doc, degrees.IsSet(),
+                        [&] { return BuildSectionAngleRecord(doc, section, degrees.value * kRadiansPerDegree); });
   };
   // Answers 0 even when it commits, like the section's height tool.
   steps.commit = [doc] {

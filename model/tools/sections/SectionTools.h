@@ -39,7 +39,6 @@ int SlopeChangeTool(CModelDoc* doc, int preset);
 std::unique_ptr<CSlpEdgAddRec> BuildEditLineRecord(CModelDoc* doc, CSlp* section, double position,
                                                    const double* height);
 std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* section, const CVector3D& point);
-std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position,
-                                                       double height);
+std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height);
 std::unique_ptr<CSlpHgtRec> BuildSectionHeightRecord(CModelDoc* doc, CSlp* section, double height);
 std::unique_ptr<CSlpAglRec> BuildSectionAngleRecord(CModelDoc* doc, CSlp* section, double angle);

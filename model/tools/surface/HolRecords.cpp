@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "model/doc/ModelModule.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/ModelModule.h"
 #include "model/holes/Hol.h"
 #include "model/undo/PendingRec.h"
 #include "platform/os/Time.h"

@@ -76,9 +76,11 @@ TEST_F(ColumnToolTest, DraggingACornerTurnsInStepsOfFiveDegrees) {
   const struct {
     double x, y;
     double degrees;
-  } cases[] = {
-      // The corner lies at -45 degrees; (600, -400) at -33.7, rounded to a 10-degree turn.
-      {400, 400, 90.0}, {0, 600, 135.0}, {600, -400, 10.0}, {400, -400, 0.0}};
+  } cases[] = {// The corner lies at -45 degrees; (600, -400) at -33.7, rounded to a 10-degree turn.
+               {400, 400, 90.0},
+               {0, 600, 135.0},
+               {600, -400, 10.0},
+               {400, -400, 0.0}};
   for (const auto& c : cases) {
     Column(kToolMove, c.x, c.y);
     EXPECT_NEAR(Degrees(column), c.degrees, 1e-9) << c.x << " " << c.y;

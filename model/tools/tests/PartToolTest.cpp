@@ -6,12 +6,12 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/surface/Material.h"
+#include "model/doc/ModelModule.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/undo/PendingRec.h"
-#include "model/doc/ModelModule.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/os/Clipboard.h"
 

@@ -20,9 +20,7 @@ constexpr int kFloor = 0;
 class SectionToolTest : public ToolTest {
  protected:
   int EdgeAdd(int event, double x = 0.0, double y = 0.0) { return Send(COrvModelApp::SlopeEdgeAdd, event, x, y); }
-  int EdgeMove(int event, double x = 0.0, double y = 0.0) {
-    return Send(COrvModelApp::SlopeEdgeMove, event, x, y);
-  }
+  int EdgeMove(int event, double x = 0.0, double y = 0.0) { return Send(COrvModelApp::SlopeEdgeMove, event, x, y); }
   // The ceiling section replaced by a new one of the preset, selected.
   CSlp* CeilingOf(int preset) {
     COrvModelApp::SlopeSelect(doc, kCeiling);

@@ -160,9 +160,10 @@ TEST_F(SessionTest, ScriptedSession) {
     const CElement* deleted = doc->m_state.m_selection.back();
     ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
     // A plate stays selected and shows its section after the deletion.
-    const std::string shown = d.selType == kTypeRomPlt
-                                  ? "【天井の断面】 種類=段差面 : 最小の高さ=  2500.000 : 最大の高さ=  2500.000 : 角度=  0.000 "
-                                  : std::string("【") + d.text + "】";
+    const std::string shown =
+        d.selType == kTypeRomPlt
+            ? "【天井の断面】 種類=段差面 : 最小の高さ=  2500.000 : 最大の高さ=  2500.000 : 角度=  0.000 "
+            : std::string("【") + d.text + "】";
     EXPECT_EQ(Text(), shown);
     COrvModelApp::Undo(doc);
     EXPECT_EQ(Text(), std::string("【") + d.text + "の取り消し】");

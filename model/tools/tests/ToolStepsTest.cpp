@@ -47,11 +47,17 @@ TEST_F(ToolStepsTest, EachEventRunsItsStepAfterItsStatusText) {
   const std::string click = "status " + std::to_string(kToolTextClick);
   const std::string empty = "status " + std::to_string(kToolTextEmpty);
   const Case cases[] = {
-      {kToolBegin, 1, {begin, "begin"}}, {kToolMove, 2, {"move"}},          {kToolClick, 3, {"click"}},
-      {kToolDrag, 4, {"drag"}},          {kToolTyped, 5, {"typed"}},        {kToolCommit, 8, {click, "commit"}},
-      {kToolCancel, 9, {empty, "cancel"}}, {kToolEnd, 99, {click, "end"}},
+      {kToolBegin, 1, {begin, "begin"}},
+      {kToolMove, 2, {"move"}},
+      {kToolClick, 3, {"click"}},
+      {kToolDrag, 4, {"drag"}},
+      {kToolTyped, 5, {"typed"}},
+      {kToolCommit, 8, {click, "commit"}},
+      {kToolCancel, 9, {empty, "cancel"}},
+      {kToolEnd, 99, {click, "end"}},
       // No commit-and-stop step: nothing runs, not even its status text.
-      {kToolCommitStop, 0, {}},          {6, 0, {}},
+      {kToolCommitStop, 0, {}},
+      {6, 0, {}},
   };
   for (const Case& c : cases) {
     LoggedSteps tool;

@@ -79,8 +79,7 @@ std::vector<std::pair<double, CVector2D>> SideCrossings(const CLine2D& line, con
     if (!side.IntersectInside(&line, &point, &dist)) continue;
     crossings.emplace_back(dist, point);
   }
-  std::sort(crossings.begin(), crossings.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(crossings.begin(), crossings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return crossings;
 }
 

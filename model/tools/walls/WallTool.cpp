@@ -27,8 +27,7 @@ CLine2D PlanSegment(const COptVector3D& a, const COptVector3D& b) {
 // The wall of the segment and its record, rebuilt; the record is undone
 // again when the structure it makes is invalid.
 template <typename Rec>
-std::unique_ptr<Rec> ApplyWallRecord(CModelDoc* doc, std::unique_ptr<Rec> rec,
-                                     const std::vector<CElement*>& changed) {
+std::unique_ptr<Rec> ApplyWallRecord(CModelDoc* doc, std::unique_ptr<Rec> rec, const std::vector<CElement*>& changed) {
   const int valid = doc->RebuildStructure(changed, rec->m_removed, rec->m_added);
   doc->FinishRebuild(1);
   if (valid) return rec;

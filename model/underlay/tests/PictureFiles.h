@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/geometry/pictures/JpegImage.h"
-#include "testing/FileBytes.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
 
 // Picture files that the underlay tests make for themselves.
 namespace picture_files {

@@ -29,9 +29,7 @@ TEST(UnderlaySizeTest, PictureAndTextureSizes) {
       {300, 1200, {256, 1024, 256, 1024}},    // tall: the roles of the sides change
       {724, 724, {512, 512, 512, 512}},       // log2 9.4998 rounds down
       {725, 300, {725, 300, 1024, 512}},      // log2 9.5018 rounds up
-      {5000, 5000, {1024, 1024, 1024, 1024}},
-      {1, 1, {1, 1, 1, 1}},
-      {3, 1, {3, 1, 4, 1}},
+      {5000, 5000, {1024, 1024, 1024, 1024}}, {1, 1, {1, 1, 1, 1}}, {3, 1, {3, 1, 4, 1}},
       {3000, 1, {1024, 1, 1024, 1}},  // keeps a row
   };
   for (const Case& c : cases) {
@@ -134,9 +132,9 @@ TEST_F(PictureLoaderTest, RefusalsShowTheirMessageAndKeepThePreviousPicture) {
     const char* message;  // null: refused silently
   };
   const Case cases[] = {
-      {"grey.bmp", kBmpRefused},   {"rle.bmp", kBmpRefused},     {"table.bmp", kBmpRefused},
+      {"grey.bmp", kBmpRefused},    {"rle.bmp", kBmpRefused},     {"table.bmp", kBmpRefused},
       {"missing.bmp", kBmpRefused}, {"broken.jpg", kJpegRefused}, {"missing.jpg", kJpegRefused},
-      {"good.jpeg", nullptr},      {"plan.png", nullptr},        {"noextension", nullptr},
+      {"good.jpeg", nullptr},       {"plan.png", nullptr},        {"noextension", nullptr},
   };
   for (const Case& c : cases) {
     messages.texts.clear();

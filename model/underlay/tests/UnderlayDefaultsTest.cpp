@@ -61,8 +61,8 @@ TEST(UnderlayDefaultsTest, AnyValueOrNumberMissingMakesNoDefaults) {
     const char* value;
     const char* text;  // null: deleted
   };
-  const Case cases[] = {{"IWPTrim", "1 2 3"},   {"IWPAxis", nullptr}, {"IWPNorth", "north"},
-                        {"IWPScale", "nan"},    {"IWPScale", "1e999"}, {"IWPTrim", ""}};
+  const Case cases[] = {{"IWPTrim", "1 2 3"}, {"IWPAxis", nullptr},  {"IWPNorth", "north"},
+                        {"IWPScale", "nan"},  {"IWPScale", "1e999"}, {"IWPTrim", ""}};
   for (const Case& c : cases) {
     complete();
     if (c.text) {

@@ -114,8 +114,8 @@ TEST_F(StructureDrawTest, PicksGiveTheBodyAndHandleCodes) {
     double x, y;
     int code;
   };
-  const Case wallCases[] = {{1000, 0, CWall::kHitBody}, {100, 0, CWall::kHitStart}, {1900, 0, CWall::kHitEnd},
-                            {1000, 200, 0}, {2300, 0, 0}};
+  const Case wallCases[] = {
+      {1000, 0, CWall::kHitBody}, {100, 0, CWall::kHitStart}, {1900, 0, CWall::kHitEnd}, {1000, 200, 0}, {2300, 0, 0}};
   for (const Case& c : wallCases) EXPECT_EQ(PickAt(*wall, c.x, c.y), c.code) << c.x << " " << c.y;
   EXPECT_EQ(CWall::kHitBody, 40);
   EXPECT_EQ(CWall::kHitStart, 41);

@@ -29,8 +29,10 @@ TEST_F(WallTest, RecordLayoutAndRoundTrip) {
   wall->GetTreeInfo()->SetName("W");
   wall->GetTreeInfo()->SetDisplay(kDisplayHidden);
   const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { wall->Write(ar); });
-  EXPECT_EQ(bytes, Concat({{1, 'W', kDisplayHidden}, LeBytes(120.0), LeBytes(100.0), LeBytes(200.0), LeBytes(4100.0),
-                           LeBytes(200.0)}));
+  EXPECT_EQ(
+      bytes,
+      Concat(
+          {{1, 'W', kDisplayHidden}, LeBytes(120.0), LeBytes(100.0), LeBytes(200.0), LeBytes(4100.0), LeBytes(200.0)}));
 
   CWall read;
   LoadBytes(bytes, [&](CArchive& ar) { read.Read(ar, nullptr); });
@@ -70,7 +72,8 @@ TEST_F(WallTest, TraceVisitsEndFacesThenRightThenLeftPanels) {
   EXPECT_EQ(w1->TraceFaces([&order](CLinPnl* face) {
     order.push_back(face);
     return 1;
-  }), 1);
+  }),
+            1);
   const auto left = LivePanels(w1->m_left);
   const std::vector<CLinPnl*> expected{&w1->m_startFace, &w1->m_endFace, LivePanels(w1->m_right)[0], left[0], left[1]};
   EXPECT_EQ(order, expected);

@@ -43,7 +43,9 @@ std::string CComboBox::GetLBText(int index) const { return itemText(index).toStd
 
 int CComboBox::FindStringExact(const std::string& text) const { return findText(Q(text), Qt::MatchFixedString); }
 
-void CComboBox::SetItemData(int index, uintptr_t data) { setItemData(index, QVariant::fromValue<quint64>(data), kDataRole); }
+void CComboBox::SetItemData(int index, uintptr_t data) {
+  setItemData(index, QVariant::fromValue<quint64>(data), kDataRole);
+}
 
 uintptr_t CComboBox::GetItemData(int index) const {
   return static_cast<uintptr_t>(itemData(index, kDataRole).value<quint64>());

@@ -21,7 +21,8 @@ std::unique_ptr<QMimeData> MimeDataOf(const COleDataSource& source) {
     if (type.isEmpty() || !block) {
       continue;
     }
-    data->setData(type, QByteArray(reinterpret_cast<const char*>(block->data()), static_cast<qsizetype>(block->size())));
+    data->setData(type,
+                  QByteArray(reinterpret_cast<const char*>(block->data()), static_cast<qsizetype>(block->size())));
   }
   return data;
 }

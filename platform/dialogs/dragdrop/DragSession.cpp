@@ -42,7 +42,8 @@ DROPEFFECT DragSession::MoveTo(QWidget& window, int x, int y) {
   if (move.isAccepted()) {
     m_action = move.dropAction();
   }
-  return m_action == Qt::CopyAction ? DROPEFFECT_COPY : (m_action == Qt::MoveAction ? DROPEFFECT_MOVE : DROPEFFECT_NONE);
+  return m_action == Qt::CopyAction ? DROPEFFECT_COPY
+                                    : (m_action == Qt::MoveAction ? DROPEFFECT_MOVE : DROPEFFECT_NONE);
 }
 
 bool DragSession::Drop() {

@@ -44,7 +44,7 @@ class DragSession {
   Qt::MouseButtons m_buttons;
   Qt::KeyboardModifiers m_modifiers;
   QPointer<QWidget> m_window;
-  bool m_entered = false;  // the window accepted the enter
+  bool m_entered = false;                      // the window accepted the enter
   Qt::DropAction m_action = Qt::IgnoreAction;  // of the last accepted move, else ignore
   QPoint m_point;
 };

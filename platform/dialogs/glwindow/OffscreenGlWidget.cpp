@@ -1,7 +1,7 @@
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "platform/dialogs/glwindow/GlWindowEvents.h"
 #include "platform/gl/GlFormatSource.h"
@@ -74,8 +74,7 @@ class OffscreenGlWidget::FormatSource final : public GlFormatSource {
   OffscreenFormatSource m_source;
 };
 
-OffscreenGlWidget::OffscreenGlWidget(GlWindowHandler& handler, QWidget* parent)
-    : QWidget(parent), m_handler(handler) {
+OffscreenGlWidget::OffscreenGlWidget(GlWindowHandler& handler, QWidget* parent) : QWidget(parent), m_handler(handler) {
   setMouseTracking(true);
   // The frame covers the whole widget.
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -48,7 +48,8 @@ std::vector<std::string> LayoutProblems(const QWidget& window) {
     const QWidget* owner = OwnerOf(*control, window);
     const QRect rect(control->mapTo(owner, QPoint(0, 0)), control->size());
     const int k = kind.toInt();
-    const bool container = k == static_cast<int>(ControlKind::kGroupBox) || k == static_cast<int>(ControlKind::kPicture);
+    const bool container = k == static_cast<int>(ControlKind::kGroupBox) ||
+                           k == static_cast<int>(ControlKind::kPicture);
     byOwner[owner].push_back({control, rect, container});
   }
   std::vector<std::string> problems;

@@ -7,8 +7,8 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -46,11 +46,8 @@ TEST_F(BackendsTest, MessageBoxesShowTheTextAndAnswerTheButtonPressed) {
     int press;  // 0: Escape
     int expected;
   } cases[] = {
-      {MB_YESNO | MB_ICONQUESTION, IDNO, IDNO},
-      {MB_YESNOCANCEL, IDYES, IDYES},
-      {MB_YESNOCANCEL, 0, IDCANCEL},
-      {MB_OKCANCEL | MB_ICONWARNING, IDOK, IDOK},
-      {MB_OK | MB_ICONERROR, 0, IDOK},
+      {MB_YESNO | MB_ICONQUESTION, IDNO, IDNO},   {MB_YESNOCANCEL, IDYES, IDYES},  {MB_YESNOCANCEL, 0, IDCANCEL},
+      {MB_OKCANCEL | MB_ICONWARNING, IDOK, IDOK}, {MB_OK | MB_ICONERROR, 0, IDOK},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -217,8 +214,8 @@ TEST_F(BackendsTest, FileDialogsShowTheSystemTextsWithShortcutsNotAmpersands) {
   for (const bool open : {true, false}) {
     request.open = open;
     EXPECT_FALSE(RunFileDialog(request).ok);
-    EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):",
-                                               open ? "開く(&O)" : "保存(&S)", "ｷｬﾝｾﾙ"}))
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):", open ? "開く(&O)" : "保存(&S)", "ｷｬﾝｾﾙ"}))
         << (open ? "open" : "save");
   }
   EXPECT_EQ(BrowseForFolder({"ﾌｫﾙﾀﾞの選択", request.initialDir}), "");

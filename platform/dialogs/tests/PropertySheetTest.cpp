@@ -68,8 +68,8 @@ TEST(PropertySheetTest, ARefusedFieldKeepsItsPageInFront) {
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-  EXPECT_EQ(script.Messages(),
-            (std::vector<std::string>{"1 から 100 までの数値を入力してください。", "1 から 100 までの数値を入力してください。"}));
+  EXPECT_EQ(script.Messages(), (std::vector<std::string>{"1 から 100 までの数値を入力してください。",
+                                                         "1 から 100 までの数値を入力してください。"}));
   EXPECT_EQ(sheet.first.value, 10);
   EXPECT_EQ(sheet.first.applied, 0);
 }

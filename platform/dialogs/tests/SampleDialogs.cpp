@@ -151,11 +151,12 @@ CSmpPag::CSmpPag(int templateId, std::string caption, double min, double max)
                                    .caption = std::move(caption),
                                    .width = 180,
                                    .height = 60,
-                                   .controls = {
-                                       {ControlKind::kLabel, IDC_STATIC, "値：", 7, 9, 30, 8},
-                                       {ControlKind::kEdit, kValue, "", 40, 7, 60, 12},
-                                       {ControlKind::kSlider, kValueSlider, "", 7, 28, 120, 15, kAutoTicks},
-                                   }}),
+                                   .controls =
+                                       {
+                                           {ControlKind::kLabel, IDC_STATIC, "値：", 7, 9, 30, 8},
+                                           {ControlKind::kEdit, kValue, "", 40, 7, 60, 12},
+                                           {ControlKind::kSlider, kValueSlider, "", 7, 28, 120, 15, kAutoTicks},
+                                       }}),
       m_min(min),
       m_max(max) {
   OnChanged(kValue, [this] { SetModified(); });

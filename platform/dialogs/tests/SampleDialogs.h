@@ -17,7 +17,7 @@ inline constexpr int kCount = 1004;
 inline constexpr int kFrameOn = 1005;
 inline constexpr int kFrameGroup = 1006;
 inline constexpr int kFrameWidth = 1007;
-inline constexpr int kShapeFirst = 1010;  // radios 1010, 1011, 1012
+inline constexpr int kShapeFirst = 1010;   // radios 1010, 1011, 1012
 inline constexpr int kFinishFirst = 1013;  // radios 1013, 1014 (a second group)
 inline constexpr int kKind = 1015;
 inline constexpr int kColor = 1016;
@@ -93,7 +93,7 @@ class CSmpPag : public CPropertyPage {
   double value = 0;
   int initialised = 0;
   int applied = 0;
-  int next = orv::kWizardDefaultPage;  // what OnWizardNext answers
+  int next = orv::kWizardDefaultPage;                      // what OnWizardNext answers
   unsigned buttons = orv::PSWIZB_BACK | orv::PSWIZB_NEXT;  // set on activation (wizards)
 
  protected:

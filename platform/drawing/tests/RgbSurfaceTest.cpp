@@ -187,8 +187,7 @@ TEST(RgbSurfaceTest, RefusesWhatItCannotDraw) {
   TestDib dib = FourColours();
   RgbSurface surface(2, 2);
   surface.Fill(kWhite);
-  EXPECT_EQ(surface.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, 0x00330008),
-            0);
+  EXPECT_EQ(surface.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, 0x00330008), 0);
   EXPECT_EQ(surface.StretchDIBits(0, 0, 0, 2, 0, 0, 2, 2, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
   EXPECT_EQ(surface.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, nullptr, dib.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
   TestDib topDown = FourColours();

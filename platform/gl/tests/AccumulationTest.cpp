@@ -69,9 +69,24 @@ TEST_F(AccumulationTest, MultiplyAddAndReturnScaleAndClamp) {
     Rgba expected;
   } cases[] = {
       {"return", [](Accumulation& a) { a.Return(1.0F); }, {51, 102, 204, 255}},
-      {"mult", [](Accumulation& a) { a.Multiply(0.5F); a.Return(1.0F); }, {26, 51, 102, 128}},
-      {"add", [](Accumulation& a) { a.Add(0.1F); a.Return(1.0F); }, {77, 128, 230, 255}},
-      {"add negative", [](Accumulation& a) { a.Add(-0.3F); a.Return(1.0F); }, {0, 26, 128, 179}},
+      {"mult",
+       [](Accumulation& a) {
+         a.Multiply(0.5F);
+         a.Return(1.0F);
+       },
+       {26, 51, 102, 128}},
+      {"add",
+       [](Accumulation& a) {
+         a.Add(0.1F);
+         a.Return(1.0F);
+       },
+       {77, 128, 230, 255}},
+      {"add negative",
+       [](Accumulation& a) {
+         a.Add(-0.3F);
+         a.Return(1.0F);
+       },
+       {0, 26, 128, 179}},
       {"return scaled", [](Accumulation& a) { a.Return(2.0F); }, {102, 204, 255, 255}},
   };
   for (const auto& c : cases) {
@@ -162,8 +177,7 @@ TEST_F(AccumulationTest, ScissorBoxesFarOutsideCoverOnlyTheSurface) {
       {kFar, 0, 8, kHeight, 1.0F, 1.0F},
       {0, kFar, kWidth, 8, 1.0F, 1.0F},
       {kFar, kFar, 8, 8, 1.0F, 1.0F},
-      {kWidth - 1, kHeight - 1, std::numeric_limits<GLsizei>::max(), std::numeric_limits<GLsizei>::max(), 1.0F,
-       0.0F},
+      {kWidth - 1, kHeight - 1, std::numeric_limits<GLsizei>::max(), std::numeric_limits<GLsizei>::max(), 1.0F, 0.0F},
   };
   for (const Case& c : cases) {
     ClearTo(1.0F, 1.0F, 1.0F, 1.0F);

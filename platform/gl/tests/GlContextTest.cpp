@@ -79,10 +79,8 @@ TEST(GlContextTest, ImpossibleRequestsFailWithTheirReason) {
     int width, height, depth, stencil;
     const char* reason;
   } cases[] = {
-      {0, kHeight, 24, 8, "size must be positive"},
-      {kWidth, -1, 24, 8, "size must be positive"},
-      {kWidth, kHeight, 64, 8, "no EGL config"},
-      {kWidth, kHeight, -1, 8, "must not be negative"},
+      {0, kHeight, 24, 8, "size must be positive"}, {kWidth, -1, 24, 8, "size must be positive"},
+      {kWidth, kHeight, 64, 8, "no EGL config"},    {kWidth, kHeight, -1, 8, "must not be negative"},
       {20000, 16, 24, 8, "not available"},  // wider than the renderer draws
   };
   for (const auto& c : cases) {

@@ -59,8 +59,8 @@ TEST(HeadlessGlWindowTest, DeliversMessagesOnlyWhileItExists) {
     EXPECT_EQ(window.Width(), 64);
     EXPECT_EQ(window.Height(), 32);
   }
-  const std::vector<std::string> expected = {"create", "size 64 32", "paint",  "down 1 3 4",
-                                             "move 9 5 6", "up 0 5 6",  "destroy"};
+  const std::vector<std::string> expected = {"create",     "size 64 32", "paint",  "down 1 3 4",
+                                             "move 9 5 6", "up 0 5 6",   "destroy"};
   EXPECT_EQ(handler.log, expected);
 }
 

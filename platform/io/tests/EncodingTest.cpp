@@ -135,9 +135,11 @@ TEST(EncodingTest, EncodesEveryCodePointAsIconvDoes) {
 // Random texts of whole characters, stray bytes and cut sequences, short
 // and long, convert or fail exactly as through iconv, both ways.
 TEST(EncodingTest, RandomTextsConvertAsThroughIconv) {
-  const std::string pieces[] = {"a", "\\", "~", "壁", "ﾌﾟ", "㎡", "¥", "‾", "−", "－", "～", "\xe5\xa3", "\xed\xa0\x80",
-                                "\xe0\x82\xa7", "\xc0\xaf", "\xf0\x9f\x98\x80", "\x80", "\x95", "\x81\x0a", "\xa0",
-                                "\xfd", "\x87\x75", "\xf0\x40", "\xcc", "\xff"};
+  const std::string pieces[] = {
+      "a",    "\\",   "~",        "壁",       "ﾌﾟ",           "㎡",           "¥",        "‾",
+      "−",    "－",   "～",       "\xe5\xa3", "\xed\xa0\x80", "\xe0\x82\xa7", "\xc0\xaf", "\xf0\x9f\x98\x80",
+      "\x80", "\x95", "\x81\x0a", "\xa0",     "\xfd",         "\x87\x75",     "\xf0\x40", "\xcc",
+      "\xff"};
   std::mt19937 random(24);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   for (int round = 0; round < 4000; ++round) {

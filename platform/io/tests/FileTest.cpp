@@ -106,8 +106,8 @@ TEST(MemFileTest, SeekFarBeyondTheRangeFailsAndKeepsThePosition) {
     int64_t offset;
     CFile::SeekPosition from;
   };
-  const Case cases[] = {{kMax, CFile::end}, {kMax, CFile::current}, {kMax - 1, CFile::end}, {-4, CFile::end},
-                        {kMin, CFile::current}, {-1, CFile::begin}};
+  const Case cases[] = {{kMax, CFile::end}, {kMax, CFile::current}, {kMax - 1, CFile::end},
+                        {-4, CFile::end},   {kMin, CFile::current}, {-1, CFile::begin}};
   for (const Case& c : cases) {
     CMemFile file;
     file.Write("abc", 3);

@@ -40,8 +40,7 @@ class ReplaceFileTest : public ::testing::Test {
     return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
   }
   static size_t OpenDescriptors() {
-    return static_cast<size_t>(
-        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
   }
 
   fs::path m_dir;
@@ -68,9 +67,8 @@ TEST_F(ReplaceFileTest, WriterOutcomeDecidesWhetherTheFileIsReplaced) {
     return false;
   }));
   EXPECT_EQ(Contents(), "earlier");
-  EXPECT_TRUE(orv::WriteFileReplacing(m_target.string(), [](std::FILE* file) {
-    return std::fputs("later", file) >= 0;
-  }));
+  EXPECT_TRUE(
+      orv::WriteFileReplacing(m_target.string(), [](std::FILE* file) { return std::fputs("later", file) >= 0; }));
   EXPECT_EQ(Contents(), "later");
   EXPECT_EQ(FilesInDir(), 1u);
   EXPECT_EQ(OpenDescriptors(), descriptors);
@@ -104,9 +102,7 @@ const Saver kSavers[] = {
      }},
     {"archive",
      [](const std::string& path, const std::string& text) {
-       return orv::SaveArchiveReplacing(path, [&text](CArchive& ar) {
-         ar.Write(text.data(), text.size());
-       });
+       return orv::SaveArchiveReplacing(path, [&text](CArchive& ar) { ar.Write(text.data(), text.size()); });
      }},
 };
 

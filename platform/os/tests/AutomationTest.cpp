@@ -38,9 +38,9 @@ class Sample : public QObject {
 };
 
 const orv::DispatchTable kTable = {
-    {1, "ViewID", orv::DispKind::property},   {15, "Info", orv::DispKind::property},
-    {34, "Activate", orv::DispKind::method},  {36, "Command", orv::DispKind::method},
-    {50, "Half", orv::DispKind::method},      {3, "Update", orv::DispKind::event},
+    {1, "ViewID", orv::DispKind::property},     {15, "Info", orv::DispKind::property},
+    {34, "Activate", orv::DispKind::method},    {36, "Command", orv::DispKind::method},
+    {50, "Half", orv::DispKind::method},        {3, "Update", orv::DispKind::event},
     {12, "UpdateActive", orv::DispKind::event},
 };
 
@@ -74,7 +74,8 @@ TEST(AutomationTest, EventsReachTheSinkWithTheirIdentifiersAndArgumentsInOrder) 
   Sample sample;
   std::vector<std::pair<orv::DISPID, QVariantList>> heard;
   {
-    orv::EventSink sink(sample, kTable, [&](orv::DISPID id, const QVariantList& args) { heard.emplace_back(id, args); });
+    orv::EventSink sink(sample, kTable,
+                        [&](orv::DISPID id, const QVariantList& args) { heard.emplace_back(id, args); });
     emit sample.Update();
     orv::Invoke(sample, kTable, 36, {QString("Select")});
   }

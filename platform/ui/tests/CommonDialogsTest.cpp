@@ -8,8 +8,8 @@ namespace orv {
 namespace {
 
 TEST(CommonDialogsTest, FiltersSplitIntoNamesAndPatterns) {
-  const std::vector<FileFilter> filters = ParseFileFilter(
-      "Vessaroﾌｧｲﾙ (*.kvm, *.kvr, *.kvv)|*.kvm;*.kvr;*.kvv|ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||");
+  const std::vector<FileFilter> filters =
+      ParseFileFilter("Vessaroﾌｧｲﾙ (*.kvm, *.kvr, *.kvv)|*.kvm;*.kvr;*.kvv|ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||");
   ASSERT_EQ(filters.size(), 2u);
   EXPECT_EQ(filters[0].name, "Vessaroﾌｧｲﾙ (*.kvm, *.kvr, *.kvv)");
   EXPECT_EQ(filters[0].patterns, (std::vector<std::string>{"*.kvm", "*.kvr", "*.kvv"}));

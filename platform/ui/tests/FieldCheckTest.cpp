@@ -10,9 +10,18 @@ TEST(FieldCheckTest, IntegersAreWholeTextsWithBlanksAround) {
     const char* text;
     std::optional<long long> expected;
   } cases[] = {
-      {"12", 12}, {" -7 ", -7}, {"+3", 3}, {"0", 0}, {"", std::nullopt}, {"  ", std::nullopt},
-      {"1.5", std::nullopt}, {"12a", std::nullopt}, {"a12", std::nullopt}, {"+-1", std::nullopt},
-      {"99999999999999999999", std::nullopt}, {"１２", std::nullopt},
+      {"12", 12},
+      {" -7 ", -7},
+      {"+3", 3},
+      {"0", 0},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"1.5", std::nullopt},
+      {"12a", std::nullopt},
+      {"a12", std::nullopt},
+      {"+-1", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"１２", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseInteger(c.text), c.expected) << '"' << c.text << '"';
@@ -24,9 +33,13 @@ TEST(FieldCheckTest, NumbersAreFiniteDecimalTexts) {
     const char* text;
     std::optional<double> expected;
   } cases[] = {
-      {"150", 150.0}, {" 12.5\t", 12.5}, {"-0.5", -0.5}, {"+2", 2.0}, {"1e3", 1000.0}, {".5", 0.5},
-      {"", std::nullopt}, {"-", std::nullopt}, {"1,5", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"0x10", std::nullopt}, {"1e999", std::nullopt}, {"12mm", std::nullopt},
+      {"150", 150.0},          {" 12.5\t", 12.5},
+      {"-0.5", -0.5},          {"+2", 2.0},
+      {"1e3", 1000.0},         {".5", 0.5},
+      {"", std::nullopt},      {"-", std::nullopt},
+      {"1,5", std::nullopt},   {"inf", std::nullopt},
+      {"nan", std::nullopt},   {"0x10", std::nullopt},
+      {"1e999", std::nullopt}, {"12mm", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
@@ -38,7 +51,7 @@ TEST(FieldCheckTest, LeadingNumbersIgnoreWhatFollows) {
     const char* text;
     std::optional<double> expected;
   } cases[] = {
-      {"12mm", 12.0}, {" -60.5 度", -60.5}, {"+2x", 2.0}, {"1e3e", 1000.0}, {"-", std::nullopt},
+      {"12mm", 12.0},     {" -60.5 度", -60.5},   {"+2x", 2.0},          {"1e3e", 1000.0},        {"-", std::nullopt},
       {"", std::nullopt}, {"mm12", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -16,9 +16,9 @@ namespace {
 std::string Letters(const CElmFlags& f) {
   std::string text;
   const std::pair<uint8_t, const char*> flags[] = {
-      {f.treeSelectable, "Tr "}, {f.unselectable, "Un "},   {f.dropTarget, "Dr "},      {f.copyable, "Co "},
-      {f.pasteTarget, "Pa "},    {f.deletable, "De "},      {f.hideable, "Hi "},        {f.hasSettings, "Se "},
-      {f.hasMaterial, "Ma "},    {f.acceptsPart, "aP "},    {f.acceptsMaterial, "aM "}, {f.acceptsTexture, "aT "},
+      {f.treeSelectable, "Tr "}, {f.unselectable, "Un "}, {f.dropTarget, "Dr "},      {f.copyable, "Co "},
+      {f.pasteTarget, "Pa "},    {f.deletable, "De "},    {f.hideable, "Hi "},        {f.hasSettings, "Se "},
+      {f.hasMaterial, "Ma "},    {f.acceptsPart, "aP "},  {f.acceptsMaterial, "aM "}, {f.acceptsTexture, "aT "},
       {f.acceptsLamp, "aL "}};
   for (const auto& [on, letters] : flags) {
     if (on) text += letters;
@@ -78,8 +78,8 @@ TEST(ElmFlagsTest, ThePlacementOfALampHasNoSettings) {
 
 TEST(ElmFlagsTest, LightingElementsHaveTablesOfTheirOwn) {
   const std::pair<int, const char*> cases[] = {
-      {kTypeWal, "Hi "}, {kTypeBem, ""}, {kTypeClmPnl, ""}, {kTypeWalPnl, "Tr Un Dr Pa Hi Se Ma aP aM aT "},
-      {kTypePrt, "Tr Un Hi Se "}, {kTypeWalPln, ""}, {kTypePrj, ""}, {kTypeCam, "Co Pa De "},
+      {kTypeWal, "Hi "},          {kTypeBem, ""},    {kTypeClmPnl, ""}, {kTypeWalPnl, "Tr Un Dr Pa Hi Se Ma aP aM aT "},
+      {kTypePrt, "Tr Un Hi Se "}, {kTypeWalPln, ""}, {kTypePrj, ""},    {kTypeCam, "Co Pa De "},
   };
   for (const auto& [type, letters] : cases) {
     CMenuFlags flags;

@@ -131,14 +131,18 @@ TEST_F(OleOpenGLTest, ArrowKeysOrbitOrWithShiftPanAndWithShiftAndControlOnlyRedr
   struct Case {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    int orbitX, orbitY;     // expected Orbit
-    int panX, panZ;         // expected Pan
+    int orbitX, orbitY;  // expected Orbit
+    int panX, panZ;      // expected Pan
   };
   const Case cases[] = {
-      {Qt::Key_Left, Qt::NoModifier, -10, 0, 0, 0},       {Qt::Key_Right, Qt::NoModifier, 10, 0, 0, 0},
-      {Qt::Key_Up, Qt::NoModifier, 0, -10, 0, 0},         {Qt::Key_Down, Qt::NoModifier, 0, 10, 0, 0},
-      {Qt::Key_Left, Qt::ShiftModifier, 0, 0, 10, 0},     {Qt::Key_Right, Qt::ShiftModifier, 0, 0, -10, 0},
-      {Qt::Key_Up, Qt::ShiftModifier, 0, 0, 0, 10},       {Qt::Key_Down, Qt::ShiftModifier, 0, 0, 0, -10},
+      {Qt::Key_Left, Qt::NoModifier, -10, 0, 0, 0},
+      {Qt::Key_Right, Qt::NoModifier, 10, 0, 0, 0},
+      {Qt::Key_Up, Qt::NoModifier, 0, -10, 0, 0},
+      {Qt::Key_Down, Qt::NoModifier, 0, 10, 0, 0},
+      {Qt::Key_Left, Qt::ShiftModifier, 0, 0, 10, 0},
+      {Qt::Key_Right, Qt::ShiftModifier, 0, 0, -10, 0},
+      {Qt::Key_Up, Qt::ShiftModifier, 0, 0, 0, 10},
+      {Qt::Key_Down, Qt::ShiftModifier, 0, 0, 0, -10},
       {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {

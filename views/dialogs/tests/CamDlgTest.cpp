@@ -8,11 +8,11 @@
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "testing/ExpectedImage.h"
+#include "views/dialogs/ViewDialogs.h"
 #include "views/doc/CamGUI.h"
 #include "views/doc/ViewDoc.h"
-#include "views/dialogs/ViewDialogs.h"
 #include "views/module/OrvViewApp.h"
-#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {

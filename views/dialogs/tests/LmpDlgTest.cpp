@@ -9,15 +9,15 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/dialogs/controls/StaticControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
-#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/CommonDialogs.h"
+#include "testing/ExpectedImage.h"
 #include "testing/TempFolder.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
-#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -121,10 +121,11 @@ TEST(LmpDlgTest, TypedAnglesBecomeExponentAndHalfAngle) {
     float exponent;
     float cutoff;
   };
-  for (const Case& c : {Case{"180", "90", 1.0f, static_cast<float>(std::numbers::pi / 4)},
-                        Case{"0", "180", 10000.0f, static_cast<float>(std::numbers::pi / 2)},
-                        Case{"59.96", "45.04", static_cast<float>(std::log(0.5) / std::log(std::cos(std::numbers::pi / 9))),
-                             static_cast<float>(std::numbers::pi / 8)}}) {
+  for (const Case& c :
+       {Case{"180", "90", 1.0f, static_cast<float>(std::numbers::pi / 4)},
+        Case{"0", "180", 10000.0f, static_cast<float>(std::numbers::pi / 2)},
+        Case{"59.96", "45.04", static_cast<float>(std::log(0.5) / std::log(std::cos(std::numbers::pi / 9))),
+             static_cast<float>(std::numbers::pi / 8)}}) {
     CLmpDlg dialog(1, 0);
     dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionSpot));
     RunOn(dialog, [&c](DialogDriver& d) {

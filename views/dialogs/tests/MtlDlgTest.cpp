@@ -7,15 +7,15 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/dialogs/controls/StaticControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
-#include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/CommonDialogs.h"
+#include "testing/ExpectedImage.h"
 #include "testing/TempFolder.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
-#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -295,13 +295,16 @@ TEST(MtlDlgScreenshotTest, MaterialDialog) {
   material.m_reflectance = 0.3f;
   material.m_highlightOn = material.m_glossOn = 1;
   material.m_highlight = material.m_gloss = 0.25f;
-  RunOn(material, [](DialogDriver& d) {
-    EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/material.png";
-    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
-    EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "material.png", kWindowTolerance));
-    d.Click(IDCANCEL);
-  }, 1, IDCANCEL);
+  RunOn(
+      material,
+      [](DialogDriver& d) {
+        EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
+        const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/material.png";
+        EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+        EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / "material.png", kWindowTolerance));
+        d.Click(IDCANCEL);
+      },
+      1, IDCANCEL);
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ TEST(SliderScalesTest, TextureGammaAndAngle) {
     double degrees;
     int pos;
   };
-  for (const Case& c : {Case{30, 14}, Case{-180, 0}, Case{180, 24}, Case{-14.9, 12}, Case{400, 24}, Case{kNaN, 12},
-                        Case{std::numbers::pi / 6 * kRadiansToDegrees, 14}, Case{-std::numbers::pi / 6 * kRadiansToDegrees, 10}}) {
+  for (const Case& c :
+       {Case{30, 14}, Case{-180, 0}, Case{180, 24}, Case{-14.9, 12}, Case{400, 24}, Case{kNaN, 12},
+        Case{std::numbers::pi / 6 * kRadiansToDegrees, 14}, Case{-std::numbers::pi / 6 * kRadiansToDegrees, 10}}) {
     EXPECT_EQ(TextureAngleToPos(c.degrees), c.pos) << c.degrees;
   }
   EXPECT_DOUBLE_EQ(TexturePosToAngle(8), -60.0);

@@ -73,9 +73,9 @@ TEST_F(StgDlgTest, EmptyFieldsAndAMissingLightingFileKeepTheDialogOpen) {
   });
   doc->GetGUI()->Command("MdlSavStg");
   EXPECT_TRUE(script.Problems().empty());
-  EXPECT_EQ(script.Messages(), (std::vector<std::string>{"ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙを指定してください。",
-                                                         "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙを指定してください。",
-                                                         missing.string() + " は読み込めませんでした。"}));
+  EXPECT_EQ(script.Messages(),
+            (std::vector<std::string>{"ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙを指定してください。", "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙを指定してください。",
+                                      missing.string() + " は読み込めませんでした。"}));
   EXPECT_EQ(asked, 0) << "the shell is not asked to open a file that is not there";
 }
 
@@ -83,8 +83,7 @@ TEST_F(StgDlgTest, ALightingDocumentWithoutAnActiveViewWritesNoStage) {
   const auto lighting = folder.Path() / "light.kvr";
   std::ofstream(lighting) << "lighting";
   // The shell opens the document in a window whose view is not active.
-  vw::CStgDlg::SetLightViewOpener(
-      [](const std::string& path) { new CViewDoc(CViewDoc::kLight, path); });
+  vw::CStgDlg::SetLightViewOpener([](const std::string& path) { new CViewDoc(CViewDoc::kLight, path); });
   ModalScript script;
   script.Then("vw::CStgDlg", [&](DialogDriver& d) {
     d.Type(IDC_LIGHT_PATH, lighting.string());

@@ -8,15 +8,15 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
+#include "platform/dialogs/controls/StaticControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
-#include "platform/dialogs/controls/StaticControls.h"
+#include "testing/ExpectedImage.h"
 #include "testing/TempFolder.h"
 #include "views/dialogs/SliderScales.h"
 #include "views/dialogs/tests/ListFolder.h"
 #include "views/module/OrvViewApp.h"
-#include "testing/ExpectedImage.h"
 
 namespace vw {
 namespace {
@@ -27,8 +27,8 @@ using D = CTxtDlg;
 
 // A 4 x 2 texture picture of distinct colours, RGBA as textures hold them.
 std::unique_ptr<CBMP> Picture() {
-  const uint8_t rows[] = {200, 30,  60,  10,  120, 250, 90, 90, 90, 255, 255, 255,
-                          0,   0,   0,   128, 64,  32,  1,  2,  3,  60,  180, 240};
+  const uint8_t rows[] = {200, 30, 60, 10,  120, 250, 90, 90, 90, 255, 255, 255,
+                          0,   0,  0,  128, 64,  32,  1,  2,  3,  60,  180, 240};
   auto picture = std::make_unique<CBMP>(4, 2, rows);
   picture->To32Bit(nullptr);
   return picture;

@@ -95,10 +95,8 @@ TEST_F(CamGUITest, ZoomFollowsTheVerticalDragWithinItsLimits) {
   };
   const Case cases[] = {
       {kViewPerspective, 50.0, -10, 48.0},  // up zooms in
-      {kViewPerspective, 50.0, 10, 52.0},
-      {kViewPerspective, 134.0, 10, 135.0},
-      {kViewPerspective, 6.0, -10, 5.0},
-      {kViewParallel, 12.0, -100, 10.0},  // 0.99^100 x 12 is below the floor
+      {kViewPerspective, 50.0, 10, 52.0},  {kViewPerspective, 134.0, 10, 135.0},
+      {kViewPerspective, 6.0, -10, 5.0},   {kViewParallel, 12.0, -100, 10.0},  // 0.99^100 x 12 is below the floor
       {kViewParallel, 1000.0, 1, 1010.0},
   };
   for (const Case& c : cases) {

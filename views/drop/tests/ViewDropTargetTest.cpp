@@ -51,8 +51,8 @@ class RecordingGUI : public CCamGUI {
     return 1;
   }
   int Input(unsigned keyFlags, int x, int y, CRC* rc) override {
-    log.push_back("input " + std::to_string(m_input) + " " + std::to_string(keyFlags) + " " + std::to_string(x) +
-                  "," + std::to_string(y) + (rc == expectedRC ? "" : " (other context)") +
+    log.push_back("input " + std::to_string(m_input) + " " + std::to_string(keyFlags) + " " + std::to_string(x) + "," +
+                  std::to_string(y) + (rc == expectedRC ? "" : " (other context)") +
                   (m_dropSource == dragged ? "" : " (other element)"));
     if (m_input == kInputLButtonUp && adopt) {
       dragged->SetAlive(true);
@@ -117,8 +117,8 @@ TEST_F(ViewDropTargetTest, MaterialDraggedOverAModelViewRunsTheMaterialTool) {
   EXPECT_EQ(shown.GUI().m_previousTool, 101);
   EXPECT_EQ(drag.MoveTo(view.Window(), 15, 25), DROPEFFECT_COPY);
   EXPECT_TRUE(drag.Drop());
-  EXPECT_EQ(shown.GUI().log, (std::vector<std::string>{"tool 231", "input 2 5 10,20", "input 2 5 15,25",
-                                                        "input 4 0 15,25"}));
+  EXPECT_EQ(shown.GUI().log,
+            (std::vector<std::string>{"tool 231", "input 2 5 10,20", "input 2 5 15,25", "input 4 0 15,25"}));
   EXPECT_EQ(shown.GUI().m_tool, 101);
   EXPECT_EQ(view.updates, 1);
   EXPECT_EQ(view.infos, 4);
@@ -137,8 +137,10 @@ TEST_F(ViewDropTargetTest, EachViewKindTakesItsItems) {
   for (const Case& c : {Case{CViewDoc::kModel, copy, none, copy, copy}, Case{CViewDoc::kEdit, copy, copy, copy, copy},
                         Case{CViewDoc::kLight, none, none, copy, copy}}) {
     Show(c.kind);
-    const std::pair<COleDataSource, DROPEFFECT> drags[] = {
-        {PartDrag("棚"), c.part}, {LampDrag(), c.lamp}, {MaterialDrag("床"), c.material}, {TextureDrag("ﾀｲﾙ"), c.texture}};
+    const std::pair<COleDataSource, DROPEFFECT> drags[] = {{PartDrag("棚"), c.part},
+                                                           {LampDrag(), c.lamp},
+                                                           {MaterialDrag("床"), c.material},
+                                                           {TextureDrag("ﾀｲﾙ"), c.texture}};
     int tools = 0;
     for (const auto& [data, effect] : drags) {
       DragSession drag(data);

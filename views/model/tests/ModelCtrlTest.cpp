@@ -38,10 +38,9 @@ class ModelCtrlTest : public ModelViewTest {
     return view;
   }
   void Listen(CModelCtrl* view) {
-    sinks.push_back(std::make_unique<orv::EventSink>(*view, CModelCtrl::Dispatch(),
-                                                     [this](orv::DISPID id, const QVariantList& args) {
-                                                       events.emplace_back(id, args);
-                                                     }));
+    sinks.push_back(std::make_unique<orv::EventSink>(
+        *view, CModelCtrl::Dispatch(),
+        [this](orv::DISPID id, const QVariantList& args) { events.emplace_back(id, args); }));
   }
   std::vector<orv::DISPID> Ids() const {
     std::vector<orv::DISPID> ids;
@@ -161,8 +160,8 @@ TEST_F(ModelCtrlTest, TheTimerReportsProgressInWholePercentsOnceWhateverViewSees
   state->m_visible = 1;
   state->m_progressShown = 1;
   orv::WindowTimers::FireAll();
-  EXPECT_EQ(events, (Events{{kUpdateRatio, {12.0f}}, {kUpdateRatio, {13.0f}}, {kUpdateInfo, {}},
-                            {kUpdateVisible, {true}}}));
+  EXPECT_EQ(events,
+            (Events{{kUpdateRatio, {12.0f}}, {kUpdateRatio, {13.0f}}, {kUpdateInfo, {}}, {kUpdateVisible, {true}}}));
   EXPECT_EQ(state->m_info, 0);
 }
 
@@ -238,11 +237,19 @@ TEST_F(ModelCtrlTest, ThePopupMenuOffersWhatTheSelectedElementAllows) {
   orv::SetPopupMenuResponder({});
 
   ASSERT_EQ(shown.size(), 13u);
-  const std::vector<std::pair<const char*, bool>> expected = {
-      {"貼り付け(&V)", false}, {"ｺﾋﾟｰ(&C)", true}, {"削除(&D)", false}, {"", true},
-      {"階層の選択(&T)", false}, {"材質の選択(&M)", false}, {"選択解除(&U)", false}, {"", true},
-      {"その他を非表示(&H)", false}, {"視点の最適化(&S)", true}, {"全て表示(&A)", true}, {"", true},
-      {"設定(&R)", true}};
+  const std::vector<std::pair<const char*, bool>> expected = {{"貼り付け(&V)", false},
+                                                              {"ｺﾋﾟｰ(&C)", true},
+                                                              {"削除(&D)", false},
+                                                              {"", true},
+                                                              {"階層の選択(&T)", false},
+                                                              {"材質の選択(&M)", false},
+                                                              {"選択解除(&U)", false},
+                                                              {"", true},
+                                                              {"その他を非表示(&H)", false},
+                                                              {"視点の最適化(&S)", true},
+                                                              {"全て表示(&A)", true},
+                                                              {"", true},
+                                                              {"設定(&R)", true}};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(shown[i].text, expected[i].first) << i;
     EXPECT_EQ(shown[i].enabled, expected[i].second) << i;

@@ -9,13 +9,13 @@
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/Automation.h"
 #include "platform/ui/CommonDialogs.h"
-#include "platform/dialogs/testing/Screenshot.h"
+#include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
-#include "testing/ExpectedImage.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ class ModelEndToEndTest : public ModelViewTest {
     ASSERT_EQ(CModelViewDoc::NewDoc("New", "room"), "room");
     CModelCtrl* view = TopView("room");
     std::vector<orv::DISPID> ids;
-    orv::EventSink sink(*view, CModelCtrl::Dispatch(),
-                        [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
+    orv::EventSink sink(*view, CModelCtrl::Dispatch(), [&](orv::DISPID id, const QVariantList&) { ids.push_back(id); });
 
     ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
     ASSERT_EQ(view->Info(), "【壁の作成】 ");
@@ -119,7 +118,8 @@ class ModelEndToEndTest : public ModelViewTest {
       m_top.resize(kViewSize, kViewSize);
       ASSERT_TRUE(orv::SaveScreenshot(m_top, file));
       const QImage shot(QString::fromStdString(file.string()));
-      EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "model_walls_drawn.png", kWindowTolerance));
+      EXPECT_TRUE(
+          MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / "model_walls_drawn.png", kWindowTolerance));
       const QRgb wall = shot.pixel(Window(0.0, -kHalfY));
       for (const QPoint at : {Window(kHalfX, 0.0), Window(0.0, kHalfY), Window(-kHalfX, 0.0)}) {
         EXPECT_TRUE(Near(shot.pixel(at), wall)) << at.x() << ", " << at.y();

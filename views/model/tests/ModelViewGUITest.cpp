@@ -33,13 +33,20 @@ TEST_F(ModelViewGUITest, ToolCodesCallTheirEnginesTools) {
     ToolExport expected;
   };
   const Case cases[] = {
-      {kToolWall, &COrvModelApp::Wall},         {kToolWallPoly, &COrvModelApp::Wall},
-      {kToolWallMove, &COrvModelApp::Wall},     {kToolWallRect, &COrvModelApp::WallRect},
-      {kToolColumn, &COrvModelApp::Column},     {kToolColumnMove, &COrvModelApp::Column},
-      {kToolBeamVertical, &COrvModelApp::Beam}, {kToolBeamMove, &COrvModelApp::Beam},
-      {kToolAxisAddX, &COrvModelApp::AxisAddX}, {kToolAxisAddY, &COrvModelApp::AxisAddY},
-      {kToolAxisMoveFree, &COrvModelApp::AxisMovFree}, {kToolEdgeMove, &COrvModelApp::SlopeEdgeMove},
-      {kToolDrawPoly, &COrvModelApp::DrawPoly}, {kToolPartsMove, &COrvModelApp::Parts},
+      {kToolWall, &COrvModelApp::Wall},
+      {kToolWallPoly, &COrvModelApp::Wall},
+      {kToolWallMove, &COrvModelApp::Wall},
+      {kToolWallRect, &COrvModelApp::WallRect},
+      {kToolColumn, &COrvModelApp::Column},
+      {kToolColumnMove, &COrvModelApp::Column},
+      {kToolBeamVertical, &COrvModelApp::Beam},
+      {kToolBeamMove, &COrvModelApp::Beam},
+      {kToolAxisAddX, &COrvModelApp::AxisAddX},
+      {kToolAxisAddY, &COrvModelApp::AxisAddY},
+      {kToolAxisMoveFree, &COrvModelApp::AxisMovFree},
+      {kToolEdgeMove, &COrvModelApp::SlopeEdgeMove},
+      {kToolDrawPoly, &COrvModelApp::DrawPoly},
+      {kToolPartsMove, &COrvModelApp::Parts},
       {kToolSelect, nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(ModelToolExport(c.tool), c.expected) << c.tool;
@@ -62,13 +69,20 @@ TEST_F(ModelViewGUITest, InputCodesBecomeTheCreateToolsEvents) {
     std::vector<int> events;
   };
   const Case cases[] = {
-      {kToolWall, kInputMove, {2}},          {kToolWall, kInputLButtonDown, {3}},
-      {kToolWall, kInputLButtonUp, {}},      {kToolWall, kInputDoubleClick, {}},
-      {kToolWall, kInputValueTyped, {5}},    {kToolWall, kInputValueEntered, {8}},
-      {kToolWall, kInputEscape, {99}},       {kToolWall, kInputEnd, {9}},
-      {kToolWallPoly, kInputDoubleClick, {7}}, {kToolWallPoly, kInputRButtonDown, {7}},
-      {kToolColumn, kInputLButtonUp, {8}},   {kToolAxisAddFree, kInputLButtonUp, {}},
-      {kToolDrawPoly, kInputDoubleClick, {7}}, {kToolDrawRect, kInputDoubleClick, {}},
+      {kToolWall, kInputMove, {2}},
+      {kToolWall, kInputLButtonDown, {3}},
+      {kToolWall, kInputLButtonUp, {}},
+      {kToolWall, kInputDoubleClick, {}},
+      {kToolWall, kInputValueTyped, {5}},
+      {kToolWall, kInputValueEntered, {8}},
+      {kToolWall, kInputEscape, {99}},
+      {kToolWall, kInputEnd, {9}},
+      {kToolWallPoly, kInputDoubleClick, {7}},
+      {kToolWallPoly, kInputRButtonDown, {7}},
+      {kToolColumn, kInputLButtonUp, {8}},
+      {kToolAxisAddFree, kInputLButtonUp, {}},
+      {kToolDrawPoly, kInputDoubleClick, {7}},
+      {kToolDrawRect, kInputDoubleClick, {}},
   };
   for (const Case& c : cases) {
     gui->m_tool = c.tool;

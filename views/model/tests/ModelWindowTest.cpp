@@ -12,9 +12,9 @@
 #include "model/doc/ModelDoc.h"
 #include "model/walls/Wall.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"
 #include "views/model/tests/ModelViewFixture.h"
-#include "testing/ExpectedImage.h"
 
 namespace {
 

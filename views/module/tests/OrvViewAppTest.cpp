@@ -149,8 +149,8 @@ TEST_F(OrvViewAppTest, TheEnginesGetTheFormatsAndTheSettings) {
 
   ASSERT_EQ(m_app.InitInstance(), 1);
   const std::map<std::string, CLIPFORMAT> formats = {
-      {"ORV_PRT", m_app.m_partsFormat},     {"ORV_MTL", m_app.m_materialFormat},
-      {"ORV_TXT", m_app.m_textureFormat},   {"ORV_LMP", m_app.m_lampFormat},
+      {"ORV_PRT", m_app.m_partsFormat},        {"ORV_MTL", m_app.m_materialFormat},
+      {"ORV_TXT", m_app.m_textureFormat},      {"ORV_LMP", m_app.m_lampFormat},
       {"ORV_PRT_PTH", m_app.m_partPathFormat}, {"ORV_CAM", m_app.m_cameraFormat},
       {"ORV_PRJ", m_app.m_projectionFormat},
   };
@@ -160,10 +160,9 @@ TEST_F(OrvViewAppTest, TheEnginesGetTheFormatsAndTheSettings) {
   }
 
   const CModelModule& model = ModelModule();
-  EXPECT_EQ(model.clipFormats, (std::array<int, 4>{static_cast<int>(m_app.m_partsFormat),
-                                                    static_cast<int>(m_app.m_materialFormat),
-                                                    static_cast<int>(m_app.m_textureFormat),
-                                                    static_cast<int>(m_app.m_cameraFormat)}));
+  EXPECT_EQ(model.clipFormats,
+            (std::array<int, 4>{static_cast<int>(m_app.m_partsFormat), static_cast<int>(m_app.m_materialFormat),
+                                static_cast<int>(m_app.m_textureFormat), static_cast<int>(m_app.m_cameraFormat)}));
   EXPECT_EQ(model.orvState.m_drawRange, 12000);
   EXPECT_EQ(model.orvState.m_gridSpacing, 50);
   EXPECT_EQ(model.latitude, 43.06);

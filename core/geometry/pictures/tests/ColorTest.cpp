@@ -69,13 +69,26 @@ TEST(ColorTest, NamedColours) {
     float r, g, b;
   };
   const Case cases[] = {
-      {CColor::Black, 0, 0, 0},          {CColor::Red, 1, 0, 0},           {CColor::Green, 0, 1, 0},
-      {CColor::Blue, 0, 0, 1},           {CColor::Yellow, 1, 1, 0},        {CColor::Magenta, 1, 0, 1},
-      {CColor::Cyan, 0, 1, 1},           {CColor::White, 1, 1, 1},         {CColor::Gray10, 0.1f, 0.1f, 0.1f},
-      {CColor::Gray50, 0.5f, 0.5f, 0.5f}, {CColor::Gray90, 0.9f, 0.9f, 0.9f}, {CColor::Orange, 1, 0.5f, 0},
-      {CColor::LightRed, 1, 0.5f, 0.5f}, {CColor::LightGreen, 0.5f, 1, 0.5f}, {CColor::LightBlue, 0.5f, 0.5f, 1},
-      {CColor::LightYellow, 1, 1, 0.5f}, {CColor::DarkRed, 0.5f, 0, 0},   {CColor::DarkGreen, 0, 0.5f, 0},
-      {CColor::DarkBlue, 0, 0, 0.5f},    {CColor::Olive, 0.5f, 0.5f, 0},
+      {CColor::Black, 0, 0, 0},
+      {CColor::Red, 1, 0, 0},
+      {CColor::Green, 0, 1, 0},
+      {CColor::Blue, 0, 0, 1},
+      {CColor::Yellow, 1, 1, 0},
+      {CColor::Magenta, 1, 0, 1},
+      {CColor::Cyan, 0, 1, 1},
+      {CColor::White, 1, 1, 1},
+      {CColor::Gray10, 0.1f, 0.1f, 0.1f},
+      {CColor::Gray50, 0.5f, 0.5f, 0.5f},
+      {CColor::Gray90, 0.9f, 0.9f, 0.9f},
+      {CColor::Orange, 1, 0.5f, 0},
+      {CColor::LightRed, 1, 0.5f, 0.5f},
+      {CColor::LightGreen, 0.5f, 1, 0.5f},
+      {CColor::LightBlue, 0.5f, 0.5f, 1},
+      {CColor::LightYellow, 1, 1, 0.5f},
+      {CColor::DarkRed, 0.5f, 0, 0},
+      {CColor::DarkGreen, 0, 0.5f, 0},
+      {CColor::DarkBlue, 0, 0, 0.5f},
+      {CColor::Olive, 0.5f, 0.5f, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.color, CColor(c.r, c.g, c.b));

@@ -124,10 +124,18 @@ TEST(ImageTypeTest, ExtensionsSelectFormats) {
     const char* name;
     int format;
   };
-  const Case cases[] = {{"photo.JPG", kImageFormatJpg}, {"photo.jpg", kImageFormatJpg}, {"photo.jpeg", -1},
-                        {"photo", -1},                  {"photo.", -1},                 {"a.b.Bmp", kImageFormatBmp},
-                        {"x.gif", kImageFormatGif},     {"x.PNG", kImageFormatPng},     {"x.xpm", kImageFormatXpm},
-                        {"dir.d/photo", -1},            {"x.jp", -1},                   {"x.jpgx", -1}};
+  const Case cases[] = {{"photo.JPG", kImageFormatJpg},
+                        {"photo.jpg", kImageFormatJpg},
+                        {"photo.jpeg", -1},
+                        {"photo", -1},
+                        {"photo.", -1},
+                        {"a.b.Bmp", kImageFormatBmp},
+                        {"x.gif", kImageFormatGif},
+                        {"x.PNG", kImageFormatPng},
+                        {"x.xpm", kImageFormatXpm},
+                        {"dir.d/photo", -1},
+                        {"x.jp", -1},
+                        {"x.jpgx", -1}};
   for (const Case& c : cases) EXPECT_EQ(GetImageType(GetFileExt(c.name)), c.format) << c.name;
   EXPECT_EQ(GetFileExt("photo."), "");
   EXPECT_EQ(GetFileExt("a.b.Bmp"), "Bmp");
@@ -623,11 +631,10 @@ TEST(DibTest, BlockLayout) {
   const uint8_t header[40] = {40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,
                               8,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(dib.get(), header, sizeof header), 0);
-  const uint8_t firstColours[16 * 4] = {
-      0,    0,    0,    0, 0,    0,    0x80, 0, 0,    0x80, 0,    0, 0,    0x80, 0x80, 0,
-      0x80, 0,    0,    0, 0x80, 0,    0x80, 0, 0x80, 0x80, 0,    0, 0xC0, 0xC0, 0xC0, 0,
-      0x80, 0x80, 0x80, 0, 0,    0,    0xFF, 0, 0,    0xFF, 0,    0, 0,    0xFF, 0xFF, 0,
-      0xFF, 0,    0,    0, 0xFF, 0,    0xFF, 0, 0xFF, 0xFF, 0,    0, 0xFF, 0xFF, 0xFF, 0};
+  const uint8_t firstColours[16 * 4] = {0,    0,    0,    0, 0,    0, 0x80, 0, 0,    0x80, 0, 0, 0,    0x80, 0x80, 0,
+                                        0x80, 0,    0,    0, 0x80, 0, 0x80, 0, 0x80, 0x80, 0, 0, 0xC0, 0xC0, 0xC0, 0,
+                                        0x80, 0x80, 0x80, 0, 0,    0, 0xFF, 0, 0,    0xFF, 0, 0, 0,    0xFF, 0xFF, 0,
+                                        0xFF, 0,    0,    0, 0xFF, 0, 0xFF, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0};
   EXPECT_EQ(std::memcmp(dib.get() + 40, firstColours, sizeof firstColours), 0);
   EXPECT_EQ(std::memcmp(dib.get() + 40 + 15 * 64, firstColours, sizeof firstColours), 0);
   EXPECT_EQ(FindDIBBits(dib.get()) - dib.get(), 40 + 1024);

@@ -125,11 +125,9 @@ TEST(Line2DTest, IsNotParallel) {
     bool notParallel;
   };
   const Case cases[] = {
-      {CLine2D({0, 5}, {3, 5}), false},
-      {CLine2D({3, 5}, {0, 5}), false},
+      {CLine2D({0, 5}, {3, 5}), false},     {CLine2D({3, 5}, {0, 5}), false},
       {CLine2D({0, 0}, {100, 0.9}), false},  // cross of unit directions 0.009
-      {CLine2D({0, 0}, {100, 1.1}), true},
-      {CLine2D({0, 0}, {0, 1}), true},
+      {CLine2D({0, 0}, {100, 1.1}), true},  {CLine2D({0, 0}, {0, 1}), true},
   };
   for (const auto& c : cases) EXPECT_EQ(kAxis.IsNotParallel(c.other), c.notParallel) << c.other.end.y;
 }
@@ -256,10 +254,11 @@ TEST(Line2DTest, ArchiveLayoutAndRoundTrip) {
   EXPECT_EQ(written, bytes);
 
   std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 24);
-  EXPECT_THROW(LoadBytes(cut, [](CArchive& ar) {
-                 CLine2D partial;
-                 ar >> partial;
-               }),
+  EXPECT_THROW(LoadBytes(cut,
+                         [](CArchive& ar) {
+                           CLine2D partial;
+                           ar >> partial;
+                         }),
                CArchiveException);
 }
 

@@ -86,17 +86,12 @@ TEST(Loop2DTest, IsInsideByAngleSum) {
     bool strict;  // onEdge 0
     bool onEdge;  // onEdge 1
   } cases[] = {
-      {&kSquare, {5.0, 5.0}, true, true},
-      {&kSquare, {5.0, 0.0}, false, true},    // on an edge
-      {&kSquare, {0.0, 0.0}, false, true},    // on a vertex
-      {&kSquare, {10.0, 7.0}, false, true},
-      {&kSquare, {15.0, 0.0}, false, false},  // on an edge's extension
-      {&kSquare, {15.0, 5.0}, false, false},
-      {&kSquare, {-0.01, 5.0}, false, false},
-      {&kEll, {2.0, 8.0}, true, true},
-      {&kEll, {8.0, 2.0}, true, true},
-      {&kEll, {7.0, 7.0}, false, false},  // in the notch
-      {&kEll, {4.0, 7.0}, false, true},   // on the notch's edge
+      {&kSquare, {5.0, 5.0}, true, true},    {&kSquare, {5.0, 0.0}, false, true},    // on an edge
+      {&kSquare, {0.0, 0.0}, false, true},                                           // on a vertex
+      {&kSquare, {10.0, 7.0}, false, true},  {&kSquare, {15.0, 0.0}, false, false},  // on an edge's extension
+      {&kSquare, {15.0, 5.0}, false, false}, {&kSquare, {-0.01, 5.0}, false, false}, {&kEll, {2.0, 8.0}, true, true},
+      {&kEll, {8.0, 2.0}, true, true},       {&kEll, {7.0, 7.0}, false, false},  // in the notch
+      {&kEll, {4.0, 7.0}, false, true},                                          // on the notch's edge
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.loop->IsInside(c.p, false), c.strict) << c.p.x << "," << c.p.y;
@@ -202,8 +197,8 @@ TEST(Loop3DTest, ConstructionFromQuadsPlanLoopsAndReversedCopies) {
 TEST(Loop3DTest, HeightOverPlan) {
   // The plane z = 0.5x + 0.25y + 3.
   auto height = [](double x, double y) { return 0.5 * x + 0.25 * y + 3.0; };
-  CLoop3D slope = MakeLoop({{0, 0, height(0, 0)}, {10, 0, height(10, 0)}, {10, 10, height(10, 10)},
-                            {0, 10, height(0, 10)}});
+  CLoop3D slope =
+      MakeLoop({{0, 0, height(0, 0)}, {10, 0, height(10, 0)}, {10, 10, height(10, 10)}, {0, 10, height(0, 10)}});
   EXPECT_NEAR(slope.GetZ(CVector2D(4, 2)), height(4, 2), kEps);
   EXPECT_NEAR(slope.GetZ(CVector3D(-20, 30, 99)), height(-20, 30), kEps);
 
@@ -337,7 +332,7 @@ TEST(Loop3DArchiveTest, DamagedRecordsThrowAndKeepTheLoop) {
   std::vector<uint8_t> whole = StoreBytes([](CArchive& ar) { ar << MakeLoop({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}); });
   const std::vector<uint8_t> points = std::vector<uint8_t>(whole.begin() + sizeof(int32_t), whole.end());
   const std::vector<uint8_t> damaged[] = {
-      std::vector<uint8_t>(whole.begin(), whole.end() - 1),  // normal cut short
+      std::vector<uint8_t>(whole.begin(), whole.end() - 1),     // normal cut short
       std::vector<uint8_t>(whole.begin(), whole.begin() + 40),  // points cut short
       Concat({LeBytes<int32_t>(-3), points}),
       Concat({LeBytes<int32_t>(0x7FFFFFFF), points}),

@@ -303,10 +303,11 @@ TEST(Matrix3DTest, ArchiveRoundTripAndTruncation) {
   EXPECT_EQ(back.m, m.m);
 
   std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
-  EXPECT_THROW(LoadBytes(cut, [](CArchive& ar) {
-                 CMatrix3D partial;
-                 ar >> partial;
-               }),
+  EXPECT_THROW(LoadBytes(cut,
+                         [](CArchive& ar) {
+                           CMatrix3D partial;
+                           ar >> partial;
+                         }),
                CArchiveException);
 }
 

@@ -25,11 +25,8 @@ TEST(OptDoubleTest, IsEqual) {
   };
   const Case cases[] = {
       {Opt(1.0, 0), Opt(99.0, 0), true},  // both unset: values do not matter
-      {Opt(1.0, 1), Opt(1.0, 0), false},
-      {Opt(1.0, 0), Opt(1.0, 1), false},
-      {Opt(1.0, 1), Opt(1.0009, 1), true},
-      {Opt(1.0, 1), Opt(1.0011, 1), false},
-      {Opt(-5.0, 1), Opt(-5.0, 1), true},
+      {Opt(1.0, 1), Opt(1.0, 0), false},    {Opt(1.0, 0), Opt(1.0, 1), false},  {Opt(1.0, 1), Opt(1.0009, 1), true},
+      {Opt(1.0, 1), Opt(1.0011, 1), false}, {Opt(-5.0, 1), Opt(-5.0, 1), true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.a.IsEqual(c.b, kTolerance), c.equal)
@@ -62,11 +59,9 @@ TEST(OptVector3DTest, IsEqual) {
     bool equal;
   };
   const Case cases[] = {
-      {{{1.0, 2.0, 3.0}, 0}, {{9.0, 9.0, 9.0}, 0}, true},
-      {{{1.0, 2.0, 3.0}, 1}, {{1.0, 2.0, 3.0}, 0}, false},
+      {{{1.0, 2.0, 3.0}, 0}, {{9.0, 9.0, 9.0}, 0}, true},       {{{1.0, 2.0, 3.0}, 1}, {{1.0, 2.0, 3.0}, 0}, false},
       {{{1.0, 2.0, 3.0}, 1}, {{1.0, 2.0, 3.0}, 5}, false},  // other snap marker
-      {{{1.0, 2.0, 3.0}, 5}, {{1.0005, 2.0, 2.9995}, 5}, true},
-      {{{1.0, 2.0, 3.0}, 1}, {{1.0, 2.0, 3.0011}, 1}, false},
+      {{{1.0, 2.0, 3.0}, 5}, {{1.0005, 2.0, 2.9995}, 5}, true}, {{{1.0, 2.0, 3.0}, 1}, {{1.0, 2.0, 3.0011}, 1}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.a.IsEqual(c.b, kTolerance), c.equal) << int(c.a.kind) << " vs " << int(c.b.kind);

@@ -16,7 +16,7 @@ TEST(Quad2DTest, IsInsideCountsEdgesAndCorners) {
     CVector2D p;
     bool inside;
   } cases[] = {
-      {{5, 5}, true}, {{5, 0}, true}, {{10, 10}, true}, {{0, 7}, true},
+      {{5, 5}, true},       {{5, 0}, true},     {{10, 10}, true},  {{0, 7}, true},
       {{-0.001, 5}, false}, {{5, 10.5}, false}, {{20, 20}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(kSquare.IsInside(c.p), c.inside) << c.p.x << "," << c.p.y;

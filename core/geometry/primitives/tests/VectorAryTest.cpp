@@ -54,8 +54,8 @@ TEST(Vector3DAryTest, DeleteFreesOnlyThatPointAndKeepsTheOthersInPlace) {
 TEST(Vector3DAryTest, ArchiveLayoutAndRoundTrip) {
   CVector3DAry points = MakePoints({{1.0, 2.0, 3.0}, {-4.0, 0.5, 6.0}});
   std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { ar << points; });
-  EXPECT_EQ(bytes, Concat({LeBytes<int32_t>(2), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0), LeBytes(-4.0),
-                           LeBytes(0.5), LeBytes(6.0)}));
+  EXPECT_EQ(bytes, Concat({LeBytes<int32_t>(2), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0), LeBytes(-4.0), LeBytes(0.5),
+                           LeBytes(6.0)}));
 
   CVector3DAry read = MakePoints({{7.0, 7.0, 7.0}});  // replaced by the stored points
   LoadBytes(bytes, [&](CArchive& ar) { ar >> read; });
@@ -71,8 +71,7 @@ TEST(Vector3DAryTest, EmptyListIsASingleZeroCount) {
 }
 
 TEST(Vector3DAryTest, DamagedInputThrowsAndKeepsTheList) {
-  std::vector<uint8_t> whole =
-      StoreBytes([](CArchive& ar) { ar << MakePoints({{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}}); });
+  std::vector<uint8_t> whole = StoreBytes([](CArchive& ar) { ar << MakePoints({{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}}); });
   std::vector<uint8_t> truncated(whole.begin(), whole.end() - 1);
   std::vector<uint8_t> negative = Concat({LeBytes<int32_t>(-1), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0)});
   std::vector<uint8_t> huge = Concat({LeBytes<int32_t>(0x7FFFFFFF), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0)});

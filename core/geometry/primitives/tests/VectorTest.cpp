@@ -74,10 +74,8 @@ struct AngleCase {
 
 TEST(Vector2DTest, GetAngle) {
   const AngleCase cases[] = {
-      {{-1.0, 0.0}, kPi, 1.0},
-      {{0.0, -2.0}, 3 * kPi / 2, 2.0},
-      {{1.0, 0.0}, 0.0, 1.0},
-      {{1.0, -1e-9}, 2 * kPi, std::hypot(1.0, 1e-9)},  // just below the x axis
+      {{-1.0, 0.0}, kPi, 1.0}, {{0.0, -2.0}, 3 * kPi / 2, 2.0},
+      {{1.0, 0.0}, 0.0, 1.0},  {{1.0, -1e-9}, 2 * kPi, std::hypot(1.0, 1e-9)},  // just below the x axis
       {{0.0, 0.0}, 0.0, 0.0},
   };
   for (const auto& c : cases) {
@@ -177,11 +175,10 @@ TEST(Vector3FTest, NormalizeAndIsEqual) {
 }
 
 TEST(VectorArchiveTest, ValueTypesWriteTheirCoordinatesInOrder) {
-  std::vector<uint8_t> bytes = StoreBytes([](CArchive& ar) {
-    ar << CVector2D(1.5, -2.0) << CVector3D(3.0, 4.0, 5.0) << CVector3F(6.0f, 7.0f, 8.0f);
-  });
-  EXPECT_EQ(bytes, Concat({LeBytes(1.5), LeBytes(-2.0), LeBytes(3.0), LeBytes(4.0), LeBytes(5.0),
-                           LeBytes(6.0f), LeBytes(7.0f), LeBytes(8.0f)}));
+  std::vector<uint8_t> bytes = StoreBytes(
+      [](CArchive& ar) { ar << CVector2D(1.5, -2.0) << CVector3D(3.0, 4.0, 5.0) << CVector3F(6.0f, 7.0f, 8.0f); });
+  EXPECT_EQ(bytes, Concat({LeBytes(1.5), LeBytes(-2.0), LeBytes(3.0), LeBytes(4.0), LeBytes(5.0), LeBytes(6.0f),
+                           LeBytes(7.0f), LeBytes(8.0f)}));
 
   CVector2D v2;
   CVector3D v3;

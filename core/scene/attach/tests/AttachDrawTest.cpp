@@ -14,8 +14,8 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/render/RenderContext.h"
-#include "testing/TopView.h"
 #include "testing/PickCamera.h"
+#include "testing/TopView.h"
 
 namespace {
 

@@ -63,9 +63,13 @@ TEST(AttachRecordTest, ByteLayout) {
       {kDisplayState2, 4},
       {1, 1},
       MatrixBytes(a.m_placement),
-      LeBytes(3.0), LeBytes(4.0),
-      LeBytes(100.0), LeBytes(50.0), LeBytes(0.0),
-      LeBytes(0.5), LeBytes(7.0),
+      LeBytes(3.0),
+      LeBytes(4.0),
+      LeBytes(100.0),
+      LeBytes(50.0),
+      LeBytes(0.0),
+      LeBytes(0.5),
+      LeBytes(7.0),
       {3},
   });
   EXPECT_EQ(RecordOf(a), expected);

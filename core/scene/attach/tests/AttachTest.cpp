@@ -234,12 +234,9 @@ TEST(AttachTest, CheckLinksFailsOnAMissingRequiredTargetOrARefusal) {
     int expected;
   };
   const Case cases[] = {
-      {"both accept", Second::Alive, true, 1},
-      {"required target deleted", Second::Dead, true, 0},
-      {"required target gone", Second::Gone, true, 0},
-      {"optional target deleted", Second::Dead, false, 1},
-      {"optional target gone", Second::Gone, false, 1},
-      {"live target refuses", Second::Refusing, false, 0},
+      {"both accept", Second::Alive, true, 1},          {"required target deleted", Second::Dead, true, 0},
+      {"required target gone", Second::Gone, true, 0},  {"optional target deleted", Second::Dead, false, 1},
+      {"optional target gone", Second::Gone, false, 1}, {"live target refuses", Second::Refusing, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -56,10 +56,11 @@ TEST(ClipDataTest, NullBlockReadsNothing) {
 TEST(ClipDataTest, ShortBlockThrowsAndStaysIntact) {
   const HGLOBAL data = WriteClipData([](CArchive& ar) { ar << int32_t{1}; });
   const std::vector<uint8_t> original = *data;
-  EXPECT_THROW(ReadClipData(data, [](CArchive& ar) {
-                 double value = 0.0;
-                 ar >> value;
-               }),
+  EXPECT_THROW(ReadClipData(data,
+                            [](CArchive& ar) {
+                              double value = 0.0;
+                              ar >> value;
+                            }),
                CArchiveException);
   EXPECT_EQ(*data, original);
 }

@@ -20,17 +20,15 @@ TEST(OrvStateTest, DefaultsSitAtTheirOffsets) {
   EXPECT_EQ(At<int32_t>(bytes, 4), -1);
 
   const std::pair<size_t, double> doubles[] = {
-      {16, 20000}, {24, 2000}, {32, 250},   {48, 100},   {56, 200},  {64, 15},   {72, 1000},
-      {96, 45},    {104, 1000}, {112, 0.001}, {120, 1.0}, {136, 35.0}, {144, 139.7}, {152, 9.0},
-      {160, 5.0},
+      {16, 20000}, {24, 2000},   {32, 250},  {48, 100},   {56, 200},    {64, 15},   {72, 1000}, {96, 45},
+      {104, 1000}, {112, 0.001}, {120, 1.0}, {136, 35.0}, {144, 139.7}, {152, 9.0}, {160, 5.0},
   };
   for (auto [offset, value] : doubles) EXPECT_EQ(At<double>(bytes, offset), value) << offset;
 
-  const std::pair<size_t, int32_t> ints[] = {{132, 20}, {172, 0}, {176, 0}, {180, 0},
-                                             {184, 0},  {188, 2}, {196, 80}};
+  const std::pair<size_t, int32_t> ints[] = {{132, 20}, {172, 0}, {176, 0}, {180, 0}, {184, 0}, {188, 2}, {196, 80}};
   for (auto [offset, value] : ints) EXPECT_EQ(At<int32_t>(bytes, offset), value) << offset;
 
-  const std::pair<size_t, uint8_t> flags[] = {{82, 0},  {83, 0},  {84, 0},  {85, 0}, {86, 0},
+  const std::pair<size_t, uint8_t> flags[] = {{82, 0},  {83, 0},  {84, 0},  {85, 0},  {86, 0},
                                               {168, 0}, {169, 1}, {170, 1}, {171, 1}, {192, 1}};
   for (auto [offset, value] : flags) EXPECT_EQ(bytes[offset], value) << offset;
 

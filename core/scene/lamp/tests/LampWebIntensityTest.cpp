@@ -29,12 +29,12 @@ TEST(LampWebIntensityTest, FullTableByAzimuthFromMinusXAndPolarFromZ) {
     CVector3F direction;
     float intensity;
   } cases[] = {
-      {{0, 0, 1}, 10},    // the axis: azimuth 0, first sample
-      {{0, 0, -1}, 30},   // straight down: the last sample of row 0
-      {{-1, 0, 0}, 20},   // azimuth 0
-      {{1, 0, 0}, 50},    // azimuth pi
-      {{0, 1, 0}, 35},    // azimuth pi/2: halfway between rows 0 and 1
-      {{0, -1, 0}, 35},   // azimuth 3 pi/2: halfway between rows 1 and 2
+      {{0, 0, 1}, 10},   // the axis: azimuth 0, first sample
+      {{0, 0, -1}, 30},  // straight down: the last sample of row 0
+      {{-1, 0, 0}, 20},  // azimuth 0
+      {{1, 0, 0}, 50},   // azimuth pi
+      {{0, 1, 0}, 35},   // azimuth pi/2: halfway between rows 0 and 1
+      {{0, -1, 0}, 35},  // azimuth 3 pi/2: halfway between rows 1 and 2
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(web.GetIntensity(c.direction), c.intensity, 1e-4)

@@ -66,8 +66,13 @@ CLampWeb SampleWeb() {
 }
 
 std::vector<uint8_t> HeaderBytes(int32_t kind, int32_t azimuthCount, int32_t polarCount) {
-  return Concat({{7}, LeBytes<int32_t>(-1), LeBytes(kind), LeBytes(azimuthCount), LeBytes(polarCount),
-                 LeBytes(0.25f), LeBytes(0.125f)});
+  return Concat({{7},
+                 LeBytes<int32_t>(-1),
+                 LeBytes(kind),
+                 LeBytes(azimuthCount),
+                 LeBytes(polarCount),
+                 LeBytes(0.25f),
+                 LeBytes(0.125f)});
 }
 
 TEST(LampWebTest, RecordLayoutAndRoundTrip) {
@@ -103,17 +108,14 @@ TEST(LampWebTest, DamagedRecordsAreRefused) {
       {"negative azimuth count", Concat({HeaderBytes(2, -1, 3), samples, {7}}), CArchiveException::badIndex},
       {"negative polar count", Concat({HeaderBytes(2, 2, -3), samples, {7}}), CArchiveException::badIndex},
       {"product beyond int32", Concat({HeaderBytes(2, 65536, 65536), samples, {7}}), CArchiveException::badIndex},
-      {"largest products", Concat({HeaderBytes(2, INT32_MAX, INT32_MAX), samples, {7}}),
-       CArchiveException::badIndex},
-      {"product beyond int32 by one", Concat({HeaderBytes(2, 2, 1 << 30), samples, {7}}),
-       CArchiveException::badIndex},
+      {"largest products", Concat({HeaderBytes(2, INT32_MAX, INT32_MAX), samples, {7}}), CArchiveException::badIndex},
+      {"product beyond int32 by one", Concat({HeaderBytes(2, 2, 1 << 30), samples, {7}}), CArchiveException::badIndex},
       {"polar count of 2", Concat({HeaderBytes(1, 1, 2), LeBytes(1.0f), LeBytes(1.0f), {7}}),
        CArchiveException::badIndex},
       {"table longer than the record", Concat({HeaderBytes(2, 1000, 1000), samples, {7}}),
        CArchiveException::endOfFile},
       {"cut in the table", std::vector<uint8_t>(good.begin(), good.end() - 3), CArchiveException::endOfFile},
-      {"cut before the closing byte", std::vector<uint8_t>(good.begin(), good.end() - 1),
-       CArchiveException::endOfFile},
+      {"cut before the closing byte", std::vector<uint8_t>(good.begin(), good.end() - 1), CArchiveException::endOfFile},
       {"another closing byte", Concat({std::vector<uint8_t>(good.begin(), good.end() - 1), {8}}),
        CArchiveException::badSchema},
       {"cut in the counts", std::vector<uint8_t>(good.begin(), good.begin() + 11), CArchiveException::endOfFile},

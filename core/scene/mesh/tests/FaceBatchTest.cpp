@@ -148,8 +148,8 @@ class FaceBatchTest : public TopViewTest {
     for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) {
       glDisableClientState(array);
     }
-    for (GLenum capability : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_CULL_FACE, GL_TEXTURE_2D, GL_BLEND,
-                              GL_POLYGON_OFFSET_FILL}) {
+    for (GLenum capability :
+         {GL_LIGHTING, GL_COLOR_MATERIAL, GL_CULL_FACE, GL_TEXTURE_2D, GL_BLEND, GL_POLYGON_OFFSET_FILL}) {
       glDisable(capability);
     }
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);

@@ -44,7 +44,8 @@ double SignedArea2(const CPolygon& polygon, const std::vector<int32_t>& face, co
 }
 
 // The face contains the point, seen along the normal (edges excluded).
-bool Covers(const CPolygon& polygon, const std::vector<int32_t>& face, const CVector3D& point, const CVector3D& normal) {
+bool Covers(const CPolygon& polygon, const std::vector<int32_t>& face, const CVector3D& point,
+            const CVector3D& normal) {
   for (size_t i = 0; i < face.size(); ++i) {
     const CVector3D a(polygon.m_positions[static_cast<size_t>(face[i])]);
     const CVector3D b(polygon.m_positions[static_cast<size_t>(face[(i + 1) % face.size()])]);
@@ -67,7 +68,8 @@ TEST(PgnMeshTest, OutlineWithAHoleBecomesFacesAroundTheHole) {
   ASSERT_EQ(mesh->m_nVertex, 8);
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(CVector3D(mesh->m_positions[static_cast<size_t>(i)]).IsEqual(loops[0]->points[static_cast<size_t>(i)]));
-    EXPECT_TRUE(CVector3D(mesh->m_positions[static_cast<size_t>(i + 4)]).IsEqual(loops[1]->points[static_cast<size_t>(i)]));
+    EXPECT_TRUE(
+        CVector3D(mesh->m_positions[static_cast<size_t>(i + 4)]).IsEqual(loops[1]->points[static_cast<size_t>(i)]));
   }
   const std::vector<std::vector<int32_t>> faces = Faces(*mesh);
   ASSERT_GE(faces.size(), 4u);

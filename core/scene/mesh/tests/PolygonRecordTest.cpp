@@ -96,14 +96,29 @@ std::vector<uint8_t> TriangleBytes(bool fourth) {
   std::vector<uint8_t> attr = Concat({Byte(5), Int(-1), Byte(CPgnAttr::kTwoSided), Byte(0), Byte(2)});
   if (fourth) attr.push_back(CPgnAttr::kDefaultFourth);
   attr.push_back(5);
-  return Concat({Byte(1), Int(-1), Int(CPolygon::kPositions | CPolygon::kTexCoords), attr,
-                 Int(3), Int(3), Int(1), Int(1), Int(0),
-                 Int(3), Floats({0, 0, 0, 100, 0, 0, 0, 100, 0}),
-                 Int(1), Floats({0, 0, 1}),
-                 Int(1), Floats({1.0f, 0.5f, 0.25f, 1.0f}),
-                 Int(3), Floats({0, 0, 1, 0, 0, 1}),
-                 Int(1), Byte(3),
-                 Int(3), Int(0), Int(1), Int(2),
+  return Concat({Byte(1),
+                 Int(-1),
+                 Int(CPolygon::kPositions | CPolygon::kTexCoords),
+                 attr,
+                 Int(3),
+                 Int(3),
+                 Int(1),
+                 Int(1),
+                 Int(0),
+                 Int(3),
+                 Floats({0, 0, 0, 100, 0, 0, 0, 100, 0}),
+                 Int(1),
+                 Floats({0, 0, 1}),
+                 Int(1),
+                 Floats({1.0f, 0.5f, 0.25f, 1.0f}),
+                 Int(3),
+                 Floats({0, 0, 1, 0, 0, 1}),
+                 Int(1),
+                 Byte(3),
+                 Int(3),
+                 Int(0),
+                 Int(1),
+                 Int(2),
                  Byte(1)});
 }
 
@@ -206,7 +221,9 @@ struct RawRecord {
   size_t cut = 0;  // bytes dropped from the end
 
   std::vector<uint8_t> Bytes() const {
-    auto count = [](int32_t lie, size_t size, size_t per) { return lie != -2 ? lie : static_cast<int32_t>(size / per); };
+    auto count = [](int32_t lie, size_t size, size_t per) {
+      return lie != -2 ? lie : static_cast<int32_t>(size / per);
+    };
     std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) {
       ar << uint8_t{1} << int32_t{-1} << flags;
       ar << uint8_t{5} << int32_t{-1} << uint8_t{0} << uint8_t{0} << uint8_t{0} << attrClose;
@@ -243,10 +260,17 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
     std::function<void(RawRecord&)> damage;
   };
   const std::vector<Case> cases = {
-      {"index equal to the vertex count", [](RawRecord& r) { r.indices = {0, 1, 3}; }},
-      {"negative index", [](RawRecord& r) { r.indices = {0, -1, 2}; }},
+      {"index equal to the vertex count",
+       [](RawRecord& r) {
+         r.indices = {0, 1, 3};
+       }},
+      {"negative index",
+       [](RawRecord& r) {
+         r.indices = {0, -1, 2};
+       }},
       {"corners more than the indices", [](RawRecord& r) { r.corners = {4}; }},
-      {"negative corner count", [](RawRecord& r) {
+      {"negative corner count",
+       [](RawRecord& r) {
          r.faces = 2;
          r.corners = {6, -3};
          r.normals = {0, 0, 1, 0, 0, 1};
@@ -260,7 +284,8 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
       {"coordinates without their flag", [](RawRecord& r) { r.texCoords.assign(6, 0); }},
       {"two colours", [](RawRecord& r) { r.colors.assign(8, 1); }},
       {"negative vertex count", [](RawRecord& r) { r.vertices = -3; }},
-      {"vertices without positions, normals or coordinates", [](RawRecord& r) {
+      {"vertices without positions, normals or coordinates",
+       [](RawRecord& r) {
          r.flags = CPolygon::kVertexColors;
          r.positions.clear();
          r.colors.assign(4, 1);

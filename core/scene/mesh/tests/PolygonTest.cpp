@@ -256,7 +256,12 @@ TEST(PolygonTest, MergeTable) {
        {0, 1, 2, 3, 4, 5, 6},
        {kUp, kUp, kUp, kSide, kSide, kSide, kSide},
        {{0, 0}, {1, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      {"into an empty polygon", MeshData{0, {}, {}, {}, {}, {}, {}}, vtxTri, vtxTri.flags, {0, 1, 2}, vtxTri.normals,
+      {"into an empty polygon",
+       MeshData{0, {}, {}, {}, {}, {}, {}},
+       vtxTri,
+       vtxTri.flags,
+       {0, 1, 2},
+       vtxTri.normals,
        vtxTri.texCoords},
   };
   for (const Case& c : cases) {

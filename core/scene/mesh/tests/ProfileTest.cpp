@@ -249,13 +249,20 @@ TEST(ProfileTest, RecordLayout) {
                                              LeBytes<int32_t>(kMiddle)});
   const std::vector<uint8_t> expected = Concat({
       LeBytes<int32_t>(7),
-      LeBytes<int32_t>(0), LeBytes<int32_t>(3),
-      LeBytes<int32_t>(0), LeBytes<int32_t>(1),
-      LeBytes<int32_t>(3), LeBytes<int32_t>(4),
-      LeBytes<int32_t>(1), LeBytes<int32_t>(4),
-      LeBytes<int32_t>(1), LeBytes<int32_t>(2),
-      LeBytes<int32_t>(4), LeBytes<int32_t>(5),
-      LeBytes<int32_t>(2), LeBytes<int32_t>(5),
+      LeBytes<int32_t>(0),
+      LeBytes<int32_t>(3),
+      LeBytes<int32_t>(0),
+      LeBytes<int32_t>(1),
+      LeBytes<int32_t>(3),
+      LeBytes<int32_t>(4),
+      LeBytes<int32_t>(1),
+      LeBytes<int32_t>(4),
+      LeBytes<int32_t>(1),
+      LeBytes<int32_t>(2),
+      LeBytes<int32_t>(4),
+      LeBytes<int32_t>(5),
+      LeBytes<int32_t>(2),
+      LeBytes<int32_t>(5),
       LeBytes<int32_t>(2),
       face0,
       face1,
@@ -314,11 +321,8 @@ TEST(ProfileTest, WritingABrokenLinkThrowsAndStoresNothing) {
 }
 
 TEST(ProfileTest, DamagedRecordThrowsAndKeepsTheLists) {
-  const std::vector<uint8_t> face = Concat({{1, 1, 0, 0},
-                                            LeBytes<int32_t>(1),
-                                            LeBytes<int32_t>(3),
-                                            LeBytes<int32_t>(2),
-                                            LeBytes<int32_t>(0)});
+  const std::vector<uint8_t> face =
+      Concat({{1, 1, 0, 0}, LeBytes<int32_t>(1), LeBytes<int32_t>(3), LeBytes<int32_t>(2), LeBytes<int32_t>(0)});
   const auto segments = [](int32_t count, std::initializer_list<int32_t> indices) {
     std::vector<uint8_t> bytes = LeBytes(count);
     for (const int32_t index : indices) bytes = Concat({bytes, LeBytes(index)});
@@ -335,11 +339,20 @@ TEST(ProfileTest, DamagedRecordThrowsAndKeepsTheLists) {
       {"negative segment count", segments(-1, {0, 1})},
       {"huge segment count", segments(0x7FFFFFFF, {0, 1, 1, 5})},
       {"truncated segment", segments(2, {0, 1, 1})},
-      {"face index at the segment count", Concat({goodSegments, LeBytes<int32_t>(1), {1, 1, 0, 0},
-                                                  LeBytes<int32_t>(0), LeBytes<int32_t>(1), LeBytes<int32_t>(2),
+      {"face index at the segment count", Concat({goodSegments,
+                                                  LeBytes<int32_t>(1),
+                                                  {1, 1, 0, 0},
+                                                  LeBytes<int32_t>(0),
+                                                  LeBytes<int32_t>(1),
+                                                  LeBytes<int32_t>(2),
                                                   LeBytes<int32_t>(0)})},
-      {"negative face index", Concat({goodSegments, LeBytes<int32_t>(1), {1, 1, 0, 0}, LeBytes<int32_t>(-1),
-                                      LeBytes<int32_t>(1), LeBytes<int32_t>(0), LeBytes<int32_t>(1)})},
+      {"negative face index", Concat({goodSegments,
+                                      LeBytes<int32_t>(1),
+                                      {1, 1, 0, 0},
+                                      LeBytes<int32_t>(-1),
+                                      LeBytes<int32_t>(1),
+                                      LeBytes<int32_t>(0),
+                                      LeBytes<int32_t>(1)})},
       {"negative face count", Concat({goodSegments, LeBytes<int32_t>(-2), face})},
       {"huge face count", Concat({goodSegments, LeBytes<int32_t>(0x10000000), face})},
       {"truncated face", Concat({goodSegments, LeBytes<int32_t>(2), face, {1, 1, 0, 0}, LeBytes<int32_t>(1)})},

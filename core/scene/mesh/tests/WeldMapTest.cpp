@@ -61,8 +61,12 @@ TEST(WeldMapTest, EqualsTheQuadraticWeldOnRandomMeshes) {
     bool normals;
   };
   const Case cases[] = {
-      {400, 0.0004f, 0.0f, false}, {400, 0.0015f, 0.0f, false},   {600, 0.0008f, -5.0f, true},
-      {600, 0.0f, 0.0f, true},     {500, 0.001f, 4095.99f, false}, {500, 0.002f, -8191.5f, true},
+      {400, 0.0004f, 0.0f, false},
+      {400, 0.0015f, 0.0f, false},
+      {600, 0.0008f, -5.0f, true},
+      {600, 0.0f, 0.0f, true},
+      {500, 0.001f, 4095.99f, false},
+      {500, 0.002f, -8191.5f, true},
       // Mostly a cell each, so that the cell table grows on the way.
       {1500, 0.01f, 0.0f, false},
   };
@@ -81,7 +85,7 @@ TEST(WeldMapTest, UndefinedAndInfiniteCoordinatesWeldToNothing) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float big = std::numeric_limits<float>::max();
-  const std::vector<CVector3F> positions = {{inf, 0, 0}, {inf, 0, 0}, {nan, 0, 0}, {nan, 0, 0},
+  const std::vector<CVector3F> positions = {{inf, 0, 0}, {inf, 0, 0}, {nan, 0, 0},  {nan, 0, 0},
                                             {big, 0, 0}, {big, 0, 0}, {-big, 1, 0}, {0, 0, 0}};
   const std::vector<int32_t> map = BuildWeldMap(positions, {});
   EXPECT_EQ(map, QuadraticWeldMap(positions, {}));

@@ -104,7 +104,9 @@ inline CAttach* AttachToPart(CParts& part, CAttachElm& elm, const CMatrix3D& pla
   return added;
 }
 
-inline CParts* AddChild(CParts& part, std::unique_ptr<CParts> child) { return part.m_children.Append(std::move(child)); }
+inline CParts* AddChild(CParts& part, std::unique_ptr<CParts> child) {
+  return part.m_children.Append(std::move(child));
+}
 
 inline CLamp* AddLamp(CParts& part) { return part.m_lamps.Add(std::make_unique<CLamp>()); }
 

@@ -106,18 +106,32 @@ std::vector<uint8_t> BoxHeader(uint8_t version) {
   if (version >= kPartsVersionDisplayState) bytes = Concat({bytes, {kDisplayState2, 4}});
   return Concat({
       bytes,
-      LeBytes(-1.0), LeBytes(-2.0), LeBytes(0.0), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0),
+      LeBytes(-1.0),
+      LeBytes(-2.0),
+      LeBytes(0.0),
+      LeBytes(1.0),
+      LeBytes(2.0),
+      LeBytes(3.0),
       {CParts::kCarrierWall, CParts::kWallSideLeft, CParts::kFixEmbedded, 0x0A, CParts::kContactBoth},
-      LeBytes(0.0), LeBytes(-2.0), LeBytes(0.0),
-      LeBytes(0.0), LeBytes(1.0), LeBytes(0.0),
+      LeBytes(0.0),
+      LeBytes(-2.0),
+      LeBytes(0.0),
+      LeBytes(0.0),
+      LeBytes(1.0),
+      LeBytes(0.0),
   });
 }
 
 // Depth offsets, attach loops, hole outlines, the reserved byte and the
 // three fixed-range lists, all empty.
 std::vector<uint8_t> EmptyPlacement() {
-  return Concat({LeBytes<int32_t>(0), LeBytes<int32_t>(0), LeBytes<int32_t>(0), {0}, LeBytes<int32_t>(0),
-                 LeBytes<int32_t>(0), LeBytes<int32_t>(0)});
+  return Concat({LeBytes<int32_t>(0),
+                 LeBytes<int32_t>(0),
+                 LeBytes<int32_t>(0),
+                 {0},
+                 LeBytes<int32_t>(0),
+                 LeBytes<int32_t>(0),
+                 LeBytes<int32_t>(0)});
 }
 
 std::vector<uint8_t> TaggedBlock(uint8_t mode) {
@@ -280,10 +294,21 @@ TEST(PartsRecordTest, RecordHasTheDocumentedLayout) {
   part.m_attachLoops.push_back(nullptr);
   part.SetFixedRanges(1, std::make_unique<CFixedRangeList>(CFixedRangeList{{1.0, 2.0}}));
   const std::vector<uint8_t> placement = Concat({
-      LeBytes<int32_t>(1), LeBytes(5.0),
-      LeBytes<int32_t>(2), LeBytes<int32_t>(1), LeBytes(1.0), LeBytes(2.0), LeBytes(3.0), LeBytes<int32_t>(0),
-      LeBytes<int32_t>(0), {0},
-      LeBytes<int32_t>(0), LeBytes<int32_t>(1), LeBytes(1.0), LeBytes(2.0), LeBytes<int32_t>(0),
+      LeBytes<int32_t>(1),
+      LeBytes(5.0),
+      LeBytes<int32_t>(2),
+      LeBytes<int32_t>(1),
+      LeBytes(1.0),
+      LeBytes(2.0),
+      LeBytes(3.0),
+      LeBytes<int32_t>(0),
+      LeBytes<int32_t>(0),
+      {0},
+      LeBytes<int32_t>(0),
+      LeBytes<int32_t>(1),
+      LeBytes(1.0),
+      LeBytes(2.0),
+      LeBytes<int32_t>(0),
   });
   EXPECT_EQ(PartBytes(part), BoxRecord(kArcVersionPart, placement, TaggedBlock(kSizeBoxMode)));
 }
@@ -438,8 +463,7 @@ TEST_F(PackTest, PackedRecordHoldsOnlyTheItemsInUse) {
   EXPECT_EQ(read->m_projections[0]->GetKind(), kPrjKindCube);
   EXPECT_EQ(read->m_projections[0]->GetTexture(), read->m_textures[1]);
   EXPECT_EQ(Names(read->m_children), (std::vector<std::string>{"kept"}));
-  EXPECT_EQ(Names(read->m_children[0]->m_materials), (std::vector<std::string>{"mine"}))
-      << "a child part packs itself";
+  EXPECT_EQ(Names(read->m_children[0]->m_materials), (std::vector<std::string>{"mine"})) << "a child part packs itself";
   ASSERT_EQ(read->m_lamps.GetSize(), 1);
   EXPECT_EQ(read->m_lamps[0]->GetTreeInfo()->GetName(), "hooked");
   ASSERT_EQ(read->GetSize(), 2);
@@ -566,10 +590,9 @@ TEST(PartsRecordDamageTest, CountsTheRestCannotHoldFail) {
     size_t offset;
   };
   const Case cases[] = {
-      {"depth offsets", 0}, {"attach loops", 4},  {"hole outlines", 8}, {"fixed ranges X", 13},
-      {"fixed ranges Z", 21}, {"materials", 25}, {"textures", 29},     {"projections", 33},
-      {"groups", 37},         {"shapes", 41},    {"child parts", 45},  {"lamps", 49},
-      {"attachments", 53},
+      {"depth offsets", 0}, {"attach loops", 4}, {"hole outlines", 8}, {"fixed ranges X", 13}, {"fixed ranges Z", 21},
+      {"materials", 25},    {"textures", 29},    {"projections", 33},  {"groups", 37},         {"shapes", 41},
+      {"child parts", 45},  {"lamps", 49},       {"attachments", 53},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

@@ -47,7 +47,8 @@ pgn_test::MeshData TwoTriangles() {
 std::vector<const CProjection*> LayerProjections(const CPolygon* shape) {
   std::vector<const CProjection*> projections;
   const CMultiTxtAry* layers = shape->GetLayers();
-  for (int i = 0; layers != nullptr && i < layers->GetSize(); ++i) projections.push_back(layers->GetAt(i)->GetProjection());
+  for (int i = 0; layers != nullptr && i < layers->GetSize(); ++i)
+    projections.push_back(layers->GetAt(i)->GetProjection());
   return projections;
 }
 
@@ -180,7 +181,8 @@ struct LinkIndices {
       materials.push_back(part.m_materials.GetIndex(shape->m_pMaterial));
       textures.push_back(part.m_textures.GetIndex(shape->m_pTexture));
       std::vector<int> layers;
-      for (const CProjection* projection : LayerProjections(shape)) layers.push_back(part.m_projections.GetIndex(projection));
+      for (const CProjection* projection : LayerProjections(shape))
+        layers.push_back(part.m_projections.GetIndex(projection));
       projections.push_back(layers);
     }
     for (int i = 0; i < part.m_projections.GetSize(); ++i) {
@@ -227,7 +229,8 @@ TEST(PartsTest, CopySharesNothingWithItsSource) {
   EXPECT_EQ(LinkIndices(*copy).projections, expected.projections);
   EXPECT_EQ(LinkIndices(*copy).projectionTextures, expected.projectionTextures);
   ASSERT_EQ(copy->m_projections.GetSize(), 5);
-  for (int i = 0; i < copy->m_projections.GetSize(); ++i) EXPECT_EQ(copy->m_projections[i]->GetKind(), kPrjKindPlane + i);
+  for (int i = 0; i < copy->m_projections.GetSize(); ++i)
+    EXPECT_EQ(copy->m_projections[i]->GetKind(), kPrjKindPlane + i);
   EXPECT_NE(copy->m_textures[0]->GetPicture(), nullptr);
   std::vector<CPolygon*> shapes;
   copy->GetAllShapes(&shapes);

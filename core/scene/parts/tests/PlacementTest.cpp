@@ -63,29 +63,31 @@ class Surface : public CContainer {
 };
 
 Surface Floor(double z = 0.0) {
-  return Surface({{-kWallHalf, -kWallHalf, z}, {kWallHalf, -kWallHalf, z}, {kWallHalf, kWallHalf, z},
-                  {-kWallHalf, kWallHalf, z}},
-                 kTypeFlrPnl);
+  return Surface(
+      {{-kWallHalf, -kWallHalf, z}, {kWallHalf, -kWallHalf, z}, {kWallHalf, kWallHalf, z}, {-kWallHalf, kWallHalf, z}},
+      kTypeFlrPnl);
 }
 
 Surface Ceiling(double z) {
-  return Surface({{-kWallHalf, -kWallHalf, z}, {-kWallHalf, kWallHalf, z}, {kWallHalf, kWallHalf, z},
-                  {kWallHalf, -kWallHalf, z}},
-                 kTypeCelPnl);
+  return Surface(
+      {{-kWallHalf, -kWallHalf, z}, {-kWallHalf, kWallHalf, z}, {kWallHalf, kWallHalf, z}, {kWallHalf, -kWallHalf, z}},
+      kTypeCelPnl);
 }
 
 // The wall face at y = 0 facing the room (-y), its floor line first, rising
 // by `floorRise` from left to right.
 Surface Wall(double floorRise = 0.0) {
-  return Surface({{-kWallHalf, 0, 0}, {kWallHalf, 0, floorRise}, {kWallHalf, 0, kRoomHeight},
-                  {-kWallHalf, 0, kRoomHeight}},
-                 kTypeWalPnl);
+  return Surface(
+      {{-kWallHalf, 0, 0}, {kWallHalf, 0, floorRise}, {kWallHalf, 0, kRoomHeight}, {-kWallHalf, 0, kRoomHeight}},
+      kTypeWalPnl);
 }
 
 // The wall's other face, facing away from the room.
 Surface BackFace() {
-  return Surface({{kWallHalf, kWallThickness, 0}, {-kWallHalf, kWallThickness, 0},
-                  {-kWallHalf, kWallThickness, kRoomHeight}, {kWallHalf, kWallThickness, kRoomHeight}},
+  return Surface({{kWallHalf, kWallThickness, 0},
+                  {-kWallHalf, kWallThickness, 0},
+                  {-kWallHalf, kWallThickness, kRoomHeight},
+                  {kWallHalf, kWallThickness, kRoomHeight}},
                  kTypeWalPnl);
 }
 
@@ -174,18 +176,42 @@ TEST(PlacementTest, FootprintOnEachCarrierFace) {
     CVector3D normal;  // scaled by the part's depth off the face
   };
   const Case cases[] = {
-      {"floor", CParts::kCarrierFloor, 0, {0, 0, 0},
-       {{-20, -10, 0}, {20, -10, 0}, {20, 10, 0}, {-20, 10, 0}}, {0, 0, 30}},
-      {"ceiling, mirrored in x", CParts::kCarrierCeiling, 0, {0, 0, 30},
-       {{20, -10, 30}, {-20, -10, 30}, {-20, 10, 30}, {20, 10, 30}}, {0, 0, -30}},
-      {"wall, back", CParts::kCarrierWall, CParts::kWallSideBack, {0, 10, 15},
-       {{-20, 10, 0}, {20, 10, 0}, {20, 10, 30}, {-20, 10, 30}}, {0, -20, 0}},
-      {"wall, front", CParts::kCarrierWall, CParts::kWallSideFront, {0, -10, 15},
-       {{20, -10, 0}, {-20, -10, 0}, {-20, -10, 30}, {20, -10, 30}}, {0, 20, 0}},
-      {"wall, right", CParts::kCarrierWall, CParts::kWallSideRight, {20, 0, 15},
-       {{20, 10, 0}, {20, -10, 0}, {20, -10, 30}, {20, 10, 30}}, {-40, 0, 0}},
-      {"wall, left", CParts::kCarrierWall, CParts::kWallSideLeft, {-20, 0, 15},
-       {{-20, -10, 0}, {-20, 10, 0}, {-20, 10, 30}, {-20, -10, 30}}, {40, 0, 0}},
+      {"floor",
+       CParts::kCarrierFloor,
+       0,
+       {0, 0, 0},
+       {{-20, -10, 0}, {20, -10, 0}, {20, 10, 0}, {-20, 10, 0}},
+       {0, 0, 30}},
+      {"ceiling, mirrored in x",
+       CParts::kCarrierCeiling,
+       0,
+       {0, 0, 30},
+       {{20, -10, 30}, {-20, -10, 30}, {-20, 10, 30}, {20, 10, 30}},
+       {0, 0, -30}},
+      {"wall, back",
+       CParts::kCarrierWall,
+       CParts::kWallSideBack,
+       {0, 10, 15},
+       {{-20, 10, 0}, {20, 10, 0}, {20, 10, 30}, {-20, 10, 30}},
+       {0, -20, 0}},
+      {"wall, front",
+       CParts::kCarrierWall,
+       CParts::kWallSideFront,
+       {0, -10, 15},
+       {{20, -10, 0}, {-20, -10, 0}, {-20, -10, 30}, {20, -10, 30}},
+       {0, 20, 0}},
+      {"wall, right",
+       CParts::kCarrierWall,
+       CParts::kWallSideRight,
+       {20, 0, 15},
+       {{20, 10, 0}, {20, -10, 0}, {20, -10, 30}, {20, 10, 30}},
+       {-40, 0, 0}},
+      {"wall, left",
+       CParts::kCarrierWall,
+       CParts::kWallSideLeft,
+       {-20, 0, 15},
+       {{-20, -10, 0}, {-20, 10, 0}, {-20, 10, 30}, {-20, -10, 30}},
+       {40, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,16 +295,20 @@ TEST(PlacementTest, WallPartFitsToTheFloorAndTheCeiling) {
       // The floor line is 23 under the left corner and 27 under the right.
       {"standing on the higher floor point", CParts::kContactFloor, 0, 40, 1, {50, -10, 27}, 0},
       {"reaching the ceiling", CParts::kContactCeiling, 0, 0, 1, {50, -10, kRoomHeight - 30}, 0},
-      {"centred between floor and ceiling", CParts::kContactBoth, CParts::kPlaceRoomHeight, 0, 1,
-       {50, -10, 110}, kRoomHeight},
-      {"floor not level under the corners", CParts::kContactBoth, CParts::kPlaceRoomHeight, 40, 0,
-       {50, -10, 85}, 0},
+      {"centred between floor and ceiling",
+       CParts::kContactBoth,
+       CParts::kPlaceRoomHeight,
+       0,
+       1,
+       {50, -10, 110},
+       kRoomHeight},
+      {"floor not level under the corners", CParts::kContactBoth, CParts::kPlaceRoomHeight, 40, 0, {50, -10, 85}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Surface wall = Wall(c.floorRise);
-    std::unique_ptr<CParts> part = MakePart(
-        {.carrier = CParts::kCarrierWall, .flags = c.flags, .contact = c.contact}, {0, 10, 15});
+    std::unique_ptr<CParts> part =
+        MakePart({.carrier = CParts::kCarrierWall, .flags = c.flags, .contact = c.contact}, {0, 10, 15});
     const auto [attach, result] = PlaceOn(*part, wall, kRoomSide, {50, 0, 100});
     EXPECT_EQ(result, c.result);
     ExpectTranslation(attach->m_placement, c.translation);
@@ -322,10 +352,9 @@ class ThroughWallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     wall.facing = {{-kWallHalf, &back}};
-    part = MakePart({.carrier = CParts::kCarrierWall,
-                     .fixing = CParts::kFixThroughWall,
-                     .flags = CParts::kPlacePolygonHole},
-                    {0, 10, 15});
+    part = MakePart(
+        {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall, .flags = CParts::kPlacePolygonHole},
+        {0, 10, 15});
     part->m_attachLoops.push_back(std::make_unique<CLoop3D>(*part->GetAttachLoopAt(0)));
     part->m_holeOutlines.Add(Hole(0, 10, 15));
     part->m_holeOutlines.Add(Hole(0, 10, 15));
@@ -389,10 +418,9 @@ class RoomHeightTest : public ::testing::Test {
  protected:
   void SetUp() override {
     floor.facing = {{-kWallHalf, &ceiling}};
-    part = MakePart({.fixing = CParts::kFixHoleCut,
-                     .flags = CParts::kPlaceRoomHeight,
-                     .contact = CParts::kContactCeiling},
-                    {0, 0, 0});
+    part =
+        MakePart({.fixing = CParts::kFixHoleCut, .flags = CParts::kPlaceRoomHeight, .contact = CParts::kContactCeiling},
+                 {0, 0, 0});
     auto top = std::make_unique<CLoop3D>(*part->GetAttachLoopAt(0));
     for (CVector3D& p : top->points) p.z = 30;
     part->m_attachLoops.push_back(std::move(top));
@@ -416,10 +444,8 @@ TEST_F(RoomHeightTest, CutsTheCeilingAboveAndStretchesToIt) {
   EXPECT_EQ(link.GetTarget(), &ceiling);
   EXPECT_EQ(link.m_cut, 1);
   EXPECT_EQ(ceiling.TimesListed(attach), 1);
-  ExpectPoints(link.m_outline, {{80, 40, kRoomHeight},
-                                {120, 40, kRoomHeight},
-                                {120, 60, kRoomHeight},
-                                {80, 60, kRoomHeight}});
+  ExpectPoints(link.m_outline,
+               {{80, 40, kRoomHeight}, {120, 40, kRoomHeight}, {120, 60, kRoomHeight}, {80, 60, kRoomHeight}});
   // The hole outline raised to the ceiling, in part coordinates.
   ASSERT_NE(link.GetMesh(), nullptr);
   EXPECT_EQ(link.GetMesh()->m_positions[0].z, static_cast<float>(kRoomHeight));
@@ -506,8 +532,7 @@ TEST(PlacementTest, EmbeddedDepthsBecomeFixedRanges) {
       {"set on the surface", {.carrier = CParts::kCarrierWall}, {-5}, 1, none},
       {"embedded, no depth offsets", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {}, 1, none},
       {"embedded, back", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {-5}, 1, {{5, 10}}},
-      {"embedded, back, other axis", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {-5}, 0,
-       none},
+      {"embedded, back, other axis", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {-5}, 0, none},
       {"embedded, front",
        {.carrier = CParts::kCarrierWall, .side = CParts::kWallSideFront, .fixing = CParts::kFixEmbedded},
        {-5},
@@ -523,7 +548,10 @@ TEST(PlacementTest, EmbeddedDepthsBecomeFixedRanges) {
        {-5},
        0,
        {{-20, -15}}},
-      {"through, back", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall}, {-5, -3}, 1,
+      {"through, back",
+       {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall},
+       {-5, -3},
+       1,
        {{-10, -5}, {7, 10}}},
       {"through, back, touching the floor",
        {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall, .contact = CParts::kContactFloor},
@@ -546,10 +574,16 @@ TEST(PlacementTest, EmbeddedDepthsBecomeFixedRanges) {
        0,
        {{-20, -17}, {15, 20}}},
       // The opposite face's offset is missing: it counts as 0 and adds no range.
-      {"through, opposite depth missing", {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall},
-       {-5}, 1, {{-10, -5}}},
+      {"through, opposite depth missing",
+       {.carrier = CParts::kCarrierWall, .fixing = CParts::kFixThroughWall},
+       {-5},
+       1,
+       {{-10, -5}}},
       {"embedded in the floor", {.fixing = CParts::kFixEmbedded}, {-5}, 2, {{25, 30}}},
-      {"embedded in the ceiling", {.carrier = CParts::kCarrierCeiling, .fixing = CParts::kFixEmbedded}, {-5}, 2,
+      {"embedded in the ceiling",
+       {.carrier = CParts::kCarrierCeiling, .fixing = CParts::kFixEmbedded},
+       {-5},
+       2,
        {{0, 5}}},
   };
   for (const Case& c : cases) {
@@ -559,8 +593,7 @@ TEST(PlacementTest, EmbeddedDepthsBecomeFixedRanges) {
     EXPECT_EQ(part->GetStretchRanges(c.axis, nullptr), c.expected);
   }
   // The part's own ranges are kept, the depth joined to an overlapping one.
-  std::unique_ptr<CParts> part =
-      MakePart({.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {0, 0, 0});
+  std::unique_ptr<CParts> part = MakePart({.carrier = CParts::kCarrierWall, .fixing = CParts::kFixEmbedded}, {0, 0, 0});
   part->m_depthOffsets = {-5};
   const CFixedRangeList own{{-2, 2}, {4, 6}};
   EXPECT_EQ(part->GetStretchRanges(1, &own), (CFixedRangeList{{-2, 2}, {4, 10}}));

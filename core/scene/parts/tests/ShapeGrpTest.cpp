@@ -186,7 +186,8 @@ TEST_F(ShapeGrpDisplayTest, RequestsHideAndShowTheTreeAndPlainStatesYield) {
       {"plain hide", static_cast<char>(kDisplayHidden), kDisplayHidden, 0},
       {"plain show", static_cast<char>(kDisplayShown), kDisplayShown, 0},
       {"hide request", static_cast<char>(CShapeGrp::kDisplayRequest), kDisplayHidden, CShapeGrp::kFlagHiddenByRequest},
-      {"plain show after the request", static_cast<char>(kDisplayShown), kDisplayHidden, CShapeGrp::kFlagHiddenByRequest},
+      {"plain show after the request", static_cast<char>(kDisplayShown), kDisplayHidden,
+       CShapeGrp::kFlagHiddenByRequest},
       {"show request", kShowRequest, kDisplayShown, 0},
   };
   for (const Step& s : steps) {
@@ -394,9 +395,8 @@ class ShapeGrpRecordTest : public ::testing::Test {
 
   std::vector<uint8_t> SmallTreeBytes() const {
     return Concat({Byte(8), Int(-1), Name("g"), Byte(kDisplayHidden), Byte(CShapeGrp::kFlagHiddenByRequest), Box(box),
-                   Int(1),
-                   Byte(8), Int(-1), Name("c"), Byte(kDisplayShown), Byte(0), Box(CBox3D()), Int(0), Int(0), Byte(8),
-                   Int(1), EmptyPolygon(), Byte(8)});
+                   Int(1), Byte(8), Int(-1), Name("c"), Byte(kDisplayShown), Byte(0), Box(CBox3D()), Int(0), Int(0),
+                   Byte(8), Int(1), EmptyPolygon(), Byte(8)});
   }
 
   std::vector<uint8_t> UntaggedSmallTreeBytes() const {

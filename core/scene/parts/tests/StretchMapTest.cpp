@@ -50,15 +50,45 @@ TEST(StretchAxisTest, MapsGapsInProportionAndMovesFixedRangesWhole) {
   const AxisCase cases[] = {
       {"no ranges, origin at the low end", 0, 1000, 0, {}, 1500, 1, {{0, 0}, {400, 600}, {1000, 1500}}},
       {"no ranges, origin in the middle", -500, 500, 0, {}, 1500, 1, {{-500, -750}, {250, 375}, {500, 750}}},
-      {"range at the high end", 0, 1000, 0, {{800, 1000}}, 1400, 1,
+      {"range at the high end",
+       0,
+       1000,
+       0,
+       {{800, 1000}},
+       1400,
+       1,
        {{400, 600}, {800, 1200}, {900, 1300}, {1000, 1400}}},
-      {"range holding the origin is split there", -500, 500, 0, {{-100, 100}}, 1800, 1,
+      {"range holding the origin is split there",
+       -500,
+       500,
+       0,
+       {{-100, 100}},
+       1800,
+       1,
        {{50, 50}, {100, 100}, {300, 500}, {500, 900}, {-50, -50}, {-100, -100}, {-300, -500}, {-500, -900}}},
-      {"shrunk between two end ranges", 0, 1000, 0, {{0, 100}, {900, 1000}}, 600, 1,
+      {"shrunk between two end ranges",
+       0,
+       1000,
+       0,
+       {{0, 100}, {900, 1000}},
+       600,
+       1,
        {{100, 100}, {500, 300}, {900, 500}, {950, 550}, {1000, 600}}},
-      {"origin at the high end, ranges below it", 0, 1000, 1000, {{100, 200}, {500, 600}}, 1300, 1,
+      {"origin at the high end, ranges below it",
+       0,
+       1000,
+       1000,
+       {{100, 200}, {500, 600}},
+       1300,
+       1,
        {{800, 725}, {600, 450}, {500, 350}, {300, 75}, {200, -62.5}, {100, -162.5}, {0, -300}}},
-      {"ranges covering the whole extent", 0, 1000, 0, {{0, 400}, {400, 1000}}, 1500, 0,
+      {"ranges covering the whole extent",
+       0,
+       1000,
+       0,
+       {{0, 400}, {400, 1000}},
+       1500,
+       0,
        {{0, 0}, {400, 400}, {700, 700}, {1000, 1000}}},
       {"target equal to the length", 0, 1000, 0, {}, 1000, 0, {{400, 400}}},
       {"negative target", 0, 1000, 0, {}, -1, 0, {{400, 400}}},
@@ -254,8 +284,8 @@ TEST_F(StretchDrawTest, PartDrawnForItsAttachmentStretchesBetweenItsFixedEnds) {
   part.m_carrierKind = CParts::kCarrierWall;
   part.m_fixing = CParts::kFixThroughWall;
   part.m_reference.Set(0, kEnd, 0);
-  part.SetFixedRanges(1, std::make_unique<CFixedRangeList>(CFixedRangeList{{-kEnd, -kEnd + kFixed},
-                                                                           {kEnd - kFixed, kEnd}}));
+  part.SetFixedRanges(
+      1, std::make_unique<CFixedRangeList>(CFixedRangeList{{-kEnd, -kEnd + kFixed}, {kEnd - kFixed, kEnd}}));
   part.UpdateStretchBox();
   CAttach attach;
   attach.m_depth = 80;

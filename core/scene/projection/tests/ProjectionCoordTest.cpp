@@ -108,8 +108,7 @@ TEST_F(ProjectionPlaneTest, ClampedTextureReachesOnlyFacingPointsWithinTheDepth)
   // Without normals of their own the vertices count as facing the projector.
   plane.m_frontOnly = 1;
   const CVtxAry bare = mesh.Vertices(false);
-  ExpectCoords(plane.CalcTexCoords(&bare, nullptr),
-               {{0.5f, 0.5f}, outside, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}});
+  ExpectCoords(plane.CalcTexCoords(&bare, nullptr), {{0.5f, 0.5f}, outside, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}});
 }
 
 TEST_F(ProjectionPlaneTest, AngleTurnsTheImageAboutItsCentre) {
@@ -211,12 +210,8 @@ TEST(ProjectionCoordTest, SixFacesGiveASharedVertexOneEntryPerFace) {
   mesh.Face({down, back, corner});  // counter-clockwise seen from +x
   const CVtxAry vertices = mesh.Vertices(false);
   const CFaceAry faces = mesh.Faces();
-  ExpectCoords(cube.CalcTexCoords(&vertices, &faces), {{0.5f, 0.75f},
-                                                       {0.75f, 0.5f},
-                                                       {0.75f, 0.75f},
-                                                       {0.25f, 0.5f},
-                                                       {0.5f, 0.75f},
-                                                       {0.25f, 0.75f}});
+  ExpectCoords(cube.CalcTexCoords(&vertices, &faces),
+               {{0.5f, 0.75f}, {0.75f, 0.5f}, {0.75f, 0.75f}, {0.25f, 0.5f}, {0.5f, 0.75f}, {0.25f, 0.75f}});
 }
 
 TEST(ProjectionCoordTest, CylinderMapsAngleAroundAndHeightAlongTheAxis) {
@@ -226,22 +221,17 @@ TEST(ProjectionCoordTest, CylinderMapsAngleAroundAndHeightAlongTheAxis) {
   cylinder.SetParams(kPi, 100.0);
   Mesh mesh;
   mesh.Add({0, 0, 10});
-  mesh.Add({10, 50, 0});    // beside the axis, +x
-  mesh.Add({-10, -50, 0});  // beside the axis, -x
-  mesh.Add({10, 0, 10});    // 45 degrees
-  mesh.Add({10, 25, -10});  // 135 degrees, beyond the arc
-  mesh.Add({0, 0, -10});    // straight behind: -180 degrees
+  mesh.Add({10, 50, 0});     // beside the axis, +x
+  mesh.Add({-10, -50, 0});   // beside the axis, -x
+  mesh.Add({10, 0, 10});     // 45 degrees
+  mesh.Add({10, 25, -10});   // 135 degrees, beyond the arc
+  mesh.Add({0, 0, -10});     // straight behind: -180 degrees
   mesh.Add({0, 0, 0.0005});  // on the axis: -90 degrees
   mesh.PointFaces();
   const CVtxAry vertices = mesh.Vertices();
   const CFaceAry faces = mesh.Faces();
-  ExpectCoords(cylinder.CalcTexCoords(&vertices, &faces), {{0.5f, 0.5f},
-                                                           {1.0f, 1.0f},
-                                                           {0.0f, 0.0f},
-                                                           {0.75f, 0.5f},
-                                                           {1.25f, 0.75f},
-                                                           {-0.5f, 0.5f},
-                                                           {0.0f, 0.5f}});
+  ExpectCoords(cylinder.CalcTexCoords(&vertices, &faces),
+               {{0.5f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.75f, 0.5f}, {1.25f, 0.75f}, {-0.5f, 0.5f}, {0.0f, 0.5f}});
 
   // The image turns about (0, 0) rather than its centre.
   cylinder.m_angle = kPi / 2.0;
@@ -293,11 +283,11 @@ TEST(ProjectionCoordTest, SphereMapsLongitudeAndLatitude) {
   sphere.SetTexture(&texture);
   sphere.SetParams(2.0 * kPi, kPi);
   Mesh mesh;
-  mesh.Add({0, 0, 0});     // the centre
-  mesh.Add({0, 0, 10});    // on the equator, in front
-  mesh.Add({10, 0, 0});    // on the equator, 90 degrees round
-  mesh.Add({0, 10, 10});   // 45 degrees up
-  mesh.Add({0, -10, 0});   // the south pole, alone in its face: longitude 0
+  mesh.Add({0, 0, 0});    // the centre
+  mesh.Add({0, 0, 10});   // on the equator, in front
+  mesh.Add({10, 0, 0});   // on the equator, 90 degrees round
+  mesh.Add({0, 10, 10});  // 45 degrees up
+  mesh.Add({0, -10, 0});  // the south pole, alone in its face: longitude 0
   mesh.PointFaces();
   const CVtxAry vertices = mesh.Vertices();
   const CFaceAry faces = mesh.Faces();
@@ -335,8 +325,8 @@ TEST(ProjectionCoordTest, SphereCorrectsFacesAcrossTheSeam) {
   sphere.SetTexture(&texture);
   sphere.SetParams(2.0 * kPi, kPi);
   Mesh mesh;
-  mesh.Face({mesh.Add(AtLongitude(179, 10.0)), mesh.Add(AtLongitude(-179, 10.0)),
-             mesh.Add(AtLongitude(-179, 10.0, 5.0))});
+  mesh.Face(
+      {mesh.Add(AtLongitude(179, 10.0)), mesh.Add(AtLongitude(-179, 10.0)), mesh.Add(AtLongitude(-179, 10.0, 5.0))});
   const CVtxAry vertices = mesh.Vertices();
   const CFaceAry faces = mesh.Faces();
   const std::vector<CTexCoord> coords = sphere.CalcTexCoords(&vertices, &faces);
@@ -353,7 +343,7 @@ TEST(ProjectionCoordTest, FacesRunningPastTheIndicesOrVerticesAreLeftAlone) {
   cylinder.SetParams(kPi, 100.0);
   Mesh mesh;
   mesh.Add({0, 0, 10});
-  mesh.Face({0, 7});     // vertex 7 does not exist
+  mesh.Face({0, 7});         // vertex 7 does not exist
   mesh.counts.push_back(4);  // a face with more corners than indices are left
   mesh.indices.push_back(0);
   const CVtxAry vertices = mesh.Vertices();

@@ -99,12 +99,9 @@ struct Fixture {
 // Digests of the coordinates and face flags as the kinds computed them per
 // corner, before they mapped each vertex once.
 const Fixture kFixtures[] = {
-    {"plane.rec", true, 0x10f5cdd2b8489135ull},
-    {"plane_old.rec", false, 0x2e6be7fb35f2d3bfull},
-    {"cube.rec", true, 0x3df73215127306b2ull},
-    {"cube_old.rec", false, 0xa7f3e3f4b89fdf22ull},
-    {"cylinder.rec", true, 0x42ceb2dd119f4b41ull},
-    {"sphere.rec", true, 0x248547373d907761ull},
+    {"plane.rec", true, 0x10f5cdd2b8489135ull},    {"plane_old.rec", false, 0x2e6be7fb35f2d3bfull},
+    {"cube.rec", true, 0x3df73215127306b2ull},     {"cube_old.rec", false, 0xa7f3e3f4b89fdf22ull},
+    {"cylinder.rec", true, 0x42ceb2dd119f4b41ull}, {"sphere.rec", true, 0x248547373d907761ull},
 };
 
 TEST(ProjectionDigestTest, FixturesMapRandomMeshesAsTheyAlwaysHave) {

@@ -240,20 +240,22 @@ TEST_F(ProjectionPickTest, PlanarPicksOnlyItsBodyWhileSnappingOrNotHeld) {
   CPrjPlane plane;
   plane.SetParams(300, 200);
   // Snapping, held: the body alone, its outline included.
-  ExpectPicks(plane, {
-                         {"on the edge", {0, -100, 0}, 1, kPrjHitBody},
-                         {"just outside the edge", {0, -103, 0}, 0, 0},
-                         {"centre", {0, 0, 0}, 1, kPrjHitBody},
-                     },
+  ExpectPicks(plane,
+              {
+                  {"on the edge", {0, -100, 0}, 1, kPrjHitBody},
+                  {"just outside the edge", {0, -103, 0}, 0, 0},
+                  {"centre", {0, 0, 0}, 1, kPrjHitBody},
+              },
               1, true);
   // Snapping for another object: nothing.
   ExpectPicks(plane, {{"body", {60, 30, 0}, 0, 0}}, 1, false);
   // Not snapping, not held: the body alone.
-  ExpectPicks(plane, {
-                         {"body", {60, 30, 0}, 1, kPrjHitBody},
-                         {"centre", {0, 0, 0}, 1, kPrjHitBody},
-                         {"just outside the edge", {0, -103, 0}, 0, 0},
-                     },
+  ExpectPicks(plane,
+              {
+                  {"body", {60, 30, 0}, 1, kPrjHitBody},
+                  {"centre", {0, 0, 0}, 1, kPrjHitBody},
+                  {"just outside the edge", {0, -103, 0}, 0, 0},
+              },
               0, false);
 }
 

@@ -176,7 +176,7 @@ TEST(ProjectionRecordTest, PlanarRecordHasTheDocumentedLayout) {
       LeBytes<int32_t>(-1),
       LeBytes(200.0),
       LeBytes(100.0),
-      {1, 0},  // reserved, front only
+      {1, 0},          // reserved, front only
       LeBytes(100.0),  // depth
       {9},
   });
@@ -269,9 +269,8 @@ TEST(ProjectionRecordTest, OldCylinderAndSphereTakeTheirSizeDefaults) {
   sphere.m_size = 40;
   // Written level-less: no marker pairs, no size, no end bytes.
   const auto oldRecord = [](const CProjection& p, double a, double b) {
-    return StoreBytes([&](CArchive& ar) {
-      ar << uint8_t{1} << p.GetKind() << int32_t{-1} << p.GetMatrix() << p.m_angle << a << b;
-    });
+    return StoreBytes(
+        [&](CArchive& ar) { ar << uint8_t{1} << p.GetKind() << int32_t{-1} << p.GetMatrix() << p.m_angle << a << b; });
   };
   const auto readCylinder = ReadRecord(oldRecord(cylinder, 250, kPi), nullptr, false);
   EXPECT_EQ(readCylinder->m_size, 125.0);

@@ -417,10 +417,11 @@ TEST(CameraTest, CopyNormalisesTheViewType) {
     int copied;
   };
   const Case cases[] = {
-      {kViewDefault, 0, kViewParallel}, {kViewDefault, 1, kViewPerspective}, {kViewParallel, 1, kViewParallel},
-      {kViewPerspective, 0, kViewPerspective}, {kViewLeft, 0, kViewLeft}, {kViewRight, 0, kViewParallel},
-      {kViewFront, 1, kViewPerspective}, {kViewFront, 0, kViewParallel}, {kViewBack, 0, kViewParallel},
-      {-3, 1, kViewPerspective},
+      {kViewDefault, 0, kViewParallel},  {kViewDefault, 1, kViewPerspective},
+      {kViewParallel, 1, kViewParallel}, {kViewPerspective, 0, kViewPerspective},
+      {kViewLeft, 0, kViewLeft},         {kViewRight, 0, kViewParallel},
+      {kViewFront, 1, kViewPerspective}, {kViewFront, 0, kViewParallel},
+      {kViewBack, 0, kViewParallel},     {-3, 1, kViewPerspective},
   };
   for (const Case& c : cases) {
     CCamera source;
@@ -451,7 +452,11 @@ TEST(CameraTest, IsSameComparesNameAndViewExactly) {
       {"half height", [](CCamera& c) { c.m_halfHeight *= 2; }, 0},
       {"eye", [](CCamera& c) { c.m_eye.z += 1e-6; }, 0},
       {"target", [](CCamera& c) { c.m_target.x = 1.0; }, 0},
-      {"up", [](CCamera& c) { c.m_up = {0, 1, 0}; }, 0},
+      {"up",
+       [](CCamera& c) {
+         c.m_up = {0, 1, 0};
+       },
+       0},
       {"view type", [](CCamera& c) { c.m_viewType = kViewBack; }, 1},
       {"viewport",
        [](CCamera& c) {
@@ -460,7 +465,12 @@ TEST(CameraTest, IsSameComparesNameAndViewExactly) {
          c.m_halfWidth = halfWidth;
        },
        1},
-      {"automatic clip", [](CCamera& c) { c.m_autoClip = 1; c.m_sceneSize = 5.0; }, 1},
+      {"automatic clip",
+       [](CCamera& c) {
+         c.m_autoClip = 1;
+         c.m_sceneSize = 5.0;
+       },
+       1},
       {"fixed distance value", [](CCamera& c) { c.m_fixedDistanceValue = 7.0; }, 1},
   };
   for (const Case& c : cases) {

@@ -109,8 +109,8 @@ TEST_F(PickContextTest, SegmentIsPickedWithinFivePixelsOfItsProjection) {
     bool hit;
   };
   const Case cases[] = {
-      {50, 50, true},  {50, 55, true},  {50, 45, true},  {50, 56, false}, {50, 44, false},
-      {30, 50, true},  {70, 53, true},  {29, 50, false}, {75, 50, false},
+      {50, 50, true}, {50, 55, true}, {50, 45, true},  {50, 56, false}, {50, 44, false},
+      {30, 50, true}, {70, 53, true}, {29, 50, false}, {75, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -328,8 +328,8 @@ TEST_F(PickContextTest, BoxIsHitInsideItsProjectedCorners) {
     bool hit;
   };
   const Case cases[] = {
-      {50, 50, nullptr, true}, {60, 60, nullptr, true},  {40, 40, nullptr, true}, {61, 50, nullptr, false},
-      {50, 39, nullptr, false}, {75, 50, &moved, true}, {45, 50, &moved, false},
+      {50, 50, nullptr, true},  {60, 60, nullptr, true}, {40, 40, nullptr, true}, {61, 50, nullptr, false},
+      {50, 39, nullptr, false}, {75, 50, &moved, true},  {45, 50, &moved, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -348,13 +348,10 @@ TEST(BoxInViewTest, OverlapsTheViewport) {
     bool inView;
   };
   const Case cases[] = {
-      {{-10, -10, 0}, {10, 10, 0}, true},
-      {{-80, -10, 0}, {-50, 10, 0}, true},   // its right side on window x 0
-      {{-80, -10, 0}, {-51, 10, 0}, false},
-      {{49, -10, 0}, {60, 10, 0}, true},     // its left side on window x 99
-      {{50, -10, 0}, {60, 10, 0}, false},
-      {{-10, 51, 0}, {10, 60, 0}, false},    // above the top row
-      {{-10, -60, 0}, {10, -50, 0}, false},  // below row 99
+      {{-10, -10, 0}, {10, 10, 0}, true},     {{-80, -10, 0}, {-50, 10, 0}, true},  // its right side on window x 0
+      {{-80, -10, 0}, {-51, 10, 0}, false},   {{49, -10, 0}, {60, 10, 0}, true},    // its left side on window x 99
+      {{50, -10, 0}, {60, 10, 0}, false},     {{-10, 51, 0}, {10, 60, 0}, false},   // above the top row
+      {{-10, -60, 0}, {10, -50, 0}, false},                                         // below row 99
       {{-100, -100, 0}, {100, 100, 0}, true},
   };
   for (const Case& c : cases) {

@@ -86,15 +86,15 @@ PIXELFORMATDESCRIPTOR Format(uint32_t flags, int colorBits, int depthBits, int s
 // Each window format misses one requirement, so the flags that waive it pick it.
 std::vector<PIXELFORMATDESCRIPTOR> MixedFormats() {
   return {
-      Format(kWindowFlags, kDeviceBits, 24, 8, 64, PFD_TYPE_COLORINDEX),   // 1 wrong pixel type
-      Format(kWindowFlags, kDeviceBits, 0, 8, 64),                         // 2 no depth
-      Format(kWindowFlags, kDeviceBits, 24, 0, 64),                        // 3 no stencil
-      Format(kWindowFlags, kDeviceBits, 24, 8, 0),                         // 4 no accumulation
-      Format(kWindowFlags, 16, 24, 8, 64),                                 // 5 other colour depth
-      Format(kWindowFlags | PFD_GENERIC_FORMAT, kDeviceBits, 16, 8, 64),   // 6 generic, shallow depth
-      Format(kWindowFlags | PFD_GENERIC_FORMAT, kDeviceBits, 24, 8, 64),   // 7 generic, complete
-      Format(kBitmapFlags, 24, 16, 8, 64),                                 // 8 bitmap, shallow depth
-      Format(kBitmapFlags, 24, 32, 8, 64),                                 // 9 bitmap, complete
+      Format(kWindowFlags, kDeviceBits, 24, 8, 64, PFD_TYPE_COLORINDEX),  // 1 wrong pixel type
+      Format(kWindowFlags, kDeviceBits, 0, 8, 64),                        // 2 no depth
+      Format(kWindowFlags, kDeviceBits, 24, 0, 64),                       // 3 no stencil
+      Format(kWindowFlags, kDeviceBits, 24, 8, 0),                        // 4 no accumulation
+      Format(kWindowFlags, 16, 24, 8, 64),                                // 5 other colour depth
+      Format(kWindowFlags | PFD_GENERIC_FORMAT, kDeviceBits, 16, 8, 64),  // 6 generic, shallow depth
+      Format(kWindowFlags | PFD_GENERIC_FORMAT, kDeviceBits, 24, 8, 64),  // 7 generic, complete
+      Format(kBitmapFlags, 24, 16, 8, 64),                                // 8 bitmap, shallow depth
+      Format(kBitmapFlags, 24, 32, 8, 64),                                // 9 bitmap, complete
   };
 }
 
@@ -104,8 +104,8 @@ TEST(RenderContextFormatTest, CreateContextTakesTheFirstFormatMeetingTheFlags) {
     int result;
   } cases[] = {
       {0x00, 0}, {0x10, 0}, {0x05, 0}, {0x0F, 0},  // no valid kind
-      {0x01, 7}, {0x21, 2}, {0x41, 3}, {0x81, 4}, {0x11, 5}, {0xF1, 2},
-      {0x02, 7}, {0x22, 7},  // the waivers belong to kind 1
+      {0x01, 7}, {0x21, 2}, {0x41, 3}, {0x81, 4},
+      {0x11, 5}, {0xF1, 2}, {0x02, 7}, {0x22, 7},  // the waivers belong to kind 1
       {0x03, 9}, {0x23, 9},
   };
   for (const auto& c : cases) {
@@ -197,12 +197,8 @@ TEST(RenderContextTest, HighlightBitsChooseTheDrawColour) {
     CColor highlight;
     CColor dimmed;  // GetDrawColor(1)
   } cases[] = {
-      {0, CColor::White, CColor::White},
-      {2, CColor::Yellow, CColor::Yellow},
-      {4, olive, CColor::Gray50},
-      {6, CColor::Yellow, CColor::Yellow},
-      {8, CColor::Gray50, CColor::Gray50},
-      {12, olive, CColor::Gray50},
+      {0, CColor::White, CColor::White},   {2, CColor::Yellow, CColor::Yellow}, {4, olive, CColor::Gray50},
+      {6, CColor::Yellow, CColor::Yellow}, {8, CColor::Gray50, CColor::Gray50}, {12, olive, CColor::Gray50},
   };
   CRC rc;
   int previous = 0;
@@ -390,8 +386,8 @@ TEST_F(RenderContextGlTest, LookAtStoresTheMatrixGlHoldsAndProjectionMatchesTheC
     EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, kWidth, kHeight}));
 
     std::array<double, 3> window{};
-    ASSERT_EQ(gluProject(point.x, point.y, point.z, modelview.data(), projection.data(), viewport.data(),
-                         &window[0], &window[1], &window[2]),
+    ASSERT_EQ(gluProject(point.x, point.y, point.z, modelview.data(), projection.data(), viewport.data(), &window[0],
+                         &window[1], &window[2]),
               GL_TRUE);
     const CVector3D screen = rc->camera.WorldToScreen(point);
     EXPECT_NEAR(screen.x, window[0], 1e-6) << view;
@@ -499,8 +495,7 @@ TEST_F(RenderContextGlTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaq
   EXPECT_EQ(rc->SetBlendMode(kPassNone), 0);
   rc->EndDraw();
 
-  const std::vector<std::pair<int, const CMaterial*>> expected = {{kPassOpaque, &opaque},
-                                                                  {kPassTransparent, &glass}};
+  const std::vector<std::pair<int, const CMaterial*>> expected = {{kPassOpaque, &opaque}, {kPassTransparent, &glass}};
   EXPECT_EQ(drawn, expected);
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {128, 0, 128, 255}, "glass over the opaque quad");
@@ -556,13 +551,10 @@ TEST_F(RenderContextGlTest, SetBlendModeNeedsSolidAndTransparentDisplay) {
     int result, passMode;
     bool blend;
   } cases[] = {
-      {1, 1, 1, 1, kPassOpaque, false},
-      {1, 1, 2, 1, kPassTransparent, true},
+      {1, 1, 1, 1, kPassOpaque, false},     {1, 1, 2, 1, kPassTransparent, true},
       {1, 1, 3, 0, kPassTransparent, true},  // an unknown pass changes nothing
-      {1, 1, 0, 0, kPassNone, false},
-      {1, 1, 2, 1, kPassTransparent, true},
-      {1, 0, 2, 0, kPassNone, false},
-      {0, 1, 2, 0, kPassNone, false},
+      {1, 1, 0, 0, kPassNone, false},       {1, 1, 2, 1, kPassTransparent, true},
+      {1, 0, 2, 0, kPassNone, false},       {0, 1, 2, 0, kPassNone, false},
   };
   for (const auto& c : cases) {
     rc->EnableSolid(c.solid);
@@ -598,8 +590,8 @@ TEST_F(RenderContextGlTest, DrawPassAndAlphaFollowTheMaterialsTransparency) {
     const CMaterial* material;
     bool drawn;
   } cases[] = {
-      {kPassOpaque, &opaque, true}, {kPassOpaque, &glass, false}, {kPassOpaque, &faint, true},
-      {kPassOpaque, nullptr, true}, {kPassTransparent, &opaque, false}, {kPassTransparent, &glass, true},
+      {kPassOpaque, &opaque, true},      {kPassOpaque, &glass, false},       {kPassOpaque, &faint, true},
+      {kPassOpaque, nullptr, true},      {kPassTransparent, &opaque, false}, {kPassTransparent, &glass, true},
       {kPassTransparent, &faint, false}, {kPassTransparent, nullptr, false},
   };
   for (const auto& c : cases) {

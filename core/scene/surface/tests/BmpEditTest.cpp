@@ -94,12 +94,10 @@ TEST(BmpEditTest, FitTextureCropsToAWholeRatioAndScalesToAPowerOfTwo) {
   const struct {
     int w, h, fittedWidth, fittedHeight;
   } cases[] = {
-      {300, 200, 256, 256},  // cropped to 200 x 200, log2 200 rounds to 8
-      {100, 300, 85, 256},   // a third: height 2^8, width 256 / 3
-      {500, 200, 512, 256},  // cropped to 400 x 200 (ratio 2), log2 400 rounds to 9
-      {256, 256, 256, 256},
-      {3, 3, 4, 4},
-      {1000, 1, 1000, 1},    // a side below 2 after cropping: unchanged
+      {300, 200, 256, 256},                                    // cropped to 200 x 200, log2 200 rounds to 8
+      {100, 300, 85, 256},                                     // a third: height 2^8, width 256 / 3
+      {500, 200, 512, 256},                                    // cropped to 400 x 200 (ratio 2), log2 400 rounds to 9
+      {256, 256, 256, 256}, {3, 3, 4, 4}, {1000, 1, 1000, 1},  // a side below 2 after cropping: unchanged
   };
   for (const auto& c : cases) {
     CBMP picture = Gradient(c.w, c.h);

@@ -18,8 +18,7 @@ namespace {
 
 // 3 x 2: bottom row red, green, blue; top row white, black, (10, 20, 30).
 CBMP Picture3x2() {
-  const uint8_t rows[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0,
-                          255, 255, 255, 0, 0, 0, 10, 20, 30, 0, 0, 0};
+  const uint8_t rows[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 10, 20, 30, 0, 0, 0};
   return CBMP(3, 2, rows);
 }
 
@@ -28,11 +27,23 @@ TEST(PictureFileTest, BmpFileHoldsTheHeadersFieldByFieldAndTheRows) {
   const CBMP picture = Picture3x2();
   const fs::path path = folder.Path() / "a.bmp";
   ASSERT_EQ(picture.SaveFile(path.string()), 1);
-  const auto expected = Concat({{'B', 'M'}, LeBytes<uint32_t>(78), LeBytes<uint16_t>(0), LeBytes<uint16_t>(0),
-                                LeBytes<uint32_t>(54), LeBytes<uint32_t>(40), LeBytes<int32_t>(3), LeBytes<int32_t>(2),
-                                LeBytes<uint16_t>(1), LeBytes<uint16_t>(24), LeBytes<uint32_t>(0),
-                                LeBytes<uint32_t>(0), LeBytes<int32_t>(0), LeBytes<int32_t>(0), LeBytes<uint32_t>(0),
-                                LeBytes<uint32_t>(0), picture.m_pBits});
+  const auto expected = Concat({{'B', 'M'},
+                                LeBytes<uint32_t>(78),
+                                LeBytes<uint16_t>(0),
+                                LeBytes<uint16_t>(0),
+                                LeBytes<uint32_t>(54),
+                                LeBytes<uint32_t>(40),
+                                LeBytes<int32_t>(3),
+                                LeBytes<int32_t>(2),
+                                LeBytes<uint16_t>(1),
+                                LeBytes<uint16_t>(24),
+                                LeBytes<uint32_t>(0),
+                                LeBytes<uint32_t>(0),
+                                LeBytes<int32_t>(0),
+                                LeBytes<int32_t>(0),
+                                LeBytes<uint32_t>(0),
+                                LeBytes<uint32_t>(0),
+                                picture.m_pBits});
   EXPECT_EQ(ReadFile(path), expected);
 
   CBMP reread;

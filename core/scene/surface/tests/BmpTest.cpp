@@ -40,15 +40,28 @@ void Put(std::vector<uint8_t>& bytes, size_t at, T value) {
 // padded to 12. Bottom row red, green, blue; top row white, black and
 // (10, 20, 30).
 const std::vector<uint8_t> kPixels3x2 = {
-    0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,         // bottom row, blue-green-red bytes
-    255, 255, 255, 0, 0, 0, 30, 20, 10, 0, 0, 0,      // top row
+    0,   0,   255, 0, 255, 0, 255, 0,  0,  0, 0, 0,  // bottom row, blue-green-red bytes
+    255, 255, 255, 0, 0,   0, 30,  20, 10, 0, 0, 0,  // top row
 };
 
 std::vector<uint8_t> Bmp3x2() {
-  return Concat({{'B', 'M'}, LeBytes<uint32_t>(78), LeBytes<uint16_t>(0), LeBytes<uint16_t>(0), LeBytes<uint32_t>(54),
-                 LeBytes<uint32_t>(40), LeBytes<int32_t>(3), LeBytes<int32_t>(2), LeBytes<uint16_t>(1),
-                 LeBytes<uint16_t>(24), LeBytes<uint32_t>(0), LeBytes<uint32_t>(24), LeBytes<int32_t>(2835),
-                 LeBytes<int32_t>(2835), LeBytes<uint32_t>(0), LeBytes<uint32_t>(0), kPixels3x2});
+  return Concat({{'B', 'M'},
+                 LeBytes<uint32_t>(78),
+                 LeBytes<uint16_t>(0),
+                 LeBytes<uint16_t>(0),
+                 LeBytes<uint32_t>(54),
+                 LeBytes<uint32_t>(40),
+                 LeBytes<int32_t>(3),
+                 LeBytes<int32_t>(2),
+                 LeBytes<uint16_t>(1),
+                 LeBytes<uint16_t>(24),
+                 LeBytes<uint32_t>(0),
+                 LeBytes<uint32_t>(24),
+                 LeBytes<int32_t>(2835),
+                 LeBytes<int32_t>(2835),
+                 LeBytes<uint32_t>(0),
+                 LeBytes<uint32_t>(0),
+                 kPixels3x2});
 }
 
 // Offsets of header fields in a bitmap file.
@@ -302,8 +315,8 @@ TEST_F(BmpFileTest, ReadsColourAndGreyJpegs) {
     int x, y;  // y counts from the bottom row
     int b, g, r;
   };
-  for (const Probe& p : {Probe{1, 6, 0, 0, 255}, Probe{13, 6, 0, 128, 255}, Probe{1, 1, 255, 0, 0},
-                         Probe{13, 1, 255, 128, 0}}) {
+  for (const Probe& p :
+       {Probe{1, 6, 0, 0, 255}, Probe{13, 6, 0, 128, 255}, Probe{1, 1, 255, 0, 0}, Probe{13, 1, 255, 128, 0}}) {
     const uint8_t* pixel = PixelAt(picture, p.x, p.y);
     EXPECT_NEAR(pixel[0], p.b, kJpegTolerance) << p.x << "," << p.y;
     EXPECT_NEAR(pixel[1], p.g, kJpegTolerance) << p.x << "," << p.y;
@@ -449,7 +462,7 @@ TEST(BmpTest, EnlargeCentresThePictureUnscaled) {
   EXPECT_EQ(rgba.GetBitCount(), 32);
   EXPECT_EQ(rgba.m_stride, 53 * 4);
   EXPECT_EQ(rgba.m_pBits.size(), 53u * 4 * 31);
-  EXPECT_EQ(PixelAt(rgba, 1, 0)[0], 0);            // red of the old corner pixel
+  EXPECT_EQ(PixelAt(rgba, 1, 0)[0], 0);  // red of the old corner pixel
   EXPECT_EQ(PixelAt(rgba, 1, 0)[3], 255);
   EXPECT_EQ(PixelAt(rgba, 1 + 49, 29)[1], 49);
 }
@@ -469,8 +482,8 @@ TEST(BmpTest, DrawShowsTheCentreOfALargerPicture) {
 
   CBMP small;
   ASSERT_EQ(small.Create(2, 2), 1);
-  small.m_pBits = {0, 0, 255, 0, 255, 0, 0, 0,  // bottom row red, green
-                   255, 0, 0, 255, 255, 255, 0, 0};  // top row blue, white
+  small.m_pBits = {0,   0, 255, 0,   255, 0,   0, 0,   // bottom row red, green
+                   255, 0, 0,   255, 255, 255, 0, 0};  // top row blue, white
   RgbSurface corner(8, 8);
   small.Draw(&corner, 0, 0, 8, 8);
   // The rows of a bottom-up picture end at the area's lower edge.

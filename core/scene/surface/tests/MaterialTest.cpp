@@ -404,7 +404,7 @@ TEST(MaterialSampleTest, BackgroundChequerSquares) {
   // Squares of 11/40: 0.1 lies in square 0, 0.3 in square 1, and the
   // squares just below zero take the parity opposite to those above. Far
   // out the squares still alternate (huge values count as even).
-  const Case cases[] = {{0.1, 0.1, kWhite}, {0.3, 0.1, kBlack}, {0.3, 0.3, kWhite}, {-0.1, 0.1, kBlack},
+  const Case cases[] = {{0.1, 0.1, kWhite},   {0.3, 0.1, kBlack},  {0.3, 0.3, kWhite},  {-0.1, 0.1, kBlack},
                         {-0.1, -0.1, kWhite}, {-0.3, 0.1, kWhite}, {-0.3, 0.3, kBlack}, {1e30, -1e30, kBlack}};
   for (const Case& k : cases) {
     material.GetSampleBack(k.x, k.y, c);
@@ -431,9 +431,9 @@ TEST(MaterialSampleTest, ShadingTerms) {
          m.m_emissionOn = 1;
          m.m_emission = 50.0f;
        },
-       kBlack,
-       RGB(70, 0, 0)},  // 51 x 0.882 + 0.2 x 127.5
-      {"saturated", [](CMaterial& m) {
+       kBlack, RGB(70, 0, 0)},  // 51 x 0.882 + 0.2 x 127.5
+      {"saturated",
+       [](CMaterial& m) {
          m.m_emissionOn = 1;
          m.m_emission = 100000.0f;
        },
@@ -444,8 +444,7 @@ TEST(MaterialSampleTest, ShadingTerms) {
          m.m_transparencyOn = 1;
          m.m_transparency = 0.5f;
        },
-       kWhite,
-       RGB(127, 127, 127)},
+       kWhite, RGB(127, 127, 127)},
       {"damaged colour", [](CMaterial& m) { m.m_color = CColor(-3.0f, NAN, 1e30f); }, kBlack, RGB(0, 0, 224)},
   };
   for (const Case& c : cases) {
@@ -485,8 +484,14 @@ std::vector<uint8_t> ExpectedRecord() {
       {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01},
       {5, 'B', 'r', 'i', 'c', 'k'},
       {1, 1, 1, 0, 1},
-      LeBytes(0.5f), LeBytes(0.25f), LeBytes(0.125f),
-      LeBytes(0.3f), LeBytes(0.5f), LeBytes(0.2f), LeBytes(0.4f), LeBytes(60.0f),
+      LeBytes(0.5f),
+      LeBytes(0.25f),
+      LeBytes(0.125f),
+      LeBytes(0.3f),
+      LeBytes(0.5f),
+      LeBytes(0.2f),
+      LeBytes(0.4f),
+      LeBytes(60.0f),
       LeBytes<int32_t>(4),
       {1},
       LeBytes(0.75f),
@@ -505,7 +510,9 @@ TEST(MaterialRecordTest, ByteLayout) {
   ASSERT_NE(material.CreateSample(5, 2), nullptr);
   const std::vector<uint8_t> withSample = Bytes(material);
   const std::vector<uint8_t> start = Concat({{1, 1, 0, 0, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                             LeBytes<int32_t>(-1), LeBytes<int32_t>(1), {CBMP::kRecordTag}});
+                                             LeBytes<int32_t>(-1),
+                                             LeBytes<int32_t>(1),
+                                             {CBMP::kRecordTag}});
   ASSERT_GT(withSample.size(), start.size());
   EXPECT_EQ(std::vector<uint8_t>(withSample.begin(), withSample.begin() + static_cast<long>(start.size())), start);
   // Tag, end offset, 54 header bytes, 2 rows of 16, tag.
@@ -543,10 +550,21 @@ TEST(MaterialRecordTest, OlderVersionsKeepWhatTheyLack) {
   const Case cases[] = {{0, 7, 1}, {1, 3, 1}, {2, 3, 1}, {3, 3, 0}};
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Concat({{1, 1, 0, 0, 6, c.version, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                         LeBytes<int32_t>(-1), LeBytes<int32_t>(0), LeBytes<int32_t>(21)});
+                                         LeBytes<int32_t>(-1),
+                                         LeBytes<int32_t>(0),
+                                         LeBytes<int32_t>(21)});
     if (c.version >= 2) bytes = Concat({bytes, {0xFF, 0xFF, 0xFF, 0, 0, 0, 1}});
-    bytes = Concat({bytes, {3, 'O', 'l', 'd'}, {0, 0, 1, 0, 0}, LeBytes(0.1f), LeBytes(0.2f), LeBytes(0.3f),
-                    LeBytes(0.0f), LeBytes(0.9f), LeBytes(0.8f), LeBytes(0.0f), LeBytes(0.0f)});
+    bytes = Concat({bytes,
+                    {3, 'O', 'l', 'd'},
+                    {0, 0, 1, 0, 0},
+                    LeBytes(0.1f),
+                    LeBytes(0.2f),
+                    LeBytes(0.3f),
+                    LeBytes(0.0f),
+                    LeBytes(0.9f),
+                    LeBytes(0.8f),
+                    LeBytes(0.0f),
+                    LeBytes(0.0f)});
     if (c.version >= 1) bytes = Concat({bytes, LeBytes<int32_t>(3)});
     if (c.version >= 3) bytes = Concat({bytes, {1}, LeBytes(0.6f)});
     bytes.push_back(6);

@@ -18,8 +18,8 @@
 namespace {
 
 using layer_test::Cover;
-using layer_test::LayerPart;
 using layer_test::LayeredPolygon;
+using layer_test::LayerPart;
 using layer_test::Picture;
 using pgn_test::MeshData;
 
@@ -135,8 +135,7 @@ TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
 TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {
   CPrjPlane* decal = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kHalf, 2 * kHalf);
   CPrjPlane* paint = part.AddPlane(Texture(Cover::opaque, 1, 1, {kBlue}), 0, 0, 2 * kHalf, 2 * kHalf);
-  std::unique_ptr<CPolygon> polygon =
-      LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {decal, paint});
+  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {decal, paint});
   // Without offset the paint passes the strict depth test only where nothing
   // was drawn before it: neither the base nor the decal is.
   glDepthFunc(GL_LESS);
@@ -170,7 +169,7 @@ TEST_F(TextureLayerDrawTest, LayersDrawOnTheFacesOfAWeldedPolygon) {
   // The halved square with vertices of its own for each half; welding
   // replaces the vertex and index arrays the layers were made on.
   MeshData mesh;
-  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0}, {0, kHalf, 0}, {-kHalf, kHalf, 0},
+  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0},     {0, kHalf, 0},     {-kHalf, kHalf, 0},
                     {0, -kHalf, 0},      {kHalf, -kHalf, 0}, {kHalf, kHalf, 0}, {0, kHalf, 0}};
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
   mesh.corners = {4, 4};

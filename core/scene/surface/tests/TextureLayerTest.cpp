@@ -24,8 +24,8 @@
 namespace {
 
 using layer_test::Cover;
-using layer_test::LayerPart;
 using layer_test::LayeredPolygon;
+using layer_test::LayerPart;
 using pgn_test::MeshData;
 
 constexpr float kHalf = 16.0f;
@@ -404,12 +404,9 @@ TEST_F(LayerRecordTest, ProjectionIndicesOfTheRecord) {
     std::vector<int32_t> rewritten;
   };
   const Case cases[] = {
-      {"no projection", 1, {-1}, 1, {-1}},
-      {"any negative index", 2, {1, -7}, 2, {1, -1}},
-      {"the last projection", 1, {3}, 1, {}},
-      {"an index beyond the projections", 1, {4}, -1, {}},
-      {"a count of 0", 0, {}, 0, {}},
-      {"a count beyond the record", 1000, {0}, -1, {}},
+      {"no projection", 1, {-1}, 1, {-1}},    {"any negative index", 2, {1, -7}, 2, {1, -1}},
+      {"the last projection", 1, {3}, 1, {}}, {"an index beyond the projections", 1, {4}, -1, {}},
+      {"a count of 0", 0, {}, 0, {}},         {"a count beyond the record", 1000, {0}, -1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

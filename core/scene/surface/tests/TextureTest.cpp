@@ -174,9 +174,9 @@ TEST(TextureTest, GetSizeFallsBackToTheDefault) {
     double expectedWidth, expectedHeight;
     int result;
   };
-  for (const Case& c : {Case{450.0, 300.0, 450.0, 300.0, 1}, Case{0.0, 200.0, 1000.0, 200.0, 0},
-                        Case{200.0, 0.0009, 200.0, 1000.0, 0}, Case{-5.0, -5.0, 1000.0, 1000.0, 0},
-                        Case{0.001, 0.001, 0.001, 0.001, 1}}) {
+  for (const Case& c :
+       {Case{450.0, 300.0, 450.0, 300.0, 1}, Case{0.0, 200.0, 1000.0, 200.0, 0}, Case{200.0, 0.0009, 200.0, 1000.0, 0},
+        Case{-5.0, -5.0, 1000.0, 1000.0, 0}, Case{0.001, 0.001, 0.001, 0.001, 1}}) {
     CTexture texture;
     texture.m_width = c.width;
     texture.m_height = c.height;
@@ -277,11 +277,23 @@ TEST(TextureTest, RecordLayoutMatchesTheHandMadeFile) {
 TEST(TextureTest, OlderRecordsReadWhatTheyHold) {
   // Fields 7 to 11 of a texture sized `width` x `height` with the size switch on.
   auto commonFields = [](double width, double height) {
-    return Concat({{1, 'x', 1, 1}, LeBytes<int32_t>(8), LeBytes<int32_t>(4), LeBytes(width), LeBytes(height),
-                   LeBytes(0.5), LeBytes(0.0), LeBytes(0.0), LeBytes(0.25f), LeBytes(0.5f), LeBytes(0.75f)});
+    return Concat({{1, 'x', 1, 1},
+                   LeBytes<int32_t>(8),
+                   LeBytes<int32_t>(4),
+                   LeBytes(width),
+                   LeBytes(height),
+                   LeBytes(0.5),
+                   LeBytes(0.0),
+                   LeBytes(0.0),
+                   LeBytes(0.25f),
+                   LeBytes(0.5f),
+                   LeBytes(0.75f)});
   };
   auto head = [](uint8_t version) {
-    return Concat({{1, 1, 0, 0, 7, version, 0, 0}, LeBytes<int32_t>(0), LeBytes<int32_t>(0), LeBytes<int32_t>(-1),
+    return Concat({{1, 1, 0, 0, 7, version, 0, 0},
+                   LeBytes<int32_t>(0),
+                   LeBytes<int32_t>(0),
+                   LeBytes<int32_t>(-1),
                    LeBytes<int32_t>(0)});
   };
   const std::vector<uint8_t> marker = {0xFF, 0xFF, 0xFF, 0, 0, 0, 1};
@@ -336,8 +348,8 @@ TEST_F(TextureFileTest, SavedFileReadsBackByteForByte) {
   ASSERT_EQ(loaded.Save(again.string(), 1, 1), 1);
   constexpr size_t kColorAt = 153;
   const std::vector<uint8_t> expected = Concat({std::vector<uint8_t>(fixture.begin(), fixture.begin() + kColorAt),
-                                               LeBytes(kAverageRed), LeBytes(kAverageGreen), LeBytes(kAverageBlue),
-                                               std::vector<uint8_t>(fixture.begin() + kColorAt + 12, fixture.end())});
+                                                LeBytes(kAverageRed), LeBytes(kAverageGreen), LeBytes(kAverageBlue),
+                                                std::vector<uint8_t>(fixture.begin() + kColorAt + 12, fixture.end())});
   EXPECT_EQ(ReadFile(again), expected);
   loaded.m_color = oak->m_color;
   ExpectSameFields(loaded, *oak);

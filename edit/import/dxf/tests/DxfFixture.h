@@ -24,7 +24,8 @@ class DxfText {
     G(0, "3DFACE");
     if (layer != nullptr) G(8, layer);
     if (colour >= 0) G(62, colour);
-    for (int i = 0; i < 4; ++i) Point(i, p[static_cast<size_t>(i)][0], p[static_cast<size_t>(i)][1], p[static_cast<size_t>(i)][2]);
+    for (int i = 0; i < 4; ++i)
+      Point(i, p[static_cast<size_t>(i)][0], p[static_cast<size_t>(i)][1], p[static_cast<size_t>(i)][2]);
     return *this;
   }
   // A unit square face at (x, y) in the plane z.

@@ -441,10 +441,10 @@ TEST_F(DxfTest, AFurnishedRoom) {
   OBJ* furniture = SchObjFmNam(room, "furniture");
   ASSERT_NE(walls, nullptr);
   ASSERT_NE(furniture, nullptr);
-  EXPECT_EQ(walls->srf.size(), 4u);  // a thick line, two outlines and an arc
-  ASSERT_EQ(furniture->obj.size(), 2u);  // the stool, twice
+  EXPECT_EQ(walls->srf.size(), 4u);              // a thick line, two outlines and an arc
+  ASSERT_EQ(furniture->obj.size(), 2u);          // the stool, twice
   EXPECT_EQ(furniture->obj[0]->srf.size(), 2u);  // the connected cylinder, and the seat
-  EXPECT_EQ(SchObjFmNam(room, "0"), nullptr);  // layer 0 held nothing of its own
+  EXPECT_EQ(SchObjFmNam(room, "0"), nullptr);    // layer 0 held nothing of its own
   std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
   EXPECT_GT(part->CountPolygon(1), 20);
 }

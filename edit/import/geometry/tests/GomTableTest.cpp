@@ -80,9 +80,9 @@ TEST_F(GomTableTest, PathStepsAndNameSplitting) {
     int count;
     const char* rest;
   };
-  for (const Step& s : {Step{"../a/b", kStepParent, 0, "a/b"}, Step{"abc", kStepName, 3, ""},
-                        Step{"/", kStepRoot, 0, ""}, Step{".x", kStepInvalid, 0, ""}, Step{"./b", kStepCurrent, 0, "b"},
-                        Step{"..x", kStepInvalid, 0, ""}}) {
+  for (const Step& s :
+       {Step{"../a/b", kStepParent, 0, "a/b"}, Step{"abc", kStepName, 3, ""}, Step{"/", kStepRoot, 0, ""},
+        Step{".x", kStepInvalid, 0, ""}, Step{"./b", kStepCurrent, 0, "b"}, Step{"..x", kStepInvalid, 0, ""}}) {
     int count = -1;
     int kind = 0;
     EXPECT_EQ(GetPathStep(s.path, &count, &kind), s.rest) << s.path;
@@ -204,7 +204,7 @@ TEST_F(GomTableTest, WorldMatricesFollowTheParents) {
   EXPECT_NEAR(s->wld.Transform(CVector3D(1, 0, 0)).x, 12.0, 1e-12);
   CalSrfBox(s);
   AdjObjBox(top);
-  EXPECT_NEAR(top->box.max.x, 4.0, 1e-12);  // in top's own coordinates
+  EXPECT_NEAR(top->box.max.x, 4.0, 1e-12);   // in top's own coordinates
   EXPECT_NEAR(top->trn.cen.x, 13.0, 1e-12);  // the centre in the world
 }
 

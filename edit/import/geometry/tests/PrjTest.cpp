@@ -67,8 +67,8 @@ TEST_F(PrjTest, BoxChoosesThePlaneByTheNormal) {
 TEST_F(PrjTest, SphereMarksTheSeamAndTheCentre) {
   const float r = 1.0f;
   // Longitudes 3.0 and -3.0 straddle the seam behind the sphere.
-  SRF_PGN* set = Surface({Vtx(r * std::sin(3.0f), 0, r * std::cos(3.0f)), Vtx(r * std::sin(-3.0f), 0, r * std::cos(-3.0f)),
-                          Vtx(0, 1, -0.2f)},
+  SRF_PGN* set = Surface({Vtx(r * std::sin(3.0f), 0, r * std::cos(3.0f)),
+                          Vtx(r * std::sin(-3.0f), 0, r * std::cos(-3.0f)), Vtx(0, 1, -0.2f)},
                          kPrjSphere, {2 * std::numbers::pi, std::numbers::pi, 0, 0});
   PrjSrf(set->owner->owner);
   int marked = 0;
@@ -106,7 +106,8 @@ TEST_F(PrjTest, PatchGridsWithoutProjectionRunAlongTheGrid) {
   pat->dl_pgn->cols = 5;
   pat->dl_pgn->vtx.resize(15);
   PrjSrf(s);
-  for (int j = 0; j < 5; ++j) EXPECT_FLOAT_EQ(pat->dl_pgn->vtx[static_cast<size_t>(5 + j)].u, 0.25f * static_cast<float>(j));
+  for (int j = 0; j < 5; ++j)
+    EXPECT_FLOAT_EQ(pat->dl_pgn->vtx[static_cast<size_t>(5 + j)].u, 0.25f * static_cast<float>(j));
   EXPECT_FLOAT_EQ(pat->dl_pgn->vtx[14].v, 1.0f);
 }
 

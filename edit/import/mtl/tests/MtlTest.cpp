@@ -87,8 +87,8 @@ TEST_F(MtlTest, DamagedFilesFail) {
     const char* text;
     int capacity;  // -1: the table is not made
   };
-  for (const Case& c : {Case{"Glimra 0 0 0 sga 3 0 0 0\n1\n", -1}, Case{"Glimre 0 0 0 mtl 3 0 0 0\n", -1},
-                        Case{"", -1}, Case{"Glimra 0 0 0 mtl 3 0 0 0\n2\n0 0 0\n0.5 0.5\n", kMtlTableStep},
+  for (const Case& c : {Case{"Glimra 0 0 0 sga 3 0 0 0\n1\n", -1}, Case{"Glimre 0 0 0 mtl 3 0 0 0\n", -1}, Case{"", -1},
+                        Case{"Glimra 0 0 0 mtl 3 0 0 0\n2\n0 0 0\n0.5 0.5\n", kMtlTableStep},
                         Case{"Glimra 0 0 0 mtl 3 0 0 0\n-4\n", kMtlTableStep},
                         Case{"Glimra 0 0 0 mtl 12 0 0 0\nMaterial { { } }\n", kMtlTableStep},
                         Case{"Glimra 0 0 0 mtl 12 0 0 0\nMaterial { diffuse 1 x 1 }\n", kMtlTableStep},

@@ -35,7 +35,7 @@ TEST_F(SgaTest, ReadsObjectsSurfacesAndSharedBoundaries) {
   EXPECT_EQ(top->mtl, 2);
   const SRF_PGN& quad = top->prm[0].pgn[0];
   EXPECT_EQ(quad.kind, kPgnQuad);
-  EXPECT_EQ(quad.n, 1);  // the three-index entry is left out
+  EXPECT_EQ(quad.n, 1);              // the three-index entry is left out
   EXPECT_EQ(quad.vtx[1].x, 600.0f);  // points are written y z x
   EXPECT_EQ(quad.vtx[1].z, 700.0f);
   EXPECT_EQ(quad.vtx[2].v, 1.0f);
@@ -95,8 +95,7 @@ TEST_F(SgaTest, AttributesOfObjectsAndSurfaces) {
 }
 
 TEST_F(SgaTest, SurfaceSettingsAndProjectionDefaults) {
-  ASSERT_EQ(Read("BC { nam wire lgt 1 dpy -v+c CYL { hig 5 } pnt [0 0 0, 1 0 0, 2 1 0, 3 0 0, 4 0 0] sd [0, 3] }"),
-            0)
+  ASSERT_EQ(Read("BC { nam wire lgt 1 dpy -v+c CYL { hig 5 } pnt [0 0 0, 1 0 0, 2 1 0, 3 0 0, 4 0 0] sd [0, 3] }"), 0)
       << SGAErrMsg();
   SRF* wire = Surface(Top(kDefaultObjName), "wire");
   ASSERT_NE(wire, nullptr);
@@ -144,22 +143,20 @@ TEST_F(SgaTest, FailuresReportWhereReadingStopped) {
     const char* body;
     int line;
   };
-  for (const Case& c : {Case{"OBJ {\n  nam x\n  PS { TRI { VTX { pnt [0 0 0] }", 3},
-                        Case{"PS {\n TRI { VTX { pnt [0 0 0, 0 0 1, 1 0 0] } vi [0 1 5] } }", 2},
-                        Case{"PS { TRI { vi [0 1 2] } }", 1},
-                        Case{"BS { PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 } }", 1},
-                        Case{"BS { pnt [0 0 0] PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 } }", 1},
-                        Case{"BS { pnt [0 0 0] PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 pd 200 1 } }", 1},
-                        Case{"PS { pnt [0 0 0] }", 1},
-                        Case{"BS { sd [1] }", 1},
-                        Case{"PS { TRI { VTX { pnt [0 0 0] pnt [1 1 1] } } }", 1},
-                        Case{"BC { pnt [0 0 0, 1 1 1] pnt [1 1 1] }", 1},
-                        Case{"OBJ { nam x\n\n  mtl x1 }", 3}}) {
+  for (const Case& c :
+       {Case{"OBJ {\n  nam x\n  PS { TRI { VTX { pnt [0 0 0] }", 3},
+        Case{"PS {\n TRI { VTX { pnt [0 0 0, 0 0 1, 1 0 0] } vi [0 1 5] } }", 2}, Case{"PS { TRI { vi [0 1 2] } }", 1},
+        Case{"BS { PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 } }", 1},
+        Case{"BS { pnt [0 0 0] PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 } }", 1},
+        Case{"BS { pnt [0 0 0] PAT { cpi 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 pd 200 1 } }", 1},
+        Case{"PS { pnt [0 0 0] }", 1}, Case{"BS { sd [1] }", 1},
+        Case{"PS { TRI { VTX { pnt [0 0 0] pnt [1 1 1] } } }", 1}, Case{"BC { pnt [0 0 0, 1 1 1] pnt [1 1 1] }", 1},
+        Case{"OBJ { nam x\n\n  mtl x1 }", 3}}) {
     Clear();
     EXPECT_EQ(Read(c.body), -1) << c.body;
     EXPECT_EQ(SGAErrMsg().rfind("SURFACE(ASCII) READ ERROR.\nFILE     : scene.sga\nLINE     : ", 0), 0u) << c.body;
-    EXPECT_NE(SGAErrMsg().find("LINE     : " + std::to_string(c.line + 1) + "\n"), std::string::npos)
-        << c.body << "\n" << SGAErrMsg();
+    EXPECT_NE(SGAErrMsg().find("LINE     : " + std::to_string(c.line + 1) + "\n"), std::string::npos) << c.body << "\n"
+                                                                                                      << SGAErrMsg();
     EXPECT_EQ(Top("x"), nullptr) << c.body;  // a failed object goes
   }
   // A grid wider than a byte is refused.

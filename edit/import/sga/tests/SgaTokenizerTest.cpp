@@ -39,7 +39,7 @@ TEST_F(SgaTokenizerTest, FirstLineDecidesWhetherTheFileOpens) {
   EXPECT_FALSE(OpnSGA((m_folder.Path() / "none.sga").string(), 0, kSgaKindSga, 1));
   ASSERT_TRUE(Open(""));
   const std::string path = (m_folder.Path() / "t.sga").string();
-  EXPECT_FALSE(OpnSGA(path, 0, 9, 1));  // no such kind
+  EXPECT_FALSE(OpnSGA(path, 0, 9, 1));             // no such kind
   EXPECT_FALSE(OpnSGA(path, 0, kSgaKindMtl, 11));  // not a material file
 }
 
@@ -106,7 +106,7 @@ TEST_F(SgaTokenizerTest, ValueForms) {
   EXPECT_EQ(n, -7);
   double d = 0;
   EXPECT_EQ(RdSGADbl(d), -1);  // out of range
-  ASSERT_EQ(RdSGADbl(d), 0);  // a number that begins the word
+  ASSERT_EQ(RdSGADbl(d), 0);   // a number that begins the word
   EXPECT_EQ(d, 2.5);
   ASSERT_EQ(RdSGAInt(n), 0);
   EXPECT_EQ(n, 4);

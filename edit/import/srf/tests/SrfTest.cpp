@@ -89,7 +89,7 @@ TEST_F(SrfTest, VersionGatedPieces) {
   ASSERT_EQ(ReadSrfFile(Fixture("1_0")), 0);
   const OBJ* holder = SchObjFmNam(nullptr, kDefaultObjName);
   EXPECT_EQ(holder->srf[0]->nam.rfind("srf", 0), 0u);  // names came with 1.2
-  EXPECT_EQ(holder->srf[0]->wld.m[14], 50.0);  // the stored world matrix
+  EXPECT_EQ(holder->srf[0]->wld.m[14], 50.0);          // the stored world matrix
 }
 
 TEST_F(SrfTest, VersionZeroHoldsSurfacesOnly) {
@@ -108,7 +108,7 @@ TEST_F(SrfTest, ALibraryPartConvertsWithItsTree) {
   const CShapeGrp* desk = part->m_groups[0];
   EXPECT_EQ(desk->GetTreeInfo()->GetName(), "desk-top");
   ASSERT_EQ(desk->m_children.GetSize(), 2);
-  EXPECT_EQ(desk->m_children[0]->m_polygons[0]->m_nFace, 2);  // the board's two flat patches
+  EXPECT_EQ(desk->m_children[0]->m_polygons[0]->m_nFace, 2);                 // the board's two flat patches
   EXPECT_EQ(desk->m_children[1]->m_children[0]->m_polygons[0]->m_nFace, 2);  // a quad and a triangle
 }
 
@@ -154,13 +154,13 @@ TEST_F(SrfTest, DamagedFilesFail) {
 TEST(SrfStreamTest, CleaningTurnsExtremeValuesIntoZero) {
   TempFolder folder;
   const auto path = folder.Path() / "values";
-  WriteFile(path, {0x7F, 0xF8, 1, 2, 3, 4, 5, 6,  // a double not a number
-                   0x40, 0x00, 0, 0, 0, 0, 0, 0,  // 2.0
-                   0, 0, 0, 0,                    // a float zero
-                   0x3F, 0x80, 0, 0,              // 1.0
-                   0x7F, 0x80, 0, 0,              // infinity
-                   0x00, 0x40, 0, 0,              // a denormal
-                   0xFF, 0xFF, 0xFF, 0xFE});      // the int32 -2, not cleaned
+  WriteFile(path, {0x7F, 0xF8, 1,    2,   3, 4, 5, 6,  // a double not a number
+                   0x40, 0x00, 0,    0,   0, 0, 0, 0,  // 2.0
+                   0,    0,    0,    0,                // a float zero
+                   0x3F, 0x80, 0,    0,                // 1.0
+                   0x7F, 0x80, 0,    0,                // infinity
+                   0x00, 0x40, 0,    0,                // a denormal
+                   0xFF, 0xFF, 0xFF, 0xFE});           // the int32 -2, not cleaned
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   SrfStream in(file);

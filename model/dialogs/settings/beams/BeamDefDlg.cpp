@@ -18,15 +18,16 @@ DialogTemplate MakeTemplate() {
   using C = CBeamDefDlg;
   DialogTemplate t{.id = 141, .caption = "梁の初期値", .width = 302, .height = 120};
   AddBeamSizeControls(t, C::kIds, 7);
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kLabel, IDC_STATIC, "梁の質感：", 7, 87, 40, 8},
-                                          {ControlKind::kSampleButton, C::kMaterial, "", 48, 80, 46, 34},
-                                          {ControlKind::kPicture, C::kHorizontalPicture, "", 187, 7, 56, 50, kFrame},
-                                          {ControlKind::kPicture, C::kPerpendicularPicture, "", 187, 63, 56, 50, kFrame},
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 247, 7, 50, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 247, 25, 50, 14},
-                                          {ControlKind::kButton, IDAPPLY, "適用", 247, 43, 50, 14},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kLabel, IDC_STATIC, "梁の質感：", 7, 87, 40, 8},
+                        {ControlKind::kSampleButton, C::kMaterial, "", 48, 80, 46, 34},
+                        {ControlKind::kPicture, C::kHorizontalPicture, "", 187, 7, 56, 50, kFrame},
+                        {ControlKind::kPicture, C::kPerpendicularPicture, "", 187, 63, 56, 50, kFrame},
+                        {ControlKind::kDefaultButton, IDOK, "OK", 247, 7, 50, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 247, 25, 50, 14},
+                        {ControlKind::kButton, IDAPPLY, "適用", 247, 43, 50, 14},
+                    });
   return t;
 }
 

@@ -23,15 +23,16 @@ DialogTemplate MakeTemplate() {
   };
   AddBeamSizeControls(t, C::kIds, 7 + kNameRow);
   // The two kinds' labels and figures share one place; one pair is shown.
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kLabel, C::kHorizontalLabel, "水平の梁", 187, 7, 56, 8},
-                                          {ControlKind::kLabel, C::kPerpendicularLabel, "垂直の梁", 187, 7, 56, 8},
-                                          {ControlKind::kPicture, C::kHorizontalPicture, "", 187, 18, 56, 50, kFrame},
-                                          {ControlKind::kPicture, C::kPerpendicularPicture, "", 187, 18, 56, 50, kFrame},
-                                          {ControlKind::kDefaultButton, IDOK, "OK", 247, 7, 50, 14},
-                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 247, 25, 50, 14},
-                                          {ControlKind::kButton, IDAPPLY, "適用", 247, 43, 50, 14},
-                                      });
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kLabel, C::kHorizontalLabel, "水平の梁", 187, 7, 56, 8},
+                        {ControlKind::kLabel, C::kPerpendicularLabel, "垂直の梁", 187, 7, 56, 8},
+                        {ControlKind::kPicture, C::kHorizontalPicture, "", 187, 18, 56, 50, kFrame},
+                        {ControlKind::kPicture, C::kPerpendicularPicture, "", 187, 18, 56, 50, kFrame},
+                        {ControlKind::kDefaultButton, IDOK, "OK", 247, 7, 50, 14},
+                        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 247, 25, 50, 14},
+                        {ControlKind::kButton, IDAPPLY, "適用", 247, 43, 50, 14},
+                    });
   return t;
 }
 

@@ -17,7 +17,7 @@ constexpr double kMinSide = 1.0;
 constexpr double kMaxSide = 100000.0;
 // The column's picture, under the corner pictures.
 constexpr int kColumnPicture = 1035;
-constexpr int kPictureSize = 64;   // dialog units
+constexpr int kPictureSize = 64;  // dialog units
 constexpr int kCornerSize = 14;
 enum Corner { kLowerLeft, kLowerRight, kUpperRight, kUpperLeft };
 
@@ -93,12 +93,12 @@ void AddColumnControls(DialogTemplate& t, const CColumnSizeDlg::Ids& ids, int to
   const char* labels[] = {"寸法－A：", "寸法－B：", "寸法－C：", "寸法－D："};
   for (int i = 0; i < 4; ++i) {
     const int y = top + 10 + 18 * i;
-    t.controls.insert(t.controls.end(), {
-                                            {ControlKind::kLabel, IDC_STATIC, labels[i], 120, y + 2, 38, 8},
-                                            {ControlKind::kEdit, ids.fields[static_cast<size_t>(i)], "", 160, y, 40, 12,
-                                             kRightAlign},
-                                            {ControlKind::kLabel, IDC_STATIC, "㎜", 203, y + 2, 10, 8},
-                                        });
+    t.controls.insert(t.controls.end(),
+                      {
+                          {ControlKind::kLabel, IDC_STATIC, labels[i], 120, y + 2, 38, 8},
+                          {ControlKind::kEdit, ids.fields[static_cast<size_t>(i)], "", 160, y, 40, 12, kRightAlign},
+                          {ControlKind::kLabel, IDC_STATIC, "㎜", 203, y + 2, 10, 8},
+                      });
   }
   t.controls.insert(t.controls.end(), {
                                           {ControlKind::kDefaultButton, IDOK, "OK", 220, 7, 50, 14},

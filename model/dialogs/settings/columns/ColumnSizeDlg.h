@@ -26,9 +26,9 @@ class CColumnSizeDlg : public CDialog {
   // Corners in the order of the settings record: lower left, lower right,
   // upper right, upper left.
   struct Ids {
-    std::array<int, 4> fields;   // A, B, C, D
-    std::array<int, 4> checks;   // by corner
-    std::array<int, 4> pictures; // by corner
+    std::array<int, 4> fields;    // A, B, C, D
+    std::array<int, 4> checks;    // by corner
+    std::array<int, 4> pictures;  // by corner
   };
 
   CColumnSizeDlg(orv::DialogTemplate dialogTemplate, const Ids& ids, QWidget* parent);

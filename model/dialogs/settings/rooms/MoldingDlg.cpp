@@ -55,7 +55,8 @@ void CMoldingDlg::GetSettings(CRoomDef& def) const {
 }
 
 bool CMoldingDlg::OnInitDialog() {
-  for (const int id : {kCorniceThicknessSlider, kCorniceHeightSlider, kSkirtingThicknessSlider, kSkirtingHeightSlider}) {
+  for (const int id :
+       {kCorniceThicknessSlider, kCorniceHeightSlider, kSkirtingThicknessSlider, kSkirtingHeightSlider}) {
     Item<CSliderCtrl>(id)->SetRange(0, kLengthSliderMax);
     Item<CSliderCtrl>(id)->SetTicFreq(3);
   }
@@ -75,11 +76,20 @@ void CMoldingDlg::DoDataExchange(CDataExchange& dx) {
 void CMoldingDlg::OnHScroll(int /*code*/, int pos, int id) {
   const double value = SliderPosToValue(pos);
   switch (id) {
-    case kCorniceThicknessSlider: m_corniceThickness = value; break;
-    case kCorniceHeightSlider: m_corniceHeight = value; break;
-    case kSkirtingThicknessSlider: m_skirtingThickness = value; break;
-    case kSkirtingHeightSlider: m_skirtingHeight = value; break;
-    default: return;
+    case kCorniceThicknessSlider:
+      m_corniceThickness = value;
+      break;
+    case kCorniceHeightSlider:
+      m_corniceHeight = value;
+      break;
+    case kSkirtingThicknessSlider:
+      m_skirtingThickness = value;
+      break;
+    case kSkirtingHeightSlider:
+      m_skirtingHeight = value;
+      break;
+    default:
+      return;
   }
   UpdateData(false);
 }

@@ -50,9 +50,8 @@ const DialogTemplate CRoomDefDlg::kDialog = MakeTemplate();
 CRoomDefDlg::CRoomDefDlg(QWidget* parent) : CMoldingDlg(kDialog, parent) {
   OnClicked(IDAPPLY, [this] { ApplyFields(); });
   for (size_t i = 0; i < kButtons.size(); ++i) {
-    OnClicked(kButtons[i], [this, i] {
-      EditMaterialOnButton(*Item<CSampleButton>(kButtons[i]), *m_materials[i], m_sampleSize);
-    });
+    OnClicked(kButtons[i],
+              [this, i] { EditMaterialOnButton(*Item<CSampleButton>(kButtons[i]), *m_materials[i], m_sampleSize); });
   }
 }
 
@@ -82,9 +81,9 @@ int OpenRoomDefaults(CModelDoc& doc) {
   dialog.SetData(doc);
   if (dialog.DoModal() == IDOK) {
     dialog.GetData(doc);
-    MarkDefaultsChanged(&doc, {doc.GetDefaultMaterial(CModelDoc::kMtlFloor), doc.GetDefaultMaterial(CModelDoc::kMtlSkirting),
-                               doc.GetDefaultMaterial(CModelDoc::kMtlCeiling),
-                               doc.GetDefaultMaterial(CModelDoc::kMtlCornice)});
+    MarkDefaultsChanged(
+        &doc, {doc.GetDefaultMaterial(CModelDoc::kMtlFloor), doc.GetDefaultMaterial(CModelDoc::kMtlSkirting),
+               doc.GetDefaultMaterial(CModelDoc::kMtlCeiling), doc.GetDefaultMaterial(CModelDoc::kMtlCornice)});
   }
   return 1;
 }

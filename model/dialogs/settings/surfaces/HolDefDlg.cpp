@@ -14,28 +14,27 @@ using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CHolDefDlg::kDialog{
-    .id = 136,
-    .caption = "面の加工の初期値",
-    .width = 232,
-    .height = 116,
-    .controls = {
-        {ControlKind::kLabel, IDC_STATIC, "凹凸の寸法：", 7, 10, 44, 8},
-        {ControlKind::kSlider, kDepthSlider, "", 52, 7, 72, 15, kAutoTicks},
-        {ControlKind::kEdit, kDepth, "", 126, 8, 34, 12, kRightAlign},
-        {ControlKind::kLabel, IDC_STATIC, "㎜", 163, 10, 10, 8},
-        {ControlKind::kRadioButton, kRecess, "へこませる", 10, 30, 60, 10, kGroup},
-        {ControlKind::kRadioButton, kProtrude, "出っ張らせる", 10, 43, 60, 10},
-        {ControlKind::kRadioButton, kPenetrate, "貫通させる", 10, 56, 60, 10},
-        {ControlKind::kGroupBox, IDC_STATIC, "", 18, 66, 92, 34},
-        {ControlKind::kCheckBox, kFitToBack, "裏の壁面に合せる", 24, 73, 82, 10},
-        {ControlKind::kCheckBox, kRemoveEdges, "縁の面を取り除く", 24, 86, 82, 10},
-        {ControlKind::kLabel, IDC_STATIC, "加工面の質感：", 118, 30, 54, 8},
-        {ControlKind::kSampleButton, kMaterial, "", 122, 42, 46, 38},
-        {ControlKind::kDefaultButton, IDOK, "OK", 177, 7, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 177, 25, 50, 14},
-        {ControlKind::kButton, IDAPPLY, "適用", 177, 43, 50, 14},
-    }};
+const DialogTemplate CHolDefDlg::kDialog{.id = 136,
+                                         .caption = "面の加工の初期値",
+                                         .width = 232,
+                                         .height = 116,
+                                         .controls = {
+                                             {ControlKind::kLabel, IDC_STATIC, "凹凸の寸法：", 7, 10, 44, 8},
+                                             {ControlKind::kSlider, kDepthSlider, "", 52, 7, 72, 15, kAutoTicks},
+                                             {ControlKind::kEdit, kDepth, "", 126, 8, 34, 12, kRightAlign},
+                                             {ControlKind::kLabel, IDC_STATIC, "㎜", 163, 10, 10, 8},
+                                             {ControlKind::kRadioButton, kRecess, "へこませる", 10, 30, 60, 10, kGroup},
+                                             {ControlKind::kRadioButton, kProtrude, "出っ張らせる", 10, 43, 60, 10},
+                                             {ControlKind::kRadioButton, kPenetrate, "貫通させる", 10, 56, 60, 10},
+                                             {ControlKind::kGroupBox, IDC_STATIC, "", 18, 66, 92, 34},
+                                             {ControlKind::kCheckBox, kFitToBack, "裏の壁面に合せる", 24, 73, 82, 10},
+                                             {ControlKind::kCheckBox, kRemoveEdges, "縁の面を取り除く", 24, 86, 82, 10},
+                                             {ControlKind::kLabel, IDC_STATIC, "加工面の質感：", 118, 30, 54, 8},
+                                             {ControlKind::kSampleButton, kMaterial, "", 122, 42, 46, 38},
+                                             {ControlKind::kDefaultButton, IDOK, "OK", 177, 7, 50, 14},
+                                             {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 177, 25, 50, 14},
+                                             {ControlKind::kButton, IDAPPLY, "適用", 177, 43, 50, 14},
+                                         }};
 
 CHolDefDlg::CHolDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kRecess, [this] { ApplyKind(1); });

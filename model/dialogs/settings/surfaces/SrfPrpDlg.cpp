@@ -12,20 +12,19 @@ using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CSrfPrpDlg::kDialog{
-    .id = 1015,
-    .caption = "面の設定",
-    .width = 115,
-    .height = 61,
-    .controls = {
-        {ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30},
-        {ControlKind::kCheckBox, kDivision, "ﾒｯｼｭ分割の調節(&M)", 10, 5, 70, 10},
-        {ControlKind::kSlider, kSlider, "Slider1", 34, 19, 51, 12, kAutoTicks},
-        {ControlKind::kLabel, kCoarse, "粗い", 21, 21, 13, 10},
-        {ControlKind::kLabel, kFine, "細かい", 86, 21, 20, 10},
-        {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
-    }};
+const DialogTemplate CSrfPrpDlg::kDialog{.id = 1015,
+                                         .caption = "面の設定",
+                                         .width = 115,
+                                         .height = 61,
+                                         .controls = {
+                                             {ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30},
+                                             {ControlKind::kCheckBox, kDivision, "ﾒｯｼｭ分割の調節(&M)", 10, 5, 70, 10},
+                                             {ControlKind::kSlider, kSlider, "Slider1", 34, 19, 51, 12, kAutoTicks},
+                                             {ControlKind::kLabel, kCoarse, "粗い", 21, 21, 13, 10},
+                                             {ControlKind::kLabel, kFine, "細かい", 86, 21, 20, 10},
+                                             {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
+                                             {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
+                                         }};
 
 CSrfPrpDlg::CSrfPrpDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kDivision, [this] {

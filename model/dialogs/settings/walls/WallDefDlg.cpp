@@ -14,35 +14,32 @@ using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CWallDefDlg::kDialog{
-    .id = 132,
-    .caption = "壁の初期値",
-    .width = 237,
-    .height = 84,
-    .controls = {
-        {ControlKind::kLabel, IDC_STATIC, "厚さ：", 7, 10, 24, 8},
-        {ControlKind::kSlider, kThicknessSlider, "", 32, 7, 90, 15, kAutoTicks},
-        {ControlKind::kEdit, kThickness, "", 125, 8, 40, 12, kRightAlign},
-        {ControlKind::kLabel, IDC_STATIC, "㎜", 168, 10, 10, 8},
-        {ControlKind::kLabel, IDC_STATIC, "内壁の質感", 10, 30, 50, 8},
-        {ControlKind::kSampleButton, kInnerMaterial, "", 10, 40, 46, 38},
-        {ControlKind::kLabel, IDC_STATIC, "外壁の質感", 70, 30, 50, 8},
-        {ControlKind::kSampleButton, kOuterMaterial, "", 70, 40, 46, 38},
-        {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
-        {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
-    }};
+const DialogTemplate CWallDefDlg::kDialog{.id = 132,
+                                          .caption = "壁の初期値",
+                                          .width = 237,
+                                          .height = 84,
+                                          .controls = {
+                                              {ControlKind::kLabel, IDC_STATIC, "厚さ：", 7, 10, 24, 8},
+                                              {ControlKind::kSlider, kThicknessSlider, "", 32, 7, 90, 15, kAutoTicks},
+                                              {ControlKind::kEdit, kThickness, "", 125, 8, 40, 12, kRightAlign},
+                                              {ControlKind::kLabel, IDC_STATIC, "㎜", 168, 10, 10, 8},
+                                              {ControlKind::kLabel, IDC_STATIC, "内壁の質感", 10, 30, 50, 8},
+                                              {ControlKind::kSampleButton, kInnerMaterial, "", 10, 40, 46, 38},
+                                              {ControlKind::kLabel, IDC_STATIC, "外壁の質感", 70, 30, 50, 8},
+                                              {ControlKind::kSampleButton, kOuterMaterial, "", 70, 40, 46, 38},
+                                              {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
+                                              {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
+                                              {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
+                                          }};
 
 CWallDefDlg::CWallDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(IDAPPLY, [this] {
     if (UpdateData(true)) Item<CSliderCtrl>(kThicknessSlider)->SetPos(ValueToSliderPos(m_thickness));
   });
-  OnClicked(kInnerMaterial, [this] {
-    EditMaterialOnButton(*Item<CSampleButton>(kInnerMaterial), *m_inner, m_sampleSize);
-  });
-  OnClicked(kOuterMaterial, [this] {
-    EditMaterialOnButton(*Item<CSampleButton>(kOuterMaterial), *m_outer, m_sampleSize);
-  });
+  OnClicked(kInnerMaterial,
+            [this] { EditMaterialOnButton(*Item<CSampleButton>(kInnerMaterial), *m_inner, m_sampleSize); });
+  OnClicked(kOuterMaterial,
+            [this] { EditMaterialOnButton(*Item<CSampleButton>(kOuterMaterial), *m_outer, m_sampleSize); });
 }
 
 CWallDefDlg::~CWallDefDlg() = default;
@@ -86,8 +83,8 @@ int OpenWallDefaults(CModelDoc& doc) {
   dialog.Load(doc);
   if (dialog.DoModal() == IDOK) {
     dialog.Store(doc);
-    MarkDefaultsChanged(&doc, {doc.GetDefaultMaterial(CModelDoc::kMtlInnerWall),
-                               doc.GetDefaultMaterial(CModelDoc::kMtlOuterWall)});
+    MarkDefaultsChanged(
+        &doc, {doc.GetDefaultMaterial(CModelDoc::kMtlInnerWall), doc.GetDefaultMaterial(CModelDoc::kMtlOuterWall)});
   }
   return 1;
 }

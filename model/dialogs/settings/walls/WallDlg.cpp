@@ -11,22 +11,21 @@ using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CWallDlg::kDialog{
-    .id = 131,
-    .caption = "壁の設定",
-    .width = 237,
-    .height = 62,
-    .controls = {
-        {ControlKind::kLabel, IDC_STATIC, "名前：", 7, 10, 24, 8},
-        {ControlKind::kEdit, kName, "", 32, 8, 133, 12},
-        {ControlKind::kLabel, IDC_STATIC, "厚さ：", 7, 30, 24, 8},
-        {ControlKind::kSlider, kThicknessSlider, "", 32, 27, 90, 15, kAutoTicks},
-        {ControlKind::kEdit, kThickness, "", 125, 28, 40, 12, kRightAlign},
-        {ControlKind::kLabel, IDC_STATIC, "㎜", 168, 30, 10, 8},
-        {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
-        {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
-    }};
+const DialogTemplate CWallDlg::kDialog{.id = 131,
+                                       .caption = "壁の設定",
+                                       .width = 237,
+                                       .height = 62,
+                                       .controls = {
+                                           {ControlKind::kLabel, IDC_STATIC, "名前：", 7, 10, 24, 8},
+                                           {ControlKind::kEdit, kName, "", 32, 8, 133, 12},
+                                           {ControlKind::kLabel, IDC_STATIC, "厚さ：", 7, 30, 24, 8},
+                                           {ControlKind::kSlider, kThicknessSlider, "", 32, 27, 90, 15, kAutoTicks},
+                                           {ControlKind::kEdit, kThickness, "", 125, 28, 40, 12, kRightAlign},
+                                           {ControlKind::kLabel, IDC_STATIC, "㎜", 168, 30, 10, 8},
+                                           {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
+                                           {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
+                                           {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
+                                       }};
 
 CWallDlg::CWallDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(IDAPPLY, [this] {

@@ -124,10 +124,8 @@ class CRowDlg : public CDialog {
   Q_OBJECT
  public:
   CRowDlg()
-      : CDialog(DialogTemplate{.id = 4,
-                               .width = 80,
-                               .height = 15,
-                               .controls = {{ControlKind::kLabel, kLength, "ﾗﾝﾌﾟ", 2, 3, 70, 8}}}) {}
+      : CDialog(DialogTemplate{
+            .id = 4, .width = 80, .height = 15, .controls = {{ControlKind::kLabel, kLength, "ﾗﾝﾌﾟ", 2, 3, 70, 8}}}) {}
 };
 
 TEST(ControlsTest, ChildDialogsLoseTheirWindowWithTheirParentButNotTheirLife) {

@@ -72,7 +72,7 @@ TEST_F(DragDropTest, DragsReachTheTargetWithDataKeysAndPoints) {
   EXPECT_EQ(drag.MoveTo(window, 15, 25), DROPEFFECT_COPY);
   EXPECT_TRUE(drag.Drop());
   EXPECT_EQ(target.log, (std::vector<std::string>{"enter mtl 9 10,20", "over mtl 9 10,20", "over mtl 9 15,25",
-                                                   "drop1 mtl 0 15,25"}));
+                                                  "drop1 mtl 0 15,25"}));
 }
 
 TEST_F(DragDropTest, RefusedMovesEndAsLeaveAndCancelLeaves) {
@@ -93,9 +93,9 @@ TEST_F(DragDropTest, RefusedMovesEndAsLeaveAndCancelLeaves) {
     DragSession drag(data);
     drag.MoveTo(window, 3, 3);
   }
-  EXPECT_EQ(target.log, (std::vector<std::string>{"enter mtl 1 1,1", "over mtl 1 1,1", "leave", "enter mtl 1 2,2",
-                                                   "over mtl 1 2,2", "leave", "enter mtl 1 3,3", "over mtl 1 3,3",
-                                                   "leave"}));
+  EXPECT_EQ(target.log,
+            (std::vector<std::string>{"enter mtl 1 1,1", "over mtl 1 1,1", "leave", "enter mtl 1 2,2", "over mtl 1 2,2",
+                                      "leave", "enter mtl 1 3,3", "over mtl 1 3,3", "leave"}));
 }
 
 TEST_F(DragDropTest, MovingToAnotherWindowLeavesTheFirst) {

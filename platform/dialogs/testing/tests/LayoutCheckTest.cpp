@@ -14,7 +14,8 @@ class CLayDlg : public CDialog {
   Q_OBJECT
  public:
   explicit CLayDlg(std::vector<ControlTemplate> controls)
-      : CDialog(DialogTemplate{.id = 1, .caption = "配置", .width = 100, .height = 60, .controls = std::move(controls)}) {}
+      : CDialog(
+            DialogTemplate{.id = 1, .caption = "配置", .width = 100, .height = 60, .controls = std::move(controls)}) {}
 };
 
 std::vector<std::string> ProblemsOf(std::vector<ControlTemplate> controls) {
