@@ -88,16 +88,24 @@ int CAttach::Place(const CVector3D& normal, const CVector3D& position, const std
   return SetMatrix(normal, position);
 }
 
-int CAttach::SetMatrix(const CVector3D& normal, const CVector3D& position) {
-  if (m_pElm == nullptr) return 0;
+bool CAttach::MatrixAt(const CVector3D& normal, const CVector3D& position, CMatrix3D& placement) const {
+  if (m_pElm == nullptr) return false;
   const CMatrix3D surface = SurfaceFrame(normal, nullptr, position);
   if (m_pElm->m_type == kTypeBem) {
-    m_placement = surface;
-  } else if (m_pElm->m_type == kTypeLmp) {
-    m_placement = RotationZ(m_angle) * surface;
-  } else if (!IsFramedType(m_pElm->m_type) || SetFramedMatrix(surface) == 0) {
-    return 0;
+    placement = surface;
+    return true;
   }
+  if (m_pElm->m_type == kTypeLmp) {
+    placement = RotationZ(m_angle) * surface;
+    return true;
+  }
+  return IsFramedType(m_pElm->m_type) && FramedMatrix(surface, placement);
+}
+
+int CAttach::SetMatrix(const CVector3D& normal, const CVector3D& position) {
+  CMatrix3D placement;
+  if (!MatrixAt(normal, position, placement)) return 0;
+  m_placement = placement;
   m_position = position;
   return 1;
 }
@@ -108,20 +116,19 @@ int CAttach::SetMatrixZX(const CVector3D& normal, const CVector3D& xDirection, c
   const CMatrix3D surface = SurfaceFrame(normal, &x, position);
   if (m_pElm->m_type == kTypeBem) {
     m_placement = surface;
-  } else if (SetFramedMatrix(surface) == 0) {
+  } else if (!FramedMatrix(surface, m_placement)) {
     return 0;
   }
   m_position = position;
   return 1;
 }
 
-int CAttach::SetFramedMatrix(const CMatrix3D& surface) {
+bool CAttach::FramedMatrix(const CMatrix3D& surface, CMatrix3D& placement) const {
   CMatrix3D frame;
-  if (!GetAttachFrame(m_scale, frame)) return 0;
-  CMatrix3D placement = Inverted(frame) * RotationZ(m_angle) * surface;
+  if (!GetAttachFrame(m_scale, frame)) return false;
+  placement = Inverted(frame) * RotationZ(m_angle) * surface;
   placement.SetAxisScale(m_scale);
-  m_placement = placement;
-  return 1;
+  return true;
 }
 
 bool CAttach::GetAttachFrame(double scale, CMatrix3D& frame) const {

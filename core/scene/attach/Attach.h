@@ -60,6 +60,9 @@ class CAttach : public CTreeElm {
   // has no attachment frame (a part without a footprint) or is of another
   // type.
   int SetMatrix(const CVector3D& normal, const CVector3D& position);
+  // The placement SetMatrix would give, without taking it; false where
+  // SetMatrix would refuse.
+  bool MatrixAt(const CVector3D& normal, const CVector3D& position, CMatrix3D& placement) const;
   // The same with the surface's X direction given (of any length); every
   // element but a beam is placed by its attachment frame.
   int SetMatrixZX(const CVector3D& normal, const CVector3D& xDirection, const CVector3D& position);
@@ -128,7 +131,7 @@ class CAttach : public CTreeElm {
   // origin. False when the element has none.
   bool GetAttachFrame(double scale, CMatrix3D& frame) const;
   // Placement of a part, opening or lamp from the surface frame.
-  int SetFramedMatrix(const CMatrix3D& surface);
+  bool FramedMatrix(const CMatrix3D& surface, CMatrix3D& placement) const;
 
   void DrawHighlighted(CRC* rc);
   void DrawElement(CRC* rc);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -268,6 +269,7 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   int FitWallFloor(CAttach* attach);
   int FitWallCeiling(CAttach* attach);
   int FitWallBoth(CAttach* attach);
+  std::optional<CLoop3D> RaisedCorners(const CAttach& attach, const CVector3D& normal) const;
   // Moves the attachment up by dz on its carrier of the normal.
   static void RaiseAttach(CAttach* attach, double dz, const CVector3D& normal);
   int IsCarrierFlat(const CAttach* attach) const;

@@ -190,6 +190,18 @@ int CParts::SetupAttach(CAttach* attach, int create) {
   return 1;
 }
 
+// The footprint's corners where the fit measures them: placed as RaiseAttach
+// will place the part, from its position on the surface, so that a placement
+// read from a file that disagrees with its position fits the same way the
+// next time it is read. Empty when the part cannot stand there.
+std::optional<CLoop3D> CParts::RaisedCorners(const CAttach& attach, const CVector3D& normal) const {
+  CMatrix3D placement;
+  if (!attach.MatrixAt(normal, attach.m_position, placement)) return std::nullopt;
+  CLoop3D corners = Placed(*GetFootprint(), placement);
+  if (corners.GetSize() < kWallCorners) return std::nullopt;
+  return corners;
+}
+
 int CParts::FitToWall(CAttach* attach) {
   if (m_carrierKind != kCarrierWall) return 1;
   switch (m_contact) {
@@ -209,15 +221,15 @@ int CParts::FitToWall(CAttach* attach) {
 int CParts::FitWallFloor(CAttach* attach) {
   const std::optional<CarrierFrame> frame = GetCarrierFrame(attach->GetCarrier());
   if (!frame.has_value()) return 0;
-  const CLoop3D corners = Placed(*GetFootprint(), attach->m_placement);
-  if (corners.GetSize() < kWallCorners) return 0;
+  const std::optional<CLoop3D> corners = RaisedCorners(*attach, frame->normal);
+  if (!corners.has_value()) return 0;
   double floor = -std::numeric_limits<double>::max();
   for (size_t corner : kLowerCorners) {
-    const std::optional<double> height = frame->FirstHit(corners.points[corner], true);
+    const std::optional<double> height = frame->FirstHit(corners->points[corner], true);
     if (!height.has_value()) return 0;
     floor = std::max(floor, *height);
   }
-  RaiseAttach(attach, floor - frame->Local(corners.points[kLowerCorners[0]]).y, frame->normal);
+  RaiseAttach(attach, floor - frame->Local(corners->points[kLowerCorners[0]]).y, frame->normal);
   return 1;
 }
 
@@ -226,15 +238,15 @@ int CParts::FitWallFloor(CAttach* attach) {
 int CParts::FitWallCeiling(CAttach* attach) {
   const std::optional<CarrierFrame> frame = GetCarrierFrame(attach->GetCarrier());
   if (!frame.has_value()) return 0;
-  const CLoop3D corners = Placed(*GetFootprint(), attach->m_placement);
-  if (corners.GetSize() < kWallCorners) return 0;
+  const std::optional<CLoop3D> corners = RaisedCorners(*attach, frame->normal);
+  if (!corners.has_value()) return 0;
   double ceiling = std::numeric_limits<double>::max();
   for (size_t corner : kUpperCorners) {
-    const std::optional<double> height = frame->FirstHit(corners.points[corner], false);
+    const std::optional<double> height = frame->FirstHit(corners->points[corner], false);
     if (!height.has_value()) return 0;
     ceiling = std::min(ceiling, *height);
   }
-  RaiseAttach(attach, ceiling - frame->Local(corners.points[kUpperCorners[0]]).y, frame->normal);
+  RaiseAttach(attach, ceiling - frame->Local(corners->points[kUpperCorners[0]]).y, frame->normal);
   return 1;
 }
 
@@ -244,13 +256,13 @@ int CParts::FitWallCeiling(CAttach* attach) {
 int CParts::FitWallBoth(CAttach* attach) {
   const std::optional<CarrierFrame> frame = GetCarrierFrame(attach->GetCarrier());
   if (!frame.has_value()) return 0;
-  const CLoop3D corners = Placed(*GetFootprint(), attach->m_placement);
-  if (corners.GetSize() < kWallCorners) return 0;
+  const std::optional<CLoop3D> corners = RaisedCorners(*attach, frame->normal);
+  if (!corners.has_value()) return 0;
   auto levelLine = [&frame, &corners](const size_t(&pair)[2], bool forwards) -> std::optional<double> {
     size_t edge = 0;
-    const std::optional<double> first = frame->FirstHit(corners.points[pair[0]], forwards, &edge);
+    const std::optional<double> first = frame->FirstHit(corners->points[pair[0]], forwards, &edge);
     if (!first.has_value()) return std::nullopt;
-    const std::optional<double> second = frame->HitHeight(corners.points[pair[1]], edge);
+    const std::optional<double> second = frame->HitHeight(corners->points[pair[1]], edge);
     if (!second.has_value() || std::fabs(*second - *first) > kTolerance) return std::nullopt;
     return first;
   };
@@ -263,6 +275,9 @@ int CParts::FitWallBoth(CAttach* attach) {
 }
 
 void CParts::RaiseAttach(CAttach* attach, double dz, const CVector3D& normal) {
+  // A part that already stands on its line stays where it is: a step of
+  // rounding size would move it again each time the file is read.
+  if (std::fabs(dz) < kTolerance) dz = 0.0;
   CVector3D position = attach->m_position;
   position.z += dz;
   attach->m_offset.y += dz;

@@ -662,3 +662,19 @@ TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
     }
   }
 }
+
+// Files that the fuzzer found: what a first save writes reads back and
+// writes the same bytes again. A wall part read with a placement that
+// disagrees with its position, and one a rounding step above its floor line,
+// used to be fitted anew on every read.
+TEST_F(ModelFileTest, FoundFilesWriteTheSameBytesOnTheirSecondSave) {
+  for (const char* name : {"part-placed-apart-from-position.kvm", "part-a-rounding-step-above-floor.kvm"}) {
+    SCOPED_TRACE(name);
+    CModelDoc* doc = Open(ReadFile(std::string(ORV_TEST_DATA) + "/" + name));
+    ASSERT_NE(doc, nullptr);
+    const std::vector<uint8_t> first = Write(doc);
+    CModelDoc* again = Read(first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Write(again), first);
+  }
+}
