@@ -24,6 +24,8 @@ namespace {
 constexpr double kDirectionLimit = 0.999;
 // Enclosing loops are searched from this area down.
 constexpr double kNoArea = 1e10;
+// The fewest faces that close a loop around an area.
+constexpr int kMinLoopFaces = 3;
 
 bool IsUsable(const CLinPnl* face) {
   return face->IsAlive() && !face->m_visited && face->m_state != CPanelBase::kStateRemoved;
@@ -154,7 +156,9 @@ int CRoomFormer::TraceLoop(CLinPnl* start) {
   for (;;) {
     bool forward = true;
     CLinPnl* next = m_index.FindNextFace(point, direction, leaving, forward);
-    if (next == start && loop->GetCount() >= 2) {
+    // Two straight faces between the same two points enclose nothing: such a
+    // chain (the sides of a wall shorter than the tolerance) forms no loop.
+    if (next == start && loop->GetCount() >= kMinLoopFaces) {
       start->m_forward = 1;
       start->m_visited = 1;
       m_loops.push_back(std::move(loop));

@@ -666,9 +666,11 @@ TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
 // Files that the fuzzer found: what a first save writes reads back and
 // writes the same bytes again. A wall part read with a placement that
 // disagrees with its position, and one a rounding step above its floor line,
-// used to be fitted anew on every read.
+// used to be fitted anew on every read; the two sides of a wall shorter than
+// the tolerance formed an empty room on every read.
 TEST_F(ModelFileTest, FoundFilesWriteTheSameBytesOnTheirSecondSave) {
-  for (const char* name : {"part-placed-apart-from-position.kvm", "part-a-rounding-step-above-floor.kvm"}) {
+  for (const char* name : {"part-placed-apart-from-position.kvm", "part-a-rounding-step-above-floor.kvm",
+                           "wall-shorter-than-tolerance.kvm"}) {
     SCOPED_TRACE(name);
     CModelDoc* doc = Open(ReadFile(std::string(ORV_TEST_DATA) + "/" + name));
     ASSERT_NE(doc, nullptr);
