@@ -47,6 +47,7 @@ QT_SOURCES = [
     "platform/**/Automation.*",
     "platform/**/MessagePump.cpp",
     "platform/**/Registry.cpp",
+    "platform/**/UserFolders.cpp",
     "platform/**/WindowTimer.cpp",
     "platform/os/tests/*",
     "*/dialogs/*",

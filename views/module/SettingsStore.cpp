@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/Time.h"
+#include "platform/os/UserFolders.h"
 
 namespace {
 
@@ -92,8 +93,9 @@ std::string FormatTime(int32_t stored) {
 
 void LoadSettings(const std::optional<orv::RegistryKey>& key, const std::string& installDirectory, COrvState& state,
                   ModuleFolders& folders) {
-  folders.document = installDirectory;
-  folders.shape = installDirectory;
+  // The file dialogs start among the user's own files, not in the library.
+  folders.document = orv::UserDocumentsFolder();
+  folders.shape = folders.document;
   folders.textureImage = installDirectory;
   folders.lampWeb = installDirectory;
   folders.parts = installDirectory + "\\Parts";
@@ -133,6 +135,18 @@ void LoadSettings(const std::optional<orv::RegistryKey>& key, const std::string&
     }
   }
 
+  UpdateImageSize(state.m_sizeByPaper, state.m_paper, state.m_resolution, state.m_imageWidth, state.m_imageHeight);
+}
+
+void ResetSettings(COrvState& state) {
+  COrvState factory;
+  std::copy(std::begin(state.m_reserved8), std::end(state.m_reserved8), factory.m_reserved8);
+  std::copy(std::begin(state.m_reserved40), std::end(state.m_reserved40), factory.m_reserved40);
+  std::copy(std::begin(state.m_reserved80), std::end(state.m_reserved80), factory.m_reserved80);
+  std::copy(std::begin(state.m_reserved87), std::end(state.m_reserved87), factory.m_reserved87);
+  std::copy(std::begin(state.m_reserved128), std::end(state.m_reserved128), factory.m_reserved128);
+  std::copy(std::begin(state.m_reserved193), std::end(state.m_reserved193), factory.m_reserved193);
+  state = factory;
   UpdateImageSize(state.m_sizeByPaper, state.m_paper, state.m_resolution, state.m_imageWidth, state.m_imageHeight);
 }
 

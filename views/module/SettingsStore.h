@@ -29,10 +29,14 @@ struct ModuleFolders {
 
 // Fills the record and the folders from the key (none: every value counts
 // as missing), writes the record image back, and derives the picture size.
-// Folders default to the install directory and its Parts, Material, Texture
-// and Lamp folders.
+// The document and shape folders default to the user's documents folder, the
+// others to the install directory and its Parts, Material, Texture and Lamp
+// folders.
 void LoadSettings(const std::optional<orv::RegistryKey>& key, const std::string& installDirectory, COrvState& state,
                   ModuleFolders& folders);
+// Gives the record its factory values with the time now, keeping its
+// reserved bytes, and derives the picture size from them.
+void ResetSettings(COrvState& state);
 // Writes the record, the folders and the time into the suite's key when it
 // exists. 1 when the folders and the time were written; the first failing
 // folder stops the rest.

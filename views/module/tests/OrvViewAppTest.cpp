@@ -15,6 +15,7 @@
 #include "platform/io/Path.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/TempHome.h"
 #include "testing/TempRegistry.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/DocList.h"
@@ -52,6 +53,7 @@ class OrvViewAppTest : public testing::Test {
   }
 
   TempRegistry m_registry;
+  TempHome m_home;
   COrvViewApp m_app;
   std::vector<ShownBox> m_boxes;
   std::string m_chosenFolder;
@@ -70,7 +72,7 @@ TEST_F(OrvViewAppTest, FirstStartAsksForTheInstallFolderAndKeepsIt) {
   EXPECT_EQ(m_promptTitle, "ﾌｫﾙﾀﾞの選択");
   EXPECT_EQ(m_app.m_installDirectory, "/opt/vessaro/library");
   EXPECT_EQ(m_app.m_folders.parts, "/opt/vessaro/library\\Parts");
-  EXPECT_EQ(m_app.m_folders.document, "/opt/vessaro/library");
+  EXPECT_EQ(m_app.m_folders.document, m_home.Path().string()) << "no documents folder: the home folder";
 
   auto key = RegistryKey::Open(kVessaroKey);
   ASSERT_TRUE(key);

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "platform/os/Time.h"
+#include "testing/TempHome.h"
 #include "testing/TempRegistry.h"
 
 namespace {
@@ -23,6 +25,7 @@ class SettingsStoreTest : public testing::Test {
   RegistryKey CreateKey() { return *RegistryKey::Create(kVessaroKey); }
 
   TempRegistry m_registry;
+  TempHome m_home;
 };
 
 TEST_F(SettingsStoreTest, WithoutTheKeyDefaultsStandAndNothingIsWritten) {
@@ -39,7 +42,8 @@ TEST_F(SettingsStoreTest, WithoutTheKeyDefaultsStandAndNothingIsWritten) {
   EXPECT_GE(static_cast<std::time_t>(static_cast<uint32_t>(state.m_time)), before);
   EXPECT_EQ(state.m_meshAngle, 5.0);
   EXPECT_EQ(folders.parts, "\\Parts");
-  EXPECT_EQ(folders.document, "");
+  EXPECT_EQ(folders.document, m_home.Path().string()) << "no documents folder: the home folder";
+  EXPECT_EQ(folders.shape, m_home.Path().string());
 
   EXPECT_EQ(SaveSettings(state, folders), 0);
   EXPECT_FALSE(RegistryKey::Open(kVessaroKey));
@@ -49,12 +53,16 @@ TEST_F(SettingsStoreTest, FoldersDeriveFromTheInstallDirectoryUnlessStored) {
   RegistryKey key = CreateKey();
   key.SetString("TextureDirectory", "/srv/textures");
   key.SetString("IWPImageDirectory", "/home/u/plans");
+  key.SetString("ShapeDirectory", "/srv/drawings");
+
+  std::filesystem::create_directories(m_home.Path() / "Documents");
 
   COrvState state;
   ModuleFolders folders;
   LoadSettings(key, "/opt/vessaro", state, folders);
-  EXPECT_EQ(folders.document, "/opt/vessaro");
-  EXPECT_EQ(folders.shape, "/opt/vessaro");
+  // The file dialogs start among the user's own files, not in the library.
+  EXPECT_EQ(folders.document, (m_home.Path() / "Documents").string());
+  EXPECT_EQ(folders.shape, "/srv/drawings") << "a stored folder stays";
   EXPECT_EQ(folders.textureImage, "/opt/vessaro");
   EXPECT_EQ(folders.lampWeb, "/opt/vessaro");
   EXPECT_EQ(folders.parts, "/opt/vessaro\\Parts");
