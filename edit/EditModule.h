@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scene/element/OrvState.h"
 #include "edit/import/dxf/DxfState.h"
 #include "edit/import/geometry/GomMtl.h"
 #include "edit/import/geometry/GomTable.h"
@@ -10,9 +11,10 @@
 // Module-wide state of the parts editor engine. The importers share their
 // tables here, so one import runs at a time, to completion.
 struct CEditModule {
-  GomTables gom;    // objects and surfaces
-  MtlTable PrmMtl;  // materials
-  SgaTokState sga;  // the open scene text
+  COrvState orvState;  // the host's settings, as SetOrvState last gave them
+  GomTables gom;       // objects and surfaces
+  MtlTable PrmMtl;     // materials
+  SgaTokState sga;     // the open scene text
   std::string SGAErrMsg;
   DxfSettings dxfSettings;  // copied from the settings record
   DxfTables dxf;

@@ -81,7 +81,13 @@ LightCall& RecordingLight::Record(std::string name, const void* target) {
   call.name = std::move(name);
   call.target = target;
   if (watchedProgress != nullptr) call.progress = *watchedProgress;
+  if (onCall) onCall(call);
   return call;
+}
+
+void COrvLightApp::SetOrvState(const COrvState* state) {
+  LightCall& call = Rec().Record("SetOrvState", state);
+  if (state != nullptr) call.settings = *state;
 }
 
 void* COrvLightApp::New() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/element/OrvState.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/PgnAttr.h"
 #include "light/doc/LightCalcState.h"
@@ -32,8 +35,9 @@ struct LightCall {
   std::vector<const void*> items;  // lists handed over (AddStruct: elements, then polygons)
   std::vector<CLoop3D> loops;      // the loops handed over
   CMatrix3D frame;
-  CPgnAttr attr;           // the state's attribute slot at the call
-  float progress = -1.0f;  // the model's progress when the call came, when watched
+  CPgnAttr attr;                      // the state's attribute slot at the call
+  float progress = -1.0f;             // the model's progress when the call came, when watched
+  std::optional<COrvState> settings;  // SetOrvState: the record handed over
 };
 
 // A light room, panel or attachment of the recording engine.
@@ -76,4 +80,7 @@ class RecordingLight {
   int embedResult = 0;
   std::set<const void*> refusedRooms;      // model rooms AddRoom answers null for
   const float* watchedProgress = nullptr;  // copied into every call when set
+  // Called as each call arrives, before its arguments are kept: what the
+  // other engines hold at that moment.
+  std::function<void(const LightCall&)> onCall;
 };

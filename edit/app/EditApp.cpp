@@ -4,9 +4,14 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "edit/EditModule.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/FileException.h"
 #include "platform/io/Path.h"
+
+void COrvEditApp::SetOrvState(const COrvState* state) {
+  if (state != nullptr) EditModule().orvState = *state;
+}
 
 int COrvEditApp::Open(void*, CAttach*, CParts*) { return -1; }
 

@@ -2,6 +2,7 @@
 
 // No light document exists yet: no handle is open, nothing is added, and
 // every member answers its failure value.
+void COrvLightApp::SetOrvState(const COrvState*) {}
 void* COrvLightApp::New() { return nullptr; }
 void COrvLightApp::Delete(void*) {}
 CLightState* COrvLightApp::Activate(void*) { return nullptr; }

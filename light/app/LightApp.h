@@ -20,6 +20,7 @@ class CLoop3DAry;
 class CMaterial;
 class CMaterialAry;
 class CMatrix3D;
+struct COrvState;
 class CPC;
 class CPolygon;
 class CPolygonAry;
@@ -42,6 +43,9 @@ class COleDataObject;
 // failure value.
 class COrvLightApp {
  public:
+  // Takes a copy of the host's settings record.
+  static void SetOrvState(const COrvState* state);
+
   // Documents.
   static void* New();
   static void Delete(void* doc);

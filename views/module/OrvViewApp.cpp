@@ -1,5 +1,7 @@
 #include "views/module/OrvViewApp.h"
 
+#include "edit/app/EditApp.h"
+#include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
 #include "views/module/DocList.h"
 #include "views/module/FolderChooser.h"
@@ -21,7 +23,7 @@ int COrvViewApp::InitInstance() {
 
   COrvModelApp::Init(static_cast<int>(m_partsFormat), static_cast<int>(m_materialFormat),
                      static_cast<int>(m_textureFormat), static_cast<int>(m_cameraFormat));
-  COrvModelApp::SetOrvState(&m_state);
+  GiveStateToEngines();
 
   ResetDocumentGlobals();
   return 1;
@@ -32,6 +34,12 @@ int COrvViewApp::ExitInstance() {
   COrvModelApp::Exit();
   DestroyAllDocuments();
   return 0;
+}
+
+void COrvViewApp::GiveStateToEngines() {
+  COrvModelApp::SetOrvState(&m_state);
+  COrvEditApp::SetOrvState(&m_state);
+  COrvLightApp::SetOrvState(&m_state);
 }
 
 std::optional<orv::RegistryKey> COrvViewApp::OpenInstallKey() {

@@ -23,6 +23,9 @@ class COrvViewApp {
   // Saves the settings, ends the engines and destroys the documents still
   // open. Returns the exit code, 0.
   int ExitInstance();
+  // Gives the settings record to the engines: model, parts editor and
+  // lighting, in this order. Each keeps a copy.
+  void GiveStateToEngines();
 
   CLIPFORMAT m_partsFormat = 0;       // "ORV_PRT"
   CLIPFORMAT m_materialFormat = 0;    // "ORV_MTL"
