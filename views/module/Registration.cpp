@@ -37,6 +37,7 @@ const std::vector<ControlRegistration>& ModuleClasses() {
   static const std::vector<ControlRegistration> classes = {
       {"{8ABD8709-47FD-4D4B-BC7E-F282AD5F6ABF}", "ORVVIEW.ModelCtrl.1", "Model Control"},
       {"{C88F4EAC-30AA-459D-B1F8-EB2C763226E7}", "ORVVIEW.ModelPropPage.1", "Model Property Page"},
+      {"{FD11FC78-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImageCtrl.1", "Image Control"},
   };
   return classes;
 }
