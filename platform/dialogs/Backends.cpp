@@ -200,6 +200,13 @@ std::string ShowFolderDialog(const FolderDialogRequest& request) {
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   ShowSystemTexts(dialog, "OK");
+  // Only the folder part of the dialog: the folder shown is the one chosen.
+  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("ﾌｫﾙﾀﾞ(&F):"));
+  for (const char* name : {"fileNameLabel", "fileNameEdit", "fileTypeLabel", "fileTypeCombo"}) {
+    if (auto* part = dialog.findChild<QWidget*>(name)) {
+      part->hide();
+    }
+  }
   if (!request.initialDir.empty()) {
     dialog.setDirectory(Q(request.initialDir));
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -180,9 +181,10 @@ std::string Shown(const QLabel& label) {
 
 // The labels and buttons of a file dialog as they are shown, and the control
 // each label's shortcut reaches.
-std::vector<std::string> FileDialogTexts(QFileDialog& files) {
+std::vector<std::string> FileDialogTexts(QFileDialog& files, std::initializer_list<const char*> labels = {
+                                                                 "lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
   std::vector<std::string> texts;
-  for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+  for (const char* name : labels) {
     const auto* label = files.findChild<QLabel*>(name);
     EXPECT_NE(label, nullptr) << name;
     if (!label) continue;
@@ -218,9 +220,26 @@ TEST_F(BackendsTest, FileDialogsShowTheSystemTextsWithShortcutsNotAmpersands) {
                          "ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):", open ? "開く(&O)" : "保存(&S)", "ｷｬﾝｾﾙ"}))
         << (open ? "open" : "save");
   }
-  EXPECT_EQ(BrowseForFolder({"ﾌｫﾙﾀﾞの選択", request.initialDir}), "");
-  EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｧｲﾙの場所(I):", "ﾌｧｲﾙ名(N):", "ﾌｧｲﾙの種類(T):", "OK", "ｷｬﾝｾﾙ"}))
-      << "folder";
+}
+
+TEST_F(BackendsTest, TheFolderDialogShowsOnlyItsFolderPart) {
+  std::string caption;
+  std::vector<std::string> texts;
+  std::vector<std::string> shown;
+  SetModalHook([&](QDialog& dialog) {
+    auto& files = static_cast<QFileDialog&>(dialog);
+    caption = files.windowTitle().toStdString();
+    texts = FileDialogTexts(files, {"lookInLabel"});
+    for (const char* name : {"lookInCombo", "fileNameEdit", "fileTypeCombo"}) {
+      const auto* part = files.findChild<QWidget*>(name);
+      if (part && part->isVisibleTo(&files)) shown.push_back(name);
+    }
+    dialog.reject();
+  });
+  EXPECT_EQ(BrowseForFolder({"ﾌｫﾙﾀﾞの選択", std::filesystem::temp_directory_path().string()}), "");
+  EXPECT_EQ(caption, "ﾌｫﾙﾀﾞの選択");
+  EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｫﾙﾀﾞ(F):", "OK", "ｷｬﾝｾﾙ"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"lookInCombo"})) << "no file name and no file types";
 }
 
 // Under xvfb-run: the save dialog as the window system draws it, labels and
