@@ -240,6 +240,16 @@ TEST_F(BackendsTest, TheFolderDialogShowsOnlyItsFolderPart) {
   EXPECT_EQ(caption, "ﾌｫﾙﾀﾞの選択");
   EXPECT_EQ(texts, (std::vector<std::string>{"ﾌｫﾙﾀﾞ(F):", "OK", "ｷｬﾝｾﾙ"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"lookInCombo"})) << "no file name and no file types";
+
+  // Without a name to type, OK takes the folder shown.
+  const std::filesystem::path plan = std::filesystem::temp_directory_path() / "vessaro_folder_part" / "Plan";
+  std::filesystem::create_directories(plan);
+  SetModalHook([&](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).setDirectory(QString::fromStdString(plan.string()));
+    dialog.accept();
+  });
+  EXPECT_EQ(BrowseForFolder({"ﾌｫﾙﾀﾞの選択", plan.parent_path().string()}), plan.string());
+  std::filesystem::remove_all(plan.parent_path());
 }
 
 // Under xvfb-run: the save dialog as the window system draws it, labels and
