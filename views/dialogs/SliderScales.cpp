@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "model/dialogs/sliders/LengthSlider.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 
 namespace vw {
 namespace {
 
 using mdl::HeldSliderPos;
+using mdl::TruncateToInt;
 
 constexpr double kCameraMinAngle = 30.0;
 constexpr double kCameraAngleStep = 5.0;
@@ -23,6 +26,21 @@ constexpr double kLampAngleStep = 10.0;
 constexpr double kTextureAngleStep = 15.0;
 constexpr double kTextureMaxAngle = 180.0;
 constexpr double kStepTolerance = 1e-9;
+constexpr double kDrawRangeStep = 2500.0;
+constexpr double kAxisSpacingStep = 250.0;
+constexpr double kSmoothAngleStep = 5.0;
+constexpr int kCircleDivisionStep = 4;
+constexpr int kJpegQualityStep = 5;
+// The small scale's parts: steps of 10 up to position 9, of 100 up to 17.
+constexpr int kSmallFineEnd = 9;
+// Millimetres of the connection range per unit of the small scale.
+constexpr double kConnectRangeUnit = 0.0001;
+
+// A truncated scale value less an offset, held away from the int limits so
+// that the subtraction cannot overflow.
+int TruncatedLess(double scaled, int offset) {
+  return std::max(TruncateToInt(scaled), std::numeric_limits<int>::min() + offset) - offset;
+}
 
 }  // namespace
 
@@ -127,5 +145,43 @@ int TextureAngleToPos(double degrees) {
 }
 
 double TexturePosToAngle(int pos) { return (pos - kTextureAngleSteps / 2) * kTextureAngleStep; }
+
+double DrawRangePosToValue(int pos) { return (pos + 2) * kDrawRangeStep; }
+
+int DrawRangeToPos(double millimetres) { return TruncatedLess(millimetres * 0.0004, 2); }
+
+double AxisSpacingPosToValue(int pos) { return pos * kAxisSpacingStep; }
+
+int AxisSpacingToPos(double millimetres) { return TruncateToInt(millimetres * 0.004); }
+
+double SmoothAnglePosToValue(int pos) { return pos * kSmoothAngleStep; }
+
+int SmoothAngleToPos(double degrees) { return TruncateToInt(degrees * 0.2); }
+
+double SmallScalePosToValue(int pos) {
+  if (pos <= 0) return 10.0;
+  if (pos <= kSmallFineEnd) return (pos + 1) * 10.0;
+  if (pos < kSmallScaleSteps) return (pos - 8) * 100.0;
+  return 1000.0;
+}
+
+int SmallScaleToPos(double value) {
+  if (!(value >= 25.0)) return 0;
+  if (value < 250.0) return std::min(TruncateToInt(value * 0.1 + 0.5 - 1.0), kSmallFineEnd);
+  if (value < 2500.0) return std::min(TruncateToInt(value * 0.01 + 0.5 - 1.0 + 9.0), kSmallScaleSteps);
+  return kSmallScaleSteps;
+}
+
+double ConnectRangePosToValue(int pos) { return SmallScalePosToValue(pos) * kConnectRangeUnit; }
+
+int ConnectRangeToPos(double millimetres) { return SmallScaleToPos(millimetres * 10000.0); }
+
+int CircleDivisionsOfPos(int pos) { return pos * kCircleDivisionStep + kCircleDivisionStep; }
+
+int CircleDivisionsToPos(int divisions) { return divisions / kCircleDivisionStep - 1; }
+
+int JpegQualityOfPos(int pos) { return pos * kJpegQualityStep; }
+
+int JpegQualityToPos(int quality) { return TruncateToInt(quality * 0.2 + 0.5); }
 
 }  // namespace vw

@@ -53,4 +53,38 @@ double GammaOfPos(int pos);
 int TextureAngleToPos(double degrees);
 double TexturePosToAngle(int pos);
 
+// Environment settings. Work plane: drawing range 5000..50000 mm in steps of
+// 2500 on positions 0..18, reference line spacing 0..5000 mm in steps of 250
+// on positions 0..20 (grid spacings, the angle and length grids and the
+// handle size take the modelling dialogs' scales). Values off a scale give
+// positions beyond its ends, which the slider holds there.
+inline constexpr int kDrawRangeSteps = 18;
+inline constexpr int kAxisSpacingSteps = 20;
+double DrawRangePosToValue(int pos);
+int DrawRangeToPos(double millimetres);
+double AxisSpacingPosToValue(int pos);
+int AxisSpacingToPos(double millimetres);
+
+// Polygon conversion: the smoothing angle 0..90 degrees in steps of 5 on
+// positions 0..18; the collection size on the small scale (10, 20 .. 100 in
+// steps of 10, 200 .. 900 in steps of 100, 1000 on positions 0..18) and the
+// connection range on the same scale times 0.0001; circle divisions 4..40 in
+// steps of 4 on positions 0..9.
+inline constexpr int kSmoothAngleSteps = 18;
+inline constexpr int kSmallScaleSteps = 18;
+inline constexpr int kCircleDivisionSteps = 9;
+double SmoothAnglePosToValue(int pos);
+int SmoothAngleToPos(double degrees);
+double SmallScalePosToValue(int pos);
+int SmallScaleToPos(double value);
+double ConnectRangePosToValue(int pos);
+int ConnectRangeToPos(double millimetres);
+int CircleDivisionsOfPos(int pos);
+int CircleDivisionsToPos(int divisions);
+
+// Picture output: JPEG quality 0..100 in steps of 5 on positions 0..20.
+inline constexpr int kJpegQualitySteps = 20;
+int JpegQualityOfPos(int pos);
+int JpegQualityToPos(int quality);
+
 }  // namespace vw

@@ -49,10 +49,8 @@ constexpr char kOpenGLValue[] = "OpenGL";
 // The OpenGL value: software rendering, any colour depth, no depth, stencil
 // and accumulation demands; the mode word's low bits and flag bits.
 constexpr int kOpenGLDefaults[5] = {0, 0, 1, 0, 0};
-constexpr int kModeWindow = 1;
-constexpr int kModeSoftware = 2;
-constexpr int kModeMask = 0xF;
-constexpr int kModeFlags[4] = {0x10, 0x20, 0x40, 0x80};
+constexpr int kModeFlags[4] = {kOpenGLAnyColourDepth, kOpenGLNoDepthDemand, kOpenGLNoStencilDemand,
+                               kOpenGLNoAccumDemand};
 
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr int kMinResolution = 100;
@@ -168,14 +166,14 @@ int SaveSettings(const COrvState& state, const ModuleFolders& folders) {
 int GetOpenGLMode() {
   auto key = orv::RegistryKey::Open(kVessaroKey);
   if (!key) {
-    return kModeWindow;
+    return kOpenGLHardware;
   }
   int values[5];
   std::copy(std::begin(kOpenGLDefaults), std::end(kOpenGLDefaults), values);
   if (auto text = key->GetString(kOpenGLValue)) {
     std::sscanf(text->c_str(), "%d %d %d %d %d", &values[0], &values[1], &values[2], &values[3], &values[4]);
   }
-  int mode = values[0] != 0 ? kModeSoftware : kModeWindow;
+  int mode = values[0] != 0 ? kOpenGLSoftware : kOpenGLHardware;
   for (int i = 0; i < 4; ++i) {
     if (values[i + 1] != 0) {
       mode |= kModeFlags[i];
@@ -190,7 +188,7 @@ int SetOpenGLMode(int mode) {
     return 0;
   }
   char text[64];
-  std::snprintf(text, sizeof text, "%d %d %d %d %d", (mode & kModeMask) == kModeSoftware ? 1 : 0,
+  std::snprintf(text, sizeof text, "%d %d %d %d %d", (mode & kOpenGLModeMask) == kOpenGLSoftware ? 1 : 0,
                 (mode & kModeFlags[0]) != 0, (mode & kModeFlags[1]) != 0, (mode & kModeFlags[2]) != 0,
                 (mode & kModeFlags[3]) != 0);
   return key->SetString(kOpenGLValue, text) ? 1 : 0;

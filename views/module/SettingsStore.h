@@ -47,6 +47,14 @@ int SaveSettings(const COrvState& state, const ModuleFolders& folders);
 // 0x20 no depth-buffer demand, 0x40 no stencil demand, 0x80 no accumulation
 // demand. 1 without the key, 0x21 without the value.
 int GetOpenGLMode();
+// The mode word's renderer (its low bits) and flag bits.
+inline constexpr int kOpenGLModeMask = 0xF;
+inline constexpr int kOpenGLHardware = 1;
+inline constexpr int kOpenGLSoftware = 2;
+inline constexpr int kOpenGLAnyColourDepth = 0x10;
+inline constexpr int kOpenGLNoDepthDemand = 0x20;
+inline constexpr int kOpenGLNoStencilDemand = 0x40;
+inline constexpr int kOpenGLNoAccumDemand = 0x80;
 // Stores a mode word as the "OpenGL" value; 0 when the key is missing or the
 // write fails.
 int SetOpenGLMode(int mode);

@@ -81,5 +81,47 @@ TEST(SliderScalesTest, TextureGammaAndAngle) {
   EXPECT_NEAR(std::numbers::pi / 6 * kRadiansToDegrees, 30.0, 1e-12);
 }
 
+TEST(SliderScalesTest, EnvironmentScalesAtTheirBoundsAndOffThem) {
+  constexpr double kHuge = 1e300;
+  struct Case {
+    int (*toPos)(double);
+    double value;
+    int pos;
+  };
+  const Case cases[] = {
+      // The small scale's rounding bounds: 10 | 30 .. 100 | 300 .. 1000.
+      {SmallScaleToPos, 24.9, 0},
+      {SmallScaleToPos, 25, 2},
+      {SmallScaleToPos, 249, 9},
+      {SmallScaleToPos, 250, 11},
+      {SmallScaleToPos, 2499, 18},
+      {SmallScaleToPos, 2500, 18},
+      {SmallScaleToPos, -kHuge, 0},
+      {SmallScaleToPos, kNaN, 0},
+      {ConnectRangeToPos, 0.003, 2},
+      {ConnectRangeToPos, kHuge, 18},
+      // Off the scale: beyond the slider's ends, without overflow.
+      {DrawRangeToPos, 1000, -2},
+      {DrawRangeToPos, kHuge, std::numeric_limits<int>::max() - 2},
+      {DrawRangeToPos, -kHuge, std::numeric_limits<int>::min()},
+      {DrawRangeToPos, kNaN, -2},
+      {AxisSpacingToPos, 1e6, 4000},
+      {AxisSpacingToPos, kNaN, 0},
+      {SmoothAngleToPos, 44.9, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.toPos(c.value), c.pos) << c.value;
+  }
+  EXPECT_EQ(CircleDivisionsToPos(21), 4);
+  EXPECT_EQ(CircleDivisionsToPos(3), -1);
+  EXPECT_EQ(CircleDivisionsOfPos(9), 40);
+  EXPECT_EQ(JpegQualityToPos(83), 17);
+  EXPECT_EQ(JpegQualityToPos(82), 16);
+  EXPECT_EQ(JpegQualityOfPos(20), 100);
+  EXPECT_DOUBLE_EQ(SmallScalePosToValue(-1), 10.0);
+  EXPECT_DOUBLE_EQ(SmallScalePosToValue(19), 1000.0);
+  EXPECT_DOUBLE_EQ(ConnectRangePosToValue(18), 0.1);
+}
+
 }  // namespace
 }  // namespace vw
