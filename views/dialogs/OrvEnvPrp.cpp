@@ -2,6 +2,7 @@
 
 #include "core/scene/element/OrvState.h"
 #include "platform/ui/DialogIds.h"
+#include "views/module/EnvironmentSheet.h"
 
 namespace vw {
 namespace {
@@ -114,13 +115,14 @@ void COrvEnvPrp::GetState(COrvState& state) const {
   state.m_jpegQuality = image.m_quality;
 }
 
-bool OpenEnvironmentSheet(COrvState& live, const std::function<void()>& giveToEngines) {
+bool RunEnvironmentSheet(COrvState& state) {
   COrvEnvPrp sheet(kCaption, nullptr, 0);
-  sheet.SetState(live);
+  sheet.SetState(state);
   if (sheet.DoModal() != orv::IDOK) return false;
-  sheet.GetState(live);
-  if (giveToEngines) giveToEngines();
+  sheet.GetState(state);
   return true;
 }
+
+void InstallEnvironmentSheet() { SetEnvironmentSheet(RunEnvironmentSheet); }
 
 }  // namespace vw

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,9 +35,11 @@ class COrvEnvPrp : public CPropertySheet {
   std::unique_ptr<COrvDspPag> m_pDspPag;
 };
 
-// Runs the environment sheet on the live record. On OK the record takes the
-// sheet's values and `giveToEngines` hands it on; Cancel changes nothing (but
-// the "OpenGL" value that Apply wrote). True on OK.
-bool OpenEnvironmentSheet(COrvState& live, const std::function<void()>& giveToEngines);
+// Runs the environment sheet on a record: on OK the record takes the sheet's
+// values and the answer is true; Cancel leaves it as it was (the "OpenGL"
+// value that Apply wrote stays).
+bool RunEnvironmentSheet(COrvState& state);
+// Makes the module open this sheet.
+void InstallEnvironmentSheet();
 
 }  // namespace vw

@@ -1,6 +1,7 @@
 #include "views/dialogs/ViewDialogs.h"
 
 #include "views/dialogs/CamDlg.h"
+#include "views/dialogs/OrvEnvPrp.h"
 #include "views/dialogs/StgDlg.h"
 #include "views/doc/CamGUI.h"
 
@@ -9,6 +10,7 @@ namespace vw {
 void InstallViewDialogs() {
   CCamGUI::SetCameraDialog(RunCameraDialog);
   InstallStgDlg();
+  InstallEnvironmentSheet();
 }
 
 }  // namespace vw

@@ -16,6 +16,10 @@
 #include "platform/ui/FieldCheck.h"
 #include "testing/ExpectedImage.h"
 #include "testing/TempRegistry.h"
+#include "views/dialogs/ViewDialogs.h"
+#include "views/doc/CamGUI.h"
+#include "views/module/EnvironmentSheet.h"
+#include "views/module/OrvViewApp.h"
 #include "views/module/SettingsStore.h"
 
 namespace vw {
@@ -32,32 +36,45 @@ using O = COrvFilPag;
 constexpr char kSheet[] = "vw::COrvEnvPrp";
 enum Tab : int { kWorkTab, kPolygonTab, kImageTab, kDisplayTab, kOtherTab };
 
-// A live record as the module holds it after start-up, and a registry with
-// the suite's key.
+// The module's live record as start-up leaves it, the sheet installed as the
+// host installs it, and a registry with the suite's key.
 struct OrvEnvPrpTest : ::testing::Test {
   void SetUp() override {
+    saved = theApp.m_state;
+    state = COrvState();
     state.m_time = 1000000000;
     UpdateImageSize(state.m_sizeByPaper, state.m_paper, state.m_resolution, state.m_imageWidth, state.m_imageHeight);
+    InstallViewDialogs();
+  }
+  void TearDown() override {
+    SetEnvironmentSheet({});
+    CCamGUI::SetCameraDialog({});
+    theApp.m_state = saved;
   }
   RegistryKey Key() { return *RegistryKey::Create(kVessaroKey); }
-  // Runs the sheet as the library browser does, the model engine taking the
-  // record; the steps work it and must end it.
+  // Opens the sheet as the library browser does; the steps work it and must
+  // end it. The model engine holds a marked record before.
   bool Open(ModalScript::Step step) {
+    COrvState marked;
+    marked.m_time = kMarkedTime;
+    COrvModelApp::SetOrvState(&marked);
     ModalScript script;
     script.Then(kSheet, std::move(step));
-    const bool ok = OpenEnvironmentSheet(state, [this] {
-      given.push_back(state.ToBytes());
-      COrvModelApp::SetOrvState(&state);
-    });
+    const bool ok = OpenEnvironmentSheet();
     messages = script.Messages();
     EXPECT_TRUE(script.Problems().empty()) << script.Problems().front();
+    engine = ModelModule().orvState.ToBytes();
+    handed = engine != marked.ToBytes();
     return ok;
   }
 
+  static constexpr int32_t kMarkedTime = 7;
+  COrvState saved;
+  COrvState& state = theApp.m_state;
   TempRegistry registry;
-  COrvState state;
-  std::vector<Bytes> given;
   std::vector<std::string> messages;
+  Bytes engine{};  // what the model engine holds afterwards
+  bool handed = false;
 };
 
 TEST_F(OrvEnvPrpTest, TabsCaptionAndOkRightAfterOpeningChangeNothing) {
@@ -78,15 +95,12 @@ TEST_F(OrvEnvPrpTest, TabsCaptionAndOkRightAfterOpeningChangeNothing) {
     d.Click(IDOK);
   }));
   EXPECT_EQ(state.ToBytes(), before);
-  ASSERT_EQ(given.size(), 1u);
-  EXPECT_EQ(given[0], before) << "the engines get the record once it is replaced";
-  EXPECT_EQ(ModelModule().orvState.ToBytes(), before);
+  EXPECT_EQ(engine, before) << "the engines get the record";
 }
 
 TEST_F(OrvEnvPrpTest, CancelAfterChangesOnEveryPageLeavesTheRecordAndTheEngines) {
   Key().SetString("OpenGL", "0 0 1 0 0");
   const Bytes before = state.ToBytes();
-  const Bytes model = ModelModule().orvState.ToBytes();
   EXPECT_FALSE(Open([](DialogDriver& d) {
     d.Type(W::kGrid, "30");
     d.Drag(W::kDrawRangeSlider, 4);
@@ -102,8 +116,7 @@ TEST_F(OrvEnvPrpTest, CancelAfterChangesOnEveryPageLeavesTheRecordAndTheEngines)
     d.Click(IDCANCEL);
   }));
   EXPECT_EQ(state.ToBytes(), before);
-  EXPECT_TRUE(given.empty());
-  EXPECT_EQ(ModelModule().orvState.ToBytes(), model);
+  EXPECT_FALSE(handed);
   EXPECT_EQ(Key().GetString("OpenGL"), "0 0 1 0 0") << "the display page was never shown";
 }
 
@@ -157,9 +170,7 @@ TEST_F(OrvEnvPrpTest, OkHandsEveryPageBackThroughTheCopyTable) {
             std::vector<uint8_t>(untouched.begin(), untouched.begin() + 16));
   EXPECT_EQ(std::vector<uint8_t>(after.begin() + 136, after.begin() + 168),
             std::vector<uint8_t>(untouched.begin() + 136, untouched.begin() + 168));
-  ASSERT_EQ(given.size(), 1u);
-  EXPECT_EQ(given[0], after);
-  EXPECT_EQ(ModelModule().orvState.ToBytes(), after);
+  EXPECT_EQ(engine, after);
 }
 
 // Each slider's ladder both ways: a drag to the position shows the value, and
@@ -565,7 +576,7 @@ TEST_F(OrvEnvPrpTest, DisplayApplyWritesAtOnceAndCancelKeepsIt) {
   }));
   EXPECT_EQ(Key().GetString("OpenGL"), "1 0 1 0 0");
   EXPECT_EQ(state.ToBytes(), before);
-  EXPECT_TRUE(given.empty());
+  EXPECT_FALSE(handed);
 }
 
 TEST(OrvEnvPrpNoKeyTest, WithoutTheKeyTheDisplayPageStartsCheckedAndClosesQuietly) {
@@ -578,9 +589,17 @@ TEST(OrvEnvPrpNoKeyTest, WithoutTheKeyTheDisplayPageStartsCheckedAndClosesQuietl
     EXPECT_EQ(d.Checked(S::kChangeMethod), 1);
     d.Click(IDOK);
   });
-  EXPECT_TRUE(OpenEnvironmentSheet(state, {}));
+  EXPECT_TRUE(RunEnvironmentSheet(state));
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_FALSE(RegistryKey::Open(kVessaroKey));
+}
+
+TEST(OrvEnvPrpNotInstalledTest, WithoutTheViewDialogsNothingOpens) {
+  const EnvironmentSheet previous = SetEnvironmentSheet({});
+  ModalScript script;
+  EXPECT_FALSE(OpenEnvironmentSheet());
+  EXPECT_TRUE(script.Problems().empty());
+  SetEnvironmentSheet(previous);
 }
 
 TEST_F(OrvEnvPrpTest, EnvironmentSheetScreenshot) {

@@ -1,0 +1,23 @@
+#include "views/module/EnvironmentSheet.h"
+
+#include <utility>
+
+#include "model/app/ModelApp.h"
+#include "views/module/OrvViewApp.h"
+
+namespace {
+
+EnvironmentSheet& Slot() {
+  static EnvironmentSheet sheet;
+  return sheet;
+}
+
+}  // namespace
+
+EnvironmentSheet SetEnvironmentSheet(EnvironmentSheet sheet) { return std::exchange(Slot(), std::move(sheet)); }
+
+bool OpenEnvironmentSheet() {
+  if (!Slot() || !Slot()(theApp.m_state)) return false;
+  COrvModelApp::SetOrvState(&theApp.m_state);
+  return true;
+}
