@@ -10,6 +10,7 @@
 #include "views/control/OleOpenGL.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/DocList.h"
+#include "views/module/EnvironmentSheet.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 
@@ -60,10 +61,10 @@ const Kind* FindKind(const Kind (&kinds)[N], const std::string& type) {
 
 const orv::DispatchTable& CImageCtrl::Dispatch() {
   static const orv::DispatchTable table = {
-      {1, "fileName", DispKind::property}, {10, "SaveDoc", DispKind::method},     {11, "OpenDoc", DispKind::method},
-      {12, "SaveAll", DispKind::method},   {14, "InitEnv", DispKind::method},     {16, "CheckFile", DispKind::method},
-      {1, "ConvertJPG", DispKind::event},  {2, "OpenEditView", DispKind::event},  {3, "UpdateInfo", DispKind::event},
-      {4, "UpdateDirUp", DispKind::event}, {5, "OpenLightView", DispKind::event},
+      {1, "fileName", DispKind::property}, {10, "SaveDoc", DispKind::method},   {11, "OpenDoc", DispKind::method},
+      {12, "SaveAll", DispKind::method},   {13, "OpenPrp", DispKind::method},   {14, "InitEnv", DispKind::method},
+      {16, "CheckFile", DispKind::method}, {1, "ConvertJPG", DispKind::event},  {2, "OpenEditView", DispKind::event},
+      {3, "UpdateInfo", DispKind::event},  {4, "UpdateDirUp", DispKind::event}, {5, "OpenLightView", DispKind::event},
   };
   return table;
 }
@@ -127,6 +128,8 @@ void CImageCtrl::InitEnv() {
   ResetSettings(theApp.m_state);
   theApp.GiveStateToEngines();
 }
+
+void CImageCtrl::OpenPrp() { OpenEnvironmentSheet(); }
 
 bool CImageCtrl::CheckFile(const QString& name, bool fMessage) {
   const std::string path = name.toStdString();

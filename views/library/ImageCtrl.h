@@ -39,6 +39,9 @@ class CImageCtrl : public QWidget {
   Q_INVOKABLE bool SaveAll();
   // Resets the settings record to its factory values and gives it to the engines.
   Q_INVOKABLE void InitEnv();
+  // Opens the environment settings sheet on the module's settings record; OK
+  // gives the new record to the engines.
+  Q_INVOKABLE void OpenPrp();
   // Whether the file (or folder) exists; when not and fMessage is set, tells the user.
   Q_INVOKABLE bool CheckFile(const QString& name, bool fMessage);
 

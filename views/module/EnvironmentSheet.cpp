@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "model/app/ModelApp.h"
 #include "views/module/OrvViewApp.h"
 
 namespace {
@@ -18,6 +17,6 @@ EnvironmentSheet SetEnvironmentSheet(EnvironmentSheet sheet) { return std::excha
 
 bool OpenEnvironmentSheet() {
   if (!Slot() || !Slot()(theApp.m_state)) return false;
-  COrvModelApp::SetOrvState(&theApp.m_state);
+  theApp.GiveStateToEngines();
   return true;
 }

@@ -1,4 +1,5 @@
 #include "views/library/ImageCtrl.h"
+#include "views/module/EnvironmentSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,11 @@ TEST_F(ImageCtrlTest, TheShellCallsTheMembersByNameAndByIdentifier) {
   EXPECT_EQ(orv::Invoke(m_control, table, 16, {QString::fromStdString(m_files.Path().string()), false}),
             QVariant(true));
   EXPECT_EQ(orv::Invoke(m_control, table, 14), QVariant());
-  EXPECT_FALSE(orv::Invoke(m_control, table, "OpenPrp").has_value()) << "no settings sheet to open yet";
+  int sheets = 0;
+  const EnvironmentSheet previous = SetEnvironmentSheet([&](COrvState&) { return ++sheets > 0; });
+  EXPECT_EQ(orv::Invoke(m_control, table, 13), QVariant());
+  EXPECT_EQ(sheets, 1);
+  SetEnvironmentSheet(previous);
 
   EXPECT_TRUE(orv::SetProperty(m_control, table, 1, QString("/parts/chair.kve")));
   EXPECT_EQ(orv::GetProperty(m_control, table, "fileName"), QVariant(QString("/parts/chair.kve")));
