@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The stored layout of the program's menus and toolbars: bands, pages and
+// tools as data, from which CBarControl builds the Qt menus and tool bars.
+
+enum class BarToolKind { Button, DropDown, Combo, Text, Label };
+
+enum class BarBandKind { Bar, MenuBar, DropDown };
+
+// The ToolID of the spacers `Blank` and `Separator`.
+constexpr std::int32_t kSpacerToolId = 1;
+
+// One placement of a tool in a band or page.
+struct BarToolSpec {
+  std::string_view name;  // the command name; "" for the unnamed menu entries
+  std::int32_t toolId;
+  BarToolKind kind;
+  std::string_view opens;        // the band a drop-down tool opens
+  std::string_view caption;      // the menu text with "&" before the access key
+  std::string_view tip;          // the short tip
+  std::string_view description;  // the status text
+  std::string_view icon;         // the picture's file name in the resource, "" for none
+};
+
+struct BarPageSpec {
+  std::string_view caption;
+  std::span<const BarToolSpec> tools;
+};
+
+struct BarBandSpec {
+  std::string_view name;
+  std::string_view caption;
+  BarBandKind kind;
+  std::span<const BarPageSpec> pages;  // only the document bars have pages
+  std::span<const BarToolSpec> tools;  // empty for the bands with pages
+};
+
+// The 38 bands in stored order.
+std::span<const BarBandSpec> BarLayoutBands();
+
+// The tools the layout keeps in no band: never shown.
+std::span<const BarToolSpec> BarLayoutToolsInNoBand();
+
+// True for the spacer labels `Blank` and `Separator`.
+bool IsSpacer(const BarToolSpec& tool);
