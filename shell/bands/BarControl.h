@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include "shell/bands/BarLayout.h"
+#include "shell/bands/ToolKeys.h"
 
 class QAction;
 class QComboBox;
@@ -24,21 +25,13 @@ class CBarBand;
 class CBarControl;
 class CBarPage;
 
-// Shift states of the key events, as the handlers receive them.
-constexpr int kShiftKey = 1;
-constexpr int kCtrlKey = 2;
-constexpr int kAltKey = 4;
-// Key codes of the keys the value fields report.
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
-
 // One placement of a tool: its name, ToolID and state, and the Qt object
 // that shows it (an action, a combo box, a line edit or a label).
 class CBarTool : public QObject {
   Q_OBJECT
 
  public:
-  CBarTool(const BarToolSpec& spec, CBarBand* band, CBarPage* page);
+  CBarTool(const BarToolSpec& spec, CBarControl* control, CBarBand* band, CBarPage* page);
 
   const std::string& Name() const { return m_name; }
   std::int32_t ToolId() const { return m_toolId; }
@@ -83,6 +76,7 @@ class CBarTool : public QObject {
   void ApplyState();
   void ApplyPicture();
 
+  CBarControl* m_control;
   std::string m_name;
   std::int32_t m_toolId;
   BarToolKind m_kind;
@@ -198,16 +192,21 @@ class CBarControl : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildBand(CBarBand& band, const BarBandSpec& spec);
-  void BuildMenuTools(CBarBand& band);
-  void BuildBarTools(CBarBand& band, std::vector<std::unique_ptr<CBarTool>>& tools);
+  friend class CBarTool;
+  void BuildMenu(CBarBand& band);
+  void BuildMenuBar(CBarBand& band);
+  void BuildToolBar(CBarBand& band);
+  void AddToToolBar(CBarTool& tool, QToolBar& bar);
   QAction* MakeAction(CBarTool& tool, QObject* parent);
-  void AddField(CBarTool& tool, QToolBar& bar);
+  void WatchField(CBarTool& tool, QWidget& widget);
+  void WatchComboEdits(CBarTool& tool);
   void ClickTool(CBarTool& tool);
-  std::unique_ptr<CBarTool> MakeTool(const BarToolSpec& spec, CBarBand* band, CBarPage* page);
+  bool OpenMenuByAccessKey(int key);
+  bool ClickShortcut(int key, int shift);
 
-  QMainWindow* m_window = nullptr;
+  QMainWindow* m_window;
   std::vector<std::unique_ptr<CBarBand>> m_bands;
   std::vector<std::unique_ptr<CBarTool>> m_noBand;
-  std::vector<std::pair<CBarTool*, CBarTool*>> m_fieldsByWidget;
+  // The value fields' widgets with their tools, for their key and focus events.
+  std::vector<std::pair<QObject*, CBarTool*>> m_fields;
 };

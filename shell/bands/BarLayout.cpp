@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/bands/ToolKeys.h"
+
 namespace {
 
 constexpr BarToolKind kButton = BarToolKind::Button;
@@ -698,6 +700,14 @@ const Layout& TheLayout() {
 std::span<const BarBandSpec> BarLayoutBands() { return TheLayout().Bands(); }
 
 std::span<const BarToolSpec> BarLayoutToolsInNoBand() { return TheLayout().NoBand(); }
+
+std::span<const BarShortcutSpec> BarLayoutShortcuts() {
+  static constexpr BarShortcutSpec kShortcuts[] = {
+      {"mnuFile", "new", 'N', kCtrlKey},    {"mnuFile", "open", 'O', kCtrlKey}, {"mnuFile", "save", 'S', kCtrlKey},
+      {"mnuFile", "print", 'P', kCtrlKey},  {"mnuEdit", "Undo", 'Z', kCtrlKey}, {"mnuEdit", "Redo", 'Y', kCtrlKey},
+      {"mnuHelp", "miHContents", kKeyF1, 0}};
+  return kShortcuts;
+}
 
 bool IsSpacer(const BarToolSpec& tool) {
   return tool.kind == BarToolKind::Label && (tool.name == kBlank.name || tool.name == kSeparator.name);

@@ -47,3 +47,14 @@ std::span<const BarToolSpec> BarLayoutToolsInNoBand();
 
 // True for the spacer labels `Blank` and `Separator`.
 bool IsSpacer(const BarToolSpec& tool);
+
+// A key that clicks a tool: the key code and shift state of ToolKeys.h.
+struct BarShortcutSpec {
+  std::string_view band;
+  std::string_view tool;
+  int key;
+  int shift;
+};
+
+// The tools' shortcut keys.
+std::span<const BarShortcutSpec> BarLayoutShortcuts();
