@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QEvent>
@@ -33,6 +34,9 @@ constexpr int kComboEditable = 0;
 constexpr int kComboList = 1;
 // The picture shown while the tool is disabled.
 constexpr int kDisabledPicture = 3;
+
+// Marks a combo's line edit whose edits and keys are reported.
+constexpr char kWatchedProperty[] = "vessaroWatched";
 
 // The stored layout: a mark, the format's version and the main window's state.
 constexpr quint32 kLayoutMark = 0x56424c59;  // "VBLY"
@@ -355,6 +359,7 @@ void CBarControl::BuildToolBar(CBarBand& band) {
     tabs->setDrawBase(false);
     tabs->setExpanding(false);
     tabs->setUsesScrollButtons(false);
+    tabs->setFocusPolicy(Qt::NoFocus);
     for (const auto& page : band.m_pages) tabs->addTab(ToQString(page->Caption()));
     connect(tabs, &QTabBar::currentChanged, this, [&band](int index) { band.SetCurrentPage(index); });
     band.m_pageTabs = tabs;
@@ -432,11 +437,14 @@ void CBarControl::WatchField(CBarTool& tool, QWidget& widget) {
 
 void CBarControl::WatchComboEdits(CBarTool& tool) {
   QLineEdit* edit = tool.m_combo != nullptr ? tool.m_combo->lineEdit() : nullptr;
-  if (edit == nullptr || edit->property("vessaroWatched").toBool()) {
+  if (edit == nullptr || edit->property(kWatchedProperty).toBool()) {
     return;
   }
-  edit->setProperty("vessaroWatched", true);
+  edit->setProperty(kWatchedProperty, true);
   connect(edit, &QLineEdit::textEdited, this, [this, &tool] { emit TextChange(&tool); });
+  // The combo passes its keys on to its line edit, which reports them only
+  // when it holds the focus itself.
+  WatchField(tool, *edit);
 }
 
 void CBarControl::ClickTool(CBarTool& tool) {
@@ -453,6 +461,9 @@ bool CBarControl::eventFilter(QObject* watched, QEvent* event) {
       std::find_if(m_fields.begin(), m_fields.end(), [watched](const auto& entry) { return entry.first == watched; });
   if (field == m_fields.end()) {
     return QObject::eventFilter(watched, event);
+  }
+  if (field->first != field->second->m_widget && QApplication::focusWidget() != watched) {
+    return false;
   }
   if (event->type() == QEvent::FocusIn) {
     emit GotFocus(field->second);

@@ -186,10 +186,27 @@ TEST_F(BarControlTest, ValueFieldsReportTabEnterFocusAndEdits) {
   QApplication::sendEvent(edit, &focusIn);
   ASSERT_EQ(focused.size(), 1u);
   EXPECT_EQ(focused[0], val0);
-  // A combo tool reports its keys too.
+  // A combo tool reports its keys once, also where its line edit has the focus.
   CBarTool* combo = bar->Band("Edit")->Page(5)->Tool("EdtSmtAgl");
   EXPECT_TRUE(Press(combo->Widget(), Qt::Key_Tab));
   EXPECT_EQ(keys.back(), std::make_pair(kKeyTab, 0));
+  bar->Band("Edit")->SetCurrentPage(5);
+  UpdateModelBand(*bar, false);
+  window.resize(1200, 400);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  combo->Widget()->setFocus();
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(focused.back(), combo) << QApplication::focusWidget()->metaObject()->className() << " "
+                                   << QApplication::focusWidget()->objectName().toStdString();
+  keys.clear();
+  Press(QApplication::focusWidget(), Qt::Key_7, Qt::NoModifier, "7");
+  EXPECT_TRUE(Press(QApplication::focusWidget(), Qt::Key_Return));
+  const std::vector<std::pair<int, int>> comboKeys = {{'7', 0}, {kKeyEnter, 0}};
+  EXPECT_EQ(keys, comboKeys);
+  EXPECT_EQ(combo->Text(), "7");
+  EXPECT_EQ(changed.back(), combo);
 }
 
 TEST_F(BarControlTest, TheDocumentBarsShowOnePageAtATime) {
