@@ -48,6 +48,22 @@ QString ToQString(const std::string& text) { return QString::fromStdString(text)
 // them but not show them.
 bool IsDocumentBar(const CBarBand& band) { return band.PageCount() > 0; }
 
+template <typename T>
+std::vector<T*> Pointers(const std::vector<std::unique_ptr<T>>& owned) {
+  std::vector<T*> pointers;
+  for (const auto& item : owned) pointers.push_back(item.get());
+  return pointers;
+}
+
+// The first item of the name; null when there is none.
+template <typename T>
+T* FindNamed(const std::vector<std::unique_ptr<T>>& owned, const std::string& name) {
+  for (const auto& item : owned) {
+    if (item->Name() == name) return item.get();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CBarTool::CBarTool(const BarToolSpec& spec, CBarControl* control, CBarBand* band, CBarPage* page)
@@ -170,18 +186,9 @@ void CBarTool::ApplyPicture() {
   m_action->setIcon(shown);
 }
 
-CBarTool* CBarPage::Tool(const std::string& name) const {
-  for (const auto& tool : m_tools) {
-    if (tool->Name() == name) return tool.get();
-  }
-  return nullptr;
-}
+CBarTool* CBarPage::Tool(const std::string& name) const { return FindNamed(m_tools, name); }
 
-std::vector<CBarTool*> CBarPage::Tools() const {
-  std::vector<CBarTool*> tools;
-  for (const auto& tool : m_tools) tools.push_back(tool.get());
-  return tools;
-}
+std::vector<CBarTool*> CBarPage::Tools() const { return Pointers(m_tools); }
 
 void CBarBand::SetVisible(bool visible) {
   m_visible = visible;
@@ -207,8 +214,7 @@ CBarTool* CBarBand::Tool(const std::string& name) const {
 }
 
 std::vector<CBarTool*> CBarBand::Tools() const {
-  std::vector<CBarTool*> tools;
-  for (const auto& tool : m_tools) tools.push_back(tool.get());
+  std::vector<CBarTool*> tools = Pointers(m_tools);
   for (const auto& page : m_pages) {
     for (CBarTool* tool : page->Tools()) tools.push_back(tool);
   }
@@ -293,24 +299,11 @@ CBarControl::CBarControl(QMainWindow* window) : QObject(window), m_window(window
 
 CBarControl::~CBarControl() = default;
 
-CBarBand* CBarControl::Band(const std::string& name) const {
-  for (const auto& band : m_bands) {
-    if (band->Name() == name) return band.get();
-  }
-  return nullptr;
-}
+CBarBand* CBarControl::Band(const std::string& name) const { return FindNamed(m_bands, name); }
 
-std::vector<CBarBand*> CBarControl::Bands() const {
-  std::vector<CBarBand*> bands;
-  for (const auto& band : m_bands) bands.push_back(band.get());
-  return bands;
-}
+std::vector<CBarBand*> CBarControl::Bands() const { return Pointers(m_bands); }
 
-std::vector<CBarTool*> CBarControl::ToolsInNoBand() const {
-  std::vector<CBarTool*> tools;
-  for (const auto& tool : m_noBand) tools.push_back(tool.get());
-  return tools;
-}
+std::vector<CBarTool*> CBarControl::ToolsInNoBand() const { return Pointers(m_noBand); }
 
 QAction* CBarControl::MakeAction(CBarTool& tool, QObject* parent) {
   auto* action = new QAction(ToQString(tool.Caption()), parent);

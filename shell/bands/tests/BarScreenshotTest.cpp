@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include "platform/dialogs/testing/Screenshot.h"
@@ -55,6 +57,12 @@ TEST(BarScreenshotTest, TheMenuBarAndToolBarsOfTheModellingWindow) {
   Shoot(window, "bars");
   bar.Band("Model")->SetCurrentPage(6);
   Shoot(window, "bars-measure-page");
+  // The file menu with the state of no open document.
+  DisableBand(bar);
+  QMenu* file = bar.Band("mnuFile")->Menu();
+  file->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+  Shoot(*file, "file-menu");
+  file->hide();
 }
 
 }  // namespace
