@@ -547,8 +547,8 @@ bool CBarControl::RestoreLayout(const QByteArray& layout) {
   }
   for (const auto& band : m_bands) {
     if (band->m_toolBar == nullptr) continue;
-    // A bar the program hides stays hidden; one the user hid stays hidden too.
-    if (band->m_visible) band->m_visible = !band->m_toolBar->isHidden();
+    // The document bars show as the program says; a bar the user hid stays hidden.
+    if (!IsDocumentBar(*band) && band->m_visible) band->m_visible = !band->m_toolBar->isHidden();
     band->ApplyVisible();
   }
   return true;

@@ -301,6 +301,13 @@ TEST_F(BarControlTest, TheStoredLayoutBringsBackPositionsButNoHiddenBand) {
   EXPECT_TRUE(bar->Band("Standard")->ToolBar()->isHidden());
   UpdateModelBand(*bar, true);
   EXPECT_FALSE(bar->Band("Model")->ToolBar()->isHidden());
+  // A layout stored while a document bar was hidden does not hide the one the program shows.
+  UpdateModelBand(*bar, false);
+  const QByteArray modelHidden = bar->SaveLayout();
+  UpdateModelBand(*bar, true);
+  ASSERT_TRUE(bar->RestoreLayout(modelHidden));
+  EXPECT_TRUE(bar->Band("Model")->IsVisible());
+  EXPECT_FALSE(bar->Band("Model")->ToolBar()->isHidden());
   // Bytes that are no stored layout change nothing.
   EXPECT_FALSE(bar->RestoreLayout(QByteArray("not a layout")));
   EXPECT_FALSE(bar->RestoreLayout(QByteArray()));
