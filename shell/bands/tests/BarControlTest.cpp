@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -240,6 +241,10 @@ TEST_F(BarControlTest, BandVisibilityShowsAndHidesTheBars) {
 }
 
 TEST_F(BarControlTest, KeyDownClicksShortcutsAndOpensMenusByAccessKey) {
+  // The same keys are the menu entries' shortcuts in the window.
+  EXPECT_EQ(Tool("mnuFile", "save")->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(Tool("mnuHelp", "miHContents")->Action()->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(window.actions().contains(Tool("mnuFile", "save")->Action()));
   int key = 'S';
   int shift = kCtrlKey;
   EXPECT_TRUE(bar->KeyDown(key, shift));
