@@ -7,6 +7,7 @@
 #include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
 #include "views/module/DocList.h"
+#include "views/tree/ETreeCtrl.h"
 
 CViewDoc::CViewDoc(int kind, std::string name, int id) : m_name(std::move(name)), m_id(id), m_kind(kind) {
   AddDocument(this);
@@ -30,6 +31,8 @@ int CViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) { return 
 CViewDoc* CViewDoc::SetActive() {
   CViewDoc* previous = Documents().active;
   Documents().active = this;
+  // The element tree switches to this document's tree before we return.
+  if (CETreeCtrl* tree = Documents().elementTree) tree->OnActiveDocument();
   return previous;
 }
 

@@ -27,7 +27,7 @@ class CDocTree {
   // once the lists are empty.
   virtual void ApplyChanges() = 0;
   // Updates item texts and state pictures from the engine's display list.
-  virtual void RefreshItems() = 0;
+  virtual void ApplyDisplay() = 0;
   // Selects an item in the tree's window.
   virtual void SelectItem(HTREEITEM item) = 0;
 };

@@ -549,7 +549,7 @@ void CModelCtrl::OnTimer(unsigned /*id*/) {
   }
   if (state->m_treeRebuild) {
     state->m_treeRebuild = 0;
-    if (m_doc->m_tree) m_doc->m_tree->RefreshItems();
+    if (m_doc->m_tree) m_doc->m_tree->ApplyDisplay();
   }
   if (state->m_treeUpdate && m_doc->m_tree) m_doc->m_tree->ApplyChanges();
   if (state->m_ratio) {

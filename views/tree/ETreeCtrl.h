@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/os/Automation.h"
+#include "views/drop/TreeDropTarget.h"
+#include "views/model/ModelViewDoc.h"
+
+class CElement;
+class CElmTreeCtrl;
+class CKvvTreeCtrl;
+class CViewDoc;
+
+// The element tree control ("ORVVIEW.ETreeCtrl.1"), the widget of the
+// shell's scene-tree pane: it shows the tree of the active view document,
+// a viewer window's camera tree or an empty placeholder, one at a time over
+// its whole area, fires the events of every tree and takes library items
+// dropped on tree nodes. The module has one; the view documents tell it when
+// the active document changes.
+class CETreeCtrl : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr char kProgId[] = "ORVVIEW.ETreeCtrl.1";
+  // The window message of the active document's change.
+  static constexpr unsigned kMsgActiveDocument = 1001;
+  // The child id of the first tree window made.
+  static constexpr int kFirstChildId = 10000;
+
+  // The members and events with their dispatch identifiers.
+  static const orv::DispatchTable& Dispatch();
+
+  explicit CETreeCtrl(QWidget* parent = nullptr);
+  ~CETreeCtrl() override;
+
+  // Methods.
+  Q_INVOKABLE int ActivateKvv(int id);
+  Q_INVOKABLE bool CreateKvv(int id, int count);
+  Q_INVOKABLE bool DeleteKvv(int id);
+  Q_INVOKABLE void AboutBox();
+
+  // Message 1001: shows the tree of the module's active document, attaching
+  // and building it the first time. 0.
+  long OnActiveDocument();
+  // Shows the placeholder.
+  void ShowTree();
+  CElmTreeCtrl* ShownTree() const { return m_shown; }
+  CElmTreeCtrl& Placeholder() { return *m_placeholder; }
+  // A tree of this control is going: the placeholder takes its place.
+  void OnTreeDestroyed(CElmTreeCtrl* tree);
+
+  // The selection operations of the trees, by document kind.
+  void SelectModelElm(CViewDoc* doc, CElement* element);
+  void SelectEditElm(CViewDoc* doc, CElement* element);
+  void SelectLightElm(CViewDoc* doc, CElement* element);
+
+  // Events fired by the trees.
+  void FireEditParts(int id) { emit EditParts(id); }
+  void FireUpdate() { emit Update(); }
+  void FireSelectKvvCamera(int id) { emit SelectKvvCamera(id); }
+
+  CTreeDropTarget m_dropTarget;
+
+ signals:
+  void UpdateActive(const QString& typ, const QString& prt);
+  void EditParts(int id);
+  void UpdateSelect(const QString& typ, const QString& prt);
+  void UpdateCamera(const QString& typ);
+  void Update();
+  void SelectKvvCamera(int id);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QRect ClientRect() const { return {0, 0, m_width, m_height}; }
+  // Hides the shown tree and shows `tree` over the control.
+  void Show(CElmTreeCtrl* tree);
+  // The camera tree registered under the id (the first one); -1 when none.
+  int FindKvv(int id) const;
+
+  CElmTreeCtrl* m_shown = nullptr;
+  std::unique_ptr<CElmTreeCtrl> m_placeholder;
+  int m_width = 0;
+  int m_height = 0;
+  int m_nextChildId = kFirstChildId;
+  std::vector<int> m_kvvIds;
+  std::vector<std::unique_ptr<CKvvTreeCtrl>> m_kvvTrees;
+  // The way model documents made their trees before this control.
+  CModelViewDoc::TreeFactory m_previousFactory;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QTreeView>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dialogs/controls/PopupMenu.h"
+#include "views/control/ElmFlags.h"
+#include "views/doc/ViewDoc.h"
+#include "views/tree/TreeNode.h"
+
+class CCamera;
+class CElement;
+class CETreeCtrl;
+class CTreeElm;
+class QMouseEvent;
+
+// The tree window of the element tree control, base of every tree it shows:
+// one node per element (the node's item data is the element, and the
+// element keeps its node's handle), the icons and state images, renaming by
+// label editing, clicks that select in the engine, the popup menu and the
+// steps that apply the engines' tree change lists.
+class CElmTreeCtrl : public QTreeView, public CDocTree {
+ public:
+  // Normal images.
+  static constexpr int kImageFolder = 0;
+  static constexpr int kImageFolderOpen = 1;
+  static constexpr int kImageElement = 2;
+  static constexpr int kImageElementSelected = 3;
+  // State images 1 to 3 show the display modes; 0 is blank.
+  static constexpr int kStateCount = 4;
+  // Commands of the popup menus.
+  static constexpr unsigned kCmdShow = 32776;
+  static constexpr unsigned kCmdHide = 32778;
+  static constexpr unsigned kCmdUnselect = 32780;
+  static constexpr unsigned kCmdDelete = 32781;
+  static constexpr unsigned kCmdPaste = 32783;
+  static constexpr unsigned kCmdCopy = 32784;
+  static constexpr unsigned kCmdSettings = 32785;
+
+  CElmTreeCtrl();
+  ~CElmTreeCtrl() override;
+
+  // Creates the tree's window over `rect` of the parent: plain, or with
+  // buttons, lines and label editing. The subclasses add their folders
+  // and build. False when it has a window already.
+  bool CreateTree(QWidget* parent, const QRect& rect, int childId, bool treeStyles);
+  bool HasWindow() const { return m_created; }
+  int ChildId() const { return m_childId; }
+
+  // The tree operations: fill the tree from the document, apply the
+  // engine's change lists, apply the display list, select the current
+  // element. Empty here.
+  void Build() override {}
+  void ApplyChanges() override {}
+  void ApplyDisplay() override {}
+  virtual void SelectCurrent() {}
+  // Selects the node, or none for a handle this tree does not hold.
+  void SelectItem(HTREEITEM item) override;
+
+  // Shared insert operations: a node under the folder of the kind, with the
+  // element's name and images 2 and 3; nothing without such a folder.
+  HTREEITEM InsertMaterial(CTreeElm* material);
+  HTREEITEM InsertTexture(CTreeElm* texture);
+  HTREEITEM InsertLamp(CTreeElm* lamp);
+  HTREEITEM InsertCamera(CTreeElm* camera);
+  HTREEITEM InsertPart(CTreeElm* part);
+
+  // Nodes. Inserting appends under the parent (null: the root). A node that
+  // goes takes its children with it; elements linked to any of them lose the
+  // link.
+  HTREEITEM InsertItem(const std::string& label, int image, int selectedImage, HTREEITEM parent,
+                       CElement* element = nullptr, int state = 0);
+  // Inserts a node for the element with its name and links the element to it.
+  HTREEITEM InsertElement(CTreeElm* element, int image, int selectedImage, HTREEITEM parent, bool withState);
+  void DeleteItem(HTREEITEM item);
+  void SetItemText(HTREEITEM item, const std::string& label);
+  void SetItemState(HTREEITEM item, int state);
+  void Expand(HTREEITEM item);
+  // Whether the handle is a node of this tree.
+  bool IsItem(HTREEITEM item) const;
+  // The node of an element: its link, when that is a node of this tree
+  // showing this element; null otherwise.
+  HTREEITEM ItemOf(const CElement* element) const;
+  // Removes an element's node, leaving none selected when it was.
+  void DeleteElementItem(CElement* element);
+  // The label and the state image from the element's tree entry.
+  void RefreshElementItem(CElement* element, bool withState);
+  HTREEITEM GetSelectedItem() const;
+  HTREEITEM HitTest(const QPoint& point) const;
+  // The item data; null for folders.
+  static CElement* ElementOf(HTREEITEM item);
+  // The whole tree as text, one line a node, two spaces of indent a level:
+  // the label, then the state image as "[n]" when it has one, and "*" on the
+  // selected node.
+  std::string Dump() const;
+  int ItemCount() const;
+
+  // The window's notifications, at points of the tree's viewport.
+  virtual void OnClick(const QPoint& point);
+  void OnRButtonDown(const QPoint& point);
+  void OnRButtonUp(const QPoint& point);
+  // True when the tree took the double click (no default processing).
+  bool OnDblClk(const QPoint& point);
+  // Label editing: whether editing may begin; the end, with the text typed.
+  bool OnBeginLabelEdit(HTREEITEM item) const;
+  void OnEndLabelEdit(HTREEITEM item, const std::string& text);
+  // A command of the popup menu on the clicked node's element.
+  virtual void OnCommand(unsigned id);
+
+  // Sets the display mode of the element through the engine and shows what
+  // changed; marks the document modified when something did.
+  void SetDisplayMode(CElement* element, int mode);
+  // Removes a camera's node, then the camera from the engine document.
+  void DeleteCamera(CElement* camera);
+
+  // Gives the control's events their owner's way out.
+  CViewDoc* m_pDoc = nullptr;
+  CETreeCtrl* m_pOwner = nullptr;
+  // The popup menu's items; empty for trees without one.
+  std::vector<orv::MenuItem> m_popup;
+  int m_attached = 0;
+  int m_built = 0;
+  int m_noIcons = 0;
+  CElmFlags m_flags;
+  HTREEITEM m_clicked = nullptr;
+  HTREEITEM m_partsFolder = nullptr;
+  HTREEITEM m_materialsFolder = nullptr;
+  HTREEITEM m_texturesFolder = nullptr;
+  HTREEITEM m_lampsFolder = nullptr;
+  HTREEITEM m_camerasFolder = nullptr;
+
+ protected:
+  // After the window is made: the subclasses insert their folders and build.
+  virtual void OnCreate() {}
+  // The selection operation of the tree's kind.
+  virtual void SelectElement(CElement* element);
+  // The flags of an element for the menu and the double click.
+  virtual void SetFlags(CElement* element);
+  // Whether the engine can paste its clipboard onto the element.
+  virtual int CanPaste(CElement* element);
+  // The settings action of the menu and the double click.
+  virtual void OnSettings(CElement* element);
+  // The engine's display toggle: fills `changed`.
+  virtual void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode);
+  virtual void EngineDeleteCamera(CCamera* camera);
+  // The modified byte of the engine document's state.
+  virtual void MarkModified() {}
+  // Repaints the tree at once.
+  void Repaint();
+  // Many insertions and deletions between these reach the view as one reset.
+  void BeginBatch();
+  void EndBatch();
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  class Model;
+  friend class Model;
+
+  std::unique_ptr<Model> m_model;
+  bool m_created = false;
+  int m_childId = 0;
+};

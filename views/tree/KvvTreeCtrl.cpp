@@ -1,0 +1,32 @@
+#include "views/tree/KvvTreeCtrl.h"
+
+#include <cstdio>
+#include <string>
+
+#include "views/tree/ETreeCtrl.h"
+
+namespace {
+
+constexpr char kRootLabel[] = "視点";
+// The label of a camera node, formatted with its number from 1.
+constexpr char kCameraLabel[] = "視点-%d";
+constexpr std::size_t kLabelSize = 32;
+
+}  // namespace
+
+void CKvvTreeCtrl::OnCreate() {
+  HTREEITEM root = InsertItem(kRootLabel, kImageFolder, kImageFolderOpen, nullptr);
+  for (int i = 1; i <= m_count; ++i) {
+    char label[kLabelSize];
+    std::snprintf(label, sizeof label, kCameraLabel, i);
+    HTREEITEM camera = InsertItem(label, kImageElement, kImageElementSelected, root);
+    camera->number = i;
+  }
+  Expand(root);
+}
+
+void CKvvTreeCtrl::OnClick(const QPoint& point) {
+  HTREEITEM item = HitTest(point);
+  if (item != nullptr && item->number > 0 && m_pOwner != nullptr)
+    m_pOwner->FireSelectKvvCamera(static_cast<int>(item->number));
+}

@@ -1,0 +1,398 @@
+#include "views/tree/ModelTreeCtrl.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/element/Container.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "edit/app/EditApp.h"
+#include "model/app/ModelApp.h"
+#include "model/state/ModelState.h"
+#include "views/tree/ETreeCtrl.h"
+
+namespace {
+
+// The paste modes of the engine: ask only, and paste as one undoable step.
+constexpr int kPasteQuery = 5;
+constexpr int kPasteUndoable = 6;
+// The display modes of the menu's show and hide.
+constexpr int kModeShown = 1;
+constexpr int kModeHidden = 3;
+// Kinds of the default sections, by their sub-kind byte.
+constexpr int kSectionGround = 11;
+constexpr int kSectionFloor = 12;
+constexpr int kSectionCeiling = 13;
+
+CModelTreeCtrl::MaterialDialog& MaterialDialogSlot() {
+  static CModelTreeCtrl::MaterialDialog dialog;
+  return dialog;
+}
+
+CModelTreeCtrl::TextureDialog& TextureDialogSlot() {
+  static CModelTreeCtrl::TextureDialog dialog;
+  return dialog;
+}
+
+// Walls, columns, beams, materials and textures show no state image.
+bool ShowsState(int type) {
+  return !(type == kTypeWal || type == kTypeClm || type == kTypeBem || type == kTypeMtl || type == kTypeTxt);
+}
+
+}  // namespace
+
+CModelTreeCtrl::MaterialDialog CModelTreeCtrl::SetMaterialDialog(MaterialDialog dialog) {
+  return std::exchange(MaterialDialogSlot(), std::move(dialog));
+}
+
+CModelTreeCtrl::TextureDialog CModelTreeCtrl::SetTextureDialog(TextureDialog dialog) {
+  return std::exchange(TextureDialogSlot(), std::move(dialog));
+}
+
+CModelTreeCtrl::CModelTreeCtrl() {
+  m_popup = {
+      {kCmdPaste, "貼り付け(&V)"},
+      {kCmdCopy, "ｺﾋﾟｰ(&C)"},
+      {kCmdDelete, "削除(&D)"},
+      {0, {}},
+      {kCmdUnselect, "選択解除(&U)"},
+      {0, {}},
+      {kCmdShow, "表示(&S)"},
+      {kCmdHide, "非表示(&H)"},
+      {0, {}},
+      {kCmdSettings, "設定(&R)"},
+  };
+}
+
+void* CModelTreeCtrl::Engine() const { return m_pDoc != nullptr ? m_pDoc->m_engine : nullptr; }
+
+CModelState* CModelTreeCtrl::State() const { return COrvModelApp::GetState(Engine()); }
+
+void CModelTreeCtrl::OnCreate() {
+  const auto folder = [this](const char* label) { return InsertItem(label, kImageFolder, kImageFolderOpen, nullptr); };
+  m_roomsFolder = folder("部屋");
+  m_outerFolder = folder("外壁");
+  m_sectionsFolder = folder("天井と床");
+  m_wallsFolder = folder("壁");
+  m_columnsFolder = folder("柱");
+  m_beamsFolder = folder("梁");
+  m_materialsFolder = folder("質感");
+  m_texturesFolder = folder("模様");
+  m_camerasFolder = folder("視点");
+  m_ceilingItem = InsertItem("天井", kImageElement, kImageElementSelected, m_sectionsFolder);
+  m_floorItem = InsertItem("床", kImageElement, kImageElementSelected, m_sectionsFolder);
+  m_groundItem = InsertItem("地面", kImageElement, kImageElementSelected, m_sectionsFolder);
+  Build();
+}
+
+void CModelTreeCtrl::Build() {
+  if (m_built || !m_attached || !HasWindow()) return;
+  const CMaterialAry* materials = COrvModelApp::GetMaterialAry(Engine());
+  // A document without materials is not ready (still being read).
+  if (materials == nullptr || materials->GetSize() == 0) return;
+  BeginBatch();
+  std::vector<CElement*> sections;
+  COrvModelApp::GetDefaultSlope(Engine(), &sections);
+  const HTREEITEM sectionItems[] = {m_ceilingItem, m_floorItem, m_groundItem};
+  for (std::size_t i = 0; i < sections.size() && i < std::size(sectionItems); ++i) {
+    sectionItems[i]->element = sections[i];
+  }
+  std::vector<CTreeElm*>* rooms = nullptr;
+  std::vector<CTreeElm*>* walls = nullptr;
+  std::vector<CTreeElm*>* columns = nullptr;
+  std::vector<CTreeElm*>* beams = nullptr;
+  if (COrvModelApp::GetModelAry(Engine(), rooms, walls, columns, beams)) {
+    for (CTreeElm* room : *rooms) InsertRoom(room);
+    for (CTreeElm* wall : *walls) InsertWall(wall);
+    for (CTreeElm* column : *columns) InsertColumn(column);
+    for (CTreeElm* beam : *beams) InsertBeam(beam, true);
+  }
+  for (int i = 0; i < materials->GetSize(); ++i) InsertMaterial(materials->GetAt(i));
+  if (const CTextureAry* textures = COrvModelApp::GetTextureAry(Engine())) {
+    for (int i = 0; i < textures->GetSize(); ++i) InsertTexture(textures->GetAt(i));
+  }
+  if (const CCameraAry* cameras = COrvModelApp::GetCameraAry(Engine())) {
+    for (int i = 0; i < cameras->GetSize(); ++i) InsertCamera(cameras->GetAt(i));
+  }
+  EndBatch();
+  Repaint();
+  m_built = 1;
+}
+
+void CModelTreeCtrl::InsertRoom(CTreeElm* room) {
+  std::vector<CContainer*> panels;
+  const int outer = COrvModelApp::GetRoomPanelAry(room, &panels);
+  if (outer < 0) return;
+  HTREEITEM item =
+      InsertElement(room, kImageFolder, kImageFolderOpen, outer != 0 ? m_outerFolder : m_roomsFolder, true);
+  if (item == nullptr) return;
+  for (CContainer* panel : panels) {
+    switch (panel->m_type) {
+      case kTypeRomPlt:
+        InsertItem(panel->m_subKind != 0 ? "床断面" : "天井断面", kImageElement, kImageElementSelected, item, panel);
+        break;
+      case kTypeWalPnl:
+      case kTypeFlrPnl:
+      case kTypeCelPnl:
+        InsertPanel(panel, item);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CModelTreeCtrl::InsertPanel(CContainer* panel, HTREEITEM parent) {
+  if (panel == nullptr) return;
+  if (parent == nullptr) parent = COrvModelApp::GetParentItem(panel);
+  // Without its room's node the panel has nowhere to go.
+  if (!IsItem(parent)) return;
+  switch (panel->m_type) {
+    case kTypeWalPnl:
+    case kTypeBemPnl:
+    case kTypeFlrPnl:
+    case kTypeCelPnl:
+      InsertElement(panel, kImageFolder, kImageFolderOpen, parent, true);
+      break;
+    default:
+      break;
+  }
+  for (CAttach* attach : panel->GetAttaches()) {
+    if (attach->IsAlive() && attach->GetCarrier() == panel) InsertAttach(attach);
+  }
+}
+
+void CModelTreeCtrl::InsertAttach(CAttach* attach) {
+  if (attach == nullptr || !attach->IsAlive()) return;
+  if (attach->m_pElm != nullptr && attach->m_pElm->m_type == kTypeBem) {
+    InsertBeamFaces(attach->m_pElm);
+    return;
+  }
+  HTREEITEM carrier = ItemOf(attach->GetCarrier());
+  if (carrier == nullptr) return;
+  InsertElement(attach, kImageElement, kImageElementSelected, carrier, true);
+}
+
+void CModelTreeCtrl::InsertBeamFaces(CTreeElm* beam) {
+  std::vector<CContainer*> faces;
+  CContainer* carrier = COrvModelApp::GetBeamPanelAry(dynamic_cast<CAttachElm*>(beam), &faces);
+  HTREEITEM carrierItem = ItemOf(carrier);
+  if (carrierItem == nullptr) return;
+  for (CContainer* face : faces) InsertPanel(face, carrierItem);
+}
+
+void CModelTreeCtrl::DeleteBeamFaces(CTreeElm* beam) {
+  std::vector<CContainer*> faces;
+  COrvModelApp::GetBeamPanelAry(dynamic_cast<CAttachElm*>(beam), &faces);
+  for (CContainer* face : faces) DeleteElementItem(face);
+}
+
+void CModelTreeCtrl::InsertWall(CTreeElm* wall) {
+  InsertElement(wall, kImageElement, kImageElementSelected, m_wallsFolder, false);
+}
+
+void CModelTreeCtrl::InsertColumn(CTreeElm* column) {
+  InsertElement(column, kImageElement, kImageElementSelected, m_columnsFolder, false);
+}
+
+void CModelTreeCtrl::InsertBeam(CTreeElm* beam, bool withoutFaces) {
+  InsertElement(beam, kImageElement, kImageElementSelected, m_beamsFolder, false);
+  if (!withoutFaces) InsertBeamFaces(beam);
+}
+
+void CModelTreeCtrl::SetSection(CElement* section) {
+  HTREEITEM item = nullptr;
+  switch (section->m_subKind) {
+    case kSectionGround:
+      item = m_groundItem;
+      break;
+    case kSectionFloor:
+      item = m_floorItem;
+      break;
+    case kSectionCeiling:
+      item = m_ceilingItem;
+      break;
+    default:
+      return;
+  }
+  if (IsItem(item)) item->element = section;
+}
+
+void CModelTreeCtrl::ApplyChanges() {
+  CModelState* state = State();
+  if (state == nullptr || !state->m_treeUpdate) return;
+  const bool empty = state->m_treeDelete.empty() && state->m_treeAdd.empty() && state->m_treeUpdateList.empty();
+  // A tree without its window yet is filled whole when it gets one.
+  if (!empty && HasWindow()) {
+    for (CTreeElm* element : state->m_treeDelete) {
+      HTREEITEM item = ItemOf(element);
+      if (item == nullptr) continue;
+      if (item == GetSelectedItem()) SelectItem(nullptr);
+      if (element->m_type == kTypeBem) DeleteBeamFaces(element);
+    }
+    for (CTreeElm* element : state->m_treeDelete) DeleteElementItem(element);
+    const bool onlyOne = state->m_treeAdd.size() == 1;
+    for (CTreeElm* element : state->m_treeAdd) {
+      switch (element->m_type) {
+        case kTypeWal:
+          InsertWall(element);
+          break;
+        case kTypeClm:
+          InsertColumn(element);
+          break;
+        case kTypeBem:
+          InsertBeam(element, !onlyOne);
+          break;
+        case kTypeRomIn:
+          InsertRoom(element);
+          break;
+        case kTypeFlrPnl:
+        case kTypeCelPnl:
+          InsertPanel(static_cast<CContainer*>(element), nullptr);
+          break;
+        case kTypeEvnSlp:
+        case kTypeZigSlp:
+        case kTypeUneSlp:
+          SetSection(element);
+          break;
+        case kTypePnlAtc:
+          InsertAttach(static_cast<CAttach*>(element));
+          break;
+        case kTypeMtl:
+          InsertMaterial(element);
+          break;
+        case kTypeTxt:
+          InsertTexture(element);
+          break;
+        case kTypeCam:
+          InsertCamera(element);
+          Expand(m_camerasFolder);
+          break;
+        default:
+          break;
+      }
+    }
+    for (CTreeElm* element : state->m_treeUpdateList) RefreshElementItem(element, ShowsState(element->m_type));
+    Repaint();
+  }
+  state->m_treeUpdate = 0;
+  state->m_treeDelete.clear();
+  state->m_treeAdd.clear();
+  state->m_treeUpdateList.clear();
+}
+
+void CModelTreeCtrl::ApplyDisplay() {
+  CModelState* state = State();
+  if (state == nullptr) return;
+  for (CTreeElm* element : state->m_treeDisplay) RefreshElementItem(element, ShowsState(element->m_type));
+  state->m_treeDisplay.clear();
+}
+
+void CModelTreeCtrl::SelectCurrent() {
+  const CModelState* state = State();
+  if (state == nullptr) return;
+  if (state->m_selType == 0 || state->m_selection.empty()) {
+    SelectItem(nullptr);
+    return;
+  }
+  const CElement* first = state->m_selection.front();
+  if (first == nullptr || first->GetTreeInfo() == nullptr) return;
+  SelectItem(ItemOf(first));
+}
+
+void CModelTreeCtrl::OnCommand(unsigned id) {
+  CElement* element = ElementOf(IsItem(m_clicked) ? m_clicked : nullptr);
+  if (element == nullptr || m_pDoc == nullptr) return;
+  void* engine = Engine();
+  const auto changed = [this] {
+    m_pDoc->RedrawAll();
+    ApplyChanges();
+    if (m_pOwner != nullptr) m_pOwner->FireUpdate();
+  };
+  switch (id) {
+    case kCmdPaste:
+      if (!COrvModelApp::Paste(engine, nullptr, element, nullptr, kPasteUndoable)) break;
+      if (element->m_type == kTypeCam) {
+        m_pDoc->SetCamera(*static_cast<CCamera*>(element));
+        RefreshElementItem(element, false);
+      } else {
+        changed();
+      }
+      break;
+    case kCmdCopy:
+      COrvModelApp::Copy(engine, element);
+      break;
+    case kCmdDelete:
+      if (element->m_type == kTypeCam) {
+        DeleteCamera(element);
+      } else if (COrvModelApp::DeleteElm(engine)) {
+        changed();
+      }
+      break;
+    case kCmdUnselect:
+      COrvModelApp::UnSelect(engine);
+      m_pDoc->RedrawAll();
+      break;
+    case kCmdShow:
+      SetDisplayMode(element, kModeShown);
+      break;
+    case kCmdHide:
+      SetDisplayMode(element, kModeHidden);
+      break;
+    case kCmdSettings:
+      OnSettings(element);
+      break;
+    default:
+      break;
+  }
+}
+
+void CModelTreeCtrl::OnSettings(CElement* element) {
+  if (m_pDoc == nullptr || element == nullptr) return;
+  void* engine = Engine();
+  if (element->m_type == kTypePnlAtc || element->m_type == kTypePrt) {
+    auto* attach = element->m_type == kTypePnlAtc ? static_cast<CAttach*>(element) : nullptr;
+    auto* part = dynamic_cast<CParts*>(attach != nullptr ? static_cast<CElement*>(attach->m_pElm) : element);
+    const int id = COrvEditApp::Open(engine, attach, part);
+    if (m_pOwner != nullptr) m_pOwner->FireEditParts(id);
+    return;
+  }
+  std::unique_ptr<CElement> edited;
+  if (element->m_type == kTypeMtl) {
+    const MaterialDialog& dialog = MaterialDialogSlot();
+    std::unique_ptr<CMaterial> material = dialog ? dialog(*static_cast<CMaterial*>(element)) : nullptr;
+    if (!material) return;
+    edited = std::move(material);
+  } else if (element->m_type == kTypeTxt) {
+    const TextureDialog& dialog = TextureDialogSlot();
+    std::unique_ptr<CTexture> texture = dialog ? dialog(*static_cast<CTexture*>(element)) : nullptr;
+    if (!texture) return;
+    edited = std::move(texture);
+  }
+  // The engine takes the edited copy over.
+  if (COrvModelApp::OpenPrp(engine, element, edited.release())) {
+    RefreshElementItem(element, false);
+    m_pDoc->RedrawAll();
+    ApplyChanges();
+  }
+  if (m_pOwner != nullptr) m_pOwner->FireUpdate();
+}
+
+int CModelTreeCtrl::CanPaste(CElement* element) {
+  return COrvModelApp::Paste(Engine(), nullptr, element, nullptr, kPasteQuery);
+}
+
+void CModelTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) {
+  COrvModelApp::SetDisplay(element, &changed, static_cast<char>(mode));
+}
+
+void CModelTreeCtrl::EngineDeleteCamera(CCamera* camera) { COrvModelApp::DeleteCamera(Engine(), camera); }
+
+void CModelTreeCtrl::MarkModified() {
+  if (CModelState* state = State()) state->m_modified = 1;
+}

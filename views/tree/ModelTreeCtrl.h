@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "views/tree/ElmTreeCtrl.h"
+
+class CAttach;
+class CContainer;
+class CMaterial;
+class CModelState;
+class CTexture;
+
+// The element tree of a model document: rooms (inner and outer) with their
+// surfaces and what is placed on them, walls, columns and beams, the three
+// default sections, materials, textures and cameras. It follows the
+// modelling engine's change lists and display list; its popup menu and
+// double click copy, paste, delete, show, hide and open settings.
+class CModelTreeCtrl : public CElmTreeCtrl {
+ public:
+  // The item dialogs of the settings action: the edited copy of a material
+  // or texture, null when cancelled. Installed by the view dialogs; without
+  // one the action ends as after Cancel.
+  using MaterialDialog = std::function<std::unique_ptr<CMaterial>(const CMaterial& material)>;
+  using TextureDialog = std::function<std::unique_ptr<CTexture>(CTexture& texture)>;
+  static MaterialDialog SetMaterialDialog(MaterialDialog dialog);
+  static TextureDialog SetTextureDialog(TextureDialog dialog);
+
+  CModelTreeCtrl();
+
+  void Build() override;
+  void ApplyChanges() override;
+  void ApplyDisplay() override;
+  void SelectCurrent() override;
+
+  void InsertRoom(CTreeElm* room);
+  // With no parent, the node of the panel's room (floors and ceilings).
+  void InsertPanel(CContainer* panel, HTREEITEM parent);
+  void InsertAttach(CAttach* attach);
+  void InsertWall(CTreeElm* wall);
+  void InsertColumn(CTreeElm* column);
+  void InsertBeam(CTreeElm* beam, bool withoutFaces);
+  // Binds a default section to its node by its kind.
+  void SetSection(CElement* section);
+
+  void OnCommand(unsigned id) override;
+
+  HTREEITEM m_roomsFolder = nullptr;
+  HTREEITEM m_outerFolder = nullptr;
+  HTREEITEM m_sectionsFolder = nullptr;
+  HTREEITEM m_groundItem = nullptr;
+  HTREEITEM m_floorItem = nullptr;
+  HTREEITEM m_ceilingItem = nullptr;
+  HTREEITEM m_wallsFolder = nullptr;
+  HTREEITEM m_columnsFolder = nullptr;
+  HTREEITEM m_beamsFolder = nullptr;
+
+ protected:
+  void OnCreate() override;
+  int CanPaste(CElement* element) override;
+  void OnSettings(CElement* element) override;
+  void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
+  void EngineDeleteCamera(CCamera* camera) override;
+  void MarkModified() override;
+
+ private:
+  void* Engine() const;
+  CModelState* State() const;
+  // A beam's faces under the node of the panel that carries it.
+  void InsertBeamFaces(CTreeElm* beam);
+  // Removes the nodes of a beam's faces.
+  void DeleteBeamFaces(CTreeElm* beam);
+};
