@@ -407,8 +407,12 @@ void DumpItem(const TreeItem& item, int depth, const TreeItem* selected, std::st
 
 }  // namespace
 
-std::string CElmTreeCtrl::Dump() const {
+std::string CElmTreeCtrl::Dump(HTREEITEM from) const {
   std::string out;
+  if (from != nullptr) {
+    if (IsItem(from)) DumpItem(*from, 0, GetSelectedItem(), out);
+    return out;
+  }
   for (const auto& child : m_model->Root()->children) DumpItem(*child, 0, GetSelectedItem(), out);
   return out;
 }

@@ -94,10 +94,10 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   HTREEITEM HitTest(const QPoint& point) const;
   // The item data; null for folders.
   static CElement* ElementOf(HTREEITEM item);
-  // The whole tree as text, one line a node, two spaces of indent a level:
-  // the label, then the state image as "[n]" when it has one, and "*" on the
-  // selected node.
-  std::string Dump() const;
+  // The tree as text, one line a node, two spaces of indent a level: the
+  // label, then the state image as "[n]" when it has one, and "*" on the
+  // selected node. With a node, that node and what lies below it.
+  std::string Dump(HTREEITEM from = nullptr) const;
   int ItemCount() const;
 
   // The window's notifications, at points of the tree's viewport.

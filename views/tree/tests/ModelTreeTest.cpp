@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/scene/render/Camera.h"
+#include "model/sections/Slp.h"
+#include "platform/io/File.h"
+#include "testing/TempFolder.h"
+#include "views/tree/tests/TreeFixture.h"
+
+namespace {
+
+// Event identifiers of the tree control.
+constexpr orv::DISPID kUpdateSelect = 3;
+constexpr orv::DISPID kUpdateCamera = 4;
+constexpr orv::DISPID kUpdate = 5;
+
+constexpr unsigned kPaste = CElmTreeCtrl::kCmdPaste;
+constexpr unsigned kCopy = CElmTreeCtrl::kCmdCopy;
+constexpr unsigned kDelete = CElmTreeCtrl::kCmdDelete;
+constexpr unsigned kUnselect = CElmTreeCtrl::kCmdUnselect;
+constexpr unsigned kShow = CElmTreeCtrl::kCmdShow;
+constexpr unsigned kHide = CElmTreeCtrl::kCmdHide;
+constexpr unsigned kSettings = CElmTreeCtrl::kCmdSettings;
+
+// The west room as the tree lists it with its surfaces, all shown.
+constexpr char kWestRoom[] =
+    "西の部屋 [1]\n"
+    "  壁面 [1]\n"
+    "  壁面 [1]\n"
+    "  壁面 [1]\n"
+    "  壁面 [1]\n"
+    "  天井面 [1]\n"
+    "  床面 [1]\n";
+
+TEST_F(TreeTest, TheFirstActivationAttachesAndBuildsTheTree) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(control->ShownTree(), nullptr) << "the placeholder until a document is active";
+  EXPECT_TRUE(control->Placeholder().isVisible());
+
+  doc->SetActive();
+  ASSERT_NE(Tree(), nullptr);
+  EXPECT_EQ(Tree(), doc->m_tree.get());
+  EXPECT_EQ(Tree()->ChildId(), CETreeCtrl::kFirstChildId);
+  EXPECT_EQ(Tree()->geometry(), QRect(0, 0, 300, 600));
+  EXPECT_FALSE(control->Placeholder().isVisible());
+  EXPECT_EQ(control->m_dropTarget.GetDocument(), doc);
+  EXPECT_EQ(Dump(),
+            "部屋\n"
+            "  東の部屋 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    天井面 [1]\n"
+            "    床面 [1]\n"
+            "  西の部屋 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    天井面 [1]\n"
+            "    床面 [1]\n"
+            "外壁\n"
+            "  外壁 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "    壁面 [1]\n"
+            "天井と床\n"
+            "  天井\n"
+            "  床\n"
+            "  地面\n"
+            "壁\n"
+            "  壁-1\n"
+            "  壁-2\n"
+            "  壁-3\n"
+            "  壁-4\n"
+            "  壁-5\n"
+            "柱\n"
+            "梁\n"
+            "質感\n"
+            "  内壁\n"
+            "  柱\n"
+            "  梁\n"
+            "  外壁\n"
+            "  床\n"
+            "  天井\n"
+            "  幅木\n"
+            "  廻り縁\n"
+            "  断面\n"
+            "  作図\n"
+            "模様\n"
+            "視点\n");
+  const CModelDoc& engine = Engine(*doc);
+  EXPECT_EQ(Tree()->m_ceilingItem->element, static_cast<CElement*>(engine.m_ceilingSlp.get()));
+  EXPECT_EQ(Tree()->m_floorItem->element, static_cast<CElement*>(engine.m_floorSlp.get()));
+  EXPECT_EQ(Tree()->m_groundItem->element, static_cast<CElement*>(engine.m_groundSlp.get()));
+  HTREEITEM west = Tree()->ItemOf(Room(*doc, false));
+  ASSERT_NE(west, nullptr);
+  EXPECT_EQ(west->element, Room(*doc, false));
+
+  // Another document gets the next window; coming back only shows the first.
+  CModelViewDoc* other = TwoRooms("別棟");
+  other->SetActive();
+  EXPECT_EQ(Tree(), other->m_tree.get());
+  EXPECT_EQ(Tree()->ChildId(), CETreeCtrl::kFirstChildId + 1);
+  EXPECT_FALSE(static_cast<CElmTreeCtrl*>(dynamic_cast<CModelTreeCtrl*>(doc->m_tree.get()))->isVisible());
+  const int nodes = dynamic_cast<CElmTreeCtrl*>(doc->m_tree.get())->ItemCount();
+  doc->SetActive();
+  EXPECT_EQ(Tree(), doc->m_tree.get());
+  EXPECT_EQ(Tree()->ChildId(), CETreeCtrl::kFirstChildId);
+  EXPECT_EQ(Tree()->ItemCount(), nodes);
+
+  // Resizing the control resizes the shown tree; a closed document's tree
+  // leaves the placeholder.
+  control->resize(250, 500);
+  EXPECT_EQ(Tree()->geometry(), QRect(0, 0, 250, 500));
+  delete doc;
+  EXPECT_EQ(control->ShownTree(), nullptr);
+  EXPECT_TRUE(control->Placeholder().isVisible());
+  EXPECT_EQ(control->Placeholder().geometry(), QRect(0, 0, 250, 500));
+}
+
+// The engine's change lists of a beam added, deleted while one of its faces
+// was selected, a room hidden, the deletion undone and done again.
+TEST_F(TreeTest, TheTreeFollowsTheEnginesChanges) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  CModelState& state = Engine(*doc).m_state;
+  CRoom* west = Room(*doc, false);
+  const std::string westRoom = kWestRoom;
+
+  CBeam* beam = AddBeam(*doc, Face(*doc, {75.0, 75.0}, {3925.0, 75.0}), 2000.0, 2000.0);
+  ASSERT_NE(beam, nullptr);
+  ASSERT_EQ(state.m_treeAdd.size(), 1u) << "the beam alone";
+  Tree()->ApplyChanges();
+  const std::string withBeam =
+      "西の部屋 [1]\n"
+      "  壁面 [1]\n"
+      "  壁面 [1]\n"
+      "  壁面 [1]\n"
+      "  壁面 [1]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "  天井面 [1]\n"
+      "  床面 [1]\n";
+  const std::string beamsFolder = "梁\n  梁-1\n";
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(west)), withBeam);
+  EXPECT_EQ(Tree()->Dump(Tree()->m_beamsFolder), beamsFolder);
+  EXPECT_EQ(state.m_treeUpdate, 0);
+  EXPECT_TRUE(state.m_treeAdd.empty());
+
+  // A click on a face node selects it; deleting the beam takes the faces
+  // and leaves no node selected.
+  std::vector<CContainer*> faces;
+  beam->GetFaces(faces);
+  ASSERT_EQ(faces.size(), 4u);
+  Tree()->OnClick(PointOf(Tree()->ItemOf(faces[1])));
+  ASSERT_EQ(Tree()->GetSelectedItem(), Tree()->ItemOf(faces[1]));
+  state.m_treeUpdate = 0;
+  state.m_selType = kTypeBem;
+  state.m_selection = {beam};
+  ASSERT_EQ(COrvModelApp::DeleteElm(doc->m_engine), 1);
+  Tree()->ApplyChanges();
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(west)), westRoom);
+  EXPECT_EQ(Tree()->Dump(Tree()->m_beamsFolder), "梁\n");
+  EXPECT_EQ(Tree()->GetSelectedItem(), nullptr);
+  EXPECT_EQ(Tree()->ItemOf(faces[1]), nullptr);
+  EXPECT_EQ(Tree()->m_clicked, nullptr);
+
+  // Hiding the room through the menu hides its surfaces with it.
+  state.m_modified = 0;
+  choice = kHide;
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(west)));
+  const std::string hidden =
+      "西の部屋 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "  天井面 [3]\n"
+      "  床面 [3]\n";
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(west)), hidden);
+  EXPECT_EQ(state.m_modified, 1);
+
+  // Undo brings the beam back with its faces; redo takes them again.
+  state.m_treeUpdate = 0;
+  ASSERT_EQ(COrvModelApp::Undo(doc->m_engine), 1);
+  Tree()->ApplyChanges();
+  EXPECT_EQ(Tree()->Dump(Tree()->m_beamsFolder), beamsFolder);
+  const std::string undone =
+      "西の部屋 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "  壁面 [3]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "    梁面 [1]\n"
+      "  天井面 [3]\n"
+      "  床面 [3]\n";
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(west)), undone);
+  state.m_treeUpdate = 0;
+  ASSERT_EQ(COrvModelApp::Redo(doc->m_engine), 1);
+  Tree()->ApplyChanges();
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(west)), hidden);
+  EXPECT_EQ(Tree()->Dump(Tree()->m_beamsFolder), "梁\n");
+}
+
+// Empty lists only close the batch; a display list relabels its elements.
+TEST_F(TreeTest, EmptyListsCloseTheBatchAndTheDisplayListRelabels) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  CModelState& state = Engine(*doc).m_state;
+  const std::string before = Dump();
+  state.m_treeUpdate = 1;
+  Tree()->ApplyChanges();
+  EXPECT_EQ(state.m_treeUpdate, 0);
+  EXPECT_EQ(Dump(), before);
+
+  CRoom* east = Room(*doc, true);
+  east->GetTreeInfo()->SetName("客間");
+  east->GetTreeInfo()->SetDisplay(kDisplayState2);
+  state.m_treeDisplay = {east};
+  Tree()->ApplyDisplay();
+  EXPECT_EQ(Tree()->ItemOf(east)->label, "客間");
+  EXPECT_EQ(Tree()->ItemOf(east)->state, kDisplayState2);
+  EXPECT_TRUE(state.m_treeDisplay.empty());
+}
+
+// Renaming is label editing: a text that is not empty becomes the element's
+// name and marks the document modified, so that closing asks to save it.
+TEST_F(TreeTest, RenamingAnElementRenamesItAndMarksTheDocumentModified) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  CModelState& state = Engine(*doc).m_state;
+  CRoom* west = Room(*doc, false);
+  HTREEITEM item = Tree()->ItemOf(west);
+
+  state.m_modified = 0;
+  Tree()->OnEndLabelEdit(item, "");
+  EXPECT_EQ(west->GetTreeInfo()->GetName(), "西の部屋");
+  EXPECT_EQ(item->label, "西の部屋");
+  EXPECT_EQ(state.m_modified, 0);
+
+  // Through the view's editor, as the user types it.
+  const QModelIndex index = Tree()->model()->index(item->row, 0, Tree()->model()->index(0, 0, {}));
+  ASSERT_TRUE(Tree()->model()->flags(index) & Qt::ItemIsEditable);
+  Tree()->model()->setData(index, QString("書斎"), Qt::EditRole);
+  EXPECT_EQ(west->GetTreeInfo()->GetName(), "書斎");
+  EXPECT_EQ(item->label, "書斎");
+  EXPECT_EQ(state.m_modified, 1);
+  EXPECT_TRUE(events.empty()) << "renaming fires no event";
+
+  // Closing the document now asks about the change.
+  answer = orv::IDNO;
+  messages.clear();
+  EXPECT_EQ(doc->SaveModified(doc->m_name, doc->m_id), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages.front().find("間取り"), std::string::npos);
+
+  // The default sections and the folders keep their captions.
+  EXPECT_FALSE(Tree()->OnBeginLabelEdit(Tree()->m_ceilingItem));
+  EXPECT_FALSE(Tree()->OnBeginLabelEdit(Tree()->m_floorItem));
+  EXPECT_FALSE(Tree()->OnBeginLabelEdit(Tree()->m_roomsFolder));
+  Tree()->OnEndLabelEdit(Tree()->m_ceilingItem, "屋根");
+  EXPECT_EQ(Tree()->m_ceilingItem->label, "天井");
+}
+
+// The popup greys what the element does not allow; paste is offered only
+// where the engine can paste what the clipboard holds.
+TEST_F(TreeTest, ThePopupGreysWhatTheElementDoesNotAllow) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  CCamera camera;
+  COrvModelApp::AddCamera(doc->m_engine, &camera);
+  doc->SetActive();
+  CModelDoc& engine = Engine(*doc);
+  CWalPnl* face = Face(*doc, {75.0, 75.0}, {3925.0, 75.0});
+  struct Case {
+    const char* what;
+    CElement* element;
+    std::vector<unsigned> enabled;
+  };
+  const Case cases[] = {
+      {"wall", engine.m_walls.front(), {kDelete, kUnselect, kSettings}},
+      {"room", Room(*doc, false), {kShow, kHide, kSettings}},
+      {"wall face", face, {kUnselect, kShow, kHide, kSettings}},
+      {"material", engine.m_materials.GetAt(0), {kCopy, kSettings}},
+      {"camera", engine.m_cameras.GetAt(0), {kCopy, kDelete}},
+  };
+  for (const Case& c : cases) {
+    menus.clear();
+    Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(c.element)));
+    ASSERT_EQ(menus.size(), 1u) << c.what;
+    EXPECT_EQ(Enabled(menus.front()), c.enabled) << c.what;
+  }
+  // A folder has no menu.
+  menus.clear();
+  Tree()->OnRButtonUp(PointOf(Tree()->m_wallsFolder));
+  EXPECT_TRUE(menus.empty());
+
+  // A copied material can be pasted on a wall face and on another material.
+  choice = kCopy;
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(engine.m_materials.GetAt(1))));
+  choice = 0;
+  menus.clear();
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(face)));
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(engine.m_materials.GetAt(2))));
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(Enabled(menus[0]), (std::vector<unsigned>{kPaste, kUnselect, kShow, kHide, kSettings}));
+  EXPECT_EQ(Enabled(menus[1]), (std::vector<unsigned>{kPaste, kCopy, kSettings}));
+
+  // Pasting it on the face is one undo step and an Update.
+  const int undo = engine.GetUndoCount();
+  events.clear();
+  choice = kPaste;
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(face)));
+  EXPECT_EQ(engine.GetUndoCount(), undo + 1);
+  ASSERT_NE(face->m_pMaterial, nullptr);
+  EXPECT_EQ(face->m_pMaterial->GetName(), engine.m_materials.GetAt(1)->GetName());
+  EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
+}
+
+// Clicks select in the engine; materials are not selectable from the tree;
+// a camera becomes the document's chosen camera.
+TEST_F(TreeTest, ClicksSelectInTheEngine) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  CCamera camera;
+  COrvModelApp::AddCamera(doc->m_engine, &camera);
+  doc->SetActive();
+  CModelDoc& engine = Engine(*doc);
+  CModelState& state = engine.m_state;
+  ASSERT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n  視点-0\n");
+
+  CWall* wall = engine.m_walls.front();
+  Tree()->OnClick(PointOf(Tree()->ItemOf(wall)));
+  EXPECT_EQ(state.m_selType, kTypeWal);
+  ASSERT_EQ(state.m_selection.size(), 1u);
+  EXPECT_EQ(state.m_selection.front(), wall);
+  ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateSelect});
+  EXPECT_EQ(events.front().args.at(0).toString(), "Wal");
+
+  events.clear();
+  Tree()->OnClick(PointOf(Tree()->ItemOf(engine.m_materials.GetAt(0))));
+  EXPECT_EQ(Tree()->GetSelectedItem(), Tree()->ItemOf(engine.m_materials.GetAt(0)));
+  EXPECT_EQ(state.m_selection.front(), wall) << "the engine's selection stays";
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(Tree()->m_clicked, Tree()->ItemOf(engine.m_materials.GetAt(0)));
+
+  CCamera* chosen = engine.m_cameras.GetAt(0);
+  Tree()->OnClick(PointOf(Tree()->ItemOf(chosen)));
+  EXPECT_EQ(doc->m_camera, chosen);
+  ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateCamera});
+  EXPECT_EQ(events.front().args.at(0).toString(), "Model");
+
+  // The engine's selection shown in the tree; none when nothing is selected.
+  Tree()->SelectCurrent();
+  EXPECT_EQ(Tree()->GetSelectedItem(), Tree()->ItemOf(wall));
+  COrvModelApp::UnSelect(doc->m_engine);
+  Tree()->SelectCurrent();
+  EXPECT_EQ(Tree()->GetSelectedItem(), nullptr);
+}
+
+// Deleting through the menu: a wall goes through the engine's undoable
+// delete with an Update; a camera leaves the tree and the document without one.
+TEST_F(TreeTest, TheMenuDeletesWallsAndCameras) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  CCamera camera;
+  COrvModelApp::AddCamera(doc->m_engine, &camera);
+  doc->SetActive();
+  CModelDoc& engine = Engine(*doc);
+  CWall* middle = engine.m_walls.back();
+
+  choice = kDelete;
+  const QPoint at = PointOf(Tree()->ItemOf(middle));
+  Tree()->OnRButtonDown(at);
+  events.clear();
+  Tree()->OnRButtonUp(at);
+  EXPECT_FALSE(middle->IsAlive());
+  EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
+  EXPECT_EQ(Tree()->Dump(Tree()->m_wallsFolder), "壁\n  壁-1\n  壁-2\n  壁-3\n  壁-4\n");
+  EXPECT_EQ(Tree()->Dump(Tree()->m_roomsFolder).find("西の部屋"), std::string::npos) << "one room now";
+
+  events.clear();
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(engine.m_cameras.GetAt(0))));
+  EXPECT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n");
+  EXPECT_EQ(engine.m_cameras.GetSize(), 0);
+  EXPECT_TRUE(events.empty());
+}
+
+// A tree attached while its document is still being read stays empty until
+// the load has finished, then fills.
+TEST_F(TreeTest, ATreeAttachedBeforeItsDocumentLoadedIsFilledAfterTheLoad) {
+  TempFolder folder;
+  const std::string path = (folder.Path() / "間取り.kvm").string();
+  {
+    CModelViewDoc* saved = TwoRooms("saved");
+    std::string name = path;
+    saved->m_untitled = 0;
+    ASSERT_EQ(saved->SaveDoc(0, 0, name), 1);
+    delete saved;
+  }
+  ASSERT_EQ(CModelViewDoc::NewDoc("Open", path), path);
+  auto* doc = static_cast<CModelViewDoc*>(FindDocument(path, CViewDoc::kModel, CViewDoc::kNoId));
+  doc->SetActive();
+  ASSERT_EQ(Tree(), doc->m_tree.get());
+  EXPECT_EQ(Tree()->Dump(Tree()->m_wallsFolder), "壁\n");
+  EXPECT_EQ(Tree()->m_built, 0);
+
+  ASSERT_NE(doc->OpenDoc(), 0);
+  EXPECT_EQ(Tree()->m_built, 1);
+  EXPECT_EQ(Tree()->Dump(Tree()->m_wallsFolder), "壁\n  壁-1\n  壁-2\n  壁-3\n  壁-4\n  壁-5\n");
+  EXPECT_EQ(Tree()->Dump(Tree()->ItemOf(Room(*doc, false))), kWestRoom);
+}
+
+}  // namespace
