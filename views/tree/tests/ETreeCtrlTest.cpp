@@ -45,9 +45,8 @@ TEST_F(TreeTest, CameraTreesAreMadeShownAndDeletedById) {
   events.clear();
   second->OnClick(QPoint(60, second->visualRect(second->model()->index(0, 0, {})).center().y()));
   EXPECT_TRUE(events.empty());
-  second->OnClick(QPoint(60, second->visualRect(second->model()->index(2, 0, second->model()->index(0, 0, {})))
-                                 .center()
-                                 .y()));
+  second->OnClick(
+      QPoint(60, second->visualRect(second->model()->index(2, 0, second->model()->index(0, 0, {}))).center().y()));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events.front().id, kSelectKvvCamera);
   EXPECT_EQ(events.front().args.at(0).toInt(), 3);

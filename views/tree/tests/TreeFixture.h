@@ -39,10 +39,9 @@ class TreeTest : public ModelViewTest {
     RegisterDragFormats();
     theApp.m_cameraFormat = orv::RegisterClipboardFormat("ORV_CAM");
     COrvModelApp::Exit();
-    engine_start::StartModel(&theApp.m_state, {static_cast<int>(theApp.m_partsFormat),
-                                               static_cast<int>(theApp.m_materialFormat),
-                                               static_cast<int>(theApp.m_textureFormat),
-                                               static_cast<int>(theApp.m_cameraFormat)});
+    engine_start::StartModel(&theApp.m_state,
+                             {static_cast<int>(theApp.m_partsFormat), static_cast<int>(theApp.m_materialFormat),
+                              static_cast<int>(theApp.m_textureFormat), static_cast<int>(theApp.m_cameraFormat)});
     orv::SetPopupMenuResponder([this](const std::vector<orv::MenuItem>& items) {
       menus.push_back(items);
       return choice;
