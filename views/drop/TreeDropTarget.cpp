@@ -1,7 +1,5 @@
 #include "views/drop/TreeDropTarget.h"
 
-#include <QPoint>
-
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
 #include "views/control/ElmFlags.h"
@@ -57,12 +55,7 @@ void CTreeDropTarget::SetDocument(CViewDoc* doc) {
   m_preview = nullptr;
 }
 
-CElement* CTreeDropTarget::Candidate(CPoint point) const {
-  CElmTreeCtrl* tree = m_owner->ShownTree();
-  if (tree == nullptr || !tree->HasWindow()) return nullptr;
-  const QPoint at = tree->viewport()->mapFrom(m_owner, QPoint(point.x, point.y));
-  return CElmTreeCtrl::ElementOf(tree->HitTest(at));
-}
+CElement* CTreeDropTarget::Candidate(CPoint point) const { return m_owner->ElementAt(point.x, point.y); }
 
 bool CTreeDropTarget::TryPaste(COleDataObject& data, CElement* candidate) {
   if (candidate == nullptr) return false;

@@ -161,6 +161,12 @@ void CETreeCtrl::OnTreeDestroyed(CElmTreeCtrl* tree) {
   if (tree == m_shown) ShowTree();
 }
 
+CElement* CETreeCtrl::ElementAt(int x, int y) const {
+  if (m_shown == nullptr || !m_shown->HasWindow()) return nullptr;
+  const QPoint at = m_shown->viewport()->mapFrom(this, QPoint(x, y));
+  return CElmTreeCtrl::ElementOf(m_shown->HitTest(at));
+}
+
 int CETreeCtrl::FindKvv(int id) const {
   const auto found = std::find(m_kvvIds.begin(), m_kvvIds.end(), id);
   return found == m_kvvIds.end() ? -1 : static_cast<int>(found - m_kvvIds.begin());

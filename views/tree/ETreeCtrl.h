@@ -50,6 +50,9 @@ class CETreeCtrl : public QWidget {
   // Shows the placeholder.
   void ShowTree();
   CElmTreeCtrl* ShownTree() const { return m_shown; }
+  // The element of the shown tree's node at the point of the control; null
+  // over a folder, over nothing or without a shown tree.
+  CElement* ElementAt(int x, int y) const;
   CElmTreeCtrl& Placeholder() { return *m_placeholder; }
   // A tree of this control is going: the placeholder takes its place.
   void OnTreeDestroyed(CElmTreeCtrl* tree);

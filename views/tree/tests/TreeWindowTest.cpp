@@ -44,8 +44,8 @@ TEST_F(TreeTest, ScreenshotOfTheTreeBesideAPlanOfTwoRooms) {
   Tree()->OnClick(PointOf(Tree()->ItemOf(Room(*doc, false))));
   doc->RedrawAll();
 
-  const std::filesystem::path file =
-      std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "element_tree_beside_plan.png";
+  const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" /
+                                     "element_tree_beside_plan.png";
   ASSERT_TRUE(orv::SaveScreenshot(window, file));
   const QImage shot(QString::fromStdString(file.string()));
   ASSERT_FALSE(shot.isNull());
