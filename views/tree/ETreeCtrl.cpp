@@ -180,22 +180,18 @@ void CETreeCtrl::resizeEvent(QResizeEvent* event) {
   if (tree->HasWindow()) tree->setGeometry(ClientRect());
 }
 
+bool CETreeCtrl::SelectionEnds(CViewDoc* doc, CElement* element, std::initializer_list<int> notSelectable,
+                               bool choosesCameras) {
+  if (doc == nullptr || element == nullptr) return true;
+  if (std::find(notSelectable.begin(), notSelectable.end(), element->m_type) != notSelectable.end()) return true;
+  if (!choosesCameras || element->m_type != kTypeCam) return false;
+  doc->m_camera = static_cast<CCamera*>(element);
+  emit UpdateCamera(QString::fromStdString(doc->GetKindName()));
+  return true;
+}
+
 void CETreeCtrl::SelectModelElm(CViewDoc* doc, CElement* element) {
-  if (doc == nullptr || element == nullptr) return;
-  switch (element->m_type) {
-    case kTypePrt:
-    case kTypePlyHol:
-    case kTypeMtl:
-    case kTypeTxt:
-    case kTypeLmp:
-      return;
-    case kTypeCam:
-      doc->m_camera = static_cast<CCamera*>(element);
-      emit UpdateCamera(QString::fromStdString(doc->GetKindName()));
-      return;
-    default:
-      break;
-  }
+  if (SelectionEnds(doc, element, {kTypePrt, kTypePlyHol, kTypeMtl, kTypeTxt, kTypeLmp}, true)) return;
   void* engine = doc->m_engine;
   COrvModelApp::UnSelect(engine);
   CModelState* state = COrvModelApp::GetState(engine);
@@ -218,35 +214,13 @@ void CETreeCtrl::SelectModelElm(CViewDoc* doc, CElement* element) {
 // The parts editor's engine has no selection of its own yet: the tree
 // reports the element it was asked to select.
 void CETreeCtrl::SelectEditElm(CViewDoc* doc, CElement* element) {
-  if (doc == nullptr || element == nullptr) return;
-  switch (element->m_type) {
-    case kTypePrt:
-    case kTypeMtl:
-    case kTypeTxt:
-    case kTypeLmp:
-    case kTypeCam:
-      return;
-    default:
-      break;
-  }
+  if (SelectionEnds(doc, element, {kTypePrt, kTypeMtl, kTypeTxt, kTypeLmp, kTypeCam}, false)) return;
   emit UpdateSelect(TypeName(element->m_type), TypeName(element->m_subKind));
   doc->RedrawAll();
 }
 
 void CETreeCtrl::SelectLightElm(CViewDoc* doc, CElement* element) {
-  if (doc == nullptr || element == nullptr) return;
-  switch (element->m_type) {
-    case kTypeMtl:
-    case kTypeTxt:
-    case kTypeLmp:
-      return;
-    case kTypeCam:
-      doc->m_camera = static_cast<CCamera*>(element);
-      emit UpdateCamera(QString::fromStdString(doc->GetKindName()));
-      return;
-    default:
-      break;
-  }
+  if (SelectionEnds(doc, element, {kTypeMtl, kTypeTxt, kTypeLmp}, true)) return;
   COrvLightApp::UnSelect(doc->m_engine);
   if (CLightState* state = COrvLightApp::GetState(doc->m_engine)) {
     state->selectType = element->m_type;

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,10 @@ class CETreeCtrl : public QWidget {
   QRect ClientRect() const { return {0, 0, m_width, m_height}; }
   // Hides the shown tree and shows `tree` over the control.
   void Show(CElmTreeCtrl* tree);
+  // What every selection operation does first: nothing for null or an
+  // element the kind does not select, and a camera, where the kind chooses
+  // them, becomes the document's chosen camera. True when that ends it.
+  bool SelectionEnds(CViewDoc* doc, CElement* element, std::initializer_list<int> notSelectable, bool choosesCameras);
   // The camera tree registered under the id (the first one); -1 when none.
   int FindKvv(int id) const;
 
