@@ -394,6 +394,39 @@ TEST_F(TreeTest, TheMenuDeletesWallsAndCameras) {
   EXPECT_TRUE(events.empty());
 }
 
+// The settings of a material run through the material dialog: OK applies
+// the edited copy as one undo step and relabels the node; Cancel does nothing.
+TEST_F(TreeTest, MaterialSettingsGoThroughTheMaterialDialog) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  CModelDoc& engine = Engine(*doc);
+  bool cancel = false;
+  CModelTreeCtrl::SetMaterialDialog([&cancel](const CMaterial& material) -> std::unique_ptr<CMaterial> {
+    if (cancel) return nullptr;
+    auto edited = std::make_unique<CMaterial>(material);
+    edited->SetName("漆喰");
+    return edited;
+  });
+  CMaterial* material = engine.m_materials.GetAt(0);
+  const QPoint at = PointOf(Tree()->ItemOf(material));
+  const int undo = engine.GetUndoCount();
+  EXPECT_TRUE(Tree()->OnDblClk(at));
+  EXPECT_EQ(material->GetName(), "漆喰");
+  EXPECT_EQ(Tree()->ItemOf(material)->label, "漆喰");
+  EXPECT_EQ(engine.GetUndoCount(), undo + 1);
+  EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
+
+  cancel = true;
+  events.clear();
+  choice = kSettings;
+  Tree()->OnRButtonUp(at);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(engine.GetUndoCount(), undo + 1);
+  // A folder's double click is the tree view's own.
+  EXPECT_FALSE(Tree()->OnDblClk(PointOf(Tree()->m_wallsFolder)));
+  CModelTreeCtrl::SetMaterialDialog({});
+}
+
 // A tree attached while its document is still being read stays empty until
 // the load has finished, then fills.
 TEST_F(TreeTest, ATreeAttachedBeforeItsDocumentLoadedIsFilledAfterTheLoad) {
