@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Starts the program from a build folder; says so plainly while there is none yet.
+# Installs the suite for the current user and starts the program from a build folder.
 set -euo pipefail
 build=${1:-build/release}
-# The installer's part: a first start finds the generated library without asking.
-"$build/installer/orv_install" "$build/library"
-if [ -x "$build/shell/vessaro" ]; then
-  exec "$build/shell/vessaro" "${@:2}"
-fi
-echo "Vessaro: the libraries are built in $build, but there is no program yet."
+root=$(cd "$(dirname "$0")/.." && pwd)
+# The installer's part: the default library and the user guide go into the
+# user's data folder, so a first start finds them without asking.
+"$build/installer/orv_install" "$build/library" "$root/installer/guide/Vessaro.html"
+exec "$build/shell/vessaro" "${@:2}"

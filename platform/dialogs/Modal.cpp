@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QDialog>
+#include <QPointer>
 
 namespace orv {
 namespace {
@@ -13,11 +14,38 @@ ModalHook& InstalledHook() {
   return hook;
 }
 
+QPointer<QWidget>& Owner() {
+  static QPointer<QWidget> owner;
+  return owner;
+}
+
 constexpr int kLeftOpen = -1;
+
+// Gives a dialog without a parent the owner while it runs; the dialog stays
+// a window, and its creator keeps owning it.
+class OwnedWhileRunning {
+ public:
+  explicit OwnedWhileRunning(QDialog& dialog) : m_dialog(dialog) {
+    QWidget* owner = Owner();
+    if (owner == nullptr || dialog.parentWidget() != nullptr || owner == &dialog) return;
+    m_owned = true;
+    dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
+  }
+  ~OwnedWhileRunning() {
+    if (m_owned) m_dialog.setParent(nullptr, m_dialog.windowFlags());
+  }
+  OwnedWhileRunning(const OwnedWhileRunning&) = delete;
+  OwnedWhileRunning& operator=(const OwnedWhileRunning&) = delete;
+
+ private:
+  QDialog& m_dialog;
+  bool m_owned = false;
+};
 
 }  // namespace
 
 int RunModal(QDialog& dialog) {
+  const OwnedWhileRunning owned(dialog);
   // A copy, so that the hook may replace itself, and nested runs find it.
   const ModalHook hook = InstalledHook();
   if (!hook) {
@@ -40,5 +68,7 @@ int RunModal(QDialog& dialog) {
 }
 
 ModalHook SetModalHook(ModalHook hook) { return std::exchange(InstalledHook(), std::move(hook)); }
+
+QWidget* SetDialogOwner(QWidget* owner) { return std::exchange(Owner(), owner).data(); }
 
 }  // namespace orv

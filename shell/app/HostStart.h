@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// What the program does once for the engines and the view controls that it
+// hosts: the dialogs' window-system back ends, the view controls' dialogs and
+// the work-plane wizard before anything can open them (needs the application
+// object), then the control module's start-up before its first control, and
+// its shut-down at the end.
+
+// The dialogs: call once the application object exists.
+void InstallHostDialogs();
+// Every dialog of the engines and views without a parent opens over `owner`.
+void SetHostDialogOwner(QWidget* owner);
+// The control module's start-up, once; true when the module is ready.
+bool StartControlModule();
+// The control module's shut-down, once, when it was started.
+void EndControlModule();

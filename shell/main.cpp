@@ -1,0 +1,10 @@
+// Vessaro: designing the interior of a home in 3-D.
+#include <QApplication>
+
+#include "shell/main/ProgramStart.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vessaro");
+  return RunProgram(app, QApplication::arguments());
+}

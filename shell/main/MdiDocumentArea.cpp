@@ -1,0 +1,95 @@
+#include "shell/main/MdiDocumentArea.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <vector>
+
+namespace {
+
+// The sub-windows that are not minimized, in opening order.
+std::vector<QMdiSubWindow*> Shown(const QMdiArea& area) {
+  std::vector<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) shown.push_back(window);
+  }
+  return shown;
+}
+
+// One above the other (rows) or side by side (columns), filling the area.
+void Tile(QMdiArea& area, bool rows) {
+  const std::vector<QMdiSubWindow*> shown = Shown(area);
+  if (shown.empty()) return;
+  const QRect all = area.viewport()->rect();
+  const int count = static_cast<int>(shown.size());
+  for (int i = 0; i < count; ++i) {
+    shown[static_cast<std::size_t>(i)]->showNormal();
+    if (rows) {
+      const int top = all.height() * i / count;
+      shown[static_cast<std::size_t>(i)]->setGeometry(0, top, all.width(), all.height() * (i + 1) / count - top);
+    } else {
+      const int left = all.width() * i / count;
+      shown[static_cast<std::size_t>(i)]->setGeometry(left, 0, all.width() * (i + 1) / count - left, all.height());
+    }
+  }
+}
+
+// Minimized windows in a row along the bottom edge.
+void LineUpIcons(QMdiArea& area) {
+  const QRect all = area.viewport()->rect();
+  int left = 0;
+  for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (left > 0 && left + size.width() > all.width()) left = 0;
+    window->move(left, all.height() - size.height());
+    left += size.width();
+  }
+}
+
+}  // namespace
+
+QObject* CMdiDocumentArea::Active() const {
+  QMdiSubWindow* active = m_area.activeSubWindow();
+  return active != nullptr ? active->widget() : nullptr;
+}
+
+QWidget& CMdiDocumentArea::Add(std::unique_ptr<QWidget> window) {
+  QWidget& added = *window;
+  QMdiSubWindow* frame = m_area.addSubWindow(window.release());
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->show();
+  return added;
+}
+
+void CMdiDocumentArea::Unload(QWidget& window) {
+  for (QMdiSubWindow* frame : m_area.subWindowList()) {
+    if (frame->widget() == &window) {
+      m_area.removeSubWindow(frame);
+      delete frame;
+      return;
+    }
+  }
+}
+
+void CMdiDocumentArea::Arrange(Arrangement arrangement) {
+  switch (arrangement) {
+    case Arrangement::tileHorizontally:
+      Tile(m_area, true);
+      break;
+    case Arrangement::tileVertically:
+      Tile(m_area, false);
+      break;
+    case Arrangement::cascade:
+      m_area.cascadeSubWindows();
+      break;
+    case Arrangement::arrangeIcons:
+      LineUpIcons(m_area);
+      break;
+  }
+}
+
+std::vector<QWidget*> CMdiDocumentArea::Windows() const {
+  std::vector<QWidget*> windows;
+  for (QMdiSubWindow* frame : m_area.subWindowList(QMdiArea::CreationOrder)) windows.push_back(frame->widget());
+  return windows;
+}
