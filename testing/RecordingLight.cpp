@@ -85,6 +85,9 @@ LightCall& RecordingLight::Record(std::string name, const void* target) {
   return call;
 }
 
+void COrvLightApp::Init(int, int, int) { Rec().Record("Init", nullptr); }
+void COrvLightApp::Exit() { Rec().Record("Exit", nullptr); }
+
 void COrvLightApp::SetOrvState(const COrvState* state) {
   LightCall& call = Rec().Record("SetOrvState", state);
   if (state != nullptr) call.settings = *state;
@@ -114,6 +117,19 @@ CLightState* COrvLightApp::GetState(void* doc) {
 }
 
 int COrvLightApp::CheckHOrvMng(void* doc) { return Plain("CheckHOrvMng", doc); }
+int COrvLightApp::Update(void* doc, CTexture*) { return Plain("Update", doc); }
+int COrvLightApp::GetPoint(void* doc, CPC*) {
+  Rec().Record("GetPoint", doc);
+  return 0;
+}
+CPartsAry* COrvLightApp::GetPartsAry(void* doc) {
+  Rec().Record("GetPartsAry", doc);
+  return nullptr;
+}
+int COrvLightApp::Delete(void* doc, CElement*, int) {
+  Rec().Record("Delete", doc);
+  return 0;
+}
 
 int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
   LightCall& call = Rec().Record("Setup", doc);
@@ -253,6 +269,7 @@ void* COrvLightApp::GetLightCalcState(void* doc) {
 void COrvLightApp::Draw(void* doc, CRC*) { Plain("Draw", doc); }
 int COrvLightApp::Select(void* doc, CPC*) { return Plain("Select", doc); }
 int COrvLightApp::UnSelect(void* doc) { return Plain("UnSelect", doc); }
+int COrvLightApp::UpdateActive(void* doc) { return Plain("UpdateActive", doc); }
 
 CBox3D COrvLightApp::GetActiveBB(void* doc) {
   Rec().Record("GetActiveBB", doc);
@@ -261,6 +278,7 @@ CBox3D COrvLightApp::GetActiveBB(void* doc) {
 }
 
 int COrvLightApp::AdjustDisplay(void* doc) { return Plain("AdjustDisplay", doc); }
+int COrvLightApp::SetDisplay(void* doc, int, int) { return Plain("SetDisplay", doc); }
 int COrvLightApp::SetDisplay(void* doc, int) { return Plain("SetDisplay", doc); }
 int COrvLightApp::SetColor(void* doc, int, int) { return Plain("SetColor", doc); }
 int COrvLightApp::SetAmbient(void* doc, int) { return Plain("SetAmbient", doc); }
@@ -269,6 +287,27 @@ int COrvLightApp::GetAmbient(void* doc) {
   return 0;
 }
 void COrvLightApp::SetDisplayEx(void* doc, CTreeElm*, std::vector<CTreeElm*>*) { Plain("SetDisplayEx", doc); }
+void COrvLightApp::SetDisplay(CTreeElm* element, std::vector<CTreeElm*>*, char) { Rec().Record("SetDisplay", element); }
+
+std::vector<CTreeElm*>* COrvLightApp::GetRoomAry(void* doc) {
+  Rec().Record("GetRoomAry", doc);
+  return nullptr;
+}
+
+int COrvLightApp::GetRoomPanelAry(CTreeElm* room, std::vector<CTreeElm*>*&) {
+  Rec().Record("GetRoomPanelAry", room);
+  return 0;
+}
+
+int COrvLightApp::GetPanelShapeAry(CTreeElm* panel, std::vector<CTreeElm*>*&) {
+  Rec().Record("GetPanelShapeAry", panel);
+  return 0;
+}
+
+HTREEITEM COrvLightApp::GetParentItem(CTreeElm* element) {
+  Rec().Record("GetParentItem", element);
+  return nullptr;
+}
 
 HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm* element) {
   Rec().Record("GetMaterialItem", element);
@@ -278,9 +317,21 @@ HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm* element) {
 int COrvLightApp::AttachMtl(void* doc, CMaterial*, CElement*, int) { return Plain("AttachMtl", doc); }
 int COrvLightApp::AttachTxt(void* doc, CTexture*, CElement*, int) { return Plain("AttachTxt", doc); }
 int COrvLightApp::Copy(void* doc, CElement*) { return Plain("Copy", doc); }
-int COrvLightApp::Paste(void* doc, orv::COleDataObject*, CElement*, CPC*, int) { return Plain("Paste", doc); }
+int COrvLightApp::Paste(void* doc, COleDataObject*, CElement*, CPC*, int) { return Plain("Paste", doc); }
+int COrvLightApp::Paste(void* doc, CElement*, CElement*) { return Plain("Paste", doc); }
+int COrvLightApp::Update(void* doc, CMaterial*) { return Plain("Update", doc); }
 int COrvLightApp::Undo(void* doc) { return Plain("Undo", doc); }
 int COrvLightApp::Redo(void* doc) { return Plain("Redo", doc); }
+
+CMaterialAry* COrvLightApp::GetMaterialAry(void* doc) {
+  Rec().Record("GetMaterialAry", doc);
+  return nullptr;
+}
+
+CTextureAry* COrvLightApp::GetTextureAry(void* doc) {
+  Rec().Record("GetTextureAry", doc);
+  return nullptr;
+}
 
 CCameraAry* COrvLightApp::GetCameraAry(void* doc) {
   Rec().Record("GetCameraAry", doc);
@@ -288,6 +339,8 @@ CCameraAry* COrvLightApp::GetCameraAry(void* doc) {
 }
 
 void COrvLightApp::AddCamera(void* doc, CCamera*) { Plain("AddCamera", doc); }
+void COrvLightApp::DeleteCamera(void* doc, CCamera*) { Plain("DeleteCamera", doc); }
+void COrvLightApp::UpdateView(void* doc, int, CRC*) { Plain("UpdateView", doc); }
 void COrvLightApp::UpdateView(void* doc, int, std::vector<CRC*>*) { Plain("UpdateView", doc); }
 
 int COrvLightApp::OpenLgtWiz(CLightSetup* setup) {
@@ -306,6 +359,14 @@ void COrvLightApp::Serialize(void* doc, CArchive&) { Plain("Serialize", doc); }
 int COrvLightApp::WriteViewer(void* doc, std::string, CRC*, std::vector<CBMP*>*, void*) {
   return Plain("WriteViewer", doc);
 }
+
+int COrvLightApp::WriteViewer(CParts* part, std::string, CRC*, std::vector<CBMP*>*, void*, float&) {
+  Rec().Record("WriteViewer", part);
+  return 0;
+}
+
+int COrvLightApp::WriteGlimra(void* doc, std::string, int) { return Plain("WriteGlimra", doc); }
+void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>*) { Plain("SetIconAry", doc); }
 
 void* COrvLightApp::GetKVVState(void* doc) {
   Rec().Record("GetKVVState", doc);

@@ -1,15 +1,153 @@
 #include "light/app/LightApp.h"
 
-// No light document exists yet: no handle is open, nothing is added, and
-// every member answers its failure value.
-void COrvLightApp::SetOrvState(const COrvState*) {}
-void* COrvLightApp::New() { return nullptr; }
-void COrvLightApp::Delete(void*) {}
-CLightState* COrvLightApp::Activate(void*) { return nullptr; }
-CLightState* COrvLightApp::GetState(void*) { return nullptr; }
-int COrvLightApp::CheckHOrvMng(void*) { return 0; }
+#include <algorithm>
+#include <memory>
+#include <utility>
 
-int COrvLightApp::Setup(void*, CBox3D&, CLightSetup&) { return 0; }
+#include "core/scene/element/ElementType.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/app/ExportGuard.h"
+#include "light/app/LightModule.h"
+#include "light/calc/QualityPreset.h"
+#include "light/doc/LightDoc.h"
+#include "platform/os/Clipboard.h"
+
+namespace {
+
+using lgt::Guarded;
+using lgt::GuardedVoid;
+using lgt::IdleDoc;
+
+constexpr char kNameCamera[] = "視点-%d";
+// Paste mode that only asks whether something would be pasted.
+constexpr int kPasteTestOnly = 5;
+
+CLightDoc* Doc(const void* handle) { return FindLightDoc(handle); }
+
+std::string FormatCounter(const char* format, int value) {
+  std::string text = format;
+  text.replace(text.find("%d"), 2, std::to_string(value));
+  return text;
+}
+
+// Takes the document off the list and destroys it; its pending record goes
+// with it.
+void DestroyDoc(CLightDoc* doc) {
+  CLightModule& module = LightModule();
+  if (module.activeDocument == doc) {
+    module.activeDocument = nullptr;
+    module.pendingRecord.reset();
+  }
+  const auto at = std::find_if(module.documents.begin(), module.documents.end(),
+                               [doc](const std::unique_ptr<CLightDoc>& held) { return held.get() == doc; });
+  if (at == module.documents.end()) return;
+  std::unique_ptr<CLightDoc> owned = std::move(*at);
+  module.documents.erase(at);
+}
+
+// The camera block of the clipboard or of the data object; null when none.
+HGLOBAL CameraData(COleDataObject* data) {
+  COleDataObject clipboard;
+  if (data == nullptr) {
+    clipboard.AttachClipboard();
+    data = &clipboard;
+  }
+  return data->GetGlobalData(static_cast<CLIPFORMAT>(LightModule().cameraFormat));
+}
+
+}  // namespace
+
+void COrvLightApp::Init(int materialFormat, int textureFormat, int cameraFormat) {
+  GuardedVoid([&] {
+    CLightModule& module = LightModule();
+    // Documents left from an earlier start would otherwise be lost without
+    // being freed: they end as Exit ends them.
+    while (!module.documents.empty()) DestroyDoc(module.documents.back().get());
+    module.activeDocument = nullptr;
+    module.pendingRecord.reset();
+    module.materialFormat = materialFormat;
+    module.textureFormat = textureFormat;
+    module.cameraFormat = cameraFormat;
+  });
+}
+
+void COrvLightApp::Exit() {
+  GuardedVoid([] {
+    CLightModule& module = LightModule();
+    while (!module.documents.empty()) DestroyDoc(module.documents.back().get());
+    module.activeDocument = nullptr;
+  });
+}
+
+void COrvLightApp::SetOrvState(const COrvState* state) {
+  if (state == nullptr) return;
+  CLightModule& module = LightModule();
+  module.orvState = *state;
+  module.latitude = state->m_latitude;
+  module.longitude = state->m_longitude;
+  module.timeZone = state->m_timeZone;
+  module.meshAngle = state->m_meshAngle;
+}
+
+void* COrvLightApp::New() {
+  return Guarded<void*>(nullptr, [] {
+    CLightModule& module = LightModule();
+    module.documents.push_back(std::make_unique<CLightDoc>(module.documentSerial++));
+    CLightDoc* doc = module.documents.back().get();
+    // The document that was active keeps its pending record.
+    if (module.activeDocument != nullptr) module.activeDocument->savedPending = std::move(module.pendingRecord);
+    module.pendingRecord.reset();
+    module.activeDocument = doc;
+    return doc;
+  });
+}
+
+void COrvLightApp::Delete(void* doc) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = IdleDoc(doc)) DestroyDoc(found);
+  });
+}
+
+CLightState* COrvLightApp::Activate(void* doc) {
+  return Guarded<CLightState*>(nullptr, [&]() -> CLightState* {
+    CLightDoc* found = Doc(doc);
+    if (found == nullptr) return nullptr;
+    CLightModule& module = LightModule();
+    if (module.activeDocument != found) {
+      if (module.activeDocument != nullptr) module.activeDocument->savedPending = std::move(module.pendingRecord);
+      module.pendingRecord = std::move(found->savedPending);
+      module.activeDocument = found;
+    }
+    return &found->state;
+  });
+}
+
+CLightState* COrvLightApp::GetState(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->state : nullptr;
+}
+
+int COrvLightApp::CheckHOrvMng(void* doc) { return Doc(doc) != nullptr ? 1 : 0; }
+int COrvLightApp::OpenColorAdjust(void* doc) { return CheckHOrvMng(doc); }
+int COrvLightApp::Update(void* doc, CTexture*) { return CheckHOrvMng(doc); }
+int COrvLightApp::GetPoint(void*, CPC*) { return 0; }
+CPartsAry* COrvLightApp::GetPartsAry(void*) { return nullptr; }
+int COrvLightApp::Delete(void*, CElement*, int) { return 0; }
+
+int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr) return 0;
+    found->Setup(box, setup);
+    CLightModule& module = LightModule();
+    module.patchSize = found->state.patchSize;
+    module.uniformSpacing = GetPatchSize(static_cast<float>(box.GetMaxSize()), setup.quality);
+    return 1;
+  });
+}
 void COrvLightApp::CopyMaterialAry(void*, CMaterialAry&) {}
 void COrvLightApp::CopyTextureAry(void*, CTextureAry&) {}
 CTreeElm* COrvLightApp::AddRoom(void*, CTreeElm*, int) { return nullptr; }
@@ -24,39 +162,169 @@ void COrvLightApp::CopyView(void*, CViewStateAry&, CCameraAry&) {}
 int COrvLightApp::Prepare(void*, void*) { return 0; }
 
 int COrvLightApp::Calc(void*, int, int) { return 0; }
-void COrvLightApp::SetupLightCalcState(void*) {}
-void* COrvLightApp::GetLightCalcState(void*) { return nullptr; }
+void COrvLightApp::SetupLightCalcState(void* doc) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = Doc(doc)) found->SetupLightCalcState();
+  });
+}
+
+void* COrvLightApp::GetLightCalcState(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? found->calcState.get() : nullptr;
+}
 void COrvLightApp::Draw(void*, CRC*) {}
 int COrvLightApp::Select(void*, CPC*) { return 0; }
 int COrvLightApp::UnSelect(void*) { return 0; }
+int COrvLightApp::UpdateActive(void*) { return 0; }
 CBox3D COrvLightApp::GetActiveBB(void*) { return {}; }
 int COrvLightApp::AdjustDisplay(void*) { return 0; }
+int COrvLightApp::SetDisplay(void*, int, int) { return 0; }
 int COrvLightApp::SetDisplay(void*, int) { return 0; }
 int COrvLightApp::SetColor(void*, int, int) { return 0; }
 int COrvLightApp::SetAmbient(void*, int) { return 0; }
 int COrvLightApp::GetAmbient(void*) { return 0; }
 void COrvLightApp::SetDisplayEx(void*, CTreeElm*, std::vector<CTreeElm*>*) {}
+void COrvLightApp::SetDisplay(CTreeElm*, std::vector<CTreeElm*>*, char) {}
+
+std::vector<CTreeElm*>* COrvLightApp::GetRoomAry(void*) { return nullptr; }
+int COrvLightApp::GetRoomPanelAry(CTreeElm*, std::vector<CTreeElm*>*&) { return 0; }
+int COrvLightApp::GetPanelShapeAry(CTreeElm*, std::vector<CTreeElm*>*&) { return 0; }
+HTREEITEM COrvLightApp::GetParentItem(CTreeElm*) { return nullptr; }
 HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm*) { return nullptr; }
 
 int COrvLightApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
 int COrvLightApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
-int COrvLightApp::Copy(void*, CElement*) { return 0; }
-int COrvLightApp::Paste(void*, orv::COleDataObject*, CElement*, CPC*, int) { return 0; }
+
+int COrvLightApp::Copy(void* doc, CElement* element) {
+  return Guarded(0, [&] {
+    if (Doc(doc) == nullptr || element == nullptr) return 0;
+    const CLightModule& module = LightModule();
+    int format = 0;
+    HGLOBAL data;
+    switch (element->m_type) {
+      case kTypeMtl:
+        format = module.materialFormat;
+        data = static_cast<CMaterial*>(element)->GetGlobalData();
+        break;
+      case kTypeTxt:
+        format = module.textureFormat;
+        data = static_cast<CTexture*>(element)->GetGlobalData();
+        break;
+      case kTypeCam:
+        format = module.cameraFormat;
+        data = static_cast<CCamera*>(element)->GetGlobalData();
+        break;
+      default:
+        return 0;
+    }
+    if (data == nullptr) return 0;
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(format), std::move(data));
+    source.SetClipboard();
+    return 1;
+  });
+}
+
+// Only cameras paste so far: materials and textures answer 0.
+int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*, int mode) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr) return 0;
+    if (element == nullptr) {
+      if (found->state.selection.empty()) return 0;
+      element = found->state.selection.front();
+    }
+    if (element == nullptr || element->m_type != kTypeCam) return 0;
+    const HGLOBAL camera = CameraData(data);
+    if (mode == kPasteTestOnly || camera == nullptr) return camera != nullptr ? 1 : 0;
+    static_cast<CCamera*>(element)->SetGlobalData(camera);
+    return 1;
+  });
+}
+
+int COrvLightApp::Paste(void*, CElement*, CElement*) { return 0; }
+int COrvLightApp::Update(void*, CMaterial*) { return 0; }
 int COrvLightApp::Undo(void*) { return 0; }
 int COrvLightApp::Redo(void*) { return 0; }
-CCameraAry* COrvLightApp::GetCameraAry(void*) { return nullptr; }
-void COrvLightApp::AddCamera(void*, CCamera*) {}
-void COrvLightApp::UpdateView(void*, int, std::vector<CRC*>*) {}
+
+CMaterialAry* COrvLightApp::GetMaterialAry(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->materials : nullptr;
+}
+
+CTextureAry* COrvLightApp::GetTextureAry(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->textures : nullptr;
+}
+
+CCameraAry* COrvLightApp::GetCameraAry(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->cameras : nullptr;
+}
+
+void COrvLightApp::AddCamera(void* doc, CCamera* camera) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || camera == nullptr) return;
+    CCamera* added = nullptr;
+    for (int i = 0; i < found->cameras.GetSize() && added == nullptr; ++i) {
+      if (found->cameras[i]->IsSame(*camera)) added = found->cameras[i];
+    }
+    if (added == nullptr) added = found->cameras.Add(*camera);
+    added->GetTreeInfo()->SetName(FormatCounter(kNameCamera, found->cameraSerial++));
+    found->state.treeAdded = {added};
+    found->state.treeChanged = 1;
+  });
+}
+
+void COrvLightApp::DeleteCamera(void* doc, CCamera* camera) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found != nullptr && camera != nullptr) found->cameras.Delete(*camera);
+  });
+}
+
+void COrvLightApp::UpdateView(void* doc, int restore, CRC* rc) {
+  GuardedVoid([&] {
+    CLightDoc* found = Doc(doc);
+    if (found != nullptr && restore != 0 && rc != nullptr) found->viewStates.Apply(rc);
+  });
+}
+
+void COrvLightApp::UpdateView(void* doc, int restore, std::vector<CRC*>* contexts) {
+  GuardedVoid([&] {
+    CLightDoc* found = restore != 0 ? Doc(doc) : IdleDoc(doc);
+    if (found == nullptr || contexts == nullptr) return;
+    if (restore != 0) {
+      found->viewStates.ApplyAll(*contexts);
+    } else {
+      found->viewStates.Update(*contexts);
+    }
+  });
+}
 
 int COrvLightApp::OpenLgtWiz(CLightSetup*) { return 0; }
 void COrvLightApp::OpenLgtPrp(void*) {}
 int COrvLightApp::OpenDisplay(void*) { return 0; }
-int COrvLightApp::OpenColorAdjust(void*) { return 0; }
 int COrvLightApp::OpenControll(void*, int) { return 0; }
 void COrvLightApp::OpenShapePrp(void*, CElement*) {}
 int COrvLightApp::OpenCnvPrp(void*) { return 0; }
 
 void COrvLightApp::Serialize(void*, CArchive&) {}
 int COrvLightApp::WriteViewer(void*, std::string, CRC*, std::vector<CBMP*>*, void*) { return 0; }
+int COrvLightApp::WriteViewer(CParts*, std::string, CRC*, std::vector<CBMP*>*, void*, float&) { return 0; }
+int COrvLightApp::WriteGlimra(void*, std::string, int) { return 0; }
 void* COrvLightApp::GetKVVState(void*) { return nullptr; }
+
+void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || icons == nullptr) return;
+    auto owned = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
+    for (CBMP* icon : *icons) owned->emplace_back(icon);
+    delete icons;
+    found->iconAry = std::move(owned);
+  });
+}
+
 int COrvLightApp::LoadLampWeb(std::string&, CLamp*) { return 0; }

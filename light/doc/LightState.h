@@ -19,6 +19,14 @@ class CTreeElm;
 // the attribute slot before each panel it hands over.
 class CLightState {
  public:
+  // Starts a new set of tree changes: raises treeChanged and empties the lists.
+  void BeginTreeChanges();
+  // Append the element to a list while treeChanged is raised and category is
+  // 0 or the element's own; 1 when appended.
+  int NoteRemoved(CElement* element, int category);
+  int NoteAdded(CElement* element, int category);
+  int NoteUpdated(CTreeElm* element, int category);
+
   CLightDoc* document = nullptr;
   uint8_t canUndo = 0;
   uint8_t canRedo = 0;

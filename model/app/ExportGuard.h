@@ -1,7 +1,8 @@
 #pragma once
 
-#include <exception>
 #include <string>
+
+#include "platform/os/ExportBoundary.h"
 
 class CModelDoc;
 
@@ -25,25 +26,12 @@ std::string TakeExportError();
 // Runs an export body; an exception becomes the failure value.
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body body) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    KeepExportError(e.what());
-  } catch (...) {
-    KeepExportError("unknown error");
-  }
-  return failure;
+  return orv::AtExportBoundary(failure, KeepExportError, body);
 }
 
 template <typename Body>
 void GuardedVoid(Body body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    KeepExportError(e.what());
-  } catch (...) {
-    KeepExportError("unknown error");
-  }
+  orv::AtExportBoundaryVoid(KeepExportError, body);
 }
 
 }  // namespace mdl

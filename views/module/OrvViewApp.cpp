@@ -23,6 +23,8 @@ int COrvViewApp::InitInstance() {
 
   COrvModelApp::Init(static_cast<int>(m_partsFormat), static_cast<int>(m_materialFormat),
                      static_cast<int>(m_textureFormat), static_cast<int>(m_cameraFormat));
+  COrvLightApp::Init(static_cast<int>(m_materialFormat), static_cast<int>(m_textureFormat),
+                     static_cast<int>(m_cameraFormat));
   GiveStateToEngines();
 
   ResetDocumentGlobals();
@@ -32,6 +34,7 @@ int COrvViewApp::InitInstance() {
 int COrvViewApp::ExitInstance() {
   SaveSettings(m_state, m_folders);
   COrvModelApp::Exit();
+  COrvLightApp::Exit();
   DestroyAllDocuments();
   return 0;
 }

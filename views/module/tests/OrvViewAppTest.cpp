@@ -15,6 +15,7 @@
 #include "platform/io/Path.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/RecordingLight.h"
 #include "testing/TempHome.h"
 #include "testing/TempRegistry.h"
 #include "views/doc/ViewDoc.h"
@@ -96,6 +97,15 @@ TEST_F(OrvViewAppTest, AnInstalledLibraryStartsWithoutAPrompt) {
   EXPECT_EQ(m_app.m_installDirectory, ORV_LIBRARY_DIR);
   EXPECT_TRUE(std::filesystem::is_directory(orv::NativePath(m_app.m_installDirectory)));
   EXPECT_EQ(orv::NativePath(m_app.m_folders.material), std::filesystem::path(ORV_LIBRARY_DIR) / "Material");
+}
+
+TEST_F(OrvViewAppTest, StartAndEndStartAndEndTheLightingEngine) {
+  RecordingLight::Get().Reset();
+  ASSERT_EQ(InstallDirectoryIfMissing(ORV_LIBRARY_DIR), 1);
+  ASSERT_EQ(m_app.InitInstance(), 1);
+  EXPECT_EQ(RecordingLight::Get().Names(), (std::vector<std::string>{"Init", "SetOrvState"}));
+  m_app.ExitInstance();
+  EXPECT_EQ(RecordingLight::Get().Names().back(), "Exit");
 }
 
 TEST_F(OrvViewAppTest, CancelledPromptStartsWithoutAKeyAndWritesNothing) {

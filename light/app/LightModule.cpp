@@ -1,0 +1,24 @@
+#include "light/app/LightModule.h"
+
+#include "light/doc/LightDoc.h"
+
+CLightModule::CLightModule()
+    : latitude(orvState.m_latitude),
+      longitude(orvState.m_longitude),
+      timeZone(orvState.m_timeZone),
+      meshAngle(orvState.m_meshAngle) {}
+
+CLightModule::~CLightModule() = default;
+
+CLightModule& LightModule() {
+  static CLightModule module;
+  return module;
+}
+
+CLightDoc* FindLightDoc(const void* handle) {
+  if (handle == nullptr) return nullptr;
+  for (const auto& doc : LightModule().documents) {
+    if (doc.get() == handle) return doc.get();
+  }
+  return nullptr;
+}

@@ -1,0 +1,38 @@
+#include "light/doc/LightDoc.h"
+
+#include "light/calc/QualityPreset.h"
+
+CLightDoc::CLightDoc(int32_t serialNumber) : serial(serialNumber) { state.document = this; }
+
+CLightDoc::~CLightDoc() {
+  // Undo records may refer to the scene, so they go first, newest first.
+  while (!commands.empty()) commands.pop_back();
+}
+
+void CLightDoc::Setup(const CBox3D& box, const CLightSetup& setup) {
+  state.sceneBox = box;
+  state.setup = setup;
+  state.patchSize = box.GetMaxSize() * CellFactorOfSetup(setup.quality);
+}
+
+void CLightDoc::SetupLightCalcState() {
+  if (calcState == nullptr) calcState = std::make_unique<CLightCalcState>();
+  CLightCalcState& record = *calcState;
+  record.quality = state.setup.quality;
+  record.useDaylight = state.setup.useDaylight;
+  record.useDimming = state.setup.useDimming;
+  record.dateTime = state.setup.dateTime;
+  record.northAngle = state.setup.northAngle;
+  record.overrideQuality = 0;
+  record.overrideEnergy = 0;
+  record.overrideDate = 0;
+}
+
+void CLightDoc::ClearSelection() {
+  state.selectType = 0;
+  state.selectPart = 0;
+  state.highlightType = 0;
+  state.highlightPart = 0;
+  state.selection.clear();
+  state.highlight.clear();
+}

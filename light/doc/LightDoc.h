@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/doc/LgtUndoRec.h"
+#include "light/doc/LightCalcState.h"
+#include "light/doc/LightState.h"
+
+// The lighting engine's document: the light scene built from a model, its
+// own copies of the model's materials, textures, cameras and view states,
+// its lamps, the calculation settings and the state record it shares with
+// the Light view. Its address is the handle that crosses the interface.
+class CLightDoc {
+ public:
+  static constexpr int32_t kKindLight = 3;
+
+  explicit CLightDoc(int32_t serialNumber);
+  CLightDoc(const CLightDoc&) = delete;
+  CLightDoc& operator=(const CLightDoc&) = delete;
+  ~CLightDoc();
+
+  // Takes the scene box and the set-up; the base patch size is the box's
+  // largest extent divided by the quality's cell factor.
+  void Setup(const CBox3D& box, const CLightSetup& setup);
+  // Fills the calculation settings record (made when missing) from the
+  // set-up, with no override.
+  void SetupLightCalcState();
+  // No selection and no highlight.
+  void ClearSelection();
+
+  // A calculation, a load or an export runs on the document: what would
+  // change or free its scene must wait (the host's handlers run nested).
+  bool IsBusy() const { return state.calculating != 0 || busy != 0; }
+
+  int32_t kind = kKindLight;
+  int32_t serial = 0;
+  std::unique_ptr<CBMP> picture;
+  CLightState state;
+  std::vector<std::unique_ptr<CLgtUndoRec>> commands;
+  int32_t commandIndex = 0;  // records done
+  int32_t cameraSerial = 0;  // the number of the next camera name
+  CMaterialAry materials;    // the last one is the sky-light material
+  CTextureAry textures;
+  CLampAry lamps;  // the sun lamp first
+  CCameraAry cameras;
+  CViewStateAry viewStates;
+  std::unique_ptr<CLgtUndoRec> savedPending;  // the drag preview while another document is active
+  CMaterial sunMaterial;
+  std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> iconAry;
+  std::unique_ptr<CLightCalcState> calcState;
+  uint8_t busy = 0;  // non-zero while the document is being loaded or exported
+};
