@@ -13,6 +13,7 @@
 #include "light/app/LightModule.h"
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LightDoc.h"
+#include "light/scene/SceneCopy.h"
 #include "platform/os/Clipboard.h"
 
 namespace {
@@ -148,8 +149,17 @@ int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
     return 1;
   });
 }
-void COrvLightApp::CopyMaterialAry(void*, CMaterialAry&) {}
-void COrvLightApp::CopyTextureAry(void*, CTextureAry&) {}
+void COrvLightApp::CopyMaterialAry(void* doc, CMaterialAry& materials) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = IdleDoc(doc)) CopyMaterials(*found, materials);
+  });
+}
+
+void COrvLightApp::CopyTextureAry(void* doc, CTextureAry& textures) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = IdleDoc(doc)) CopyTextures(*found, textures);
+  });
+}
 CTreeElm* COrvLightApp::AddRoom(void*, CTreeElm*, int) { return nullptr; }
 CTreeElm* COrvLightApp::AddPanel(CTreeElm*, CTreeElm*, CTreeElm*, CLoop3DAry&, int, int, CMatrix3D*) { return nullptr; }
 void COrvLightApp::AddSkyPanel(CTreeElm*, CLoop3D*, CMatrix3D*) {}
@@ -158,7 +168,11 @@ CTreeElm* COrvLightApp::AddAttach(CTreeElm*, CAttach*, int) { return nullptr; }
 int COrvLightApp::AddEmbedMesh(CTreeElm*, CAttach*, CContainer*) { return 0; }
 void COrvLightApp::AddMolding(CTreeElm*, CPolygon*, CPolygon*, int, int) {}
 int COrvLightApp::AddStruct(void*, std::vector<CTreeElm*>&, CPolygonAry&) { return 0; }
-void COrvLightApp::CopyView(void*, CViewStateAry&, CCameraAry&) {}
+void COrvLightApp::CopyView(void* doc, CViewStateAry& views, CCameraAry& cameras) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = IdleDoc(doc)) CopyViews(*found, views, cameras);
+  });
+}
 int COrvLightApp::Prepare(void*, void*) { return 0; }
 
 int COrvLightApp::Calc(void*, int, int) { return 0; }
