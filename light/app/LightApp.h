@@ -44,7 +44,7 @@ struct CLightSetup;
 // built yet answer their failure value.
 class COrvLightApp {
  public:
-  // Forgets the open documents without destroying them and takes the
+  // Ends the documents of an earlier start as Exit does and takes the
   // clipboard format numbers of materials, textures and cameras.
   static void Init(int materialFormat, int textureFormat, int cameraFormat);
   // Destroys every open document.
