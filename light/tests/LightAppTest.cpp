@@ -8,6 +8,7 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "light/app/ExportGuard.h"
 #include "light/app/LightModule.h"
 #include "light/doc/LightDoc.h"
 #include "platform/os/Clipboard.h"
@@ -174,6 +175,21 @@ TEST_F(LightAppTest, CopyAndPasteOfCamerasGoThroughTheClipboard) {
   COrvLightApp::GetState(doc)->selection = {&selected};
   EXPECT_EQ(COrvLightApp::Paste(doc, nullptr, nullptr, nullptr, 0), 1);
   EXPECT_EQ(selected.m_eye, source.m_eye);
+}
+
+TEST_F(LightAppTest, AnExceptionInsideAnExportBecomesItsFailureValue) {
+  void* doc = COrvLightApp::New();
+  // A camera block cut short: reading it throws the archive's exception.
+  HGLOBAL damaged = GlobalAlloc(3);
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(LightModule().cameraFormat), damaged);
+  source.SetClipboard();
+  CCamera target;
+  lgt::TakeExportError();
+  int result = -1;
+  EXPECT_NO_THROW(result = COrvLightApp::Paste(doc, nullptr, &target, nullptr, 0));
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(lgt::TakeExportError().empty()) << "the message is kept for the host";
 }
 
 // While a calculation, a load or an export runs, the host's handlers run
