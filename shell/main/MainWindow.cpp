@@ -31,6 +31,7 @@
 #include "shell/print/PrintView.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/SettingsStore.h"
+#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void CMainWindow::Load() {
   StartControlModule();
   BuildControls();
   HostLibraryControl();
+  HostTreeControl();
 
   std::string installDirectory;
   ReadRegValue(kVessaroKey, kInstallDirectoryValue, installDirectory);
@@ -185,6 +187,15 @@ void CMainWindow::HostLibraryControl() {
           [this](const QString& type) { m_dispatcher->Trap([this, &type] { m_dispatcher->OpenEditView(type); }); });
   connect(control, &CImageCtrl::OpenLightView, this,
           [this](const QString& name) { m_dispatcher->Trap([this, &name] { m_dispatcher->OpenLightFile(name); }); });
+}
+
+void CMainWindow::HostTreeControl() {
+  QWidget& pane = TreePane();
+  auto* control = new CETreeCtrl(&pane);
+  control->setObjectName("ETree");
+  auto* layout = new QVBoxLayout(&pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(control);
 }
 
 void CMainWindow::RestorePlacement() {

@@ -95,6 +95,8 @@ class CMainWindow : public QMainWindow {
   bool DocumentsMayClose();
   void UpdateClock();
   void HostLibraryControl();
+  // The element tree control in the scene-tree pane.
+  void HostTreeControl();
 
   bool m_loaded = false;
   QString m_linkFile;

@@ -20,6 +20,7 @@
 #include "testing/TempRegistry.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/SettingsStore.h"
+#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -167,6 +168,14 @@ TEST_F(MainWindowTest, TheLibraryBrowserIsHostedAndHeard) {
   ASSERT_EQ(m_log.size(), 2) << m_log.join(" / ").toStdString();
   EXPECT_EQ(m_log[0], "/s/stage.kvr は開けません。\n照明計算のｳｨﾝﾄﾞｳはまだ用意されていません。");
   EXPECT_TRUE(m_log[1].endsWith("over frmMain")) << m_log[1].toStdString();
+}
+
+TEST_F(MainWindowTest, TheElementTreeIsHostedInTheScenePane) {
+  CMainWindow window;
+  window.Load();
+  auto* tree = window.TreePane().findChild<CETreeCtrl*>("ETree");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->parentWidget(), &window.TreePane());
 }
 
 TEST_F(MainWindowTest, KeysTheToolbarUsesAreTakenFromTheControl) {

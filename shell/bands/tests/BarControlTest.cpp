@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,6 +340,17 @@ TEST_F(BarControlTest, EveryToolHasAPictureThatDraws) {
     ++drawn;
   }
   EXPECT_GT(drawn, 350);
+  // A disabled tool is drawn faint: its strongest stroke is well below the enabled one's.
+  const auto strongest = [](const QImage& image) {
+    int alpha = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) alpha = std::max(alpha, qAlpha(image.pixel(x, y)));
+    }
+    return alpha;
+  };
+  const QIcon save = Tool("Standard", "save")->Picture();
+  EXPECT_LT(2 * strongest(save.pixmap(24, 24, QIcon::Disabled).toImage()),
+            strongest(save.pixmap(24, 24, QIcon::Normal).toImage()));
   // A tool's own drawing comes before its family's.
   EXPECT_NE(Tool("MltViw", "MltViw2")->Picture().pixmap(24, 24).toImage(),
             Tool("MltViw", "MltViw3")->Picture().pixmap(24, 24).toImage());
