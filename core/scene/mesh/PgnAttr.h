@@ -11,6 +11,7 @@ class CPgnAttr {
  public:
   // Flag bits.
   static constexpr uint8_t kMark = 0x01;          // built by surface processing
+  static constexpr uint8_t kAutoTexCoord = 0x01;  // on a part's shape: texture coordinates follow the shape
   static constexpr uint8_t kTwoSided = 0x04;      // lit on both sides when drawn
   static constexpr uint8_t kMeshDivision = 0x10;  // own mesh division for the light calculation
   static constexpr uint8_t kNotPickable = 0x20;

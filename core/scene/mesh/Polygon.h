@@ -76,6 +76,10 @@ class CPolygon : public CElement {
   // Gives every corner a vertex of its own; 1 when that changed the vertex
   // count, 0 otherwise.
   int Unweld();
+  // Texture coordinates of a shape whose attribute asks for them to follow
+  // it, laid on the texture (null: its own) seen along the axis nearest each
+  // vertex normal; 1 when they were computed.
+  int UpdateTexCoord(const CTexture* texture);
 
   void ExtendBox(CBox3D* box) const;
   CBox3D GetBox() const;

@@ -151,6 +151,12 @@ class CParts : public CAttachElm, public CAttachHolder, public CPgnOwner {
   // projections that the part does not use; child parts purge themselves.
   void PurgeUnused();
 
+  // Texture coordinates of the shapes and groups that follow their shapes
+  // (UpdateAllTexCoord), and every shape, group and child part made to follow
+  // them (EnableAutoTexCoord).
+  void UpdateAllTexCoord();
+  void EnableAutoTexCoord();
+
   // Attachments, shapes, groups and the display mesh, stretched to the
   // current attachment's fitted length unless a parent is already stretched.
   void Draw(CRC* rc) override;

@@ -85,6 +85,11 @@ class CShapeGrp : public CTreeElm, public CDspObj, public CPgnOwner {
   CShapeGrp* HitTest(CPC* pc, const CMatrix3D* matrix) override;
   // The box of the tree's polygons, the children's boxes updated first.
   void UpdateBox() override;
+  // Recomputes the following texture coordinates of every polygon of the tree.
+  void UpdateAllTexCoord();
+  // Every polygon of the tree that does not yet follow its shape with its
+  // texture coordinates is made to, and recomputed.
+  void EnableAutoTexCoord();
 
   // Sets the display state of a live group with a tree item and of its
   // children, appending each to `changed` when given. A request (4, or 0x84

@@ -10,6 +10,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Line.h"
+#include "core/scene/element/ClipData.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/projection/PrjCube.h"
@@ -82,6 +83,14 @@ int CProjection::Write(CArchive& ar, const CTextureAry* textures) const {
   ar << kRecordMarker << kArcRecordEnd;
   ar << m_frame << m_angle << m_size << kRecordMarker;
   return 1;
+}
+
+HGLOBAL CProjection::GetGlobalData() const {
+  if (m_texture == nullptr) return nullptr;
+  return WriteClipData([this](CArchive& ar) {
+    CTexture::Write(ar, *m_texture);
+    Write(ar, nullptr);
+  });
 }
 
 int CProjection::SetMatrix(const CMatrix3D& m) {

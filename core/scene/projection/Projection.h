@@ -12,6 +12,7 @@
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/VtxAry.h"
+#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CLine3D;
@@ -99,6 +100,10 @@ class CProjection : public CTreeElm {
   virtual int Read(CArchive& ar) = 0;
   // The whole record; the texture goes by its index in textures (-1 without).
   virtual int Write(CArchive& ar, const CTextureAry* textures) const;
+
+  // Its texture's record, then its own (texture index -1), in a new
+  // clipboard block; null without a texture.
+  HGLOBAL GetGlobalData() const;
 
   // Takes a new frame, keeps the inverse in step and rebuilds the shape.
   int SetMatrix(const CMatrix3D& m);
