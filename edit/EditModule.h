@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scene/element/OrvState.h"
 #include "edit/import/dxf/DxfState.h"
@@ -8,13 +12,40 @@
 #include "edit/import/geometry/GomTable.h"
 #include "edit/import/sga/SgaTokenizer.h"
 
+class CEditCmd;
+class CEditMng;
+
+// Clipboard formats the host registers for the engine, in Init's order.
+enum EditClipFormat : int { kClipPart, kClipMaterial, kClipTexture, kClipLamp, kClipProjection, kClipCount };
+
 // Module-wide state of the parts editor engine. The importers share their
 // tables here, so one import runs at a time, to completion.
 struct CEditModule {
-  COrvState orvState;  // the host's settings, as SetOrvState last gave them
-  GomTables gom;       // objects and surfaces
-  MtlTable PrmMtl;     // materials
-  SgaTokState sga;     // the open scene text
+  CEditModule();
+  ~CEditModule();
+  CEditModule(const CEditModule&) = delete;
+  CEditModule& operator=(const CEditModule&) = delete;
+
+  // Makes the listed document current, parking the pending command of the
+  // one current before and taking up the document's own.
+  void MakeCurrent(CEditMng* doc);
+
+  std::vector<std::unique_ptr<CEditMng>> docs;  // open documents, in order of creation
+  CEditMng* current = nullptr;
+  int32_t nextId = 0;
+  std::unique_ptr<CEditCmd> pending;  // the command an interactive tool is building
+  std::array<int, kClipCount> clipFormats{};
+  std::string dataFolder;  // holds the importers' default files
+  std::string lastError;   // of the last exception caught at the exports
+
+  COrvState orvState;         // the host's settings, as SetOrvState last gave them
+  uint8_t autoTexUpdate = 1;  // parts opened get pattern auto-update
+  double latitude = 35.0;
+  double longitude = 139.7;
+  double timeZone = 9.0;
+  GomTables gom;    // objects and surfaces
+  MtlTable PrmMtl;  // materials
+  SgaTokState sga;  // the open scene text
   std::string SGAErrMsg;
   DxfSettings dxfSettings;  // copied from the settings record
   DxfTables dxf;

@@ -1,31 +1,291 @@
 #include "edit/app/EditApp.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/element/OrvState.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/EditModule.h"
-#include "platform/io/ArchiveException.h"
-#include "platform/io/FileException.h"
+#include "edit/app/ExportGuard.h"
+#include "edit/doc/EditMng.h"
+#include "edit/undo/EditCmd.h"
 #include "platform/io/Path.h"
+#include "platform/os/Clipboard.h"
 
-void COrvEditApp::SetOrvState(const COrvState* state) {
-  if (state != nullptr) EditModule().orvState = *state;
+namespace {
+
+using edt::Guarded;
+using edt::GuardedVoid;
+
+constexpr char kTypeList[] = "List";
+constexpr char kTypeGlimra[] = "Glimra";
+constexpr char kTypeSga[] = "SGA";
+constexpr char kTypeDxf[] = "DXF";
+
+// Undoes and frees the pending command that belongs to the document.
+void CancelPendingOf(CEditMng* doc) {
+  CEditModule& module = EditModule();
+  std::unique_ptr<CEditCmd> pending = module.current == doc ? std::move(module.pending)
+                                                            : std::move(doc->m_parkedPending);
+  if (pending != nullptr) pending->Undo(doc);
 }
 
-int COrvEditApp::Open(void*, CAttach*, CParts*) { return -1; }
+void DestroyDoc(CEditMng* doc) {
+  CEditModule& module = EditModule();
+  CancelPendingOf(doc);
+  if (module.current == doc) module.current = nullptr;
+  const auto at = std::find_if(module.docs.begin(), module.docs.end(),
+                               [doc](const std::unique_ptr<CEditMng>& held) { return held.get() == doc; });
+  if (at == module.docs.end()) return;
+  std::unique_ptr<CEditMng> owned = std::move(*at);
+  module.docs.erase(at);
+}
 
-std::unique_ptr<CParts> COrvEditApp::LoadParts(const std::string& path) {
-  std::unique_ptr<CParts> part;
-  try {
-    part = LoadPartsFile(path);
-  } catch (const CArchiveException&) {
-    return nullptr;
-  } catch (const CFileException&) {
-    return nullptr;
-  }
-  if (part) {
-    part->GetTreeInfo()->SetName(orv::NativePath(path).stem().string());
-  }
+void DestroyAll() {
+  CEditModule& module = EditModule();
+  while (!module.docs.empty()) DestroyDoc(module.docs.back().get());
+  module.current = nullptr;
+}
+
+// The drawing import takes the polygon conversion settings of the record.
+DxfSettings DrawingSettingsOf(const COrvState& state) {
+  DxfSettings settings;
+  settings.reverse = state.m_pgnReverse;
+  settings.connect = state.m_pgnConnect;
+  settings.adjust = state.m_pgnOrient;
+  settings.smoothing = state.m_pgnSmooth;
+  settings.gather = state.m_pgnCollect;
+  settings.smoothAngle = state.m_smoothAngle;
+  settings.gatherDistance = state.m_collectSize;
+  settings.connectRange = state.m_connectRange;
+  settings.scale = static_cast<float>(state.m_unit);
+  settings.circleDivisions = state.m_circleDivisions;
+  return settings;
+}
+
+// With the pattern auto-update switch on, an opened part's shapes all get
+// texture coordinates that follow them.
+std::unique_ptr<CParts> WithAutoTexCoord(std::unique_ptr<CParts> part) {
+  if (part != nullptr && EditModule().autoTexUpdate != 0) part->EnableAutoTexCoord();
   return part;
 }
+
+void PutOnClipboard(int format, HGLOBAL data) {
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(format), std::move(data));
+  source.SetClipboard();
+}
+
+}  // namespace
+
+CEditMng* COrvEditApp::FindDoc(const void* doc) {
+  for (const std::unique_ptr<CEditMng>& held : EditModule().docs) {
+    if (held.get() == doc) return held.get();
+  }
+  return nullptr;
+}
+
+void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, int lampFormat, int projectionFormat,
+                       const std::string& dataFolder) {
+  GuardedVoid([&] {
+    CEditModule& module = EditModule();
+    module.clipFormats = {partFormat, materialFormat, textureFormat, lampFormat, projectionFormat};
+    module.dataFolder = dataFolder;
+    // Documents left from an earlier start would otherwise be lost without
+    // being freed: they end as Exit ends them.
+    DestroyAll();
+    module.nextId = 0;
+  });
+}
+
+void COrvEditApp::Exit() {
+  GuardedVoid([] { DestroyAll(); });
+}
+
+void COrvEditApp::SetOrvState(const COrvState* state) {
+  if (state == nullptr) return;
+  CEditModule& module = EditModule();
+  module.orvState = *state;
+  module.autoTexUpdate = state->m_autoUpdatePattern;
+  module.dxfSettings = DrawingSettingsOf(*state);
+  module.latitude = state->m_latitude;
+  module.longitude = state->m_longitude;
+  module.timeZone = state->m_timeZone;
+}
+
+void* COrvEditApp::New(const std::string& type, const std::string& path, int figure) {
+  return Guarded<void*>(nullptr, [&]() -> void* {
+    const auto byte = static_cast<uint8_t>(figure);
+    if (type == kTypeList) return CEditMng::Create(WithAutoTexCoord(LoadParts(path)), nullptr, byte);
+    if (type == kTypeGlimra || type == kTypeSga || type == kTypeDxf) return CEditMng::Create(nullptr, nullptr, byte);
+    return nullptr;
+  });
+}
+
+void* COrvEditApp::New(std::unique_ptr<CParts> part) {
+  return Guarded<void*>(nullptr, [&]() -> void* {
+    return CEditMng::Create(WithAutoTexCoord(std::move(part)), nullptr, CEditMng::kFigureKeep);
+  });
+}
+
+int COrvEditApp::Open(void* owner, CAttach* attach, CParts* part) {
+  return Guarded(-1, [&] {
+    if (part == nullptr) return -1;
+    CEditMng* doc = CEditMng::Create(nullptr, part, CEditMng::kFigureUnshare);
+    CEditState& state = doc->m_state;
+    state.m_modelEdit = 1;
+    state.m_ownerDoc = owner;
+    state.m_ownerAttach = attach;
+    state.m_sourcePart = part;
+    return static_cast<int>(doc->m_id);
+  });
+}
+
+void COrvEditApp::Delete(void* doc) {
+  GuardedVoid([&] {
+    // A document an import is filling stays until the import ends.
+    CEditMng* found = FindDoc(doc);
+    if (found != nullptr && found->m_importing == 0) DestroyDoc(found);
+  });
+}
+
+int COrvEditApp::Delete(void*, CElement*, int) { return 0; }
+
+HTREEITEM COrvEditApp::GetParent(CTreeElm*) { return nullptr; }
+
+CEditState* COrvEditApp::Activate(void* doc) {
+  CEditMng* found = FindDoc(doc);
+  if (found == nullptr) return nullptr;
+  EditModule().MakeCurrent(found);
+  return &found->m_state;
+}
+
+void* COrvEditApp::GetEditMng(int id, std::string& name) {
+  for (const std::unique_ptr<CEditMng>& held : EditModule().docs) {
+    if (held->m_id != id) continue;
+    if (held->GetParts() == nullptr) return nullptr;
+    name = held->GetParts()->GetTreeInfo()->GetName();
+    return held.get();
+  }
+  return nullptr;
+}
+
+CEditState* COrvEditApp::GetState(void* doc) {
+  CEditMng* found = FindDoc(doc);
+  return found != nullptr ? &found->m_state : nullptr;
+}
+
+CEditGUI* COrvEditApp::GetGUI(void* doc) {
+  CEditMng* found = FindDoc(doc);
+  return found != nullptr ? &found->m_gui : nullptr;
+}
+
+CParts* COrvEditApp::GetParts(void* doc) {
+  CEditMng* found = FindDoc(doc);
+  return found != nullptr ? found->GetParts() : nullptr;
+}
+
+void COrvEditApp::SetFigure(void* doc, int figure) {
+  if (CEditMng* found = FindDoc(doc)) found->m_figure = static_cast<uint8_t>(figure);
+}
+
+CBox3D COrvEditApp::GetActiveBB(void* doc) {
+  return Guarded(CBox3D(), [&] {
+    CEditMng* found = FindDoc(doc);
+    return found != nullptr ? found->GetSelectionBox() : CBox3D();
+  });
+}
+
+void COrvEditApp::SetDisplay(CTreeElm* element, std::vector<CTreeElm*>* changed, char mode) {
+  GuardedVoid([&] {
+    if (element != nullptr) element->SetDisplay(changed, mode);
+  });
+}
+
+int COrvEditApp::CheckAttach(void* doc, CAttach* attach) {
+  CEditMng* found = FindDoc(doc);
+  if (found == nullptr || found->GetParts() == nullptr || attach == nullptr) return 0;
+  const std::vector<CAttach*>& attaches = found->GetParts()->GetAttaches();
+  const bool listed = std::find(attaches.begin(), attaches.end(), attach) != attaches.end();
+  return listed && attach->CElement::IsAlive() ? 1 : 0;
+}
+
+int COrvEditApp::Undo(void* doc) {
+  return Guarded(0, [&] {
+    CEditMng* found = FindDoc(doc);
+    return found != nullptr ? found->Undo() : 0;
+  });
+}
+
+int COrvEditApp::Redo(void* doc) {
+  return Guarded(0, [&] {
+    CEditMng* found = FindDoc(doc);
+    return found != nullptr ? found->Redo() : 0;
+  });
+}
+
+int COrvEditApp::UnSelect(void* doc) {
+  return Guarded(0, [&] {
+    CEditMng* found = FindDoc(doc);
+    if (found == nullptr) return 0;
+    found->m_state.ClearSelection();
+    found->UpdateStatus();
+    return 1;
+  });
+}
+
+int COrvEditApp::UpdateActive(void* doc) {
+  return Guarded(0, [&] {
+    CEditMng* found = FindDoc(doc);
+    if (found == nullptr) return 0;
+    found->UpdateStatus();
+    return 1;
+  });
+}
+
+int COrvEditApp::Copy(void* doc, CElement* element) {
+  return Guarded(0, [&] {
+    if (FindDoc(doc) == nullptr || element == nullptr) return 0;
+    const auto& formats = EditModule().clipFormats;
+    if (element->m_type == kTypePnlAtc || element->m_type == kTypePrtAtc) {
+      // An attachment stands for what it places; one of another element puts nothing there.
+      element = static_cast<CAttach*>(element)->m_pElm;
+      if (element == nullptr || (element->m_type != kTypePrt && element->m_type != kTypeLmp)) return 1;
+    }
+    switch (element->m_type) {
+      case kTypePrt:
+        PutOnClipboard(formats[kClipPart], GetPartsGlobalData(*static_cast<CParts*>(element)));
+        return 1;
+      case kTypeMtl:
+        PutOnClipboard(formats[kClipMaterial], static_cast<CMaterial*>(element)->GetGlobalData());
+        return 1;
+      case kTypeTxt:
+        PutOnClipboard(formats[kClipTexture], static_cast<CTexture*>(element)->GetGlobalData());
+        return 1;
+      case kTypeLmp: {
+        // The clipboard record goes without the thumbnail; the document's lamp keeps its own.
+        CLamp copy(*static_cast<CLamp*>(element));
+        PutOnClipboard(formats[kClipLamp], copy.GetGlobalData());
+        return 1;
+      }
+      case kTypePrj: {
+        HGLOBAL data = static_cast<CProjection*>(element)->GetGlobalData();
+        if (data == nullptr) return 0;
+        PutOnClipboard(formats[kClipProjection], std::move(data));
+        return 1;
+      }
+      default:
+        return 0;
+    }
+  });
+}
+
+std::string COrvEditApp::TakeLastError() { return edt::TakeExportError(); }

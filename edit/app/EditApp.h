@@ -2,21 +2,95 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/geometry/primitives/Box.h"
+#include "platform/ui/TreeItem.h"
+
+class CArchive;
 class CAttach;
+struct CEditGUI;
+class CEditMng;
+class CEditState;
+class CElement;
 class CParts;
+class CTreeElm;
 struct COrvState;
 
-// The interface of the parts editor engine: static members only. Until the
-// engine is built, every member answers its failure value.
+// The interface of the parts editor engine: static members only. A document
+// handle is the address of an edit document; every member that takes one
+// first looks it up among the open documents and answers 0, null, an empty
+// box or nothing for a handle that is not open. No exception leaves these
+// members: one caught at the boundary makes the member answer its failure
+// value and is kept for the host (TakeLastError).
 class COrvEditApp {
  public:
-  // Keeps a copy of the host's settings record for the engine.
+  // Module start and end. Init keeps the clipboard formats and the folder
+  // of the importers' default files and forgets the open documents; Exit
+  // destroys them.
+  static void Init(int partFormat, int materialFormat, int textureFormat, int lampFormat, int projectionFormat,
+                   const std::string& dataFolder);
+  static void Exit();
+  // Keeps a copy of the host's settings record, and the drawing import
+  // settings, the pattern auto-update switch and the site values from it.
   static void SetOrvState(const COrvState* state);
-  // Opens an edit document on a private copy of the part placed by the
-  // attachment of a model document: its id, or -1 when none was opened.
+
+  // Documents. New by type: "List" opens the part file at the path (a file
+  // that cannot be read gives a document without a part); "Glimra", "SGA"
+  // and "DXF" make an empty document for an import; null for other types.
+  static void* New(const std::string& type, const std::string& path, int figure);
+  // A document on the part itself, which it takes over.
+  static void* New(std::unique_ptr<CParts> part);
+  // A document on a private copy of the part placed by the attachment of
+  // the owner's document: its id, or -1 when none was opened.
   static int Open(void* owner, CAttach* attach, CParts* part);
-  // A new part read from a part file, named after the file; null when the
-  // file cannot be opened or read.
+  static void Delete(void* doc);
+  // The element overload of Delete and GetParent do nothing.
+  static int Delete(void* doc, CElement* element, int flag);
+  static HTREEITEM GetParent(CTreeElm* element);
+  static CEditState* Activate(void* doc);
+  // The document of an id, with its part's name; null when none has it.
+  static void* GetEditMng(int id, std::string& name);
+  static CEditState* GetState(void* doc);
+  static CEditGUI* GetGUI(void* doc);
+  static CParts* GetParts(void* doc);
+  static void SetFigure(void* doc, int figure);
+  // The box of the selection, or of the part when the selection has none.
+  static CBox3D GetActiveBB(void* doc);
+  static void SetDisplay(CTreeElm* element, std::vector<CTreeElm*>* changed, char mode);
+  // 1 when the attachment is a live one of the document's part.
+  static int CheckAttach(void* doc, CAttach* attach);
+
+  // Undo and selection.
+  static int Undo(void* doc);
+  static int Redo(void* doc);
+  static int UnSelect(void* doc);
+  static int UpdateActive(void* doc);
+  // Puts the element (an attachment: its part or lamp) on the clipboard
+  // under the format of its kind; 0 for a kind that has none.
+  static int Copy(void* doc, CElement* element);
+
+  // Part files and imports. LoadParts reads a new part from a part file,
+  // named after the file; null when the file cannot be opened or read.
   static std::unique_ptr<CParts> LoadParts(const std::string& path);
+  // Stores the document's part (a copy with the picture file "<archive
+  // path>.bmp" as thumbnail when there is one) or loads it, by the archive's
+  // mode; 1 when done, 0 with the part unchanged.
+  static int Serialize(void* doc, CArchive& ar);
+  // Fill an empty document with a part made by an importer: a library item
+  // from "<base>.srf", "<base>.mtl" and "<base>.bmp"; a scene file; a scene
+  // file with its numbered pictures "<base>-000.jpg" ...; a drawing with the
+  // default colour materials of the data folder. The document owns the part;
+  // null for an empty path, a handle not open, or while another import runs.
+  static CParts* LoadLib(void* doc, const std::string& base);
+  static CParts* LoadSGA(void* doc, const std::string& path);
+  static CParts* LoadRMSGA(void* doc, const std::string& path);
+  static CParts* LoadDXF(void* doc, const std::string& path);
+
+  // The message of the last exception caught at the boundary, emptied by
+  // the call; empty when none was caught.
+  static std::string TakeLastError();
+
+  // The document behind a handle, or null when it is not open.
+  static CEditMng* FindDoc(const void* doc);
 };

@@ -21,11 +21,17 @@ int COrvViewApp::InitInstance() {
   LoadSettings(key, m_installDirectory, m_state, m_folders);
   RegisterClipboardFormats();
 
+  // Each engine starts and takes the settings before the next one starts.
   COrvModelApp::Init(static_cast<int>(m_partsFormat), static_cast<int>(m_materialFormat),
                      static_cast<int>(m_textureFormat), static_cast<int>(m_cameraFormat));
+  COrvModelApp::SetOrvState(&m_state);
+  COrvEditApp::Init(static_cast<int>(m_partsFormat), static_cast<int>(m_materialFormat),
+                    static_cast<int>(m_textureFormat), static_cast<int>(m_lampFormat),
+                    static_cast<int>(m_projectionFormat), m_installDirectory);
+  COrvEditApp::SetOrvState(&m_state);
   COrvLightApp::Init(static_cast<int>(m_materialFormat), static_cast<int>(m_textureFormat),
                      static_cast<int>(m_cameraFormat));
-  GiveStateToEngines();
+  COrvLightApp::SetOrvState(&m_state);
 
   ResetDocumentGlobals();
   return 1;
@@ -34,6 +40,7 @@ int COrvViewApp::InitInstance() {
 int COrvViewApp::ExitInstance() {
   SaveSettings(m_state, m_folders);
   COrvModelApp::Exit();
+  COrvEditApp::Exit();
   COrvLightApp::Exit();
   DestroyAllDocuments();
   return 0;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Box.h"
+#include "edit/state/EditGUI.h"
+#include "edit/state/EditState.h"
+
+class CEditCmd;
+class CParts;
+
+// The edit document: the part being edited, its undo list and the two
+// records it shares with the view. Its address is the engine's handle.
+class CEditMng {
+ public:
+  // Documents of the modelling engine carry 1 in the same place.
+  static constexpr int32_t kKindEdit = 2;
+  // Figure 0 unshares the part's vertices on opening and packs them on
+  // saving; figure 1 leaves them as they are.
+  static constexpr uint8_t kFigureUnshare = 0;
+  static constexpr uint8_t kFigureKeep = 1;
+
+  CEditMng(int32_t id, uint8_t figure);
+  CEditMng(const CEditMng&) = delete;
+  CEditMng& operator=(const CEditMng&) = delete;
+  ~CEditMng();
+
+  // A new document on the part (a copy of it with `copy`, else the part
+  // itself; null makes a document without a part), listed and current.
+  static CEditMng* Create(std::unique_ptr<CParts> part, const CParts* copyOf, uint8_t figure);
+  // Gives an empty document the part an import made.
+  void SetPart(std::unique_ptr<CParts> part, bool unshare);
+  // Puts a part read from an archive in place of the document's: the undo
+  // list and the selection, which refer to the old part, are dropped.
+  void ReplacePart(std::unique_ptr<CParts> part);
+  CParts* GetParts() const { return m_parts.get(); }
+
+  // Appends the command after cutting the redo tail, applying it first with
+  // `apply`; 1.
+  int PushUndo(std::unique_ptr<CEditCmd> cmd, bool apply);
+  int Undo();
+  int Redo();
+  void ClearUndo();
+  int GetUndoPos() const { return m_undoPos; }
+  int GetUndoSize() const { return static_cast<int>(m_undoList.size()); }
+
+  // Rewrites the status text (and the shown position and angles) from the
+  // selection.
+  void UpdateStatus();
+  // The box of the first live selected element, else the whole part's.
+  CBox3D GetSelectionBox() const;
+
+  int32_t m_kind = kKindEdit;
+  int32_t m_id;
+  CEditState m_state;
+  CEditGUI m_gui;
+  uint8_t m_figure;
+  uint8_t m_privateCopy = 0;
+  uint8_t m_importing = 0;                    // an import fills the document; it may not be closed or saved meanwhile
+  std::unique_ptr<CEditCmd> m_parkedPending;  // the module's pending command while another document is current
+
+ private:
+  // Common opening steps of a part given to the document.
+  void TakePart(std::unique_ptr<CParts> part, bool unshare);
+
+  std::vector<std::unique_ptr<CEditCmd>> m_undoList;
+  int32_t m_undoPos = 0;  // commands of the list that are done
+  std::unique_ptr<CParts> m_parts;
+};
