@@ -11,6 +11,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/projection/Projection.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/EditModule.h"
@@ -261,9 +262,16 @@ int COrvEditApp::Copy(void* doc, CElement* element) {
       if (element == nullptr || (element->m_type != kTypePrt && element->m_type != kTypeLmp)) return 1;
     }
     switch (element->m_type) {
-      case kTypePrt:
-        PutOnClipboard(formats[kClipPart], GetPartsGlobalData(*static_cast<CParts*>(element)));
+      case kTypePrt: {
+        // The clipboard record goes without the thumbnail; the part keeps its own.
+        auto* part = static_cast<CParts*>(element);
+        std::unique_ptr<CBMP> thumbnail =
+            part->GetThumbnail() != nullptr ? std::make_unique<CBMP>(*part->GetThumbnail()) : nullptr;
+        HGLOBAL data = GetPartsGlobalData(*part);
+        part->SetThumbnail(std::move(thumbnail));
+        PutOnClipboard(formats[kClipPart], std::move(data));
         return 1;
+      }
       case kTypeMtl:
         PutOnClipboard(formats[kClipMaterial], static_cast<CMaterial*>(element)->GetGlobalData());
         return 1;

@@ -253,6 +253,21 @@ TEST_F(EditAppTest, CopyOfALampKeepsTheDocumentsThumbnail) {
   EXPECT_EQ(pasted.GetThumbnail(), nullptr);
 }
 
+TEST_F(EditAppTest, CopyOfAPartKeepsItsThumbnail) {
+  CEditMng* doc = NewWithPart();
+  auto picture = std::make_unique<CBMP>();
+  picture->Create(4, 4);
+  doc->GetParts()->SetThumbnail(std::move(picture));
+  EXPECT_EQ(COrvEditApp::Copy(doc, doc->GetParts()), 1);
+  ASSERT_NE(doc->GetParts()->GetThumbnail(), nullptr);
+  EXPECT_EQ(doc->GetParts()->GetThumbnail()->m_width, 4);
+  HGLOBAL data = orv::Clipboard().GetData(edit_test::kFormatPart);
+  ASSERT_NE(data, nullptr);
+  CParts pasted;
+  ASSERT_EQ(SetPartsGlobalData(pasted, data), 1);
+  EXPECT_EQ(pasted.GetThumbnail(), nullptr);
+}
+
 TEST_F(EditAppTest, CopyOfAnAttachmentOfAnotherElementPutsNothing) {
   CEditMng* doc = NewWithPart();
   orv::Clipboard().Clear();
