@@ -282,7 +282,12 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
       room->AddLoop(std::move(other));
     }
   }
-  for (int l = 0; l < room->GetLoopCount(); ++l) Claim(*room, *room->GetLoop(l));
+  for (int l = 0; l < room->GetLoopCount(); ++l) {
+    Claim(*room, *room->GetLoop(l));
+    // A traced corner may be the end of the other face at it, a rounding
+    // away from the corner the room keeps: the surfaces are cut on the kept one.
+    room->GetLoop(l)->UpdatePoints();
+  }
   InheritSections(*room, changed);
   room->BuildSurfaces(nullptr);
   room->SetState(CRoom::kStateNew);

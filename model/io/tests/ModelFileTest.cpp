@@ -667,10 +667,11 @@ TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
 // writes the same bytes again. A wall part read with a placement that
 // disagrees with its position, and one a rounding step above its floor line,
 // used to be fitted anew on every read; the two sides of a wall shorter than
-// the tolerance formed an empty room on every read.
+// the tolerance formed an empty room on every read; a room formed anew cut
+// its floor on its traced corners, a rounding off those it keeps.
 TEST_F(ModelFileTest, FoundFilesWriteTheSameBytesOnTheirSecondSave) {
   for (const char* name : {"part-placed-apart-from-position.kvm", "part-a-rounding-step-above-floor.kvm",
-                           "wall-shorter-than-tolerance.kvm"}) {
+                           "wall-shorter-than-tolerance.kvm", "room-formed-on-traced-corners.kvm"}) {
     SCOPED_TRACE(name);
     CModelDoc* doc = Open(ReadFile(std::string(ORV_TEST_DATA) + "/" + name));
     ASSERT_NE(doc, nullptr);
