@@ -66,18 +66,18 @@ T* FindNamed(const std::vector<std::unique_ptr<T>>& owned, const std::string& na
 
 }  // namespace
 
-CBarTool::CBarTool(const BarToolSpec& spec, CBarControl* control, CBarBand* band, CBarPage* page)
+CBarTool::CBarTool(const BarToolEntry& entry, CBarControl* control, CBarBand* band, CBarPage* page)
     : m_control(control),
-      m_name(spec.name),
-      m_toolId(spec.toolId),
-      m_kind(spec.kind),
-      m_caption(spec.caption),
-      m_tip(spec.tip),
-      m_description(spec.description),
-      m_opens(spec.opens),
+      m_name(entry.name),
+      m_toolId(entry.toolId),
+      m_kind(entry.kind),
+      m_caption(entry.caption),
+      m_tip(entry.tip),
+      m_description(entry.description),
+      m_opens(entry.opens),
       m_band(band),
       m_page(page),
-      m_picture(ToolPicture(spec.name, spec.icon)) {}
+      m_picture(ToolPicture(entry.name, entry.icon)) {}
 
 void CBarTool::SetCaption(const std::string& caption) {
   m_caption = caption;
@@ -239,21 +239,21 @@ void CBarBand::ApplyPage() {
 }
 
 CBarControl::CBarControl(QMainWindow* window) : QObject(window), m_window(window) {
-  for (const BarBandSpec& spec : BarLayoutBands()) {
-    auto band = std::make_unique<CBarBand>(std::string(spec.name), std::string(spec.caption), spec.kind);
-    for (const BarToolSpec& tool : spec.tools) {
+  for (const BarBandEntry& entry : BarLayoutBands()) {
+    auto band = std::make_unique<CBarBand>(std::string(entry.name), std::string(entry.caption), entry.kind);
+    for (const BarToolEntry& tool : entry.tools) {
       band->m_tools.push_back(std::make_unique<CBarTool>(tool, this, band.get(), nullptr));
     }
-    for (const BarPageSpec& pageSpec : spec.pages) {
-      auto page = std::make_unique<CBarPage>(std::string(pageSpec.caption), band->PageCount());
-      for (const BarToolSpec& tool : pageSpec.tools) {
+    for (const BarPageEntry& pageEntry : entry.pages) {
+      auto page = std::make_unique<CBarPage>(std::string(pageEntry.caption), band->PageCount());
+      for (const BarToolEntry& tool : pageEntry.tools) {
         page->m_tools.push_back(std::make_unique<CBarTool>(tool, this, band.get(), page.get()));
       }
       band->m_pages.push_back(std::move(page));
     }
     m_bands.push_back(std::move(band));
   }
-  for (const BarToolSpec& tool : BarLayoutToolsInNoBand()) {
+  for (const BarToolEntry& tool : BarLayoutToolsInNoBand()) {
     m_noBand.push_back(std::make_unique<CBarTool>(tool, this, nullptr, nullptr));
   }
   // The drop-down menus first, so that every tool finds the band it opens.
@@ -282,7 +282,7 @@ CBarControl::CBarControl(QMainWindow* window) : QObject(window), m_window(window
         break;
     }
   }
-  for (const BarShortcutSpec& shortcut : BarLayoutShortcuts()) {
+  for (const BarShortcutEntry& shortcut : BarLayoutShortcuts()) {
     CBarBand* band = Band(std::string(shortcut.band));
     CBarTool* tool = band != nullptr ? band->Tool(std::string(shortcut.tool)) : nullptr;
     if (tool != nullptr && tool->m_action != nullptr) {
@@ -506,7 +506,7 @@ bool CBarControl::OpenMenuByAccessKey(int key) {
 }
 
 bool CBarControl::ClickShortcut(int key, int shift) {
-  for (const BarShortcutSpec& shortcut : BarLayoutShortcuts()) {
+  for (const BarShortcutEntry& shortcut : BarLayoutShortcuts()) {
     if (shortcut.key != key || shortcut.shift != shift) continue;
     CBarBand* band = Band(std::string(shortcut.band));
     CBarTool* tool = band != nullptr ? band->Tool(std::string(shortcut.tool)) : nullptr;

@@ -31,7 +31,7 @@ class CBarTool : public QObject {
   Q_OBJECT
 
  public:
-  CBarTool(const BarToolSpec& spec, CBarControl* control, CBarBand* band, CBarPage* page);
+  CBarTool(const BarToolEntry& entry, CBarControl* control, CBarBand* band, CBarPage* page);
 
   const std::string& Name() const { return m_name; }
   std::int32_t ToolId() const { return m_toolId; }

@@ -629,14 +629,14 @@ class Layout {
     m_noBand = Expand(kNoBand);
   }
 
-  std::span<const BarBandSpec> Bands() const { return m_bands; }
-  std::span<const BarToolSpec> NoBand() const { return m_noBand; }
+  std::span<const BarBandEntry> Bands() const { return m_bands; }
+  std::span<const BarToolEntry> NoBand() const { return m_noBand; }
 
  private:
   struct BandStore {
-    std::vector<BarToolSpec> tools;
-    std::deque<std::vector<BarToolSpec>> pageTools;
-    std::vector<BarPageSpec> pages;
+    std::vector<BarToolEntry> tools;
+    std::deque<std::vector<BarToolEntry>> pageTools;
+    std::vector<BarPageEntry> pages;
   };
 
   const Text* FindText(std::string_view name) const {
@@ -653,10 +653,10 @@ class Layout {
 
   std::string_view Keep(std::string text) { return m_strings.emplace_back(std::move(text)); }
 
-  std::vector<BarToolSpec> Expand(std::span<const Row> rows) {
-    std::vector<BarToolSpec> tools;
+  std::vector<BarToolEntry> Expand(std::span<const Row> rows) {
+    std::vector<BarToolEntry> tools;
     for (const Row& row : rows) {
-      BarToolSpec tool{row.name, row.id, row.kind, row.opens, row.caption, {}, {}, {}};
+      BarToolEntry tool{row.name, row.id, row.kind, row.opens, row.caption, {}, {}, {}};
       if (row.name == kBlank.name || row.name == kSeparator.name) {
         tools.push_back(tool);
         continue;
@@ -686,8 +686,8 @@ class Layout {
   std::map<std::string_view, const Text*> m_texts;
   std::deque<std::string> m_strings;
   std::deque<BandStore> m_store;
-  std::vector<BarBandSpec> m_bands;
-  std::vector<BarToolSpec> m_noBand;
+  std::vector<BarBandEntry> m_bands;
+  std::vector<BarToolEntry> m_noBand;
 };
 
 const Layout& TheLayout() {
@@ -697,18 +697,18 @@ const Layout& TheLayout() {
 
 }  // namespace
 
-std::span<const BarBandSpec> BarLayoutBands() { return TheLayout().Bands(); }
+std::span<const BarBandEntry> BarLayoutBands() { return TheLayout().Bands(); }
 
-std::span<const BarToolSpec> BarLayoutToolsInNoBand() { return TheLayout().NoBand(); }
+std::span<const BarToolEntry> BarLayoutToolsInNoBand() { return TheLayout().NoBand(); }
 
-std::span<const BarShortcutSpec> BarLayoutShortcuts() {
-  static constexpr BarShortcutSpec kShortcuts[] = {
+std::span<const BarShortcutEntry> BarLayoutShortcuts() {
+  static constexpr BarShortcutEntry kShortcuts[] = {
       {"mnuFile", "new", 'N', kCtrlKey},    {"mnuFile", "open", 'O', kCtrlKey}, {"mnuFile", "save", 'S', kCtrlKey},
       {"mnuFile", "print", 'P', kCtrlKey},  {"mnuEdit", "Undo", 'Z', kCtrlKey}, {"mnuEdit", "Redo", 'Y', kCtrlKey},
       {"mnuHelp", "miHContents", kKeyF1, 0}};
   return kShortcuts;
 }
 
-bool IsSpacer(const BarToolSpec& tool) {
+bool IsSpacer(const BarToolEntry& tool) {
   return tool.kind == BarToolKind::Label && (tool.name == kBlank.name || tool.name == kSeparator.name);
 }

@@ -15,7 +15,7 @@ enum class BarBandKind { Bar, MenuBar, DropDown };
 constexpr std::int32_t kSpacerToolId = 1;
 
 // One placement of a tool in a band or page.
-struct BarToolSpec {
+struct BarToolEntry {
   std::string_view name;  // the command name; "" for the unnamed menu entries
   std::int32_t toolId;
   BarToolKind kind;
@@ -26,30 +26,30 @@ struct BarToolSpec {
   std::string_view icon;         // the picture's file name in the resource, "" for none
 };
 
-struct BarPageSpec {
+struct BarPageEntry {
   std::string_view caption;
-  std::span<const BarToolSpec> tools;
+  std::span<const BarToolEntry> tools;
 };
 
-struct BarBandSpec {
+struct BarBandEntry {
   std::string_view name;
   std::string_view caption;
   BarBandKind kind;
-  std::span<const BarPageSpec> pages;  // only the document bars have pages
-  std::span<const BarToolSpec> tools;  // empty for the bands with pages
+  std::span<const BarPageEntry> pages;  // only the document bars have pages
+  std::span<const BarToolEntry> tools;  // empty for the bands with pages
 };
 
 // The 38 bands in stored order.
-std::span<const BarBandSpec> BarLayoutBands();
+std::span<const BarBandEntry> BarLayoutBands();
 
 // The tools the layout keeps in no band: never shown.
-std::span<const BarToolSpec> BarLayoutToolsInNoBand();
+std::span<const BarToolEntry> BarLayoutToolsInNoBand();
 
 // True for the spacer labels `Blank` and `Separator`.
-bool IsSpacer(const BarToolSpec& tool);
+bool IsSpacer(const BarToolEntry& tool);
 
 // A key that clicks a tool: the key code and shift state of ToolKeys.h.
-struct BarShortcutSpec {
+struct BarShortcutEntry {
   std::string_view band;
   std::string_view tool;
   int key;
@@ -57,4 +57,4 @@ struct BarShortcutSpec {
 };
 
 // The tools' shortcut keys.
-std::span<const BarShortcutSpec> BarLayoutShortcuts();
+std::span<const BarShortcutEntry> BarLayoutShortcuts();

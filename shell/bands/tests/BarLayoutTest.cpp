@@ -12,26 +12,26 @@
 
 namespace {
 
-const BarBandSpec* FindBand(std::string_view name) {
-  for (const BarBandSpec& band : BarLayoutBands()) {
+const BarBandEntry* FindBand(std::string_view name) {
+  for (const BarBandEntry& band : BarLayoutBands()) {
     if (band.name == name) return &band;
   }
   return nullptr;
 }
 
-std::vector<BarToolSpec> AllTools(const BarBandSpec& band) {
-  std::vector<BarToolSpec> tools(band.tools.begin(), band.tools.end());
-  for (const BarPageSpec& page : band.pages) tools.insert(tools.end(), page.tools.begin(), page.tools.end());
+std::vector<BarToolEntry> AllTools(const BarBandEntry& band) {
+  std::vector<BarToolEntry> tools(band.tools.begin(), band.tools.end());
+  for (const BarPageEntry& page : band.pages) tools.insert(tools.end(), page.tools.begin(), page.tools.end());
   return tools;
 }
 
 // A tool of a band (page -1) or page by name, or by ToolID for the unnamed entries.
-const BarToolSpec* FindTool(std::string_view band, int page, std::string_view name, std::int32_t id = 0) {
-  const BarBandSpec* found = FindBand(band);
+const BarToolEntry* FindTool(std::string_view band, int page, std::string_view name, std::int32_t id = 0) {
+  const BarBandEntry* found = FindBand(band);
   if (found == nullptr) return nullptr;
-  const std::span<const BarToolSpec> tools = page < 0 ? found->tools
-                                                      : found->pages[static_cast<std::size_t>(page)].tools;
-  for (const BarToolSpec& tool : tools) {
+  const std::span<const BarToolEntry> tools = page < 0 ? found->tools
+                                                       : found->pages[static_cast<std::size_t>(page)].tools;
+  for (const BarToolEntry& tool : tools) {
     if (tool.name == name && (id == 0 || tool.toolId == id)) return &tool;
   }
   return nullptr;
@@ -102,10 +102,10 @@ TEST(BarLayoutTest, TheDocumentBarsPages) {
       {"Light", {"計算", "表示", "ﾋﾞｭｰｱｰ変換"}},
       {"Kvv", {"視点操作", "ﾍﾟｰｼﾞ表示"}}};
   int withPages = 0;
-  for (const BarBandSpec& band : BarLayoutBands()) withPages += band.pages.empty() ? 0 : 1;
+  for (const BarBandEntry& band : BarLayoutBands()) withPages += band.pages.empty() ? 0 : 1;
   EXPECT_EQ(withPages, 4);
   for (const auto& [name, captions] : expected) {
-    const BarBandSpec* band = FindBand(name);
+    const BarBandEntry* band = FindBand(name);
     ASSERT_NE(band, nullptr);
     ASSERT_EQ(band->pages.size(), captions.size()) << name;
     EXPECT_TRUE(band->tools.empty()) << name;
@@ -147,7 +147,7 @@ Range BandRange(std::string_view band) {
   return {0, -1};
 }
 
-bool IsMenuOpener(const BarToolSpec& tool) {
+bool IsMenuOpener(const BarToolEntry& tool) {
   return tool.kind == BarToolKind::DropDown &&
          ((tool.toolId >= 1000 && tool.toolId <= 9000 && tool.toolId % 1000 == 0) ||
           (tool.toolId >= 4001 && tool.toolId <= 7001));
@@ -162,8 +162,8 @@ TEST(BarLayoutTest, EveryToolIdFollowsTheNumberingRules) {
   // and the two choosers of the Light page 表示, which are no value fields.
   const std::set<std::int32_t> exceptions = {41901, 41902, 46402, 46403, 52100, 52200};
   int checked = 0;
-  for (const BarBandSpec& band : BarLayoutBands()) {
-    for (const BarToolSpec& tool : AllTools(band)) {
+  for (const BarBandEntry& band : BarLayoutBands()) {
+    for (const BarToolEntry& tool : AllTools(band)) {
       if (tool.name == "Blank" || tool.name == "Separator") {
         EXPECT_EQ(tool.toolId, kSpacerToolId) << band.name;
         EXPECT_EQ(tool.kind, BarToolKind::Label);
@@ -184,7 +184,7 @@ TEST(BarLayoutTest, EveryToolIdFollowsTheNumberingRules) {
     }
     for (std::size_t k = 0; k < band.pages.size(); ++k) {
       const std::int32_t base = pageBase.at(band.name) + static_cast<std::int32_t>(k + 1) * 1000;
-      for (const BarToolSpec& tool : band.pages[k].tools) {
+      for (const BarToolEntry& tool : band.pages[k].tools) {
         if (IsSpacer(tool) || exceptions.contains(tool.toolId)) continue;
         const std::int32_t within = tool.toolId - base;
         EXPECT_TRUE(within >= 0 && within <= 999) << band.name << k << " " << tool.name << " " << tool.toolId;
@@ -283,7 +283,7 @@ TEST(BarLayoutTest, TheListedCaptionsByteForByte) {
       {"mnuKvv", -1, "", 7001, "ﾍﾟｰｼﾞ表示(&P)"},
   };
   for (const Expected& row : expected) {
-    const BarToolSpec* tool = FindTool(row.band, row.page, row.name, row.id);
+    const BarToolEntry* tool = FindTool(row.band, row.page, row.name, row.id);
     ASSERT_NE(tool, nullptr) << row.band << " " << row.name << " " << row.id;
     EXPECT_EQ(tool->caption, row.caption) << row.band << " " << row.name << " " << row.id;
   }
@@ -309,7 +309,7 @@ TEST(BarLayoutTest, TheLabelsCaptionsOfEveryPage) {
       {"Edit", 5, {"ｽﾑｰｽ角"}}};
   for (const auto& [band, page, captions] : expected) {
     std::vector<std::string_view> labels;
-    for (const BarToolSpec& tool : FindBand(band)->pages[static_cast<std::size_t>(page)].tools) {
+    for (const BarToolEntry& tool : FindBand(band)->pages[static_cast<std::size_t>(page)].tools) {
       if (tool.kind == BarToolKind::Label && !IsSpacer(tool)) labels.push_back(tool.caption);
     }
     EXPECT_EQ(labels, captions) << band << " " << page;
@@ -318,10 +318,10 @@ TEST(BarLayoutTest, TheLabelsCaptionsOfEveryPage) {
 
 TEST(BarLayoutTest, DropDownsOpenExistingMenusAndNoneOpensAxsMov) {
   std::set<std::string_view> menus;
-  for (const BarBandSpec& band : BarLayoutBands()) {
+  for (const BarBandEntry& band : BarLayoutBands()) {
     if (band.kind == BarBandKind::DropDown) menus.insert(band.name);
   }
-  auto check = [&](const BarToolSpec& tool, std::string_view where) {
+  auto check = [&](const BarToolEntry& tool, std::string_view where) {
     if (tool.kind == BarToolKind::DropDown) {
       EXPECT_TRUE(menus.contains(tool.opens)) << where << " " << tool.name << " opens " << tool.opens;
       EXPECT_NE(tool.opens, "AxsMov") << where;
@@ -329,10 +329,10 @@ TEST(BarLayoutTest, DropDownsOpenExistingMenusAndNoneOpensAxsMov) {
       EXPECT_TRUE(tool.opens.empty()) << where << " " << tool.name;
     }
   };
-  for (const BarBandSpec& band : BarLayoutBands()) {
-    for (const BarToolSpec& tool : AllTools(band)) check(tool, band.name);
+  for (const BarBandEntry& band : BarLayoutBands()) {
+    for (const BarToolEntry& tool : AllTools(band)) check(tool, band.name);
   }
-  for (const BarToolSpec& tool : BarLayoutToolsInNoBand()) check(tool, "no band");
+  for (const BarToolEntry& tool : BarLayoutToolsInNoBand()) check(tool, "no band");
   EXPECT_EQ(FindTool("Cam", -1, "CamPrj")->opens, "CamPrj");
   EXPECT_EQ(FindTool("Model", 4, "MdlRomAtv")->opens, "MdlCel");
   EXPECT_EQ(FindTool("mnuView", -1, "MltViw")->opens, "MltViw");
@@ -352,7 +352,7 @@ TEST(BarLayoutTest, TheToolsInNoBand) {
 }
 
 TEST(BarLayoutTest, EveryToolHasTextsAndAPictureName) {
-  auto check = [](const BarToolSpec& tool, std::string_view where) {
+  auto check = [](const BarToolEntry& tool, std::string_view where) {
     if (IsSpacer(tool)) {
       EXPECT_TRUE(tool.icon.empty()) << where;
       return;
@@ -363,10 +363,10 @@ TEST(BarLayoutTest, EveryToolHasTextsAndAPictureName) {
     EXPECT_FALSE(tool.icon.empty()) << where << " " << tool.name;
     EXPECT_EQ(tool.tip.find('&'), std::string_view::npos) << where << " " << tool.name;
   };
-  for (const BarBandSpec& band : BarLayoutBands()) {
-    for (const BarToolSpec& tool : AllTools(band)) check(tool, band.name);
+  for (const BarBandEntry& band : BarLayoutBands()) {
+    for (const BarToolEntry& tool : AllTools(band)) check(tool, band.name);
   }
-  for (const BarToolSpec& tool : BarLayoutToolsInNoBand()) check(tool, "no band");
+  for (const BarToolEntry& tool : BarLayoutToolsInNoBand()) check(tool, "no band");
   // A tip without its own text is the caption without access key and ellipsis.
   EXPECT_EQ(FindTool("mnuFile", -1, "saveas")->tip, "名前をつけて保存");
 }
