@@ -1,0 +1,53 @@
+#include "library/PartThumbnail.h"
+
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "library/LibraryFolders.h"
+#include "platform/gl/GlContext.h"
+
+namespace {
+
+// The ground of the library lists' pictures.
+const CColor kGround(0.78f, 0.80f, 0.84f);
+constexpr int kDrawShaded = kDrawDepthTest | kDrawFilled | kDrawLighting;
+
+}  // namespace
+
+PartThumbnailer::PartThumbnailer(std::unique_ptr<CRC> rc) : m_rc(std::move(rc)) {}
+
+PartThumbnailer::~PartThumbnailer() {
+  if (m_rc) m_rc->MakeCurrent(0);
+}
+
+std::unique_ptr<PartThumbnailer> PartThumbnailer::Create() {
+  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kItemPictureWidth, kItemPictureHeight);
+  if (!rc || rc->InitGL(kViewPerspective) == 0) return nullptr;
+  rc->EnableSolid(1);
+  rc->SetBackColor(kGround);
+  return std::unique_ptr<PartThumbnailer>(new PartThumbnailer(std::move(rc)));
+}
+
+std::unique_ptr<CBMP> PartThumbnailer::Render(CParts& part) {
+  CRC& rc = *m_rc;
+  rc.camera.SetView(kViewPerspective);
+  int width = kItemPictureWidth;
+  int height = kItemPictureHeight;
+  rc.camera.SetSize(&width, &height);
+  rc.camera.Fit(part.GetBox());
+  if (rc.SetViewport(kItemPictureWidth, kItemPictureHeight) == 0 || rc.BeginDraw() < 0) return nullptr;
+  rc.SetDrawMode(kDrawShaded);
+  rc.SetBlendMode(kPassOpaque);
+  part.Draw(&rc);
+  if (rc.SetBlendMode(kPassTransparent)) part.Draw(&rc);
+  rc.SetBlendMode(kPassNone);
+  if (rc.EndDraw() == 0) return nullptr;
+  auto picture = std::make_unique<CBMP>();
+  if (!picture->Create(kItemPictureWidth, kItemPictureHeight)) return nullptr;
+  // Bottom-up rows of blue, green, red: the picture's own layout.
+  if (!rc.hglrc->ReadColorBuffer(picture->m_pBits, orv::GlPixelLayout::bgr, orv::GlRowOrder::bottomUp,
+                                 static_cast<size_t>(picture->m_stride))) {
+    return nullptr;
+  }
+  return picture;
+}

@@ -1,0 +1,157 @@
+#include "library/ShapeBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+
+namespace {
+
+// The corners of a box face as bits of x, y and z (0 the min, 1 the max).
+struct BoxFace {
+  int corners[4];
+  CVector3D outward;
+};
+constexpr BoxFace kBoxFaces[] = {
+    {{0, 2, 6, 4}, {-1, 0, 0}}, {{1, 5, 7, 3}, {1, 0, 0}},  {{0, 4, 5, 1}, {0, -1, 0}},
+    {{2, 3, 7, 6}, {0, 1, 0}},  {{0, 1, 3, 2}, {0, 0, -1}}, {{4, 6, 7, 5}, {0, 0, 1}},
+};
+constexpr int kBitX = 1;
+constexpr int kBitY = 2;
+constexpr int kBitZ = 4;
+constexpr double kMinRadius = 1e-6;
+
+// Newell's normal of a closed outline, not normalised.
+CVector3D OutlineNormal(const std::vector<CVector3D>& corners) {
+  CVector3D n;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const CVector3D& a = corners[i];
+    const CVector3D& b = corners[(i + 1) % corners.size()];
+    n += CVector3D((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return n;
+}
+
+// Two unit vectors square to the unit axis and to each other.
+void Perpendiculars(const CVector3D& axis, CVector3D& u, CVector3D& v) {
+  const CVector3D helper = std::fabs(axis.z) < 0.9 ? CVector3D(0, 0, 1) : CVector3D(1, 0, 0);
+  u = axis.Cross(helper).GetUnit();
+  v = axis.Cross(u).GetUnit();
+}
+
+}  // namespace
+
+CMaterial* ShapeBuilder::Use(const std::string& name, const Finish& finish) {
+  auto material = std::make_unique<CMaterial>();
+  material->SetName(name);
+  ApplyFinish(*material, finish);
+  m_material = material.get();
+  m_part.m_materials.Append(std::move(material));
+  return m_material;
+}
+
+void ShapeBuilder::Box(const CVector3D& min, const CVector3D& max) {
+  Mesh mesh;
+  for (const BoxFace& face : kBoxFaces) {
+    std::vector<CVector3D> corners;
+    for (int bits : face.corners) {
+      corners.emplace_back((bits & kBitX) ? max.x : min.x, (bits & kBitY) ? max.y : min.y,
+                           (bits & kBitZ) ? max.z : min.z);
+    }
+    AddFace(mesh, corners, face.outward);
+  }
+  AddShape(mesh);
+}
+
+void ShapeBuilder::Cone(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments) {
+  const CVector3D axis = (to - from).GetUnit();
+  CVector3D u;
+  CVector3D v;
+  Perpendiculars(axis, u, v);
+  std::vector<CVector3D> radial;
+  for (int i = 0; i < segments; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / segments;
+    radial.push_back(u * std::cos(a) + v * std::sin(a));
+  }
+  Mesh mesh;
+  std::vector<CVector3D> bottom;
+  std::vector<CVector3D> top;
+  for (const CVector3D& r : radial) {
+    bottom.push_back(from + r * r0);
+    top.push_back(to + r * r1);
+  }
+  for (int i = 0; i < segments; ++i) {
+    const int j = (i + 1) % segments;
+    const CVector3D outward = radial[static_cast<size_t>(i)] + radial[static_cast<size_t>(j)];
+    std::vector<CVector3D> side;
+    side.push_back(bottom[static_cast<size_t>(i)]);
+    if (r0 > kMinRadius) side.push_back(bottom[static_cast<size_t>(j)]);
+    side.push_back(top[static_cast<size_t>(j)]);
+    if (r1 > kMinRadius) side.push_back(top[static_cast<size_t>(i)]);
+    AddFace(mesh, side, outward);
+  }
+  if (r0 > kMinRadius) AddFace(mesh, bottom, -axis);
+  if (r1 > kMinRadius) AddFace(mesh, top, axis);
+  AddShape(mesh);
+}
+
+void ShapeBuilder::ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1) {
+  Mesh mesh;
+  std::vector<CVector3D> front;
+  std::vector<CVector3D> back;
+  CVector3D centre;
+  for (const CVector2D& p : outline) {
+    front.emplace_back(p.x, y0, p.y);
+    back.emplace_back(p.x, y1, p.y);
+    centre += CVector3D(p.x, 0.0, p.y) / static_cast<double>(outline.size());
+  }
+  const double sign = y1 > y0 ? 1.0 : -1.0;
+  AddFace(mesh, front, CVector3D(0, -sign, 0));
+  AddFace(mesh, back, CVector3D(0, sign, 0));
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const size_t j = (i + 1) % outline.size();
+    const CVector3D mid = (front[i] + front[j]) * 0.5;
+    AddFace(mesh, {front[i], front[j], back[j], back[i]}, CVector3D(mid.x - centre.x, 0.0, mid.z - centre.z));
+  }
+  AddShape(mesh);
+}
+
+void ShapeBuilder::AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward) {
+  CVector3D normal = OutlineNormal(corners);
+  if (normal.Dot(outward) < 0.0) {
+    std::reverse(corners.begin(), corners.end());
+    normal = -normal;
+  }
+  std::vector<int> face;
+  for (const CVector3D& corner : corners) {
+    face.push_back(static_cast<int>(mesh.positions.size()));
+    mesh.positions.push_back(corner);
+  }
+  mesh.faces.push_back(std::move(face));
+  mesh.normals.push_back(normal.GetUnit());
+}
+
+void ShapeBuilder::AddShape(const Mesh& mesh) {
+  auto shape = std::make_unique<CPolygon>();
+  shape->m_pOwner = &m_part;
+  shape->AllocVertex(static_cast<int>(mesh.positions.size()), CPolygon::kPositions);
+  for (size_t i = 0; i < mesh.positions.size(); ++i) shape->m_positions[i] = CVector3F(mesh.positions[i]);
+  size_t indexCount = 0;
+  for (const std::vector<int>& face : mesh.faces) indexCount += face.size();
+  shape->AllocIndex(static_cast<int>(indexCount));
+  shape->AllocFace(static_cast<int>(mesh.faces.size()));
+  size_t at = 0;
+  for (size_t f = 0; f < mesh.faces.size(); ++f) {
+    shape->m_corners[f] = static_cast<int8_t>(mesh.faces[f].size());
+    shape->m_normals[f] = CVector3F(mesh.normals[f]);
+    for (int index : mesh.faces[f]) shape->m_indices[at++] = index;
+  }
+  shape->m_pMaterial = m_material;
+  // Corners shared by faces of one normal become one vertex.
+  shape->Weld();
+  m_part.m_shapes.Add(std::move(shape));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
+#include "library/LibraryMaterial.h"
+
+class CMaterial;
+class CParts;
+
+// Builds the shapes of a part from boxes, cylinders, cones and extrusions,
+// each one polygon with flat faces facing outwards, in millimetres with z up.
+class ShapeBuilder {
+ public:
+  explicit ShapeBuilder(CParts& part) : m_part(part) {}
+
+  // Adds a material to the part and makes it the one the next shapes use.
+  CMaterial* Use(const std::string& name, const Finish& finish);
+  // Makes an earlier material of the part current again.
+  void Use(CMaterial* material) { m_material = material; }
+
+  // The axis-aligned box between two corners.
+  void Box(const CVector3D& min, const CVector3D& max);
+  // A truncated cone from `from` (radius r0) to `to` (radius r1), its ends
+  // closed; a radius of 0 makes a point.
+  void Cone(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments);
+  void Cylinder(const CVector3D& from, const CVector3D& to, double radius, int segments) {
+    Cone(from, to, radius, radius, segments);
+  }
+  // A convex outline in the xz plane (x, z pairs) swept along y from y0 to y1.
+  void ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1);
+
+ private:
+  // One polygon being built: corners of flat faces, each with its normal.
+  struct Mesh {
+    std::vector<CVector3D> positions;
+    std::vector<std::vector<int>> faces;
+    std::vector<CVector3D> normals;
+  };
+  // Adds a convex face, its corners turned so that it faces along `outward`.
+  static void AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward);
+  void AddShape(const Mesh& mesh);
+
+  CParts& m_part;
+  CMaterial* m_material = nullptr;
+};

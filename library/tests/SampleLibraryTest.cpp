@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "edit/app/EditApp.h"
+#include "library/LibraryFolders.h"
+#include "library/PartThumbnail.h"
+#include "library/SampleLamps.h"
+#include "library/SampleLibrary.h"
+#include "testing/Digest.h"
+#include "testing/ExpectedImage.h"
+#include "testing/FileBytes.h"
+#include "testing/SkipWithoutGl.h"
+#include "testing/TempFolder.h"
+#include "views/module/DocHeader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The item files of a kind below its folder, sorted by path.
+std::vector<fs::path> ItemFiles(const fs::path& folder, const char* extension) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The digest of every file below the folder: relative paths and contents.
+uint64_t TreeDigest(const fs::path& root) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  Digest digest;
+  for (const fs::path& file : files) {
+    const std::string name = fs::relative(file, root).string();
+    digest.Add(name.data(), name.size());
+    const std::vector<uint8_t> bytes = ReadFile(file);
+    digest.Add(bytes);
+  }
+  return digest.Value();
+}
+
+bool IsItemPicture(const CBMP* picture) {
+  return picture != nullptr && picture->HasPixels() && picture->m_width == kItemPictureWidth &&
+         picture->m_height == kItemPictureHeight;
+}
+
+// The library generated once for all tests of the suite.
+class SampleLibraryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_folder = fs::temp_directory_path() / ("vessaro_samplelib_" + std::to_string(::getpid()));
+    fs::remove_all(s_folder);
+    s_thumbnailer = PartThumbnailer::Create();
+    if (s_thumbnailer) s_failed = WriteSampleLibrary(s_folder.string(), *s_thumbnailer);
+  }
+  static void TearDownTestSuite() {
+    s_thumbnailer.reset();
+    std::error_code ignored;
+    fs::remove_all(s_folder, ignored);
+  }
+  void SetUp() override {
+    if (!s_thumbnailer) ORV_SKIP_WITHOUT_GL("no off-screen GL context for the part thumbnails");
+    ASSERT_TRUE(s_failed.empty()) << s_failed.front();
+  }
+
+  static fs::path Kind(const char* folder) { return s_folder / folder; }
+
+  static inline fs::path s_folder;
+  static inline std::unique_ptr<PartThumbnailer> s_thumbnailer;
+  static inline std::vector<std::string> s_failed;
+};
+
+TEST_F(SampleLibraryTest, EachKindHoldsItsItemsUnderUniqueNamesThatItsListAccepts) {
+  // clang-format off
+  struct Case { const char* folder; const char* extension; size_t least; uint8_t kind; uint8_t version; };
+  const Case cases[] = {
+      {kPartsFolder, kPartsExtension, 20, 5, 4},
+      {kMaterialFolder, kMaterialExtension, 20, 6, 3},
+      {kTextureFolder, kTextureExtension, 12, 7, 3},
+      {kLampFolder, kLampExtension, 8, 8, 3},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::vector<fs::path> files = ItemFiles(Kind(c.folder), c.extension);
+    EXPECT_GE(files.size(), c.least);
+    std::set<std::string> names;
+    for (const fs::path& file : files) {
+      EXPECT_TRUE(names.insert(file.stem().string()).second) << "twice: " << file.stem();
+      EXPECT_EQ(CheckDocHeader(file.string(), kDocHeaderAny, c.kind, c.version), kDocHeaderOk) << file;
+    }
+  }
+}
+
+TEST_F(SampleLibraryTest, PartsLoadAsTheProgramLoadsThemWithShapesFootprintAndThumbnail) {
+  for (const fs::path& file : ItemFiles(Kind(kPartsFolder), kPartsExtension)) {
+    SCOPED_TRACE(file.string());
+    std::unique_ptr<CParts> part = COrvEditApp::LoadParts(file.string());
+    ASSERT_NE(part, nullptr) << COrvEditApp::TakeLastError();
+    EXPECT_GT(part->m_shapes.GetSize(), 0);
+    EXPECT_GT(part->m_materials.GetSize(), 0);
+    for (int i = 0; i < part->m_shapes.GetSize(); ++i) EXPECT_NE(part->m_shapes[i]->m_pMaterial, nullptr);
+    EXPECT_NE(part->GetFootprint(), nullptr) << "a part that cannot be placed";
+    CBMP thumbnail;
+    ASSERT_EQ(thumbnail.ReadThumbnail(file.string()), 1);
+    EXPECT_TRUE(IsItemPicture(&thumbnail));
+  }
+}
+
+TEST_F(SampleLibraryTest, MaterialsTexturesAndLampsLoadWithTheirNamesAndPictures) {
+  for (const fs::path& file : ItemFiles(Kind(kMaterialFolder), kMaterialExtension)) {
+    CMaterial material;
+    ASSERT_EQ(material.Load(file.string(), 1), 1) << file;
+    EXPECT_EQ(material.GetName(), file.stem().string());
+    EXPECT_TRUE(IsItemPicture(material.GetSample())) << file;
+  }
+  for (const fs::path& file : ItemFiles(Kind(kTextureFolder), kTextureExtension)) {
+    CTexture texture;
+    ASSERT_EQ(texture.Load(file.string(), 1, 1), 1) << file;
+    EXPECT_EQ(texture.GetName(), file.stem().string());
+    EXPECT_TRUE(IsItemPicture(texture.GetPreview())) << file;
+    ASSERT_NE(texture.GetPicture(), nullptr) << file;
+    EXPECT_EQ(texture.GetPicture()->m_width, texture.m_pixelWidth) << file;
+  }
+  for (const fs::path& file : ItemFiles(Kind(kLampFolder), kLampExtension)) {
+    CLamp lamp;
+    ASSERT_EQ(lamp.Load(file.string(), 1), 1) << file;
+    EXPECT_EQ(lamp.GetTreeInfo()->GetName(), file.stem().string());
+    EXPECT_EQ(lamp.m_distribution, CLamp::kDistributionWeb) << file;
+    ASSERT_NE(lamp.GetWeb(), nullptr) << file;
+    EXPECT_GT(lamp.m_fluxFactor, 0.0f) << file;
+    EXPECT_TRUE(IsItemPicture(lamp.GetThumbnail())) << file;
+  }
+}
+
+// Each kind's order file names every sub-folder once, in entries the lists read.
+TEST_F(SampleLibraryTest, OrderFilesNameEverySubFolderOnce) {
+  for (const char* kind : {kPartsFolder, kMaterialFolder, kTextureFolder, kLampFolder}) {
+    SCOPED_TRACE(kind);
+    std::set<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Kind(kind))) {
+      if (entry.is_directory()) folders.insert(entry.path().filename().string());
+    }
+    std::ifstream in(Kind(kind) / (std::string(kind) + kFolderOrderExtension), std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::set<std::string> listed;
+    int expectedOrder = 1;
+    std::string line;
+    while (std::getline(text, line)) {
+      ASSERT_FALSE(line.empty());
+      ASSERT_EQ(line.back(), '\r') << "entries end with CR LF";
+      std::istringstream entry(line.substr(0, line.size() - 1));
+      std::string key, order, caseChar, name;
+      std::getline(entry, key, ':');
+      std::getline(entry, order, ':');
+      std::getline(entry, caseChar, ':');
+      std::getline(entry, name);
+      EXPECT_EQ(key, "ChildFolder");
+      EXPECT_EQ(order, std::to_string(expectedOrder++));
+      EXPECT_TRUE(caseChar != "L" && caseChar != "U") << "the names keep their case";
+      EXPECT_TRUE(listed.insert(name).second) << name;
+    }
+    EXPECT_EQ(listed, folders);
+  }
+}
+
+TEST_F(SampleLibraryTest, GeneratingAgainGivesTheSameBytes) {
+  TempFolder again("samplelib-again");
+  ASSERT_TRUE(WriteSampleLibrary(again.Path().string(), *s_thumbnailer).empty());
+  EXPECT_EQ(TreeDigest(again.Path()), TreeDigest(s_folder));
+}
+
+// A second run over a library of an older build leaves no item of it behind.
+TEST_F(SampleLibraryTest, GeneratingOverAnOlderLibraryRemovesItsStaleItems) {
+  TempFolder again("samplelib-stale");
+  const fs::path stale = again.Path() / kPartsFolder / "古い" / "古い部品.kve";
+  fs::create_directories(stale.parent_path());
+  std::ofstream(stale) << "old";
+  ASSERT_TRUE(WriteSampleLibrary(again.Path().string(), *s_thumbnailer).empty());
+  EXPECT_FALSE(fs::exists(stale.parent_path()));
+}
+
+// The thumbnail shows the part on the light ground: ground at the corners,
+// the part's darker shading in the middle.
+TEST_F(SampleLibraryTest, PartThumbnailShowsThePartOnTheGround) {
+  const fs::path file = Kind(kPartsFolder) / "椅子" / "ダイニングチェア.kve";
+  CBMP thumbnail;
+  ASSERT_EQ(thumbnail.ReadThumbnail(file.string()), 1);
+  ASSERT_TRUE(IsItemPicture(&thumbnail));
+  std::vector<uint8_t> packed;
+  for (int y = 0; y < thumbnail.m_height; ++y) {
+    const auto row = thumbnail.m_pBits.begin() + static_cast<std::ptrdiff_t>(y) * thumbnail.m_stride;
+    packed.insert(packed.end(), row, row + thumbnail.m_width * 3);
+  }
+  EXPECT_TRUE(MatchesExpectedImage(packed, thumbnail.m_width, thumbnail.m_height, orv::GlPixelLayout::bgr,
+                                   orv::GlRowOrder::bottomUp, ExpectedImages(ORV_TEST_DATA) / "chair_thumbnail.png",
+                                   RenderTolerance(1)));
+}
+
+// A cosine table of I candela on the axis gives π I lumens, as a diffuse
+// downlight throws.
+TEST(SampleLampTest, CosineTableGivesTheFluxOfACosineLaw) {
+  const SampleLamp diffuse{"", "cosine", Spread::cosine, 100.0f, CColor::White};
+  const std::unique_ptr<CLamp> lamp = MakeSampleLamp(diffuse);
+  EXPECT_NEAR(lamp->m_fluxFactor, 100.0 * std::numbers::pi, 5.0 * std::numbers::pi);
+  EXPECT_NEAR(lamp->GetWeb()->GetIntensity(CVector3F(0.0f, 0.0f, 1.0f)), 100.0f, 1e-4f);
+  EXPECT_NEAR(lamp->GetWeb()->GetIntensity(CVector3F(0.0f, 0.0f, -1.0f)), 0.0f, 1e-6f);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "library/ShapeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+
+namespace {
+
+// Newell's normal of a face's corners in their stored order.
+CVector3D WindingNormal(const std::vector<CVector3D>& corners) {
+  CVector3D n;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const CVector3D& a = corners[i];
+    const CVector3D& b = corners[(i + 1) % corners.size()];
+    n += CVector3D((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return n;
+}
+
+// Every face of every kind of shape is a proper flat face wound counter-clockwise
+// about its normal, which points away from the shape's middle: GL culls the
+// back faces, so a face wound the wrong way or collapsed is not drawn.
+TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
+  struct Case {
+    const char* name;
+    std::function<void(ShapeBuilder&)> build;
+    int faces;
+  };
+  const Case cases[] = {
+      {"box",
+       [](ShapeBuilder& b) {
+         b.Box({-100, -50, 0}, {100, 50, 30});
+       },
+       6},
+      {"cylinder along x",
+       [](ShapeBuilder& b) {
+         b.Cylinder({0, 0, 0}, {300, 0, 0}, 20, 12);
+       },
+       14},
+      {"cone to a point",
+       [](ShapeBuilder& b) {
+         b.Cone({0, 0, 0}, {0, 0, 100}, 50, 0, 8);
+       },
+       9},
+      {"extrusion",
+       [](ShapeBuilder& b) {
+         b.ExtrudeY({{0, 0}, {100, 0}, {100, 80}, {50, 120}, {0, 80}}, 200, -100);
+       },
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CParts part;
+    ShapeBuilder builder(part);
+    builder.Use("m", Finish{});
+    c.build(builder);
+    ASSERT_EQ(part.m_shapes.GetSize(), 1);
+    const CPolygon& shape = *part.m_shapes[0];
+    EXPECT_EQ(shape.m_nFace, c.faces);
+    EXPECT_NE(shape.m_pMaterial, nullptr);
+    const CVector3D middle = shape.GetCenter();
+    size_t at = 0;
+    for (int f = 0; f < shape.m_nFace; ++f) {
+      std::vector<CVector3D> corners;
+      CVector3D centre;
+      for (int k = 0; k < shape.m_corners[static_cast<size_t>(f)]; ++k) {
+        corners.emplace_back(shape.m_positions[static_cast<size_t>(shape.m_indices[at++])]);
+        centre += corners.back();
+      }
+      centre /= static_cast<double>(corners.size());
+      const CVector3D winding = WindingNormal(corners);
+      const CVector3D normal(shape.m_normals[static_cast<size_t>(f)]);
+      ASSERT_GT(winding.Length(), 1.0) << "face " << f << " has no area";
+      EXPECT_NEAR(winding.GetUnit().Dot(normal), 1.0, 1e-5) << "face " << f << " winds against its normal";
+      EXPECT_GT((centre - middle).Dot(normal), 0.0) << "face " << f << " faces inwards";
+    }
+  }
+}
+
+}  // namespace
