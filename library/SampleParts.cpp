@@ -43,40 +43,29 @@ void Legs(ShapeBuilder& b, double w, double d, double h, double s, double inset)
   }
 }
 
-std::unique_ptr<CParts> DiningTable() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void DiningTable(ShapeBuilder& b) {
   b.Use("天板", kOak);
   b.Box({-750, -425, 690}, {750, 425, 720});
   b.Use("脚", kWalnut);
   Legs(b, 1500, 850, 690, 60, 80);
-  return part;
 }
 
-std::unique_ptr<CParts> LowTable() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void LowTable(ShapeBuilder& b) {
   b.Use("天板", kWalnut);
   b.Box({-550, -300, 330}, {550, 300, 360});
   b.Box({-500, -250, 80}, {500, 250, 100});
   Legs(b, 1100, 600, 330, 50, 50);
-  return part;
 }
 
-std::unique_ptr<CParts> RoundTable() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void RoundTable(ShapeBuilder& b) {
   b.Use("天板", kWhite);
   b.Cylinder({0, 0, 690}, {0, 0, 720}, 450, kRound * 2);
   b.Use("脚", kSteel);
   b.Cylinder({0, 0, 20}, {0, 0, 690}, 35, kFine);
   b.Cone({0, 0, 0}, {0, 0, 20}, 280, 240, kRound);
-  return part;
 }
 
-std::unique_ptr<CParts> DiningChair() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void DiningChair(ShapeBuilder& b) {
   b.Use("木部", kOak);
   Legs(b, 440, 460, 420, 36, 18);
   b.Box({-220, 190, 420}, {-184, 226, 860});
@@ -84,24 +73,18 @@ std::unique_ptr<CParts> DiningChair() {
   b.Box({-200, 196, 700}, {200, 220, 840});
   b.Use("座面", kFabricBeige);
   b.Box({-220, -230, 420}, {220, 230, 460});
-  return part;
 }
 
-std::unique_ptr<CParts> Stool() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Stool(ShapeBuilder& b) {
   b.Use("座面", kPine);
   b.Cylinder({0, 0, 430}, {0, 0, 460}, 180, kRound);
   b.Use("脚", kSteel);
   for (double x : {-110.0, 110.0}) {
     for (double y : {-110.0, 110.0}) b.Cylinder({x * 1.2, y * 1.2, 0}, {x * 0.8, y * 0.8, 430}, 14, kFine);
   }
-  return part;
 }
 
-std::unique_ptr<CParts> ArmChair() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void ArmChair(ShapeBuilder& b) {
   b.Use("脚", kWalnut);
   Legs(b, 760, 780, 120, 40, 40);
   b.Use("張地", kFabricBlue);
@@ -109,13 +92,10 @@ std::unique_ptr<CParts> ArmChair() {
   b.Box({-290, -370, 300}, {290, 270, 420});
   b.Box({-380, 270, 300}, {380, 390, 780});
   for (double s : {-1.0, 1.0}) b.Box({s * 380 - (s > 0 ? 90 : 0), -390, 300}, {s * 380 + (s < 0 ? 90 : 0), 270, 600});
-  return part;
 }
 
 // A sofa of the given width: base, seat cushions, back and arms.
-std::unique_ptr<CParts> Sofa(double width, int seats) {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Sofa(ShapeBuilder& b, double width, int seats) {
   const double w = width / 2;
   b.Use("脚", kBlack);
   Legs(b, width, 860, 100, 40, 60);
@@ -131,16 +111,13 @@ std::unique_ptr<CParts> Sofa(double width, int seats) {
     const double x0 = -w + 160 + i * cushion;
     b.Box({x0 + 5, -420, 280}, {x0 + cushion - 5, 225, 420});
   }
-  return part;
 }
 
-std::unique_ptr<CParts> TwoSeater() { return Sofa(1600, 2); }
-std::unique_ptr<CParts> ThreeSeater() { return Sofa(2100, 3); }
+void TwoSeater(ShapeBuilder& b) { Sofa(b, 1600, 2); }
+void ThreeSeater(ShapeBuilder& b) { Sofa(b, 2100, 3); }
 
 // A bed of the given width: frame, headboard, mattress and pillows.
-std::unique_ptr<CParts> Bed(double width, int pillows) {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Bed(ShapeBuilder& b, double width, int pillows) {
   const double w = width / 2;
   b.Use("フレーム", kWalnut);
   b.Box({-w, -1050, 100}, {w, 1050, 320});
@@ -156,11 +133,10 @@ std::unique_ptr<CParts> Bed(double width, int pillows) {
     const double x0 = -w + 40 + i * pw;
     b.Box({x0 + 20, 620, 520}, {x0 + pw - 20, 960, 620});
   }
-  return part;
 }
 
-std::unique_ptr<CParts> SingleBed() { return Bed(1000, 1); }
-std::unique_ptr<CParts> DoubleBed() { return Bed(1400, 2); }
+void SingleBed(ShapeBuilder& b) { Bed(b, 1000, 1); }
+void DoubleBed(ShapeBuilder& b) { Bed(b, 1400, 2); }
 
 // An open carcass of w x d x h standing at height z0, a plinth of `plinth`,
 // with `shelves` boards inside.
@@ -203,17 +179,12 @@ void Fronts(ShapeBuilder& b, CMaterial* front, CMaterial* handle, double w, doub
   }
 }
 
-std::unique_ptr<CParts> Bookshelf() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Bookshelf(ShapeBuilder& b) {
   b.Use("本体", kPine);
   Carcass(b, 900, 300, 1800, 0, 60, 4);
-  return part;
 }
 
-std::unique_ptr<CParts> Cupboard() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Cupboard(ShapeBuilder& b) {
   CMaterial* body = b.Use("本体", kWhite);
   b.Box({-450, -225, 0}, {450, 225, 850});
   CMaterial* handle = b.Use("取っ手", kSteel);
@@ -223,34 +194,25 @@ std::unique_ptr<CParts> Cupboard() {
   Fronts(b, body, handle, 900, -225, 400, 850, 2, false);
   b.Use("天板", kOak);
   b.Box({-460, -235, 850}, {460, 235, 880});
-  return part;
 }
 
-std::unique_ptr<CParts> Chest() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Chest(ShapeBuilder& b) {
   CMaterial* body = b.Use("本体", kOak);
   b.Box({-400, -220, 0}, {400, 220, 1000});
   CMaterial* handle = b.Use("取っ手", kBlack);
   for (int i = 0; i < 4; ++i) Fronts(b, body, handle, 800, -220, 60 + i * 235, 60 + (i + 1) * 235, 1, true);
-  return part;
 }
 
-std::unique_ptr<CParts> TvBoard() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void TvBoard(ShapeBuilder& b) {
   CMaterial* body = b.Use("本体", kWalnut);
   b.Box({-900, -210, 80}, {900, 210, 450});
   CMaterial* handle = b.Use("取っ手", kSteel);
   Fronts(b, body, handle, 1800, -210, 80, 450, 3, true);
   b.Use(handle);
   Legs(b, 1800, 420, 80, 30, 60);
-  return part;
 }
 
-std::unique_ptr<CParts> KitchenCounter() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void KitchenCounter(ShapeBuilder& b) {
   CMaterial* body = b.Use("扉", kWhite);
   b.Box({-1275, -300, 100}, {1275, 300, 820});
   b.Use("台輪", kBlack);
@@ -265,23 +227,17 @@ std::unique_ptr<CParts> KitchenCounter() {
   b.Cylinder({-400, 260, 1150}, {-400, 60, 1150}, 12, kFine);
   b.Use("コンロ", kBlack);
   b.Box({400, -250, 850}, {1000, 250, 860});
-  return part;
 }
 
-std::unique_ptr<CParts> Refrigerator() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Refrigerator(ShapeBuilder& b) {
   CMaterial* body = b.Use("本体", kSteel);
   b.Box({-340, -300, 0}, {340, 350, 1800});
   CMaterial* handle = b.Use("取っ手", kGrey);
   Fronts(b, body, handle, 680, -300, 0, 650, 1, true);
   Fronts(b, body, handle, 680, -300, 650, 1800, 1, false);
-  return part;
 }
 
-std::unique_ptr<CParts> Bathtub() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Bathtub(ShapeBuilder& b) {
   b.Use("浴槽", kPorcelain);
   b.Box({-800, -375, 0}, {800, -300, 550});
   b.Box({-800, 300, 0}, {800, 375, 550});
@@ -291,12 +247,9 @@ std::unique_ptr<CParts> Bathtub() {
   b.Use("水栓", kSteel);
   b.Cylinder({650, 340, 550}, {650, 340, 650}, 20, kFine);
   b.Cylinder({650, 340, 650}, {650, 220, 650}, 15, kFine);
-  return part;
 }
 
-std::unique_ptr<CParts> Washbasin() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Washbasin(ShapeBuilder& b) {
   CMaterial* body = b.Use("キャビネット", kWhite);
   b.Box({-375, -250, 0}, {375, 250, 800});
   CMaterial* handle = b.Use("取っ手", kSteel);
@@ -309,12 +262,9 @@ std::unique_ptr<CParts> Washbasin() {
   b.Cylinder({0, 200, 1000}, {0, 80, 1000}, 12, kFine);
   b.Use("鏡", kGlass);
   b.Box({-350, 230, 1050}, {350, 250, 1800});
-  return part;
 }
 
-std::unique_ptr<CParts> Toilet() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Toilet(ShapeBuilder& b) {
   b.Use("便器", kPorcelain);
   b.Cone({0, -60, 0}, {0, -60, 380}, 150, 190, kRound);
   b.Cylinder({0, -60, 380}, {0, -60, 410}, 200, kRound);
@@ -322,7 +272,6 @@ std::unique_ptr<CParts> Toilet() {
   b.Box({-80, 150, 0}, {80, 380, 380});
   b.Use("レバー", kSteel);
   b.Box({-200, 190, 720}, {-140, 200, 740});
-  return part;
 }
 
 // A leaf in a frame: the frame's opening w x h, frame width fw, set `depth` deep.
@@ -334,9 +283,7 @@ void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double dep
   b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw});
 }
 
-std::unique_ptr<CParts> HingedDoor() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void HingedDoor(ShapeBuilder& b) {
   b.Use("枠", kWhite);
   Frame(b, 780, 2000, 0, 30, 120);
   b.Use("扉", kOak);
@@ -344,12 +291,9 @@ std::unique_ptr<CParts> HingedDoor() {
   b.Use("ノブ", kSteel);
   b.Cylinder({300, -20, 1000}, {300, -70, 1000}, 25, kFine);
   b.Cylinder({300, 20, 1000}, {300, 70, 1000}, 25, kFine);
-  return part;
 }
 
-std::unique_ptr<CParts> SlidingDoor() {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void SlidingDoor(ShapeBuilder& b) {
   b.Use("枠", kWalnut);
   Frame(b, 1600, 2000, 0, 30, 120);
   b.Use("戸", kPine);
@@ -358,13 +302,10 @@ std::unique_ptr<CParts> SlidingDoor() {
   b.Use("引手", kBlack);
   b.Box({-720, -46, 900}, {-690, -40, 1100});
   b.Box({690, 40, 900}, {720, 46, 1100});
-  return part;
 }
 
 // A window of w x h: sill, frame, two glass panes with their sashes.
-std::unique_ptr<CParts> Window(double w, double h) {
-  auto part = std::make_unique<CParts>();
-  ShapeBuilder b(*part);
+void Window(ShapeBuilder& b, double w, double h) {
   const double x = w / 2;
   b.Use("サッシ", kBlack);
   Frame(b, w, h, 0, 40, 120);
@@ -378,11 +319,10 @@ std::unique_ptr<CParts> Window(double w, double h) {
   b.Use("ガラス", kGlass);
   b.Box({-x, -28, 40}, {0, -22, h - 40});
   b.Box({0, 22, 40}, {x, 28, h - 40});
-  return part;
 }
 
-std::unique_ptr<CParts> SmallWindow() { return Window(1200, 1100); }
-std::unique_ptr<CParts> FullWindow() { return Window(1700, 2000); }
+void SmallWindow(ShapeBuilder& b) { Window(b, 1200, 1100); }
+void FullWindow(ShapeBuilder& b) { Window(b, 1700, 2000); }
 
 // The place of the part's reference point and footprint for its placement.
 void Place(CParts& part, Placement placement) {
@@ -437,7 +377,9 @@ const std::vector<SamplePart>& SampleParts() {
 }
 
 std::unique_ptr<CParts> MakeSamplePart(const SamplePart& sample) {
-  std::unique_ptr<CParts> part = sample.build();
+  auto part = std::make_unique<CParts>();
+  ShapeBuilder builder(*part);
+  sample.build(builder);
   part->GetTreeInfo()->SetName(sample.name);
   part->m_time = CTime::From32(kLibraryTime);
   Place(*part, sample.placement);

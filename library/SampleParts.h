@@ -5,9 +5,11 @@
 #include <vector>
 
 class CParts;
+class ShapeBuilder;
 
 // One part of the sample library: the folder below Parts/ it is filed in,
-// its file title (also its name) and the function that builds it.
+// its file title (also its name), the function that builds its shapes and
+// materials, and its placement.
 struct SamplePart {
   // How the part meets the room: standing on the floor, or set into a wall
   // from the floor up (doors) or at a height (windows).
@@ -15,7 +17,7 @@ struct SamplePart {
 
   const char* folder;
   const char* name;
-  std::unique_ptr<CParts> (*build)();
+  void (*build)(ShapeBuilder& builder);
   Placement placement = Placement::floor;
 };
 

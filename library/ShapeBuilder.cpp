@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
@@ -24,17 +25,6 @@ constexpr int kBitX = 1;
 constexpr int kBitY = 2;
 constexpr int kBitZ = 4;
 constexpr double kMinRadius = 1e-6;
-
-// Newell's normal of a closed outline, not normalised.
-CVector3D OutlineNormal(const std::vector<CVector3D>& corners) {
-  CVector3D n;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const CVector3D& a = corners[i];
-    const CVector3D& b = corners[(i + 1) % corners.size()];
-    n += CVector3D((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
-  return n;
-}
 
 // Two unit vectors square to the unit axis and to each other.
 void Perpendiculars(const CVector3D& axis, CVector3D& u, CVector3D& v) {
@@ -121,18 +111,20 @@ void ShapeBuilder::ExtrudeY(const std::vector<CVector2D>& outline, double y0, do
 }
 
 void ShapeBuilder::AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward) {
-  CVector3D normal = OutlineNormal(corners);
-  if (normal.Dot(outward) < 0.0) {
-    std::reverse(corners.begin(), corners.end());
-    normal = -normal;
+  CLoop3D loop;
+  loop.points = std::move(corners);
+  loop.CalcNormal();
+  if (loop.normal.Dot(outward) < 0.0) {
+    std::reverse(loop.points.begin(), loop.points.end());
+    loop.normal = -loop.normal;
   }
   std::vector<int> face;
-  for (const CVector3D& corner : corners) {
+  for (const CVector3D& corner : loop.points) {
     face.push_back(static_cast<int>(mesh.positions.size()));
     mesh.positions.push_back(corner);
   }
   mesh.faces.push_back(std::move(face));
-  mesh.normals.push_back(normal.GetUnit());
+  mesh.normals.push_back(loop.normal);
 }
 
 void ShapeBuilder::AddShape(const Mesh& mesh) {

@@ -4,24 +4,12 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 
 namespace {
-
-// Newell's normal of a face's corners in their stored order.
-CVector3D WindingNormal(const std::vector<CVector3D>& corners) {
-  CVector3D n;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const CVector3D& a = corners[i];
-    const CVector3D& b = corners[(i + 1) % corners.size()];
-    n += CVector3D((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
-  return n;
-}
 
 // Every face of every kind of shape is a proper flat face wound counter-clockwise
 // about its normal, which points away from the shape's middle: GL culls the
@@ -67,18 +55,15 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
     const CVector3D middle = shape.GetCenter();
     size_t at = 0;
     for (int f = 0; f < shape.m_nFace; ++f) {
-      std::vector<CVector3D> corners;
-      CVector3D centre;
+      CLoop3D face;
       for (int k = 0; k < shape.m_corners[static_cast<size_t>(f)]; ++k) {
-        corners.emplace_back(shape.m_positions[static_cast<size_t>(shape.m_indices[at++])]);
-        centre += corners.back();
+        face.points.emplace_back(shape.m_positions[static_cast<size_t>(shape.m_indices[at++])]);
       }
-      centre /= static_cast<double>(corners.size());
-      const CVector3D winding = WindingNormal(corners);
+      face.CalcNormal();
       const CVector3D normal(shape.m_normals[static_cast<size_t>(f)]);
-      ASSERT_GT(winding.Length(), 1.0) << "face " << f << " has no area";
-      EXPECT_NEAR(winding.GetUnit().Dot(normal), 1.0, 1e-5) << "face " << f << " winds against its normal";
-      EXPECT_GT((centre - middle).Dot(normal), 0.0) << "face " << f << " faces inwards";
+      ASSERT_NEAR(face.normal.Length(), 1.0, 1e-9) << "face " << f << " has no area";
+      EXPECT_NEAR(face.normal.Dot(normal), 1.0, 1e-5) << "face " << f << " winds against its normal";
+      EXPECT_GT((face.GetCenter() - middle).Dot(normal), 0.0) << "face " << f << " faces inwards";
     }
   }
 }
