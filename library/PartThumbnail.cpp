@@ -41,6 +41,11 @@ std::unique_ptr<CBMP> PartThumbnailer::Render(CParts& part) {
   part.Draw(&rc);
   if (rc.SetBlendMode(kPassTransparent)) part.Draw(&rc);
   rc.SetBlendMode(kPassNone);
+  // The context lets go of the part's material and texture: the next part's
+  // may be new objects at the same addresses, which it would take as current
+  // and not set.
+  rc.SetTexture(nullptr);
+  rc.SetMaterial(nullptr);
   if (rc.EndDraw() == 0) return nullptr;
   auto picture = std::make_unique<CBMP>();
   if (!picture->Create(kItemPictureWidth, kItemPictureHeight)) return nullptr;
