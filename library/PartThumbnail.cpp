@@ -11,6 +11,9 @@ namespace {
 // The ground of the library lists' pictures.
 const CColor kGround(0.78f, 0.80f, 0.84f);
 constexpr int kDrawShaded = kDrawDepthTest | kDrawFilled | kDrawLighting;
+// From the front, a little to the right and above, so that tops and one side
+// show: the direction from the part to the eye.
+const CVector3D kEyeDirection(0.45, -1.0, 0.8);
 
 }  // namespace
 
@@ -31,6 +34,7 @@ std::unique_ptr<PartThumbnailer> PartThumbnailer::Create() {
 std::unique_ptr<CBMP> PartThumbnailer::Render(CParts& part) {
   CRC& rc = *m_rc;
   rc.camera.SetView(kViewPerspective);
+  rc.camera.m_eye = rc.camera.m_target + kEyeDirection;
   int width = kItemPictureWidth;
   int height = kItemPictureHeight;
   rc.camera.SetSize(&width, &height);
