@@ -86,7 +86,8 @@ Rgb Planks(double u, double v, uint32_t seed) {
   const int row = static_cast<int>(v * kRows);
   const double shift = Hash(row, 0, seed);
   const double along = Fraction(u + shift);
-  const int board = static_cast<int>((u + shift) * 2.0);
+  // Two boards a row; the one that runs over the edge comes back on the other side.
+  const int board = Wrap(static_cast<int>(std::floor((u + shift) * 2.0)), 2);
   const double tint = 0.85 + 0.3 * Hash(row, board, seed + 1);
   Rgb color = Scale(
       Grain(along, Fraction(v * kRows), 5.0, seed + static_cast<uint32_t>(row), {0.80, 0.62, 0.42}, {0.55, 0.37, 0.22}),
@@ -133,7 +134,7 @@ Rgb Cloth(double u, double v, uint32_t seed) {
   const double warp = std::sin(2.0 * std::numbers::pi * u * kThreads);
   const double weft = std::sin(2.0 * std::numbers::pi * v * kThreads);
   const double over = warp * weft > 0.0 ? 1.0 : 0.9;
-  const double slub = Fractal(u, v * 0.25, 8, 2, seed);
+  const double slub = Fractal(u, v, 8, 2, seed);
   return Scale(Mix({0.90, 0.88, 0.82}, {0.82, 0.80, 0.74}, slub), over);
 }
 
