@@ -38,6 +38,9 @@ double Hash(int x, int y, uint32_t seed) {
 
 int Wrap(int i, int period) { return ((i % period) + period) % period; }
 
+// The cell of t among `count` cells a repeat, the same for t and t + 1.
+int Cell(double t, int count) { return Wrap(static_cast<int>(std::floor(t * count)), count); }
+
 // Smooth value noise in [0, 1) over a lattice of period cells along each
 // axis, u and v in [0, 1): it repeats across the picture's edges.
 double Noise(double u, double v, int period, uint32_t seed) {
@@ -83,11 +86,11 @@ double EdgeDistance(double u, double v, double cellsU, double cellsV) {
 
 Rgb Planks(double u, double v, uint32_t seed) {
   constexpr int kRows = 4;
-  const int row = static_cast<int>(v * kRows);
+  const int row = Cell(v, kRows);
   const double shift = Hash(row, 0, seed);
   const double along = Fraction(u + shift);
   // Two boards a row; the one that runs over the edge comes back on the other side.
-  const int board = Wrap(static_cast<int>(std::floor((u + shift) * 2.0)), 2);
+  const int board = Cell(u + shift, 2);
   const double tint = 0.85 + 0.3 * Hash(row, board, seed + 1);
   Rgb color = Scale(
       Grain(along, Fraction(v * kRows), 5.0, seed + static_cast<uint32_t>(row), {0.80, 0.62, 0.42}, {0.55, 0.37, 0.22}),
@@ -99,13 +102,13 @@ Rgb Planks(double u, double v, uint32_t seed) {
 
 Rgb Parquet(double u, double v, uint32_t seed) {
   constexpr int kBlocks = 4;
-  const int bu = static_cast<int>(u * kBlocks);
-  const int bv = static_cast<int>(v * kBlocks);
+  const int bu = Cell(u, kBlocks);
+  const int bv = Cell(v, kBlocks);
   double su = Fraction(u * kBlocks);
   double sv = Fraction(v * kBlocks);
   if ((bu + bv) % 2 == 1) std::swap(su, sv);
   constexpr int kSlats = 4;
-  const int slat = static_cast<int>(sv * kSlats);
+  const int slat = Cell(sv, kSlats);
   const double tint = 0.85 + 0.3 * Hash(bu * kSlats + slat, bv, seed);
   Rgb color = Scale(
       Grain(su, Fraction(sv * kSlats), 2.0, seed + static_cast<uint32_t>(slat), {0.78, 0.56, 0.34}, {0.50, 0.32, 0.18}),
@@ -124,7 +127,8 @@ Rgb Tatami(double u, double v, uint32_t seed) {
 }
 
 Rgb Carpet(double u, double v, uint32_t seed) {
-  const double pile = Hash(static_cast<int>(u * 256), static_cast<int>(v * 256), seed);
+  constexpr int kTufts = 256;
+  const double pile = Hash(Cell(u, kTufts), Cell(v, kTufts), seed);
   const double cloud = Fractal(u, v, 4, 3, seed + 3);
   return Scale(Mix({0.45, 0.38, 0.33}, {0.58, 0.50, 0.42}, cloud), 0.85 + 0.3 * pile);
 }
@@ -160,10 +164,10 @@ Rgb Lattice(double u, double v, uint32_t seed) {
 Rgb Bricks(double u, double v, uint32_t seed) {
   constexpr int kRows = 8;
   constexpr int kColumns = 4;
-  const int row = static_cast<int>(v * kRows);
+  const int row = Cell(v, kRows);
   const double shifted = u + (row % 2) * 0.5 / kColumns;
-  const int column = static_cast<int>(shifted * kColumns);
-  const double tint = 0.8 + 0.35 * Hash(Wrap(column, kColumns), row, seed);
+  const int column = Cell(shifted, kColumns);
+  const double tint = 0.8 + 0.35 * Hash(column, row, seed);
   const Rgb brick = Scale(Mix({0.62, 0.30, 0.20}, {0.50, 0.26, 0.18}, Fractal(u, v, 16, 2, seed + 1)), tint);
   const double joint = EdgeDistance(shifted, v, kColumns, kRows);
   return Mix({0.75, 0.73, 0.68}, brick, SmoothStep(0.03, 0.05, joint));
@@ -171,14 +175,14 @@ Rgb Bricks(double u, double v, uint32_t seed) {
 
 Rgb Tiles(double u, double v, uint32_t seed) {
   constexpr int kTiles = 4;
-  const double tint = 0.95 + 0.05 * Hash(static_cast<int>(u * kTiles), static_cast<int>(v * kTiles), seed);
+  const double tint = 0.95 + 0.05 * Hash(Cell(u, kTiles), Cell(v, kTiles), seed);
   const Rgb tile = Scale({0.93, 0.94, 0.93}, tint);
   return Mix({0.62, 0.62, 0.60}, tile, SmoothStep(0.015, 0.03, EdgeDistance(u, v, kTiles, kTiles)));
 }
 
 Rgb Checker(double u, double v, uint32_t seed) {
   constexpr int kTiles = 2;
-  const bool dark = (static_cast<int>(u * kTiles) + static_cast<int>(v * kTiles)) % 2 == 1;
+  const bool dark = (Cell(u, kTiles) + Cell(v, kTiles)) % 2 == 1;
   const Rgb tile = dark ? Rgb{0.12, 0.12, 0.13} : Rgb{0.92, 0.92, 0.90};
   const double sheen = 0.96 + 0.08 * Fractal(u, v, 8, 2, seed);
   return Mix({0.50, 0.50, 0.50}, Scale(tile, sheen), SmoothStep(0.008, 0.015, EdgeDistance(u, v, kTiles, kTiles)));
@@ -225,7 +229,7 @@ Rgb Marble(double u, double v, uint32_t seed) {
   return Mix({0.95, 0.94, 0.91}, {0.52, 0.53, 0.55}, 0.75 * dark + 0.12 * clouds);
 }
 
-Rgb PatternColor(Pattern pattern, double u, double v, uint32_t seed) {
+Rgb PaintedColor(Pattern pattern, double u, double v, uint32_t seed) {
   switch (pattern) {
     case Pattern::planks:
       return Planks(u, v, seed);
@@ -262,6 +266,11 @@ uint8_t ChannelByte(double level) {
 
 }  // namespace
 
+CColor PatternColor(Pattern pattern, double u, double v, uint32_t seed) {
+  const Rgb c = PaintedColor(pattern, u, v, seed);
+  return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
+}
+
 std::unique_ptr<CBMP> PaintPattern(Pattern pattern, int size, uint32_t seed) {
   auto picture = std::make_unique<CBMP>();
   if (!picture->Create(size, size)) return nullptr;
@@ -270,7 +279,7 @@ std::unique_ptr<CBMP> PaintPattern(Pattern pattern, int size, uint32_t seed) {
     uint8_t* row = picture->m_pBits.data() + static_cast<size_t>(y) * static_cast<size_t>(picture->m_stride);
     for (int x = 0; x < size; ++x) {
       // Pixel centres; rows are stored bottom-up, so v runs up the picture.
-      const Rgb c = PatternColor(pattern, (x + 0.5) / size, (y + 0.5) / size, seed);
+      const Rgb c = PaintedColor(pattern, (x + 0.5) / size, (y + 0.5) / size, seed);
       uint8_t* pixel = row + static_cast<size_t>(x) * 3;
       pixel[0] = ChannelByte(c.b);
       pixel[1] = ChannelByte(c.g);

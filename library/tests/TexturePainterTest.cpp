@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdlib>
+#include <cmath>
 #include <memory>
 
 #include "core/scene/surface/Bmp.h"
@@ -13,42 +11,33 @@ namespace {
 
 constexpr int kSize = 128;
 constexpr uint32_t kSeed = 7;
-// A joint at the edge may differ a little more than the joints inside.
-constexpr double kSeamAllowance = 1.25;
 
-int Channel(const CBMP& picture, int x, int y, int c) {
-  return picture.m_pBits[static_cast<size_t>(y) * static_cast<size_t>(picture.m_stride) + static_cast<size_t>(x) * 3 +
-                         static_cast<size_t>(c)];
+// Sample points of one repeat, clear of every cell edge of the patterns.
+constexpr int kSamples = 16;
+constexpr double kSampleOffset = 0.37;
+
+bool SameColor(const CColor& a, const CColor& b) {
+  constexpr float kLevel = 1e-6f;
+  return std::fabs(a.r - b.r) < kLevel && std::fabs(a.g - b.g) < kLevel && std::fabs(a.b - b.b) < kLevel;
 }
 
-// Mean difference of the colours of column x and column x + 1 (wrapping),
-// or of rows when `rows` is set.
-double MeanStep(const CBMP& picture, int at, bool rows) {
-  long sum = 0;
-  for (int i = 0; i < kSize; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      const int next = (at + 1) % kSize;
-      sum += rows ? std::abs(Channel(picture, i, at, c) - Channel(picture, i, next, c))
-                  : std::abs(Channel(picture, at, i, c) - Channel(picture, next, i, c));
-    }
-  }
-  return static_cast<double>(sum) / (kSize * 3);
-}
-
-// Textures repeat across surfaces: the step from the last column to the first
-// (and from the top row to the bottom) is about as large as the largest step
-// inside the picture, across joints and grout lines, and not that of two
-// unrelated pictures meeting.
+// Textures repeat across surfaces: every pattern has the same colour one
+// repeat further along either way, so that no seam shows where tiles meet.
 TEST(TexturePainterTest, EveryPatternRepeatsWithoutASeam) {
   for (int p = 0; p <= static_cast<int>(Pattern::marble); ++p) {
     SCOPED_TRACE(p);
-    const std::unique_ptr<CBMP> picture = PaintPattern(static_cast<Pattern>(p), kSize, kSeed);
-    ASSERT_NE(picture, nullptr);
-    for (bool rows : {false, true}) {
-      double inside = 0.0;
-      for (int at = 0; at < kSize - 1; ++at) inside = std::max(inside, MeanStep(*picture, at, rows));
-      EXPECT_LE(MeanStep(*picture, kSize - 1, rows), kSeamAllowance * inside) << (rows ? "rows" : "columns");
+    const auto pattern = static_cast<Pattern>(p);
+    int mismatches = 0;
+    for (int i = 0; i < kSamples; ++i) {
+      for (int j = 0; j < kSamples; ++j) {
+        const double u = (i + kSampleOffset) / kSamples;
+        const double v = (j + kSampleOffset) / kSamples;
+        const CColor here = PatternColor(pattern, u, v, kSeed);
+        if (!SameColor(here, PatternColor(pattern, u + 1.0, v, kSeed))) ++mismatches;
+        if (!SameColor(here, PatternColor(pattern, u, v + 1.0, kSeed))) ++mismatches;
+      }
     }
+    EXPECT_EQ(mismatches, 0);
   }
 }
 
