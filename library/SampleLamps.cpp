@@ -59,9 +59,9 @@ double SpreadIntensity(Spread spread, double polar) {
       return std::pow(down, 3.0) * rim;
     }
     case Spread::spotMedium:
-      return Beam(polar, Degrees(24) / 2);
+      return Beam(polar, Degrees(30) / 2);
     case Spread::spotNarrow:
-      return Beam(polar, Degrees(10) / 2);
+      return Beam(polar, Degrees(16) / 2);
     case Spread::standard:
       return 0.6 + 0.4 * std::fabs(c);
     case Spread::uplight:

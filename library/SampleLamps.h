@@ -13,8 +13,8 @@ enum class Spread {
   narrow,      // a focused downlight: cos⁸ θ
   glass,       // a glass shade: mostly down, a glow all round
   shade,       // an opaque shade cutting off at 70°
-  spotMedium,  // a spot's bell-shaped beam, 24° wide at half intensity
-  spotNarrow,  // 10° wide
+  spotMedium,  // a spot's bell-shaped beam, 30° wide at half intensity
+  spotNarrow,  // 16° wide
   standard,    // a floor lamp's fabric shade: sideways as well as up and down
   uplight,     // a floor uplight: cos² θ towards the ceiling
 };
