@@ -27,6 +27,8 @@ std::unique_ptr<PartThumbnailer> PartThumbnailer::Create() {
   std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kItemPictureWidth, kItemPictureHeight);
   if (!rc || rc->InitGL(kViewPerspective) == 0) return nullptr;
   rc->EnableSolid(1);
+  // Glass shows what lies behind it.
+  rc->EnableTransparency(1);
   rc->SetBackColor(kGround);
   return std::unique_ptr<PartThumbnailer>(new PartThumbnailer(std::move(rc)));
 }
