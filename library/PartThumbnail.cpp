@@ -14,6 +14,11 @@ constexpr int kDrawShaded = kDrawDepthTest | kDrawFilled | kDrawLighting;
 // From the front, a little to the right and above, so that tops and one side
 // show: the direction from the part to the eye.
 const CVector3D kEyeDirection(0.45, -1.0, 0.8);
+// The part is drawn this many times larger each way and each block of pixels
+// averaged into one, so that its edges come out smooth.
+constexpr int kSamples = 3;
+constexpr int kRenderWidth = kItemPictureWidth * kSamples;
+constexpr int kRenderHeight = kItemPictureHeight * kSamples;
 
 }  // namespace
 
@@ -24,7 +29,7 @@ PartThumbnailer::~PartThumbnailer() {
 }
 
 std::unique_ptr<PartThumbnailer> PartThumbnailer::Create() {
-  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kItemPictureWidth, kItemPictureHeight);
+  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kRenderWidth, kRenderHeight);
   if (!rc || rc->InitGL(kViewPerspective) == 0) return nullptr;
   rc->EnableSolid(1);
   // Glass shows what lies behind it.
@@ -37,11 +42,11 @@ std::unique_ptr<CBMP> PartThumbnailer::Render(CParts& part) {
   CRC& rc = *m_rc;
   rc.camera.SetView(kViewPerspective);
   rc.camera.m_eye = rc.camera.m_target + kEyeDirection;
-  int width = kItemPictureWidth;
-  int height = kItemPictureHeight;
+  int width = kRenderWidth;
+  int height = kRenderHeight;
   rc.camera.SetSize(&width, &height);
   rc.camera.Fit(part.GetBox());
-  if (rc.SetViewport(kItemPictureWidth, kItemPictureHeight) == 0 || rc.BeginDraw() < 0) return nullptr;
+  if (rc.SetViewport(kRenderWidth, kRenderHeight) == 0 || rc.BeginDraw() < 0) return nullptr;
   rc.SetDrawMode(kDrawShaded);
   rc.SetBlendMode(kPassOpaque);
   part.Draw(&rc);
@@ -54,11 +59,14 @@ std::unique_ptr<CBMP> PartThumbnailer::Render(CParts& part) {
   rc.SetMaterial(nullptr);
   if (rc.EndDraw() == 0) return nullptr;
   auto picture = std::make_unique<CBMP>();
-  if (!picture->Create(kItemPictureWidth, kItemPictureHeight)) return nullptr;
+  if (!picture->Create(kRenderWidth, kRenderHeight)) return nullptr;
   // Bottom-up rows of blue, green, red: the picture's own layout.
   if (!rc.hglrc->ReadColorBuffer(picture->m_pBits, orv::GlPixelLayout::bgr, orv::GlRowOrder::bottomUp,
                                  static_cast<size_t>(picture->m_stride))) {
     return nullptr;
   }
+  // The mean of each block around the pixels that the reduction keeps.
+  picture->Blur(kSamples / 2);
+  if (!picture->Resize(kItemPictureWidth, kItemPictureHeight)) return nullptr;
   return picture;
 }
