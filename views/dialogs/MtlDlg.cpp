@@ -12,8 +12,8 @@
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/controls/StaticControls.h"
 #include "platform/ui/CommonDialogs.h"
-#include "views/dialogs/ListSave.h"
 #include "views/dialogs/PreviewPicture.h"
+#include "views/library/ListSave.h"
 #include "views/module/OrvViewApp.h"
 
 using namespace orv;

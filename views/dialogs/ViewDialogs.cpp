@@ -2,15 +2,18 @@
 
 #include <memory>
 
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/ui/MessageBox.h"
 #include "views/dialogs/CamDlg.h"
+#include "views/dialogs/LmpDlg.h"
 #include "views/dialogs/MtlDlg.h"
 #include "views/dialogs/OrvEnvPrp.h"
 #include "views/dialogs/StgDlg.h"
 #include "views/dialogs/TxtDlg.h"
 #include "views/doc/CamGUI.h"
+#include "views/library/ItemDialogs.h"
 #include "views/tree/ModelTreeCtrl.h"
 
 namespace vw {
@@ -36,9 +39,38 @@ std::unique_ptr<CTexture> EditTexture(CTexture& texture) {
   return edited;
 }
 
+// A library list's dialog on an item, filled from it when asked, written
+// back on OK.
+template <class Dialog, class Element>
+ItemDialogResult RunItemDialog(Dialog& dialog, bool fill, Element& element) {
+  if (fill) dialog.SetData(element);
+  const bool ok = dialog.DoModal() == orv::IDOK;
+  if (ok) dialog.GetData(element);
+  return {ok, dialog.m_savedToList != 0};
+}
+
+ItemDialogs LibraryItemDialogs() {
+  ItemDialogs dialogs;
+  dialogs.material = [](int mode, CMaterial& material) {
+    CMtlDlg dialog(mode, 0);
+    return RunItemDialog(dialog, mode != 0, material);
+  };
+  dialogs.texture = [](int mode, CTexture& texture) {
+    // The dialog is loaded from the texture it is made on.
+    CTxtDlg dialog(mode, 0, &texture);
+    return RunItemDialog(dialog, false, texture);
+  };
+  dialogs.lamp = [](int mode, CLamp& lamp) {
+    CLmpDlg dialog(mode, 0);
+    return RunItemDialog(dialog, mode != 0, lamp);
+  };
+  return dialogs;
+}
+
 }  // namespace
 
 void InstallViewDialogs() {
+  SetItemDialogs(LibraryItemDialogs());
   CCamGUI::SetCameraDialog(RunCameraDialog);
   InstallStgDlg();
   InstallEnvironmentSheet();

@@ -1,4 +1,4 @@
-#include "views/dialogs/ListSave.h"
+#include "views/library/ListSave.h"
 
 #include "platform/io/ArchiveException.h"
 #include "platform/io/FileException.h"

@@ -1,0 +1,111 @@
+#include "views/library/ElmLst.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "core/scene/element/TreeElm.h"
+#include "views/library/ListSave.h"
+#include "views/module/DocHeader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The newest format version of material, texture and lamp files.
+constexpr uint8_t kItemVersion = 3;
+constexpr int kNewMode = 0;
+constexpr int kLibraryMode = 1;
+
+std::string NameOf(const CTreeElm& element) { return element.GetTreeInfo()->GetName(); }
+
+}  // namespace
+
+CElmLst::CElmLst(CImageCtrl& control, int listKind, const char* subFolder, MenuCommands commands, uint8_t fileKind,
+                 QWidget* parent)
+    : CLibLst(control, listKind, subFolder, commands, parent), m_fileKind(fileKind) {}
+
+CElmLst::~CElmLst() = default;
+
+int CElmLst::Load(const std::string& select) {
+  if (!ListFolders()) return 0;
+  ClearItems();
+  m_items.resize(Kinds().size());
+  const std::vector<std::string> files = ItemFiles();
+  for (const std::string& path : files) {
+    if (CheckDocHeader(path, kDocHeaderAny, m_fileKind, kItemVersion) != kDocHeaderOk) continue;
+    std::unique_ptr<CTreeElm> element = NewElement();
+    try {
+      if (!LoadElement(*element, path, false)) continue;
+    } catch (const std::exception&) {
+      // A damaged body: the item is left out, and the reload goes on.
+      continue;
+    }
+    AddItem(NameOf(*element), path);
+    m_items.push_back(std::move(element));
+  }
+  return EndLoad(select, !files.empty());
+}
+
+CTreeElm* CElmLst::Element(int row) const {
+  return row >= 0 && static_cast<size_t>(row) < m_items.size() ? m_items[static_cast<size_t>(row)].get() : nullptr;
+}
+
+const CBMP* CElmLst::ReadPicture(int row) {
+  CTreeElm* element = Element(row);
+  if (element == nullptr) return nullptr;
+  try {
+    // The whole record again, now with its picture.
+    if (!LoadElement(*element, Paths()[static_cast<size_t>(row)], true)) return nullptr;
+  } catch (const std::exception&) {
+    // A damaged picture: listed without one.
+    return nullptr;
+  }
+  return ElementPicture(*element);
+}
+
+std::string CElmLst::SavePath(int row, const CTreeElm& element) const {
+  const std::string name = NameOf(element);
+  if (row >= 0 && static_cast<size_t>(row) < Names().size() && Names()[static_cast<size_t>(row)] == name &&
+      !Paths()[static_cast<size_t>(row)].empty()) {
+    return Paths()[static_cast<size_t>(row)];
+  }
+  return (fs::path(CurPath()) / vw::ListFileName(name, Extension())).string();
+}
+
+bool CElmLst::SaveReported(CTreeElm& element, const std::string& path) const {
+  return vw::SaveListFile(path, [this, &element](const std::string& file) { return SaveElement(element, file); });
+}
+
+void CElmLst::Cancelled(const ItemDialogResult& result) {
+  Select(-1);
+  if (result.savedToList) Load();
+}
+
+int CElmLst::NewElementItem() {
+  std::unique_ptr<CTreeElm> element = NewElement();
+  const ItemDialogResult result = RunDialog(kNewMode, *element);
+  if (!result.ok) {
+    if (result.savedToList) Load();
+    return 0;
+  }
+  MakePreview(*element);
+  SaveReported(*element, SavePath(-1, *element));
+  Load(NameOf(*element));
+  return 1;
+}
+
+void CElmLst::EditItem(int row) {
+  CTreeElm* element = Element(row);
+  if (element == nullptr) return;
+  // The dialog shows the preview: make sure the element has it.
+  Picture(row);
+  const ItemDialogResult result = RunDialog(kLibraryMode, *element);
+  if (!result.ok) {
+    Cancelled(result);
+    return;
+  }
+  MakePreview(*element);
+  KeepPicture(row, ElementPicture(*element));
+  SaveReported(*element, SavePath(row, *element));
+  Load();
+}

@@ -1,0 +1,70 @@
+#include "views/library/PrtLst.h"
+
+#include <filesystem>
+
+#include "core/scene/surface/Bmp.h"
+#include "platform/ui/CommonDialogs.h"
+#include "views/library/ImageCtrl.h"
+#include "views/module/DocHeader.h"
+#include "views/module/OrvViewApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kPartsKind = 5;
+constexpr uint8_t kPartsVersion = 4;
+constexpr char kImportFilter[] = "DXFﾌｧｲﾙ (*.dxf)|*.dxf||";
+
+bool SameNoCase(const std::string& a, const char* b) {
+  return QString::fromStdString(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CPrtLst::CPrtLst(CImageCtrl& control, QWidget* parent) : CLibLst(control, kListKind, "Parts", kCommands, parent) {}
+
+CPrtLst::~CPrtLst() = default;
+
+void CPrtLst::ClearItems() { m_thumbnails.clear(); }
+
+int CPrtLst::Load(const std::string& select) {
+  if (!ListFolders()) return 0;
+  ClearItems();
+  std::vector<std::string> files = ItemFiles();
+  // Sorted by title: the paths share their folder, so the file names decide.
+  for (const std::string& path : files) {
+    if (CheckDocHeader(path, kDocHeaderAny, kPartsKind, kPartsVersion) != kDocHeaderOk) continue;
+    AddItem(fs::path(path).stem().string(), path);
+  }
+  return EndLoad(select, !files.empty());
+}
+
+const CBMP* CPrtLst::ReadPicture(int row) {
+  auto thumbnail = std::make_unique<CBMP>();
+  // A damaged picture record reads as none: the part is listed without one.
+  if (!thumbnail->ReadThumbnail(Paths()[static_cast<size_t>(row)])) return nullptr;
+  m_thumbnails.push_back(std::move(thumbnail));
+  return m_thumbnails.back().get();
+}
+
+int CPrtLst::NewItem() {
+  orv::FileDialogRequest request;
+  request.filter = kImportFilter;
+  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
+  request.initialDir = theApp.m_folders.shape;
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  if (!chosen.ok) return 0;
+  const std::string& path = chosen.path;
+  const size_t dot = path.rfind('.');
+  const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  const bool library = SameNoCase(extension, "lib");
+  if (!library && !SameNoCase(extension, "dxf")) return 0;
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) theApp.m_folders.shape = path.substr(0, slash);
+  m_control.SetFileName(QString::fromStdString(path));
+  m_control.OpenPartEditor(library ? "Glimra" : "DXF");
+  return 1;
+}
+
+void CPrtLst::EditItem(int /*row*/) { m_control.OpenPartEditor("List"); }
