@@ -33,3 +33,17 @@ bool CLibraryControl::SaveAll() { return Call("SaveAll").toBool(); }
 void CLibraryControl::OpenPrp() { Call("OpenPrp"); }
 
 void CLibraryControl::InitEnv() { Call("InitEnv"); }
+
+void CLibraryControl::HomePath() { Call("HomePath"); }
+
+void CLibraryControl::UpPath() { Call("UpPath"); }
+
+void CLibraryControl::ChangePath(const QString& path) { Call("ChangePath", {path}); }
+
+void CLibraryControl::NewList() { Call("NewList"); }
+
+void CLibraryControl::ChangeList(int type) { Call("ChangeList", {type}); }
+
+bool CLibraryControl::CheckHome() { return Call("CheckHome").toBool(); }
+
+void CLibraryControl::ConvertBMP(const QString& bmp) { Call("ConvertBMP", {bmp}); }

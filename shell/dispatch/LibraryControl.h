@@ -30,6 +30,14 @@ class CLibraryControl {
   bool SaveAll();
   void OpenPrp();
   void InitEnv();
+  // Folder buttons and tabs of the library pane.
+  void HomePath();
+  void UpPath();
+  void ChangePath(const QString& path);
+  void NewList();
+  void ChangeList(int type);
+  bool CheckHome();
+  void ConvertBMP(const QString& bmp);
 
   QObject* Control() const { return m_control; }
 

@@ -10,7 +10,6 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "platform/dialogs/DialogFont.h"
 #include "platform/ui/MessageBox.h"
@@ -27,11 +26,12 @@
 #include "shell/dispatch/LateBound.h"
 #include "shell/main/ComboTools.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/panes/LibraryPane.h"
+#include "shell/panes/ScenePane.h"
 #include "shell/print/Manual.h"
 #include "shell/print/PrintView.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/SettingsStore.h"
-#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -175,12 +175,8 @@ void CMainWindow::BuildControls() {
 }
 
 void CMainWindow::HostLibraryControl() {
-  QWidget& pane = LibraryPane();
-  auto* control = new CImageCtrl(&pane);
-  control->setObjectName("ImageList");
-  auto* layout = new QVBoxLayout(&pane);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(control);
+  auto* pane = new CLibraryPane(LibraryPane(), [this](int& key, int& shift) { ForwardKeyDown(key, shift); });
+  CImageCtrl* control = &pane->Control();
   m_library = CLibraryControl(*control, CImageCtrl::Dispatch());
   connect(control, &CImageCtrl::UpdateInfo, this, &CMainWindow::SetStatusText);
   connect(control, &CImageCtrl::OpenEditView, this,
@@ -190,12 +186,9 @@ void CMainWindow::HostLibraryControl() {
 }
 
 void CMainWindow::HostTreeControl() {
-  QWidget& pane = TreePane();
-  auto* control = new CETreeCtrl(&pane);
-  control->setObjectName("ETree");
-  auto* layout = new QVBoxLayout(&pane);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(control);
+  CScenePane::Host host{[this] { return m_area->Active(); }, [this] { return ActiveKvv(); },
+                        [this](int id) { EditParts(id); }};
+  new CScenePane(TreePane(), std::move(host), [this](int& key, int& shift) { ForwardKeyDown(key, shift); });
 }
 
 void CMainWindow::RestorePlacement() {
