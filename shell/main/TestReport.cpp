@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QTabBar>
 #include <cstdio>
 
 #include "platform/dialogs/Modal.h"
@@ -13,6 +14,8 @@
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
+#include "views/library/ImageCtrl.h"
+#include "views/library/LibLst.h"
 
 namespace {
 
@@ -43,10 +46,36 @@ CTestReport::~CTestReport() {
   orv::SetModalHook({});
 }
 
+namespace {
+
+// The library pane on each of its tabs, as library1.png to library4.png, and
+// the captions each list shows; the tab shown before is shown again.
+QJsonArray WriteLibraryPane(CMainWindow& window, const QString& folder) {
+  QJsonArray lists;
+  auto* tabs = window.LibraryPane().findChild<QTabBar*>("ImageTab");
+  auto* control = window.LibraryPane().findChild<CImageCtrl*>("ImageList");
+  if (tabs == nullptr || control == nullptr) return lists;
+  const int shown = tabs->currentIndex();
+  for (int tab = 0; tab < tabs->count(); ++tab) {
+    tabs->setCurrentIndex(tab);
+    orv::SaveScreenshot(window.LibraryPane(),
+                        QDir(folder).filePath(QString("library%1.png").arg(tab + 1)).toStdString());
+    QJsonArray names;
+    for (const std::string& name : control->CurrentList()->Names()) names.append(QString::fromStdString(name));
+    lists.append(names);
+  }
+  tabs->setCurrentIndex(shown);
+  return lists;
+}
+
+}  // namespace
+
 void CTestReport::Write(CMainWindow& window) {
   ++m_reports;
   orv::SaveScreenshot(window, (QDir(m_folder).filePath("main.png")).toStdString());
+  const QJsonArray library = WriteLibraryPane(window, m_folder);
   QJsonObject state = DescribeMainWindow(window);
+  state["library"] = library;
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
   state["report"] = m_reports;

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr char kTabStyle[] = "QTabBar::tab { padding: 2px 1px; min-width: 0px; }";
+
 QToolButton* Button(QWidget& pane, const char* name, const char* icon, const char* tip) {
   auto* button = new QToolButton(&pane);
   button->setObjectName(name);
@@ -31,7 +33,9 @@ CLibraryPane::CLibraryPane(QWidget& pane, const KeyForward& forward) : QObject(&
   m_tabs = new QTabBar(&pane);
   m_tabs->setObjectName("ImageTab");
   for (const char* caption : kTabs) m_tabs->addTab(QString::fromUtf8(caption));
-  m_tabs->setExpanding(true);
+  // Four tabs side by side in the narrow pane.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setStyleSheet(kTabStyle);
   m_control = new CImageCtrl(&pane);
   m_control->setObjectName("ImageList");
   m_library = CLibraryControl(*m_control, CImageCtrl::Dispatch());
@@ -67,9 +71,9 @@ CLibraryPane::CLibraryPane(QWidget& pane, const KeyForward& forward) : QObject(&
   });
   connect(m_control, &CImageCtrl::UpdateDirUp, m_dirUp, &QToolButton::setEnabled);
   connect(m_control, &CImageCtrl::ConvertJPG, this, &CLibraryPane::ConvertJpg);
-  for (QWidget* widget : {static_cast<QWidget*>(m_dirUp), static_cast<QWidget*>(dirHome),
-                          static_cast<QWidget*>(dirOpen), static_cast<QWidget*>(dirNew),
-                          static_cast<QWidget*>(m_tabs), &pane}) {
+  for (QWidget* widget :
+       {static_cast<QWidget*>(m_dirUp), static_cast<QWidget*>(dirHome), static_cast<QWidget*>(dirOpen),
+        static_cast<QWidget*>(dirNew), static_cast<QWidget*>(m_tabs), &pane}) {
     ForwardPaneKeys(*widget, forward);
   }
   UpdateDirUp();

@@ -14,6 +14,7 @@
 #include "platform/os/Registry.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
+#include "views/library/tests/LibraryFixture.h"
 #include "views/module/SettingsStore.h"
 
 namespace {
@@ -141,6 +142,40 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   const QJsonObject handed = WaitForReport(2);
   ASSERT_EQ(handed["messages"].toArray().size(), 2);
   EXPECT_EQ(handed["messages"][1].toString(), QString::fromUtf8("無効なﾌｧｲﾙが指定されました。"));
+}
+
+// The library pane on each tab over a small library, its pictures kept for
+// a look.
+TEST_F(ProgramScreenshotTest, TheLibraryPaneShowsEachListOfTheLibrary) {
+  using namespace library_fixture;
+  const fs::path library = m_folder.Path() / "library";
+  for (const char* folder : {"Parts/Chairs", "Material", "Texture", "Lamp"}) fs::create_directories(library / folder);
+  fs::copy(fs::path(ORV_LIBRARY_DIR) / "DEFAULT", library / "DEFAULT");
+  WritePart(library / "Parts" / "Desk.kve");
+  WritePart(library / "Parts" / "Stool.kve", false);
+  WriteMaterial(library / "Material" / "a.kvc", "Oak");
+  WriteMaterial(library / "Material" / "b.kvc", "Brick");
+  WriteTexture(library / "Texture" / "t.kvt", "Tiles");
+  WriteLamp(library / "Lamp" / "d.kvl", "Downlight");
+  orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, library.string());
+  m_program.setProcessEnvironment(m_environment);
+  m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  m_program.start(VESSARO_PROGRAM, {});
+  const QJsonObject state = WaitForReport(1);
+  ASSERT_FALSE(state.isEmpty());
+  const QJsonArray lists = state["library"].toArray();
+  ASSERT_EQ(lists.size(), 4);
+  EXPECT_EQ(lists[0].toArray(), QJsonArray({"Chairs", "Desk", "Stool"}));
+  EXPECT_EQ(lists[1].toArray(), QJsonArray({"Oak", "Brick"}));
+  EXPECT_EQ(lists[2].toArray(), QJsonArray({"Tiles"}));
+  EXPECT_EQ(lists[3].toArray(), QJsonArray({"Downlight"}));
+  for (int tab = 1; tab <= 4; ++tab) {
+    const std::string name = "library" + std::to_string(tab) + ".png";
+    ASSERT_TRUE(fs::exists(Report() / name)) << name;
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / ("vessaro_" + name);
+    fs::create_directories(screenshot.parent_path());
+    fs::copy_file(Report() / name, screenshot, fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace
