@@ -19,12 +19,6 @@ constexpr unsigned char kDefaultRank = 0x01;
 constexpr long kMaxOrder = 255;
 constexpr long kRankOffset = 256;  // -255 .. -1 become ranks 1 .. 255
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string Key(unsigned char group, unsigned char rank, const std::string& caption) {
   std::string key;
   key += static_cast<char>(group);
@@ -61,7 +55,7 @@ bool ReadEntry(std::string_view text, size_t at, Entry& entry) {
 std::string FolderSortKey(std::string_view orderText, const std::string& name) {
   for (size_t at = orderText.find(kEntry); at != std::string_view::npos; at = orderText.find(kEntry, at + 1)) {
     Entry entry;
-    if (!ReadEntry(orderText, at + kEntry.size(), entry) || !SameNoCase(entry.name, name)) continue;
+    if (!ReadEntry(orderText, at + kEntry.size(), entry) || !EqualNoCase(entry.name, name)) continue;
     std::string caption = name;
     if (entry.letterCase == 'L' || entry.letterCase == 'U') {
       const bool lower = entry.letterCase == 'L';

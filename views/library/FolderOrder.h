@@ -12,6 +12,8 @@
 std::string FolderSortKey(std::string_view orderText, const std::string& name);
 // Byte by byte as unsigned values, ASCII letters folded to lower case; <0, 0, >0.
 int CompareFolderKeys(std::string_view a, std::string_view b);
+// Equal when ASCII letters are folded to lower case, as Windows compares names.
+inline bool EqualNoCase(std::string_view a, std::string_view b) { return CompareFolderKeys(a, b) == 0; }
 // The order file of `folder` (a path ending in a separator) read as text up
 // to its first NUL; "" when there is none.
 std::string ReadFolderOrder(const std::string& folder);

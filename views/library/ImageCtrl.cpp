@@ -21,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
 #include "views/doc/ViewDoc.h"
+#include "views/library/FolderOrder.h"
 #include "views/library/LmpLst.h"
 #include "views/library/MtlLst.h"
 #include "views/library/PrtLst.h"
@@ -64,9 +65,6 @@ CImageCtrl::DragLoop& InstalledDragLoop() {
   return loop;
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  return QString::fromStdString(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
 constexpr unsigned kDialogFlags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
 
 // The open dialogs: each group starts in its folder and leaves the folder of
@@ -344,7 +342,7 @@ int CImageCtrl::OpenPartEditor(const QString& type) {
 
 int CImageCtrl::HandOffJpeg(const std::string& picturePath) {
   const size_t dot = picturePath.rfind('.');
-  if (dot == std::string::npos || !EqualsNoCase(picturePath.substr(dot + 1), "jpg")) return 0;
+  if (dot == std::string::npos || !EqualNoCase(picturePath.substr(dot + 1), "jpg")) return 0;
   const std::string title = std::filesystem::path(picturePath).stem().string();
   const std::string bmp = GetUniqueFileName(title, "bmp");
   if (bmp.empty()) return 0;

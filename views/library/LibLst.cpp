@@ -228,7 +228,7 @@ std::vector<std::string> CLibLst::ItemFiles() const {
   for (const fs::directory_entry& entry : fs::directory_iterator(orv::NativePath(m_curPath), error)) {
     const std::string name = entry.path().filename().string();
     if (name.size() <= extension.size() || !entry.is_regular_file(error)) continue;
-    if (CompareFolderKeys(name.substr(name.size() - extension.size()), extension) != 0) continue;
+    if (!EqualNoCase(std::string_view(name).substr(name.size() - extension.size()), extension)) continue;
     files.push_back(entry.path().string());
   }
   std::stable_sort(files.begin(), files.end(),

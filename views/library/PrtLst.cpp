@@ -4,6 +4,7 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "platform/ui/CommonDialogs.h"
+#include "views/library/FolderOrder.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/DocHeader.h"
 #include "views/module/OrvViewApp.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr uint8_t kPartsKind = 5;
 constexpr uint8_t kPartsVersion = 4;
 constexpr char kImportFilter[] = "DXFﾌｧｲﾙ (*.dxf)|*.dxf||";
-
-bool SameNoCase(const std::string& a, const char* b) {
-  return QString::fromStdString(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -58,8 +55,8 @@ int CPrtLst::NewItem() {
   const std::string& path = chosen.path;
   const size_t dot = path.rfind('.');
   const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-  const bool library = SameNoCase(extension, "lib");
-  if (!library && !SameNoCase(extension, "dxf")) return 0;
+  const bool library = EqualNoCase(extension, "lib");
+  if (!library && !EqualNoCase(extension, "dxf")) return 0;
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) theApp.m_folders.shape = path.substr(0, slash);
   m_control.SetFileName(QString::fromStdString(path));
