@@ -1,5 +1,6 @@
 #include "views/library/ElmLst.h"
 
+#include <QTimer>
 #include <exception>
 #include <filesystem>
 
@@ -33,39 +34,49 @@ int CElmLst::Load(const std::string& select) {
   const std::vector<std::string> files = ItemFiles();
   for (const std::string& path : files) {
     if (CheckDocHeader(path, kDocHeaderAny, m_fileKind, kItemVersion) != kDocHeaderOk) continue;
-    std::unique_ptr<CTreeElm> element = NewElement();
-    try {
-      if (!LoadElement(*element, path, false)) continue;
-    } catch (const std::exception&) {
-      // A damaged body: the item is left out, and the reload goes on.
-      continue;
+    if (const auto damaged = m_damaged.find(path); damaged != m_damaged.end()) {
+      std::error_code error;
+      if (fs::last_write_time(path, error) == damaged->second) continue;
+      m_damaged.erase(damaged);
     }
-    AddItem(NameOf(*element), path);
-    m_items.push_back(std::move(element));
+    // Items are read when first shown: a folder of thousands opens at once.
+    AddItem(fs::path(path).stem().string(), path);
+    m_items.emplace_back();
   }
   return EndLoad(select, !files.empty());
 }
 
-CTreeElm* CElmLst::Element(int row) const {
-  return row >= 0 && static_cast<size_t>(row) < m_items.size() ? m_items[static_cast<size_t>(row)].get() : nullptr;
+CTreeElm* CElmLst::Element(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= m_items.size()) return nullptr;
+  Picture(row);
+  return m_items[static_cast<size_t>(row)].get();
 }
 
 const CBMP* CElmLst::ReadPicture(int row) {
-  CTreeElm* element = Element(row);
-  if (element == nullptr) return nullptr;
+  const std::string& path = Paths()[static_cast<size_t>(row)];
+  std::unique_ptr<CTreeElm> element = NewElement();
+  int read = 0;
   try {
-    // The whole record again, now with its picture.
-    if (!LoadElement(*element, Paths()[static_cast<size_t>(row)], true)) return nullptr;
+    read = LoadElement(*element, path, true);
   } catch (const std::exception&) {
-    // A damaged picture: listed without one.
+    read = 0;
+  }
+  if (!read) {
+    // A damaged body: the item leaves the list at a reload right after this
+    // one (it may be drawing now), and stays out until the file changes.
+    std::error_code error;
+    m_damaged[path] = fs::last_write_time(path, error);
+    QTimer::singleShot(0, this, [this] { Load(); });
     return nullptr;
   }
-  return ElementPicture(*element);
+  SetCaption(row, NameOf(*element));
+  m_items[static_cast<size_t>(row)] = std::move(element);
+  return ElementPicture(*m_items[static_cast<size_t>(row)]);
 }
 
-std::string CElmLst::SavePath(int row, const CTreeElm& element) const {
+std::string CElmLst::SavePath(int row, const CTreeElm& element) {
   const std::string name = NameOf(element);
-  if (row >= 0 && static_cast<size_t>(row) < Names().size() && Names()[static_cast<size_t>(row)] == name &&
+  if (row >= 0 && static_cast<size_t>(row) < Paths().size() && Caption(row) == name &&
       !Paths()[static_cast<size_t>(row)].empty()) {
     return Paths()[static_cast<size_t>(row)];
   }

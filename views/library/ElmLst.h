@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,9 @@ class CElmLst : public CLibLst {
   ~CElmLst() override;
 
   int Load(const std::string& select = {}) override;
-  // The element of a row; null for folders.
-  CTreeElm* Element(int row) const;
+  // The element of a row, read from its file on first use; null for folders
+  // and damaged files.
+  CTreeElm* Element(int row);
 
  protected:
   virtual std::unique_ptr<CTreeElm> NewElement() const = 0;
@@ -46,7 +49,7 @@ class CElmLst : public CLibLst {
   void EditItem(int row) override;
   // Where an element goes: its own file while its name is the one it was
   // listed under, else a file named after it in the current folder.
-  std::string SavePath(int row, const CTreeElm& element) const;
+  std::string SavePath(int row, const CTreeElm& element);
   // Saves and reports a file that cannot be written; true when written.
   bool SaveReported(CTreeElm& element, const std::string& path) const;
   // After a dialog closed with Cancel: reload when it saved the item itself.
@@ -54,6 +57,9 @@ class CElmLst : public CLibLst {
 
  private:
   uint8_t m_fileKind;
-  // Parallel to the rows: null for folders.
+  // Parallel to the rows: null for folders and items not read yet.
   std::vector<std::unique_ptr<CTreeElm>> m_items;
+  // Files found damaged when read, with their time of change: left out of
+  // the list until they change.
+  std::map<std::string, std::filesystem::file_time_type> m_damaged;
 };

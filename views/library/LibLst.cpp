@@ -78,6 +78,8 @@ class CLibLst::Delegate : public QStyledItemDelegate {
     const int row = index.row();
     if (row < 0 || static_cast<size_t>(row) >= m_list.m_kinds.size()) return;
     painter->save();
+    // An item is read when it is first shown: its caption may come from it.
+    const CBMP* picture = m_list.Picture(row);
     const QRect rect = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     QStyleOptionButton face;
@@ -95,7 +97,7 @@ class CLibLst::Delegate : public QStyledItemDelegate {
       const QPixmap& bitmap = selected ? m_list.m_openFolderBitmap : m_list.m_folderBitmap;
       painter->drawPixmap(QRect(rect.left() + kFolderLeft, top, kFolderSize, kFolderSize), bitmap);
       painter->drawText(rect.left() + kFolderCaptionLeft, rect.top() + kFolderCaptionTop + metrics.ascent(), caption);
-    } else if (const CBMP* picture = m_list.Picture(row); picture != nullptr && picture->HasPixels()) {
+    } else if (picture != nullptr && picture->HasPixels()) {
       const QImage image = orv::ImageFromDib(*picture->m_pInfoHeader, picture->m_pBits.data());
       // A larger picture shows its centre part.
       const int w = std::min(image.width(), kPictureWidth);
@@ -197,7 +199,7 @@ int CLibLst::EndLoad(const std::string& select, bool found) {
   if (found) {
     int match = -1;
     for (size_t row = 0; row < m_names.size(); ++row) {
-      if (m_kinds[row] == kItem && m_names[row] == select && !select.empty()) {
+      if (m_kinds[row] == kItem && !select.empty() && Caption(static_cast<int>(row)) == select) {
         match = static_cast<int>(row);
         break;
       }
@@ -244,6 +246,16 @@ const CBMP* CLibLst::Picture(int row) {
     m_pictures[at] = ReadPicture(row);
   }
   return m_pictures[at];
+}
+
+const std::string& CLibLst::Caption(int row) {
+  Picture(row);
+  return m_names[static_cast<size_t>(row)];
+}
+
+std::vector<std::string> CLibLst::Names() {
+  for (int row = 0; row < static_cast<int>(m_names.size()); ++row) Picture(row);
+  return m_names;
 }
 
 void CLibLst::KeepPicture(int row, const CBMP* picture) {
@@ -373,7 +385,7 @@ int CLibLst::OnCommand(unsigned command) {
 
 void CLibLst::DeleteItem(int row) {
   const auto at = static_cast<size_t>(row);
-  if (ShowMsg(kMsgDeleteQuestion, ItemNoun() + " 『" + m_names[at] + "』") != orv::IDYES) return;
+  if (ShowMsg(kMsgDeleteQuestion, ItemNoun() + " 『" + Caption(row) + "』") != orv::IDYES) return;
   std::error_code error;
   if (!fs::remove(m_paths[at], error)) {
     const CFileException failure(CFileException::CauseFromErrno(error.value()), error.value(), m_paths[at]);

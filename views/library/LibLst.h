@@ -63,7 +63,10 @@ class CLibLst : public QListWidget {
   int Selected() const;
   void Select(int row);
   int MenuItem() const { return m_menuItem; }
-  const std::vector<std::string>& Names() const { return m_names; }
+  // The caption of a row; a library item is read for it when not read yet.
+  const std::string& Caption(int row);
+  // Every row's caption, each item read.
+  std::vector<std::string> Names();
   const std::vector<int>& Kinds() const { return m_kinds; }
   const std::vector<std::string>& Paths() const { return m_paths; }
   // The picture of a row, read when it is first needed; null for none.
@@ -83,6 +86,8 @@ class CLibLst : public QListWidget {
   // The picture of a library item, read on first use; the list or the item
   // owns it. Null when the item has none.
   virtual const CBMP* ReadPicture(int row) = 0;
+  // The caption read from an item's file.
+  void SetCaption(int row, std::string caption) { m_names[static_cast<size_t>(row)] = std::move(caption); }
   // Replaces the picture a row shows (its owner changed it).
   void KeepPicture(int row, const CBMP* picture);
   // Forgets the previous contents' own data (called after ListFolders).

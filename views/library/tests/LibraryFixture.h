@@ -99,7 +99,7 @@ class LibraryTest : public testing::Test {
   fs::path Folder(const char* kind) const { return m_library.Path() / kind; }
 
   // The captions of a list, in order.
-  static std::vector<std::string> Captions(const CLibLst& list) { return list.Names(); }
+  static std::vector<std::string> Captions(CLibLst& list) { return list.Names(); }
 
   TempFolder m_library{"library"};
   std::string m_savedInstall;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ TEST_F(LibraryListTest, DamagedFilesAreLeftOutAndTheReloadEndsUnlocked) {
   Truncate(Folder("Parts") / "chair.kve", 60);
 
   CImageCtrl& control = Control();
+  // Items are read when first shown; a damaged one leaves the list then.
+  Captions(control.Materials());
+  Captions(control.Lamps());
+  QApplication::processEvents();
   EXPECT_EQ(Captions(control.Materials()), (Strings{"Good"}));
   EXPECT_TRUE(Captions(control.Lamps()).empty());
   EXPECT_EQ(Captions(control.Parts()), (Strings{"chair"}));
@@ -107,11 +112,11 @@ TEST_F(LibraryListTest, DamagedFilesAreLeftOutAndTheReloadEndsUnlocked) {
   for (int kind = CImageCtrl::kParts; kind <= CImageCtrl::kLamps; ++kind) {
     EXPECT_TRUE(control.List(kind)->updatesEnabled()) << kind;
   }
-  // A picture that is damaged although the body read: listed, without it.
-  WriteMaterial(Folder("Material") / "good.kvc", "Good");
+  // Mended, the file is listed again.
+  WriteMaterial(Folder("Material") / "torn.kvc", "Torn");
+  fs::last_write_time(Folder("Material") / "torn.kvc", fs::file_time_type::clock::now() + std::chrono::seconds(5));
   control.Materials().Load();
-  ASSERT_EQ(control.Materials().Load(), 1);
-  EXPECT_TRUE(control.Materials().updatesEnabled());
+  EXPECT_EQ(Captions(control.Materials()), (Strings{"Good", "Torn"}));
 }
 
 TEST_F(LibraryListTest, NavigationReportsTheFolderAndTheWayUp) {
@@ -171,6 +176,7 @@ TEST_F(LibraryListTest, NavigationReportsTheFolderAndTheWayUp) {
 
   // A folder that disappeared: the list keeps what it showed.
   control.ChangeList(CImageCtrl::kMaterials);
+  ASSERT_EQ(Captions(list), (Strings{"Dark", "Oak"}));
   fs::remove_all(home / "Wood");
   control.UpdateList();
   EXPECT_EQ(Captions(list), (Strings{"Dark", "Oak"}));
