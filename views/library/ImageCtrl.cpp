@@ -341,8 +341,7 @@ int CImageCtrl::OpenPartEditor(const QString& type) {
 }
 
 int CImageCtrl::HandOffJpeg(const std::string& picturePath) {
-  const size_t dot = picturePath.rfind('.');
-  if (dot == std::string::npos || !EqualNoCase(picturePath.substr(dot + 1), "jpg")) return 0;
+  if (!EqualNoCase(CLibLst::ExtensionOf(picturePath), "jpg")) return 0;
   const std::string title = std::filesystem::path(picturePath).stem().string();
   const std::string bmp = GetUniqueFileName(title, "bmp");
   if (bmp.empty()) return 0;

@@ -16,6 +16,7 @@
 #include "platform/dialogs/controls/StaticControls.h"
 #include "platform/io/FileException.h"
 #include "platform/io/Path.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/library/FolderOrder.h"
 #include "views/library/ImageCtrl.h"
@@ -246,6 +247,20 @@ const CBMP* CLibLst::Picture(int row) {
     m_pictures[at] = ReadPicture(row);
   }
   return m_pictures[at];
+}
+
+std::string CLibLst::ExtensionOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string CLibLst::ChooseSourceFile(const char* filter, const std::string& folder) {
+  orv::FileDialogRequest request;
+  request.filter = filter;
+  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
+  request.initialDir = folder;
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  return chosen.ok ? chosen.path : std::string();
 }
 
 const std::string& CLibLst::Caption(int row) {

@@ -72,6 +72,9 @@ class CLibLst : public QListWidget {
   // The picture of a row, read when it is first needed; null for none.
   const CBMP* Picture(int row);
 
+  // The text after a path's last "."; "" when it has none.
+  static std::string ExtensionOf(const std::string& path);
+
   // The popup-menu command handler; the result of New, else 1 when handled.
   int OnCommand(unsigned command);
 
@@ -98,6 +101,9 @@ class CLibLst : public QListWidget {
   virtual std::string ItemNoun() const = 0;
   // The file extension of the kind's items, with the dot.
   virtual const char* Extension() const = 0;
+  // The open dialog of a New command, starting in `folder`: the file chosen,
+  // "" on Cancel.
+  static std::string ChooseSourceFile(const char* filter, const std::string& folder);
   // Files of the kind in the current folder, sorted without regard to case.
   std::vector<std::string> ItemFiles() const;
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/scene/surface/Bmp.h"
-#include "platform/ui/CommonDialogs.h"
 #include "views/library/FolderOrder.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/DocHeader.h"
@@ -46,15 +45,9 @@ const CBMP* CPrtLst::ReadPicture(int row) {
 }
 
 int CPrtLst::NewItem() {
-  orv::FileDialogRequest request;
-  request.filter = kImportFilter;
-  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
-  request.initialDir = theApp.m_folders.shape;
-  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-  if (!chosen.ok) return 0;
-  const std::string& path = chosen.path;
-  const size_t dot = path.rfind('.');
-  const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+  const std::string path = ChooseSourceFile(kImportFilter, theApp.m_folders.shape);
+  if (path.empty()) return 0;
+  const std::string extension = ExtensionOf(path);
   const bool library = EqualNoCase(extension, "lib");
   if (!library && !EqualNoCase(extension, "dxf")) return 0;
   const size_t slash = path.rfind('/');

@@ -5,7 +5,6 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Path.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/OrvViewApp.h"
@@ -49,18 +48,14 @@ ItemDialogResult CTxtLst::RunDialog(int mode, CTreeElm& element) const {
 }
 
 int CTxtLst::NewItem() {
-  orv::FileDialogRequest request;
-  request.filter = kPictureFilter;
-  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
-  request.initialDir = theApp.m_folders.textureImage;
-  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-  if (!chosen.ok) return 0;
-  const fs::path path(chosen.path);
+  const std::string chosen = ChooseSourceFile(kPictureFilter, theApp.m_folders.textureImage);
+  if (chosen.empty()) return 0;
+  const fs::path path(chosen);
   if (path.has_parent_path() && path.parent_path() != path.root_path()) {
     theApp.m_folders.textureImage = path.parent_path().string();
   }
-  if (m_control.HandOffJpeg(chosen.path)) return 0;
-  return MakeTexture(chosen.path, path.stem().string(), kNotTrueColor);
+  if (m_control.HandOffJpeg(chosen)) return 0;
+  return MakeTexture(chosen, path.stem().string(), kNotTrueColor);
 }
 
 void CTxtLst::AddTextureFromPicture(const std::string& bmpPath, const std::string& name) {
