@@ -1,0 +1,487 @@
+#include "light/mesh/LgtMsh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/ShapeGrp.h"
+#include "core/scene/parts/StretchMap.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/app/LightModule.h"
+#include "light/scene/PartCount.h"
+#include "light/scene/PgnAttrFactors.h"
+
+namespace {
+
+// Patches and points per cut cell.
+constexpr size_t kEdgesPerPatch = 4;
+// Set on back-side copies, sky openings and mouldings.
+constexpr uint8_t kBackSide = 0x02;
+// Cleared on converted faces, raised on every element by SetAttrFlag.
+constexpr uint8_t kAttrFlag = 0x20;
+// A face is cut when an edge is longer than this many uniform spacings.
+constexpr double kCutThresholdFactor = 1.5;
+constexpr double kLengthTolerance = 0.001;
+
+int RoundHalfUp(double v) { return static_cast<int>(v + 0.5); }
+
+CVector3F Lerp(const CVector3F& a, const CVector3F& b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+CVector3D Lerp(const CVector3D& a, const CVector3D& b, double t) { return a + (b - a) * t; }
+
+bool IsCutFace(const CQuad3D& quad, double threshold) {
+  for (int i = 0; i < CQuad3D::kCornerCount; ++i) {
+    const CVector3D& a = quad.corners[static_cast<size_t>(i)];
+    const CVector3D& b = quad.corners[static_cast<size_t>((i + 1) % CQuad3D::kCornerCount)];
+    if ((b - a).Length() > threshold) return true;
+  }
+  return false;
+}
+
+// A face without vertex normals takes its quad's normal at every corner.
+void FillMissingNormals(const CQuad3D& quad, std::array<CVector3F, 4>& normals) {
+  for (CVector3F& n : normals) {
+    if (n.Length() < kLengthTolerance) n = CVector3F(quad.normal);
+  }
+}
+
+uint8_t BackAttrFlags(uint8_t flags) { return static_cast<uint8_t>((flags & ~CPgnAttr::kTwoSided) | kBackSide); }
+
+}  // namespace
+
+CMaterial* CLgtElement::GetMtl() const { return mtl != nullptr ? mtl : (owner != nullptr ? owner->mtl : nullptr); }
+CTexture* CLgtElement::GetTxt() const { return txt != nullptr ? txt : (owner != nullptr ? owner->txt : nullptr); }
+
+CLgtMsh::CLgtMsh() = default;
+
+CLgtMsh::~CLgtMsh() = default;
+
+void CLgtMsh::Reset() {
+  panelMesh = 0;
+  dspState = 1;
+  dirty = 1;
+  room = nullptr;
+  mtl = nullptr;
+  mtlList.reset();
+  txt = nullptr;
+  txtList.reset();
+  placement = nullptr;
+  box = CBox3D();
+  mat.SetIdentity();
+  invMat.SetIdentity();
+  patches.clear();
+  pgns.clear();
+  edges.clear();
+  points.clear();
+  lightFactor = 1.0f;
+  m_pointIndex.Clear();
+  m_edgeIndex.Clear();
+}
+
+int32_t CLgtMsh::AddPoint(const CVector3D& p) {
+  const int32_t found = m_pointIndex.Find(points, p);
+  if (found >= 0) return found;
+  points.push_back(p);
+  const auto index = static_cast<int32_t>(points.size() - 1);
+  m_pointIndex.Add(p, index);
+  return index;
+}
+
+void CLgtMsh::AddEdge(const CLine3D& line, CLgtPat& patch, int pos) {
+  // The first edge in order whose ends equal the line's either way; an edge
+  // is indexed by its from point, so forward matches sit near the start and
+  // reversed ones near the end.
+  std::vector<int32_t> candidates;
+  m_edgeIndex.Candidates(line.start, candidates);
+  m_edgeIndex.Candidates(line.end, candidates);
+  int32_t first = -1;
+  uint8_t forward = 1;
+  for (const int32_t i : candidates) {
+    if (first >= 0 && i >= first) continue;
+    const CLgtEdg& e = edges[static_cast<size_t>(i)];
+    const CVector3D& from = points[static_cast<size_t>(e.from)];
+    const CVector3D& to = points[static_cast<size_t>(e.to)];
+    if (from.IsEqual(line.start) && to.IsEqual(line.end)) {
+      first = i;
+      forward = 1;
+    } else if (from.IsEqual(line.end) && to.IsEqual(line.start)) {
+      first = i;
+      forward = 0;
+    }
+  }
+  if (first < 0) {
+    CLgtEdg edge;
+    edge.from = AddPoint(line.start);
+    edge.to = AddPoint(line.end);
+    edge.distinct = edge.from != edge.to ? 1 : 0;
+    edges.push_back(edge);
+    first = static_cast<int32_t>(edges.size() - 1);
+    m_edgeIndex.Add(points[static_cast<size_t>(edge.from)], first);
+    forward = 1;
+  }
+  patch.edge[static_cast<size_t>(pos)] = first;
+  patch.edgeFwd[static_cast<size_t>(pos)] = forward;
+}
+
+CLgtPat* CLgtMsh::AddPatch(const CQuad3D& quad, const std::array<CVector3F, 4>* normals) {
+  patches.emplace_back();
+  CLgtPat& patch = patches.back();
+  patch.owner = this;
+  const auto& c = quad.corners;
+  AddEdge(CLine3D(c[0], c[1]), patch, 0);
+  AddEdge(CLine3D(c[3], c[2]), patch, 1);
+  AddEdge(CLine3D(c[0], c[3]), patch, 2);
+  AddEdge(CLine3D(c[1], c[2]), patch, 3);
+  // The grid order: vtx 0, 1, 2, 3 are corners 0, 1, 3, 2.
+  static constexpr std::array<size_t, 4> kCornerOfVtx{0, 1, 3, 2};
+  for (size_t i = 0; i < kCornerOfVtx.size(); ++i) {
+    patch.vtx[i].pos = CVector3F(c[kCornerOfVtx[i]]);
+    patch.vtx[i].normal = normals != nullptr ? (*normals)[kCornerOfVtx[i]] : CVector3F(quad.normal);
+  }
+  return &patch;
+}
+
+void CLgtMsh::Reserve(size_t patchCount) {
+  patches.reserve(patches.size() + patchCount);
+  edges.reserve(edges.size() + kEdgesPerPatch * patchCount);
+  points.reserve(points.size() + kEdgesPerPatch * patchCount);
+}
+
+void CLgtMsh::ShrinkToFit() {
+  patches.shrink_to_fit();
+  pgns.shrink_to_fit();
+  edges.shrink_to_fit();
+  points.shrink_to_fit();
+}
+
+int32_t CLgtMsh::CutFace(const CQuad3D& quad, const std::array<CVector3F, 4>& normals, CMaterial* material,
+                         CTexture* texture, const CPgnAttr& attr, int twoSided) {
+  const double cell = lgt::GetMeshFactor(attr) * LightModule().patchSize;
+  const auto& p = quad.corners;
+  int nu = 0;
+  int nv = 0;
+  if (cell > 0.0) {
+    nu = std::max(RoundHalfUp((p[1] - p[0]).Length() / cell), RoundHalfUp((p[2] - p[3]).Length() / cell));
+    nv = std::max(RoundHalfUp((p[3] - p[0]).Length() / cell), RoundHalfUp((p[2] - p[1]).Length() / cell));
+  }
+  std::vector<std::pair<CQuad3D, std::array<CVector3F, 4>>> cells;
+  if (nu < 2 && nv < 2) {
+    cells.emplace_back(quad, normals);
+  } else {
+    nu = std::max(nu, 1);
+    nv = std::max(nv, 1);
+    const auto point = [&](int r, int col) {
+      const double t = static_cast<double>(r) / nv;
+      const double s = static_cast<double>(col) / nu;
+      return Lerp(Lerp(p[0], p[3], t), Lerp(p[1], p[2], t), s);
+    };
+    const auto normal = [&](int r, int col) {
+      const auto t = static_cast<float>(r) / static_cast<float>(nv);
+      const auto s = static_cast<float>(col) / static_cast<float>(nu);
+      return Lerp(Lerp(normals[0], normals[3], t), Lerp(normals[1], normals[2], t), s);
+    };
+    cells.reserve(static_cast<size_t>(nu) * static_cast<size_t>(nv));
+    for (int r = 0; r < nv; ++r) {
+      for (int col = 0; col < nu; ++col) {
+        cells.emplace_back(
+            CQuad3D(point(r, col), point(r, col + 1), point(r + 1, col + 1), point(r + 1, col)),
+            std::array<CVector3F, 4>{normal(r, col), normal(r, col + 1), normal(r + 1, col + 1), normal(r + 1, col)});
+      }
+    }
+  }
+  Reserve(cells.size() * (twoSided != 0 ? 2 : 1));
+  const auto first = static_cast<int32_t>(patches.size());
+  for (const auto& [cellQuad, cellNormals] : cells) {
+    CLgtPat* front = AddPatch(cellQuad, &cellNormals);
+    front->mtl = material;
+    front->txt = texture;
+    front->attr = attr;
+    if (twoSided == 0) continue;
+    const auto frontIndex = static_cast<int32_t>(patches.size() - 1);
+    const auto& c = cellQuad.corners;
+    const CQuad3D backQuad(c[1], c[0], c[3], c[2]);
+    const std::array<CVector3F, 4> backNormals{-cellNormals[1], -cellNormals[0], -cellNormals[3], -cellNormals[2]};
+    CLgtPat* back = AddPatch(backQuad, &backNormals);
+    back->mtl = material;
+    back->txt = texture;
+    back->attr = attr;
+    back->attr.flags = BackAttrFlags(attr.flags);
+    back->twin = frontIndex;
+    patches[static_cast<size_t>(frontIndex)].twin = static_cast<int32_t>(patches.size() - 1);
+  }
+  return first;
+}
+
+CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* stretch, const CMatrix3D& place) {
+  if (polygon == nullptr || polygon->m_nFace <= 0) return nullptr;
+  CPgnAttr attr = polygon->m_attr;
+  attr.flags = static_cast<uint8_t>(attr.flags & ~kAttrFlag);
+  const bool twoSided = polygon->m_attr.IsTwoSided();
+  CTexture* texture = polygon->m_pTexture != nullptr ? txtList->Add(polygon->m_pTexture) : nullptr;
+  CMaterial* material = polygon->m_pMaterial != nullptr ? mtlList->Add(polygon->m_pMaterial) : nullptr;
+
+  // A stretched part is converted through a stretched copy of its positions.
+  std::vector<CVector3F> positions = polygon->m_positions;
+  if (stretch != nullptr) {
+    for (CVector3F& pos : positions) {
+      CVector3D p(pos);
+      stretch->Map(p);
+      pos = CVector3F(p);
+    }
+  }
+  const double threshold = lgt::GetMeshFactor(attr) * LightModule().uniformSpacing * kCutThresholdFactor;
+  const bool keepAll = texture != nullptr || (attr.flags & lgt::kSelfLuminous) != 0;
+
+  std::vector<size_t> keptStarts;
+  std::vector<uint8_t> keptSizes;
+  std::vector<CVector3F> keptNormals;  // the placed face normal of each kept face
+  int position = 0;
+  for (int face = 0; face < polygon->m_nFace; ++face) {
+    const int start = position;
+    const int size = polygon->m_corners[static_cast<size_t>(face)];
+    CQuad3D quad;
+    std::array<CVector3F, 4> normals{};
+    // GetFace reads the polygon's own positions; a stretched copy is placed here.
+    polygon->GetFace(quad, face, &position, &place, normals);
+    if (keepAll) {
+      keptStarts.push_back(static_cast<size_t>(start));
+      keptSizes.push_back(static_cast<uint8_t>(size));
+      keptNormals.push_back(CVector3F(quad.normal));
+      continue;
+    }
+    if (stretch != nullptr) {
+      std::array<CVector3D, 4> corners{};
+      for (int c = 0; c < CQuad3D::kCornerCount; ++c) {
+        const int at = start + std::min(c, std::max(size, 1) - 1);
+        const auto v = static_cast<size_t>(polygon->m_indices[static_cast<size_t>(at)]);
+        corners[static_cast<size_t>(c)] = CVector3D(positions[v]) * place;
+      }
+      quad.Set(corners[0], corners[1], corners[2], corners[3]);
+    }
+    FillMissingNormals(quad, normals);
+    if (IsCutFace(quad, threshold)) {
+      CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0);
+    } else {
+      keptStarts.push_back(static_cast<size_t>(start));
+      keptSizes.push_back(static_cast<uint8_t>(size));
+      keptNormals.push_back(CVector3F(quad.normal));
+    }
+  }
+  if (keptStarts.empty()) return nullptr;
+
+  CLgtPgn record;
+  record.owner = this;
+  record.mtl = material;
+  record.txt = texture;
+  record.attr = attr;
+  record.faceCount = static_cast<int32_t>(keptStarts.size());
+  record.faceSizes = keptSizes;
+  record.vtx.resize(static_cast<size_t>(polygon->m_nVertex));
+  for (size_t v = 0; v < record.vtx.size(); ++v) {
+    CLgtVtx& out = record.vtx[v];
+    out.pos = positions[v] * place;
+    if (polygon->HasVertexNormals() && v < polygon->m_normals.size()) {
+      CVector3D n(polygon->m_normals[v]);
+      n.Rotate(place);
+      n.Normalize();
+      out.normal = CVector3F(n);
+    }
+    if (polygon->HasTexCoords() && v < polygon->m_texCoords.size()) {
+      out.u = polygon->m_texCoords[v].u;
+      out.v = polygon->m_texCoords[v].v;
+    }
+  }
+  for (size_t k = 0; k < keptStarts.size(); ++k) {
+    for (size_t c = 0; c < keptSizes[k]; ++c) record.indices.push_back(polygon->m_indices[keptStarts[k] + c]);
+  }
+  // Vertices without normals of their own take the normal of their first face.
+  if (!polygon->HasVertexNormals()) {
+    size_t at = 0;
+    for (size_t k = 0; k < keptSizes.size(); ++k) {
+      for (size_t c = 0; c < keptSizes[k]; ++c, ++at) {
+        CLgtVtx& out = record.vtx[static_cast<size_t>(record.indices[at])];
+        if (out.normal.Length() < kLengthTolerance) out.normal = keptNormals[k];
+      }
+    }
+  }
+  pgns.push_back(record);
+  const auto frontIndex = static_cast<int32_t>(pgns.size() - 1);
+  if (twoSided) {
+    CLgtPgn back = record;
+    for (CLgtVtx& v : back.vtx) v.normal = -v.normal;
+    size_t at = 0;
+    for (const uint8_t size : back.faceSizes) {
+      std::reverse(back.indices.begin() + static_cast<std::ptrdiff_t>(at),
+                   back.indices.begin() + static_cast<std::ptrdiff_t>(at + size));
+      at += size;
+    }
+    back.attr.flags = BackAttrFlags(attr.flags);
+    back.twin = frontIndex;
+    pgns.push_back(std::move(back));
+    pgns[static_cast<size_t>(frontIndex)].twin = static_cast<int32_t>(pgns.size() - 1);
+  }
+  return &pgns[static_cast<size_t>(frontIndex)];
+}
+
+void CLgtMsh::ConvertGroup(const CShapeGrp& group, const CStretchMap* stretch, const CMatrix3D& place) {
+  if (!group.IsHidden()) {
+    for (int i = 0; i < group.m_polygons.GetSize(); ++i) ConvertPolygon(group.m_polygons.GetAt(i), stretch, place);
+  }
+  for (int i = 0; i < group.m_children.GetSize(); ++i) {
+    if (const CShapeGrp* child = group.m_children[i]) ConvertGroup(*child, stretch, place);
+  }
+}
+
+void CLgtMsh::BuildFromPart(CParts& part, CAttach& attach) {
+  part.SetAttach(&attach);
+  const CStretchMap* stretch = part.FitStretchBox();
+  const CMatrix3D place = attach.m_placement;
+  for (int i = 0; i < part.m_shapes.GetSize(); ++i) ConvertPolygon(part.m_shapes.GetAt(i), stretch, place);
+  for (int i = 0; i < part.m_groups.GetSize(); ++i) {
+    if (const CShapeGrp* group = part.m_groups[i]) ConvertGroup(*group, stretch, place);
+  }
+  if (part.GetMesh() != nullptr) ConvertPolygon(part.GetMesh(), stretch, place);
+  part.SetAttach(nullptr);
+}
+
+CLgtMsh::CLgtMsh(CAttach* attach) {
+  mtlList = std::make_unique<CMaterialAry>();
+  txtList = std::make_unique<CTextureAry>();
+  if (attach == nullptr || attach->m_pElm == nullptr) return;
+  auto* part = dynamic_cast<CParts*>(attach->m_pElm);
+  if (part == nullptr) return;
+  const int8_t category = attach->m_pElm->m_category;
+  if (category != kCategoryPrt && category != kCategoryHol) return;
+  int32_t twoSidedFaces = 0;
+  int32_t twoSidedCount = 0;
+  lgt::CountTwoSided(*part, &twoSidedFaces, &twoSidedCount);
+  const auto faces = static_cast<size_t>(std::max(part->CountPolygon(0), 0));
+  pgns.reserve(static_cast<size_t>(lgt::CountShapes(*part) + twoSidedCount));
+  patches.reserve(faces + static_cast<size_t>(twoSidedFaces));
+  edges.reserve(kEdgesPerPatch * faces);
+  points.reserve(kEdgesPerPatch * faces);
+  BuildFromPart(*part, *attach);
+  ShrinkToFit();
+}
+
+CLgtMsh::CLgtMsh(const CPolygon* polygon, int backFlag) {
+  if (polygon == nullptr) return;
+  Reserve(static_cast<size_t>(std::max(polygon->m_nFace, 0)));
+  int position = 0;
+  const CMatrix3D identity;
+  for (int face = 0; face < polygon->m_nFace; ++face) {
+    CQuad3D quad;
+    std::array<CVector3F, 4> normals{};
+    polygon->GetFace(quad, face, &position, &identity, normals);
+    for (CVector3F& n : normals) n.Normalize();
+    FillMissingNormals(quad, normals);
+    CLgtPat* patch = AddPatch(quad, &normals);
+    if (backFlag != 0) patch->attr.flags = static_cast<uint8_t>(patch->attr.flags | kBackSide);
+  }
+  ShrinkToFit();
+}
+
+CLgtMsh::CLgtMsh(const CPolygon* polygon, CMaterial* material) {
+  mtl = material;
+  if (polygon == nullptr) return;
+  CLgtPgn record;
+  record.owner = this;
+  record.mtl = material;
+  record.faceCount = polygon->m_nFace;
+  for (const int8_t size : polygon->m_corners) record.faceSizes.push_back(static_cast<uint8_t>(size));
+  record.indices = polygon->m_indices;
+  CVector3F firstNormal = polygon->m_normals.empty() ? CVector3F() : polygon->m_normals.front();
+  if (polygon->m_normals.empty() && polygon->m_nFace > 0) {
+    CQuad3D quad;
+    std::array<CVector3F, 4> ignored{};
+    int position = 0;
+    polygon->GetFace(quad, 0, &position, nullptr, ignored);
+    firstNormal = CVector3F(quad.normal);
+  }
+  record.vtx.resize(polygon->m_positions.size());
+  for (size_t v = 0; v < record.vtx.size(); ++v) {
+    record.vtx[v].pos = polygon->m_positions[v];
+    record.vtx[v].normal = firstNormal;
+  }
+  pgns.push_back(std::move(record));
+}
+
+void CLgtMsh::SetAttr(const CPgnAttr& attr) {
+  for (CLgtPat& p : patches) p.attr = attr;
+  for (CLgtPgn& r : pgns) r.attr = attr;
+}
+
+void CLgtMsh::SetActive(uint8_t value) {
+  for (CLgtPat& p : patches) p.active = value;
+  for (CLgtPgn& r : pgns) r.active = value;
+}
+
+bool CLgtMsh::HasActive() const {
+  return (!patches.empty() && patches.front().active != 0) || (!pgns.empty() && pgns.front().active != 0);
+}
+
+void CLgtMsh::SetAttrFlag(int on) {
+  const auto apply = [on](CPgnAttr& attr) {
+    attr.flags = on != 0 ? static_cast<uint8_t>(attr.flags | kAttrFlag) : static_cast<uint8_t>(attr.flags & ~kAttrFlag);
+  };
+  for (CLgtPat& p : patches) apply(p.attr);
+  for (CLgtPgn& r : pgns) apply(r.attr);
+}
+
+bool CLgtMsh::HasAttrFlag() const {
+  if (!patches.empty()) return (patches.front().attr.flags & kAttrFlag) != 0;
+  return !pgns.empty() && (pgns.front().attr.flags & kAttrFlag) != 0;
+}
+
+int32_t CLgtMsh::GetPgnNum() const {
+  // Without a solver no patch is subdivided: one each.
+  int32_t count = PatchCount();
+  for (const CLgtPgn& r : pgns) count += r.faceCount;
+  return count;
+}
+
+CBox3D CLgtMsh::GetBox() const {
+  CBox3D result;
+  for (const CLgtPat& p : patches) {
+    for (const CLgtVtx& v : p.vtx) result.Extend(CVector3D(v.pos));
+  }
+  for (const CLgtPgn& r : pgns) {
+    for (const CLgtVtx& v : r.vtx) result.Extend(CVector3D(v.pos));
+  }
+  return result;
+}
+
+void CLgtMsh::SetTexCoords(const CMatrix3D& frame, const CTexture* texture) {
+  if (texture == nullptr) return;
+  CMatrix3D f = frame;
+  if (std::fabs(texture->m_angle) > kLengthTolerance) {
+    f.RotateZ(-texture->m_angle);
+    // Elements 3 and 7 carry the tile width and height.
+    f.m[3] = frame.m[3];
+    f.m[7] = frame.m[7];
+  }
+  double w = frame.m[3];
+  double h = frame.m[7];
+  if (texture->m_sizeOn != 0) texture->GetSize(w, h);
+  if (std::fabs(w) < kLengthTolerance || std::fabs(h) < kLengthTolerance) texture->GetSize(w, h);
+  for (CLgtPat& p : patches) {
+    for (CLgtVtx& v : p.vtx) {
+      const CVector3D q = CVector3D(v.pos) * f;
+      v.u = static_cast<float>(q.x / w);
+      v.v = static_cast<float>(q.y / h);
+    }
+  }
+}
+
+CLgtPat* CLgtMsh::TwinOf(const CLgtPat& patch) {
+  return patch.twin >= 0 && patch.twin < PatchCount() ? &patches[static_cast<size_t>(patch.twin)] : nullptr;
+}
+
+CLgtPgn* CLgtMsh::TwinOf(const CLgtPgn& record) {
+  return record.twin >= 0 && record.twin < PgnCount() ? &pgns[static_cast<size_t>(record.twin)] : nullptr;
+}

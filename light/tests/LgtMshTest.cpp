@@ -1,0 +1,161 @@
+#include "light/mesh/LgtMsh.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "light/app/LightModule.h"
+
+namespace {
+
+constexpr uint8_t kBackSide = 0x02;
+
+CQuad3D Square(double w, double h) {
+  return CQuad3D(CVector3D(0, 0, 0), CVector3D(w, 0, 0), CVector3D(w, h, 0), CVector3D(0, h, 0));
+}
+
+std::array<CVector3F, 4> Up() {
+  return {CVector3F(0, 0, 1), CVector3F(0, 0, 1), CVector3F(0, 0, 1), CVector3F(0, 0, 1)};
+}
+
+// One quad face of w x h at z, its own material, the attribute flags given.
+std::unique_ptr<CPolygon> Face(double w, double h, uint8_t flags) {
+  auto polygon = std::make_unique<CPolygon>();
+  polygon->AllocVertex(4, CPolygon::kPositions | CPolygon::kVertexNormals);
+  polygon->m_positions = {CVector3F(0, 0, 0), CVector3F(static_cast<float>(w), 0, 0),
+                          CVector3F(static_cast<float>(w), static_cast<float>(h), 0),
+                          CVector3F(0, static_cast<float>(h), 0)};
+  polygon->m_normals.assign(4, CVector3F(0, 0, 1));
+  polygon->AllocFace(1);
+  polygon->m_corners = {4};
+  polygon->AllocIndex(4);
+  polygon->m_indices = {0, 1, 2, 3};
+  polygon->m_attr.flags = flags;
+  return polygon;
+}
+
+class LgtMshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CLightModule& module = LightModule();
+    savedPatch = module.patchSize;
+    savedSpacing = module.uniformSpacing;
+    module.patchSize = 2500.0;
+    module.uniformSpacing = 400.0f;
+  }
+  void TearDown() override {
+    LightModule().patchSize = savedPatch;
+    LightModule().uniformSpacing = savedSpacing;
+  }
+
+  double savedPatch = 0.0;
+  float savedSpacing = 0.0f;
+};
+
+}  // namespace
+
+TEST_F(LgtMshTest, FaceIsCutOnTheGridWithSharedPointsAndEdges) {
+  struct Case {
+    double patchSize, w, h;
+    int twoSided;
+    int patches, points, edges;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {2500, 1000, 1000, 0, 1, 4, 4},     // nu = nv = 0: the quad itself
+      {250, 1000, 1000, 0, 16, 25, 40},   // a 4 x 4 grid
+      {250, 1000, 1000, 1, 32, 25, 40},   // back patches share the front's edges
+      {250, 1000, 100, 0, 4, 10, 13},     // nv 0 raised to one row
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    LightModule().patchSize = c.patchSize;
+    CLgtMsh mesh;
+    mesh.CutFace(Square(c.w, c.h), Up(), nullptr, nullptr, CPgnAttr(), c.twoSided);
+    EXPECT_EQ(mesh.PatchCount(), c.patches) << c.patchSize << " " << c.w << "x" << c.h;
+    EXPECT_EQ(static_cast<int>(mesh.points.size()), c.points);
+    EXPECT_EQ(static_cast<int>(mesh.edges.size()), c.edges);
+  }
+}
+
+TEST_F(LgtMshTest, TwinLinksSurviveTheGrowthOfThePatchVector) {
+  LightModule().patchSize = 250.0;
+  CLgtMsh mesh;
+  CPgnAttr attr;
+  attr.flags = CPgnAttr::kTwoSided;
+  mesh.CutFace(Square(1000, 1000), Up(), nullptr, nullptr, attr, 1);
+  // Further faces make the vector move its patches.
+  for (int i = 0; i < 20; ++i) mesh.CutFace(Square(1000, 1000), Up(), nullptr, nullptr, CPgnAttr(), 0);
+  const CLgtPat& front = mesh.patches[0];
+  const CLgtPat* back = mesh.TwinOf(front);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(mesh.TwinOf(*back), &mesh.patches[0]);
+  EXPECT_EQ(back->attr.flags & (CPgnAttr::kTwoSided | kBackSide), kBackSide);
+  EXPECT_FLOAT_EQ(back->vtx[0].normal.z, -1.0f);
+}
+
+TEST_F(LgtMshTest, CornersWithinTheToleranceShareAPointAndATriangleHasADegenerateEdge) {
+  CLgtMsh mesh;
+  EXPECT_EQ(mesh.AddPoint(CVector3D(0, 0, 0)), 0);
+  EXPECT_EQ(mesh.AddPoint(CVector3D(1, 0, 0)), 1);
+  EXPECT_EQ(mesh.AddPoint(CVector3D(0.0009, -0.0009, 0.0009)), 0);
+  EXPECT_EQ(mesh.AddPoint(CVector3D(0.0011, 0, 0)), 2);
+  CLgtMsh triangle;
+  triangle.AddPatch(CQuad3D(CVector3D(0, 0, 0), CVector3D(1000, 0, 0), CVector3D(0, 1000, 0), CVector3D(0, 0, 0)),
+                    nullptr);
+  // Corner 3 repeats corner 0: edge 2 runs from a point to itself.
+  EXPECT_EQ(triangle.edges[static_cast<size_t>(triangle.patches[0].edge[2])].distinct, 0);
+}
+
+TEST_F(LgtMshTest, PolygonFacesAreCutOrKeptByTheirSizeAndLuminance) {
+  // Edges of 1000 exceed 1.5 x 400: cut. Edges of 500 do not: kept whole. A
+  // self-luminous face is kept whatever its size; a two-sided kept face gets
+  // a back record of reversed faces.
+  struct Case {
+    double size;
+    uint8_t flags;
+    int patches, records;
+  };
+  const Case cases[] = {{1000, 0, 1, 0}, {500, 0, 0, 1}, {5000, 0x08, 0, 1}, {500, CPgnAttr::kTwoSided, 0, 2}};
+  for (const Case& c : cases) {
+    CLgtMsh mesh;
+    mesh.mtlList = std::make_unique<CMaterialAry>();
+    mesh.txtList = std::make_unique<CTextureAry>();
+    const auto face = Face(c.size, c.size, c.flags);
+    const CLgtPgn* record = mesh.ConvertPolygon(face.get(), nullptr, CMatrix3D());
+    EXPECT_EQ(mesh.PatchCount(), c.patches) << c.size;
+    EXPECT_EQ(mesh.PgnCount(), c.records) << c.size;
+    EXPECT_EQ(record != nullptr, c.records > 0);
+  }
+  CLgtMsh mesh;
+  mesh.mtlList = std::make_unique<CMaterialAry>();
+  mesh.txtList = std::make_unique<CTextureAry>();
+  const auto face = Face(500, 500, CPgnAttr::kTwoSided);
+  mesh.ConvertPolygon(face.get(), nullptr, CMatrix3D());
+  ASSERT_EQ(mesh.PgnCount(), 2);
+  const CLgtPgn& back = mesh.pgns[1];
+  EXPECT_EQ(back.indices, (std::vector<int32_t>{3, 2, 1, 0}));
+  EXPECT_FLOAT_EQ(back.vtx[0].normal.z, -1.0f);
+  EXPECT_EQ(mesh.TwinOf(mesh.pgns[0]), &mesh.pgns[1]);
+  EXPECT_EQ(mesh.GetPgnNum(), 2);
+}
+
+TEST_F(LgtMshTest, PartIsConvertedThroughItsPlacement) {
+  CParts part;
+  part.m_category = kCategoryPrt;
+  part.m_shapes.Add(Face(500, 500, 0));
+  CAttach attach;
+  attach.m_pElm = &part;
+  attach.m_placement.Translate(100, 200, 300);
+  CLgtMsh mesh(&attach);
+  ASSERT_EQ(mesh.PgnCount(), 1);
+  const CBox3D box = mesh.GetBox();
+  EXPECT_DOUBLE_EQ(box.min.x, 100.0);
+  EXPECT_DOUBLE_EQ(box.max.y, 700.0);
+  EXPECT_DOUBLE_EQ(box.min.z, 300.0);
+  attach.m_pElm = nullptr;
+}
