@@ -13,6 +13,7 @@
 #include "light/app/LightModule.h"
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LightDoc.h"
+#include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
 #include "platform/os/Clipboard.h"
 
@@ -27,6 +28,17 @@ constexpr char kNameCamera[] = "視点-%d";
 constexpr int kPasteTestOnly = 5;
 
 CLightDoc* Doc(const void* handle) { return FindLightDoc(handle); }
+
+// A light room or panel of an open document that nothing long runs on, else null.
+CLgtRoom* IdleRoom(CTreeElm* element) {
+  auto* room = dynamic_cast<CLgtRoom*>(element);
+  return room != nullptr && IdleDoc(room->document) != nullptr ? room : nullptr;
+}
+
+CLgtPanel* IdlePanel(CTreeElm* element) {
+  auto* panel = dynamic_cast<CLgtPanel*>(element);
+  return panel != nullptr && panel->room != nullptr && IdleRoom(panel->room) != nullptr ? panel : nullptr;
+}
 
 std::string FormatCounter(const char* format, int value) {
   std::string text = format;
@@ -160,20 +172,77 @@ void COrvLightApp::CopyTextureAry(void* doc, CTextureAry& textures) {
     if (CLightDoc* found = IdleDoc(doc)) CopyTextures(*found, textures);
   });
 }
-CTreeElm* COrvLightApp::AddRoom(void*, CTreeElm*, int) { return nullptr; }
-CTreeElm* COrvLightApp::AddPanel(CTreeElm*, CTreeElm*, CTreeElm*, CLoop3DAry&, int, int, CMatrix3D*) { return nullptr; }
-void COrvLightApp::AddSkyPanel(CTreeElm*, CLoop3D*, CMatrix3D*) {}
-void COrvLightApp::AddSunPanel(CTreeElm*, CLoop3D*, CMatrix3D*) {}
-CTreeElm* COrvLightApp::AddAttach(CTreeElm*, CAttach*, int) { return nullptr; }
-int COrvLightApp::AddEmbedMesh(CTreeElm*, CAttach*, CContainer*) { return 0; }
-void COrvLightApp::AddMolding(CTreeElm*, CPolygon*, CPolygon*, int, int) {}
-int COrvLightApp::AddStruct(void*, std::vector<CTreeElm*>&, CPolygonAry&) { return 0; }
+CTreeElm* COrvLightApp::AddRoom(void* doc, CTreeElm* room, int outer) {
+  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? ::AddRoom(*found, room, outer) : nullptr;
+  });
+}
+
+CTreeElm* COrvLightApp::AddPanel(CTreeElm* previous, CTreeElm* lightRoom, CTreeElm* panel, CLoop3DAry& loops,
+                                 int material, int texture, CMatrix3D* frame) {
+  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+    CLgtRoom* room = IdleRoom(lightRoom);
+    if (room == nullptr) return nullptr;
+    auto* extended = dynamic_cast<CLgtPanel*>(previous);
+    if (previous != nullptr && (extended == nullptr || extended->room != room)) return nullptr;
+    return ::AddPanel(extended, *room, panel, loops, material, texture, frame != nullptr ? *frame : CMatrix3D());
+  });
+}
+
+void COrvLightApp::AddSkyPanel(CTreeElm* lightPanel, CLoop3D* loop, CMatrix3D* frame) {
+  GuardedVoid([&] {
+    CLgtPanel* panel = IdlePanel(lightPanel);
+    if (panel != nullptr && loop != nullptr) ::AddSkyPanel(*panel, *loop, frame != nullptr ? *frame : CMatrix3D());
+  });
+}
+
+void COrvLightApp::AddSunPanel(CTreeElm* lightPanel, CLoop3D* loop, CMatrix3D* frame) {
+  GuardedVoid([&] {
+    CLgtPanel* panel = IdlePanel(lightPanel);
+    if (panel != nullptr && loop != nullptr) ::AddSunPanel(*panel, *loop, frame != nullptr ? *frame : CMatrix3D());
+  });
+}
+
+CTreeElm* COrvLightApp::AddAttach(CTreeElm* lightPanel, CAttach* attach, int daylight) {
+  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+    CLgtPanel* panel = IdlePanel(lightPanel);
+    return panel != nullptr && attach != nullptr ? ::AddAttach(*panel, *attach, daylight) : nullptr;
+  });
+}
+
+int COrvLightApp::AddEmbedMesh(CTreeElm* lightPanel, CAttach* attach, CContainer* panel) {
+  return Guarded(0, [&] {
+    CLgtPanel* found = IdlePanel(lightPanel);
+    return found != nullptr && attach != nullptr ? ::AddEmbedMesh(*found, *attach, panel) : 0;
+  });
+}
+
+void COrvLightApp::AddMolding(CTreeElm* lightRoom, CPolygon* skirting, CPolygon* cornice, int skirtingMaterial,
+                              int corniceMaterial) {
+  GuardedVoid([&] {
+    if (CLgtRoom* room = IdleRoom(lightRoom)) ::AddMolding(*room, skirting, cornice, skirtingMaterial, corniceMaterial);
+  });
+}
+
+int COrvLightApp::AddStruct(void* doc, std::vector<CTreeElm*>& elements, CPolygonAry& polygons) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? ::AddStruct(*found, elements, polygons) : 0;
+  });
+}
+
 void COrvLightApp::CopyView(void* doc, CViewStateAry& views, CCameraAry& cameras) {
   GuardedVoid([&] {
     if (CLightDoc* found = IdleDoc(doc)) CopyViews(*found, views, cameras);
   });
 }
-int COrvLightApp::Prepare(void*, void*) { return 0; }
+int COrvLightApp::Prepare(void* doc, void* calcState) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? found->Prepare(static_cast<const CLightCalcState*>(calcState)) : 0;
+  });
+}
 
 int COrvLightApp::Calc(void*, int, int) { return 0; }
 void COrvLightApp::SetupLightCalcState(void* doc) {
@@ -186,25 +255,110 @@ void* COrvLightApp::GetLightCalcState(void* doc) {
   CLightDoc* found = Doc(doc);
   return found != nullptr ? found->calcState.get() : nullptr;
 }
-void COrvLightApp::Draw(void*, CRC*) {}
-int COrvLightApp::Select(void*, CPC*) { return 0; }
-int COrvLightApp::UnSelect(void*) { return 0; }
-int COrvLightApp::UpdateActive(void*) { return 0; }
-CBox3D COrvLightApp::GetActiveBB(void*) { return {}; }
+void COrvLightApp::Draw(void* doc, CRC* rc) {
+  GuardedVoid([&] {
+    CLightDoc* found = Doc(doc);
+    if (found != nullptr && rc != nullptr) found->Draw(rc);
+  });
+}
+
+int COrvLightApp::Select(void* doc, CPC* pc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = Doc(doc);
+    return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
+  });
+}
+
+int COrvLightApp::UnSelect(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    found->ClearSelection();
+    found->BuildStatusText();
+    return 1;
+  });
+}
+
+int COrvLightApp::UpdateActive(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = Doc(doc);
+    if (found == nullptr) return 0;
+    found->BuildStatusText();
+    return 1;
+  });
+}
+
+CBox3D COrvLightApp::GetActiveBB(void* doc) {
+  return Guarded(CBox3D(), [&] {
+    CLightDoc* found = Doc(doc);
+    return found != nullptr ? found->GetActiveBox() : CBox3D();
+  });
+}
 int COrvLightApp::AdjustDisplay(void*) { return 0; }
 int COrvLightApp::SetDisplay(void*, int, int) { return 0; }
 int COrvLightApp::SetDisplay(void*, int) { return 0; }
 int COrvLightApp::SetColor(void*, int, int) { return 0; }
 int COrvLightApp::SetAmbient(void*, int) { return 0; }
 int COrvLightApp::GetAmbient(void*) { return 0; }
-void COrvLightApp::SetDisplayEx(void*, CTreeElm*, std::vector<CTreeElm*>*) {}
-void COrvLightApp::SetDisplay(CTreeElm*, std::vector<CTreeElm*>*, char) {}
+void COrvLightApp::SetDisplayEx(void* doc, CTreeElm* element, std::vector<CTreeElm*>* changed) {
+  GuardedVoid([&] {
+    if (CLightDoc* found = Doc(doc)) ::SetDisplayEx(*found, element, changed);
+  });
+}
 
-std::vector<CTreeElm*>* COrvLightApp::GetRoomAry(void*) { return nullptr; }
-int COrvLightApp::GetRoomPanelAry(CTreeElm*, std::vector<CTreeElm*>*&) { return 0; }
-int COrvLightApp::GetPanelShapeAry(CTreeElm*, std::vector<CTreeElm*>*&) { return 0; }
-HTREEITEM COrvLightApp::GetParentItem(CTreeElm*) { return nullptr; }
-HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm*) { return nullptr; }
+void COrvLightApp::SetDisplay(CTreeElm* element, std::vector<CTreeElm*>* changed, char show) {
+  GuardedVoid([&] {
+    if (element != nullptr) element->SetDisplay(changed, show);
+  });
+}
+
+std::vector<CTreeElm*>* COrvLightApp::GetRoomAry(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->rooms.Items() : nullptr;
+}
+
+int COrvLightApp::GetRoomPanelAry(CTreeElm* room, std::vector<CTreeElm*>*& panels) {
+  auto* found = dynamic_cast<CLgtRoom*>(room);
+  if (found == nullptr) return -1;
+  panels = &found->panels.Items();
+  return found->outerRoom;
+}
+
+int COrvLightApp::GetPanelShapeAry(CTreeElm* panel, std::vector<CTreeElm*>*& shapes) {
+  if (panel == nullptr) return 0;
+  auto* found = dynamic_cast<CLgtPanel*>(panel);
+  if (found == nullptr) return 0;
+  shapes = &found->parts.Items();
+  return 1;
+}
+
+HTREEITEM COrvLightApp::GetParentItem(CTreeElm* element) {
+  if (element == nullptr) return nullptr;
+  switch (element->m_type) {
+    case kTypeWalPnl:
+    case kTypeFlrPnl:
+    case kTypeCelPnl: {
+      const auto* panel = dynamic_cast<const CLgtPanel*>(element);
+      return panel != nullptr && panel->room != nullptr ? panel->room->GetTreeInfo()->GetItem() : nullptr;
+    }
+    case kTypePrt:
+    case kTypeRctHol:
+    case kTypeCirHol:
+    case kTypePlyHol: {
+      const auto* part = dynamic_cast<const CLgtAtc*>(element);
+      return part != nullptr && part->parent != nullptr ? part->parent->GetTreeInfo()->GetItem() : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm* element) {
+  const auto* panel = dynamic_cast<const CLgtPanel*>(element);
+  if (panel == nullptr || panel->m_category != kCategoryRomPnl) return nullptr;
+  if (panel->texture != nullptr) return panel->texture->GetTreeInfo()->GetItem();
+  return panel->material != nullptr ? panel->material->GetTreeInfo()->GetItem() : nullptr;
+}
 
 int COrvLightApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
 int COrvLightApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }

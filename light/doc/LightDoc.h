@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+class CPC;
+class CRC;
+
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/ViewState.h"
@@ -13,6 +16,8 @@
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightState.h"
+#include "light/scene/LampItem.h"
+#include "light/scene/LgtRoom.h"
 
 // The lighting engine's document: the light scene built from a model, its
 // own copies of the model's materials, textures, cameras and view states,
@@ -35,11 +40,30 @@ class CLightDoc {
   void SetupLightCalcState();
   // No selection and no highlight.
   void ClearSelection();
+  // Places the sun for the set-up (the record's values first, when given)
+  // and lights the sky material by it; 0 for a document without materials,
+  // which has no sky material.
+  int Prepare(const CLightCalcState* record);
+  // The rooms in an opaque and a transparent pass, then the outlines of the
+  // selection and of the panel under the pointer.
+  void Draw(CRC* rc);
+  // Picks by the view's pick flags into the selection or the highlight; 1
+  // when something was hit.
+  int Select(CPC* pc);
+  // The status text of the selection, or of the whole scene.
+  void BuildStatusText();
+  // The box of the selection, or of every room when it gives none.
+  CBox3D GetActiveBox() const;
+  int32_t PolygonCount() const;
 
   // A calculation, a load or an export runs on the document: what would
   // change or free its scene must wait (the host's handlers run nested).
   bool IsBusy() const { return state.calculating != 0 || busy != 0; }
 
+ private:
+  void DrawOutlines(CRC* rc);
+
+ public:
   int32_t kind = kKindLight;
   int32_t serial = 0;
   std::unique_ptr<CBMP> picture;
@@ -50,11 +74,17 @@ class CLightDoc {
   CMaterialAry materials;    // the last one is the sky-light material
   CTextureAry textures;
   CLampAry lamps;  // the sun lamp first
+  std::vector<CLampItem> lampItems;
+  std::vector<CLampSource> lampSources;  // which lamp copies belong to which part in which room
   CCameraAry cameras;
   CViewStateAry viewStates;
   std::unique_ptr<CLgtUndoRec> savedPending;  // the drag preview while another document is active
   CMaterial sunMaterial;
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> iconAry;
   std::unique_ptr<CLightCalcState> calcState;
-  uint8_t busy = 0;  // non-zero while the document is being loaded or exported
+  CLamp* sunLamp = nullptr;  // the first of lamps once prepared
+  uint8_t busy = 0;          // non-zero while the document is being loaded or exported
+  // Declared last so that the scene goes before the materials, textures and
+  // lamps it refers to.
+  COwnedElms<CLgtRoom> rooms;
 };

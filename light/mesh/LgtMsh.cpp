@@ -222,6 +222,8 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   CPgnAttr attr = polygon->m_attr;
   attr.flags = static_cast<uint8_t>(attr.flags & ~kAttrFlag);
   const bool twoSided = polygon->m_attr.IsTwoSided();
+  if (mtlList == nullptr) mtlList = std::make_unique<CMaterialAry>();
+  if (txtList == nullptr) txtList = std::make_unique<CTextureAry>();
   CTexture* texture = polygon->m_pTexture != nullptr ? txtList->Add(polygon->m_pTexture) : nullptr;
   CMaterial* material = polygon->m_pMaterial != nullptr ? mtlList->Add(polygon->m_pMaterial) : nullptr;
 
