@@ -65,6 +65,13 @@ std::vector<double> GridLines(double low, double high, int count, double cell, c
   return kept;
 }
 
+// Positive for a loop turning counter-clockwise.
+double SignedArea(const std::vector<CVector2D>& loop) {
+  double sum = 0.0;
+  for (size_t i = 0; i < loop.size(); ++i) sum += loop[i].Cross(loop[(i + 1) % loop.size()]);
+  return sum / 2.0;
+}
+
 }  // namespace
 
 CPnlDiv::CPnlDiv() = default;
@@ -85,11 +92,15 @@ CLgtMsh* CPnlDiv::Divide(CLgtMsh* mesh, double cell, const CLoop3DAry& loops) {
       const CVector3D q = p * inverse;
       plane.emplace_back(q.x, q.y);
     }
-    // Holes run against the outline.
-    if (l > 0 && loop.normal.Dot(outline.normal) >= 0.0) std::reverse(plane.begin(), plane.end());
     m_loops.push_back(std::move(plane));
   }
   if (m_loops[0].size() < 3) return mesh;
+  // Holes run against the outline. Their winding decides, not their normal:
+  // a hole reversed by its maker may keep the normal it had before.
+  const bool outlineTurnsLeft = SignedArea(m_loops[0]) >= 0.0;
+  for (size_t l = 1; l < m_loops.size(); ++l) {
+    if ((SignedArea(m_loops[l]) >= 0.0) == outlineTurnsLeft) std::reverse(m_loops[l].begin(), m_loops[l].end());
+  }
 
   const std::vector<double> angles = CandidateAngles(LightModule().meshAngle);
   std::vector<Piece> pieces;

@@ -24,6 +24,12 @@ CLoop3D Loop(std::vector<CVector2D> points) {
 // Counter-clockwise rectangle from (x, y).
 CLoop3D Rect(double x, double y, double w, double h) { return Loop({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); }
 
+// The loop with its normal field set as given, whatever its winding.
+CLoop3D WithNormal(CLoop3D loop, const CVector3D& normal) {
+  loop.normal = normal;
+  return loop;
+}
+
 // Sum of the patch areas (each patch a planar quad or triangle).
 double Area(const CLgtMsh& mesh) {
   double area = 0.0;
@@ -69,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Panels, PnlDivTest, ::testing::Values(
                kNoGrid, 8, 8e6},
     // A hole given counter-clockwise is turned round.
     DivideCase{"HoleEitherWay", {Rect(0, 0, 3000, 3000), Rect(1000, 1000, 1000, 1000)}, kNoGrid, 8, 8e6},
+    // A reversed hole that kept the normal of its first winding is not turned back.
+    DivideCase{"HoleWithStaleNormal", {Rect(0, 0, 3000, 3000),
+               WithNormal(Loop({{1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}}), CVector3D(0, 0, 1))},
+               kNoGrid, 8, 8e6},
     DivideCase{"LShape", {Loop({{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 2000}, {0, 2000}})},
                kNoGrid, 3, 3e6},
     // nx = 2: x = 1050 is inserted, the two halves are cells.

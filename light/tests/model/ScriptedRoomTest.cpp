@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightDoc.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "light/scene/SceneCopy.h"
+#include "model/panels/LinPnl.h"
+#include "model/panels/tests/PanelFixture.h"
+#include "model/rooms/Room.h"
+#include "model/tests/BoxRoom.h"
+#include "model/tests/ModelFixture.h"
+
+namespace {
+
+constexpr double kWidth = 3600.0;
+constexpr double kDepth = 2700.0;
+
+// A box of w x d x h standing on its footprint's centre: six quad faces.
+std::unique_ptr<CPolygon> BoxShape(CParts& owner, float w, float d, float h, CMaterial* material) {
+  const float x = w / 2, y = d / 2;
+  auto box = std::make_unique<CPolygon>();
+  box->AllocVertex(8, CPolygon::kPositions);
+  box->m_positions = {{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}, {-x, -y, h}, {x, -y, h}, {x, y, h}, {-x, y, h}};
+  box->AllocFace(6);
+  box->m_corners.assign(6, 4);
+  box->AllocIndex(24);
+  box->m_indices = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7};
+  box->m_pOwner = &owner;
+  box->m_pMaterial = material;
+  return box;
+}
+
+// A floor stand carrying one lamp at its top.
+CParts* AddLampStand(CModelDoc& doc) {
+  CParts* stand = AddOpening(doc, 600, 400);
+  stand->GetTreeInfo()->SetName("照明台");
+  stand->m_carrierKind = CParts::kCarrierFloor;
+  stand->m_fixing = CParts::kFixOnSurface;
+  auto material = std::make_unique<CMaterial>();
+  material->SetName("木");
+  CMaterial* wood = material.get();
+  stand->m_materials.Append(std::move(material));
+  stand->m_shapes.Add(BoxShape(*stand, 600, 400, 700, wood));
+  auto lamp = std::make_unique<CLamp>();
+  lamp->GetTreeInfo()->SetName("電球");
+  lamp->m_lightType = CLamp::kLightPoint;
+  CLamp* bulb = stand->m_lamps.Add(std::move(lamp));
+  auto placed = std::make_unique<CAttach>();
+  placed->SetElement(bulb, stand);
+  placed->m_placement.SetOrigin(CVector3D(0, 0, 750));
+  stand->CAttachHolder::Add(std::move(placed));
+  return stand;
+}
+
+class ScriptedRoomTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    COrvLightApp::Init(1, 2, 3);
+    doc = NewDoc(1);
+    doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+    AddBoxWalls(kWidth, kDepth);
+    RebuildAll(*doc);
+    room = FindRoom(*doc, false);
+    ASSERT_NE(room, nullptr);
+    // A window through the wall on y = 0, opening the room to the outside.
+    CParts* window = AddOpening(*doc, 1200.0, 900.0);
+    window->m_fixing = CParts::kFixThroughWall;
+    window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));
+    CLinPnl* inside = FaceAlong(*room, 0.0);
+    ASSERT_NE(inside, nullptr);
+    CAttach* placed = inside->AttachAt(window, {1800.0, inside->GetStart().y, 900.0}, 0);
+    ASSERT_TRUE(placed != nullptr && placed->IsAlive());
+    stand = AddLampStand(*doc);
+    CAttach* onFloor = room->m_floor.m_surfaces.front()->AttachAt(stand, {1800.0, 1800.0, 0.0}, 0);
+    ASSERT_TRUE(onFloor != nullptr && onFloor->CElement::IsAlive());
+    light = COrvLightApp::New();
+  }
+  void TearDown() override {
+    COrvLightApp::Exit();
+    ModelTest::TearDown();
+  }
+
+  CLightDoc& Light() { return *static_cast<CLightDoc*>(light); }
+  CLgtRoom* LightRoomNamed(const std::string& name) {
+    for (size_t i = 0; i < Light().rooms.size(); ++i) {
+      if (Light().rooms[i]->GetTreeInfo()->GetName() == name) return Light().rooms[i];
+    }
+    return nullptr;
+  }
+
+  CModelDoc* doc = nullptr;
+  CRoom* room = nullptr;
+  CParts* stand = nullptr;
+  void* light = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScriptedRoomTest, ModelBecomesALightSceneWithItsRoomsOpeningsAndLamp) {
+  ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
+  CLightDoc& lightDoc = Light();
+
+  // The inner room, the outer room and the structure's sections.
+  ASSERT_EQ(lightDoc.rooms.size(), 3u);
+  const CLgtRoom* inner = nullptr;
+  const CLgtRoom* outer = nullptr;
+  for (size_t i = 0; i < lightDoc.rooms.size(); ++i) {
+    const CLgtRoom* r = lightDoc.rooms[i];
+    if (r->GetTreeInfo()->GetName() == "断面") continue;
+    (r->outerRoom != 0 ? outer : inner) = r;
+  }
+  ASSERT_TRUE(inner != nullptr && outer != nullptr);
+  EXPECT_TRUE(outer->IsHidden());
+  EXPECT_EQ(inner->GetTreeInfo()->GetName(), room->GetTreeInfo()->GetName());
+
+  // Four walls, a floor and a ceiling, each with a mesh of patches.
+  int walls = 0;
+  for (size_t i = 0; i < inner->panels.size(); ++i) {
+    const CLgtPanel* panel = inner->panels[i];
+    ASSERT_NE(panel->mesh, nullptr) << panel->GetTreeInfo()->GetName();
+    EXPECT_GT(panel->mesh->PatchCount(), 0);
+    EXPECT_EQ(panel->mesh->room, inner);
+    walls += panel->m_type == kTypeWalPnl ? 1 : 0;
+  }
+  EXPECT_EQ(walls, 4);
+  EXPECT_NE(inner->molding1, nullptr) << "the skirting";
+
+  // The window's sun and sky openings in the outer room.
+  int suns = 0;
+  int skies = 0;
+  for (size_t i = 0; i < outer->panels.size(); ++i) {
+    const CLgtPanel* panel = outer->panels[i];
+    if (panel->m_type == CLgtPanel::kTypeSunOpening) {
+      ++suns;
+      EXPECT_TRUE(panel->IsHidden());
+      ASSERT_NE(panel->mesh, nullptr);
+      EXPECT_EQ(panel->mesh->PatchCount(), 1);
+      EXPECT_TRUE(panel->mesh->HasActive()) << "hidden, yet in the calculation";
+    }
+    if (panel->m_type == CLgtPanel::kTypeSkyOpening) {
+      ++skies;
+      EXPECT_EQ(panel->material, SkyMaterial(lightDoc));
+      EXPECT_EQ(panel->GetTreeInfo()->GetName(), "開口");
+    }
+  }
+  EXPECT_EQ(suns, 1);
+  EXPECT_EQ(skies, 1);
+  ASSERT_GT(lightDoc.materials.GetSize(), 1);
+  EXPECT_EQ(SkyMaterial(lightDoc)->GetName(), "天空光");
+
+  // The stand on the floor, with its lamp entered after the sun.
+  const CLgtAtc* part = nullptr;
+  for (size_t i = 0; i < inner->panels.size(); ++i) {
+    const CLgtPanel* panel = inner->panels[i];
+    for (size_t k = 0; k < panel->parts.size(); ++k) {
+      if (panel->parts[k]->m_type == kTypePrt && panel->parts[k]->GetTreeInfo()->GetName() == "照明台") {
+        part = panel->parts[k];
+      }
+    }
+  }
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->parent->m_type, kTypeFlrPnl);
+  EXPECT_NEAR(part->box.max.z - part->box.min.z, 700.0, 1e-3);
+  ASSERT_EQ(lightDoc.lamps.GetSize(), 2);
+  EXPECT_EQ(lightDoc.lamps[0]->GetTreeInfo()->GetName(), "太陽光");
+  EXPECT_EQ(lightDoc.lamps[1]->GetTreeInfo()->GetName(), " 照明台 (電球)");
+  ASSERT_EQ(lightDoc.lampItems.size(), 2u);
+  const CLampItem& item = lightDoc.lampItems[1];
+  EXPECT_EQ(item.lamp, lightDoc.lamps[1]);
+  EXPECT_EQ(item.room, inner);
+  EXPECT_EQ(item.mesh, part->mesh.get());
+  EXPECT_NEAR(item.position.z, 750.0f, 1e-3f);
+  EXPECT_NEAR(item.position.x, 1800.0f, 1e-3f);
+}
+
+namespace {
+
+// Area of a planar loop.
+double LoopArea(const CLoop3D& loop) {
+  CVector3D sum;
+  for (size_t i = 0; i < loop.points.size(); ++i)
+    sum += loop.points[i].Cross(loop.points[(i + 1) % loop.points.size()]);
+  return sum.Length() / 2.0;
+}
+
+double PatchArea(const CLgtMsh& mesh) {
+  double area = 0.0;
+  for (const CLgtPat& p : mesh.patches) {
+    const CVector3D a(p.vtx[0].pos), b(p.vtx[1].pos), c(p.vtx[3].pos), d(p.vtx[2].pos);
+    area += 0.5 * (c - a).Cross(d - b).Length();
+  }
+  return area;
+}
+
+}  // namespace
+
+TEST_F(ScriptedRoomTest, DecomposedPanelsCoverTheirOutlinesLessTheirHoles) {
+  ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
+  int withHoles = 0;
+  for (size_t r = 0; r < Light().rooms.size(); ++r) {
+    const CLgtRoom* lightRoom = Light().rooms[r];
+    for (size_t i = 0; i < lightRoom->panels.size(); ++i) {
+      const CLgtPanel* panel = lightRoom->panels[i];
+      if (panel->mesh == nullptr || panel->loops.IsEmpty() || panel->mesh->panelMesh == 0) continue;
+      double expected = LoopArea(*panel->loops[0]);
+      for (int l = 1; l < panel->loops.GetSize(); ++l) expected -= LoopArea(*panel->loops[l]);
+      withHoles += panel->loops.GetSize() > 1 ? 1 : 0;
+      EXPECT_NEAR(PatchArea(*panel->mesh), expected, 1.0) << panel->GetTreeInfo()->GetName();
+    }
+  }
+  EXPECT_GE(withHoles, 2) << "both faces of the wall carry the window's hole";
+}
