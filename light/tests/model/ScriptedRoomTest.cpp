@@ -1,4 +1,7 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <memory>
 #include <string>
@@ -8,6 +11,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
@@ -20,6 +24,10 @@
 #include "model/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
+#include "platform/os/Time.h"
+#include "testing/ExpectedImage.h"
+#include "testing/PickCamera.h"
+#include "testing/SkipWithoutGl.h"
 
 namespace {
 
@@ -49,6 +57,7 @@ CParts* AddLampStand(CModelDoc& doc) {
   stand->m_fixing = CParts::kFixOnSurface;
   auto material = std::make_unique<CMaterial>();
   material->SetName("木");
+  material->m_color = CColor(0.6f, 0.25f, 0.2f);
   CMaterial* wood = material.get();
   stand->m_materials.Append(std::move(material));
   stand->m_shapes.Add(BoxShape(*stand, 600, 400, 700, wood));
@@ -221,4 +230,51 @@ TEST_F(ScriptedRoomTest, DecomposedPanelsCoverTheirOutlinesLessTheirHoles) {
     }
   }
   EXPECT_GE(withHoles, 2) << "both faces of the wall carry the window's hole";
+}
+
+namespace {
+
+constexpr int kViewSize = 400;
+constexpr double kViewAngle = 80.0;  // degrees, vertical
+
+}  // namespace
+
+// The light view of the room from high on its back wall towards the window:
+// the walls and the lamp stand lit by the view's lights, the sky opening in
+// the window.
+TEST_F(ScriptedRoomTest, LightViewShowsTheRoomAndTheSkyThroughTheWindow) {
+  // A clear midsummer noon, not the clock's time.
+  doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 6, 21, 12, 0, 0).GetTime());
+  ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
+  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kViewSize, kViewSize);
+  if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen render context");
+  ASSERT_EQ(rc->InitGL(kViewTop), 1);
+  rc->EnableSolid(1);
+  rc->camera.m_perspective = 1;
+  rc->camera.m_viewAngle = kViewAngle;
+  pick_test::Aim(rc->camera, {1800.0, 2550.0, 2200.0}, {1800.0, 0.0, 700.0}, {0.0, 0.0, 1.0}, kViewSize);
+  ASSERT_EQ(rc->SetViewport(kViewSize, kViewSize), 1);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CLamp& lamp : rc->lights) lamp.Apply();
+  COrvLightApp::Draw(light, rc.get());
+  ASSERT_TRUE(rc->hglrc->Finish());
+  const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(kViewSize * kViewSize * 3));
+  EXPECT_TRUE(MatchesExpectedImage(pixels, kViewSize, kViewSize, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp,
+                                   ExpectedImages(ORV_TEST_DATA) / "light_view.png", RenderTolerance(2)));
+  // Window x, y downwards; the buffer's rows come bottom first.
+  const auto at = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(kViewSize - 1 - y) * kViewSize + static_cast<size_t>(x)) * 3;
+    return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+  };
+  const std::array<int, 3> sky = at(kViewSize / 2, kViewSize * 38 / 100);
+  const std::array<int, 3> wall = at(kViewSize * 18 / 100, kViewSize / 2);
+  // The sky shines at full strength before any calculation; the wall is lit
+  // by the view's lights only.
+  for (int c = 0; c < 3; ++c) EXPECT_GE(sky[static_cast<size_t>(c)], 250) << "channel " << c;
+  EXPECT_GT(wall[0] + wall[1] + wall[2], 150) << "the wall beside the window is lit";
+  EXPECT_LT(wall[0] + wall[1] + wall[2], sky[0] + sky[1] + sky[2] - 60);
+  const std::array<int, 3> stand = at(kViewSize / 2, kViewSize * 93 / 100);
+  EXPECT_GT(stand[0], stand[2] + 40) << "the reddish top of the lamp stand";
 }
