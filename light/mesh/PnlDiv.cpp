@@ -212,6 +212,7 @@ void CPnlDiv::Sweep(std::vector<Piece>& pieces) {
   for (size_t l = 0; l < m_work.size(); ++l) CastRays(l);
   BuildBoundary();
   BuildInterior();
+  IndexEnds();
   CollectFaces(pieces);
 }
 
@@ -371,20 +372,53 @@ void CPnlDiv::BuildInterior() {
   for (const Segment& ray : m_yRays) cut(ray, m_xRays, false);
 }
 
+void CPnlDiv::IndexEnds() {
+  m_ends.clear();
+  m_endSegment.clear();
+  m_endIndex.Clear();
+  const auto add = [this](const Segment& s, size_t id) {
+    for (const CVector2D& p : {s.start, s.end}) {
+      m_ends.emplace_back(p.x, p.y, 0.0);
+      m_endSegment.push_back(id);
+      m_endIndex.Add(m_ends.back(), static_cast<int32_t>(m_ends.size() - 1));
+    }
+  };
+  for (size_t i = 0; i < m_boundary.size(); ++i) add(m_boundary[i], i);
+  for (size_t j = 0; j < m_interior.size(); ++j) add(m_interior[j], m_boundary.size() + j);
+}
+
+std::vector<CPnlDiv::Segment*> CPnlDiv::SegmentsAt(const CVector2D& p) {
+  std::vector<int32_t> candidates;
+  m_endIndex.Candidates(CVector3D(p.x, p.y, 0.0), candidates);
+  std::vector<size_t> ids;
+  for (const int32_t end : candidates) {
+    const CVector3D& at = m_ends[static_cast<size_t>(end)];
+    if (Same(CVector2D(at.x, at.y), p)) ids.push_back(m_endSegment[static_cast<size_t>(end)]);
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<Segment*> segments;
+  for (const size_t id : ids) {
+    segments.push_back(id < m_boundary.size() ? &m_boundary[id] : &m_interior[id - m_boundary.size()]);
+  }
+  return segments;
+}
+
 bool CPnlDiv::UseSegment(const CVector2D& p, const CVector2D& q) {
   if (Same(p, q)) return true;
   const auto joins = [&](const Segment& s) {
     return (Same(s.start, p) && Same(s.end, q)) || (Same(s.start, q) && Same(s.end, p));
   };
-  for (Segment& s : m_boundary) {
-    if (s.uses == 0 && joins(s)) {
-      s.uses = 1;
+  // Boundary segments come first among the segments at p.
+  for (Segment* s : SegmentsAt(p)) {
+    const bool boundary = IsBoundary(s);
+    if (!joins(*s)) continue;
+    if (boundary && s->uses == 0) {
+      s->uses = 1;
       return true;
     }
-  }
-  for (Segment& s : m_interior) {
-    if (s.uses <= 1 && joins(s)) {
-      ++s.uses;
+    if (!boundary && s->uses <= 1) {
+      ++s->uses;
       return true;
     }
   }
@@ -418,18 +452,13 @@ bool CPnlDiv::TraceFace(const Segment& seed, Piece& piece) {
   };
   const auto touching = [&](const CVector2D& p) {
     std::vector<Side> sides;
-    const auto take = [&](Segment& s) {
-      if (&s == &seed) return;
-      if (Same(s.start, p))
-        sides.push_back({&s, s.end});
-      else if (Same(s.end, p))
-        sides.push_back({&s, s.start});
-    };
-    for (Segment& s : m_boundary) {
-      if (s.uses == 0) take(s);
-    }
-    for (Segment& s : m_interior) {
-      if (s.uses <= 1) take(s);
+    for (Segment* s : SegmentsAt(p)) {
+      if (s == &seed || s->uses > (IsBoundary(s) ? 0 : 1)) continue;
+      if (Same(s->start, p)) {
+        sides.push_back({s, s->end});
+      } else if (Same(s->end, p)) {
+        sides.push_back({s, s->start});
+      }
     }
     return sides;
   };
@@ -469,7 +498,7 @@ bool CPnlDiv::TraceFace(const Segment& seed, Piece& piece) {
     return false;
   }
   for (Segment* s : {sideA->segment, sideB->segment}) {
-    if (s >= m_boundary.data() && s < m_boundary.data() + m_boundary.size()) {
+    if (IsBoundary(s)) {
       s->uses = 1;
     } else {
       ++s->uses;
@@ -477,6 +506,10 @@ bool CPnlDiv::TraceFace(const Segment& seed, Piece& piece) {
   }
   piece = Same(fa, fb) ? Piece{fa, a, b, fb} : Piece{a, b, fb, fa};
   return true;
+}
+
+bool CPnlDiv::IsBoundary(const Segment* s) const {
+  return !m_boundary.empty() && s >= m_boundary.data() && s < m_boundary.data() + m_boundary.size();
 }
 
 CLgtMsh* CPnlDiv::BuildMesh(CLgtMsh* mesh, const std::vector<Piece>& pieces, const CMatrix3D& frame) {

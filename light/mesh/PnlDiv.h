@@ -7,6 +7,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
+#include "light/mesh/PointIndex.h"
 
 class CLgtMsh;
 class CLoop3DAry;
@@ -58,6 +59,11 @@ class CPnlDiv {
   void BuildBoundary();
   void BuildInterior();
   bool UseSegment(const CVector2D& p, const CVector2D& q);
+  // Indexes the ends of the boundary and interior segments.
+  void IndexEnds();
+  bool IsBoundary(const Segment* s) const;
+  // The segments with an end at p, boundary first, each list in its order.
+  std::vector<Segment*> SegmentsAt(const CVector2D& p);
   void CollectFaces(std::vector<Piece>& pieces);
   bool TraceFace(const Segment& seed, Piece& piece);
   static CLgtMsh* BuildMesh(CLgtMsh* mesh, const std::vector<Piece>& pieces, const CMatrix3D& frame);
@@ -70,6 +76,11 @@ class CPnlDiv {
   std::vector<Segment> m_interior;
   std::vector<Segment> m_xRays;  // running towards +x
   std::vector<Segment> m_yRays;  // running towards +y
+  // Segment ends, each naming its segment: boundary i as i, interior j as
+  // the boundary's size + j.
+  std::vector<CVector3D> m_ends;
+  std::vector<size_t> m_endSegment;
+  CPointIndex m_endIndex;
   std::unique_ptr<CMatrix3D> m_frame;
   uint8_t m_failed = 0;
   uint8_t m_lastTry = 0;

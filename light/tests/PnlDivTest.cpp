@@ -121,3 +121,17 @@ TEST(PnlDivTest, NoLoopsOrNoFrameLeaveTheMeshAsItWas) {
   empty.Add(CLoop3D());
   EXPECT_EQ(div.Divide(nullptr, 1000, empty), nullptr);
 }
+
+TEST(PnlDivTest, WallWithARowOfWindowsIsCoveredAroundThemOnTheGrid) {
+  // 5 windows of 600 x 900 in a 5000 x 2500 wall, cells of 250.
+  CLoop3DAry loops;
+  loops.Add(Rect(0, 0, 5000, 2500));
+  for (int i = 0; i < 5; ++i) loops.Add(Rect(200 + i * 1000, 800, 600, 900));
+  CPnlDiv div;
+  std::unique_ptr<CLgtMsh> mesh(div.Divide(nullptr, 250, loops));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_NEAR(Area(*mesh), 5000.0 * 2500.0 - 5 * 600.0 * 900.0, 1.0);
+  // Grid lines start on the outline only: between the windows the cells
+  // are as tall as the windows.
+  EXPECT_GT(mesh->PatchCount(), 100);
+}

@@ -1,0 +1,154 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Loop.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightSetup.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+
+// A light document built and prepared through the engine's exports, as the
+// model's conversion builds it: a part of many faces that the light mesh cuts
+// into patches sharing corners and edges, and a long wall whose many window
+// holes the panel decomposition cuts around at a cell size of 250.
+namespace {
+
+// Scene extent: the patch size of quality 0 is a quarter of it, the cutting
+// threshold 1.5 x 0.04 of it.
+constexpr double kSceneExtent = 10000.0;
+// Faces longer than the threshold (600) and shorter than half a patch (1250):
+// one patch each.
+constexpr float kFaceSize = 700.0f;
+constexpr double kWallHeight = 2500.0;
+constexpr double kWindowPitch = 1000.0;
+constexpr double kWindowWidth = 600.0;
+constexpr double kWindowBottom = 800.0;
+constexpr double kWindowTop = 1700.0;
+// A scene extent whose quality-0 patch size, a quarter of it, is the panel
+// cell size of 250.
+constexpr double kWallSceneExtent = 1000.0;
+
+// A square grid of about `faces` quads of kFaceSize on the plane z = 0.
+std::unique_ptr<CParts> GridPart(int faces, CMaterial*& material) {
+  auto part = std::make_unique<CParts>();
+  part->m_category = kCategoryPrt;
+  part->GetTreeInfo()->SetName("grid");
+  auto owned = std::make_unique<CMaterial>();
+  material = owned.get();
+  part->m_materials.Append(std::move(owned));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(faces))));
+  const int rows = (faces + side - 1) / side;
+  auto shape = std::make_unique<CPolygon>();
+  shape->AllocVertex((side + 1) * (rows + 1), CPolygon::kPositions | CPolygon::kVertexNormals);
+  for (int r = 0; r <= rows; ++r) {
+    for (int c = 0; c <= side; ++c) {
+      const auto v = static_cast<size_t>(r * (side + 1) + c);
+      shape->m_positions[v] = CVector3F(static_cast<float>(c) * kFaceSize, static_cast<float>(r) * kFaceSize, 0.0f);
+      shape->m_normals[v] = CVector3F(0.0f, 0.0f, 1.0f);
+    }
+  }
+  shape->AllocFace(faces);
+  shape->AllocIndex(faces * 4);
+  for (int f = 0; f < faces; ++f) {
+    const int r = f / side;
+    const int c = f % side;
+    const int v = r * (side + 1) + c;
+    shape->m_corners[static_cast<size_t>(f)] = 4;
+    const int corners[] = {v, v + 1, v + side + 2, v + side + 1};
+    for (int k = 0; k < 4; ++k) shape->m_indices[static_cast<size_t>(f * 4 + k)] = corners[k];
+  }
+  shape->m_pOwner = part.get();
+  shape->m_pMaterial = material;
+  part->m_shapes.Add(std::move(shape));
+  return part;
+}
+
+// A wall of `windows` window holes in a row, in the plane y = 0 facing -y.
+CLoop3DAry WallLoops(int windows) {
+  const double length = windows * kWindowPitch;
+  CLoop3DAry loops;
+  CLoop3D outline;
+  outline.points = {{0, 0, 0}, {length, 0, 0}, {length, 0, kWallHeight}, {0, 0, kWallHeight}};
+  outline.CalcNormal();
+  loops.Add(outline);
+  for (int i = 0; i < windows; ++i) {
+    const double x = i * kWindowPitch + (kWindowPitch - kWindowWidth) / 2.0;
+    CLoop3D hole;
+    hole.points = {{x, 0, kWindowBottom},
+                   {x, 0, kWindowTop},
+                   {x + kWindowWidth, 0, kWindowTop},
+                   {x + kWindowWidth, 0, kWindowBottom}};
+    hole.CalcNormal();
+    loops.Add(hole);
+  }
+  return loops;
+}
+
+// A new light document set up for the extent, with one material.
+void* NewLightDoc(double extent, CMaterialAry& materials) {
+  void* doc = COrvLightApp::New();
+  CBox3D box;
+  box.Extend(CVector3D(0, 0, 0));
+  box.Extend(CVector3D(extent, 0, 0));
+  CLightSetup setup;
+  COrvLightApp::Setup(doc, box, setup);
+  COrvLightApp::CopyMaterialAry(doc, materials);
+  return doc;
+}
+
+void BM_PreparePart(benchmark::State& state) {
+  const int faces = static_cast<int>(state.range(0));
+  CMaterial* material = nullptr;
+  std::unique_ptr<CParts> part = GridPart(faces, material);
+  CAttach attach;
+  attach.m_pElm = part.get();
+  CMaterialAry materials;
+  materials.Add(material);
+  CTreeElm room;
+  CLoop3DAry floor;
+  int32_t patches = 0;
+  for (auto _ : state) {
+    void* doc = NewLightDoc(kSceneExtent, materials);
+    CTreeElm* lightRoom = COrvLightApp::AddRoom(doc, &room, 0);
+    CTreeElm* panel = COrvLightApp::AddPanel(nullptr, lightRoom, &room, floor, 0, -1, nullptr);
+    const auto* added = static_cast<CLgtAtc*>(COrvLightApp::AddAttach(panel, &attach, 0));
+    patches = added->mesh->PatchCount();
+    benchmark::DoNotOptimize(COrvLightApp::Prepare(doc, nullptr));
+    COrvLightApp::Delete(doc);
+  }
+  attach.m_pElm = nullptr;
+  state.counters["patches"] = patches;
+  state.SetComplexityN(faces);
+}
+BENCHMARK(BM_PreparePart)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_PrepareWallWithWindows(benchmark::State& state) {
+  const int windows = static_cast<int>(state.range(0));
+  CLoop3DAry loops = WallLoops(windows);
+  const CMaterial plain;
+  CMaterialAry materials;
+  materials.Add(&plain);
+  CTreeElm room;
+  int32_t patches = 0;
+  for (auto _ : state) {
+    void* doc = NewLightDoc(kWallSceneExtent, materials);
+    CTreeElm* lightRoom = COrvLightApp::AddRoom(doc, &room, 0);
+    auto* panel = static_cast<CLgtPanel*>(COrvLightApp::AddPanel(nullptr, lightRoom, &room, loops, 0, -1, nullptr));
+    patches = panel->mesh != nullptr ? panel->mesh->PatchCount() : 0;
+    benchmark::DoNotOptimize(COrvLightApp::Prepare(doc, nullptr));
+    COrvLightApp::Delete(doc);
+  }
+  state.counters["patches"] = patches;
+  state.SetComplexityN(windows);
+}
+BENCHMARK(BM_PrepareWallWithWindows)->Arg(12)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
