@@ -1,0 +1,276 @@
+#include "light/scene/SceneBuild.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/surface/Material.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightDoc.h"
+#include "light/doc/LightSetup.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+constexpr int kViewSize = 200;
+constexpr uint8_t kAttrFlag = 0x20;
+
+CLoop3D Square(double x, double y, double size, double z) {
+  CLoop3D loop;
+  loop.points = {{x, y, z}, {x + size, y, z}, {x + size, y + size, z}, {x, y + size, z}};
+  loop.CalcNormal();
+  return loop;
+}
+
+CLoop3DAry Loops(const CLoop3D& loop) {
+  CLoop3DAry loops;
+  loops.Add(loop);
+  return loops;
+}
+
+// A model surface: its type and name are all the engine reads.
+std::unique_ptr<CTreeElm> Surface(int8_t type, const std::string& name) {
+  auto surface = std::make_unique<CTreeElm>();
+  surface->m_type = type;
+  surface->GetTreeInfo()->SetName(name);
+  return surface;
+}
+
+// A part of one 400 x 400 face at its origin.
+std::unique_ptr<CParts> Part(const std::string& name) {
+  auto part = std::make_unique<CParts>();
+  part->m_category = kCategoryPrt;
+  part->GetTreeInfo()->SetName(name);
+  auto face = std::make_unique<CPolygon>();
+  face->AllocVertex(4, CPolygon::kPositions);
+  face->m_positions = {CVector3F(0, 0, 0), CVector3F(400, 0, 0), CVector3F(400, 400, 0), CVector3F(0, 400, 0)};
+  face->AllocFace(1);
+  face->m_corners = {4};
+  face->AllocIndex(4);
+  face->m_indices = {0, 1, 2, 3};
+  face->m_pOwner = part.get();
+  part->m_shapes.Add(std::move(face));
+  return part;
+}
+
+class SceneBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle = COrvLightApp::New();
+    CBox3D box;
+    box.Extend(CVector3D(0, 0, 0));
+    box.Extend(CVector3D(4000, 4000, 2400));
+    CLightSetup setup;
+    COrvLightApp::Setup(handle, box, setup);
+    auto floorMaterial = std::make_unique<CMaterial>();
+    floorMaterial->SetName("床材");
+    models.Append(std::move(floorMaterial));
+    COrvLightApp::CopyMaterialAry(handle, models);
+  }
+  void TearDown() override { COrvLightApp::Exit(); }
+
+  CLightDoc& Doc() { return *static_cast<CLightDoc*>(handle); }
+
+  CLgtRoom* AddRoom(const std::string& name, int outer) {
+    auto modelRoom = Surface(kTypeRomIn, name);
+    return static_cast<CLgtRoom*>(COrvLightApp::AddRoom(handle, modelRoom.get(), outer));
+  }
+  CLgtPanel* AddFloor(CLgtRoom* room, const CLoop3D& outline) {
+    CLoop3DAry loops = Loops(outline);
+    return static_cast<CLgtPanel*>(COrvLightApp::AddPanel(nullptr, room, floor.get(), loops, 0, -1, nullptr));
+  }
+
+  void* handle = nullptr;
+  CMaterialAry models;
+  std::unique_ptr<CTreeElm> floor = Surface(kTypeFlrPnl, "床");
+};
+
+}  // namespace
+
+TEST_F(SceneBuildTest, PanelPiecesJoinOnePanelAndTheOuterRoomHidesWhatItHolds) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 2000, 0));
+  ASSERT_NE(panel, nullptr);
+  CLoop3DAry second = Loops(Square(2000, 0, 2000, 0));
+  EXPECT_EQ(COrvLightApp::AddPanel(panel, room, floor.get(), second, 0, -1, nullptr), panel);
+  EXPECT_EQ(room->panels.size(), 1u);
+  EXPECT_EQ(panel->loops.GetSize(), 2);
+  EXPECT_EQ(panel->GetTreeInfo()->GetName(), "床");
+  EXPECT_EQ(panel->material, Doc().materials[0]);
+  // Patch size 1000 (a quarter of 4000): 4 + 4 cells.
+  EXPECT_EQ(panel->mesh->PatchCount(), 8);
+  EXPECT_EQ(panel->mesh->room, room);
+  EXPECT_FALSE(panel->mesh->HasActive());
+
+  CLgtRoom* outer = AddRoom("外部", 1);
+  EXPECT_TRUE(outer->IsHidden());
+  CLgtPanel* wall = AddFloor(outer, Square(0, 0, 1000, 0));
+  EXPECT_TRUE(wall->IsHidden());
+  EXPECT_TRUE(wall->mesh->HasAttrFlag());
+  EXPECT_TRUE(wall->mesh->HasActive()) << "the outer room's patches are calculated while hidden";
+
+  // An index beyond the lists is refused.
+  CLoop3DAry more = Loops(Square(0, 0, 1000, 0));
+  EXPECT_EQ(COrvLightApp::AddPanel(nullptr, room, floor.get(), more, 5, -1, nullptr), nullptr);
+  EXPECT_EQ(COrvLightApp::AddPanel(nullptr, room, floor.get(), more, 0, 0, nullptr), nullptr);
+}
+
+TEST_F(SceneBuildTest, OpeningsAndStructure) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 4000, 0));
+  const CLoop3D hole = Square(1000, 1000, 1000, 0);
+  COrvLightApp::AddSunPanel(panel, const_cast<CLoop3D*>(&hole), nullptr);
+  COrvLightApp::AddSkyPanel(panel, const_cast<CLoop3D*>(&hole), nullptr);
+  ASSERT_EQ(room->panels.size(), 3u);
+  const CLgtPanel* sun = room->panels[1];
+  const CLgtPanel* sky = room->panels[2];
+  EXPECT_EQ(sun->m_type, 0);
+  EXPECT_TRUE(sun->IsHidden());
+  EXPECT_EQ(sun->mesh->PatchCount(), 1);
+  EXPECT_TRUE(sun->mesh->HasActive());
+  EXPECT_EQ(sun->mesh->room, nullptr);
+  EXPECT_EQ(sky->m_type, 37);
+  EXPECT_EQ(sky->GetTreeInfo()->GetName(), "開口");
+  EXPECT_EQ(sky->material, Doc().materials[Doc().materials.GetSize() - 1]);
+  EXPECT_TRUE(sky->IsSkyOpening());
+  EXPECT_LT(sky->mesh->patches[0].vtx[0].normal.z, 0.0f) << "the opening's loop is reversed";
+
+  std::vector<CTreeElm*> none;
+  CPolygonAry noPolygons;
+  EXPECT_EQ(COrvLightApp::AddStruct(handle, none, noPolygons), 0);
+  EXPECT_EQ(Doc().rooms.size(), 1u);
+  auto wall = Surface(kTypeWal, "壁");
+  wall->m_category = kCategoryStr;
+  std::vector<CTreeElm*> walls{wall.get()};
+  CPolygonAry caps;
+  auto cap = std::make_unique<CPolygon>();
+  cap->m_pMaterial = models[0];
+  caps.Add(std::move(cap));
+  EXPECT_EQ(COrvLightApp::AddStruct(handle, walls, caps), 1);
+  ASSERT_EQ(Doc().rooms.size(), 2u);
+  const CLgtRoom* structure = Doc().rooms[1];
+  EXPECT_EQ(structure->GetTreeInfo()->GetName(), "断面");
+  ASSERT_EQ(structure->panels.size(), 1u);
+  ASSERT_EQ(structure->panels[0]->parts.size(), 1u);
+  EXPECT_TRUE(structure->panels[0]->parts[0]->IsHidden());
+  EXPECT_EQ(structure->panels[0]->parts[0]->m_type, kTypeWal);
+}
+
+TEST_F(SceneBuildTest, NestedPartIsFlattenedOntoThePanelWithBothPlacements) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 4000, 0));
+  std::unique_ptr<CParts> table = Part("机");
+  std::unique_ptr<CParts> vase = Part("花瓶");
+  auto onTable = std::make_unique<CAttach>();
+  onTable->SetElement(vase.get(), table.get());
+  onTable->SetAlive(true);
+  onTable->m_placement.Translate(0, 0, 700);
+  table->CAttachHolder::Add(std::move(onTable));
+  CAttach onFloor;
+  onFloor.SetElement(table.get(), nullptr);
+  onFloor.m_placement.Translate(1000, 1000, 0);
+
+  ASSERT_NE(COrvLightApp::AddAttach(panel, &onFloor, 0), nullptr);
+  ASSERT_EQ(panel->parts.size(), 2u);
+  EXPECT_EQ(panel->parts[0]->GetTreeInfo()->GetName(), "花瓶");
+  EXPECT_DOUBLE_EQ(panel->parts[0]->box.min.z, 700.0);
+  EXPECT_DOUBLE_EQ(panel->parts[0]->box.min.x, 1000.0);
+  EXPECT_DOUBLE_EQ(panel->parts[1]->box.min.z, 0.0);
+  // The vase's own placement is back as it was.
+  EXPECT_DOUBLE_EQ(table->GetAttaches()[0]->m_placement.GetOrigin().x, 0.0);
+  onFloor.m_pElm = nullptr;
+}
+
+TEST_F(SceneBuildTest, ShowingOneRoomHidesTheOthersAndListsThem) {
+  CLgtRoom* a = AddRoom("A", 0);
+  CLgtRoom* b = AddRoom("B", 0);
+  CLgtRoom* c = AddRoom("C", 0);
+  AddRoom("外部", 1);
+  CLgtPanel* wallOfB = AddFloor(b, Square(0, 0, 1000, 0));
+  wallOfB->m_type = kTypeWalPnl;
+  // The tree has items for the rooms.
+  // Any distinct handles serve as the tree's items.
+  int items[3] = {};
+  for (size_t i = 0; i < 3; ++i) Doc().rooms[i]->GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(&items[i]));
+
+  std::vector<CTreeElm*> changed{a};
+  COrvLightApp::SetDisplayEx(handle, wallOfB, &changed);
+  EXPECT_EQ(changed, (std::vector<CTreeElm*>{a, c}));
+  EXPECT_TRUE(a->IsHidden());
+  EXPECT_FALSE(b->IsHidden());
+  COrvLightApp::SetDisplayEx(handle, nullptr, &changed);
+  EXPECT_EQ(changed, (std::vector<CTreeElm*>{a, b, c}));
+  EXPECT_FALSE(a->IsHidden());
+  EXPECT_TRUE(Doc().rooms[3]->IsHidden()) << "the outer room is left as it is";
+
+  std::vector<CTreeElm*>* panels = nullptr;
+  EXPECT_EQ(COrvLightApp::GetRoomPanelAry(b, panels), 0);
+  ASSERT_NE(panels, nullptr);
+  EXPECT_EQ(panels->front(), wallOfB);
+  EXPECT_EQ(COrvLightApp::GetRoomPanelAry(wallOfB, panels), -1);
+  EXPECT_EQ(COrvLightApp::GetParentItem(wallOfB), reinterpret_cast<HTREEITEM>(&items[1]));
+  EXPECT_EQ(COrvLightApp::GetRoomAry(handle)->size(), 4u);
+}
+
+TEST_F(SceneBuildTest, PrepareRefusesADocumentWithoutMaterials) {
+  void* bare = COrvLightApp::New();
+  EXPECT_EQ(COrvLightApp::Prepare(bare, nullptr), 0);
+  EXPECT_EQ(static_cast<CLightDoc*>(bare)->lamps.GetSize(), 0) << "no sun placed";
+  EXPECT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  ASSERT_EQ(Doc().lamps.GetSize(), 1);
+  EXPECT_EQ(Doc().lamps[0]->GetTreeInfo()->GetName(), "太陽光");
+  EXPECT_EQ(Doc().lampItems.size(), 1u);
+  // A second preparation places the same sun again.
+  EXPECT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  EXPECT_EQ(Doc().lamps.GetSize(), 1);
+}
+
+TEST_F(SceneBuildTest, PickingSelectsAndDescribesWhatLiesUnderThePointer) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  AddFloor(room, Square(-1000, -1000, 2000, 0));
+  const CLoop3D hole = Square(-500, -500, 1000, 10);
+  COrvLightApp::AddSkyPanel(room->panels[0], const_cast<CLoop3D*>(&hole), nullptr);
+  CCamera camera;
+  pick_test::SetUpTopCamera(camera, kViewSize, 20.0);
+  CPC pc;
+  pc.camera = &camera;
+  pc.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
+  pc.SetPoint(kViewSize / 2 + 10, kViewSize / 2 + 10);
+  CLightState& state = *COrvLightApp::GetState(handle);
+
+  // Highlight only: the selection stays empty.
+  state.pickFlags = 0x10001;
+  EXPECT_EQ(COrvLightApp::Select(handle, &pc), 1);
+  EXPECT_EQ(state.highlightType, 10);
+  EXPECT_TRUE(state.selection.empty());
+  // The sky opening above the floor is never picked: the floor is.
+  state.pickFlags = 1;
+  EXPECT_EQ(COrvLightApp::Select(handle, &pc), 1);
+  ASSERT_EQ(state.selection.size(), 1u);
+  EXPECT_EQ(state.selection[0], room->panels[0]);
+  EXPECT_EQ(state.info, "【平面】 名前=床 : ﾎﾟﾘｺﾞﾝ数=4 ");
+
+  state.selection = {room};
+  state.selectType = kTypeRomIn;
+  EXPECT_EQ(COrvLightApp::UpdateActive(handle), 1);
+  // The floor's four patches and the sky opening's one.
+  EXPECT_EQ(state.info, "【部屋】 名前=居間 : ﾎﾟﾘｺﾞﾝ数=5 ");
+  const CBox3D box = COrvLightApp::GetActiveBB(handle);
+  EXPECT_DOUBLE_EQ(box.max.x, 1000.0);
+  CLgtRoom* outer = AddRoom("外部", 1);
+  state.selection = {outer};
+  COrvLightApp::UpdateActive(handle);
+  EXPECT_EQ(state.info, "【外壁】 名前=外部 : ﾎﾟﾘｺﾞﾝ数=0 ");
+  EXPECT_EQ(COrvLightApp::UnSelect(handle), 1);
+  EXPECT_EQ(state.info, "【環境全体】 ﾎﾟﾘｺﾞﾝ数=5 ");
+
+  pc.SetPoint(5, 5);  // beyond the floor
+  EXPECT_EQ(COrvLightApp::Select(handle, &pc), 0);
+  EXPECT_TRUE(state.selection.empty());
+}
