@@ -8,6 +8,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/StretchMap.h"
+#include "core/scene/projection/PrjAry.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightModule.h"
@@ -25,12 +26,13 @@ constexpr uint8_t kAttrFlag = 0x20;
 // A face is cut when an edge is longer than this many uniform spacings.
 constexpr double kCutThresholdFactor = 1.5;
 constexpr double kLengthTolerance = 0.001;
+// A normal component of at least this much (the value of pi / 4) picks the
+// axis the box projection looks along.
+constexpr double kFacingAxis = 0.785398;
 
 int RoundHalfUp(double v) { return static_cast<int>(v + 0.5); }
 
-CVector3F Lerp(const CVector3F& a, const CVector3F& b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
+CVector3F Lerp(const CVector3F& a, const CVector3F& b, float t) { return a + (b - a) * t; }
 
 CVector3D Lerp(const CVector3D& a, const CVector3D& b, double t) { return a + (b - a) * t; }
 
@@ -236,8 +238,9 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
       pos = CVector3F(p);
     }
   }
+  const int32_t prjIndex = ProjectionFrame(polygon, texture, place);
   const double threshold = lgt::GetMeshFactor(attr) * LightModule().uniformSpacing * kCutThresholdFactor;
-  const bool keepAll = texture != nullptr || (attr.flags & lgt::kSelfLuminous) != 0;
+  const bool keepAll = (texture != nullptr && prjIndex < 0) || (attr.flags & lgt::kSelfLuminous) != 0;
 
   std::vector<size_t> keptStarts;
   std::vector<uint8_t> keptSizes;
@@ -267,7 +270,8 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
     }
     FillMissingNormals(quad, normals);
     if (IsCutFace(quad, threshold)) {
-      CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0);
+      const auto first = static_cast<size_t>(CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0));
+      for (size_t k = first; k < patches.size(); ++k) patches[k].prjIndex = prjIndex;
     } else {
       keptStarts.push_back(static_cast<size_t>(start));
       keptSizes.push_back(static_cast<uint8_t>(size));
@@ -281,6 +285,7 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   record.mtl = material;
   record.txt = texture;
   record.attr = attr;
+  record.prjIndex = prjIndex;
   record.faceCount = static_cast<int32_t>(keptStarts.size());
   record.faceSizes = keptSizes;
   record.vtx.resize(static_cast<size_t>(polygon->m_nVertex));
@@ -340,6 +345,10 @@ void CLgtMsh::ConvertGroup(const CShapeGrp& group, const CStretchMap* stretch, c
 }
 
 void CLgtMsh::BuildFromPart(CParts& part, CAttach& attach) {
+  if (part.m_projections.GetSize() > 0) {
+    prjMats = std::make_unique<std::vector<CMatrix3D>>();
+    prjList = std::make_unique<CPrjAry>();
+  }
   part.SetAttach(&attach);
   const CStretchMap* stretch = part.FitStretchBox();
   const CMatrix3D place = attach.m_placement;
@@ -349,6 +358,65 @@ void CLgtMsh::BuildFromPart(CParts& part, CAttach& attach) {
   }
   if (part.GetMesh() != nullptr) ConvertPolygon(part.GetMesh(), stretch, place);
   part.SetAttach(nullptr);
+  if (prjMats != nullptr && prjMats->empty()) prjMats.reset();
+  if (prjList != nullptr && prjList->GetSize() == 0) prjList.reset();
+  if (prjMats != nullptr || prjList != nullptr) ApplyProjections();
+}
+
+int32_t CLgtMsh::ProjectionFrame(const CPolygon* polygon, CTexture* texture, const CMatrix3D& place) {
+  if (texture == nullptr || texture->m_reflectionOn != 0 || prjMats == nullptr ||
+      (polygon->m_attr.flags & CPgnAttr::kAutoTexCoord) == 0) {
+    return CLgtElement::kNone;
+  }
+  const CBox3D bounds = polygon->GetBox();
+  const CVector3D size = bounds.max - bounds.min;
+  const double width = std::max(size.x, size.y);
+  const double height = std::max(std::min(size.x, size.y), size.z);
+  CMatrix3D toWorld;
+  toWorld.SetOrigin(bounds.GetCenter());
+  toWorld *= place;
+  CMatrix3D frame;
+  toWorld.Inverse(frame);
+  // Elements 3 and 7 carry the size of the box projection.
+  frame.m[3] = width;
+  frame.m[7] = height;
+  prjMats->push_back(frame);
+  return static_cast<int32_t>(prjMats->size() - 1);
+}
+
+void CLgtMsh::ApplyProjections() {
+  for (CLgtPat& patch : patches) {
+    if (patch.prjIndex >= 0 && patch.txt != nullptr) ProjectTexCoords(patch.txt, patch.prjIndex, 4, patch.vtx.data());
+  }
+}
+
+void CLgtMsh::ProjectTexCoords(const CTexture* texture, int32_t i, int count, CLgtVtx* vertices) const {
+  if (texture == nullptr || i < 0 || prjMats == nullptr) return;
+  CMatrix3D frame = prjMats->at(static_cast<size_t>(i));
+  double w = frame.m[3];
+  double h = frame.m[7];
+  if (texture->m_sizeOn != 0) texture->GetSize(w, h);
+  // The frame's size elements are no part of the placement.
+  frame.m[3] = 0.0;
+  frame.m[7] = 0.0;
+  const bool turned = std::fabs(texture->m_angle) > kLengthTolerance;
+  for (int k = 0; k < count; ++k) {
+    CLgtVtx& v = vertices[k];
+    const CVector3D p = CVector3D(v.pos) * frame;
+    CVector3D n = CVector3D(v.normal).Rotated(frame);
+    n.Normalize();
+    CVector2D uv;
+    if (std::fabs(n.z) >= kFacingAxis) {
+      uv = CVector2D((p.x + w / 2) / w, (p.y + h / 2) / h);
+    } else if (std::fabs(n.x) >= kFacingAxis) {
+      uv = CVector2D((p.y + w / 2) / w, (p.z + h / 2) / h);
+    } else {
+      uv = CVector2D((p.x + w / 2) / w, (p.z + h / 2) / h);
+    }
+    if (turned) uv.Rotate(-texture->m_angle);
+    v.u = static_cast<float>(uv.x);
+    v.v = static_cast<float>(uv.y);
+  }
 }
 
 CLgtMsh::CLgtMsh(CAttach* attach) {

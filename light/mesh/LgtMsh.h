@@ -22,6 +22,7 @@ class CMultiTxtAry;
 class CParts;
 class CPC;
 class CPolygon;
+class CPrjAry;
 class CRC;
 class CShapeGrp;
 class CStretchMap;
@@ -121,6 +122,14 @@ class CLgtMsh {
   // null when every face was cut into patches.
   CLgtPgn* ConvertPolygon(const CPolygon* polygon, const CStretchMap* stretch, const CMatrix3D& placement);
   void ConvertGroup(const CShapeGrp& group, const CStretchMap* stretch, const CMatrix3D& placement);
+  // The projection frame of a textured polygon whose attribute allows one,
+  // appended to prjMats: its index, or -1.
+  int32_t ProjectionFrame(const CPolygon* polygon, CTexture* texture, const CMatrix3D& placement);
+  // Texture coordinates of every patch that has a projection frame.
+  void ApplyProjections();
+  // Box projection of the vertices through frame i; nothing for a null
+  // texture or a negative index.
+  void ProjectTexCoords(const CTexture* texture, int32_t i, int count, CLgtVtx* vertices) const;
   void BuildFromPart(CParts& part, CAttach& attach);
   // Room for n more patches with their edges and points.
   void Reserve(size_t patchCount);
@@ -159,6 +168,10 @@ class CLgtMsh {
   CTexture* txt = nullptr;
   std::unique_ptr<CTextureAry> txtList;
   const CMatrix3D* placement = nullptr;
+  // Texture projection frames of the part's textured faces (element 3 the
+  // width, 7 the height), present while the part has projections.
+  std::unique_ptr<std::vector<CMatrix3D>> prjMats;
+  std::unique_ptr<CPrjAry> prjList;  // the part's projections, placed in the world
   CBox3D box;
   CMatrix3D mat;
   CMatrix3D invMat;

@@ -7,7 +7,9 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "light/app/LightModule.h"
 
 namespace {
@@ -158,4 +160,65 @@ TEST_F(LgtMshTest, PartIsConvertedThroughItsPlacement) {
   EXPECT_DOUBLE_EQ(box.max.y, 700.0);
   EXPECT_DOUBLE_EQ(box.min.z, 300.0);
   attach.m_pElm = nullptr;
+}
+
+TEST_F(LgtMshTest, TexturedFaceOfAPartWithProjectionsIsCutAndBoxProjected) {
+  // A 1000 x 1000 face, its texture tiled every 500: cut into one patch,
+  // its coordinates laid from the face's centre.
+  CParts part;
+  part.m_category = kCategoryPrt;
+  auto owned = std::make_unique<CTexture>();
+  owned->SetName("木目");
+  owned->m_width = 500.0;
+  owned->m_height = 500.0;
+  CTexture* texture = owned.get();
+  part.m_textures.Append(std::move(owned));
+  part.m_projections.Append(std::make_unique<CPrjPlane>());
+  auto face = Face(1000, 1000, CPgnAttr::kAutoTexCoord);
+  face->m_pTexture = texture;
+  part.m_shapes.Add(std::move(face));
+  CAttach attach;
+  attach.m_pElm = &part;
+  CLgtMsh mesh(&attach);
+  attach.m_pElm = nullptr;
+  ASSERT_EQ(mesh.PatchCount(), 1);
+  EXPECT_EQ(mesh.PgnCount(), 0);
+  ASSERT_NE(mesh.prjMats, nullptr);
+  const CLgtPat& patch = mesh.patches[0];
+  EXPECT_EQ(patch.prjIndex, 0);
+  // Corner 0 at (-500, -500) from the centre: ((-500 + 250) / 500, ...).
+  EXPECT_FLOAT_EQ(patch.vtx[0].u, -0.5f);
+  EXPECT_FLOAT_EQ(patch.vtx[0].v, -0.5f);
+  EXPECT_FLOAT_EQ(patch.vtx[3].u, 1.5f);
+
+  // A textured face without a projection frame is kept whole.
+  CParts plain;
+  plain.m_category = kCategoryPrt;
+  auto unprojected = Face(1000, 1000, 0);
+  unprojected->m_pTexture = texture;
+  plain.m_shapes.Add(std::move(unprojected));
+  attach.m_pElm = &plain;
+  CLgtMsh kept(&attach);
+  attach.m_pElm = nullptr;
+  EXPECT_EQ(kept.PatchCount(), 0);
+  EXPECT_EQ(kept.PgnCount(), 1);
+}
+
+TEST_F(LgtMshTest, BoxProjectionLooksAlongTheAxisNearestTheNormal) {
+  CLgtMsh mesh;
+  mesh.prjMats = std::make_unique<std::vector<CMatrix3D>>(1);
+  (*mesh.prjMats)[0].m[3] = 100.0;
+  (*mesh.prjMats)[0].m[7] = 200.0;
+  CTexture texture;
+  texture.m_sizeOn = 0;
+  CLgtVtx v;
+  v.pos = CVector3F(10.0f, 20.0f, 40.0f);
+  // Neither |z| nor |x| reaches pi / 4: x and z are taken.
+  v.normal = CVector3F(0.7f, 0.0f, 0.714f);
+  mesh.ProjectTexCoords(&texture, 0, 1, &v);
+  EXPECT_FLOAT_EQ(v.u, (10.0f + 50.0f) / 100.0f);
+  EXPECT_FLOAT_EQ(v.v, (40.0f + 100.0f) / 200.0f);
+  v.normal = CVector3F(0.0f, 0.0f, 1.0f);
+  mesh.ProjectTexCoords(&texture, 0, 1, &v);
+  EXPECT_FLOAT_EQ(v.v, (20.0f + 100.0f) / 200.0f);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/geometry/primitives/Line.h"
 #include "platform/io/Archive.h"
 
 namespace {
@@ -83,6 +84,8 @@ void CVector2D::RotateQuarter(int n) {
   }
 }
 
+CVector2D CVector2D::FromSegment(const CLine2D& segment) { return segment.end - segment.start; }
+
 double CVector2D::GetAngle(double& angle) const {
   angle = 0.0;
   double length = GetLength();
@@ -148,6 +151,12 @@ float CVector3F::Normalize() {
   y *= scale;
   z *= scale;
   return length;
+}
+
+CVector3F CVector3F::Unit() const {
+  const float length = Length();
+  if (length < static_cast<float>(kTolerance)) return *this;
+  return *this * (1.0f / length);
 }
 
 bool CVector3F::IsEqual(const CVector3F& v, float tol) const {

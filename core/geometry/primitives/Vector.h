@@ -9,6 +9,7 @@ class CPC;
 class CRC;
 class CVector3D;
 class CVector3F;
+class CLine2D;
 
 // A 2-D point or direction in double precision.
 class CVector2D {
@@ -85,6 +86,8 @@ class CVector2D {
   // Turns by n quarter turns: 1 or -3 by +90°, ±2 by 180°, 3 or -1 by -90°;
   // any other n leaves the vector as it is.
   void RotateQuarter(int n);
+  // End minus start of the segment.
+  static CVector2D FromSegment(const CLine2D& segment);
   // Direction angle in [0, 2π) into `angle`; returns the length.
   double GetAngle(double& angle) const;
   // Counter-clockwise turn at this point from the direction to p to the
@@ -222,8 +225,14 @@ class CVector3F {
     z += v.z;
     return *this;
   }
+  CVector3F operator+(const CVector3F& v) const { return {x + v.x, y + v.y, z + v.z}; }
   CVector3F operator-(const CVector3F& v) const { return {x - v.x, y - v.y, z - v.z}; }
   CVector3F operator-() const { return {-x, -y, -z}; }
+  CVector3F operator*(float s) const { return {x * s, y * s, z * s}; }
+  // this × v.
+  CVector3F Cross(const CVector3F& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
+  // A copy of length 1; a vector shorter than the tolerance comes back unchanged.
+  CVector3F Unit() const;
 
   float Length() const;
   // Scales to unit length and returns the old length; returns 0 and changes

@@ -117,6 +117,12 @@ class CRC {
   int EnableTransparency(int on);
   // Records whether the surface has a stencil buffer; 1 when it changed.
   int EnableStencil(int on);
+  // The GL state of one pass of the lighting engine's mirror drawing through
+  // the stencil buffer: 0 plain, 1 marking mirrors, 2 reflecting, 3 drawing
+  // the mirror surfaces, 4 and 5 only remembered. 0, leaving the state, when
+  // the solid or the group switch is off (the pass becomes 0) or for an
+  // unknown pass.
+  int SetPass(int pass);
 
   // Puts the camera into a preset view (CCamera::SetView) and sets the
   // viewport again at its size; 0 when the preset is refused.
@@ -144,6 +150,8 @@ class CRC {
   uint8_t texturing = 0;
   uint8_t transparency = 0;
   uint8_t stencil = 0;  // the surface has a stencil buffer (the lighting engine's drawing asks)
+  uint8_t group = 0;    // the lighting engine draws mirror groups
+  int pass = 0;         // the mirror drawing's current pass
   uint8_t highlightMode = 0;
   uint8_t passMode = kPassNone;
   uint8_t textureBound = 0;  // 1 while SetTexture has bound a GL texture

@@ -438,6 +438,13 @@ int CMaterialAry::GetIndex(const CMaterial* material) const {
   return -1;
 }
 
+CMaterial* CMaterialAry::FindByName(const std::string& name) const {
+  for (const auto& held : m_materials) {
+    if (held && held->GetName() == name) return held.get();
+  }
+  return nullptr;
+}
+
 void CMaterialAry::DeleteAll() { AryDeleteAll(m_materials); }
 
 std::vector<std::unique_ptr<CMaterial>> CMaterialAry::TakeAll() { return AryTakeAll(m_materials); }

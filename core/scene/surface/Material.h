@@ -159,6 +159,8 @@ class CMaterialAry {
   std::unique_ptr<CMaterial> Release(const CMaterial* item);
   // Position of this very material; -1 for null or when absent.
   int GetIndex(const CMaterial* material) const;
+  // The first material of the name, or null.
+  CMaterial* FindByName(const std::string& name) const;
   void DeleteAll();
   // Hands every entry over to the caller, in order, leaving the array empty.
   std::vector<std::unique_ptr<CMaterial>> TakeAll();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/geometry/primitives/Line.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
@@ -172,6 +173,18 @@ TEST(Vector3FTest, NormalizeAndIsEqual) {
   EXPECT_FLOAT_EQ(v.Normalize(), 5.0f);
   EXPECT_TRUE(v.IsEqual({0.0f, 0.6f, 0.8f}, 1e-6f));
   EXPECT_FALSE(CVector3F(1.0f, 1.0f, 1.0f).IsEqual({1.0f, 1.0f, 1.002f}, 0.001f));
+}
+
+TEST(Vector3FTest, ArithmeticCrossAndUnit) {
+  const CVector3F a(1.0f, 2.0f, 3.0f);
+  const CVector3F b(4.0f, 5.0f, 6.0f);
+  EXPECT_EQ(a + b, CVector3F(5.0f, 7.0f, 9.0f));
+  EXPECT_EQ(a * 2.0f, CVector3F(2.0f, 4.0f, 6.0f));
+  EXPECT_EQ(a.Cross(b), CVector3F(-3.0f, 6.0f, -3.0f));
+  EXPECT_TRUE(CVector3F(3.0f, 0.0f, 4.0f).Unit().IsEqual(CVector3F(0.6f, 0.0f, 0.8f), 1e-6f));
+  // Too short to have a direction: unchanged.
+  EXPECT_EQ(CVector3F(0.0005f, 0.0f, 0.0f).Unit(), CVector3F(0.0005f, 0.0f, 0.0f));
+  EXPECT_TRUE(CVector2D::FromSegment(CLine2D({1, 2}, {4, 6})).IsEqual(CVector2D(3, 4)));
 }
 
 TEST(VectorArchiveTest, ValueTypesWriteTheirCoordinatesInOrder) {

@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +24,33 @@ class RenderContextGlSettingsTest : public testing::Test {
     return rc;
   }
 };
+
+TEST_F(RenderContextGlSettingsTest, MirrorPassesSetTheStencilClipAndCullingState) {
+  auto rc = Make(16, 16);
+  ASSERT_NE(rc, nullptr);
+  ASSERT_EQ(rc->MakeCurrent(1), 1);
+  rc->group = 1;
+  // Without solids nothing changes.
+  EXPECT_EQ(rc->SetPass(2), 0);
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+  EXPECT_EQ(rc->pass, 0);
+  rc->EnableSolid(1);
+  EXPECT_EQ(rc->SetPass(1), 1);
+  EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_EQ(rc->SetPass(2), 1);
+  EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
+  GLint cull = 0;
+  glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+  EXPECT_EQ(cull, GL_FRONT);
+  EXPECT_EQ(rc->SetPass(3), 1);
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+  EXPECT_EQ(rc->SetPass(0), 0);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_EQ(rc->SetPass(5), 1);
+  EXPECT_EQ(rc->pass, 5);
+  EXPECT_EQ(rc->SetPass(6), 0);
+  EXPECT_EQ(rc->pass, 5);
+}
 
 TEST_F(RenderContextGlSettingsTest, SetViewModeAppliesThePresetAtTheCurrentSize) {
   auto rc = Make(64, 32);

@@ -66,6 +66,18 @@ void ExpectSameState(const CMaterial& actual, const CMaterial& expected) {
   }
 }
 
+TEST(MaterialTest, FindByNameGivesTheFirstOfTheName) {
+  CMaterialAry materials;
+  materials.Append(nullptr);
+  for (const char* name : {"壁", "天空光", "天空光"}) {
+    auto material = std::make_unique<CMaterial>();
+    material->SetName(name);
+    materials.Append(std::move(material));
+  }
+  EXPECT_EQ(materials.FindByName("天空光"), materials[2]);
+  EXPECT_EQ(materials.FindByName("床"), nullptr);
+}
+
 TEST(MaterialTest, DefaultMaterial) {
   CMaterial material;
   EXPECT_EQ(material.m_category, kCategoryAtt);
