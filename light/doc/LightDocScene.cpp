@@ -36,17 +36,11 @@ constexpr float kHighlightLineWidth = 2.0f;
 const CColor kSelectedColor{1.0f, 1.0f, 0.0f};
 const CColor kHighlightColor{0.5f, 0.5f, 0.0f};
 
-std::string Format(const char* format, const std::string& name, int count) {
-  const int size = std::snprintf(nullptr, 0, format, name.c_str(), count);
-  std::string text(static_cast<size_t>(size), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, name.c_str(), count);
-  return text;
-}
-
-std::string Format(const char* format, int count) {
-  const int size = std::snprintf(nullptr, 0, format, count);
-  std::string text(static_cast<size_t>(size), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, count);
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, args...);
   return text;
 }
 
@@ -231,11 +225,11 @@ void CLightDoc::BuildStatusText() {
   CElement* selected = state.selection.empty() ? nullptr : state.selection.front();
   if (const auto* room = dynamic_cast<const CLgtRoom*>(selected)) {
     state.info = std::string(room->outerRoom != 0 ? kOuterRoomText : kRoomText) +
-                 Format(kNamedCountText, room->GetTreeInfo()->GetName(), room->PolygonCount());
+                 Format(kNamedCountText, room->GetTreeInfo()->GetName().c_str(), room->PolygonCount());
   } else if (const auto* panel = dynamic_cast<const CLgtPanel*>(selected)) {
-    state.info = Format(kPanelText, panel->GetTreeInfo()->GetName(), panel->PolygonCount());
+    state.info = Format(kPanelText, panel->GetTreeInfo()->GetName().c_str(), panel->PolygonCount());
   } else if (const auto* part = dynamic_cast<const CLgtAtc*>(selected)) {
-    state.info = Format(kPartText, part->GetTreeInfo()->GetName(), part->PolygonCount());
+    state.info = Format(kPartText, part->GetTreeInfo()->GetName().c_str(), part->PolygonCount());
   } else {
     // Without a solver there is no remaining energy to tell.
     state.info = Format(kSceneText, PolygonCount());

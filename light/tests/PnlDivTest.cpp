@@ -9,6 +9,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "light/app/LightModule.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/tests/MeshArea.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ CLoop3D Rect(double x, double y, double w, double h) { return Loop({{x, y}, {x +
 CLoop3D WithNormal(CLoop3D loop, const CVector3D& normal) {
   loop.normal = normal;
   return loop;
-}
-
-// Sum of the patch areas (each patch a planar quad or triangle).
-double Area(const CLgtMsh& mesh) {
-  double area = 0.0;
-  for (const CLgtPat& p : mesh.patches) {
-    const CVector3D a(p.vtx[0].pos), b(p.vtx[1].pos), c(p.vtx[3].pos), d(p.vtx[2].pos);
-    area += 0.5 * (c - a).Cross(d - b).Length();
-  }
-  return area;
 }
 
 struct DivideCase {
@@ -60,7 +51,7 @@ TEST_P(PnlDivTest, CutsThePanelIntoCellsThatCoverItExactly) {
   std::unique_ptr<CLgtMsh> mesh(div.Divide(nullptr, c.cell, loops));
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->PatchCount(), c.patches);
-  EXPECT_NEAR(Area(*mesh), c.area, 1e-3);
+  EXPECT_NEAR(PatchArea(*mesh), c.area, 1e-3);
   EXPECT_EQ(mesh->panelMesh, 1);
   for (const CLgtPat& p : mesh->patches)
     EXPECT_NEAR(p.vtx[0].normal.z, 1.0f, 1e-6f) << "patches face the outline's side";
@@ -95,7 +86,7 @@ TEST(PnlDivTest, GridLineNearAHoleCornerIsNotInserted) {
   std::unique_ptr<CLgtMsh> mesh(div.Divide(nullptr, 1000, loops));
   ASSERT_NE(mesh, nullptr);
   for (const CVector3D& p : mesh->points) EXPECT_GT(std::fabs(p.x - 1050.0), 1.0) << "no grid point at x = 1050";
-  EXPECT_NEAR(Area(*mesh), 2100.0 * 3000.0 - 400.0 * 400.0, 1e-2);
+  EXPECT_NEAR(PatchArea(*mesh), 2100.0 * 3000.0 - 400.0 * 400.0, 1e-2);
 }
 
 TEST(PnlDivTest, TurnedRectangleIsCoveredOnce) {
@@ -109,7 +100,7 @@ TEST(PnlDivTest, TurnedRectangleIsCoveredOnce) {
   CPnlDiv div;
   std::unique_ptr<CLgtMsh> mesh(div.Divide(nullptr, 1000, loops));
   ASSERT_NE(mesh, nullptr);
-  EXPECT_NEAR(Area(*mesh), 8e6, 1.0);
+  EXPECT_NEAR(PatchArea(*mesh), 8e6, 1.0);
   EXPECT_GT(mesh->PatchCount(), 8);
 }
 
@@ -130,7 +121,7 @@ TEST(PnlDivTest, WallWithARowOfWindowsIsCoveredAroundThemOnTheGrid) {
   CPnlDiv div;
   std::unique_ptr<CLgtMsh> mesh(div.Divide(nullptr, 250, loops));
   ASSERT_NE(mesh, nullptr);
-  EXPECT_NEAR(Area(*mesh), 5000.0 * 2500.0 - 5 * 600.0 * 900.0, 1.0);
+  EXPECT_NEAR(PatchArea(*mesh), 5000.0 * 2500.0 - 5 * 600.0 * 900.0, 1.0);
   // Grid lines start on the outline only: between the windows the cells
   // are as tall as the windows.
   EXPECT_GT(mesh->PatchCount(), 100);

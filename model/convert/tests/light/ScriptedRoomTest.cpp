@@ -19,6 +19,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
+#include "light/tests/MeshArea.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/tests/PanelFixture.h"
 #include "model/rooms/Room.h"
@@ -202,15 +203,6 @@ double LoopArea(const CLoop3D& loop) {
   for (size_t i = 0; i < loop.points.size(); ++i)
     sum += loop.points[i].Cross(loop.points[(i + 1) % loop.points.size()]);
   return sum.Length() / 2.0;
-}
-
-double PatchArea(const CLgtMsh& mesh) {
-  double area = 0.0;
-  for (const CLgtPat& p : mesh.patches) {
-    const CVector3D a(p.vtx[0].pos), b(p.vtx[1].pos), c(p.vtx[3].pos), d(p.vtx[2].pos);
-    area += 0.5 * (c - a).Cross(d - b).Length();
-  }
-  return area;
 }
 
 }  // namespace
