@@ -274,3 +274,21 @@ TEST_F(SceneBuildTest, PickingSelectsAndDescribesWhatLiesUnderThePointer) {
   EXPECT_EQ(COrvLightApp::Select(handle, &pc), 0);
   EXPECT_TRUE(state.selection.empty());
 }
+
+TEST_F(SceneBuildTest, ABusyDocumentTakesNoSceneChanges) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 2000, 0));
+  CLoop3DAry loops = Loops(Square(2000, 0, 1000, 0));
+  const CLoop3D hole = Square(500, 500, 500, 0);
+  Doc().state.calculating = 1;
+  EXPECT_EQ(AddRoom("台所", 0), nullptr);
+  EXPECT_EQ(COrvLightApp::AddPanel(panel, room, floor.get(), loops, 0, -1, nullptr), nullptr);
+  COrvLightApp::AddSkyPanel(panel, const_cast<CLoop3D*>(&hole), nullptr);
+  COrvLightApp::AddMolding(room, nullptr, nullptr, -1, -1);
+  EXPECT_EQ(COrvLightApp::Prepare(handle, nullptr), 0);
+  EXPECT_EQ(Doc().rooms.size(), 1u);
+  EXPECT_EQ(room->panels.size(), 1u);
+  EXPECT_EQ(panel->loops.GetSize(), 1);
+  Doc().state.calculating = 0;
+  EXPECT_NE(AddRoom("台所", 0), nullptr);
+}
