@@ -26,6 +26,7 @@
 #include "shell/dispatch/LateBound.h"
 #include "shell/main/ComboTools.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/modelling/ModelFrame.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
 #include "shell/print/Manual.h"
@@ -138,6 +139,7 @@ void CMainWindow::BuildControls() {
   m_mdi->setBackground(palette().brush(QPalette::Dark));
   setCentralWidget(m_mdi);
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
+  m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
 
   m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
   m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);

@@ -78,12 +78,13 @@ TEST_F(MainWindowTest, AFirstStartShowsTheToolbarForNoDocument) {
       EXPECT_FALSE(tool->IsEnabled()) << tool->Name();
     }
   }
-  // The library browser opens files and the settings; no window kind exists
-  // yet: its tools stay disabled.
+  // The library browser opens files and the settings, the modelling window
+  // makes new models; the parts editor's window does not exist yet.
   EXPECT_TRUE(Enabled(window, "Standard", "open"));
   for (const char* tool : {"EnvPrp", "IniEnv"}) EXPECT_TRUE(Enabled(window, "mnuFile", tool)) << tool;
-  EXPECT_FALSE(Enabled(window, "Standard", "new"));
-  for (const char* tool : {"new", "EdtNew"}) EXPECT_FALSE(Enabled(window, "mnuFile", tool)) << tool;
+  EXPECT_TRUE(Enabled(window, "Standard", "new"));
+  EXPECT_TRUE(Enabled(window, "mnuFile", "new"));
+  EXPECT_FALSE(Enabled(window, "mnuFile", "EdtNew"));
 
   const CBarTool* length = window.Bar().Band("Model")->Page(6)->Tool("ValMsr");
   EXPECT_EQ(length->ItemCount(), 7);
@@ -151,8 +152,10 @@ TEST_F(MainWindowTest, FilesHandedOverOpenAtOnceAndDialogsOpenOverTheWindow) {
   window.Bar().Band("mnuHelp")->Tool("miHAbout")->Action()->trigger();
   QDialog dialog;
   orv::RunModal(dialog);
-  EXPECT_EQ(m_log, QStringList({"/d/house.kvm は開けません。\nﾓﾃﾞﾘﾝｸﾞのｳｨﾝﾄﾞｳはまだ用意されていません。",
-                                "無効なﾌｧｲﾙが指定されました。", "CAboutBox over frmMain", "QDialog over frmMain"}));
+  // The missing file opens no window.
+  EXPECT_EQ(m_log, QStringList({"/d/house.kvm は読み込めませんでした。", "無効なﾌｧｲﾙが指定されました。",
+                                "CAboutBox over frmMain", "QDialog over frmMain"}));
+  EXPECT_TRUE(window.Mdi().subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheLibraryBrowserIsHostedAndHeard) {

@@ -114,7 +114,7 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   EXPECT_FALSE(first["bands"]["Kvv"].toBool());
   EXPECT_FALSE(Tool(first, "Standard", "save"));
   EXPECT_FALSE(Tool(first, "Standard", "print"));
-  EXPECT_FALSE(Tool(first, "Standard", "new"));
+  EXPECT_TRUE(Tool(first, "Standard", "new"));
   EXPECT_TRUE(Tool(first, "Standard", "open"));
   EXPECT_TRUE(Tool(first, "mnuFile", "EnvPrp"));
   EXPECT_FALSE(Tool(first, "mnuFile", "EdtNew"));
@@ -124,9 +124,9 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   EXPECT_TRUE(Tool(first, "mnuHelp", "miHContents"));
   EXPECT_EQ(first["combos"]["ValMsr"]["text"].toString(), "   0mm");
   EXPECT_EQ(first["combos"]["EdtSmtAgl"]["text"].toString(), " 45°");
-  // The modelling window is not built yet: the program says so for the file.
-  EXPECT_EQ(first["messages"].toArray(),
-            QJsonArray({house + QString::fromUtf8(" は開けません。\nﾓﾃﾞﾘﾝｸﾞのｳｨﾝﾄﾞｳはまだ用意されていません。")}));
+  // The file does not exist: the modelling window says so and goes.
+  EXPECT_EQ(first["messages"].toArray(), QJsonArray({house + QString::fromUtf8(" は読み込めませんでした。")}));
+  EXPECT_EQ(first["childCount"].toInt(), 0);
   EXPECT_TRUE(first["dialogs"].toArray().isEmpty());
 
   const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "vessaro_main.png";

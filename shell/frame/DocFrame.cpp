@@ -1,0 +1,279 @@
+#include "shell/frame/DocFrame.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+#include "shell/app/Twips.h"
+#include "shell/bands/BarControl.h"
+#include "shell/bands/ToolKeys.h"
+#include "shell/dispatch/LateBound.h"
+#include "shell/main/MainWindow.h"
+
+namespace {
+
+// The views start as perspective, top, left and front views.
+constexpr std::array<int, kFrameViews> kViewModes = {2, 3, 5, 7};
+constexpr double kProgressHeight = 120.0;  // twips
+constexpr int kProgressMaximum = 100;
+// A new window takes this share of the main window's client area.
+constexpr int kShareNumerator = 3;
+constexpr int kShareDenominator = 4;
+
+QString Caption(const QWidget& window) { return window.windowTitle(); }
+
+}  // namespace
+
+CDocFrame::CDocFrame(CMainWindow& main) : m_main(main) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  m_progress = new QProgressBar(this);
+  m_progress->setObjectName("ProgressBar1");
+  m_progress->setRange(0, kProgressMaximum);
+  m_progress->setTextVisible(false);
+  m_progress->hide();
+  SetChildCount(1);
+  const QSize client = main.Mdi().viewport()->size();
+  resize(client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator);
+  Layout();
+}
+
+CDocFrame::~CDocFrame() {
+  // A kind that did not unload: at least the count stays right.
+  if (!m_unloaded) SetChildCount(-1);
+}
+
+CBarControl& CDocFrame::Bar() const { return m_main.Bar(); }
+
+int CDocFrame::ChildCount() const { return m_main.ChildCount(); }
+
+void CDocFrame::SetChildCount(int delta) { m_main.setProperty("ChildCount", m_main.ChildCount() + delta); }
+
+void CDocFrame::AddViews(const std::array<QWidget*, kFrameViews>& views) {
+  m_views = views;
+  for (int k = 0; k < kFrameViews; ++k) {
+    QWidget& view = View(k);
+    view.hide();
+    view.setProperty("ViewMode", kViewModes[static_cast<std::size_t>(k)]);
+    view.setProperty("ViewID", k);
+    PreviewKeys(view);
+  }
+}
+
+void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
+  QWidget& first = First();
+  for (const char* display : {"Shade", "Texture", "Trans"}) first.setProperty(display, true);
+  Call(first, "NewDoc", {docType, docName});
+  setWindowTitle(Get(first, "docName").toString());
+  if (Caption(*this).isEmpty()) return;
+  m_eblDoc = true;
+  SetMultiView("MltViw1");
+  for (int k = 1; k < kFrameViews; ++k) View(k).setProperty("docName", Caption(*this));
+  const bool only = ChildCount() == 1;
+  if (only) m_main.setUpdatesEnabled(false);
+  SetView(&first, true);
+  show();
+  if (only) {
+    Bar().Refresh();
+    m_main.setUpdatesEnabled(true);
+  }
+  LoadDocument(docType, docName);
+}
+
+void CDocFrame::SetView(QObject* view, bool flag) {
+  auto* widget = qobject_cast<QWidget*>(view);
+  if (widget == nullptr || Get(*widget, "Enable").toBool() == flag) return;
+  widget->setVisible(flag);
+  widget->setProperty("Enable", flag);
+  if (flag) PreviewKeys(*widget);
+  if (!flag && m_activeView == widget) {
+    m_activeView = &First();
+    m_activeFrame = true;
+    UpdateIcon();
+  }
+}
+
+void CDocFrame::UpdateInfo() { m_main.SetStatusText(Get(First(), "Info").toString()); }
+
+QString CDocFrame::GetFB() {
+  if (m_activeView == nullptr) return {};
+  return Call(*m_activeView, "GetFB").toString();
+}
+
+void CDocFrame::SaveModel(bool SaveAs) {
+  if (!m_curCmd.isEmpty() && m_activeView != nullptr) {
+    m_curCmd = Call(*m_activeView, "Command", {m_curCmd}).toString();
+    BandRefresh();
+  }
+  const QString path = Call(First(), "SaveDoc", {SaveAs}).toString();
+  if (!path.isEmpty()) setWindowTitle(path);
+}
+
+void CDocFrame::SetMultiView(const QString& layout) {
+  if (layout == m_layout) return;
+  m_layout = layout;
+  Layout();
+  if (LayoutCells(layout, 1, 1).empty()) {
+    BandRefresh();
+    Layout();
+    return;
+  }
+  for (int k = 1; k < kFrameViews; ++k) SetView(&View(k), LayoutShows(layout, k));
+  BandRefresh();
+  Layout();
+}
+
+void CDocFrame::Layout() {
+  if (m_views[0] != nullptr) {
+    const double dpi = ScreenDpi(this);
+    const auto width = static_cast<float>(PixelsToTwips(this->width(), dpi));
+    const auto height = static_cast<float>(PixelsToTwips(this->height(), dpi));
+    for (const ViewCell& cell : LayoutCells(m_layout, width, height)) {
+      const QRectF twips = InsetCell(cell.cell, width, height);
+      const QRect pixels(TwipsToPixels(twips.left(), dpi), TwipsToPixels(twips.top(), dpi),
+                         TwipsToPixels(twips.width(), dpi), TwipsToPixels(twips.height(), dpi));
+      // A window smaller than the insets leaves the view where it was.
+      if (pixels.width() < 0 || pixels.height() < 0) continue;
+      View(cell.view).setGeometry(pixels);
+    }
+  }
+  if (m_progress->isVisible()) ShowProgress(true);
+}
+
+void CDocFrame::ShowProgress(bool visible) {
+  if (visible) {
+    const int barHeight = TwipsToPixels(kProgressHeight, ScreenDpi(this));
+    m_progress->setGeometry(0, height() - barHeight, width(), barHeight);
+    m_progress->raise();
+  }
+  m_progress->setVisible(visible);
+  if (visible) {
+    setCursor(Qt::WaitCursor);
+  } else {
+    UpdateCursor();
+  }
+}
+
+void CDocFrame::Activation() {
+  if (m_minimized || isMinimized()) return;
+  m_activeView = &First();
+  m_activeFrame = true;
+  BandRefresh();
+  for (const char* bandSwitch : BandSwitches()) Call(m_main, bandSwitch, {bandSwitch == BandSwitches().back()});
+  if (CBarBand* cam = Bar().Band("Cam")) cam->SetVisible(true);
+  Bar().Refresh();
+  CallIfPresent(First(), "Activate");
+  UpdateInfo();
+}
+
+void CDocFrame::Deactivation() {
+  m_activeView = nullptr;
+  m_activeFrame = false;
+}
+
+void CDocFrame::OnViewActivate(QWidget& view) {
+  if (m_activeView == &view) return;
+  view.setFocus();
+  m_activeView = &view;
+  DisplayBandRefresh();
+}
+
+void CDocFrame::OnUpdateVisible(bool visible) { ShowProgress(visible); }
+
+void CDocFrame::OnUpdateRatio(float ratio) { m_progress->setValue(static_cast<int>(ratio)); }
+
+void CDocFrame::OnUpdateName(const QString& name) { setWindowTitle(name); }
+
+void CDocFrame::DiscardDocument() {
+  if (!m_eblDoc) return;
+  QWidget& first = First();
+  if (m_activeFrame) {
+    m_activeFrame = false;
+    BandRefresh();
+  }
+  Call(first, "DeleteDocument", {Caption(*this)});
+  SetView(&first, false);
+  m_activeView = nullptr;
+  m_eblDoc = false;
+}
+
+void CDocFrame::Unload() {
+  if (m_unloaded) return;
+  m_unloaded = true;
+  SetChildCount(-1);
+  if (!m_eblDoc) return;
+  if (m_activeFrame) {
+    m_activeFrame = false;
+    BandRefresh();
+  }
+  Call(First(), "DeleteDocument", {Caption(*this)});
+  m_eblDoc = false;
+}
+
+void CDocFrame::closeEvent(QCloseEvent* event) {
+  if (m_eblDoc) {
+    if (!Call(First(), "CloseDoc", {Caption(*this)}).toBool()) {
+      event->ignore();
+      return;
+    }
+    if (m_activeFrame) {
+      m_activeFrame = false;
+      BandRefresh();
+    }
+  }
+  Unload();
+  event->accept();
+}
+
+void CDocFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void CDocFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  WatchSubWindow();
+}
+
+void CDocFrame::WatchSubWindow() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (m_watching || sub == nullptr) return;
+  m_watching = true;
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates previous, Qt::WindowStates state) {
+            if (state.testFlag(Qt::WindowMinimized)) {
+              m_minimized = true;
+              return;
+            }
+            if (m_minimized) {
+              m_minimized = false;
+              Activation();
+              return;
+            }
+            const bool was = previous.testFlag(Qt::WindowActive);
+            const bool is = state.testFlag(Qt::WindowActive);
+            if (is && !was) Activation();
+            if (was && !is) Deactivation();
+          });
+  if (sub->isActiveWindow() && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) Activation();
+}
+
+void CDocFrame::PreviewKeys(QWidget& view) {
+  view.installEventFilter(this);
+  for (QWidget* child : view.findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool CDocFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = ToolKeyCode(key->key());
+    int shift = ToolShiftState(key->modifiers());
+    if (code != 0) {
+      m_main.ForwardKeyDown(code, shift);
+      // The toolbar used the key: the view never sees it.
+      if (code == 0) return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "shell/frame/FrameLayout.h"
+
+class CBarControl;
+class CMainWindow;
+class QProgressBar;
+
+// The frame of the four-view document windows (modelling, lighting, parts
+// editor): up to four views of one document, view 1 owning it, the
+// multi-view layouts, the progress bar of long operations, activation that
+// switches the main window's bands to the kind's, and closing through view 1.
+// A kind adds its views, its band refresh and its loading step; the main
+// window calls the public members by name.
+class CDocFrame : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(bool EblDoc READ EblDoc)
+  Q_PROPERTY(QObject* AtvViw READ AtvViw)
+  Q_PROPERTY(bool AtvFrm READ AtvFrm)
+  Q_PROPERTY(bool MinFrm READ MinFrm)
+  Q_PROPERTY(QString CurCmd READ CurCmd)
+  Q_PROPERTY(QString MltMod READ MltMod)
+
+ public:
+  explicit CDocFrame(CMainWindow& main);
+  ~CDocFrame() override;
+
+  bool EblDoc() const { return m_eblDoc; }
+  QObject* AtvViw() const { return m_activeView; }
+  bool AtvFrm() const { return m_activeFrame; }
+  bool MinFrm() const { return m_minimized; }
+  QString CurCmd() const { return m_curCmd; }
+  QString MltMod() const { return m_layout; }
+  // View 1 to 4 (index 0 to 3).
+  QWidget& View(int index) const { return *m_views[static_cast<std::size_t>(index)]; }
+  QProgressBar& Progress() const { return *m_progress; }
+
+  // Attaches a new document (docType "New") or a document read from the
+  // file docName ("Open"); EblDoc stays False when view 1 made none.
+  Q_INVOKABLE void NewDoc(const QString& docType, const QString& docName);
+  // Shows or hides one view; hiding the active view makes view 1 active.
+  Q_INVOKABLE void SetView(QObject* view, bool flag);
+  // Panel 1 of the status bar shows view 1's information text.
+  Q_INVOKABLE void UpdateInfo();
+  // A bitmap of the active view; "" when the window is not active.
+  Q_INVOKABLE QString GetFB();
+  // Ends the running tool, then saves through view 1 (SaveAs: always ask).
+  Q_INVOKABLE void SaveModel(bool SaveAs);
+  // Chooses a layout "MltViw1" to "MltViw6"; the current one does nothing.
+  void SetMultiView(const QString& layout);
+  // The window became the active child (or was restored), or stopped being it.
+  void Activation();
+  void Deactivation();
+
+ protected:
+  // Each kind's own part.
+  virtual void BandRefresh() = 0;
+  virtual void DisplayBandRefresh() = 0;
+  virtual void UpdateIcon() = 0;
+  virtual void UpdateCursor() = 0;
+  // The main window's band switches called on activation: the other kinds'
+  // (switched off) first, the kind's own last.
+  virtual std::array<const char*, kFrameViews> BandSwitches() const = 0;
+  // The loading step at the end of NewDoc.
+  virtual void LoadDocument(const QString& /*docType*/, const QString& /*docName*/) {}
+
+  // The kind's views, hidden, with their view modes and ids; view 1 first.
+  void AddViews(const std::array<QWidget*, kFrameViews>& views);
+  // Runs a view's long operation with the progress bar and the hourglass.
+  template <typename Operation>
+  void UnderProgress(Operation operation) {
+    ShowProgress(true);
+    operation();
+    ShowProgress(false);
+  }
+  void ShowProgress(bool visible);
+  // The event handlers every kind wires to all its views.
+  void OnViewActivate(QWidget& view);
+  void OnUpdateVisible(bool visible);
+  void OnUpdateRatio(float ratio);
+  void OnUpdateName(const QString& name);
+  // A document that view 1 could not read goes without a question, and the
+  // window is left without one, so that its creator unloads it.
+  void DiscardDocument();
+  // The unload steps: once, from the accepted close or from the kind's
+  // destructor, while the kind's band refresh can still run.
+  void Unload();
+  void Layout();
+
+  CMainWindow& Main() const { return m_main; }
+  CBarControl& Bar() const;
+  QWidget& First() const { return View(0); }
+
+  QString m_curCmd;
+  QString m_rotCmd = "CamRotObt";
+  QString m_movCmd = "CamMovSft";
+  QPointer<QWidget> m_activeView;
+  bool m_activeFrame = false;
+
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Every key of the views goes to the toolbar's key check first.
+  void PreviewKeys(QWidget& view);
+  void WatchSubWindow();
+  void SetChildCount(int delta);
+  int ChildCount() const;
+
+  CMainWindow& m_main;
+  std::array<QWidget*, kFrameViews> m_views{};
+  QProgressBar* m_progress = nullptr;
+  bool m_eblDoc = false;
+  bool m_minimized = false;
+  bool m_unloaded = false;
+  bool m_watching = false;
+  QString m_layout;
+};

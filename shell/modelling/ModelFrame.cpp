@@ -1,0 +1,316 @@
+#include "shell/modelling/ModelFrame.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "shell/bands/BandProcedures.h"
+#include "shell/bands/BarControl.h"
+#include "shell/main/MainWindow.h"
+#include "views/model/ModelCtrl.h"
+
+namespace {
+
+QString Name(const CBarTool& tool) { return QString::fromStdString(tool.Name()); }
+
+bool InGroup(const QString& name, const char* lower, const char* upper) {
+  return InNameGroup(name.toStdString(), lower, upper);
+}
+
+bool OneOf(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
+
+// The line edit of a text tool or of an editable combo tool.
+QLineEdit* EditOf(const CBarTool& tool) {
+  if (auto* edit = qobject_cast<QLineEdit*>(tool.Widget())) return edit;
+  if (auto* combo = qobject_cast<QComboBox*>(tool.Widget())) return combo->lineEdit();
+  return nullptr;
+}
+
+constexpr int kModelBandPages = 9;
+constexpr char kDegree[] = "°";
+
+}  // namespace
+
+CModelFrame::CModelFrame(CMainWindow& main) : CDocFrame(main) {
+  setObjectName("frmModel");
+  std::array<QWidget*, kFrameViews> views{};
+  for (int k = 0; k < kFrameViews; ++k) {
+    auto* view = new CModelCtrl(this);
+    view->setObjectName(QString("ModelView%1").arg(k + 1));
+    views[static_cast<std::size_t>(k)] = view;
+    WireEvents(*view);
+  }
+  AddViews(views);
+  connect(&ModelView(0), &CModelCtrl::UpdateName, this, [this](const QString& name) { OnUpdateName(name); });
+  // The measure slots keep their tools for the window's life.
+  if (CBarPage* page = ModelPage(6)) {
+    m_slots.Bind(ValueSlot::ValueMsr, page->Tool("ValMsr"));
+    m_slots.Bind(ValueSlot::ValueAgl, page->Tool("ValAgl"));
+    m_slots.Bind(ValueSlot::EntMsr, page->Tool("EntMsr"));
+    m_slots.Bind(ValueSlot::EntAgl, page->Tool("EntAgl"));
+  }
+}
+
+CModelFrame::~CModelFrame() { Unload(); }
+
+CModelCtrl& CModelFrame::ModelView(int index) const { return static_cast<CModelCtrl&>(View(index)); }
+
+std::array<const char*, kFrameViews> CModelFrame::BandSwitches() const {
+  return {"UpdateEditBand", "UpdateLightBand", "UpdateKvvBand", "UpdateModelBand"};
+}
+
+void CModelFrame::LoadDocument(const QString& docType, const QString& /*docName*/) {
+  if (docType != "Open") return;
+  bool loaded = false;
+  UnderProgress([this, &loaded] { loaded = ModelView(0).OpenDoc(); });
+  if (!loaded) DiscardDocument();
+}
+
+void CModelFrame::WireEvents(CModelCtrl& view) {
+  connect(&view, &CModelCtrl::Update, this, &CModelFrame::RefreshStdBands);
+  connect(&view, qOverload<bool>(&CModelCtrl::UpdateValue), this, &CModelFrame::UpdateValueTools);
+  connect(&view, &CModelCtrl::UpdateEnter, this, &CModelFrame::UpdateEnterTools);
+  connect(&view, &CModelCtrl::UpdateMsrValue, this, &CModelFrame::UpdateMsrTools);
+  connect(&view, &CModelCtrl::UpdateMenu, this, &CModelFrame::UpdateBands);
+  connect(&view, &CModelCtrl::EditParts, this, [this](int id) { Main().EditParts(id); });
+  connect(&view, &CModelCtrl::OpenLight, this, [this] { Main().OpenLightView(windowTitle()); });
+  connect(&view, &CModelCtrl::UpdateRatio, this, [this](float ratio) { OnUpdateRatio(ratio); });
+  connect(&view, &CModelCtrl::UpdateSelect, this, &CModelFrame::UpdateSelect);
+  connect(&view, &CModelCtrl::UpdateActive, this, &CModelFrame::UpdateActive);
+  connect(&view, &CModelCtrl::UpdateInfo, this, &CModelFrame::UpdateInfo);
+  connect(&view, &CModelCtrl::UpdateVisible, this, [this](bool visible) { OnUpdateVisible(visible); });
+  connect(&view, &CModelCtrl::Activated, this, [this, &view] { OnViewActivate(view); });
+}
+
+QWidget& CModelFrame::ActiveView() const { return m_activeView != nullptr ? *m_activeView : First(); }
+
+void CModelFrame::RunCommandOnActive(const QString& name) {
+  m_curCmd = static_cast<CModelCtrl&>(ActiveView()).Command(name);
+}
+
+void CModelFrame::Execute(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr) return;
+  const QString name = Name(*tool);
+  CModelCtrl& first = ModelView(0);
+  auto& active = static_cast<CModelCtrl&>(ActiveView());
+  if (InGroup(name, "CamRot", "CamRot}")) {
+    if (name != "CamRot") m_rotCmd = name;
+    RunCommandOnActive(m_rotCmd);
+  } else if (InGroup(name, "CamMov", "CamMov}")) {
+    if (name != "CamMov") m_movCmd = name;
+    m_curCmd = first.Command(m_movCmd);
+  } else if (InGroup(name, "ViwMod1", "ViwMod8")) {
+    if (CBarTool* preset = BandTool("CamPrj", name.toUtf8().constData())) active.SetViewMode(preset->ToolId());
+  } else if (name == "CamPrj") {
+    active.SetViewMode(active.ViewMode());
+  } else if (InGroup(name, "MltViw1", "MltViw6")) {
+    SetMultiView(name);
+  } else if (name == "DspShd") {
+    active.SetShade(!active.Shade());
+  } else if (name == "DspTxt") {
+    active.SetTexture(!active.Texture());
+  } else if (name == "DspTrn") {
+    active.SetTrans(!active.Trans());
+  } else if (InGroup(name, "AxsAdd", "AxsAddZ")) {
+    if (name != "AxsAdd") m_axsAddCmd = name;
+    m_curCmd = first.Command(m_axsAddCmd);
+  } else if (InGroup(name, "AxsMov", "AxsMovZ")) {
+    if (name != "AxsMov") m_axsMovCmd = name;
+    m_curCmd = first.Command(m_axsMovCmd);
+  } else if (name == "GrdX") {
+    first.SetGridX(!first.GridX());
+  } else if (name == "GrdY") {
+    first.SetGridY(!first.GridY());
+  } else if (name == "GrdFre") {
+    first.SetGridFree(!first.GridFree());
+  } else if (name == "GrdWal") {
+    first.SetGridWall(!first.GridWall());
+  } else if (name == "GrdPol") {
+    first.SetGridPole(!first.GridPole());
+  } else if (name == "DspImg") {
+    first.SetDspIWP(!first.DspIWP());
+  } else if (name == "FlrTrn") {
+    first.SetFlrTrn(!first.FlrTrn());
+  } else if (OneOf(name, {"Ent", "EntMsr", "EntAgl"})) {
+    first.EnterValue();
+  } else if (name == "MdlLgt") {
+    UnderProgress([this] { Main().OpenLightView(windowTitle()); });
+    return;
+  } else if (OneOf(name, {"MdlLgtWiz", "MdlSavStg"})) {
+    first.Command(name);
+    return;
+  } else {
+    RunCommandOnActive(name);
+  }
+  UpdateBands();
+}
+
+void CModelFrame::UpdateActive(const QString& typ, const QString& prt, bool mnu) {
+  QString command;
+  if (typ == "Wal") {
+    command = "MdlWalMov";
+  } else if (typ == "Clm") {
+    command = "MdlClmMov";
+  } else if (typ == "Bem") {
+    command = "MdlBemMov";
+  } else if (OneOf(typ, {"RomPlt", "EvnSlp", "ZigSlp", "UneSlp"})) {
+    if (prt != "Unk") command = "MdlEdgMov";
+  } else if (typ == "AxsX") {
+    command = "AxsMovX";
+  } else if (typ == "AxsY") {
+    command = "AxsMovY";
+  } else if (typ == "AxsFre") {
+    command = "AxsMovFre";
+  } else if (typ == "PnlAtc") {
+    command = "MdlPrtMov";
+  }
+  if (!command.isEmpty()) ModelView(0).Command(command);
+  m_selType = typ;
+  m_selPart = prt;
+  if (mnu) UpdateBands();
+}
+
+void CModelFrame::UpdateSelect(const QString& typ, const QString& prt) {
+  m_selType = typ;
+  m_selPart = prt;
+  if (!ModelView(0).cmdMode()) m_curCmd.clear();
+  UpdateBands();
+  FillValueTools();
+  RedrawBand("Model");
+  FillMsrTools();
+  RefreshMeasurePage();
+  RedrawBand("Model");
+  Bar().Refresh();
+}
+
+// Value entry.
+
+void CModelFrame::GotFocus(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr) return;
+  const QString before = m_curCmd;
+  const QString name = Name(*tool);
+  CModelCtrl& first = ModelView(0);
+  if (OneOf(name, {"Val0", "Val1", "Val2", "Val3"})) {
+    if (tool->IsEnabled() && m_valSel) m_curCmd = first.Command("MdlValBgn");
+  } else if (name == "ValMsr") {
+    if (tool->IsEnabled()) m_curCmd = first.Command("MdlMsrBgn");
+  } else if (name == "ValAgl") {
+    if (tool->IsEnabled()) m_curCmd = first.Command("MdlAglBgn");
+  }
+  if (QLineEdit* edit = EditOf(*tool)) edit->selectAll();
+  if (m_curCmd != before) UpdateBands();
+}
+
+void CModelFrame::TextChange(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr) return;
+  CModelCtrl& first = ModelView(0);
+  bool changed = false;
+  for (ValueSlot slot : {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueX1, ValueSlot::ValueY0,
+                         ValueSlot::ValueY1, ValueSlot::ValueZ0, ValueSlot::ValueZ1, ValueSlot::ValueMsr,
+                         ValueSlot::ValueAgl}) {
+    const QString text = QString::fromStdString(tool->Text());
+    if (m_slots.Tool(slot) != tool || text == first.property(SlotProperty(slot)).toString()) continue;
+    first.setProperty(SlotProperty(slot), text);
+    changed = true;
+  }
+  if (changed) first.UpdateValue();
+}
+
+namespace {
+
+// The tool of the current page of the band that has the keyboard focus.
+CBarTool* FocusedTool(const CBarBand& band) {
+  const CBarPage* page = band.Page(band.CurrentPage());
+  const QWidget* focus = QApplication::focusWidget();
+  if (page == nullptr || focus == nullptr) return nullptr;
+  for (CBarTool* tool : page->Tools()) {
+    if (tool->Widget() != nullptr && (tool->Widget() == focus || tool->Widget()->isAncestorOf(focus))) return tool;
+  }
+  return nullptr;
+}
+
+void FocusTool(CBarTool* tool) {
+  if (tool != nullptr && tool->Widget() != nullptr) tool->Widget()->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
+void CModelFrame::NextValue() {
+  if (CBarBand* model = Bar().Band("Model")) FocusTool(m_slots.NextOf(FocusedTool(*model)));
+}
+
+void CModelFrame::PrevValue() {
+  if (CBarBand* model = Bar().Band("Model")) FocusTool(m_slots.PreviousOf(FocusedTool(*model)));
+}
+
+void CModelFrame::EnterSlot(ValueSlot slot) {
+  const CBarTool* tool = m_slots.Tool(slot);
+  if (tool == nullptr || !tool->IsEnabled()) return;
+  ModelView(0).EnterValue();
+  UpdateBands();
+}
+
+void CModelFrame::EnterValue() {
+  for (ValueSlot slot : {ValueSlot::Ent, ValueSlot::EntMsr, ValueSlot::EntAgl}) EnterSlot(slot);
+}
+
+void CModelFrame::EnterMsr() { EnterSlot(ValueSlot::EntMsr); }
+
+void CModelFrame::EnterAgl() { EnterSlot(ValueSlot::EntAgl); }
+
+void CModelFrame::ReleaseToolFocus() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && !isAncestorOf(focus)) ActiveView().setFocus();
+}
+
+void CModelFrame::FillValueTools() {
+  const CModelCtrl& first = ModelView(0);
+  for (ValueSlot slot : {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueY0, ValueSlot::ValueZ0,
+                         ValueSlot::ValueX1, ValueSlot::ValueY1, ValueSlot::ValueZ1}) {
+    if (CBarTool* tool = m_slots.Tool(slot)) tool->SetText(first.property(SlotProperty(slot)).toString().toStdString());
+  }
+}
+
+void CModelFrame::FillMsrTools() {
+  CModelCtrl& first = ModelView(0);
+  if (CBarTool* measure = m_slots.Tool(ValueSlot::ValueMsr)) measure->SetText(first.ValueMsr().toStdString());
+  if (CBarTool* angle = m_slots.Tool(ValueSlot::ValueAgl)) {
+    angle->SetText((first.ValueAgl() + QString::fromUtf8(kDegree)).toStdString());
+  }
+}
+
+void CModelFrame::UpdateValueTools(bool enter) {
+  if (enter) ReleaseToolFocus();
+  FillValueTools();
+  RedrawBand("Model");
+}
+
+void CModelFrame::UpdateMsrTools(bool enter) {
+  if (enter) ReleaseToolFocus();
+  FillMsrTools();
+  RefreshMeasurePage();
+  RedrawBand("Model");
+}
+
+void CModelFrame::UpdateEnterTools(bool enter) {
+  if (CBarTool* ent = m_slots.Tool(ValueSlot::Ent)) ent->SetEnabled(enter);
+  const auto follow = [enter](CBarTool* field, CBarTool* button) {
+    if (field != nullptr && button != nullptr && field->IsEnabled()) button->SetEnabled(enter);
+  };
+  follow(m_slots.Tool(ValueSlot::ValueMsr), m_slots.Tool(ValueSlot::EntMsr));
+  follow(m_slots.Tool(ValueSlot::ValueAgl), m_slots.Tool(ValueSlot::EntAgl));
+  RedrawBand("Model");
+}
+
+CBarPage* CModelFrame::ModelPage(int page) const {
+  CBarBand* model = Bar().Band("Model");
+  return model != nullptr && page < kModelBandPages ? model->Page(page) : nullptr;
+}

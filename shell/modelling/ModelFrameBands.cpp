@@ -1,0 +1,413 @@
+// The modelling window's toolbar state: recomputed from the window's state
+// and its active view after each step, never stored.
+#include <QProgressBar>
+#include <QToolBar>
+
+#include "shell/bands/BarControl.h"
+#include "shell/frame/CommandCursor.h"
+#include "shell/modelling/ModelFrame.h"
+#include "views/model/ModelCtrl.h"
+
+namespace {
+
+// The first ToolID of each page of the Model band, and the offset from which
+// a page's tools are its value fields, labels and Enter buttons.
+constexpr std::int32_t kFirstPageBase = 31000;
+constexpr std::int32_t kPageBaseStep = 1000;
+constexpr std::int32_t kValueToolsFrom = 800;
+// Tools of the Standard band from this ToolID on are the editing tools.
+constexpr std::int32_t kEditingToolsFrom = 12000;
+// The picture the disabled "AxsMov" tool shows.
+constexpr int kDisabledPicture = 3;
+
+constexpr int kWallPage = 0;
+constexpr int kColumnPage = 1;
+constexpr int kBeamPage = 2;
+constexpr int kDrawPage = 3;
+constexpr int kRoomPage = 4;
+constexpr int kAxisPage = 5;
+constexpr int kMeasurePage = 6;
+constexpr int kSettingsPage = 7;
+constexpr int kLightPage = 8;
+// longValue("MdlBem", 0) of a vertical beam; longValue("MdlSct", 1) of the
+// default floor and ceiling sections.
+constexpr int kVerticalBeam = 2;
+constexpr int kFloorSection = 1;
+constexpr int kCeilingSection = 2;
+constexpr int kSectionWithHeights = 2;
+
+std::int32_t PageBase(int page) { return kFirstPageBase + page * kPageBaseStep; }
+
+bool OneOf(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
+
+using S = ValueSlot;
+
+}  // namespace
+
+CBarTool* CModelFrame::PageTool(int page, const char* name) const {
+  CBarPage* found = ModelPage(page);
+  return found != nullptr ? found->Tool(name) : nullptr;
+}
+
+void CModelFrame::SetPageEnabled(int page, const char* name, bool enabled) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetEnabled(enabled);
+}
+
+void CModelFrame::SetPageChecked(int page, const char* name, bool checked) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetChecked(checked);
+}
+
+void CModelFrame::SetPageCaption(int page, const char* name, const char* caption) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetCaption(caption);
+}
+
+CBarTool* CModelFrame::BandTool(const char* band, const char* name) const {
+  CBarBand* found = Bar().Band(band);
+  return found != nullptr ? found->Tool(name) : nullptr;
+}
+
+void CModelFrame::RedrawBand(const char* band) {
+  CBarBand* found = Bar().Band(band);
+  if (found != nullptr && found->ToolBar() != nullptr) found->ToolBar()->update();
+}
+
+void CModelFrame::UpdateBands() {
+  m_valSel = false;
+  m_slots.ClearPageSlots();
+  UpdateStdMenu();
+  UpdateCamBand();
+  UpdateDspBand();
+  for (int page = kWallPage; page <= kLightPage; ++page) RefreshPage(page);
+  Bar().Refresh();
+}
+
+void CModelFrame::RefreshStdBands() {
+  UpdateStdMenu();
+  RefreshSettingsPages();
+  RedrawBand("Standard");
+  RedrawBand("Model");
+}
+
+void CModelFrame::UpdateStdMenu() {
+  const QString running = m_curCmd;
+  if (CBarBand* standard = Bar().Band("Standard")) {
+    for (CBarTool* tool : standard->Tools()) {
+      if (tool->ToolId() < kEditingToolsFrom) continue;
+      tool->SetEnabled(m_activeFrame);
+      tool->SetChecked(QString::fromStdString(tool->Name()) == running);
+    }
+  }
+  for (const char* name : {"save", "saveall", "print"}) {
+    if (CBarTool* tool = BandTool("Standard", name)) tool->SetEnabled(m_activeFrame);
+  }
+  for (const char* name : {"saveas", "MdlSavStg"}) {
+    if (CBarTool* tool = BandTool("mnuFile", name)) tool->SetEnabled(m_activeFrame);
+  }
+  if (!m_activeFrame) return;
+  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  if (CBarTool* undo = BandTool("Standard", "Undo")) undo->SetEnabled(active.undo());
+  if (CBarTool* redo = BandTool("Standard", "Redo")) redo->SetEnabled(active.redo());
+}
+
+namespace {
+
+// The "CamPrj" tool shows the preset of the active view's mode.
+void ShowProjection(CBarControl& bar, int viewMode) {
+  CBarBand* cam = bar.Band("Cam");
+  CBarBand* presets = bar.Band("CamPrj");
+  if (cam == nullptr || presets == nullptr) return;
+  CBarTool* projection = cam->Tool("CamPrj");
+  const std::vector<CBarTool*> tools = presets->Tools();
+  if (projection == nullptr || viewMode < 1 || viewMode > static_cast<int>(tools.size())) return;
+  projection->SetPicture(0, tools[static_cast<std::size_t>(viewMode - 1)]->Picture(0));
+}
+
+}  // namespace
+
+void CModelFrame::UpdateCamBand() {
+  if (CBarBand* cam = Bar().Band("Cam")) {
+    for (CBarTool* tool : cam->Tools()) {
+      tool->SetEnabled(m_activeFrame);
+      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+    }
+  }
+  if (!m_activeFrame) return;
+  ShowProjection(Bar(), static_cast<const CModelCtrl&>(ActiveView()).ViewMode());
+  UpdateCursor();
+}
+
+void CModelFrame::UpdateDspBand() {
+  if (!m_activeFrame) return;
+  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  CBarTool* multiView = BandTool("Cam", "MltViw");
+  CBarTool* layout = BandTool("MltViw", MltMod().toUtf8().constData());
+  if (multiView != nullptr && layout != nullptr) multiView->SetPicture(0, layout->Picture(0));
+  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
+  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
+  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
+}
+
+void CModelFrame::UpdateIcon() {
+  auto& active = static_cast<CModelCtrl&>(ActiveView());
+  for (const char* name : {"CamPrj", "DspShd", "DspTxt", "DspTrn"}) {
+    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(true);
+  }
+  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
+  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
+  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
+  ShowProjection(Bar(), active.ViewMode());
+  if (m_curCmd != "CamRotObt" && m_curCmd != "CamRotWlk") return;
+  const bool walk = active.WalkMode();
+  const char* wanted = walk ? "CamRotWlk" : "CamRotObt";
+  const char* other = walk ? "CamRotObt" : "CamRotWlk";
+  if (CBarTool* tool = BandTool("Cam", other)) tool->SetChecked(false);
+  if (CBarTool* tool = BandTool("Cam", wanted)) tool->SetChecked(true);
+  if (m_curCmd == other) {
+    m_curCmd = active.Command(other);
+    m_curCmd = active.Command(wanted);
+    UpdateCursor();
+  }
+}
+
+void CModelFrame::UpdateCursor() {
+  if (Progress().isVisible()) return;
+  setCursor(CursorListPicture(CursorImage(m_curCmd)));
+}
+
+void CModelFrame::RefreshPage(int page) {
+  switch (page) {
+    case kWallPage:
+      RefreshWallPage();
+      break;
+    case kColumnPage:
+      RefreshColumnPage();
+      break;
+    case kBeamPage:
+      RefreshBeamPage();
+      break;
+    case kDrawPage:
+      RefreshDrawPage();
+      break;
+    case kRoomPage:
+      RefreshRoomPage();
+      break;
+    case kAxisPage:
+      RefreshAxisPage();
+      break;
+    case kMeasurePage:
+      RefreshMeasurePage();
+      break;
+    case kSettingsPage:
+      RefreshSettingsPages();
+      break;
+    default:
+      break;
+  }
+}
+
+void CModelFrame::CommonPageStep(int page, bool enable, bool disableValues) {
+  CBarPage* found = ModelPage(page);
+  if (found == nullptr) return;
+  const std::int32_t base = PageBase(page);
+  for (CBarTool* tool : found->Tools()) {
+    if (tool->ToolId() < base) continue;
+    tool->SetEnabled(enable);
+    tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+  }
+  if (!disableValues) return;
+  for (CBarTool* tool : found->Tools()) {
+    if (tool->ToolId() >= base + kValueToolsFrom) tool->SetEnabled(false);
+  }
+}
+
+void CModelFrame::Bind(int page, std::initializer_list<std::pair<const char*, ValueSlot>> binding,
+                       std::initializer_list<const char*> enabled) {
+  for (const auto& [name, slot] : binding) m_slots.Bind(slot, PageTool(page, name));
+  for (const char* name : enabled) SetPageEnabled(page, name, true);
+  UpdateEnterTools(false);
+  FillValueTools();
+  RedrawBand("Model");
+}
+
+void CModelFrame::RefreshWallPage() {
+  CommonPageStep(kWallPage, m_activeFrame);
+  SetPageEnabled(kWallPage, "MdlWalAtv", false);
+  if (!m_activeFrame || m_valSel) return;
+  if (m_selType == "Wal") m_valSel = true;
+  SetPageEnabled(kWallPage, "MdlWalAtv", m_valSel);
+  if (OneOf(m_curCmd, {"MdlWalDrw", "MdlWalPly", "MdlWalRct"}) || m_valSel) {
+    Bind(kWallPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+         {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
+  }
+}
+
+void CModelFrame::RefreshColumnPage() {
+  CommonPageStep(kColumnPage, m_activeFrame);
+  SetPageEnabled(kColumnPage, "MdlClmAtv", false);
+  if (!m_activeFrame || m_valSel) return;
+  if (m_selType == "Clm") m_valSel = true;
+  SetPageEnabled(kColumnPage, "MdlClmAtv", m_valSel);
+  if (m_curCmd == "MdlClm" || m_valSel) {
+    Bind(kColumnPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Ent", S::Ent}}, {"Lbl0", "Val0", "Val1"});
+  }
+}
+
+void CModelFrame::RefreshBeamPage() {
+  CommonPageStep(kBeamPage, m_activeFrame);
+  SetPageEnabled(kBeamPage, "MdlBemAtv", false);
+  if (!m_activeFrame || m_valSel) return;
+  if (m_selType == "Bem") m_valSel = true;
+  SetPageEnabled(kBeamPage, "MdlBemAtv", m_valSel);
+  const int kind = static_cast<const CModelCtrl&>(ActiveView()).longValue("MdlBem", 0);
+  if (!OneOf(m_curCmd, {"MdlBemHor", "MdlBemVer"}) && !m_valSel) return;
+  Bind(kBeamPage, {{"Val1", S::ValueY0}, {"Ent", S::Ent}}, {"Lbl1", "Val1"});
+  if (kind == kVerticalBeam || m_curCmd == "MdlBemVer") {
+    Bind(kBeamPage, {{"Val0", S::ValueX0}, {"Ent", S::Ent}}, {"Lbl0", "Val0"});
+  }
+}
+
+void CModelFrame::RefreshDrawPage() {
+  CommonPageStep(kDrawPage, false, false);
+  if (!m_activeFrame) return;
+  SetPageEnabled(kDrawPage, "MdlDrwSel", true);
+  SetPageEnabled(kDrawPage, "MdlDrwDef", true);
+  if (!OneOf(m_selType, {"WalPln", "RomPln"})) {
+    for (const char* name : {"MdlDrwRct", "MdlDrwCir", "MdlDrwPly"}) SetPageChecked(kDrawPage, name, false);
+    SetPageEnabled(kDrawPage, "MdlDrwThr", false);
+    return;
+  }
+  for (const char* name : {"MdlDrwRct", "MdlDrwCir", "MdlDrwPly", "MdlDrwThr"}) SetPageEnabled(kDrawPage, name, true);
+  if (OneOf(m_curCmd, {"MdlDrwRct", "MdlDrwCir"})) {
+    SetPageCaption(kDrawPage, "Lbl0", "開始点");
+    Bind(kDrawPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+         {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
+  } else if (m_curCmd == "MdlDrwPly") {
+    SetPageCaption(kDrawPage, "Lbl0", "　頂点");
+    Bind(kDrawPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Ent", S::Ent}}, {"Lbl0", "Val0", "Val1"});
+  }
+}
+
+void CModelFrame::RefreshRoomPage() {
+  CommonPageStep(kRoomPage, false, false);
+  if (!m_activeFrame) return;
+  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  const int kind = active.longValue("MdlSct", 0);
+  const int which = active.longValue("MdlSct", 1);
+  for (const char* name : {"MdlRomSel", "MdlRomFlr", "MdlRomCel", "MdlRomDef"}) SetPageEnabled(kRoomPage, name, true);
+  SetPageChecked(kRoomPage, "MdlRomFlr", which == kFloorSection);
+  SetPageChecked(kRoomPage, "MdlRomCel", which == kCeilingSection);
+  SetPageChecked(kRoomPage, "MdlEdgDir", active.longValue("MdlSct", 2) != 0);
+  if (kind >= 0) {
+    if (CBarBand* shapes = Bar().Band("MdlCel")) {
+      const std::vector<CBarTool*> tools = shapes->Tools();
+      for (CBarTool* tool : tools) tool->SetChecked(false);
+      if (kind < static_cast<int>(tools.size())) tools[static_cast<std::size_t>(kind)]->SetChecked(true);
+    }
+    if (kind > 0) SetPageEnabled(kRoomPage, "MdlEdgAdd", true);
+    SetPageEnabled(kRoomPage, "MdlRomAtv", true);
+  }
+  QString mode;
+  if (m_curCmd == "MdlEdgAdd") {
+    mode = "MdlEdgAdd";
+  } else if (m_selPart == "SlpEdg") {
+    mode = "MdlEdgMov";
+  } else if (m_selPart == "SlpLin") {
+    mode = "MdlEdgHig";
+  }
+  if (mode == "MdlEdgAdd" || mode == "MdlEdgMov") {
+    SetPageEnabled(kRoomPage, "Lbl0", true);
+    SetPageEnabled(kRoomPage, "Val0", true);
+    m_slots.Bind(S::Ent, PageTool(kRoomPage, "Ent"));
+  }
+  if (mode == "MdlEdgAdd" && kind == kSectionWithHeights) {
+    SetPageCaption(kRoomPage, "Lbl0", "横の位置");
+    Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueZ0}}, {"Lbl1", "Val1", "Val2", "Lbl2"});
+  } else if (mode == "MdlEdgAdd") {
+    SetPageCaption(kRoomPage, "Lbl0", "　　位置");
+    Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val2", S::ValueY0}}, {"Lbl2", "Val2"});
+  } else if (mode == "MdlEdgMov") {
+    m_valSel = true;
+    SetPageEnabled(kRoomPage, "MdlEdgDir", true);
+    SetPageCaption(kRoomPage, "Lbl0", "　　位置");
+    Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val2", S::ValueY0}}, {"Lbl2", "Val2"});
+  } else if (mode == "MdlEdgHig") {
+    m_valSel = true;
+    Bind(kRoomPage, {{"Val2", S::ValueY0}, {"Ent", S::Ent}}, {"Lbl2", "Val2"});
+  }
+}
+
+void CModelFrame::RefreshAxisPage() {
+  CommonPageStep(kAxisPage, m_activeFrame);
+  if (!m_activeFrame || m_valSel) return;
+  m_axsMovCmd.clear();
+  QString mode = OneOf(m_curCmd, {"AxsAddX", "AxsAddY", "AxsAddFre"}) ? m_curCmd : QString();
+  if (m_selType == "AxsX") {
+    m_axsMovCmd = "AxsMovX";
+  } else if (m_selType == "AxsY") {
+    m_axsMovCmd = "AxsMovY";
+  } else if (m_selType == "AxsFre") {
+    m_axsMovCmd = "AxsMovFre";
+  }
+  const bool plane = OneOf(m_selType, {"BasPln", "WalPln", "RomPln"});
+  for (const char* name : {"AxsAddX", "AxsAddY", "AxsAddFre"}) SetPageEnabled(kAxisPage, name, plane);
+  if (CBarTool* move = PageTool(kAxisPage, "AxsMov")) {
+    move->SetEnabled(false);
+    CBarTool* shown = m_axsMovCmd.isEmpty() ? nullptr : BandTool("AxsMov", m_axsMovCmd.toUtf8().constData());
+    move->SetPicture(kDisabledPicture, shown != nullptr ? shown->Picture(0) : QIcon());
+  }
+  if (!m_axsMovCmd.isEmpty()) mode = m_axsMovCmd;
+  if (OneOf(mode, {"AxsAddX", "AxsAddY", "AxsMovX", "AxsMovY"})) {
+    SetPageCaption(kAxisPage, "Lbl0", "　位置");
+    Bind(kAxisPage, {{"Val0", S::Value}, {"Ent", S::Ent}}, {"Lbl0", "Val0"});
+    if (mode == "AxsMovX" || mode == "AxsMovY") m_valSel = true;
+  } else if (OneOf(mode, {"AxsAddFre", "AxsMovFre"})) {
+    SetPageCaption(kAxisPage, "Lbl0", "開始点");
+    Bind(kAxisPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+         {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
+    if (mode == "AxsMovFre") m_valSel = true;
+  }
+}
+
+void CModelFrame::RefreshMeasurePage() {
+  CBarPage* page = ModelPage(kMeasurePage);
+  if (page == nullptr) return;
+  const std::int32_t base = PageBase(kMeasurePage);
+  for (CBarTool* tool : page->Tools()) {
+    if (tool->ToolId() < base) continue;
+    tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+    if (tool->ToolId() >= base + kValueToolsFrom) tool->SetEnabled(false);
+  }
+  for (const char* name : {"MsrAxsDel", "MsrAxsSel", "MsrTgtSel"}) SetPageEnabled(kMeasurePage, name, m_activeFrame);
+  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  const bool measure = m_activeFrame && active.Measure();
+  const bool angle = m_activeFrame && active.Angle();
+  SetPageEnabled(kMeasurePage, "LblMsr", measure);
+  SetPageEnabled(kMeasurePage, "ValMsr", measure);
+  SetPageEnabled(kMeasurePage, "LblAgl", angle);
+  SetPageEnabled(kMeasurePage, "ValAgl", angle);
+  SetPageEnabled(kMeasurePage, "EntMsr", false);
+  SetPageEnabled(kMeasurePage, "EntAgl", false);
+}
+
+void CModelFrame::RefreshSettingsPages() {
+  CommonPageStep(kSettingsPage, m_activeFrame, false);
+  CommonPageStep(kLightPage, m_activeFrame, false);
+  if (!m_activeFrame) return;
+  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  SetPageChecked(kSettingsPage, "GrdX", active.GridX());
+  SetPageChecked(kSettingsPage, "GrdY", active.GridY());
+  SetPageChecked(kSettingsPage, "GrdFre", active.GridFree());
+  SetPageChecked(kSettingsPage, "GrdWal", active.GridWall());
+  SetPageChecked(kSettingsPage, "GrdPol", active.GridPole());
+  if (active.IWP()) {
+    SetPageChecked(kSettingsPage, "DspImg", active.DspIWP());
+  } else {
+    SetPageEnabled(kSettingsPage, "DspImg", false);
+  }
+  SetPageChecked(kSettingsPage, "FlrTrn", active.FlrTrn());
+}

@@ -1,0 +1,69 @@
+#include "shell/modelling/ValueSlots.h"
+
+namespace {
+
+using S = ValueSlot;
+
+}  // namespace
+
+const char* SlotProperty(ValueSlot slot) {
+  switch (slot) {
+    case S::Value:
+      return "Value";
+    case S::ValueX0:
+      return "ValueX0";
+    case S::ValueY0:
+      return "ValueY0";
+    case S::ValueZ0:
+      return "ValueZ0";
+    case S::ValueX1:
+      return "ValueX1";
+    case S::ValueY1:
+      return "ValueY1";
+    case S::ValueZ1:
+      return "ValueZ1";
+    case S::ValueMsr:
+      return "ValueMsr";
+    case S::ValueAgl:
+      return "ValueAgl";
+    default:
+      return nullptr;
+  }
+}
+
+void CValueSlots::ClearPageSlots() {
+  for (ValueSlot slot : {S::Value, S::Ent, S::ValueX0, S::ValueY0, S::ValueZ0, S::ValueX1, S::ValueY1, S::ValueZ1}) {
+    Bind(slot, nullptr);
+  }
+}
+
+template <std::size_t N>
+CBarTool* CValueSlots::FirstMove(const CBarTool* tool, const std::array<Move, N>& moves) const {
+  if (tool == nullptr) return nullptr;
+  for (const Move& move : moves) {
+    if (Tool(move.from) == tool && Bound(move.to)) return Tool(move.to);
+  }
+  return nullptr;
+}
+
+CBarTool* CValueSlots::NextOf(const CBarTool* tool) const {
+  static constexpr std::array<Move, 7> kNext = {{{S::ValueX0, S::ValueY0},
+                                                 {S::ValueY0, S::ValueX1},
+                                                 {S::ValueY0, S::ValueZ0},
+                                                 {S::ValueY0, S::ValueX0},
+                                                 {S::ValueX1, S::ValueY1},
+                                                 {S::ValueY1, S::ValueX0},
+                                                 {S::ValueZ0, S::ValueX0}}};
+  return FirstMove(tool, kNext);
+}
+
+CBarTool* CValueSlots::PreviousOf(const CBarTool* tool) const {
+  static constexpr std::array<Move, 7> kPrevious = {{{S::ValueX0, S::ValueZ0},
+                                                     {S::ValueX0, S::ValueY1},
+                                                     {S::ValueX0, S::ValueY0},
+                                                     {S::ValueY0, S::ValueX0},
+                                                     {S::ValueX1, S::ValueY0},
+                                                     {S::ValueY1, S::ValueX1},
+                                                     {S::ValueZ0, S::ValueY0}}};
+  return FirstMove(tool, kPrevious);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+class CBarTool;
+
+// The value slots of the modelling window: nine toolbar fields each bound to
+// one value property of the views (named like the slot), three Enter buttons.
+enum class ValueSlot : std::size_t {
+  Value,
+  ValueX0,
+  ValueY0,
+  ValueZ0,
+  ValueX1,
+  ValueY1,
+  ValueZ1,
+  ValueMsr,
+  ValueAgl,
+  Ent,
+  EntMsr,
+  EntAgl,
+};
+
+inline constexpr std::size_t kValueSlots = 12;
+
+// The view property a value slot feeds (the slot's name); null for Enter slots.
+const char* SlotProperty(ValueSlot slot);
+
+class CValueSlots {
+ public:
+  CBarTool* Tool(ValueSlot slot) const { return m_tools[static_cast<std::size_t>(slot)]; }
+  void Bind(ValueSlot slot, CBarTool* tool) { m_tools[static_cast<std::size_t>(slot)] = tool; }
+  bool Bound(ValueSlot slot) const { return Tool(slot) != nullptr; }
+  // Empties the slots a band refresh binds anew (all but the measure slots).
+  void ClearPageSlots();
+  // Where Tab (forwards) or Shift+Tab moves the focus from the tool: the
+  // bound tool of the next or previous coordinate; null when it stays.
+  CBarTool* NextOf(const CBarTool* tool) const;
+  CBarTool* PreviousOf(const CBarTool* tool) const;
+
+ private:
+  // The first rule whose `from` slot holds the tool and whose `to` slot is bound.
+  struct Move {
+    ValueSlot from;
+    ValueSlot to;
+  };
+  template <std::size_t N>
+  CBarTool* FirstMove(const CBarTool* tool, const std::array<Move, N>& moves) const;
+
+  std::array<CBarTool*, kValueSlots> m_tools{};
+};
