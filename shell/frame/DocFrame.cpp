@@ -34,9 +34,13 @@ CDocFrame::CDocFrame(CMainWindow& main) : m_main(main) {
   m_progress->setTextVisible(false);
   m_progress->hide();
   SetChildCount(1);
-  const QSize client = main.Mdi().viewport()->size();
-  resize(client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator);
+  resize(InitialSize());
   Layout();
+}
+
+QSize CDocFrame::InitialSize() const {
+  const QSize client = m_main.Mdi().viewport()->size();
+  return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
 }
 
 CDocFrame::~CDocFrame() {
@@ -74,6 +78,10 @@ void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
   if (only) m_main.setUpdatesEnabled(false);
   SetView(&first, true);
   show();
+  // The area shows and activates a window as it takes it, before it has a
+  // document: the activation runs again now that view 1 has one.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) Activation();
   if (only) {
     Bar().Refresh();
     m_main.setUpdatesEnabled(true);
@@ -238,25 +246,27 @@ void CDocFrame::showEvent(QShowEvent* event) {
 
 void CDocFrame::WatchSubWindow() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (m_watching || sub == nullptr) return;
+  if (m_watching || sub == nullptr || sub->mdiArea() == nullptr) return;
   m_watching = true;
-  connect(sub, &QMdiSubWindow::windowStateChanged, this,
-          [this](Qt::WindowStates previous, Qt::WindowStates state) {
-            if (state.testFlag(Qt::WindowMinimized)) {
-              m_minimized = true;
-              return;
-            }
-            if (m_minimized) {
-              m_minimized = false;
-              Activation();
-              return;
-            }
-            const bool was = previous.testFlag(Qt::WindowActive);
-            const bool is = state.testFlag(Qt::WindowActive);
-            if (is && !was) Activation();
-            if (was && !is) Deactivation();
-          });
-  if (sub->isActiveWindow() && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) Activation();
+  // The window's outer size is the share of the main window's client area.
+  sub->resize(InitialSize());
+  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+    if (active == sub) {
+      if (!m_activeFrame) Activation();
+    } else if (m_activeFrame) {
+      Deactivation();
+    }
+  });
+  // A restored window runs its activation again.
+  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates state) {
+    if (state.testFlag(Qt::WindowMinimized)) {
+      m_minimized = true;
+    } else if (m_minimized) {
+      m_minimized = false;
+      Activation();
+    }
+  });
+  if (sub->mdiArea()->activeSubWindow() == sub) Activation();
 }
 
 void CDocFrame::PreviewKeys(QWidget& view) {

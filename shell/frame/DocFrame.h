@@ -111,6 +111,8 @@ class CDocFrame : public QWidget {
   // Every key of the views goes to the toolbar's key check first.
   void PreviewKeys(QWidget& view);
   void WatchSubWindow();
+  // 3/4 of the main window's client area each way.
+  QSize InitialSize() const;
   void SetChildCount(int delta);
   int ChildCount() const;
 

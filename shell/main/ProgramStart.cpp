@@ -10,6 +10,7 @@
 #include "shell/app/SplashWait.h"
 #include "shell/app/SplashWindow.h"
 #include "shell/main/MainWindow.h"
+#include "shell/main/TestDriver.h"
 #include "shell/main/TestReport.h"
 
 namespace {
@@ -57,6 +58,8 @@ int RunProgram(QApplication& app, const QStringList& arguments) {
   });
   if (!main.LinkFile().isEmpty()) main.OpenFile(main.LinkFile());
   if (report) report->Write(main);
+  // Whole-program tests work the windows through the program's input.
+  std::unique_ptr<CTestDriver> driver = report ? std::make_unique<CTestDriver>(main, *report) : nullptr;
   const int code = QApplication::exec();
   EndControlModule();
   return code;

@@ -1,6 +1,10 @@
 #include "shell/main/TestReport.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,16 +14,59 @@
 
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
+#include "shell/main/MdiDocumentArea.h"
+#include "shell/modelling/ModelFrame.h"
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
+#include "views/model/ModelCtrl.h"
+#include "views/model/ModelViewDoc.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The whole screen once the dialog is drawn: the main window with the dialog over it.
+void SaveScreen(QWidget& dialog, const QString& file) {
+  orv::SaveScreenshot(dialog, file.toStdString());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(file);
+}
+
+QJsonArray Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// A modelling window: its state, its views and the walls and rooms of its document.
+QJsonObject DescribeModelWindow(CModelFrame& frame) {
+  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()}, {"layout", frame.MltMod()},
+                    {"curCmd", frame.CurCmd()}, {"active", frame.AtvFrm()}};
+  QJsonArray views;
+  for (int k = 0; k < kFrameViews; ++k) {
+    const CModelCtrl& view = frame.ModelView(k);
+    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"cell", Rect(view.geometry())},
+                             {"mode", view.ViewMode()}, {"active", frame.AtvViw() == &view}});
+  }
+  state["views"] = views;
+  const CModelViewDoc* doc = frame.ModelView(0).GetDocument();
+  const CModelDoc* model = doc != nullptr ? COrvModelApp::FindDocHandle(doc->m_engine) : nullptr;
+  if (model == nullptr) return state;
+  QJsonArray walls;
+  for (const CWall* wall : model->m_walls) {
+    if (!wall->IsAlive()) continue;
+    walls.append(QJsonArray{wall->m_line.start.x, wall->m_line.start.y, wall->m_line.end.x, wall->m_line.end.y});
+  }
+  state["walls"] = walls;
+  state["rooms"] = static_cast<int>(
+      std::count_if(model->m_rooms.begin(), model->m_rooms.end(), [](const CRoom* room) { return room->IsAlive(); }));
+  state["modified"] = model->m_state.m_modified != 0;
+  return state;
+}
 
 }  // namespace
 
@@ -36,15 +83,25 @@ CTestReport::CTestReport(QString folder) : m_folder(std::move(folder)) {
     return orv::DefaultButton(flags);
   });
   orv::SetModalHook([this](QDialog& dialog) {
-    m_dialogs << dialog.metaObject()->className();
-    dialog.reject();
+    const QString name = dialog.metaObject()->className();
+    m_dialogs << name;
+    SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
+    dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
+  });
+  orv::SetFileDialogResponder([this](const orv::FileDialogRequest&) {
+    return orv::FileDialogResult{!m_file.isEmpty(), m_file.toStdString(), 1};
   });
 }
 
 CTestReport::~CTestReport() {
   orv::SetMessageBoxResponder({});
   orv::SetModalHook({});
+  orv::SetFileDialogResponder({});
 }
+
+void CTestReport::AnswerDialogs(const QString& className, int code) { m_dialogAnswers[className] = code; }
+
+void CTestReport::AnswerFiles(const QString& path) { m_file = path; }
 
 namespace {
 
@@ -116,5 +173,19 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["combos"] = combos;
   state["status"] = window.StatusText();
   state["childCount"] = window.ChildCount();
+  QJsonObject checked;
+  for (const char* band : {"Standard", "Cam", "Model"}) {
+    QJsonObject tools;
+    for (CBarTool* tool : window.Bar().Band(band)->Tools()) {
+      if (!tool->Name().empty() && tool->IsChecked()) tools[Q(tool->Name())] = true;
+    }
+    checked[band] = tools;
+  }
+  state["checked"] = checked;
+  QJsonArray windows;
+  for (QWidget* document : window.Area().Windows()) {
+    if (auto* frame = qobject_cast<CModelFrame*>(document)) windows.append(DescribeModelWindow(*frame));
+  }
+  state["windows"] = windows;
   return state;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
 #include <memory>
@@ -19,11 +20,20 @@ class CTestReport {
   ~CTestReport();
 
   void Write(CMainWindow& window);
+  // How dialogs of a class end from now on (QDialog result codes; the
+  // default is Cancel); each dialog shown is also saved as a picture of the
+  // screen, dialog_<class>.png.
+  void AnswerDialogs(const QString& className, int code);
+  // The path every file dialog answers from now on ("" cancels them).
+  void AnswerFiles(const QString& path);
+  const QString& Folder() const { return m_folder; }
 
  private:
   explicit CTestReport(QString folder);
 
   QString m_folder;
+  QHash<QString, int> m_dialogAnswers;
+  QString m_file;
   QStringList m_messages;
   QStringList m_dialogs;
   int m_reports = 0;
@@ -31,5 +41,6 @@ class CTestReport {
 
 // The main window's state as the whole-program tests read it: caption,
 // placement in twips, bands shown, tools enabled by band, combo choices,
-// status text and document window count.
+// status text, document window count, and each document window's state
+// with its views and its document's walls.
 QJsonObject DescribeMainWindow(CMainWindow& window);

@@ -1,99 +1,15 @@
 // The real program, started as a user starts it, under a screen of its own.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
-#include "platform/os/Registry.h"
-#include "testing/TempFolder.h"
-#include "testing/TempRegistry.h"
+#include "shell/tests/ProgramFixture.h"
 #include "views/library/tests/LibraryFixture.h"
-#include "views/module/SettingsStore.h"
 
 namespace {
 
+using program_test::kStartMs;
 namespace fs = std::filesystem;
 
-// A runtime folder of a short path, so that the program's socket fits its
-// address (a test's own temporary folder is named after the test).
-class ShortFolder {
- public:
-  ShortFolder() {
-    char name[] = "/tmp/vr-XXXXXX";
-    m_path = ::mkdtemp(name);
-  }
-  ~ShortFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  ShortFolder(const ShortFolder&) = delete;
-  ShortFolder& operator=(const ShortFolder&) = delete;
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-// How long the program may take to come up or answer under the sanitizers.
-constexpr int kStartMs = 120000;
-
-// The program with a registry, a runtime folder and a report folder of the
-// test's own, its splash wait skipped.
-class ProgramScreenshotTest : public testing::Test {
- protected:
-  void SetUp() override {
-    orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, ORV_LIBRARY_DIR);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VESSARO_CONFIG_DIR", QString::fromStdString(m_registry.Folder().string()));
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_runtime.Path().string()));
-    environment.insert("VESSARO_SPLASH_WAIT", "0");
-    environment.insert("VESSARO_TEST_REPORT", QString::fromStdString(Report().string()));
-    m_environment = environment;
-  }
-  void TearDown() override {
-    if (m_program.state() != QProcess::NotRunning) {
-      m_program.terminate();
-      if (!m_program.waitForFinished(kStartMs)) m_program.kill();
-    }
-  }
-
-  fs::path Report() const { return m_folder.Path() / "report"; }
-
-  void Start(QProcess& process, const QString& file) {
-    process.setProcessEnvironment(m_environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(VESSARO_PROGRAM, {file});
-  }
-
-  // Reads the program's output up to its report number n; its state then.
-  QJsonObject WaitForReport(int n) {
-    const QByteArray line = "report " + QByteArray::number(n);
-    while (!m_output.contains(line)) {
-      if (!m_program.waitForReadyRead(kStartMs)) {
-        ADD_FAILURE() << "no " << line.constData() << "; the program said: " << m_output.constData();
-        return {};
-      }
-      m_output += m_program.readAllStandardOutput();
-    }
-    QFile state(QString::fromStdString((Report() / "state.json").string()));
-    if (!state.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(state.readAll()).object();
-  }
-
-  TempRegistry m_registry;
-  TempFolder m_folder{"program"};
-  ShortFolder m_runtime;
-  QProcessEnvironment m_environment;
-  QProcess m_program;
-  QByteArray m_output;
-};
+using ProgramScreenshotTest = program_test::ProgramTest;
 
 bool Tool(const QJsonObject& state, const char* band, const char* tool) { return state["tools"][band][tool].toBool(); }
 
@@ -119,7 +35,8 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   EXPECT_TRUE(Tool(first, "mnuFile", "EnvPrp"));
   EXPECT_FALSE(Tool(first, "mnuFile", "EdtNew"));
   EXPECT_FALSE(Tool(first, "Cam", "CamRotObt"));
-  EXPECT_FALSE(Tool(first, "mnuMain", "Model"));
+  // The window of the file that failed to load was activated before it went.
+  EXPECT_TRUE(Tool(first, "mnuMain", "Model"));
   EXPECT_TRUE(Tool(first, "mnuFile", "exit"));
   EXPECT_TRUE(Tool(first, "mnuHelp", "miHContents"));
   EXPECT_EQ(first["combos"]["ValMsr"]["text"].toString(), "   0mm");

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CMainWindow;
+class CTestReport;
+class QSocketNotifier;
+
+// The whole-program tests' hands: with a test report, the program reads
+// commands from its standard input, one a line, works its windows with
+// synthetic input as a user would, and writes a report after each command.
+//   click <band> <tool>            a toolbar button, or a drop-down menu's entry
+//   page <band> <index>            a page of a band with pages
+//   type <band> <page> <tool> <text>  the field gets the focus, then the keys
+//   key tab|backtab|enter|escape   a key to the widget with the focus
+//   keys <text>                    the text's keys to the widget with the focus
+//   mouse <view> <down|up|move|rdown|rup> <x> <y>
+//                                  the left or right button over the plan point
+//                                  (millimetres) in view 1-4 of the active window
+//   popup <text>                   popup menus choose the entry that begins so
+//   dialog <class> <code>          how dialogs of the class end (1 OK, 0 Cancel)
+//   file <path>                    what file dialogs answer
+//   shot <name>                    a picture of the main window, <name>.png
+//   expand                         every node of the scene tree pane opened
+//   close                          the active document window is closed
+//   report                         nothing but the report
+class CTestDriver : public QObject {
+  Q_OBJECT
+
+ public:
+  CTestDriver(CMainWindow& main, CTestReport& report);
+  ~CTestDriver() override;
+
+  // Runs one command line; false for a command it does not know.
+  bool Run(const QString& line);
+
+ private:
+  void ReadInput();
+  bool Click(const QString& band, const QString& tool);
+  bool Type(const QStringList& words);
+  bool Key(const QString& key);
+  bool Mouse(const QStringList& words);
+
+  CMainWindow& m_main;
+  CTestReport& m_report;
+  QSocketNotifier* m_input = nullptr;
+  QByteArray m_pending;
+};

@@ -1,0 +1,149 @@
+// A plan drawn in the real program through its windows, saved and reopened.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <cmath>
+
+#include "shell/app/UserSettings.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a wizard's Finish and a dialog's OK end with.
+constexpr int kWizardFinish = 0x3025;
+constexpr int kOk = 1;
+
+class ProgramModellingScreenshotTest : public program_test::ProgramTest {
+ protected:
+  static QJsonObject Window(const QJsonObject& state) { return state["windows"][0].toObject(); }
+  static int Walls(const QJsonObject& state) { return Window(state)["walls"].toArray().size(); }
+  static bool Enabled(const QJsonObject& state, const char* band, const char* tool) {
+    return state["tools"][band][tool].toBool();
+  }
+  // A picture the program saved in its report folder, kept under the screenshots.
+  void Keep(const char* saved, const char* kept) {
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
+    fs::create_directories(screenshot.parent_path());
+    ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
+    fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
+  }
+  // A wall typed into the wall page's fields: Tab moves between them, Enter enters.
+  QJsonObject TypeWall(const char* x0, const char* y0, const char* x1, const char* y1) {
+    Send(QByteArray("type Model 0 Val0 ") + x0);
+    for (const char* value : {y0, x1, y1}) {
+      Send("key tab");
+      Send(QByteArray("keys ") + value);
+    }
+    return Send("key enter");
+  }
+  // A wall drawn with the mouse in the top view (view 2 of four): press and
+  // release at each end.
+  QJsonObject DrawWall(const QByteArray& from, const QByteArray& to) {
+    for (const QByteArray& at : {from, to}) {
+      Send("mouse 2 move " + at);
+      Send("mouse 2 down " + at);
+      Send("mouse 2 up " + at);
+    }
+    return Send("report");
+  }
+};
+
+TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpenedAgain) {
+  // A main window of 1260 x 990 pixels at 96 dots an inch, wide enough for
+  // the modelling page's fields.
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+
+  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+  QJsonObject state = Send("click Standard new");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << "the work-plane wizard finished";
+  EXPECT_EQ(Window(state)["caption"].toString(), QString::fromUtf8("ﾓﾃﾞﾘﾝｸﾞ1"));
+  EXPECT_EQ(state["dialogs"].toArray(), QJsonArray({"mdl::CImgWiz"}));
+  EXPECT_TRUE(Enabled(state, "Standard", "save"));
+  EXPECT_FALSE(Enabled(state, "Standard", "Undo"));
+
+  state = Send("click Model MdlWalDrw");
+  EXPECT_EQ(Window(state)["curCmd"].toString(), "MdlWalDrw");
+  state = TypeWall("0", "0", "3600", "0");
+  ASSERT_EQ(Walls(state), 1) << "typed with Tab and Enter";
+  EXPECT_TRUE(Enabled(state, "Standard", "Undo"));
+  TypeWall("3600", "0", "3600", "2700");
+  TypeWall("3600", "2700", "0", "2700");
+  state = TypeWall("0", "2700", "0", "0");
+  EXPECT_EQ(Walls(state), 4);
+  EXPECT_EQ(Window(state)["walls"][3].toArray(), QJsonArray({0, 2700, 0, 0}));
+
+  for (int layout = 1; layout <= 6; ++layout) {
+    const QByteArray name = "MltViw" + QByteArray::number(layout);
+    state = Send("click MltViw " + name);
+    const QJsonObject window = Window(state);
+    EXPECT_EQ(window["layout"].toString(), name);
+    const int shown[] = {1, 2, 2, 3, 3, 4};
+    int count = 0;
+    for (const QJsonValue view : window["views"].toArray()) count += view["shown"].toBool() ? 1 : 0;
+    EXPECT_EQ(count, shown[layout - 1]) << name.constData();
+    EXPECT_TRUE(window["views"][0]["shown"].toBool()) << name.constData();
+  }
+  // Four views: view 2 top left, view 1 top right, 3 and 4 below.
+  const QJsonArray views = Window(state)["views"].toArray();
+  EXPECT_LT(views[1]["cell"][0].toInt(), views[0]["cell"][0].toInt());
+  EXPECT_EQ(views[1]["cell"][1].toInt(), views[0]["cell"][1].toInt());
+  EXPECT_GT(views[2]["cell"][1].toInt(), views[0]["cell"][1].toInt());
+  EXPECT_EQ(views[3]["cell"][0].toInt(), views[0]["cell"][0].toInt());
+  EXPECT_EQ(views[1]["mode"].toInt(), 3) << "the top view";
+  // One wall parts the room in two, one stands free in the left room.
+  state = DrawWall("1800 0", "1800 2700");
+  EXPECT_EQ(Walls(state), 5) << "drawn with the mouse";
+  state = DrawWall("400 1400", "1400 1400");
+  EXPECT_EQ(Walls(state), 6);
+  const int rooms = Window(state)["rooms"].toInt();
+  EXPECT_EQ(rooms, 3) << "two rooms and the outside";
+
+  Send("shot four_views");
+  Keep("four_views.png", "modelling_four_views.png");
+  // The scene tree beside the plan of two rooms.
+  Send("expand");
+  Send("shot tree");
+  Keep("tree.png", "tree_beside_two_rooms.png");
+
+  state = Send("click Standard Undo");
+  EXPECT_EQ(Walls(state), 5);
+  EXPECT_TRUE(Enabled(state, "Standard", "Redo"));
+  state = Send("click Standard Redo");
+  EXPECT_EQ(Walls(state), 6);
+  EXPECT_FALSE(Enabled(state, "Standard", "Redo"));
+
+  // The settings of the free wall, from the popup menu of view 1.
+  Send("click MltViw MltViw1");
+  Send("click Model MdlWalDrw");
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 1 rdown 900 1400");
+  state = Send("mouse 1 rup 900 1400");
+  ASSERT_EQ(state["dialogs"].toArray().size(), 2);
+  const QString settings = state["dialogs"][1].toString();
+  EXPECT_TRUE(settings.contains("Wal")) << settings.toStdString();
+  Keep(("dialog_" + settings + ".png").toUtf8().constData(), "modelling_wall_settings.png");
+
+  const QString path = QString::fromStdString((m_folder.Path() / "plan.kvm").string());
+  Send("file " + path.toUtf8());
+  state = Send("click mnuFile saveas");
+  EXPECT_EQ(Window(state)["caption"].toString(), path);
+  EXPECT_FALSE(Window(state)["modified"].toBool());
+  const int messages = state["messages"].toArray().size();
+  state = Send("close");
+  EXPECT_TRUE(state["windows"].toArray().isEmpty());
+  EXPECT_EQ(state["messages"].toArray().size(), messages) << "no question for a saved plan";
+  EXPECT_FALSE(Enabled(state, "Standard", "save"));
+
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  EXPECT_EQ(Window(state)["caption"].toString(), path);
+  EXPECT_EQ(Walls(state), 6);
+  EXPECT_EQ(Window(state)["rooms"].toInt(), rooms);
+}
+
+}  // namespace
