@@ -128,6 +128,12 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
   EXPECT_TRUE(settings.contains("Wal")) << settings.toStdString();
   Keep(("dialog_" + settings + ".png").toUtf8().constData(), "modelling_wall_settings.png");
 
+  // The dialogs the program installs at its start open from its tools.
+  state = Send("click Cam CamPrp");
+  ASSERT_EQ(state["dialogs"].toArray().size(), 3) << "the camera dialog";
+  state = Send("click mnuFile MdlSavStg");
+  ASSERT_EQ(state["dialogs"].toArray().size(), 4) << "the stage dialog";
+
   const QString path = QString::fromStdString((m_folder.Path() / "plan.kvm").string());
   Send("file " + path.toUtf8());
   state = Send("click mnuFile saveas");

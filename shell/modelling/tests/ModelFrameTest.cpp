@@ -120,6 +120,9 @@ TEST_F(ModelFrameTest, ANewModelOpensFourViewsWithView1ShownAndTheModelBandsActi
   }
   EXPECT_EQ(frame.AtvViw(), &frame.ModelView(0));
   EXPECT_TRUE(frame.AtvFrm());
+  // The activation made the new document the module's active one: its views take the pointer.
+  ASSERT_NE(frame.ModelView(0).GetDocument(), nullptr);
+  EXPECT_TRUE(frame.ModelView(0).GetDocument()->IsActiveDocument());
   EXPECT_TRUE(main->Bar().Band("Model")->IsVisible());
   EXPECT_TRUE(Tool("Standard", "save").IsEnabled());
   EXPECT_TRUE(Tool("Cam", "CamRotObt").IsEnabled());
