@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
 #include <QSocketNotifier>
 #include <QToolBar>
 #include <QTreeView>
@@ -187,7 +186,8 @@ bool CTestDriver::Mouse(const QStringList& words) {
   const int view = words[1].toInt();
   if (frame == nullptr || view < 1 || view > kFrameViews) return false;
   CModelCtrl& control = frame->ModelView(view - 1);
-  auto* surface = control.findChild<QOpenGLWidget*>();
+  // The control's one child is its GL window.
+  QWidget* surface = control.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   if (surface == nullptr || control.GetRC() == nullptr) return false;
   const CVector3D screen = control.GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
   const QPointF at(screen.x, screen.y);

@@ -17,13 +17,6 @@ bool InGroup(const QString& name, const char* lower, const char* upper) {
   return InNameGroup(name.toStdString(), lower, upper);
 }
 
-bool OneOf(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* candidate : names) {
-    if (name == candidate) return true;
-  }
-  return false;
-}
-
 // The line edit of a text tool or of an editable combo tool.
 QLineEdit* EditOf(const CBarTool& tool) {
   if (auto* edit = qobject_cast<QLineEdit*>(tool.Widget())) return edit;
@@ -35,6 +28,13 @@ constexpr int kModelBandPages = 9;
 constexpr char kDegree[] = "°";
 
 }  // namespace
+
+bool CModelFrame::OneOf(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
 
 CModelFrame::CModelFrame(CMainWindow& main) : CDocFrame(main) {
   setObjectName("frmModel");

@@ -62,6 +62,8 @@ class CModelFrame : public CDocFrame {
   void LoadDocument(const QString& docType, const QString& docName) override;
 
  private:
+  // Whether the name is one of the names.
+  static bool OneOf(const QString& name, std::initializer_list<const char*> names);
   void WireEvents(CModelCtrl& view);
   QWidget& ActiveView() const;
   // The toolbar's value tools from view 1, and the Enter tools' state.

@@ -38,13 +38,6 @@ constexpr int kSectionWithHeights = 2;
 
 std::int32_t PageBase(int page) { return kFirstPageBase + page * kPageBaseStep; }
 
-bool OneOf(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* candidate : names) {
-    if (name == candidate) return true;
-  }
-  return false;
-}
-
 using S = ValueSlot;
 
 }  // namespace

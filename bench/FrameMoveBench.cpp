@@ -1,0 +1,184 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <chrono>
+#include <ctime>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/GridWalls.h"
+#include "core/scene/render/RenderContext.h"
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "platform/dialogs/Modal.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/app/HostStart.h"
+#include "shell/bands/BarControl.h"
+#include "shell/dispatch/Dispatcher.h"
+#include "shell/main/MainWindow.h"
+#include "shell/main/MdiDocumentArea.h"
+#include "shell/modelling/ModelFrame.h"
+#include "views/model/ModelCtrl.h"
+#include "views/model/ModelViewDoc.h"
+
+// One pointer move of the wall tool in the plan view of the program's
+// modelling window showing four views of an n x n grid of rooms (3 m
+// cells), off screen: the move event through the control and the engine,
+// the structure rebuild around the wall end and the redraw of the four
+// views, as the window's event loop runs it.
+namespace {
+
+constexpr double kCell = 3000.0;  // mm
+constexpr double kWallHeight = 2400.0;
+constexpr int kMainWidth = 1600;
+constexpr int kMainHeight = 1000;
+// The plan view: view 2 of the four-view layout.
+constexpr int kPlanView = 1;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_FrameMoveBench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class ProgramScene {
+ public:
+  explicit ProgramScene(int n) {
+    App();
+    // A registry of its own: the program starts as on a first run.
+    qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
+    InstallHostDialogs();
+    orv::SetMessageBoxResponder([](const std::string&, const std::string&, unsigned flags) {
+      return orv::DefaultButton(flags);
+    });
+    orv::SetModalHook([](QDialog& dialog) { dialog.reject(); });
+    COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
+    m_main = std::make_unique<CMainWindow>();
+    m_main->Show();
+    m_main->resize(kMainWidth, kMainHeight);
+    m_main->NewModel();
+    if (m_main->Area().Windows().empty()) return;
+    m_frame = qobject_cast<CModelFrame*>(m_main->Area().Windows().front());
+    m_frame->parentWidget()->showMaximized();
+    Click("MltViw", "MltViw6");
+    CModelDoc& model = *COrvModelApp::FindDocHandle(m_frame->ModelView(0).GetDocument()->m_engine);
+    const double half = kCell * (n + 2);
+    model.m_basPln.SetExtents(-half, half, -half, half);
+    std::vector<CElement*> walls = GridWalls(n, kCell);
+    std::vector<CTreeElm*> removed;
+    std::vector<CTreeElm*> added;
+    model.RebuildStructure(walls, removed, added);
+    model.FinishRebuild(1);
+    for (CRoom* room : model.m_rooms) rooms += room->IsAlive() && !room->IsOuter() ? 1 : 0;
+    CRC& rc = *Plan().GetRC();
+    CBox3D box;
+    box.Extend({0.0, 0.0, 0.0});
+    box.Extend({n * kCell, n * kCell, kWallHeight});
+    rc.camera.Fit(box);
+    rc.SetProjection();
+    rc.LookAt();
+    Click("Model", "MdlWalDrw");
+    // The wall starts in the middle room; its end then moves to and fro
+    // across the room's right wall.
+    m_middle = kCell * (n / 2) + kCell / 2;
+    Send(QEvent::MouseMove, m_middle, m_middle);
+    Send(QEvent::MouseButtonPress, m_middle, m_middle);
+    Send(QEvent::MouseButtonRelease, m_middle, m_middle);
+    QApplication::processEvents();
+  }
+  ~ProgramScene() {
+    m_main.reset();
+    EndControlModule();
+    orv::SetModalHook({});
+    orv::SetMessageBoxResponder({});
+  }
+  ProgramScene(const ProgramScene&) = delete;
+  ProgramScene& operator=(const ProgramScene&) = delete;
+
+  bool Ready() const { return m_frame != nullptr && Plan().GetRC() != nullptr; }
+  // The wall tool follows the pointer: its end value is set.
+  bool Drawing() const { return !m_frame->ModelView(0).ValueX1().isEmpty(); }
+  // One move of the wall end (the event through the control and the engine),
+  // then the events it leaves, the redraws included; the seconds of each.
+  std::pair<double, double> Move(bool across) {
+    const auto start = std::chrono::steady_clock::now();
+    Send(QEvent::MouseMove, m_middle + (across ? kCell : kCell / 4), m_middle + kCell / 8);
+    const auto moved = std::chrono::steady_clock::now();
+    QApplication::processEvents();
+    const auto drawn = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(moved - start).count(), std::chrono::duration<double>(drawn - moved).count()};
+  }
+
+  int rooms = 0;
+
+ private:
+  CModelCtrl& Plan() const { return m_frame->ModelView(kPlanView); }
+  void Click(const char* band, const char* name) const {
+    m_main->Dispatcher().ToolClick(*m_main->Bar().Band(band)->Tool(name), name);
+  }
+  // A pointer event at a plan point, to the plan view's GL window.
+  void Send(QEvent::Type type, double x, double y) const {
+    // The control's one child is its GL window.
+    QWidget* surface = Plan().findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const CVector3D screen = Plan().GetRC()->camera.WorldToScreen({x, y, 0.0});
+    const QPointF at(screen.x, screen.y);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(surface, &event);
+  }
+
+  QTemporaryDir m_registry;
+  std::unique_ptr<CMainWindow> m_main;
+  CModelFrame* m_frame = nullptr;
+  double m_middle = 0.0;
+};
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_PlanViewPointerMove(benchmark::State& state) {
+  ProgramScene scene(static_cast<int>(state.range(0)));
+  if (!scene.Ready()) {
+    state.SkipWithError("no modelling window or no GL context");
+    return;
+  }
+  bool across = false;
+  scene.Move(across);
+  if (!scene.Drawing()) {
+    state.SkipWithError("the wall tool does not follow the pointer");
+    return;
+  }
+  double event = 0.0;
+  double events = 0.0;
+  const double cpuStart = CpuSeconds();
+  for (auto _ : state) {
+    across = !across;
+    const auto [moved, drawn] = scene.Move(across);
+    event += moved;
+    events += drawn;
+  }
+  const auto perMove = [&state](double seconds) {
+    return benchmark::Counter(seconds * 1000.0 / static_cast<double>(state.iterations()));
+  };
+  state.counters["rooms"] = scene.rooms;
+  state.counters["event_ms"] = perMove(event);
+  state.counters["loop_ms"] = perMove(events);
+  // The process's CPU time: the rasteriser's threads included.
+  state.counters["cpu_ms"] = perMove(CpuSeconds() - cpuStart);
+}
+BENCHMARK(BM_PlanViewPointerMove)->ArgName("grid")->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
