@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <fstream>
 #include <memory>
@@ -282,6 +283,71 @@ TEST_F(ModelFrameTest, CameraAndDisplayToolsActOnTheActiveView) {
   EXPECT_EQ(frame.CurCmd(), "CamRotWlk");
   Click("Cam", "CamRotWlk");
   EXPECT_EQ(frame.CurCmd(), "");
+}
+
+// Only the active child has an active view; the other keeps its tools as
+// they were until it is activated again.
+TEST_F(ModelFrameTest, SwitchingWindowsMovesTheActiveViewAndTheBandsFollow) {
+  main->NewModel();
+  main->NewModel();
+  ASSERT_EQ(Windows().size(), 2u);
+  auto& first = *qobject_cast<CModelFrame*>(Windows()[0]);
+  auto& second = *qobject_cast<CModelFrame*>(Windows()[1]);
+  EXPECT_EQ(second.windowTitle(), "ﾓﾃﾞﾘﾝｸﾞ2");
+  EXPECT_EQ(main->ChildCount(), 2);
+  EXPECT_TRUE(second.AtvFrm());
+  EXPECT_FALSE(first.AtvFrm());
+  EXPECT_EQ(first.AtvViw(), nullptr);
+  EXPECT_EQ(first.GetFB(), "") << "no picture from a window that is not active";
+  EXPECT_TRUE(second.ModelView(0).GetDocument()->IsActiveDocument());
+
+  main->Mdi().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first.parentWidget()));
+  EXPECT_TRUE(first.AtvFrm());
+  EXPECT_FALSE(second.AtvFrm());
+  EXPECT_TRUE(first.ModelView(0).GetDocument()->IsActiveDocument());
+  EXPECT_EQ(main->StatusText(), first.ModelView(0).Info());
+
+  // The current layout again changes nothing; another one shows its views.
+  emit first.ModelView(0).Activated();
+  Click("MltViw", "MltViw1");
+  EXPECT_FALSE(second.ModelView(1).Enable());
+  Click("MltViw", "MltViw3");
+  EXPECT_TRUE(first.ModelView(1).Enable());
+  EXPECT_FALSE(second.ModelView(1).Enable()) << "the other window keeps its layout";
+}
+
+// The running tool claims its page's fields: which fields take values.
+TEST_F(ModelFrameTest, EachDrawingToolEnablesTheFieldsOfItsValues) {
+  main->NewModel();
+  struct Case {
+    const char* tool;
+    int page;
+    std::vector<const char*> fields;
+  };
+  const Case cases[] = {
+      {"MdlWalDrw", 0, {"Val0", "Val1", "Val2", "Val3"}},
+      {"MdlClm", 1, {"Val0", "Val1"}},
+      {"MdlBemHor", 2, {"Val1"}},
+      {"MdlBemVer", 2, {"Val0", "Val1"}},
+  };
+  CBarBand& model = *main->Bar().Band("Model");
+  for (const Case& c : cases) {
+    Click("Model", c.tool);
+    ASSERT_EQ(Frame().CurCmd(), c.tool);
+    for (const char* field : {"Val0", "Val1", "Val2", "Val3"}) {
+      const bool bound = std::find(c.fields.begin(), c.fields.end(), std::string(field)) != c.fields.end();
+      CBarTool* tool = model.Page(c.page)->Tool(field);
+      if (tool != nullptr) {
+        EXPECT_EQ(tool->IsEnabled(), bound) << c.tool << " " << field;
+      }
+    }
+    for (int page : {0, 1, 2}) {
+      if (page == c.page) continue;
+      EXPECT_FALSE(model.Page(page)->Tool("Val0")->IsEnabled()) << c.tool << " page " << page;
+    }
+    Click("Model", c.tool);
+    EXPECT_EQ(Frame().CurCmd(), "") << c.tool << " ends when clicked again";
+  }
 }
 
 }  // namespace
