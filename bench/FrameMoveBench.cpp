@@ -31,15 +31,17 @@
 // modelling window showing four views of an n x n grid of rooms (3 m
 // cells), off screen: the move event through the control and the engine,
 // the structure rebuild around the wall end and the redraw of the four
-// views, as the window's event loop runs it.
+// views, as the window's event loop runs it; and the same with the plan
+// view alone.
 namespace {
 
 constexpr double kCell = 3000.0;  // mm
 constexpr double kWallHeight = 2400.0;
 constexpr int kMainWidth = 1600;
 constexpr int kMainHeight = 1000;
-// The plan view: view 2 of the four-view layout.
-constexpr int kPlanView = 1;
+// The top view of a new window is view 2; alone, view 1 is made one.
+constexpr int kTopView = 1;
+constexpr int kTopViewMode = 3;
 
 QApplication& App() {
   static int argc = 1;
@@ -52,7 +54,7 @@ QApplication& App() {
 
 class ProgramScene {
  public:
-  explicit ProgramScene(int n) {
+  ProgramScene(int n, int views) : m_plan(views == 1 ? 0 : kTopView) {
     App();
     // A registry of its own: the program starts as on a first run.
     qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
@@ -69,7 +71,8 @@ class ProgramScene {
     if (m_main->Area().Windows().empty()) return;
     m_frame = qobject_cast<CModelFrame*>(m_main->Area().Windows().front());
     m_frame->parentWidget()->showMaximized();
-    Click("MltViw", "MltViw6");
+    Click("MltViw", views == 1 ? "MltViw1" : "MltViw6");
+    if (views == 1) m_frame->ModelView(0).SetViewMode(kTopViewMode);
     CModelDoc& model = *COrvModelApp::FindDocHandle(m_frame->ModelView(0).GetDocument()->m_engine);
     const double half = kCell * (n + 2);
     model.m_basPln.SetExtents(-half, half, -half, half);
@@ -121,7 +124,7 @@ class ProgramScene {
   int rooms = 0;
 
  private:
-  CModelCtrl& Plan() const { return m_frame->ModelView(kPlanView); }
+  CModelCtrl& Plan() const { return m_frame->ModelView(m_plan); }
   void Click(const char* band, const char* name) const {
     m_main->Dispatcher().ToolClick(*m_main->Bar().Band(band)->Tool(name), name);
   }
@@ -139,6 +142,7 @@ class ProgramScene {
 
   QTemporaryDir m_registry;
   std::unique_ptr<CMainWindow> m_main;
+  int m_plan;
   CModelFrame* m_frame = nullptr;
   double m_middle = 0.0;
 };
@@ -150,7 +154,7 @@ double CpuSeconds() {
 }
 
 void BM_PlanViewPointerMove(benchmark::State& state) {
-  ProgramScene scene(static_cast<int>(state.range(0)));
+  ProgramScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!scene.Ready()) {
     state.SkipWithError("no modelling window or no GL context");
     return;
@@ -179,6 +183,12 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   // The process's CPU time: the rasteriser's threads included.
   state.counters["cpu_ms"] = perMove(CpuSeconds() - cpuStart);
 }
-BENCHMARK(BM_PlanViewPointerMove)->ArgName("grid")->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Four views as the window shows them, and the plan view alone for comparison.
+BENCHMARK(BM_PlanViewPointerMove)
+    ->ArgNames({"grid", "views"})
+    ->Args({20, 4})
+    ->Args({20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
