@@ -250,10 +250,13 @@ void CDocFrame::WatchSubWindow() {
   m_watching = true;
   // The window's outer size is the share of the main window's client area.
   sub->resize(InitialSize());
+  // The area reports no active window while the main window itself is
+  // inactive (a dialog or another program has the focus): this window stays
+  // the active child until another one is activated.
   connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
     if (active == sub) {
       if (!m_activeFrame) Activation();
-    } else if (m_activeFrame) {
+    } else if (active != nullptr && m_activeFrame) {
       Deactivation();
     }
   });

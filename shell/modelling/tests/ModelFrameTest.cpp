@@ -301,6 +301,12 @@ TEST_F(ModelFrameTest, SwitchingWindowsMovesTheActiveViewAndTheBandsFollow) {
   EXPECT_EQ(first.GetFB(), "") << "no picture from a window that is not active";
   EXPECT_TRUE(second.ModelView(0).GetDocument()->IsActiveDocument());
 
+  // No active window reported (the main window lost the focus to a dialog)
+  // leaves the active child as it was.
+  emit main->Mdi().subWindowActivated(nullptr);
+  EXPECT_TRUE(second.AtvFrm());
+  EXPECT_EQ(second.AtvViw(), &second.ModelView(0));
+
   main->Mdi().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first.parentWidget()));
   EXPECT_TRUE(first.AtvFrm());
   EXPECT_FALSE(second.AtvFrm());
