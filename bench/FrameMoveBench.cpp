@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/GridWalls.h"
@@ -59,9 +59,8 @@ class ProgramScene {
     // A registry of its own: the program starts as on a first run.
     qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
     InstallHostDialogs();
-    orv::SetMessageBoxResponder([](const std::string&, const std::string&, unsigned flags) {
-      return orv::DefaultButton(flags);
-    });
+    orv::SetMessageBoxResponder(
+        [](const std::string&, const std::string&, unsigned flags) { return orv::DefaultButton(flags); });
     orv::SetModalHook([](QDialog& dialog) { dialog.reject(); });
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     m_main = std::make_unique<CMainWindow>();

@@ -53,6 +53,7 @@ QT_SOURCES = [
     "*/dialogs/*",
     "views/control/*",
     "views/*/*Ctrl.*",
+    "views/library/*Lst.*",  # the library control's list widgets
     "views/*/tests/*",
     "shell/*",
 ]

@@ -1,5 +1,6 @@
 #include "shell/main/TestDriver.h"
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <cstdio>
-#include <unistd.h>
 
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"

@@ -1,17 +1,21 @@
 #include "shell/main/TestReport.h"
 
 #include <QDialog>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <algorithm>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPixmap>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTabBar>
+#include <algorithm>
 #include <cstdio>
 
+#include "model/app/ModelApp.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/ui/CommonDialogs.h"
@@ -21,14 +25,10 @@
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
-#include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/walls/Wall.h"
-#include "views/model/ModelCtrl.h"
-#include "views/model/ModelViewDoc.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
+#include "views/model/ModelCtrl.h"
+#include "views/model/ModelViewDoc.h"
 
 namespace {
 
@@ -44,13 +44,19 @@ QJsonArray Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), r
 
 // A modelling window: its state, its views and the walls and rooms of its document.
 QJsonObject DescribeModelWindow(CModelFrame& frame) {
-  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()}, {"layout", frame.MltMod()},
-                    {"curCmd", frame.CurCmd()}, {"active", frame.AtvFrm()}};
+  QJsonObject state{{"caption", frame.windowTitle()},
+                    {"eblDoc", frame.EblDoc()},
+                    {"layout", frame.MltMod()},
+                    {"curCmd", frame.CurCmd()},
+                    {"active", frame.AtvFrm()}};
   QJsonArray views;
   for (int k = 0; k < kFrameViews; ++k) {
     const CModelCtrl& view = frame.ModelView(k);
-    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"cell", Rect(view.geometry())},
-                             {"mode", view.ViewMode()}, {"active", frame.AtvViw() == &view}});
+    views.append(QJsonObject{{"shown", view.isVisible()},
+                             {"enabled", view.Enable()},
+                             {"cell", Rect(view.geometry())},
+                             {"mode", view.ViewMode()},
+                             {"active", frame.AtvViw() == &view}});
   }
   state["views"] = views;
   const CModelViewDoc* doc = frame.ModelView(0).GetDocument();

@@ -213,9 +213,9 @@ void CModelFrame::TextChange(QObject* object) {
   if (tool == nullptr) return;
   CModelCtrl& first = ModelView(0);
   bool changed = false;
-  for (ValueSlot slot : {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueX1, ValueSlot::ValueY0,
-                         ValueSlot::ValueY1, ValueSlot::ValueZ0, ValueSlot::ValueZ1, ValueSlot::ValueMsr,
-                         ValueSlot::ValueAgl}) {
+  for (ValueSlot slot :
+       {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueX1, ValueSlot::ValueY0, ValueSlot::ValueY1,
+        ValueSlot::ValueZ0, ValueSlot::ValueZ1, ValueSlot::ValueMsr, ValueSlot::ValueAgl}) {
     const QString text = QString::fromStdString(tool->Text());
     if (m_slots.Tool(slot) != tool || text == first.property(SlotProperty(slot)).toString()) continue;
     first.setProperty(SlotProperty(slot), text);

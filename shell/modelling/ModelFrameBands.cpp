@@ -234,7 +234,8 @@ void CModelFrame::RefreshWallPage() {
   if (m_selType == "Wal") m_valSel = true;
   SetPageEnabled(kWallPage, "MdlWalAtv", m_valSel);
   if (OneOf(m_curCmd, {"MdlWalDrw", "MdlWalPly", "MdlWalRct"}) || m_valSel) {
-    Bind(kWallPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+    Bind(kWallPage,
+         {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
          {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
   }
 }
@@ -277,7 +278,8 @@ void CModelFrame::RefreshDrawPage() {
   for (const char* name : {"MdlDrwRct", "MdlDrwCir", "MdlDrwPly", "MdlDrwThr"}) SetPageEnabled(kDrawPage, name, true);
   if (OneOf(m_curCmd, {"MdlDrwRct", "MdlDrwCir"})) {
     SetPageCaption(kDrawPage, "Lbl0", "開始点");
-    Bind(kDrawPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+    Bind(kDrawPage,
+         {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
          {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
   } else if (m_curCmd == "MdlDrwPly") {
     SetPageCaption(kDrawPage, "Lbl0", "　頂点");
@@ -319,7 +321,8 @@ void CModelFrame::RefreshRoomPage() {
   }
   if (mode == "MdlEdgAdd" && kind == kSectionWithHeights) {
     SetPageCaption(kRoomPage, "Lbl0", "横の位置");
-    Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueZ0}}, {"Lbl1", "Val1", "Val2", "Lbl2"});
+    Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueZ0}},
+         {"Lbl1", "Val1", "Val2", "Lbl2"});
   } else if (mode == "MdlEdgAdd") {
     SetPageCaption(kRoomPage, "Lbl0", "　　位置");
     Bind(kRoomPage, {{"Val0", S::ValueX0}, {"Val2", S::ValueY0}}, {"Lbl2", "Val2"});
@@ -360,7 +363,8 @@ void CModelFrame::RefreshAxisPage() {
     if (mode == "AxsMovX" || mode == "AxsMovY") m_valSel = true;
   } else if (OneOf(mode, {"AxsAddFre", "AxsMovFre"})) {
     SetPageCaption(kAxisPage, "Lbl0", "開始点");
-    Bind(kAxisPage, {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
+    Bind(kAxisPage,
+         {{"Val0", S::ValueX0}, {"Val1", S::ValueY0}, {"Val2", S::ValueX1}, {"Val3", S::ValueY1}, {"Ent", S::Ent}},
          {"Lbl0", "Lbl1", "Val0", "Val1", "Val2", "Val3"});
     if (mode == "AxsMovFre") m_valSel = true;
   }

@@ -33,7 +33,8 @@ TEST(FrameLayoutTest, EachLayoutPlacesItsViewsInTheirCells) {
       EXPECT_EQ(cells[i].cell, QRectF(left, top, width, height)) << c.layout << " " << i;
     }
     for (int view = 0; view < kFrameViews; ++view) {
-      const bool listed = std::any_of(c.cells.begin(), c.cells.end(), [view](const auto& cell) { return cell[0] == view; });
+      const bool listed =
+          std::any_of(c.cells.begin(), c.cells.end(), [view](const auto& cell) { return cell[0] == view; });
       EXPECT_EQ(LayoutShows(c.layout, view), listed) << c.layout << " view " << view;
     }
   }
@@ -48,8 +49,8 @@ TEST(FrameLayoutTest, ViewsSitFiveTwipsInsideTheirCellsOnlyInAnAreaWithASize) {
 
 TEST(FrameLayoutTest, TheRunningCommandChoosesTheCursorPicture) {
   const std::pair<const char*, int> cases[] = {
-      {"", 1},          {"MdlMsrBgn", 1}, {"MdlAglBgn", 1}, {"CamRotObt", 2}, {"CamRotWlk", 3},
-      {"CamMovSft", 4}, {"CamMovGo", 5},  {"CamZomIn", 6},  {"CamZomOut", 7}, {"Select", 8},
+      {"", 1},          {"MdlMsrBgn", 1}, {"MdlAglBgn", 1},  {"CamRotObt", 2}, {"CamRotWlk", 3},
+      {"CamMovSft", 4}, {"CamMovGo", 5},  {"CamZomIn", 6},   {"CamZomOut", 7}, {"Select", 8},
       {"MsrTgtSel", 8}, {"MdlWalSel", 8}, {"MdlWalDrw", 10}, {"CamRot", 10},
   };
   for (const auto& [command, image] : cases) EXPECT_EQ(CursorImage(command), image) << command;

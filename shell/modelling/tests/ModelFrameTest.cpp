@@ -75,9 +75,7 @@ class ModelFrameTest : public testing::Test {
     tool.SetText(text);
     main->Dispatcher().TextChange(tool);
   }
-  CModelDoc& Engine() const {
-    return *COrvModelApp::FindDocHandle(Frame().ModelView(0).GetDocument()->m_engine);
-  }
+  CModelDoc& Engine() const { return *COrvModelApp::FindDocHandle(Frame().ModelView(0).GetDocument()->m_engine); }
   int Walls() const {
     int count = 0;
     for (CWall* wall : Engine().m_walls) count += wall->IsAlive() ? 1 : 0;
@@ -143,7 +141,8 @@ TEST_F(ModelFrameTest, EachLayoutShowsItsViewsInTheirCells) {
     const QString name = QString("MltViw%1").arg(layout);
     Click("MltViw", name.toUtf8().constData());
     ASSERT_EQ(frame.MltMod(), name);
-    for (int k = 0; k < kFrameViews; ++k) EXPECT_EQ(frame.ModelView(k).Enable(), LayoutShows(name, k)) << name.toStdString() << k;
+    for (int k = 0; k < kFrameViews; ++k)
+      EXPECT_EQ(frame.ModelView(k).Enable(), LayoutShows(name, k)) << name.toStdString() << k;
     for (const ViewCell& cell : LayoutCells(name, width, height)) {
       const QRectF twips = InsetCell(cell.cell, width, height);
       EXPECT_EQ(frame.ModelView(cell.view).geometry(),
