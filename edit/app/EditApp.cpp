@@ -17,6 +17,7 @@
 #include "edit/EditModule.h"
 #include "edit/app/ExportGuard.h"
 #include "edit/doc/EditMng.h"
+#include "edit/pick/SelectPick.h"
 #include "edit/undo/EditCmd.h"
 #include "platform/io/Path.h"
 #include "platform/os/Clipboard.h"
@@ -230,6 +231,16 @@ int COrvEditApp::Redo(void* doc) {
   return Guarded(0, [&] {
     CEditMng* found = FindDoc(doc);
     return found != nullptr ? found->Redo() : 0;
+  });
+}
+
+int COrvEditApp::Select(void* doc, CPC* pc) {
+  return Guarded(0, [&] { return edt::SelectPick(FindDoc(doc), pc); });
+}
+
+void COrvEditApp::Draw(void* doc, CRC* rc) {
+  GuardedVoid([&] {
+    if (CEditMng* found = FindDoc(doc)) found->Draw(rc);
   });
 }
 

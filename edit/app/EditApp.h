@@ -14,6 +14,8 @@ class CEditMng;
 class CEditState;
 class CElement;
 class CParts;
+class CPC;
+class CRC;
 class CTreeElm;
 struct COrvState;
 
@@ -64,6 +66,9 @@ class COrvEditApp {
   // Undo and selection.
   static int Undo(void* doc);
   static int Redo(void* doc);
+  // Takes what lies under the pointer as the selection, or as the hover
+  // item, by the state's pick mask; 1 when something was found.
+  static int Select(void* doc, CPC* pc);
   static int UnSelect(void* doc);
   static int UpdateActive(void* doc);
   // Puts the element (an attachment: its part or lamp) on the clipboard
@@ -77,6 +82,9 @@ class COrvEditApp {
   // path>.bmp" as thumbnail when there is one) or loads it, by the archive's
   // mode; 1 when done, 0 with the part unchanged.
   static int Serialize(void* doc, CArchive& ar);
+  // Draws the part, the markers the display switches show and the
+  // selection and hover highlights.
+  static void Draw(void* doc, CRC* rc);
   // Fill an empty document with a part made by an importer: a library item
   // from "<base>.srf", "<base>.mtl" and "<base>.bmp"; a scene file; a scene
   // file with its numbered pictures "<base>-000.jpg" ...; a drawing with the

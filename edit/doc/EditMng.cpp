@@ -72,25 +72,40 @@ CEditMng* CEditMng::Create(std::unique_ptr<CParts> part, const CParts* copyOf, u
   doc->m_privateCopy = copyOf != nullptr ? 1 : 0;
   // The copy keeps the reference point its source is placed by.
   if (copyOf != nullptr) part->m_reference = copyOf->m_reference;
-  doc->TakePart(std::move(part), figure == kFigureUnshare);
+  doc->TakePart(std::move(part), figure == kFigureUnshare, copyOf == nullptr);
   return doc;
 }
 
 void CEditMng::SetPart(std::unique_ptr<CParts> part, bool unshare) {
-  if (part != nullptr) TakePart(std::move(part), unshare);
+  if (part != nullptr) TakePart(std::move(part), unshare, true);
 }
 
 void CEditMng::ReplacePart(std::unique_ptr<CParts> part) {
   ClearUndo();
   m_state.ClearSelection();
-  TakePart(std::move(part), false);
+  TakePart(std::move(part), false, false);
 }
 
-void CEditMng::TakePart(std::unique_ptr<CParts> part, bool unshare) {
+void CEditMng::TakePart(std::unique_ptr<CParts> part, bool unshare, bool writeSurfaces) {
   m_parts = std::move(part);
   if (unshare) m_parts->SetSmooth(0);
+  m_parts->UpdateBox();
+  const CLoop3D* stored = m_parts->GetAttachLoopAt(0);
+  const std::vector<CVector3D> kept = stored != nullptr ? stored->points : std::vector<CVector3D>();
+  m_geom.Rebuild(m_parts.get());
+  BuildSurfaces();
+  ApplySurfaceOffsets();
+  UpdateSurfaceGeometry();
+  if (writeSurfaces) WriteSurfacesToPart();
+  RebuildFixedSets();
   const CBox3D box = m_parts->GetBox();
   m_state.m_size.Set(box.max - box.min);
+  // The stored outline gives the main surface; a part with a shorter one
+  // (or none) keeps the surface its box gives.
+  if (kept.size() >= CQuad3D::kCornerCount) {
+    m_attachSurface.m_quad.Set(kept[0], kept[1], kept[2], kept[3]);
+    m_attachSurface.Enlarge();
+  }
 }
 
 int CEditMng::PushUndo(std::unique_ptr<CEditCmd> cmd, bool apply) {

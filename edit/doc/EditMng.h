@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "edit/marker/AtcPnl.h"
+#include "edit/marker/SizBox.h"
+#include "edit/marker/StcBox.h"
+#include "edit/section/PrtSec.h"
 #include "edit/state/EditGUI.h"
 #include "edit/state/EditState.h"
 
 class CEditCmd;
 class CParts;
+class CRC;
 
 // The edit document: the part being edited, its undo list and the two
 // records it shares with the view. Its address is the engine's handle.
@@ -52,6 +57,28 @@ class CEditMng {
   // The box of the first live selected element, else the whole part's.
   CBox3D GetSelectionBox() const;
 
+  // Attach-surface bookkeeping between the part's stored attach data and
+  // the markers: markers made from the placement settings, the stored
+  // offsets taken over, the markers recomputed from the part's box and
+  // section, and written back into the part.
+  void BuildSurfaces();
+  void ApplySurfaceOffsets();
+  void RefreshSurfaceMarkers();
+  void UpdateSurfaceGeometry();
+  void WriteSurfacesToPart();
+  // Fixed areas and the stretch map rebuilt from the part's fixed ranges,
+  // and the size box around its box.
+  void RebuildFixedSets();
+  // Copies a fixed-area set's ranges into the part (with copyRanges) and
+  // gives the part's stretch map that axis's list.
+  void SyncFixedAxis(uint8_t axisCode, bool copyRanges);
+  CStcBoxAry& FixedSet(int axis);
+  int IndexOfExtra(const CAtcPnl* marker) const;
+
+  // The part, the markers the display switches show, then the selection
+  // and hover highlights.
+  void Draw(CRC* rc);
+
   int32_t m_kind = kKindEdit;
   int32_t m_id;
   CEditState m_state;
@@ -61,9 +88,21 @@ class CEditMng {
   uint8_t m_importing = 0;                    // an import fills the document; it may not be closed or saved meanwhile
   std::unique_ptr<CEditCmd> m_parkedPending;  // the module's pending command while another document is current
 
+  CAtcPnl m_attachSurface{this};  // the main attach surface
+  CAtcPnl m_attachArea{this};     // drawn in the attach-area colour
+  std::vector<std::unique_ptr<CAtcPnl>> m_extraSurfaces;
+  std::vector<CAtcPnl*> m_pickSurfaces;  // the surfaces the pick may select
+  CStcBoxAry m_fixedX{this};
+  CStcBoxAry m_fixedY{this};
+  CStcBoxAry m_fixedZ{this};
+  CSizBox m_sizeBox{this};
+  CPrtSec m_geom;  // the part's faces for sections
+
  private:
-  // Common opening steps of a part given to the document.
-  void TakePart(std::unique_ptr<CParts> part, bool unshare);
+  // Common opening steps of a part given to the document; the surfaces go
+  // back into the part with writeSurfaces.
+  void TakePart(std::unique_ptr<CParts> part, bool unshare, bool writeSurfaces);
+  void DrawHighlights(CRC* rc, bool selection);
 
   std::vector<std::unique_ptr<CEditCmd>> m_undoList;
   int32_t m_undoPos = 0;  // commands of the list that are done

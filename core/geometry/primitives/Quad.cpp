@@ -89,6 +89,13 @@ int CQuad3D::CalcNormal() {
   return normal.Normalize() > 0.0 ? 1 : 0;
 }
 
+bool CQuad3D::IsValid(double tol) const {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    if (corners[i].IsEqual(corners[(i + 1) % corners.size()], tol)) return false;
+  }
+  return true;
+}
+
 void CQuad3D::GetMatrix(CMatrix3D& m) const {
   CMatrix3D frame;
   frame.SetZAxis(normal);

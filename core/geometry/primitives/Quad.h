@@ -50,6 +50,9 @@ class CQuad3D {
   // are too short; 0 with the normal stored when the product is too short.
   int CalcNormal();
 
+  // No two consecutive corners (the last and the first included) are equal
+  // within the tolerance on each coordinate.
+  bool IsValid(double tol) const;
   // The quad's frame: z along the normal, origin at corner 0.
   void GetMatrix(CMatrix3D& m) const;
   // Height of the quad's plane above (p.x, p.y); 0 for a vertical quad.

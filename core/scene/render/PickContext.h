@@ -64,4 +64,10 @@ class CPC {
   int hitKind = kHitKindNone;
   void* hitElement = nullptr;
   const void* hitObject = nullptr;  // the primitive hit: segment, loop or loop point
+  // Window-pixel vector whose dot product with a pointer displacement gives
+  // the displacement in model units along the hit handle's drag direction.
+  CVector2D dragFactor;
+  // What the parts editor's attachment test leaves out: corners and edges
+  // (bit 0), the area (bit 1).
+  uint8_t attachFlags = 0;
 };
