@@ -85,6 +85,11 @@ class COrvEditApp {
   // Draws the part, the markers the display switches show and the
   // selection and hover highlights.
   static void Draw(void* doc, CRC* rc);
+  // Frames the context's camera on the selected shape group or polygon
+  // (with `selection`, showing only its group) or on the whole part, over
+  // `duration` steps of 200 ms, drawing each camera; 0 for another
+  // selection or an empty box.
+  static int Snap(void* doc, CRC* rc, int selection, int duration);
   // Fill an empty document with a part made by an importer: a library item
   // from "<base>.srf", "<base>.mtl" and "<base>.bmp"; a scene file; a scene
   // file with its numbered pictures "<base>-000.jpg" ...; a drawing with the
