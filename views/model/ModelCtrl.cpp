@@ -17,6 +17,7 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/ElmFlags.h"
+#include "views/control/ValueText.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelTools.h"
 #include "views/model/ModelViewDoc.h"
@@ -27,9 +28,11 @@
 namespace {
 
 using orv::DispKind;
+using vw::Get;
+using vw::Put;
+using vw::RoundToStep;
+using vw::TypeName;
 
-// Typed values are shown rounded to this step.
-constexpr double kValueStep = 0.001;
 // The background of a view of a model.
 constexpr CColor kModelBackground{0.25f, 0.25f, 0.5f};
 // The fifth default material is the floor's; under a transparent floor it
@@ -40,42 +43,6 @@ constexpr float kFloorTransparency = 0.5f;
 constexpr int kPasteQuery = 5;
 constexpr int kPasteAtPoint = 6;
 constexpr uint8_t kHitBack = 2;
-
-QString TypeName(int type) { return QString::fromUtf8(std::string(GetTypeName(type)).c_str()); }
-
-double RoundToStep(double value) { return std::round(value / kValueStep) * kValueStep; }
-
-QString FormatValue(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", RoundToStep(value));
-  return QString::fromLatin1(text);
-}
-
-// The number at the start of the text, as "%lf" reads it.
-bool ParseValue(const QString& text, double& value) {
-  double read = 0.0;
-  if (std::sscanf(text.toStdString().c_str(), "%lf", &read) != 1) return false;
-  value = read;
-  return true;
-}
-
-QString Get(const COptDouble& value) { return value.IsSet() ? FormatValue(value.value) : QString(); }
-
-void Put(COptDouble& value, const QString& text) {
-  value.valid = ParseValue(text, value.value) ? COptDouble::kSet : COptDouble::kUnset;
-}
-
-// Coordinate i of a point whose kind byte is its one set byte.
-QString Get(const COptVector3D& point, int i) {
-  if (!point.IsSet()) return {};
-  const double values[] = {point.point.x, point.point.y, point.point.z};
-  return FormatValue(values[i]);
-}
-
-void Put(COptVector3D& point, int i, const QString& text) {
-  double* values[] = {&point.point.x, &point.point.y, &point.point.z};
-  point.kind = ParseValue(text, *values[i]) ? COptVector3D::kSet : COptVector3D::kUnset;
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/PathText.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelViewGUI.h"
 #include "views/module/DocHeader.h"
@@ -26,6 +27,11 @@
 #include "views/module/OrvViewApp.h"
 
 namespace {
+
+using vw::ExtensionOf;
+using vw::FolderOf;
+using vw::Lower;
+using vw::WithoutExtension;
 
 // Message kinds of ShowMsg used here.
 constexpr unsigned kMsgSaveChanges = 2;
@@ -59,26 +65,6 @@ CModelViewDoc::TreeFactory& TreeFactorySlot() {
   static CModelViewDoc::TreeFactory factory;
   return factory;
 }
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// The extension of a path's file name without the dot; "" when it has none.
-std::string ExtensionOf(const std::string& path) {
-  const std::string extension = std::filesystem::path(path).extension().string();
-  return extension.empty() ? extension : extension.substr(1);
-}
-
-// The path without the extension of its file name.
-std::string WithoutExtension(const std::string& path) {
-  const std::string extension = std::filesystem::path(path).extension().string();
-  return path.substr(0, path.size() - extension.size());
-}
-
-std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 }  // namespace
 

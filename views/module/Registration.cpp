@@ -37,6 +37,8 @@ const std::vector<ControlRegistration>& ModuleClasses() {
   static const std::vector<ControlRegistration> classes = {
       {"{8ABD8709-47FD-4D4B-BC7E-F282AD5F6ABF}", "ORVVIEW.ModelCtrl.1", "Model Control"},
       {"{C88F4EAC-30AA-459D-B1F8-EB2C763226E7}", "ORVVIEW.ModelPropPage.1", "Model Property Page"},
+      {"{5E0A6D1C-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditCtrl.1", "Edit Control"},
+      {"{5E0A6D1D-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditPropPage.1", "Edit Property Page"},
       {"{FD11FC78-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImageCtrl.1", "Image Control"},
       {"{FD11FC74-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ETreeCtrl.1", "Tree Control"},
       {"{FD11FC75-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.TreePropPage.1", "Tree Property Page"},

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "platform/os/Automation.h"
+#include "platform/os/WindowTimer.h"
+#include "views/control/OleOpenGL.h"
+
+class CEditState;
+class CEditViewDoc;
+class CEditViewGUI;
+class CElement;
+
+// The view control of a parts-editor document ("ORVVIEW.EditCtrl.1"): one
+// view of the part being edited. The shell drives it through its automation
+// members and hears from it through its events; mouse and key input become
+// the GUI's input codes, and after each input and command, and on its
+// 100 ms timer, it reads the engine's flag bytes to fire the events.
+class CEditCtrl : public COleOpenGL {
+  Q_OBJECT
+  Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
+  Q_PROPERTY(QString docName READ docName WRITE SetDocName)
+  Q_PROPERTY(QString mode READ mode WRITE SetMode)
+  Q_PROPERTY(int ActivePanel READ ActivePanel WRITE SetActivePanel)
+  Q_PROPERTY(int PanelStatus READ PanelStatus WRITE SetPanelStatus)
+  Q_PROPERTY(bool undo READ undo WRITE SetReadOnly)
+  Q_PROPERTY(bool redo READ redo WRITE SetReadOnly)
+  Q_PROPERTY(bool Enable READ Enable WRITE SetEnable)
+  Q_PROPERTY(bool Shade READ Shade WRITE SetShade)
+  Q_PROPERTY(int ViewMode READ ViewMode WRITE SetViewMode)
+  Q_PROPERTY(QString Info READ Info WRITE SetReadOnlyText)
+  Q_PROPERTY(bool DspBox READ DspBox WRITE SetDspBox)
+  Q_PROPERTY(bool DspAtc READ DspAtc WRITE SetDspAtc)
+  Q_PROPERTY(bool DspStcX READ DspStcX WRITE SetDspStcX)
+  Q_PROPERTY(bool DspStcY READ DspStcY WRITE SetDspStcY)
+  Q_PROPERTY(bool DspStcZ READ DspStcZ WRITE SetDspStcZ)
+  Q_PROPERTY(bool DspSiz READ DspSiz WRITE SetDspSiz)
+  Q_PROPERTY(bool ModelEdit READ ModelEdit WRITE SetReadOnly)
+  Q_PROPERTY(bool Texture READ Texture WRITE SetTexture)
+  Q_PROPERTY(bool Trans READ Trans WRITE SetTrans)
+  Q_PROPERTY(bool SavImg READ SavImg WRITE SetSavImg)
+  Q_PROPERTY(int docID READ docID WRITE SetDocID)
+  Q_PROPERTY(bool DspPnl READ DspPnl WRITE SetDspPnl)
+  Q_PROPERTY(bool cmdMode READ cmdMode WRITE SetReadOnly)
+  Q_PROPERTY(int AtcMod READ AtcMod WRITE SetReadOnlyInt)
+
+ public:
+  static constexpr char kProgId[] = "ORVVIEW.EditCtrl.1";
+  static constexpr unsigned kTimerId = 1;
+  static constexpr unsigned kTimerPeriodMs = 100;
+
+  // The members with their dispatch identifiers.
+  static const orv::DispatchTable& Dispatch();
+
+  explicit CEditCtrl(QWidget* parent = nullptr);
+  ~CEditCtrl() override;
+
+  // Properties.
+  int ViewID() const { return m_viewId; }
+  void SetViewID(int id) { m_viewId = id; }
+  QString docName() const { return QString::fromStdString(m_docName); }
+  void SetDocName(const QString& name) { m_docName = name.toStdString(); }
+  QString mode() const { return QString::fromStdString(m_mode); }
+  void SetMode(const QString& mode);
+  int ActivePanel() const { return m_doc != nullptr ? 0 : -1; }
+  void SetActivePanel(int value);
+  int PanelStatus() const { return m_doc != nullptr ? 0 : -1; }
+  void SetPanelStatus(int value);
+  bool undo() const;
+  bool redo() const;
+  bool Enable() const { return m_enabled; }
+  void SetEnable(bool enable);
+  bool Shade() const { return m_shade != 0; }
+  void SetShade(bool shade);
+  int ViewMode() const { return m_viewMode; }
+  void SetViewMode(int mode);
+  QString Info() const;
+  bool DspBox() const;
+  void SetDspBox(bool on);
+  bool DspAtc() const;
+  void SetDspAtc(bool on);
+  bool DspStcX() const;
+  void SetDspStcX(bool on);
+  bool DspStcY() const;
+  void SetDspStcY(bool on);
+  bool DspStcZ() const;
+  void SetDspStcZ(bool on);
+  bool DspSiz() const;
+  void SetDspSiz(bool on);
+  bool DspPnl() const;
+  void SetDspPnl(bool on);
+  bool ModelEdit() const;
+  bool Texture() const { return m_texture != 0; }
+  void SetTexture(bool on);
+  bool Trans() const { return m_transparency != 0; }
+  void SetTrans(bool on);
+  bool SavImg() const;
+  void SetSavImg(bool on);
+  int docID() const { return m_docId; }
+  void SetDocID(int id) { m_docId = id; }
+  bool cmdMode();
+  int AtcMod() const;
+  // The one setter of every read-only property: the value is ignored.
+  void SetReadOnly(bool) {}
+  void SetReadOnlyText(const QString&) {}
+  void SetReadOnlyInt(int) {}
+
+  // Methods.
+  Q_INVOKABLE int DeleteDocument(const QString& documentName);
+  Q_INVOKABLE void Activate();
+  Q_INVOKABLE QString NewDoc(const QString& docType, const QString& docName);
+  Q_INVOKABLE QString Command(const QString& command);
+  Q_INVOKABLE QString OpenDoc(int id);
+  Q_INVOKABLE bool CloseDoc(const QString& docName);
+  Q_INVOKABLE QString SaveDoc(bool saveAs);
+  Q_INVOKABLE bool UpdateValue(const QString& type);
+  Q_INVOKABLE bool EnterValue(const QString& type);
+  Q_INVOKABLE bool OpenFile();
+  Q_INVOKABLE QString GetFB();
+  // The property with an argument: the typed value of that name.
+  Q_INVOKABLE QString Value(const QString& type) const;
+  Q_INVOKABLE void SetValue(const QString& type, const QString& value);
+  Q_INVOKABLE void AboutBox();
+
+  CEditViewDoc* GetDocument() const { return m_doc; }
+  orv::WindowTimers& Timers() { return m_timers; }
+  // The timer's handler: polls the engine's flags of the document.
+  void OnTimer(unsigned id);
+
+  void FireUpdate() override { emit Update(); }
+  void FireUpdateInfo() override { emit UpdateInfo(); }
+  void FireUpdateName(const std::string& name) override { emit UpdateName(QString::fromStdString(name)); }
+  void ForgetDocument(CViewDoc* doc) override;
+
+  // The window's messages.
+  void OnPaint() override;
+  void OnLButtonDown(unsigned flags, int x, int y) override;
+  void OnLButtonUp(unsigned flags, int x, int y) override;
+  void OnMouseMove(unsigned flags, int x, int y) override;
+  void OnLButtonDblClk(unsigned flags, int x, int y) override;
+  void OnRButtonDown(unsigned flags, int x, int y) override;
+  void OnKeyDown(unsigned key, int repeat, unsigned flags) override;
+
+ signals:
+  void ExitCommand();
+  void LButtonDown();
+  void Update();
+  void UpdateActive(const QString& type, const QString& part);
+  void UpdateValue(bool Enter);
+  void UpdateEnter(bool Enter);
+  void UpdateMenu();
+  void EditParts(int id);
+  void OpenLight();
+  void UpdateList();
+  void UpdateRatio(float ratio);
+  void UpdateSelect(const QString& type, const QString& part);
+  void UpdateInfo();
+  void UpdateVisible(bool vis);
+  // The event "Activate": a click into a view that did not have the focus.
+  void Activated();
+  void UpdateName(const QString& name);
+
+ private:
+  CEditState* State() const;
+  CEditViewGUI* GUI() const;
+  // Attaches the enabled view to its document and sets up its camera.
+  void AttachDocument();
+  void SendInput(int code, unsigned flags, int x, int y);
+  // After input: the value, menu and status-text events the engine asks for.
+  void PollValues(bool clearInfo = true);
+  void PollInfo();
+  // Sets a display switch of the state and redraws every view.
+  void SetDisplay(uint8_t CEditState::*field, bool on);
+  bool GetDisplay(uint8_t CEditState::*field) const;
+  void RedrawThis();
+
+  int m_viewId = 0;
+  std::string m_docName;
+  std::string m_mode;
+  int m_docId = -1;
+  int m_restoreView = 0;  // this control made the document: its stored view comes back
+  orv::WindowTimers m_timers;
+  bool m_enabled = false;
+  int m_viewMode = 0;
+  CEditViewDoc* m_doc = nullptr;
+};

@@ -1,0 +1,430 @@
+#include "views/edit/EditViewDoc.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "edit/app/EditApp.h"
+#include "edit/state/EditState.h"
+#include "model/app/ModelApp.h"
+#include "platform/io/Archive.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
+#include "platform/os/MessagePump.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "views/control/OleOpenGL.h"
+#include "views/doc/PathText.h"
+#include "views/edit/EditEngine.h"
+#include "views/edit/EditViewGUI.h"
+#include "views/module/DocHeader.h"
+#include "views/module/DocList.h"
+#include "views/module/Messages.h"
+#include "views/module/OrvViewApp.h"
+
+namespace {
+
+using vw::ExtensionOf;
+using vw::FolderOf;
+using vw::Lower;
+
+// Message kinds of ShowMsg used here.
+constexpr unsigned kMsgSaveChanges = 2;
+constexpr unsigned kMsgInUse = 4;
+constexpr unsigned kMsgWarning = 6;
+constexpr unsigned kMsgReadError = 7;
+constexpr unsigned kMsgWriteError = 8;
+constexpr unsigned kMsgUnreadable = 10;
+constexpr unsigned kMsgSaveAsNow = 12;
+
+constexpr char kTypeList[] = "List";
+constexpr char kTypeGlimra[] = "Glimra";
+constexpr char kTypeSga[] = "SGA";
+constexpr char kTypeDxf[] = "DXF";
+// Part files: document kind 5, format versions up to 4.
+constexpr uint8_t kPartFileKind = 5;
+constexpr uint8_t kPartFileVersion = 4;
+
+constexpr char kSaveFilter[] = "部品ﾌｧｲﾙ (*.kve)|*.kve|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||";
+constexpr char kPartFilter[] = "部品ﾌｧｲﾙ (*.kve)|*.kve||";
+constexpr char kPartExtension[] = "kve";
+constexpr const char* kFilterExtensions[] = {"kve", "jpg", "bmp"};
+constexpr char kPartDataError[] =
+    "部品ﾃﾞｰﾀにｴﾗｰが発生しました。\n部品ﾃﾞｰﾀを別名で保存して\nｱﾌﾟﾘｹｰｼｮﾝを終了させることをお勧めします。";
+constexpr char kPathSeparator = '\\';
+
+// The thumbnail: the view cropped to 219 : 180, smoothed at that size and
+// reduced to 73 x 60.
+constexpr int kThumbCropWidth = 219;
+constexpr int kThumbCropHeight = 180;
+constexpr int kThumbWidth = 73;
+constexpr int kThumbHeight = 60;
+constexpr int kThumbBlurRadius = 1;
+
+constexpr std::time_t kErrorPromptSeconds = 10;
+constexpr float kProgressEndStep = 0.001f;
+
+// Saving failed after the writer had started; the message is shown.
+struct WriteFailed {};
+
+CEditViewDoc::WriteBack& WriteBackSlot() {
+  static CEditViewDoc::WriteBack writeBack;
+  return writeBack;
+}
+
+// The view document that holds the engine document, or null.
+CViewDoc* ViewDocOfEngine(const void* engine) {
+  for (CViewDoc* doc : Documents().documents) {
+    if (doc->m_engine == engine) return doc;
+  }
+  return nullptr;
+}
+
+// The owner engine writes the edited part back: the modelling engine for a
+// part placed in a model, the parts editor for one placed in another part.
+int EngineWriteBack(QWidget* parent, void* owner, CAttach* placement, CParts* source, CParts* edited) {
+  const CViewDoc* ownerDoc = ViewDocOfEngine(owner);
+  if (ownerDoc == nullptr) return 1;
+  if (ownerDoc->GetKind() == CViewDoc::kModel) {
+    if (COrvModelApp::CheckAttach(owner, placement) == 0) return 1;
+    return COrvModelApp::UpdateEdit(parent, owner, placement, source, edited);
+  }
+  // A part placed in another part: the parts editor does not write it back
+  // yet, and the edit is dropped with the window.
+  return 1;
+}
+
+}  // namespace
+
+CEditViewDoc::WriteBack CEditViewDoc::SetWriteBack(WriteBack writeBack) {
+  return std::exchange(WriteBackSlot(), std::move(writeBack));
+}
+
+CEditViewDoc::CEditViewDoc(std::string name) : CViewDoc(kEdit, std::move(name), kNoId) {
+  m_gui = std::make_unique<CEditViewGUI>(this);
+}
+
+CEditViewDoc::~CEditViewDoc() = default;
+
+CEditViewGUI* CEditViewDoc::GetGUI() const { return static_cast<CEditViewGUI*>(m_gui.get()); }
+
+CEditState* CEditViewDoc::GetState() const { return COrvEditApp::GetState(m_engine); }
+
+CParts* CEditViewDoc::GetParts() const { return COrvEditApp::GetParts(m_engine); }
+
+std::string CEditViewDoc::Create(const std::string& type, const std::string& path) {
+  if (type == kTypeList) {
+    if (CheckDocHeader(path, kDocHeaderAny, kPartFileKind, kPartFileVersion) != kDocHeaderOk) {
+      ShowMsg(kMsgUnreadable, path);
+      return {};
+    }
+    if (FindDocument(path, kEdit, kNoId) != nullptr) {
+      ShowMsg(kMsgInUse, path);
+      return {};
+    }
+    auto* doc = new CEditViewDoc(path);
+    doc->m_untitled = 0;
+    doc->m_engine = COrvEditApp::New(type, orv::NativePath(path).string(), 0);
+    return path;
+  }
+  if (type != kTypeGlimra && type != kTypeSga && type != kTypeDxf) return {};
+  const size_t slash = path.rfind(kPathSeparator);
+  if (slash == std::string::npos) return {};
+  const std::string name = path.substr(slash + 1);
+  if (FindDocument(name, kEdit, kNoId) != nullptr) {
+    ShowMsg(kMsgInUse, path);
+    return {};
+  }
+  auto* doc = new CEditViewDoc(name);
+  doc->m_untitled = 1;
+  doc->m_loading = 1;
+  doc->m_engine = COrvEditApp::New(type, path, 0);
+  if (CEditState* state = doc->GetState()) state->m_modified = 1;
+  doc->m_sourcePath = path;
+  doc->m_importType = type;
+  return name;
+}
+
+int CEditViewDoc::LoadImport(const std::string& name) {
+  auto* doc = static_cast<CEditViewDoc*>(FindDocument(name, kEdit, kNoId));
+  if (doc == nullptr) return 1;
+  const orv::BusyGuard busy(doc->m_busy);
+  const std::string source = orv::NativePath(doc->m_sourcePath).string();
+  if (doc->m_importType == kTypeGlimra) COrvEditApp::LoadLib(doc->m_engine, source);
+  if (doc->m_importType == kTypeSga) COrvEditApp::LoadRMSGA(doc->m_engine, source);
+  if (doc->m_importType == kTypeDxf) COrvEditApp::LoadDXF(doc->m_engine, source);
+  CParts* part = doc->GetParts();
+  if (part != nullptr) {
+    part->GetTreeInfo()->SetName(name);
+    if (theApp.m_state.m_autoUpdatePattern != 0) part->EnableAutoTexCoord();
+    part->m_view.m_viewNumber = 0;
+  }
+  if (doc->m_tree) doc->m_tree->Build();
+  doc->m_loading = 0;
+  doc->FitViews();
+  return 1;
+}
+
+std::string CEditViewDoc::OpenAttached(int id) {
+  if (id < 0) return {};
+  std::string name;
+  void* engine = COrvEditApp::GetEditMng(id, name);
+  if (engine == nullptr) return {};
+  auto* doc = new CEditViewDoc(name);
+  doc->m_engine = engine;
+  doc->m_id = id;
+  doc->m_untitled = 1;
+  return name;
+}
+
+void CEditViewDoc::FitViews() {
+  CParts* part = GetParts();
+  if (part == nullptr) return;
+  const CBox3D box = part->GetBox();
+  for (CRC* rc : m_rcs) {
+    if (box.IsValid()) rc->camera.Fit(box);
+    if (!rc->MakeCurrent(1)) continue;
+    rc->SetProjection();
+    rc->LookAt();
+    DrawView(rc, 0);
+  }
+}
+
+int CEditViewDoc::SaveModified(const std::string& name, int /*id*/) {
+  CEditState* state = GetState();
+  if (state != nullptr && state->m_progressVisible != 0 && !m_errorSeen) {
+    ShowMsgID(kMsgWarning, IDS_CLOSE_WHILE_SAVING);
+    return 0;
+  }
+  if (state == nullptr || state->m_modified == 0) return 1;
+  if (state->m_ownerDoc != nullptr) return WriteBackToOwner();
+  switch (ShowMsg(kMsgSaveChanges, name)) {
+    case orv::IDCANCEL:
+      return 0;
+    case orv::IDNO:
+      return 1;
+    default:
+      break;
+  }
+  std::string path = name;
+  if (SaveDoc(0, 0, path) != 0 && !m_views.empty()) m_views.front()->FireUpdate();
+  return path.empty() ? 0 : 1;
+}
+
+int CEditViewDoc::WriteBackToOwner() {
+  CEditState* state = GetState();
+  // The owner was closed first: the edit goes with the window.
+  if (ViewDocOfEngine(state->m_ownerDoc) == nullptr) return 1;
+  const CAttach* placement = state->m_ownerAttach;
+  if (placement != nullptr && COrvModelApp::CheckAttach(state->m_ownerDoc, state->m_ownerAttach) == 0 &&
+      COrvEditApp::CheckAttach(state->m_ownerDoc, state->m_ownerAttach) == 0) {
+    return 1;
+  }
+  const WriteBack writeBack = WriteBackSlot() ? WriteBackSlot() : WriteBack(EngineWriteBack);
+  return writeBack(m_ownerWindow, state->m_ownerDoc, state->m_ownerAttach, state->m_sourcePart, GetParts());
+}
+
+int CEditViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
+  CEditState* state = GetState();
+  if (!saveAs && !m_untitled && onlyIfModified && state != nullptr && state->m_modified == 0) return 1;
+  if (saveAs || m_untitled) {
+    orv::FileDialogRequest request;
+    request.open = false;
+    if (m_untitled) {
+      path = theApp.m_folders.parts + kPathSeparator + path;
+      request.initialDir = orv::NativePath(theApp.m_folders.parts).string();
+    }
+    request.fileName = vw::WithoutExtension(path);
+    request.filter = kSaveFilter;
+    request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
+    request.defaultExt = kPartExtension;
+    const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+    if (!chosen.ok) {
+      path.clear();
+      return 0;
+    }
+    path = chosen.path;
+    if (ExtensionOf(path).empty()) {
+      const int filter = chosen.filterIndex;
+      if (filter < 1 || filter > static_cast<int>(std::size(kFilterExtensions))) {
+        path.clear();
+        return 0;
+      }
+      path += std::string(".") + kFilterExtensions[filter - 1];
+    }
+    theApp.m_folders.parts = FolderOf(path);
+    const std::string extension = Lower(ExtensionOf(path));
+    if (extension == "bmp" || extension == "jpg") {
+      COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+      if (state != nullptr) state->SetInfo(LoadModuleString(IDS_IMAGE_SAVING));
+      if (view != nullptr) {
+        view->FireUpdateInfo();
+        RenderToFile(path, view, view->GetRC());
+      }
+      path.clear();
+      if (state != nullptr) state->SetInfo(LoadModuleString(IDS_IMAGE_SAVED));
+      if (view != nullptr) view->FireUpdateInfo();
+      return 1;
+    }
+    if (extension != kPartExtension) {
+      path.clear();
+      return 0;
+    }
+  }
+  UpdateThumbnail();
+  if (!WriteFile(path)) {
+    path.clear();
+    return 0;
+  }
+  m_untitled = 0;
+  if (state != nullptr) state->m_modified = 0;
+  m_name = path;
+  return 1;
+}
+
+void CEditViewDoc::UpdateThumbnail() {
+  CParts* part = GetParts();
+  COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+  CRC* rc = view != nullptr ? view->GetRC() : nullptr;
+  const CEditState* state = GetState();
+  if (part == nullptr || rc == nullptr) return;
+  if ((state != nullptr && state->m_savImg != 0) || part->GetThumbnail() == nullptr) {
+    DrawView(rc, 0);
+    const std::vector<uint8_t> pixels = view->ReadPixels();
+    const int width = rc->camera.m_width;
+    const int height = rc->camera.m_height;
+    if (!pixels.empty() && width > 0 && height > 0) {
+      auto picture = std::make_unique<CBMP>(width, height, pixels.data());
+      picture->CropToAspect(static_cast<double>(kThumbCropWidth) / kThumbCropHeight);
+      picture->Resize(kThumbCropWidth, kThumbCropHeight);
+      picture->Blur(kThumbBlurRadius);
+      picture->Resize(kThumbWidth, kThumbHeight);
+      part->SetThumbnail(std::move(picture));
+    }
+  }
+  part->m_view.SetFromRC(rc);
+}
+
+int CEditViewDoc::WriteFile(const std::string& path) {
+  bool saved = false;
+  try {
+    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
+      // A part the engine could not store leaves the file as it was.
+      if (!Serialize(ar)) throw WriteFailed{};
+    });
+  } catch (const WriteFailed&) {
+    return 0;
+  } catch (...) {
+    saved = false;
+  }
+  if (!saved) {
+    ShowMsg(kMsgWriteError, path);
+    return 0;
+  }
+  return 1;
+}
+
+int CEditViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
+  EditCallFailed([&] { COrvEditApp::Delete(m_engine); });
+  m_engine = nullptr;
+  return 1;
+}
+
+int CEditViewDoc::Serialize(CArchive& ar) {
+  int result = 0;
+  const bool failed = EditCallFailed([&] { result = COrvEditApp::Serialize(m_engine, ar); });
+  if (failed || result == 0) {
+    ShowMsg(ar.IsLoading() ? kMsgReadError : kMsgWriteError, m_name);
+    return 0;
+  }
+  return 1;
+}
+
+void CEditViewDoc::EndTool() {
+  CEditViewGUI* gui = GetGUI();
+  if (gui->m_tool != 0) {
+    gui->m_input = kInputEnd;
+    EditCallFailed([&] { gui->Execute(); });
+  }
+  gui->m_tool = 0;
+}
+
+void CEditViewDoc::RecoverFromError(int throttle) {
+  const std::time_t now = std::time(nullptr);
+  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return;
+  m_lastErrorPrompt = now;
+  m_errorSeen = 1;
+  EndTool();
+  if (ShowMsg(kMsgSaveAsNow, kPartDataError) != orv::IDYES) return;
+  orv::FileDialogRequest request;
+  request.open = false;
+  request.fileName = m_name;
+  request.filter = kPartFilter;
+  request.defaultExt = kPartExtension;
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  if (!chosen.ok) return;
+  std::string path = chosen.path;
+  if (ExtensionOf(path).empty()) path += std::string(".") + kPartExtension;
+  WriteFile(path);
+}
+
+void CEditViewDoc::DrawView(CRC* rc, int protect) {
+  if (rc == nullptr || !rc->MakeCurrent(1)) return;
+  rc->BeginDraw();
+  if (!m_loading) {
+    if (protect) {
+      if (EditCallFailed([&] { COrvEditApp::Draw(m_engine, rc); })) RecoverFromError(1);
+    } else {
+      COrvEditApp::Draw(m_engine, rc);
+    }
+    if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
+  }
+  rc->EndDraw();
+}
+
+int CEditViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }
+
+int CEditViewDoc::PumpProgress(int start, float step) {
+  if (CEditState* state = GetState()) {
+    if (start) {
+      state->m_visibleChanged = 1;
+      state->m_progressVisible = 1;
+      state->m_progress = 0.0f;
+    } else if (step > kProgressEndStep) {
+      state->m_progress += step;
+    } else {
+      state->m_progressVisible = 0;
+      state->m_visibleChanged = 1;
+      state->m_progress = 0.0f;
+    }
+    state->m_ratioChanged = 1;
+  }
+  orv::PumpMessages();
+  return 0;
+}
+
+int CEditViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
+  if (!rc->MakeCurrent(1)) return 0;
+  rc->BeginDraw();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (rc->camera.m_perspective) {
+    glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  } else {
+    glOrtho(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  COrvEditApp::Draw(m_engine, rc);
+  return 1;
+}
+
+void CEditViewDoc::Activate(COleOpenGL* view) {
+  SetActiveView(view);
+  m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
+  COrvEditApp::Activate(m_engine);
+  SetActive();
+}
