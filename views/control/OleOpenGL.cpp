@@ -318,3 +318,25 @@ void COleOpenGL::keyPressEvent(QKeyEvent* event) {
   m_shiftDown = false;
   m_controlDown = false;
 }
+
+bool COleOpenGL::SwitchTexture(bool on) {
+  m_texture = on;
+  CRC* rc = GetRC();
+  if (rc == nullptr || !rc->EnableTexture(on)) return false;
+  if (on) {
+    rc->EnableSolid(1);
+    m_shade = 1;
+  }
+  return true;
+}
+
+bool COleOpenGL::SwitchTransparency(bool on) {
+  m_transparency = on;
+  CRC* rc = GetRC();
+  if (rc == nullptr || !rc->EnableTransparency(on)) return false;
+  if (on) {
+    rc->EnableSolid(1);
+    m_shade = 1;
+  }
+  return true;
+}

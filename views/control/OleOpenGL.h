@@ -79,6 +79,11 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   void OnMouseMove(unsigned /*flags*/, int /*x*/, int /*y*/) override {}
   virtual void OnKeyDown(unsigned key, int repeat, unsigned flags);
 
+  // Texture and Trans: the switch and the context's; turning one on turns
+  // shading on too. True when the context's switch changed (a redraw).
+  bool SwitchTexture(bool on);
+  bool SwitchTransparency(bool on);
+
   // The display switches behind Shade, Texture and Trans.
   int m_shade = 0;
   int m_texture = 1;

@@ -1,5 +1,7 @@
 #include "views/doc/ViewDoc.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 
 #include "core/scene/render/RenderContext.h"
@@ -57,6 +59,32 @@ int CViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }
 int CViewDoc::PumpProgress(int /*start*/, float /*step*/) { return 0; }
 
 int CViewDoc::DrawForImage(CRC* /*rc*/, const CFrustum& /*frustum*/) { return 0; }
+
+bool CViewDoc::BeginTile(CRC* rc, const CFrustum& frustum) {
+  if (!rc->MakeCurrent(1)) return false;
+  rc->BeginDraw();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (rc->camera.m_perspective) {
+    glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  } else {
+    glOrtho(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  return true;
+}
+
+void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw) {
+  // A view whose context cannot be made current (its window not made yet)
+  // draws nothing: the GL calls would reach whichever context is current.
+  if (rc == nullptr || !rc->MakeCurrent(1)) return;
+  rc->BeginDraw();
+  if (!m_loading) {
+    if (draw(protect != 0) && protect) RecoverFromError(1);
+    if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
+  }
+  rc->EndDraw();
+}
 
 void CViewDoc::Activate(COleOpenGL* view) {
   SetActiveView(view);

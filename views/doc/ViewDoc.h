@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ class CViewDoc {
   // Whether a long operation of the document (loading, picture output) runs.
   bool IsBusy() const { return m_busy != 0; }
 
+  // Makes the context current, starts its frame and loads the projection of
+  // one tile of a picture; false when the context cannot be made current.
+  static bool BeginTile(CRC* rc, const CFrustum& frustum);
+
   // Picture output. The off-screen target has the size of the view's
   // viewport; tiles no larger than it, each optionally anti-aliased,
   // make up pictures of any size.
@@ -143,6 +148,12 @@ class CViewDoc {
   COleOpenGL* m_activeView = nullptr;
 
  protected:
+  // One frame of a view: the engine's drawing and the active view's frame,
+  // or only the background while the document loads. `draw` runs the
+  // engine's drawing, guarded when asked, and tells whether it failed; a
+  // failure of a protected frame is recovered from.
+  void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw);
+
   // The picture output target while one picture is rendered.
   std::unique_ptr<CRC> m_offscreen;
   // Set while a long operation of this document runs; see IsBusy.

@@ -257,25 +257,11 @@ void CEditCtrl::SetSavImg(bool on) {
 bool CEditCtrl::ModelEdit() const { return State() != nullptr && (State()->m_modelEdit & 0xFF) != 0; }
 
 void CEditCtrl::SetTexture(bool on) {
-  m_texture = on;
-  CRC* rc = GetRC();
-  if (rc == nullptr || !rc->EnableTexture(on)) return;
-  if (on) {
-    rc->EnableSolid(1);
-    m_shade = 1;
-  }
-  RedrawThis();
+  if (SwitchTexture(on)) RedrawThis();
 }
 
 void CEditCtrl::SetTrans(bool on) {
-  m_transparency = on;
-  CRC* rc = GetRC();
-  if (rc == nullptr || !rc->EnableTransparency(on)) return;
-  if (on) {
-    rc->EnableSolid(1);
-    m_shade = 1;
-  }
-  RedrawThis();
+  if (SwitchTransparency(on)) RedrawThis();
 }
 
 bool CEditCtrl::cmdMode() {

@@ -373,17 +373,11 @@ void CEditViewDoc::RecoverFromError(int throttle) {
 }
 
 void CEditViewDoc::DrawView(CRC* rc, int protect) {
-  if (rc == nullptr || !rc->MakeCurrent(1)) return;
-  rc->BeginDraw();
-  if (!m_loading) {
-    if (protect) {
-      if (EditCallFailed([&] { COrvEditApp::Draw(m_engine, rc); })) RecoverFromError(1);
-    } else {
-      COrvEditApp::Draw(m_engine, rc);
-    }
-    if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
-  }
-  rc->EndDraw();
+  DrawEngineFrame(rc, protect, [&](bool guarded) {
+    if (guarded) return EditCallFailed([&] { COrvEditApp::Draw(m_engine, rc); });
+    COrvEditApp::Draw(m_engine, rc);
+    return false;
+  });
 }
 
 int CEditViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }
@@ -408,16 +402,7 @@ int CEditViewDoc::PumpProgress(int start, float step) {
 }
 
 int CEditViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
-  if (!rc->MakeCurrent(1)) return 0;
-  rc->BeginDraw();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (rc->camera.m_perspective) {
-    glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
-  } else {
-    glOrtho(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
-  }
-  glMatrixMode(GL_MODELVIEW);
+  if (!BeginTile(rc, frustum)) return 0;
   COrvEditApp::Draw(m_engine, rc);
   return 1;
 }

@@ -276,25 +276,11 @@ void CModelCtrl::SetValue(const QString& text) {
 }
 
 void CModelCtrl::SetTexture(bool on) {
-  m_texture = on;
-  CRC* rc = GetRC();
-  if (rc == nullptr || !rc->EnableTexture(on)) return;
-  if (on) {
-    rc->EnableSolid(1);
-    m_shade = 1;
-  }
-  RedrawThis();
+  if (SwitchTexture(on)) RedrawThis();
 }
 
 void CModelCtrl::SetTrans(bool on) {
-  m_transparency = on;
-  CRC* rc = GetRC();
-  if (rc == nullptr || !rc->EnableTransparency(on)) return;
-  if (on) {
-    rc->EnableSolid(1);
-    m_shade = 1;
-  }
-  RedrawThis();
+  if (SwitchTransparency(on)) RedrawThis();
 }
 
 bool CModelCtrl::cmdMode() {

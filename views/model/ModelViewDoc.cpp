@@ -285,19 +285,11 @@ void CModelViewDoc::RecoverFromError(int throttle) {
 }
 
 void CModelViewDoc::DrawView(CRC* rc, int protect) {
-  // A view whose context cannot be made current (its window not made yet)
-  // draws nothing: the GL calls would reach whichever context is current.
-  if (rc == nullptr || !rc->MakeCurrent(1)) return;
-  rc->BeginDraw();
-  if (!m_loading) {
-    if (protect) {
-      if (EngineCallFailed([&] { COrvModelApp::Draw(m_engine, rc); })) RecoverFromError(1);
-    } else {
-      COrvModelApp::Draw(m_engine, rc);
-    }
-    if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
-  }
-  rc->EndDraw();
+  DrawEngineFrame(rc, protect, [&](bool guarded) {
+    if (guarded) return EngineCallFailed([&] { COrvModelApp::Draw(m_engine, rc); });
+    COrvModelApp::Draw(m_engine, rc);
+    return false;
+  });
 }
 
 int CModelViewDoc::SetCamera(const CCamera& camera) {
@@ -329,16 +321,7 @@ int CModelViewDoc::PumpProgress(int start, float step) {
 }
 
 int CModelViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
-  if (!rc->MakeCurrent(1)) return 0;
-  rc->BeginDraw();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (rc->camera.m_perspective) {
-    glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
-  } else {
-    glOrtho(frustum.left, frustum.right, frustum.bottom, frustum.top, rc->camera.m_near, rc->camera.m_far);
-  }
-  glMatrixMode(GL_MODELVIEW);
+  if (!BeginTile(rc, frustum)) return 0;
   COrvModelApp::Draw(m_engine, rc);
   return 1;
 }
