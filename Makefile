@@ -27,10 +27,15 @@ run: deps
 # Warnings are errors in the trees that `make test` builds; WERROR=OFF turns
 # that off for an experiment.
 WERROR ?= ON
+# The trees that `make test` builds keep line tables only (-g1): sanitizer
+# and fuzzer reports still name file and line, and the sources compile in a
+# fifth less time than with full debug information. DEBUG_INFO=-g brings the
+# variables back for a debugger.
+DEBUG_INFO ?= -g1
 TEST_TREE = cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=OFF \
-	-DVESSARO_WERROR=$(WERROR)
+	-DVESSARO_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG=$(DEBUG_INFO)
 FUZZ_TREE = CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	-DVESSARO_FUZZ=ON -DVESSARO_WERROR=$(WERROR)
+	-DVESSARO_FUZZ=ON -DVESSARO_WERROR=$(WERROR) "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 
 # The unit tests first (each test program whole, with the layer check), then
 # the fuzz runs. The benchmarks are built (not run) in the fuzz tree,

@@ -8,7 +8,95 @@ endfunction()
 
 # The Qt headers that the dialog tests include, precompiled with GoogleTest's
 # (the dialog sources themselves gained nothing from a precompiled header).
+# The grouped files of a unity build compile faster without them: the
+# project's headers outweigh GoogleTest's, and loading the header costs more
+# than it saves.
 set(VESSARO_QT_PCH <QApplication> <QDialog> <QWidget> <QImage> <QString>)
+
+# The sources of each target compile several to a file (unity build): the
+# targets have many small sources whose headers take most of their time.
+# scripts/unity-batches.py groups them so that no source sees a name another
+# one defines or includes (see there); the build checks each group again when
+# its sources change, fails when they clash, and then groups anew. A source
+# with the property SKIP_UNITY_BUILD_INCLUSION compiles alone.
+option(VESSARO_UNITY "Compile the sources of each target several to a file" ON)
+set(VESSARO_UNITY_BATCH 8 CACHE STRING "Most sources compiled in one file under VESSARO_UNITY")
+
+# The sources to give target in place of sources (relative to the current
+# folder): the grouped files, and the sources themselves as headers. With
+# TEST_DATA each source sees the data folder of its own folder as
+# ORV_TEST_DATA.
+function(orv_unity_sources out target sources)
+  cmake_parse_arguments(ARG "TEST_DATA" "" "" ${ARGN})
+  if(NOT VESSARO_UNITY)
+    set(${out} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/scripts/unity-batches.py)
+  set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(options --root ${PROJECT_SOURCE_DIR})
+  if(ARG_TEST_DATA)
+    list(APPEND options --test-data)
+  endif()
+  set(paths)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE)
+    list(APPEND paths ${path})
+    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      list(APPEND options --alone=${path})
+    endif()
+  endforeach()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan ${options} --out ${unity_dir} --prefix ${target}
+                          --batch ${VESSARO_UNITY_BATCH} ${paths}
+                  OUTPUT_VARIABLE plan RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "Grouping the sources of ${target} failed")
+  endif()
+  # The build asks for a new grouping by touching this file.
+  set(stamp ${unity_dir}/regroup.stamp)
+  if(NOT EXISTS ${stamp})
+    file(TOUCH ${stamp})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stamp})
+  string(REPLACE "\n" ";" plan "${plan}")
+  set(result)
+  set(files)
+  set(grouped)
+  foreach(line ${plan})
+    string(REPLACE " " ";" line "${line}")
+    list(GET line 0 file)
+    list(GET line 1 path)
+    list(APPEND result ${path})
+    if(NOT file STREQUAL "alone")
+      list(APPEND files ${file})
+      list(APPEND grouped ${path})
+    endif()
+  endforeach()
+  if(files)
+    list(REMOVE_DUPLICATES files)
+    set_source_files_properties(${grouped} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${files} PROPERTIES SKIP_AUTOGEN ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC takes the included sources for headers, whose classes should not
+      # use the unnamed namespace; in a source they may.
+      set_source_files_properties(${files} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
+    # One check for all the files of the target, when any source in them or
+    # any header they include changes.
+    add_custom_command(OUTPUT ${files}
+      COMMAND ${Python3_EXECUTABLE} ${script} check ${options} --plan ${unity_dir}/${target}.plan
+              --depfile ${unity_dir}/${target}.d
+      DEPENDS ${script} ${unity_dir}/${target}.plan ${grouped} DEPFILE ${unity_dir}/${target}.d
+      COMMENT "Checking the grouped sources of ${target}")
+    # A custom command waits for all the libraries of the targets that use
+    # it, unless one of them has none: this target lets the files be written
+    # while those libraries build.
+    add_custom_target(${target}_unity DEPENDS ${files})
+    list(APPEND result ${files})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
 
 # One static library per folder: every .cpp below the CMakeLists except those
 # in tests/ folders (the tests) and in dialogs/ folders, which make a second
@@ -32,6 +120,7 @@ function(orv_library target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_LIBS})
   else()
+    orv_unity_sources(sources ${target} "${sources}")
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
@@ -39,6 +128,7 @@ function(orv_library target)
   endif()
   if(dialog_sources)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    orv_unity_sources(dialog_sources ${target}_dialogs "${dialog_sources}")
     add_library(${target}_dialogs STATIC ${dialog_sources})
     set_target_properties(${target}_dialogs PROPERTIES AUTOMOC ON)
     target_link_libraries(${target}_dialogs PUBLIC ${target} Qt6::Widgets)
@@ -56,13 +146,19 @@ set(VESSARO_TEST_SHARDS 4 CACHE STRING "Pieces each test program runs in under `
 # check` run) and knows each test case as well, labelled `case`, so that
 # `ctest -L case -R <pattern>` runs single cases.
 function(orv_test_program target sources)
-  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
+  orv_unity_sources(compiled ${target} "${sources}" TEST_DATA)
+  add_executable(${target} ${compiled} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
-  # GoogleTest's headers are the bulk of every test source.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
+  # GoogleTest's headers are the bulk of every test source compiled alone.
+  if(NOT VESSARO_UNITY)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
+  endif()
   foreach(source ${sources})
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
-    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA="${folder}/data")
+    get_source_file_property(grouped ${source} HEADER_FILE_ONLY)
+    if(NOT grouped)
+      get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA="${folder}/data")
+    endif()
   endforeach()
   set(environment "TZ=Asia/Tokyo;QT_QPA_PLATFORM=offscreen")
   # *Screenshot* tests need a real screen: orv_dialog_test_program runs them.
@@ -87,7 +183,9 @@ endfunction()
 function(orv_dialog_test_program target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DialogTestEnvironment.cpp)
   target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
-  target_precompile_headers(${target} PRIVATE ${VESSARO_QT_PCH})
+  if(NOT VESSARO_UNITY)
+    target_precompile_headers(${target} PRIVATE ${VESSARO_QT_PCH})
+  endif()
   # Only these tests open windows on a screen: the rest of the tree builds
   # and tests without xvfb-run, and these fail saying it is missing.
   find_program(XVFB_RUN xvfb-run)
