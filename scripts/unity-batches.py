@@ -448,7 +448,7 @@ def check(args, project):
         print("error: sources grouped by %s may no longer share a file:" % args.plan, file=sys.stderr)
         for problem in problems:
             print("  " + problem, file=sys.stderr)
-        print("The next build groups them again.", file=sys.stderr)
+        print("Build again: the next build groups these sources anew.", file=sys.stderr)
         Path(args.plan).parent.joinpath("regroup.stamp").touch()
         return 1
     for out, members in groups.items():
