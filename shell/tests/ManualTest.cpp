@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QObject>
 #include <QUrl>
 #include <fstream>
 
