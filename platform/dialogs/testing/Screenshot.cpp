@@ -22,7 +22,9 @@ bool SaveScreenshot(QWidget& window, const std::filesystem::path& file) {
   window.raise();
   QElapsedTimer waited;
   waited.start();
-  while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < kExposeTimeoutMs) {
+  const QWindow* shown = window.window()->windowHandle();
+  while (!(shown && shown->isExposed()) && waited.elapsed() < kExposeTimeoutMs) {
+    shown = window.window()->windowHandle();
     QGuiApplication::processEvents();
     QThread::msleep(kPollMs);
   }
@@ -33,7 +35,10 @@ bool SaveScreenshot(QWidget& window, const std::filesystem::path& file) {
   }
   QPixmap shot;
   QScreen* screen = window.screen();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen") && screen) {
+  // Only a window is grabbed from the screen: asking a child widget for its
+  // window id would make it a native window of its own, which a window
+  // composed by GL can no longer draw.
+  if (window.isWindow() && QGuiApplication::platformName() != QStringLiteral("offscreen") && screen) {
     shot = screen->grabWindow(window.winId());
   }
   if (shot.isNull()) {
