@@ -11,17 +11,21 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <cstdio>
 
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"
+#include "platform/dialogs/dragdrop/DragSession.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
+#include "views/library/ImageCtrl.h"
+#include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
 
 namespace {
@@ -29,14 +33,43 @@ namespace {
 constexpr int kStandardInput = 0;
 constexpr std::size_t kReadChunk = 4096;
 
-// A press and a release of the left button in the middle of a widget.
-void ClickWidget(QWidget& widget) {
-  const QPointF at = QRectF(widget.rect()).center();
-  const QPointF global = widget.mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
+// A mouse event at a point of a widget: `button` changed, `held` down after it.
+void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &event);
+}
+
+// A press and a release of the left button at a point of a widget.
+void ClickAt(QWidget& widget, const QPointF& at) {
+  SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// The same in the middle of a widget.
+void ClickWidget(QWidget& widget) { ClickAt(widget, QRectF(widget.rect()).center()); }
+
+// View 1-4 of the active modelling window, once it has its render context; else null.
+CModelCtrl* ActiveModelView(CMainWindow& main, int view) {
+  QMdiSubWindow* active = main.Mdi().activeSubWindow();
+  auto* frame = active != nullptr ? qobject_cast<CModelFrame*>(active->widget()) : nullptr;
+  if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
+  CModelCtrl& control = frame->ModelView(view - 1);
+  return control.GetRC() != nullptr ? &control : nullptr;
+}
+
+// The row of the list whose caption is `caption`; -1 for none.
+int RowOf(CLibLst& list, const QString& caption) {
+  const std::string wanted = caption.toStdString();
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.Caption(row) == wanted) return row;
+  }
+  return -1;
+}
+
+// The middle of a list's row on its viewport, scrolled into view.
+QPointF RowPoint(CLibLst& list, int row) {
+  list.scrollToItem(list.item(row));
+  return QRectF(list.visualItemRect(list.item(row))).center();
 }
 
 QLineEdit* EditOf(QWidget* widget) {
@@ -101,6 +134,7 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "mouse" && words.size() == 5) return Mouse(words);
+  if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "popup" && words.size() == 2) {
     const std::string wanted = words[1].toStdString();
     orv::SetPopupMenuResponder([wanted](const std::vector<orv::MenuItem>& items) -> unsigned {
@@ -181,31 +215,63 @@ bool CTestDriver::Key(const QString& key) {
 }
 
 bool CTestDriver::Mouse(const QStringList& words) {
-  QMdiSubWindow* active = m_main.Mdi().activeSubWindow();
-  auto* frame = active != nullptr ? qobject_cast<CModelFrame*>(active->widget()) : nullptr;
-  const int view = words[1].toInt();
-  if (frame == nullptr || view < 1 || view > kFrameViews) return false;
-  CModelCtrl& control = frame->ModelView(view - 1);
+  CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
   // The control's one child is its GL window.
-  QWidget* surface = control.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  if (surface == nullptr || control.GetRC() == nullptr) return false;
-  const CVector3D screen = control.GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
+  QWidget* surface =
+      control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (surface == nullptr) return false;
+  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
   const QPointF at(screen.x, screen.y);
-  const QPointF global = surface->mapToGlobal(at);
   const QString& action = words[2];
   const bool right = action.startsWith('r');
   const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
-  QEvent::Type type = QEvent::MouseMove;
-  Qt::MouseButtons held = Qt::NoButton;
   if (action == "down" || action == "rdown") {
-    type = QEvent::MouseButtonPress;
-    held = button;
+    SendMouse(*surface, QEvent::MouseButtonPress, at, button, button);
   } else if (action == "up" || action == "rup") {
-    type = QEvent::MouseButtonRelease;
-  } else if (action != "move") {
+    SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  } else if (action == "move") {
+    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  } else {
     return false;
   }
-  QMouseEvent event(type, at, global, type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
-  QApplication::sendEvent(surface, &event);
   return true;
+}
+
+bool CTestDriver::Drag(const QStringList& words) {
+  auto* tabs = m_main.LibraryPane().findChild<QTabBar*>("ImageTab");
+  auto* control = m_main.LibraryPane().findChild<CImageCtrl*>("ImageList");
+  CModelCtrl* view = ActiveModelView(m_main, words[3].toInt());
+  const int tab = words[1].toInt();
+  if (tabs == nullptr || control == nullptr || view == nullptr || tab < 1 || tab > tabs->count()) return false;
+  QWidget* target = view->m_dropTarget.GetWindow();
+  if (target == nullptr) return false;
+  tabs->setCurrentIndex(tab - 1);
+  CLibLst& list = *control->CurrentList();
+  QStringList path = words[2].split('/');
+  const QString caption = path.takeLast();
+  for (const QString& folder : path) {
+    const int row = RowOf(list, folder);
+    if (row < 0) return false;
+    ClickAt(*list.viewport(), RowPoint(list, row));
+  }
+  const int row = RowOf(list, caption);
+  if (row < 0) return false;
+  const double z = words.size() == 7 ? words[6].toDouble() : 0.0;
+  const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
+  // The drag the press starts moves onto the view's point and lets go there.
+  bool dragged = false;
+  const CImageCtrl::DragLoop previous =
+      CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
+        dragged = true;
+        orv::DragSession drag(data);
+        const DROPEFFECT shown = drag.MoveTo(*target, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return drag.Drop() ? shown : DROPEFFECT_NONE;
+      });
+  const QPointF at = RowPoint(list, row);
+  const QPointF away = at + QPointF(CLibLst::kDragDistance + 1, 0);
+  SendMouse(*list.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(*list.viewport(), QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
+  SendMouse(*list.viewport(), QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
+  CImageCtrl::SetDragLoop(previous);
+  return dragged;
 }

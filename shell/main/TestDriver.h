@@ -20,6 +20,11 @@ class QSocketNotifier;
 //   mouse <view> <down|up|move|rdown|rup> <x> <y>
 //                                  the left or right button over the plan point
 //                                  (millimetres) in view 1-4 of the active window
+//   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
+//                                  the library pane's tab 1-4: its folders
+//                                  clicked open, the item pressed and dragged
+//                                  onto the point (millimetres) of the view,
+//                                  let go there
 //   popup <text>                   popup menus choose the entry that begins so
 //   dialog <class> <code>          how dialogs of the class end (1 OK, 0 Cancel)
 //   file <path>                    what file dialogs answer
@@ -43,6 +48,7 @@ class CTestDriver : public QObject {
   bool Type(const QStringList& words);
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
+  bool Drag(const QStringList& words);
 
   CMainWindow& m_main;
   CTestReport& m_report;

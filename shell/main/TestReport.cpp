@@ -11,9 +11,15 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
+#include "model/rooms/RomLop.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 #include "platform/dialogs/Modal.h"
@@ -41,6 +47,40 @@ void SaveScreen(QWidget& dialog, const QString& file) {
 }
 
 QJsonArray Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Each part placed in the document: its name and position.
+QJsonArray PlacedParts(const CModelDoc& model) {
+  QJsonArray placed;
+  for (int i = 0; i < model.m_parts.GetSize(); ++i) {
+    const CParts* part = model.m_parts[i];
+    if (part == nullptr) continue;
+    std::vector<CAttach*> attachments;
+    model.CollectAttachmentsOfPart(part, attachments);
+    for (const CAttach* attach : attachments) {
+      const CVector3D& at = attach->GetPosition();
+      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())}, {"at", QJsonArray{at.x, at.y, at.z}}});
+    }
+  }
+  return placed;
+}
+
+// How many faces of the live rooms' walls wear each material.
+QJsonObject FaceMaterials(const CModelDoc& model) {
+  QHash<QString, int> counts;
+  for (const CRoom* room : model.m_rooms) {
+    if (!room->IsAlive()) continue;
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) {
+        const CMaterial* material = loop->GetPnl(i)->m_pMaterial;
+        if (material != nullptr) ++counts[Q(material->GetName())];
+      }
+    }
+  }
+  QJsonObject faces;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) faces[it.key()] = it.value();
+  return faces;
+}
 
 // A modelling window: its state, its views and the walls and rooms of its document.
 QJsonObject DescribeModelWindow(CModelFrame& frame) {
@@ -71,6 +111,9 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["rooms"] = static_cast<int>(
       std::count_if(model->m_rooms.begin(), model->m_rooms.end(), [](const CRoom* room) { return room->IsAlive(); }));
   state["modified"] = model->m_state.m_modified != 0;
+  state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
+  state["placed"] = PlacedParts(*model);
+  state["faceMaterials"] = FaceMaterials(*model);
   return state;
 }
 

@@ -42,5 +42,6 @@ class CTestReport {
 // The main window's state as the whole-program tests read it: caption,
 // placement in twips, bands shown, tools enabled by band, combo choices,
 // status text, document window count, and each document window's state
-// with its views and its document's walls.
+// with its views, its document's walls, rooms, undo steps, placed parts
+// and the materials its room faces wear.
 QJsonObject DescribeMainWindow(CMainWindow& window);

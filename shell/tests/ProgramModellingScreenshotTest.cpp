@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <cmath>
 
+#include "core/scene/render/Camera.h"
 #include "shell/app/UserSettings.h"
 #include "shell/tests/ProgramFixture.h"
 
@@ -22,6 +24,12 @@ class ProgramModellingScreenshotTest : public program_test::ProgramTest {
   static bool Enabled(const QJsonObject& state, const char* band, const char* tool) {
     return state["tools"][band][tool].toBool();
   }
+  // The faces counted by material.
+  static int FaceCount(const QJsonObject& materials) {
+    int count = 0;
+    for (const QJsonValue faces : materials) count += faces.toInt();
+    return count;
+  }
   // A picture the program saved in its report folder, kept under the screenshots.
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
@@ -37,6 +45,14 @@ class ProgramModellingScreenshotTest : public program_test::ProgramTest {
       Send(QByteArray("keys ") + value);
     }
     return Send("key enter");
+  }
+  // The four walls of a room 3600 x 2700 typed in with the wall tool.
+  QJsonObject TypeRoom() {
+    Send("click Model MdlWalDrw");
+    TypeWall("0", "0", "3600", "0");
+    TypeWall("3600", "0", "3600", "2700");
+    TypeWall("3600", "2700", "0", "2700");
+    return TypeWall("0", "2700", "0", "0");
   }
   // A wall drawn with the mouse in the top view (view 2 of four): press and
   // release at each end.
@@ -150,6 +166,55 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
   EXPECT_EQ(Window(state)["caption"].toString(), path);
   EXPECT_EQ(Walls(state), 6);
   EXPECT_EQ(Window(state)["rooms"].toInt(), rooms);
+}
+
+TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAreEachOneUndoStep) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+  Send("click Standard new");
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  // Four views: view 1 in perspective, view 2 the plan from above.
+  QJsonObject state = Send("click MltViw MltViw6");
+  ASSERT_EQ(Window(state)["views"][0]["mode"].toInt(), kViewPerspective);
+  ASSERT_EQ(Window(state)["views"][1]["mode"].toInt(), kViewTop);
+  const int undo = Window(state)["undo"].toInt();
+
+  // A table dropped in the middle of the room's plan stands where it was let go.
+  state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1800 1350").toUtf8());
+  const QJsonArray placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 1);
+  const QJsonObject part = placed[0].toObject();
+  EXPECT_EQ(part["name"].toString(), QString::fromUtf8("ダイニングテーブル"));
+  EXPECT_EQ(part["at"].toArray(), QJsonArray({1800, 1350, 0}));
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+  EXPECT_TRUE(Enabled(state, "Standard", "Undo"));
+  Send("shot part_placed");
+  Keep("part_placed.png", "library_part_dropped.png");
+
+  state = Send("click Standard Undo");
+  EXPECT_TRUE(Window(state)["placed"].toArray().isEmpty());
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo);
+  state = Send("click Standard Redo");
+  EXPECT_EQ(Window(state)["placed"].toArray().size(), 1);
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+
+  // A material let go over the middle of the front wall, half way up, in
+  // the perspective view dresses the one face seen there.
+  const QJsonObject before = Window(state)["faceMaterials"].toObject();
+  const QString terracotta = QString::fromUtf8("テラコッタ");
+  ASSERT_FALSE(before.contains(terracotta));
+  state = Send((QString::fromUtf8("drag 2 石・タイル/") + terracotta + " 1 1800 0 1200").toUtf8());
+  const QJsonObject after = Window(state)["faceMaterials"].toObject();
+  EXPECT_EQ(after[terracotta].toInt(), 1) << QJsonDocument(after).toJson().constData();
+  EXPECT_EQ(FaceCount(after), FaceCount(before));
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 2);
+  Send("shot material_applied");
+  Keep("material_applied.png", "library_material_dropped.png");
+  state = Send("click Standard Undo");
+  EXPECT_EQ(Window(state)["faceMaterials"].toObject(), before);
 }
 
 }  // namespace
