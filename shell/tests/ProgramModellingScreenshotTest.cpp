@@ -37,6 +37,17 @@ class ProgramModellingScreenshotTest : public program_test::ProgramTest {
     ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
     fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
   }
+  // The program in a main window of 1260 x 990 pixels at 96 dots an inch,
+  // wide enough for the modelling page's fields, and a new model made
+  // through the work-plane wizard; the state then.
+  QJsonObject StartWithNewModel() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+    return Send("click Standard new");
+  }
   // A wall typed into the wall page's fields: Tab moves between them, Enter enters.
   QJsonObject TypeWall(const char* x0, const char* y0, const char* x1, const char* y1) {
     Send(QByteArray("type Model 0 Val0 ") + x0);
@@ -67,15 +78,7 @@ class ProgramModellingScreenshotTest : public program_test::ProgramTest {
 };
 
 TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpenedAgain) {
-  // A main window of 1260 x 990 pixels at 96 dots an inch, wide enough for
-  // the modelling page's fields.
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  QJsonObject state = Send("click Standard new");
+  QJsonObject state = StartWithNewModel();
   ASSERT_EQ(state["windows"].toArray().size(), 1) << "the work-plane wizard finished";
   EXPECT_EQ(Window(state)["caption"].toString(), QString::fromUtf8("ﾓﾃﾞﾘﾝｸﾞ1"));
   EXPECT_EQ(state["dialogs"].toArray(), QJsonArray({"mdl::CImgWiz"}));
@@ -169,12 +172,7 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
 }
 
 TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAreEachOneUndoStep) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  Send("click Standard new");
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
   // Four views: view 1 in perspective, view 2 the plan from above.
   QJsonObject state = Send("click MltViw MltViw6");
