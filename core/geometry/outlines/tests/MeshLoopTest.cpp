@@ -4,10 +4,9 @@
 
 #include "core/geometry/outlines/MeshLoop.h"
 #include "core/geometry/outlines/MeshRange.h"
+#include "core/geometry/tests/TestNumbers.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 CMeshLoop Loop(std::vector<CVector2D> points, bool outline = false) {
   CMeshLoop loop;

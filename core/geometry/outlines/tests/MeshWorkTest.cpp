@@ -12,7 +12,7 @@ using Points = std::vector<CVector2D>;
 // A region's loops in plan: the outline first, its holes after.
 using Region = std::vector<Points>;
 
-constexpr double kEps = 1e-6;
+constexpr double kWorkEps = 1e-6;
 
 Points Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
@@ -40,8 +40,8 @@ double Area(const Points& points) { return GetLopArea(static_cast<int>(points.si
 void ExpectPoints(const Points& actual, const Points& expected, const std::string& what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(actual[i].x, expected[i].x, kEps) << what << " point " << i;
-    EXPECT_NEAR(actual[i].y, expected[i].y, kEps) << what << " point " << i;
+    EXPECT_NEAR(actual[i].x, expected[i].x, kWorkEps) << what << " point " << i;
+    EXPECT_NEAR(actual[i].y, expected[i].y, kWorkEps) << what << " point " << i;
   }
 }
 
@@ -54,7 +54,7 @@ void ExpectRegions(const CMeshWork& work, const std::vector<Region>& expected) {
       const std::string what = "region " + std::to_string(r) + " loop " + std::to_string(k);
       const Points actual = Plan(*region[static_cast<int>(k)]);
       ExpectPoints(actual, expected[r][k], what);
-      EXPECT_NEAR(Area(actual), Area(expected[r][k]), kEps) << what;
+      EXPECT_NEAR(Area(actual), Area(expected[r][k]), kWorkEps) << what;
     }
   }
 }
@@ -256,13 +256,13 @@ TEST(MeshWork, WorksInTheOutlinesPlane) {
     const CLoop3D& loop = *region[k];
     Points xz;
     for (const CVector3D& p : loop.points) {
-      EXPECT_NEAR(p.y, 0.0, kEps);
+      EXPECT_NEAR(p.y, 0.0, kWorkEps);
       xz.emplace_back(p.x, p.z);
     }
     ExpectPoints(xz, *expected[k], "loop " + std::to_string(k));
-    EXPECT_NEAR(loop.normal.x, input[0]->normal.x, kEps);
-    EXPECT_NEAR(loop.normal.y, input[0]->normal.y, kEps);
-    EXPECT_NEAR(loop.normal.z, input[0]->normal.z, kEps);
+    EXPECT_NEAR(loop.normal.x, input[0]->normal.x, kWorkEps);
+    EXPECT_NEAR(loop.normal.y, input[0]->normal.y, kWorkEps);
+    EXPECT_NEAR(loop.normal.z, input[0]->normal.z, kWorkEps);
   }
 }
 

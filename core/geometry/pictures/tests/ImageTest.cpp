@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTolerance = 16;  // per channel, after a JPEG round trip at quality 85
+constexpr int kChannelTolerance = 16;  // per channel, after a JPEG round trip at quality 85
 constexpr uint8_t kMarker = 0xFF;
 constexpr uint8_t kSOF0 = 0xC0;
 constexpr uint8_t kSOF2 = 0xC2;
@@ -164,7 +164,7 @@ TEST_F(ImageFileTest, JpegRoundTripKeepsPixels) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16 * 3; ++x)
       worst = std::max(worst, std::abs(Pixel(*image.GetImpl(), 0, y)[x] - Pixel(*original.GetImpl(), 0, y)[x]));
-  EXPECT_LE(worst, kTolerance);
+  EXPECT_LE(worst, kChannelTolerance);
 }
 
 TEST(JpegWriterTest, BaselineAtTheModuleQuality) {
@@ -460,8 +460,8 @@ TEST(JpegWriterTest, PaletteAndGreyPicturesAreWrittenAsColour) {
     back.SetMemory(jpeg.data(), jpeg.size());
     ASSERT_EQ(back.Read(""), 1);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(Pixel(back, 2, 8)[i], c.left[i], 2 * kTolerance);
-      EXPECT_NEAR(Pixel(back, 13, 8)[i], c.right[i], 2 * kTolerance);
+      EXPECT_NEAR(Pixel(back, 2, 8)[i], c.left[i], 2 * kChannelTolerance);
+      EXPECT_NEAR(Pixel(back, 13, 8)[i], c.right[i], 2 * kChannelTolerance);
     }
   }
 }

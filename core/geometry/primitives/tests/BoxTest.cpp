@@ -6,11 +6,10 @@
 #include <numbers>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 CBox3D MakeBox(const CVector3D& min, const CVector3D& max) {
   CBox3D box;

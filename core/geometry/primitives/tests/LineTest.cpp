@@ -8,13 +8,12 @@
 #include <string>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "platform/gl/GlContext.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 const CLine2D kAxis({0, 0}, {10, 0});
 

@@ -9,11 +9,10 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 CLoop2D MakeLoop2D(std::initializer_list<CVector2D> points) {
   CLoop2D loop;
@@ -29,7 +28,7 @@ CLoop3D MakeLoop(std::initializer_list<CVector3D> points) {
 }
 
 // Counter-clockwise shapes in their own plane.
-const CLoop2D kSquare = MakeLoop2D({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}});
+const CLoop2D kSquareLoop = MakeLoop2D({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}});
 // An L with its reflex corner at (4, 4).
 const CLoop2D kEll = MakeLoop2D({{0.0, 0.0}, {10.0, 0.0}, {10.0, 4.0}, {4.0, 4.0}, {4.0, 10.0}, {0.0, 10.0}});
 // The same L starting so that the reflex corner is point 1, the corner that
@@ -86,12 +85,13 @@ TEST(Loop2DTest, IsInsideByAngleSum) {
     bool strict;  // onEdge 0
     bool onEdge;  // onEdge 1
   } cases[] = {
-      {&kSquare, {5.0, 5.0}, true, true},    {&kSquare, {5.0, 0.0}, false, true},    // on an edge
-      {&kSquare, {0.0, 0.0}, false, true},                                           // on a vertex
-      {&kSquare, {10.0, 7.0}, false, true},  {&kSquare, {15.0, 0.0}, false, false},  // on an edge's extension
-      {&kSquare, {15.0, 5.0}, false, false}, {&kSquare, {-0.01, 5.0}, false, false}, {&kEll, {2.0, 8.0}, true, true},
-      {&kEll, {8.0, 2.0}, true, true},       {&kEll, {7.0, 7.0}, false, false},  // in the notch
-      {&kEll, {4.0, 7.0}, false, true},                                          // on the notch's edge
+      {&kSquareLoop, {5.0, 5.0}, true, true},    {&kSquareLoop, {5.0, 0.0}, false, true},    // on an edge
+      {&kSquareLoop, {0.0, 0.0}, false, true},                                               // on a vertex
+      {&kSquareLoop, {10.0, 7.0}, false, true},  {&kSquareLoop, {15.0, 0.0}, false, false},  // on an edge's extension
+      {&kSquareLoop, {15.0, 5.0}, false, false}, {&kSquareLoop, {-0.01, 5.0}, false, false},
+      {&kEll, {2.0, 8.0}, true, true},           {&kEll, {8.0, 2.0}, true, true},
+      {&kEll, {7.0, 7.0}, false, false},  // in the notch
+      {&kEll, {4.0, 7.0}, false, true},   // on the notch's edge
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.loop->IsInside(c.p, false), c.strict) << c.p.x << "," << c.p.y;
@@ -102,30 +102,30 @@ TEST(Loop2DTest, IsInsideByAngleSum) {
 }
 
 TEST(Loop2DTest, LoopInsideLoopNeedsEveryPointStrictlyInside) {
-  EXPECT_TRUE(kSquare.IsInside(MakeLoop2D({{1.0, 1.0}, {9.0, 1.0}, {5.0, 9.0}})));
-  EXPECT_FALSE(kSquare.IsInside(MakeLoop2D({{0.0, 1.0}, {9.0, 1.0}, {5.0, 9.0}})));  // touches the edge
+  EXPECT_TRUE(kSquareLoop.IsInside(MakeLoop2D({{1.0, 1.0}, {9.0, 1.0}, {5.0, 9.0}})));
+  EXPECT_FALSE(kSquareLoop.IsInside(MakeLoop2D({{0.0, 1.0}, {9.0, 1.0}, {5.0, 9.0}})));  // touches the edge
   EXPECT_FALSE(kEll.IsInside(MakeLoop2D({{1.0, 1.0}, {9.0, 1.0}, {9.0, 9.0}})));
 }
 
 TEST(Loop2DTest, OrientationEdgesAndCentre) {
-  EXPECT_FALSE(kSquare.IsClockwise());
-  EXPECT_TRUE(Reversed(kSquare).IsClockwise());
+  EXPECT_FALSE(kSquareLoop.IsClockwise());
+  EXPECT_TRUE(Reversed(kSquareLoop).IsClockwise());
   EXPECT_FALSE(kEll.IsClockwise());
   EXPECT_FALSE(kEllReflexFirst.IsClockwise());
   EXPECT_TRUE(Reversed(kEllReflexFirst).IsClockwise());
   EXPECT_FALSE(MakeLoop2D({{0.0, 0.0}, {1.0, 0.0}}).IsClockwise());
 
-  EXPECT_EQ(kSquare.GetEdge(3), CLine2D(CVector2D(0.0, 10.0), CVector2D(0.0, 0.0)));
-  EXPECT_EQ(kSquare.GetEdge(5), kSquare.GetEdge(1));
-  EXPECT_EQ(kSquare.GetEdge(-1), kSquare.GetEdge(3));
-  EXPECT_EQ(kSquare.GetCenter(), CVector2D(5.0, 5.0));
+  EXPECT_EQ(kSquareLoop.GetEdge(3), CLine2D(CVector2D(0.0, 10.0), CVector2D(0.0, 0.0)));
+  EXPECT_EQ(kSquareLoop.GetEdge(5), kSquareLoop.GetEdge(1));
+  EXPECT_EQ(kSquareLoop.GetEdge(-1), kSquareLoop.GetEdge(3));
+  EXPECT_EQ(kSquareLoop.GetCenter(), CVector2D(5.0, 5.0));
   EXPECT_EQ(CLoop2D().GetCenter(), CVector2D());
 }
 
 TEST(Loop3DTest, NormalAndFrameInSeveralPlanes) {
   for (const PlaneCase& plane : Planes()) {
     const CVector3D expected = plane.frame.GetAxis(2).GetUnit();
-    for (const CLoop2D* shape : {&kSquare, &kEll, &kEllReflexFirst}) {
+    for (const CLoop2D* shape : {&kSquareLoop, &kEll, &kEllReflexFirst}) {
       SCOPED_TRACE(std::string(plane.name) + ", " + std::to_string(shape->GetSize()) + " points");
       CLoop3D loop = Placed(*shape, plane.frame);
       ASSERT_EQ(loop.CalcNormal(), 1);
@@ -181,17 +181,17 @@ TEST(Loop3DTest, ConstructionFromQuadsPlanLoopsAndReversedCopies) {
   EXPECT_EQ(CLoop3D(forward, false).points, forward.points);
 
   CMatrix3D wall = Frame({0, 1, 0}, {0, 0, 1}, {5, 0, 0});
-  CLoop3D placed(kSquare, &wall);
+  CLoop3D placed(kSquareLoop, &wall);
   EXPECT_EQ(placed.points[2], CVector3D(5, 10, 10));
   EXPECT_TRUE(placed.normal.IsEqual(CVector3D(1, 0, 0), kEps));
-  CLoop3D flat(kSquare);
+  CLoop3D flat(kSquareLoop);
   EXPECT_EQ(flat.points[2], CVector3D(10, 10, 0));
   EXPECT_EQ(flat.normal, CVector3D(0, 0, 1));
 
   CMatrix3D toWall;
   wall.Inverse(toWall);
   CLoop2D back(placed, &toWall);
-  for (int i = 0; i < kSquare.GetSize(); ++i) EXPECT_TRUE(back.points[i].IsEqual(kSquare.points[i], kEps));
+  for (int i = 0; i < kSquareLoop.GetSize(); ++i) EXPECT_TRUE(back.points[i].IsEqual(kSquareLoop.points[i], kEps));
 }
 
 TEST(Loop3DTest, HeightOverPlan) {
@@ -223,7 +223,7 @@ TEST(Loop3DTest, ContainsPointsOnItsPlane) {
 
 TEST(Loop3DTest, ContainsLoopInItsOwnFrame) {
   CMatrix3D wallFrame = Frame({1, 0, 0}, {0, 0, 1}, {0, 200, 0});
-  CLoop3D wall = Placed(kSquare, wallFrame);
+  CLoop3D wall = Placed(kSquareLoop, wallFrame);
   wall.CalcNormal();
   std::unique_ptr<CMatrix3D> frame = wall.CreateMatrix();
   CMatrix3D toWall;

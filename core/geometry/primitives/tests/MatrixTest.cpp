@@ -7,14 +7,12 @@
 #include <numbers>
 #include <string>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "platform/gl/GlContext.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 1e-9;
 
 CMatrix3D Placement(const CVector3D& x, const CVector3D& y, const CVector3D& z, const CVector3D& origin) {
   CMatrix3D m;

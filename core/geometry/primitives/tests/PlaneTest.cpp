@@ -6,10 +6,9 @@
 #include <string>
 
 #include "core/geometry/primitives/Line.h"
+#include "core/geometry/tests/TestNumbers.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 struct RayCase {
   std::string name;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 const CQuad2D kSquare({0, 0}, {10, 0}, {10, 10}, {0, 10});
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kViewSize = 64;
 constexpr int kLit = 128;  // a channel at least this bright counts as drawn
 // Pixel-centre coordinates of a square outline: 16.5 is the centre of pixel 16.
 constexpr double kLow = 16.5;
@@ -22,12 +22,12 @@ constexpr double kHigh = 47.5;
 class ShapeDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_context = orv::CreateOffscreenContext(kSize, kSize);
+    m_context = orv::CreateOffscreenContext(kViewSize, kViewSize);
     ASSERT_TRUE(m_context->MakeCurrent());
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, kViewSize, kViewSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, kSize, 0.0, kSize, -1.0, 1.0);
+    glOrtho(0.0, kViewSize, 0.0, kViewSize, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -39,11 +39,11 @@ class ShapeDrawTest : public ::testing::Test {
   void Capture() {
     ASSERT_TRUE(m_context->Finish());
     m_pixels = m_context->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kSize * kSize * 3));
+    ASSERT_EQ(m_pixels.size(), static_cast<size_t>(kViewSize * kViewSize * 3));
   }
 
   // y counts up from the bottom row.
-  bool IsLit(int x, int y) const { return m_pixels[static_cast<size_t>((y * kSize + x) * 3)] >= kLit; }
+  bool IsLit(int x, int y) const { return m_pixels[static_cast<size_t>((y * kViewSize + x) * 3)] >= kLit; }
 
   int LitAround(int x, int y) const {
     int lit = 0;

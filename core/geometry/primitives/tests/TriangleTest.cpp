@@ -1,10 +1,9 @@
 #include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/tests/TestNumbers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 TEST(Triangle3DTest, CalcNormal) {
   CTriangle3D head;

@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "core/geometry/primitives/Line.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 1e-12;
+constexpr double kTightEps = 1e-12;
 
 TEST(Vector3DTest, NormalizeRefusesShortVectorsAndScalesOthers) {
   CVector3D tiny(0.0005, 0.0, 0.0);
@@ -20,7 +20,7 @@ TEST(Vector3DTest, NormalizeRefusesShortVectorsAndScalesOthers) {
 
   CVector3D v(3.0, 4.0, 0.0);
   EXPECT_DOUBLE_EQ(v.Normalize(1.0), 5.0);
-  EXPECT_TRUE(v.IsEqual(CVector3D(0.6, 0.8, 0.0), kEps));
+  EXPECT_TRUE(v.IsEqual(CVector3D(0.6, 0.8, 0.0), kTightEps));
 
   CVector3D w(0.0, 0.0, 2.0);
   EXPECT_DOUBLE_EQ(w.Normalize(10.0), 2.0);
@@ -29,7 +29,7 @@ TEST(Vector3DTest, NormalizeRefusesShortVectorsAndScalesOthers) {
 
 TEST(Vector3DTest, GetUnitOfZeroVectorIsZero) {
   EXPECT_EQ(CVector3D().GetUnit(10.0), CVector3D());
-  EXPECT_TRUE(CVector3D(0.0, 3.0, 4.0).GetUnit(10.0).IsEqual(CVector3D(0.0, 6.0, 8.0), kEps));
+  EXPECT_TRUE(CVector3D(0.0, 3.0, 4.0).GetUnit(10.0).IsEqual(CVector3D(0.0, 6.0, 8.0), kTightEps));
 }
 
 TEST(Vector2DTest, NormalizeMatchesThreeDimensionalRule) {
@@ -38,7 +38,7 @@ TEST(Vector2DTest, NormalizeMatchesThreeDimensionalRule) {
   EXPECT_EQ(tiny, CVector2D(0.0, 0.0009));
   EXPECT_FALSE(tiny.IsNonZero());
   EXPECT_TRUE(CVector2D(0.0, 0.001).IsNonZero());
-  EXPECT_TRUE(CVector2D(3.0, 4.0).GetNormalized(10.0).IsEqual(CVector2D(6.0, 8.0), kEps));
+  EXPECT_TRUE(CVector2D(3.0, 4.0).GetNormalized(10.0).IsEqual(CVector2D(6.0, 8.0), kTightEps));
   EXPECT_EQ(tiny.GetNormalized(10.0), tiny);
 }
 
@@ -61,9 +61,9 @@ TEST(Vector3DTest, GetAngles) {
   for (const auto& c : cases) {
     double azimuth = -1.0;
     double elevation = -1.0;
-    EXPECT_NEAR(c.v.GetAngles(azimuth, elevation), c.result, kEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
-    EXPECT_NEAR(azimuth, c.azimuth, kEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
-    EXPECT_NEAR(elevation, c.elevation, kEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
+    EXPECT_NEAR(c.v.GetAngles(azimuth, elevation), c.result, kTightEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
+    EXPECT_NEAR(azimuth, c.azimuth, kTightEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
+    EXPECT_NEAR(elevation, c.elevation, kTightEps) << c.v.x << ' ' << c.v.y << ' ' << c.v.z;
   }
 }
 
@@ -81,8 +81,8 @@ TEST(Vector2DTest, GetAngle) {
   };
   for (const auto& c : cases) {
     double angle = -1.0;
-    EXPECT_NEAR(c.v.GetAngle(angle), c.result, kEps) << c.v.x << ' ' << c.v.y;
-    EXPECT_NEAR(angle, c.angle, kEps) << c.v.x << ' ' << c.v.y;
+    EXPECT_NEAR(c.v.GetAngle(angle), c.result, kTightEps) << c.v.x << ' ' << c.v.y;
+    EXPECT_NEAR(angle, c.angle, kTightEps) << c.v.x << ' ' << c.v.y;
   }
 }
 
@@ -90,9 +90,9 @@ TEST(Vector2DTest, GetAngleBetweenTurnsCounterClockwiseFromPToQ) {
   CVector2D at(1.0, 1.0);
   double angle = -1.0;
   EXPECT_EQ(at.GetAngleBetween({2.0, 1.0}, {1.0, 2.0}, angle), 1);
-  EXPECT_NEAR(angle, kPi / 2, kEps);
+  EXPECT_NEAR(angle, kPi / 2, kTightEps);
   EXPECT_EQ(at.GetAngleBetween({1.0, 2.0}, {2.0, 1.0}, angle), 1);
-  EXPECT_NEAR(angle, 3 * kPi / 2, kEps);
+  EXPECT_NEAR(angle, 3 * kPi / 2, kTightEps);
 
   EXPECT_EQ(at.GetAngleBetween({1.0005, 1.0}, {1.0, 2.0}, angle), 0);
   EXPECT_EQ(angle, 0.0);
@@ -128,8 +128,8 @@ TEST(Vector2DTest, RotateQuarter) {
 TEST(Vector2DTest, RotateIsCounterClockwise) {
   CVector2D v(2.0, 0.0);
   v.Rotate(kPi / 2);
-  EXPECT_TRUE(v.IsEqual({0.0, 2.0}, kEps));
-  EXPECT_TRUE(CVector2D(kPi).IsEqual({-1.0, 0.0}, kEps));
+  EXPECT_TRUE(v.IsEqual({0.0, 2.0}, kTightEps));
+  EXPECT_TRUE(CVector2D(kPi).IsEqual({-1.0, 0.0}, kTightEps));
 }
 
 TEST(Vector2DTest, IsEqualWithZeroToleranceIsExactButIsCloseNeverMatches) {
