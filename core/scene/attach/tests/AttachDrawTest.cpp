@@ -24,15 +24,15 @@ using atc_test::TestPanel;
 using atc_test::TestPart;
 
 // One world unit a pixel: world (x, y) is window (100 + x, 100 - y).
-constexpr int kSize = 200;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
+constexpr int kAttachViewSize = 200;
+const std::filesystem::path kAttachImages = ExpectedImages(ORV_TEST_DATA);
 const CVector3D kUp(0, 0, 1);
 
 // A white part of footprint 40 x 40 and a line lamp, placed on a floor and
 // drawn from above in an off-screen context.
 class AttachDrawTest : public TopViewTest {
  protected:
-  AttachDrawTest() : TopViewTest(kSize) {}
+  AttachDrawTest() : TopViewTest(kAttachViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -63,7 +63,7 @@ TEST_F(AttachDrawTest, DrawsEachElementUnderItsPlacement) {
 
   floor.ForEachAttach(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "attachments.png", 2));
+  EXPECT_TRUE(MatchesExpected(kAttachImages / "attachments.png", 2));
   EXPECT_EQ(part.drawnUnder, placedPart);
   EXPECT_EQ(part.current, nullptr);
 
@@ -113,7 +113,7 @@ TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) 
   rc->SetHighlight(kHighlightSelected);
   placed->Draw(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "highlighted_attachment.png", 2));
+  EXPECT_TRUE(MatchesExpected(kAttachImages / "highlighted_attachment.png", 2));
   EXPECT_EQ(part.drawnUnder, nullptr);
   EXPECT_TRUE(At(-70, 0).Is(CColor::Yellow));
   EXPECT_TRUE(At(-50, -20).Is(CColor::Yellow));

@@ -19,7 +19,7 @@ using atc_test::TestPanel;
 using atc_test::TestPart;
 
 // One world unit a pixel; the handle unit is 5 pixels.
-constexpr int kSize = 400;
+constexpr int kHolderViewSize = 400;
 const CVector3D kUp(0, 0, 1);
 const CVector3D kDown(0, 0, -1);
 
@@ -49,7 +49,7 @@ class TestPlate : public TestPanel {
 class AttachPickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pick_test::SetUpTopCamera(camera, kSize);
+    pick_test::SetUpTopCamera(camera, kHolderViewSize);
     pc.camera = &camera;
     pc.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
     placed = Attach(part, floor, kUp, {100, 0, 0});

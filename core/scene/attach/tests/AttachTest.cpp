@@ -9,6 +9,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"
 
@@ -18,7 +19,6 @@ using atc_test::Attach;
 using atc_test::TestPanel;
 using atc_test::TestPart;
 
-constexpr double kEps = 1e-9;
 constexpr double kQuarterTurn = std::numbers::pi / 2.0;
 const CVector3D kUp(0, 0, 1);
 

@@ -18,14 +18,14 @@
 namespace {
 
 // One world unit a pixel: world (x, y) is window (50 + x, 50 - y).
-constexpr int kSize = 100;
-constexpr int kCentre = kSize / 2;
+constexpr int kDspViewSize = 100;
+constexpr int kDspCentre = kDspViewSize / 2;
 constexpr uint8_t kBright = 200;
-constexpr float kHalf = 10.0f;
+constexpr float kDspHalf = 10.0f;
 
 // Gives the object a white 20 x 20 square around the origin and its box.
 void AddSquare(CDspObj& object) {
-  pgn_test::MeshData square = pgn_test::Square(-kHalf, -kHalf, 2 * kHalf);
+  pgn_test::MeshData square = pgn_test::Square(-kDspHalf, -kDspHalf, 2 * kDspHalf);
   square.colors = {CColor::White};
   object.SetMesh(pgn_test::MakePolygon(square));
   object.UpdateBox();
@@ -34,8 +34,8 @@ void AddSquare(CDspObj& object) {
 TEST(DspObjTest, BoxFollowsTheMesh) {
   CDspObj object;
   AddSquare(object);
-  EXPECT_EQ(object.m_box.min.x, -kHalf);
-  EXPECT_EQ(object.m_box.max.y, kHalf);
+  EXPECT_EQ(object.m_box.min.x, -kDspHalf);
+  EXPECT_EQ(object.m_box.max.y, kDspHalf);
   object.DeleteMesh();
   object.UpdateBox();
   EXPECT_FALSE(object.m_box.IsValid());
@@ -63,7 +63,7 @@ TEST(DspObjTest, CopyKeepsTheBoxWithoutTheMesh) {
   AddSquare(object);
   const CDspObj copy(object);
   EXPECT_EQ(copy.GetMesh(), nullptr);
-  EXPECT_EQ(copy.m_box.max.x, kHalf);
+  EXPECT_EQ(copy.m_box.max.x, kDspHalf);
   CDspObj assigned;
   AddSquare(assigned);
   assigned = CDspObj();
@@ -73,15 +73,15 @@ TEST(DspObjTest, CopyKeepsTheBoxWithoutTheMesh) {
 
 TEST(DspObjTest, HitWhereThePointerLiesInsideTheProjectedBox) {
   CCamera camera;
-  pick_test::SetUpTopCamera(camera, kSize);
+  pick_test::SetUpTopCamera(camera, kDspViewSize);
   CPC pc;
   CDspObj object;
   AddSquare(object);
   EXPECT_EQ(object.HitTest(&pc, nullptr), nullptr);  // no camera
   pc.camera = &camera;
-  pc.SetPoint(kCentre + 5, kCentre - 5);
+  pc.SetPoint(kDspCentre + 5, kDspCentre - 5);
   EXPECT_EQ(object.HitTest(&pc, nullptr), &object);
-  pc.SetPoint(kCentre + 15, kCentre);
+  pc.SetPoint(kDspCentre + 15, kDspCentre);
   EXPECT_EQ(object.HitTest(&pc, nullptr), nullptr);
   CMatrix3D moved;
   moved.Translate(10, 0, 0);
@@ -89,12 +89,12 @@ TEST(DspObjTest, HitWhereThePointerLiesInsideTheProjectedBox) {
 }
 
 TEST(DspObjTest, DrawsTheMeshOnlyWhenItsBoxIsInView) {
-  auto rc = CRC::CreateOffscreen(kSize, kSize);
+  auto rc = CRC::CreateOffscreen(kDspViewSize, kDspViewSize);
   ASSERT_NE(rc, nullptr);
   ASSERT_EQ(rc->InitGL(kViewTop), 1);
   rc->EnableSolid(1);
-  pick_test::SetUpTopCamera(rc->camera, kSize, 1.0);
-  ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
+  pick_test::SetUpTopCamera(rc->camera, kDspViewSize, 1.0);
+  ASSERT_EQ(rc->SetViewport(kDspViewSize, kDspViewSize), 1);
   rc->SetDrawMode(kDrawFilled | kDrawNoCulling);
   auto centreLevel = [&](CDspObj& object) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -102,7 +102,7 @@ TEST(DspObjTest, DrawsTheMeshOnlyWhenItsBoxIsInView) {
     object.Draw(rc.get());
     EXPECT_TRUE(rc->hglrc->Finish());
     const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    return pixels[(static_cast<size_t>(kCentre) * kSize + kCentre) * 3];
+    return pixels[(static_cast<size_t>(kDspCentre) * kDspViewSize + kDspCentre) * 3];
   };
 
   CDspObj object;

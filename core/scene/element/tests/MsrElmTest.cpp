@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/element/ElementType.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 void ExpectPoint(const CVector3D& actual, const CVector3D& expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, kEps) << what;

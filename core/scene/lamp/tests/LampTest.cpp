@@ -15,6 +15,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/gl/GlContext.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
 constexpr float kFloatEps = 1e-5f;
 
 std::unique_ptr<CLampWeb> MakeWeb(std::vector<float> row) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPiF = std::numbers::pi_v<float>;
 
 // Three rows (azimuth 0, pi, 2 pi) of three samples (polar 0, pi/2, pi).
 CLampWeb FullTable() {
@@ -17,8 +17,8 @@ CLampWeb FullTable() {
   web.m_kind = 4;
   web.m_azimuthCount = 3;
   web.m_polarCount = 3;
-  web.m_azimuthStep = kPi;
-  web.m_polarStep = kPi / 2;
+  web.m_azimuthStep = kPiF;
+  web.m_polarStep = kPiF / 2;
   web.m_table = {10, 20, 30, 40, 50, 60, 10, 20, 30};
   return web;
 }
@@ -49,7 +49,7 @@ TEST(LampWebIntensityTest, SymmetricTableUsesOneRow) {
   web.m_kind = CLampWeb::kKindSymmetric;
   web.m_azimuthCount = 1;
   web.m_polarCount = 3;
-  web.m_polarStep = kPi / 2;
+  web.m_polarStep = kPiF / 2;
   web.m_table = {100, 50, 0};
   EXPECT_NEAR(web.GetIntensity({0, 0, 1}), 100, 1e-4);
   EXPECT_NEAR(web.GetIntensity({1, 0, 0}), 50, 1e-4);

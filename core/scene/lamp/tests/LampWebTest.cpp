@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
 namespace {
 
-constexpr double kEps = 1e-9;
-const double kPi = std::numbers::pi;
 const double kSqrt2 = std::numbers::sqrt2;
 
 CLampWeb MakeWeb(int32_t kind, int32_t azimuthCount, int32_t polarCount, std::vector<float> table) {

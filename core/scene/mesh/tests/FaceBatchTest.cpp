@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kSize = 128;
+constexpr int kBatchViewSize = 128;
 constexpr int kGrid = 24;  // vertices per side
 constexpr float kCell = 5.0f;
-constexpr int kFaceCount = 900;
+constexpr int kBatchFaceCount = 900;
 constexpr int kTextureSize = 8;
 
 // A crumpled grid of vertices with faces of none to six corners between
@@ -48,7 +48,7 @@ Mesh RandomMesh() {
     }
   }
   const auto vertex = [](int x, int y) { return static_cast<int32_t>(y * kGrid + x); };
-  for (int f = 0; f < kFaceCount; ++f) {
+  for (int f = 0; f < kBatchFaceCount; ++f) {
     const int x = static_cast<int>(random() % (kGrid - 3));
     const int y = static_cast<int>(random() % (kGrid - 3));
     const int span = 1 + static_cast<int>(random() % 2);
@@ -86,7 +86,7 @@ enum class State { lit, twoSidedColours, texturedBlended };
 
 class FaceBatchTest : public TopViewTest {
  protected:
-  FaceBatchTest() : TopViewTest(kSize) {}
+  FaceBatchTest() : TopViewTest(kBatchViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -176,10 +176,10 @@ class FaceBatchTest : public TopViewTest {
     glGetFloatv(GL_CURRENT_COLOR, result.current.data());
     glGetFloatv(GL_CURRENT_NORMAL, result.current.data() + 4);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, result.current.data() + 8);
-    result.colors.resize(static_cast<size_t>(kSize) * kSize * 4);
-    result.depths.resize(static_cast<size_t>(kSize) * kSize);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, result.colors.data());
-    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_FLOAT, result.depths.data());
+    result.colors.resize(static_cast<size_t>(kBatchViewSize) * kBatchViewSize * 4);
+    result.depths.resize(static_cast<size_t>(kBatchViewSize) * kBatchViewSize);
+    glReadPixels(0, 0, kBatchViewSize, kBatchViewSize, GL_RGBA, GL_UNSIGNED_BYTE, result.colors.data());
+    glReadPixels(0, 0, kBatchViewSize, kBatchViewSize, GL_DEPTH_COMPONENT, GL_FLOAT, result.depths.data());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return result;
   }
@@ -213,7 +213,8 @@ TEST_F(FaceBatchTest, BatchesDrawWhatFaceByFaceDrawingDraws) {
     EXPECT_TRUE(batched.depths == faceByFace.depths) << static_cast<int>(state);
     // The picture is not empty, so the comparison says something.
     EXPECT_GT(std::count(faceByFace.depths.begin(), faceByFace.depths.end(), 1.0f), 0);
-    EXPECT_LT(std::count(faceByFace.depths.begin(), faceByFace.depths.end(), 1.0f), kSize * kSize / 2);
+    EXPECT_LT(std::count(faceByFace.depths.begin(), faceByFace.depths.end(), 1.0f),
+              kBatchViewSize * kBatchViewSize / 2);
   }
 }
 

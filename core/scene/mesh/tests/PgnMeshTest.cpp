@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kEps = 1e-3;
+constexpr double kMeshEps = 1e-3;
 
 // A loop of points (u, v) on the vertical plane y = 200: world (u + 1000, 200, v).
 CLoop3D WallLoop(const std::vector<CVector2D>& points) {
@@ -86,7 +86,7 @@ TEST(PgnMeshTest, OutlineWithAHoleBecomesFacesAroundTheHole) {
     EXPECT_FALSE(Covers(*mesh, faces[f], {1050.0, 200.0, 50.0}, normal));
   }
   // The faces tile the ring exactly: no gap, no overlap, nothing over the hole.
-  EXPECT_NEAR(area, 100.0 * 100.0 - 50.0 * 50.0, kEps);
+  EXPECT_NEAR(area, 100.0 * 100.0 - 50.0 * 50.0, kMeshEps);
 
   std::unique_ptr<CPolygon> reversed = CreatePgnMesh(&loops, 1);
   ASSERT_NE(reversed, nullptr);

@@ -20,14 +20,14 @@ using pgn_test::MakePolygon;
 using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
-constexpr int kSize = 64;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr int kCentre = kSize / 2;
-constexpr float kHalf = 16.0f;
-constexpr int kInside = kCentre + 4;
+constexpr int kPolygonViewSize = 64;
+const std::filesystem::path kPolygonImages = ExpectedImages(ORV_TEST_DATA);
+constexpr int kPolygonCentre = kPolygonViewSize / 2;
+constexpr float kPolygonHalf = 16.0f;
+constexpr int kInside = kPolygonCentre + 4;
 constexpr int kOutside = 4;
-constexpr int kLevelTolerance = 4;
-constexpr float kGrey = 0.5f;
+constexpr int kPolygonLevelTolerance = 4;
+constexpr float kPolygonGrey = 0.5f;
 
 // The render context's three directional lights, as (direction, intensity).
 struct Light {
@@ -45,7 +45,7 @@ int LitLevel(float diffuse) {
 
 // The square facing the eye, or away from it.
 MeshData FacingSquare(bool away = false) {
-  MeshData mesh = pgn_test::Square(-kHalf, -kHalf, 2 * kHalf);
+  MeshData mesh = pgn_test::Square(-kPolygonHalf, -kPolygonHalf, 2 * kPolygonHalf);
   if (away) {
     mesh.indices = {3, 2, 1, 0};
     mesh.normals = {{0, 0, -1}};
@@ -56,23 +56,23 @@ MeshData FacingSquare(bool away = false) {
 // The top view in an off-screen context, black, lit by the context's lights.
 class PolygonDrawTest : public TopViewTest {
  protected:
-  PolygonDrawTest() : TopViewTest(kSize) {}
+  PolygonDrawTest() : TopViewTest(kPolygonViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
     rc->EnableTransparency(1);
     ApplyLights();
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
-    grey.m_color = CColor(kGrey, kGrey, kGrey);
+    grey.m_color = CColor(kPolygonGrey, kPolygonGrey, kPolygonGrey);
   }
 
   // Channel c (0 red, 1 green, 2 blue) at window x, y (y downwards).
   int Level(int x, int y, int c = 0) const { return At(x, y)[c]; }
 
   void ExpectLevel(int x, int y, int red, int green, int blue) const {
-    EXPECT_NEAR(Level(x, y, 0), red, kLevelTolerance) << x << "," << y;
-    EXPECT_NEAR(Level(x, y, 1), green, kLevelTolerance) << x << "," << y;
-    EXPECT_NEAR(Level(x, y, 2), blue, kLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 0), red, kPolygonLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 1), green, kPolygonLevelTolerance) << x << "," << y;
+    EXPECT_NEAR(Level(x, y, 2), blue, kPolygonLevelTolerance) << x << "," << y;
   }
 
   static void ExpectGlStateRestored() {
@@ -94,7 +94,7 @@ TEST_F(PolygonDrawTest, LitQuadInBothTransparencyPasses) {
     int pass;
     int level;
   };
-  const int lit = LitLevel(kGrey);
+  const int lit = LitLevel(kPolygonGrey);
   const Case cases[] = {
       {"opaque, no pass", -1.0f, kPassNone, lit},
       {"opaque, opaque pass", -1.0f, kPassOpaque, lit},
@@ -135,10 +135,10 @@ TEST_F(PolygonDrawTest, VertexNormalsAndPlacement) {
   polygon->Draw(rc.get(), &moved);
   ExpectGlStateRestored();
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "vertex_normals.png", 1));
-  const int lit = LitLevel(kGrey);
-  ExpectLevel(kCentre + 30, kCentre, lit, lit, lit);
-  ExpectLevel(kCentre - 10, kCentre, 0, 0, 0);
+  EXPECT_TRUE(MatchesExpected(kPolygonImages / "vertex_normals.png", 1));
+  const int lit = LitLevel(kPolygonGrey);
+  ExpectLevel(kPolygonCentre + 30, kPolygonCentre, lit, lit, lit);
+  ExpectLevel(kPolygonCentre - 10, kPolygonCentre, 0, 0, 0);
 }
 
 TEST_F(PolygonDrawTest, UnlitColourAndTheDrawModeComesBack) {
@@ -149,7 +149,7 @@ TEST_F(PolygonDrawTest, UnlitColourAndTheDrawModeComesBack) {
   polygon->m_normals.clear();
   polygon->Draw(rc.get(), nullptr);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "unlit_colour.png", 1));
+  EXPECT_TRUE(MatchesExpected(kPolygonImages / "unlit_colour.png", 1));
   ExpectLevel(kInside, kInside, 255, 0, 0);
   EXPECT_EQ(rc->drawMode, kDrawDepthTest | kDrawFilled | kDrawLighting);
   EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE);
@@ -169,7 +169,7 @@ TEST_F(PolygonDrawTest, TwoSidedPolygonIsDrawnFromBehind) {
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
     EXPECT_EQ(twoSide, 0);
     Capture();
-    const int level = twoSided ? LitLevel(kGrey) : 0;
+    const int level = twoSided ? LitLevel(kPolygonGrey) : 0;
     ExpectLevel(kInside, kInside, level, level, level);
   }
 }
@@ -226,7 +226,7 @@ TEST_F(PolygonDrawTest, FacesChangedInPlaceAreDrawnAsTheyNowAre) {
   mesh.normals.assign(mesh.positions.size(), {0, 0, 1});
   std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
   polygon->m_pMaterial = &grey;
-  const int lit = LitLevel(kGrey);
+  const int lit = LitLevel(kPolygonGrey);
   for (bool moved : {false, true}) {
     SCOPED_TRACE(moved);
     if (moved) {
@@ -235,8 +235,8 @@ TEST_F(PolygonDrawTest, FacesChangedInPlaceAreDrawnAsTheyNowAre) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     polygon->Draw(rc.get(), nullptr);
     Capture();
-    ExpectLevel(kCentre - 16, kCentre, moved ? 0 : lit, moved ? 0 : lit, moved ? 0 : lit);
-    ExpectLevel(kCentre + 16, kCentre, moved ? lit : 0, moved ? lit : 0, moved ? lit : 0);
+    ExpectLevel(kPolygonCentre - 16, kPolygonCentre, moved ? 0 : lit, moved ? 0 : lit, moved ? 0 : lit);
+    ExpectLevel(kPolygonCentre + 16, kPolygonCentre, moved ? lit : 0, moved ? lit : 0, moved ? lit : 0);
   }
 }
 
@@ -251,17 +251,18 @@ TEST_F(PolygonDrawTest, OutlinesShowNoDiagonal) {
   rc->SetDrawMode(kDrawDepthTest);
   polygon->Draw(rc.get(), nullptr);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "outlines.png", 1));
+  EXPECT_TRUE(MatchesExpected(kPolygonImages / "outlines.png", 1));
   int side = 0;
-  for (int x = kCentre - static_cast<int>(kHalf) - 1; x <= kCentre - static_cast<int>(kHalf) + 1; ++x) {
-    side = std::max(side, Level(x, kCentre));
+  for (int x = kPolygonCentre - static_cast<int>(kPolygonHalf) - 1;
+       x <= kPolygonCentre - static_cast<int>(kPolygonHalf) + 1; ++x) {
+    side = std::max(side, Level(x, kPolygonCentre));
   }
   EXPECT_EQ(side, 255);
   // Neither diagonal comes near the middle of the square.
   for (int d = -8; d <= 8; ++d) {
-    for (int x = kCentre + d - 1; x <= kCentre + d + 1; ++x) {
-      EXPECT_EQ(Level(x, kCentre + d), 0) << x << "," << kCentre + d;
-      EXPECT_EQ(Level(x, kCentre - d), 0) << x << "," << kCentre - d;
+    for (int x = kPolygonCentre + d - 1; x <= kPolygonCentre + d + 1; ++x) {
+      EXPECT_EQ(Level(x, kPolygonCentre + d), 0) << x << "," << kPolygonCentre + d;
+      EXPECT_EQ(Level(x, kPolygonCentre - d), 0) << x << "," << kPolygonCentre - d;
     }
   }
 }

@@ -16,10 +16,9 @@ using pgn_test::MeshData;
 
 // Parallel top view, one world unit a pixel: world (x, y, z) is window
 // (100 + x, 100 - y) at depth 1000 - z.
-constexpr int kSize = 200;
-constexpr int kMiddle = kSize / 2;
-constexpr double kEyeHeight = pick_test::kEyeHeight;
-constexpr double kEps = 1e-6;
+constexpr int kPickViewSize = 200;
+constexpr int kMiddle = kPickViewSize / 2;
+constexpr double kPickEps = 1e-6;
 
 // Face 0: the square -50 .. 50 at z = 0; face 1: the square 0 .. 40 at z =
 // 100, nearer the eye. Both face the eye.
@@ -35,7 +34,7 @@ MeshData TwoLevels() {
 
 class PolygonPickTest : public ::testing::Test {
  protected:
-  void SetUp() override { pick_test::SetUpTopCamera(camera, kSize); }
+  void SetUp() override { pick_test::SetUpTopCamera(camera, kPickViewSize); }
 
   // A fresh pick at world (x, y).
   CPC Pick(double x, double y, uint8_t faceFlags = CPC::kFrontFaces) const {
@@ -78,9 +77,9 @@ TEST_F(PolygonPickTest, NearestAcceptedFaceUnderThePointer) {
     EXPECT_EQ(pc.hitKind, c.face);
     EXPECT_EQ(pc.hitElement, polygon.get());
     EXPECT_EQ(pc.hitItem, nullptr);
-    EXPECT_NEAR(pc.best, kEyeHeight - c.point.z, kEps);
-    EXPECT_TRUE(pc.hitPoint.IsEqual(c.point, kEps));
-    EXPECT_TRUE(pc.hitNormal.IsEqual({0, 0, 1}, kEps));
+    EXPECT_NEAR(pc.best, pick_test::kEyeHeight - c.point.z, kPickEps);
+    EXPECT_TRUE(pc.hitPoint.IsEqual(c.point, kPickEps));
+    EXPECT_TRUE(pc.hitNormal.IsEqual({0, 0, 1}, kPickEps));
   }
 }
 
@@ -92,7 +91,7 @@ TEST_F(PolygonPickTest, FaceTurnedAwayIsHitOnlyFromTheBack) {
   EXPECT_EQ(polygon->HitTest(&front, nullptr), 0);
   CPC back = Pick(0, 0, CPC::kBackFaces);
   EXPECT_EQ(polygon->HitTest(&back, nullptr), 1);
-  EXPECT_TRUE(back.hitNormal.IsEqual({0, 0, -1}, kEps));
+  EXPECT_TRUE(back.hitNormal.IsEqual({0, 0, -1}, kPickEps));
 }
 
 TEST_F(PolygonPickTest, PlacedPolygonRecordsItsMatrix) {
@@ -104,7 +103,7 @@ TEST_F(PolygonPickTest, PlacedPolygonRecordsItsMatrix) {
   pc = Pick(40, -25);
   EXPECT_EQ(polygon->HitTest(&pc, &moved), 1);
   EXPECT_EQ(pc.hitItem, &moved);
-  EXPECT_TRUE(pc.hitPoint.IsEqual({40, -25, 0}, kEps));
+  EXPECT_TRUE(pc.hitPoint.IsEqual({40, -25, 0}, kPickEps));
 }
 
 TEST_F(PolygonPickTest, DistancesDecideAndTiesGoToTheLaterFace) {
@@ -133,7 +132,7 @@ TEST_F(PolygonPickTest, DegenerateCornersAndUnpickablePolygons) {
   std::unique_ptr<CPolygon> polygon = MakePolygon(pinched);
   CPC pc = Pick(5, 30);
   EXPECT_EQ(polygon->HitTest(&pc, nullptr), 1);
-  EXPECT_TRUE(pc.hitNormal.IsEqual({0, 0, 1}, kEps));
+  EXPECT_TRUE(pc.hitNormal.IsEqual({0, 0, 1}, kPickEps));
 
   // A line of corners has no plane; a face of two corners is no face.
   MeshData flat;
@@ -151,7 +150,7 @@ TEST_F(PolygonPickTest, DegenerateCornersAndUnpickablePolygons) {
 }
 
 TEST_F(PolygonPickTest, NothingInFrontOfTheEyeIsHit) {
-  pick_test::SetUpPerspectiveTopCamera(camera, kSize, 500.0);
+  pick_test::SetUpPerspectiveTopCamera(camera, kPickViewSize, 500.0);
   MeshData above = pgn_test::Square(-50, -50, 100, 600);
   std::unique_ptr<CPolygon> polygon = MakePolygon(above);
   CPC pc = Pick(0, 0, CPC::kFrontFaces | CPC::kBackFaces);

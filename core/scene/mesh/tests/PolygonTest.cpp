@@ -18,23 +18,23 @@ using pgn_test::MeshData;
 using pgn_test::TestGroup;
 using pgn_test::TestPart;
 
-constexpr float kEps = 1e-5f;
+constexpr float kPolygonEps = 1e-5f;
 const CVector3F kUp{0.0f, 0.0f, 1.0f};
 
 void ExpectVectors(const std::vector<CVector3F>& actual, const std::vector<CVector3F>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_NEAR(actual[i].x, expected[i].x, kEps) << i;
-    EXPECT_NEAR(actual[i].y, expected[i].y, kEps) << i;
-    EXPECT_NEAR(actual[i].z, expected[i].z, kEps) << i;
+    EXPECT_NEAR(actual[i].x, expected[i].x, kPolygonEps) << i;
+    EXPECT_NEAR(actual[i].y, expected[i].y, kPolygonEps) << i;
+    EXPECT_NEAR(actual[i].z, expected[i].z, kPolygonEps) << i;
   }
 }
 
 void ExpectCoords(const std::vector<CTexCoord>& actual, const std::vector<CTexCoord>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_NEAR(actual[i].u, expected[i].u, kEps) << i;
-    EXPECT_NEAR(actual[i].v, expected[i].v, kEps) << i;
+    EXPECT_NEAR(actual[i].u, expected[i].u, kPolygonEps) << i;
+    EXPECT_NEAR(actual[i].v, expected[i].v, kPolygonEps) << i;
   }
 }
 

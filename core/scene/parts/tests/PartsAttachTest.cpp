@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
@@ -14,8 +15,7 @@ namespace {
 
 using namespace parts_test;
 
-constexpr double kHalf = 10.0;
-constexpr double kEps = 1e-9;
+constexpr double kFootprintHalf = 10.0;
 
 void ExpectPoints(const CLoop3D& loop, const std::vector<CVector3D>& points, const std::string& what) {
   ASSERT_EQ(loop.points.size(), points.size()) << what;
@@ -41,7 +41,7 @@ std::unique_ptr<CPolygon> HoleSquare(double half, float z = 0.0f) {
 TEST(PartsAttachTest, FloorPartIsPlacedOnItsCarrierByItsFootprint) {
   auto floor = Floor(100);
   CParts part;
-  SetFloorFootprint(part, kHalf);
+  SetFloorFootprint(part, kFootprintHalf);
   CVector3D origin, axis;
   ASSERT_EQ(part.GetAttachFrame(origin, axis), 1);
   EXPECT_EQ(origin, CVector3D());
@@ -79,8 +79,9 @@ TEST(PartsAttachTest, EmbeddedPartCutsItsHoleWhereItHasOne) {
     auto floor = Floor(100);
     CParts part;
     part.m_fixing = CParts::kFixEmbedded;
-    SetFloorFootprint(part, kHalf);
-    for (int i = 0; i < c.slots; ++i) part.m_holeOutlines.Add(i == 0 && c.firstSet ? HoleSquare(kHalf) : nullptr);
+    SetFloorFootprint(part, kFootprintHalf);
+    for (int i = 0; i < c.slots; ++i)
+      part.m_holeOutlines.Add(i == 0 && c.firstSet ? HoleSquare(kFootprintHalf) : nullptr);
 
     auto attach = Placed(part, *floor, {0, 0, 0});
     ASSERT_EQ(part.SetupAttach(attach.get(), 1), 1) << c.name;
@@ -113,7 +114,7 @@ TEST(PartsAttachTest, PartWithoutFootprintIsRefusedAndLeftAlone) {
     auto floor = Floor(100);
     CParts part;
     part.m_fixing = CParts::kFixEmbedded;
-    part.m_holeOutlines.Add(HoleSquare(kHalf));
+    part.m_holeOutlines.Add(HoleSquare(kFootprintHalf));
     for (const auto& points : c.loops) {
       auto loop = points.empty() ? nullptr : std::make_unique<CLoop3D>();
       if (loop != nullptr) loop->points = points;
@@ -235,12 +236,12 @@ class PartToCeilingTest : public ::testing::Test {
     part.m_fixing = CParts::kFixHoleCut;
     part.m_placeFlags = CParts::kPlaceRoomHeight;
     part.m_contact = CParts::kContactCeiling;
-    SetFloorFootprint(part, kHalf);
+    SetFloorFootprint(part, kFootprintHalf);
     auto top = std::make_unique<CLoop3D>(*part.m_attachLoops[0]);
     for (CVector3D& p : top->points) p.z = 200;
     part.m_attachLoops.push_back(std::move(top));
     part.m_holeOutlines.Add(nullptr);
-    part.m_holeOutlines.Add(HoleSquare(kHalf, 200.0f));
+    part.m_holeOutlines.Add(HoleSquare(kFootprintHalf, 200.0f));
   }
 
   CAttach* Attach() {

@@ -23,8 +23,8 @@ using namespace parts_test;
 using pgn_test::Square;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
-constexpr int kSize = 64;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
+constexpr int kPartsViewSize = 64;
+const std::filesystem::path kPartsImages = ExpectedImages(ORV_TEST_DATA);
 constexpr int kLit = 128;
 const CColor kRed(1.0f, 0.0f, 0.0f);
 
@@ -41,7 +41,7 @@ std::unique_ptr<CParts> RedSquare(float half) {
 // The top view in an off-screen context, black, without lighting.
 class PartsDrawTest : public TopViewTest {
  protected:
-  PartsDrawTest() : TopViewTest(kSize) {}
+  PartsDrawTest() : TopViewTest(kPartsViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -63,7 +63,7 @@ class PartsDrawTest : public TopViewTest {
     return attach.release();
   }
 
-  std::unique_ptr<Panel> floor = Floor(kSize);
+  std::unique_ptr<Panel> floor = Floor(kPartsViewSize);
 };
 
 TEST_F(PartsDrawTest, PlacedPartShowsItsShapeAndAHiddenOneNothing) {
@@ -79,7 +79,7 @@ TEST_F(PartsDrawTest, PlacedPartShowsItsShapeAndAHiddenOneNothing) {
 
   EXPECT_GT(RedAt(-16, 0), kLit);
   EXPECT_EQ(RedAt(16, 0), 0);
-  EXPECT_TRUE(MatchesExpected(kExpected / "placed_parts.png", 1));
+  EXPECT_TRUE(MatchesExpected(kPartsImages / "placed_parts.png", 1));
   EXPECT_EQ(RedAt(0, 0), 0);
   EXPECT_EQ(shown->GetAttach(), nullptr) << "the part forgets the attachment it was drawn for";
 }

@@ -10,6 +10,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
@@ -159,7 +160,6 @@ inline void SetPlacement(CParts& part) {
 // it by part and by lamp, a thumbnail and a view.
 inline std::unique_ptr<CParts> MakeShelf() {
   using layer_test::Cover;
-  constexpr double kPi = std::numbers::pi;
   auto part = std::make_unique<CParts>();
   SetIdentity(*part, "棚-A");
   SetPlacement(*part);

@@ -192,7 +192,7 @@ TEST(StretchMapTest, EachAxisStretchesOnItsOwn) {
 }
 
 // One world unit a pixel: world (x, y) is window (64 + x, 64 - y).
-constexpr int kSize = 128;
+constexpr int kStretchViewSize = 128;
 constexpr float kEnd = 30.0f;
 constexpr float kFixed = 10.0f;
 constexpr float kHalfHeight = 5.0f;
@@ -201,7 +201,7 @@ constexpr float kHalfHeight = 5.0f;
 // middle, stretched along x about its centre, seen from above.
 class StretchDrawTest : public TopViewTest {
  protected:
-  StretchDrawTest() : TopViewTest(kSize) {}
+  StretchDrawTest() : TopViewTest(kStretchViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();

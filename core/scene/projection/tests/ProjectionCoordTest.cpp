@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjFixed.h"
@@ -19,9 +20,8 @@ namespace {
 
 using prj_test::Mesh;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
-constexpr float kEps = 1e-5f;
+constexpr float kCoordEps = 1e-5f;
 
 struct Expected {
   float u;
@@ -31,8 +31,8 @@ struct Expected {
 void ExpectCoords(const std::vector<CTexCoord>& actual, const std::vector<Expected>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(actual[i].u, expected[i].u, kEps) << "entry " << i;
-    EXPECT_NEAR(actual[i].v, expected[i].v, kEps) << "entry " << i;
+    EXPECT_NEAR(actual[i].u, expected[i].u, kCoordEps) << "entry " << i;
+    EXPECT_NEAR(actual[i].v, expected[i].v, kCoordEps) << "entry " << i;
   }
 }
 
@@ -189,8 +189,8 @@ TEST(ProjectionCoordTest, SixFacesProjectEachFaceAlongTheAxisNearestItsNormal) {
     const CFaceAry faces = mesh.Faces();
     const std::vector<CTexCoord> coords = cube.CalcTexCoords(&vertices, &faces);
     ASSERT_EQ(coords.size(), 3u);
-    EXPECT_NEAR(coords[0].u, c.expected.u, kEps);
-    EXPECT_NEAR(coords[0].v, c.expected.v, kEps);
+    EXPECT_NEAR(coords[0].u, c.expected.u, kCoordEps);
+    EXPECT_NEAR(coords[0].v, c.expected.v, kCoordEps);
   }
 }
 
@@ -236,8 +236,8 @@ TEST(ProjectionCoordTest, CylinderMapsAngleAroundAndHeightAlongTheAxis) {
   // The image turns about (0, 0) rather than its centre.
   cylinder.m_angle = kPi / 2.0;
   const std::vector<CTexCoord> turned = cylinder.CalcTexCoords(&vertices, &faces);
-  EXPECT_NEAR(turned[0].u, 0.5f, kEps);
-  EXPECT_NEAR(turned[0].v, -0.5f, kEps);
+  EXPECT_NEAR(turned[0].u, 0.5f, kCoordEps);
+  EXPECT_NEAR(turned[0].v, -0.5f, kCoordEps);
 }
 
 // Corners on either side of the seam behind the axis lie a whole period
@@ -271,8 +271,8 @@ TEST(ProjectionCoordTest, CylinderCorrectsFacesAcrossTheSeam) {
     const std::vector<CTexCoord> coords = cylinder.CalcTexCoords(&vertices, &faces);
     ASSERT_EQ(coords.size(), c.u.size());
     for (size_t i = 0; i < c.u.size(); ++i) {
-      EXPECT_NEAR(coords[i].u, c.u[i], kEps) << "corner " << i;
-      EXPECT_NEAR(coords[i].v, 0.5f, kEps) << "corner " << i;
+      EXPECT_NEAR(coords[i].u, c.u[i], kCoordEps) << "corner " << i;
+      EXPECT_NEAR(coords[i].v, 0.5f, kCoordEps) << "corner " << i;
     }
   }
 }
@@ -297,8 +297,8 @@ TEST(ProjectionCoordTest, SphereMapsLongitudeAndLatitude) {
   // A narrower latitude range stretches v; the equator stays in the middle.
   sphere.SetParams(2.0 * kPi, kPi / 2.0);
   const std::vector<CTexCoord> narrow = sphere.CalcTexCoords(&vertices, &faces);
-  EXPECT_NEAR(narrow[1].v, 0.5f, kEps);
-  EXPECT_NEAR(narrow[3].v, 1.0f, kEps);
+  EXPECT_NEAR(narrow[1].v, 0.5f, kCoordEps);
+  EXPECT_NEAR(narrow[3].v, 1.0f, kCoordEps);
 }
 
 TEST(ProjectionCoordTest, SphereCornerOnTheAxisTakesTheLongitudeOfItsFace) {
@@ -313,10 +313,10 @@ TEST(ProjectionCoordTest, SphereCornerOnTheAxisTakesTheLongitudeOfItsFace) {
   const CFaceAry faces = mesh.Faces();
   const std::vector<CTexCoord> coords = sphere.CalcTexCoords(&vertices, &faces);
   ASSERT_EQ(coords.size(), 3u);
-  EXPECT_NEAR(coords[0].u, 0.625f, kEps);  // (45 + 180) / 360
-  EXPECT_NEAR(coords[0].v, 1.0f, kEps);    // the pole
-  EXPECT_NEAR(coords[1].u, 0.625f, kEps);
-  EXPECT_NEAR(coords[1].v, 0.5f, kEps);
+  EXPECT_NEAR(coords[0].u, 0.625f, kCoordEps);  // (45 + 180) / 360
+  EXPECT_NEAR(coords[0].v, 1.0f, kCoordEps);    // the pole
+  EXPECT_NEAR(coords[1].u, 0.625f, kCoordEps);
+  EXPECT_NEAR(coords[1].v, 0.5f, kCoordEps);
 }
 
 TEST(ProjectionCoordTest, SphereCorrectsFacesAcrossTheSeam) {
@@ -331,9 +331,9 @@ TEST(ProjectionCoordTest, SphereCorrectsFacesAcrossTheSeam) {
   const CFaceAry faces = mesh.Faces();
   const std::vector<CTexCoord> coords = sphere.CalcTexCoords(&vertices, &faces);
   ASSERT_EQ(coords.size(), 3u);
-  EXPECT_NEAR(coords[0].u, 359.0f / 360, kEps);
-  EXPECT_NEAR(coords[1].u, 361.0f / 360, kEps);
-  EXPECT_NEAR(coords[2].u, 361.0f / 360, kEps);
+  EXPECT_NEAR(coords[0].u, 359.0f / 360, kCoordEps);
+  EXPECT_NEAR(coords[1].u, 361.0f / 360, kCoordEps);
+  EXPECT_NEAR(coords[2].u, 361.0f / 360, kCoordEps);
 }
 
 TEST(ProjectionCoordTest, FacesRunningPastTheIndicesOrVerticesAreLeftAlone) {

@@ -25,7 +25,7 @@ namespace {
 using prj_test::Mesh;
 
 constexpr int kVertexCount = 600;
-constexpr int kFaceCount = 500;
+constexpr int kDigestFaceCount = 500;
 constexpr int kMaxCorners = 7;
 // Corners may name a vertex this far outside the array on either side.
 constexpr int kIndexSlack = 2;
@@ -71,7 +71,7 @@ Mesh RandomMesh(const CProjection& projection, uint32_t seed) {
     if (i % 29 == 0) normal = CVector3D();
     mesh.Add(local * projection.GetMatrix(), normal);
   }
-  for (int f = 0; f < kFaceCount; ++f) {
+  for (int f = 0; f < kDigestFaceCount; ++f) {
     const int corners = 1 + static_cast<int>(random() % kMaxCorners);
     mesh.counts.push_back(static_cast<int8_t>(corners));
     for (int c = 0; c < corners; ++c) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/geometry/pictures/Color.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjFixed.h"
@@ -21,10 +22,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr int kSize = 128;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr int kTolerance = 3;
+constexpr int kProjectionViewSize = 128;
+const std::filesystem::path kProjectionImages = ExpectedImages(ORV_TEST_DATA);
+constexpr int kProjectionTolerance = 3;
 constexpr double kEyeDistance = 2000.0;  // mm, between the fixed near and far planes
 constexpr double kHalfWidth = 400.0;
 constexpr double kHalfHeight = 200.0;
@@ -46,7 +46,7 @@ const Rgb kGray90 = {Level(0.9), Level(0.9), Level(0.9)};
 class ProjectionDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rc = CRC::CreateOffscreen(kSize, kSize);
+    rc = CRC::CreateOffscreen(kProjectionViewSize, kProjectionViewSize);
     ASSERT_NE(rc, nullptr);
     ASSERT_EQ(rc->InitGL(kViewPerspective), 1);
     rc->EnableSolid(1);
@@ -55,7 +55,7 @@ class ProjectionDrawTest : public ::testing::Test {
     rc->camera.m_target = {0.0, 0.0, 0.0};
     rc->camera.m_up = {0.0, 1.0, 0.0};
     rc->camera.m_eyeDistance = kEyeDistance;
-    ASSERT_EQ(rc->SetViewport(kSize, kSize), 1);
+    ASSERT_EQ(rc->SetViewport(kProjectionViewSize, kProjectionViewSize), 1);
     rc->handleState = &handleState;
     rc->SetHighlight(kHighlightDimmed);
   }
@@ -72,20 +72,20 @@ class ProjectionDrawTest : public ::testing::Test {
   Rgb PixelAt(const CVector3D& point) const {
     const CVector3D screen = rc->camera.WorldToScreen(point);
     const int x = static_cast<int>(screen.x);
-    const int row = kSize - 1 - static_cast<int>(screen.y);  // the buffer is bottom-up
-    const size_t at = (static_cast<size_t>(row) * kSize + static_cast<size_t>(x)) * 4;
+    const int row = kProjectionViewSize - 1 - static_cast<int>(screen.y);  // the buffer is bottom-up
+    const size_t at = (static_cast<size_t>(row) * kProjectionViewSize + static_cast<size_t>(x)) * 4;
     return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2)};
   }
 
   testing::AssertionResult MatchesExpected(const char* name) const {
-    return MatchesExpectedImage(pixels, kSize, kSize, orv::GlPixelLayout::rgba, orv::GlRowOrder::bottomUp,
-                                kExpected / name, RenderTolerance(1));
+    return MatchesExpectedImage(pixels, kProjectionViewSize, kProjectionViewSize, orv::GlPixelLayout::rgba,
+                                orv::GlRowOrder::bottomUp, kProjectionImages / name, RenderTolerance(1));
   }
 
   void ExpectPixel(const CVector3D& point, const Rgb& expected, const char* what) const {
     const Rgb actual = PixelAt(point);
     for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_NEAR(actual[i], expected[i], kTolerance) << what << ", component " << i;
+      EXPECT_NEAR(actual[i], expected[i], kProjectionTolerance) << what << ", component " << i;
     }
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjFixed.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 1e-9;
 constexpr int kViewSize = 400;
 // A drag direction is scaled to 2 over the viewport width.
 constexpr double kDragLength = 2.0 / kViewSize;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
@@ -26,8 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 fs::path Fixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "projection" / name; }
 

@@ -4,15 +4,15 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "testing/PickCamera.h"
 
 namespace {
 
-constexpr double kEps = 1e-9;
 // 400 pixels, 2 world units a pixel: the handle length is 10 pixels, 20 units.
-constexpr int kSize = 400;
+constexpr int kArrowViewSize = 400;
 constexpr double kPixel = 2.0;
 constexpr double kLength = 20.0;
 
@@ -38,7 +38,7 @@ TEST(ArrowHeadTest, RescaleKeepsTheTipAndSetsLengthAndWidth) {
 
 TEST(ArrowHeadTest, InsideTestUsesTheHandleLengthWithAContext) {
   CCamera camera;
-  pick_test::SetUpTopCamera(camera, kSize, kPixel);
+  pick_test::SetUpTopCamera(camera, kArrowViewSize, kPixel);
   CPC pc;
   pc.camera = &camera;
   const CTriangle2D head = LongHead();
@@ -63,7 +63,7 @@ TEST(ArrowHeadTest, InsideTestUsesTheHandleLengthWithAContext) {
 
 TEST(ArrowHeadTest, TipOffsetPointsFromTheBaseToTheTipAtTheHandleLength) {
   CRC rc;
-  pick_test::SetUpTopCamera(rc.camera, kSize, kPixel);
+  pick_test::SetUpTopCamera(rc.camera, kArrowViewSize, kPixel);
   const CVector2D offset = LongHead().GetTipOffset(&rc);
   EXPECT_NEAR(offset.x, kLength, kEps);
   EXPECT_NEAR(offset.y, 0.0, kEps);

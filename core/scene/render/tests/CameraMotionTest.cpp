@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/render/Camera.h"
 #include "testing/PickCamera.h"
 
 namespace {
 
-constexpr double kEps = 1e-9;
 constexpr double kPixelAngle = std::numbers::pi / 400.0;
 constexpr double kLimit = 85.0 * std::numbers::pi / 180.0;
 

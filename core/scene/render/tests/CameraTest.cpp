@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "platform/gl/GlContext.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/os/Clipboard.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 constexpr double kClipRange = 40000.0 - 250.0;

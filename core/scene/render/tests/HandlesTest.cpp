@@ -5,6 +5,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
-constexpr int kSize = 400;
-constexpr double kCentre = kSize / 2;
+constexpr int kHandlesViewSize = 400;
+constexpr double kHandlesCentre = kHandlesViewSize / 2;
 
 void ExpectVector(const CVector3D& actual, const CVector3D& expected) {
   EXPECT_NEAR(actual.x, expected.x, kEps);
@@ -72,8 +72,8 @@ TEST(HandlesTest, AxisLinesAndHandlesFollowTheUnnormalisedColumns) {
 TEST(HandlesTest, PickAxesAnswersTheCodeOfTheLineOrHandle) {
   CCamera camera;
   camera.m_perspective = 0;
-  camera.m_halfHeight = kCentre;
-  pick_test::Aim(camera, {600, -800, 700}, {}, {0, 0, 1}, kSize);
+  camera.m_halfHeight = kHandlesCentre;
+  pick_test::Aim(camera, {600, -800, 700}, {}, {0, 0, 1}, kHandlesViewSize);
   CMatrix3D m;
   m.Translate(-30, 10, 0);
   const double length = GetHandleLength(camera);
@@ -139,14 +139,14 @@ TEST(HandlesTest, HandlesKeepTheirSizeOnScreenAtAnyDistance) {
   };
   for (double distance : {1000.0, 3000.0}) {
     CCamera camera;
-    pick_test::SetUpPerspectiveTopCamera(camera, kSize, distance);
+    pick_test::SetUpPerspectiveTopCamera(camera, kHandlesViewSize, distance);
     CPC pc;
     pc.camera = &camera;
     pc.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
     const CMatrix3D m;
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "distance " << distance << " at " << c.dx << ", " << c.dy);
-      pc.point.Set(kCentre + c.dx, kCentre + c.dy);
+      pc.point.Set(kHandlesCentre + c.dx, kHandlesCentre + c.dy);
       pc.ResetHit();
       EXPECT_EQ(m.PickAxes(&pc), c.code);
     }

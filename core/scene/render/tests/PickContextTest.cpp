@@ -10,15 +10,15 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Triangle.h"
+#include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/RenderContext.h"
 #include "testing/PickCamera.h"
 
 namespace {
 
-constexpr double kEps = 1e-9;
-constexpr int kSize = 100;
-constexpr int kCentre = kSize / 2;
+constexpr int kPickContextSize = 100;
+constexpr int kPickContextCentre = kPickContextSize / 2;
 // A 400-pixel view makes the handle unit 5 pixels and the handle length 10.
 constexpr int kLargeSize = 400;
 constexpr int kLargeCentre = kLargeSize / 2;
@@ -36,13 +36,13 @@ void ExpectVector(const CVector3D& actual, const CVector3D& expected) {
 }
 
 // 20 x 20 at height z, facing +z (the viewer) unless reversed.
-CQuad3D Square(double z, bool reversed = false) {
+CQuad3D SquareAt(double z, bool reversed = false) {
   const CVector3D a(-10, -10, z), b(10, -10, z), c(10, 10, z), d(-10, 10, z);
   return reversed ? CQuad3D(a, d, c, b) : CQuad3D(a, b, c, d);
 }
 
 CLoop3D SquareLoop(double z, bool reversed = false) {
-  CLoop3D loop(Square(z, reversed));
+  CLoop3D loop(SquareAt(z, reversed));
   return loop;
 }
 
@@ -50,7 +50,7 @@ CLoop3D SquareLoop(double z, bool reversed = false) {
 class PickContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pick_test::SetUpTopCamera(m_camera, kSize);
+    pick_test::SetUpTopCamera(m_camera, kPickContextSize);
     m_pc.camera = &m_camera;
   }
 
@@ -122,28 +122,28 @@ TEST_F(PickContextTest, SegmentIsPickedWithinFivePixelsOfItsProjection) {
     EXPECT_EQ(pc.hitObject, &segment);
     // The ray starts in the eye's plane, 1000 above the segment.
     EXPECT_NEAR(pc.best, 1000.0, kEps);
-    ExpectVector(pc.hitPoint, {c.x - kCentre, 0, 0});
+    ExpectVector(pc.hitPoint, {c.x - kPickContextCentre, 0, 0});
   }
 }
 
 TEST_F(PickContextTest, SegmentSeenEndOnIsNeverPicked) {
   const CLine3D segment({0, 0, 0}, {0, 0, 100});
-  EXPECT_EQ(segment.HitTest(&At(kCentre, kCentre)), 0);
+  EXPECT_EQ(segment.HitTest(&At(kPickContextCentre, kPickContextCentre)), 0);
   EXPECT_EQ(m_pc.hit, 0);
 }
 
 TEST_F(PickContextTest, NearerHitReplacesFartherAndFartherIsRejected) {
-  const CQuad3D low = Square(0);
-  const CQuad3D high = Square(100);
+  const CQuad3D low = SquareAt(0);
+  const CQuad3D high = SquareAt(100);
 
-  CPC& pc = At(kCentre, kCentre);
+  CPC& pc = At(kPickContextCentre, kPickContextCentre);
   EXPECT_EQ(low.HitTest(&pc), 1);
   EXPECT_NEAR(pc.best, 1000.0, kEps);
   EXPECT_EQ(high.HitTest(&pc), 1);
   EXPECT_NEAR(pc.best, 900.0, kEps);
   ExpectVector(pc.hitPoint, {0, 0, 100});
 
-  At(kCentre, kCentre);
+  At(kPickContextCentre, kPickContextCentre);
   EXPECT_EQ(high.HitTest(&pc), 1);
   EXPECT_EQ(low.HitTest(&pc), 0);
   EXPECT_NEAR(pc.best, 900.0, kEps);
@@ -163,8 +163,8 @@ TEST_F(PickContextTest, QuadFaceSidesFollowFaceFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reversed " << c.reversed << " flags " << int(c.flags));
-    const CQuad3D quad = Square(0, c.reversed);
-    CPC& pc = At(kCentre + 3, kCentre - 4, c.flags);
+    const CQuad3D quad = SquareAt(0, c.reversed);
+    CPC& pc = At(kPickContextCentre + 3, kPickContextCentre - 4, c.flags);
     ASSERT_EQ(quad.HitTest(&pc), c.hit ? 1 : 0);
     if (!c.hit) continue;
     ExpectVector(pc.hitPoint, {3, 4, 0});
@@ -174,20 +174,20 @@ TEST_F(PickContextTest, QuadFaceSidesFollowFaceFlags) {
 }
 
 TEST_F(PickContextTest, QuadEdgesAreTestedFirstWithTheEdgeBit) {
-  const CQuad3D quad = Square(0);
+  const CQuad3D quad = SquareAt(0);
   // On the right edge, window x 60.
-  CPC& pc = At(kCentre + 12, kCentre, kEdges);
+  CPC& pc = At(kPickContextCentre + 12, kPickContextCentre, kEdges);
   EXPECT_EQ(quad.HitTest(&pc), 1);
   EXPECT_EQ(pc.hitKind, kHitKindSegment);
   EXPECT_EQ(pc.hitObject, nullptr);
   ExpectVector(pc.hitPoint, {10, 0, 0});
 
-  EXPECT_EQ(quad.HitTest(&At(kCentre, kCentre, kEdges)), 0);
+  EXPECT_EQ(quad.HitTest(&At(kPickContextCentre, kPickContextCentre, kEdges)), 0);
 }
 
 TEST_F(PickContextTest, FaceBehindTheEyeIsNeverHit) {
-  EXPECT_EQ(Square(2000).HitTest(&At(kCentre, kCentre, kBoth)), 0);
-  EXPECT_EQ(SquareLoop(2000).HitTest(&At(kCentre, kCentre, kBoth)), 0);
+  EXPECT_EQ(SquareAt(2000).HitTest(&At(kPickContextCentre, kPickContextCentre, kBoth)), 0);
+  EXPECT_EQ(SquareLoop(2000).HitTest(&At(kPickContextCentre, kPickContextCentre, kBoth)), 0);
 }
 
 // Seen edge on, a face projects to a line on which every pointer position
@@ -197,11 +197,11 @@ TEST_F(PickContextTest, FaceSeenEdgeOnIsNeverHit) {
   CTriangle3D handle;
   handle.corners = {CVector3D(-5, 0, 40), CVector3D(0, 0, 50), CVector3D(5, 0, 40)};
   handle.CalcNormal();
-  for (double y : {kCentre, kCentre + 5, kCentre + 30}) {
-    EXPECT_EQ(edgeOn.HitTest(&At(kCentre, y, kBoth)), 0) << y;
+  for (double y : {kPickContextCentre, kPickContextCentre + 5, kPickContextCentre + 30}) {
+    EXPECT_EQ(edgeOn.HitTest(&At(kPickContextCentre, y, kBoth)), 0) << y;
   }
-  for (double x : {kCentre, kCentre + 30}) {
-    EXPECT_EQ(handle.HitTest(&At(x, kCentre, kBoth), false), 0) << x;
+  for (double x : {kPickContextCentre, kPickContextCentre + 30}) {
+    EXPECT_EQ(handle.HitTest(&At(x, kPickContextCentre, kBoth), false), 0) << x;
   }
   EXPECT_EQ(m_pc.hit, 0);
 }
@@ -212,12 +212,12 @@ TEST_F(PickContextTest, FaceSeenEdgeOnIsNeverHit) {
 // replaces it.
 TEST_F(PickContextTest, SegmentAlongTheRayPlaneHitsAtTheNoHitDistance) {
   const CLine3D sloping({-20, 0, -20}, {20, 0, 20});
-  CPC& pc = At(kCentre + 10, kCentre);
+  CPC& pc = At(kPickContextCentre + 10, kPickContextCentre);
   EXPECT_EQ(sloping.HitTest(&pc), 1);
   EXPECT_EQ(pc.best, 1e10);
   ExpectVector(pc.hitPoint, {10, 0, 10});
 
-  EXPECT_EQ(Square(0).HitTest(&pc), 1);
+  EXPECT_EQ(SquareAt(0).HitTest(&pc), 1);
   EXPECT_NEAR(pc.best, 1000.0, kEps);
 }
 
@@ -231,13 +231,13 @@ TEST_F(PickContextTest, LoopReportsEdgeStartPointOrItsFace) {
   };
   const Case cases[] = {
       // The edge from point 1 (10, -10) to point 2 (10, 10): window x 60.
-      {kCentre + 9, kCentre + 2, kEdges | kFront, kHitKindPoint, &loop.points[1]},
+      {kPickContextCentre + 9, kPickContextCentre + 2, kEdges | kFront, kHitKindPoint, &loop.points[1]},
       // The edge from point 3 (-10, 10) back to point 0: window x 40.
-      {kCentre - 9, kCentre, kEdges, kHitKindPoint, &loop.points[3]},
-      {kCentre, kCentre, kEdges | kFront, kHitKindLoopFace, &loop},
-      {kCentre + 9, kCentre + 2, kFront, kHitKindLoopFace, &loop},
-      {kCentre, kCentre, kEdges, 0, nullptr},
-      {kCentre + 20, kCentre, kEdges | kBoth, 0, nullptr},
+      {kPickContextCentre - 9, kPickContextCentre, kEdges, kHitKindPoint, &loop.points[3]},
+      {kPickContextCentre, kPickContextCentre, kEdges | kFront, kHitKindLoopFace, &loop},
+      {kPickContextCentre + 9, kPickContextCentre + 2, kFront, kHitKindLoopFace, &loop},
+      {kPickContextCentre, kPickContextCentre, kEdges, 0, nullptr},
+      {kPickContextCentre + 20, kPickContextCentre, kEdges | kBoth, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " flags " << int(c.flags));
@@ -261,7 +261,7 @@ TEST_F(PickContextTest, LoopFaceSidesFollowFaceFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reversed " << c.reversed << " flags " << int(c.flags));
     CLoop3D loop = SquareLoop(0, c.reversed);
-    CPC& pc = At(kCentre + 5, kCentre + 5, c.flags);
+    CPC& pc = At(kPickContextCentre + 5, kPickContextCentre + 5, c.flags);
     ASSERT_EQ(loop.HitTest(&pc), c.hit ? 1 : 0);
     if (c.hit) ExpectVector(pc.hitPoint, {5, -5, 0});
   }
@@ -337,12 +337,12 @@ TEST_F(PickContextTest, BoxIsHitInsideItsProjectedCorners) {
     EXPECT_EQ(box.HitTest(&pc, c.matrix), c.hit);
     EXPECT_EQ(pc.hit, 0);
   }
-  EXPECT_FALSE(CBox3D().HitTest(&At(kCentre, kCentre)));
+  EXPECT_FALSE(CBox3D().HitTest(&At(kPickContextCentre, kPickContextCentre)));
 }
 
 TEST(BoxInViewTest, OverlapsTheViewport) {
   CRC rc;
-  pick_test::SetUpTopCamera(rc.camera, kSize);
+  pick_test::SetUpTopCamera(rc.camera, kPickContextSize);
   struct Case {
     CVector3D min, max;  // window x = 50 + x, y = 50 - y
     bool inView;

@@ -20,14 +20,14 @@
 namespace {
 
 // At 400 pixels the handle unit is 5 pixels and the handle length 10.
-constexpr int kSize = 400;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr int kCentre = kSize / 2;
+constexpr int kPrimitiveViewSize = 400;
+const std::filesystem::path kPrimitiveImages = ExpectedImages(ORV_TEST_DATA);
+constexpr int kPrimitiveCentre = kPrimitiveViewSize / 2;
 
 // The parallel top view, white on black.
 class PrimitiveDrawTest : public TopViewTest {
  protected:
-  PrimitiveDrawTest() : TopViewTest(kSize) {}
+  PrimitiveDrawTest() : TopViewTest(kPrimitiveViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -51,15 +51,15 @@ TEST_F(PrimitiveDrawTest, MarkerKeepsItsSizeOnScreenWhenZoomed) {
     CVector2D(0, 0).DrawMark(rc.get());
     CVector2D(0, 0).DrawMark(rc.get(), &moved);
     Capture();
-    for (int x : {kCentre, kCentre + 60}) {
-      EXPECT_TRUE(At(x, kCentre).IsWhite());
-      EXPECT_TRUE(At(x + 3, kCentre).IsWhite());
-      EXPECT_TRUE(At(x - 4, kCentre).IsWhite());
-      EXPECT_TRUE(At(x, kCentre + 3).IsWhite());
-      EXPECT_TRUE(At(x + 7, kCentre).IsBlack());
-      EXPECT_TRUE(At(x, kCentre - 7).IsBlack());
+    for (int x : {kPrimitiveCentre, kPrimitiveCentre + 60}) {
+      EXPECT_TRUE(At(x, kPrimitiveCentre).IsWhite());
+      EXPECT_TRUE(At(x + 3, kPrimitiveCentre).IsWhite());
+      EXPECT_TRUE(At(x - 4, kPrimitiveCentre).IsWhite());
+      EXPECT_TRUE(At(x, kPrimitiveCentre + 3).IsWhite());
+      EXPECT_TRUE(At(x + 7, kPrimitiveCentre).IsBlack());
+      EXPECT_TRUE(At(x, kPrimitiveCentre - 7).IsBlack());
     }
-    EXPECT_TRUE(At(kCentre + 30, kCentre).IsBlack());
+    EXPECT_TRUE(At(kPrimitiveCentre + 30, kPrimitiveCentre).IsBlack());
   }
 }
 
@@ -74,7 +74,7 @@ TEST_F(PrimitiveDrawTest, VertexMarkersLieAtTheLoopPoints) {
   loop.DrawVertices(rc.get());
   loop.DrawVertices(rc.get(), &loop.points[2], &moved);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "vertex_markers.png", 4));
+  EXPECT_TRUE(MatchesExpected(kPrimitiveImages / "vertex_markers.png", 4));
   EXPECT_EQ(rc->drawMode, kDrawFilled | kDrawNoCulling);
   // World (x, y) is window (200 + x, 200 - y).
   EXPECT_TRUE(At(220, 180).IsWhite());
@@ -106,11 +106,11 @@ TEST_F(PrimitiveDrawTest, ArrowHeadIsDrawnAtTheHandleLengthWhenScaled) {
     flat.Draw(rc.get(), scaled);
     spatial.Draw(rc.get(), scaled);
     Capture();
-    for (int y : {kCentre, kCentre - 100}) {
-      EXPECT_TRUE(At(kCentre - 5, y).IsWhite());
-      EXPECT_TRUE(At(kCentre + 2, y).IsBlack());
-      EXPECT_EQ(At(kCentre - 20, y).IsWhite(), !scaled);
-      EXPECT_EQ(At(kCentre - 20, y + 5).IsWhite(), !scaled);
+    for (int y : {kPrimitiveCentre, kPrimitiveCentre - 100}) {
+      EXPECT_TRUE(At(kPrimitiveCentre - 5, y).IsWhite());
+      EXPECT_TRUE(At(kPrimitiveCentre + 2, y).IsBlack());
+      EXPECT_EQ(At(kPrimitiveCentre - 20, y).IsWhite(), !scaled);
+      EXPECT_EQ(At(kPrimitiveCentre - 20, y + 5).IsWhite(), !scaled);
     }
   }
 }
@@ -119,20 +119,20 @@ TEST_F(PrimitiveDrawTest, AxesInTheirColoursAndTheNamedHandleHighlighted) {
   const CMatrix3D placement;
   // X runs right of the centre for 40 pixels with its handle from 40 to 50,
   // Y upwards; Z faces the viewer.
-  const int xLine[] = {kCentre + 20, kCentre};
-  const int yLine[] = {kCentre, kCentre - 20};
-  const int xHandle[] = {kCentre + 45, kCentre};
+  const int xLine[] = {kPrimitiveCentre + 20, kPrimitiveCentre};
+  const int yLine[] = {kPrimitiveCentre, kPrimitiveCentre - 20};
+  const int xHandle[] = {kPrimitiveCentre + 45, kPrimitiveCentre};
 
   rc->SetHighlight(kHighlightSelected);
   placement.DrawAxes(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "axes.png", 4));
+  EXPECT_TRUE(MatchesExpected(kPrimitiveImages / "axes.png", 4));
   EXPECT_EQ(rc->drawMode, kDrawFilled | kDrawNoCulling);
   EXPECT_TRUE(At(xLine[0], xLine[1]).Is(CColor::Red));
   EXPECT_TRUE(At(xHandle[0], xHandle[1]).Is(CColor::Red));
   EXPECT_TRUE(At(yLine[0], yLine[1]).Is(CColor::Green));
-  EXPECT_TRUE(At(kCentre + 55, kCentre).IsBlack());
-  EXPECT_TRUE(At(kCentre - 20, kCentre).IsBlack());
+  EXPECT_TRUE(At(kPrimitiveCentre + 55, kPrimitiveCentre).IsBlack());
+  EXPECT_TRUE(At(kPrimitiveCentre - 20, kPrimitiveCentre).IsBlack());
 
   struct Case {
     int word;
@@ -175,20 +175,20 @@ TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
   ASSERT_TRUE(measure.IsAlive());
   measure.Draw(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "measurement.png", 4));
-  EXPECT_TRUE(At(kCentre, kCentre).IsWhite());
-  EXPECT_TRUE(At(kCentre, kCentre - 50).IsBlack());
+  EXPECT_TRUE(MatchesExpected(kPrimitiveImages / "measurement.png", 4));
+  EXPECT_TRUE(At(kPrimitiveCentre, kPrimitiveCentre).IsWhite());
+  EXPECT_TRUE(At(kPrimitiveCentre, kPrimitiveCentre - 50).IsBlack());
 
   CPC pc;
   pc.camera = &rc->camera;
-  pc.SetPoint(kCentre, kCentre);
+  pc.SetPoint(kPrimitiveCentre, kPrimitiveCentre);
   pc.ResetHit();
   EXPECT_EQ(measure.HitTest(&pc), kTypeArw2D);
   // One pixel along the measurement is one world unit.
   EXPECT_NEAR(pc.snapDir.x, 1.0, 1e-9);
   EXPECT_NEAR(pc.snapDir.y, 0.0, 1e-9);
 
-  pc.SetPoint(kCentre, kCentre - 50);
+  pc.SetPoint(kPrimitiveCentre, kPrimitiveCentre - 50);
   pc.ResetHit();
   EXPECT_EQ(measure.HitTest(&pc), 0);
 }

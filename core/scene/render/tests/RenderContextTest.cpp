@@ -240,7 +240,7 @@ TEST(RenderContextTest, NewContextHasTheFixedLightsAndSwitchesReportChanges) {
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 constexpr int kExpectedScale = 1;
-constexpr int kTolerance = 2;
+constexpr int kColorTolerance = 2;
 constexpr double kEyeDistance = 2000.0;  // mm, between the fixed near and far planes
 constexpr double kQuadHalf = 500.0;
 
@@ -326,7 +326,7 @@ class RenderContextGlTest : public ::testing::Test {
 
   static void ExpectRgb(const Rgba& actual, const Rgba& expected, const char* what) {
     for (size_t i = 0; i < 3; ++i) {
-      EXPECT_NEAR(actual[i], expected[i], kTolerance) << what << ", component " << i;
+      EXPECT_NEAR(actual[i], expected[i], kColorTolerance) << what << ", component " << i;
     }
   }
 

@@ -24,12 +24,12 @@ using layer_test::Picture;
 using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
-constexpr int kSize = 64;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr int kCentre = kSize / 2;
-constexpr float kHalf = 16.0f;
-constexpr int kLevelTolerance = 4;
-constexpr float kGrey = 0.5f;
+constexpr int kLayerViewSize = 64;
+const std::filesystem::path kLayerImages = ExpectedImages(ORV_TEST_DATA);
+constexpr int kLayerCentre = kLayerViewSize / 2;
+constexpr float kLayerHalf = 16.0f;
+constexpr int kLayerLevelTolerance = 4;
+constexpr float kLayerGrey = 0.5f;
 
 constexpr layer_test::Texel kRed = {255, 0, 0};
 constexpr layer_test::Texel kBlue = {0, 0, 255};
@@ -46,8 +46,8 @@ constexpr Rgb kBlueLevel = {0, 0, 255};
 // The square facing the eye, as two faces: the left half and the right half.
 MeshData HalvedSquare() {
   MeshData mesh;
-  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0}, {kHalf, -kHalf, 0},
-                    {-kHalf, kHalf, 0},  {0, kHalf, 0},  {kHalf, kHalf, 0}};
+  mesh.positions = {{-kLayerHalf, -kLayerHalf, 0}, {0, -kLayerHalf, 0}, {kLayerHalf, -kLayerHalf, 0},
+                    {-kLayerHalf, kLayerHalf, 0},  {0, kLayerHalf, 0},  {kLayerHalf, kLayerHalf, 0}};
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
   mesh.corners = {4, 4};
   mesh.indices = {0, 1, 4, 3, 1, 2, 5, 4};
@@ -58,7 +58,7 @@ MeshData HalvedSquare() {
 // filled and textured.
 class TextureLayerDrawTest : public TopViewTest {
  protected:
-  TextureLayerDrawTest() : TopViewTest(kSize) {}
+  TextureLayerDrawTest() : TopViewTest(kLayerViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -66,13 +66,14 @@ class TextureLayerDrawTest : public TopViewTest {
     ApplyLights();
     glEnable(GL_TEXTURE_2D);
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
-    grey = part.AddMaterial(CColor(kGrey, kGrey, kGrey), "grey");
+    grey = part.AddMaterial(CColor(kLayerGrey, kLayerGrey, kLayerGrey), "grey");
     // The lit grey of the polygon's own pass, drawn without layers.
-    std::unique_ptr<CPolygon> plain = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {});
+    std::unique_ptr<CPolygon> plain =
+        LayeredPolygon(part, pgn_test::Square(-kLayerHalf, -kLayerHalf, 2 * kLayerHalf), {});
     Draw(*plain);
-    const int level = At(kCentre, kCentre).r;
+    const int level = At(kLayerCentre, kLayerCentre).r;
     greyLevel = {level, level, level};
-    ASSERT_GT(level, kLevelTolerance);
+    ASSERT_GT(level, kLayerLevelTolerance);
     Clear();
   }
 
@@ -101,8 +102,9 @@ class TextureLayerDrawTest : public TopViewTest {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         const TopViewPixel p = At(x, y);
-        const bool near = std::abs(p.r - level.r) <= kLevelTolerance && std::abs(p.g - level.g) <= kLevelTolerance &&
-                          std::abs(p.b - level.b) <= kLevelTolerance;
+        const bool near = std::abs(p.r - level.r) <= kLayerLevelTolerance &&
+                          std::abs(p.g - level.g) <= kLayerLevelTolerance &&
+                          std::abs(p.b - level.b) <= kLayerLevelTolerance;
         if (!near && wrong++ == 0) {
           ADD_FAILURE() << "first at " << x << "," << y << ": " << p[0] << " " << p[1] << " " << p[2];
         }
@@ -112,8 +114,8 @@ class TextureLayerDrawTest : public TopViewTest {
   }
 
   // The inside of the square less a pixel at its edges, and of its halves.
-  static constexpr int kLeft = kCentre - static_cast<int>(kHalf) + 1;
-  static constexpr int kRight = kCentre + static_cast<int>(kHalf) - 1;
+  static constexpr int kLeft = kLayerCentre - static_cast<int>(kLayerHalf) + 1;
+  static constexpr int kRight = kLayerCentre + static_cast<int>(kLayerHalf) - 1;
 
   LayerPart part;  // its textures go before the base's context
   CMaterial* grey = nullptr;
@@ -121,21 +123,23 @@ class TextureLayerDrawTest : public TopViewTest {
 };
 
 TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
-  CPrjPlane* plane = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kHalf, 2 * kHalf);
-  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {plane});
+  CPrjPlane* plane = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kLayerHalf, 2 * kLayerHalf);
+  std::unique_ptr<CPolygon> polygon =
+      LayeredPolygon(part, pgn_test::Square(-kLayerHalf, -kLayerHalf, 2 * kLayerHalf), {plane});
   // A stricter depth test than the context's: only the offset lets the layer
   // through where the polygon's own pass was drawn.
   glDepthFunc(GL_LESS);
   Draw(*polygon);
   glDepthFunc(GL_LEQUAL);
   ExpectArea(kLeft, kRight, kLeft, kRight, kRedLevel);
-  EXPECT_TRUE(MatchesExpected(kExpected / "decal.png", 1));
+  EXPECT_TRUE(MatchesExpected(kLayerImages / "decal.png", 1));
 }
 
 TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {
-  CPrjPlane* decal = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kHalf, 2 * kHalf);
-  CPrjPlane* paint = part.AddPlane(Texture(Cover::opaque, 1, 1, {kBlue}), 0, 0, 2 * kHalf, 2 * kHalf);
-  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {decal, paint});
+  CPrjPlane* decal = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), 0, 0, 2 * kLayerHalf, 2 * kLayerHalf);
+  CPrjPlane* paint = part.AddPlane(Texture(Cover::opaque, 1, 1, {kBlue}), 0, 0, 2 * kLayerHalf, 2 * kLayerHalf);
+  std::unique_ptr<CPolygon> polygon =
+      LayeredPolygon(part, pgn_test::Square(-kLayerHalf, -kLayerHalf, 2 * kLayerHalf), {decal, paint});
   // Without offset the paint passes the strict depth test only where nothing
   // was drawn before it: neither the base nor the decal is.
   glDepthFunc(GL_LESS);
@@ -147,44 +151,49 @@ TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {
 TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
   // Below: red on the left half only, its image clear of the right half.
   // Above: over the whole square, blue on the left and see-through on the right.
-  CPrjPlane* left = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kHalf / 2 - 1, 0, kHalf, 2 * kHalf);
-  CPrjPlane* over = part.AddPlane(Texture(Cover::decal, 2, 1, {kBlue, kSeeThrough}), 0, 0, 2 * kHalf, 2 * kHalf);
+  CPrjPlane* left =
+      part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kLayerHalf / 2 - 1, 0, kLayerHalf, 2 * kLayerHalf);
+  CPrjPlane* over =
+      part.AddPlane(Texture(Cover::decal, 2, 1, {kBlue, kSeeThrough}), 0, 0, 2 * kLayerHalf, 2 * kLayerHalf);
   std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, HalvedSquare(), {left, over});
   ASSERT_EQ(polygon->GetLayers()->GetAt(0)->GetFaceFlags(), (std::vector<uint8_t>{1, 0}));
   Draw(*polygon);
-  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kBlueLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kBlueLevel);
   // The clamped red would spread over the right half if it were drawn there.
-  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+  ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 
   // Without the upper layer the red shows on the left half.
   polygon->GetLayers()->GetAt(1)->SetAlive(false);
   polygon->GetLayers()->SetCurrent();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Draw(*polygon);
-  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kRedLevel);
-  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kRedLevel);
+  ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 }
 
 TEST_F(TextureLayerDrawTest, LayersDrawOnTheFacesOfAWeldedPolygon) {
   // The halved square with vertices of its own for each half; welding
   // replaces the vertex and index arrays the layers were made on.
   MeshData mesh;
-  mesh.positions = {{-kHalf, -kHalf, 0}, {0, -kHalf, 0},     {0, kHalf, 0},     {-kHalf, kHalf, 0},
-                    {0, -kHalf, 0},      {kHalf, -kHalf, 0}, {kHalf, kHalf, 0}, {0, kHalf, 0}};
+  mesh.positions = {{-kLayerHalf, -kLayerHalf, 0}, {0, -kLayerHalf, 0}, {0, kLayerHalf, 0},
+                    {-kLayerHalf, kLayerHalf, 0},  {0, -kLayerHalf, 0}, {kLayerHalf, -kLayerHalf, 0},
+                    {kLayerHalf, kLayerHalf, 0},   {0, kLayerHalf, 0}};
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
   mesh.corners = {4, 4};
   mesh.indices = {0, 1, 2, 3, 4, 5, 6, 7};
-  CPrjPlane* left = part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kHalf / 2 - 1, 0, kHalf, 2 * kHalf);
+  CPrjPlane* left =
+      part.AddPlane(Texture(Cover::decal, 1, 1, {kRed}), -kLayerHalf / 2 - 1, 0, kLayerHalf, 2 * kLayerHalf);
   std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, mesh, {left});
   ASSERT_EQ(polygon->Weld(), 1);
   ASSERT_EQ(polygon->m_nVertex, 6);
   Draw(*polygon);
-  ExpectArea(kLeft, kCentre - 1, kLeft, kRight, kRedLevel);
-  ExpectArea(kCentre + 1, kRight, kLeft, kRight, greyLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kRedLevel);
+  ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 }
 
 TEST_F(TextureLayerDrawTest, ALayerWithoutProjectionLeavesTheBaseAsItIs) {
-  std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, pgn_test::Square(-kHalf, -kHalf, 2 * kHalf), {nullptr});
+  std::unique_ptr<CPolygon> polygon =
+      LayeredPolygon(part, pgn_test::Square(-kLayerHalf, -kLayerHalf, 2 * kLayerHalf), {nullptr});
   Draw(*polygon);
   ExpectArea(kLeft, kRight, kLeft, kRight, greyLevel);
 }

@@ -28,9 +28,9 @@ using layer_test::LayeredPolygon;
 using layer_test::LayerPart;
 using pgn_test::MeshData;
 
-constexpr float kHalf = 16.0f;
+constexpr float kLayerSquareHalf = 16.0f;
 
-MeshData CentredSquare() { return pgn_test::Square(-kHalf, -kHalf, 2 * kHalf); }
+MeshData CentredSquare() { return pgn_test::Square(-kLayerSquareHalf, -kLayerSquareHalf, 2 * kLayerSquareHalf); }
 
 std::vector<CTexCoord> Expected(const CProjection& projection, const CPolygon& polygon) {
   const CVtxAry vertices(polygon);
@@ -295,12 +295,15 @@ TEST_F(LayerCopyTest, AnIndexBeyondTheTargetArrayThrows) {
 
 TEST(TextureLayerWeldTest, CoordinatesStayWithTheirVertices) {
   LayerPart part;
-  CPrjPlane* plane = part.AddPlane(part.AddLayerTexture("leaf", Cover::decal), 0, 0, 2 * kHalf, 2 * kHalf);
-  CPrjCube* cube = part.AddCube(part.AddLayerTexture("stone", Cover::decal), 2 * kHalf, 2 * kHalf);
+  CPrjPlane* plane =
+      part.AddPlane(part.AddLayerTexture("leaf", Cover::decal), 0, 0, 2 * kLayerSquareHalf, 2 * kLayerSquareHalf);
+  CPrjCube* cube =
+      part.AddCube(part.AddLayerTexture("stone", Cover::decal), 2 * kLayerSquareHalf, 2 * kLayerSquareHalf);
   // The square as two triangles, each with vertices of its own.
   MeshData mesh;
-  mesh.positions = {{-kHalf, -kHalf, 0}, {kHalf, -kHalf, 0}, {kHalf, kHalf, 0},
-                    {-kHalf, -kHalf, 0}, {kHalf, kHalf, 0},  {-kHalf, kHalf, 0}};
+  mesh.positions = {{-kLayerSquareHalf, -kLayerSquareHalf, 0}, {kLayerSquareHalf, -kLayerSquareHalf, 0},
+                    {kLayerSquareHalf, kLayerSquareHalf, 0},   {-kLayerSquareHalf, -kLayerSquareHalf, 0},
+                    {kLayerSquareHalf, kLayerSquareHalf, 0},   {-kLayerSquareHalf, kLayerSquareHalf, 0}};
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
   mesh.corners = {3, 3};
   mesh.indices = {0, 1, 2, 3, 4, 5};
@@ -312,8 +315,8 @@ TEST(TextureLayerWeldTest, CoordinatesStayWithTheirVertices) {
     ASSERT_EQ(polygon->m_positions.size(), vertices);
     ASSERT_EQ(planar.size(), vertices);
     for (size_t i = 0; i < vertices; ++i) {
-      EXPECT_FLOAT_EQ(planar[i].u, (polygon->m_positions[i].x + kHalf) / (2 * kHalf)) << i;
-      EXPECT_FLOAT_EQ(planar[i].v, (polygon->m_positions[i].y + kHalf) / (2 * kHalf)) << i;
+      EXPECT_FLOAT_EQ(planar[i].u, (polygon->m_positions[i].x + kLayerSquareHalf) / (2 * kLayerSquareHalf)) << i;
+      EXPECT_FLOAT_EQ(planar[i].v, (polygon->m_positions[i].y + kLayerSquareHalf) / (2 * kLayerSquareHalf)) << i;
     }
     EXPECT_EQ(layers.GetAt(0)->GetCoords(), Expected(*cube, *polygon));
     EXPECT_EQ(layers.GetAt(0)->GetCoords().size(), polygon->m_indices.size());
