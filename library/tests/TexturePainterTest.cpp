@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSize = 128;
+constexpr int kPainterSize = 128;
 constexpr uint32_t kSeed = 7;
 
 // Sample points of one repeat, clear of every cell edge of the patterns.
@@ -42,9 +42,9 @@ TEST(TexturePainterTest, EveryPatternRepeatsWithoutASeam) {
 }
 
 TEST(TexturePainterTest, SameSeedPaintsTheSamePictureAndAnotherSeedAnother) {
-  const std::unique_ptr<CBMP> first = PaintPattern(Pattern::flagstones, kSize, kSeed);
-  const std::unique_ptr<CBMP> again = PaintPattern(Pattern::flagstones, kSize, kSeed);
-  const std::unique_ptr<CBMP> other = PaintPattern(Pattern::flagstones, kSize, kSeed + 1);
+  const std::unique_ptr<CBMP> first = PaintPattern(Pattern::flagstones, kPainterSize, kSeed);
+  const std::unique_ptr<CBMP> again = PaintPattern(Pattern::flagstones, kPainterSize, kSeed);
+  const std::unique_ptr<CBMP> other = PaintPattern(Pattern::flagstones, kPainterSize, kSeed + 1);
   EXPECT_EQ(first->m_pBits, again->m_pBits);
   EXPECT_NE(first->m_pBits, other->m_pBits);
 }

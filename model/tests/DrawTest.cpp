@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int kSize = 500;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
+constexpr int kModelViewSize = 500;
+const std::filesystem::path kModelImages = ExpectedImages(ORV_TEST_DATA);
 
 // A document drawn off screen from above.
 class DrawTest : public TopViewTest {
  protected:
-  DrawTest() : TopViewTest(kSize) {}
+  DrawTest() : TopViewTest(kModelViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -66,7 +66,7 @@ TEST_F(DrawTest, TheMainPlaneShowsItsAxesGridAndReferenceLines) {
   Look(50.0);
   COrvModelApp::Draw(doc, rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "main_plane.png", 5));
+  EXPECT_TRUE(MatchesExpected(kModelImages / "main_plane.png", 5));
   EXPECT_TRUE(IsLightGrey(AtWorld(520, 3520)));  // the plane between the lines
   // Grid lines every 1000 from -10000; reference lines every 2000 in white.
   for (double x : {-9000.0, -3000.0, 3000.0, 9000.0}) {
@@ -92,7 +92,7 @@ TEST_F(DrawTest, AWallPlaneGridStartsOnTheFloor) {
   glColor3f(0.4f, 0.4f, 0.4f);
   plane.CPln::Draw(rc.get(), 1);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "wall_plane_grid.png", 5));
+  EXPECT_TRUE(MatchesExpected(kModelImages / "wall_plane_grid.png", 5));
   for (double x : {-2000.0, -1000.0, 0.0, 1000.0, 2000.0}) {
     SCOPED_TRACE(x);
     EXPECT_TRUE(Around(x, 1505, IsDarkGrey));
@@ -120,7 +120,7 @@ TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
   Look(50.0);
   COrvModelApp::Draw(doc, rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "underlay.png", 5));
+  EXPECT_TRUE(MatchesExpected(kModelImages / "underlay.png", 5));
   EXPECT_TRUE(IsLightGrey(AtWorld(1520, 1520)));  // not shown yet
   const double north = 90.0;
   doc->m_basPln.SetImage(std::make_unique<CTexture>(*doc->m_basPln.GetImage()), corners, texCoords, &north);
@@ -128,7 +128,7 @@ TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
   EXPECT_EQ(doc->m_state.m_northAngle, 90.0);
   // Another view draws it first, in a context of its own.
   {
-    auto other = CRC::CreateOffscreen(kSize, kSize);
+    auto other = CRC::CreateOffscreen(kModelViewSize, kModelViewSize);
     ASSERT_EQ(other->InitGL(kViewTop), 1);
     other->EnableSolid(1);
     COrvModelApp::Draw(doc, other.get());

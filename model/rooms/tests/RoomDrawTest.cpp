@@ -19,17 +19,17 @@ namespace {
 
 // 50 mm a pixel: the room of 3600 x 2700 from the origin lies in the view's
 // upper right quarter.
-constexpr int kSize = 256;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr double kPixel = 50.0;
+constexpr int kRoomViewSize = 256;
+const std::filesystem::path kRoomImages = ExpectedImages(ORV_TEST_DATA);
+constexpr double kRoomPixel = 50.0;
 
 class RoomDrawTest : public TopViewTest {
  protected:
-  RoomDrawTest() : TopViewTest(kSize) {}
+  RoomDrawTest() : TopViewTest(kRoomViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
-    View(kPixel);
+    View(kRoomPixel);
     engine_start::StartModel(&settings);
     doc = engine_start::NewModelDoc(0);
     ASSERT_NE(doc, nullptr);
@@ -90,7 +90,7 @@ TEST_F(RoomDrawTest, APlateInHighlightShowsTheRoomsOutlineAndItsSectionsLines) {
   room->m_floor.Draw(rc.get());
   rc->SetHighlight(0);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "plate_highlight.png", 2));
+  EXPECT_TRUE(MatchesExpected(kRoomImages / "plate_highlight.png", 2));
   // The inner faces' line along the bottom wall and the edit line, not the room's middle.
   EXPECT_FALSE(AtWorld(1800, 0).IsBlack());
   EXPECT_FALSE(AtWorld(3600 - 10, 1350).IsBlack());

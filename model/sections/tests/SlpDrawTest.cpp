@@ -15,17 +15,17 @@ namespace {
 
 // One world unit a pixel: world (x, y) is window (64 + x, 64 - y); the
 // section spans 100 x 100 around the origin.
-constexpr int kSize = 128;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr double kHalf = 50.0;
+constexpr int kSlopeViewSize = 128;
+const std::filesystem::path kSlopeImages = ExpectedImages(ORV_TEST_DATA);
+constexpr double kSlopeHalf = 50.0;
 
 class SlpDrawTest : public TopViewTest {
  protected:
-  SlpDrawTest() : TopViewTest(kSize) {}
+  SlpDrawTest() : TopViewTest(kSlopeViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
-    plane.SetExtents(-kHalf, kHalf, -kHalf, kHalf);
+    plane.SetExtents(-kSlopeHalf, kSlopeHalf, -kSlopeHalf, kSlopeHalf);
   }
 
   static void ExpectGlStateRestored() {
@@ -42,9 +42,9 @@ TEST_F(SlpDrawTest, FlatSectionShowsGreyEdgesAndHighlightedItsFace) {
   CEvnSlp floor(&plane, 0.0, CModelDoc::kSlpFloor);
   floor.Draw(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "flat_section.png", 1));
-  EXPECT_TRUE(AtWorld(-kHalf, 0.0).IsGrey());
-  EXPECT_TRUE(AtWorld(0.0, kHalf).IsGrey());
+  EXPECT_TRUE(MatchesExpected(kSlopeImages / "flat_section.png", 1));
+  EXPECT_TRUE(AtWorld(-kSlopeHalf, 0.0).IsGrey());
+  EXPECT_TRUE(AtWorld(0.0, kSlopeHalf).IsGrey());
   EXPECT_TRUE(AtWorld(0.0, 0.0).IsBlack());
   ExpectGlStateRestored();
 
@@ -67,7 +67,7 @@ TEST_F(SlpDrawTest, FlatSectionShowsGreyEdgesAndHighlightedItsFace) {
   floor.SetAlive(false);
   floor.Draw(rc.get());
   Capture();
-  EXPECT_TRUE(AtWorld(-kHalf, 0.0).IsBlack());
+  EXPECT_TRUE(AtWorld(-kSlopeHalf, 0.0).IsBlack());
 }
 
 TEST_F(SlpDrawTest, SteppedSectionDrawsItsLinesTurnedWithIt) {
@@ -75,7 +75,7 @@ TEST_F(SlpDrawTest, SteppedSectionDrawsItsLinesTurnedWithIt) {
   section.AddLine(-20.0, 0.0);
   section.Draw(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "stepped_section.png", 1));
+  EXPECT_TRUE(MatchesExpected(kSlopeImages / "stepped_section.png", 1));
   // The white edit line at x = -20 between its arrow heads, and its edge under it.
   EXPECT_TRUE(AtWorld(-20.0, 0.0).IsWhite());
   EXPECT_TRUE(AtWorld(-20.0, 30.0).IsWhite());
@@ -119,7 +119,7 @@ TEST_F(SlpDrawTest, PicksFindHandleLineAndFace) {
   }
   CPC miss;
   miss.camera = &rc->camera;
-  const CVector2D outside = pick_test::Window(rc->camera, CVector3D(kHalf + 10.0, 0.0, 0.0));
+  const CVector2D outside = pick_test::Window(rc->camera, CVector3D(kSlopeHalf + 10.0, 0.0, 0.0));
   miss.SetPoint(static_cast<int>(outside.x), static_cast<int>(outside.y));
   EXPECT_EQ(section.HitTest(&miss), 0);
   CEvnSlp flat(&plane, 0.0, CModelDoc::kSlpFloor);

@@ -24,7 +24,7 @@ constexpr int kExpectedScale = 2;
 // is 1.04 times its width high.
 constexpr double kFittedExtent = 0.5 * 1.08 * 200.0;
 // Picture units a window pixel; points given through the window are this exact.
-constexpr double kPixel = 2.0 * kFittedExtent / kHeight;
+constexpr double kImagePixel = 2.0 * kFittedExtent / kHeight;
 
 // The pane over a 200 x 100 plan picture in a headless window.
 class ImageViewTest : public ::testing::Test {
@@ -68,7 +68,7 @@ class ImageViewTest : public ::testing::Test {
   HeadlessGlWindow window{view, kWidth, kHeight};
 };
 
-void ExpectNear(const CVector2D& actual, const CVector2D& expected, double tolerance = kPixel) {
+void ExpectNear(const CVector2D& actual, const CVector2D& expected, double tolerance = kImagePixel) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
@@ -168,7 +168,7 @@ TEST_F(ImageViewTest, TrimRectangleIsDrawnDraggedAndHeldInsideThePicture) {
 
   Down({-50, 10});  // the left edge
   Drag({-80, 30});
-  EXPECT_NEAR(view.m_trim.corners[0].x, -80, kPixel);
+  EXPECT_NEAR(view.m_trim.corners[0].x, -80, kImagePixel);
   EXPECT_EQ(view.m_trim.corners[3].x, view.m_trim.corners[0].x);
   ExpectNear(view.m_trim.corners[0], {-80, -25});  // y kept
   Drag({-500, 30});

@@ -17,16 +17,16 @@
 
 namespace {
 
-constexpr int kSize = 600;
-const std::filesystem::path kExpected = ExpectedImages(ORV_TEST_DATA);
-constexpr double kPixel = 10.0;  // mm per pixel: the view spans 6 m
-constexpr double kEyeHeight = 10000.0;
+constexpr int kStructureViewSize = 600;
+const std::filesystem::path kStructureImages = ExpectedImages(ORV_TEST_DATA);
+constexpr double kStructurePixel = 10.0;  // mm per pixel: the view spans 6 m
+constexpr double kStructureEyeHeight = 10000.0;
 
 // A plan of one wall from (0, 0) to (2000, 0) with a free column beside it,
 // drawn off screen from above.
 class StructureDrawTest : public TopViewTest {
  protected:
-  StructureDrawTest() : TopViewTest(kSize) {}
+  StructureDrawTest() : TopViewTest(kStructureViewSize) {}
 
   void SetUp() override {
     TopViewTest::SetUp();
@@ -40,9 +40,9 @@ class StructureDrawTest : public TopViewTest {
     std::vector<CTreeElm*> added;
     doc->RebuildStructure({wall, column}, removed, added);
     doc->FinishRebuild(1);
-    View(kPixel);
+    View(kStructurePixel);
     // The caps stand at the ceiling: the eye looks down from above them.
-    pick_test::Aim(rc->camera, {0.0, 0.0, kEyeHeight}, {}, {0.0, 1.0, 0.0}, size);
+    pick_test::Aim(rc->camera, {0.0, 0.0, kStructureEyeHeight}, {}, {0.0, 1.0, 0.0}, size);
     ASSERT_EQ(rc->SetViewport(size, size), 1);
     Clear();
   }
@@ -82,7 +82,7 @@ bool IsLit(const TopViewPixel& p) { return p[0] > TopViewPixel::kDark || p[1] > 
 
 TEST_F(StructureDrawTest, CapsCoverTheWallAndTheColumnFromAbove) {
   DrawStructure();
-  EXPECT_TRUE(MatchesExpected(kExpected / "caps.png", 6));
+  EXPECT_TRUE(MatchesExpected(kStructureImages / "caps.png", 6));
   EXPECT_TRUE(IsLit(AtWorld(1000, 30)));
   EXPECT_TRUE(IsLit(AtWorld(1000, -30)));
   EXPECT_TRUE(AtWorld(1000, 150).IsBlack());
@@ -97,7 +97,7 @@ TEST_F(StructureDrawTest, CapsCoverTheWallAndTheColumnFromAbove) {
 TEST_F(StructureDrawTest, HighlightShowsTheOutlineTheHandlesAndTheFrontMarker) {
   rc->SetHighlight(kHighlightSelected);
   DrawStructure();
-  EXPECT_TRUE(MatchesExpected(kExpected / "highlight.png", 6));
+  EXPECT_TRUE(MatchesExpected(kStructureImages / "highlight.png", 6));
   // The wall: filled squares of its thickness at both ends, the body open.
   EXPECT_TRUE(AtWorld(70, 0).Is(CColor::Yellow));
   EXPECT_TRUE(AtWorld(1930, 0).Is(CColor::Yellow));
@@ -145,7 +145,7 @@ TEST_F(StructureDrawTest, FloorSurfaceShowsItsMeshAroundTheHoleOrItsOutlines) {
   floor.Draw(rc.get());
   rc->SetBlendMode(kPassNone);
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "floor_surface.png", 6));
+  EXPECT_TRUE(MatchesExpected(kStructureImages / "floor_surface.png", 6));
   EXPECT_TRUE(IsLit(AtWorld(1200, -1200)));
   EXPECT_TRUE(AtWorld(1750, -1750).IsBlack());
   EXPECT_TRUE(AtWorld(2700, -1200).IsBlack());
@@ -154,7 +154,7 @@ TEST_F(StructureDrawTest, FloorSurfaceShowsItsMeshAroundTheHoleOrItsOutlines) {
   rc->SetHighlight(kHighlightSelected);
   floor.Draw(rc.get());
   Capture();
-  EXPECT_TRUE(MatchesExpected(kExpected / "floor_outline.png", 6));
+  EXPECT_TRUE(MatchesExpected(kStructureImages / "floor_outline.png", 6));
   EXPECT_TRUE(AtWorld(1200, -1200).IsBlack());
   EXPECT_TRUE(AtWorld(1000, -1750).Is(CColor::Yellow) || AtWorld(1010, -1750).Is(CColor::Yellow));
   EXPECT_TRUE(AtWorld(1500, -1750).Is(CColor::Yellow) || AtWorld(1510, -1750).Is(CColor::Yellow));
