@@ -24,7 +24,7 @@ namespace {
 
 using namespace orv;
 namespace fs = std::filesystem;
-using D = CLmpDlg;
+using LmpD = CLmpDlg;
 
 CLamp Lamp(const std::string& name, uint8_t kind, uint8_t method) {
   CLamp lamp;
@@ -48,7 +48,7 @@ std::unique_ptr<CLampWeb> Web() {
 }
 
 // Runs a dialog loaded with `lamp` through one step; returns what it ended with.
-int RunOn(CLmpDlg& dialog, ModalScript::Step step) {
+int RunLmpDlg(CLmpDlg& dialog, ModalScript::Step step) {
   ModalScript script;
   script.Then("vw::CLmpDlg", std::move(step));
   const int result = dialog.DoModal();
@@ -58,25 +58,25 @@ int RunOn(CLmpDlg& dialog, ModalScript::Step step) {
 
 TEST(LmpDlgTest, NewLampIsAPointSpotOf100Candela) {
   CLmpDlg dialog;
-  ASSERT_EQ(RunOn(dialog,
-                  [](DialogDriver& d) {
-                    EXPECT_EQ(d.Selection(D::kKind), 0);
-                    EXPECT_EQ(d.Selection(D::kMethod), 1);
-                    EXPECT_EQ(d.Selection(D::kColorList), 0);
-                    EXPECT_EQ(d.Text(D::kBrightness), "100");
-                    EXPECT_EQ(d.Text(D::kSpread), "60");
-                    EXPECT_EQ(d.Text(D::kCut), "180");
-                    EXPECT_EQ(d.Text(D::kBrightnessUnit), "cd");
-                    EXPECT_EQ(d.Position(D::kBrightnessSlider), 5);
-                    EXPECT_EQ(d.Position(D::kSpreadSlider), 6);
-                    EXPECT_FALSE(d.IsEnabled(D::kLength));
-                    EXPECT_TRUE(d.IsEnabled(D::kSpreadSlider));
-                    EXPECT_FALSE(d.IsEnabled(D::kSaveToList));
-                    EXPECT_FALSE(d.IsEnabled(D::kWebFile));
-                    EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().isNull());
-                    EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-                    d.Click(IDOK);
-                  }),
+  ASSERT_EQ(RunLmpDlg(dialog,
+                      [](DialogDriver& d) {
+                        EXPECT_EQ(d.Selection(LmpD::kKind), 0);
+                        EXPECT_EQ(d.Selection(LmpD::kMethod), 1);
+                        EXPECT_EQ(d.Selection(LmpD::kColorList), 0);
+                        EXPECT_EQ(d.Text(LmpD::kBrightness), "100");
+                        EXPECT_EQ(d.Text(LmpD::kSpread), "60");
+                        EXPECT_EQ(d.Text(LmpD::kCut), "180");
+                        EXPECT_EQ(d.Text(LmpD::kBrightnessUnit), "cd");
+                        EXPECT_EQ(d.Position(LmpD::kBrightnessSlider), 5);
+                        EXPECT_EQ(d.Position(LmpD::kSpreadSlider), 6);
+                        EXPECT_FALSE(d.IsEnabled(LmpD::kLength));
+                        EXPECT_TRUE(d.IsEnabled(LmpD::kSpreadSlider));
+                        EXPECT_FALSE(d.IsEnabled(LmpD::kSaveToList));
+                        EXPECT_FALSE(d.IsEnabled(LmpD::kWebFile));
+                        EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(LmpD::kPreview))->GetPicture().isNull());
+                        EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
+                        d.Click(IDOK);
+                      }),
             IDOK);
   CLamp lamp;
   dialog.GetData(lamp);
@@ -105,10 +105,10 @@ TEST(LmpDlgTest, SpreadAndCutAsTheyAreShown) {
     lamp.m_spotExponent = c.exponent;
     lamp.m_cutoff = c.cutoff;
     dialog.SetData(lamp);
-    RunOn(dialog, [&c](DialogDriver& d) {
-      EXPECT_EQ(d.Selection(D::kMethod), 1) << int(c.method);
-      EXPECT_EQ(d.Text(D::kSpread), c.spread) << c.exponent;
-      EXPECT_EQ(d.Text(D::kCut), c.cut) << c.cutoff;
+    RunLmpDlg(dialog, [&c](DialogDriver& d) {
+      EXPECT_EQ(d.Selection(LmpD::kMethod), 1) << int(c.method);
+      EXPECT_EQ(d.Text(LmpD::kSpread), c.spread) << c.exponent;
+      EXPECT_EQ(d.Text(LmpD::kCut), c.cut) << c.cutoff;
       d.Click(IDCANCEL);
     });
   }
@@ -128,9 +128,9 @@ TEST(LmpDlgTest, TypedAnglesBecomeExponentAndHalfAngle) {
              static_cast<float>(std::numbers::pi / 8)}}) {
     CLmpDlg dialog(1, 0);
     dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionSpot));
-    RunOn(dialog, [&c](DialogDriver& d) {
-      d.Type(D::kSpread, c.spread);
-      d.Type(D::kCut, c.cut);
+    RunLmpDlg(dialog, [&c](DialogDriver& d) {
+      d.Type(LmpD::kSpread, c.spread);
+      d.Type(LmpD::kCut, c.cut);
       d.Click(IDOK);
     });
     CLamp lamp;
@@ -145,14 +145,14 @@ TEST(LmpDlgTest, BrightnessSliderOfADistributionLamp) {
   CLamp lamp = Lamp("a", CLamp::kLightPoint, CLamp::kDistributionWeb);
   lamp.m_intensity = 1000.0f;
   dialog.SetData(lamp);
-  RunOn(dialog, [](DialogDriver& d) {
-    EXPECT_EQ(d.Position(D::kBrightnessSlider), 5);
-    d.Type(D::kBrightness, "2000");
-    d.Drag(D::kBrightnessSlider, 10);
-    EXPECT_EQ(d.Text(D::kBrightness), "10000");
-    d.Drag(D::kBrightnessSlider, 6);
-    EXPECT_EQ(d.Text(D::kBrightness), "2000");
-    EXPECT_FALSE(d.IsEnabled(D::kSpread));
+  RunLmpDlg(dialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Position(LmpD::kBrightnessSlider), 5);
+    d.Type(LmpD::kBrightness, "2000");
+    d.Drag(LmpD::kBrightnessSlider, 10);
+    EXPECT_EQ(d.Text(LmpD::kBrightness), "10000");
+    d.Drag(LmpD::kBrightnessSlider, 6);
+    EXPECT_EQ(d.Text(LmpD::kBrightness), "2000");
+    EXPECT_FALSE(d.IsEnabled(LmpD::kSpread));
     d.Click(IDOK);
   });
 }
@@ -160,21 +160,21 @@ TEST(LmpDlgTest, BrightnessSliderOfADistributionLamp) {
 TEST(LmpDlgTest, KindMethodAndPresetKeepTheTypedBrightness) {
   CLmpDlg dialog(1, 0);
   dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionUniform));
-  RunOn(dialog, [](DialogDriver& d) {
-    EXPECT_FALSE(d.IsEnabled(D::kSpread));
-    d.Choose(D::kKind, 1);
-    EXPECT_EQ(d.Text(D::kLength), "1000");
-    EXPECT_TRUE(d.IsEnabled(D::kLength));
-    d.Choose(D::kKind, 0);
-    EXPECT_EQ(d.Text(D::kLength), "0");
-    EXPECT_FALSE(d.IsEnabled(D::kLength));
-    d.Choose(D::kMethod, 1);
-    EXPECT_TRUE(d.IsEnabled(D::kSpread));
-    EXPECT_TRUE(d.IsEnabled(D::kCutSlider));
-    d.Type(D::kBrightness, "500");
-    d.Choose(D::kColorList, 9);  // 5000K
-    EXPECT_EQ(d.Text(D::kBrightness), "500");
-    d.Choose(D::kKind, 1);
+  RunLmpDlg(dialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(LmpD::kSpread));
+    d.Choose(LmpD::kKind, 1);
+    EXPECT_EQ(d.Text(LmpD::kLength), "1000");
+    EXPECT_TRUE(d.IsEnabled(LmpD::kLength));
+    d.Choose(LmpD::kKind, 0);
+    EXPECT_EQ(d.Text(LmpD::kLength), "0");
+    EXPECT_FALSE(d.IsEnabled(LmpD::kLength));
+    d.Choose(LmpD::kMethod, 1);
+    EXPECT_TRUE(d.IsEnabled(LmpD::kSpread));
+    EXPECT_TRUE(d.IsEnabled(LmpD::kCutSlider));
+    d.Type(LmpD::kBrightness, "500");
+    d.Choose(LmpD::kColorList, 9);  // 5000K
+    EXPECT_EQ(d.Text(LmpD::kBrightness), "500");
+    d.Choose(LmpD::kKind, 1);
     d.Click(IDOK);
   });
   CLamp lamp;
@@ -199,10 +199,10 @@ TEST(LmpDlgTest, ColourDialogMakesTheColourUserDefined) {
   lamp.m_preset = 0;
   lamp.m_color = CColor(0.94f, 0.75f, 0.5f);
   dialog.SetData(lamp);
-  RunOn(dialog, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(D::kColorList), "白熱電球");
-    d.Click(D::kColor);
-    EXPECT_EQ(d.Selection(D::kColorList), 0);
+  RunLmpDlg(dialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(LmpD::kColorList), "白熱電球");
+    d.Click(LmpD::kColor);
+    EXPECT_EQ(d.Selection(LmpD::kColorList), 0);
     d.Click(IDOK);
   });
   SetColorDialogResponder(previous);
@@ -220,8 +220,8 @@ TEST(LmpDlgTest, DistributionPassesOnlyWithItsMethod) {
   {
     CLmpDlg dialog(1, 0);
     dialog.SetData(lamp);
-    RunOn(dialog, [](DialogDriver& d) {
-      EXPECT_EQ(d.Text(D::kWebFileName), "down.pwy");
+    RunLmpDlg(dialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.Text(LmpD::kWebFileName), "down.pwy");
       d.Click(IDCANCEL);
     });
   }
@@ -232,8 +232,8 @@ TEST(LmpDlgTest, DistributionPassesOnlyWithItsMethod) {
   for (const int entry : {2, 1}) {
     CLmpDlg dialog(1, 0);
     dialog.SetData(lamp);
-    RunOn(dialog, [entry](DialogDriver& d) {
-      d.Choose(D::kMethod, entry);
+    RunLmpDlg(dialog, [entry](DialogDriver& d) {
+      d.Choose(LmpD::kMethod, entry);
       d.Click(IDOK);
     });
     CLamp target = Lamp("b", CLamp::kLightPoint, CLamp::kDistributionUniform);
@@ -257,13 +257,13 @@ TEST(LmpDlgTest, SaveToListWritesALampFile) {
   CLamp lamp = Lamp("ﾀﾞｳﾝﾗｲﾄ", CLamp::kLightLine, CLamp::kDistributionSpot);
   lamp.m_length = 600.0f;
   dialog.SetData(lamp);
-  RunOn(dialog, [](DialogDriver& d) {
-    d.Type(D::kBrightness, "800");
-    d.Type(D::kLength, "1200");
-    const QImage before = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
-    d.Click(D::kSaveToList);
+  RunLmpDlg(dialog, [](DialogDriver& d) {
+    d.Type(LmpD::kBrightness, "800");
+    d.Type(LmpD::kLength, "1200");
+    const QImage before = static_cast<CPictureCtrl*>(d.Find(LmpD::kPreview))->GetPicture();
+    d.Click(LmpD::kSaveToList);
     // The preview is back in place after the 73 x 60 thumbnail was written.
-    EXPECT_EQ(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().size(), before.size());
+    EXPECT_EQ(static_cast<CPictureCtrl*>(d.Find(LmpD::kPreview))->GetPicture().size(), before.size());
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(dialog.m_savedToList, 1);
@@ -290,7 +290,7 @@ TEST(LmpDlgScreenshotTest, LampDialog) {
   lamp.m_spotExponent = 4.0f;
   lamp.m_cutoff = 1.0f;
   dialog.SetData(lamp);
-  RunOn(dialog, [](DialogDriver& d) {
+  RunLmpDlg(dialog, [](DialogDriver& d) {
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
     const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/lamp.png";
     EXPECT_TRUE(SaveScreenshot(d.Window(), file));

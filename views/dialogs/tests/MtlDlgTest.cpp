@@ -22,7 +22,7 @@ namespace {
 
 using namespace orv;
 namespace fs = std::filesystem;
-using D = CMtlDlg;
+using MtlD = CMtlDlg;
 
 CMaterial Material(const std::string& name) {
   CMaterial material;
@@ -33,7 +33,7 @@ CMaterial Material(const std::string& name) {
 
 // Runs the dialog on `material` with one scripted step and returns the
 // material that OK gives (the input when cancelled).
-CMaterial RunOn(const CMaterial& material, ModalScript::Step step, int saveToList = 0, int expected = IDOK) {
+CMaterial RunMtlDlg(const CMaterial& material, ModalScript::Step step, int saveToList = 0, int expected = IDOK) {
   CMtlDlg dialog(saveToList);
   dialog.SetData(material);
   ModalScript script;
@@ -54,21 +54,22 @@ TEST(MtlDlgTest, OpensOnTheMaterialAndKeepsTheHiddenReflection) {
   material.m_emission = 500.0f;
   material.m_reflectionOn = 1;
   material.m_reflection = 0.4f;
-  const CMaterial result = RunOn(material, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(D::kTemplate), "外壁");
-    EXPECT_FALSE(d.IsEnabled(D::kSaveToList));
-    EXPECT_EQ(d.Text(D::kReflectance), "33.3");
-    EXPECT_EQ(d.Position(D::kReflectanceSlider), 3);
-    EXPECT_EQ(d.Position(D::kEmissionSlider), 10);
-    EXPECT_FALSE(d.IsEnabled(D::kHighlightSlider));
-    for (const int id : {D::kReflectionOn, D::kReflectionSlider, D::kReflection, D::kReflectionUnit, D::kGlossOn}) {
+  const CMaterial result = RunMtlDlg(material, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(MtlD::kTemplate), "外壁");
+    EXPECT_FALSE(d.IsEnabled(MtlD::kSaveToList));
+    EXPECT_EQ(d.Text(MtlD::kReflectance), "33.3");
+    EXPECT_EQ(d.Position(MtlD::kReflectanceSlider), 3);
+    EXPECT_EQ(d.Position(MtlD::kEmissionSlider), 10);
+    EXPECT_FALSE(d.IsEnabled(MtlD::kHighlightSlider));
+    for (const int id :
+         {MtlD::kReflectionOn, MtlD::kReflectionSlider, MtlD::kReflection, MtlD::kReflectionUnit, MtlD::kGlossOn}) {
       EXPECT_FALSE(d.IsShown(id)) << id;
     }
     // Shortened to the bottom of the hidden marker button.
-    EXPECT_EQ(d.Window().height(), d.Find(D::kShortEnd)->geometry().bottom() + 1);
-    EXPECT_LT(d.Find(D::kEmission)->geometry().bottom(), d.Window().height());
+    EXPECT_EQ(d.Window().height(), d.Find(MtlD::kShortEnd)->geometry().bottom() + 1);
+    EXPECT_LT(d.Find(MtlD::kEmission)->geometry().bottom(), d.Window().height());
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
-    const QImage& preview = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
+    const QImage& preview = static_cast<CPictureCtrl*>(d.Find(MtlD::kPreview))->GetPicture();
     EXPECT_FALSE(preview.isNull());
     d.Click(IDOK);
   });
@@ -83,24 +84,24 @@ TEST(MtlDlgTest, OpensOnTheMaterialAndKeepsTheHiddenReflection) {
 TEST(MtlDlgTest, SlidersFieldsAndTemplatesMoveTogether) {
   CMaterial material = Material("床1");
   material.m_highlightOn = 1;
-  const CMaterial result = RunOn(material, [](DialogDriver& d) {
-    d.Type(D::kHighlight, "25");
-    EXPECT_EQ(d.Position(D::kHighlightSlider), 3);
-    d.Drag(D::kHighlightSlider, 2);
-    EXPECT_EQ(d.Text(D::kHighlight), "20");
-    d.Choose(D::kTemplate, 5);  // ｶﾞﾗｽ
-    EXPECT_EQ(d.Checked(D::kReflectanceOn), 0);
-    EXPECT_EQ(d.Checked(D::kHighlightOn), 1);
-    EXPECT_EQ(d.Checked(D::kTransparencyOn), 1);
-    EXPECT_EQ(d.Text(D::kHighlight), "100");
-    EXPECT_EQ(d.Text(D::kGloss), "100");
-    EXPECT_EQ(d.Text(D::kTransparency), "50");
-    EXPECT_EQ(d.Position(D::kHighlightSlider), 10);
-    EXPECT_EQ(d.Position(D::kTransparencySlider), 5);
-    EXPECT_FALSE(d.IsEnabled(D::kReflectance));
-    d.Choose(D::kTemplate, 8);  // 紙
-    d.Choose(D::kTemplate, 0);  // ﾕｰｻﾞｰ定義 keeps what 紙 set
-    EXPECT_EQ(d.Text(D::kReflectance), "80");
+  const CMaterial result = RunMtlDlg(material, [](DialogDriver& d) {
+    d.Type(MtlD::kHighlight, "25");
+    EXPECT_EQ(d.Position(MtlD::kHighlightSlider), 3);
+    d.Drag(MtlD::kHighlightSlider, 2);
+    EXPECT_EQ(d.Text(MtlD::kHighlight), "20");
+    d.Choose(MtlD::kTemplate, 5);  // ｶﾞﾗｽ
+    EXPECT_EQ(d.Checked(MtlD::kReflectanceOn), 0);
+    EXPECT_EQ(d.Checked(MtlD::kHighlightOn), 1);
+    EXPECT_EQ(d.Checked(MtlD::kTransparencyOn), 1);
+    EXPECT_EQ(d.Text(MtlD::kHighlight), "100");
+    EXPECT_EQ(d.Text(MtlD::kGloss), "100");
+    EXPECT_EQ(d.Text(MtlD::kTransparency), "50");
+    EXPECT_EQ(d.Position(MtlD::kHighlightSlider), 10);
+    EXPECT_EQ(d.Position(MtlD::kTransparencySlider), 5);
+    EXPECT_FALSE(d.IsEnabled(MtlD::kReflectance));
+    d.Choose(MtlD::kTemplate, 8);  // 紙
+    d.Choose(MtlD::kTemplate, 0);  // ﾕｰｻﾞｰ定義 keeps what 紙 set
+    EXPECT_EQ(d.Text(MtlD::kReflectance), "80");
     d.Click(IDOK);
   });
   EXPECT_EQ(result.m_template, -1);
@@ -120,8 +121,8 @@ TEST(MtlDlgTest, HighlightSwitchCarriesTheGlossSwitch) {
     CMaterial material = Material("a");
     material.m_highlightOn = c.highlightOn;
     material.m_glossOn = c.glossOn;
-    const CMaterial result = RunOn(material, [](DialogDriver& d) {
-      d.Click(D::kHighlightOn);
+    const CMaterial result = RunMtlDlg(material, [](DialogDriver& d) {
+      d.Click(MtlD::kHighlightOn);
       d.Click(IDOK);
     });
     EXPECT_EQ(result.m_highlightOn, c.both);
@@ -137,11 +138,11 @@ TEST(MtlDlgTest, FieldsAreCheckedAsTheyChange) {
   dialog.SetData(material);
   ModalScript script;
   script.Then("vw::CMtlDlg", [](DialogDriver& d) {
-    d.Type(D::kEmission, "50000");
-    d.Type(D::kEmission, "200000");
-    d.Type(D::kEmission, "50000");
-    d.Type(D::kReflectance, "abc");
-    d.Type(D::kReflectance, "40");
+    d.Type(MtlD::kEmission, "50000");
+    d.Type(MtlD::kEmission, "200000");
+    d.Type(MtlD::kEmission, "50000");
+    d.Type(MtlD::kReflectance, "abc");
+    d.Type(MtlD::kReflectance, "40");
     d.Click(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -160,11 +161,11 @@ TEST(MtlDlgTest, ColourDialogRecoloursThePreview) {
     request.color = RGB(255, 0, 0);
     return true;
   });
-  const CMaterial result = RunOn(Material("a"), [](DialogDriver& d) {
-    const auto* preview = static_cast<CPictureCtrl*>(d.Find(D::kPreview));
+  const CMaterial result = RunMtlDlg(Material("a"), [](DialogDriver& d) {
+    const auto* preview = static_cast<CPictureCtrl*>(d.Find(MtlD::kPreview));
     const QPoint centre(preview->GetPicture().width() / 2, preview->GetPicture().height() / 2);
     const QColor before = preview->GetPicture().pixelColor(centre);
-    d.Click(D::kColor);
+    d.Click(MtlD::kColor);
     const QColor after = preview->GetPicture().pixelColor(centre);
     EXPECT_GT(after.red(), 2 * after.green()) << before.name().toStdString() << " " << after.name().toStdString();
     EXPECT_LT(before.red(), 2 * before.green());
@@ -191,9 +192,9 @@ TEST_F(MtlDlgListTest, SaveToListWritesTheMaterialIntoTheChosenFolder) {
   ModalScript script;
   script.AnswerMessages([](const std::string&, unsigned) { return IDYES; });
   script.Then("vw::CMtlDlg", [](DialogDriver& d) {
-    d.Type(D::kReflectance, "60");
-    d.Click(D::kSaveToList);
-    d.Click(D::kSaveToList);
+    d.Type(MtlD::kReflectance, "60");
+    d.Click(MtlD::kSaveToList);
+    d.Click(MtlD::kSaveToList);
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -229,7 +230,7 @@ TEST_F(MtlDlgListTest, SaveToListAnsweredNoOrCancelledWritesNothing) {
     ModalScript script;
     script.AnswerMessages([](const std::string&, unsigned) { return IDNO; });
     script.Then("vw::CMtlDlg", [](DialogDriver& d) {
-      d.Click(D::kSaveToList);
+      d.Click(MtlD::kSaveToList);
       d.Click(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -249,7 +250,7 @@ TEST_F(MtlDlgListTest, NamesCannotLeadOutOfTheFolder) {
   dialog.SetData(Material(name));
   ModalScript script;
   script.Then("vw::CMtlDlg", [](DialogDriver& d) {
-    d.Click(D::kSaveToList);
+    d.Click(MtlD::kSaveToList);
     d.Click(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -277,7 +278,7 @@ TEST_F(MtlDlgListTest, FileThatCannotBeWrittenIsReported) {
     dialog.SetData(Material(c.name));
     ModalScript script;
     script.Then("vw::CMtlDlg", [](DialogDriver& d) {
-      d.Click(D::kSaveToList);
+      d.Click(MtlD::kSaveToList);
       d.Click(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -295,7 +296,7 @@ TEST(MtlDlgScreenshotTest, MaterialDialog) {
   material.m_reflectance = 0.3f;
   material.m_highlightOn = material.m_glossOn = 1;
   material.m_highlight = material.m_gloss = 0.25f;
-  RunOn(
+  RunMtlDlg(
       material,
       [](DialogDriver& d) {
         EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();

@@ -23,7 +23,7 @@ namespace {
 
 using namespace orv;
 namespace fs = std::filesystem;
-using D = CTxtDlg;
+using TxtD = CTxtDlg;
 
 // A 4 x 2 texture picture of distinct colours, RGBA as textures hold them.
 std::unique_ptr<CBMP> Picture() {
@@ -46,7 +46,7 @@ CTexture Texture(const std::string& name) {
   return texture;
 }
 
-int RunOn(CTxtDlg& dialog, ModalScript::Step step, std::vector<std::string>* messages = nullptr) {
+int RunTxtDlg(CTxtDlg& dialog, ModalScript::Step step, std::vector<std::string>* messages = nullptr) {
   ModalScript script;
   script.Then("vw::CTxtDlg", std::move(step));
   const int result = dialog.DoModal();
@@ -59,29 +59,29 @@ TEST(TxtDlgTest, AngleFieldAndSlider) {
   CTexture texture = Texture("木目");
   CTxtDlg dialog(0, 0, &texture);
   std::vector<std::string> messages;
-  RunOn(
+  RunTxtDlg(
       dialog,
       [](DialogDriver& d) {
-        EXPECT_EQ(d.Text(D::kAngle), "30");
-        EXPECT_EQ(d.Position(D::kAngleSlider), 14);
-        EXPECT_EQ(d.Text(D::kPixelWidth), "4");
-        EXPECT_FALSE(d.IsEnabled(D::kSaveToList));
-        for (const int id : {D::kSaveToFile, D::kAlpha, D::kRepeat, D::kFilter, D::kUpdate}) {
+        EXPECT_EQ(d.Text(TxtD::kAngle), "30");
+        EXPECT_EQ(d.Position(TxtD::kAngleSlider), 14);
+        EXPECT_EQ(d.Text(TxtD::kPixelWidth), "4");
+        EXPECT_FALSE(d.IsEnabled(TxtD::kSaveToList));
+        for (const int id : {TxtD::kSaveToFile, TxtD::kAlpha, TxtD::kRepeat, TxtD::kFilter, TxtD::kUpdate}) {
           EXPECT_FALSE(d.IsShown(id)) << id;
         }
-        EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture().isNull());
-        d.Drag(D::kAngleSlider, 8);
-        EXPECT_EQ(d.Text(D::kAngle), "-60");
+        EXPECT_FALSE(static_cast<CPictureCtrl*>(d.Find(TxtD::kPreview))->GetPicture().isNull());
+        d.Drag(TxtD::kAngleSlider, 8);
+        EXPECT_EQ(d.Text(TxtD::kAngle), "-60");
         // A lone minus keeps the angle until a number follows.
-        d.Type(D::kAngle, "-");
-        EXPECT_EQ(d.Position(D::kAngleSlider), 8);
-        d.Type(D::kAngle, "-4");
-        EXPECT_EQ(d.Position(D::kAngleSlider), 12);
-        d.Type(D::kAngle, "-45度");
-        EXPECT_EQ(d.Position(D::kAngleSlider), 9);
-        d.Type(D::kAngle, "abc");
-        d.Type(D::kAngle, "200");
-        d.Type(D::kAngle, "-45");
+        d.Type(TxtD::kAngle, "-");
+        EXPECT_EQ(d.Position(TxtD::kAngleSlider), 8);
+        d.Type(TxtD::kAngle, "-4");
+        EXPECT_EQ(d.Position(TxtD::kAngleSlider), 12);
+        d.Type(TxtD::kAngle, "-45度");
+        EXPECT_EQ(d.Position(TxtD::kAngleSlider), 9);
+        d.Type(TxtD::kAngle, "abc");
+        d.Type(TxtD::kAngle, "200");
+        d.Type(TxtD::kAngle, "-45");
         d.Click(IDOK);
       },
       &messages);
@@ -96,14 +96,15 @@ TEST(TxtDlgTest, ReflectionAndSizeSwitchesEnableTheirControls) {
   CTexture texture = Texture("a");
   texture.m_sizeOn = 0;
   CTxtDlg dialog(1, 0, &texture);
-  RunOn(dialog, [](DialogDriver& d) {
-    EXPECT_FALSE(d.IsEnabled(D::kWidth));
-    EXPECT_TRUE(d.IsEnabled(D::kAngle));
-    d.Click(D::kSizeOn);
-    EXPECT_TRUE(d.IsEnabled(D::kWidth));
-    EXPECT_TRUE(d.IsEnabled(D::kHeightUnit));
-    d.Click(D::kReflection);
-    for (const int id : {D::kSizeOn, D::kWidth, D::kHeight, D::kAngle, D::kAngleSlider, D::kAngleLabel}) {
+  RunTxtDlg(dialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.IsEnabled(TxtD::kWidth));
+    EXPECT_TRUE(d.IsEnabled(TxtD::kAngle));
+    d.Click(TxtD::kSizeOn);
+    EXPECT_TRUE(d.IsEnabled(TxtD::kWidth));
+    EXPECT_TRUE(d.IsEnabled(TxtD::kHeightUnit));
+    d.Click(TxtD::kReflection);
+    for (const int id :
+         {TxtD::kSizeOn, TxtD::kWidth, TxtD::kHeight, TxtD::kAngle, TxtD::kAngleSlider, TxtD::kAngleLabel}) {
       EXPECT_FALSE(d.IsEnabled(id)) << id;
     }
     d.Click(IDOK);
@@ -125,14 +126,14 @@ TEST(TxtDlgTest, ColourCorrectionReachesThePictureOnlyOnOk) {
     const CBMP* picture = texture.GetPicture();
     const std::vector<uint8_t> before = picture->m_pBits;
     CTxtDlg dialog(0, 0, &texture);
-    EXPECT_EQ(RunOn(dialog,
-                    [&c](DialogDriver& d) {
-                      const QImage neutral = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
-                      d.Drag(D::kCorrection, c.pos);
-                      const QImage shown = static_cast<CPictureCtrl*>(d.Find(D::kPreview))->GetPicture();
-                      EXPECT_EQ(shown == neutral, c.pos == kGammaNeutral);
-                      d.Click(c.result);
-                    }),
+    EXPECT_EQ(RunTxtDlg(dialog,
+                        [&c](DialogDriver& d) {
+                          const QImage neutral = static_cast<CPictureCtrl*>(d.Find(TxtD::kPreview))->GetPicture();
+                          d.Drag(TxtD::kCorrection, c.pos);
+                          const QImage shown = static_cast<CPictureCtrl*>(d.Find(TxtD::kPreview))->GetPicture();
+                          EXPECT_EQ(shown == neutral, c.pos == kGammaNeutral);
+                          d.Click(c.result);
+                        }),
               c.result);
     ASSERT_EQ(texture.GetPicture(), picture);
     for (size_t i = 0; i < before.size(); ++i) {
@@ -155,9 +156,9 @@ TEST(TxtDlgTest, GetDataIntoAnotherTextureGivesItThePicture) {
   texture.m_repeatOn = 0;
   texture.m_alphaOn = 1;
   CTxtDlg dialog(0, 0, &texture);
-  RunOn(dialog, [](DialogDriver& d) {
-    d.Type(D::kName, "石2");
-    d.Type(D::kWidth, "450");
+  RunTxtDlg(dialog, [](DialogDriver& d) {
+    d.Type(TxtD::kName, "石2");
+    d.Type(TxtD::kWidth, "450");
     d.Click(IDOK);
   });
   CTexture other;
@@ -180,12 +181,12 @@ TEST(TxtDlgTest, FieldsAreChecked) {
   CTexture texture = Texture("a");
   CTxtDlg dialog(0, 0, &texture);
   std::vector<std::string> messages;
-  RunOn(
+  RunTxtDlg(
       dialog,
       [](DialogDriver& d) {
-        d.Type(D::kWidth, "");
-        d.Type(D::kWidth, "2000000");
-        d.Type(D::kWidth, "1000000");
+        d.Type(TxtD::kWidth, "");
+        d.Type(TxtD::kWidth, "2000000");
+        d.Type(TxtD::kWidth, "1000000");
         d.Click(IDOK);
       },
       &messages);
@@ -199,10 +200,10 @@ TEST(TxtDlgTest, SaveToListWritesTheTextureWithItsPicture) {
   ListFolder chooser(folder.Path());
   CTexture texture = Texture("ﾀｲﾙ");
   CTxtDlg dialog(1, 0, &texture);
-  RunOn(dialog, [](DialogDriver& d) {
-    d.Drag(D::kCorrection, 0);
-    d.Type(D::kHeight, "250");
-    d.Click(D::kSaveToList);
+  RunTxtDlg(dialog, [](DialogDriver& d) {
+    d.Drag(TxtD::kCorrection, 0);
+    d.Type(TxtD::kHeight, "250");
+    d.Click(TxtD::kSaveToList);
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(dialog.m_savedToList, 1);
@@ -224,7 +225,7 @@ TEST(TxtDlgTest, SaveToListWritesTheTextureWithItsPicture) {
 TEST(TxtDlgScreenshotTest, TextureDialog) {
   CTexture texture = Texture("ﾚﾝｶﾞ");
   CTxtDlg dialog(1, 0, &texture);
-  RunOn(dialog, [](DialogDriver& d) {
+  RunTxtDlg(dialog, [](DialogDriver& d) {
     EXPECT_TRUE(LayoutProblems(d.Window()).empty()) << LayoutProblems(d.Window()).front();
     const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views/texture.png";
     EXPECT_TRUE(SaveScreenshot(d.Window(), file));
