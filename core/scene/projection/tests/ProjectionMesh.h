@@ -12,7 +12,7 @@
 namespace prj_test {
 
 // Bit of the array flags for positions.
-inline constexpr uint8_t kPositions = 1;
+inline constexpr uint8_t kPositionBit = 1;
 
 struct Mesh {
   // Appends a vertex and returns its number.
@@ -32,7 +32,7 @@ struct Mesh {
 
   CVtxAry Vertices(bool withNormals = true) const {
     CVtxAry v;
-    v.arrayFlags = withNormals ? kPositions | CVtxAry::kVertexNormals : kPositions;
+    v.arrayFlags = withNormals ? kPositionBit | CVtxAry::kVertexNormals : kPositionBit;
     v.vertexCount = static_cast<int32_t>(positions.size() / 3);
     v.positions = positions.data();
     v.normals = withNormals ? normals.data() : nullptr;
