@@ -12,8 +12,6 @@
 
 namespace {
 
-using orv::RegistryKey;
-
 std::string FileText(const std::filesystem::path& file) {
   std::ostringstream text;
   text << std::ifstream(file).rdbuf();
@@ -22,7 +20,7 @@ std::string FileText(const std::filesystem::path& file) {
 
 TEST(RegValueTest, TextsAndNumbersAreReadAndMissingOnesGiveEmptyText) {
   TempRegistry registry;
-  auto key = RegistryKey::Create(kVessaroKey);
+  auto key = orv::RegistryKey::Create(kVessaroKey);
   key->SetString("HelpFile", "/usr/share/vessaro/Vessaro.html");
   key->SetDword("Version", 258);
   key->SetBinary("Blob", {1, 2});
@@ -52,18 +50,18 @@ TEST(RegValueTest, TextsAndNumbersAreReadAndMissingOnesGiveEmptyText) {
 
 TEST(RegValueTest, ReadingWritesNothingAndCreatesNoKey) {
   TempRegistry registry;
-  RegistryKey::Create(kVessaroKey)->SetString("Version", "1.00");
+  orv::RegistryKey::Create(kVessaroKey)->SetString("Version", "1.00");
   const std::string before = FileText(orv::RegistryFile());
   std::string text;
   EXPECT_TRUE(ReadRegValue(kVessaroKey, "Version", text));
   EXPECT_FALSE(ReadRegValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Missing", "Version", text));
   EXPECT_EQ(FileText(orv::RegistryFile()), before);
-  EXPECT_FALSE(RegistryKey::Open("HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Missing"));
+  EXPECT_FALSE(orv::RegistryKey::Open("HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Missing"));
 }
 
 TEST(RegValueTest, AStoreThatMayNotBeWrittenIsStillRead) {
   TempRegistry registry;
-  RegistryKey::Create(kVessaroKey)->SetString("HelpFile", "/guide.html");
+  orv::RegistryKey::Create(kVessaroKey)->SetString("HelpFile", "/guide.html");
   std::filesystem::permissions(orv::RegistryFile(), std::filesystem::perms::owner_read);
   std::string text;
   EXPECT_TRUE(ReadRegValue(kVessaroKey, "HelpFile", text));
