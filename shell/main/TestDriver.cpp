@@ -217,8 +217,7 @@ bool CTestDriver::Key(const QString& key) {
 bool CTestDriver::Mouse(const QStringList& words) {
   CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
   // The control's one child is its GL window.
-  QWidget* surface =
-      control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (surface == nullptr) return false;
   const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
   const QPointF at(screen.x, screen.y);
@@ -260,13 +259,12 @@ bool CTestDriver::Drag(const QStringList& words) {
   const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
   // The drag the press starts moves onto the view's point and lets go there.
   bool dragged = false;
-  const CImageCtrl::DragLoop previous =
-      CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
-        dragged = true;
-        orv::DragSession drag(data);
-        const DROPEFFECT shown = drag.MoveTo(*target, static_cast<int>(screen.x), static_cast<int>(screen.y));
-        return drag.Drop() ? shown : DROPEFFECT_NONE;
-      });
+  const CImageCtrl::DragLoop previous = CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
+    dragged = true;
+    orv::DragSession drag(data);
+    const DROPEFFECT shown = drag.MoveTo(*target, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return drag.Drop() ? shown : DROPEFFECT_NONE;
+  });
   const QPointF at = RowPoint(list, row);
   const QPointF away = at + QPointF(CLibLst::kDragDistance + 1, 0);
   SendMouse(*list.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
