@@ -277,6 +277,10 @@ void COleOpenGL::OnDestroy() {
   m_window = nullptr;
 }
 
+void COleOpenGL::InvalidateFrame() {
+  if (m_window != nullptr) m_window->Invalidate();
+}
+
 void COleOpenGL::OnSize(int cx, int cy) {
   m_width = cx;
   m_height = cy;

@@ -63,6 +63,8 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   // Copies w x h pixels at (sx, sy) of the back buffer into the picture at
   // (x, y), bottom-up, as BGR. 0 when nothing could be read.
   int CopyToPicture(CBMP& picture, int x, int y, int w, int h, int sx, int sy);
+  // The window's frame is out of date: it is drawn at the next paint.
+  void InvalidateFrame();
   // The white frame along the window border that marks the active view.
   void DrawActiveFrame();
   // The arrow keys: with Shift they pan, otherwise they orbit; then the

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
@@ -48,9 +49,17 @@ void CViewDoc::DrawView(CRC* /*rc*/, int /*protect*/) {}
 
 void CViewDoc::RedrawAll() {
   // A drawing handler may detach views: walk a copy.
+  const std::vector<COleOpenGL*> views = m_views;
   const std::vector<CRC*> contexts = m_rcs;
-  for (CRC* rc : contexts) {
-    if (std::find(m_rcs.begin(), m_rcs.end(), rc) != m_rcs.end()) DrawView(rc, 0);
+  for (std::size_t i = 0; i < contexts.size(); ++i) {
+    if (std::find(m_rcs.begin(), m_rcs.end(), contexts[i]) == m_rcs.end()) continue;
+    // A hidden view (a layout of fewer views) owes its window a frame instead,
+    // drawn when it is shown again.
+    if (views[i] != nullptr && !views[i]->isVisible()) {
+      views[i]->InvalidateFrame();
+      continue;
+    }
+    DrawView(contexts[i], 0);
   }
 }
 

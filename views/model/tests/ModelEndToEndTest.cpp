@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
+#include "platform/dialogs/Modal.h"
+#include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/Automation.h"
 #include "platform/ui/CommonDialogs.h"
@@ -152,6 +155,54 @@ class ModelEndToEndTest : public ModelViewTest {
 
   TempFolder folder;
 };
+
+TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
+  ASSERT_EQ(CModelViewDoc::NewDoc("New", "rooms"), "rooms");
+  CModelCtrl* view = TopView("rooms");
+  ASSERT_EQ(view->Command("MdlWalDrw"), "MdlWalDrw");
+  const CVector2D corners[] = {{-kHalfX, -kHalfY}, {kHalfX, -kHalfY}, {kHalfX, kHalfY}, {-kHalfX, kHalfY}};
+  for (int i = 0; i < 4; ++i) {
+    Click(*view, corners[i].x, corners[i].y);
+    Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
+  }
+  // A wall that parts the room in two, and one that stands free in the left room.
+  const std::pair<CVector2D, CVector2D> inner[] = {{{0.0, -kHalfY}, {0.0, kHalfY}}, {{-1500.0, 0.0}, {-500.0, 0.0}}};
+  for (const auto& [start, end] : inner) {
+    Click(*view, start.x, start.y);
+    Click(*view, end.x, end.y);
+  }
+  orv::WindowTimers::FireAll();
+  void* engine = view->GetDocument()->m_engine;
+  ASSERT_EQ(WallLines(engine).size(), 6u);
+
+  const struct {
+    const char* wall;
+    CVector2D at;
+  } cases[] = {{"parting", {0.0, 700.0}}, {"free", {-1000.0, 0.0}}, {"outer", {1000.0, -kHalfY}}};
+  for (const auto& c : cases) {
+    std::vector<orv::MenuItem> shown;
+    orv::SetPopupMenuResponder([&](const std::vector<orv::MenuItem>& items) {
+      shown = items;
+      return static_cast<unsigned>(CModelCtrl::kPopupSettings);
+    });
+    std::vector<std::string> dialogs;
+    orv::SetModalHook([&](QDialog& dialog) {
+      dialogs.push_back(dialog.metaObject()->className());
+      dialog.reject();
+    });
+    const QPoint at = Window(c.at.x, c.at.y);
+    view->OnRButtonDown(orv::MK_RBUTTON, at.x(), at.y());
+    view->OnRButtonUp(0, at.x(), at.y());
+    orv::SetPopupMenuResponder({});
+    orv::SetModalHook({});
+    EXPECT_EQ(COrvModelApp::GetState(engine)->m_selType, kTypeWal) << c.wall;
+    ASSERT_FALSE(shown.empty()) << c.wall << ": the popup menu opens";
+    EXPECT_EQ(shown.back().text, "設定(&R)");
+    EXPECT_TRUE(shown.back().enabled) << c.wall;
+    ASSERT_EQ(dialogs.size(), 1u) << c.wall << ": the wall's settings open";
+    EXPECT_NE(dialogs[0].find("Wal"), std::string::npos) << dialogs[0];
+  }
+}
 
 TEST_F(ModelEndToEndTest, FourWallsDrawnSavedClosedAndReadAgain) { Run(false); }
 

@@ -193,6 +193,31 @@ TEST_F(ModelViewDocTest, AViewWithoutItsContextDrawsNothingIntoTheCurrentOne) {
   EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{255, 0, 255}));
 }
 
+TEST_F(ModelViewDocTest, AHiddenViewIsDrawnWhenShownAgainRatherThanWithEveryRedraw) {
+  CModelViewDoc* doc = NewModel("plan");
+  ASSERT_NE(doc, nullptr);
+  CModelCtrl* shown = View("plan", 0);
+  CModelCtrl* hidden = View("plan", 1);
+  hidden->hide();
+  const CColor magenta(1.0f, 0.0f, 1.0f);
+  for (CModelCtrl* view : {shown, hidden}) view->GetRC()->SetBackColor(magenta);
+  // A pixel near the corner, inside the frame that marks the active view.
+  const auto corner = [](CModelCtrl* view) {
+    constexpr int kInside = 8;
+    const std::vector<uint8_t> pixels = view->ReadPixels();
+    const std::size_t row = (static_cast<std::size_t>(view->Width()) * 3 + 3) / 4 * 4;
+    const auto at = pixels.begin() + static_cast<std::ptrdiff_t>(kInside * row + kInside * 3);
+    return std::vector<uint8_t>(at, at + 3);
+  };
+  const std::vector<uint8_t> background{255, 0, 255};
+  doc->RedrawAll();
+  EXPECT_EQ(corner(shown), background);
+  EXPECT_NE(corner(hidden), background) << "a hidden view is not drawn";
+  hidden->show();
+  QApplication::processEvents();
+  EXPECT_EQ(corner(hidden), background) << "the view shown again draws the document as it is";
+}
+
 TEST_F(ModelViewDocTest, ThePrintPictureTakesTheFirstFreeNumberInTheInstallFolder) {
   ASSERT_NE(NewModel("plan"), nullptr);
   CModelCtrl* view = View("plan");
