@@ -13,6 +13,7 @@
 #include "core/scene/projection/Projection.h"
 #include "edit/EditModule.h"
 #include "edit/undo/EditCmd.h"
+#include "platform/io/FormatText.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ constexpr char kInfoAttachLamp[] = "【設置光源】 名前=%s ";
 constexpr char kInfoGroup[] = "【形状ｸﾞﾙｰﾌﾟ】 名前=%s : ﾎﾟﾘｺﾞﾝ数=%d ";
 constexpr char kInfoShape[] = "【形状】 ﾎﾟﾘｺﾞﾝ数=%d ";
 constexpr char kInfoPart[] = "【部品】 名前=%s : 幅=%d : 奥行=%d : 高さ=%d : ﾎﾟﾘｺﾞﾝ数=%d ";
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 std::string NameOf(const CElement* element) {
   const CTreeInfo* info = element->GetTreeInfo();
@@ -155,7 +148,7 @@ void CEditMng::UpdateStatus() {
   CElement* selected = FirstAlive(s.m_selList);
   std::string text;
   if (s.m_selKind == kSelFaces) {
-    text = Format(kInfoFaces, static_cast<int>(s.m_selPolys.size()));
+    text = FormatText(kInfoFaces, static_cast<int>(s.m_selPolys.size()));
   } else if ((s.m_selKind == kTypePnlAtc || s.m_selKind == kTypePrtAtc) && selected != nullptr) {
     auto* attach = static_cast<CAttach*>(selected);
     s.m_position.Set(attach->GetPosition());
@@ -166,23 +159,23 @@ void CEditMng::UpdateStatus() {
                              std::atan2(n.z, std::hypot(n.x, n.y)) * kDegreesPerRadian,
                              attach->m_angle * kDegreesPerRadian));
     if (auto* part = dynamic_cast<CParts*>(attach->m_pElm)) {
-      text = Format(kInfoAttachPart, NameOf(part).c_str(), part->CountPolygon(1));
+      text = FormatText(kInfoAttachPart, NameOf(part).c_str(), part->CountPolygon(1));
     } else if (attach->m_pElm != nullptr) {
-      text = Format(kInfoAttachLamp, NameOf(attach->m_pElm).c_str());
+      text = FormatText(kInfoAttachLamp, NameOf(attach->m_pElm).c_str());
     }
   } else if (s.m_selKind == kTypeGrp && selected != nullptr) {
     auto* group = static_cast<CShapeGrp*>(selected);
-    text = Format(kInfoGroup, NameOf(group).c_str(), group->GetFaceCount(1));
+    text = FormatText(kInfoGroup, NameOf(group).c_str(), group->GetFaceCount(1));
   } else if (s.m_selKind == kTypePgn && selected != nullptr) {
-    text = Format(kInfoShape, static_cast<int>(static_cast<CPolygon*>(selected)->m_nFace));
+    text = FormatText(kInfoShape, static_cast<int>(static_cast<CPolygon*>(selected)->m_nFace));
   } else {
     if (m_parts == nullptr) return;
     s.m_position.kind = COptVector3D::kUnset;
     s.m_angles.kind = COptVector3D::kUnset;
     const CBox3D box = m_parts->GetBox();
     const CVector3D size = box.max - box.min;
-    text = Format(kInfoPart, NameOf(m_parts.get()).c_str(), RoundedSize(size.x), RoundedSize(size.y),
-                  RoundedSize(size.z), m_parts->CountPolygon(1));
+    text = FormatText(kInfoPart, NameOf(m_parts.get()).c_str(), RoundedSize(size.x), RoundedSize(size.y),
+                      RoundedSize(size.z), m_parts->CountPolygon(1));
   }
   s.m_info = std::move(text);
   s.m_valueChanged = 1;

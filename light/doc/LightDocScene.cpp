@@ -15,6 +15,7 @@
 #include "light/app/LightModule.h"
 #include "light/calc/Daylight.h"
 #include "light/scene/SceneCopy.h"
+#include "platform/io/FormatText.h"
 #include "platform/os/Time.h"
 
 namespace {
@@ -35,14 +36,6 @@ constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
 const CColor kSelectedColor{1.0f, 1.0f, 0.0f};
 const CColor kHighlightColor{0.5f, 0.5f, 0.0f};
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 bool IsPanelType(int type) {
   return type == kTypeTrmPnl || type == kTypeWalPnl || type == kTypeBemPnl || type == kTypeFlrPnl ||
@@ -225,14 +218,14 @@ void CLightDoc::BuildStatusText() {
   CElement* selected = state.selection.empty() ? nullptr : state.selection.front();
   if (const auto* room = dynamic_cast<const CLgtRoom*>(selected)) {
     state.info = std::string(room->outerRoom != 0 ? kOuterRoomText : kRoomText) +
-                 Format(kNamedCountText, room->GetTreeInfo()->GetName().c_str(), room->PolygonCount());
+                 FormatText(kNamedCountText, room->GetTreeInfo()->GetName().c_str(), room->PolygonCount());
   } else if (const auto* panel = dynamic_cast<const CLgtPanel*>(selected)) {
-    state.info = Format(kPanelText, panel->GetTreeInfo()->GetName().c_str(), panel->PolygonCount());
+    state.info = FormatText(kPanelText, panel->GetTreeInfo()->GetName().c_str(), panel->PolygonCount());
   } else if (const auto* part = dynamic_cast<const CLgtAtc*>(selected)) {
-    state.info = Format(kPartText, part->GetTreeInfo()->GetName().c_str(), part->PolygonCount());
+    state.info = FormatText(kPartText, part->GetTreeInfo()->GetName().c_str(), part->PolygonCount());
   } else {
     // Without a solver there is no remaining energy to tell.
-    state.info = Format(kSceneText, PolygonCount());
+    state.info = FormatText(kSceneText, PolygonCount());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include "platform/io/FormatText.h"
 
 class CAttach;
 class CAxs;
@@ -51,12 +52,3 @@ double ShownValue(double v, int n = -3);
 
 // "長さ=… : 角度=… " of a segment: its length and direction in degrees.
 std::string LengthAngleText(const CLine2D& segment);
-
-// The text of a printf format.
-template <typename... Args>
-std::string FormatText(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
