@@ -8,11 +8,15 @@
 #include <functional>
 
 #include "core/scene/surface/Bmp.h"
+#include "platform/dialogs/DialogFont.h"
 #include "views/library/ImageCtrl.h"
 
 namespace {
 
 constexpr char kTabStyle[] = "QTabBar::tab { padding: 2px 1px; min-width: 0px; }";
+// The lists' face, in which the four captions fit the pane side by side.
+constexpr char kTabFont[] = "ＭＳ ゴシック";
+constexpr int kTabPoints = 9;
 
 QToolButton* Button(QWidget& pane, const char* name, const char* icon, const char* tip) {
   auto* button = new QToolButton(&pane);
@@ -36,6 +40,7 @@ CLibraryPane::CLibraryPane(QWidget& pane, const KeyForward& forward) : QObject(&
   // Four tabs side by side in the narrow pane.
   m_tabs->setUsesScrollButtons(false);
   m_tabs->setStyleSheet(kTabStyle);
+  m_tabs->setFont(orv::DialogFont(kTabFont, kTabPoints));
   m_control = new CImageCtrl(&pane);
   m_control->setObjectName("ImageList");
   m_library = CLibraryControl(*m_control, CImageCtrl::Dispatch());
