@@ -55,6 +55,9 @@ class ProgramTest : public testing::Test {
     environment.insert("VESSARO_CONFIG_DIR", QString::fromStdString(m_registry.Folder().string()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_runtime.Path().string()));
     environment.insert("VESSARO_SPLASH_WAIT", "0");
+    // The program draws on the screen the test runs under, not on the
+    // offscreen platform this test program may have chosen for itself.
+    environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("VESSARO_TEST_REPORT", QString::fromStdString(Report().string()));
     m_environment = environment;
   }
