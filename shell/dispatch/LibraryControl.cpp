@@ -47,3 +47,5 @@ void CLibraryControl::ChangeList(int type) { Call("ChangeList", {type}); }
 bool CLibraryControl::CheckHome() { return Call("CheckHome").toBool(); }
 
 void CLibraryControl::ConvertBMP(const QString& bmp) { Call("ConvertBMP", {bmp}); }
+
+void CLibraryControl::UpdateList() { Call("UpdateList"); }

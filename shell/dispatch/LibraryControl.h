@@ -38,6 +38,8 @@ class CLibraryControl {
   void ChangeList(int type);
   bool CheckHome();
   void ConvertBMP(const QString& bmp);
+  // The current list reads its folder again.
+  void UpdateList();
 
   QObject* Control() const { return m_control; }
 

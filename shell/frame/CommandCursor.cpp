@@ -40,10 +40,13 @@ int CursorImage(const QString& command) {
   if (command == "CamMovGo") return 5;
   if (command == "CamZomIn") return 6;
   if (command == "CamZomOut") return 7;
-  for (const char* select : {"Select", "MdlWalSel", "MdlClmSel", "MdlBemSel", "MdlDrwSel", "MdlRomSel", "MdlAxsSel",
-                             "MsrAxsSel", "MsrTgtSel"}) {
+  for (const char* select :
+       {"Select", "MdlWalSel", "MdlClmSel", "MdlBemSel", "MdlDrwSel", "MdlRomSel", "MdlAxsSel", "MsrAxsSel",
+        "MsrTgtSel", "EdtAtcSel", "EdtStcSel", "EdtSizSel", "EdtMovSel", "EdtRotSel", "EdtSrfSel"}) {
     if (command == select) return 8;
   }
+  // The parts editor's polygon pick.
+  if (command == "EdtPgnSel") return 9;
   return 10;
 }
 

@@ -132,14 +132,21 @@ void CDocFrame::SetMultiView(const QString& layout) {
   Layout();
 }
 
+void CDocFrame::SetTopBar(QWidget* bar) {
+  m_topBar = bar;
+  Layout();
+}
+
 void CDocFrame::Layout() {
+  const int top = m_topBar != nullptr ? m_topBar->sizeHint().height() : 0;
+  if (m_topBar != nullptr) m_topBar->setGeometry(0, 0, this->width(), top);
   if (m_views[0] != nullptr) {
     const double dpi = ScreenDpi(this);
     const auto width = static_cast<float>(PixelsToTwips(this->width(), dpi));
-    const auto height = static_cast<float>(PixelsToTwips(this->height(), dpi));
+    const auto height = static_cast<float>(PixelsToTwips(this->height() - top, dpi));
     for (const ViewCell& cell : LayoutCells(m_layout, width, height)) {
       const QRectF twips = InsetCell(cell.cell, width, height);
-      const QRect pixels(TwipsToPixels(twips.left(), dpi), TwipsToPixels(twips.top(), dpi),
+      const QRect pixels(TwipsToPixels(twips.left(), dpi), top + TwipsToPixels(twips.top(), dpi),
                          TwipsToPixels(twips.width(), dpi), TwipsToPixels(twips.height(), dpi));
       // A window smaller than the insets leaves the view where it was.
       if (pixels.width() < 0 || pixels.height() < 0) continue;

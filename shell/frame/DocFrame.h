@@ -91,6 +91,10 @@ class CDocFrame : public QWidget {
   // destructor, while the kind's band refresh can still run.
   void Unload();
   void Layout();
+  // A kind's own bar along the top edge; the views share what is below it.
+  void SetTopBar(QWidget* bar);
+  // The kind attached a document by its own way of opening one.
+  void MarkLoaded() { m_eblDoc = true; }
 
   CMainWindow& Main() const { return m_main; }
   CBarControl& Bar() const;
@@ -119,6 +123,7 @@ class CDocFrame : public QWidget {
   CMainWindow& m_main;
   std::array<QWidget*, kFrameViews> m_views{};
   QProgressBar* m_progress = nullptr;
+  QWidget* m_topBar = nullptr;
   bool m_eblDoc = false;
   bool m_minimized = false;
   bool m_unloaded = false;

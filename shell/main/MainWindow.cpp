@@ -29,6 +29,7 @@
 #include "shell/modelling/ModelFrame.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
+#include "shell/partsedit/EditFrame.h"
 #include "shell/print/Manual.h"
 #include "shell/print/PrintView.h"
 #include "views/library/ImageCtrl.h"
@@ -140,6 +141,7 @@ void CMainWindow::BuildControls() {
   setCentralWidget(m_mdi);
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
   m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
+  m_kinds.Register(DocumentKind::partsEditor, [this] { return std::make_unique<CEditFrame>(*this); });
 
   m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
   m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);

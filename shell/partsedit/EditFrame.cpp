@@ -1,0 +1,365 @@
+#include "shell/partsedit/EditFrame.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "shell/bands/BandProcedures.h"
+#include "shell/bands/BarControl.h"
+#include "shell/main/MainWindow.h"
+#include "shell/partsedit/EditBar.h"
+#include "views/edit/EditCtrl.h"
+
+namespace {
+
+QString Name(const CBarTool& tool) { return QString::fromStdString(tool.Name()); }
+
+bool InGroup(const QString& name, const char* lower, const char* upper) {
+  return InNameGroup(name.toStdString(), lower, upper);
+}
+
+// The value kinds: the command kept while typing, the field that starts it,
+// and its Enter button.
+struct ValueKind {
+  const char* command;
+  const char* start;
+  const char* enter;
+};
+
+constexpr ValueKind kAttachValue = {"EdtAtcMov", "ValAtc", "EntAtc"};
+constexpr ValueKind kFixedValue = {"EdtStcMov", "ValStc", "EntStc"};
+constexpr ValueKind kSizeValue = {"EdtSizMov", "ValSiz", "EntSiz"};
+constexpr ValueKind kPositionValue = {"EdtPrtMov", "ValMov", "EntPos"};
+constexpr ValueKind kAngleValue = {"EdtPrtRot", "ValRot", "EntAgl"};
+constexpr std::array<ValueKind, 5> kValueKinds = {kAttachValue, kFixedValue, kSizeValue, kPositionValue, kAngleValue};
+
+constexpr int kSizePage = 2;
+constexpr int kPositionPage = 3;
+constexpr int kAnglePage = 4;
+
+// The three fields Tab and Shift+Tab cycle through on pages 2 to 4.
+constexpr std::array<std::array<const char*, 3>, 3> kFieldCycles = {{
+    {"ValSX", "ValSY", "ValSZ"},
+    {"ValPX", "ValPY", "ValPZ"},
+    {"ValHor", "ValVer", "ValRot"},
+}};
+
+constexpr const char* kTypedFields[] = {"ValAtc", "ValStc", "ValSX",  "ValSY",  "ValSZ", "ValPX",
+                                        "ValPY",  "ValPZ",  "ValHor", "ValVer", "ValRot"};
+
+}  // namespace
+
+bool CEditFrame::OneOf(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* candidate : names) {
+    if (name == candidate) return true;
+  }
+  return false;
+}
+
+CEditFrame::CEditFrame(CMainWindow& main) : CDocFrame(main) {
+  setObjectName("frmEdit");
+  std::array<QWidget*, kFrameViews> views{};
+  for (int k = 0; k < kFrameViews; ++k) {
+    auto* view = new CEditCtrl(this);
+    view->setObjectName(QString("EditView%1").arg(k + 1));
+    views[static_cast<std::size_t>(k)] = view;
+    WireEvents(*view);
+  }
+  AddViews(views);
+  connect(&EditView(0), &CEditCtrl::UpdateName, this, [this](const QString& name) { OnUpdateName(name); });
+  m_editBar = new CEditBar(this);
+  connect(m_editBar, &CEditBar::ToolClick, this, &CEditFrame::DisplayToolClick);
+  SetTopBar(m_editBar);
+  // Deleting, the attach wizard and modes, adding fixed areas, the shape
+  // settings and the polygon commands wait for their engine operations.
+  m_awaiting = {"Delete",     "EdtAtcWiz",  "EdtAtcAut", "EdtAtcFix", "EdtAtcMax", "EdtStcAddX",
+                "EdtStcAddY", "EdtStcAddZ", "EdtSrfPrp", "EdtPgnRvs", "EdtPgnSmt", "EdtPgnFlt"};
+}
+
+CEditFrame::~CEditFrame() { Unload(); }
+
+CEditCtrl& CEditFrame::EditView(int index) const { return static_cast<CEditCtrl&>(View(index)); }
+
+CEditCtrl& CEditFrame::ActiveView() const {
+  return m_activeView != nullptr ? static_cast<CEditCtrl&>(*m_activeView) : EditView(0);
+}
+
+std::array<const char*, kFrameViews> CEditFrame::BandSwitches() const {
+  return {"UpdateModelBand", "UpdateLightBand", "UpdateKvvBand", "UpdateEditBand"};
+}
+
+void CEditFrame::WireEvents(CEditCtrl& view) {
+  connect(&view, &CEditCtrl::Update, this, &CEditFrame::RefreshStdBands);
+  connect(&view, &CEditCtrl::UpdateActive, this, &CEditFrame::UpdateActive);
+  connect(&view, qOverload<bool>(&CEditCtrl::UpdateValue), this, &CEditFrame::UpdateValueTools);
+  connect(&view, &CEditCtrl::UpdateEnter, this, &CEditFrame::UpdateEnterTools);
+  connect(&view, &CEditCtrl::UpdateMenu, this, &CEditFrame::UpdateBands);
+  connect(&view, &CEditCtrl::EditParts, this, [this](int id) { Main().EditParts(id); });
+  connect(&view, &CEditCtrl::UpdateList, this, [this] {
+    if (Main().Library().Exists()) Main().Library().UpdateList();
+  });
+  connect(&view, &CEditCtrl::UpdateRatio, this, [this](float ratio) { OnUpdateRatio(ratio); });
+  connect(&view, &CEditCtrl::UpdateSelect, this, &CEditFrame::UpdateSelect);
+  connect(&view, &CEditCtrl::UpdateInfo, this, &CEditFrame::UpdateInfo);
+  connect(&view, &CEditCtrl::UpdateVisible, this, [this](bool visible) { OnUpdateVisible(visible); });
+  connect(&view, &CEditCtrl::Activated, this, [this, &view] { OnViewActivate(view); });
+}
+
+// Documents.
+
+void CEditFrame::LoadDocument(const QString& docType, const QString& /*docName*/) {
+  CEditCtrl& first = EditView(0);
+  if (docType == "Glimra" || docType == "SGA") {
+    first.OpenFile();
+  } else if (docType == "DXF") {
+    UnderProgress([&first] { first.OpenFile(); });
+  }
+}
+
+void CEditFrame::OpenDoc(int id) {
+  CEditCtrl& first = EditView(0);
+  for (const char* display : {"Shade", "Texture", "Trans"}) first.setProperty(display, true);
+  first.OpenDoc(id);
+  setWindowTitle(first.docName());
+  if (windowTitle().isEmpty()) return;
+  MarkLoaded();
+  SetMultiView("MltViw1");
+  for (int k = 1; k < kFrameViews; ++k) {
+    EditView(k).SetDocName(windowTitle());
+    EditView(k).SetDocID(id);
+  }
+  SetView(&first, true);
+  show();
+}
+
+// Commands.
+
+void CEditFrame::Execute(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr) return;
+  const QString name = Name(*tool);
+  CEditCtrl& first = EditView(0);
+  CEditCtrl& active = ActiveView();
+  if (InGroup(name, "CamRot", "CamRot}")) {
+    if (name != "CamRot") m_rotCmd = name;
+    m_curCmd = active.Command(m_rotCmd);
+  } else if (InGroup(name, "CamMov", "CamMov}")) {
+    if (name != "CamMov") m_movCmd = name;
+    m_curCmd = first.Command(m_movCmd);
+  } else if (InGroup(name, "ViwMod1", "ViwMod8")) {
+    if (CBarTool* preset = BandTool("CamPrj", name.toUtf8().constData())) active.SetViewMode(preset->ToolId());
+  } else if (name == "CamPrj") {
+    active.SetViewMode(active.ViewMode());
+  } else if (InGroup(name, "MltViw1", "MltViw6")) {
+    SetMultiView(name);
+  } else if (name == "DspShd") {
+    active.SetShade(!active.Shade());
+  } else if (name == "DspTxt") {
+    active.SetTexture(!active.Texture());
+  } else if (name == "DspTrn") {
+    active.SetTrans(!active.Trans());
+  } else if (OneOf(name, {"EntAtc", "EntStc", "EntSiz", "EntPos", "EntAgl"})) {
+    first.EnterValue({});
+    m_valCmd.clear();
+  } else if (name == "EdtAtcWiz") {
+    active.Command(name);
+    m_curCmd.clear();
+  } else {
+    m_curCmd = active.Command(name);
+  }
+  UpdateBands();
+}
+
+void CEditFrame::DisplayToolClick(const QString& name) {
+  CEditCtrl& active = ActiveView();
+  if (OneOf(name, {"DspBox", "DspPnl", "DspStcX", "DspStcY", "DspStcZ", "DspSiz", "DspAtc", "SavImg"})) {
+    const QByteArray property = name.toUtf8();
+    active.setProperty(property.constData(), !active.property(property.constData()).toBool());
+  } else if (name == "EdtDspCan") {
+    EditView(0).Command(name);
+  }
+  UpdateBands();
+}
+
+// Value entry.
+
+bool CEditFrame::FixedAreaAdding() const { return OneOf(m_curCmd, {"EdtStcAddX", "EdtStcAddY", "EdtStcAddZ"}); }
+
+void CEditFrame::GotFocus(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr || !tool->IsEnabled()) return;
+  const QString name = Name(*tool);
+  const ValueKind* kind = nullptr;
+  bool allowed = false;
+  if (OneOf(name, {"ValAtc"})) {
+    kind = &kAttachValue;
+    allowed = m_atcVal;
+  } else if (name == "ValStc") {
+    kind = &kFixedValue;
+    allowed = m_atcVal;
+  } else if (OneOf(name, {"ValSX", "ValSY", "ValSZ"})) {
+    kind = &kSizeValue;
+    allowed = true;
+  } else if (OneOf(name, {"ValPX", "ValPY", "ValPZ"})) {
+    kind = &kPositionValue;
+    allowed = m_posVal;
+  } else if (OneOf(name, {"ValHor", "ValVer", "ValRot"})) {
+    kind = &kAngleValue;
+    allowed = m_posVal;
+  }
+  if (kind == nullptr) return;
+  if (allowed) m_valCmd = kind->command;
+  if (auto* edit = qobject_cast<QLineEdit*>(tool->Widget())) edit->selectAll();
+  if (!allowed) return;
+  const QString before = m_curCmd;
+  m_curCmd = EditView(0).Command(kind->start);
+  if (m_curCmd != before) UpdateBands();
+}
+
+void CEditFrame::TextChange(QObject* object) {
+  auto* tool = qobject_cast<CBarTool*>(object);
+  if (tool == nullptr) return;
+  const QString name = Name(*tool);
+  for (const char* field : kTypedFields) {
+    if (name != field) continue;
+    CEditCtrl& first = EditView(0);
+    first.SetValue(name, QString::fromStdString(tool->Text()));
+    first.UpdateValue(name);
+    return;
+  }
+}
+
+namespace {
+
+// The index of the tool with the keyboard focus in the page; -1 for none.
+int FocusedIndex(const CBarPage& page) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return -1;
+  const std::vector<CBarTool*> tools = page.Tools();
+  for (std::size_t k = 0; k < tools.size(); ++k) {
+    const QWidget* widget = tools[k]->Widget();
+    if (widget != nullptr && (widget == focus || widget->isAncestorOf(focus))) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void MoveFocus(const CBarPage& page, int step) {
+  const int index = FocusedIndex(page);
+  if (index < 0 || page.Index() < kSizePage || page.Index() > kAnglePage) return;
+  const auto& cycle = kFieldCycles[static_cast<std::size_t>(page.Index() - kSizePage)];
+  const std::string focused = page.Tools()[static_cast<std::size_t>(index)]->Name();
+  const int count = static_cast<int>(cycle.size());
+  for (int k = 0; k < count; ++k) {
+    if (focused != cycle[static_cast<std::size_t>(k)]) continue;
+    const CBarTool* next = page.Tool(cycle[static_cast<std::size_t>((k + step + count) % count)]);
+    if (next != nullptr && next->Widget() != nullptr) next->Widget()->setFocus(Qt::TabFocusReason);
+    return;
+  }
+}
+
+}  // namespace
+
+void CEditFrame::NextValue() {
+  CBarBand* edit = Bar().Band("Edit");
+  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr) return;
+  MoveFocus(*edit->Page(edit->CurrentPage()), 1);
+}
+
+void CEditFrame::PrevValue() {
+  CBarBand* edit = Bar().Band("Edit");
+  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr) return;
+  MoveFocus(*edit->Page(edit->CurrentPage()), -1);
+}
+
+void CEditFrame::EnterValue() {
+  CEditCtrl& first = EditView(0);
+  if (FixedAreaAdding()) {
+    const CBarTool* enter = PageTool(1, "EntStc");
+    if (enter == nullptr || !enter->IsEnabled()) return;
+    first.EnterValue({});
+    UpdateBands();
+    return;
+  }
+  for (const ValueKind& kind : kValueKinds) {
+    if (m_valCmd != kind.command) continue;
+    const CBarTool* enter = nullptr;
+    if (CBarBand* band = Bar().Band("Edit")) enter = band->Tool(kind.enter);
+    if (enter == nullptr || !enter->IsEnabled()) return;
+    first.EnterValue({});
+    m_valCmd.clear();
+    UpdateBands();
+    return;
+  }
+}
+
+void CEditFrame::UpdateActive(const QString& typ, const QString& prt) {
+  QString command;
+  if (typ == "AtcPnl") {
+    command = kAttachValue.command;
+  } else if (OneOf(typ, {"StcBX", "StcBY", "StcBZ"})) {
+    command = kFixedValue.command;
+  } else if (OneOf(typ, {"SizAX", "SizAY", "SizAZ"})) {
+    command = kSizeValue.command;
+  } else if (typ == "PrtAtc" && prt == "PrtMov") {
+    command = kPositionValue.command;
+  } else if (typ == "PrtAtc" && prt == "PrtRot") {
+    command = kAngleValue.command;
+  }
+  if (!command.isEmpty()) {
+    EditView(0).Command(command);
+    m_valCmd = command;
+  }
+  m_selType = typ;
+  UpdateBands();
+}
+
+void CEditFrame::UpdateSelect(const QString& typ, const QString& /*prt*/) {
+  m_selType = typ;
+  if (!EditView(0).cmdMode()) m_curCmd.clear();
+  UpdateBands();
+  UpdateValueTools(false);
+  Bar().Refresh();
+}
+
+void CEditFrame::ReleaseToolFocus() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && !isAncestorOf(focus)) ActiveView().setFocus();
+}
+
+void CEditFrame::SetFieldFromView(int page, const char* name) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetText(EditView(0).Value(name).toStdString());
+}
+
+void CEditFrame::UpdateValueTools(bool enter) {
+  if (enter) ReleaseToolFocus();
+  for (const char* name : kFieldCycles[0]) SetFieldFromView(kSizePage, name);
+  if (FixedAreaAdding()) {
+    SetFieldFromView(1, "ValStc");
+    RedrawBand("Edit");
+    return;
+  }
+  if (m_valCmd == kAttachValue.command) SetFieldFromView(0, "ValAtc");
+  if (m_valCmd == kFixedValue.command) SetFieldFromView(1, "ValStc");
+  for (int page : {kPositionPage, kAnglePage}) {
+    for (const char* name : kFieldCycles[static_cast<std::size_t>(page - kSizePage)]) {
+      const CBarTool* tool = PageTool(page, name);
+      if (tool != nullptr && tool->IsEnabled()) SetFieldFromView(page, name);
+    }
+  }
+  RedrawBand("Edit");
+}
+
+void CEditFrame::UpdateEnterTools(bool enter) {
+  if (FixedAreaAdding()) {
+    SetPageEnabled(1, "EntStc", enter);
+    RedrawBand("Edit");
+    return;
+  }
+  for (const ValueKind& kind : kValueKinds) {
+    if (m_valCmd != kind.command) continue;
+    if (CBarBand* band = Bar().Band("Edit")) {
+      if (CBarTool* button = band->Tool(kind.enter)) button->SetEnabled(enter);
+    }
+    RedrawBand("Edit");
+    return;
+  }
+}

@@ -1,0 +1,259 @@
+// The parts-editor window's toolbar state: recomputed from the window's state
+// and its active view after each step, never stored.
+#include <QProgressBar>
+#include <QToolBar>
+
+#include "shell/bands/BarControl.h"
+#include "shell/frame/CommandCursor.h"
+#include "shell/partsedit/EditBar.h"
+#include "shell/partsedit/EditFrame.h"
+#include "views/edit/EditCtrl.h"
+
+namespace {
+
+// Each page's tools from its refresh bound on follow the window's state;
+// from its closing bound on (the value tools) they are disabled first.
+struct PageBounds {
+  std::int32_t refresh;
+  std::int32_t closing;  // 0: the page has none
+};
+
+constexpr std::array<PageBounds, 6> kPageBounds = {{
+    {41000, 41800},
+    {42000, 42800},
+    {43000, 0},
+    {44000, 44800},
+    {45000, 45800},
+    {46000, 0},
+}};
+
+constexpr int kAttachPage = 0;
+constexpr int kFixedPage = 1;
+constexpr int kSizePage = 2;
+constexpr int kPositionPage = 3;
+constexpr int kAnglePage = 4;
+constexpr int kPolygonPage = 5;
+// Tools of the Standard band from this ToolID on are the editing tools.
+constexpr std::int32_t kEditingToolsFrom = 12000;
+// The attach-area modes of the view's AtcMod.
+constexpr std::array<const char*, 3> kAttachModes = {"EdtAtcAut", "EdtAtcFix", "EdtAtcMax"};
+constexpr std::array<const char*, 8> kDisplaySwitches = {"DspBox",  "DspPnl", "DspStcX", "DspStcY",
+                                                         "DspStcZ", "DspSiz", "DspAtc",  "SavImg"};
+
+}  // namespace
+
+CBarPage* CEditFrame::EditPage(int page) const {
+  CBarBand* edit = Bar().Band("Edit");
+  return edit != nullptr ? edit->Page(page) : nullptr;
+}
+
+CBarTool* CEditFrame::PageTool(int page, const char* name) const {
+  CBarPage* found = EditPage(page);
+  return found != nullptr ? found->Tool(name) : nullptr;
+}
+
+void CEditFrame::SetPageEnabled(int page, const char* name, bool enabled) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetEnabled(enabled);
+}
+
+void CEditFrame::SetPageChecked(int page, const char* name, bool checked) {
+  if (CBarTool* tool = PageTool(page, name)) tool->SetChecked(checked);
+}
+
+CBarTool* CEditFrame::BandTool(const char* band, const char* name) const {
+  CBarBand* found = Bar().Band(band);
+  return found != nullptr ? found->Tool(name) : nullptr;
+}
+
+void CEditFrame::RedrawBand(const char* band) {
+  CBarBand* found = Bar().Band(band);
+  if (found != nullptr && found->ToolBar() != nullptr) found->ToolBar()->update();
+}
+
+void CEditFrame::UpdateBands() {
+  m_atcVal = false;
+  m_posVal = false;
+  UpdateStdMenu();
+  UpdateCamBand();
+  UpdateDspBand();
+  UpdateAttachPage();
+  UpdateStackPage();
+  UpdateSizePage();
+  UpdatePositionPage();
+  UpdateAnglePage();
+  UpdatePolygonPage();
+  HoldToolsAwaitingEngine();
+  Bar().Refresh();
+  UpdateEditBar();
+}
+
+void CEditFrame::RefreshStdBands() {
+  UpdateStdMenu();
+  RedrawBand("Standard");
+  RedrawBand("Edit");
+}
+
+void CEditFrame::UpdateStdMenu() {
+  if (CBarBand* standard = Bar().Band("Standard")) {
+    for (CBarTool* tool : standard->Tools()) {
+      if (tool->ToolId() < kEditingToolsFrom) continue;
+      tool->SetEnabled(m_activeFrame);
+      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+    }
+  }
+  for (const char* name : {"save", "saveall", "print"}) {
+    if (CBarTool* tool = BandTool("Standard", name)) tool->SetEnabled(m_activeFrame);
+  }
+  if (CBarTool* tool = BandTool("mnuFile", "saveas")) tool->SetEnabled(m_activeFrame);
+  if (CBarTool* tool = BandTool("mnuFile", "MdlSavStg")) tool->SetEnabled(false);
+  if (!m_activeFrame) return;
+  const CEditCtrl& active = ActiveView();
+  if (CBarTool* undo = BandTool("Standard", "Undo")) undo->SetEnabled(active.undo());
+  if (CBarTool* redo = BandTool("Standard", "Redo")) redo->SetEnabled(active.redo());
+}
+
+namespace {
+
+// The "CamPrj" tool shows the preset of the active view's mode.
+void ShowProjection(CBarControl& bar, int viewMode) {
+  CBarBand* cam = bar.Band("Cam");
+  CBarBand* presets = bar.Band("CamPrj");
+  if (cam == nullptr || presets == nullptr) return;
+  CBarTool* projection = cam->Tool("CamPrj");
+  const std::vector<CBarTool*> tools = presets->Tools();
+  if (projection == nullptr || viewMode < 1 || viewMode > static_cast<int>(tools.size())) return;
+  projection->SetPicture(0, tools[static_cast<std::size_t>(viewMode - 1)]->Picture(0));
+}
+
+}  // namespace
+
+void CEditFrame::UpdateCamBand() {
+  if (CBarBand* cam = Bar().Band("Cam")) {
+    for (CBarTool* tool : cam->Tools()) {
+      tool->SetEnabled(m_activeFrame);
+      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+    }
+  }
+  if (!m_activeFrame) return;
+  for (const char* name : {"CamRotWlk", "CamSav"}) {
+    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(false);
+  }
+  ShowProjection(Bar(), ActiveView().ViewMode());
+  UpdateCursor();
+}
+
+void CEditFrame::UpdateDspBand() {
+  if (!m_activeFrame) return;
+  const CEditCtrl& active = ActiveView();
+  CBarTool* multiView = BandTool("Cam", "MltViw");
+  CBarTool* layout = BandTool("MltViw", MltMod().toUtf8().constData());
+  if (multiView != nullptr && layout != nullptr) multiView->SetPicture(0, layout->Picture(0));
+  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
+  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
+  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
+}
+
+void CEditFrame::UpdateIcon() {
+  const CEditCtrl& active = ActiveView();
+  for (const char* name : {"CamPrj", "DspShd", "DspTxt", "DspTrn"}) {
+    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(true);
+  }
+  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
+  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
+  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
+  ShowProjection(Bar(), active.ViewMode());
+}
+
+void CEditFrame::UpdateCursor() {
+  if (Progress().isVisible()) return;
+  setCursor(CursorListPicture(CursorImage(m_curCmd)));
+}
+
+void CEditFrame::UpdateEditBar() {
+  if (m_activeView == nullptr) return;
+  const CEditCtrl& active = ActiveView();
+  for (const char* name : kDisplaySwitches) m_editBar->SetChecked(name, active.property(name).toBool());
+  m_editBar->update();
+}
+
+void CEditFrame::CommonPageStep(int page) {
+  CBarPage* found = EditPage(page);
+  if (found == nullptr) return;
+  const PageBounds& bounds = kPageBounds[static_cast<std::size_t>(page)];
+  for (CBarTool* tool : found->Tools()) {
+    if (tool->ToolId() < bounds.refresh) continue;
+    tool->SetEnabled(m_activeFrame);
+    tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
+    if (bounds.closing != 0 && tool->ToolId() >= bounds.closing) tool->SetEnabled(false);
+  }
+}
+
+void CEditFrame::OpenFields(int page, std::initializer_list<const char*> enabled, const char* enter) {
+  for (const char* name : enabled) SetPageEnabled(page, name, true);
+  SetPageEnabled(page, enter, false);
+  UpdateEnterTools(false);
+  UpdateValueTools(false);
+}
+
+void CEditFrame::UpdateAttachPage() {
+  CommonPageStep(kAttachPage);
+  if (!m_activeFrame) return;
+  if (EditView(0).ModelEdit()) SetPageEnabled(kAttachPage, "EdtAtcWiz", false);
+  if (m_selType == "AtcPnl") {
+    m_atcVal = true;
+    OpenFields(kAttachPage, {"Lbl0", "ValAtc"}, "EntAtc");
+  }
+  const int mode = ActiveView().AtcMod();
+  for (std::size_t k = 0; k < kAttachModes.size(); ++k) {
+    if (static_cast<int>(k) == mode) SetPageChecked(kAttachPage, kAttachModes[k], true);
+  }
+}
+
+void CEditFrame::UpdateStackPage() {
+  CommonPageStep(kFixedPage);
+  if (!m_activeFrame || m_atcVal) return;
+  if (OneOf(m_selType, {"StcBX", "StcBY", "StcBZ"})) m_atcVal = true;
+  if (m_atcVal || FixedAreaAdding()) OpenFields(kFixedPage, {"Lbl0", "ValStc"}, "EntStc");
+}
+
+void CEditFrame::UpdateSizePage() {
+  CommonPageStep(kSizePage);
+  if (!m_activeFrame) return;
+  for (const char* name : {"ValSX", "ValSY", "ValSZ"}) {
+    if (CBarTool* tool = PageTool(kSizePage, name)) tool->SetText(EditView(0).Value(name).toStdString());
+  }
+  OpenFields(kSizePage, {"Lbl0", "Lbl1", "Lbl2", "ValSX", "ValSY", "ValSZ"}, "EntSiz");
+}
+
+void CEditFrame::UpdatePositionPage() {
+  CommonPageStep(kPositionPage);
+  if (!m_activeFrame || m_atcVal) return;
+  if (!OneOf(m_selType, {"PnlAtc", "PrtAtc"})) return;
+  m_posVal = true;
+  OpenFields(kPositionPage, {"Lbl0", "Lbl1", "Lbl2", "ValPX", "ValPY", "ValPZ"}, "EntPos");
+}
+
+void CEditFrame::UpdateAnglePage() {
+  CommonPageStep(kAnglePage);
+  if (!m_activeFrame || m_atcVal) return;
+  if (!OneOf(m_selType, {"PnlAtc", "PrtAtc"})) return;
+  m_posVal = true;
+  OpenFields(kAnglePage, {"Lbl0", "Lbl1", "Lbl2", "ValHor", "ValVer", "ValRot"}, "EntAgl");
+}
+
+void CEditFrame::UpdatePolygonPage() {
+  CommonPageStep(kPolygonPage);
+  if (!m_activeFrame) return;
+  SetPageEnabled(kPolygonPage, "EdtSrfPrp", m_selType == "Pgn");
+  for (const char* name : {"EdtPgnRvs", "EdtPgnSmt", "EdtPgnFlt"}) {
+    SetPageEnabled(kPolygonPage, name, m_selType == "TrmPnl");
+  }
+}
+
+void CEditFrame::HoldToolsAwaitingEngine() {
+  for (const std::string& name : m_awaiting) {
+    for (const char* band : {"Standard", "Edit"}) {
+      if (CBarTool* tool = BandTool(band, name.c_str())) tool->SetEnabled(false);
+    }
+  }
+}
