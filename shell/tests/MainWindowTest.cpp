@@ -79,12 +79,12 @@ TEST_F(MainWindowTest, AFirstStartShowsTheToolbarForNoDocument) {
     }
   }
   // The library browser opens files and the settings, the modelling window
-  // makes new models; the parts editor's window does not exist yet.
+  // makes new models and the parts editor's window imports parts.
   EXPECT_TRUE(Enabled(window, "Standard", "open"));
   for (const char* tool : {"EnvPrp", "IniEnv"}) EXPECT_TRUE(Enabled(window, "mnuFile", tool)) << tool;
   EXPECT_TRUE(Enabled(window, "Standard", "new"));
   EXPECT_TRUE(Enabled(window, "mnuFile", "new"));
-  EXPECT_FALSE(Enabled(window, "mnuFile", "EdtNew"));
+  EXPECT_TRUE(Enabled(window, "mnuFile", "EdtNew"));
 
   const CBarTool* length = window.Bar().Band("Model")->Page(6)->Tool("ValMsr");
   EXPECT_EQ(length->ItemCount(), 7);

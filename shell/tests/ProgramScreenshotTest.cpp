@@ -33,7 +33,7 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   EXPECT_TRUE(Tool(first, "Standard", "new"));
   EXPECT_TRUE(Tool(first, "Standard", "open"));
   EXPECT_TRUE(Tool(first, "mnuFile", "EnvPrp"));
-  EXPECT_FALSE(Tool(first, "mnuFile", "EdtNew"));
+  EXPECT_TRUE(Tool(first, "mnuFile", "EdtNew"));
   EXPECT_FALSE(Tool(first, "Cam", "CamRotObt"));
   // The window of the file that failed to load was activated before it went.
   EXPECT_TRUE(Tool(first, "mnuMain", "Model"));
