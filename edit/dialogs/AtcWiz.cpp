@@ -1,5 +1,6 @@
 #include "edit/dialogs/AtcWiz.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/scene/parts/Parts.h"
@@ -63,38 +64,42 @@ const AtcPageLayout kSkyLayout = {IDD_SKY_HOL,
                                   "開口部の天空光の設定を指定してください。",
                                   {{{1034, "天空光を使用しない", 180}, {1035, "天空光を使用する", 179}, {}, {}}}};
 
-// Page layout in dialog units: a picture of 59 x 52 above each answer.
+// Page layout in dialog units: the answers share the width in columns, a
+// picture of 59 x 52 above each.
 constexpr int kMargin = 7;
 constexpr int kPictureWidth = 59;
 constexpr int kPictureHeight = 52;
-constexpr int kColumn = 66;
 constexpr int kPictureTop = 22;
 constexpr int kAnswerTop = 78;
 constexpr int kAnswerHeight = 20;
-constexpr int kPageWidth = kMargin * 2 + 4 * kColumn;
+constexpr int kPageWidth = 300;
 constexpr int kPageHeight = 104;
 
 DialogTemplate PageTemplate(const AtcPageLayout& layout) {
   DialogTemplate t{layout.templateId, std::string(layout.title), kPageWidth, kPageHeight};
   t.controls.push_back({ControlKind::kLabel, IDC_STATIC, std::string(layout.instruction), kMargin, kMargin,
                         kPageWidth - 2 * kMargin, 10});
+  std::size_t count = 0;
+  while (count < layout.choices.size() && layout.choices[count].id != 0) ++count;
+  const int column = (kPageWidth - 2 * kMargin) / static_cast<int>(std::max<std::size_t>(count, 1));
+  const auto left = [column](std::size_t k) { return kMargin + static_cast<int>(k) * column; };
   // The pictures first: a control between two radios would end their group.
-  for (std::size_t k = 0; k < layout.choices.size() && layout.choices[k].id != 0; ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     t.controls.push_back({ControlKind::kPicture,
                           IDC_ATC_PICTURE + static_cast<int>(k),
                           {},
-                          kMargin + static_cast<int>(k) * kColumn,
+                          left(k) + (column - kPictureWidth) / 2,
                           kPictureTop,
                           kPictureWidth,
                           kPictureHeight,
                           kFrame});
   }
-  for (std::size_t k = 0; k < layout.choices.size() && layout.choices[k].id != 0; ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     const AtcChoice& choice = layout.choices[k];
     const bool check = choice.id == IDC_ATC_TOUCHES_FLOOR;
     t.controls.push_back({check ? ControlKind::kCheckBox : ControlKind::kRadioButton, choice.id,
-                          std::string(choice.text), kMargin + static_cast<int>(k) * kColumn, kAnswerTop, kColumn - 4,
-                          kAnswerHeight, k == 0 ? unsigned{kGroup} : 0u});
+                          std::string(choice.text), left(k) + 2, kAnswerTop, column - 4, kAnswerHeight,
+                          k == 0 ? unsigned{kGroup} : 0u});
   }
   return t;
 }
