@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
@@ -47,6 +49,11 @@ CMultiTxtAry::CMultiTxtAry(const CMultiTxtAry& source, const CVtxAry* vertices, 
 CMultiTxtAry::~CMultiTxtAry() = default;
 
 CMultiTxt* CMultiTxtAry::GetAt(int i) const { return m_layers.at(static_cast<size_t>(i)).get(); }
+
+void CMultiTxtAry::Swap(int i, int j) {
+  std::swap(m_layers.at(static_cast<size_t>(i)), m_layers.at(static_cast<size_t>(j)));
+  SetCurrent();
+}
 
 CMultiTxt* CMultiTxtAry::Add(std::unique_ptr<CMultiTxt> layer) {
   if (layer == nullptr) return nullptr;

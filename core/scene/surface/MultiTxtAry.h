@@ -36,6 +36,9 @@ class CMultiTxtAry {
   CMultiTxt* GetAt(int i) const;
   // Puts a layer on top and recomputes what is drawn; the layer, or null for null.
   CMultiTxt* Add(std::unique_ptr<CMultiTxt> layer);
+  // Exchanges the layers at two positions and recomputes what is drawn;
+  // throws std::out_of_range for a position outside the list.
+  void Swap(int i, int j);
 
   int GetColorFlag() const { return m_colorFlag; }
 
