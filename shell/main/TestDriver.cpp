@@ -135,6 +135,7 @@ bool CTestDriver::Run(const QString& line) {
   }
   if (command == "mouse" && words.size() == 5) return Mouse(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
+  if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "popup" && words.size() == 2) {
     const std::string wanted = words[1].toStdString();
     orv::SetPopupMenuResponder([wanted](const std::vector<orv::MenuItem>& items) -> unsigned {
@@ -236,25 +237,42 @@ bool CTestDriver::Mouse(const QStringList& words) {
   return true;
 }
 
-bool CTestDriver::Drag(const QStringList& words) {
+CLibLst* CTestDriver::ShowLibraryItem(int tab, const QString& item, int& row) {
   auto* tabs = m_main.LibraryPane().findChild<QTabBar*>("ImageTab");
   auto* control = m_main.LibraryPane().findChild<CImageCtrl*>("ImageList");
-  CModelCtrl* view = ActiveModelView(m_main, words[3].toInt());
-  const int tab = words[1].toInt();
-  if (tabs == nullptr || control == nullptr || view == nullptr || tab < 1 || tab > tabs->count()) return false;
-  QWidget* target = view->m_dropTarget.GetWindow();
-  if (target == nullptr) return false;
+  if (tabs == nullptr || control == nullptr || tab < 1 || tab > tabs->count()) return nullptr;
   tabs->setCurrentIndex(tab - 1);
   CLibLst& list = *control->CurrentList();
-  QStringList path = words[2].split('/');
+  QStringList path = item.split('/');
   const QString caption = path.takeLast();
   for (const QString& folder : path) {
-    const int row = RowOf(list, folder);
-    if (row < 0) return false;
-    ClickAt(*list.viewport(), RowPoint(list, row));
+    const int folderRow = RowOf(list, folder);
+    if (folderRow < 0) return nullptr;
+    ClickAt(*list.viewport(), RowPoint(list, folderRow));
   }
-  const int row = RowOf(list, caption);
-  if (row < 0) return false;
+  row = RowOf(list, caption);
+  return row >= 0 ? &list : nullptr;
+}
+
+bool CTestDriver::OpenItem(const QStringList& words) {
+  int row = -1;
+  CLibLst* list = ShowLibraryItem(words[1].toInt(), words[2], row);
+  if (list == nullptr) return false;
+  const QPointF at = RowPoint(*list, row);
+  ClickAt(*list->viewport(), at);
+  SendMouse(*list->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(*list->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  return true;
+}
+
+bool CTestDriver::Drag(const QStringList& words) {
+  CModelCtrl* view = ActiveModelView(m_main, words[3].toInt());
+  QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
+  if (target == nullptr) return false;
+  int row = -1;
+  CLibLst* shown = ShowLibraryItem(words[1].toInt(), words[2], row);
+  if (shown == nullptr) return false;
+  CLibLst& list = *shown;
   const double z = words.size() == 7 ? words[6].toDouble() : 0.0;
   const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
   // The drag the press starts moves onto the view's point and lets go there.

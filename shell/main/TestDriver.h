@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class CLibLst;
 class CMainWindow;
 class CTestReport;
 class QSocketNotifier;
@@ -25,6 +26,7 @@ class QSocketNotifier;
 //                                  clicked open, the item pressed and dragged
 //                                  onto the point (millimetres) of the view,
 //                                  let go there
+//   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
 //   dialog <class> <code>          how dialogs of the class end (1 OK, 0 Cancel)
 //   file <path>                    what file dialogs answer
@@ -49,6 +51,10 @@ class CTestDriver : public QObject {
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
   bool Drag(const QStringList& words);
+  bool OpenItem(const QStringList& words);
+  // The library pane's tab 1-4 with its folders clicked open down to the
+  // item; its list and the item's row, null when either is missing.
+  CLibLst* ShowLibraryItem(int tab, const QString& item, int& row);
 
   CMainWindow& m_main;
   CTestReport& m_report;

@@ -1,5 +1,6 @@
 #include "shell/main/TestReport.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -31,6 +32,9 @@
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/partsedit/EditBar.h"
+#include "shell/partsedit/EditFrame.h"
+#include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
@@ -114,6 +118,27 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
   state["placed"] = PlacedParts(*model);
   state["faceMaterials"] = FaceMaterials(*model);
+  return state;
+}
+
+// A parts-editor window: its state, its views, view 1's typed sizes and the
+// display bar's checks.
+QJsonObject DescribeEditWindow(CEditFrame& frame) {
+  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()}, {"layout", frame.MltMod()},
+                    {"curCmd", frame.CurCmd()},       {"valCmd", frame.ValCmd()}, {"selTyp", frame.SelTyp()},
+                    {"active", frame.AtvFrm()}};
+  QJsonArray views;
+  for (int k = 0; k < kFrameViews; ++k) {
+    const CEditCtrl& view = frame.EditView(k);
+    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"mode", view.ViewMode()}});
+  }
+  state["views"] = views;
+  QJsonObject values;
+  for (const char* name : {"ValSX", "ValSY", "ValSZ"}) values[name] = frame.EditView(0).Value(name);
+  state["values"] = values;
+  QJsonObject display;
+  for (const QAction* button : frame.DisplayBar().Buttons()) display[button->objectName()] = button->isChecked();
+  state["display"] = display;
   return state;
 }
 
@@ -223,7 +248,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["status"] = window.StatusText();
   state["childCount"] = window.ChildCount();
   QJsonObject checked;
-  for (const char* band : {"Standard", "Cam", "Model"}) {
+  for (const char* band : {"Standard", "Cam", "Model", "Edit"}) {
     QJsonObject tools;
     for (CBarTool* tool : window.Bar().Band(band)->Tools()) {
       if (!tool->Name().empty() && tool->IsChecked()) tools[Q(tool->Name())] = true;
@@ -234,6 +259,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   QJsonArray windows;
   for (QWidget* document : window.Area().Windows()) {
     if (auto* frame = qobject_cast<CModelFrame*>(document)) windows.append(DescribeModelWindow(*frame));
+    if (auto* frame = qobject_cast<CEditFrame*>(document)) windows.append(DescribeEditWindow(*frame));
   }
   state["windows"] = windows;
   return state;

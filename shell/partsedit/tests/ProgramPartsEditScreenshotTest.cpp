@@ -1,0 +1,92 @@
+// A library part edited in the real program: opened from the library pane,
+// its size typed, saved, and the library list read again.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <filesystem>
+#include <utility>
+
+#include "shell/app/UserSettings.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
+ protected:
+  // The program on a copy of the generated library, so that saving a part
+  // changes the test's copy.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::copy(ORV_LIBRARY_DIR, Library(), fs::copy_options::recursive);
+    orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, Library().string());
+  }
+  fs::path Library() const { return m_folder.Path() / "library"; }
+  static QJsonObject Window(const QJsonObject& state) { return state["windows"][0].toObject(); }
+  static QString Value(const QJsonObject& state, const char* name) {
+    return Window(state)["values"].toObject()[name].toString();
+  }
+  static QStringList PartsList(const QJsonObject& state) {
+    QStringList names;
+    for (const QJsonValue name : state["library"][0].toArray()) names << name.toString();
+    return names;
+  }
+  void Keep(const char* saved, const char* kept) {
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
+    fs::create_directories(screenshot.parent_path());
+    ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
+    fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
+  }
+};
+
+TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibraryReadAgain) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+
+  QJsonObject state = Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  QJsonObject window = Window(state);
+  const fs::path part = Library() / "Parts" / "椅子" / "スツール.kve";
+  EXPECT_EQ(window["caption"].toString().toStdString(), part.string());
+  EXPECT_TRUE(window["eblDoc"].toBool());
+  EXPECT_TRUE(std::as_const(window)["views"][0]["shown"].toBool());
+  EXPECT_TRUE(std::as_const(state)["bands"]["Edit"].toBool());
+  EXPECT_FALSE(std::as_const(state)["bands"]["Model"].toBool());
+  EXPECT_TRUE(std::as_const(state)["tools"]["Edit"]["EdtSizSel"].toBool());
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["save"].toBool());
+  EXPECT_FALSE(std::as_const(state)["tools"]["Cam"]["CamRotWlk"].toBool());
+  // The part's size as the view reports it.
+  EXPECT_FALSE(std::as_const(window)["values"]["ValSX"].toString().isEmpty());
+
+  // A width typed, Tab to the depth, a depth typed, Enter.
+  Send("page Edit 2");
+  state = Send("type Edit 2 ValSX 450");
+  EXPECT_EQ(Window(state)["valCmd"].toString(), "EdtSizMov");
+  EXPECT_EQ(Value(state, "ValSX"), "450");
+  Send("key tab");
+  state = Send("keys 380");
+  EXPECT_EQ(Value(state, "ValSY"), "380") << "Tab moved on to the depth";
+  state = Send("key enter");
+  Send("shot partsedit_window");
+  Keep("partsedit_window.png", "partsedit_window.png");
+
+  // Another part put into the folder shows in the list only once the list is read again.
+  fs::copy_file(part, part.parent_path() / "小さなスツール.kve");
+  state = Send("report");
+  EXPECT_FALSE(PartsList(state).contains(QString::fromUtf8("小さなスツール")));
+  const auto written = fs::last_write_time(part);
+  state = Send("click Standard save");
+  EXPECT_GE(fs::last_write_time(part), written);
+  EXPECT_TRUE(PartsList(state).contains(QString::fromUtf8("小さなスツール")))
+      << "saving read the library list again: " << PartsList(state).join(' ').toStdString();
+  EXPECT_EQ(Window(state)["caption"].toString().toStdString(), part.string());
+
+  state = Send("close");
+  EXPECT_TRUE(state["windows"].toArray().isEmpty());
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+}
+
+}  // namespace
