@@ -8,8 +8,18 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
+#include "core/scene/parts/tests/PartsFixtures.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/MultiTxt.h"
+#include "core/scene/surface/MultiTxtAry.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/dialogs/AtcWiz.h"
+#include "edit/dialogs/MltTxtDlg.h"
+#include "edit/dialogs/PrjPrp.h"
 #include "edit/dialogs/ShpPrpDlg.h"
+#include "edit/doc/EditMng.h"
+#include "edit/tests/EditFixture.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/dialogs/testing/Screenshot.h"
@@ -67,6 +77,86 @@ TEST(EditDialogsScreenshotTest, ScreenshotOfTheShapeSettingsOfAGroupWithMixedChe
   });
   std::vector<CPgnAttr> results;
   EXPECT_FALSE(edt::RunShpPrpDlg(group, results));
+  EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
+}
+
+// An edit document on a panel with three striped texture layers, the lower
+// one without an alpha channel.
+class EditDocumentScreenshotTest : public edit_test::EditAppTest {
+ protected:
+  void SetUp() override {
+    EditAppTest::SetUp();
+    auto part = edit_test::MakeBoxPart("panel", {1000.0f, 400.0f, 200.0f});
+    CPolygon* shape = part->m_shapes.GetAt(0);
+    auto layers = std::make_unique<CMultiTxtAry>();
+    const CFaceAry faces(*shape);
+    const CVtxAry vertices(*shape);
+    const struct {
+      const char* name;
+      uint8_t r, g, b;
+      uint8_t alpha;
+    } textures[] = {{"oak", 170, 120, 60, 0}, {"leaves", 60, 150, 70, 1}, {"logo", 200, 60, 60, 1}};
+    for (const auto& t : textures) {
+      CTexture* texture = parts_test::AddTexture(*part, t.name);
+      texture->m_alphaOn = t.alpha;
+      constexpr int kSide = 32;
+      std::vector<uint8_t> rows(kSide * kSide * 3);
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+          const bool stripe = ((x + y) / 4) % 2 == 0;
+          uint8_t* pixel = &rows[static_cast<std::size_t>((y * kSide + x) * 3)];
+          pixel[0] = stripe ? t.r : 240;
+          pixel[1] = stripe ? t.g : 240;
+          pixel[2] = stripe ? t.b : 240;
+        }
+      }
+      texture->SetPicture(std::make_unique<CBMP>(kSide, kSide, rows.data()));
+      CProjection* projection = parts_test::AddProjection(*part, kPrjKindPlane, texture);
+      projection->GetTreeInfo()->SetName(t.name);
+      projection->SetParams(1000.0, 400.0);
+      layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
+      projections.push_back(projection);
+    }
+    shape->SetLayers(std::move(layers));
+    doc = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
+    ASSERT_NE(doc, nullptr);
+    this->shape = doc->GetParts()->m_shapes.GetAt(0);
+  }
+  CEditMng* doc = nullptr;
+  CPolygon* shape = nullptr;
+  std::vector<CProjection*> projections;
+};
+
+TEST_F(EditDocumentScreenshotTest, ScreenshotOfTheMultiTextureDialogWithARowChosen) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+  ModalScript script;
+  script.Then("edt::CMltTxtDlg", [](DialogDriver& d) {
+    d.Choose(1047, 1);
+    Shoot(d, "mlttxt_layers");
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(edt::OpenMltTxtDlg(*doc, *shape, {}), 0);
+  EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
+}
+
+TEST_F(EditDocumentScreenshotTest, ScreenshotOfTheProjectionSheetsPages) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+  ModalScript script;
+  script.Then("edt::CPrjPrp", [](DialogDriver& d) {
+    Shoot(d, "prjprp_1_type");
+    d.ChoosePage(1);
+    Shoot(d, "prjprp_2_parameters_plane");
+    d.ChoosePage(0);
+    d.Click(1039);
+    d.ChoosePage(1);
+    Shoot(d, "prjprp_2_parameters_sixface");
+    d.ChoosePage(2);
+    Shoot(d, "prjprp_3_position");
+    d.ChoosePage(3);
+    Shoot(d, "prjprp_4_angles");
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(edt::OpenPrjPrp(*doc, *projections[0], {}), 0);
   EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
 }
 
