@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/scene/parts/Parts.h"
+#include "edit/app/EditApp.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/os/Registry.h"
 #include "platform/ui/CommonDialogs.h"
@@ -268,6 +270,31 @@ TEST_F(EditFrameTest, SavingWritesThePartFileAndClosingAsksNothingAfterwards) {
   EXPECT_TRUE(Windows().empty());
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
   EXPECT_FALSE(Tool("Standard", "save").IsEnabled());
+}
+
+TEST_F(EditFrameTest, ACopyOfAPlacedPartOpensUnderItsIdInEveryViewAndAnUnknownIdOpensNothing) {
+  std::unique_ptr<CParts> placed = COrvEditApp::LoadParts(Part().string());
+  ASSERT_NE(placed, nullptr);
+  const int id = COrvEditApp::Open(nullptr, nullptr, placed.get());
+  ASSERT_GE(id, 0);
+  main->EditParts(id);
+  ASSERT_EQ(Windows().size(), 1u) << testing::PrintToString(messages);
+  CEditFrame& frame = Frame();
+  EXPECT_EQ(frame.windowTitle().toStdString(), placed->GetTreeInfo()->GetName());
+  EXPECT_TRUE(frame.EblDoc());
+  EXPECT_TRUE(frame.EditView(0).ModelEdit());
+  for (int k = 1; k < kFrameViews; ++k) {
+    EXPECT_EQ(frame.EditView(k).docID(), id) << k;
+    EXPECT_EQ(frame.EditView(k).docName(), frame.windowTitle()) << k;
+  }
+  EXPECT_TRUE(main->Bar().Band("Edit")->IsVisible());
+  // Its owner is gone: closing drops the copy without a question.
+  main->Area().Unload(frame);
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+
+  main->EditParts(id + 100);
+  EXPECT_TRUE(Windows().empty());
 }
 
 }  // namespace
