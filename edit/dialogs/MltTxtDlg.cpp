@@ -10,6 +10,7 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
+#include "edit/dialogs/PendingChange.h"
 #include "edit/doc/EditMng.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/StaticControls.h"
@@ -267,15 +268,7 @@ void CMltTxtDlg::OnOK() {
 int OpenMltTxtDlg(CEditMng& doc, CPolygon& shape, const MakeLayerChange& makeChange) {
   CMltTxtDlg dialog(doc, shape, makeChange);
   const int result = dialog.DoModal();
-  std::unique_ptr<CEditCmd> pending = dialog.TakePending();
-  if (pending == nullptr) return 0;
-  if (result == IDOK) {
-    pending.release()->Do(&doc);
-    return 1;
-  }
-  pending->Undo(&doc);
-  doc.m_state.m_redraw = 1;
-  return 0;
+  return FinishPending(doc, result == IDOK, dialog.TakePending());
 }
 
 }  // namespace edt

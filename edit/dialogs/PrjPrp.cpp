@@ -16,6 +16,7 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
+#include "edit/dialogs/PendingChange.h"
 #include "edit/doc/EditMng.h"
 #include "edit/layers/LayerList.h"
 #include "platform/dialogs/DataExchange.h"
@@ -748,15 +749,7 @@ void CPrjPrp::PageApplied(int bit) {
 int OpenPrjPrp(CEditMng& doc, CProjection& projection, const MakeProjectionChange& makeChange) {
   CPrjPrp sheet(doc, projection, makeChange);
   const int result = sheet.DoModal();
-  std::unique_ptr<CEditCmd> pending = sheet.TakePending();
-  if (pending == nullptr) return 0;
-  if (result == IDOK) {
-    pending.release()->Do(&doc);
-    return 1;
-  }
-  pending->Undo(&doc);
-  doc.m_state.m_redraw = 1;
-  return 0;
+  return FinishPending(doc, result == IDOK, sheet.TakePending());
 }
 
 }  // namespace edt

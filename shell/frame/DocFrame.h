@@ -4,10 +4,12 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 
 #include "shell/frame/FrameLayout.h"
 
 class CBarControl;
+class CBarTool;
 class CMainWindow;
 class QProgressBar;
 
@@ -95,6 +97,30 @@ class CDocFrame : public QWidget {
   void SetTopBar(QWidget* bar);
   // The kind attached a document by its own way of opening one.
   void MarkLoaded() { m_eblDoc = true; }
+
+  // Toolbar steps every kind shares (DocFrameTools.cpp).
+  static bool OneOf(const QString& name, std::initializer_list<const char*> names);
+  static QString ToolName(const CBarTool& tool);
+  CBarTool* BandTool(const char* band, const char* name) const;
+  void RedrawBand(const char* band);
+  // The view that takes camera and display commands: the active one, else view 1.
+  QWidget& CommandView() const;
+  // The rows of Execute all kinds share: camera turns on the active view and
+  // moves on view 1, view modes, layouts and display switches; false for
+  // any other tool.
+  bool ExecuteViewTool(const QString& name);
+  // The Standard band's editing tools (ToolID 12000 on) and save tools follow
+  // the window, undo and redo the active view; the file menu's "MdlSavStg"
+  // is enabled only with stageSave.
+  void RefreshStandardTools(bool stageSave);
+  // Every Cam band tool follows the window and is checked while it runs;
+  // then the named ones are disabled and the projection picture and the
+  // cursor follow the active view.
+  void RefreshCamTools(std::initializer_list<const char*> disabled);
+  // The layout picture and the active view's display checks.
+  void RefreshDisplayTools();
+  // The projection tool and display switches enabled and shown for the active view.
+  void ShowViewTools();
 
   CMainWindow& Main() const { return m_main; }
   CBarControl& Bar() const;

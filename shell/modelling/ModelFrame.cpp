@@ -11,8 +11,6 @@
 
 namespace {
 
-QString Name(const CBarTool& tool) { return QString::fromStdString(tool.Name()); }
-
 bool InGroup(const QString& name, const char* lower, const char* upper) {
   return InNameGroup(name.toStdString(), lower, upper);
 }
@@ -28,13 +26,6 @@ constexpr int kModelBandPages = 9;
 constexpr char kDegree[] = "°";
 
 }  // namespace
-
-bool CModelFrame::OneOf(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* candidate : names) {
-    if (name == candidate) return true;
-  }
-  return false;
-}
 
 CModelFrame::CModelFrame(CMainWindow& main) : CDocFrame(main) {
   setObjectName("frmModel");
@@ -87,36 +78,17 @@ void CModelFrame::WireEvents(CModelCtrl& view) {
   connect(&view, &CModelCtrl::Activated, this, [this, &view] { OnViewActivate(view); });
 }
 
-QWidget& CModelFrame::ActiveView() const { return m_activeView != nullptr ? *m_activeView : First(); }
-
 void CModelFrame::RunCommandOnActive(const QString& name) {
-  m_curCmd = static_cast<CModelCtrl&>(ActiveView()).Command(name);
+  m_curCmd = static_cast<CModelCtrl&>(CommandView()).Command(name);
 }
 
 void CModelFrame::Execute(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr) return;
-  const QString name = Name(*tool);
+  const QString name = ToolName(*tool);
   CModelCtrl& first = ModelView(0);
-  auto& active = static_cast<CModelCtrl&>(ActiveView());
-  if (InGroup(name, "CamRot", "CamRot}")) {
-    if (name != "CamRot") m_rotCmd = name;
-    RunCommandOnActive(m_rotCmd);
-  } else if (InGroup(name, "CamMov", "CamMov}")) {
-    if (name != "CamMov") m_movCmd = name;
-    m_curCmd = first.Command(m_movCmd);
-  } else if (InGroup(name, "ViwMod1", "ViwMod8")) {
-    if (CBarTool* preset = BandTool("CamPrj", name.toUtf8().constData())) active.SetViewMode(preset->ToolId());
-  } else if (name == "CamPrj") {
-    active.SetViewMode(active.ViewMode());
-  } else if (InGroup(name, "MltViw1", "MltViw6")) {
-    SetMultiView(name);
-  } else if (name == "DspShd") {
-    active.SetShade(!active.Shade());
-  } else if (name == "DspTxt") {
-    active.SetTexture(!active.Texture());
-  } else if (name == "DspTrn") {
-    active.SetTrans(!active.Trans());
+  if (ExecuteViewTool(name)) {
+    // A camera, view or display tool: the bands follow.
   } else if (InGroup(name, "AxsAdd", "AxsAddZ")) {
     if (name != "AxsAdd") m_axsAddCmd = name;
     m_curCmd = first.Command(m_axsAddCmd);
@@ -195,7 +167,7 @@ void CModelFrame::GotFocus(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr) return;
   const QString before = m_curCmd;
-  const QString name = Name(*tool);
+  const QString name = ToolName(*tool);
   CModelCtrl& first = ModelView(0);
   if (OneOf(name, {"Val0", "Val1", "Val2", "Val3"})) {
     if (tool->IsEnabled() && m_valSel) m_curCmd = first.Command("MdlValBgn");
@@ -268,7 +240,7 @@ void CModelFrame::EnterAgl() { EnterSlot(ValueSlot::EntAgl); }
 
 void CModelFrame::ReleaseToolFocus() {
   const QWidget* focus = QApplication::focusWidget();
-  if (focus != nullptr && !isAncestorOf(focus)) ActiveView().setFocus();
+  if (focus != nullptr && !isAncestorOf(focus)) CommandView().setFocus();
 }
 
 void CModelFrame::FillValueTools() {

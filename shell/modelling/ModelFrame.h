@@ -62,10 +62,7 @@ class CModelFrame : public CDocFrame {
   void LoadDocument(const QString& docType, const QString& docName) override;
 
  private:
-  // Whether the name is one of the names.
-  static bool OneOf(const QString& name, std::initializer_list<const char*> names);
   void WireEvents(CModelCtrl& view);
-  QWidget& ActiveView() const;
   // The toolbar's value tools from view 1, and the Enter tools' state.
   void UpdateValueTools(bool enter);
   void UpdateMsrTools(bool enter);
@@ -100,8 +97,6 @@ class CModelFrame : public CDocFrame {
   void SetPageEnabled(int page, const char* name, bool enabled);
   void SetPageChecked(int page, const char* name, bool checked);
   void SetPageCaption(int page, const char* name, const char* caption);
-  CBarTool* BandTool(const char* band, const char* name) const;
-  void RedrawBand(const char* band);
 
   CValueSlots m_slots;
   QString m_axsAddCmd = "AxsAddX";

@@ -15,8 +15,6 @@ namespace {
 constexpr std::int32_t kFirstPageBase = 31000;
 constexpr std::int32_t kPageBaseStep = 1000;
 constexpr std::int32_t kValueToolsFrom = 800;
-// Tools of the Standard band from this ToolID on are the editing tools.
-constexpr std::int32_t kEditingToolsFrom = 12000;
 // The picture the disabled "AxsMov" tool shows.
 constexpr int kDisabledPicture = 3;
 
@@ -59,16 +57,6 @@ void CModelFrame::SetPageCaption(int page, const char* name, const char* caption
   if (CBarTool* tool = PageTool(page, name)) tool->SetCaption(caption);
 }
 
-CBarTool* CModelFrame::BandTool(const char* band, const char* name) const {
-  CBarBand* found = Bar().Band(band);
-  return found != nullptr ? found->Tool(name) : nullptr;
-}
-
-void CModelFrame::RedrawBand(const char* band) {
-  CBarBand* found = Bar().Band(band);
-  if (found != nullptr && found->ToolBar() != nullptr) found->ToolBar()->update();
-}
-
 void CModelFrame::UpdateBands() {
   m_valSel = false;
   m_slots.ClearPageSlots();
@@ -86,74 +74,15 @@ void CModelFrame::RefreshStdBands() {
   RedrawBand("Model");
 }
 
-void CModelFrame::UpdateStdMenu() {
-  const QString running = m_curCmd;
-  if (CBarBand* standard = Bar().Band("Standard")) {
-    for (CBarTool* tool : standard->Tools()) {
-      if (tool->ToolId() < kEditingToolsFrom) continue;
-      tool->SetEnabled(m_activeFrame);
-      tool->SetChecked(QString::fromStdString(tool->Name()) == running);
-    }
-  }
-  for (const char* name : {"save", "saveall", "print"}) {
-    if (CBarTool* tool = BandTool("Standard", name)) tool->SetEnabled(m_activeFrame);
-  }
-  for (const char* name : {"saveas", "MdlSavStg"}) {
-    if (CBarTool* tool = BandTool("mnuFile", name)) tool->SetEnabled(m_activeFrame);
-  }
-  if (!m_activeFrame) return;
-  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
-  if (CBarTool* undo = BandTool("Standard", "Undo")) undo->SetEnabled(active.undo());
-  if (CBarTool* redo = BandTool("Standard", "Redo")) redo->SetEnabled(active.redo());
-}
+void CModelFrame::UpdateStdMenu() { RefreshStandardTools(true); }
 
-namespace {
+void CModelFrame::UpdateCamBand() { RefreshCamTools({}); }
 
-// The "CamPrj" tool shows the preset of the active view's mode.
-void ShowProjection(CBarControl& bar, int viewMode) {
-  CBarBand* cam = bar.Band("Cam");
-  CBarBand* presets = bar.Band("CamPrj");
-  if (cam == nullptr || presets == nullptr) return;
-  CBarTool* projection = cam->Tool("CamPrj");
-  const std::vector<CBarTool*> tools = presets->Tools();
-  if (projection == nullptr || viewMode < 1 || viewMode > static_cast<int>(tools.size())) return;
-  projection->SetPicture(0, tools[static_cast<std::size_t>(viewMode - 1)]->Picture(0));
-}
-
-}  // namespace
-
-void CModelFrame::UpdateCamBand() {
-  if (CBarBand* cam = Bar().Band("Cam")) {
-    for (CBarTool* tool : cam->Tools()) {
-      tool->SetEnabled(m_activeFrame);
-      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
-    }
-  }
-  if (!m_activeFrame) return;
-  ShowProjection(Bar(), static_cast<const CModelCtrl&>(ActiveView()).ViewMode());
-  UpdateCursor();
-}
-
-void CModelFrame::UpdateDspBand() {
-  if (!m_activeFrame) return;
-  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
-  CBarTool* multiView = BandTool("Cam", "MltViw");
-  CBarTool* layout = BandTool("MltViw", MltMod().toUtf8().constData());
-  if (multiView != nullptr && layout != nullptr) multiView->SetPicture(0, layout->Picture(0));
-  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
-  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
-  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
-}
+void CModelFrame::UpdateDspBand() { RefreshDisplayTools(); }
 
 void CModelFrame::UpdateIcon() {
-  auto& active = static_cast<CModelCtrl&>(ActiveView());
-  for (const char* name : {"CamPrj", "DspShd", "DspTxt", "DspTrn"}) {
-    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(true);
-  }
-  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
-  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
-  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
-  ShowProjection(Bar(), active.ViewMode());
+  ShowViewTools();
+  auto& active = static_cast<CModelCtrl&>(CommandView());
   if (m_curCmd != "CamRotObt" && m_curCmd != "CamRotWlk") return;
   const bool walk = active.WalkMode();
   const char* wanted = walk ? "CamRotWlk" : "CamRotObt";
@@ -257,7 +186,7 @@ void CModelFrame::RefreshBeamPage() {
   if (!m_activeFrame || m_valSel) return;
   if (m_selType == "Bem") m_valSel = true;
   SetPageEnabled(kBeamPage, "MdlBemAtv", m_valSel);
-  const int kind = static_cast<const CModelCtrl&>(ActiveView()).longValue("MdlBem", 0);
+  const int kind = static_cast<const CModelCtrl&>(CommandView()).longValue("MdlBem", 0);
   if (!OneOf(m_curCmd, {"MdlBemHor", "MdlBemVer"}) && !m_valSel) return;
   Bind(kBeamPage, {{"Val1", S::ValueY0}, {"Ent", S::Ent}}, {"Lbl1", "Val1"});
   if (kind == kVerticalBeam || m_curCmd == "MdlBemVer") {
@@ -290,7 +219,7 @@ void CModelFrame::RefreshDrawPage() {
 void CModelFrame::RefreshRoomPage() {
   CommonPageStep(kRoomPage, false, false);
   if (!m_activeFrame) return;
-  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  const auto& active = static_cast<const CModelCtrl&>(CommandView());
   const int kind = active.longValue("MdlSct", 0);
   const int which = active.longValue("MdlSct", 1);
   for (const char* name : {"MdlRomSel", "MdlRomFlr", "MdlRomCel", "MdlRomDef"}) SetPageEnabled(kRoomPage, name, true);
@@ -380,7 +309,7 @@ void CModelFrame::RefreshMeasurePage() {
     if (tool->ToolId() >= base + kValueToolsFrom) tool->SetEnabled(false);
   }
   for (const char* name : {"MsrAxsDel", "MsrAxsSel", "MsrTgtSel"}) SetPageEnabled(kMeasurePage, name, m_activeFrame);
-  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  const auto& active = static_cast<const CModelCtrl&>(CommandView());
   const bool measure = m_activeFrame && active.Measure();
   const bool angle = m_activeFrame && active.Angle();
   SetPageEnabled(kMeasurePage, "LblMsr", measure);
@@ -395,7 +324,7 @@ void CModelFrame::RefreshSettingsPages() {
   CommonPageStep(kSettingsPage, m_activeFrame, false);
   CommonPageStep(kLightPage, m_activeFrame, false);
   if (!m_activeFrame) return;
-  const auto& active = static_cast<const CModelCtrl&>(ActiveView());
+  const auto& active = static_cast<const CModelCtrl&>(CommandView());
   SetPageChecked(kSettingsPage, "GrdX", active.GridX());
   SetPageChecked(kSettingsPage, "GrdY", active.GridY());
   SetPageChecked(kSettingsPage, "GrdFre", active.GridFree());

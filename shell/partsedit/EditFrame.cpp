@@ -3,19 +3,12 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "shell/bands/BandProcedures.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
 #include "shell/partsedit/EditBar.h"
 #include "views/edit/EditCtrl.h"
 
 namespace {
-
-QString Name(const CBarTool& tool) { return QString::fromStdString(tool.Name()); }
-
-bool InGroup(const QString& name, const char* lower, const char* upper) {
-  return InNameGroup(name.toStdString(), lower, upper);
-}
 
 // The value kinds: the command kept while typing, the field that starts it,
 // and its Enter button.
@@ -48,13 +41,6 @@ constexpr const char* kTypedFields[] = {"ValAtc", "ValStc", "ValSX",  "ValSY",  
 
 }  // namespace
 
-bool CEditFrame::OneOf(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* candidate : names) {
-    if (name == candidate) return true;
-  }
-  return false;
-}
-
 CEditFrame::CEditFrame(CMainWindow& main) : CDocFrame(main) {
   setObjectName("frmEdit");
   std::array<QWidget*, kFrameViews> views{};
@@ -79,9 +65,7 @@ CEditFrame::~CEditFrame() { Unload(); }
 
 CEditCtrl& CEditFrame::EditView(int index) const { return static_cast<CEditCtrl&>(View(index)); }
 
-CEditCtrl& CEditFrame::ActiveView() const {
-  return m_activeView != nullptr ? static_cast<CEditCtrl&>(*m_activeView) : EditView(0);
-}
+CEditCtrl& CEditFrame::ActiveView() const { return static_cast<CEditCtrl&>(CommandView()); }
 
 std::array<const char*, kFrameViews> CEditFrame::BandSwitches() const {
   return {"UpdateModelBand", "UpdateLightBand", "UpdateKvvBand", "UpdateEditBand"};
@@ -136,35 +120,18 @@ void CEditFrame::OpenDoc(int id) {
 void CEditFrame::Execute(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr) return;
-  const QString name = Name(*tool);
+  const QString name = ToolName(*tool);
   CEditCtrl& first = EditView(0);
-  CEditCtrl& active = ActiveView();
-  if (InGroup(name, "CamRot", "CamRot}")) {
-    if (name != "CamRot") m_rotCmd = name;
-    m_curCmd = active.Command(m_rotCmd);
-  } else if (InGroup(name, "CamMov", "CamMov}")) {
-    if (name != "CamMov") m_movCmd = name;
-    m_curCmd = first.Command(m_movCmd);
-  } else if (InGroup(name, "ViwMod1", "ViwMod8")) {
-    if (CBarTool* preset = BandTool("CamPrj", name.toUtf8().constData())) active.SetViewMode(preset->ToolId());
-  } else if (name == "CamPrj") {
-    active.SetViewMode(active.ViewMode());
-  } else if (InGroup(name, "MltViw1", "MltViw6")) {
-    SetMultiView(name);
-  } else if (name == "DspShd") {
-    active.SetShade(!active.Shade());
-  } else if (name == "DspTxt") {
-    active.SetTexture(!active.Texture());
-  } else if (name == "DspTrn") {
-    active.SetTrans(!active.Trans());
+  if (ExecuteViewTool(name)) {
+    // A camera, view or display tool: the bands follow.
   } else if (OneOf(name, {"EntAtc", "EntStc", "EntSiz", "EntPos", "EntAgl"})) {
     first.EnterValue({});
     m_valCmd.clear();
   } else if (name == "EdtAtcWiz") {
-    active.Command(name);
+    ActiveView().Command(name);
     m_curCmd.clear();
   } else {
-    m_curCmd = active.Command(name);
+    m_curCmd = ActiveView().Command(name);
   }
   UpdateBands();
 }
@@ -187,7 +154,7 @@ bool CEditFrame::FixedAreaAdding() const { return OneOf(m_curCmd, {"EdtStcAddX",
 void CEditFrame::GotFocus(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr || !tool->IsEnabled()) return;
-  const QString name = Name(*tool);
+  const QString name = ToolName(*tool);
   const ValueKind* kind = nullptr;
   bool allowed = false;
   if (OneOf(name, {"ValAtc"})) {
@@ -218,7 +185,7 @@ void CEditFrame::GotFocus(QObject* object) {
 void CEditFrame::TextChange(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr) return;
-  const QString name = Name(*tool);
+  const QString name = ToolName(*tool);
   for (const char* field : kTypedFields) {
     if (name != field) continue;
     CEditCtrl& first = EditView(0);

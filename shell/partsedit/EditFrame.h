@@ -64,7 +64,6 @@ class CEditFrame : public CDocFrame {
   void LoadDocument(const QString& docType, const QString& docName) override;
 
  private:
-  static bool OneOf(const QString& name, std::initializer_list<const char*> names);
   void WireEvents(CEditCtrl& view);
   CEditCtrl& ActiveView() const;
   bool FixedAreaAdding() const;
@@ -95,8 +94,6 @@ class CEditFrame : public CDocFrame {
   CBarTool* PageTool(int page, const char* name) const;
   void SetPageEnabled(int page, const char* name, bool enabled);
   void SetPageChecked(int page, const char* name, bool checked);
-  CBarTool* BandTool(const char* band, const char* name) const;
-  void RedrawBand(const char* band);
 
   void HoldToolsAwaitingEngine();
 

@@ -33,8 +33,6 @@ constexpr int kSizePage = 2;
 constexpr int kPositionPage = 3;
 constexpr int kAnglePage = 4;
 constexpr int kPolygonPage = 5;
-// Tools of the Standard band from this ToolID on are the editing tools.
-constexpr std::int32_t kEditingToolsFrom = 12000;
 // The attach-area modes of the view's AtcMod.
 constexpr std::array<const char*, 3> kAttachModes = {"EdtAtcAut", "EdtAtcFix", "EdtAtcMax"};
 constexpr std::array<const char*, 8> kDisplaySwitches = {"DspBox",  "DspPnl", "DspStcX", "DspStcY",
@@ -60,16 +58,6 @@ void CEditFrame::SetPageChecked(int page, const char* name, bool checked) {
   if (CBarTool* tool = PageTool(page, name)) tool->SetChecked(checked);
 }
 
-CBarTool* CEditFrame::BandTool(const char* band, const char* name) const {
-  CBarBand* found = Bar().Band(band);
-  return found != nullptr ? found->Tool(name) : nullptr;
-}
-
-void CEditFrame::RedrawBand(const char* band) {
-  CBarBand* found = Bar().Band(band);
-  if (found != nullptr && found->ToolBar() != nullptr) found->ToolBar()->update();
-}
-
 void CEditFrame::UpdateBands() {
   m_atcVal = false;
   m_posVal = false;
@@ -93,76 +81,13 @@ void CEditFrame::RefreshStdBands() {
   RedrawBand("Edit");
 }
 
-void CEditFrame::UpdateStdMenu() {
-  if (CBarBand* standard = Bar().Band("Standard")) {
-    for (CBarTool* tool : standard->Tools()) {
-      if (tool->ToolId() < kEditingToolsFrom) continue;
-      tool->SetEnabled(m_activeFrame);
-      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
-    }
-  }
-  for (const char* name : {"save", "saveall", "print"}) {
-    if (CBarTool* tool = BandTool("Standard", name)) tool->SetEnabled(m_activeFrame);
-  }
-  if (CBarTool* tool = BandTool("mnuFile", "saveas")) tool->SetEnabled(m_activeFrame);
-  if (CBarTool* tool = BandTool("mnuFile", "MdlSavStg")) tool->SetEnabled(false);
-  if (!m_activeFrame) return;
-  const CEditCtrl& active = ActiveView();
-  if (CBarTool* undo = BandTool("Standard", "Undo")) undo->SetEnabled(active.undo());
-  if (CBarTool* redo = BandTool("Standard", "Redo")) redo->SetEnabled(active.redo());
-}
+void CEditFrame::UpdateStdMenu() { RefreshStandardTools(false); }
 
-namespace {
+void CEditFrame::UpdateCamBand() { RefreshCamTools({"CamRotWlk", "CamSav"}); }
 
-// The "CamPrj" tool shows the preset of the active view's mode.
-void ShowProjection(CBarControl& bar, int viewMode) {
-  CBarBand* cam = bar.Band("Cam");
-  CBarBand* presets = bar.Band("CamPrj");
-  if (cam == nullptr || presets == nullptr) return;
-  CBarTool* projection = cam->Tool("CamPrj");
-  const std::vector<CBarTool*> tools = presets->Tools();
-  if (projection == nullptr || viewMode < 1 || viewMode > static_cast<int>(tools.size())) return;
-  projection->SetPicture(0, tools[static_cast<std::size_t>(viewMode - 1)]->Picture(0));
-}
+void CEditFrame::UpdateDspBand() { RefreshDisplayTools(); }
 
-}  // namespace
-
-void CEditFrame::UpdateCamBand() {
-  if (CBarBand* cam = Bar().Band("Cam")) {
-    for (CBarTool* tool : cam->Tools()) {
-      tool->SetEnabled(m_activeFrame);
-      tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
-    }
-  }
-  if (!m_activeFrame) return;
-  for (const char* name : {"CamRotWlk", "CamSav"}) {
-    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(false);
-  }
-  ShowProjection(Bar(), ActiveView().ViewMode());
-  UpdateCursor();
-}
-
-void CEditFrame::UpdateDspBand() {
-  if (!m_activeFrame) return;
-  const CEditCtrl& active = ActiveView();
-  CBarTool* multiView = BandTool("Cam", "MltViw");
-  CBarTool* layout = BandTool("MltViw", MltMod().toUtf8().constData());
-  if (multiView != nullptr && layout != nullptr) multiView->SetPicture(0, layout->Picture(0));
-  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
-  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
-  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
-}
-
-void CEditFrame::UpdateIcon() {
-  const CEditCtrl& active = ActiveView();
-  for (const char* name : {"CamPrj", "DspShd", "DspTxt", "DspTrn"}) {
-    if (CBarTool* tool = BandTool("Cam", name)) tool->SetEnabled(true);
-  }
-  if (CBarTool* tool = BandTool("Cam", "DspShd")) tool->SetChecked(active.Shade());
-  if (CBarTool* tool = BandTool("Cam", "DspTxt")) tool->SetChecked(active.Texture());
-  if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.Trans());
-  ShowProjection(Bar(), active.ViewMode());
-}
+void CEditFrame::UpdateIcon() { ShowViewTools(); }
 
 void CEditFrame::UpdateCursor() {
   if (Progress().isVisible()) return;

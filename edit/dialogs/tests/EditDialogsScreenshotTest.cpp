@@ -19,6 +19,7 @@
 #include "edit/dialogs/PrjPrp.h"
 #include "edit/dialogs/ShpPrpDlg.h"
 #include "edit/doc/EditMng.h"
+#include "edit/layers/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
@@ -87,10 +88,6 @@ class EditDocumentScreenshotTest : public edit_test::EditAppTest {
   void SetUp() override {
     EditAppTest::SetUp();
     auto part = edit_test::MakeBoxPart("panel", {1000.0f, 400.0f, 200.0f});
-    CPolygon* shape = part->m_shapes.GetAt(0);
-    auto layers = std::make_unique<CMultiTxtAry>();
-    const CFaceAry faces(*shape);
-    const CVtxAry vertices(*shape);
     const struct {
       const char* name;
       uint8_t r, g, b;
@@ -114,10 +111,9 @@ class EditDocumentScreenshotTest : public edit_test::EditAppTest {
       CProjection* projection = parts_test::AddProjection(*part, kPrjKindPlane, texture);
       projection->GetTreeInfo()->SetName(t.name);
       projection->SetParams(1000.0, 400.0);
-      layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
       projections.push_back(projection);
     }
-    shape->SetLayers(std::move(layers));
+    layer_test::SetLayers(*part->m_shapes.GetAt(0), projections);
     doc = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
     ASSERT_NE(doc, nullptr);
     this->shape = doc->GetParts()->m_shapes.GetAt(0);

@@ -14,6 +14,7 @@
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
+#include "edit/layers/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
@@ -58,11 +59,7 @@ class MltTxtDlgTest : public edit_test::EditAppTest {
       layers.push_back(projection);
     }
     shape = part->m_shapes.GetAt(0);
-    auto list = std::make_unique<CMultiTxtAry>();
-    const CFaceAry faces(*shape);
-    const CVtxAry vertices(*shape);
-    for (CProjection* projection : layers) list->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
-    shape->SetLayers(std::move(list));
+    layer_test::SetLayers(*shape, layers);
     doc = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
     ASSERT_NE(doc, nullptr);
   }

@@ -15,6 +15,7 @@
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
+#include "edit/layers/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 
@@ -80,12 +81,7 @@ class PrjPrpTest : public edit_test::EditAppTest {
     CMatrix3D frame;
     frame.SetOrigin({500.0, 200.0, 100.0});
     projection->SetMatrix(frame);
-    CPolygon* shape = part->m_shapes.GetAt(0);
-    auto layers = std::make_unique<CMultiTxtAry>();
-    const CFaceAry faces(*shape);
-    const CVtxAry vertices(*shape);
-    layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
-    shape->SetLayers(std::move(layers));
+    layer_test::SetLayers(*part->m_shapes.GetAt(0), {projection});
     doc = COrvEditApp::FindDoc(COrvEditApp::New(std::move(part)));
     ASSERT_NE(doc, nullptr);
   }

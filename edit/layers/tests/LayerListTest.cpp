@@ -11,6 +11,7 @@
 #include "core/scene/surface/MultiTxt.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
+#include "edit/layers/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 
 namespace {
@@ -45,11 +46,7 @@ class LayerListTest : public testing::Test {
     face.corners = {3};
     face.indices = {0, 1, 2};
     CPolygon* shape = parts_test::AddShape(*part, face, nullptr);
-    auto list = std::make_unique<CMultiTxtAry>();
-    const CFaceAry faces(*shape);
-    const CVtxAry vertices(*shape);
-    for (CProjection* projection : layers) list->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
-    shape->SetLayers(std::move(list));
+    layer_test::SetLayers(*shape, layers);
     return shape;
   }
   static std::string Names(const CPolygon& shape) {
