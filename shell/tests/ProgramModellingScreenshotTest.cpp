@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
+#include <utility>
 
 #include "core/scene/render/Camera.h"
 #include "shell/app/UserSettings.h"
@@ -213,6 +214,35 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   Keep("material_applied.png", "library_material_dropped.png");
   state = Send("click Standard Undo");
   EXPECT_EQ(Window(state)["faceMaterials"].toObject(), before);
+}
+
+TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPopupAndClosesWithoutAQuestion) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1800 1350").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1);
+
+  // The placed table's settings open a parts-editor window on a copy of it.
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 2 rdown 1800 1350");
+  state = Send("mouse 2 rup 1800 1350");
+  const QJsonArray windows = state["windows"].toArray();
+  ASSERT_EQ(windows.size(), 2) << QJsonDocument(state).toJson().constData();
+  const QJsonObject editor = windows[1].toObject();
+  EXPECT_EQ(editor["caption"].toString(), QString::fromUtf8("ダイニングテーブル"));
+  EXPECT_TRUE(editor["eblDoc"].toBool());
+  EXPECT_TRUE(editor["active"].toBool());
+  EXPECT_TRUE(std::as_const(state)["bands"]["Edit"].toBool());
+  EXPECT_FALSE(std::as_const(state)["bands"]["Model"].toBool());
+  Send("shot placed_part_editor");
+  Keep("placed_part_editor.png", "placed_part_editor.png");
+
+  // Nothing was changed: the window closes without a question and the model keeps its table.
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(Window(state)["placed"].toArray().size(), 1);
 }
 
 }  // namespace
