@@ -150,4 +150,15 @@ TEST_F(MltTxtDlgTest, AMoveAppliedTwiceAndOkIsOneUndoStep) {
   EXPECT_EQ(Order(), "baseBA");
 }
 
+TEST_F(MltTxtDlgTest, AShapeWithoutLayersOpensAnEmptyListWithEveryButtonDisabled) {
+  shape->SetLayers(nullptr);
+  EXPECT_EQ(Run([](DialogDriver& d) {
+              EXPECT_EQ(Rows(d), "");
+              for (int id : {kUp, kDown, kDelete, kApply}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+              d.Click(IDOK);
+            }),
+            0);
+  EXPECT_EQ(doc->GetUndoSize(), 0);
+}
+
 }  // namespace

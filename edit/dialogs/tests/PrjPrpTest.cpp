@@ -200,4 +200,17 @@ TEST_F(PrjPrpTest, OnlyTheTypePageVisitedBuildsTheNewKindOnOk) {
   EXPECT_EQ(made, std::vector<int>{kPrjKindSphere});
 }
 
+TEST_F(PrjPrpTest, AFixedProjectionKeepsItsKindAndOkChangesNothing) {
+  std::unique_ptr<CProjection> fixed = CreateProjection(kPrjKindFixed);
+  ASSERT_NE(fixed, nullptr);
+  projection = fixed.get();
+  EXPECT_EQ(Run([](DialogDriver& d) {
+              for (int id : {kPlane, kCube, kCylinder, kSphere}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+              d.Click(IDOK);
+            }),
+            0);
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(doc->GetUndoSize(), 0);
+}
+
 }  // namespace
