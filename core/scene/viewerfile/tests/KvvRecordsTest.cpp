@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/geometry/primitives/Matrix.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvBlock.h"
+#include "core/scene/viewerfile/KvvCamera.h"
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "core/scene/viewerfile/KvvMatrix.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "platform/io/ArchiveException.h"
+#include "testing/ArchiveBytes.h"
+
+namespace kvv_records_test {
+
+std::vector<uint8_t> Floats(std::initializer_list<float> values) {
+  std::vector<uint8_t> bytes;
+  for (float v : values) {
+    const auto one = LeBytes(v);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
+}
+
+CMatrix3D Numbered() {
+  CMatrix3D m;
+  for (int i = 0; i < CMatrix3D::kSize; ++i) m.m[static_cast<size_t>(i)] = i + 1;
+  return m;
+}
+
+TEST(KvvRecordsTest, MatrixModesSelectRowsInTheirOrder) {
+  const CMatrix3D m = Numbered();
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { WriteKvvMatrix(ar, m, kKvvMatrixPlacement); }),
+            Floats({1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15}));
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { WriteKvvMatrix(ar, m, kKvvMatrixProjection); }),
+            Floats({1, 2, 3, 5, 6, 7, 13, 14, 15, 4, 8}));
+  LoadBytes(Floats({1, 2, 3, 5, 6, 7, 13, 14, 15, 4, 8}), [&](CArchive& ar) {
+    const CMatrix3D read = ReadKvvMatrix(ar, kKvvMatrixProjection);
+    EXPECT_EQ(read.m[3], 4.0);
+    EXPECT_EQ(read.m[7], 8.0);
+    EXPECT_EQ(read.m[10], 1.0);  // not in the record: the identity's
+    EXPECT_EQ(read.m[14], 15.0);
+  });
+}
+
+TEST(KvvRecordsTest, BlocksAreEmptyCompressedOrRaw) {
+  EXPECT_EQ(StoreBytes([](CArchive& ar) { WriteZipBlock(ar, {}); }), LeBytes<int32_t>(0));
+
+  const std::vector<uint8_t> plain(1000, 7);
+  const auto packed = StoreBytes([&](CArchive& ar) { WriteZipBlock(ar, plain); });
+  int32_t length = 0;
+  int32_t zipped = 0;
+  std::memcpy(&length, packed.data(), 4);
+  std::memcpy(&zipped, packed.data() + 4, 4);
+  EXPECT_EQ(length, 1000);
+  EXPECT_GT(zipped, 0);
+  EXPECT_EQ(packed.size(), 8u + static_cast<size_t>(zipped));
+  LoadBytes(packed, [&](CArchive& ar) { EXPECT_EQ(ReadZipBlock(ar), plain); });
+
+  // Three bytes do not compress into three: they are stored raw.
+  const std::vector<uint8_t> tiny = {1, 2, 3};
+  const auto raw = StoreBytes([&](CArchive& ar) { WriteZipBlock(ar, tiny); });
+  EXPECT_EQ(raw, Concat({LeBytes<int32_t>(3), LeBytes<int32_t>(0), tiny}));
+  LoadBytes(raw, [&](CArchive& ar) { EXPECT_EQ(ReadZipBlock(ar), tiny); });
+}
+
+TEST(KvvRecordsTest, DamagedBlocksThrow) {
+  const std::vector<std::vector<uint8_t>> damaged = {
+      Concat({LeBytes<int32_t>(10), LeBytes<int32_t>(0), {1, 2}}),             // raw bytes cut short
+      Concat({LeBytes<int32_t>(10), LeBytes<int32_t>(4), {1, 2, 3, 4}}),       // no zlib stream
+      Concat({LeBytes<int32_t>(1 << 30), LeBytes<int32_t>(2), {0x78, 0x9C}}),  // more than zlib can inflate
+      Concat({LeBytes<int32_t>(-1), LeBytes<int32_t>(0)}),
+  };
+  for (const auto& bytes : damaged)
+    LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(ReadZipBlock(ar), CArchiveException); });
+}
+
+// A 2 x 1 picture: left pixel stored as bytes (10, 100, 200), right (250, 20, 60).
+CBMP TwoPixels() {
+  CBMP picture;
+  picture.Create(2, 1);
+  const uint8_t bytes[] = {10, 100, 200, 250, 20, 60};
+  std::memcpy(picture.m_pBits.data(), bytes, sizeof(bytes));
+  return picture;
+}
+
+TEST(KvvRecordsTest, ImageRecordsCountTheirLengthAndKeepTheStoredByteOrder) {
+  // A block of one colour, stored as bytes (10, 100, 200): the first byte stays first.
+  CBMP picture;
+  picture.Create(16, 16);
+  for (size_t i = 0; i < picture.m_pBits.size(); i += 3) {
+    picture.m_pBits[i] = 10;
+    picture.m_pBits[i + 1] = 100;
+    picture.m_pBits[i + 2] = 200;
+  }
+  int32_t written = 0;
+  const auto bytes = StoreBytes([&](CArchive& ar) { written = WriteImgBlock(ar, picture, 100, false); });
+  int32_t length = 0;
+  std::memcpy(&length, bytes.data(), 4);
+  EXPECT_EQ(length, written);
+  EXPECT_EQ(static_cast<size_t>(length), bytes.size());
+  EXPECT_EQ(bytes[4], 0xFF);  // the JPEG starts right after the length
+  EXPECT_EQ(bytes[5], 0xD8);
+  LoadBytes(bytes, [&](CArchive& ar) {
+    const KvvImage image = ReadImgBlock(ar);
+    ASSERT_TRUE(image.picture);
+    EXPECT_FALSE(image.alpha);
+    EXPECT_EQ(image.picture->m_width, 16);
+    EXPECT_NEAR(image.picture->m_pBits[0], 10, 3);
+    EXPECT_NEAR(image.picture->m_pBits[1], 100, 3);
+    EXPECT_NEAR(image.picture->m_pBits[2], 200, 3);
+  });
+}
+
+TEST(KvvRecordsTest, AlphaPicturesCarryTheAlphaInEveryChannelWithANegativeLength) {
+  CBMP picture = TwoPixels();
+  ASSERT_EQ(picture.To32Bit(nullptr), 1);
+  picture.m_pBits[3] = 200;
+  picture.m_pBits[7] = 40;
+  const auto alpha = MakeAlphaPicture(picture);
+  ASSERT_TRUE(alpha);
+  EXPECT_EQ(alpha->m_pBits[0], 200);
+  EXPECT_EQ(alpha->m_pBits[2], 200);
+  EXPECT_EQ(alpha->m_pBits[3], 40);
+  const auto bytes = StoreBytes([&](CArchive& ar) { WriteImgBlock(ar, *alpha, 100, true); });
+  int32_t length = 0;
+  std::memcpy(&length, bytes.data(), 4);
+  EXPECT_EQ(-length, static_cast<int32_t>(bytes.size()));
+  LoadBytes(bytes, [&](CArchive& ar) { EXPECT_TRUE(ReadImgBlock(ar).alpha); });
+  EXPECT_FALSE(MakeAlphaPicture(TwoPixels()));  // 24-bit pictures carry no alpha
+}
+
+TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
+  CKvvState state;
+  state.leadValue1 = 7;
+  state.leadText1 = "ab";
+  const auto bytes = StoreBytes([&](CArchive& ar) { WriteKvvHeader(ar, state, kKvvWriterVersion); });
+  const std::vector<uint8_t> expected = Concat({{'K', 'V', 'V', 9, 8},
+                                                LeBytes<int32_t>(7),
+                                                LeBytes<int16_t>(0),
+                                                LeBytes<int32_t>(0),
+                                                {2, 'a', 'b'},
+                                                {0},
+                                                std::vector<uint8_t>(CKvvState::kLeadDataSize, 0),
+                                                LeBytes<int32_t>(0)});
+  EXPECT_EQ(bytes, expected);
+  CKvvState read;
+  LoadBytes(bytes, [&](CArchive& ar) {
+    const KvvHeader header = ReadKvvHeader(ar, read);
+    EXPECT_EQ(header.check, KvvHeaderCheck::kAccepted);
+    EXPECT_EQ(header.version, 8);
+  });
+  EXPECT_EQ(read.leadValue1, 7);
+  EXPECT_EQ(read.leadText1, "ab");
+
+  struct Case {
+    std::vector<uint8_t> lead;
+    KvvHeaderCheck check;
+  };
+  for (const Case& c : std::vector<Case>{{{'K', 'V', 'V', 14, 13}, KvvHeaderCheck::kAccepted},
+                                         {{'K', 'V', 'V', 9, 14}, KvvHeaderCheck::kNewer},
+                                         {{'K', 'V', 'V', 4, 8}, KvvHeaderCheck::kForeign},
+                                         {{'K', 'V', 'R', 9, 8}, KvvHeaderCheck::kForeign}}) {
+    auto file = c.lead;
+    const auto rest = std::vector<uint8_t>(bytes.begin() + 5, bytes.end());
+    file.insert(file.end(), rest.begin(), rest.end());
+    LoadBytes(file, [&](CArchive& ar) { EXPECT_EQ(ReadKvvHeader(ar, read).check, c.check); });
+  }
+}
+
+TEST(KvvRecordsTest, CameraRecordIsNameBytesSixFloatsAndThreeVectors) {
+  CCamera camera;
+  camera.GetTreeInfo()->SetName("c");
+  camera.m_perspective = 1;
+  camera.m_viewType = 2;
+  camera.m_eyeDistance = 1;
+  camera.m_viewAngle = 2;
+  camera.m_near = 3;
+  camera.m_far = 4;
+  camera.m_halfWidth = 5;
+  camera.m_halfHeight = 6;
+  camera.m_eye = {7, 8, 9};
+  camera.m_target = {10, 11, 12};
+  camera.m_up = {0, 0, 1};
+  const auto bytes = StoreBytes([&](CArchive& ar) { WriteKvvCamera(ar, camera); });
+  EXPECT_EQ(bytes, Concat({{1, 'c', 1, 0, 2}, Floats({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 1})}));
+  CCamera read;
+  LoadBytes(bytes, [&](CArchive& ar) { ReadKvvCamera(ar, read); });
+  EXPECT_EQ(read.IsSame(camera), 1);
+}
+
+}  // namespace kvv_records_test
