@@ -12,7 +12,11 @@
 #include "light/app/ExportGuard.h"
 #include "light/app/LightModule.h"
 #include "light/calc/QualityPreset.h"
+#include "light/doc/LgtChgRec.h"
+#include "light/doc/LgtDragTool.h"
+#include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightDoc.h"
+#include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
 #include "platform/os/Clipboard.h"
@@ -61,14 +65,43 @@ void DestroyDoc(CLightDoc* doc) {
   module.documents.erase(at);
 }
 
-// The camera block of the clipboard or of the data object; null when none.
-HGLOBAL CameraData(COleDataObject* data) {
+// The block of a clipboard format in the data object, or on the clipboard
+// when there is none; null when it holds none.
+HGLOBAL ClipData(COleDataObject* data, int format) {
   COleDataObject clipboard;
   if (data == nullptr) {
     clipboard.AttachClipboard();
     data = &clipboard;
   }
-  return data->GetGlobalData(static_cast<CLIPFORMAT>(LightModule().cameraFormat));
+  return data->GetGlobalData(static_cast<CLIPFORMAT>(format));
+}
+
+std::unique_ptr<CMaterial> ClipMaterial(HGLOBAL block) {
+  auto material = std::make_unique<CMaterial>();
+  if (material->SetGlobalData(block) == 0) return nullptr;
+  material->SetAlive(true);
+  return material;
+}
+
+std::unique_ptr<CTexture> ClipTexture(HGLOBAL block) {
+  auto texture = std::make_unique<CTexture>();
+  texture->SetGlobalData(block);
+  texture->SetAlive(true);
+  return texture;
+}
+
+// A material or texture of the clipboard onto a panel, material first.
+int PasteOnPanel(CLightDoc& doc, COleDataObject* data, CLgtPanel* panel, int mode) {
+  const CLightModule& module = LightModule();
+  if (const HGLOBAL block = ClipData(data, module.materialFormat); block != nullptr) {
+    if (mode == kPasteTestOnly) return 1;
+    return PasteMaterial(doc, panel, ClipMaterial(block));
+  }
+  if (const HGLOBAL block = ClipData(data, module.textureFormat); block != nullptr) {
+    if (mode == kPasteTestOnly) return 1;
+    return PasteTexture(doc, panel, ClipTexture(block));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -360,8 +393,19 @@ HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm* element) {
   return panel->material != nullptr ? panel->material->GetTreeInfo()->GetItem() : nullptr;
 }
 
-int COrvLightApp::AttachMtl(void*, CMaterial*, CElement*, int) { return 0; }
-int COrvLightApp::AttachTxt(void*, CTexture*, CElement*, int) { return 0; }
+int COrvLightApp::AttachMtl(void* doc, CMaterial* material, CElement*, int event) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? DragMaterial(*found, LightModule().pendingRecord, material, event) : 0;
+  });
+}
+
+int COrvLightApp::AttachTxt(void* doc, CTexture* texture, CElement*, int event) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? DragTexture(*found, LightModule().pendingRecord, texture, event) : 0;
+  });
+}
 
 int COrvLightApp::Copy(void* doc, CElement* element) {
   return Guarded(0, [&] {
@@ -393,7 +437,6 @@ int COrvLightApp::Copy(void* doc, CElement* element) {
   });
 }
 
-// Only cameras paste so far: materials and textures answer 0.
 int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*, int mode) {
   return Guarded(0, [&] {
     CLightDoc* found = IdleDoc(doc);
@@ -402,18 +445,63 @@ int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*
       if (found->state.selection.empty()) return 0;
       element = found->state.selection.front();
     }
-    if (element == nullptr || element->m_type != kTypeCam) return 0;
-    const HGLOBAL camera = CameraData(data);
+    if (element == nullptr) return 0;
+    const CLightModule& module = LightModule();
+    if (auto* panel = dynamic_cast<CLgtPanel*>(element)) return PasteOnPanel(*found, data, panel, mode);
+    if (element->m_type == kTypeMtl) {
+      const HGLOBAL block = ClipData(data, module.materialFormat);
+      if (mode == kPasteTestOnly || block == nullptr) return block != nullptr ? 1 : 0;
+      return ChangeMaterial(*found, static_cast<CMaterial*>(element), ClipMaterial(block));
+    }
+    if (element->m_type == kTypeTxt) {
+      const HGLOBAL block = ClipData(data, module.textureFormat);
+      if (mode == kPasteTestOnly || block == nullptr) return block != nullptr ? 1 : 0;
+      return ChangeTexture(*found, static_cast<CTexture*>(element), ClipTexture(block));
+    }
+    if (element->m_type != kTypeCam) return 0;
+    const HGLOBAL camera = ClipData(data, module.cameraFormat);
     if (mode == kPasteTestOnly || camera == nullptr) return camera != nullptr ? 1 : 0;
     static_cast<CCamera*>(element)->SetGlobalData(camera);
     return 1;
   });
 }
 
-int COrvLightApp::Paste(void*, CElement*, CElement*) { return 0; }
-int COrvLightApp::Update(void*, CMaterial*) { return 0; }
-int COrvLightApp::Undo(void*) { return 0; }
-int COrvLightApp::Redo(void*) { return 0; }
+int COrvLightApp::Paste(void* doc, CElement* element, CElement* source) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || element == nullptr || source == nullptr) return 0;
+    if (element->m_type == kTypeMtl && source->m_type == kTypeMtl)
+      return ChangeMaterial(*found, static_cast<CMaterial*>(element),
+                            std::unique_ptr<CMaterial>(static_cast<CMaterial*>(source)));
+    if (element->m_type == kTypeTxt && source->m_type == kTypeTxt) {
+      std::unique_ptr<CTexture> given(static_cast<CTexture*>(source));
+      // The values go with their brightness curve and the picture it made.
+      auto values = std::make_unique<CTexture>(*given);
+      values->m_gamma = given->m_gamma;
+      values->SetPicture(given->ReleasePicture());
+      return ChangeTexture(*found, static_cast<CTexture*>(element), std::move(values));
+    }
+    return 0;
+  });
+}
+
+int COrvLightApp::Update(void* doc, CMaterial* material) {
+  return Guarded(0, [&] { return IdleDoc(doc) != nullptr && material != nullptr ? 1 : 0; });
+}
+
+int COrvLightApp::Undo(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? UndoLast(*found) : 0;
+  });
+}
+
+int COrvLightApp::Redo(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? RedoNext(*found) : 0;
+  });
+}
 
 CMaterialAry* COrvLightApp::GetMaterialAry(void* doc) {
   CLightDoc* found = Doc(doc);

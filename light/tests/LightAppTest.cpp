@@ -21,8 +21,8 @@ class CountedRec : public CLgtUndoRec {
   explicit CountedRec(int* destroyed) : m_destroyed(destroyed) {}
   ~CountedRec() override { ++*m_destroyed; }
   void Do(CLightDoc*) override {}
-  void Undo(CLightDoc*) override {}
-  void Redo(CLightDoc*) override {}
+  int Undo(CLightDoc*) override { return 1; }
+  int Redo(CLightDoc*) override { return 1; }
 
  private:
   int* m_destroyed;

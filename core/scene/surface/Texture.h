@@ -151,6 +151,10 @@ class CTexture : public CTreeElm {
     m_picture = std::move(picture);
     Changed();
   }
+  std::unique_ptr<CBMP> ReleasePicture() {
+    Changed();
+    return std::move(m_picture);
+  }
   unsigned int GetGLName() const { return m_glName; }
   // Takes a GL texture made elsewhere (a render context's shared texture).
   void SetGLName(unsigned int name) { m_glName = name; }

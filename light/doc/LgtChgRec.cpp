@@ -1,0 +1,103 @@
+#include "light/doc/LgtChgRec.h"
+
+#include <utility>
+
+#include "core/scene/element/ElementType.h"
+#include "light/doc/LgtStatus.h"
+#include "light/doc/LightDoc.h"
+
+namespace {
+
+std::unique_ptr<CMaterial> CopyOfValues(const CMaterial& target) {
+  auto copy = std::make_unique<CMaterial>();
+  copy->CopyValues(target);
+  return copy;
+}
+
+std::unique_ptr<CTexture> CopyOfValues(const CTexture& target) {
+  auto copy = std::make_unique<CTexture>();
+  copy->CopyValues(target);
+  return copy;
+}
+
+}  // namespace
+
+CLgtMtlChgRec::CLgtMtlChgRec(CMaterial* changed, std::unique_ptr<CMaterial> values)
+    : target(changed), oldValues(CopyOfValues(*changed)), newValues(std::move(values)) {}
+
+CLgtMtlChgRec::~CLgtMtlChgRec() = default;
+
+void CLgtMtlChgRec::Take(CLightDoc* doc, const CMaterial& values, ChangeStep step) {
+  target->CopyValues(values);
+  WriteChangeStatus(doc->state, SurfaceKind::kMaterial, step);
+  doc->state.NoteUpdated(target, kCategoryAtt);
+}
+
+void CLgtMtlChgRec::Do(CLightDoc* doc) {
+  oldValues->SetAlive(false);
+  newValues->SetAlive(true);
+  Take(doc, *newValues, ChangeStep::kDo);
+}
+
+int CLgtMtlChgRec::Undo(CLightDoc* doc) {
+  Take(doc, *oldValues, ChangeStep::kUndo);
+  target->SetAlive(true);
+  oldValues->SetAlive(true);
+  newValues->SetAlive(false);
+  return 1;
+}
+
+int CLgtMtlChgRec::Redo(CLightDoc* doc) {
+  Take(doc, *newValues, ChangeStep::kRedo);
+  target->SetAlive(true);
+  newValues->SetAlive(true);
+  oldValues->SetAlive(false);
+  return 1;
+}
+
+CLgtTxtChgRec::CLgtTxtChgRec(CTexture* changed, std::unique_ptr<CTexture> values)
+    : target(changed), oldValues(CopyOfValues(*changed)), newValues(std::move(values)), gamma(newValues->m_gamma) {}
+
+CLgtTxtChgRec::~CLgtTxtChgRec() = default;
+
+void CLgtTxtChgRec::Take(CLightDoc* doc, CTexture& from, CTexture& keeper, ChangeStep step) {
+  keeper.SetPicture(target->ReleasePicture());
+  target->CopyValues(from);
+  target->SetPicture(from.ReleasePicture());
+  WriteChangeStatus(doc->state, SurfaceKind::kTexture, step);
+  doc->state.NoteUpdated(target, kCategoryAtt);
+}
+
+void CLgtTxtChgRec::Do(CLightDoc* doc) {
+  oldValues->SetAlive(false);
+  newValues->SetAlive(true);
+  Take(doc, *newValues, *oldValues, ChangeStep::kDo);
+}
+
+int CLgtTxtChgRec::Undo(CLightDoc* doc) {
+  Take(doc, *oldValues, *newValues, ChangeStep::kUndo);
+  target->SetAlive(true);
+  oldValues->SetAlive(true);
+  newValues->SetAlive(false);
+  return 1;
+}
+
+int CLgtTxtChgRec::Redo(CLightDoc* doc) {
+  Take(doc, *newValues, *oldValues, ChangeStep::kRedo);
+  target->SetAlive(true);
+  newValues->SetAlive(true);
+  oldValues->SetAlive(false);
+  return 1;
+}
+
+int ChangeMaterial(CLightDoc& doc, CMaterial* target, std::unique_ptr<CMaterial> values) {
+  if (target == nullptr || values == nullptr || values->IsEqual(target) != 0) return 0;
+  DoRecord(doc, std::make_unique<CLgtMtlChgRec>(target, std::move(values)));
+  return 1;
+}
+
+int ChangeTexture(CLightDoc& doc, CTexture* target, std::unique_ptr<CTexture> values) {
+  if (target == nullptr || values == nullptr || values->IsEqual(target) != 0) return 0;
+  DoRecord(doc, std::make_unique<CLgtTxtChgRec>(target, std::move(values)));
+  return 1;
+}

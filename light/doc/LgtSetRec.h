@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "light/doc/LgtUndoRec.h"
+
+class CLgtPanel;
+class CMaterial;
+class CTexture;
+
+// A material put on a panel (dropped or pasted). Until it is done the record
+// is a preview: newMaterial is the caller's material shown on the panel.
+// Done, newMaterial is the document's own: an equal one already held, or a
+// copy appended to the document's materials (added).
+class CLgtMtlSetRec : public CLgtUndoRec {
+ public:
+  CLgtMtlSetRec(CLgtPanel* panel, CMaterial* material);
+  ~CLgtMtlSetRec() override;
+  void Do(CLightDoc* doc) override;
+  int Undo(CLightDoc* doc) override;
+  int Redo(CLightDoc* doc) override;
+  // Shows the new material on the panel without texture.
+  void Show();
+  // Gives the panel its old texture and material back.
+  void Revert();
+
+  int32_t added = 0;
+  CMaterial* oldMaterial = nullptr;
+  CTexture* oldTexture = nullptr;
+  CMaterial* newMaterial = nullptr;
+  CLgtPanel* panel = nullptr;
+
+ private:
+  CLightDoc* m_document = nullptr;  // set once done
+};
+
+// A texture put on a panel, as the material record; the panel's material stays.
+class CLgtTxtSetRec : public CLgtUndoRec {
+ public:
+  CLgtTxtSetRec(CLgtPanel* panel, CTexture* texture);
+  ~CLgtTxtSetRec() override;
+  void Do(CLightDoc* doc) override;
+  int Undo(CLightDoc* doc) override;
+  int Redo(CLightDoc* doc) override;
+
+  int32_t added = 0;
+  CTexture* oldTexture = nullptr;
+  CTexture* newTexture = nullptr;
+  CLgtPanel* panel = nullptr;
+
+ private:
+  CLightDoc* m_document = nullptr;
+};

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/scene/element/ElementType.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightDoc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "platform/os/Clipboard.h"
+
+namespace lgt_undo_test {
+
+constexpr int kStart = 1;
+constexpr int kOver = 4;
+constexpr int kDrop = 8;
+constexpr int kEnd = 99;
+
+CMaterial Named(const std::string& name, float red) {
+  CMaterial material;
+  material.SetName(name);
+  material.m_color = CColor(red, 0.5f, 0.5f);
+  material.SetAlive(true);
+  return material;
+}
+
+// A document with one room of two wall panels, both of the first of two materials.
+class LgtUndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orv::Clipboard().Clear();
+    COrvLightApp::Init(static_cast<int>(orv::RegisterClipboardFormat("ORV_MTL")),
+                       static_cast<int>(orv::RegisterClipboardFormat("ORV_TXT")),
+                       static_cast<int>(orv::RegisterClipboardFormat("ORV_CAM")));
+    handle = COrvLightApp::New();
+    doc = static_cast<CLightDoc*>(handle);
+    const CMaterial plaster = Named("漆喰", 0.9f);
+    const CMaterial wood = Named("木", 0.4f);
+    doc->materials.Add(&plaster);
+    doc->materials.Add(&wood);
+    CLgtRoom* room = doc->rooms.Append(std::make_unique<CLgtRoom>(doc, 0));
+    for (CLgtPanel*& panel : panels) {
+      panel = room->panels.Append(std::make_unique<CLgtPanel>(kTypeWalPnl));
+      panel->room = room;
+      panel->SetMaterial(doc->materials[0]);
+    }
+  }
+  void TearDown() override { COrvLightApp::Exit(); }
+
+  void PointAt(CLgtPanel* panel, int type = kTypeWalPnl) {
+    doc->state.highlightType = type;
+    doc->state.highlight = {panel};
+  }
+
+  void* handle = nullptr;
+  CLightDoc* doc = nullptr;
+  CLgtPanel* panels[2] = {};
+};
+
+TEST_F(LgtUndoTest, AMaterialDragPreviewsUnderThePointerAndTheDropIsOneUndoableRecord) {
+  CMaterial red = Named("赤", 1.0f);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &red, nullptr, kStart), 1);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 ");
+
+  PointAt(panels[0]);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &red, nullptr, kOver), 1);
+  EXPECT_EQ(panels[0]->material, &red);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 名前=赤  ");
+  PointAt(panels[1]);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &red, nullptr, kOver), 1);
+  EXPECT_EQ(panels[0]->material, doc->materials[0]) << "the first panel is back";
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &red, nullptr, kDrop), 1);
+
+  ASSERT_EQ(doc->commands.size(), 1u);
+  ASSERT_EQ(doc->materials.GetSize(), 3);
+  CMaterial* held = doc->materials[2];
+  EXPECT_EQ(panels[1]->material, held) << "the document's own copy";
+  EXPECT_EQ(held->IsEqual(&red), 1);
+  EXPECT_EQ(doc->state.canUndo, 1);
+  EXPECT_EQ(doc->state.modified, 1);
+
+  EXPECT_EQ(COrvLightApp::Undo(handle), 1);
+  EXPECT_EQ(panels[1]->material, doc->materials[0]);
+  EXPECT_FALSE(held->IsAlive());
+  EXPECT_EQ(doc->state.info, "【質感の設定の取り消し】");
+  EXPECT_EQ(doc->state.canRedo, 1);
+  EXPECT_EQ(COrvLightApp::Undo(handle), 0);
+  EXPECT_EQ(COrvLightApp::Redo(handle), 1);
+  EXPECT_EQ(panels[1]->material, held);
+  EXPECT_TRUE(held->IsAlive());
+  EXPECT_EQ(doc->state.info, "【質感の設定のやり直し】");
+  EXPECT_EQ(COrvLightApp::Redo(handle), 0);
+}
+
+TEST_F(LgtUndoTest, RefusedDropsAndEscapeLeaveTheStackAsItWas) {
+  CMaterial same = Named("漆喰", 0.9f);
+  PointAt(panels[0]);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &same, nullptr, kOver), 0);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 既に同じ質感が設定されています");
+  PointAt(panels[0], kTypePrt);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &same, nullptr, kOver), 0);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 質感を設定できない場所です");
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &same, nullptr, kDrop), 0);
+
+  CMaterial red = Named("赤", 1.0f);
+  PointAt(panels[0]);
+  COrvLightApp::AttachMtl(handle, &red, nullptr, kOver);
+  EXPECT_EQ(COrvLightApp::AttachMtl(handle, &red, nullptr, kEnd), 1);
+  EXPECT_EQ(doc->state.info, "");
+  EXPECT_EQ(panels[0]->material, doc->materials[0]);
+  EXPECT_TRUE(doc->commands.empty());
+  EXPECT_EQ(doc->materials.GetSize(), 2);
+}
+
+TEST_F(LgtUndoTest, AnEqualMaterialIsReusedAndANewRecordCutsTheRedoTail) {
+  CMaterial wood = Named("木", 0.4f);
+  PointAt(panels[0]);
+  COrvLightApp::AttachMtl(handle, &wood, nullptr, kOver);
+  COrvLightApp::AttachMtl(handle, &wood, nullptr, kDrop);
+  EXPECT_EQ(doc->materials.GetSize(), 2) << "no new material";
+  EXPECT_EQ(panels[0]->material, doc->materials[1]);
+  EXPECT_FALSE(wood.IsAlive()) << "the dragged one was not taken";
+
+  CMaterial red = Named("赤", 1.0f);
+  PointAt(panels[1]);
+  COrvLightApp::AttachMtl(handle, &red, nullptr, kOver);
+  COrvLightApp::AttachMtl(handle, &red, nullptr, kDrop);
+  ASSERT_EQ(doc->materials.GetSize(), 3);
+  COrvLightApp::Undo(handle);
+  COrvLightApp::Undo(handle);
+
+  CMaterial blue = Named("青", 0.1f);
+  PointAt(panels[1]);
+  COrvLightApp::AttachMtl(handle, &blue, nullptr, kOver);
+  COrvLightApp::AttachMtl(handle, &blue, nullptr, kDrop);
+  ASSERT_EQ(doc->commands.size(), 1u) << "both undone records were cut";
+  EXPECT_EQ(doc->materials.GetSize(), 3) << "the red copy left with its record";
+  EXPECT_EQ(doc->materials[2]->GetName(), "青");
+  EXPECT_EQ(doc->state.canRedo, 0);
+}
+
+TEST_F(LgtUndoTest, ATextureDragDrawsAPreviewCopyAndTheDropAddsTheTextureOnce) {
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  COrvLightApp::AttachTxt(handle, &tiles, nullptr, kStart);
+  EXPECT_EQ(doc->state.info, "【模様の設定】 ");
+  PointAt(panels[0]);
+  EXPECT_EQ(COrvLightApp::AttachTxt(handle, &tiles, nullptr, kOver), 1);
+  ASSERT_EQ(doc->textures.GetSize(), 1) << "the preview is drawn from the document's list";
+  EXPECT_EQ(panels[0]->texture, doc->textures[0]);
+  EXPECT_EQ(COrvLightApp::AttachTxt(handle, &tiles, nullptr, kEnd), 1);
+  EXPECT_EQ(doc->textures.GetSize(), 0);
+  EXPECT_EQ(panels[0]->texture, nullptr);
+
+  PointAt(panels[0]);
+  COrvLightApp::AttachTxt(handle, &tiles, nullptr, kOver);
+  EXPECT_EQ(COrvLightApp::AttachTxt(handle, &tiles, nullptr, kDrop), 1);
+  ASSERT_EQ(doc->textures.GetSize(), 1);
+  EXPECT_EQ(panels[0]->texture, doc->textures[0]);
+  EXPECT_EQ(panels[0]->material, doc->materials[0]) << "the material stays";
+  PointAt(panels[0]);
+  COrvLightApp::AttachTxt(handle, &tiles, nullptr, kOver);
+  EXPECT_EQ(doc->state.info, "【模様の設定】 既に同じ模様が設定されています");
+  COrvLightApp::Undo(handle);
+  EXPECT_EQ(panels[0]->texture, nullptr);
+  EXPECT_EQ(doc->state.info, "【模様の設定の取り消し】");
+}
+
+TEST_F(LgtUndoTest, PastesOntoAPanelAndOntoADocumentMaterialAreUndoable) {
+  CMaterial red = Named("赤", 1.0f);
+  ASSERT_EQ(COrvLightApp::Copy(handle, &red), 1);
+  EXPECT_EQ(COrvLightApp::Paste(handle, nullptr, panels[0], nullptr, 5), 1);
+  EXPECT_TRUE(doc->commands.empty()) << "mode 5 only tests";
+  EXPECT_EQ(COrvLightApp::Paste(handle, nullptr, panels[0], nullptr, 0), 1);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 名前=赤  ");
+  EXPECT_EQ(panels[0]->material->GetName(), "赤");
+  EXPECT_EQ(COrvLightApp::Paste(handle, nullptr, panels[0], nullptr, 0), 0);
+  EXPECT_EQ(doc->state.info, "【質感の設定】 既に同じ質感が設定されています");
+
+  CMaterial* plaster = doc->materials[0];
+  EXPECT_EQ(COrvLightApp::Paste(handle, plaster, new CMaterial(Named("漆喰", 0.9f))), 0) << "nothing changes";
+  EXPECT_EQ(COrvLightApp::Paste(handle, plaster, new CMaterial(Named("漆喰", 0.2f))), 1);
+  EXPECT_FLOAT_EQ(plaster->m_color.r, 0.2f);
+  EXPECT_EQ(doc->state.info, "【質感の設定変更】");
+  COrvLightApp::Undo(handle);
+  EXPECT_FLOAT_EQ(plaster->m_color.r, 0.9f);
+  EXPECT_EQ(plaster->GetName(), "漆喰");
+  EXPECT_EQ(doc->state.info, "【質感の設定変更の取り消し】");
+  COrvLightApp::Redo(handle);
+  EXPECT_FLOAT_EQ(plaster->m_color.r, 0.2f);
+  EXPECT_EQ(doc->state.info, "【質感の設定変更のやり直し】");
+}
+
+TEST_F(LgtUndoTest, ATextureChangeSwapsPicturesAndUndoesWithItsOwnText) {
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  auto before = std::make_unique<CBMP>();
+  before->Create(2, 2);
+  tiles.SetPicture(std::move(before));
+  CTexture* target = doc->textures.Add(&tiles);
+  const CBMP* held = target->GetPicture();
+  ASSERT_NE(held, nullptr);
+
+  auto* values = new CTexture(*target);
+  values->m_width = 500.0;
+  values->m_gamma = 1.5;
+  auto after = std::make_unique<CBMP>();
+  after->Create(4, 4);
+  const CBMP* afterPicture = after.get();
+  values->SetPicture(std::move(after));
+  EXPECT_EQ(COrvLightApp::Paste(handle, target, values), 1);
+  EXPECT_EQ(target->m_width, 500.0);
+  EXPECT_EQ(target->GetPicture(), afterPicture);
+  EXPECT_EQ(doc->state.info, "【模様の設定変更】");
+  COrvLightApp::Undo(handle);
+  EXPECT_EQ(target->m_width, CTexture::kDefaultSize);
+  EXPECT_EQ(target->GetPicture(), held);
+  EXPECT_EQ(doc->state.info, "【模様の設定変更取り消し】");
+  COrvLightApp::Redo(handle);
+  EXPECT_EQ(target->GetPicture(), afterPicture);
+  EXPECT_EQ(doc->state.info, "【模様の設定変更のやり直し】");
+}
+
+}  // namespace lgt_undo_test
