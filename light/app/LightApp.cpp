@@ -9,6 +9,7 @@
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "core/scene/viewerfile/KvvState.h"
 #include "light/app/ExportGuard.h"
 #include "light/app/LightModule.h"
 #include "light/calc/QualityPreset.h"
@@ -16,6 +17,7 @@
 #include "light/doc/LgtDragTool.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/ObjViewer.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
@@ -568,7 +570,16 @@ int COrvLightApp::OpenCnvPrp(void*) { return 0; }
 
 void COrvLightApp::Serialize(void*, CArchive&) {}
 int COrvLightApp::WriteViewer(void*, std::string, CRC*, std::vector<CBMP*>*, void*) { return 0; }
-int COrvLightApp::WriteViewer(CParts*, std::string, CRC*, std::vector<CBMP*>*, void*, float&) { return 0; }
+int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings,
+                              float& progress) {
+  return Guarded(0, [&] {
+    if (settings == nullptr) {
+      WriteObjViewer(nullptr, path, rc, icons, CKvvState(), progress);
+      return 0;
+    }
+    return WriteObjViewer(part, path, rc, icons, *static_cast<const CKvvState*>(settings), progress);
+  });
+}
 int COrvLightApp::WriteGlimra(void*, std::string, int) { return 0; }
 void* COrvLightApp::GetKVVState(void*) { return nullptr; }
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kBitsPerByte = 8;
 constexpr int kRgbBytes = 3;
-constexpr int kRgbaBytes = 4;
-constexpr int kAlphaByte = 3;
 constexpr int kRgbBits = 24;
 constexpr int32_t kLengthSize = 4;
 
@@ -56,19 +54,6 @@ int32_t WriteImgBlock(CArchive& ar, const CBMP& picture, int quality, bool alpha
   ar << (alpha ? -length : length);
   ar.Write(jpeg.data(), jpeg.size());
   return length;
-}
-
-std::unique_ptr<CBMP> MakeAlphaPicture(const CBMP& picture) {
-  auto alpha = std::make_unique<CBMP>();
-  if (picture.GetBitCount() != CBMP::kBitCount32 || !alpha->Create(picture.m_width, picture.m_height)) return nullptr;
-  for (int y = 0; y < picture.m_height; ++y) {
-    const uint8_t* source = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride;
-    uint8_t* row = alpha->m_pBits.data() + static_cast<size_t>(y) * alpha->m_stride;
-    for (int x = 0; x < picture.m_width; ++x)
-      std::memset(row + static_cast<size_t>(x) * kRgbBytes, source[static_cast<size_t>(x) * kRgbaBytes + kAlphaByte],
-                  kRgbBytes);
-  }
-  return alpha;
 }
 
 KvvImage ReadImgBlock(CArchive& ar) {

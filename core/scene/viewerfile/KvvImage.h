@@ -14,9 +14,6 @@ class CBMP;
 // the quality; returns |L|, or 0 with nothing written for a picture without
 // pixels or a failed encoding.
 int32_t WriteImgBlock(CArchive& ar, const CBMP& picture, int quality, bool alpha);
-// An alpha picture: the fourth byte of each pixel of a 32-bit picture in all
-// three channels of a 24-bit one.
-std::unique_ptr<CBMP> MakeAlphaPicture(const CBMP& picture);
 
 // A record read back: a 24-bit picture in the same byte order, and whether
 // the length was negative.

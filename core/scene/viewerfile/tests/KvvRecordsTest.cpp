@@ -117,22 +117,15 @@ TEST(KvvRecordsTest, ImageRecordsCountTheirLengthAndKeepTheStoredByteOrder) {
   });
 }
 
-TEST(KvvRecordsTest, AlphaPicturesCarryTheAlphaInEveryChannelWithANegativeLength) {
-  CBMP picture = TwoPixels();
-  ASSERT_EQ(picture.To32Bit(nullptr), 1);
-  picture.m_pBits[3] = 200;
-  picture.m_pBits[7] = 40;
-  const auto alpha = MakeAlphaPicture(picture);
-  ASSERT_TRUE(alpha);
-  EXPECT_EQ(alpha->m_pBits[0], 200);
-  EXPECT_EQ(alpha->m_pBits[2], 200);
-  EXPECT_EQ(alpha->m_pBits[3], 40);
-  const auto bytes = StoreBytes([&](CArchive& ar) { WriteImgBlock(ar, *alpha, 100, true); });
+TEST(KvvRecordsTest, AlphaPicturesHaveANegativeLength) {
+  const CBMP grey = TwoPixels();
+  const auto bytes = StoreBytes([&](CArchive& ar) { WriteImgBlock(ar, grey, 100, true); });
   int32_t length = 0;
   std::memcpy(&length, bytes.data(), 4);
   EXPECT_EQ(-length, static_cast<int32_t>(bytes.size()));
   LoadBytes(bytes, [&](CArchive& ar) { EXPECT_TRUE(ReadImgBlock(ar).alpha); });
-  EXPECT_FALSE(MakeAlphaPicture(TwoPixels()));  // 24-bit pictures carry no alpha
+  EXPECT_EQ(StoreBytes([](CArchive& ar) { WriteImgBlock(ar, CBMP(), 100, false); }), std::vector<uint8_t>{})
+      << "nothing for a picture without pixels";
 }
 
 TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
