@@ -17,6 +17,8 @@
 #include "light/doc/LgtDragTool.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/KvvFile.h"
+#include "light/export/LightViewer.h"
 #include "light/export/ObjViewer.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
@@ -569,19 +571,38 @@ void COrvLightApp::OpenShapePrp(void*, CElement*) {}
 int COrvLightApp::OpenCnvPrp(void*) { return 0; }
 
 void COrvLightApp::Serialize(void*, CArchive&) {}
-int COrvLightApp::WriteViewer(void*, std::string, CRC*, std::vector<CBMP*>*, void*) { return 0; }
+int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr) {
+      CKvvFileFrame freed(icons);
+      return 0;
+    }
+    const CKvvState& used = settings != nullptr ? *static_cast<const CKvvState*>(settings) : found->kvvState;
+    // Handlers that run while the export pumps must leave the scene alone.
+    struct Busy {
+      explicit Busy(CLightDoc& d) : doc(d) { doc.busy = 1; }
+      ~Busy() { doc.busy = 0; }
+      CLightDoc& doc;
+    } busy(*found);
+    return WriteLightViewer(*found, path, rc, icons, used, KvvLight());
+  });
+}
 int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings,
                               float& progress) {
   return Guarded(0, [&] {
     if (settings == nullptr) {
-      WriteObjViewer(nullptr, path, rc, icons, CKvvState(), progress);
+      CKvvFileFrame freed(icons);
       return 0;
     }
     return WriteObjViewer(part, path, rc, icons, *static_cast<const CKvvState*>(settings), progress);
   });
 }
 int COrvLightApp::WriteGlimra(void*, std::string, int) { return 0; }
-void* COrvLightApp::GetKVVState(void*) { return nullptr; }
+void* COrvLightApp::GetKVVState(void* doc) {
+  CLightDoc* found = Doc(doc);
+  return found != nullptr ? &found->kvvState : nullptr;
+}
 
 void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
   GuardedVoid([&] {

@@ -13,6 +13,7 @@ class CRC;
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightState.h"
@@ -82,6 +83,7 @@ class CLightDoc {
   CMaterial sunMaterial;
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> iconAry;
   std::unique_ptr<CLightCalcState> calcState;
+  CKvvState kvvState;        // the viewer-file settings
   CLamp* sunLamp = nullptr;  // the first of lamps once prepared
   uint8_t busy = 0;          // non-zero while the document is being loaded or exported
   // Declared last so that the scene goes before the materials, textures and

@@ -18,24 +18,22 @@
 #include "core/scene/viewerfile/KvvBox.h"
 #include "core/scene/viewerfile/KvvCamera.h"
 #include "core/scene/viewerfile/KvvHeader.h"
-#include "core/scene/viewerfile/KvvImage.h"
 #include "core/scene/viewerfile/KvvProjection.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "core/scene/viewerfile/KvvVector.h"
+#include "light/export/KvvColor.h"
+#include "light/export/KvvFile.h"
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvReport.h"
 #include "platform/io/Archive.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/MemFile.h"
-#include "platform/io/ReplaceFile.h"
 
 namespace {
 
 constexpr char kWhich[] = "object";
 constexpr char kApplication[] = "Velmarodine/Quenn Ver.2.0.0";
 constexpr char kTableHeader[] = " 形状番号  ﾎﾟﾘｺﾞﾝ  設定ﾌﾗｸﾞ ﾒｯｼｭﾚﾍﾞﾙ 部分識別番号  名前\n";
-constexpr int kIconQuality = 85;
-constexpr float kChannelScale = 255.0f;
 constexpr float kPercent = 100.0f;
 constexpr uint8_t kWalkNoTest = 1;
 constexpr int32_t kPolygonTest = 0x40000000;  // shape id 0 with the polygon test
@@ -44,30 +42,15 @@ constexpr uint8_t kVersionLayers = 7;
 constexpr size_t kBalanceBytes = 9;
 constexpr float kMergeFineBelow = 0.005f;
 constexpr float kInitialProgress = 0.05f;
-constexpr uint32_t kSizeFieldBytes = 4;
 // Report flag letters and the attribute bits they show.
 constexpr uint8_t kFlagCastsNoShadow = 0x02;
 constexpr uint8_t kFlagReceivesNoShadow = 0x80;
 constexpr uint8_t kFlagTwoSided = 0x04;
 constexpr uint8_t kFlagMeshDivision = 0x10;
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * kChannelScale); }
-
 bool IsHiddenSet(const CPolygon& polygon) {
   const auto* owner = dynamic_cast<const CTreeElm*>(polygon.m_pOwner);
   return owner != nullptr && owner->IsHidden();
-}
-
-// Face colour: the material's, or white for a textured face, with the
-// transparency as alpha when the material is transparent.
-std::array<uint8_t, 4> FaceColor(const CMaterial* material, bool textured) {
-  if (material == nullptr) return {255, 255, 255, 255};
-  if (textured) {
-    const uint8_t alpha = material->m_transparencyOn != 0 ? Channel(1.0f - material->m_transparency) : 255;
-    return {255, 255, 255, alpha};
-  }
-  return {Channel(material->m_color.r), Channel(material->m_color.g), Channel(material->m_color.b),
-          Channel(material->m_color.a)};
 }
 
 int16_t IndexOf(const CTextureAry& textures, const CTexture* texture) {
@@ -104,7 +87,7 @@ KvvObject ObjectOf(const CPolygon& polygon, const CParts& part) {
   object.present = !IsHiddenSet(polygon);
   const CMaterial* material = polygon.m_pMaterial;
   object.textureIndex = IndexOf(part.m_textures, polygon.m_pTexture);
-  object.color = FaceColor(material, object.textureIndex >= 0);
+  object.color = KvvFaceColor(material, object.textureIndex >= 0);
   object.writeObjectNumber = true;
   object.objectNumber = polygon.m_attr.fourth;
   object.writeExtras = true;
@@ -139,10 +122,6 @@ void ReportSet(CKvvReport& report, int number, const CPolygon& polygon) {
   const CTreeInfo* info = owner != nullptr ? owner->GetTreeInfo() : nullptr;
   line += FormatText("  %s\n", info != nullptr ? info->GetName().c_str() : "");
   report.Write(line);
-}
-
-void Patch(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-  std::memcpy(bytes.data() + at, &value, sizeof(value));
 }
 
 // The item block: the empty own mesh, one sub-item with the part's sets.
@@ -192,24 +171,11 @@ std::vector<uint8_t> ItemBytes(CParts& part, const CKvvState& settings, uint8_t 
   return file.Detach();
 }
 
-// The icons and their list go whatever happens.
-struct IconList {
-  explicit IconList(std::vector<CBMP*>* list) : icons(list) {}
-  ~IconList() {
-    if (icons == nullptr) return;
-    for (CBMP* icon : *icons) delete icon;
-    delete icons;
-  }
-  IconList(const IconList&) = delete;
-  IconList& operator=(const IconList&) = delete;
-  std::vector<CBMP*>* icons;
-};
-
 }  // namespace
 
 int WriteObjViewer(CParts* part, const std::string& path, CRC* rc, std::vector<CBMP*>* icons, const CKvvState& settings,
                    float& progress, const KvvReductionQuestion& ask) {
-  IconList owned(icons);
+  CKvvFileFrame frame(icons);
   if (part == nullptr || rc == nullptr) return 0;
   const uint8_t version = kKvvWriterVersion;
   CKvvReport report;
@@ -220,24 +186,13 @@ int WriteObjViewer(CParts* part, const std::string& path, CRC* rc, std::vector<C
 
   CMemFile file;
   CArchive ar(&file, CArchive::store);
-  WriteKvvHeader(ar, settings, version);
-  const uint64_t sizeAt = ar.GetPosition();
-  ar << int32_t{0} << int32_t{0};
-  const size_t iconCount = icons != nullptr ? icons->size() : 0;
-  ar << static_cast<uint8_t>(iconCount);
-  for (size_t i = 0; i < iconCount; ++i) {
-    const CBMP* icon = (*icons)[i];
-    if (settings.viewIcon == 0 || icon == nullptr || WriteImgBlock(ar, *icon, kIconQuality, false) == 0)
-      ar << int32_t{0};
-  }
-  const uint64_t iconEnd = ar.GetPosition();
-
+  frame.Begin(ar, settings, version);
   ar << 0.0f;  // gamma 0: no light mapping
   if (version >= kVersionReserved) {
     ar << 0.0f;
     for (size_t i = 0; i < kBalanceBytes; ++i) ar << uint8_t{0};
   }
-  ar << Channel(rc->backColor.r) << Channel(rc->backColor.g) << Channel(rc->backColor.b);
+  ar << KvvChannel(rc->backColor.r) << KvvChannel(rc->backColor.g) << KvvChannel(rc->backColor.b);
   WriteKvvCamera(ar, rc->camera);
   ar << uint8_t{0};
   if (version >= kVersionReserved) ar << settings.reservedValue;
@@ -261,12 +216,7 @@ int WriteObjViewer(CParts* part, const std::string& path, CRC* rc, std::vector<C
   ar.Close();
 
   std::vector<uint8_t> bytes = file.Detach();
-  Patch(bytes, static_cast<size_t>(sizeAt), static_cast<int32_t>(bytes.size()));
-  const auto iconBytes = static_cast<int32_t>(iconEnd - sizeAt - 2 * kSizeFieldBytes);
-  Patch(bytes, static_cast<size_t>(sizeAt + kSizeFieldBytes), iconBytes);
-  const bool written = orv::WriteFileReplacing(
-      path, [&](std::FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); });
-  if (!written) return 0;
-  report.Close(iconBytes, static_cast<int64_t>(bytes.size()));
+  if (!frame.Finish(bytes, path)) return 0;
+  report.Close(frame.IconBytes(), static_cast<int64_t>(bytes.size()));
   return 1;
 }

@@ -45,6 +45,8 @@ struct Object {
   std::vector<std::array<uint8_t, 2>> normals;
   int texCoordByte = -1;  // -1 none, 0 fitted, 1 coordinates
   std::vector<CTexCoord> texCoords;
+  int colorByte = -1;  // -1 none, 0 one colour, 1 per vertex
+  std::vector<std::array<uint8_t, 3>> colors;
   std::vector<bool> quads;
   std::vector<int32_t> indices;
 };
@@ -54,7 +56,19 @@ struct Projection {
   int16_t texture = -1;
 };
 
+struct Patch {
+  std::array<uint8_t, 4> color{};
+  int16_t texture = -1;
+  std::array<int16_t, 4> edges{};
+  uint8_t directions = 0;
+  uint8_t tail = 0;
+  std::array<std::array<uint8_t, 3>, 4> corners{};
+};
+
 struct Mesh {
+  std::vector<CVector3F> points;  // decoded in the scene box
+  std::vector<std::pair<int16_t, int16_t>> edges;
+  std::vector<Patch> patchRecords;
   int16_t patches = 0;
   int16_t records = 0;
   int16_t instance = 0;
@@ -72,6 +86,8 @@ struct SubItem {
 };
 
 struct Item {
+  bool boundary = false;
+  CVector3D point, normal;
   Mesh own;
   std::vector<SubItem> subItems;
 };
@@ -79,6 +95,7 @@ struct Item {
 struct Room {
   std::vector<std::unique_ptr<Item>> items;  // null: no geometry
   bool moulding = false;
+  std::array<Mesh, 2> mouldings;
 };
 
 struct Texture {
@@ -225,9 +242,9 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
     }
   }
   if (!noLight) {
-    const bool perVertex = Byte(ar) != 0;
-    const int32_t n = perVertex ? vertexCount : 1;
-    for (int32_t i = 0; i < 3 * n; ++i) Byte(ar);
+    o.colorByte = Byte(ar);
+    const int32_t n = o.colorByte != 0 ? vertexCount : 1;
+    for (int32_t i = 0; i < n; ++i) o.colors.push_back({Byte(ar), Byte(ar), Byte(ar)});
   }
   o.quads = ReadKvvBits(ar, static_cast<size_t>(faceCount));
   const KvvWidth width = KvvIndexWidth(vertexCount);
@@ -236,7 +253,42 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
   return o;
 }
 
-inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLight) {
+inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CBox3F& scene, Mesh& m) {
+  const int16_t points = Short(ar);
+  for (int16_t i = 0; i < points; ++i) {
+    const auto code = Codes16(ar);
+    m.points.push_back(scene.Decode(code.data(), kKvvCode16Steps));
+  }
+  const int16_t edges = Short(ar);
+  for (int16_t i = 0; i < edges; ++i) {
+    const int16_t from = Short(ar);
+    m.edges.emplace_back(from, Short(ar));
+  }
+  if (Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);  // no quadtrees in these tests
+  if (Byte(ar) != 0) ReadKvvMatrix(ar, kKvvMatrixProjection);
+  for (int16_t i = 0; i < m.patches; ++i) {
+    Patch p;
+    for (auto& c : p.color) c = Byte(ar);
+    if (version >= 8 && withNumber) Byte(ar);
+    if (version >= 7) Byte(ar);
+    p.texture = Short(ar);
+    if (version >= 6 && p.texture >= 0) Short(ar);
+    if (version >= 7) {
+      const uint8_t n = Byte(ar);
+      for (uint8_t l = 0; l < n; ++l) Byte(ar);
+    }
+    for (auto& e : p.edges) e = Short(ar);
+    p.directions = Byte(ar);
+    p.tail = Byte(ar);
+    if (p.tail == 2)
+      for (auto& corner : p.corners) corner = {Byte(ar), Byte(ar), Byte(ar)};
+    else if (p.tail != 0)
+      throw CArchiveException(CArchiveException::badClass);
+    m.patchRecords.push_back(p);
+  }
+}
+
+inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLight, const CBox3F& scene) {
   Mesh m;
   m.patches = Short(ar);
   m.records = Short(ar);
@@ -265,7 +317,8 @@ inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLigh
       m.projections.push_back(p);
     }
   }
-  if (m.patches > 0) throw CArchiveException(CArchiveException::badClass);  // no patches in these tests
+  if (m.patches > 0) ReadPatches(ar, version, withNumber, scene, m);
+  if (m.records == 0) return m;
   m.boxMin = Vec(ar);
   m.boxMax = Vec(ar);
   CBox3F box;
@@ -279,11 +332,26 @@ inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLigh
   return m;
 }
 
-inline std::unique_ptr<Item> ReadItem(const std::vector<uint8_t>& bytes, uint8_t version, bool noLight) {
+inline std::unique_ptr<Item> ReadItem(const std::vector<uint8_t>& bytes, uint8_t version, bool noLight,
+                                      const CBox3F& scene) {
   auto item = std::make_unique<Item>();
   CMemFile file(bytes.data(), bytes.size());
   CArchive ar(&file, CArchive::load);
-  item->own = ReadMesh(ar, version, false, noLight);
+  {
+    int16_t first = 0;
+    // A boundary item starts with -1, -1.
+    first = Short(ar);
+    const int16_t second = Short(ar);
+    if (first == -1 && second == -1) {
+      item->boundary = true;
+      if (version >= 5) Short(ar);
+      item->point = ReadKvvVector(ar);
+      item->normal = ReadKvvVector(ar);
+    } else {
+      ar.Seek(0);
+      item->own = ReadMesh(ar, version, false, noLight, scene);
+    }
+  }
   const int16_t s = Short(ar);
   for (int16_t i = 0; i < s; ++i) {
     SubItem sub;
@@ -294,7 +362,7 @@ inline std::unique_ptr<Item> ReadItem(const std::vector<uint8_t>& bytes, uint8_t
         if (sub.identify == 1) sub.shapeId = Int(ar);
       }
       const bool numbered = noLight || (sub.identify == 1 && (sub.shapeId & 0x40000000) != 0);
-      sub.mesh = ReadMesh(ar, version, numbered, noLight);
+      sub.mesh = ReadMesh(ar, version, numbered, noLight, scene);
     }
     item->subItems.push_back(std::move(sub));
   }
@@ -339,15 +407,26 @@ inline File Read(const std::vector<uint8_t>& bytes) {
   f.sceneMin = ReadKvvVector(ar);
   f.sceneMax = ReadKvvVector(ar);
   const bool noLight = f.gamma <= 0.001f;
+  CBox3F scene;
+  scene.min = CVector3F(f.sceneMin);
+  scene.max = CVector3F(f.sceneMax);
+  scene.CalcSize();
   const int16_t rooms = Short(ar);
   for (int16_t r = 0; r < rooms; ++r) {
     Room room;
     const int16_t k = Short(ar);
     for (int16_t i = 0; i < k; ++i) {
       const std::vector<uint8_t> block = ReadZipBlock(ar);
-      room.items.push_back(block.empty() ? nullptr : ReadItem(block, v, noLight));
+      room.items.push_back(block.empty() ? nullptr : ReadItem(block, v, noLight, scene));
     }
-    room.moulding = !ReadZipBlock(ar).empty();
+    const std::vector<uint8_t> moulding = ReadZipBlock(ar);
+    room.moulding = !moulding.empty();
+    if (room.moulding) {
+      CMemFile mf(moulding.data(), moulding.size());
+      CArchive mar(&mf, CArchive::load);
+      room.mouldings[0] = ReadMesh(mar, v, false, noLight, scene);
+      room.mouldings[1] = ReadMesh(mar, v, false, noLight, scene);
+    }
     f.rooms.push_back(std::move(room));
   }
   if (v >= 6) f.reserved2 = Int(ar);

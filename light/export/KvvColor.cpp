@@ -1,0 +1,24 @@
+#include "light/export/KvvColor.h"
+
+#include <algorithm>
+
+#include "core/scene/surface/Material.h"
+
+namespace {
+
+constexpr float kChannelScale = 255.0f;
+constexpr uint8_t kOpaque = 255;
+
+}  // namespace
+
+uint8_t KvvChannel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * kChannelScale); }
+
+std::array<uint8_t, 4> KvvFaceColor(const CMaterial* material, bool textured) {
+  if (material == nullptr) return {kOpaque, kOpaque, kOpaque, kOpaque};
+  if (textured) {
+    const uint8_t alpha = material->m_transparencyOn != 0 ? KvvChannel(1.0f - material->m_transparency) : kOpaque;
+    return {kOpaque, kOpaque, kOpaque, alpha};
+  }
+  return {KvvChannel(material->m_color.r), KvvChannel(material->m_color.g), KvvChannel(material->m_color.b),
+          KvvChannel(material->m_color.a)};
+}

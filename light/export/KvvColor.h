@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CMaterial;
+
+// A colour channel 0..1 as a viewer-file byte (clamped, x 255, truncated).
+uint8_t KvvChannel(float value);
+// The face colour of viewer files: the material's colour and alpha, or for a
+// textured face white with the opacity of a transparent material; white
+// without a material.
+std::array<uint8_t, 4> KvvFaceColor(const CMaterial* material, bool textured);

@@ -1,0 +1,204 @@
+#include "light/export/LightViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/scene/element/ElementType.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/LightDoc.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "light/tests/KvvTestReader.h"
+#include "platform/io/Encoding.h"
+#include "testing/TempFolder.h"
+
+namespace light_viewer_test {
+
+namespace reader = kvv_test_reader;
+
+CLgtVtx Vertex(float x, float y, float z) {
+  CLgtVtx v;
+  v.pos = CVector3F(x, y, z);
+  v.normal = CVector3F(0, 0, 1);
+  return v;
+}
+
+// A mesh of one patch over a 4 m square floor.
+std::unique_ptr<CLgtMsh> FloorMesh(CMaterial* material) {
+  auto mesh = std::make_unique<CLgtMsh>();
+  mesh->mtl = material;
+  mesh->points = {{0, 0, 0}, {4000, 0, 0}, {0, 4000, 0}, {4000, 4000, 0}};
+  mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
+  CLgtPat patch;
+  patch.owner = mesh.get();
+  patch.edge = {0, 1, 2, 3};
+  patch.edgeFwd = {1, 1, 0, 1};
+  patch.vtx = {Vertex(0, 0, 0), Vertex(4000, 0, 0), Vertex(0, 4000, 0), Vertex(4000, 4000, 0)};
+  mesh->patches.push_back(patch);
+  return mesh;
+}
+
+// A mesh of one polygon record: a quad and a triangle sharing an edge, at a height.
+std::unique_ptr<CLgtMsh> PartMesh(CMaterial* material, float x) {
+  auto mesh = std::make_unique<CLgtMsh>();
+  mesh->mtl = material;
+  CLgtPgn record;
+  record.owner = mesh.get();
+  record.faceCount = 2;
+  record.faceSizes = {4, 3};
+  record.vtx = {Vertex(x, 100, 700), Vertex(x + 600, 100, 700), Vertex(x + 600, 500, 700), Vertex(x, 500, 700),
+                Vertex(x + 300, 800, 700)};
+  record.indices = {0, 1, 2, 3, 3, 2, 4};
+  mesh->pgns.push_back(record);
+  mesh->points = {{x, 100, 700}, {x + 600, 800, 700}};
+  return mesh;
+}
+
+struct LightFixture {
+  LightFixture() : doc(1) {
+    auto white = std::make_unique<CMaterial>();
+    white->m_color = CColor(1.0f, 1.0f, 1.0f);
+    doc.materials.Append(std::move(white));
+    CMaterial* material = doc.materials[0];
+    room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    room->GetTreeInfo()->SetName("居間");
+    floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    floor->room = room;
+    floor->GetTreeInfo()->SetName("床");
+    floor->loops.Add(std::make_unique<CLoop3D>(CQuad3D({0, 0, 0}, {4000, 0, 0}, {4000, 4000, 0}, {0, 4000, 0})));
+    floor->mesh = FloorMesh(material);
+    floor->material = material;
+    desk = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    desk->GetTreeInfo()->SetName("机");
+    desk->mesh = PartMesh(material, 1000);
+    desk->identify = 1;
+    desk->shapeId = 5 | 0x40000000;
+    desk->SetAlive(true);
+    door = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    door->GetTreeInfo()->SetName("扉");
+    door->mesh = PartMesh(material, 2000);
+    door->walkMode = 4;
+    door->SetAlive(true);
+    rc.camera.GetTreeInfo()->SetName("現在");
+    rc.camera.m_eye = {1, 2, 3};
+    auto same = std::make_unique<CCamera>(rc.camera);
+    same->GetTreeInfo()->SetName("同じ視点");
+    doc.cameras.Add(std::move(same));
+    auto other = std::make_unique<CCamera>(rc.camera);
+    other->GetTreeInfo()->SetName("窓辺");
+    other->m_eye = {5, 5, 5};
+    doc.cameras.Add(std::move(other));
+    light.recordColors = [](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
+      colors.assign(record.vtx.size(), {10, 20, 30});
+      return true;
+    };
+    light.patchColors = [](const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>& corners) {
+      corners = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}};
+      return true;
+    };
+  }
+  CLightDoc doc;
+  CLgtRoom* room = nullptr;
+  CLgtPanel* floor = nullptr;
+  CLgtAtc* desk = nullptr;
+  CLgtAtc* door = nullptr;
+  CRC rc;
+  KvvLight light;
+};
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours) {
+  TempFolder folder;
+  LightFixture fixture;
+  const std::string path = (folder.Path() / "room.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+  const std::vector<uint8_t> bytes = Bytes(path);
+  const reader::File file = reader::Read(bytes);
+  EXPECT_EQ(file.totalSize, static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(file.gamma, 1.0f);
+  ASSERT_EQ(file.cameras.size(), 2u) << "the view, and the one camera that looks elsewhere";
+  EXPECT_EQ(file.cameras[1].GetTreeInfo()->GetName(), "窓辺");
+  EXPECT_FLOAT_EQ(static_cast<float>(file.sceneMax.x), 4000.0f);
+
+  ASSERT_EQ(file.rooms.size(), 1u);
+  const reader::Room& room = file.rooms[0];
+  ASSERT_EQ(room.items.size(), 3u) << "the floor, then DFP and DBP for the door";
+  const reader::Item& floor = *room.items[0];
+  EXPECT_FALSE(floor.boundary);
+  ASSERT_EQ(floor.own.patches, 1);
+  ASSERT_EQ(floor.own.points.size(), 4u);
+  EXPECT_NEAR(floor.own.points[3].x, 4000.0f, 0.1f);
+  EXPECT_NEAR(floor.own.points[3].y, 4000.0f, 0.1f);
+  EXPECT_EQ(floor.own.edges[1], (std::pair<int16_t, int16_t>{2, 3}));
+  ASSERT_EQ(floor.own.patchRecords.size(), 1u);
+  EXPECT_EQ(floor.own.patchRecords[0].edges, (std::array<int16_t, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(floor.own.patchRecords[0].directions, 0x0B);
+  EXPECT_EQ(floor.own.patchRecords[0].tail, 2);
+  EXPECT_EQ(floor.own.patchRecords[0].corners[3], (std::array<uint8_t, 3>{10, 11, 12}));
+
+  ASSERT_EQ(floor.subItems.size(), 2u);
+  const reader::SubItem& desk = floor.subItems[0];
+  EXPECT_EQ(desk.kind, 1);
+  EXPECT_EQ(desk.identify, 1);
+  EXPECT_EQ(desk.shapeId, 5 | 0x40000000);
+  ASSERT_EQ(desk.mesh.objects.size(), 1u);
+  const reader::Object& record = desk.mesh.objects[0];
+  ASSERT_TRUE(record.present);
+  EXPECT_EQ(record.objectNumber, 255) << "the polygon test numbers the objects";
+  EXPECT_EQ(record.quads, (std::vector<bool>{true, false}));
+  EXPECT_EQ(record.indices, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 4}));
+  EXPECT_EQ(record.colorByte, 1);
+  ASSERT_EQ(record.colors.size(), 5u);
+  EXPECT_EQ(record.colors[4], (std::array<uint8_t, 3>{10, 20, 30}));
+  EXPECT_NEAR(record.positions[4].x, 1300.0f, 3.0f);
+  EXPECT_EQ(floor.subItems[1].kind, 0) << "the door left the floor for its boundary items";
+
+  const reader::Item& front = *room.items[1];
+  const reader::Item& back = *room.items[2];
+  ASSERT_TRUE(front.boundary);
+  ASSERT_TRUE(back.boundary);
+  EXPECT_EQ(front.normal, CVector3D(1, 0, 0)) << "the door is thinner along x";
+  EXPECT_EQ(back.normal, CVector3D(-1, 0, 0));
+  EXPECT_NEAR(front.point.x, 2600.0, 0.01);
+  EXPECT_NEAR(back.point.x, 2000.0, 0.01);
+  ASSERT_EQ(front.subItems.size(), 1u);
+  EXPECT_EQ(front.subItems[0].kind, 4);
+  EXPECT_EQ(front.subItems[0].mesh.objects.size(), 1u);
+  ASSERT_EQ(back.subItems.size(), 1u);
+  EXPECT_EQ(back.subItems[0].kind, 0) << "an empty element has no geometry";
+  EXPECT_TRUE(fixture.door->IsAlive()) << "the door is alive again after the export";
+  EXPECT_TRUE(file.textures.empty());
+
+  const std::vector<uint8_t> log = Bytes(folder.Path() / "room.log");
+  const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
+  EXPECT_NE(text.find("        1       5:P       2          　　　　　　             0  居間/床/机\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("        2                 2          　　貫通禁止             0  居間/DFP/扉\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("textuer size: 0KB\r\n"), std::string::npos);
+}
+
+TEST(LightViewerTest, WithoutComputedLightPolygonRecordsAndPatchesCarryNoColours) {
+  TempFolder folder;
+  LightFixture fixture;
+  const std::string path = (folder.Path() / "room.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), KvvLight()), 1);
+  const reader::File file = reader::Read(Bytes(path));
+  const reader::Item& floor = *file.rooms[0].items[0];
+  EXPECT_EQ(floor.own.patchRecords[0].tail, 0);
+  EXPECT_FALSE(floor.subItems[0].mesh.objects[0].present);
+}
+
+}  // namespace light_viewer_test
