@@ -20,9 +20,11 @@
 #include "light/export/KvvFile.h"
 #include "light/export/LightViewer.h"
 #include "light/export/ObjViewer.h"
+#include "light/file/KvrFile.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
+#include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
 
 namespace {
@@ -570,7 +572,25 @@ int COrvLightApp::OpenControll(void*, int) { return 0; }
 void COrvLightApp::OpenShapePrp(void*, CElement*) {}
 int COrvLightApp::OpenCnvPrp(void*) { return 0; }
 
-void COrvLightApp::Serialize(void*, CArchive&) {}
+void COrvLightApp::Serialize(void* doc, CArchive& ar) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr) return;
+    if (ar.IsStoring()) {
+      StoreKvr(*found, ar);
+      return;
+    }
+    // A damaged file leaves the document empty and its error with the host.
+    found->busy = 1;
+    try {
+      LoadKvr(*found, ar);
+    } catch (...) {
+      found->busy = 0;
+      throw;
+    }
+    found->busy = 0;
+  });
+}
 int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings) {
   return Guarded(0, [&] {
     CLightDoc* found = IdleDoc(doc);

@@ -17,6 +17,7 @@ class CRC;
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightState.h"
+#include "light/file/KvrDisplay.h"
 #include "light/scene/LampItem.h"
 #include "light/scene/LgtRoom.h"
 
@@ -84,6 +85,7 @@ class CLightDoc {
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> iconAry;
   std::unique_ptr<CLightCalcState> calcState;
   CKvvState kvvState;        // the viewer-file settings
+  KvrDisplay display;        // the display mapping the archive keeps
   CLamp* sunLamp = nullptr;  // the first of lamps once prepared
   uint8_t busy = 0;          // non-zero while the document is being loaded or exported
   // Declared last so that the scene goes before the materials, textures and

@@ -183,9 +183,11 @@ TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours)
 
   const std::vector<uint8_t> log = Bytes(folder.Path() / "room.log");
   const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
-  EXPECT_NE(text.find("        1       5:P       2          　　　　　　             0  居間/床/机\r\n"), std::string::npos)
+  EXPECT_NE(text.find("        1       5:P       2          　　　　　　             0  居間/床/机\r\n"),
+            std::string::npos)
       << text;
-  EXPECT_NE(text.find("        2                 2          　　貫通禁止             0  居間/DFP/扉\r\n"), std::string::npos)
+  EXPECT_NE(text.find("        2                 2          　　貫通禁止             0  居間/DFP/扉\r\n"),
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("textuer size: 0KB\r\n"), std::string::npos);
 }

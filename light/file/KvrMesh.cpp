@@ -1,0 +1,248 @@
+#include "light/file/KvrMesh.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/geometry/primitives/Matrix.h"
+#include "core/scene/mesh/PgnAttr.h"
+#include "core/scene/projection/PrjAry.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/mesh/LgtMsh.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+
+namespace {
+
+constexpr int kVersionTextures = 9;
+constexpr int kVersionFrames = 10;
+constexpr int kVersionProjections = 11;
+constexpr int kVersionDistinct = 5;
+constexpr int kVersionActive = 7;
+constexpr int kEnergySums = 3;
+constexpr size_t kVertexBytes = 8 * sizeof(float);
+constexpr size_t kPointBytes = 3 * sizeof(double);
+constexpr size_t kMatrixBytes = 16 * sizeof(double);
+constexpr size_t kEdgeBytes = 2 * sizeof(int32_t);
+constexpr int kCornerCount = 4;
+
+[[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
+
+// The position of an entry, -1 for none: in the mesh's own list when it has
+// one, else among the document's written entries.
+template <typename Ary, typename T>
+int32_t IndexIn(const Ary* own, const std::vector<T*>* document, const T* item) {
+  if (item == nullptr) return -1;
+  if (own != nullptr) return own->GetIndex(item);
+  if (document == nullptr) return -1;
+  const auto at = std::find(document->begin(), document->end(), item);
+  return at != document->end() ? static_cast<int32_t>(at - document->begin()) : -1;
+}
+
+template <typename Ary, typename T>
+T* EntryOf(const Ary* own, const std::vector<T*>* document, int32_t index) {
+  if (index < 0) return nullptr;
+  if (own != nullptr) {
+    if (index >= own->GetSize()) Damaged();
+    return own->GetAt(index);
+  }
+  if (document == nullptr || index >= static_cast<int32_t>(document->size())) Damaged();
+  return (*document)[static_cast<size_t>(index)];
+}
+
+void StoreVertex(CArchive& ar, const CLgtVtx& v) { ar << v.pos << v.normal << v.u << v.v; }
+
+CLgtVtx LoadVertex(CArchive& ar) {
+  CLgtVtx v;
+  ar >> v.pos >> v.normal >> v.u >> v.v;
+  return v;
+}
+
+void StoreLeading(CArchive& ar, const CLgtElement& element, const CLgtMsh& mesh, const KvrLists& lists) {
+  ar << element.active;
+  ar << IndexIn(mesh.mtlList.get(), lists.materials, element.mtl);
+  ar << IndexIn(mesh.txtList.get(), lists.textures, element.txt);
+  ar << (element.txt != nullptr ? element.prjIndex : int32_t{-1});
+  ar << int32_t{0};  // no texture layers
+}
+
+void LoadLeading(CArchive& ar, CLgtElement& element, CLgtMsh& mesh, const KvrLists& lists) {
+  if (lists.version >= kVersionActive) ar >> element.active;
+  int32_t index = -1;
+  ar >> index;
+  element.mtl = EntryOf(mesh.mtlList.get(), lists.materials, index);
+  if (lists.version >= kVersionTextures) {
+    ar >> index;
+    element.txt = EntryOf(mesh.txtList.get(), lists.textures, index);
+  }
+  if (lists.version >= kVersionFrames) {
+    ar >> element.prjIndex;
+    const int32_t frames = mesh.prjMats != nullptr ? static_cast<int32_t>(mesh.prjMats->size()) : 0;
+    if (element.prjIndex < -1 || element.prjIndex >= frames) Damaged();
+    if (element.txt == nullptr) element.prjIndex = -1;
+  }
+  if (lists.version >= kVersionProjections && ar.ReadCount(1) != 0)
+    throw CArchiveException(CArchiveException::badSchema);  // texture layers on elements are not kept yet
+  element.owner = &mesh;
+}
+
+void NoCalculationRecord(CArchive& ar) {
+  uint8_t flag = 0;
+  ar >> flag;
+  if (flag != 0) throw CArchiveException(CArchiveException::badSchema);
+}
+
+void StoreTextures(CArchive& ar, const CTextureAry& textures) {
+  ar << static_cast<int32_t>(textures.GetSize());
+  for (int i = 0; i < textures.GetSize(); ++i) CTexture::Write(ar, *textures.GetAt(i));
+}
+
+}  // namespace
+
+std::unique_ptr<CTexture> LoadKvrTexture(CArchive& ar) {
+  auto texture = std::make_unique<CTexture>();
+  CTexture::Read(ar, *texture);
+  if (std::unique_ptr<CBMP> picture = CTexture::ReadTexturePicture(ar))
+    texture->SetPictureWithColor(std::move(picture));
+  return texture;
+}
+
+void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
+  const int32_t materialCount = mesh.mtlList != nullptr ? mesh.mtlList->GetSize() : 0;
+  ar << materialCount;
+  for (int32_t i = 0; i < materialCount; ++i) CMaterial::Write(ar, *mesh.mtlList->GetAt(i));
+  ar << IndexIn(mesh.mtlList.get(), lists.materials, mesh.mtl);
+  if (mesh.txtList != nullptr)
+    StoreTextures(ar, *mesh.txtList);
+  else
+    ar << int32_t{0};
+  ar << IndexIn(mesh.txtList.get(), lists.textures, mesh.txt);
+  const size_t frames = mesh.prjMats != nullptr ? mesh.prjMats->size() : 0;
+  ar << static_cast<int32_t>(frames);
+  for (size_t i = 0; i < frames; ++i) ar << (*mesh.prjMats)[i];
+  const int32_t projections = mesh.prjList != nullptr ? mesh.prjList->GetSize() : 0;
+  ar << projections;
+  for (int32_t i = 0; i < projections; ++i)
+    mesh.prjList->GetAt(i)->Write(ar, mesh.txtList != nullptr ? mesh.txtList.get() : lists.documentTextures);
+  ar << mesh.panelMesh << mesh.dspState;
+  for (int i = 0; i < kEnergySums; ++i) ar << 0.0f;
+  ar << uint8_t{0};  // no refinement record
+  ar << mesh.PatchCount() << mesh.PgnCount() << static_cast<int32_t>(mesh.edges.size())
+     << static_cast<int32_t>(mesh.points.size());
+  for (const CVector3D& p : mesh.points) ar << p;
+  for (const CLgtEdg& e : mesh.edges) ar << e.from << e.to << e.distinct;
+  for (const CLgtPat& patch : mesh.patches) {
+    StoreLeading(ar, patch, mesh, lists);
+    for (int c = 0; c < kCornerCount; ++c) {
+      ar << patch.edge[static_cast<size_t>(c)] << patch.edgeFwd[static_cast<size_t>(c)];
+      StoreVertex(ar, patch.vtx[static_cast<size_t>(c)]);
+    }
+    CPgnAttr::Write(ar, patch.attr);
+    ar << uint8_t{0};
+  }
+  for (const CLgtPgn& record : mesh.pgns) {
+    StoreLeading(ar, record, mesh, lists);
+    ar << static_cast<int32_t>(record.faceSizes.size()) << static_cast<int32_t>(record.vtx.size());
+    for (uint8_t size : record.faceSizes) ar << size;
+    for (int32_t index : record.indices) ar << index;
+    for (const CLgtVtx& v : record.vtx) StoreVertex(ar, v);
+    CPgnAttr::Write(ar, record.attr);
+    ar << uint8_t{0};
+  }
+}
+
+std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
+  auto mesh = std::make_unique<CLgtMsh>();
+  const int32_t materialCount = ar.ReadCount();
+  if (materialCount > 0) {
+    mesh->mtlList = std::make_unique<CMaterialAry>();
+    for (int32_t i = 0; i < materialCount; ++i) {
+      auto material = std::make_unique<CMaterial>();
+      CMaterial::Read(ar, *material);
+      mesh->mtlList->Append(std::move(material));
+    }
+  }
+  int32_t index = -1;
+  ar >> index;
+  mesh->mtl = EntryOf(mesh->mtlList.get(), lists.materials, index);
+  if (lists.version >= kVersionTextures) {
+    const int32_t textureCount = ar.ReadCount();
+    if (textureCount > 0) {
+      mesh->txtList = std::make_unique<CTextureAry>();
+      for (int32_t i = 0; i < textureCount; ++i) mesh->txtList->Append(LoadKvrTexture(ar));
+    }
+    ar >> index;
+    mesh->txt = EntryOf(mesh->txtList.get(), lists.textures, index);
+  }
+  if (lists.version >= kVersionFrames) {
+    const int32_t frames = ar.ReadCount(kMatrixBytes);
+    if (frames > 0) {
+      mesh->prjMats = std::make_unique<std::vector<CMatrix3D>>(static_cast<size_t>(frames));
+      for (CMatrix3D& m : *mesh->prjMats) ar >> m;
+    }
+  }
+  if (lists.version >= kVersionProjections) {
+    const int32_t projections = ar.ReadCount();
+    if (projections > 0) {
+      mesh->prjList = std::make_unique<CPrjAry>();
+      CTextureAry* textures = mesh->txtList != nullptr ? mesh->txtList.get() : lists.documentTextures;
+      for (int32_t i = 0; i < projections; ++i) {
+        std::unique_ptr<CProjection> projection = ReadProjection(ar, textures);
+        if (projection == nullptr) Damaged();
+        mesh->prjList->Append(std::move(projection));
+      }
+    }
+  }
+  ar >> mesh->panelMesh >> mesh->dspState;
+  float sums = 0.0f;
+  for (int i = 0; i < kEnergySums; ++i) ar >> sums;
+  NoCalculationRecord(ar);  // the refinement record comes with the calculation records
+  int32_t patches = 0, records = 0, edges = 0, points = 0;
+  ar >> patches >> records >> edges >> points;
+  if (patches < 0 || records < 0 || edges < 0 || points < 0) Damaged();
+  if (static_cast<uint64_t>(points) * kPointBytes + static_cast<uint64_t>(edges) * kEdgeBytes +
+          static_cast<uint64_t>(patches) * kCornerCount * kVertexBytes >
+      ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  mesh->points.resize(static_cast<size_t>(points));
+  for (CVector3D& p : mesh->points) ar >> p;
+  mesh->edges.resize(static_cast<size_t>(edges));
+  for (CLgtEdg& e : mesh->edges) {
+    ar >> e.from >> e.to;
+    if (e.from < 0 || e.from >= points || e.to < 0 || e.to >= points) Damaged();
+    if (lists.version >= kVersionDistinct) ar >> e.distinct;
+  }
+  mesh->patches.resize(static_cast<size_t>(patches));
+  for (CLgtPat& patch : mesh->patches) {
+    LoadLeading(ar, patch, *mesh, lists);
+    for (int c = 0; c < kCornerCount; ++c) {
+      ar >> patch.edge[static_cast<size_t>(c)] >> patch.edgeFwd[static_cast<size_t>(c)];
+      if (patch.edge[static_cast<size_t>(c)] < -1 || patch.edge[static_cast<size_t>(c)] >= edges) Damaged();
+      patch.vtx[static_cast<size_t>(c)] = LoadVertex(ar);
+    }
+    CPgnAttr::Read(ar, patch.attr);
+    NoCalculationRecord(ar);
+  }
+  mesh->pgns.resize(static_cast<size_t>(records));
+  for (CLgtPgn& record : mesh->pgns) {
+    LoadLeading(ar, record, *mesh, lists);
+    record.faceCount = ar.ReadCount();
+    const int32_t vertices = ar.ReadCount(kVertexBytes);
+    record.faceSizes.resize(static_cast<size_t>(record.faceCount));
+    for (uint8_t& size : record.faceSizes) ar >> size;
+    const int64_t indices = std::accumulate(record.faceSizes.begin(), record.faceSizes.end(), int64_t{0});
+    if (static_cast<uint64_t>(indices) * sizeof(int32_t) > ar.Remaining())
+      throw CArchiveException(CArchiveException::endOfFile);
+    record.indices.resize(static_cast<size_t>(indices));
+    for (int32_t& i : record.indices) {
+      ar >> i;
+      if (i < 0 || i >= vertices) Damaged();
+    }
+    record.vtx.resize(static_cast<size_t>(vertices));
+    for (CLgtVtx& v : record.vtx) v = LoadVertex(ar);
+    CPgnAttr::Read(ar, record.attr);
+    NoCalculationRecord(ar);
+  }
+  return mesh;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CLgtMsh;
+class CMaterial;
+class CMaterialAry;
+class CTexture;
+class CTextureAry;
+
+// What the mesh records of a light document archive refer to: the written
+// (alive) materials and textures of the document, by position, and the
+// document's texture array that projection records name their textures in.
+struct KvrLists {
+  const std::vector<CMaterial*>* materials = nullptr;
+  const std::vector<CTexture*>* textures = nullptr;
+  CTextureAry* documentTextures = nullptr;
+  int version = 0;  // format version of the file being read
+};
+
+// The mesh record: own materials and textures, the material and texture
+// indices, projection frames and projections, the display bytes, the
+// computed-energy sums, counts, points, edges, patches and polygon records.
+// Elements without a calculation record are written with the flag 0.
+void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists);
+// Reads a mesh record. Counts are checked against the bytes left and
+// indices against their lists: a damaged record throws the archive's
+// exception. Calculation records cannot be read yet: a set flag throws.
+std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists);
+
+// A texture entry: the texture record, the picture flag, the picture and the
+// closing byte (CTexture::Write stores one).
+std::unique_ptr<CTexture> LoadKvrTexture(CArchive& ar);

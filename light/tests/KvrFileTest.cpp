@@ -1,0 +1,219 @@
+#include "light/file/KvrFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/scene/element/ElementType.h"
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/ViewState.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "light/doc/LightCalcState.h"
+#include "light/doc/LightDoc.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "platform/io/ArchiveException.h"
+#include "testing/ArchiveBytes.h"
+#include "testing/TempFolder.h"
+
+namespace kvr_file_test {
+
+CLgtVtx At(float x, float y, float z) {
+  CLgtVtx v;
+  v.pos = CVector3F(x, y, z);
+  v.normal = CVector3F(0, 0, 1);
+  v.u = x / 1000.0f;
+  v.v = y / 1000.0f;
+  return v;
+}
+
+// A document of one room: a floor of one patch carrying a part of one
+// polygon record, a sun lamp and a lamp entry, two materials (the last the
+// sky light), a textured floor, a camera, a view state and an icon.
+void Build(CLightDoc& doc) {
+  auto sun = std::make_unique<CLamp>();
+  sun->GetTreeInfo()->SetName("太陽光");
+  sun->SetAlive(true);
+  sun->Calc();  // a lamp read without its flux factor computes it
+  doc.lamps.Add(std::move(sun));
+  auto wood = std::make_unique<CMaterial>();
+  wood->SetName("木");
+  wood->m_color = CColor(0.6f, 0.4f, 0.2f);
+  wood->SetAlive(true);
+  doc.materials.Append(std::move(wood));
+  auto sky = std::make_unique<CMaterial>();
+  sky->SetName("天空光");
+  sky->SetAlive(true);
+  doc.materials.Append(std::move(sky));
+  auto tiles = std::make_unique<CTexture>();
+  tiles->SetName("タイル");
+  auto picture = std::make_unique<CBMP>();
+  picture->Create(4, 4);
+  tiles->SetPictureWithColor(std::move(picture));
+  tiles->SetAlive(true);
+  doc.textures.Append(std::move(tiles));
+  auto camera = std::make_unique<CCamera>();
+  camera->GetTreeInfo()->SetName("視点-1");
+  camera->m_eye = {1000, 2000, 1500};
+  camera->SetAlive(true);
+  doc.cameras.Add(std::move(camera));
+  doc.viewStates.Add(std::make_unique<CViewState>());
+  doc.state.sceneBox.Extend({0, 0, 0});
+  doc.state.sceneBox.Extend({4000, 4000, 2400});
+  doc.state.setup.quality = 2;
+  doc.kvvState.textureQuality = 75;
+  doc.kvvState.partsOptimize = 0;
+  doc.display.gamma = 2.2;
+  doc.calcState = std::make_unique<CLightCalcState>();
+  doc.calcState->directPrecision = 50;
+  doc.calcState->indirectPrecision = 20;
+  doc.calcState->skyPrecision = 100;
+
+  CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+  room->GetTreeInfo()->SetName("居間");
+  CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+  floor->room = room;
+  floor->GetTreeInfo()->SetName("床");
+  floor->loops.Add(std::make_unique<CLoop3D>(CQuad3D({0, 0, 0}, {4000, 0, 0}, {4000, 4000, 0}, {0, 4000, 0})));
+  floor->material = doc.materials[0];
+  floor->texture = doc.textures[0];
+  floor->meshAttr.level = 2;
+  floor->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *floor->mesh;
+  mesh.mtl = floor->material;
+  mesh.txt = floor->texture;
+  mesh.points = {{0, 0, 0}, {4000, 0, 0}, {0, 4000, 0}, {4000, 4000, 0}};
+  mesh.edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
+  CLgtPat patch;
+  patch.edge = {0, 1, 2, 3};
+  patch.edgeFwd = {1, 0, 1, 0};
+  patch.vtx = {At(0, 0, 0), At(4000, 0, 0), At(0, 4000, 0), At(4000, 4000, 0)};
+  patch.active = 1;
+  mesh.patches.push_back(patch);
+
+  CLgtAtc* desk = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+  desk->GetTreeInfo()->SetName("机");
+  desk->walkMode = 4;
+  desk->precisionLevel = 3;
+  desk->identify = 1;
+  desk->shapeId = 12;
+  desk->mesh = std::make_unique<CLgtMsh>();
+  CLgtPgn record;
+  record.faceCount = 1;
+  record.faceSizes = {3};
+  record.indices = {0, 1, 2};
+  record.vtx = {At(100, 100, 700), At(700, 100, 700), At(100, 500, 700)};
+  record.mtl = doc.materials[0];
+  desk->mesh->pgns.push_back(record);
+  desk->mesh->mtl = doc.materials[0];
+
+  CLampItem item;
+  item.serial = 0;
+  item.lamp = doc.lamps.GetAt(0);
+  item.room = room;
+  item.position = CVector3F(1, 2, 3);
+  doc.lampItems.push_back(item);
+  doc.iconAry = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
+  doc.iconAry->push_back(std::make_unique<CBMP>());
+  doc.iconAry->back()->Create(2, 2);
+}
+
+std::vector<uint8_t> Store(CLightDoc& doc) {
+  return StoreBytes([&](CArchive& ar) { StoreKvr(doc, ar); });
+}
+
+TEST(KvrFileTest, AStoredDocumentLoadsBackAndStoresAgainToTheSameBytes) {
+  CLightDoc doc(1);
+  Build(doc);
+  const std::vector<uint8_t> first = Store(doc);
+  EXPECT_EQ(first.back(), 4) << "the end tag";
+
+  CLightDoc loaded(2);
+  LoadBytes(first, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_EQ(loaded.rooms.size(), 1u);
+  const CLgtPanel& floor = *loaded.rooms[0]->panels[0];
+  EXPECT_EQ(floor.GetTreeInfo()->GetName(), "床");
+  EXPECT_EQ(floor.material, loaded.materials[0]);
+  EXPECT_EQ(floor.texture, loaded.textures[0]);
+  EXPECT_EQ(floor.meshAttr.level, 2);
+  ASSERT_NE(floor.mesh, nullptr);
+  EXPECT_EQ(floor.mesh->room, loaded.rooms[0]);
+  EXPECT_EQ(floor.mesh->patches[0].edgeFwd, (std::array<uint8_t, 4>{1, 0, 1, 0}));
+  EXPECT_EQ(floor.mesh->patches[0].vtx[3].pos, CVector3F(4000, 4000, 0));
+  const CLgtAtc& desk = *floor.parts[0];
+  EXPECT_EQ(desk.walkMode, 4);
+  EXPECT_EQ(desk.precisionLevel, 3);
+  EXPECT_EQ(desk.shapeId, 12);
+  ASSERT_EQ(desk.mesh->pgns.size(), 1u);
+  EXPECT_EQ(desk.mesh->pgns[0].indices, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(loaded.sunLamp, loaded.lamps.GetAt(0));
+  ASSERT_EQ(loaded.lampItems.size(), 1u);
+  EXPECT_EQ(loaded.lampItems[0].room, loaded.rooms[0]);
+  EXPECT_EQ(loaded.kvvState.textureQuality, 75);
+  EXPECT_EQ(loaded.kvvState.partsOptimize, 0);
+  EXPECT_EQ(loaded.display.gamma, 2.2);
+  EXPECT_EQ(loaded.state.setup.quality, 2);
+  ASSERT_NE(loaded.iconAry, nullptr);
+  EXPECT_EQ(loaded.iconAry->size(), 1u);
+
+  const std::vector<uint8_t> second = Store(loaded);
+  const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  EXPECT_EQ(differ.first - first.begin(), static_cast<std::ptrdiff_t>(first.size())) << "the first byte that differs";
+  EXPECT_EQ(second, first);
+}
+
+TEST(KvrFileTest, ADamagedFileFailsAndLeavesTheDocumentEmpty) {
+  CLightDoc doc(1);
+  Build(doc);
+  const std::vector<uint8_t> bytes = Store(doc);
+  // Every cut of the file fails cleanly.
+  for (size_t length = 0; length < bytes.size(); length += 37) {
+    CLightDoc loaded(2);
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException) << length; });
+    EXPECT_TRUE(loaded.rooms.empty()) << length;
+    EXPECT_EQ(loaded.materials.GetSize(), 0) << length;
+    EXPECT_EQ(loaded.lamps.GetSize(), 0) << length;
+  }
+}
+
+TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
+  CLightDoc doc(1);
+  Build(doc);
+  std::vector<uint8_t> bytes = Store(doc);
+  // The desk's polygon record names vertex 2 last; make it 7, beyond its three vertices.
+  const std::vector<uint8_t> indices = Concat({LeBytes<int32_t>(0), LeBytes<int32_t>(1), LeBytes<int32_t>(2)});
+  const auto at = std::search(bytes.begin(), bytes.end(), indices.begin(), indices.end());
+  ASSERT_NE(at, bytes.end());
+  *(at + 8) = 7;
+  CLightDoc loaded(2);
+  LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException); });
+  EXPECT_TRUE(loaded.rooms.empty());
+}
+
+TEST(KvrFileTest, SavingReplacesTheFileOnlyWhenWholeAndTakesThePictureBesideIt) {
+  TempFolder folder;
+  CLightDoc doc(1);
+  Build(doc);
+  const std::string path = (folder.Path() / "room.kvr").string();
+  CBMP side;
+  side.Create(3, 5);
+  ASSERT_EQ(side.SaveFile(path + ".bmp"), 1);
+  ASSERT_TRUE(SaveKvrFile(doc, path));
+  CLightDoc loaded(2);
+  ASSERT_TRUE(LoadKvrFile(loaded, path));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->m_height, 5);
+  EXPECT_FALSE(SaveKvrFile(doc, (folder.Path() / "missing" / "room.kvr").string()));
+  EXPECT_FALSE(LoadKvrFile(loaded, (folder.Path() / "none.kvr").string()));
+}
+
+}  // namespace kvr_file_test
