@@ -334,8 +334,8 @@ void DiscardScene(CLightDoc& doc) {
 }
 
 void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
+  // The version record closes with the marker -1.
   StoreArcVersion(ar, MakeArcVersion(kKvrKind, kKvrVersion, kArcDocumentLevel));
-  ar << kMarker;
   auto sidePicture = std::make_unique<CBMP>();
   const bool fromFile = !path.empty() && std::filesystem::exists(path + kPictureSuffix) &&
                         sidePicture->Read(path + kPictureSuffix) != 0;
@@ -381,7 +381,6 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   if (record.fileKind != kKvrKind || record.fileVersion > kKvrVersion)
     throw CArchiveException(CArchiveException::badSchema);
   const int version = record.fileVersion;
-  if (Get<int32_t>(ar) != kMarker) Damaged();
   if (Get<int32_t>(ar) != 0) {
     doc.picture = std::make_unique<CBMP>();
     CBMP::Read(ar, doc.picture.get());

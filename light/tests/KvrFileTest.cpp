@@ -170,6 +170,20 @@ TEST(KvrFileTest, AStoredDocumentLoadsBackAndStoresAgainToTheSameBytes) {
   EXPECT_EQ(second, first);
 }
 
+TEST(KvrFileTest, TheStoredLayoutMatchesTheFixture) {
+  CLightDoc doc(1);
+  Build(doc);
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/kvr/room.kvr", std::ios::binary);
+  const std::vector<uint8_t> fixture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(fixture.empty());
+  EXPECT_EQ(Store(doc), fixture);
+
+  // Its head: the version record (application 1.1, kind 4, format 12, level 1), -1, no picture.
+  EXPECT_EQ(std::vector<uint8_t>(fixture.begin(), fixture.begin() + 6), (std::vector<uint8_t>{1, 1, 0, 1, 4, 12}));
+  EXPECT_EQ(std::vector<uint8_t>(fixture.begin() + 16, fixture.begin() + 24),
+            Concat({LeBytes<int32_t>(-1), LeBytes<int32_t>(0)}));
+}
+
 TEST(KvrFileTest, ADamagedFileFailsAndLeavesTheDocumentEmpty) {
   CLightDoc doc(1);
   Build(doc);
