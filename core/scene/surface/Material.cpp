@@ -142,6 +142,8 @@ CMaterial::CMaterial(const CMaterial& other)
       m_emission(other.m_emission),
       m_emissionScale(other.m_emissionScale),
       m_reflection(other.m_reflection),
+      m_factorOn(other.m_factorOn),
+      m_factor(other.m_factor),
       m_sample(other.m_sample ? std::make_unique<CBMP>(*other.m_sample) : nullptr) {}
 
 CMaterial::~CMaterial() = default;
@@ -167,6 +169,8 @@ void CMaterial::CopyValues(const CMaterial& other) {
   m_emission = other.m_emission;
   m_emissionScale = other.m_emissionScale;
   m_reflection = other.m_reflection;
+  m_factorOn = other.m_factorOn;
+  m_factor = other.m_factor;
 }
 
 void CMaterial::Apply() {

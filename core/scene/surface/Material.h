@@ -121,6 +121,10 @@ class CMaterial : public CTreeElm {
   float m_emission = 0.0f;       // lm/m²
   float m_emissionScale = 1.0f;  // applied to the GL emission; never stored
   float m_reflection = 0.0f;     // 0..1
+  // Brightness of the lighting engine's dimming: applied while m_factorOn is
+  // set; copied, never stored or compared.
+  uint8_t m_factorOn = 0;
+  float m_factor = 1.0f;
 
  private:
   std::unique_ptr<CBMP> m_sample;
