@@ -1,5 +1,6 @@
 #include "core/scene/projection/PrjAry.h"
 
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/surface/Texture.h"
 
@@ -52,3 +53,16 @@ int CPrjAry::GetIndex(const CProjection* projection) const {
 void CPrjAry::DeleteAll() { AryDeleteAll(m_projections); }
 
 std::vector<std::unique_ptr<CProjection>> CPrjAry::TakeAll() { return AryTakeAll(m_projections); }
+
+CProjection* CPrjAry::AddPlaced(const CProjection& projection, CTextureAry* textures, const CMatrix3D& placement) {
+  for (const auto& held : m_projections)
+    if (held && held->IsEqual(&projection, &placement)) return held.get();
+  std::unique_ptr<CProjection> placed = projection.Clone();
+  placed->SetMatrix(projection.GetMatrix() * placement);
+  if (textures != nullptr && projection.GetTexture() != nullptr) {
+    int added = 0;
+    placed->SetTexture(textures->Add(projection.GetTexture(), &added));
+  }
+  m_projections.push_back(std::move(placed));
+  return m_projections.back().get();
+}

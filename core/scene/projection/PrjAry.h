@@ -5,6 +5,7 @@
 
 #include "core/scene/projection/Projection.h"
 
+class CMatrix3D;
 class CTextureAry;
 
 // The projections of one part, in order; the array owns them. Texture layers
@@ -32,6 +33,10 @@ class CPrjAry {
   CProjection* Add(std::unique_ptr<CProjection>& projection, int* added = nullptr);
   // Appends an entry as it is, null included (the readers' way).
   void Append(std::unique_ptr<CProjection> projection);
+  // The projection placed by the matrix: the first entry equal to it under
+  // the placement, else a copy placed by the matrix, its texture the equal
+  // one of `textures` (a copy added there when missing), appended.
+  CProjection* AddPlaced(const CProjection& projection, CTextureAry* textures, const CMatrix3D& placement);
   // Position of this very projection; -1 for null or when absent.
   int GetIndex(const CProjection* projection) const;
   void DeleteAll();
