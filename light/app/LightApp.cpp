@@ -17,6 +17,7 @@
 #include "light/doc/LgtDragTool.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/GlimraScene.h"
 #include "light/export/KvvFile.h"
 #include "light/export/LightViewer.h"
 #include "light/export/ObjViewer.h"
@@ -618,7 +619,12 @@ int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vect
     return WriteObjViewer(part, path, rc, icons, *static_cast<const CKvvState*>(settings), progress);
   });
 }
-int COrvLightApp::WriteGlimra(void*, std::string, int) { return 0; }
+int COrvLightApp::WriteGlimra(void* doc, std::string path, int mode) {
+  return Guarded(0, [&] {
+    const CLightDoc* found = IdleDoc(doc);
+    return found != nullptr ? ::WriteGlimra(*found, path, mode, GlimraLight()) : 0;
+  });
+}
 void* COrvLightApp::GetKVVState(void* doc) {
   CLightDoc* found = Doc(doc);
   return found != nullptr ? &found->kvvState : nullptr;

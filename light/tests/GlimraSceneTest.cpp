@@ -1,0 +1,140 @@
+#include "light/export/GlimraScene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/scene/element/ElementType.h"
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/surface/Material.h"
+#include "light/doc/LightDoc.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "platform/io/Encoding.h"
+#include "testing/TempFolder.h"
+
+namespace glimra_scene_test {
+
+std::string Text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return orv::Cp932ToUtf8(bytes);
+}
+
+CLgtVtx Vertex(float x, float y) {
+  CLgtVtx v;
+  v.pos = CVector3F(x, y, 0.0f);
+  v.normal = CVector3F(0.0f, 0.0f, 1.0f);
+  return v;
+}
+
+// An unnamed room with a floor of one patch and an unnamed part of one
+// triangle, a spot lamp, eleven cameras and no stored view state.
+struct GlimraFixture {
+  GlimraFixture() : doc(1) {
+    doc.materials.Append(std::make_unique<CMaterial>());
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    floor->GetTreeInfo()->SetName("床");
+    floor->room = room;
+    floor->mesh = std::make_unique<CLgtMsh>();
+    CLgtPat patch;
+    patch.vtx = {Vertex(0, 0), Vertex(1000, 0), Vertex(0, 1000), Vertex(1000, 1000)};
+    floor->mesh->patches.push_back(patch);
+    CLgtAtc* part = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    part->mesh = std::make_unique<CLgtMsh>();
+    CLgtPgn record;
+    record.faceSizes = {3};
+    record.indices = {0, 1, 2};
+    record.vtx = {Vertex(0, 0), Vertex(10, 0), Vertex(0, 10)};
+    record.mtl = doc.materials[0];
+    part->mesh->pgns.push_back(record);
+    auto spot = std::make_unique<CLamp>();
+    spot->GetTreeInfo()->SetName("スポット");
+    spot->m_distribution = CLamp::kDistributionSpot;
+    spot->m_spotExponent = 1.0f;
+    spot->m_cutoff = 0.5f;
+    CLampItem item;
+    item.lamp = doc.lamps.Add(std::move(spot));
+    doc.lampItems.push_back(item);
+    for (int i = 0; i < 11; ++i) {
+      auto camera = std::make_unique<CCamera>();
+      camera->m_target = {static_cast<double>(i), 0, 0};
+      camera->m_eye = {static_cast<double>(i), -1000, 0};
+      doc.cameras.Add(std::move(camera));
+    }
+    light.recordLight = [](const CLgtPgn& pgn, std::vector<std::array<float, 3>>& colours,
+                           std::vector<std::array<float, 3>>& radiance) {
+      colours.assign(pgn.vtx.size(), {0.5f, 0.25f, 1.0f});
+      radiance.assign(pgn.vtx.size(), {2.0f, 1.0f, 4.0f});
+      return true;
+    };
+  }
+  CLightDoc doc;
+  GlimraLight light;
+};
+
+TEST(GlimraSceneTest, TheSixFilesCarryTheSceneMaterialsLampsViewsAndSettings) {
+  TempFolder folder;
+  GlimraFixture fixture;
+  fixture.light.lampDimming = [](const CLampItem&, float& dimming) {
+    dimming = 1.0f;
+    return true;
+  };
+  const std::string path = (folder.Path() / "scene").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 0, fixture.light), 1);
+
+  EXPECT_EQ(Text(path), "#" + path + "\r\n");
+  const std::string sga = Text(path + ".sga");
+  EXPECT_EQ(sga.find("Glimra 103 0 1 sga 1 "), 0u);
+  EXPECT_NE(sga.find("\r\nOBJ { nam 部屋\r\n\tOBJ { nam 床\r\n\t\tPS { mtl 1 dpy +v\r\n\t\t\tMSH { clm 2\r\n"),
+            std::string::npos)
+      << sga;
+  EXPECT_NE(sga.find("\t\t\t\t\tpnt [\r\n\t\t\t\t\t\t0 0 0,\r\n"), std::string::npos) << sga;
+  EXPECT_NE(sga.find("\t\tOBJ { nam 部品\r\n\t\t\tPS { mtl 1 dpy +v\r\n\t\t\t\tRND {\r\n"), std::string::npos)
+      << "an unnamed part";
+  EXPECT_NE(sga.find("\t\t\t\t\t\t\tilm [\r\n\t\t\t\t\t\t\t\t0.5 0.25 1,\r\n"), std::string::npos) << sga;
+  EXPECT_NE(sga.find("\t\t\t\t\tvi [\r\n\t\t\t\t\t\t0 1 2]\r\n"), std::string::npos) << sga;
+
+  const std::string mtl = Text(path + ".mtl");
+  EXPECT_NE(mtl.find("\tmakeShadow on\r\n}\r\nMaterial {"), std::string::npos);
+  EXPECT_NE(mtl.find("\tmakeShadow off\r\n}\r\n"), std::string::npos);
+
+  const std::string lgt = Text(path + ".lgt");
+  EXPECT_NE(lgt.find("Spot {\r\n\tname スポット\r\n"), std::string::npos) << lgt;
+  EXPECT_NE(lgt.find("\thalfAngle 90\r\n\tcutAngle 57.3\r\n}\r\nattenuation\t2.0\r\n"), std::string::npos) << lgt;
+
+  const std::string view = Text(path + ".view");
+  size_t memories = 0;
+  for (size_t at = view.find("Memory {"); at != std::string::npos; at = view.find("Memory {", at + 1)) ++memories;
+  EXPECT_EQ(memories, 9u);
+  EXPECT_NE(view.find("Current {\r\n\tcenter 0 0 0\r\n\trotate 90 0 0\r\n"), std::string::npos)
+      << "no view state: the first camera";
+  EXPECT_NE(view.find("fixAxis Z\r\n"), std::string::npos);
+
+  const std::string rndr = Text(path + ".rndr");
+  EXPECT_NE(rndr.find("RayTrace {}\r\nRadiosity {\r\n\tdirectLight off\r\n}\r\nskipBack on\r\nmaxLuminous 1\r\n"),
+            std::string::npos)
+      << rndr;
+}
+
+TEST(GlimraSceneTest, RawModeWritesRadianceAndTheMappingAndALampWithoutEntryIsLeftOut) {
+  TempFolder folder;
+  GlimraFixture fixture;
+  fixture.doc.display.exposure = 3.0;
+  const std::string path = (folder.Path() / "scene").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 1, fixture.light), 1);
+  EXPECT_NE(Text(path + ".sga").find("\t2 1 4,\r\n"), std::string::npos);
+  const std::string lgt = Text(path + ".lgt");
+  EXPECT_EQ(lgt.substr(lgt.find('\n') + 1), "attenuation\t2.0\r\n");
+  EXPECT_NE(Text(path + ".rndr").find("\tmaxIllumination 3\r\n\tminIllumination 0\r\n"), std::string::npos);
+  EXPECT_EQ(WriteGlimra(fixture.doc, (folder.Path() / "missing" / "scene").string(), 0, fixture.light), 0);
+}
+
+}  // namespace glimra_scene_test
