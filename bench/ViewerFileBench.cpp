@@ -99,7 +99,7 @@ void BM_WriteObjViewer(benchmark::State& state) {
 BENCHMARK(BM_WriteObjViewer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A document whose one floor carries a mesh of about `records` polygon
-// records of one quad each: 2 x 4 x 32 + 40 bytes a record, about 50 MB at 170 000.
+// records of one quad each, about 180 bytes a record: about 50 MB at 280 000.
 void BuildLargeDocument(CLightDoc& doc, int records) {
   doc.materials.Append(std::make_unique<CMaterial>());
   doc.materials[0]->SetAlive(true);
@@ -137,7 +137,7 @@ void BM_KvrSave(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_KvrSave)->Arg(170000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KvrSave)->Arg(280000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KvrLoad(benchmark::State& state) {
   const std::string path = (std::filesystem::temp_directory_path() / "bench_large.kvr").string();
@@ -153,6 +153,6 @@ void BM_KvrLoad(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_KvrLoad)->Arg(170000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KvrLoad)->Arg(280000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
