@@ -40,7 +40,7 @@ std::string CKvvReport::PathFor(const std::string& outputPath) {
 }
 
 void CKvvReport::Begin(const std::string& outputPath, const char* which, const char* application, uint8_t version,
-                       const CKvvState& state) {
+                       const CKvvState& state, const char* tableHeader) {
   m_path = PathFor(outputPath);
   m_text.clear();
   textureTotal = 0;
@@ -61,6 +61,9 @@ void CKvvReport::Begin(const std::string& outputPath, const char* which, const c
   Write(FormatText("color optimize: %s\n", Switch(state.colorOptimize)));
   Write(FormatText("vertex optimize: %s\n", Switch(state.vertexOptimize)));
   Write(FormatText("parts optimize: %s\n", Switch(state.partsOptimize)));
+  Dash();
+  Write(tableHeader);
+  Dash();
 }
 
 void CKvvReport::Write(const std::string& text) { m_text += text; }

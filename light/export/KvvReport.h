@@ -16,9 +16,10 @@ class CKvvReport {
   // (".log" appended to a name without one).
   static std::string PathFor(const std::string& outputPath);
 
-  // Starts the report of an export; which names the writer ("lighting" or "object").
+  // Starts the report of an export: which names the writer ("lighting" or
+  // "object"); the settings, then the table header between dash lines.
   void Begin(const std::string& outputPath, const char* which, const char* application, uint8_t version,
-             const CKvvState& state);
+             const CKvvState& state, const char* tableHeader);
   void Write(const std::string& text);
   // 80 '-' and a line feed.
   void Dash();

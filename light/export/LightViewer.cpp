@@ -416,10 +416,7 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   CKvvReport report;
   CLightWriter writer(doc, settings, light, report);
   const uint8_t version = writer.version;
-  report.Begin(path, kLightWhich, kLightApplication, version, settings);
-  report.Dash();
-  report.Write(kLightTableHeader);
-  report.Dash();
+  report.Begin(path, kLightWhich, kLightApplication, version, settings, kLightTableHeader);
 
   CMemFile file;
   CArchive ar(&file, CArchive::store);

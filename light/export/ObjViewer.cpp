@@ -179,10 +179,7 @@ int WriteObjViewer(CParts* part, const std::string& path, CRC* rc, std::vector<C
   if (part == nullptr || rc == nullptr) return 0;
   const uint8_t version = kKvvWriterVersion;
   CKvvReport report;
-  report.Begin(path, kWhich, kApplication, version, settings);
-  report.Dash();
-  report.Write(kTableHeader);
-  report.Dash();
+  report.Begin(path, kWhich, kApplication, version, settings, kTableHeader);
 
   CMemFile file;
   CArchive ar(&file, CArchive::store);
