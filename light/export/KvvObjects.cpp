@@ -117,6 +117,61 @@ void WriteFaces(CArchive& ar, const KvvObject& object) {
   for (int32_t index : object.indices) WriteKvvValue(ar, width, index, previous);
 }
 
+// Counts, object box, precision, the vertices (merged or not) and the normals.
+void WriteOwnVertices(CArchive& ar, const KvvObject& object, const CBox3F& mesh, const VertexMerge& merge, size_t first,
+                      bool merged, const KvvSectionSettings& settings, KvvSectionStats& stats) {
+  const auto vertexCount = static_cast<int32_t>(object.positions.size());
+  const auto faceCount = static_cast<int32_t>(object.faceSizes.size());
+  const auto indexCount = static_cast<int32_t>(object.indices.size());
+  const uint8_t widths[3] = {KvvCountWidth(vertexCount), KvvCountWidth(faceCount), KvvCountWidth(indexCount)};
+  ar << static_cast<uint8_t>(widths[0] | (widths[1] << kCountWidthBits) | (widths[2] << (2 * kCountWidthBits)));
+  WriteKvvCount(ar, widths[0], vertexCount);
+  WriteKvvCount(ar, widths[1], faceCount);
+  WriteKvvCount(ar, widths[2], indexCount);
+
+  uint32_t minCode[3];
+  uint32_t maxCode[3];
+  const CBox3F box = CodedBox(mesh, BoxOf(object.positions), minCode, maxCode);
+  for (uint32_t c : minCode) ar << static_cast<uint16_t>(c);
+  for (uint32_t c : maxCode) ar << static_cast<uint16_t>(c);
+  const bool wide = Needs16Bit(box, object.positions, settings.tolerance);
+  ar << static_cast<uint8_t>(wide ? 1 : 0);
+
+  int32_t previous[3] = {0, 0, 0};
+  if (merged) {
+    std::vector<bool> fresh(object.positions.size());
+    for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = merge.reference[first + i] < 0;
+    WriteKvvBits(ar, fresh);
+    int32_t previousReference = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      if (!fresh[i]) {
+        WriteKvvValue(ar, KvvReferenceWidth(static_cast<int64_t>(merge.reference.size())), merge.reference[first + i],
+                      previousReference);
+        ++stats.repeats;
+        continue;
+      }
+      WritePosition(ar, box, object.positions[i], wide, previous);
+      if (wide) ++stats.vertices16;
+    }
+  } else {
+    for (const CVector3F& p : object.positions) {
+      WritePosition(ar, box, p, wide, previous);
+      if (wide) ++stats.vertices16;
+    }
+  }
+  if (settings.version >= kVersionLayers) {
+    const bool normals = settings.normalVector && object.normals.size() == object.positions.size();
+    ar << static_cast<uint8_t>(normals ? 1 : 0);
+    if (normals) {
+      for (const CVector3F& n : object.normals) {
+        uint8_t code[2];
+        KvvNormalCode(n, code);
+        ar << code[0] << code[1];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& objects,
@@ -133,15 +188,17 @@ KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& obje
   WriteKvvVector(ar, mesh.min);
   WriteKvvVector(ar, mesh.max);
 
+  const bool ownGeometry = settings.instance != KvvInstance::kCopyMoved;
+  const bool ownFaces = settings.instance == KvvInstance::kOrdinary || settings.instance == KvvInstance::kDefinition;
   VertexMerge merge;
-  if (settings.vertexOptimize) merge = MergeVertices(running, settings.progress);
+  if (settings.vertexOptimize && ownGeometry) merge = MergeVertices(running, settings.progress);
   const auto total = static_cast<int64_t>(running.size());
   stats.merged = settings.vertexOptimize && static_cast<double>(merge.repeats) >
                                                 MergeRatio(total, settings.fineMerge) * static_cast<double>(total);
   const double uvFactor = 2 * static_cast<int64_t>(merge.repeats) > total ? settings.uvPrecision / 2.0
                                                                           : settings.uvPrecision;
   const KvvWidth referenceWidth = KvvReferenceWidth(total);
-  ar << static_cast<uint8_t>(stats.merged ? kMergedFlag + static_cast<uint8_t>(referenceWidth) : 0);
+  if (ownGeometry) ar << static_cast<uint8_t>(stats.merged ? kMergedFlag + static_cast<uint8_t>(referenceWidth) : 0);
 
   size_t first = 0;  // running number of the object's first vertex
   for (const KvvObject& object : objects) {
@@ -163,63 +220,19 @@ KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& obje
       for (uint8_t layer : object.layers) ar << layer;
     }
 
-    const auto vertexCount = static_cast<int32_t>(object.positions.size());
-    const auto faceCount = static_cast<int32_t>(object.faceSizes.size());
-    const auto indexCount = static_cast<int32_t>(object.indices.size());
-    const uint8_t widths[3] = {KvvCountWidth(vertexCount), KvvCountWidth(faceCount), KvvCountWidth(indexCount)};
-    ar << static_cast<uint8_t>(widths[0] | (widths[1] << kCountWidthBits) | (widths[2] << (2 * kCountWidthBits)));
-    WriteKvvCount(ar, widths[0], vertexCount);
-    WriteKvvCount(ar, widths[1], faceCount);
-    WriteKvvCount(ar, widths[2], indexCount);
-
-    uint32_t minCode[3];
-    uint32_t maxCode[3];
-    const CBox3F box = CodedBox(mesh, BoxOf(object.positions), minCode, maxCode);
-    for (uint32_t c : minCode) ar << static_cast<uint16_t>(c);
-    for (uint32_t c : maxCode) ar << static_cast<uint16_t>(c);
-    const bool wide = Needs16Bit(box, object.positions, settings.tolerance);
-    ar << static_cast<uint8_t>(wide ? 1 : 0);
-
-    int32_t previous[3] = {0, 0, 0};
-    if (stats.merged) {
-      std::vector<bool> fresh(object.positions.size());
-      for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = merge.reference[first + i] < 0;
-      WriteKvvBits(ar, fresh);
-      int32_t previousReference = 0;
-      for (size_t i = 0; i < fresh.size(); ++i) {
-        if (!fresh[i]) {
-          WriteKvvValue(ar, referenceWidth, merge.reference[first + i], previousReference);
-          ++stats.repeats;
-          continue;
-        }
-        WritePosition(ar, box, object.positions[i], wide, previous);
-        if (wide) ++stats.vertices16;
-      }
-    } else {
-      for (const CVector3F& p : object.positions) {
-        WritePosition(ar, box, p, wide, previous);
-        if (wide) ++stats.vertices16;
-      }
+    if (ownGeometry) WriteOwnVertices(ar, object, mesh, merge, first, stats.merged, settings, stats);
+    if (object.textureIndex >= 0 && (settings.version < kVersionProjection || object.projectionIndex < 0)) {
+      if (ownFaces)
+        WriteTexCoords(ar, object, uvFactor);
+      else
+        ar << static_cast<uint8_t>(1);  // the group's coordinates
     }
-    if (settings.version >= kVersionLayers) {
-      const bool normals = settings.normalVector && object.normals.size() == object.positions.size();
-      ar << static_cast<uint8_t>(normals ? 1 : 0);
-      if (normals) {
-        for (const CVector3F& n : object.normals) {
-          uint8_t code[2];
-          KvvNormalCode(n, code);
-          ar << code[0] << code[1];
-        }
-      }
-    }
-    if (object.textureIndex >= 0 && (settings.version < kVersionProjection || object.projectionIndex < 0))
-      WriteTexCoords(ar, object, uvFactor);
     if (object.writeColors) {
       ar << static_cast<uint8_t>(object.singleColor ? 0 : 1);
       for (const auto& rgb : object.colors) ar << rgb[0] << rgb[1] << rgb[2];
     }
-    WriteFaces(ar, object);
-    stats.faces += faceCount;
+    if (ownFaces) WriteFaces(ar, object);
+    stats.faces += static_cast<int32_t>(object.faceSizes.size());
     first += object.positions.size();
   }
   return stats;

@@ -37,8 +37,15 @@ struct KvvObject {
   std::vector<std::array<uint8_t, 3>> colors;
 };
 
+// A mesh's part in identical-part instancing: an ordinary mesh, the first
+// occurrence of a shape group (written in full), a copy carrying its own
+// vertices but the group's faces and texture coordinates, or a copy moved
+// by a transform that carries no geometry at all.
+enum class KvvInstance { kOrdinary, kDefinition, kCopy, kCopyMoved };
+
 // The settings that shape a section.
 struct KvvSectionSettings {
+  KvvInstance instance = KvvInstance::kOrdinary;
   uint8_t version = 8;
   bool vertexOptimize = true;
   bool normalVector = false;

@@ -26,6 +26,7 @@
 #include "light/export/KvvFile.h"
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvReport.h"
+#include "light/export/PartInstances.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
@@ -95,6 +96,7 @@ class CLightWriter {
   CBox3F SceneBox() const;
   void WriteRoom(CArchive& ar, CLgtRoom& room);
   std::vector<const CTexture*> Textures() const { return m_textures; }
+  std::unordered_map<const CLgtMsh*, PartInstance> instances;
   uint8_t version = kKvvWriterVersion;
   CBox3F sceneBox;
 
@@ -103,8 +105,9 @@ class CLightWriter {
   void Note(const CTexture* texture);
   void WriteItem(CArchive& ar, const CLgtRoom& room, const Item& item);
   void WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance);
-  void WritePatches(CArchive& ar, const CLgtMsh& mesh);
-  void WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance);
+  void WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance);
+  void WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance, KvvInstance instance);
+  KvvInstance InstanceOf(const CLgtMsh& mesh) const;
   void ReportSubItem(const CLgtRoom& room, const Item& item, const CLgtAtc& part);
 
   CLightDoc& m_doc;
@@ -172,15 +175,24 @@ CBox3F CLightWriter::SceneBox() const {
   return box;
 }
 
-void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh) {
-  ar << static_cast<int16_t>(mesh.points.size());
-  for (const CVector3D& point : mesh.points) {
-    uint32_t code[3];
-    sceneBox.Code(CVector3F(point), kKvvCode16Steps, code);
-    for (uint32_t c : code) ar << static_cast<uint16_t>(c);
+KvvInstance CLightWriter::InstanceOf(const CLgtMsh& mesh) const {
+  const auto found = instances.find(&mesh);
+  if (found == instances.end() || found->second.number == 0) return KvvInstance::kOrdinary;
+  if (found->second.number < 0) return KvvInstance::kDefinition;
+  return found->second.matrix != nullptr ? KvvInstance::kCopyMoved : KvvInstance::kCopy;
+}
+
+void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance) {
+  if (instance != KvvInstance::kCopyMoved) {
+    ar << static_cast<int16_t>(mesh.points.size());
+    for (const CVector3D& point : mesh.points) {
+      uint32_t code[3];
+      sceneBox.Code(CVector3F(point), kKvvCode16Steps, code);
+      for (uint32_t c : code) ar << static_cast<uint16_t>(c);
+    }
+    ar << static_cast<int16_t>(mesh.edges.size());
+    for (const CLgtEdg& edge : mesh.edges) ar << static_cast<int16_t>(edge.from) << static_cast<int16_t>(edge.to);
   }
-  ar << static_cast<int16_t>(mesh.edges.size());
-  for (const CLgtEdg& edge : mesh.edges) ar << static_cast<int16_t>(edge.from) << static_cast<int16_t>(edge.to);
   ar << uint8_t{0};  // no quadtree vertex table
   const bool mapped = mesh.txt != nullptr && mesh.placement != nullptr;
   ar << static_cast<uint8_t>(mapped ? 1 : 0);
@@ -208,7 +220,7 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh) {
   }
 }
 
-void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance) {
+void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance, KvvInstance instance) {
   std::vector<KvvObject> objects;
   objects.reserve(mesh.pgns.size());
   for (const CLgtPgn& record : mesh.pgns) {
@@ -235,6 +247,7 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     objects.push_back(std::move(object));
   }
   KvvSectionSettings section;
+  section.instance = instance;
   section.version = version;
   section.vertexOptimize = m_settings.vertexOptimize != 0;
   section.normalVector = m_settings.normalVector != 0;
@@ -258,7 +271,15 @@ void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance
     return;
   }
   ar << static_cast<int16_t>(mesh->PatchCount()) << static_cast<int16_t>(mesh->PgnCount());
-  if (version >= kVersionInstances) ar << int16_t{0};  // no shape group
+  const auto found = instances.find(mesh);
+  const PartInstance* group = found != instances.end() ? &found->second : nullptr;
+  if (version >= kVersionInstances) {
+    ar << (group != nullptr ? group->number : int16_t{0});
+    if (group != nullptr && group->number > 0) {
+      ar << static_cast<uint8_t>(group->matrix != nullptr ? 1 : 0);
+      if (group->matrix != nullptr) WriteKvvMatrix(ar, *group->matrix, kKvvMatrixPlacement);
+    }
+  }
   if (version >= kVersionReservedValue) {
     const size_t count = mesh->prjMats != nullptr ? mesh->prjMats->size() : 0;
     ar << static_cast<int16_t>(count);
@@ -271,8 +292,9 @@ void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance
         if (const CProjection* p = mesh->prjList->GetAt(i); p != nullptr && p->IsAlive()) projections.push_back(p);
     WriteKvvProjections(ar, projections, [&](const CTexture* t) { return TextureIndex(t); });
   }
-  if (mesh->PatchCount() > 0) WritePatches(ar, *mesh);
-  if (mesh->PgnCount() > 0) WriteRecords(ar, *mesh, tolerance);
+  const KvvInstance instance = InstanceOf(*mesh);
+  if (mesh->PatchCount() > 0) WritePatches(ar, *mesh, instance);
+  if (mesh->PgnCount() > 0) WriteRecords(ar, *mesh, tolerance, instance);
 }
 
 void CLightWriter::ReportSubItem(const CLgtRoom& room, const Item& item, const CLgtAtc& part) {
@@ -284,7 +306,12 @@ void CLightWriter::ReportSubItem(const CLgtRoom& room, const Item& item, const C
   else
     line = FormatText(" %8d%8d:%c%8d", m_report.partCounter, part.shapeId & kShapeNumberMask,
                       (part.shapeId & kPolygonTestBit) != 0 ? 'P' : 'B', polygons);
-  line += std::string(8, ' ');  // in no shape group
+  const auto group = part.mesh != nullptr ? instances.find(part.mesh.get()) : instances.end();
+  if (group == instances.end() || group->second.number == 0)
+    line += std::string(8, ' ');
+  else
+    line += FormatText("%6d:%c", std::abs(group->second.number),
+                       group->second.number < 0 ? 'O' : (group->second.matrix != nullptr ? 'V' : 'E'));
   line += part.walkMode < std::size(kWalkTexts) ? kWalkTexts[part.walkMode] : "";
   line += part.GetPrecisionFactor() > kMinPrecision ? FormatText("%6d", part.precisionLevel) : std::string(6, ' ');
   line += m_vertices16 >= 0 ? FormatText("%8d", m_vertices16) : std::string(8, ' ');
@@ -441,6 +468,8 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
 
   writer.CollectTextures(*rc);
   writer.sceneBox = writer.SceneBox();
+  if (version >= kVersionInstances && settings.partsOptimize != 0)
+    writer.instances = IdentifyParts(doc, settings.vertexOptimize != 0);
   WriteKvvVector(ar, writer.sceneBox.min);
   WriteKvvVector(ar, writer.sceneBox.max);
   doc.state.progress = kHalfProgress;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
@@ -72,6 +74,8 @@ struct Mesh {
   int16_t patches = 0;
   int16_t records = 0;
   int16_t instance = 0;
+  bool moved = false;
+  CMatrix3D instanceMatrix;
   std::vector<Projection> projections;
   CVector3F boxMin, boxMax;
   uint8_t mergeMode = 0;
@@ -122,6 +126,13 @@ struct File {
   std::vector<Texture> textures;
 };
 
+// Vertex counts of the objects of each shape group's first occurrence, for
+// the copies that refer to them.
+inline std::map<int16_t, std::vector<size_t>>& Groups() {
+  static std::map<int16_t, std::vector<size_t>> groups;
+  return groups;
+}
+
 inline uint8_t Byte(CArchive& ar) {
   uint8_t v = 0;
   ar >> v;
@@ -158,8 +169,9 @@ inline std::array<uint32_t, 3> Codes16(CArchive& ar) {
   return c;
 }
 
+// The instance kind of a mesh: 0 ordinary, -g first occurrence, +g copy; moved: a copy with a transform.
 inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool noLight, const CBox3F& mesh,
-                         uint8_t mergeMode, std::vector<CVector3F>& running) {
+                         uint8_t mergeMode, std::vector<CVector3F>& running, int16_t instance, bool moved) {
   Object o;
   o.present = Byte(ar) != 0;
   if (!o.present) return o;
@@ -178,6 +190,18 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
   if (version >= 7) {
     const uint8_t n = Byte(ar);
     for (uint8_t i = 0; i < n; ++i) o.layers.push_back(Byte(ar));
+  }
+  const bool ownFaces = instance <= 0;
+  if (moved) {
+    if (o.texture >= 0 && (version < 6 || o.projection < 0)) o.texCoordByte = Byte(ar);
+    if (!noLight) {
+      o.colorByte = Byte(ar);
+      const std::vector<size_t>& counts = Groups().at(instance);
+      const size_t n = o.colorByte != 0 ? counts.at(running.size()) : 1;
+      for (size_t i = 0; i < n; ++i) o.colors.push_back({Byte(ar), Byte(ar), Byte(ar)});
+    }
+    running.emplace_back();  // counts the objects read
+    return o;
   }
   const uint8_t widths = Byte(ar);
   const int32_t vertexCount = ReadKvvCount(ar, widths & 3);
@@ -222,7 +246,7 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
   }
   if (o.texture >= 0 && (version < 6 || o.projection < 0)) {
     o.texCoordByte = Byte(ar);
-    if (o.texCoordByte == 1) {
+    if (o.texCoordByte == 1 && ownFaces) {
       CBox2F uv;
       ar >> uv.min.u >> uv.min.v >> uv.max.u >> uv.max.v;
       const bool wide = Byte(ar) != 0;
@@ -246,6 +270,8 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
     const int32_t n = o.colorByte != 0 ? vertexCount : 1;
     for (int32_t i = 0; i < n; ++i) o.colors.push_back({Byte(ar), Byte(ar), Byte(ar)});
   }
+  if (instance < 0) Groups()[static_cast<int16_t>(-instance)].push_back(o.positions.size());
+  if (!ownFaces) return o;
   o.quads = ReadKvvBits(ar, static_cast<size_t>(faceCount));
   const KvvWidth width = KvvIndexWidth(vertexCount);
   int32_t previousIndex = 0;
@@ -254,12 +280,12 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
 }
 
 inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CBox3F& scene, Mesh& m) {
-  const int16_t points = Short(ar);
+  const int16_t points = m.moved ? 0 : Short(ar);
   for (int16_t i = 0; i < points; ++i) {
     const auto code = Codes16(ar);
     m.points.push_back(scene.Decode(code.data(), kKvvCode16Steps));
   }
-  const int16_t edges = Short(ar);
+  const int16_t edges = m.moved ? 0 : Short(ar);
   for (int16_t i = 0; i < edges; ++i) {
     const int16_t from = Short(ar);
     m.edges.emplace_back(from, Short(ar));
@@ -294,6 +320,10 @@ inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLigh
   m.records = Short(ar);
   if (m.patches == 0 && m.records == 0) return m;
   if (version >= 5) m.instance = Short(ar);
+  if (m.instance > 0) {
+    m.moved = Byte(ar) != 0;
+    if (m.moved) m.instanceMatrix = ReadKvvMatrix(ar, kKvvMatrixPlacement);
+  }
   if (version >= 6) {
     const int16_t t = Short(ar);
     for (int16_t i = 0; i < t; ++i) ReadKvvMatrix(ar, kKvvMatrixProjection);
@@ -325,10 +355,10 @@ inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLigh
   box.min = m.boxMin;
   box.max = m.boxMax;
   box.CalcSize();
-  m.mergeMode = Byte(ar);
+  m.mergeMode = m.moved ? 0 : Byte(ar);
   std::vector<CVector3F> running;
   for (int16_t i = 0; i < m.records; ++i)
-    m.objects.push_back(ReadObject(ar, version, withNumber, noLight, box, m.mergeMode, running));
+    m.objects.push_back(ReadObject(ar, version, withNumber, noLight, box, m.mergeMode, running, m.instance, m.moved));
   return m;
 }
 
@@ -371,6 +401,7 @@ inline std::unique_ptr<Item> ReadItem(const std::vector<uint8_t>& bytes, uint8_t
 }
 
 inline File Read(const std::vector<uint8_t>& bytes) {
+  Groups().clear();
   File f;
   CMemFile file(bytes.data(), bytes.size());
   CArchive ar(&file, CArchive::load);

@@ -203,4 +203,49 @@ TEST(LightViewerTest, WithoutComputedLightPolygonRecordsAndPatchesCarryNoColours
   EXPECT_FALSE(floor.subItems[0].mesh.objects[0].present);
 }
 
+TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {
+  TempFolder folder;
+  LightFixture fixture;
+  // A second desk: the first one turned 90 degrees about z and moved.
+  CLgtAtc* copy = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+  copy->GetTreeInfo()->SetName("机");
+  copy->mesh = PartMesh(fixture.doc.materials[0], 1000);
+  copy->SetAlive(true);
+  for (CLgtVtx& v : copy->mesh->pgns[0].vtx) v.pos = CVector3F(3000.0f - v.pos.y, v.pos.x, v.pos.z);
+  for (CVector3D& p : copy->mesh->points) p = CVector3D(3000.0 - p.y, p.x, p.z);
+  // An equally named part of other counts stays apart.
+  CLgtAtc* other = fixture.floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+  other->GetTreeInfo()->SetName("机");
+  other->mesh = PartMesh(fixture.doc.materials[0], 500);
+  other->mesh->points.pop_back();
+  other->SetAlive(true);
+
+  const std::string path = (folder.Path() / "room.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, CKvvState(), fixture.light), 1);
+  const reader::File file = reader::Read(Bytes(path));
+  const reader::Item& floor = *file.rooms[0].items[0];
+  ASSERT_EQ(floor.subItems.size(), 4u);
+  const reader::Mesh& first = floor.subItems[0].mesh;
+  const reader::Mesh& second = floor.subItems[2].mesh;
+  EXPECT_EQ(first.instance, -1);
+  EXPECT_EQ(second.instance, 1);
+  EXPECT_TRUE(second.moved);
+  EXPECT_EQ(floor.subItems[3].mesh.instance, 0);
+  ASSERT_EQ(second.objects.size(), 1u);
+  EXPECT_TRUE(second.objects[0].positions.empty()) << "no geometry of its own";
+  EXPECT_EQ(second.objects[0].colors.size(), 5u) << "its own colours";
+  // The transform carries the first desk's vertices onto the copy's.
+  for (size_t i = 0; i < first.objects[0].positions.size(); ++i) {
+    const CVector3F& p = first.objects[0].positions[i];
+    CVector3D moved = CVector3D(p.x, p.y, p.z) * second.instanceMatrix;
+    const CLgtVtx& expected = copy->mesh->pgns[0].vtx[i];
+    EXPECT_NEAR(moved.x, expected.pos.x, 3.0) << i;
+    EXPECT_NEAR(moved.y, expected.pos.y, 3.0) << i;
+  }
+  const std::vector<uint8_t> log = Bytes(folder.Path() / "room.log");
+  const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
+  EXPECT_NE(text.find("     1:O  "), std::string::npos) << text;
+  EXPECT_NE(text.find("     1:V  "), std::string::npos) << text;
+}
+
 }  // namespace light_viewer_test
