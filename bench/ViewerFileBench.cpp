@@ -16,17 +16,20 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/LightViewer.h"
 #include "light/export/ObjViewer.h"
 #include "light/export/VertexMerge.h"
 #include "light/file/KvrFile.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 
 // The viewer-file writers and the lighting archive at the sizes of large
 // scenes: vertex merging of sections of 10 000 and 100 000 vertices (quads
 // with vertices of their own, so that three in four repeat), the single-part
-// export of such a section, and storing and loading an archive of about 50 MB.
+// export of such a section, the lighting export of 200 placed parts of which
+// 100 are one shape, and storing and loading an archive of about 50 MB.
 namespace {
 
 constexpr float kCell = 100.0f;
@@ -154,5 +157,48 @@ void BM_KvrLoad(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_KvrLoad)->Arg(280000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A floor carrying 200 parts of one polygon record of 400 quads each: 100
+// copies of one chair moved about, and 100 parts of other names.
+void BM_WriteLightViewerParts(benchmark::State& state) {
+  CLightDoc doc(1);
+  doc.materials.Append(std::make_unique<CMaterial>());
+  CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+  CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+  floor->room = room;
+  const std::vector<CVector3F> corners = QuadCorners(1600);
+  for (int i = 0; i < 200; ++i) {
+    CLgtAtc* part = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    part->GetTreeInfo()->SetName(i < 100 ? std::string("chair") : "part" + std::to_string(i));
+    part->SetAlive(true);
+    part->mesh = std::make_unique<CLgtMsh>();
+    part->mesh->mtl = doc.materials[0];
+    CLgtPgn record;
+    const float offset = static_cast<float>(i) * 5000.0f;
+    for (size_t q = 0; q < corners.size(); q += kCorners) {
+      record.faceSizes.push_back(kCorners);
+      for (int c = 0; c < kCorners; ++c) {
+        record.indices.push_back(static_cast<int32_t>(record.vtx.size()));
+        CLgtVtx v;
+        v.pos = CVector3F(corners[q + static_cast<size_t>(c)].x + offset, corners[q + static_cast<size_t>(c)].y, 0.0f);
+        record.vtx.push_back(v);
+      }
+    }
+    part->mesh->pgns.push_back(std::move(record));
+    part->mesh->points = {{offset, 0, 0}, {offset + kCell, 0, 0}, {offset, kCell, 0}};
+  }
+  CRC rc;
+  KvvLight light;
+  light.recordColors = [](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
+    colors.assign(record.vtx.size(), {128, 128, 128});
+    return true;
+  };
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_parts.kvv").string();
+  for (auto _ : state) benchmark::DoNotOptimize(WriteLightViewer(doc, path, &rc, nullptr, CKvvState(), light));
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+  std::filesystem::remove(std::filesystem::path(path).replace_extension(".log"));
+}
+BENCHMARK(BM_WriteLightViewerParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
