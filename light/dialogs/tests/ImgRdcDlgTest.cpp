@@ -4,9 +4,13 @@
 
 #include <QDialog>
 
+#include <filesystem>
+
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/LayoutCheck.h"
+#include "platform/dialogs/testing/Screenshot.h"
 
 namespace img_rdc_dlg_test {
 
@@ -45,6 +49,22 @@ TEST(ImgRdcDlgTest, TheChoiceIsTheReductionAndCancelKeepsTheTextureWhole) {
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(AskTextureReduction(texture, 1, 1), -1);
+  EXPECT_TRUE(script.Problems().empty());
+}
+
+TEST(ImgRdcDlgTest, ReductionDialogScreenshot) {
+  CTexture texture = LargeTexture();
+  // A picture with a gradient, so that the preview shows something.
+  CBMP* picture = texture.GetPicture();
+  for (size_t i = 0; i < picture->m_pBits.size(); ++i) picture->m_pBits[i] = static_cast<uint8_t>(i / 4096);
+  ModalScript script;
+  script.Then("lgt::CImgRdcDlg", [](DialogDriver& d) {
+    EXPECT_TRUE(LayoutProblems(d.Window()).empty());
+    const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "light/reduction.png";
+    EXPECT_TRUE(SaveScreenshot(d.Window(), file));
+    d.Click(IDCANCEL);
+  });
+  AskTextureReduction(texture, 1, 4);
   EXPECT_TRUE(script.Problems().empty());
 }
 
