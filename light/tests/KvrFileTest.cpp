@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/geometry/ArcVersion.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
@@ -228,6 +230,66 @@ TEST(KvrFileTest, SavingReplacesTheFileOnlyWhenWholeAndTakesThePictureBesideIt) 
   EXPECT_EQ(loaded.picture->m_height, 5);
   EXPECT_FALSE(SaveKvrFile(doc, (folder.Path() / "missing" / "room.kvr").string()));
   EXPECT_FALSE(LoadKvrFile(loaded, (folder.Path() / "none.kvr").string()));
+}
+
+// A format-3 file as older versions wrote it: the state block without its
+// tail, no display record and viewer settings, no sky-light index, rooms of
+// the old layout and one dimming group per lamp.
+std::vector<uint8_t> FormatThreeFile(int32_t precision) {
+  return StoreBytes([&](CArchive& ar) {
+    StoreArcVersion(ar, MakeArcVersion(4, 3, kArcDocumentLevel));
+    ar << int32_t{0};  // no picture
+    CBox3D box;
+    box.Extend({0, 0, 0});
+    box.Extend({1000, 1000, 1000});
+    ar << box << int32_t{1} << int32_t{1} << int32_t{1} << int32_t{0} << 0.0;
+    ar << precision << int32_t{50} << int32_t{101} << uint8_t{1} << uint8_t{1};
+    for (int i = 0; i < 6; ++i) ar << 1.0f;
+    ar << 1.0 << 1.0 << uint8_t{0};
+    for (int i = 0; i < 6; ++i) ar << 0.0f;
+    ar << 1.0 << 0.005 << 0.5;
+    CLamp sun;
+    sun.GetTreeInfo()->SetName("太陽光");
+    sun.Calc();
+    ar << int32_t{1};
+    sun.Write(ar);
+    CMaterial wood;
+    wood.SetName("木");
+    CMaterial sky;
+    sky.SetName("天空光");
+    ar << int32_t{2};
+    CMaterial::Write(ar, wood);
+    CMaterial::Write(ar, sky);
+    ar << int32_t{0} << int32_t{0} << int32_t{0};  // textures, cameras, view states
+    ar << int32_t{1};                              // one room of one panel without mesh
+    ar << static_cast<int8_t>(kTypeRomIn) << std::string("居間") << int32_t{0} << int32_t{1};
+    ar << static_cast<int8_t>(kTypeFlrPnl) << std::string("床") << int32_t{0} << int32_t{-1} << int32_t{0} << uint8_t{0}
+       << int32_t{0} << CMatrix3D();
+    ar << uint8_t{0} << uint8_t{0};  // no mouldings
+    ar << int32_t{0};                // no lamp entries
+    ar << std::string("太陽光") << uint8_t{1} << 1.0f << CVector3F(1, 1, 1);
+    ar << uint8_t{4};
+  });
+}
+
+TEST(KvrFileTest, AnOlderFormatReadsWithDefaultsForWhatItLacks) {
+  CLightDoc loaded(1);
+  LoadBytes(FormatThreeFile(0), [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.calcState, nullptr);
+  EXPECT_EQ(loaded.calcState->directPrecision, 1) << "0 reads as 1";
+  EXPECT_EQ(loaded.calcState->indirectPrecision, 50);
+  EXPECT_EQ(loaded.calcState->skyPrecision, 1) << "101 reads as 1";
+  EXPECT_EQ(loaded.kvvState.textureQuality, CKvvState::kDefaultTextureQuality) << "no viewer settings before format 10";
+  EXPECT_EQ(loaded.display.gamma, KvrDisplay().gamma);
+  ASSERT_EQ(loaded.materials.GetSize(), 2);
+  ASSERT_EQ(loaded.rooms.size(), 1u);
+  EXPECT_EQ(loaded.rooms[0]->panels[0]->material, loaded.materials[0]);
+
+  // A newer format than the reader knows is refused.
+  std::vector<uint8_t> newer = FormatThreeFile(10);
+  newer[5] = 13;
+  CLightDoc refused(2);
+  LoadBytes(newer, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(refused, ar), CArchiveException); });
 }
 
 }  // namespace kvr_file_test
