@@ -11,7 +11,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "platform/os/Clipboard.h"
+#include "light/tests/LightEngineStart.h"
 
 namespace lgt_undo_test {
 
@@ -32,10 +32,7 @@ CMaterial Named(const std::string& name, float red) {
 class LgtUndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    orv::Clipboard().Clear();
-    COrvLightApp::Init(static_cast<int>(orv::RegisterClipboardFormat("ORV_MTL")),
-                       static_cast<int>(orv::RegisterClipboardFormat("ORV_TXT")),
-                       static_cast<int>(orv::RegisterClipboardFormat("ORV_CAM")));
+    StartLightEngine();
     handle = COrvLightApp::New();
     doc = static_cast<CLightDoc*>(handle);
     const CMaterial plaster = Named("漆喰", 0.9f);

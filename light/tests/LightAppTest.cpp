@@ -11,6 +11,7 @@
 #include "light/app/ExportGuard.h"
 #include "light/app/LightModule.h"
 #include "light/doc/LightDoc.h"
+#include "light/tests/LightEngineStart.h"
 #include "platform/os/Clipboard.h"
 
 namespace {
@@ -30,12 +31,7 @@ class CountedRec : public CLgtUndoRec {
 
 class LightAppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    orv::Clipboard().Clear();
-    COrvLightApp::Init(static_cast<int>(orv::RegisterClipboardFormat("ORV_MTL")),
-                       static_cast<int>(orv::RegisterClipboardFormat("ORV_TXT")),
-                       static_cast<int>(orv::RegisterClipboardFormat("ORV_CAM")));
-  }
+  void SetUp() override { StartLightEngine(); }
   void TearDown() override { COrvLightApp::Exit(); }
 
   static CLightDoc* AsDoc(void* handle) { return static_cast<CLightDoc*>(handle); }
