@@ -27,6 +27,7 @@
 #include "light/scene/SceneCopy.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
+#include "platform/os/MessagePump.h"
 
 namespace {
 
@@ -582,14 +583,8 @@ void COrvLightApp::Serialize(void* doc, CArchive& ar) {
       return;
     }
     // A damaged file leaves the document empty and its error with the host.
-    found->busy = 1;
-    try {
-      LoadKvr(*found, ar);
-    } catch (...) {
-      found->busy = 0;
-      throw;
-    }
-    found->busy = 0;
+    const orv::BusyGuard busy(found->busy);
+    LoadKvr(*found, ar);
   });
 }
 int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings) {
@@ -601,11 +596,7 @@ int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<
     }
     const CKvvState& used = settings != nullptr ? *static_cast<const CKvvState*>(settings) : found->kvvState;
     // Handlers that run while the export pumps must leave the scene alone.
-    struct Busy {
-      explicit Busy(CLightDoc& d) : doc(d) { doc.busy = 1; }
-      ~Busy() { doc.busy = 0; }
-      CLightDoc& doc;
-    } busy(*found);
+    const orv::BusyGuard busy(found->busy);
     return WriteLightViewer(*found, path, rc, icons, used, KvvLight());
   });
 }

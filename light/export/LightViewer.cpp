@@ -34,6 +34,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/MemFile.h"
+#include "platform/os/MessagePump.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ constexpr int kCornerCount = 4;
 constexpr double kMinPrecision = 0.001;
 constexpr float kMergeFineBelow = 0.005f;
 constexpr float kHalfProgress = 0.5f;
+constexpr float kFirstStep = 0.05f;  // of a section's share, before its vertices merge
 // The walk modes whose parts get boundary items of their own in beam and floor panels.
 constexpr uint8_t kWalkNoEmbedding = 3;
 constexpr uint8_t kWalkPassable = 5;
@@ -97,6 +99,11 @@ class CLightWriter {
   void WriteRoom(CArchive& ar, CLgtRoom& room);
   std::vector<const CTexture*> Textures() const { return m_textures; }
   std::unordered_map<const CLgtMsh*, PartInstance> instances;
+  // The state's progress, with a pump of the waiting messages.
+  void ShowProgress(float progress);
+  // Shown meshes with polygon records: each takes an equal share of the second half.
+  int RecordMeshes() const;
+  float progressStep = 0.0f;
   uint8_t version = kKvvWriterVersion;
   CBox3F sceneBox;
 
@@ -173,6 +180,29 @@ CBox3F CLightWriter::SceneBox() const {
   }
   box.CalcSize();
   return box;
+}
+
+void CLightWriter::ShowProgress(float progress) {
+  m_doc.state.progress = progress;
+  m_doc.state.ratioChanged = 1;
+  orv::PumpMessages();
+}
+
+int CLightWriter::RecordMeshes() const {
+  int count = 0;
+  const auto visit = [&count](const CLgtMsh* mesh) {
+    if (IsShown(mesh) && mesh->PgnCount() > 0) ++count;
+  };
+  for (size_t r = 0; r < m_doc.rooms.size(); ++r) {
+    const CLgtRoom& room = *m_doc.rooms[r];
+    visit(room.molding1.get());
+    visit(room.molding2.get());
+    for (size_t p = 0; p < room.panels.size(); ++p) {
+      visit(room.panels[p]->mesh.get());
+      for (size_t a = 0; a < room.panels[p]->parts.size(); ++a) visit(room.panels[p]->parts[a]->mesh.get());
+    }
+  }
+  return count;
 }
 
 KvvInstance CLightWriter::InstanceOf(const CLgtMsh& mesh) const {
@@ -261,7 +291,11 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
                           : tolerance;
   section.uvPrecision = m_settings.uvPrecision;
   section.fineMerge = m_settings.mergeFine != 0 && m_settings.geometryPrecision < kMergeFineBelow;
+  const float base = m_doc.state.progress;
+  ShowProgress(base + kFirstStep * progressStep);
+  section.progress = [&](double fraction) { ShowProgress(base + static_cast<float>(fraction) * progressStep); };
   m_vertices16 = WriteKvvObjects(ar, objects, section).vertices16;
+  if (m_settings.vertexOptimize == 0 || instance == KvvInstance::kCopyMoved) ShowProgress(base + progressStep);
 }
 
 void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance) {
@@ -472,8 +506,8 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
     writer.instances = IdentifyParts(doc, settings.vertexOptimize != 0);
   WriteKvvVector(ar, writer.sceneBox.min);
   WriteKvvVector(ar, writer.sceneBox.max);
-  doc.state.progress = kHalfProgress;
-  doc.state.ratioChanged = 1;
+  writer.ShowProgress(kHalfProgress);
+  writer.progressStep = writer.RecordMeshes() > 0 ? kHalfProgress / static_cast<float>(writer.RecordMeshes()) : 0.0f;
 
   ar << static_cast<int16_t>(doc.rooms.size());
   for (size_t r = 0; r < doc.rooms.size(); ++r) writer.WriteRoom(ar, *doc.rooms[r]);

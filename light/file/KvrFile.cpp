@@ -23,6 +23,7 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/File.h"
 #include "platform/io/ReplaceFile.h"
+#include "platform/os/MessagePump.h"
 
 namespace {
 
@@ -377,6 +378,9 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
 }
 
 void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
+  doc.state.ratioChanged = 1;
+  doc.state.progress = 0.0f;
+  orv::PumpMessages();
   const CArcVersion record = LoadArcVersion(ar);
   if (record.fileKind != kKvrKind || record.fileVersion > kKvrVersion)
     throw CArchiveException(CArchiveException::badSchema);
@@ -436,6 +440,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
                              ? static_cast<float>(ar.GetPosition()) / static_cast<float>(ar.GetFile()->GetLength())
                              : 0.0f;
     doc.state.ratioChanged = 1;
+    orv::PumpMessages();
   }
   const int32_t items = ar.ReadCount(1);
   for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc));
@@ -457,6 +462,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   if (tag != kEndTag) Damaged();
   doc.state.progress = 0.0f;
   doc.state.ratioChanged = 1;
+  orv::PumpMessages();
 }
 
 }  // namespace

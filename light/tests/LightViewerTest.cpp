@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,13 +12,16 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
+#include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/tests/KvvTestReader.h"
+#include "light/tests/LightEngineStart.h"
 #include "platform/io/Encoding.h"
+#include "platform/os/MessagePump.h"
 #include "testing/TempFolder.h"
 
 namespace light_viewer_test {
@@ -246,6 +250,35 @@ TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByIts
   const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
   EXPECT_NE(text.find("     1:O  "), std::string::npos) << text;
   EXPECT_NE(text.find("     1:V  "), std::string::npos) << text;
+}
+
+TEST(LightViewerTest, TheExportPumpsMessagesWhileTheDocumentRefusesToBeFreed) {
+  TempFolder folder;
+  StartLightEngine();
+  void* handle = COrvLightApp::New();
+  auto* doc = static_cast<CLightDoc*>(handle);
+  doc->materials.Append(std::make_unique<CMaterial>());
+  CLgtRoom* room = doc->rooms.Append(std::make_unique<CLgtRoom>(doc, 0));
+  CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+  floor->room = room;
+  CLgtAtc* desk = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+  desk->mesh = PartMesh(doc->materials[0], 0);
+  desk->SetAlive(true);
+
+  std::vector<float> progress;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    progress.push_back(doc->state.progress);
+    COrvLightApp::Delete(handle);  // a handler that runs nested inside the export
+  });
+  CRC rc;
+  EXPECT_EQ(COrvLightApp::WriteViewer(handle, (folder.Path() / "room.kvv").string(), &rc, nullptr, nullptr), 1);
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(COrvLightApp::CheckHOrvMng(handle), 1) << "the document outlived the nested Delete";
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_FLOAT_EQ(progress.front(), 0.5f);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(doc->busy, 0);
+  COrvLightApp::Exit();
 }
 
 }  // namespace light_viewer_test
