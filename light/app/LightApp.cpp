@@ -22,9 +22,11 @@
 #include "light/export/LightViewer.h"
 #include "light/export/ObjViewer.h"
 #include "light/file/KvrFile.h"
+#include "light/lamp/PwyReader.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/MessagePump.h"
@@ -285,7 +287,19 @@ int COrvLightApp::Prepare(void* doc, void* calcState) {
   });
 }
 
-int COrvLightApp::Calc(void*, int, int) { return 0; }
+int COrvLightApp::Calc(void* doc, int start, int mode) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || found->clc == nullptr) return 0;
+    found->state.calculating = 1;
+    found->state.calcChanged = 1;
+    const int result = found->clc->Calc(start, mode);
+    found->state.calculating = 0;
+    found->state.calcFinished = 1;
+    found->state.calcChanged = 1;
+    return result;
+  });
+}
 void COrvLightApp::SetupLightCalcState(void* doc) {
   GuardedVoid([&] {
     if (CLightDoc* found = Doc(doc)) found->SetupLightCalcState();
@@ -632,4 +646,6 @@ void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
   });
 }
 
-int COrvLightApp::LoadLampWeb(std::string&, CLamp*) { return 0; }
+int COrvLightApp::LoadLampWeb(std::string& path, CLamp* lamp) {
+  return Guarded(0, [&] { return lgt::ReadLampWeb(path, lamp); });
+}

@@ -1,12 +1,14 @@
 #include "light/doc/LightDoc.h"
 
 #include "light/calc/QualityPreset.h"
+#include "light/solver/LgtClc.h"
 
 CLightDoc::CLightDoc(int32_t serialNumber) : serial(serialNumber) { state.document = this; }
 
 CLightDoc::~CLightDoc() {
   // Undo records may refer to the scene, so they go first, newest first.
   while (!commands.empty()) commands.pop_back();
+  clc.reset();
 }
 
 void CLightDoc::Setup(const CBox3D& box, const CLightSetup& setup) {

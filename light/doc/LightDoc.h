@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class CLgtClc;
 class CPC;
 class CRC;
 
@@ -91,4 +92,6 @@ class CLightDoc {
   // Declared last so that the scene goes before the materials, textures and
   // lamps it refers to.
   COwnedElms<CLgtRoom> rooms;
+  // The calculation, made by Prepare; it refers to the scene and goes first.
+  std::unique_ptr<CLgtClc> clc;
 };

@@ -15,6 +15,7 @@
 #include "light/app/LightModule.h"
 #include "light/calc/Daylight.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/LgtClc.h"
 #include "platform/io/FormatText.h"
 #include "platform/os/Time.h"
 
@@ -110,8 +111,9 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
   sky->m_color = CColor(color.x, color.y, color.z);
   sky->m_emission = luminance;
   state.modified = 1;
-  // The calculation object is made with the solver; until then the scene is
-  // ready as it stands.
+  clc = std::make_unique<CLgtClc>(this);
+  clc->Start();
+  clc->AdjustDisplay();
   return 1;
 }
 

@@ -60,6 +60,9 @@ class CLgtElement {
   CLgtMsh* owner = nullptr;
   CPgnAttr attr;
   int32_t twin = kNone;  // index of the back-side element in the same vector
+  // Calculated display colours, 3 bytes a vertex in vertex order; empty
+  // until the element has received light.
+  std::vector<uint8_t> litColors;
 };
 
 // A planar quadrilateral cut from a face; the solver shoots from it.

@@ -16,6 +16,9 @@ namespace {
 
 // Depth-tested, filled and lit: elements without calculated colours.
 constexpr int kDrawLit = kDrawDepthTest | kDrawFilled | kDrawLighting;
+// Depth-tested and filled, unlit: elements coloured by the calculation.
+constexpr int kDrawCalculated = kDrawDepthTest | kDrawFilled;
+constexpr size_t kBytesPerVertex = 3;
 // The outline of a patch runs through its grid vertices in this order.
 constexpr std::array<size_t, 4> kOutline{0, 1, 3, 2};
 
@@ -45,10 +48,12 @@ void CLgtMsh::DeleteGL(CRC* rc) {
 void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
   MakeOwnCurrent(rc, patch);
   if (!IsDrawn(rc, patch)) return;
-  rc->SetDrawMode(kDrawLit);
+  const bool calculated = patch.litColors.size() >= patch.vtx.size() * kBytesPerVertex;
+  rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
   glBegin(GL_POLYGON);
   for (const size_t i : kOutline) {
     const CLgtVtx& v = patch.vtx[i];
+    if (calculated) glColor3ubv(&patch.litColors[i * kBytesPerVertex]);
     glNormal3f(v.normal.x, v.normal.y, v.normal.z);
     if (rc->texturing != 0) glTexCoord2f(v.u, v.v);
     glVertex3f(v.pos.x, v.pos.y, v.pos.z);
@@ -59,9 +64,14 @@ void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
 void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
   MakeOwnCurrent(rc, record);
   if (!IsDrawn(rc, record) || record.vtx.empty()) return;
-  rc->SetDrawMode(kDrawLit);
+  const bool calculated = record.litColors.size() >= record.vtx.size() * kBytesPerVertex;
+  rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  if (calculated) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, record.litColors.data());
+  }
   glVertexPointer(3, GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].pos);
   glNormalPointer(GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].normal);
   const bool textured = rc->texturing != 0;
@@ -77,6 +87,7 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
     at += size;
   }
   glColor4ub(255, 255, 255, 255);
+  if (calculated) glDisableClientState(GL_COLOR_ARRAY);
   if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);

@@ -1,0 +1,390 @@
+#include "light/solver/LgtClc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/calc/QualityPreset.h"
+#include "light/doc/LightDoc.h"
+#include "light/scene/LgtAtc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "light/scene/SceneCopy.h"
+#include "platform/os/MessagePump.h"
+
+namespace {
+
+constexpr float kFullThreshold = 100.0f;
+constexpr float kNoEnergy = 100.0f;
+constexpr float kDirectUnshot = -1.0f;
+constexpr float kNothingShot = -100.0f;
+constexpr double kMinReference = 1e-10;
+constexpr float kUnshotArea = 0.001f;
+constexpr float kWebScale = 0.001f;
+constexpr int32_t kSecondsPerMinute = 60;
+constexpr int32_t kSecondsPerHour = 3600;
+constexpr float kOneDecimal = 10.0f;
+constexpr float kHalf = 0.5f;
+
+float LampDrive(const CLamp& lamp, float factor) {
+  const bool web = lamp.m_distribution == CLamp::kDistributionWeb;
+  return (lamp.m_color.r + lamp.m_color.g + lamp.m_color.b) * lamp.m_fluxFactor *
+         (factor * lamp.m_intensity * (web ? kWebScale : 1.0f));
+}
+
+}  // namespace
+
+CLgtClc::CLgtClc(CLightDoc* owner) : doc(owner) {
+  if (doc != nullptr) {
+    state = &doc->state;
+    sunOn = skyOn = static_cast<uint8_t>(doc->state.setup.useDaylight != 0);
+  }
+  groups.owner = this;
+}
+
+CLgtClc::~CLgtClc() = default;
+
+int32_t CLgtClc::Start() {
+  ResetSubdivision();
+  lamps.clear();
+  calculating = 0;
+  LoadSettings();
+  CollectObjects();
+  CollectLamps();
+  InitRadiosity(true);
+  return 1;
+}
+
+void CLgtClc::ResetSubdivision() {
+  subdivByBrightness = 1;
+  patchSize = 2000.0f;
+  refineThreshold = 0.1f;
+  refineFactor = 1.0f;
+  minSpacing = 125.0f;
+  uniformSpacing = 500.0f;
+  subdivThreshold = 0.5f;
+}
+
+void CLgtClc::LoadSettings() {
+  if (state == nullptr) return;
+  CLightSetup& setup = state->setup;
+  if (setup.dateTime < 0) setup.dateTime = static_cast<int32_t>(clock(nullptr));
+  dimming = setup.useDimming;
+  sunOn = skyOn = static_cast<uint8_t>(setup.useDaylight != 0);
+  dateTime = setup.dateTime;
+  northAngle = setup.northAngle;
+  clearness = 1.0;
+  const auto extent = static_cast<float>(state->sceneBox.GetMaxSize());
+  const int32_t level = setup.quality;
+  patchSize = GetCellSize(extent, level);
+  uniformSpacing = GetPatchSize(extent, level);
+  minSpacing = GetMinPatchSize(extent, level);
+  subdivThreshold = GetSubdivThreshold(level);
+  subdivByBrightness = static_cast<uint8_t>(GetSubdivByBrightness(level));
+  directPrecision = GetDirectPrecision(level);
+  indirectPrecision = GetIndirectPrecision(level);
+  skyPrecision = GetSkyPrecision(level);
+  refineThreshold = 0.1f;
+  refineFactor = 1.0f;
+}
+
+void CLgtClc::CollectObjects() {
+  objects.clear();
+  if (doc != nullptr) {
+    skyMaterial = SkyMaterial(*doc);
+    for (size_t r = 0; r < doc->rooms.size(); ++r) {
+      CLgtRoom* room = doc->rooms[r];
+      for (size_t p = 0; p < room->panels.size(); ++p) {
+        CLgtPanel* panel = room->panels[p];
+        if (panel->mesh != nullptr) {
+          panel->mesh->mtl = panel->material;
+          panel->mesh->txt = panel->texture;
+          objects.push_back(panel->mesh.get());
+        }
+        for (size_t a = 0; a < panel->parts.size(); ++a) {
+          if (panel->parts[a]->mesh != nullptr) objects.push_back(panel->parts[a]->mesh.get());
+        }
+      }
+      if (room->molding1 != nullptr) objects.push_back(room->molding1.get());
+      if (room->molding2 != nullptr) objects.push_back(room->molding2.get());
+    }
+  }
+  records.assign(objects.size(), CMeshClc());
+  groups.owner = this;
+  for (CLgtMsh* mesh : objects) {
+    for (const CLgtPat& patch : mesh->patches) groups.AddMaterial(mesh->room, MaterialOf(patch));
+    for (const CLgtPgn& record : mesh->pgns) groups.AddMaterial(mesh->room, MaterialOf(record));
+  }
+}
+
+void CLgtClc::CollectLamps() {
+  groups.owner = this;
+  lamps.clear();
+  if (doc == nullptr) return;
+  groups.AddLamps(doc->lamps);
+  sunLamp = doc->sunLamp;
+  for (const CLampItem& item : doc->lampItems) {
+    CLampEntry entry;
+    entry.item = item;
+    if (item.lamp != nullptr) item.lamp->Calc();
+    lamps.push_back(entry);
+  }
+}
+
+CMaterial* CLgtClc::MaterialOf(const CLgtElement& element) const { return element.GetMtl(); }
+
+bool CLgtClc::SkipSky(const CMaterial* material) const {
+  return material != nullptr && material == skyMaterial && skyOn == 0;
+}
+
+void CLgtClc::BuildActiveList(int flag) {
+  active.clear();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const CLgtMsh* mesh = objects[i];
+    if (mesh->patches.empty() && mesh->pgns.empty()) continue;
+    if (mesh->dspState == kDisplayHidden) {
+      if (flag != 1) continue;
+      const bool takesPart = !mesh->patches.empty() ? mesh->patches[0].active != 0 : mesh->pgns[0].active != 0;
+      if (!takesPart) continue;
+    }
+    active.push_back(static_cast<int32_t>(i));
+  }
+}
+
+void CLgtClc::CountElements() {
+  elementTotal = 0;
+  for (const int32_t i : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(i)];
+    if (mesh->dspState != kDisplayHidden) elementTotal += mesh->PatchCount() + mesh->PgnCount();
+  }
+}
+
+void CLgtClc::ClearStop() {
+  if (state != nullptr) state->stopRequest = 0;
+}
+
+int32_t CLgtClc::PumpMessages() {
+  orv::PumpMessages();
+  return state != nullptr ? state->stopRequest : 0;
+}
+
+void CLgtClc::RequestRedraw() {
+  if (state != nullptr) state->redrawRequest = 1;
+}
+
+void CLgtClc::SetStatus(int32_t running, float energy, int32_t count, int32_t seconds) {
+  if (state == nullptr) return;
+  state->infoChanged = 1;
+  std::string info = running != 0 ? "【計算中】 " : "【計算終了】 ";
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "計算回数=%d : ", count);
+  info += buffer;
+  if (energy >= 0.0f) {
+    const float scaled = energy * kOneDecimal;
+    const float rounded = std::trunc(scaled > 0.0f ? scaled + kHalf : scaled - kHalf) / kOneDecimal;
+    std::snprintf(buffer, sizeof buffer, "間接光の残りのｴﾈﾙｷﾞｰ=%5.1f%% : ", static_cast<double>(rounded));
+    info += buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "ﾎﾟﾘｺﾞﾝ数=%d : ", doc != nullptr ? doc->PolygonCount() : 0);
+  info += buffer;
+  std::snprintf(buffer, sizeof buffer, "計算時間=%d:%d:%d", seconds / kSecondsPerHour,
+                (seconds / kSecondsPerMinute) % kSecondsPerMinute, seconds % kSecondsPerMinute);
+  info += buffer;
+  if (groups.refused > 0) {
+    std::snprintf(buffer, sizeof buffer, " : 調光ｸﾞﾙｰﾌﾟの上限(%d)を超えた光源は調光できません", CEmtTbl::kMaxGroups);
+    info += buffer;
+  }
+  state->info = info;
+}
+
+float CLgtClc::RemainingEnergy(int32_t& unshotSources) {
+  unshotSources = 0;
+  int32_t sources = 0;
+  for (const CLampEntry& entry : lamps) {
+    const CLamp* lamp = entry.item.lamp;
+    if (lamp == nullptr || (lamp == sunLamp && sunOn == 0)) continue;
+    if (LampDrive(*lamp, groups.LampFactor(lamp)) > 0.0f) {
+      ++sources;
+      if (entry.shot == 0) ++unshotSources;
+    }
+  }
+  double reflected = 0.0;
+  double reference = 0.0;
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    for (const double r : mc.refEnergy) reference += r;
+    const auto visit = [&](const CLgtElement& element, const CElmClc& rec) {
+      const CMaterial* material = MaterialOf(element);
+      if (IsSelfLuminous(material) && !SkipSky(material)) {
+        ++sources;
+        if ((rec.unshot[0] + rec.unshot[1] + rec.unshot[2]) * rec.area > kUnshotArea) ++unshotSources;
+        return;
+      }
+      if (material != nullptr && material->m_emission > 0.0f) return;
+      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0) return;
+      reflected += (std::abs(rec.unshot[0]) + std::abs(rec.unshot[1]) + std::abs(rec.unshot[2])) * rec.area;
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) visit(mesh->patches[i], mc.pats[i]);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) visit(mesh->pgns[i], mc.pgns[i]);
+  }
+  if (sources == unshotSources) return kNothingShot;
+  if (unshotSources > 0) return kDirectUnshot;
+  if (reference < kMinReference) return 0.0f;
+  return static_cast<float>(std::min(static_cast<double>(kNoEnergy), reflected / reference * kNoEnergy));
+}
+
+void CLgtClc::RefreshReference() {
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    mc.refEnergy = {};
+    const auto visit = [&](const CLgtElement& element, const CElmClc& rec) {
+      const CMaterial* material = MaterialOf(element);
+      if (material != nullptr && material->m_emission > 0.0f) return;
+      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0) return;
+      if (rec.unshot[0] == 0.0f && rec.unshot[1] == 0.0f && rec.unshot[2] == 0.0f) return;
+      for (size_t c = 0; c < 3; ++c) mc.refEnergy[c] += static_cast<double>(rec.area) * rec.unshot[c];
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) visit(mesh->patches[i], mc.pats[i]);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) visit(mesh->pgns[i], mc.pgns[i]);
+  }
+}
+
+void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
+  calculating = 1;
+  if (state != nullptr) {
+    state->ratioChanged = 1;
+    state->progress = 0.0f;
+    state->overallProgress = 0.0f;
+  }
+  rayOffset = 0.2f;
+  BuildActiveList(1);
+  CountElements();
+  BuildRayScene();
+  BuildActiveList(0);
+  const int32_t savedMode = stopMode;
+  const float savedThreshold = energyThreshold;
+  if (stopMode == kStopDirect) {
+    stopMode = kStopEnergy;
+    energyThreshold = kFullThreshold;
+  }
+  InitRadiosity(restart != 0 && initArg != 0);
+  startTime = static_cast<int32_t>(clock(nullptr));
+  ClearStop();
+  bool go = true;
+  int32_t c0 = 0;
+  const float e0 = RemainingEnergy(c0);
+  const float reference = e0 < 0.0f ? kNoEnergy : e0;
+  int32_t i = 0;
+  if (stopMode == kStopEnergy && e0 >= 0.0f && e0 <= energyThreshold) {
+    go = false;
+  } else {
+    SetStatus(1, e0, 0, 0);
+  }
+  const auto refresh = [this] {
+    ComputeAmbient(ambientOn);
+    colorMode = 2;
+    ColorVertices();
+  };
+  while (go) {
+    if (PumpMessages() != 0 && state != nullptr) {
+      state->stopChanged = 1;
+      state->running = 1;
+    }
+    if (!ChooseShooter()) break;
+    if (stopMode != kStopSelected && stopMode != kStopEnergy && stopMode != kStopTime && iterationLimit > 0 &&
+        i + 1 >= iterationLimit)
+      break;
+    int32_t c = 0;
+    const float e = RemainingEnergy(c);
+    if (stopMode == kStopEnergy && e >= 0.0f && e <= energyThreshold) break;
+    const auto now = static_cast<int32_t>(clock(nullptr));
+    if (stopMode == kStopTime && timeLimit * kSecondsPerMinute <= static_cast<float>(now - startTime)) break;
+    float t = 0.0f;
+    if (stopMode == kStopEnergy) {
+      const float span = reference - energyThreshold;
+      if (c0 > 0 && c > 0) {
+        t = 1.0f - static_cast<float>(c) / static_cast<float>(c0);
+        if (energyThreshold < kFullThreshold) t *= kHalf;
+      } else if (c0 > 0) {
+        const float u = span != 0.0f ? 1.0f - (e - energyThreshold) / span : 1.0f;
+        t = (u * u + 1.0f) * kHalf;
+      } else {
+        t = e >= 0.0f && span != 0.0f ? 1.0f - (e - energyThreshold) / span : 0.0f;
+      }
+    }
+    if (state != nullptr) {
+      state->ratioChanged = 1;
+      state->overallProgress = t;
+    }
+    SetStatus(1, e, i, now - startTime);
+    if (showProgress != 0) {
+      refresh();
+      RequestRedraw();
+    }
+    ++i;
+  }
+  int32_t c = 0;
+  const float e = RemainingEnergy(c);
+  stopMode = savedMode;
+  energyThreshold = savedThreshold;
+  if (go && PumpMessages() != 2) refresh();
+  const auto now = static_cast<int32_t>(clock(nullptr));
+  if (go) SetStatus(0, e, i, now - startTime);
+  if (state != nullptr) {
+    state->ratioChanged = 1;
+    state->progress = 0.0f;
+  }
+  calculating = 0;
+}
+
+int32_t CLgtClc::Calc(int32_t a, int32_t b) {
+  const auto restart = static_cast<uint8_t>(a & 0xff);
+  if (b < 0) {
+    ReleaseRecords();
+    InitRadiosity(true);
+    InitAmbient(0);
+    return 1;
+  }
+  if (b == 1) {
+    const int32_t mode = stopMode;
+    const int32_t limit = iterationLimit;
+    stopMode = kStopCount;
+    iterationLimit = 1;
+    Solve(restart, 1);
+    stopMode = mode;
+    iterationLimit = limit;
+    return 1;
+  }
+  Solve(restart, 1);
+  return 1;
+}
+
+CMeshClc* CLgtClc::RecordsOf(const CLgtMsh* mesh) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i] == mesh) return &records[i];
+  }
+  return nullptr;
+}
+
+CElmClc* CLgtClc::RecordOf(const CLgtPat* patch) {
+  if (patch == nullptr) return nullptr;
+  CMeshClc* mc = RecordsOf(patch->owner);
+  if (mc == nullptr || patch->owner->patches.empty()) return nullptr;
+  const auto i = static_cast<size_t>(patch - patch->owner->patches.data());
+  return i < mc->pats.size() ? &mc->pats[i] : nullptr;
+}
+
+CElmClc* CLgtClc::RecordOf(const CLgtPgn* record) {
+  if (record == nullptr) return nullptr;
+  CMeshClc* mc = RecordsOf(record->owner);
+  if (mc == nullptr || record->owner->pgns.empty()) return nullptr;
+  const auto i = static_cast<size_t>(record - record->owner->pgns.data());
+  return i < mc->pgns.size() ? &mc->pgns[i] : nullptr;
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
+#include "light/scene/LampItem.h"
+#include "light/solver/ElmClc.h"
+#include "light/solver/EmtTbl.h"
+#include "light/solver/LgtDsp.h"
+#include "light/solver/RayScene.h"
+#include "light/solver/SrcFrame.h"
+
+class CLamp;
+class CLightDoc;
+class CLightState;
+class CLgtElement;
+class CLgtMsh;
+class CLgtPat;
+class CLgtPgn;
+class CMaterial;
+
+// The calculation records of one light mesh, one per patch and polygon record.
+struct CMeshClc {
+  std::vector<CElmClc> pats;
+  std::vector<CElmClc> pgns;
+  std::array<double, 3> refEnergy{};  // area x unshot light of its receivers
+};
+
+// A lamp of the document as the calculation shoots it.
+struct CLampEntry {
+  int32_t shot = 0;
+  CLampItem item;
+};
+
+// One element of a shot: a lamp, a patch of a coplanar batch or a polygon face.
+struct CSrcElm {
+  CSrcFrame frame;
+  float area = 1.0f;
+  std::array<float, 3> power{};
+  double halfX = 0.0;
+  double halfY = 0.0;
+  std::vector<CVector3D> corners;              // in the frame, clockwise seen from +z
+  std::vector<std::array<double, 2>> samples;  // sample offsets on the element, by level
+  std::vector<int32_t> levelStart;             // first sample of each level, then the end
+  double size = 0.0;
+};
+
+// The progressive-refinement radiosity of one light document: the objects
+// and lamps it works on, the settings and stop rules, the dimming groups and
+// display mapping, and the driver that shoots the brightest source again and
+// again, pumping the host's messages between shots.
+class CLgtClc {
+ public:
+  // Stop modes.
+  static constexpr int32_t kStopCount = 1;
+  static constexpr int32_t kStopDirect = 2;
+  static constexpr int32_t kStopSelected = 3;
+  static constexpr int32_t kStopEnergy = 4;
+  static constexpr int32_t kStopTime = 5;
+  // Shooter kinds.
+  static constexpr int32_t kShootSpot = 1;
+  static constexpr int32_t kShootSurface = 2;
+  static constexpr int32_t kShootPoint = 4;
+  static constexpr int32_t kShootWeb = 5;
+  static constexpr int32_t kShootParallel = 6;
+  // Attribute bits of light elements the calculation reads.
+  static constexpr uint8_t kAttrBackSide = 0x02;
+  static constexpr uint8_t kAttrLuminous = 0x08;
+  static constexpr uint8_t kAttrSunDirect = 0x20;
+  static constexpr uint8_t kAttrSunOpening = 0x40;
+  static constexpr uint8_t kAttrNoShadow = 0x80;
+
+  explicit CLgtClc(CLightDoc* doc);
+  CLgtClc(const CLgtClc&) = delete;
+  CLgtClc& operator=(const CLgtClc&) = delete;
+  virtual ~CLgtClc();
+
+  // Settings, objects, lamps and records of the document; 1.
+  int32_t Start();
+  void ResetSubdivision();
+  void LoadSettings();
+  void CollectObjects();
+  void CollectLamps();
+  // Active objects: those with elements; hidden ones only when flag is 1 and
+  // they take part in the calculation.
+  void BuildActiveList(int flag);
+  void CountElements();
+  void ClearStop();
+  int32_t PumpMessages();
+  void RequestRedraw();
+  void SetStatus(int32_t running, float energy, int32_t count, int32_t seconds);
+  // Percent of the reflected energy not yet shot; -1 while lamps or
+  // luminous surfaces are unshot, -100 before any source has shot.
+  float RemainingEnergy(int32_t& unshotSources);
+  void RefreshReference();
+  void Solve(uint8_t restart, int32_t initArg);
+  // The interface's Calc: b < 0 clears the results, 1 runs one step, else the stored rule.
+  int32_t Calc(int32_t a, int32_t b);
+
+  // Shooting.
+  void InitRadiosity(bool reset);
+  void ReleaseRecords();
+  bool ChooseShooter();
+  bool ShootLamp(int32_t index);
+  bool ShootPatch(int32_t mesh, int32_t patch);
+  bool ShootPgn(int32_t mesh, int32_t record);
+
+  // Display.
+  void InitAmbient(int32_t mode);
+  void ComputeAmbient(uint8_t on);
+  void ColorVertices();
+  float SceneTotal();
+  void AdjustDisplay();
+  // A dimming group's switch, level or colour changed: its light difference
+  // goes to every point that lists it, then the colours are mapped again.
+  void Update(CEmtEnt& entry);
+
+  CMeshClc* RecordsOf(const CLgtMsh* mesh);
+  CElmClc* RecordOf(const CLgtPat* patch);
+  CElmClc* RecordOf(const CLgtPgn* record);
+
+  CLightDoc* doc = nullptr;
+  int32_t iterationLimit = 1;
+  uint8_t ambientOn = 0;
+  std::array<float, 3> ambient{};
+  int32_t stopMode = kStopEnergy;
+  int32_t showProgress = 1;
+  float energyThreshold = 50.0f;
+  float timeLimit = 60.0f;
+  float ambientScale = 1.0f;
+  CLgtDsp display;
+  std::vector<CLgtMsh*> objects;
+  std::vector<CMeshClc> records;  // parallel to objects
+  std::vector<int32_t> active;    // indices into objects
+  CLgtMsh* selectedObject = nullptr;
+  uint8_t calculating = 0;
+  float totalArea = 0.0f;
+  std::array<float, 3> interreflection{1.0f, 1.0f, 1.0f};
+  std::array<float, 3> meanReflectance{};
+  std::vector<CLampEntry> lamps;
+  int32_t colorMode = 1;
+  int32_t startTime = 0;
+  int32_t dimming = 1;
+  int32_t directPrecision = 5;
+  int32_t indirectPrecision = 3;
+  int32_t skyPrecision = 5;
+  CEmtTbl groups;
+  int32_t elementTotal = 0;
+  CLightState* state = nullptr;
+  uint8_t subdivByBrightness = 1;
+  float patchSize = 2000.0f;
+  float refineThreshold = 0.1f;
+  float refineFactor = 1.0f;
+  float minSpacing = 125.0f;
+  float uniformSpacing = 500.0f;
+  float subdivThreshold = 0.5f;
+  double northAngle = 0.0;
+  double clearness = 1.0;
+  int32_t dateTime = 0;
+  uint8_t sunOn = 0;
+  uint8_t skyOn = 0;
+  CLamp* sunLamp = nullptr;
+  CMaterial* skyMaterial = nullptr;
+
+  // Shooter state.
+  int32_t shooterKind = 0;
+  std::array<float, 3> shooterPower{};
+  float shooterArea = 0.0f;
+  int32_t shooterLamp = -1;
+  uint8_t sunPass = 0;
+  float rayOffset = 0.2f;
+  // Threads of the receiver pass; 0 uses every core. Results do not depend on it.
+  int32_t threadCount = 0;
+  // Hours of the run's clock; tests set it to run the time rule without waiting.
+  std::time_t (*clock)(std::time_t*) = std::time;
+
+ private:
+  struct Shot;
+  struct Receiver;
+  // Sets the element's sample grids for `levels` levels over its half sizes;
+  // inside, when given, keeps level 2 and finer samples within the corners.
+  static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
+  bool ReceivePass(const Shot& shot);
+  void ReceiveMesh(const Shot& shot, int32_t mesh, std::atomic<int>& stop);
+  void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
+                      int32_t elementIndex, bool isPgn);
+  bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,
+               std::array<float, 3>& trans) const;
+  void BuildRayScene();
+  CMaterial* MaterialOf(const CLgtElement& element) const;
+  bool SkipSky(const CMaterial* material) const;
+  void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
+  void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
+
+  CRayScene m_rays;
+  bool m_raysBuilt = false;
+};

@@ -1,0 +1,172 @@
+// Mapping calculated light to vertex colours, the ambient term, and the
+// dimming updates that change the light of every listing point at once.
+#include <algorithm>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/solver/LgtClc.h"
+
+namespace {
+
+constexpr float kMinTotalArea = 0.001f;
+constexpr float kMaxReflectance = 0.9f;
+constexpr float kMinOutput = 0.001f;
+constexpr float kWebScale = 0.001f;
+constexpr float kToSquareMillimetres = 1e6f;
+constexpr float kMinBrightness = 0.001f;
+constexpr float kExposureShare = 0.25f;
+constexpr size_t kBytesPerPoint = 3;
+
+}  // namespace
+
+void CLgtClc::InitAmbient(int32_t /*mode*/) {
+  BuildActiveList(0);
+  totalArea = 0.0f;
+  std::array<double, 3> sum{};
+  for (const int32_t m : active) {
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto add = [&](const CElmClc& rec) {
+      totalArea += rec.area;
+      for (size_t c = 0; c < 3; ++c) sum[c] += static_cast<double>(rec.area) * rec.reflect[c];
+    };
+    for (const CElmClc& rec : mc.pats) add(rec);
+    for (const CElmClc& rec : mc.pgns) add(rec);
+  }
+  for (size_t c = 0; c < 3; ++c) {
+    const float r = totalArea > kMinTotalArea ? static_cast<float>(sum[c] / totalArea) : 0.0f;
+    meanReflectance[c] = std::min(r, kMaxReflectance);
+    interreflection[c] = 1.0f / (1.0f - meanReflectance[c]);
+  }
+  ComputeAmbient(ambientOn);
+  colorMode = 1;
+  ColorVertices();
+}
+
+void CLgtClc::ComputeAmbient(uint8_t on) {
+  ambient = {};
+  if (on != 0) {
+    for (const int32_t m : active) {
+      const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+      const CMeshClc& mc = records[static_cast<size_t>(m)];
+      const auto add = [&](const CLgtElement& element, const CElmClc& rec) {
+        const CMaterial* material = MaterialOf(element);
+        if (material != nullptr && material->m_emission > kMinOutput && material->m_emissionOn == 0) return;
+        if (rec.unshot[0] < 0.0f && rec.unshot[1] < 0.0f && rec.unshot[2] < 0.0f) return;
+        const float share = totalArea > kMinTotalArea ? rec.area / totalArea : 0.0f;
+        for (size_t c = 0; c < 3; ++c) ambient[c] += rec.unshot[c] * share * interreflection[c];
+      };
+      for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
+      for (size_t i = 0; i < mc.pgns.size(); ++i) add(mesh->pgns[i], mc.pgns[i]);
+    }
+  }
+  for (float& a : ambient) a *= ambientScale;
+}
+
+void CLgtClc::ColorVertices() {
+  display.BuildLevels();
+  for (const int32_t m : active) {
+    CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto color = [&](CLgtElement& element, const CElmClc& rec) {
+      if (rec.sides == 0 && rec.luminous == 0) {
+        element.litColors.clear();
+        return;
+      }
+      const CMaterial* material = MaterialOf(element);
+      const bool emissive = material != nullptr && material->m_emission > 0.0f;
+      float surface[3] = {rec.reflect[0], rec.reflect[1], rec.reflect[2]};
+      if (emissive) {
+        const float f = groups.MaterialFactor(mesh->room, material);
+        surface[0] = surface[1] = surface[2] = f;
+      } else if (element.GetTxt() != nullptr) {
+        surface[0] = surface[1] = surface[2] = 1.0f;
+      }
+      const float w = emissive ? 0.0f : 1.0f;
+      element.litColors.resize(rec.points.size() * kBytesPerPoint);
+      for (size_t i = 0; i < rec.points.size(); ++i) {
+        const float light[3] = {rec.points[i].light[0], rec.points[i].light[1], rec.points[i].light[2]};
+        display.MapColor(light, surface, ambient.data(), w, &element.litColors[i * kBytesPerPoint]);
+      }
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) color(mesh->patches[i], mc.pats[i]);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) color(mesh->pgns[i], mc.pgns[i]);
+    mesh->dirty = 0;
+  }
+}
+
+float CLgtClc::SceneTotal() {
+  std::array<float, 3> factor{};
+  for (size_t c = 0; c < 3; ++c) factor[c] = 1.0f + interreflection[c];
+  double lampSum = 0.0;
+  for (CLampEntry& entry : lamps) {
+    CLamp* lamp = entry.item.lamp;
+    if (entry.shot != 0 || lamp == nullptr || lamp == sunLamp) continue;
+    if (lamp->m_fluxFactor < kMinOutput) lamp->Calc();
+    const bool web = lamp->m_distribution == CLamp::kDistributionWeb && lamp->GetWeb() != nullptr;
+    const float tint = factor[0] * lamp->m_color.r + factor[1] * lamp->m_color.g + factor[2] * lamp->m_color.b;
+    lampSum += static_cast<double>(tint) * groups.LampFactor(lamp) * lamp->m_intensity * (web ? kWebScale : 1.0f) *
+               lamp->m_fluxFactor * kToSquareMillimetres;
+  }
+  double surfaceSum = 0.0;
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto add = [&](const CLgtElement& element, const CElmClc& rec) {
+      const CMaterial* material = MaterialOf(element);
+      if (SkipSky(material)) return;
+      if (material != nullptr && material->m_emission > 0.0f && material->m_emissionOn == 0) return;
+      if ((element.attr.flags & kAttrLuminous) != 0 || rec.area <= 0.0f) return;
+      double s = 0.0;
+      for (size_t c = 0; c < 3; ++c) s += rec.unshot[c] * factor[c] + rec.received[c];
+      surfaceSum += rec.area * s;
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) add(mesh->pgns[i], mc.pgns[i]);
+  }
+  return totalArea > 0.0f ? static_cast<float>((surfaceSum + lampSum) / totalArea) : 0.0f;
+}
+
+void CLgtClc::AdjustDisplay() {
+  const float x = SceneTotal();
+  display.exposure = x > kMinBrightness ? kExposureShare * x : 1.0;
+  InitAmbient(0);
+}
+
+void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
+  for (const int32_t m : active) {
+    CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto apply = [&](const CLgtElement& element, CElmClc& rec) {
+      if (skip != nullptr && MaterialOf(element) == skip) return;
+      const std::array<float, 3> before = rec.received;
+      bool changed = false;
+      for (CRecvPoint& p : rec.points) {
+        if (!p.groups.Apply(id, d, p.light.data())) continue;
+        changed = true;
+        if (rec.area > 0.0f) {
+          const float share = p.weight / rec.area;
+          const float w = p.groups.WeightOf(id);
+          for (size_t c = 0; c < 3; ++c) rec.received[c] += share * d[c] * w;
+        }
+      }
+      if (!changed) return;
+      // The reflected light still to shoot follows the change.
+      for (size_t c = 0; c < 3; ++c) rec.unshot[c] += rec.reflect[c] * (rec.received[c] - before[c]);
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) apply(mesh->patches[i], mc.pats[i]);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) apply(mesh->pgns[i], mc.pgns[i]);
+  }
+}
+
+void CLgtClc::Update(CEmtEnt& entry) {
+  if (dimming == 0) return;
+  const CColor power = entry.GetPower();
+  const float d[3] = {power.r - entry.power.r, power.g - entry.power.g, power.b - entry.power.b};
+  if (active.empty()) BuildActiveList(0);
+  ApplyGroup(entry.id, d, entry.GetMtl());
+  ColorVertices();
+  entry.power = power;
+}

@@ -1,0 +1,312 @@
+// The receiver pass of one shot: every receiving point of every active mesh
+// that sees the source gets its light, through ray tests against the scene's
+// patches and polygon faces. Meshes receive on a pool of threads; each point
+// is written by the one thread that owns its mesh, in a fixed order, so the
+// results do not depend on the number of threads.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/doc/LightState.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/solver/FormFactor.h"
+#include "light/solver/LgtClc.h"
+#include "light/solver/LgtClcShot.h"
+
+namespace {
+
+constexpr double kBehind = 1e-10;
+constexpr double kToSquareMetres = 1e-6;
+constexpr double kNoExponent = 0.001;
+constexpr double kNoIntensity = 0.001;
+constexpr double kSizedLamp = 0.001;
+// Nearer than this many source sizes a surface source uses its exact contour integral.
+constexpr double kNearSizes = 1.5;
+constexpr double kSoftAngle = 5.0 * std::numbers::pi / 180.0;
+constexpr double kWideAngle = 30.0 * std::numbers::pi / 180.0;
+constexpr float kMinArea = 0.001f;
+constexpr int32_t kStopNow = 2;
+
+CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+void CLgtClc::BuildRayScene() {
+  m_rays.Clear();
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    CRayScene::Occluder o;
+    o.mesh = m;
+    o.hidden = static_cast<uint8_t>(mesh->dspState == kDisplayHidden);
+    const auto optics = [&](const CLgtElement& element) {
+      o.flags = element.attr.flags;
+      const CMaterial* material = MaterialOf(element);
+      o.filter = static_cast<uint8_t>(material != nullptr && material->m_transparencyOn != 0 &&
+                                      material->m_transparency > 0.0f);
+      if (o.filter != 0) {
+        const float t = material->m_transparency;
+        o.transmission = {t * material->m_color.r, t * material->m_color.g, t * material->m_color.b};
+        if (dimming != 0) {
+          const float mean = (o.transmission[0] + o.transmission[1] + o.transmission[2]) / 3.0f;
+          o.transmission = {mean, mean, mean};
+        }
+      }
+    };
+    o.isPgn = 0;
+    for (size_t i = 0; i < mesh->patches.size(); ++i) {
+      const CLgtPat& p = mesh->patches[i];
+      o.element = static_cast<int32_t>(i);
+      optics(p);
+      o.corners = {ToD(p.vtx[0].pos), ToD(p.vtx[1].pos), ToD(p.vtx[3].pos), ToD(p.vtx[2].pos)};
+      m_rays.Add(o);
+    }
+    o.isPgn = 1;
+    for (size_t i = 0; i < mesh->pgns.size(); ++i) {
+      const CLgtPgn& r = mesh->pgns[i];
+      o.element = static_cast<int32_t>(i);
+      optics(r);
+      size_t first = 0;
+      for (const uint8_t size : r.faceSizes) {
+        if (first + size > r.indices.size()) break;
+        if (size == 3 || size == 4) {
+          const auto at = [&](size_t k) { return ToD(r.vtx[static_cast<size_t>(r.indices[first + k])].pos); };
+          o.corners = {at(0), at(1), at(2), size == 4 ? at(3) : at(0)};
+          m_rays.Add(o);
+        }
+        first += size;
+      }
+    }
+  }
+  m_rays.Build();
+  m_raysBuilt = true;
+}
+
+bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& r,
+                      std::array<float, 3>& trans) const {
+  if (r.noShadow != 0) return true;
+  const CVector3D d = to - from;
+  const double length = std::sqrt(d.Dot(d));
+  if (length <= rayOffset) return true;
+  const CVector3D end = from + d * ((length - rayOffset) / length);
+  bool needOpening = r.needOpening != 0;
+  bool blocked = false;
+  m_rays.Cross(from, end, [&](const CRayScene::Occluder& o) {
+    if (o.hidden != 0 && shot.sunPass == 0) return true;
+    if ((o.flags & kAttrBackSide) != 0) return true;
+    if (o.mesh == shot.lampMesh && shot.lamp != nullptr) return true;
+    if (o.mesh == r.mesh && o.isPgn == r.isPgn && (o.element == r.element || o.element == r.twin)) return true;
+    if (o.mesh == shot.srcMesh) {
+      if (o.isPgn != 0 && o.element == shot.srcPgn) return true;
+      if (o.isPgn == 0 && shot.srcPgn < 0 &&
+          std::find(shot.batchPats.begin(), shot.batchPats.end(), o.element) != shot.batchPats.end())
+        return true;
+    }
+    if (o.filter != 0) {
+      for (size_t c = 0; c < 3; ++c) trans[c] *= o.transmission[c];
+      return true;
+    }
+    if ((o.flags & kAttrSunOpening) != 0) {
+      needOpening = false;
+      return true;
+    }
+    blocked = true;
+    return false;
+  });
+  return !blocked && !needOpening;
+}
+
+bool CLgtClc::ReceivePass(const Shot& shot) {
+  if (!m_raysBuilt) BuildRayScene();
+  std::vector<int32_t> receivers;
+  for (const int32_t m : active) {
+    if (objects[static_cast<size_t>(m)]->dspState != kDisplayHidden) receivers.push_back(m);
+  }
+  std::atomic<size_t> next{0};
+  std::atomic<int> stop{0};
+  std::atomic<size_t> done{0};
+  const auto work = [&] {
+    for (;;) {
+      const size_t i = next.fetch_add(1);
+      if (i >= receivers.size() || stop.load() == kStopNow) return;
+      ReceiveMesh(shot, receivers[i], stop);
+      done.fetch_add(1);
+    }
+  };
+  const auto hardware = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  const int32_t threads = std::min<int32_t>(threadCount > 0 ? threadCount : hardware,
+                                            std::max<int32_t>(1, static_cast<int32_t>(receivers.size())));
+  std::vector<std::thread> pool;
+  for (int32_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  // The calling thread receives too and pumps the host's messages between meshes.
+  bool stopAfter = false;
+  for (;;) {
+    const size_t i = next.fetch_add(1);
+    if (i >= receivers.size() || stop.load() == kStopNow) break;
+    ReceiveMesh(shot, receivers[i], stop);
+    done.fetch_add(1);
+    if (state != nullptr && elementTotal > 0) {
+      state->progress = static_cast<float>(done.load()) / static_cast<float>(receivers.size());
+    }
+    const int32_t request = PumpMessages();
+    if (request == kStopNow) stop.store(kStopNow);
+    if (request == 1) stopAfter = true;
+  }
+  for (std::thread& t : pool) t.join();
+  if (state != nullptr && state->stopRequest == 1) stopAfter = true;
+  return stop.load() != kStopNow && !stopAfter;
+}
+
+void CLgtClc::ReceiveMesh(const Shot& shot, int32_t m, std::atomic<int>& stop) {
+  CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  CMeshClc& mc = records[static_cast<size_t>(m)];
+  for (size_t j = 0; j < shot.elements.size(); ++j) {
+    if (stop.load() == kStopNow) return;
+    const CSrcElm& source = shot.elements[j];
+    for (size_t i = 0; i < mesh->patches.size(); ++i) {
+      const auto index = static_cast<int32_t>(i);
+      if (mc.pats[i].luminous != 0) continue;
+      if (m == shot.srcMesh && shot.srcPgn < 0 &&
+          std::find(shot.batchPats.begin(), shot.batchPats.end(), index) != shot.batchPats.end())
+        continue;
+      ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false);
+    }
+    for (size_t i = 0; i < mesh->pgns.size(); ++i) {
+      const auto index = static_cast<int32_t>(i);
+      if (mc.pgns[i].luminous != 0 || (m == shot.srcMesh && index == shot.srcPgn)) continue;
+      ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true);
+    }
+  }
+}
+
+void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m, CElmClc& rec,
+                             const CLgtElement& element, int32_t index, bool isPgn) {
+  Receiver r;
+  r.mesh = m;
+  r.element = index;
+  r.twin = element.twin;
+  r.isPgn = static_cast<uint8_t>(isPgn);
+  r.noShadow = static_cast<uint8_t>((element.attr.flags & kAttrNoShadow) != 0);
+  r.needOpening = static_cast<uint8_t>(shot.sunPass != 0 && (element.attr.flags & kAttrSunDirect) == 0);
+  const bool lampPass = shot.lamp != nullptr;
+  const bool ownFixture = lampPass && m == shot.lampMesh;
+  const bool selfLuminous = (element.attr.flags & kAttrLuminous) != 0;
+  const std::array<float, 3> reflect = ownFixture && isPgn ? std::array<float, 3>{} : rec.reflect;
+  for (CRecvPoint& point : rec.points) {
+    if (isPgn && point.weight <= 0.0f) continue;
+    CVector3D normal = point.normal;
+    // Where the light comes from, in world coordinates, and the local view of the point.
+    CVector3D p;
+    if (shot.kind == kShootParallel) {
+      p = source.frame.DirToLocal(shot.sunDir * -1.0);
+    } else {
+      p = source.frame.ToLocal(point.pos);
+    }
+    CVector3D n = source.frame.DirToLocal(normal);
+    const double facing = shot.kind == kShootParallel ? p.Dot(n) : p.Dot(n);
+    if (facing > 0.0) {
+      if (!(lampPass && selfLuminous)) continue;
+      n = n * -1.0;
+      normal = normal * -1.0;
+    }
+    const double r2 = p.Dot(p);
+    if (shot.kind != kShootParallel) {
+      if (lampPass && r2 <= kBehind * kBehind) continue;
+      if (!lampPass && (p.z <= kBehind || r2 <= kBehind * kBehind)) continue;
+    }
+    const CVector3D t = UnitOf(p);
+    if (shot.kind == kShootSpot && shot.spotCutCos > t.z) continue;
+    double webIntensity = 0.0;
+    if (shot.kind == kShootWeb) {
+      webIntensity = shot.web->GetIntensity(CVector3F(t));
+      if (webIntensity < kNoIntensity && source.halfX < kSizedLamp) continue;
+    }
+    // Visibility: one central ray, or for polygon vertices one ray per sample of the chosen level.
+    std::array<float, 3> trans{1.0f, 1.0f, 1.0f};
+    double weight = 1.0;
+    const CVector3D centre = shot.kind == kShootParallel ? point.pos + shot.sunDir * shot.far : source.frame.origin;
+    const int32_t levels = static_cast<int32_t>(source.levelStart.size()) - 1;
+    int32_t level = 0;
+    if (isPgn && levels > 1 && shot.kind != kShootParallel) {
+      const double half = std::max(source.halfX, source.halfY);
+      const CVector3D edge = source.halfX >= source.halfY
+                                 ? source.frame.origin + source.frame.x * std::clamp(p.x, -half, half)
+                                 : source.frame.origin + source.frame.y * std::clamp(p.y, -half, half);
+      const CVector3D a = UnitOf(point.pos - source.frame.origin);
+      const CVector3D b = UnitOf(point.pos - edge);
+      const double angle = std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
+      if (angle < kSoftAngle) {
+        level = 0;
+      } else if (angle <= kWideAngle) {
+        level = levels > 2 ? levels / 2 : 0;
+      } else {
+        level = levels - 1;
+      }
+    }
+    const int32_t s0 = levels > 0 ? source.levelStart[static_cast<size_t>(level)] : 0;
+    const int32_t s1 = levels > 0 ? source.levelStart[static_cast<size_t>(level) + 1] : 0;
+    if (s1 - s0 < 2) {
+      if (!Visible(shot, centre, point.pos, r, trans)) continue;
+    } else {
+      int32_t seen = 0;
+      std::array<double, 3> sum{};
+      for (int32_t s = s0; s < s1; ++s) {
+        const auto& o = source.samples[static_cast<size_t>(s)];
+        const CVector3D from = source.frame.origin + source.frame.x * o[0] + source.frame.y * o[1];
+        std::array<float, 3> tr{1.0f, 1.0f, 1.0f};
+        if (!Visible(shot, from, point.pos, r, tr)) continue;
+        ++seen;
+        for (size_t c = 0; c < 3; ++c) sum[c] += tr[c];
+      }
+      if (seen == 0) continue;
+      for (size_t c = 0; c < 3; ++c) trans[c] = static_cast<float>(sum[c] / seen);
+      weight = static_cast<double>(seen) / (s1 - s0);
+    }
+    // Form factor.
+    double f = 0.0;
+    if (shot.kind == kShootParallel) {
+      f = -(t.Dot(n));
+    } else if (lampPass && source.halfX >= kSizedLamp) {
+      f = shot.kind == kShootWeb ? lgt::LineWebFactor(source.halfX, source.size, *shot.web, p, n)
+                                 : lgt::LineFactor(source.halfX, source.size, shot.spotExponent, p, n);
+    } else if (shot.kind == kShootWeb) {
+      f = -(t.Dot(n)) * webIntensity / (r2 * kToSquareMetres);
+    } else if (lampPass) {
+      const double c = shot.spotExponent > kNoExponent ? std::pow(std::max(t.z, 0.0), shot.spotExponent) : 1.0;
+      f = -(t.Dot(n)) * c / (r2 * kToSquareMetres);
+    } else {
+      const double dx = std::max(std::abs(p.x) - source.halfX, 0.0);
+      const double dy = std::max(std::abs(p.y) - source.halfY, 0.0);
+      const double dist = std::sqrt(p.z * p.z + dx * dx + dy * dy);
+      f = dist < kNearSizes * source.size ? lgt::PolygonFactor(source.corners.data(), source.corners.size(), p, n)
+                                          : lgt::PointElementFactor(p, n, source.area);
+    }
+    if (lampPass && f < 0.0) f = 0.0;
+    f *= weight;
+    if (f == 0.0) continue;
+    std::array<float, 3> incident{};
+    std::array<float, 3> reflected{};
+    for (size_t c = 0; c < 3; ++c) {
+      const float tc = dimming != 0 ? trans[0] : trans[c];
+      incident[c] = static_cast<float>(f) * tc * source.power[c];
+      reflected[c] = reflect[c] * incident[c];
+      point.light[c] += incident[c];
+      point.reflected[c] += reflected[c];
+    }
+    if (dimming != 0 && shot.group >= 0) point.groups.Add(shot.group, static_cast<float>(f) * trans[0]);
+    rec.sides |= CElmClc::kFront;
+    if (rec.area > kMinArea) {
+      const float share = point.weight / rec.area;
+      for (size_t c = 0; c < 3; ++c) {
+        rec.unshot[c] += share * reflected[c];
+        rec.received[c] += share * incident[c];
+      }
+    }
+  }
+}

@@ -1,0 +1,438 @@
+// Choosing the shooter, setting up lamp, patch and polygon shots, and the
+// initial emission and reflectance of every element.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/lamp/LampWeb.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/solver/LgtClc.h"
+#include "light/solver/LgtClcShot.h"
+
+namespace {
+
+constexpr float kSunPriority = 1e10f;
+constexpr float kMaxUnshot = 1e10f;
+constexpr float kMinUnshot = 1e-10f;
+constexpr float kLuminousBest = -0.001f;
+constexpr float kPriorityScale = 1e-6f;
+constexpr float kWebScale = 0.001f;
+constexpr float kBatchShare = 0.8f;
+constexpr double kSameNormal = 0.001;
+constexpr double kSamePlane = 0.001;
+constexpr float kNoArea = 1e-10f;
+constexpr double kSpotFalloff = 0.1;
+constexpr float kMaxReflectance = 0.9f;
+constexpr float kMinTotalArea = 0.001f;
+constexpr double kMinSampleHalf = 0.001;
+// A sun ray starts this many scene sizes away.
+constexpr double kSunReach = 4.0;
+constexpr double kMinSceneSize = 1000.0;
+
+bool ValidUnshot(std::array<float, 3>& u) {
+  const bool valid = std::abs(u[0]) <= kMaxUnshot &&
+                     (std::abs(u[0]) > kMinUnshot || std::abs(u[1]) > kMinUnshot || std::abs(u[2]) > kMinUnshot);
+  if (!valid) u = {};
+  return valid;
+}
+
+CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
+
+// Puts the corners clockwise seen from +z, as the contour integral wants them.
+void Clockwise(std::vector<CVector3D>& corners) {
+  double twice = 0.0;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const CVector3D& a = corners[i];
+    const CVector3D& b = corners[(i + 1) % corners.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  if (twice > 0.0) std::reverse(corners.begin(), corners.end());
+}
+
+// Half extents of the corners in x and y.
+void HalfSizes(CSrcElm& e) {
+  double lox = 1e300, hix = -1e300, loy = 1e300, hiy = -1e300;
+  for (const CVector3D& c : e.corners) {
+    lox = std::min(lox, c.x);
+    hix = std::max(hix, c.x);
+    loy = std::min(loy, c.y);
+    hiy = std::max(hiy, c.y);
+  }
+  e.halfX = std::abs(hix - lox) / 2.0;
+  e.halfY = std::abs(hiy - loy) / 2.0;
+}
+
+bool InsideCorners(const std::vector<CVector3D>& c, double u, double v) {
+  bool inside = false;
+  for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+    if ((c[i].y > v) != (c[j].y > v) && u < (c[j].x - c[i].x) * (v - c[i].y) / (c[j].y - c[i].y) + c[i].x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+void CLgtClc::LayGrid(CSrcElm& e, int32_t levels, bool inside) {
+  e.samples.clear();
+  e.levelStart.clear();
+  const double hx = std::max(e.halfX, kMinSampleHalf);
+  const double hy = std::max(e.halfY, kMinSampleHalf);
+  const double ru = e.halfX < e.halfY ? e.halfX / e.halfY : 1.0;
+  const double rv = e.halfY <= e.halfX && e.halfX > 0.0 ? e.halfY / e.halfX : 1.0;
+  for (int32_t k = 1; k <= levels; ++k) {
+    e.levelStart.push_back(static_cast<int32_t>(e.samples.size()));
+    const int nu = std::max(1, static_cast<int>(k * ru));
+    const int nv = std::max(1, static_cast<int>(k * rv));
+    const double du = hx / nu;
+    const double dv = hy / nv;
+    const size_t before = e.samples.size();
+    for (int n = 0; n < nv; ++n) {
+      for (int m = 0; m < nu; ++m) {
+        const double u = e.halfX > 0.0 ? -hx + du + 2.0 * du * m : 0.0;
+        const double v = e.halfY > 0.0 ? -hy + dv + 2.0 * dv * n : 0.0;
+        if (inside && k >= 2 && !e.corners.empty() && !InsideCorners(e.corners, u, v)) continue;
+        e.samples.push_back({u, v});
+      }
+    }
+    if (e.samples.size() == before) e.samples.push_back(e.samples.empty() ? std::array<double, 2>{} : e.samples[0]);
+  }
+  e.levelStart.push_back(static_cast<int32_t>(e.samples.size()));
+}
+
+void CLgtClc::ReleaseRecords() {
+  for (CMeshClc& mc : records) {
+    mc.pats.clear();
+    mc.pgns.clear();
+    mc.refEnergy = {};
+  }
+  for (CLgtMsh* mesh : objects) {
+    for (CLgtPat& patch : mesh->patches) patch.litColors.clear();
+    for (CLgtPgn& record : mesh->pgns) record.litColors.clear();
+  }
+}
+
+void CLgtClc::InitRadiosity(bool reset) {
+  totalArea = 0.0f;
+  std::array<double, 3> reflectSum{};
+  for (size_t m = 0; m < objects.size(); ++m) {
+    CLgtMsh* mesh = objects[m];
+    CMeshClc& mc = records[m];
+    if (reset) mesh->dirty = 1;
+    const bool fresh = reset || mc.pats.size() != mesh->patches.size() || mc.pgns.size() != mesh->pgns.size();
+    if (fresh) {
+      mc.pats.assign(mesh->patches.size(), CElmClc());
+      mc.pgns.assign(mesh->pgns.size(), CElmClc());
+      mc.refEnergy = {};
+    }
+    const auto optics = [&](const CLgtElement& element, CElmClc& rec) {
+      const CMaterial* material = MaterialOf(element);
+      rec.reflect = {};
+      rec.emission = {};
+      rec.luminous = 0;
+      if (material == nullptr) return;
+      if (material->m_emission > 0.0f) {
+        const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
+        rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
+        rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
+      } else {
+        rec.reflect = {material->m_color.r, material->m_color.g, material->m_color.b};
+      }
+    };
+    for (size_t i = 0; i < mesh->patches.size(); ++i) {
+      CElmClc& rec = mc.pats[i];
+      optics(mesh->patches[i], rec);
+      if (fresh || rec.points.empty()) {
+        rec.SetPatch(mesh->patches[i]);
+        rec.ResetLight();
+      }
+      totalArea += rec.area;
+      for (size_t c = 0; c < 3; ++c) reflectSum[c] += static_cast<double>(rec.area) * rec.reflect[c];
+    }
+    for (size_t i = 0; i < mesh->pgns.size(); ++i) {
+      CElmClc& rec = mc.pgns[i];
+      optics(mesh->pgns[i], rec);
+      if (fresh || rec.points.empty()) {
+        rec.SetPgn(mesh->pgns[i]);
+        rec.ResetLight();
+      }
+      totalArea += rec.area;
+      for (size_t c = 0; c < 3; ++c) reflectSum[c] += static_cast<double>(rec.area) * rec.reflect[c];
+    }
+  }
+  for (size_t c = 0; c < 3; ++c) {
+    const float r = totalArea > kMinTotalArea ? static_cast<float>(reflectSum[c] / totalArea) : 0.0f;
+    meanReflectance[c] = std::min(r, kMaxReflectance);
+    interreflection[c] = 1.0f / (1.0f - meanReflectance[c]);
+  }
+  if (reset) {
+    for (CLampEntry& entry : lamps) entry.shot = 0;
+    shooterPower = {};
+    shooterArea = 0.0f;
+  }
+}
+
+bool CLgtClc::ChooseShooter() {
+  sunPass = 0;
+  float best = 0.0f;
+  bool lampLit = false;
+  bool luminousFound = false;
+  int32_t bestLamp = -1;
+  int32_t bestMesh = -1;
+  int32_t bestElement = -1;
+  bool bestIsPgn = false;
+  if (stopMode != kStopSelected) {
+    for (size_t i = 0; i < lamps.size(); ++i) {
+      const CLampEntry& entry = lamps[i];
+      const CLamp* lamp = entry.item.lamp;
+      if (entry.shot != 0 || lamp == nullptr) continue;
+      if (lamp == sunLamp && sunOn == 0) continue;
+      const bool web = lamp->m_distribution == CLamp::kDistributionWeb;
+      float priority = (lamp->m_color.r + lamp->m_color.g + lamp->m_color.b) * lamp->m_fluxFactor *
+                       (groups.LampFactor(lamp) * lamp->m_intensity * (web ? kWebScale : 1.0f));
+      if (lamp->m_lightType == CLamp::kLightDirectional && priority > 0.0f) priority = kSunPriority;
+      if (priority > 0.0f) lampLit = true;
+      if (priority > best) {
+        best = priority;
+        bestLamp = static_cast<int32_t>(i);
+      }
+    }
+  }
+  for (const int32_t m : active) {
+    CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    if (stopMode == kStopSelected && mesh != selectedObject) continue;
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto consider = [&](const CLgtElement& element, CElmClc& rec, int32_t index, bool isPgn) {
+      const CMaterial* material = MaterialOf(element);
+      if (SkipSky(material)) return;
+      const bool emitting = material != nullptr && material->m_emission > 0.0f;
+      if (emitting && material->m_emissionOn == 0) return;
+      if (luminousFound && !emitting) return;
+      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0 && !emitting) return;
+      if (!ValidUnshot(rec.unshot)) return;
+      if (emitting && !luminousFound) {
+        luminousFound = true;
+        best = kLuminousBest;
+      }
+      const float priority = (std::abs(rec.unshot[0]) + std::abs(rec.unshot[1]) + std::abs(rec.unshot[2])) * rec.area *
+                             kPriorityScale;
+      if (priority > best) {
+        best = priority;
+        bestMesh = m;
+        bestElement = index;
+        bestIsPgn = isPgn;
+      }
+    };
+    for (size_t i = 0; i < mc.pats.size(); ++i) consider(mesh->patches[i], mc.pats[i], static_cast<int32_t>(i), false);
+    for (size_t i = 0; i < mc.pgns.size(); ++i) consider(mesh->pgns[i], mc.pgns[i], static_cast<int32_t>(i), true);
+  }
+  if (!lampLit && bestMesh < 0) return false;
+  shooterArea = 0.0f;
+  shooterLamp = -1;
+  bool result = false;
+  if (!luminousFound && lampLit && bestLamp >= 0) {
+    result = ShootLamp(bestLamp);
+  } else if (bestMesh >= 0) {
+    shooterKind = kShootSurface;
+    refineThreshold = 0.2f;
+    refineFactor = 2.0f;
+    result = bestIsPgn ? ShootPgn(bestMesh, bestElement) : ShootPatch(bestMesh, bestElement);
+  } else {
+    return false;
+  }
+  if (lampLit || luminousFound) RefreshReference();
+  return result;
+}
+
+bool CLgtClc::ShootLamp(int32_t index) {
+  CLampEntry& entry = lamps[static_cast<size_t>(index)];
+  const CLamp& lamp = *entry.item.lamp;
+  Shot shot;
+  shot.lamp = &lamp;
+  const bool web = lamp.m_distribution == CLamp::kDistributionWeb;
+  const bool spot = lamp.m_distribution == CLamp::kDistributionSpot ||
+                    lamp.m_distribution == CLamp::kDistributionCosine;
+  if (lamp.m_lightType == CLamp::kLightDirectional) {
+    shot.kind = kShootParallel;
+  } else if (web) {
+    shot.kind = kShootWeb;
+  } else if (spot) {
+    shot.kind = kShootSpot;
+    shot.spotExponent = lamp.m_distribution == CLamp::kDistributionSpot ? lamp.m_spotExponent : 1.0;
+    shot.spotCutCos = lamp.m_distribution == CLamp::kDistributionSpot ? std::cos(lamp.m_cutoff) : 0.0;
+  } else {
+    shot.kind = kShootPoint;
+  }
+  shooterKind = shot.kind;
+  refineThreshold = 0.1f;
+  refineFactor = 1.0f;
+  const float factor = groups.LampFactor(&lamp) * lamp.m_intensity * (web ? kWebScale : 1.0f);
+  shooterPower = {lamp.m_color.r * lamp.m_intensity, lamp.m_color.g * lamp.m_intensity,
+                  lamp.m_color.b * lamp.m_intensity};
+  shooterArea = 1.0f;
+  shooterLamp = index;
+  shot.group = dimming != 0 ? groups.FindLamp(&lamp) : -1;
+  shot.levels = std::max(1, directPrecision);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i] == entry.item.mesh) shot.lampMesh = static_cast<int32_t>(i);
+  }
+  CSrcElm e;
+  e.power = {lamp.m_color.r * factor, lamp.m_color.g * factor, lamp.m_color.b * factor};
+  const CMatrix3D& place = entry.item.placement;
+  e.frame.origin = place.GetOrigin();
+  e.frame.x = UnitOf(place.GetAxis(0));
+  e.frame.y = UnitOf(place.GetAxis(1));
+  e.frame.z = UnitOf(place.GetAxis(2));
+  if (lamp.m_lightType == CLamp::kLightLine) {
+    e.halfX = lamp.m_length / 2.0;
+    shot.halfLength = e.halfX;
+  }
+  e.size = 2.0 * std::abs(e.halfX);
+  LayGrid(e, shot.levels, false);
+  entry.shot = 1;
+  if (shot.kind == kShootWeb) {
+    shot.web = lamp.GetWeb();
+    if (shot.web == nullptr) return true;
+  }
+  if (shot.kind == kShootParallel) {
+    shot.sunPass = 1;
+    shot.sunDir = UnitOf(ToD(lamp.m_direction));
+    double size = kMinSceneSize;
+    for (const CLgtMsh* mesh : objects) size = std::max(size, mesh->GetBox().GetMaxSize());
+    shot.far = kSunReach * size;
+    sunPass = 1;
+    BuildActiveList(1);
+  }
+  shot.elements.push_back(std::move(e));
+  const bool result = ReceivePass(shot);
+  if (shot.kind == kShootParallel) {
+    sunPass = 0;
+    BuildActiveList(0);
+  }
+  return result;
+}
+
+bool CLgtClc::ShootPatch(int32_t m, int32_t index) {
+  CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  CMeshClc& mc = records[static_cast<size_t>(m)];
+  CElmClc& rec = mc.pats[static_cast<size_t>(index)];
+  const CMaterial* material = MaterialOf(mesh->patches[static_cast<size_t>(index)]);
+  if (rec.area <= kNoArea) {
+    rec.unshot = {};
+    for (CRecvPoint& p : rec.points) p.reflected = {};
+    return true;
+  }
+  if (rec.luminous != 0) {
+    shooterPower = rec.emission;
+    shooterArea = rec.area;
+  }
+  Shot shot;
+  shot.kind = kShootSurface;
+  shot.levels = rec.luminous != 0 ? (material == skyMaterial ? skyPrecision : directPrecision) : indirectPrecision;
+  shot.levels = std::max(1, shot.levels);
+  shot.group = dimming != 0 ? groups.FindMaterial(mesh->room, material) : -1;
+  shot.srcMesh = m;
+  const std::array<float, 3> own = rec.unshot;
+  const CLgtPat& first = mesh->patches[static_cast<size_t>(index)];
+  const CVector3D n0 = ToD(first.vtx[0].normal);
+  const double plane0 = ToD(first.vtx[0].pos).Dot(n0);
+  AddPatchToSource(shot, m, index);
+  for (size_t i = 0; i < mesh->patches.size(); ++i) {
+    if (static_cast<int32_t>(i) == index) continue;
+    const CLgtPat& other = mesh->patches[i];
+    CElmClc& orec = mc.pats[i];
+    const CVector3D n = ToD(other.vtx[0].normal);
+    if (!(std::abs(n.x - n0.x) < kSameNormal && std::abs(n.y - n0.y) < kSameNormal &&
+          std::abs(n.z - n0.z) < kSameNormal))
+      continue;
+    if (std::abs(ToD(other.vtx[0].pos).Dot(n0) - plane0) > kSamePlane) continue;
+    if (MaterialOf(other) != material || orec.area <= kNoArea) continue;
+    bool strong = false;
+    for (size_t c = 0; c < 3; ++c) strong = strong || (orec.unshot[c] >= kBatchShare * own[c] && own[c] > 0.0f);
+    if (!strong) continue;
+    AddPatchToSource(shot, m, static_cast<int32_t>(i));
+  }
+  return ReceivePass(shot);
+}
+
+void CLgtClc::AddPatchToSource(Shot& shot, int32_t m, int32_t index) {
+  const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  const CLgtPat& patch = mesh->patches[static_cast<size_t>(index)];
+  CElmClc& rec = records[static_cast<size_t>(m)].pats[static_cast<size_t>(index)];
+  CSrcElm e;
+  e.area = rec.area;
+  e.power = rec.unshot;
+  rec.unshot = {};
+  const std::array<CVector3D, 4> c{ToD(patch.vtx[0].pos), ToD(patch.vtx[1].pos), ToD(patch.vtx[3].pos),
+                                   ToD(patch.vtx[2].pos)};
+  const CVector3D centre = (c[0] + c[1] + c[2] + c[3]) / 4.0;
+  if (shot.elements.empty()) {
+    const CVector3D n = UnitOf(ToD(patch.vtx[0].normal));
+    const CVector3D d = (c[1] + c[2]) / 2.0 - centre;
+    e.frame.origin = centre;
+    e.frame.z = n;
+    e.frame.x = UnitOf(n.Cross(d));
+    e.frame.y = UnitOf(e.frame.x.Cross(n));
+  } else {
+    e.frame = shot.elements[0].frame;
+    e.frame.origin = centre;
+  }
+  for (const CVector3D& p : c) e.corners.push_back(e.frame.ToLocal(p));
+  Clockwise(e.corners);
+  HalfSizes(e);
+  e.size = 2.0 * std::sqrt(e.halfX * e.halfX + e.halfY * e.halfY);
+  LayGrid(e, shot.levels, true);
+  shot.batchPats.push_back(index);
+  shot.elements.push_back(std::move(e));
+}
+
+bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
+  const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  const CLgtPgn& record = mesh->pgns[static_cast<size_t>(index)];
+  CElmClc& rec = records[static_cast<size_t>(m)].pgns[static_cast<size_t>(index)];
+  if (rec.area <= kNoArea) {
+    rec.unshot = {};
+    for (CRecvPoint& p : rec.points) p.reflected = {};
+    return true;
+  }
+  const CMaterial* material = MaterialOf(record);
+  Shot shot;
+  shot.kind = kShootSurface;
+  shot.levels = 1;
+  shot.group = dimming != 0 ? groups.FindMaterial(mesh->room, material) : -1;
+  shot.srcMesh = m;
+  shot.srcPgn = index;
+  const std::array<float, 3> power = rec.unshot;
+  rec.unshot = {};
+  size_t first = 0;
+  for (const uint8_t size : record.faceSizes) {
+    if (first + size > record.indices.size()) break;
+    if (size == 3 || size == 4) {
+      std::vector<CVector3D> corners;
+      for (size_t k = 0; k < size; ++k)
+        corners.push_back(ToD(record.vtx[static_cast<size_t>(record.indices[first + k])].pos));
+      const CVector3D& p0 = corners[0];
+      CVector3D n = (corners[1] - p0).Cross(corners[size == 4 ? 3 : 2] - p0);
+      CSrcElm e;
+      e.area = static_cast<float>(size == 4 ? QuadArea(corners[0], corners[1], corners[2], corners[3])
+                                            : QuadArea(corners[0], corners[1], corners[2], corners[2]));
+      if (e.area > kNoArea) {
+        CVector3D centre;
+        for (const CVector3D& p : corners) centre = centre + p / static_cast<double>(size);
+        e.frame = CSrcFrame::Facing(centre, UnitOf(n));
+        for (const CVector3D& p : corners) e.corners.push_back(e.frame.ToLocal(p));
+        Clockwise(e.corners);
+        HalfSizes(e);
+        e.size = 2.0 * std::sqrt(e.halfX * e.halfX + e.halfY * e.halfY);
+        e.power = power;
+        LayGrid(e, shot.levels, true);
+        shot.elements.push_back(std::move(e));
+      }
+    }
+    first += size;
+  }
+  return ReceivePass(shot);
+}

@@ -1,0 +1,146 @@
+#include "light/solver/RayScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr int32_t kLeafSize = 4;
+constexpr double kParallel = 1e-14;
+constexpr double kEdge = 1e-9;
+constexpr int kStackDepth = 128;
+
+double CrossTriangle(const CVector3D& p0, const CVector3D& p1, const CVector3D& p2, const CVector3D& a,
+                     const CVector3D& d) {
+  const CVector3D e1 = p1 - p0;
+  const CVector3D e2 = p2 - p0;
+  const CVector3D h = d.Cross(e2);
+  const double det = e1.Dot(h);
+  if (std::abs(det) < kParallel) return -1.0;
+  const double inv = 1.0 / det;
+  const CVector3D s = a - p0;
+  const double u = s.Dot(h) * inv;
+  if (u < -kEdge || u > 1.0 + kEdge) return -1.0;
+  const CVector3D q = s.Cross(e1);
+  const double v = d.Dot(q) * inv;
+  if (v < -kEdge || u + v > 1.0 + kEdge) return -1.0;
+  return e2.Dot(q) * inv;
+}
+
+bool RayHitsBox(const std::array<double, 3>& lo, const std::array<double, 3>& hi, const CVector3D& a,
+                const CVector3D& d) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double o[3] = {a.x, a.y, a.z};
+  const double v[3] = {d.x, d.y, d.z};
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(v[k]) < kParallel) {
+      if (o[k] < lo[k] || o[k] > hi[k]) return false;
+      continue;
+    }
+    double ta = (lo[k] - o[k]) / v[k];
+    double tb = (hi[k] - o[k]) / v[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+double CrossQuad(const std::array<CVector3D, 4>& q, const CVector3D& a, const CVector3D& b) {
+  const CVector3D d = b - a;
+  double t = CrossTriangle(q[0], q[1], q[2], a, d);
+  if (!(t > 0.0 && t < 1.0)) t = CrossTriangle(q[0], q[2], q[3], a, d);
+  return t > 0.0 && t < 1.0 ? t : -1.0;
+}
+
+void CRayScene::Clear() {
+  m_occluders.clear();
+  m_order.clear();
+  m_nodes.clear();
+  m_boxes.clear();
+}
+
+void CRayScene::Build() {
+  m_nodes.clear();
+  m_boxes.resize(m_occluders.size());
+  for (size_t i = 0; i < m_occluders.size(); ++i) {
+    auto& b = m_boxes[i];
+    b = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (const CVector3D& c : m_occluders[i].corners) {
+      const double p[3] = {c.x, c.y, c.z};
+      for (size_t k = 0; k < 3; ++k) {
+        b[k] = std::min(b[k], p[k]);
+        b[k + 3] = std::max(b[k + 3], p[k]);
+      }
+    }
+  }
+  m_order.resize(m_occluders.size());
+  std::iota(m_order.begin(), m_order.end(), 0);
+  if (!m_order.empty()) BuildNode(0, static_cast<int32_t>(m_order.size()));
+}
+
+int32_t CRayScene::BuildNode(int32_t first, int32_t count) {
+  const auto index = static_cast<int32_t>(m_nodes.size());
+  m_nodes.emplace_back();
+  Node node;
+  node.lo = {1e300, 1e300, 1e300};
+  node.hi = {-1e300, -1e300, -1e300};
+  for (int32_t i = first; i < first + count; ++i) {
+    const auto& b = m_boxes[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
+    for (size_t k = 0; k < 3; ++k) {
+      node.lo[k] = std::min(node.lo[k], b[k]);
+      node.hi[k] = std::max(node.hi[k], b[k + 3]);
+    }
+  }
+  if (count <= kLeafSize) {
+    node.first = first;
+    node.count = count;
+    m_nodes[static_cast<size_t>(index)] = node;
+    return index;
+  }
+  size_t axis = 0;
+  for (size_t k = 1; k < 3; ++k) {
+    if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis]) axis = k;
+  }
+  const auto centre = [&](int32_t o) {
+    const auto& b = m_boxes[static_cast<size_t>(o)];
+    return b[axis] + b[axis + 3];
+  };
+  const int32_t half = count / 2;
+  std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
+                   [&](int32_t a, int32_t b) { return centre(a) < centre(b); });
+  BuildNode(first, half);
+  node.first = BuildNode(first + half, count - half);
+  node.count = 0;
+  m_nodes[static_cast<size_t>(index)] = node;
+  return index;
+}
+
+void CRayScene::Cross(const CVector3D& from, const CVector3D& to,
+                      const std::function<bool(const Occluder&)>& visit) const {
+  if (m_nodes.empty()) return;
+  const CVector3D d = to - from;
+  int32_t stack[kStackDepth];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& node = m_nodes[static_cast<size_t>(stack[--top])];
+    if (!RayHitsBox(node.lo, node.hi, from, d)) continue;
+    if (node.count > 0) {
+      for (int32_t i = node.first; i < node.first + node.count; ++i) {
+        const Occluder& o = m_occluders[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
+        if (CrossQuad(o.corners, from, to) > 0.0 && !visit(o)) return;
+      }
+      continue;
+    }
+    const auto self = static_cast<int32_t>(&node - m_nodes.data());
+    if (top + 2 > kStackDepth) continue;
+    stack[top++] = node.first;
+    stack[top++] = self + 1;
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
+
+// The occluders of a calculation, patches and polygon faces as quadrilaterals
+// (a triangle repeats its first corner), in a bounding-volume hierarchy. A ray
+// test reports every occluder it crosses; which of them shade is the
+// caller's choice, so the hierarchy only saves the occluders a ray misses.
+class CRayScene {
+ public:
+  struct Occluder {
+    std::array<CVector3D, 4> corners;
+    int32_t mesh = 0;     // index in the calculation's objects
+    int32_t element = 0;  // patch index, or polygon record index
+    uint8_t isPgn = 0;
+    uint8_t flags = 0;   // attribute bits of the element
+    uint8_t hidden = 0;  // of a hidden mesh: occludes in sun passes only
+    uint8_t filter = 0;  // translucent: lets through `transmission`
+    std::array<float, 3> transmission{};
+  };
+
+  void Clear();
+  void Add(const Occluder& occluder) { m_occluders.push_back(occluder); }
+  // Builds the hierarchy over the occluders added.
+  void Build();
+  // Calls visit for every occluder the segment from `from` to `to` crosses
+  // strictly between its ends; visit returns false to stop the search.
+  void Cross(const CVector3D& from, const CVector3D& to, const std::function<bool(const Occluder&)>& visit) const;
+  size_t Size() const { return m_occluders.size(); }
+
+ private:
+  struct Node {
+    std::array<double, 3> lo{};
+    std::array<double, 3> hi{};
+    int32_t first = 0;  // leaf: first index in m_order; inner: right child
+    int32_t count = 0;  // leaf: occluders; inner: 0
+  };
+  int32_t BuildNode(int32_t first, int32_t count);
+
+  std::vector<Occluder> m_occluders;
+  std::vector<int32_t> m_order;
+  std::vector<Node> m_nodes;
+  std::vector<std::array<double, 6>> m_boxes;
+};
+
+// Where the segment a..b crosses the quadrilateral: the parameter in (0, 1), or -1.
+double CrossQuad(const std::array<CVector3D, 4>& q, const CVector3D& a, const CVector3D& b);

@@ -1,0 +1,186 @@
+// The solver against closed-form lighting: direct illuminance of a point
+// source, form factors between rectangles and the interreflection of a
+// closed box, each within a tolerance that tightens with the quality preset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "light/calc/QualityPreset.h"
+#include "light/solver/FormFactor.h"
+#include "light/tests/SolverScene.h"
+
+using solver_test::Grey;
+using solver_test::Grid;
+using solver_test::PointLamp;
+using solver_test::Scene;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Parallel, directly opposite a x b rectangles at distance c.
+double ParallelFactor(double a, double b, double c) {
+  const double x = a / c;
+  const double y = b / c;
+  const double x1 = std::sqrt(1.0 + x * x);
+  const double y1 = std::sqrt(1.0 + y * y);
+  return 2.0 / (kPi * x * y) *
+         (std::log(std::sqrt((1.0 + x * x) * (1.0 + y * y) / (1.0 + x * x + y * y))) + x * y1 * std::atan(x / y1) +
+          y * x1 * std::atan(y / x1) - x * std::atan(x) - y * std::atan(y));
+}
+
+// From an l x w rectangle to an l x h one standing on their common edge l.
+double PerpendicularFactor(double l, double w, double h) {
+  const double W = w / l;
+  const double H = h / l;
+  const double w2 = W * W;
+  const double h2 = H * H;
+  const double s = std::sqrt(w2 + h2);
+  const double a = (1.0 + w2) * (1.0 + h2) / (1.0 + w2 + h2);
+  const double b = std::pow(w2 * (1.0 + w2 + h2) / ((1.0 + w2) * (w2 + h2)), w2);
+  const double c = std::pow(h2 * (1.0 + h2 + w2) / ((1.0 + h2) * (h2 + w2)), h2);
+  return 1.0 / (kPi * W) *
+         (W * std::atan(1.0 / W) + H * std::atan(1.0 / H) - s * std::atan(1.0 / s) + 0.25 * std::log(a * b * c));
+}
+
+// Area-weighted mean of the light received by every patch of a mesh.
+double MeanReceived(CLgtClc& clc, const CLgtMsh* mesh) {
+  const CMeshClc* mc = clc.RecordsOf(mesh);
+  double sum = 0.0;
+  double area = 0.0;
+  for (const CElmClc& rec : mc->pats) {
+    sum += static_cast<double>(rec.received[0]) * rec.area;
+    area += rec.area;
+  }
+  return sum / area;
+}
+
+struct QualityCase {
+  int32_t level;
+  double tolerance;  // relative
+};
+
+// Quality levels from low to high: the mesh gets finer and the results closer.
+const QualityCase kQualities[] = {{-2, 0.1}, {0, 0.03}, {1, 0.02}};
+
+// Patches per side of a rectangle of the given size at a quality level.
+int Cells(double size, int32_t level) {
+  return std::max(1, static_cast<int>(std::lround(size / GetCellSize(static_cast<float>(size), level))));
+}
+
+}  // namespace
+
+TEST(SolverAnalyticTest, APointLampLightsAPlaneWithIntensityTimesCosineOverDistanceSquared) {
+  Scene s;
+  CMaterial* black = s.Material(Grey(0.0f));
+  const CLgtMsh* floor = s.Add(Grid({-2000, -2000, 0}, {4000, 0, 0}, {0, 4000, 0}, 8, 8, black));
+  s.lamps.push_back(PointLamp(800.0f));
+  const CVector3D at(300.0, -200.0, 1500.0);
+  s.AddLamp(s.lamps.back().get(), at);
+  s.Start();
+  s.SolveTo(0.0f);
+  for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
+    for (const CRecvPoint& p : rec.points) {
+      const CVector3D d = at - p.pos;
+      const double metres = std::sqrt(d.Dot(d)) / 1000.0;
+      const double expected = 800.0 * (d.z / (metres * 1000.0)) / (metres * metres);
+      EXPECT_NEAR(p.light[0], expected, expected * 1e-5);
+    }
+  }
+}
+
+TEST(SolverAnalyticTest, ClosedFormFactorsOfRectanglesHoldAtEveryPointSampling) {
+  // The contour integral averaged over a fine grid of the receiver.
+  const auto mean = [](const std::vector<CVector3D>& source, const CVector3D& origin, const CVector3D& u,
+                       const CVector3D& v, const CVector3D& normal) {
+    constexpr int kSteps = 60;
+    double sum = 0.0;
+    for (int i = 0; i < kSteps; ++i) {
+      for (int j = 0; j < kSteps; ++j) {
+        const CVector3D p = origin + u * ((i + 0.5) / kSteps) + v * ((j + 0.5) / kSteps);
+        sum += lgt::PolygonFactor(source.data(), source.size(), p, normal);
+      }
+    }
+    return sum / (kSteps * kSteps);
+  };
+  // A 1 x 2 source 1.5 above a 1 x 2 receiver facing it, wound clockwise seen from below.
+  const std::vector<CVector3D> above{{0, 0, 1.5}, {1, 0, 1.5}, {1, 2, 1.5}, {0, 2, 1.5}};
+  EXPECT_NEAR(mean(above, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 1}), ParallelFactor(1, 2, 1.5), 2e-4);
+  // A 2 x 0.5 wall on the receiver's edge y = 0, seen from the 2 x 1 floor.
+  const std::vector<CVector3D> wall{{2, 0, 0}, {2, 0, 0.5}, {0, 0, 0.5}, {0, 0, 0}};
+  EXPECT_NEAR(mean(wall, {0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0, 1}), PerpendicularFactor(2, 1, 0.5), 2e-3);
+  // A receiver in the source's plane, its normal in that plane, sees nothing.
+  EXPECT_EQ(lgt::PolygonFactor(above.data(), above.size(), {3, 0, 1.5}, {1, 0, 0}), 0.0);
+}
+
+class SolverQualityTest : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(SolverQualityTest, ALuminousRectangleLightsParallelAndPerpendicularRectanglesByTheirFormFactors) {
+  const QualityCase& q = GetParam();
+  constexpr float kExitance = 100.0f;
+  {
+    Scene s;
+    CMaterial* lit = s.Material(Grey(0.0f, kExitance));
+    CMaterial* black = s.Material(Grey(0.0f));
+    const int n = Cells(2000.0, q.level);
+    // The source faces down: its u x v points to -z.
+    s.Add(Grid({0, 0, 1500}, {0, 2000, 0}, {1000, 0, 0}, n, n, lit));
+    const CLgtMsh* floor = s.Add(Grid({0, 0, 0}, {1000, 0, 0}, {0, 2000, 0}, n, n, black));
+    s.Start();
+    s.SolveTo(0.0f);
+    const double expected = kExitance * ParallelFactor(1, 2, 1.5);
+    EXPECT_NEAR(MeanReceived(s.clc, floor), expected, expected * q.tolerance) << "quality " << q.level;
+  }
+  {
+    Scene s;
+    CMaterial* lit = s.Material(Grey(0.0f, kExitance));
+    CMaterial* black = s.Material(Grey(0.0f));
+    const int n = Cells(2000.0, q.level);
+    // A 2000 x 500 wall on the edge y = 0 of a 2000 x 1000 floor, facing +y.
+    s.Add(Grid({0, 0, 0}, {0, 0, 500}, {2000, 0, 0}, n, n, lit));
+    const CLgtMsh* floor = s.Add(Grid({0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, n, n, black));
+    s.Start();
+    s.SolveTo(0.0f);
+    const double expected = kExitance * PerpendicularFactor(2, 1, 0.5);
+    EXPECT_NEAR(MeanReceived(s.clc, floor), expected, expected * q.tolerance) << "quality " << q.level;
+  }
+}
+
+TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegratingSphere) {
+  const QualityCase& q = GetParam();
+  constexpr float kReflectance = 0.5f;
+  constexpr float kCandela = 1000.0f;
+  Scene s;
+  CMaterial* grey = s.Material(Grey(kReflectance));
+  const double a = 3000.0;
+  const int n = Cells(a, q.level);
+  // Six inward-facing walls of a cube of side a.
+  s.Add(Grid({0, 0, 0}, {a, 0, 0}, {0, a, 0}, n, n, grey));  // floor, up
+  s.Add(Grid({0, 0, a}, {0, a, 0}, {a, 0, 0}, n, n, grey));  // ceiling, down
+  s.Add(Grid({0, 0, 0}, {0, 0, a}, {a, 0, 0}, n, n, grey));  // y = 0, +y
+  s.Add(Grid({0, a, 0}, {a, 0, 0}, {0, 0, a}, n, n, grey));  // y = a, -y
+  s.Add(Grid({0, 0, 0}, {0, a, 0}, {0, 0, a}, n, n, grey));  // x = 0, +x
+  s.Add(Grid({a, 0, 0}, {0, 0, a}, {0, a, 0}, n, n, grey));  // x = a, -x
+  s.lamps.push_back(PointLamp(kCandela));
+  s.AddLamp(s.lamps.back().get(), {a / 2, a / 2, a / 2});
+  s.Start();
+  // The lamp shoots first: what the walls then hold is the direct light.
+  const auto mean = [&s] {
+    double sum = 0.0;
+    for (const auto& mesh : s.meshes) sum += MeanReceived(s.clc, mesh.get());
+    return sum / static_cast<double>(s.meshes.size());
+  };
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 1;
+  s.clc.Solve(0, 0);
+  const double direct = mean();
+  const double exact = 4.0 * kPi * kCandela / (6.0 * (a / 1000.0) * (a / 1000.0));
+  EXPECT_NEAR(direct, exact, exact * q.tolerance) << "quality " << q.level;
+  s.SolveTo(0.5f);
+  // Whatever the shape, all reflections of a uniform reflectance add up to direct x r / (1 - r).
+  const double sphere = direct * kReflectance / (1.0 - kReflectance);
+  EXPECT_NEAR(mean() - direct, sphere, sphere * q.tolerance) << "quality " << q.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, SolverQualityTest, ::testing::ValuesIn(kQualities));

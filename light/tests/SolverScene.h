@@ -1,0 +1,118 @@
+#pragma once
+
+// Small light scenes for the solver's tests, built without a document: grid
+// meshes of patches, materials, lamps and a calculation over them.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Quad.h"
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/solver/LgtClc.h"
+
+namespace solver_test {
+
+inline CVector3F ToF(const CVector3D& v) { return CVector3F(v); }
+
+// A plain grey material of reflectance r, or an emitter of exitance e.
+inline std::unique_ptr<CMaterial> Grey(float r, float emission = 0.0f) {
+  auto m = std::make_unique<CMaterial>();
+  m->m_color = CColor(r, r, r);
+  if (emission > 0.0f) {
+    m->m_color = CColor(1.0f, 1.0f, 1.0f);
+    m->m_emission = emission;
+    m->m_emissionOn = 1;
+  }
+  return m;
+}
+
+// A rectangle origin + s u + t v (s, t in 0..1) cut into nu x nv patches,
+// facing u x v.
+inline std::unique_ptr<CLgtMsh> Grid(const CVector3D& origin, const CVector3D& u, const CVector3D& v, int nu, int nv,
+                                     CMaterial* material) {
+  auto mesh = std::make_unique<CLgtMsh>();
+  mesh->mtl = material;
+  CVector3D n = u.Cross(v);
+  n = n / std::sqrt(n.Dot(n));
+  const std::array<CVector3F, 4> normals{ToF(n), ToF(n), ToF(n), ToF(n)};
+  const auto at = [&](int i, int j) {
+    return origin + u * (static_cast<double>(i) / nu) + v * (static_cast<double>(j) / nv);
+  };
+  for (int j = 0; j < nv; ++j) {
+    for (int i = 0; i < nu; ++i) {
+      mesh->AddPatch(CQuad3D(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)), &normals);
+    }
+  }
+  return mesh;
+}
+
+// A uniform point lamp of intensity `candela` at p.
+inline std::unique_ptr<CLamp> PointLamp(float candela) {
+  auto lamp = std::make_unique<CLamp>();
+  lamp->m_lightType = CLamp::kLightPoint;
+  lamp->m_distribution = CLamp::kDistributionUniform;
+  lamp->m_intensity = candela;
+  lamp->Calc();
+  return lamp;
+}
+
+// Meshes, materials and lamps with a calculation over them.
+struct Scene {
+  Scene() : clc(nullptr) {}
+
+  CLgtMsh* Add(std::unique_ptr<CLgtMsh> mesh) {
+    meshes.push_back(std::move(mesh));
+    return meshes.back().get();
+  }
+  CMaterial* Material(std::unique_ptr<CMaterial> m) {
+    materials.push_back(std::move(m));
+    return materials.back().get();
+  }
+  void AddLamp(CLamp* lamp, const CVector3D& at, CLgtMsh* mesh = nullptr) {
+    CLampEntry entry;
+    entry.item.lamp = lamp;
+    entry.item.position = ToF(at);
+    entry.item.placement.SetOrigin(at);
+    entry.item.mesh = mesh;
+    clc.lamps.push_back(entry);
+  }
+  // Hands the meshes to the calculation and gives every element its record.
+  void Start() {
+    clc.objects.clear();
+    for (auto& m : meshes) clc.objects.push_back(m.get());
+    clc.records.assign(clc.objects.size(), CMeshClc());
+    for (auto& m : meshes) {
+      for (const CLgtPat& p : m->patches) clc.groups.AddMaterial(m->room, p.GetMtl());
+    }
+    std::vector<CLamp*> own;
+    for (CLampEntry& e : clc.lamps) {
+      if (clc.dimming != 0 && e.item.lamp != nullptr) {
+        CEmtEnt& g = clc.groups.entries.emplace_back();
+        g.owner = &clc;
+        g.key = e.item.lamp;
+        g.kind = CEmtEnt::kKindLamp;
+        g.id = static_cast<uint8_t>(clc.groups.entries.size() - 1);
+        g.target = e.item.lamp;
+        g.power = LampPower(*e.item.lamp);
+      }
+    }
+    clc.InitRadiosity(true);
+    clc.BuildActiveList(0);
+  }
+  // Runs until no more than `percent` of the reflected energy is left.
+  void SolveTo(float percent) {
+    clc.stopMode = CLgtClc::kStopEnergy;
+    clc.energyThreshold = percent;
+    clc.Solve(0, 0);
+  }
+
+  std::vector<std::unique_ptr<CMaterial>> materials;
+  std::vector<std::unique_ptr<CLgtMsh>> meshes;
+  std::vector<std::unique_ptr<CLamp>> lamps;
+  CLgtClc clc;
+};
+
+}  // namespace solver_test
