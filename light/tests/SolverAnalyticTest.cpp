@@ -75,9 +75,8 @@ TEST(SolverAnalyticTest, APointLampLightsAPlaneWithIntensityTimesCosineOverDista
   Scene s;
   CMaterial* black = s.Material(Grey(0.0f));
   const CLgtMsh* floor = s.Add(Grid({-2000, -2000, 0}, {4000, 0, 0}, {0, 4000, 0}, 8, 8, black));
-  s.lamps.push_back(PointLamp(800.0f));
   const CVector3D at(300.0, -200.0, 1500.0);
-  s.AddLamp(s.lamps.back().get(), at);
+  s.AddLamp(PointLamp(800.0f), at);
   s.Start();
   s.SolveTo(0.0f);
   for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
@@ -162,8 +161,7 @@ TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegra
   s.Add(Grid({0, a, 0}, {a, 0, 0}, {0, 0, a}, n, n, grey));  // y = a, -y
   s.Add(Grid({0, 0, 0}, {0, a, 0}, {0, 0, a}, n, n, grey));  // x = 0, +x
   s.Add(Grid({a, 0, 0}, {0, 0, a}, {0, a, 0}, n, n, grey));  // x = a, -x
-  s.lamps.push_back(PointLamp(kCandela));
-  s.AddLamp(s.lamps.back().get(), {a / 2, a / 2, a / 2});
+  s.AddLamp(PointLamp(kCandela), {a / 2, a / 2, a / 2});
   s.Start();
   // The lamp shoots first: what the walls then hold is the direct light.
   const auto mean = [&s] {

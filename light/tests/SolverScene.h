@@ -10,6 +10,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
 
@@ -61,7 +62,7 @@ inline std::unique_ptr<CLamp> PointLamp(float candela) {
 
 // Meshes, materials and lamps with a calculation over them.
 struct Scene {
-  Scene() : clc(nullptr) {}
+  Scene() : clc(nullptr) { clc.state = &state; }
 
   CLgtMsh* Add(std::unique_ptr<CLgtMsh> mesh) {
     meshes.push_back(std::move(mesh));
@@ -71,13 +72,15 @@ struct Scene {
     materials.push_back(std::move(m));
     return materials.back().get();
   }
-  void AddLamp(CLamp* lamp, const CVector3D& at, CLgtMsh* mesh = nullptr) {
+  CLamp* AddLamp(std::unique_ptr<CLamp> owned, const CVector3D& at, CLgtMsh* mesh = nullptr) {
+    CLamp* lamp = lampAry.Add(std::move(owned));
     CLampEntry entry;
     entry.item.lamp = lamp;
     entry.item.position = ToF(at);
     entry.item.placement.SetOrigin(at);
     entry.item.mesh = mesh;
     clc.lamps.push_back(entry);
+    return lamp;
   }
   // Hands the meshes to the calculation and gives every element its record.
   void Start() {
@@ -87,18 +90,7 @@ struct Scene {
     for (auto& m : meshes) {
       for (const CLgtPat& p : m->patches) clc.groups.AddMaterial(m->room, p.GetMtl());
     }
-    std::vector<CLamp*> own;
-    for (CLampEntry& e : clc.lamps) {
-      if (clc.dimming != 0 && e.item.lamp != nullptr) {
-        CEmtEnt& g = clc.groups.entries.emplace_back();
-        g.owner = &clc;
-        g.key = e.item.lamp;
-        g.kind = CEmtEnt::kKindLamp;
-        g.id = static_cast<uint8_t>(clc.groups.entries.size() - 1);
-        g.target = e.item.lamp;
-        g.power = LampPower(*e.item.lamp);
-      }
-    }
+    clc.groups.AddLamps(lampAry);
     clc.InitRadiosity(true);
     clc.BuildActiveList(0);
   }
@@ -111,7 +103,8 @@ struct Scene {
 
   std::vector<std::unique_ptr<CMaterial>> materials;
   std::vector<std::unique_ptr<CLgtMsh>> meshes;
-  std::vector<std::unique_ptr<CLamp>> lamps;
+  CLampAry lampAry;
+  CLightState state;
   CLgtClc clc;
 };
 

@@ -1,0 +1,248 @@
+// The solver on small scenes: shadows and filters, the same results on any
+// number of threads, the driver's stop rules, status line and nested stop
+// requests, recolouring and dimming.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "light/tests/SolverScene.h"
+#include "platform/os/MessagePump.h"
+
+using solver_test::Grey;
+using solver_test::Grid;
+using solver_test::PointLamp;
+using solver_test::Scene;
+
+namespace {
+
+constexpr double kRoom = 4000.0;
+constexpr double kLampHeight = 2000.0;
+
+// A 4 x 4 m floor of 8 x 8 patches under a lamp at 2 m, with a 1 x 1 m
+// panel halfway up, facing down, of the given material.
+struct ShadowScene : Scene {
+  explicit ShadowScene(CMaterial* occluderMaterial = nullptr, float floorReflectance = 0.0f) {
+    CMaterial* floorMaterial = Material(Grey(floorReflectance));
+    floor = Add(Grid({-kRoom / 2, -kRoom / 2, 0}, {kRoom, 0, 0}, {0, kRoom, 0}, 8, 8, floorMaterial));
+    if (occluderMaterial != nullptr) Add(Grid({-500, -500, 1000}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, occluderMaterial));
+    lamp = AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
+  }
+  // Light of the floor point nearest to (x, y).
+  const CRecvPoint& FloorPoint(double x, double y) {
+    const CRecvPoint* best = nullptr;
+    double nearest = 1e300;
+    for (const CElmClc& rec : clc.RecordsOf(floor)->pats) {
+      for (const CRecvPoint& p : rec.points) {
+        const double d = (p.pos.x - x) * (p.pos.x - x) + (p.pos.y - y) * (p.pos.y - y);
+        if (d < nearest) {
+          nearest = d;
+          best = &p;
+        }
+      }
+    }
+    return *best;
+  }
+  CLgtMsh* floor = nullptr;
+  CLamp* lamp = nullptr;
+};
+
+std::vector<float> AllLight(CLgtClc& clc) {
+  std::vector<float> out;
+  for (const CMeshClc& mc : clc.records) {
+    for (const CElmClc& rec : mc.pats) {
+      for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> AllColors(const Scene& s) {
+  std::vector<uint8_t> out;
+  for (const auto& mesh : s.meshes) {
+    for (const CLgtPat& p : mesh->patches) out.insert(out.end(), p.litColors.begin(), p.litColors.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SolverDriverTest, AnOccluderShadowsTheFloorBelowItAndLightGetsThroughGlassByItsTransmission) {
+  struct Case {
+    const char* name;
+    float transparency;  // 0: opaque
+    int dimming;
+    std::array<float, 3> passed;  // share of the unshadowed light under the panel
+  };
+  const Case cases[] = {
+      {"opaque", 0.0f, 0, {0.0f, 0.0f, 0.0f}},
+      {"red glass", 0.5f, 0, {0.5f, 0.0f, 0.0f}},
+      {"red glass, dimming", 0.5f, 1, {1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f}},
+  };
+  for (const Case& c : cases) {
+    auto occluder = Grey(0.0f);
+    occluder->m_color = CColor(1.0f, 0.0f, 0.0f);
+    occluder->m_transparency = c.transparency;
+    occluder->m_transparencyOn = c.transparency > 0.0f ? 1 : 0;
+    ShadowScene s(nullptr);
+    s.clc.dimming = c.dimming;
+    s.Add(Grid({-500, -500, 1000}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, s.Material(std::move(occluder))));
+    s.Start();
+    s.SolveTo(0.0f);
+    ShadowScene open;
+    open.Start();
+    open.SolveTo(0.0f);
+    // Under the panel's middle, and outside its shadow (which reaches 1 m from the centre).
+    const CRecvPoint& under = s.FloorPoint(0, 0);
+    const CRecvPoint& free = open.FloorPoint(0, 0);
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(under.light[k], free.light[k] * c.passed[k], 1e-3) << c.name;
+    EXPECT_FLOAT_EQ(s.FloorPoint(1500, 1500).light[0], open.FloorPoint(1500, 1500).light[0]) << c.name;
+    EXPECT_GT(free.light[0], 0.0f);
+  }
+}
+
+TEST(SolverDriverTest, TheLightIsTheSameOnOneThreadAndOnMany) {
+  const auto run = [](int32_t threads) {
+    Scene s;
+    CMaterial* grey = s.Material(Grey(0.6f));
+    const double a = 3000.0;
+    s.Add(Grid({0, 0, 0}, {a, 0, 0}, {0, a, 0}, 5, 5, grey));
+    s.Add(Grid({0, 0, a}, {0, a, 0}, {a, 0, 0}, 5, 5, grey));
+    s.Add(Grid({0, 0, 0}, {0, 0, a}, {a, 0, 0}, 5, 5, grey));
+    s.Add(Grid({0, a, 0}, {a, 0, 0}, {0, 0, a}, 5, 5, grey));
+    s.Add(Grid({0, 0, 0}, {0, a, 0}, {0, 0, a}, 5, 5, grey));
+    s.Add(Grid({a, 0, 0}, {0, 0, a}, {0, a, 0}, 5, 5, grey));
+    s.Add(Grid({1000, 1000, 800}, {0, 700, 0}, {700, 0, 0}, 2, 2, grey));
+    s.AddLamp(PointLamp(500.0f), {1400, 1500, 2500});
+    s.clc.threadCount = threads;
+    s.Start();
+    s.SolveTo(20.0f);
+    return AllLight(s.clc);
+  };
+  const std::vector<float> one = run(1);
+  EXPECT_EQ(run(4), one);
+  EXPECT_EQ(run(7), one);
+}
+
+TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {
+  Scene s;
+  s.clc.SetStatus(1, 12.345f, 7, 3725);
+  EXPECT_EQ(s.state.info, "【計算中】 計算回数=7 : 間接光の残りのｴﾈﾙｷﾞｰ= 12.3% : ﾎﾟﾘｺﾞﾝ数=0 : 計算時間=1:2:5");
+  s.clc.SetStatus(0, -1.0f, 2, 59);
+  EXPECT_EQ(s.state.info, "【計算終了】 計算回数=2 : ﾎﾟﾘｺﾞﾝ数=0 : 計算時間=0:0:59");
+  EXPECT_EQ(s.state.infoChanged, 1);
+}
+
+TEST(SolverDriverTest, AnIterationLimitOfThreeShootsThreeShootersAndShowsTwo) {
+  Scene s;
+  s.Add(Grid({0, 0, 0}, {4000, 0, 0}, {0, 4000, 0}, 2, 2, s.Material(Grey(0.5f))));
+  for (int i = 0; i < 4; ++i) s.AddLamp(PointLamp(100.0f * static_cast<float>(4 - i)), {1000.0 * i, 0, 1000});
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 3;
+  s.clc.Solve(1, 1);
+  // The brightest lamps shoot first.
+  EXPECT_EQ(s.clc.lamps[0].shot + s.clc.lamps[1].shot + s.clc.lamps[2].shot, 3);
+  EXPECT_EQ(s.clc.lamps[3].shot, 0);
+  EXPECT_EQ(s.state.info.rfind("【計算終了】 計算回数=2 : ", 0), 0u) << s.state.info;
+  EXPECT_EQ(s.clc.calculating, 0);
+}
+
+TEST(SolverDriverTest, StopModeTwoRunsUntilTheDirectLightIsOutAndRestoresTheRule) {
+  ShadowScene s(nullptr, 0.5f);
+  s.AddLamp(PointLamp(300.0f), {1000, 0, 1500});
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopDirect;
+  s.clc.energyThreshold = 30.0f;
+  s.clc.Solve(1, 1);
+  EXPECT_EQ(s.clc.lamps[0].shot + s.clc.lamps[1].shot, 2);
+  EXPECT_EQ(s.clc.stopMode, CLgtClc::kStopDirect);
+  EXPECT_EQ(s.clc.energyThreshold, 30.0f);
+  // Nothing but the lamps has shot: the floor still holds all it reflects.
+  int32_t unshot = 0;
+  EXPECT_FLOAT_EQ(s.clc.RemainingEnergy(unshot), 100.0f);
+}
+
+TEST(SolverDriverTest, AMetEnergyRuleShootsNothingAndLeavesTheStatusLine) {
+  ShadowScene s(nullptr, 0.5f);
+  s.Start();
+  s.SolveTo(10.0f);
+  s.state.info = "kept";
+  s.state.infoChanged = 0;
+  const std::vector<float> before = AllLight(s.clc);
+  s.SolveTo(50.0f);
+  EXPECT_EQ(s.state.info, "kept");
+  EXPECT_EQ(s.state.infoChanged, 0);
+  EXPECT_EQ(AllLight(s.clc), before);
+}
+
+TEST(SolverDriverTest, ATimeLimitOfZeroEndsTheRunAfterTheFirstShooter) {
+  ShadowScene s(nullptr, 0.5f);
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopTime;
+  s.clc.timeLimit = 0.0f;
+  s.clc.clock = [](std::time_t*) { return std::time_t{1000}; };
+  s.clc.Solve(1, 1);
+  EXPECT_EQ(s.clc.lamps[0].shot, 1);
+  EXPECT_EQ(s.state.info.rfind("【計算終了】 計算回数=0 : ", 0), 0u) << s.state.info;
+}
+
+TEST(SolverDriverTest, ANestedStopRequestEndsTheRunAfterTheShooterAndAnAbortAtOnce) {
+  for (const uint8_t request : {uint8_t{1}, uint8_t{2}}) {
+    ShadowScene s(nullptr, 0.5f);
+    CMaterial* grey = s.Material(Grey(0.5f));
+    CLgtMsh* wall = s.Add(Grid({-2000, 2000, 0}, {4000, 0, 0}, {0, 0, 2000}, 4, 4, grey));
+    s.clc.threadCount = 1;
+    s.Start();
+    s.clc.stopMode = CLgtClc::kStopCount;
+    s.clc.iterationLimit = 0;
+    int pumps = 0;
+    const orv::PumpHook previous = orv::SetPumpHook([&] {
+      // The loop's own pump comes first; the request arrives while the lamp shoots.
+      if (++pumps == 2) s.state.stopRequest = request;
+    });
+    s.clc.Solve(1, 1);
+    orv::SetPumpHook(previous);
+    EXPECT_EQ(s.clc.lamps[0].shot, 1);
+    // After the floor received, the wall did too only when the shot could finish.
+    bool wallLit = false;
+    for (const CElmClc& rec : s.clc.RecordsOf(wall)->pats) wallLit = wallLit || rec.sides != 0;
+    EXPECT_EQ(wallLit, request == 1) << int{request};
+    // Nothing shot after the lamp.
+    EXPECT_GT(s.clc.RecordsOf(s.floor)->pats[0].unshot[0], 0.0f) << int{request};
+    EXPECT_EQ(s.state.info.rfind("【計算終了】 計算回数=0 : ", 0), 0u) << s.state.info;
+  }
+}
+
+TEST(SolverDriverTest, ADisplayChangeRecoloursAndADimmingGroupSwitchedOffAndOnRestoresTheColours) {
+  ShadowScene s(nullptr, 0.5f);
+  CLamp* second = s.AddLamp(PointLamp(600.0f), {1500, 1500, 1200});
+  s.Start();
+  s.SolveTo(20.0f);
+  s.clc.AdjustDisplay();
+  const std::vector<uint8_t> shown = AllColors(s);
+  ASSERT_FALSE(shown.empty());
+  s.clc.display.Step(CLgtDsp::kExposure, 1);
+  s.clc.InitAmbient(0);
+  EXPECT_NE(AllColors(s), shown);
+  s.clc.display.Step(CLgtDsp::kExposure, 0);
+  s.clc.InitAmbient(0);
+  EXPECT_EQ(AllColors(s), shown);
+
+  CEmtEnt& group = s.clc.groups.GetAt(s.clc.groups.FindLamp(second));
+  const float before = s.FloorPoint(1500, 1500).light[0];
+  group.Switch(0);
+  EXPECT_LT(s.FloorPoint(1500, 1500).light[0], before * 0.5f);
+  EXPECT_NE(AllColors(s), shown);
+  EXPECT_EQ(s.state.redrawRequest, 1);
+  group.Switch(1);
+  EXPECT_NEAR(s.FloorPoint(1500, 1500).light[0], before, before * 1e-5f);
+  const std::vector<uint8_t> back = AllColors(s);
+  ASSERT_EQ(back.size(), shown.size());
+  for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], shown[i], 1) << i;
+  // With the level at 0, switching changes the switch only.
+  group.SetValue(0.0f);
+  const std::vector<uint8_t> dark = AllColors(s);
+  group.Switch(0);
+  EXPECT_EQ(AllColors(s), dark);
+}

@@ -1,0 +1,138 @@
+// The display mapping, the dimming-group table with its contribution lists,
+// and the line-source form factor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "light/solver/EmtTbl.h"
+#include "light/solver/FormFactor.h"
+#include "light/solver/GroupList.h"
+#include "light/solver/LgtClc.h"
+#include "light/solver/LgtDsp.h"
+
+TEST(LgtDspTest, EqualBalancesLeaveTheLevelsAsTheIdentity) {
+  CLgtDsp d;
+  d.highlight = CColor(0.3f, 0.3f, 0.3f);
+  d.shadow = CColor(0.7f, 0.7f, 0.7f);
+  d.BuildLevels();
+  for (size_t c = 0; c < 3; ++c) {
+    EXPECT_DOUBLE_EQ(d.slope[c], 1.0);
+    EXPECT_DOUBLE_EQ(d.offset[c], 0.0);
+    EXPECT_DOUBLE_EQ(d.low[c], 0.0);
+    EXPECT_DOUBLE_EQ(d.high[c], 1.0);
+    EXPECT_DOUBLE_EQ(d.power[c], 1.0);
+  }
+}
+
+TEST(LgtDspTest, MapsLightThroughExposureContrastAndGamma) {
+  struct Case {
+    const char* name;
+    double exposure;
+    double contrast;
+    float light;
+    float ambient;
+    float weight;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"plain: sqrt(0.25) of 255", 1.0, 0.5, 0.25f, 0.0f, 1.0f, 127},
+      {"one or more is white", 1.0, 0.5, 1.0f, 0.0f, 1.0f, 255},
+      {"negative light is dark", 1.0, 0.5, -3.0f, 0.0f, 1.0f, 0},
+      {"exposure divides", 4.0, 0.5, 1.0f, 0.0f, 1.0f, 127},
+      {"contrast 0 maps all to the gamma of 0.5", 1.0, 0.0, 0.9f, 0.0f, 1.0f, 180},
+      {"ambient adds", 1.0, 0.5, 0.0f, 0.25f, 1.0f, 127},
+      {"no ambient on emitters", 1.0, 0.5, 0.0f, 0.25f, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    CLgtDsp d;
+    d.exposure = c.exposure;
+    d.contrast = c.contrast;
+    d.BuildLevels();
+    EXPECT_EQ(d.MapValue(c.light, 1.0f, c.ambient, c.weight), c.expected) << c.name;
+  }
+}
+
+TEST(LgtDspTest, StepsKeepContrastAndBalancesWithinTheirRange) {
+  CLgtDsp d;
+  d.contrast = 0.98;
+  d.Step(CLgtDsp::kContrast, 1);
+  EXPECT_DOUBLE_EQ(d.contrast, 1.0);
+  d.Step(CLgtDsp::kExposure, 1);
+  EXPECT_DOUBLE_EQ(d.exposure, 0.8);
+  d.Step(CLgtDsp::kGamma, 0);
+  EXPECT_DOUBLE_EQ(d.gamma, 2.5);
+  d.StepBalance(CLgtDsp::kShadow, 1, 0);
+  EXPECT_EQ(d.shadow.g, 0.0f);
+  d.StepBalance(CLgtDsp::kHighlight, 3, 1);
+  EXPECT_EQ(d.highlight.r + d.highlight.g + d.highlight.b, 0.0f);
+}
+
+TEST(GroupListTest, AddsAveragesAndAppliesByGroup) {
+  CGroupList a;
+  EXPECT_EQ(a.Add(-1, 1.0f), 0);
+  EXPECT_EQ(a.Count(), 0);
+  a.Add(1, 0.2f);
+  CGroupList b;
+  b.Add(1, 0.4f);
+  b.Add(3, 1.0f);
+  const CGroupList m = CGroupList::Average2(a, b);
+  ASSERT_EQ(m.Count(), 2);
+  EXPECT_FLOAT_EQ(m.WeightOf(1), 0.3f);
+  EXPECT_FLOAT_EQ(m.WeightOf(3), 0.5f);
+  float light[3] = {1.0f, 1.0f, 1.0f};
+  const float d[3] = {2.0f, 4.0f, 6.0f};
+  EXPECT_TRUE(m.Apply(3, d, light));
+  EXPECT_FLOAT_EQ(light[2], 4.0f);
+  EXPECT_FALSE(m.Apply(2, d, light));
+}
+
+TEST(EmtTblTest, GroupsLuminousMaterialsPerOwnerThenLampsAndRefusesBeyond255) {
+  CEmtTbl table;
+  CMaterial plain;
+  CMaterial glow;
+  glow.m_emission = 50.0f;
+  glow.m_emissionOn = 1;
+  int owners[2];
+  EXPECT_EQ(table.AddMaterial(&owners[0], &plain), -1);
+  EXPECT_EQ(table.AddMaterial(&owners[0], &glow), 0);
+  EXPECT_EQ(table.AddMaterial(&owners[1], &glow), 1);
+  EXPECT_EQ(table.AddMaterial(&owners[0], &glow), 0);
+  CLampAry lamps;
+  CLamp* lamp = lamps.Add(std::make_unique<CLamp>());
+  lamp->m_intensity = 200.0f;
+  EXPECT_EQ(table.AddLamps(lamps), 1);
+  EXPECT_EQ(table.FindLamp(lamp), 2);
+  EXPECT_FLOAT_EQ(table.GetAt(2).power.r, 200.0f);
+  table.GetAt(2).on = 0;
+  EXPECT_EQ(table.LampFactor(lamp), 0.0f);
+  EXPECT_EQ(table.MaterialFactor(&owners[0], &plain), 1.0f);
+  EXPECT_THROW(table.GetAt(3), std::out_of_range);
+
+  // Ids are single bytes: the 256th source and later get no group, and the status line says so.
+  std::vector<int> more(300);
+  int32_t last = 0;
+  for (int& owner : more) last = table.AddMaterial(&owner, &glow);
+  EXPECT_EQ(table.GetSize(), CEmtTbl::kMaxGroups);
+  EXPECT_EQ(last, -1);
+  EXPECT_EQ(table.refused, 300 - (CEmtTbl::kMaxGroups - 3));
+  CLightState state;
+  CLgtClc clc(nullptr);
+  clc.state = &state;
+  clc.groups.refused = 1;
+  clc.SetStatus(0, -1.0f, 0, 0);
+  EXPECT_NE(state.info.find("調光ｸﾞﾙｰﾌﾟの上限(255)"), std::string::npos) << state.info;
+}
+
+TEST(FormFactorTest, ALineSourceIsSampledNearItAndAPointFarAwayAndGivesNothingBehind) {
+  const CVector3D down(0.0, 0.0, -1.0);
+  // Far: one term, I / r^2 in square metres.
+  EXPECT_NEAR(lgt::LineFactor(500.0, 100.0, 0.0, {0, 0, 2000}, down), 1.0 / 4.0, 1e-9);
+  // Near: the mean over the samples of the line, less than the centre term at that height.
+  const double near = lgt::LineFactor(500.0, 1000.0, 0.0, {0, 0, 500}, down);
+  EXPECT_GT(near, 0.0);
+  EXPECT_LT(near, 4.0);
+  EXPECT_EQ(lgt::LineFactor(500.0, 100.0, 0.0, {0, 0, 2000}, CVector3D(0, 0, 1)), 0.0);
+}
