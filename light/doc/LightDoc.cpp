@@ -3,7 +3,10 @@
 #include "light/calc/QualityPreset.h"
 #include "light/solver/LgtClc.h"
 
-CLightDoc::CLightDoc(int32_t serialNumber) : serial(serialNumber) { state.document = this; }
+CLightDoc::CLightDoc(int32_t serialNumber) : serial(serialNumber) {
+  state.document = this;
+  mirrors.owner = this;
+}
 
 CLightDoc::~CLightDoc() {
   // Undo records may refer to the scene, so they go first, newest first.

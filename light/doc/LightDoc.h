@@ -21,6 +21,7 @@ class CRC;
 #include "light/file/KvrDisplay.h"
 #include "light/scene/LampItem.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtMirror.h"
 
 // The lighting engine's document: the light scene built from a model, its
 // own copies of the model's materials, textures, cameras and view states,
@@ -92,6 +93,8 @@ class CLightDoc {
   // Declared last so that the scene goes before the materials, textures and
   // lamps it refers to.
   COwnedElms<CLgtRoom> rooms;
-  // The calculation, made by Prepare; it refers to the scene and goes first.
+  // The mirror groups and the calculation, made by Prepare; they refer to the
+  // scene and go first.
+  CLgtMirrorAry mirrors;
   std::unique_ptr<CLgtClc> clc;
 };

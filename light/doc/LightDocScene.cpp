@@ -131,6 +131,9 @@ void CLightDoc::Draw(CRC* rc) {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
+  // Mirrors first: their reflections fill the stencilled areas, and the marked
+  // mirror surfaces are left out of the rooms' own drawing.
+  if (rc->solid != 0 && rc->transparency != 0) mirrors.Draw(rc);
   rc->SetBlendMode(kPassOpaque);
   for (size_t i = 0; i < rooms.size(); ++i) rooms[i]->Draw(rc);
   if (rc->transparency != 0) {
@@ -144,6 +147,7 @@ void CLightDoc::Draw(CRC* rc) {
   }
   DrawOutlines(rc);
   glLineWidth(1.0f);
+  mirrors.SetMarks(0);
   glFlush();
 }
 

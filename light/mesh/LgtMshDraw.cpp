@@ -23,6 +23,8 @@ constexpr size_t kBytesPerVertex = 3;
 constexpr std::array<size_t, 4> kOutline{0, 1, 3, 2};
 
 bool IsDrawn(const CRC* rc, const CLgtElement& element) {
+  // A marked mirror surface is drawn by its mirror group.
+  if (rc->group != 0 && element.groupMark != 0) return false;
   if (!rc->IsDrawPass(element.GetMtl())) return false;
   return rc->GetMtlAlpha() != 0 || rc->texturing != 0;
 }

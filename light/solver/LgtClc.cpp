@@ -56,6 +56,7 @@ int32_t CLgtClc::Start() {
   LoadSettings();
   CollectObjects();
   CollectLamps();
+  if (doc != nullptr) doc->mirrors.Rebuild(objects);
   InitRadiosity(true);
   return 1;
 }

@@ -24,7 +24,6 @@ constexpr float kBatchShare = 0.8f;
 constexpr double kSameNormal = 0.001;
 constexpr double kSamePlane = 0.001;
 constexpr float kNoArea = 1e-10f;
-constexpr double kSpotFalloff = 0.1;
 constexpr float kMaxReflectance = 0.9f;
 constexpr float kMinTotalArea = 0.001f;
 constexpr double kMinSampleHalf = 0.001;
