@@ -182,11 +182,18 @@ class CLgtClc {
  private:
   struct Shot;
   struct Receiver;
+  // A run of patches, or one polygon record, of one receiving mesh.
+  struct Unit {
+    int32_t mesh = 0;
+    uint8_t isPgn = 0;
+    int32_t begin = 0;
+    int32_t end = 0;
+  };
   // Sets the element's sample grids for `levels` levels over its half sizes;
   // inside, when given, keeps level 2 and finer samples within the corners.
   static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
   bool ReceivePass(const Shot& shot);
-  void ReceiveMesh(const Shot& shot, int32_t mesh, std::atomic<int>& stop);
+  void ReceiveUnit(const Shot& shot, const Unit& unit, std::atomic<int>& stop);
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
                       int32_t elementIndex, bool isPgn);
   bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,

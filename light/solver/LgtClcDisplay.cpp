@@ -1,6 +1,7 @@
 // Mapping calculated light to vertex colours, the ambient term, and the
 // dimming updates that change the light of every listing point at once.
 #include <algorithm>
+#include <vector>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
@@ -8,6 +9,7 @@
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
+#include "light/solver/ParallelFor.h"
 
 namespace {
 
@@ -67,19 +69,33 @@ void CLgtClc::ComputeAmbient(uint8_t on) {
 
 void CLgtClc::ColorVertices() {
   display.BuildLevels();
+  struct Job {
+    CLgtMsh* mesh;
+    CLgtElement* element;
+    const CElmClc* rec;
+  };
+  std::vector<Job> jobs;
   for (const int32_t m : active) {
     CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     CMeshClc& mc = records[static_cast<size_t>(m)];
-    const auto color = [&](CLgtElement& element, const CElmClc& rec) {
+    for (size_t i = 0; i < mc.pats.size(); ++i) jobs.push_back({mesh, &mesh->patches[i], &mc.pats[i]});
+    for (size_t i = 0; i < mc.pgns.size(); ++i) jobs.push_back({mesh, &mesh->pgns[i], &mc.pgns[i]});
+    mesh->dirty = 0;
+  }
+  // Each element's colours are its own: the elements map on every core.
+  lgt::ParallelFor(jobs.size(), threadCount, [&](size_t begin, size_t end) {
+    for (size_t j = begin; j < end; ++j) {
+      CLgtElement& element = *jobs[j].element;
+      const CElmClc& rec = *jobs[j].rec;
       if (rec.sides == 0 && rec.luminous == 0) {
         element.litColors.clear();
-        return;
+        continue;
       }
       const CMaterial* material = MaterialOf(element);
       const bool emissive = material != nullptr && material->m_emission > 0.0f;
       float surface[3] = {rec.reflect[0], rec.reflect[1], rec.reflect[2]};
       if (emissive) {
-        const float f = groups.MaterialFactor(mesh->room, material);
+        const float f = groups.MaterialFactor(jobs[j].mesh->room, material);
         surface[0] = surface[1] = surface[2] = f;
       } else if (element.GetTxt() != nullptr) {
         surface[0] = surface[1] = surface[2] = 1.0f;
@@ -87,14 +103,11 @@ void CLgtClc::ColorVertices() {
       const float w = emissive ? 0.0f : 1.0f;
       element.litColors.resize(rec.points.size() * kBytesPerPoint);
       for (size_t i = 0; i < rec.points.size(); ++i) {
-        const float light[3] = {rec.points[i].light[0], rec.points[i].light[1], rec.points[i].light[2]};
-        display.MapColor(light, surface, ambient.data(), w, &element.litColors[i * kBytesPerPoint]);
+        display.MapColors(rec.points[i].light.data(), surface, ambient.data(), w,
+                          &element.litColors[i * kBytesPerPoint]);
       }
-    };
-    for (size_t i = 0; i < mc.pats.size(); ++i) color(mesh->patches[i], mc.pats[i]);
-    for (size_t i = 0; i < mc.pgns.size(); ++i) color(mesh->pgns[i], mc.pgns[i]);
-    mesh->dirty = 0;
-  }
+    }
+  });
 }
 
 float CLgtClc::SceneTotal() {

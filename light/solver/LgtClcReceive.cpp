@@ -33,6 +33,8 @@ constexpr double kSoftAngle = 5.0 * std::numbers::pi / 180.0;
 constexpr double kWideAngle = 30.0 * std::numbers::pi / 180.0;
 constexpr float kMinArea = 0.001f;
 constexpr int32_t kStopNow = 2;
+// Patches of one unit of the receiver pass: small enough to pump often.
+constexpr int32_t kPatchesPerUnit = 8;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -124,35 +126,40 @@ bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& 
 
 bool CLgtClc::ReceivePass(const Shot& shot) {
   if (!m_raysBuilt) BuildRayScene();
-  std::vector<int32_t> receivers;
+  // Units of work: a few patches or one polygon record of a receiving mesh.
+  // Every unit takes the source elements in order, so each point sums its
+  // light in the same order whoever receives it.
+  std::vector<Unit> units;
   for (const int32_t m : active) {
-    if (objects[static_cast<size_t>(m)]->dspState != kDisplayHidden) receivers.push_back(m);
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    if (mesh->dspState == kDisplayHidden) continue;
+    for (int32_t i = 0; i < mesh->PatchCount(); i += kPatchesPerUnit) {
+      units.push_back({m, 0, i, std::min(mesh->PatchCount(), i + kPatchesPerUnit)});
+    }
+    for (int32_t i = 0; i < mesh->PgnCount(); ++i) units.push_back({m, 1, i, i + 1});
   }
   std::atomic<size_t> next{0};
   std::atomic<int> stop{0};
-  std::atomic<size_t> done{0};
   const auto work = [&] {
     for (;;) {
       const size_t i = next.fetch_add(1);
-      if (i >= receivers.size() || stop.load() == kStopNow) return;
-      ReceiveMesh(shot, receivers[i], stop);
-      done.fetch_add(1);
+      if (i >= units.size() || stop.load() == kStopNow) return;
+      ReceiveUnit(shot, units[i], stop);
     }
   };
   const auto hardware = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   const int32_t threads = std::min<int32_t>(threadCount > 0 ? threadCount : hardware,
-                                            std::max<int32_t>(1, static_cast<int32_t>(receivers.size())));
+                                            std::max<int32_t>(1, static_cast<int32_t>(units.size())));
   std::vector<std::thread> pool;
   for (int32_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  // The calling thread receives too and pumps the host's messages between meshes.
+  // The calling thread receives too and pumps the host's messages between units.
   bool stopAfter = false;
   for (;;) {
     const size_t i = next.fetch_add(1);
-    if (i >= receivers.size() || stop.load() == kStopNow) break;
-    ReceiveMesh(shot, receivers[i], stop);
-    done.fetch_add(1);
-    if (state != nullptr && elementTotal > 0) {
-      state->progress = static_cast<float>(done.load()) / static_cast<float>(receivers.size());
+    if (i >= units.size() || stop.load() == kStopNow) break;
+    ReceiveUnit(shot, units[i], stop);
+    if (state != nullptr && !units.empty()) {
+      state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
     }
     const int32_t request = PumpMessages();
     if (request == kStopNow) stop.store(kStopNow);
@@ -163,24 +170,24 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   return stop.load() != kStopNow && !stopAfter;
 }
 
-void CLgtClc::ReceiveMesh(const Shot& shot, int32_t m, std::atomic<int>& stop) {
-  CLgtMsh* mesh = objects[static_cast<size_t>(m)];
-  CMeshClc& mc = records[static_cast<size_t>(m)];
-  for (size_t j = 0; j < shot.elements.size(); ++j) {
+void CLgtClc::ReceiveUnit(const Shot& shot, const Unit& unit, std::atomic<int>& stop) {
+  CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
+  CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
+  const int32_t m = unit.mesh;
+  for (int32_t index = unit.begin; index < unit.end; ++index) {
     if (stop.load() == kStopNow) return;
-    const CSrcElm& source = shot.elements[j];
-    for (size_t i = 0; i < mesh->patches.size(); ++i) {
-      const auto index = static_cast<int32_t>(i);
+    const auto i = static_cast<size_t>(index);
+    if (unit.isPgn == 0) {
       if (mc.pats[i].luminous != 0) continue;
       if (m == shot.srcMesh && shot.srcPgn < 0 &&
           std::find(shot.batchPats.begin(), shot.batchPats.end(), index) != shot.batchPats.end())
         continue;
-      ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false);
-    }
-    for (size_t i = 0; i < mesh->pgns.size(); ++i) {
-      const auto index = static_cast<int32_t>(i);
+      for (const CSrcElm& source : shot.elements)
+        ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false);
+    } else {
       if (mc.pgns[i].luminous != 0 || (m == shot.srcMesh && index == shot.srcPgn)) continue;
-      ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true);
+      for (const CSrcElm& source : shot.elements)
+        ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true);
     }
   }
 }

@@ -64,19 +64,21 @@ void CLgtDsp::BuildLevels() {
   }
 }
 
-int32_t CLgtDsp::MapValue(float light, float color, float ambient, float ambientWeight) const {
-  const auto c = static_cast<size_t>(std::clamp(channel, 0, 2));
+int32_t CLgtDsp::MapChannel(int32_t channelIndex, float light, float color, float ambient, float ambientWeight) const {
+  const auto c = static_cast<size_t>(std::clamp(channelIndex, 0, 2));
   const double v = (ambient * ambientWeight + std::max(light, 0.0f)) * color / exposure;
   const double k = contrast < kNeutralContrast ? 2.0 * contrast : 2.0 * (contrast - kNeutralContrast) + 1.0;
   const double u = std::max((v - kHalf) * k + kHalf, 0.0);
-  const double g = u > 0.0 && 1.0 / gamma > 0.0 ? std::pow(u, 1.0 / gamma) : 0.0;
+  double g = 0.0;
+  if (u > 0.0 && 1.0 / gamma > 0.0) g = gamma == 2.0 ? std::sqrt(u) : std::pow(u, 1.0 / gamma);
   double b = 0.0;
   if (g > high[c]) {
     b = 1.0;
   } else if (g >= low[c]) {
     b = g * slope[c] + offset[c];
   }
-  const double f = b > 0.0 && power[c] > 0.0 ? std::pow(b, power[c]) : 0.0;
+  double f = 0.0;
+  if (b > 0.0 && power[c] > 0.0) f = power[c] == 1.0 ? b : std::pow(b, power[c]);
   if (f >= 1.0) return kMaxByte;
   return static_cast<int32_t>(f * kMaxByte);
 }
@@ -87,4 +89,10 @@ void CLgtDsp::MapColor(const float light[3], const float color[3], const float a
     out[channel] = static_cast<uint8_t>(MapValue(light[channel], color[channel], ambient[channel], ambientWeight));
   }
   channel = 2;
+}
+
+void CLgtDsp::MapColors(const float light[3], const float color[3], const float ambient[3], float ambientWeight,
+                        uint8_t out[3]) const {
+  for (int32_t c = 0; c < 3; ++c)
+    out[c] = static_cast<uint8_t>(MapChannel(c, light[c], color[c], ambient[c], ambientWeight));
 }

@@ -26,7 +26,13 @@ class CLgtDsp {
   // The per-channel levels of the colour balance; run before a recolouring.
   void BuildLevels();
   // One channel (the one in `channel`) mapped to 0..255.
-  int32_t MapValue(float light, float color, float ambient, float ambientWeight) const;
+  int32_t MapValue(float light, float color, float ambient, float ambientWeight) const {
+    return MapChannel(channel, light, color, ambient, ambientWeight);
+  }
+  int32_t MapChannel(int32_t c, float light, float color, float ambient, float ambientWeight) const;
+  // All three channels without touching `channel`, so that threads may map at once.
+  void MapColors(const float light[3], const float color[3], const float ambient[3], float ambientWeight,
+                 uint8_t out[3]) const;
   void MapColor(const float light[3], const float color[3], const float ambient[3], float ambientWeight,
                 uint8_t out[3]);
 

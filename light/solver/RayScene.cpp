@@ -9,7 +9,6 @@ namespace {
 constexpr int32_t kLeafSize = 4;
 constexpr double kParallel = 1e-14;
 constexpr double kEdge = 1e-9;
-constexpr int kStackDepth = 128;
 
 double CrossTriangle(const CVector3D& p0, const CVector3D& p1, const CVector3D& p2, const CVector3D& a,
                      const CVector3D& d) {
@@ -121,26 +120,6 @@ int32_t CRayScene::BuildNode(int32_t first, int32_t count) {
   return index;
 }
 
-void CRayScene::Cross(const CVector3D& from, const CVector3D& to,
-                      const std::function<bool(const Occluder&)>& visit) const {
-  if (m_nodes.empty()) return;
-  const CVector3D d = to - from;
-  int32_t stack[kStackDepth];
-  int top = 0;
-  stack[top++] = 0;
-  while (top > 0) {
-    const Node& node = m_nodes[static_cast<size_t>(stack[--top])];
-    if (!RayHitsBox(node.lo, node.hi, from, d)) continue;
-    if (node.count > 0) {
-      for (int32_t i = node.first; i < node.first + node.count; ++i) {
-        const Occluder& o = m_occluders[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
-        if (CrossQuad(o.corners, from, to) > 0.0 && !visit(o)) return;
-      }
-      continue;
-    }
-    const auto self = static_cast<int32_t>(&node - m_nodes.data());
-    if (top + 2 > kStackDepth) continue;
-    stack[top++] = node.first;
-    stack[top++] = self + 1;
-  }
+bool CRayScene::HitsBox(const Node& node, const CVector3D& a, const CVector3D& d) {
+  return RayHitsBox(node.lo, node.hi, a, d);
 }
