@@ -349,12 +349,41 @@ CBox3D COrvLightApp::GetActiveBB(void* doc) {
     return found != nullptr ? found->GetActiveBox() : CBox3D();
   });
 }
-int COrvLightApp::AdjustDisplay(void*) { return 0; }
-int COrvLightApp::SetDisplay(void*, int, int) { return 0; }
-int COrvLightApp::SetDisplay(void*, int) { return 0; }
-int COrvLightApp::SetColor(void*, int, int) { return 0; }
-int COrvLightApp::SetAmbient(void*, int) { return 0; }
-int COrvLightApp::GetAmbient(void*) { return 0; }
+namespace {
+
+// Runs a display change on the document's calculation; 1 when it ran.
+template <typename Change>
+int ChangeDisplay(void* doc, Change change) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || found->clc == nullptr) return 0;
+    change(*found->clc, found->state);
+    found->state.modified = 1;
+    return 1;
+  });
+}
+
+}  // namespace
+
+int COrvLightApp::AdjustDisplay(void* doc) {
+  return ChangeDisplay(doc, [](CLgtClc& clc, CLightState&) { clc.AdjustDisplay(); });
+}
+int COrvLightApp::SetDisplay(void* doc, int which, int down) {
+  return ChangeDisplay(doc, [&](CLgtClc& clc, CLightState&) { clc.ScaleDisplay(which, down); });
+}
+int COrvLightApp::SetDisplay(void* doc, int a) {
+  return ChangeDisplay(doc, [&](CLgtClc& clc, CLightState& state) { clc.StepDisplay(state.displayType, a); });
+}
+int COrvLightApp::SetColor(void* doc, int channel, int up) {
+  return ChangeDisplay(doc, [&](CLgtClc& clc, CLightState& state) { clc.StepColor(state.colorType, channel, up); });
+}
+int COrvLightApp::SetAmbient(void* doc, int) {
+  return ChangeDisplay(doc, [](CLgtClc& clc, CLightState&) { clc.ToggleAmbient(); });
+}
+int COrvLightApp::GetAmbient(void* doc) {
+  const CLightDoc* found = Doc(doc);
+  return found != nullptr && found->clc != nullptr ? found->clc->ambientOn : 0;
+}
 void COrvLightApp::SetDisplayEx(void* doc, CTreeElm* element, std::vector<CTreeElm*>* changed) {
   GuardedVoid([&] {
     if (CLightDoc* found = Doc(doc)) ::SetDisplayEx(*found, element, changed);

@@ -23,6 +23,7 @@ class CLgtMsh;
 class CLgtPat;
 class CLgtPgn;
 class CMaterial;
+class CTexture;
 
 // The calculation records of one light mesh, one per patch and polygon record.
 struct CMeshClc {
@@ -116,6 +117,17 @@ class CLgtClc {
   void ColorVertices();
   float SceneTotal();
   void AdjustDisplay();
+  // The display calls: a step of the quantity the display type names (a
+  // non-zero `a` brightens), exposure or gamma by a factor, a step of the
+  // colour balance of the part the colour type names, the ambient switch.
+  // Each recolours every vertex.
+  void StepDisplay(int32_t displayType, int32_t a);
+  void ScaleDisplay(int32_t which, int32_t down);
+  void StepColor(int32_t colorType, int32_t channel, int32_t up);
+  void ToggleAmbient();
+  // Viewer-file colours: the material's weights, then a light mapped to bytes.
+  void SetViewerMtl(const CMaterial* material, const CTexture* texture, const void* owner);
+  void GetViewerColor(const float light[3], uint8_t out[3]) const;
   // A dimming group's switch, level or colour changed: its light difference
   // goes to every point that lists it, then the colours are mapped again.
   void Update(CEmtEnt& entry);
@@ -166,6 +178,8 @@ class CLgtClc {
   uint8_t skyOn = 0;
   CLamp* sunLamp = nullptr;
   CMaterial* skyMaterial = nullptr;
+  float viewerAmbient = 1.0f;
+  std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 
   // Shooter state.
   int32_t shooterKind = 0;

@@ -21,6 +21,12 @@ constexpr float kToSquareMillimetres = 1e6f;
 constexpr float kMinBrightness = 0.001f;
 constexpr float kExposureShare = 0.25f;
 constexpr size_t kBytesPerPoint = 3;
+constexpr float kAmbientStep = 0.1f;
+constexpr float kMaxAmbientScale = 2.0f;
+constexpr double kBrighter = 0.8;
+constexpr double kDarker = 1.25;
+constexpr double kViewerScale = 4.0;
+constexpr uint8_t kMaxByte = 255;
 
 }  // namespace
 
@@ -182,4 +188,69 @@ void CLgtClc::Update(CEmtEnt& entry) {
   ApplyGroup(entry.id, d, entry.GetMtl());
   ColorVertices();
   entry.power = power;
+}
+
+void CLgtClc::StepDisplay(int32_t displayType, int32_t a) {
+  switch (displayType) {
+    case 0:
+      display.Step(CLgtDsp::kExposure, a);
+      break;
+    case 1:
+      display.Step(CLgtDsp::kContrast, a);
+      break;
+    case 2:
+      display.Step(CLgtDsp::kGamma, a == 0 ? 1 : 0);
+      break;
+    case 3:
+      ambientScale = std::clamp(ambientScale + (a != 0 ? kAmbientStep : -kAmbientStep), 0.0f, kMaxAmbientScale);
+      break;
+    default:
+      break;
+  }
+  InitAmbient(0);
+}
+
+void CLgtClc::ScaleDisplay(int32_t which, int32_t down) {
+  const double factor = down != 0 ? kBrighter : kDarker;
+  if (which != 0) {
+    display.exposure *= factor;
+  } else {
+    display.gamma *= factor;
+  }
+  InitAmbient(0);
+}
+
+void CLgtClc::StepColor(int32_t colorType, int32_t channel, int32_t up) {
+  if (colorType == 0 || colorType == 1) display.StepBalance(CLgtDsp::kHighlight, channel, up);
+  if (colorType == 0 || colorType == 2) display.StepBalance(CLgtDsp::kMidtone, channel, up);
+  if (colorType == 0 || colorType == 3) display.StepBalance(CLgtDsp::kShadow, channel, up);
+  InitAmbient(0);
+}
+
+void CLgtClc::ToggleAmbient() {
+  ambientOn = static_cast<uint8_t>(ambientOn == 0 ? 1 : 0);
+  InitAmbient(0);
+}
+
+void CLgtClc::SetViewerMtl(const CMaterial* material, const CTexture* texture, const void* owner) {
+  if (material == nullptr) return;
+  const bool emissive = material->m_emission > 0.0f;
+  viewerAmbient = emissive ? 0.0f : 1.0f;
+  if (emissive && owner != nullptr) {
+    const float f = groups.MaterialFactor(owner, material);
+    viewerColor = {f, f, f};
+  } else if (texture == nullptr) {
+    viewerColor = {material->m_color.r, material->m_color.g, material->m_color.b};
+  } else {
+    viewerColor = {1.0f, 1.0f, 1.0f};
+  }
+  display.SetViewerScale(viewerColor.data());
+}
+
+void CLgtClc::GetViewerColor(const float light[3], uint8_t out[3]) const {
+  for (size_t c = 0; c < 3; ++c) {
+    const double scale = display.viewerScaleOn != 0 ? display.viewerScale[c] : kViewerScale;
+    const double v = (std::max(light[c], 0.0f) + ambient[c] * viewerAmbient) / (scale * display.exposure);
+    out[c] = v >= 1.0 ? kMaxByte : static_cast<uint8_t>(v * kMaxByte);
+  }
 }

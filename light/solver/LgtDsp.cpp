@@ -96,3 +96,25 @@ void CLgtDsp::MapColors(const float light[3], const float color[3], const float 
   for (int32_t c = 0; c < 3; ++c)
     out[c] = static_cast<uint8_t>(MapChannel(c, light[c], color[c], ambient[c], ambientWeight));
 }
+
+int32_t CLgtDsp::SetViewerScale(const float color[3]) {
+  if (viewerScaleOn == 0) return 0;
+  // Darker colours keep more of their light in the bytes: byte value limits and their scales.
+  struct Band {
+    int32_t upTo;
+    float scale;
+  };
+  static constexpr Band kBands[] = {{0, 2.0f},  {6, 64.0f}, {12, 32.0f}, {24, 16.0f},
+                                    {48, 8.0f}, {96, 4.0f}, {255, 2.0f}};
+  for (size_t c = 0; c < 3; ++c) {
+    const auto k = static_cast<int32_t>(color[c] * kMaxByte);
+    viewerScale[c] = 2.0f;
+    for (const Band& b : kBands) {
+      if (k <= b.upTo) {
+        viewerScale[c] = b.scale;
+        break;
+      }
+    }
+  }
+  return 1;
+}

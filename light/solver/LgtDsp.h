@@ -36,6 +36,10 @@ class CLgtDsp {
   void MapColor(const float light[3], const float color[3], const float ambient[3], float ambientWeight,
                 uint8_t out[3]);
 
+  // Picks each channel's viewer scale from the colour's byte value; 0, the
+  // scales kept, while viewer scales are off.
+  int32_t SetViewerScale(const float color[3]);
+
   double exposure = 1.0;
   double gamma = 2.0;
   double contrast = 0.5;
@@ -49,4 +53,6 @@ class CLgtDsp {
   std::array<double, 3> low{};
   std::array<double, 3> high{1.0, 1.0, 1.0};
   std::array<double, 3> power{1.0, 1.0, 1.0};
+  uint8_t viewerScaleOn = 0;
+  std::array<float, 3> viewerScale{4.0f, 4.0f, 4.0f};
 };

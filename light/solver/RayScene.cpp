@@ -27,27 +27,6 @@ double CrossTriangle(const CVector3D& p0, const CVector3D& p1, const CVector3D& 
   return e2.Dot(q) * inv;
 }
 
-bool RayHitsBox(const std::array<double, 3>& lo, const std::array<double, 3>& hi, const CVector3D& a,
-                const CVector3D& d) {
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double o[3] = {a.x, a.y, a.z};
-  const double v[3] = {d.x, d.y, d.z};
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(v[k]) < kParallel) {
-      if (o[k] < lo[k] || o[k] > hi[k]) return false;
-      continue;
-    }
-    double ta = (lo[k] - o[k]) / v[k];
-    double tb = (hi[k] - o[k]) / v[k];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 double CrossQuad(const std::array<CVector3D, 4>& q, const CVector3D& a, const CVector3D& b) {
@@ -120,6 +99,30 @@ int32_t CRayScene::BuildNode(int32_t first, int32_t count) {
   return index;
 }
 
-bool CRayScene::HitsBox(const Node& node, const CVector3D& a, const CVector3D& d) {
-  return RayHitsBox(node.lo, node.hi, a, d);
+CRayScene::Ray::Ray(const CVector3D& from, const CVector3D& to) {
+  const double o[3] = {from.x, from.y, from.z};
+  const double d[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+  for (size_t k = 0; k < 3; ++k) {
+    origin[k] = o[k];
+    flat[k] = static_cast<uint8_t>(std::abs(d[k]) < kParallel);
+    inverse[k] = flat[k] != 0 ? 0.0 : 1.0 / d[k];
+  }
+}
+
+double CRayScene::Entry(const Node& node, const Ray& ray) {
+  double t0 = 0.0;
+  double t1 = 1.0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (ray.flat[k] != 0) {
+      if (ray.origin[k] < node.lo[k] || ray.origin[k] > node.hi[k]) return -1.0;
+      continue;
+    }
+    double ta = (node.lo[k] - ray.origin[k]) * ray.inverse[k];
+    double tb = (node.hi[k] - ray.origin[k]) * ray.inverse[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return -1.0;
+  }
+  return t0;
 }

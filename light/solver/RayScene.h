@@ -35,14 +35,14 @@ class CRayScene {
   template <typename Visit>
   void Cross(const CVector3D& from, const CVector3D& to, Visit&& visit) const {
     if (m_nodes.empty()) return;
-    const CVector3D d = to - from;
+    const Ray ray(from, to);
     int32_t stack[kStackDepth];
     int top = 0;
+    if (Entry(m_nodes[0], ray) < 0.0) return;
     stack[top++] = 0;
     while (top > 0) {
       const auto self = stack[--top];
       const Node& node = m_nodes[static_cast<size_t>(self)];
-      if (!HitsBox(node, from, d)) continue;
       if (node.count > 0) {
         for (int32_t i = node.first; i < node.first + node.count; ++i) {
           const Occluder& o = m_occluders[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
@@ -50,9 +50,20 @@ class CRayScene {
         }
         continue;
       }
+      // The nearer child is searched first, so that a blocked ray ends sooner.
+      const int32_t left = self + 1;
+      const int32_t right = node.first;
+      const double tl = Entry(m_nodes[static_cast<size_t>(left)], ray);
+      const double tr = Entry(m_nodes[static_cast<size_t>(right)], ray);
       if (top + 2 > kStackDepth) continue;
-      stack[top++] = node.first;
-      stack[top++] = self + 1;
+      if (tl >= 0.0 && tr >= 0.0) {
+        stack[top++] = tl <= tr ? right : left;
+        stack[top++] = tl <= tr ? left : right;
+      } else if (tl >= 0.0) {
+        stack[top++] = left;
+      } else if (tr >= 0.0) {
+        stack[top++] = right;
+      }
     }
   }
   size_t Size() const { return m_occluders.size(); }
@@ -66,7 +77,15 @@ class CRayScene {
   };
   static constexpr int kStackDepth = 128;
   int32_t BuildNode(int32_t first, int32_t count);
-  static bool HitsBox(const Node& node, const CVector3D& a, const CVector3D& d);
+  // A segment with its inverse direction, for the box tests.
+  struct Ray {
+    Ray(const CVector3D& from, const CVector3D& to);
+    std::array<double, 3> origin{};
+    std::array<double, 3> inverse{};
+    std::array<uint8_t, 3> flat{};  // no extent along the axis
+  };
+  // Where the segment enters the node's box, 0..1; -1 when it misses.
+  static double Entry(const Node& node, const Ray& ray);
 
   std::vector<Occluder> m_occluders;
   std::vector<int32_t> m_order;
