@@ -246,3 +246,59 @@ TEST(SolverDriverTest, ADisplayChangeRecoloursAndADimmingGroupSwitchedOffAndOnRe
   group.Switch(0);
   EXPECT_EQ(AllColors(s), dark);
 }
+
+TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughASunOpening) {
+  Scene s;
+  CMaterial* black = s.Material(Grey(0.0f));
+  const CLgtMsh* floor = s.Add(Grid({-2000, -2000, 0}, {4000, 0, 0}, {0, 4000, 0}, 8, 8, black));
+  // A roof facing down with its middle 1 x 1 m open to the sun.
+  CLgtMsh* roof = s.Add(Grid({-2000, -2000, 2000}, {0, 4000, 0}, {4000, 0, 0}, 4, 4, black));
+  for (CLgtPat& p : roof->patches) {
+    const CVector3F& c = p.vtx[0].pos;
+    if (c.x >= -1.0f && c.x <= 1.0f && c.y >= -1.0f && c.y <= 1.0f) p.attr.flags |= CLgtClc::kAttrSunOpening;
+  }
+  auto sun = std::make_unique<CLamp>();
+  sun->m_lightType = CLamp::kLightDirectional;
+  sun->m_intensity = 50000.0f;
+  sun->m_direction = CVector3F(0.0f, 0.0f, 1.0f);
+  sun->Calc();
+  s.AddLamp(std::move(sun), {0, 0, 0});
+  s.Start();
+  s.SolveTo(0.0f);
+  for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
+    for (const CRecvPoint& p : rec.points) {
+      const bool underOpening = p.pos.x > 0.0 && p.pos.x < 1000.0 && p.pos.y > 0.0 && p.pos.y < 1000.0;
+      EXPECT_FLOAT_EQ(p.light[0], underOpening ? 50000.0f : 0.0f) << p.pos.x << " " << p.pos.y;
+    }
+  }
+}
+
+TEST(SolverDriverTest, ASpotLampLightsOnlyInsideItsCutOff) {
+  Scene s;
+  const CLgtMsh* floor = s.Add(Grid({0, -100, 0}, {4000, 0, 0}, {0, 200, 0}, 40, 1, s.Material(Grey(0.0f))));
+  auto spot = std::make_unique<CLamp>();
+  spot->m_lightType = CLamp::kLightPoint;
+  spot->m_distribution = CLamp::kDistributionSpot;
+  spot->m_spotExponent = 2.0f;
+  spot->m_cutoff = static_cast<float>(30.0 * 3.14159265358979 / 180.0);
+  spot->m_intensity = 1000.0f;
+  spot->Calc();
+  s.AddLamp(std::move(spot), {0, 0, 1000});
+  s.clc.lamps.back().item.placement.SetZAxis({0, 0, -1});
+  s.Start();
+  s.SolveTo(0.0f);
+  for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
+    for (const CRecvPoint& p : rec.points) {
+      const double d = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y + 1000.0 * 1000.0);
+      const double cosine = 1000.0 / d;
+      const double angle = std::acos(cosine) * 180.0 / 3.14159265358979;
+      if (angle > 30.0) {
+        EXPECT_EQ(p.light[0], 0.0f) << angle;
+      } else {
+        // I cos^2 (spot) x cos (incidence) / d^2.
+        const double expected = 1000.0 * cosine * cosine * cosine / (d * d / 1e6);
+        EXPECT_NEAR(p.light[0], expected, expected * 1e-4) << angle;
+      }
+    }
+  }
+}

@@ -136,3 +136,42 @@ TEST(FormFactorTest, ALineSourceIsSampledNearItAndAPointFarAwayAndGivesNothingBe
   EXPECT_LT(near, 4.0);
   EXPECT_EQ(lgt::LineFactor(500.0, 100.0, 0.0, {0, 0, 2000}, CVector3D(0, 0, 1)), 0.0);
 }
+
+TEST(LgtDspTest, ViewerColoursUseTheScaleOfTheMaterialsByteValue) {
+  CLgtDsp d;
+  const float dark[3] = {0.0f, 5.0f / 255.0f, 0.5f};
+  EXPECT_EQ(d.SetViewerScale(dark), 0);
+  EXPECT_EQ(d.viewerScale[0], 4.0f);
+  d.viewerScaleOn = 1;
+  EXPECT_EQ(d.SetViewerScale(dark), 1);
+  EXPECT_EQ(d.viewerScale[0], 2.0f);   // byte 0
+  EXPECT_EQ(d.viewerScale[1], 64.0f);  // byte 5
+  EXPECT_EQ(d.viewerScale[2], 2.0f);   // byte 127
+  CLgtClc clc(nullptr);
+  CMaterial m;
+  m.m_color = CColor(0.5f, 0.5f, 0.5f);
+  clc.SetViewerMtl(&m, nullptr, nullptr);
+  const float light[3] = {1.0f, 2.0f, -1.0f};
+  uint8_t out[3];
+  clc.GetViewerColor(light, out);
+  EXPECT_EQ(out[0], 255 / 4);
+  EXPECT_EQ(out[1], 255 / 2);
+  EXPECT_EQ(out[2], 0);
+}
+
+TEST(LgtDspTest, DisplayStepsBrightenForANonZeroArgumentAndKeepTheAmbientScaleWithinRange) {
+  CLgtClc clc(nullptr);
+  clc.StepDisplay(0, 1);
+  EXPECT_DOUBLE_EQ(clc.display.exposure, 0.8);
+  clc.StepDisplay(2, 1);
+  EXPECT_DOUBLE_EQ(clc.display.gamma, 2.5);
+  for (int i = 0; i < 30; ++i) clc.StepDisplay(3, 1);
+  EXPECT_FLOAT_EQ(clc.ambientScale, 2.0f);
+  clc.ScaleDisplay(0, 1);
+  EXPECT_DOUBLE_EQ(clc.display.gamma, 2.0);
+  clc.StepColor(2, 0, 1);
+  EXPECT_FLOAT_EQ(clc.display.midtone.r, 0.05f);
+  EXPECT_EQ(clc.display.highlight.r, 0.0f);
+  clc.ToggleAmbient();
+  EXPECT_EQ(clc.ambientOn, 1);
+}
