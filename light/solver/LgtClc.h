@@ -196,20 +196,30 @@ class CLgtClc {
  private:
   struct Shot;
   struct Receiver;
-  // A run of patches, or one polygon record, of one receiving mesh.
+  // What one receiving element gained in a unit of the pass.
+  struct Sums {
+    uint8_t sides = 0;
+    std::array<float, 3> unshot{};
+    std::array<float, 3> received{};
+  };
+  // A run of patches, or a run of one polygon record's vertices, of one
+  // receiving mesh, with the sums of its elements.
   struct Unit {
     int32_t mesh = 0;
     uint8_t isPgn = 0;
     int32_t begin = 0;
     int32_t end = 0;
+    size_t pointBegin = 0;
+    size_t pointEnd = 0;
+    std::vector<Sums> sums;
   };
   // Sets the element's sample grids for `levels` levels over its half sizes;
   // inside, when given, keeps level 2 and finer samples within the corners.
   static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
   bool ReceivePass(const Shot& shot);
-  void ReceiveUnit(const Shot& shot, const Unit& unit, std::atomic<int>& stop);
+  void ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop);
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
-                      int32_t elementIndex, bool isPgn);
+                      int32_t elementIndex, bool isPgn, size_t pointBegin, size_t pointEnd, Sums& sums);
   bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,
                std::array<float, 3>& trans) const;
   void BuildRayScene();

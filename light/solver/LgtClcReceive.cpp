@@ -35,6 +35,8 @@ constexpr float kMinArea = 0.001f;
 constexpr int32_t kStopNow = 2;
 // Patches of one unit of the receiver pass: small enough to pump often.
 constexpr int32_t kPatchesPerUnit = 8;
+// Vertices of one unit of a polygon record.
+constexpr size_t kPointsPerUnit = 64;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -134,9 +136,13 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     if (mesh->dspState == kDisplayHidden) continue;
     for (int32_t i = 0; i < mesh->PatchCount(); i += kPatchesPerUnit) {
-      units.push_back({m, 0, i, std::min(mesh->PatchCount(), i + kPatchesPerUnit)});
+      units.push_back({m, 0, i, std::min(mesh->PatchCount(), i + kPatchesPerUnit), 0, 0, {}});
     }
-    for (int32_t i = 0; i < mesh->PgnCount(); ++i) units.push_back({m, 1, i, i + 1});
+    for (int32_t i = 0; i < mesh->PgnCount(); ++i) {
+      const auto points = records[static_cast<size_t>(m)].pgns[static_cast<size_t>(i)].points.size();
+      for (size_t p = 0; p == 0 || p < points; p += kPointsPerUnit)
+        units.push_back({m, 1, i, i + 1, p, p + kPointsPerUnit, {}});
+    }
   }
   std::atomic<size_t> next{0};
   std::atomic<int> stop{0};
@@ -166,11 +172,26 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     if (request == 1) stopAfter = true;
   }
   for (std::thread& t : pool) t.join();
+  // The units' sums reach their records in unit order, whoever summed them.
+  for (const Unit& unit : units) {
+    CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
+    std::vector<CElmClc>& recs = unit.isPgn != 0 ? mc.pgns : mc.pats;
+    for (size_t k = 0; k < unit.sums.size(); ++k) {
+      CElmClc& rec = recs[static_cast<size_t>(unit.begin) + k];
+      const Sums& sums = unit.sums[k];
+      rec.sides |= sums.sides;
+      for (size_t c = 0; c < 3; ++c) {
+        rec.unshot[c] += sums.unshot[c];
+        rec.received[c] += sums.received[c];
+      }
+    }
+  }
   if (state != nullptr && state->stopRequest == 1) stopAfter = true;
   return stop.load() != kStopNow && !stopAfter;
 }
 
-void CLgtClc::ReceiveUnit(const Shot& shot, const Unit& unit, std::atomic<int>& stop) {
+void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop) {
+  unit.sums.assign(static_cast<size_t>(unit.end - unit.begin), Sums());
   CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
   CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
   const int32_t m = unit.mesh;
@@ -182,18 +203,23 @@ void CLgtClc::ReceiveUnit(const Shot& shot, const Unit& unit, std::atomic<int>& 
       if (m == shot.srcMesh && shot.srcPgn < 0 &&
           std::find(shot.batchPats.begin(), shot.batchPats.end(), index) != shot.batchPats.end())
         continue;
-      for (const CSrcElm& source : shot.elements)
-        ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false);
+      Sums& sums = unit.sums[static_cast<size_t>(index - unit.begin)];
+      for (const CSrcElm& source : shot.elements) {
+        ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false, 0, mc.pats[i].points.size(), sums);
+      }
     } else {
       if (mc.pgns[i].luminous != 0 || (m == shot.srcMesh && index == shot.srcPgn)) continue;
-      for (const CSrcElm& source : shot.elements)
-        ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true);
+      Sums& sums = unit.sums[static_cast<size_t>(index - unit.begin)];
+      for (const CSrcElm& source : shot.elements) {
+        ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true, unit.pointBegin, unit.pointEnd, sums);
+      }
     }
   }
 }
 
 void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m, CElmClc& rec,
-                             const CLgtElement& element, int32_t index, bool isPgn) {
+                             const CLgtElement& element, int32_t index, bool isPgn, size_t pointBegin, size_t pointEnd,
+                             Sums& sums) {
   Receiver r;
   r.mesh = m;
   r.element = index;
@@ -205,7 +231,8 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
   const bool ownFixture = lampPass && m == shot.lampMesh;
   const bool selfLuminous = (element.attr.flags & kAttrLuminous) != 0;
   const std::array<float, 3> reflect = ownFixture && isPgn ? std::array<float, 3>{} : rec.reflect;
-  for (CRecvPoint& point : rec.points) {
+  for (size_t pi = pointBegin; pi < pointEnd && pi < rec.points.size(); ++pi) {
+    CRecvPoint& point = rec.points[pi];
     if (isPgn && point.weight <= 0.0f) continue;
     CVector3D normal = point.normal;
     // Where the light comes from, in world coordinates, and the local view of the point.
@@ -307,12 +334,12 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
       point.reflected[c] += reflected[c];
     }
     if (dimming != 0 && shot.group >= 0) point.groups.Add(shot.group, static_cast<float>(f) * trans[0]);
-    rec.sides |= CElmClc::kFront;
+    sums.sides |= CElmClc::kFront;
     if (rec.area > kMinArea) {
       const float share = point.weight / rec.area;
       for (size_t c = 0; c < 3; ++c) {
-        rec.unshot[c] += share * reflected[c];
-        rec.received[c] += share * incident[c];
+        sums.unshot[c] += share * reflected[c];
+        sums.received[c] += share * incident[c];
       }
     }
   }

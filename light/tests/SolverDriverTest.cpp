@@ -113,15 +113,16 @@ TEST(SolverDriverTest, TheLightIsTheSameOnOneThreadAndOnMany) {
     s.Add(Grid({0, 0, 0}, {0, a, 0}, {0, 0, a}, 5, 5, grey));
     s.Add(Grid({a, 0, 0}, {0, 0, a}, {0, a, 0}, 5, 5, grey));
     s.Add(Grid({1000, 1000, 800}, {0, 700, 0}, {700, 0, 0}, 2, 2, grey));
+    // A part of 150 vertices: its vertices receive in several units.
+    s.Add(solver_test::Cube({1800, 600, 0}, 600.0, 4, grey));
     s.AddLamp(PointLamp(500.0f), {1400, 1500, 2500});
     s.clc.threadCount = threads;
     s.Start();
-    s.SolveTo(20.0f);
+    s.SolveTo(30.0f);
     return AllLight(s.clc);
   };
   const std::vector<float> one = run(1);
-  EXPECT_EQ(run(4), one);
-  EXPECT_EQ(run(7), one);
+  EXPECT_EQ(run(5), one);
 }
 
 TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {

@@ -50,6 +50,45 @@ inline std::unique_ptr<CLgtMsh> Grid(const CVector3D& origin, const CVector3D& u
   return mesh;
 }
 
+// A cube of side `size` at `origin` as one polygon record, each face cut into n x n outward quads.
+inline std::unique_ptr<CLgtMsh> Cube(const CVector3D& origin, double size, int n, CMaterial* material) {
+  auto mesh = std::make_unique<CLgtMsh>();
+  mesh->mtl = material;
+  CLgtPgn& r = mesh->pgns.emplace_back();
+  r.owner = mesh.get();
+  const double a = size;
+  const CVector3D faces[6][3] = {
+      {origin + CVector3D(0, 0, a), {a, 0, 0}, {0, a, 0}},
+      {origin, {0, a, 0}, {a, 0, 0}},
+      {origin, {a, 0, 0}, {0, 0, a}},
+      {origin + CVector3D(0, a, 0), {0, 0, a}, {a, 0, 0}},
+      {origin, {0, 0, a}, {0, a, 0}},
+      {origin + CVector3D(a, 0, 0), {0, a, 0}, {0, 0, a}},
+  };
+  for (const auto& f : faces) {
+    CVector3D normal = f[1].Cross(f[2]);
+    normal = normal / std::sqrt(normal.Dot(normal));
+    const auto first = static_cast<int32_t>(r.vtx.size());
+    for (int j = 0; j <= n; ++j) {
+      for (int i = 0; i <= n; ++i) {
+        CLgtVtx v;
+        v.pos = ToF(f[0] + f[1] * (static_cast<double>(i) / n) + f[2] * (static_cast<double>(j) / n));
+        v.normal = ToF(normal);
+        r.vtx.push_back(v);
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const int32_t k = first + j * (n + 1) + i;
+        r.faceSizes.push_back(4);
+        r.indices.insert(r.indices.end(), {k, k + 1, k + n + 2, k + n + 1});
+        ++r.faceCount;
+      }
+    }
+  }
+  return mesh;
+}
+
 // A uniform point lamp of intensity `candela` at p.
 inline std::unique_ptr<CLamp> PointLamp(float candela) {
   auto lamp = std::make_unique<CLamp>();
