@@ -16,6 +16,7 @@
 #include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
+#include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
 
 // The reference room of the lighting calculation: 10 x 8 x 2.6 m, two
@@ -43,77 +44,12 @@ constexpr double kKilobytesPerMegabyte = 1024.0;
 
 using Clock = std::chrono::steady_clock;
 
-CVector3F ToF(const CVector3D& v) { return CVector3F(v); }
-
-std::unique_ptr<CMaterial> Colour(float r, float g, float b, float emission = 0.0f) {
-  auto m = std::make_unique<CMaterial>();
-  m->m_color = CColor(r, g, b);
-  m->m_emission = emission;
-  m->m_emissionOn = emission > 0.0f ? 1 : 0;
-  return m;
-}
-
 // origin + s u + t v, cut into cells no longer than `cell`, facing u x v.
 std::unique_ptr<CLgtMsh> Panel(const CVector3D& origin, const CVector3D& u, const CVector3D& v, double cell,
                                CMaterial* material) {
-  auto mesh = std::make_unique<CLgtMsh>();
-  mesh->mtl = material;
   const int nu = std::max(1, static_cast<int>(std::lround(std::sqrt(u.Dot(u)) / cell)));
   const int nv = std::max(1, static_cast<int>(std::lround(std::sqrt(v.Dot(v)) / cell)));
-  CVector3D n = u.Cross(v);
-  n = n / std::sqrt(n.Dot(n));
-  const std::array<CVector3F, 4> normals{ToF(n), ToF(n), ToF(n), ToF(n)};
-  const auto at = [&](int i, int j) {
-    return origin + u * (static_cast<double>(i) / nu) + v * (static_cast<double>(j) / nv);
-  };
-  for (int j = 0; j < nv; ++j) {
-    for (int i = 0; i < nu; ++i)
-      mesh->AddPatch(CQuad3D(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)), &normals);
-  }
-  return mesh;
-}
-
-// A box of kPartSize standing on the floor at (x, y), as one polygon record of quads.
-std::unique_ptr<CLgtMsh> Part(double x, double y, CMaterial* material) {
-  auto mesh = std::make_unique<CLgtMsh>();
-  mesh->mtl = material;
-  CLgtPgn& r = mesh->pgns.emplace_back();
-  r.owner = mesh.get();
-  const CVector3D o(x, y, 0.0);
-  const double s = kPartSize;
-  struct Face {
-    CVector3D origin, u, v;
-  };
-  const Face faces[] = {
-      {o + CVector3D(0, 0, s), {s, 0, 0}, {0, s, 0}},
-      {o, {0, s, 0}, {s, 0, 0}},
-      {o, {s, 0, 0}, {0, 0, s}},
-      {o + CVector3D(0, s, 0), {0, 0, s}, {s, 0, 0}},
-      {o, {0, 0, s}, {0, s, 0}},
-      {o + CVector3D(s, 0, 0), {0, s, 0}, {0, 0, s}},
-  };
-  for (const Face& f : faces) {
-    CVector3D n = f.u.Cross(f.v);
-    n = n / std::sqrt(n.Dot(n));
-    const auto first = static_cast<int32_t>(r.vtx.size());
-    for (int j = 0; j <= kPartSide; ++j) {
-      for (int i = 0; i <= kPartSide; ++i) {
-        CLgtVtx v;
-        v.pos = ToF(f.origin + f.u * (static_cast<double>(i) / kPartSide) + f.v * (static_cast<double>(j) / kPartSide));
-        v.normal = ToF(n);
-        r.vtx.push_back(v);
-      }
-    }
-    for (int j = 0; j < kPartSide; ++j) {
-      for (int i = 0; i < kPartSide; ++i) {
-        const int32_t a = first + j * (kPartSide + 1) + i;
-        r.faceSizes.push_back(4);
-        r.indices.insert(r.indices.end(), {a, a + 1, a + kPartSide + 2, a + kPartSide + 1});
-        ++r.faceCount;
-      }
-    }
-  }
-  return mesh;
+  return solver_test::Grid(origin, u, v, nu, nv, material);
 }
 
 struct Room {
@@ -137,7 +73,9 @@ struct Room {
           Add(Panel({x, 1.0, kWindowBottom}, {0, 0, kWindowTop - kWindowBottom}, {kWindowWidth, 0, 0}, cell, sky));
       for (CLgtPat& p : window->patches) p.attr.flags |= kSunOpening;
     }
-    for (int i = 0; i < kParts; ++i) Add(Part(700.0 + (i % 6) * 1500.0, 900.0 + (i / 6) * 1400.0, part));
+    for (int i = 0; i < kParts; ++i) {
+      Add(solver_test::Cube({700.0 + (i % 6) * 1500.0, 900.0 + (i / 6) * 1400.0, 0.0}, kPartSize, kPartSide, part));
+    }
     for (int i = 0; i < kLamps; ++i) {
       auto lamp = std::make_unique<CLamp>();
       lamp->m_lightType = CLamp::kLightPoint;

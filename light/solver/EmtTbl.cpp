@@ -81,15 +81,8 @@ int32_t CEmtTbl::AddMaterial(const void* ownerValue, CMaterial* material) {
     ++refused;
     return -1;
   }
-  CEmtEnt& e = entries.emplace_back();
-  e.owner = owner;
-  e.key = ownerValue;
-  e.kind = CEmtEnt::kKindMaterial;
-  e.name = material->GetTreeInfo()->GetName();
-  e.id = static_cast<uint8_t>(entries.size() - 1);
-  e.target = material;
-  e.power = Scaled(material->m_color, material->m_emission);
-  return e.id;
+  return Append(CEmtEnt::kKindMaterial, ownerValue, material->GetTreeInfo()->GetName(), material,
+                Scaled(material->m_color, material->m_emission));
 }
 
 int32_t CEmtTbl::AddLamps(const CLampAry& lamps) {
@@ -100,16 +93,21 @@ int32_t CEmtTbl::AddLamps(const CLampAry& lamps) {
       ++refused;
       continue;
     }
-    CEmtEnt& e = entries.emplace_back();
-    e.owner = owner;
-    e.key = lamp;
-    e.kind = CEmtEnt::kKindLamp;
-    e.name = lamp->GetTreeInfo()->GetName();
-    e.id = static_cast<uint8_t>(entries.size() - 1);
-    e.target = lamp;
-    e.power = LampPower(*lamp);
+    Append(CEmtEnt::kKindLamp, lamp, lamp->GetTreeInfo()->GetName(), lamp, LampPower(*lamp));
   }
   return lamps.GetSize();
+}
+
+int32_t CEmtTbl::Append(uint8_t kind, const void* key, const std::string& name, void* target, const CColor& power) {
+  CEmtEnt& e = entries.emplace_back();
+  e.owner = owner;
+  e.key = key;
+  e.kind = kind;
+  e.name = name;
+  e.id = static_cast<uint8_t>(entries.size() - 1);
+  e.target = target;
+  e.power = power;
+  return e.id;
 }
 
 int32_t CEmtTbl::FindMaterial(const void* ownerValue, const CMaterial* material) const {

@@ -68,6 +68,11 @@ class CEmtTbl {
   int32_t GetSize() const { return static_cast<int32_t>(entries.size()); }
   void Clear();
 
+ private:
+  // A new entry at the end; its id.
+  int32_t Append(uint8_t kind, const void* key, const std::string& name, void* target, const CColor& power);
+
+ public:
   std::vector<CEmtEnt> entries;
   CLgtClc* owner = nullptr;
   int32_t refused = 0;  // sources left without a group because the table was full

@@ -118,31 +118,32 @@ class SolverQualityTest : public ::testing::TestWithParam<QualityCase> {};
 TEST_P(SolverQualityTest, ALuminousRectangleLightsParallelAndPerpendicularRectanglesByTheirFormFactors) {
   const QualityCase& q = GetParam();
   constexpr float kExitance = 100.0f;
-  {
+  // Source and receiver as origin, u and v of their grids (facing u x v), and the closed form.
+  struct Pair {
+    const char* name;
+    CVector3D source[3];
+    CVector3D receiver[3];
+    double factor;
+  };
+  const Pair pairs[] = {
+      {"a 1 x 2 source 1.5 above, facing down",
+       {{0, 0, 1500}, {0, 2000, 0}, {1000, 0, 0}},
+       {{0, 0, 0}, {1000, 0, 0}, {0, 2000, 0}},
+       ParallelFactor(1, 2, 1.5)},
+      {"a 2 x 0.5 wall on the edge y = 0 of a 2 x 1 floor",
+       {{0, 0, 0}, {0, 0, 500}, {2000, 0, 0}},
+       {{0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}},
+       PerpendicularFactor(2, 1, 0.5)},
+  };
+  for (const Pair& p : pairs) {
     Scene s;
-    CMaterial* lit = s.Material(Grey(0.0f, kExitance));
-    CMaterial* black = s.Material(Grey(0.0f));
     const int n = Cells(2000.0, q.level);
-    // The source faces down: its u x v points to -z.
-    s.Add(Grid({0, 0, 1500}, {0, 2000, 0}, {1000, 0, 0}, n, n, lit));
-    const CLgtMsh* floor = s.Add(Grid({0, 0, 0}, {1000, 0, 0}, {0, 2000, 0}, n, n, black));
+    s.Add(Grid(p.source[0], p.source[1], p.source[2], n, n, s.Material(Grey(0.0f, kExitance))));
+    const CLgtMsh* floor = s.Add(Grid(p.receiver[0], p.receiver[1], p.receiver[2], n, n, s.Material(Grey(0.0f))));
     s.Start();
     s.SolveTo(0.0f);
-    const double expected = kExitance * ParallelFactor(1, 2, 1.5);
-    EXPECT_NEAR(MeanReceived(s.clc, floor), expected, expected * q.tolerance) << "quality " << q.level;
-  }
-  {
-    Scene s;
-    CMaterial* lit = s.Material(Grey(0.0f, kExitance));
-    CMaterial* black = s.Material(Grey(0.0f));
-    const int n = Cells(2000.0, q.level);
-    // A 2000 x 500 wall on the edge y = 0 of a 2000 x 1000 floor, facing +y.
-    s.Add(Grid({0, 0, 0}, {0, 0, 500}, {2000, 0, 0}, n, n, lit));
-    const CLgtMsh* floor = s.Add(Grid({0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, n, n, black));
-    s.Start();
-    s.SolveTo(0.0f);
-    const double expected = kExitance * PerpendicularFactor(2, 1, 0.5);
-    EXPECT_NEAR(MeanReceived(s.clc, floor), expected, expected * q.tolerance) << "quality " << q.level;
+    const double expected = kExitance * p.factor;
+    EXPECT_NEAR(MeanReceived(s.clc, floor), expected, expected * q.tolerance) << p.name << ", quality " << q.level;
   }
 }
 
