@@ -14,6 +14,7 @@
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/doc/LightSetup.h"
+#include "light/solver/LgtClc.h"
 #include "testing/PickCamera.h"
 
 namespace {
@@ -291,4 +292,22 @@ TEST_F(SceneBuildTest, ABusyDocumentTakesNoSceneChanges) {
   EXPECT_EQ(panel->loops.GetSize(), 1);
   Doc().state.calculating = 0;
   EXPECT_NE(AddRoom("台所", 0), nullptr);
+}
+
+TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithItsStatusLine) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  ASSERT_NE(AddFloor(room, Square(0, 0, 4000, 0)), nullptr);
+  EXPECT_EQ(COrvLightApp::Calc(handle, 1, 0), 0);  // not prepared: no calculation yet
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  ASSERT_NE(Doc().clc, nullptr);
+  EXPECT_EQ(COrvLightApp::Calc(handle, 1, 0), 1);
+  EXPECT_EQ(Doc().state.info.rfind("【計算終了】 計算回数=", 0), 0u) << Doc().state.info;
+  EXPECT_EQ(Doc().state.calculating, 0);
+  EXPECT_EQ(Doc().state.calcFinished, 1);
+  // The sun of the set-up's midnight gives no light: nothing was left to shoot.
+  EXPECT_EQ(Doc().state.info.find("間接光"), std::string::npos) << Doc().state.info;
+  EXPECT_EQ(COrvLightApp::Calc(handle, 1, -1), 1);
+  EXPECT_EQ(COrvLightApp::GetAmbient(handle), 0);
+  EXPECT_EQ(COrvLightApp::SetAmbient(handle, 0), 1);
+  EXPECT_EQ(COrvLightApp::GetAmbient(handle), 1);
 }
