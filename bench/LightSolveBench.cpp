@@ -44,6 +44,14 @@ constexpr double kKilobytesPerMegabyte = 1024.0;
 
 using Clock = std::chrono::steady_clock;
 
+std::unique_ptr<CMaterial> Colour(float r, float g, float b, float emission = 0.0f) {
+  auto m = std::make_unique<CMaterial>();
+  m->m_color = CColor(r, g, b);
+  m->m_emission = emission;
+  m->m_emissionOn = emission > 0.0f ? 1 : 0;
+  return m;
+}
+
 // origin + s u + t v, cut into cells no longer than `cell`, facing u x v.
 std::unique_ptr<CLgtMsh> Panel(const CVector3D& origin, const CVector3D& u, const CVector3D& v, double cell,
                                CMaterial* material) {

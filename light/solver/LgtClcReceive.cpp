@@ -34,9 +34,9 @@ constexpr double kWideAngle = 30.0 * std::numbers::pi / 180.0;
 constexpr float kMinArea = 0.001f;
 constexpr int32_t kStopNow = 2;
 // Patches of one unit of the receiver pass: small enough to pump often.
-constexpr int32_t kPatchesPerUnit = 8;
+constexpr int32_t kPatchesPerUnit = 2;
 // Vertices of one unit of a polygon record.
-constexpr size_t kPointsPerUnit = 64;
+constexpr size_t kPointsPerUnit = 16;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 

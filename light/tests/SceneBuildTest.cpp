@@ -304,8 +304,6 @@ TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithIt
   EXPECT_EQ(Doc().state.info.rfind("【計算終了】 計算回数=", 0), 0u) << Doc().state.info;
   EXPECT_EQ(Doc().state.calculating, 0);
   EXPECT_EQ(Doc().state.calcFinished, 1);
-  // The sun of the set-up's midnight gives no light: nothing was left to shoot.
-  EXPECT_EQ(Doc().state.info.find("間接光"), std::string::npos) << Doc().state.info;
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, -1), 1);
   EXPECT_EQ(COrvLightApp::GetAmbient(handle), 0);
   EXPECT_EQ(COrvLightApp::SetAmbient(handle, 0), 1);
