@@ -5,7 +5,10 @@
 // results do not depend on the number of threads.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -37,6 +40,8 @@ constexpr int32_t kStopNow = 2;
 constexpr int32_t kPatchesPerUnit = 2;
 // Vertices of one unit of a polygon record.
 constexpr size_t kPointsPerUnit = 16;
+// While the other threads finish, the host's messages are pumped this often.
+constexpr std::chrono::milliseconds kPumpInterval{20};
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -146,17 +151,24 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   }
   std::atomic<size_t> next{0};
   std::atomic<int> stop{0};
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  int32_t working = 0;
   const auto work = [&] {
     for (;;) {
       const size_t i = next.fetch_add(1);
-      if (i >= units.size() || stop.load() == kStopNow) return;
+      if (i >= units.size() || stop.load() == kStopNow) break;
       ReceiveUnit(shot, units[i], stop);
     }
+    const std::lock_guard<std::mutex> lock(doneMutex);
+    --working;
+    doneSignal.notify_one();
   };
   const auto hardware = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   const int32_t threads = std::min<int32_t>(threadCount > 0 ? threadCount : hardware,
                                             std::max<int32_t>(1, static_cast<int32_t>(units.size())));
   std::vector<std::thread> pool;
+  working = threads - 1;
   for (int32_t t = 1; t < threads; ++t) pool.emplace_back(work);
   // The calling thread receives too and pumps the host's messages between units.
   bool stopAfter = false;
@@ -166,6 +178,16 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     ReceiveUnit(shot, units[i], stop);
     if (state != nullptr && !units.empty()) {
       state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
+    }
+    const int32_t request = PumpMessages();
+    if (request == kStopNow) stop.store(kStopNow);
+    if (request == 1) stopAfter = true;
+  }
+  // The other threads finish their last units; the host's messages keep coming meanwhile.
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(doneMutex);
+      if (doneSignal.wait_for(lock, kPumpInterval, [&] { return working == 0; })) break;
     }
     const int32_t request = PumpMessages();
     if (request == kStopNow) stop.store(kStopNow);
