@@ -151,16 +151,24 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 struct Run {
   double seconds = 0.0;
   int shots = 0;
-  double longestGap = 0.0;
+  double firstPump = 0.0;   // from the start of the run to its first pump
+  double longestGap = 0.0;  // between two pumps after that
 };
 
 Run SolveTo(Room& room, float percent, int32_t threads) {
   room.clc.threadCount = threads;
   Clock::time_point last = Clock::now();
   Run run;
+  bool first = true;
   const orv::PumpHook previous = orv::SetPumpHook([&] {
     const Clock::time_point now = Clock::now();
-    run.longestGap = std::max(run.longestGap, std::chrono::duration<double>(now - last).count());
+    const double gap = std::chrono::duration<double>(now - last).count();
+    if (first) {
+      run.firstPump = gap;
+      first = false;
+    } else {
+      run.longestGap = std::max(run.longestGap, gap);
+    }
     last = now;
   });
   room.clc.stopMode = CLgtClc::kStopEnergy;
@@ -197,6 +205,7 @@ void BM_ReferenceRoom(benchmark::State& state) {
     state.counters["iterations_50_to_10"] = iterations;
     state.counters["ms_per_iteration"] = iterations > 0 ? tenth.seconds * kMillisecondsPerSecond / iterations : 0.0;
     state.counters["longest_pump_gap_ms"] = std::max(half.longestGap, tenth.longestGap) * kMillisecondsPerSecond;
+    state.counters["first_pump_ms"] = std::max(half.firstPump, tenth.firstPump) * kMillisecondsPerSecond;
     state.counters["peak_MB"] = PeakMegabytes();
   }
 }

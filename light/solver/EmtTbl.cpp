@@ -14,18 +14,21 @@ constexpr float kWebScale = 0.001f;
 
 CColor Scaled(const CColor& c, float s) { return {c.r * s, c.g * s, c.b * s}; }
 
-float LampScale(const CLamp& lamp) {
-  const bool web = lamp.m_distribution == CLamp::kDistributionWeb && lamp.GetWeb() != nullptr;
-  return lamp.m_intensity * (web ? kWebScale : 1.0f);
-}
-
 }  // namespace
 
 bool IsSelfLuminous(const CMaterial* material) {
   return material != nullptr && material->m_emissionOn != 0 && material->m_emission > 0.0f;
 }
 
-CColor LampPower(const CLamp& lamp) { return Scaled(lamp.m_color, LampScale(lamp)); }
+float LampIntensity(const CLamp& lamp) {
+  return lamp.m_intensity * (lamp.m_distribution == CLamp::kDistributionWeb ? kWebScale : 1.0f);
+}
+
+CColor LampPower(const CLamp& lamp) { return Scaled(lamp.m_color, LampIntensity(lamp)); }
+
+float LampDrive(const CLamp& lamp, float factor) {
+  return (lamp.m_color.r + lamp.m_color.g + lamp.m_color.b) * lamp.m_fluxFactor * (factor * LampIntensity(lamp));
+}
 
 CMaterial* CEmtEnt::GetMtl() const { return kind == kKindMaterial ? static_cast<CMaterial*>(target) : nullptr; }
 

@@ -80,5 +80,9 @@ class CEmtTbl {
 
 // A material lights the scene when its emission switch is on and its emission positive.
 bool IsSelfLuminous(const CMaterial* material);
-// The power a lamp brings to its group: colour x intensity (x 0.001 for a distribution table).
+// A lamp's intensity as the calculation takes it: x 0.001 for a distribution table.
+float LampIntensity(const CLamp& lamp);
+// The power a lamp brings to its group: colour x intensity.
 CColor LampPower(const CLamp& lamp);
+// What a lamp sends out at the dimming factor: colour sum x flux factor x intensity.
+float LampDrive(const CLamp& lamp, float factor);

@@ -25,17 +25,10 @@ constexpr float kDirectUnshot = -1.0f;
 constexpr float kNothingShot = -100.0f;
 constexpr double kMinReference = 1e-10;
 constexpr float kUnshotArea = 0.001f;
-constexpr float kWebScale = 0.001f;
 constexpr int32_t kSecondsPerMinute = 60;
 constexpr int32_t kSecondsPerHour = 3600;
 constexpr float kOneDecimal = 10.0f;
 constexpr float kHalf = 0.5f;
-
-float LampDrive(const CLamp& lamp, float factor) {
-  const bool web = lamp.m_distribution == CLamp::kDistributionWeb;
-  return (lamp.m_color.r + lamp.m_color.g + lamp.m_color.b) * lamp.m_fluxFactor *
-         (factor * lamp.m_intensity * (web ? kWebScale : 1.0f));
-}
 
 }  // namespace
 

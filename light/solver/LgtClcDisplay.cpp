@@ -16,7 +16,6 @@ namespace {
 constexpr float kMinTotalArea = 0.001f;
 constexpr float kMaxReflectance = 0.9f;
 constexpr float kMinOutput = 0.001f;
-constexpr float kWebScale = 0.001f;
 constexpr float kToSquareMillimetres = 1e6f;
 constexpr float kMinBrightness = 0.001f;
 constexpr float kExposureShare = 0.25f;
@@ -124,10 +123,9 @@ float CLgtClc::SceneTotal() {
     CLamp* lamp = entry.item.lamp;
     if (entry.shot != 0 || lamp == nullptr || lamp == sunLamp) continue;
     if (lamp->m_fluxFactor < kMinOutput) lamp->Calc();
-    const bool web = lamp->m_distribution == CLamp::kDistributionWeb && lamp->GetWeb() != nullptr;
     const float tint = factor[0] * lamp->m_color.r + factor[1] * lamp->m_color.g + factor[2] * lamp->m_color.b;
-    lampSum += static_cast<double>(tint) * groups.LampFactor(lamp) * lamp->m_intensity * (web ? kWebScale : 1.0f) *
-               lamp->m_fluxFactor * kToSquareMillimetres;
+    lampSum += static_cast<double>(tint) * groups.LampFactor(lamp) * LampIntensity(*lamp) * lamp->m_fluxFactor *
+               kToSquareMillimetres;
   }
   double surfaceSum = 0.0;
   for (const int32_t m : active) {

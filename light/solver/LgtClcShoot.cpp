@@ -19,7 +19,6 @@ constexpr float kMaxUnshot = 1e10f;
 constexpr float kMinUnshot = 1e-10f;
 constexpr float kLuminousBest = -0.001f;
 constexpr float kPriorityScale = 1e-6f;
-constexpr float kWebScale = 0.001f;
 constexpr float kBatchShare = 0.8f;
 constexpr double kSameNormal = 0.001;
 constexpr double kSamePlane = 0.001;
@@ -189,9 +188,7 @@ bool CLgtClc::ChooseShooter() {
       const CLamp* lamp = entry.item.lamp;
       if (entry.shot != 0 || lamp == nullptr) continue;
       if (lamp == sunLamp && sunOn == 0) continue;
-      const bool web = lamp->m_distribution == CLamp::kDistributionWeb;
-      float priority = (lamp->m_color.r + lamp->m_color.g + lamp->m_color.b) * lamp->m_fluxFactor *
-                       (groups.LampFactor(lamp) * lamp->m_intensity * (web ? kWebScale : 1.0f));
+      float priority = LampDrive(*lamp, groups.LampFactor(lamp));
       if (lamp->m_lightType == CLamp::kLightDirectional && priority > 0.0f) priority = kSunPriority;
       if (priority > 0.0f) lampLit = true;
       if (priority > best) {
@@ -268,7 +265,7 @@ bool CLgtClc::ShootLamp(int32_t index) {
   shooterKind = shot.kind;
   refineThreshold = 0.1f;
   refineFactor = 1.0f;
-  const float factor = groups.LampFactor(&lamp) * lamp.m_intensity * (web ? kWebScale : 1.0f);
+  const float factor = groups.LampFactor(&lamp) * LampIntensity(lamp);
   shooterPower = {lamp.m_color.r * lamp.m_intensity, lamp.m_color.g * lamp.m_intensity,
                   lamp.m_color.b * lamp.m_intensity};
   shooterArea = 1.0f;
