@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
@@ -267,6 +268,11 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
   if (stopMode == kStopDirect) {
     stopMode = kStopEnergy;
     energyThreshold = kFullThreshold;
+  }
+  // Selected faces only: a selected wall panel's mesh shoots; any other selection keeps the last one.
+  if (stopMode == kStopSelected && state != nullptr && !state->selection.empty()) {
+    const auto* panel = dynamic_cast<const CLgtPanel*>(state->selection.front());
+    if (panel != nullptr && panel->m_type == kTypeWalPnl && panel->mesh != nullptr) selectedObject = panel->mesh.get();
   }
   InitRadiosity(restart != 0 && initArg != 0);
   startTime = static_cast<int32_t>(clock(nullptr));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/scene/element/ElementType.h"
+#include "light/scene/LgtPanel.h"
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
 
@@ -302,4 +304,23 @@ TEST(SolverDriverTest, ASpotLampLightsOnlyInsideItsCutOff) {
       }
     }
   }
+}
+
+TEST(SolverDriverTest, SelectedFacesOnlyShootsTheSelectedWallPanelAndNoLamp) {
+  ShadowScene s(nullptr, 0.5f);
+  CMaterial* glow = s.Material(Grey(0.0f, 100.0f));
+  CLgtPanel panel(kTypeWalPnl);
+  panel.mesh = Grid({-2000, 2000, 0}, {4000, 0, 0}, {0, 0, 2000}, 2, 2, glow);  // facing -y
+  s.Start();
+  s.clc.objects.push_back(panel.mesh.get());
+  s.clc.records.emplace_back();
+  s.clc.InitRadiosity(true);
+  s.state.selection = {&panel};
+  s.clc.stopMode = CLgtClc::kStopSelected;
+  s.clc.Solve(1, 1);
+  EXPECT_EQ(s.clc.selectedObject, panel.mesh.get());
+  EXPECT_EQ(s.clc.lamps[0].shot, 0);
+  EXPECT_GT(s.FloorPoint(0, 1500).light[0], 0.0f);
+  // Only the wall shot: the floor keeps what it reflects.
+  EXPECT_GT(s.clc.RecordsOf(s.floor)->pats[0].unshot[0], 0.0f);
 }
