@@ -31,6 +31,10 @@ void WriteZipBlock(CArchive& ar, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> ReadZipBlock(CArchive& ar) {
   int32_t length = 0;
   ar >> length;
+  return ReadZipBlock(ar, length);
+}
+
+std::vector<uint8_t> ReadZipBlock(CArchive& ar, int32_t length) {
   if (length == 0) return {};
   if (length < 0) throw CArchiveException(CArchiveException::badIndex);
   int32_t packedLength = 0;

@@ -11,3 +11,5 @@ void WriteZipBlock(CArchive& ar, const std::vector<uint8_t>& bytes);
 // The block's bytes; throws the archive's exception for a stream that does
 // not inflate to exactly L bytes or lengths the archive cannot hold.
 std::vector<uint8_t> ReadZipBlock(CArchive& ar);
+// The same after its raw length L, read by the caller.
+std::vector<uint8_t> ReadZipBlock(CArchive& ar, int32_t length);

@@ -59,6 +59,10 @@ int32_t WriteImgBlock(CArchive& ar, const CBMP& picture, int quality, bool alpha
 KvvImage ReadImgBlock(CArchive& ar) {
   int32_t length = 0;
   ar >> length;
+  return ReadImgBlock(ar, length);
+}
+
+KvvImage ReadImgBlock(CArchive& ar, int32_t length) {
   KvvImage image;
   image.alpha = length < 0;
   const int64_t total = image.alpha ? -static_cast<int64_t>(length) : length;

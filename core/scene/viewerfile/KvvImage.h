@@ -24,3 +24,5 @@ struct KvvImage {
 // Throws the archive's exception for a length the archive cannot hold or a
 // JPEG that does not decode.
 KvvImage ReadImgBlock(CArchive& ar);
+// The same after its length L, read by the caller.
+KvvImage ReadImgBlock(CArchive& ar, int32_t length);

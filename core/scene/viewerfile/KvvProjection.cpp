@@ -6,6 +6,7 @@
 #include "core/scene/projection/PrjSphere.h"
 #include "core/scene/viewerfile/KvvMatrix.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
 
 namespace {
 
@@ -38,6 +39,35 @@ void WriteParams(CArchive& ar, const CProjection& projection) {
   }
 }
 
+// The bytes of a projection without parameters: its kind and texture index.
+constexpr uint64_t kProjectionMinBytes = 3;
+
+std::vector<float> ReadParams(CArchive& ar, uint8_t kind) {
+  const auto floats = [&](int n) {
+    std::vector<float> values(static_cast<size_t>(n));
+    for (float& v : values) ar >> v;
+    return values;
+  };
+  switch (kind) {
+    case kPrjKindPlane: {
+      std::vector<float> values = floats(2);
+      uint8_t reserved = 0;
+      uint8_t frontOnly = 0;
+      float depth = 0.0f;
+      ar >> reserved >> frontOnly >> depth;
+      values.insert(values.end(), {static_cast<float>(reserved), static_cast<float>(frontOnly), depth});
+      return values;
+    }
+    case kPrjKindCube:
+      return floats(3);
+    case kPrjKindCylinder:
+    case kPrjKindSphere:
+      return floats(2);
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 void WriteKvvProjections(CArchive& ar, const std::vector<const CProjection*>& projections,
@@ -50,4 +80,20 @@ void WriteKvvProjections(CArchive& ar, const std::vector<const CProjection*>& pr
     WriteKvvMatrix(ar, projection->GetMatrix(), kKvvMatrixPlacement);
     ar << static_cast<float>(projection->m_angle);
   }
+}
+
+std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar) {
+  int16_t count = 0;
+  ar >> count;
+  if (count < 0 || static_cast<uint64_t>(count) * kProjectionMinBytes > ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  std::vector<KvvProjectionRecord> records(static_cast<size_t>(count));
+  for (KvvProjectionRecord& record : records) {
+    ar >> record.kind >> record.textureIndex;
+    if (record.kind == kPrjKindFixed) continue;
+    record.params = ReadParams(ar, record.kind);
+    record.placement = ReadKvvMatrix(ar, kKvvMatrixPlacement);
+    ar >> record.angle;
+  }
+  return records;
 }

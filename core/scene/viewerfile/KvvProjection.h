@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/geometry/primitives/Matrix.h"
+
 class CArchive;
 class CProjection;
 class CTexture;
@@ -14,3 +16,15 @@ class CTexture;
 // image angle. `textureIndex` gives a texture's file index.
 void WriteKvvProjections(CArchive& ar, const std::vector<const CProjection*>& projections,
                          const std::function<int16_t(const CTexture*)>& textureIndex);
+
+// A projection as a reader takes it: the parameters of its kind in their
+// stored order (the plane's two flag bytes as 0 or 1).
+struct KvvProjectionRecord {
+  uint8_t kind = 0;
+  int16_t textureIndex = -1;
+  std::vector<float> params;
+  CMatrix3D placement;
+  float angle = 0.0f;
+};
+// Throws the archive's exception for a count beyond the bytes left.
+std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar);

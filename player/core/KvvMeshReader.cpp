@@ -1,0 +1,461 @@
+#include <algorithm>
+
+#include "core/scene/viewerfile/KvvCodes.h"
+#include "core/scene/viewerfile/KvvMatrix.h"
+#include "core/scene/viewerfile/KvvVector.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
+#include "player/core/KvvReader.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr uint8_t kVersionGrid = 2;
+constexpr uint8_t kVersionWideTexCoords = 4;
+constexpr uint8_t kVersionInstances = 5;
+constexpr uint8_t kVersionMatrices = 6;
+constexpr uint8_t kVersionLayers = 7;
+constexpr uint8_t kVersionSubIds = 8;
+constexpr uint8_t kVersionMeshFlags = 9;
+constexpr uint8_t kVersionParts = 10;
+constexpr uint8_t kVersionMaterials = 11;
+constexpr uint8_t kVersionOutline = 13;
+constexpr uint8_t kMatrixTable = kKvvMatrixProjection;
+constexpr uint16_t kNoTexture = 0x8000;
+constexpr int32_t kSubIdVolumeBit = 0x40000000;
+constexpr uint8_t kNoSubId = 255;
+constexpr uint8_t kPatchPanel = 1;
+constexpr int kCorners = 4;
+constexpr int kCountBits = 2;
+constexpr uint8_t kCountMask = 3;
+constexpr uint8_t kCountRepeat = 3;
+constexpr uint8_t kShareModeMask = 3;
+constexpr int kBitsPerByte = 8;
+constexpr uint8_t kQuad = 4;
+constexpr uint8_t kTriangle = 3;
+constexpr uint64_t kFloatVector = 3 * sizeof(float);
+constexpr int32_t kByteIndexLimit = 256;  // older files index up to 256 vertices by byte
+constexpr uint64_t kGridPoint16 = 3 * sizeof(uint16_t);
+
+uint8_t Byte(CArchive& ar) {
+  uint8_t b = 0;
+  ar >> b;
+  return b;
+}
+
+int16_t Int16(CArchive& ar) {
+  int16_t v = 0;
+  ar >> v;
+  return v;
+}
+
+// A count whose items take at least `bytesEach` (a fraction given as
+// items per byte through `perByte`) must fit in the bytes left.
+void CheckCount(CArchive& ar, int64_t count, uint64_t bytesEach, uint64_t perByte = 1) {
+  if (count < 0 || static_cast<uint64_t>(count) * bytesEach > ar.Remaining() * perByte)
+    throw CArchiveException(CArchiveException::endOfFile);
+}
+
+void CheckIndex(int64_t index, size_t size) {
+  if (index < 0 || static_cast<uint64_t>(index) >= size) throw CArchiveException(CArchiveException::badIndex);
+}
+
+CVector3F ReadGrid16(CArchive& ar, const CBox3F& box) {
+  uint32_t code[3];
+  for (uint32_t& c : code) {
+    uint16_t u = 0;
+    ar >> u;
+    c = u;
+  }
+  return box.Decode(code, kKvvCode16Steps);
+}
+
+CVector3F ReadGrid8(CArchive& ar, const CBox3F& box) {
+  uint32_t code[3];
+  for (uint32_t& c : code) c = Byte(ar);
+  return box.Decode(code, kKvvCode8Steps);
+}
+
+// A delta-coded 16-bit code: its stream carries the upper 15 bits.
+uint32_t ReadDeltaCode(CArchive& ar, int32_t& previous) {
+  constexpr uint32_t kCodeMask = 0xFFFF;
+  previous = ReadShortDelta(ar, previous);
+  return (static_cast<uint32_t>(previous) << 1) & kCodeMask;
+}
+
+CVector3F ReadPosition(CArchive& ar, const CBox3F& box, bool delta, int32_t previous[3]) {
+  if (!delta) return ReadGrid8(ar, box);
+  uint32_t code[3];
+  for (int axis = 0; axis < 3; ++axis) code[axis] = ReadDeltaCode(ar, previous[axis]);
+  return box.Decode(code, kKvvCode16Steps);
+}
+
+CBox3F LocalBox(CArchive& ar, const CBox3F& list) {
+  CBox3F box;
+  box.min = ReadGrid16(ar, list);
+  box.max = ReadGrid16(ar, list);
+  box.CalcSize();
+  return box;
+}
+
+CBox3F FloatBox(CArchive& ar) {
+  CBox3F box;
+  box.min = CVector3F(ReadKvvVector(ar));
+  box.max = CVector3F(ReadKvvVector(ar));
+  box.CalcSize();
+  return box;
+}
+
+void Skip2(CArchive& ar) {
+  uint16_t skipped = 0;
+  ar >> skipped;
+}
+
+void Skip4(CArchive& ar) {
+  uint32_t skipped = 0;
+  ar >> skipped;
+}
+
+void AddFace(CMeshElm& mesh, std::initializer_list<int32_t> corners) {
+  mesh.faceSizes.push_back(static_cast<uint8_t>(corners.size()));
+  mesh.indices.insert(mesh.indices.end(), corners);
+}
+
+}  // namespace
+
+bool CKvvReader::ReadObject(CArchive& ar, CKvvObject& object) {
+  const int16_t blocks = Int16(ar);
+  for (int i = 0; i < blocks; ++i) {
+    const std::vector<uint8_t> bytes = ReadBlock(ar);
+    if (!bytes.empty()) {
+      CMemFile file(bytes.data(), bytes.size());
+      CArchive block(&file, CArchive::load);
+      object.blocks.emplace_back();
+      ReadElementBlock(block, object.blocks.back());
+    }
+    if (!Pump()) return false;
+  }
+  const std::vector<uint8_t> own = ReadBlock(ar);
+  if (!own.empty()) {
+    CMemFile file(own.data(), own.size());
+    CArchive block(&file, CArchive::load);
+    for (int group = 0; group < 2; ++group) ReadMesh(block, false, false, 0, -1, object.meshes);
+  }
+  return Pump();
+}
+
+void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
+  const uint8_t v = m_scene.version;
+  ReadMesh(ar, true, false, 0, -1, block.meshes);
+  if (v >= kVersionOutline && Byte(ar) != 0) {
+    const int16_t points = Int16(ar);
+    CheckCount(ar, points, kFloatVector);
+    for (int i = 0; i < points; ++i) ReadKvvVector(ar);
+  }
+  const int16_t slots = Int16(ar);
+  CheckCount(ar, slots, 1);
+  for (int i = 0; i < slots; ++i) {
+    const uint8_t kind = Byte(ar);
+    if (kind == 0) continue;
+    // Part references are not read yet: a file that has some cannot be shown.
+    if (v >= kVersionParts && Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);
+    CNode node;
+    node.volumeKind = kind;
+    if (v >= kVersionMatrices && Byte(ar) != 0) ar >> node.volumeId;
+    if (!ReadMesh(ar, false, true, kind, node.volumeId, node.meshes)) break;
+    block.nodes.push_back(std::move(node));
+  }
+}
+
+bool CKvvReader::HasSubId(bool node, int32_t volumeId) const {
+  const uint8_t v = m_scene.version;
+  return v >= kVersionSubIds && ((v >= kVersionParts && node) || (volumeId >= 0 && (volumeId & kSubIdVolumeBit) != 0));
+}
+
+bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKind, int32_t volumeId,
+                          std::vector<size_t>& added) {
+  (void)volumeKind;
+  const uint8_t v = m_scene.version;
+  uint16_t panels = 0;
+  uint16_t polygons = 0;
+  ar >> panels >> polygons;
+  if (panels == 0 && polygons == 0) return false;
+  if (v >= kVersionInstances) {
+    const int16_t instancing = Int16(ar);
+    // Instanced geometry is not read yet: a file that has some cannot be shown.
+    if (instancing != 0) throw CArchiveException(CArchiveException::badClass);
+  }
+  if (panel && static_cast<int16_t>(panels) < 0 && static_cast<int16_t>(polygons) < 0) {
+    ReadKvvVector(ar);
+    ReadKvvVector(ar);
+    return true;
+  }
+  m_matrices = 0;
+  if (v >= kVersionMatrices) {
+    const int16_t matrices = Int16(ar);
+    if (matrices > 0) {
+      CheckCount(ar, matrices, kFloatVector);
+      for (int i = 0; i < matrices; ++i) ReadKvvMatrix(ar, kMatrixTable);
+      m_matrices = static_cast<size_t>(matrices);
+    }
+  }
+  m_projections = 0;
+  if (v >= kVersionLayers) {
+    m_scene.projectionTables.push_back(ReadKvvProjections(ar));
+    m_projections = m_scene.projectionTables.back().size();
+  }
+  if (panels > 0) ReadPanels(ar, panels, panel, node, volumeId, added);
+  if (polygons > 0) ReadPolygons(ar, polygons, node, volumeId, added);
+  return true;
+}
+
+void CKvvReader::ReadLayers(CArchive& ar, CMeshElm& mesh) {
+  const uint8_t count = Byte(ar);
+  if (count == 0) return;
+  mesh.layers.resize(count);
+  ar.ReadExact(mesh.layers.data(), count);
+  if (m_projections == 0) {
+    mesh.layers.clear();
+    return;
+  }
+  for (uint8_t layer : mesh.layers) CheckIndex(layer, m_projections);
+}
+
+void CKvvReader::ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags) {
+  const uint8_t v = m_scene.version;
+  if (v >= kVersionMaterials) {
+    ar >> mesh.materialIndex;
+    if (mesh.materialIndex >= 0) CheckIndex(mesh.materialIndex, m_scene.materials.size());
+  }
+  if (edgeFlags && v >= kVersionOutline && Byte(ar) != 0) ar.ReadExact(mesh.edgeFlags.data(), mesh.edgeFlags.size());
+  uint16_t texture = 0;
+  ar >> texture;
+  mesh.textureIndex = (texture & kNoTexture) != 0 ? int16_t{-1} : static_cast<int16_t>(texture);
+  if (v >= kVersionMatrices && mesh.textureIndex >= 0) {
+    ar >> mesh.matrixIndex;
+    if (mesh.matrixIndex >= 0) CheckIndex(mesh.matrixIndex, m_matrices);
+  }
+  if (v >= kVersionLayers) ReadLayers(ar, mesh);
+}
+
+void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int32_t volumeId,
+                            std::vector<size_t>& added) {
+  const uint8_t v = m_scene.version;
+  const int16_t vertexCount = Int16(ar);
+  CheckCount(ar, vertexCount, v >= kVersionGrid ? kGridPoint16 : kFloatVector);
+  std::vector<CVector3F> vertices(static_cast<size_t>(std::max<int16_t>(vertexCount, 0)));
+  for (CVector3F& p : vertices) {
+    p = v >= kVersionGrid ? ReadGrid16(ar, m_scene.box) : CVector3F(ReadKvvVector(ar));
+    m_scene.bounds.AddPnt(p);
+  }
+  const int16_t edgeCount = Int16(ar);
+  CheckCount(ar, edgeCount, 2 * sizeof(int16_t));
+  std::vector<std::array<int16_t, 2>> edges(static_cast<size_t>(std::max<int16_t>(edgeCount, 0)));
+  for (auto& edge : edges) {
+    ar >> edge[0] >> edge[1];
+    CheckIndex(edge[0], vertices.size());
+    CheckIndex(edge[1], vertices.size());
+  }
+  // Edge points belong to patch panels, which are not read yet.
+  if (Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);
+  if (Byte(ar) != 0) ReadKvvMatrix(ar, kMatrixTable);
+  for (int i = 0; i < count; ++i) {
+    auto mesh = std::make_unique<CMeshElm>();
+    ar.ReadExact(mesh->color.data(), mesh->color.size());
+    if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
+    if (v >= kVersionLayers) mesh->extra = Byte(ar);
+    ReadMeshFields(ar, *mesh, true);
+    std::array<int16_t, kCorners> sides{};
+    for (int16_t& side : sides) {
+      ar >> side;
+      CheckIndex(side, edges.size());
+    }
+    const uint8_t directions = Byte(ar);
+    const uint8_t kind = Byte(ar);
+    if (kind == 0) continue;
+    if (kind == kPatchPanel) throw CArchiveException(CArchiveException::badClass);
+    // Corner 0 starts side 0 when its bit is set, else ends it; corners 3 and 2 likewise on side 1.
+    const auto& side0 = edges[static_cast<size_t>(sides[0])];
+    const auto& side1 = edges[static_cast<size_t>(sides[1])];
+    const int first0 = (directions & 1u) != 0 ? 0 : 1;
+    const int first1 = (directions & 2u) != 0 ? 0 : 1;
+    const int16_t corners[kCorners] = {side0[first0], side0[1 - first0], side1[1 - first1], side1[first1]};
+    for (int16_t c : corners) mesh->positions.push_back(vertices[static_cast<size_t>(c)]);
+    mesh->rawColors.resize(kCorners);
+    for (Rgb& rgb : mesh->rawColors) ar.ReadExact(rgb.data(), rgb.size());
+    mesh->shadedColors = mesh->rawColors;
+    AddFace(*mesh, {0, 1, 2, 3});
+    mesh->panelCell = panel;
+    mesh->flatQuad = panel;
+    mesh->lit = m_scene.litMeshes != 0;
+    ++m_scene.polygonCount;
+    added.push_back(m_scene.meshes.size());
+    m_scene.meshes.push_back(std::move(mesh));
+  }
+}
+
+void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volumeId, std::vector<size_t>& added) {
+  const uint8_t v = m_scene.version;
+  CBox3F list = m_scene.box;
+  if (v >= kVersionGrid) list = FloatBox(ar);
+  uint8_t sharing = 0;
+  if (v >= kVersionInstances) sharing = Byte(ar);
+  const auto shareMode = static_cast<uint8_t>(sharing & kShareModeMask);
+  m_sharedTable.clear();
+  int32_t counts[3] = {0, 0, 0};
+  for (int i = 0; i < count; ++i) {
+    if (Byte(ar) == 0) continue;
+    auto mesh = std::make_unique<CMeshElm>();
+    ar.ReadExact(mesh->color.data(), mesh->color.size());
+    if (v >= kVersionMeshFlags) {
+      const uint8_t flags = Byte(ar);
+      if ((flags & 1u) != 0) Skip2(ar);
+      if ((flags & 2u) != 0) Skip4(ar);
+    }
+    if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
+    if (v >= kVersionLayers) mesh->extra = Byte(ar);
+    if (v < kVersionMeshFlags && m_scene.litMeshes != 0) {
+      Skip2(ar);
+      Skip4(ar);
+      mesh->lit = true;
+    }
+    ReadMeshFields(ar, *mesh, false);
+    if (v < kVersionInstances) {
+      for (int32_t& c : counts) {
+        uint16_t u = 0;
+        ar >> u;
+        c = u;
+      }
+    } else {
+      const uint8_t format = Byte(ar);
+      for (int c = 0; c < 3; ++c) {
+        const auto width = static_cast<uint8_t>((format >> (c * kCountBits)) & kCountMask);
+        if (width != kCountRepeat) counts[c] = ReadKvvCount(ar, width);
+      }
+    }
+    const int32_t vertexCount = counts[0];
+    const int32_t faceCount = counts[1];
+    const int32_t indexCount = counts[2];
+    CheckCount(ar, vertexCount, 1, kBitsPerByte);
+    CheckCount(ar, faceCount, 1, kBitsPerByte);
+    CheckCount(ar, indexCount, 1);
+    mesh->positions.resize(static_cast<size_t>(vertexCount));
+    if (v < kVersionGrid) {
+      const CBox3F box = FloatBox(ar);
+      for (CVector3F& p : mesh->positions) p = ReadGrid8(ar, box);
+    } else if (v < kVersionInstances) {
+      const CBox3F box = LocalBox(ar, list);
+      const bool wide = Byte(ar) != 0;
+      for (CVector3F& p : mesh->positions) p = wide ? ReadGrid16(ar, box) : ReadGrid8(ar, box);
+    } else {
+      const CBox3F box = LocalBox(ar, list);
+      m_scene.bounds.AddPnt(box.min);
+      m_scene.bounds.AddPnt(box.max);
+      const bool delta = Byte(ar) != 0;
+      int32_t previous[3] = {0, 0, 0};
+      if (sharing != 0) {
+        const std::vector<bool> fresh = ReadKvvBits(ar, mesh->positions.size());
+        int32_t previousIndex = 0;
+        for (size_t k = 0; k < fresh.size(); ++k) {
+          if (fresh[k]) {
+            mesh->positions[k] = ReadPosition(ar, box, delta, previous);
+            m_sharedTable.push_back(mesh->positions[k]);
+            continue;
+          }
+          if (shareMode != kCountRepeat) ReadKvvValue(ar, static_cast<KvvWidth>(shareMode), previousIndex);
+          CheckIndex(previousIndex, m_sharedTable.size());
+          mesh->positions[k] = m_sharedTable[static_cast<size_t>(previousIndex)];
+        }
+      } else {
+        for (CVector3F& p : mesh->positions) p = ReadPosition(ar, box, delta, previous);
+      }
+    }
+    for (const CVector3F& p : mesh->positions) m_scene.bounds.AddPnt(p);
+    if (v >= kVersionLayers && Byte(ar) != 0) {
+      mesh->normalsPresent = true;
+      CheckCount(ar, vertexCount, 2);
+      mesh->normals.resize(mesh->positions.size());
+      for (CVector3F& n : mesh->normals) {
+        uint8_t code[2];
+        ar >> code[0] >> code[1];
+        n = KvvNormalDecode(code);
+      }
+    }
+    if (mesh->textureIndex >= 0 && mesh->matrixIndex < 0) ReadTexCoords(ar, *mesh);
+    if ((m_scene.displayFlags & CKvvScene::kFlagNoVertexColors) == 0) {
+      const bool perVertex = v < kVersionInstances || Byte(ar) != 0;
+      Rgb single{};
+      if (!perVertex) ar.ReadExact(single.data(), single.size());
+      CheckCount(ar, perVertex ? vertexCount : 0, sizeof(Rgb));
+      mesh->rawColors.assign(mesh->positions.size(), single);
+      if (perVertex)
+        for (Rgb& rgb : mesh->rawColors) ar.ReadExact(rgb.data(), rgb.size());
+      Colorize(*mesh);
+    }
+    const std::vector<bool> quads = ReadKvvBits(ar, static_cast<size_t>(faceCount));
+    int64_t corners = 0;
+    for (bool quad : quads) {
+      mesh->faceSizes.push_back(quad ? kQuad : kTriangle);
+      corners += quad ? kQuad : kTriangle;
+    }
+    if (corners != indexCount) throw CArchiveException(CArchiveException::badIndex);
+    const KvvWidth width = v < kVersionInstances ? (vertexCount <= kByteIndexLimit ? KvvWidth::kByte : KvvWidth::kShort)
+                                                 : KvvIndexWidth(vertexCount);
+    mesh->indices.resize(static_cast<size_t>(indexCount));
+    int32_t running = 0;
+    for (int32_t& index : mesh->indices) {
+      if (v < kVersionInstances && width != KvvWidth::kByte) {
+        uint16_t u = 0;
+        ar >> u;
+        index = u;
+      } else {
+        index = ReadKvvValue(ar, width, running);
+      }
+      CheckIndex(index, mesh->positions.size());
+    }
+    if (v >= kVersionMeshFlags && Byte(ar) != 0) mesh->faceFlags = ReadKvvBits(ar, static_cast<size_t>(faceCount));
+    m_scene.polygonCount += faceCount;
+    added.push_back(m_scene.meshes.size());
+    m_scene.meshes.push_back(std::move(mesh));
+  }
+}
+
+void CKvvReader::ReadTexCoords(CArchive& ar, CMeshElm& mesh) {
+  const uint8_t v = m_scene.version;
+  if (Byte(ar) == 0) return;
+  CBox2F box;
+  ar >> box.min.u >> box.min.v >> box.max.u >> box.max.v;
+  const bool delta = v >= kVersionInstances && Byte(ar) != 0;
+  mesh.texCoords.resize(mesh.positions.size());
+  int32_t previous[2] = {0, 0};
+  for (CTexCoord& t : mesh.texCoords) {
+    uint32_t code[2];
+    int steps = kKvvCode8Steps;
+    if (v == kVersionWideTexCoords) {
+      for (uint32_t& c : code) {
+        uint16_t u = 0;
+        ar >> u;
+        c = u;
+      }
+      steps = kKvvCode16Steps;
+    } else if (delta) {
+      for (int axis = 0; axis < 2; ++axis) code[axis] = ReadDeltaCode(ar, previous[axis]);
+      steps = kKvvCode16Steps;
+    } else {
+      for (uint32_t& c : code) c = Byte(ar);
+    }
+    t = KvvTexDecode(box, code, steps);
+  }
+}
+
+void CKvvReader::Colorize(CMeshElm& mesh) {
+  CKvvSceneParam& param = m_scene.param;
+  param.SetLevels(mesh.color.data());
+  mesh.shadedColors.resize(mesh.rawColors.size());
+  for (size_t i = 0; i < mesh.rawColors.size(); ++i)
+    param.MapColor(mesh.shadedColors[i].data(), mesh.rawColors[i].data(), mesh.color.data());
+}
+
+}  // namespace kvv

@@ -1,0 +1,380 @@
+#include "player/core/KvvReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvBlock.h"
+#include "core/scene/viewerfile/KvvCamera.h"
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "core/scene/viewerfile/KvvVector.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr uint8_t kVersionBox = 2;
+constexpr uint8_t kVersionIgnoredValues = 6;
+constexpr uint8_t kVersionTextureFlags = 7;
+constexpr uint8_t kVersionHead = 9;
+constexpr uint8_t kVersionParts = 10;
+constexpr uint8_t kVersionMaterials = 11;
+constexpr float kMinExponent = 0.001f;
+constexpr uint8_t kFlagsUnlit = 10;
+constexpr uint8_t kFlagsLit = 12;
+constexpr float kByteScale = 255.0f;
+constexpr float kTenth = 0.1f;
+// Bits of the display-style block's second byte.
+constexpr uint8_t kSpareBit = 6;
+constexpr uint8_t kSmoothBit = 7;
+constexpr int kSwitchMask = 0x37;  // solid, texture, transparency, the two quality switches
+// The version record of materials and animation sets, and the byte that gates them.
+constexpr size_t kVersionRecordSize = 16;
+constexpr size_t kVersionRecordByte = 5;
+constexpr int kMaterialGapBytes = 7;
+constexpr uint8_t kMaterialVersionGap = 2;
+constexpr uint8_t kMaterialVersionOverride = 1;
+constexpr uint8_t kMaterialVersionExtra = 3;
+// The smallest material record: version record, three int32, empty name,
+// five flag bytes, eight floats and the end byte.
+constexpr uint64_t kMaterialMinBytes = kVersionRecordSize + 12 + 1 + 5 + 32 + 1;
+constexpr uint8_t kAnimVersionSettings = 3;
+constexpr size_t kAnimSettingsBytes = 2 + 2 + 4 + 4;
+// Picture records: the two headers and the bytes of the fields read from them.
+constexpr size_t kBitmapFileHeader = 14;
+constexpr size_t kBitmapInfoHeader = 40;
+constexpr int kBitsPerByte = 8;
+constexpr int kRowAlign = 4;
+// Texture flags.
+constexpr uint8_t kTexTiled = 0x01;
+constexpr uint8_t kTexSphere = 0x02;
+constexpr uint8_t kTexAngle = 0x04;
+constexpr uint8_t kTexRepeat = 0x08;
+constexpr uint8_t kTexAlpha = 0x10;
+constexpr uint8_t kTexSmooth = 0x20;
+constexpr float kMinSize = 0.001f;
+constexpr int kBlackKey = 24;
+constexpr int kRgbBytes = 3;
+constexpr int kRgbaBytes = 4;
+constexpr uint8_t kOpaque = 255;
+constexpr uint64_t kTextureMinBytes = 5;  // flags and an image length
+
+uint8_t Byte(CArchive& ar) {
+  uint8_t b = 0;
+  ar >> b;
+  return b;
+}
+
+float Float(CArchive& ar) {
+  float f = 0.0f;
+  ar >> f;
+  return f;
+}
+
+void Skip(CArchive& ar, uint64_t count) {
+  if (count > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
+  std::vector<uint8_t> scratch(static_cast<size_t>(count));
+  ar.ReadExact(scratch.data(), scratch.size());
+}
+
+CColor ReadRgb(CArchive& ar) {
+  CColor color;
+  for (float* c : {&color.r, &color.g, &color.b}) *c = Byte(ar) / kByteScale;
+  return color;
+}
+
+// Two angle bytes: azimuth p x 360 / 255, elevation q x 180 / 255 - 90.
+CVector3F ReadAngles(CArchive& ar) {
+  constexpr float kFull = 360.0f;
+  constexpr float kHalf = 180.0f;
+  constexpr float kRight = 90.0f;
+  constexpr float kRadians = std::numbers::pi_v<float> / kHalf;
+  const float a = Byte(ar) * kFull / kByteScale * kRadians;
+  const float e = (Byte(ar) * kHalf / kByteScale - kRight) * kRadians;
+  return {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
+}
+
+// A picture record, checked and passed over: its pixels are not kept.
+void SkipPicture(CArchive& ar) {
+  Skip(ar, 1 + sizeof(int32_t) + kBitmapFileHeader);
+  int32_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int16_t planes = 0;
+  int16_t bits = 0;
+  int32_t compression = 0;
+  ar >> size >> width >> height >> planes >> bits >> compression;
+  Skip(ar, kBitmapInfoHeader - 20);
+  // Any other picture would leave the stream out of step.
+  if (compression != 0 || width < 0 || bits <= 0) throw CArchiveException(CArchiveException::badSchema);
+  const int64_t stride = (static_cast<int64_t>(width) * bits / kBitsPerByte + kRowAlign - 1) / kRowAlign * kRowAlign;
+  const int64_t rows = std::abs(static_cast<int64_t>(height));
+  if (stride * rows < 0 || static_cast<uint64_t>(stride * rows) > ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  Skip(ar, static_cast<uint64_t>(stride * rows) + 1);
+}
+
+// A decoded picture as RGBA rows with its average colour; the stored
+// channel order is reversed.
+void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture) {
+  texture.width = picture.m_width;
+  texture.height = picture.m_height;
+  texture.rgba.assign(static_cast<size_t>(picture.m_width) * picture.m_height * kRgbaBytes, 0);
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (int y = 0; y < picture.m_height; ++y) {
+    const uint8_t* row = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride;
+    for (int x = 0; x < picture.m_width; ++x) {
+      const uint8_t* in = row + static_cast<size_t>(x) * kRgbBytes;
+      uint8_t* out = texture.rgba.data() + (static_cast<size_t>(y) * picture.m_width + x) * kRgbaBytes;
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      const bool black = out[0] < kBlackKey && out[1] < kBlackKey && out[2] < kBlackKey;
+      out[3] = blackKey && black ? 0 : kOpaque;
+      for (int c = 0; c < 3; ++c) sum[c] += out[c];
+    }
+  }
+  const double pixels = std::max(1.0, static_cast<double>(picture.m_width) * picture.m_height);
+  texture.color = CColor(static_cast<float>(sum[0] / pixels / kByteScale),
+                         static_cast<float>(sum[1] / pixels / kByteScale),
+                         static_cast<float>(sum[2] / pixels / kByteScale));
+}
+
+}  // namespace
+
+bool CKvvReader::Pump() {
+  if (!m_hooks.pump || m_hooks.pump()) return true;
+  m_scene.ready = 1;
+  return false;
+}
+
+void CKvvReader::Consume(int64_t bytes) {
+  m_consumed += bytes;
+  if (m_scene.totalSize > 0 && m_hooks.progress)
+    m_hooks.progress(static_cast<int>(m_consumed * KvvLoadHooks::kProgressRange / m_scene.totalSize));
+}
+
+std::vector<uint8_t> CKvvReader::ReadBlock(CArchive& ar) {
+  std::vector<uint8_t> bytes = ReadZipBlock(ar);
+  Consume(static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+void CKvvReader::ReadDisplayStyle(CArchive& ar) {
+  COpenGLInfo& style = m_scene.style;
+  style.switches = Byte(ar) & kSwitchMask;
+  const uint8_t options = Byte(ar);
+  for (size_t i = 0; i < style.options.size(); ++i) style.options[i] = (options >> i) & 1u;
+  style.spare = (options >> kSpareBit) & 1u;
+  style.smooth = (options >> kSmoothBit) & 1u;
+  const auto signedByte = [&] {
+    int8_t b = 0;
+    ar >> b;
+    return b;
+  };
+  style.rampSize = signedByte();
+  style.steps = signedByte();
+  for (float* tenth : {&style.outlineWidth, &style.edgeWidth, &style.factor1, &style.factor2, &style.spare2})
+    *tenth = signedByte() * kTenth;
+  style.outlineColor = ReadRgb(ar);
+  style.edgeColor = ReadRgb(ar);
+  style.fillColor = ReadRgb(ar);
+  style.lightDirection = ReadAngles(ar);
+  m_scene.hasStyle = true;
+}
+
+void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
+  std::array<uint8_t, kVersionRecordSize> record{};
+  ar.ReadExact(record.data(), record.size());
+  const uint8_t w = record[kVersionRecordByte];
+  int32_t marker = 0;
+  int32_t sample = 0;
+  ar >> marker >> sample;
+  if (sample != 0) SkipPicture(ar);
+  ar >> material.number;
+  if (w >= kMaterialVersionGap) Skip(ar, kMaterialGapBytes);
+  ar >> material.name;
+  for (size_t i = 0; i + 1 < material.flags.size(); ++i) material.flags[i] = Byte(ar);
+  for (float* c : {&material.color.r, &material.color.g, &material.color.b}) *c = Float(ar);
+  for (float* v :
+       {&material.reflectance, &material.gloss, &material.specular, &material.transparency, &material.emission})
+    *v = Float(ar);
+  if (w >= kMaterialVersionOverride) ar >> material.overrideIndex;
+  if (w >= kMaterialVersionExtra) {
+    material.flags.back() = Byte(ar);
+    material.extraFactor = Float(ar);
+  }
+  Byte(ar);
+}
+
+bool CKvvReader::Read(CArchive& ar) {
+  CKvvScene& scene = m_scene;
+  const uint8_t v = scene.version;
+  ar >> scene.totalSize;
+  int32_t iconBytes = 0;
+  ar >> iconBytes;
+  if (iconBytes < 0) throw CArchiveException(CArchiveException::badIndex);
+  Skip(ar, static_cast<uint64_t>(iconBytes));
+  if (v >= kVersionHead) {
+    scene.displayFlags = Byte(ar);
+    if ((scene.displayFlags & CKvvScene::kFlagComputedLight) == 0) scene.litMeshes = 1;
+  }
+  scene.param.Read(ar, v);
+  if (v < kVersionHead) {
+    const bool unlit = scene.param.exponent < kMinExponent;
+    scene.displayFlags = unlit ? kFlagsUnlit : kFlagsLit;
+    scene.litMeshes = unlit ? 1 : 0;
+  }
+  if (v >= kVersionHead) {
+    ReadDisplayStyle(ar);
+    if (Byte(ar) != 0) {
+      KvvImage image = ReadImgBlock(ar);
+      scene.background = std::make_unique<CTexture>();
+      TakePicture(*image.picture, false, *scene.background);
+    }
+  }
+  scene.backColor = ReadRgb(ar);
+  auto opening = std::make_unique<CCamera>();
+  ReadKvvCamera(ar, *opening);
+  scene.cameras.push_back(std::move(opening));
+  const uint8_t further = Byte(ar);
+  for (int i = 0; i < further; ++i) {
+    auto camera = std::make_unique<CCamera>();
+    ReadKvvCamera(ar, *camera);
+    scene.cameras.push_back(std::move(camera));
+  }
+  if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
+  if (v >= kVersionBox) {
+    scene.box.min = CVector3F(ReadKvvVector(ar));
+    scene.box.max = CVector3F(ReadKvvVector(ar));
+    scene.box.CalcSize();
+  }
+  if (v >= kVersionMaterials) {
+    uint32_t count = 0;
+    ar >> count;
+    if (count * kMaterialMinBytes > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
+    for (uint32_t i = 0; i < count; ++i) {
+      auto material = std::make_unique<CMaterial>();
+      ReadMaterial(ar, *material);
+      scene.materials.push_back(std::move(material));
+    }
+  }
+  if (v >= kVersionParts) {
+    uint32_t parts = 0;
+    ar >> parts;
+    // Part records are not read yet: a file that has some cannot be shown.
+    if (parts != 0) throw CArchiveException(CArchiveException::badClass);
+  }
+  scene.bounds.Reset();
+  int16_t objects = 0;
+  ar >> objects;
+  for (int i = 0; i < objects; ++i) {
+    scene.objects.emplace_back();
+    if (!ReadObject(ar, scene.objects.back())) return false;
+  }
+  if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
+  if (v >= kVersionParts) {
+    std::array<uint8_t, kVersionRecordSize> record{};
+    ar.ReadExact(record.data(), record.size());
+    int32_t animations = 0;
+    ar >> animations;
+    // Animations are not read yet: a file that has some cannot be shown.
+    if (animations != 0) throw CArchiveException(CArchiveException::badClass);
+    if (record[kVersionRecordByte] >= kAnimVersionSettings) Skip(ar, kAnimSettingsBytes);
+  }
+  scene.bounds.CalcSize();
+  scene.keepCamera = 0;
+  return true;
+}
+
+bool CKvvReader::ReadTextures(CArchive& ar) {
+  const uint8_t v = m_scene.version;
+  int16_t count = 0;
+  ar >> count;
+  if (count > 0 && static_cast<uint64_t>(count) * kTextureMinBytes > ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  for (int i = 0; i < count; ++i) {
+    auto texture = std::make_unique<CTexture>();
+    uint8_t flags = 0;
+    if (v >= kVersionTextureFlags) {
+      flags = Byte(ar);
+      texture->tiled = (flags & kTexTiled) != 0;
+      texture->sphereMap = (flags & kTexSphere) != 0;
+      texture->repeat = (flags & kTexRepeat) != 0;
+      texture->smooth = (flags & kTexSmooth) != 0;
+      texture->alpha = (flags & kTexAlpha) != 0;
+      if (texture->tiled) ar >> texture->sizeWidth >> texture->sizeHeight;
+      if ((flags & kTexAngle) != 0) ar >> texture->angle;
+    } else {
+      texture->tiled = Byte(ar) != 0;
+      if (texture->tiled) ar >> texture->sizeWidth >> texture->sizeHeight;
+      texture->sphereMap = texture->tiled && texture->sizeWidth < kMinSize && texture->sizeHeight < kMinSize;
+      ar >> texture->angle;
+    }
+    int32_t length = 0;
+    ar >> length;
+    const KvvImage colour = ReadImgBlock(ar, length);
+    TakePicture(*colour.picture, v < kVersionTextureFlags, *texture);
+    int64_t consumed = std::abs(static_cast<int64_t>(length));
+    if (texture->alpha) {
+      int32_t m = 0;
+      ar >> m;
+      consumed += std::abs(static_cast<int64_t>(m));
+      const size_t pixels = static_cast<size_t>(texture->width) * texture->height;
+      if (m < 0) {
+        const KvvImage grey = ReadImgBlock(ar, m);
+        const CBMP& mask = *grey.picture;
+        // Only the pixels both pictures have take the mask.
+        for (int y = 0; y < std::min(mask.m_height, texture->height); ++y)
+          for (int x = 0; x < std::min(mask.m_width, texture->width); ++x)
+            texture->rgba[(static_cast<size_t>(y) * texture->width + x) * kRgbaBytes + 3] =
+                mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes];
+      } else if (m > 0) {
+        const std::vector<uint8_t> plane = ReadZipBlock(ar, m);
+        for (size_t p = 0; p < std::min(pixels, plane.size()); ++p) texture->rgba[p * kRgbaBytes + 3] = plane[p];
+      }
+    }
+    m_scene.textures.push_back(std::move(texture));
+    Consume(consumed);
+    if (!Pump()) return false;
+  }
+  m_scene.ready = 1;
+  return true;
+}
+
+KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
+  scene = CKvvScene();
+  KvvLoad load;
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    const KvvHeader header = ReadKvvHeader(ar, scene.lead);
+    if (header.check != KvvHeaderCheck::kAccepted) {
+      load.result = KvvLoadResult::kRefused;
+      load.message = header.check == KvvHeaderCheck::kNewer ? kKvvMessageNewer : kKvvMessageForeign;
+      scene = CKvvScene();
+      return load;
+    }
+    scene.format = header.kind;
+    scene.version = header.version;
+    if (hooks.progress) hooks.progress(0);
+    CKvvReader reader(scene, hooks);
+    if (!reader.Read(ar) || !reader.ReadTextures(ar)) {
+      load.result = KvvLoadResult::kStopped;
+      return load;
+    }
+    load.result = KvvLoadResult::kLoaded;
+  } catch (const CArchiveException&) {
+    scene = CKvvScene();
+    load.result = KvvLoadResult::kDamaged;
+    load.message = kKvvMessageUnreadable;
+  }
+  return load;
+}
+
+}  // namespace kvv

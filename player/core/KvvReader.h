@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player/core/KvvScene.h"
+
+class CArchive;
+
+namespace kvv {
+
+// Messages of a load that fails after the header.
+inline constexpr char kKvvMessageUnreadable[] = "ﾌｧｲﾙを開くことができませんでした。";
+
+// How a load reports and yields: the progress position 0..kProgressRange,
+// and the pump that runs between chunks (false stops the load).
+struct KvvLoadHooks {
+  static constexpr int kProgressRange = 256;
+  std::function<void(int position)> progress;
+  std::function<bool()> pump;
+};
+
+enum class KvvLoadResult { kLoaded, kRefused, kStopped, kDamaged };
+
+struct KvvLoad {
+  KvvLoadResult result = KvvLoadResult::kDamaged;
+  std::string message;  // the refusal or failure text; empty when loaded or stopped
+};
+
+// Reads a whole viewer file into the scene. A refused or damaged file leaves
+// the scene empty; a stopped load keeps what was read before the stop.
+KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const KvvLoadHooks& hooks = {});
+
+// The reader's state for one load; the record readers are its members.
+class CKvvReader {
+ public:
+  CKvvReader(CKvvScene& scene, const KvvLoadHooks& hooks) : m_scene(scene), m_hooks(hooks) {}
+
+  // Rows up to the animation set; false when the pump stopped the load.
+  bool Read(CArchive& ar);
+  bool ReadTextures(CArchive& ar);
+  void ReadDisplayStyle(CArchive& ar);
+  void ReadMaterial(CArchive& ar, CMaterial& material);
+  // An object record; false when the pump stopped the load.
+  bool ReadObject(CArchive& ar, CKvvObject& object);
+  void ReadElementBlock(CArchive& ar, CElementBlock& block);
+  // A mesh group; the indices of the meshes it added go to `added`.
+  bool ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKind, int32_t volumeId, std::vector<size_t>& added);
+
+ private:
+  void ReadPanels(CArchive& ar, int count, bool panel, bool node, int32_t volumeId, std::vector<size_t>& added);
+  void ReadPolygons(CArchive& ar, int count, bool node, int32_t volumeId, std::vector<size_t>& added);
+  bool HasSubId(bool node, int32_t volumeId) const;
+  void ReadLayers(CArchive& ar, CMeshElm& mesh);
+  // Material, texture and matrix indices and the layers of a mesh record.
+  void ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags);
+  void ReadTexCoords(CArchive& ar, CMeshElm& mesh);
+  void Colorize(CMeshElm& mesh);
+  bool Pump();
+  void Consume(int64_t bytes);
+  std::vector<uint8_t> ReadBlock(CArchive& ar);
+
+  CKvvScene& m_scene;
+  const KvvLoadHooks& m_hooks;
+  int64_t m_consumed = 0;
+  size_t m_matrices = 0;     // entries of the current matrix table
+  size_t m_projections = 0;  // entries of the current projection table
+  std::vector<CVector3F> m_sharedTable;
+};
+
+}  // namespace kvv

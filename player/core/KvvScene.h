@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Vector.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/viewerfile/KvvBox.h"
+#include "core/scene/viewerfile/KvvProjection.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "player/core/KvvSceneParam.h"
+
+namespace kvv {
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The data of one drawable surface of the viewer: a panel cell or a polygon mesh.
+struct CMeshElm {
+  std::array<uint8_t, 4> color{255, 255, 255, 255};
+  uint8_t extra = 0;    // extra flag and factor of the colour
+  uint8_t subId = 255;  // pick sub-identifier, 255 none
+  int16_t materialIndex = -1;
+  int16_t textureIndex = -1;
+  int16_t matrixIndex = -1;  // into the group's matrix table; its mapping kind
+  bool panelCell = false;
+  bool flatQuad = false;
+  bool lit = false;  // drawn with GL lighting from its normals
+  bool normalsPresent = false;
+  std::vector<CVector3F> positions;
+  std::vector<CVector3F> normals;
+  std::vector<CTexCoord> texCoords;
+  std::vector<Rgb> rawColors;
+  std::vector<Rgb> shadedColors;
+  std::vector<uint8_t> faceSizes;  // 3 or 4
+  std::vector<int32_t> indices;
+  std::vector<bool> faceFlags;
+  std::array<uint8_t, 4> edgeFlags{};
+  std::vector<uint8_t> layers;  // projection-table positions
+};
+
+// A node of an element block: a part placed with its own meshes.
+struct CNode {
+  uint8_t volumeKind = 0;
+  int32_t volumeId = -1;
+  std::vector<size_t> meshes;  // into the scene's mesh list
+};
+
+// One element block of an object: its panel meshes and its nodes.
+struct CElementBlock {
+  std::vector<size_t> meshes;
+  std::vector<CNode> nodes;
+};
+
+// One object of the file (a room): its element blocks and its own meshes.
+struct CKvvObject {
+  std::vector<CElementBlock> blocks;
+  std::vector<size_t> meshes;
+};
+
+// A texture of the viewer with its RGBA picture, top row first.
+struct CTexture {
+  bool tiled = false;
+  bool sphereMap = false;
+  float sizeWidth = 0.0f;
+  float sizeHeight = 0.0f;
+  float angle = 0.0f;
+  bool repeat = true;
+  bool smooth = true;
+  bool alpha = false;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  CColor color;  // average colour of the picture
+};
+
+// A material of the viewer.
+struct CMaterial {
+  int32_t number = 0;
+  std::string name;
+  std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
+  CColor color;
+  float reflectance = 0.0f;
+  float gloss = 0.0f;
+  float specular = 0.0f;
+  float transparency = 0.0f;
+  float emission = 0.0f;
+  int32_t overrideIndex = -1;
+  float extraFactor = 0.0f;
+};
+
+// The display-style record of the renderer, as the file head sets it.
+struct COpenGLInfo {
+  uint8_t switches = 0;              // bit 0 solid, 1 texture, 2 transparency, 4 and 5 quality switches
+  std::array<uint8_t, 6> options{};  // option, cel shading, outline, edges, all edges, flat fill
+  uint8_t spare = 0;
+  uint8_t smooth = 0;
+  int32_t rampSize = 0;
+  int32_t steps = 0;
+  float outlineWidth = 0.0f;
+  float edgeWidth = 0.0f;
+  float factor1 = 0.0f;
+  float factor2 = 0.0f;
+  float spare2 = 0.0f;
+  CColor outlineColor;
+  CColor edgeColor;
+  CColor fillColor;
+  CVector3F lightDirection;
+};
+
+// The scene of one viewer file.
+class CKvvScene {
+ public:
+  static constexpr uint8_t kFlagNoVertexColors = 0x02;
+  static constexpr uint8_t kFlagComputedLight = 0x04;
+
+  // Inverts the eye-height flag; returns the new flag.
+  int ToggleHeight();
+
+  uint8_t format = 0;
+  uint8_t version = 0;
+  CKvvState lead;
+  int32_t totalSize = 0;
+  uint8_t displayFlags = 0;
+  uint8_t litMeshes = 0;
+  CKvvSceneParam param;
+  bool hasStyle = false;
+  COpenGLInfo style;
+  std::unique_ptr<CTexture> background;
+  CColor backColor;
+  std::vector<std::unique_ptr<CCamera>> cameras;
+  CBox3F box;
+  std::vector<std::unique_ptr<CMaterial>> materials;
+  std::vector<CKvvObject> objects;
+  std::vector<std::unique_ptr<CMeshElm>> meshes;
+  std::vector<std::unique_ptr<CTexture>> textures;
+  // Every projection table of the mesh groups, for the texture stage.
+  std::vector<std::vector<KvvProjectionRecord>> projectionTables;
+  int64_t polygonCount = 0;
+  CBox3F bounds;  // of every position read
+  uint8_t ready = 0;
+  uint8_t pickOverlay = 0;
+  uint8_t eyeHigh = 1;
+  uint8_t filter = 1;
+  uint8_t keepCamera = 1;
+};
+
+// -1, 0 or 1 as the first int32 of a is below, equal to or above that of b.
+int CompareInt32(const void* a, const void* b);
+
+}  // namespace kvv

@@ -1,0 +1,323 @@
+#include "player/core/KvvReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
+#include "player/core/tests/KvvEncoder.h"
+
+namespace kvv_reader_test {
+
+using kvv::CKvvScene;
+using kvv::KvvLoadResult;
+
+std::vector<uint8_t> Header(uint8_t kind, uint8_t version) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteKvvHeader(ar, CKvvState(), version);
+  ar.Close();
+  std::vector<uint8_t> bytes = file.Detach();
+  bytes[3] = kind;
+  return bytes;
+}
+
+std::vector<uint8_t> Jpeg(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
+  CBMP picture;
+  picture.Create(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride + static_cast<size_t>(x) * 3;
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteImgBlock(ar, picture, 90, false);
+  ar.Close();
+  return file.Detach();
+}
+
+void Camera(KvvEncoder& e, const std::string& name, float eyeX) {
+  e.Str(name).U8(1).U8(0).U8(2).Floats({5000, 45, 10, 100000, 4, 3}).Floats({eyeX, 0, 1500}).Floats({0, 0, 1000});
+  e.Floats({0, 0, 1});
+}
+
+// The head of a file up to the scene box: no icons, the given parameter record.
+KvvEncoder Head(uint8_t version, float gamma) {
+  KvvEncoder e;
+  e.Raw(Header(9, version)).I32(0).I32(0);
+  if (version >= 9) e.U8(0x04);
+  e.F32(gamma);
+  if (version >= 6) e.F32(0.5f).Zeros(9);
+  if (version >= 9) {
+    // Switches, options (cel shading, smooth), ramp, steps, five tenths, three colours, light angles.
+    e.U8(0x13).U8(0x82).I8(16).I8(4).Raw({15, 10, 5, 3, 2}).Raw({255, 0, 0, 0, 255, 0, 0, 0, 255}).Raw({0, 255});
+    e.U8(0);  // no background picture
+  }
+  e.Raw({51, 102, 153});
+  Camera(e, "view", 100);
+  e.U8(0);
+  if (version >= 6) e.I32(0);
+  if (version >= 2) e.Floats({0, 0, 0, 1000, 1000, 1000});
+  return e;
+}
+
+// The element block of a version-13 file: a flat panel, a polygon mesh of
+// five vertices whose last repeats the first through the shared table, and
+// one node slot with a triangle of 8-bit positions.
+std::vector<uint8_t> ElementBlock13() {
+  KvvEncoder e;
+  e.U16(1).U16(1).I16(0).I16(0).I16(0);  // one panel, one polygon mesh, no instance, matrices or projections
+  e.I16(4).Raw({0, 0, 0, 0, 0, 0}).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
+  e.I16(2).I16(0).I16(1).I16(3).I16(2);  // side 0 runs A to B, side 1 D to C
+  e.U8(0).U8(0);                         // no edge points, no list matrix
+  e.Raw({200, 150, 100, 255}).U8(7).I16(0).U8(1).Raw({1, 0, 1, 0}).U16(0x8000).U8(0);
+  e.I16(0).I16(1).I16(0).I16(1).U8(0x03).U8(2).Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  e.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0x81);  // list box; sharing by short deltas
+  e.U8(1).Raw({128, 128, 128, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(0);
+  e.U8(0).U8(5).U8(2).U8(6);                                  // counts by byte: 5 vertices, 2 faces, 6 indices
+  e.U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(0).U8(1);  // local box, delta positions
+  e.U8(0x0F);                                                 // vertices 0-3 new, 4 repeats
+  // (0, 0, 0); x absolute 0x7FFF; y absolute 0x017F; x absolute 0
+  e.Raw({0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0x81, 0x7F, 0, 0x80, 0, 0, 0});
+  e.U8(0);  // index 0 again
+  e.U8(0);  // no normals
+  e.U8(1).Raw({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150});
+  e.U8(0x00).Raw({0, 1, 2, 4, 2, 3}).U8(1).U8(0x02);
+  e.U8(0);                                         // no outline
+  e.I16(1).U8(1).U8(0).U8(1).I32(5 | 0x40000000);  // one node slot with a volume identifier
+  e.U16(0).U16(1).I16(0).I16(0).I16(0).Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
+  e.U8(1).Raw({255, 255, 255, 255}).U8(0).U8(9).U8(0).I16(-1).U16(0x8000).U8(0);
+  e.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
+  e.Raw({0, 0, 0, 255, 0, 0, 0, 255, 0}).U8(0).U8(0).Raw({1, 1, 1}).U8(0).Raw({0, 1, 2}).U8(0);
+  return e.bytes;
+}
+
+std::vector<uint8_t> File13() {
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(1).Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str("wood").Raw({1, 0, 1, 0, 0});
+  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+  e.U32(0);  // no parts
+  e.I16(1).I16(1).RawBlock(ElementBlock13()).I32(0);
+  e.I32(0);
+  e.Zeros(5).U8(3).Zeros(10).I32(0).Zeros(12);  // an empty animation set with its settings
+  e.I16(1).U8(0x39).Floats({1200, 900}).Raw(Jpeg(2, 2, 200, 100, 50)).RawBlock({0, 64, 128, 255});
+  return e.bytes;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& name) {
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(KvvReaderTest, HeadersAreAcceptedOrRefusedByKindAndVersion) {
+  struct Case {
+    uint8_t kind;
+    uint8_t version;
+    KvvLoadResult result;
+    std::string message;
+  };
+  const Case cases[] = {{9, 13, KvvLoadResult::kLoaded, ""},
+                        {14, 13, KvvLoadResult::kLoaded, ""},
+                        {9, 14, KvvLoadResult::kRefused, kKvvMessageNewer},
+                        {10, 13, KvvLoadResult::kRefused, kKvvMessageForeign}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = File13();
+    bytes[3] = c.kind;
+    bytes[4] = c.version;
+    CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(bytes, scene);
+    EXPECT_EQ(load.result, c.result) << int{c.kind} << "/" << int{c.version};
+    EXPECT_EQ(load.message, c.message);
+    if (c.result != KvvLoadResult::kLoaded) {
+      EXPECT_TRUE(scene.cameras.empty());
+    }
+  }
+  std::vector<uint8_t> bytes = File13();
+  bytes[0] = 'X';
+  CKvvScene scene;
+  EXPECT_EQ(kvv::ReadKvvScene(bytes, scene).message, kKvvMessageForeign);
+}
+
+TEST(KvvReaderTest, AVersion13FileReadsItsHeadMaterialsMeshesAndTextures) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.displayFlags, 0x04);
+  EXPECT_EQ(scene.litMeshes, 0);
+  ASSERT_TRUE(scene.hasStyle);
+  EXPECT_EQ(scene.style.switches, 0x13);
+  EXPECT_EQ(scene.style.options[1], 1) << "cel shading";
+  EXPECT_EQ(scene.style.smooth, 1);
+  EXPECT_EQ(scene.style.rampSize, 16);
+  EXPECT_FLOAT_EQ(scene.style.outlineWidth, 1.5f);
+  EXPECT_FLOAT_EQ(scene.style.edgeColor.g, 1.0f);
+  EXPECT_NEAR(scene.style.lightDirection.z, 1.0f, 1e-6f) << "elevation byte 255 points up";
+  EXPECT_FLOAT_EQ(scene.backColor.b, 0.6f);
+  ASSERT_EQ(scene.cameras.size(), 1u) << "a count byte of 0 leaves the opening view alone";
+  EXPECT_EQ(scene.cameras[0]->m_eye.x, 100.0);
+  ASSERT_EQ(scene.materials.size(), 1u);
+  EXPECT_EQ(scene.materials[0]->name, "wood");
+  EXPECT_EQ(scene.materials[0]->flags[5], 1);
+  EXPECT_FLOAT_EQ(scene.materials[0]->extraFactor, 0.5f);
+
+  ASSERT_EQ(scene.objects.size(), 1u);
+  ASSERT_EQ(scene.objects[0].blocks.size(), 1u);
+  const kvv::CElementBlock& block = scene.objects[0].blocks[0];
+  ASSERT_EQ(block.meshes.size(), 2u);
+  const kvv::CMeshElm& panel = *scene.meshes[block.meshes[0]];
+  EXPECT_TRUE(panel.panelCell);
+  EXPECT_EQ(panel.materialIndex, 0);
+  EXPECT_EQ(panel.edgeFlags, (std::array<uint8_t, 4>{1, 0, 1, 0}));
+  ASSERT_EQ(panel.positions.size(), 4u);
+  EXPECT_EQ(panel.positions[1], CVector3F(1000, 0, 0));
+  EXPECT_EQ(panel.positions[2], CVector3F(1000, 1000, 0));
+  EXPECT_EQ(panel.positions[3], CVector3F(0, 1000, 0));
+  EXPECT_EQ(panel.rawColors[3], (kvv::Rgb{10, 11, 12}));
+
+  const kvv::CMeshElm& mesh = *scene.meshes[block.meshes[1]];
+  ASSERT_EQ(mesh.positions.size(), 5u);
+  // 0x7FFF doubles to 65534; 0x81 0x7F is the absolute 0x017F; a delta 0 keeps it.
+  EXPECT_NEAR(mesh.positions[1].x, 1000.0f * 65534 / 65535, 1e-3f);
+  EXPECT_EQ(mesh.positions[2].x, mesh.positions[1].x);
+  EXPECT_NEAR(mesh.positions[2].y, 1000.0f * 0x02FE / 65535, 1e-3f);
+  EXPECT_EQ(mesh.positions[3].x, 0.0f);
+  EXPECT_EQ(mesh.positions[4], mesh.positions[0]) << "the repeat takes the shared table's entry";
+  EXPECT_EQ(mesh.indices, (std::vector<int32_t>{0, 1, 2, 4, 2, 3}));
+  EXPECT_EQ(mesh.faceFlags, (std::vector<bool>{false, true}));
+  EXPECT_EQ(mesh.rawColors[4], (kvv::Rgb{130, 140, 150}));
+  EXPECT_EQ(mesh.shadedColors.size(), 5u);
+
+  ASSERT_EQ(block.nodes.size(), 1u);
+  EXPECT_EQ(block.nodes[0].volumeId, 5 | 0x40000000);
+  ASSERT_EQ(block.nodes[0].meshes.size(), 1u);
+  const kvv::CMeshElm& node = *scene.meshes[block.nodes[0].meshes[0]];
+  EXPECT_EQ(node.subId, 9) << "a node's meshes carry pick sub-identifiers from version 10";
+  EXPECT_EQ(node.positions[1], CVector3F(1000, 0, 0));
+  EXPECT_EQ(scene.polygonCount, 1 + 2 + 1);
+
+  ASSERT_EQ(scene.textures.size(), 1u);
+  const kvv::CTexture& texture = *scene.textures[0];
+  EXPECT_TRUE(texture.tiled);
+  EXPECT_FALSE(texture.sphereMap);
+  EXPECT_TRUE(texture.repeat);
+  EXPECT_FLOAT_EQ(texture.sizeHeight, 900.0f);
+  ASSERT_EQ(texture.width, 2);
+  EXPECT_NEAR(texture.rgba[0], 50, 4) << "the stored channel order is reversed";
+  EXPECT_NEAR(texture.rgba[2], 200, 4);
+  EXPECT_EQ(texture.rgba[3], 0);
+  EXPECT_EQ(texture.rgba[15], 255) << "the alpha plane's bytes in pixel order";
+  EXPECT_EQ(scene.ready, 1);
+}
+
+TEST(KvvReaderTest, AVersion5FileDerivesItsDisplayFlagsFromTheExponent) {
+  for (const auto& [gamma, flags, lit] : {std::tuple{1.0f, 12, 0}, std::tuple{0.0005f, 10, 1}}) {
+    KvvEncoder e = Head(5, gamma);
+    e.I16(0).I16(0);  // no objects, no textures
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+    EXPECT_EQ(scene.displayFlags, flags);
+    EXPECT_EQ(scene.litMeshes, lit);
+    EXPECT_FALSE(scene.hasStyle);
+    EXPECT_FLOAT_EQ(scene.box.size.y, 1000.0f);
+  }
+}
+
+TEST(KvvReaderTest, TheLightingWritersFileReadsBackItsCamerasPanelsAndRecords) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(ReadFile("room.kvv"), scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.version, 8);
+  EXPECT_EQ(scene.displayFlags, 12);
+  EXPECT_NEAR(scene.backColor.g, 0.4f, 0.003f);
+  // The fixture's view was widened after its cameras were copied: both look elsewhere.
+  ASSERT_EQ(scene.cameras.size(), 3u);
+  EXPECT_EQ(scene.cameras[0]->m_eye, CVector3D(1, 2, 3));
+  EXPECT_EQ(scene.cameras[0]->m_viewAngle, 45.0);
+  EXPECT_EQ(scene.cameras[2]->GetTreeInfo()->GetName(), "窓辺");
+  EXPECT_EQ(scene.cameras[2]->m_eye, CVector3D(5, 5, 5));
+  EXPECT_EQ(scene.box.max.x, 4000.0f);
+
+  ASSERT_EQ(scene.objects.size(), 1u);
+  const kvv::CKvvObject& room = scene.objects[0];
+  ASSERT_EQ(room.blocks.size(), 3u) << "the floor, then the door's two boundary items";
+  const kvv::CElementBlock& floor = room.blocks[0];
+  ASSERT_EQ(floor.meshes.size(), 1u);
+  const kvv::CMeshElm& patch = *scene.meshes[floor.meshes[0]];
+  // Sides 0 and 1 run forward: the corners are the floor's four points in turn.
+  EXPECT_EQ(patch.positions[0], CVector3F(0, 0, 0));
+  EXPECT_EQ(patch.positions[1], CVector3F(4000, 0, 0));
+  EXPECT_EQ(patch.positions[2], CVector3F(4000, 4000, 0));
+  EXPECT_EQ(patch.positions[3], CVector3F(0, 4000, 0));
+  EXPECT_EQ(patch.rawColors, (std::vector<kvv::Rgb>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+  ASSERT_EQ(floor.nodes.size(), 1u) << "the desk; the door's slot is empty";
+  EXPECT_EQ(floor.nodes[0].volumeId, 5 | 0x40000000);
+  const kvv::CMeshElm& desk = *scene.meshes[floor.nodes[0].meshes.at(0)];
+  EXPECT_EQ(desk.subId, 255);
+  EXPECT_EQ(desk.faceSizes, (std::vector<uint8_t>{4, 3}));
+  EXPECT_EQ(desk.indices, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 4}));
+  EXPECT_EQ(desk.rawColors, std::vector<kvv::Rgb>(5, kvv::Rgb{10, 20, 30}));
+  EXPECT_NEAR(desk.positions[4].x, 1300.0f, 3.0f);
+  EXPECT_NEAR(desk.positions[4].y, 800.0f, 3.0f);
+  EXPECT_NEAR(desk.positions[4].z, 700.0f, 3.0f);
+  ASSERT_EQ(room.blocks[1].nodes.size(), 1u);
+  EXPECT_EQ(room.blocks[1].nodes[0].volumeKind, 4) << "the door's walk mode";
+  EXPECT_TRUE(scene.textures.empty());
+  EXPECT_EQ(scene.polygonCount, 1 + 2 + 2);
+}
+
+TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFreed) {
+  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13()}) {
+    for (size_t size = 0; size + 1 < whole.size(); ++size) {
+      CKvvScene scene;
+      const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
+      ASSERT_EQ(load.result, KvvLoadResult::kDamaged) << size;
+      EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable);
+      EXPECT_TRUE(scene.meshes.empty());
+      EXPECT_TRUE(scene.cameras.empty());
+    }
+  }
+}
+
+TEST(KvvReaderTest, AnIndexOutsideItsTableIsAnErrorOfTheFile) {
+  std::vector<uint8_t> bytes = File13();
+  // The last face index of the polygon mesh, 3, becomes 5 of 5 vertices.
+  const std::vector<uint8_t> indices = {0, 1, 2, 4, 2, 3};
+  const auto at = std::search(bytes.begin(), bytes.end(), indices.begin(), indices.end());
+  ASSERT_NE(at, bytes.end());
+  *(at + 5) = 5;
+  CKvvScene scene;
+  EXPECT_EQ(kvv::ReadKvvScene(bytes, scene).result, KvvLoadResult::kDamaged);
+}
+
+TEST(KvvReaderTest, ThePumpStopsTheLoadAfterABlockAndTheProgressClimbs) {
+  const std::vector<uint8_t> bytes = ReadFile("room.kvv");
+  std::vector<int> positions;
+  kvv::KvvLoadHooks hooks;
+  hooks.progress = [&](int p) { positions.push_back(p); };
+  int pumps = 0;
+  hooks.pump = [&] { return ++pumps < 2; };
+  CKvvScene scene;
+  EXPECT_EQ(kvv::ReadKvvScene(bytes, scene, hooks).result, KvvLoadResult::kStopped);
+  EXPECT_EQ(scene.ready, 1);
+  ASSERT_EQ(scene.objects.size(), 1u);
+  EXPECT_EQ(scene.objects[0].blocks.size(), 2u) << "the stop comes after the second element block";
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_LE(positions.back(), kvv::KvvLoadHooks::kProgressRange);
+}
+
+TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
+  CKvvScene scene;
+  EXPECT_EQ(scene.eyeHigh, 1);
+  EXPECT_EQ(scene.pickOverlay, 0);
+  EXPECT_EQ(scene.ToggleHeight(), 0);
+  EXPECT_EQ(scene.ToggleHeight(), 1);
+}
+
+}  // namespace kvv_reader_test
