@@ -182,10 +182,22 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
   uint16_t polygons = 0;
   ar >> panels >> polygons;
   if (panels == 0 && polygons == 0) return false;
+  m_defining = nullptr;
+  m_using = nullptr;
+  m_placed = false;
+  m_instanceMesh = 0;
   if (v >= kVersionInstances) {
     const int16_t instancing = Int16(ar);
-    // Instanced geometry is not read yet: a file that has some cannot be shown.
-    if (instancing != 0) throw CArchiveException(CArchiveException::badClass);
+    if (instancing < 0) {
+      m_defining = &m_instances[-instancing - 1];
+      *m_defining = Instance();
+    } else if (instancing > 0) {
+      const auto found = m_instances.find(instancing - 1);
+      if (found == m_instances.end()) throw CArchiveException(CArchiveException::badIndex);
+      m_using = &found->second;
+      m_placed = Byte(ar) != 0;
+      if (m_placed) m_placement = ReadKvvMatrix(ar, kKvvMatrixPlacement);
+    }
   }
   if (panel && static_cast<int16_t>(panels) < 0 && static_cast<int16_t>(polygons) < 0) {
     ReadKvvVector(ar);
@@ -243,21 +255,32 @@ void CKvvReader::ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags) {
 void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int32_t volumeId,
                             std::vector<size_t>& added) {
   const uint8_t v = m_scene.version;
-  const int16_t vertexCount = Int16(ar);
-  CheckCount(ar, vertexCount, v >= kVersionGrid ? kGridPoint16 : kFloatVector);
-  std::vector<CVector3F> vertices(static_cast<size_t>(std::max<int16_t>(vertexCount, 0)));
-  for (CVector3F& p : vertices) {
-    p = v >= kVersionGrid ? ReadGrid16(ar, m_scene.box) : CVector3F(ReadKvvVector(ar));
-    m_scene.bounds.AddPnt(p);
+  std::vector<CVector3F> vertices;
+  std::vector<std::array<int16_t, 2>> edges;
+  if (m_placed) {
+    if (!m_using->hasPanels) throw CArchiveException(CArchiveException::badIndex);
+    for (const CVector3F& p : m_using->vertices) vertices.push_back(m_placement.Transform(p));
+    edges = m_using->edges;
+  } else {
+    const int16_t vertexCount = Int16(ar);
+    CheckCount(ar, vertexCount, v >= kVersionGrid ? kGridPoint16 : kFloatVector);
+    vertices.resize(static_cast<size_t>(std::max<int16_t>(vertexCount, 0)));
+    for (CVector3F& p : vertices) p = v >= kVersionGrid ? ReadGrid16(ar, m_scene.box) : CVector3F(ReadKvvVector(ar));
+    const int16_t edgeCount = Int16(ar);
+    CheckCount(ar, edgeCount, 2 * sizeof(int16_t));
+    edges.resize(static_cast<size_t>(std::max<int16_t>(edgeCount, 0)));
+    for (auto& edge : edges) {
+      ar >> edge[0] >> edge[1];
+      CheckIndex(edge[0], vertices.size());
+      CheckIndex(edge[1], vertices.size());
+    }
+    if (m_defining != nullptr && !m_defining->hasPanels) {
+      m_defining->hasPanels = true;
+      m_defining->vertices = vertices;
+      m_defining->edges = edges;
+    }
   }
-  const int16_t edgeCount = Int16(ar);
-  CheckCount(ar, edgeCount, 2 * sizeof(int16_t));
-  std::vector<std::array<int16_t, 2>> edges(static_cast<size_t>(std::max<int16_t>(edgeCount, 0)));
-  for (auto& edge : edges) {
-    ar >> edge[0] >> edge[1];
-    CheckIndex(edge[0], vertices.size());
-    CheckIndex(edge[1], vertices.size());
-  }
+  for (const CVector3F& p : vertices) m_scene.bounds.AddPnt(p);
   // Edge points belong to patch panels, which are not read yet.
   if (Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);
   if (Byte(ar) != 0) ReadKvvMatrix(ar, kMatrixTable);
@@ -301,7 +324,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
   CBox3F list = m_scene.box;
   if (v >= kVersionGrid) list = FloatBox(ar);
   uint8_t sharing = 0;
-  if (v >= kVersionInstances) sharing = Byte(ar);
+  if (v >= kVersionInstances && !m_placed) sharing = Byte(ar);
   const auto shareMode = static_cast<uint8_t>(sharing & kShareModeMask);
   m_sharedTable.clear();
   int32_t counts[3] = {0, 0, 0};
@@ -322,7 +345,16 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       mesh->lit = true;
     }
     ReadMeshFields(ar, *mesh, false);
-    if (v < kVersionInstances) {
+    const CMeshElm* definition = nullptr;
+    if (m_using != nullptr) {
+      if (m_instanceMesh >= m_using->meshes.size()) throw CArchiveException(CArchiveException::badIndex);
+      definition = &m_using->meshes[m_instanceMesh++];
+    }
+    if (m_placed) {
+      counts[0] = static_cast<int32_t>(definition->positions.size());
+      counts[1] = static_cast<int32_t>(definition->faceSizes.size());
+      counts[2] = static_cast<int32_t>(definition->indices.size());
+    } else if (v < kVersionInstances) {
       for (int32_t& c : counts) {
         uint16_t u = 0;
         ar >> u;
@@ -338,11 +370,20 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
     const int32_t vertexCount = counts[0];
     const int32_t faceCount = counts[1];
     const int32_t indexCount = counts[2];
-    CheckCount(ar, vertexCount, 1, kBitsPerByte);
-    CheckCount(ar, faceCount, 1, kBitsPerByte);
-    CheckCount(ar, indexCount, 1);
+    if (definition == nullptr) {
+      CheckCount(ar, vertexCount, 1, kBitsPerByte);
+      CheckCount(ar, faceCount, 1, kBitsPerByte);
+      CheckCount(ar, indexCount, 1);
+    } else if (!m_placed) {
+      CheckCount(ar, vertexCount, 1, kBitsPerByte);
+    }
     mesh->positions.resize(static_cast<size_t>(vertexCount));
-    if (v < kVersionGrid) {
+    if (m_placed) {
+      mesh->positions = definition->positions;
+      mesh->normals = definition->normals;
+      mesh->normalsPresent = definition->normalsPresent;
+      PlaceMesh(*mesh);
+    } else if (v < kVersionGrid) {
       const CBox3F box = FloatBox(ar);
       for (CVector3F& p : mesh->positions) p = ReadGrid8(ar, box);
     } else if (v < kVersionInstances) {
@@ -373,7 +414,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       }
     }
     for (const CVector3F& p : mesh->positions) m_scene.bounds.AddPnt(p);
-    if (v >= kVersionLayers && Byte(ar) != 0) {
+    if (v >= kVersionLayers && !m_placed && Byte(ar) != 0) {
       mesh->normalsPresent = true;
       CheckCount(ar, vertexCount, 2);
       mesh->normals.resize(mesh->positions.size());
@@ -383,7 +424,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
         n = KvvNormalDecode(code);
       }
     }
-    if (mesh->textureIndex >= 0 && mesh->matrixIndex < 0) ReadTexCoords(ar, *mesh);
+    if (mesh->textureIndex >= 0 && mesh->matrixIndex < 0) ReadTexCoords(ar, *mesh, definition);
     if ((m_scene.displayFlags & CKvvScene::kFlagNoVertexColors) == 0) {
       const bool perVertex = v < kVersionInstances || Byte(ar) != 0;
       Rgb single{};
@@ -393,6 +434,15 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       if (perVertex)
         for (Rgb& rgb : mesh->rawColors) ar.ReadExact(rgb.data(), rgb.size());
       Colorize(*mesh);
+    }
+    if (definition != nullptr) {
+      // The faces come from the definition; its indices must fit this mesh's vertices.
+      if (definition->positions.size() != mesh->positions.size()) throw CArchiveException(CArchiveException::badIndex);
+      mesh->faceSizes = definition->faceSizes;
+      mesh->indices = definition->indices;
+      mesh->faceFlags = definition->faceFlags;
+      FinishPolygonMesh(std::move(mesh), added);
+      continue;
     }
     const std::vector<bool> quads = ReadKvvBits(ar, static_cast<size_t>(faceCount));
     int64_t corners = 0;
@@ -416,15 +466,34 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       CheckIndex(index, mesh->positions.size());
     }
     if (v >= kVersionMeshFlags && Byte(ar) != 0) mesh->faceFlags = ReadKvvBits(ar, static_cast<size_t>(faceCount));
-    m_scene.polygonCount += faceCount;
-    added.push_back(m_scene.meshes.size());
-    m_scene.meshes.push_back(std::move(mesh));
+    FinishPolygonMesh(std::move(mesh), added);
   }
 }
 
-void CKvvReader::ReadTexCoords(CArchive& ar, CMeshElm& mesh) {
+void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added) {
+  if (m_defining != nullptr) m_defining->meshes.push_back(*mesh);
+  m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
+  added.push_back(m_scene.meshes.size());
+  m_scene.meshes.push_back(std::move(mesh));
+}
+
+void CKvvReader::PlaceMesh(CMeshElm& mesh) const {
+  const CVector3F origin = m_placement.Transform(CVector3F());
+  for (CVector3F& p : mesh.positions) p = m_placement.Transform(p);
+  for (CVector3F& n : mesh.normals) {
+    const CVector3F moved = m_placement.Transform(n);
+    n = CVector3F(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z);
+  }
+}
+
+void CKvvReader::ReadTexCoords(CArchive& ar, CMeshElm& mesh, const CMeshElm* definition) {
   const uint8_t v = m_scene.version;
   if (Byte(ar) == 0) return;
+  if (definition != nullptr) {
+    if (definition->texCoords.size() != mesh.positions.size()) throw CArchiveException(CArchiveException::badIndex);
+    mesh.texCoords = definition->texCoords;
+    return;
+  }
   CBox2F box;
   ar >> box.min.u >> box.min.v >> box.max.u >> box.max.v;
   const bool delta = v >= kVersionInstances && Byte(ar) != 0;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Matrix.h"
 #include "player/core/KvvScene.h"
 
 class CArchive;
@@ -56,11 +58,22 @@ class CKvvReader {
   void ReadLayers(CArchive& ar, CMeshElm& mesh);
   // Material, texture and matrix indices and the layers of a mesh record.
   void ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags);
-  void ReadTexCoords(CArchive& ar, CMeshElm& mesh);
+  // Coordinates, copied from a used instance's mesh when there is one.
+  void ReadTexCoords(CArchive& ar, CMeshElm& mesh, const CMeshElm* definition);
+  void FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added);
   void Colorize(CMeshElm& mesh);
   bool Pump();
   void Consume(int64_t bytes);
   std::vector<uint8_t> ReadBlock(CArchive& ar);
+
+  // Repeated geometry: a defining group's panel vertices and edges and its polygon meshes.
+  struct Instance {
+    bool hasPanels = false;
+    std::vector<CVector3F> vertices;
+    std::vector<std::array<int16_t, 2>> edges;
+    std::vector<CMeshElm> meshes;
+  };
+  void PlaceMesh(CMeshElm& mesh) const;
 
   CKvvScene& m_scene;
   const KvvLoadHooks& m_hooks;
@@ -68,6 +81,12 @@ class CKvvReader {
   size_t m_matrices = 0;     // entries of the current matrix table
   size_t m_projections = 0;  // entries of the current projection table
   std::vector<CVector3F> m_sharedTable;
+  std::map<int32_t, Instance> m_instances;
+  Instance* m_defining = nullptr;     // the instance the current group defines
+  const Instance* m_using = nullptr;  // the instance the current group uses
+  bool m_placed = false;              // the using group reuses positions through a placement
+  CMatrix3D m_placement;
+  size_t m_instanceMesh = 0;  // the next polygon mesh of the used instance
 };
 
 }  // namespace kvv

@@ -321,3 +321,43 @@ TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
 }
 
 }  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+// A polygon group of one triangle of 8-bit positions in the box 0..1000.
+void Triangle(KvvEncoder& e, int16_t instancing) {
+  e.U16(0).U16(1).I16(instancing).I16(0).I16(0).Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
+  e.U8(1).Raw({255, 255, 255, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(0);
+  e.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
+  e.Raw({0, 0, 0, 255, 0, 0, 0, 255, 0}).U8(0).U8(0).Raw({1, 1, 1}).U8(0).Raw({0, 2, 1}).U8(1).U8(1);
+}
+
+TEST(KvvReaderTest, APlacedInstanceRepeatsItsDefinitionsGeometryMoved) {
+  KvvEncoder own;
+  Triangle(own, -1);
+  // Uses instance 0 with a placement moved by (5000, 0, 0); only its colours are read.
+  own.U16(0).U16(1).I16(1).U8(1).Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 5000, 0, 0}).I16(0).I16(0);
+  own.Floats({0, 0, 0, 1000, 1000, 1000});
+  own.U8(1).Raw({255, 255, 255, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(0).U8(0).Raw({2, 2, 2});
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(1).I16(0).RawBlock(own.bytes).I32(0);
+  e.Zeros(5).U8(1).Zeros(10).I32(0).I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.meshes.size(), 2u);
+  const kvv::CMeshElm& copy = *scene.meshes[1];
+  EXPECT_EQ(copy.positions[1], CVector3F(6000, 0, 0));
+  EXPECT_EQ(copy.indices, (std::vector<int32_t>{0, 2, 1}));
+  EXPECT_EQ(copy.faceFlags, (std::vector<bool>{true}));
+  EXPECT_EQ(copy.rawColors[2], (kvv::Rgb{2, 2, 2}));
+
+  // Instance 1 was never defined.
+  std::vector<uint8_t> damaged = e.bytes;
+  const std::vector<uint8_t> marker = {0, 0, 1, 0, 1, 0, 1};  // U16 0, U16 1, I16 1, placement byte
+  const auto at = std::search(damaged.begin(), damaged.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, damaged.end());
+  *(at + 4) = 2;
+  EXPECT_EQ(kvv::ReadKvvScene(damaged, scene).result, KvvLoadResult::kDamaged);
+}
+
+}  // namespace kvv_reader_test
