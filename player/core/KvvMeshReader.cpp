@@ -6,6 +6,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
+#include "player/core/KvvFields.h"
 #include "player/core/KvvReader.h"
 
 namespace kvv {
@@ -38,29 +39,6 @@ constexpr uint8_t kTriangle = 3;
 constexpr uint64_t kFloatVector = 3 * sizeof(float);
 constexpr int32_t kByteIndexLimit = 256;  // older files index up to 256 vertices by byte
 constexpr uint64_t kGridPoint16 = 3 * sizeof(uint16_t);
-
-uint8_t Byte(CArchive& ar) {
-  uint8_t b = 0;
-  ar >> b;
-  return b;
-}
-
-int16_t Int16(CArchive& ar) {
-  int16_t v = 0;
-  ar >> v;
-  return v;
-}
-
-// A count whose items take at least `bytesEach` (a fraction given as
-// items per byte through `perByte`) must fit in the bytes left.
-void CheckCount(CArchive& ar, int64_t count, uint64_t bytesEach, uint64_t perByte = 1) {
-  if (count < 0 || static_cast<uint64_t>(count) * bytesEach > ar.Remaining() * perByte)
-    throw CArchiveException(CArchiveException::endOfFile);
-}
-
-void CheckIndex(int64_t index, size_t size) {
-  if (index < 0 || static_cast<uint64_t>(index) >= size) throw CArchiveException(CArchiveException::badIndex);
-}
 
 CVector3F ReadGrid16(CArchive& ar, const CBox3F& box) {
   uint32_t code[3];
@@ -108,16 +86,6 @@ CBox3F FloatBox(CArchive& ar) {
   return box;
 }
 
-void Skip2(CArchive& ar) {
-  uint16_t skipped = 0;
-  ar >> skipped;
-}
-
-void Skip4(CArchive& ar) {
-  uint32_t skipped = 0;
-  ar >> skipped;
-}
-
 void AddFace(CMeshElm& mesh, std::initializer_list<int32_t> corners) {
   mesh.faceSizes.push_back(static_cast<uint8_t>(corners.size()));
   mesh.indices.insert(mesh.indices.end(), corners);
@@ -126,7 +94,7 @@ void AddFace(CMeshElm& mesh, std::initializer_list<int32_t> corners) {
 }  // namespace
 
 bool CKvvReader::ReadObject(CArchive& ar, CKvvObject& object) {
-  const int16_t blocks = Int16(ar);
+  const int16_t blocks = ReadField<int16_t>(ar);
   for (int i = 0; i < blocks; ++i) {
     const std::vector<uint8_t> bytes = ReadBlock(ar);
     if (!bytes.empty()) {
@@ -150,11 +118,11 @@ void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
   const uint8_t v = m_scene.version;
   ReadMesh(ar, true, false, 0, -1, block.meshes);
   if (v >= kVersionOutline && Byte(ar) != 0) {
-    const int16_t points = Int16(ar);
+    const int16_t points = ReadField<int16_t>(ar);
     CheckCount(ar, points, kFloatVector);
     for (int i = 0; i < points; ++i) ReadKvvVector(ar);
   }
-  const int16_t slots = Int16(ar);
+  const int16_t slots = ReadField<int16_t>(ar);
   CheckCount(ar, slots, 1);
   for (int i = 0; i < slots; ++i) {
     const uint8_t kind = Byte(ar);
@@ -187,7 +155,7 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
   m_placed = false;
   m_instanceMesh = 0;
   if (v >= kVersionInstances) {
-    const int16_t instancing = Int16(ar);
+    const int16_t instancing = ReadField<int16_t>(ar);
     if (instancing < 0) {
       m_defining = &m_instances[-instancing - 1];
       *m_defining = Instance();
@@ -206,7 +174,7 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
   }
   m_matrices = 0;
   if (v >= kVersionMatrices) {
-    const int16_t matrices = Int16(ar);
+    const int16_t matrices = ReadField<int16_t>(ar);
     if (matrices > 0) {
       CheckCount(ar, matrices, kFloatVector);
       for (int i = 0; i < matrices; ++i) ReadKvvMatrix(ar, kMatrixTable);
@@ -262,11 +230,11 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     for (const CVector3F& p : m_using->vertices) vertices.push_back(m_placement.Transform(p));
     edges = m_using->edges;
   } else {
-    const int16_t vertexCount = Int16(ar);
+    const int16_t vertexCount = ReadField<int16_t>(ar);
     CheckCount(ar, vertexCount, v >= kVersionGrid ? kGridPoint16 : kFloatVector);
     vertices.resize(static_cast<size_t>(std::max<int16_t>(vertexCount, 0)));
     for (CVector3F& p : vertices) p = v >= kVersionGrid ? ReadGrid16(ar, m_scene.box) : CVector3F(ReadKvvVector(ar));
-    const int16_t edgeCount = Int16(ar);
+    const int16_t edgeCount = ReadField<int16_t>(ar);
     CheckCount(ar, edgeCount, 2 * sizeof(int16_t));
     edges.resize(static_cast<size_t>(std::max<int16_t>(edgeCount, 0)));
     for (auto& edge : edges) {
@@ -334,14 +302,14 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
     ar.ReadExact(mesh->color.data(), mesh->color.size());
     if (v >= kVersionMeshFlags) {
       const uint8_t flags = Byte(ar);
-      if ((flags & 1u) != 0) Skip2(ar);
-      if ((flags & 2u) != 0) Skip4(ar);
+      if ((flags & 1u) != 0) Skip(ar, sizeof(uint16_t));
+      if ((flags & 2u) != 0) Skip(ar, sizeof(uint32_t));
     }
     if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
     if (v >= kVersionLayers) mesh->extra = Byte(ar);
     if (v < kVersionMeshFlags && m_scene.litMeshes != 0) {
-      Skip2(ar);
-      Skip4(ar);
+      Skip(ar, sizeof(uint16_t));
+      Skip(ar, sizeof(uint32_t));
       mesh->lit = true;
     }
     ReadMeshFields(ar, *mesh, false);

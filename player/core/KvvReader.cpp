@@ -13,6 +13,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
+#include "player/core/KvvFields.h"
 
 namespace kvv {
 
@@ -63,24 +64,6 @@ constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
 constexpr uint8_t kOpaque = 255;
 constexpr uint64_t kTextureMinBytes = 5;  // flags and an image length
-
-uint8_t Byte(CArchive& ar) {
-  uint8_t b = 0;
-  ar >> b;
-  return b;
-}
-
-float Float(CArchive& ar) {
-  float f = 0.0f;
-  ar >> f;
-  return f;
-}
-
-void Skip(CArchive& ar, uint64_t count) {
-  if (count > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
-  std::vector<uint8_t> scratch(static_cast<size_t>(count));
-  ar.ReadExact(scratch.data(), scratch.size());
-}
 
 CColor ReadRgb(CArchive& ar) {
   CColor color;
@@ -200,14 +183,14 @@ void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
   if (w >= kMaterialVersionGap) Skip(ar, kMaterialGapBytes);
   ar >> material.name;
   for (size_t i = 0; i + 1 < material.flags.size(); ++i) material.flags[i] = Byte(ar);
-  for (float* c : {&material.color.r, &material.color.g, &material.color.b}) *c = Float(ar);
+  for (float* c : {&material.color.r, &material.color.g, &material.color.b}) *c = ReadField<float>(ar);
   for (float* v :
        {&material.reflectance, &material.gloss, &material.specular, &material.transparency, &material.emission})
-    *v = Float(ar);
+    *v = ReadField<float>(ar);
   if (w >= kMaterialVersionOverride) ar >> material.overrideIndex;
   if (w >= kMaterialVersionExtra) {
     material.flags.back() = Byte(ar);
-    material.extraFactor = Float(ar);
+    material.extraFactor = ReadField<float>(ar);
   }
   Byte(ar);
 }
