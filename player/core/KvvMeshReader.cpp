@@ -490,9 +490,22 @@ void CKvvReader::ReadTexCoords(CArchive& ar, CMeshElm& mesh, const CMeshElm* def
 void CKvvReader::Colorize(CMeshElm& mesh) {
   CKvvSceneParam& param = m_scene.param;
   param.SetLevels(mesh.color.data());
+  // Each light byte of a channel maps once per mesh colour and light scales.
+  if (mesh.color != m_mapColor || param.levels != m_mapLevels) {
+    m_mapColor = mesh.color;
+    m_mapLevels = param.levels;
+    for (auto& channel : m_mapped) channel.fill(kUnmapped);
+  }
   mesh.shadedColors.resize(mesh.rawColors.size());
-  for (size_t i = 0; i < mesh.rawColors.size(); ++i)
-    param.MapColor(mesh.shadedColors[i].data(), mesh.rawColors[i].data(), mesh.color.data());
+  for (size_t i = 0; i < mesh.rawColors.size(); ++i) {
+    for (int c = 0; c < 3; ++c) {
+      const uint8_t light = mesh.rawColors[i][static_cast<size_t>(c)];
+      int16_t& mapped = m_mapped[static_cast<size_t>(c)][light];
+      if (mapped == kUnmapped)
+        mapped = static_cast<int16_t>(param.MapChannel(c, light, mesh.color[static_cast<size_t>(c)]));
+      mesh.shadedColors[i][static_cast<size_t>(c)] = static_cast<uint8_t>(mapped);
+    }
+  }
 }
 
 }  // namespace kvv

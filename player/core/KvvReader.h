@@ -86,7 +86,13 @@ class CKvvReader {
   const Instance* m_using = nullptr;  // the instance the current group uses
   bool m_placed = false;              // the using group reuses positions through a placement
   CMatrix3D m_placement;
-  size_t m_instanceMesh = 0;  // the next polygon mesh of the used instance
+  size_t m_instanceMesh = 0;
+  // Shaded colours by channel and light byte for the last mesh colour and light scales.
+  static constexpr int16_t kUnmapped = -1;
+  static constexpr size_t kLightBytes = 256;
+  std::array<std::array<int16_t, kLightBytes>, 3> m_mapped{};
+  std::array<uint8_t, 4> m_mapColor{};
+  std::array<float, 3> m_mapLevels{-1.0f, -1.0f, -1.0f};  // none yet  // the next polygon mesh of the used instance
 };
 
 }  // namespace kvv

@@ -193,7 +193,13 @@ TEST(KvvReaderTest, AVersion13FileReadsItsHeadMaterialsMeshesAndTextures) {
   EXPECT_EQ(mesh.indices, (std::vector<int32_t>{0, 1, 2, 4, 2, 3}));
   EXPECT_EQ(mesh.faceFlags, (std::vector<bool>{false, true}));
   EXPECT_EQ(mesh.rawColors[4], (kvv::Rgb{130, 140, 150}));
-  EXPECT_EQ(mesh.shadedColors.size(), 5u);
+  ASSERT_EQ(mesh.shadedColors.size(), 5u);
+  for (size_t i : {size_t{0}, size_t{4}}) {
+    uint8_t expected[3];
+    scene.param.MapColor(expected, mesh.rawColors[i].data(), mesh.color.data());
+    EXPECT_EQ(mesh.shadedColors[i], (kvv::Rgb{expected[0], expected[1], expected[2]}));
+  }
+  EXPECT_NE(mesh.shadedColors[0], mesh.shadedColors[4]);
 
   ASSERT_EQ(block.nodes.size(), 1u);
   EXPECT_EQ(block.nodes[0].volumeId, 5 | 0x40000000);

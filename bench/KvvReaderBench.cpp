@@ -1,0 +1,153 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/scene/render/Camera.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvBlock.h"
+#include "core/scene/viewerfile/KvvCamera.h"
+#include "core/scene/viewerfile/KvvCodes.h"
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
+#include "player/core/KvvReader.h"
+
+// Reading a viewer file of about 50 MB from memory: one million vertices in
+// zlib sub-blocks and 200 textures of noise, against a plain inflate of the
+// same sub-blocks; and the same file without its textures.
+namespace {
+
+constexpr int kMeshes = 1000;
+constexpr int kMeshVertices = 1000;
+constexpr int kMeshesPerBlock = 10;
+constexpr int kTextures = 200;
+constexpr int kTextureSide = 512;
+constexpr int kTextureQuality = 90;
+constexpr uint8_t kVersion = 8;
+
+// A strip of triangles over a wavy surface, with a colour per vertex.
+void WriteMesh(CArchive& ar, std::mt19937& random) {
+  ar << uint8_t{1} << uint8_t{200} << uint8_t{180} << uint8_t{160} << uint8_t{255};
+  ar << uint8_t{0} << int16_t{-1} << uint8_t{0};
+  const int faces = kMeshVertices - 2;
+  ar << uint8_t{0x01 | 0x04 | 0x10} << static_cast<uint16_t>(kMeshVertices) << static_cast<uint16_t>(faces)
+     << static_cast<uint16_t>(faces * 3);
+  for (int i = 0; i < 6; ++i) ar << static_cast<uint16_t>(i < 3 ? 0 : 65535);
+  ar << uint8_t{1};
+  int32_t previous[3] = {0, 0, 0};
+  std::uniform_int_distribution<int32_t> step(-200, 200);
+  for (int v = 0; v < kMeshVertices; ++v) {
+    for (int32_t& axis : previous) {
+      const int32_t value = std::clamp(axis + step(random), 0, 32767);
+      WriteShortDelta(ar, value, axis);
+      axis = value;
+    }
+  }
+  ar << uint8_t{0} << uint8_t{1};  // no normals; a colour per vertex
+  for (int v = 0; v < kMeshVertices * 3; ++v) ar << static_cast<uint8_t>(random());
+  std::vector<bool> quads(static_cast<size_t>(faces), false);
+  WriteKvvBits(ar, quads);
+  int32_t running = 0;
+  for (int f = 0; f < faces; ++f)
+    for (int k = 0; k < 3; ++k) WriteKvvValue(ar, KvvWidth::kShort, f + k, running);
+}
+
+struct BenchFile {
+  std::vector<uint8_t> bytes;
+  std::vector<std::vector<uint8_t>> packed;  // the compressed sub-blocks
+  std::vector<size_t> rawSizes;
+};
+
+BenchFile MakeFile(bool textures) {
+  BenchFile result;
+  std::mt19937 random(1);
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteKvvHeader(ar, CKvvState(), kVersion);
+  ar << int32_t{0} << int32_t{0} << 1.0f << 0.5f;
+  for (int i = 0; i < 12; ++i) ar << uint8_t{0};
+  CCamera camera;
+  WriteKvvCamera(ar, camera);
+  ar << uint8_t{0} << int32_t{0};
+  for (float f : {0.0f, 0.0f, 0.0f, 10000.0f, 10000.0f, 10000.0f}) ar << f;
+  ar << int16_t{1} << static_cast<int16_t>(kMeshes / kMeshesPerBlock);
+  for (int b = 0; b < kMeshes / kMeshesPerBlock; ++b) {
+    CMemFile blockFile;
+    CArchive block(&blockFile, CArchive::store);
+    block << uint16_t{0} << static_cast<uint16_t>(kMeshesPerBlock) << int16_t{0} << int16_t{0} << int16_t{0};
+    for (float f : {0.0f, 0.0f, 0.0f, 10000.0f, 10000.0f, 10000.0f}) block << f;
+    block << uint8_t{0};
+    for (int m = 0; m < kMeshesPerBlock; ++m) WriteMesh(block, random);
+    block << int16_t{0};
+    block.Close();
+    const std::vector<uint8_t> raw = blockFile.Detach();
+    CMemFile packedFile;
+    CArchive packed(&packedFile, CArchive::store);
+    WriteZipBlock(packed, raw);
+    packed.Close();
+    std::vector<uint8_t> bytes = packedFile.Detach();
+    ar.Write(bytes.data(), bytes.size());
+    result.packed.emplace_back(bytes.begin() + 2 * sizeof(int32_t), bytes.end());
+    result.rawSizes.push_back(raw.size());
+  }
+  ar << int32_t{0} << int32_t{0};
+  ar << static_cast<int16_t>(textures ? kTextures : 0);
+  for (int t = 0; textures && t < kTextures; ++t) {
+    CBMP picture;
+    picture.Create(kTextureSide, kTextureSide);
+    for (uint8_t& byte : picture.m_pBits) byte = static_cast<uint8_t>(random());
+    ar << uint8_t{0x08};
+    WriteImgBlock(ar, picture, kTextureQuality, false);
+  }
+  ar.Close();
+  result.bytes = file.Detach();
+  return result;
+}
+
+const BenchFile& File(bool textures) {
+  static const BenchFile with = MakeFile(true);
+  static const BenchFile without = MakeFile(false);
+  return textures ? with : without;
+}
+
+void ReportPeak(benchmark::State& state) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ReadKvvFile(benchmark::State& state) {
+  const BenchFile& file = File(state.range(0) != 0);
+  for (auto _ : state) {
+    kvv::CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(file.bytes, scene);
+    if (load.result != kvv::KvvLoadResult::kLoaded) state.SkipWithError("the file did not load");
+    benchmark::DoNotOptimize(scene.polygonCount);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+  state.counters["file_MB"] = static_cast<double>(file.bytes.size()) / 1e6;
+  ReportPeak(state);
+}
+BENCHMARK(BM_ReadKvvFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_InflateSubBlocks(benchmark::State& state) {
+  const BenchFile& file = File(false);
+  for (auto _ : state) {
+    for (size_t i = 0; i < file.packed.size(); ++i) {
+      std::vector<uint8_t> raw(file.rawSizes[i]);
+      uLongf length = static_cast<uLongf>(raw.size());
+      uncompress(raw.data(), &length, file.packed[i].data(), static_cast<uLong>(file.packed[i].size()));
+      benchmark::DoNotOptimize(raw.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+}
+BENCHMARK(BM_InflateSubBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
