@@ -44,8 +44,6 @@ constexpr uint8_t kMaterialVersionExtra = 3;
 // The smallest material record: version record, three int32, empty name,
 // five flag bytes, eight floats and the end byte.
 constexpr uint64_t kMaterialMinBytes = kVersionRecordSize + 12 + 1 + 5 + 32 + 1;
-constexpr uint8_t kAnimVersionSettings = 3;
-constexpr size_t kAnimSettingsBytes = 2 + 2 + 4 + 4;
 // Picture records: the two headers and the bytes of the fields read from them.
 constexpr size_t kBitmapFileHeader = 14;
 constexpr size_t kBitmapInfoHeader = 40;
@@ -262,13 +260,7 @@ bool CKvvReader::Read(CArchive& ar) {
   }
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionParts) {
-    std::array<uint8_t, kVersionRecordSize> record{};
-    ar.ReadExact(record.data(), record.size());
-    int32_t animations = 0;
-    ar >> animations;
-    // Animations are not read yet: a file that has some cannot be shown.
-    if (animations != 0) throw CArchiveException(CArchiveException::badClass);
-    if (record[kVersionRecordByte] >= kAnimVersionSettings) Skip(ar, kAnimSettingsBytes);
+    ReadAnimSet(ar, scene.animations);
   }
   scene.bounds.CalcSize();
   scene.keepCamera = 0;

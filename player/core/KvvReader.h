@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "player/core/KvvAnimation.h"
 #include "player/core/KvvScene.h"
 
 class CArchive;
@@ -45,6 +46,8 @@ class CKvvReader {
   bool ReadTextures(CArchive& ar);
   void ReadDisplayStyle(CArchive& ar);
   void ReadMaterial(CArchive& ar, CMaterial& material);
+  // An animation set; animations whose target is missing are dropped with their triggers.
+  void ReadAnimSet(CArchive& ar, CAnimSet& set);
   // An object record; false when the pump stopped the load.
   bool ReadObject(CArchive& ar, CKvvObject& object);
   void ReadElementBlock(CArchive& ar, CElementBlock& block);

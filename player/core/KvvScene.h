@@ -12,6 +12,8 @@
 #include "core/scene/viewerfile/KvvBox.h"
 #include "core/scene/viewerfile/KvvProjection.h"
 #include "core/scene/viewerfile/KvvState.h"
+#include "player/core/KvvAnimation.h"
+#include "player/core/KvvMaterial.h"
 #include "player/core/KvvSceneParam.h"
 
 namespace kvv {
@@ -77,21 +79,6 @@ struct CTexture {
   CColor color;  // average colour of the picture
 };
 
-// A material of the viewer.
-struct CMaterial {
-  int32_t number = 0;
-  std::string name;
-  std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
-  CColor color;
-  float reflectance = 0.0f;
-  float gloss = 0.0f;
-  float specular = 0.0f;
-  float transparency = 0.0f;
-  float emission = 0.0f;
-  int32_t overrideIndex = -1;
-  float extraFactor = 0.0f;
-};
-
 // The display-style record of the renderer, as the file head sets it.
 struct COpenGLInfo {
   uint8_t switches = 0;              // bit 0 solid, 1 texture, 2 transparency, 4 and 5 quality switches
@@ -140,6 +127,7 @@ class CKvvScene {
   // Every projection table of the mesh groups, for the texture stage.
   std::vector<std::vector<KvvProjectionRecord>> projectionTables;
   int64_t polygonCount = 0;
+  CAnimSet animations;
   CBox3F bounds;  // of every position read
   uint8_t ready = 0;
   uint8_t pickOverlay = 0;

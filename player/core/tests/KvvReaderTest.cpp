@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvImage.h"
@@ -101,10 +102,16 @@ std::vector<uint8_t> ElementBlock13() {
   return e.bytes;
 }
 
+// A material record of version 3 with its 7-byte gap, override index and extra fields.
+void Material(KvvEncoder& e, const std::string& name) {
+  e.Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str(name).Raw({1, 0, 1, 0, 0});
+  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+}
+
 std::vector<uint8_t> File13() {
   KvvEncoder e = Head(13, 1.0f);
-  e.U32(1).Zeros(5).U8(3).Zeros(10).I32(0).I32(0).I32(0).Zeros(7).Str("wood").Raw({1, 0, 1, 0, 0});
-  e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
+  e.U32(1);
+  Material(e, "wood");
   e.U32(0);  // no parts
   e.I16(1).I16(1).RawBlock(ElementBlock13()).I32(0);
   e.I32(0);
@@ -364,6 +371,63 @@ TEST(KvvReaderTest, APlacedInstanceRepeatsItsDefinitionsGeometryMoved) {
   ASSERT_NE(at, damaged.end());
   *(at + 4) = 2;
   EXPECT_EQ(kvv::ReadKvvScene(damaged, scene).result, KvvLoadResult::kDamaged);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+std::vector<uint8_t> CameraRecord(double eyeX) {
+  CCamera camera;
+  camera.m_eye = CVector3D(eyeX, 0, 0);
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  camera.Write(ar);
+  ar.Close();
+  return file.Detach();
+}
+
+TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTriggers) {
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(1);
+  Material(e, "wood");
+  e.U32(0).I16(0).I32(0);
+  e.Zeros(5).U8(3).Zeros(10).I32(3);
+  // A camera flight of two keys, a material change of a missing material, a signal.
+  e.Str("flight").I32(1).I32(2000).Raw({3, 6, 1}).I32(1).U8(0).U32(2);
+  e.Str("k0").Raw(CameraRecord(100)).Str("k1").Raw(CameraRecord(200));
+  e.Str("paint").I32(4).I32(500).Raw({1, 5, 0}).I32(1).U8(1).I32(5).U32(1).Str("k0");
+  Material(e, "red");
+  e.Str("bell").I32(5).I32(100).Raw({1, 5, 0}).I32(1).U8(1).U32(1).Str("k0").I32(7).I32(-1);
+  // Triggers of the two kept animations: after animation 1, then on signal 7.
+  e.U8(2).I32(0).U8(0).I32(0).U8(0).I32(1);
+  e.U8(5).I32(0).U8(0).I32(0).I32(7);
+  e.I16(640).I16(480).Raw({1, 0, 1, 15}).I32(9);
+  e.I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  const kvv::CAnimSet& set = scene.animations;
+  ASSERT_EQ(set.animations.size(), 2u) << "the change of material 5 of 1 is dropped";
+  const kvv::CAnimation& flight = set.animations[0];
+  EXPECT_EQ(flight.name, "flight");
+  EXPECT_EQ(flight.duration, 2000);
+  EXPECT_EQ(flight.direction, 3);
+  EXPECT_EQ(flight.applyFirst, 0);
+  ASSERT_EQ(flight.keys.size(), 2u);
+  EXPECT_EQ(flight.keys[1].camera->m_eye.x, 200.0);
+  EXPECT_EQ(flight.trigger.kind, 2);
+  EXPECT_EQ(flight.trigger.after, 1);
+  EXPECT_EQ(set.animations[1].keys[0].signal, 7);
+  EXPECT_EQ(set.animations[1].trigger.signal, 7);
+  EXPECT_EQ(set.width, 640);
+  EXPECT_EQ(set.settings, 9);
+
+  // A trigger after an animation the set does not have is an error of the file.
+  const std::vector<uint8_t> after = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  auto at = std::search(e.bytes.begin(), e.bytes.end(), after.begin(), after.end());
+  ASSERT_NE(at, e.bytes.end());
+  *(at + 11) = 2;
+  EXPECT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kDamaged);
 }
 
 }  // namespace kvv_reader_test

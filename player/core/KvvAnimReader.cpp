@@ -1,0 +1,125 @@
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "player/core/KvvFields.h"
+#include "player/core/KvvReader.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr size_t kVersionRecordSize = 16;
+constexpr size_t kVersionRecordByte = 5;
+constexpr uint8_t kSetVersionApplyFirst = 2;
+constexpr uint8_t kSetVersionSettings = 3;
+// The smallest animation record: empty name, kind, duration, three bytes, repeat, key count.
+constexpr uint64_t kAnimationMinBytes = 1 + 4 + 4 + 3 + 4 + 4;
+constexpr uint64_t kKeyMinBytes = 1;
+constexpr size_t kMatrixElements = 16;
+constexpr int32_t kTriggerAtStart = 1;
+constexpr int32_t kTriggerAfter = 2;
+constexpr int32_t kTriggerPick = 3;
+constexpr int32_t kTriggerApproach = 4;
+constexpr int32_t kTriggerSignal = 5;
+constexpr int32_t kTriggerOnKey = 6;
+constexpr uint8_t kPickElement = 3;
+constexpr uint8_t kPickByte = 4;
+constexpr uint8_t kPickPartRef = 5;
+
+void ReadMatrix(CArchive& ar, std::array<double, kMatrixElements>& matrix) {
+  for (double& value : matrix) ar >> value;
+}
+
+}  // namespace
+
+void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
+  std::array<uint8_t, kVersionRecordSize> record{};
+  ar.ReadExact(record.data(), record.size());
+  const uint8_t w = record[kVersionRecordByte];
+  int32_t count = 0;
+  ar >> count;
+  CheckCount(ar, count, kAnimationMinBytes);
+  for (int32_t i = 0; i < count; ++i) {
+    CAnimation animation;
+    ar >> animation.name >> animation.kind >> animation.duration >> animation.direction >> animation.play >>
+        animation.smoothing >> animation.repeat;
+    if (w >= kSetVersionApplyFirst) animation.applyFirst = Byte(ar);
+    bool found = true;
+    if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
+      ar >> animation.target;
+      // Groups and part references live in part trees, which the scene does not hold yet.
+      found = animation.kind == kAnimMaterial && animation.target >= 0 &&
+              static_cast<size_t>(animation.target) < m_scene.materials.size();
+    }
+    uint32_t keys = 0;
+    ar >> keys;
+    CheckCount(ar, keys, kKeyMinBytes);
+    animation.keys.resize(keys);
+    for (CAnimKey& key : animation.keys) {
+      ar >> key.name;
+      switch (animation.kind) {
+        case kAnimCamera:
+          key.camera = std::make_unique<CCamera>();
+          key.camera->Read(ar);
+          break;
+        case kAnimGroup:
+          ReadMatrix(ar, key.matrix);
+          break;
+        case kAnimPartRef:
+          ReadMatrix(ar, key.matrix);
+          key.fade = Byte(ar);
+          break;
+        case kAnimMaterial:
+          key.material = std::make_unique<CMaterial>();
+          ReadMaterial(ar, *key.material);
+          break;
+        case kAnimSignal:
+          ar >> key.signal;
+          if (w >= kSetVersionApplyFirst) Skip(ar, sizeof(int32_t));
+          break;
+        default:
+          // A value of no known kind cannot be passed over.
+          throw CArchiveException(CArchiveException::badClass);
+      }
+    }
+    if (found) set.animations.push_back(std::move(animation));
+  }
+  for (CAnimation& animation : set.animations) {
+    CAnimEvent& trigger = animation.trigger;
+    const uint8_t kind = Byte(ar);
+    if (kind < kTriggerAtStart || kind > kTriggerOnKey) continue;
+    trigger.kind = kind;
+    ar >> trigger.value;
+    if (w >= kSetVersionApplyFirst) ar >> trigger.flag >> trigger.extra;
+    switch (kind) {
+      case kTriggerAfter: {
+        Byte(ar);
+        ar >> trigger.after;
+        CheckIndex(trigger.after, set.animations.size());
+        break;
+      }
+      case kTriggerPick:
+        trigger.pickKind = Byte(ar);
+        if (trigger.pickKind == kPickElement || trigger.pickKind == kPickPartRef)
+          ar >> trigger.pickId;
+        else if (trigger.pickKind == kPickByte)
+          Byte(ar);
+        break;
+      case kTriggerApproach:
+        for (float& f : trigger.zone) ar >> f;
+        ar >> trigger.zoneFlags[0] >> trigger.zoneFlags[1] >> trigger.zoneValues[0] >> trigger.zoneValues[1];
+        break;
+      case kTriggerSignal:
+        ar >> trigger.signal;
+        break;
+      default:
+        break;
+    }
+  }
+  if (w >= kSetVersionSettings) {
+    ar >> set.width >> set.height;
+    ar.ReadExact(set.bytes.data(), set.bytes.size());
+    ar >> set.settings;
+  }
+}
+
+}  // namespace kvv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/geometry/pictures/Color.h"
+
+namespace kvv {
+
+// A material of the viewer.
+struct CMaterial {
+  int32_t number = 0;
+  std::string name;
+  std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
+  CColor color;
+  float reflectance = 0.0f;
+  float gloss = 0.0f;
+  float specular = 0.0f;
+  float transparency = 0.0f;
+  float emission = 0.0f;
+  int32_t overrideIndex = -1;
+  float extraFactor = 0.0f;
+};
+
+}  // namespace kvv
