@@ -141,8 +141,10 @@ void CKvvReader::Consume(int64_t bytes) {
 }
 
 std::vector<uint8_t> CKvvReader::ReadBlock(CArchive& ar) {
+  // Progress counts the bytes the block takes in the file, not what they inflate to.
+  const uint64_t start = ar.GetPosition();
   std::vector<uint8_t> bytes = ReadZipBlock(ar);
-  Consume(static_cast<int64_t>(bytes.size()));
+  Consume(static_cast<int64_t>(ar.GetPosition() - start));
   return bytes;
 }
 

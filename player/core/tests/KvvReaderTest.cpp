@@ -7,6 +7,7 @@
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "core/scene/viewerfile/KvvState.h"
@@ -428,6 +429,33 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   ASSERT_NE(at, e.bytes.end());
   *(at + 11) = 2;
   EXPECT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kDamaged);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, ProgressCountsTheBytesOfTheFileNotWhatTheyInflateTo) {
+  // Own meshes padded with 20 000 bytes that compress to almost nothing.
+  KvvEncoder own;
+  Triangle(own, 0);
+  own.Zeros(20000);
+  CMemFile file;
+  CArchive block(&file, CArchive::store);
+  WriteZipBlock(block, own.bytes);
+  block.Close();
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(1).I16(0).Raw(file.Detach()).I32(0);
+  e.Zeros(5).U8(1).Zeros(10).I32(0).I16(0);
+  const auto size = static_cast<int32_t>(e.bytes.size());
+  std::memcpy(e.bytes.data() + Header(9, 13).size(), &size, sizeof(size));
+  int last = 0;
+  kvv::KvvLoadHooks hooks;
+  hooks.progress = [&](int p) { last = p; };
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene, hooks).result, KvvLoadResult::kLoaded);
+  EXPECT_GT(last, 0);
+  EXPECT_LE(last, kvv::KvvLoadHooks::kProgressRange);
 }
 
 }  // namespace kvv_reader_test
