@@ -30,11 +30,12 @@ void ClearGlErrors() {
   }
 }
 
-// Reads the whole surface tightly packed, leaving the caller's pack state as it was.
-bool ReadPacked(int width, int height, GlPixelLayout layout, std::uint8_t* out) {
+// Reads the whole surface bottom row first, rowPixels pixels from one row to
+// the next (0: tightly packed), leaving the caller's pack state as it was.
+bool ReadRows(int width, int height, GlPixelLayout layout, GLint rowPixels, std::uint8_t* out) {
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
@@ -44,6 +45,18 @@ bool ReadPacked(int width, int height, GlPixelLayout layout, std::uint8_t* out) 
   const bool ok = glGetError() == GL_NO_ERROR;
   glPopClientAttrib();
   return ok;
+}
+
+// Turns rows of rowBytes bytes, stride apart, upside down in place.
+void FlipRows(std::uint8_t* rows, std::size_t count, std::size_t stride, std::size_t rowBytes) {
+  std::vector<std::uint8_t> swap(rowBytes);
+  for (std::size_t top = 0, bottom = count - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* a = rows + top * stride;
+    std::uint8_t* b = rows + bottom * stride;
+    std::memcpy(swap.data(), a, rowBytes);
+    std::memcpy(a, b, rowBytes);
+    std::memcpy(b, swap.data(), rowBytes);
+  }
 }
 
 }  // namespace
@@ -77,11 +90,19 @@ bool GlContext::ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layou
   if (!MakeCurrent()) {
     return false;
   }
-  if (stride == packedRow && order == GlRowOrder::bottomUp) {
-    return ReadPacked(Width(), Height(), layout, out.data());
+  // GL steps whole pixels from row to row: a stride of whole pixels is read
+  // straight into the caller's rows, any other through packed rows.
+  const std::size_t pixelBytes = PixelBytes(layout);
+  if (stride % pixelBytes == 0) {
+    const auto rowPixels = static_cast<GLint>(stride == packedRow ? 0 : stride / pixelBytes);
+    if (!ReadRows(Width(), Height(), layout, rowPixels, out.data())) {
+      return false;
+    }
+    if (order == GlRowOrder::topDown) FlipRows(out.data(), rows, stride, packedRow);
+    return true;
   }
   std::vector<std::uint8_t> packed(packedRow * rows);
-  if (!ReadPacked(Width(), Height(), layout, packed.data())) {
+  if (!ReadRows(Width(), Height(), layout, 0, packed.data())) {
     return false;
   }
   for (std::size_t row = 0; row < rows; ++row) {

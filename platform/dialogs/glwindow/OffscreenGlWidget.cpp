@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/dialogs/glwindow/GlWindowEvents.h"
 #include "platform/gl/GlFormatSource.h"
@@ -96,15 +97,18 @@ void OffscreenGlWidget::Invalidate() {
 }
 
 void OffscreenGlWidget::FrameDone(GlContext& context) {
-  QImage frame(context.Width(), context.Height(), QImage::Format_RGBX8888);
-  const auto bytes = static_cast<std::size_t>(frame.sizeInBytes());
+  // The frame is read into the picture before last, kept from frame to frame
+  // while the size stays, so that a read that fails leaves the last one shown.
+  const QSize size(context.Width(), context.Height());
+  if (m_spare.size() != size) m_spare = QImage(size, QImage::Format_RGBX8888);
+  const auto bytes = static_cast<std::size_t>(m_spare.sizeInBytes());
   // GL's alpha is not the window's: the frame is opaque.
-  if (!context.ReadColorBuffer({frame.bits(), bytes}, GlPixelLayout::rgba, GlRowOrder::topDown,
-                               static_cast<std::size_t>(frame.bytesPerLine()))) {
+  if (!context.ReadColorBuffer({m_spare.bits(), bytes}, GlPixelLayout::rgba, GlRowOrder::topDown,
+                               static_cast<std::size_t>(m_spare.bytesPerLine()))) {
     return;
   }
-  frame.setDevicePixelRatio(devicePixelRatioF());
-  m_frame = std::move(frame);
+  m_spare.setDevicePixelRatio(devicePixelRatioF());
+  std::swap(m_frame, m_spare);
   if (m_painting) {
     m_frameCurrent = true;
   } else {

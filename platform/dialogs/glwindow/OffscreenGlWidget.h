@@ -52,6 +52,7 @@ class OffscreenGlWidget final : public QWidget, public GlWindow {
   GlWindowHandler& m_handler;
   std::unique_ptr<FormatSource> m_surface;
   QImage m_frame;
+  QImage m_spare;  // the picture before m_frame, read into by the next frame
   bool m_painting = false;
   // A paint drew the picture since the widget last needed one; only a
   // paint's own frame sets it.

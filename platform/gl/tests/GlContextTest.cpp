@@ -139,17 +139,28 @@ TEST_F(ReadBackTest, LayoutsAndRowOrders) {
 }
 
 TEST_F(ReadBackTest, PaddedRowsLeaveThePaddingAlone) {
-  constexpr std::size_t kDibRowBytes = 16;  // 5 BGR pixels padded to four bytes
   constexpr std::uint8_t kFill = 0xCD;
-  std::vector<std::uint8_t> dib(kDibRowBytes * kSmallHeight, kFill);
-
-  ASSERT_TRUE(context->ReadColorBuffer(dib, GlPixelLayout::bgr, GlRowOrder::bottomUp, kDibRowBytes));
-  for (int row = 0; row < kSmallHeight; ++row) {
-    const std::uint8_t* line = dib.data() + row * kDibRowBytes;
-    const std::uint8_t blue = row < kSmallHeight / 2 ? 0 : 255;
-    EXPECT_EQ(line[0], blue) << "row " << row;
-    EXPECT_EQ(line[2], 255 - blue) << "row " << row;
-    EXPECT_EQ(line[kDibRowBytes - 1], kFill) << "row " << row;
+  const struct {
+    GlPixelLayout layout;
+    GlRowOrder order;
+    std::size_t rowBytes;
+  } cases[] = {
+      {GlPixelLayout::bgr, GlRowOrder::bottomUp, 16},  // 5 BGR pixels padded to four bytes
+      {GlPixelLayout::rgba, GlRowOrder::topDown, 24},  // one RGBA pixel of padding
+      {GlPixelLayout::rgb, GlRowOrder::topDown, 18},   // one RGB pixel of padding
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> rows(c.rowBytes * kSmallHeight, kFill);
+    ASSERT_TRUE(context->ReadColorBuffer(rows, c.layout, c.order, c.rowBytes));
+    const bool bgr = c.layout == GlPixelLayout::bgr;
+    for (int row = 0; row < kSmallHeight; ++row) {
+      const std::uint8_t* line = rows.data() + row * c.rowBytes;
+      const bool lowerHalf = (row < kSmallHeight / 2) == (c.order == GlRowOrder::bottomUp);
+      const std::uint8_t red = lowerHalf ? 255 : 0;
+      EXPECT_EQ(line[bgr ? 2 : 0], red) << "row " << row << " of " << c.rowBytes;
+      EXPECT_EQ(line[bgr ? 0 : 2], 255 - red) << "row " << row << " of " << c.rowBytes;
+      EXPECT_EQ(line[c.rowBytes - 1], kFill) << "row " << row << " of " << c.rowBytes;
+    }
   }
 }
 
