@@ -71,6 +71,7 @@ CBarTool::CBarTool(const BarToolEntry& entry, CBarControl* control, CBarBand* ba
       m_name(entry.name),
       m_toolId(entry.toolId),
       m_kind(entry.kind),
+      m_spacer(::IsSpacer(entry)),
       m_caption(entry.caption),
       m_tip(entry.tip),
       m_description(entry.description),
@@ -223,6 +224,7 @@ std::vector<CBarTool*> CBarBand::Tools() const {
 
 void CBarBand::ApplyVisible() {
   if (m_toolBar != nullptr) m_toolBar->setVisible(m_visible);
+  if (m_valueBar != nullptr) m_valueBar->setVisible(m_visible);
   if (m_menuBar != nullptr) m_menuBar->setVisible(m_visible);
 }
 
@@ -281,6 +283,14 @@ CBarControl::CBarControl(QMainWindow* window) : QObject(window), m_window(window
         BuildToolBar(*band);
         break;
     }
+  }
+  // The value fields of the document bars on the row below theirs.
+  bool valueRow = false;
+  for (const auto& band : m_bands) {
+    if (band->m_valueBar == nullptr) continue;
+    if (!valueRow) m_window->addToolBarBreak(Qt::TopToolBarArea);
+    valueRow = true;
+    m_window->addToolBar(Qt::TopToolBarArea, band->m_valueBar);
   }
   for (const BarShortcutEntry& shortcut : BarLayoutShortcuts()) {
     CBarBand* band = Band(std::string(shortcut.band));
@@ -358,8 +368,23 @@ void CBarControl::BuildToolBar(CBarBand& band) {
     band.m_pageTabs = tabs;
     bar->addWidget(tabs);
     bar->addSeparator();
+    auto* values = new QToolBar(ToQString(band.Caption()), m_window);
+    values->setObjectName(ToQString(band.Name() + "Values"));
+    values->toggleViewAction()->setVisible(false);
+    bool anyValue = false;
     for (const auto& page : band.m_pages) {
-      for (const auto& tool : page->m_tools) AddToToolBar(*tool, *bar);
+      // A page's tools from its first label on are its value entry.
+      bool value = false;
+      for (const auto& tool : page->m_tools) {
+        value = value || (tool->Kind() == BarToolKind::Label && !tool->IsSpacer());
+        anyValue = anyValue || value;
+        AddToToolBar(*tool, value ? *values : *bar);
+      }
+    }
+    if (anyValue) {
+      band.m_valueBar = values;
+    } else {
+      delete values;
     }
     band.ApplyPage();
   } else {

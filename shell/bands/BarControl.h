@@ -36,6 +36,8 @@ class CBarTool : public QObject {
   const std::string& Name() const { return m_name; }
   std::int32_t ToolId() const { return m_toolId; }
   BarToolKind Kind() const { return m_kind; }
+  // The spacer labels `Blank` and `Separator`.
+  bool IsSpacer() const { return m_spacer; }
   const std::string& Caption() const { return m_caption; }
   void SetCaption(const std::string& caption);
   const std::string& Tip() const { return m_tip; }
@@ -80,6 +82,7 @@ class CBarTool : public QObject {
   std::string m_name;
   std::int32_t m_toolId;
   BarToolKind m_kind;
+  bool m_spacer;
   std::string m_caption;
   std::string m_tip;
   std::string m_description;
@@ -136,6 +139,9 @@ class CBarBand {
 
   // The Qt objects of the band (null where the kind has none).
   QToolBar* ToolBar() const { return m_toolBar; }
+  // A document bar's value fields, labels and buttons after them: a bar on a
+  // row of its own, so that a narrow window never puts them out of reach.
+  QToolBar* ValueBar() const { return m_valueBar; }
   QMenu* Menu() const { return m_menu; }
 
  private:
@@ -152,6 +158,7 @@ class CBarBand {
   std::vector<std::unique_ptr<CBarPage>> m_pages;
   QWidget* m_menuBar = nullptr;
   QToolBar* m_toolBar = nullptr;
+  QToolBar* m_valueBar = nullptr;
   QMenu* m_menu = nullptr;
   QTabBar* m_pageTabs = nullptr;
 };

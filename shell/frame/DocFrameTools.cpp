@@ -33,7 +33,10 @@ CBarTool* CDocFrame::BandTool(const char* band, const char* name) const {
 
 void CDocFrame::RedrawBand(const char* band) {
   CBarBand* found = Bar().Band(band);
-  if (found != nullptr && found->ToolBar() != nullptr) found->ToolBar()->update();
+  if (found == nullptr) return;
+  for (QToolBar* bar : {found->ToolBar(), found->ValueBar()}) {
+    if (bar != nullptr) bar->update();
+  }
 }
 
 QWidget& CDocFrame::CommandView() const { return m_activeView != nullptr ? *m_activeView : First(); }

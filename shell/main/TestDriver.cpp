@@ -173,7 +173,10 @@ bool CTestDriver::Click(const QString& bandName, const QString& toolName) {
   CBarTool* tool = band != nullptr ? band->Tool(toolName.toStdString()) : nullptr;
   if (tool == nullptr || tool->Action() == nullptr) return false;
   // A button on a shown bar is clicked; an entry of a drop-down menu chosen.
-  QWidget* button = band->ToolBar() != nullptr ? band->ToolBar()->widgetForAction(tool->Action()) : nullptr;
+  QWidget* button = nullptr;
+  for (QToolBar* bar : {band->ToolBar(), band->ValueBar()}) {
+    if (bar != nullptr && button == nullptr) button = bar->widgetForAction(tool->Action());
+  }
   if (button != nullptr && button->isVisible()) {
     ClickWidget(*button);
   } else {

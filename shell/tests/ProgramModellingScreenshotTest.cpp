@@ -245,4 +245,30 @@ TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPo
   EXPECT_EQ(Window(state)["placed"].toArray().size(), 1);
 }
 
+TEST_F(ProgramModellingScreenshotTest, ARightClickOnAPartingWallInTheTopViewOpensItsSettings) {
+  QJsonObject state = StartWithNewModel();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  Send("click MltViw MltViw6");
+  Send("click Model MdlWalDrw");
+  const char* corners[] = {"0 0", "3600 0", "3600 2700", "0 2700"};
+  for (int i = 0; i < 4; ++i) DrawWall(corners[i], corners[(i + 1) % 4]);
+  state = DrawWall("1800 0", "1800 2700");
+  ASSERT_EQ(Walls(state), 5);
+  ASSERT_EQ(Window(state)["rooms"].toInt(), 3) << "two rooms and the outside";
+
+  // The mouse's points snap to the grid: the wall stands where it was put,
+  // which is not where the pointer was.
+  const QJsonArray parting = Window(state)["walls"][4].toArray();
+  ASSERT_EQ(parting.size(), 4);
+  const QByteArray middle = QByteArray::number(parting[0].toDouble()) + " " +
+                            QByteArray::number((parting[1].toDouble() + parting[3].toDouble()) / 2);
+  const int dialogs = state["dialogs"].toArray().size();
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 2 rdown " + middle);
+  state = Send("mouse 2 rup " + middle);
+  ASSERT_EQ(state["dialogs"].toArray().size(), dialogs + 1) << "the parting wall's settings";
+  const QString settings = state["dialogs"][dialogs].toString();
+  EXPECT_TRUE(settings.contains("Wal")) << settings.toStdString();
+}
+
 }  // namespace

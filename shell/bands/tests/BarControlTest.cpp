@@ -231,6 +231,28 @@ TEST_F(BarControlTest, TheDocumentBarsShowOnePageAtATime) {
   EXPECT_FALSE(valMsr->IsEnabled());
 }
 
+TEST_F(BarControlTest, EveryValueFieldOfAPageIsInReachAtTheFirstStartWidth) {
+  constexpr int kFirstStartWidth = 800;
+  window.resize(kFirstStartWidth, 600);
+  window.show();
+  QApplication::processEvents();
+  CBarBand* model = bar->Band("Model");
+  for (const int page : {0, 3}) {
+    model->SetCurrentPage(page);
+    QApplication::processEvents();
+    for (const char* name : {"Lbl0", "Val0", "Val1", "Lbl1", "Val2", "Val3", "Ent"}) {
+      CBarTool* tool = model->Page(page)->Tool(name);
+      QWidget* widget = tool->Widget() != nullptr ? tool->Widget() : model->ValueBar()->widgetForAction(tool->Action());
+      ASSERT_NE(widget, nullptr) << page << " " << name;
+      // A tool that the bar puts in its overflow menu is hidden.
+      EXPECT_TRUE(widget->isVisible()) << page << " " << name;
+      EXPECT_LE(widget->mapTo(&window, QPoint(widget->width(), 0)).x(), kFirstStartWidth) << page << " " << name;
+    }
+  }
+  model->SetVisible(false);
+  EXPECT_TRUE(model->ValueBar()->isHidden()) << "the fields go with their band";
+}
+
 TEST_F(BarControlTest, BandVisibilityShowsAndHidesTheBars) {
   CBarBand* model = bar->Band("Model");
   model->SetVisible(false);

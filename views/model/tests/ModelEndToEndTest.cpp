@@ -165,8 +165,10 @@ TEST_F(ModelEndToEndTest, ARightClickOnAWallInThePlanOffersItsSettings) {
     Click(*view, corners[i].x, corners[i].y);
     Click(*view, corners[(i + 1) % 4].x, corners[(i + 1) % 4].y);
   }
-  // A wall that parts the room in two, and one that stands free in the left room.
-  const std::pair<CVector2D, CVector2D> inner[] = {{{0.0, -kHalfY}, {0.0, kHalfY}}, {{-1500.0, 0.0}, {-500.0, 0.0}}};
+  // A wall that parts the room in two, and one that stands free in the left
+  // room, drawn from the top and from the right: a wall's footprint is
+  // picked whichever way it was drawn.
+  const std::pair<CVector2D, CVector2D> inner[] = {{{0.0, kHalfY}, {0.0, -kHalfY}}, {{-500.0, 0.0}, {-1500.0, 0.0}}};
   for (const auto& [start, end] : inner) {
     Click(*view, start.x, start.y);
     Click(*view, end.x, end.y);
