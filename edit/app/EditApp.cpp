@@ -19,6 +19,7 @@
 #include "edit/doc/EditMng.h"
 #include "edit/pick/SelectPick.h"
 #include "edit/undo/EditCmd.h"
+#include "edit/undo/PendingCmd.h"
 #include "platform/io/Path.h"
 #include "platform/os/Clipboard.h"
 
@@ -32,17 +33,9 @@ constexpr char kTypeGlimra[] = "Glimra";
 constexpr char kTypeSga[] = "SGA";
 constexpr char kTypeDxf[] = "DXF";
 
-// Undoes and frees the pending command that belongs to the document.
-void CancelPendingOf(CEditMng* doc) {
-  CEditModule& module = EditModule();
-  std::unique_ptr<CEditCmd> pending = module.current == doc ? std::move(module.pending)
-                                                            : std::move(doc->m_parkedPending);
-  if (pending != nullptr) pending->Undo(doc);
-}
-
 void DestroyDoc(CEditMng* doc) {
   CEditModule& module = EditModule();
-  CancelPendingOf(doc);
+  edt::CancelPending(doc);
   if (module.current == doc) module.current = nullptr;
   const auto at = std::find_if(module.docs.begin(), module.docs.end(),
                                [doc](const std::unique_ptr<CEditMng>& held) { return held.get() == doc; });

@@ -75,6 +75,11 @@ class COrvEditApp {
   // under the format of its kind; 0 for a kind that has none.
   static int Copy(void* doc, CElement* element);
 
+  // Face commands on the face selection: orientation reversed; smooth
+  // (non-zero) or flat shading. 0 without selected faces.
+  static int Reverse(void* doc);
+  static int Smooth(void* doc, int smooth);
+
   // Part files and imports. LoadParts reads a new part from a part file,
   // named after the file; null when the file cannot be opened or read.
   static std::unique_ptr<CParts> LoadParts(const std::string& path);

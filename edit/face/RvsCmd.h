@@ -1,0 +1,22 @@
+#pragma once
+
+#include "edit/face/FaceList.h"
+#include "edit/undo/EditCmd.h"
+
+// Reverses the orientation of listed faces: their corner order and the
+// normals of the vertices they use. The step is its own inverse.
+class CRvsCmd : public CEditCmd {
+ public:
+  explicit CRvsCmd(CFaceList faces) : m_faces(std::move(faces)) {}
+
+  // Turns every listed face over; a vertex of two listed faces is negated
+  // twice.
+  void FlipFaces();
+
+  int Do(CEditMng* doc) override;
+  int Undo(CEditMng* doc) override;
+  int Redo(CEditMng* doc) override;
+
+ private:
+  CFaceList m_faces;
+};

@@ -1,0 +1,48 @@
+#include "edit/undo/PendingCmd.h"
+
+#include <utility>
+
+#include "edit/EditModule.h"
+#include "edit/doc/EditMng.h"
+#include "edit/undo/EditCmd.h"
+
+namespace edt {
+
+std::unique_ptr<CEditCmd>& PendingOf(CEditMng* doc) {
+  CEditModule& module = EditModule();
+  return module.current == doc ? module.pending : doc->m_parkedPending;
+}
+
+bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make) {
+  std::unique_ptr<CEditCmd>& slot = PendingOf(doc);
+  if (slot != nullptr) slot->Undo(doc);
+  std::unique_ptr<CEditCmd> made = make();
+  if (made == nullptr) {
+    if (slot != nullptr) slot->Redo(doc);
+    return false;
+  }
+  slot = std::move(made);
+  return true;
+}
+
+int CancelPending(CEditMng* doc) {
+  std::unique_ptr<CEditCmd> pending = std::move(PendingOf(doc));
+  if (pending == nullptr) return 0;
+  pending->Undo(doc);
+  return 1;
+}
+
+int CommitPending(CEditMng* doc, const std::function<bool(const CEditCmd&)>& changed) {
+  std::unique_ptr<CEditCmd>& slot = PendingOf(doc);
+  if (slot == nullptr) return 0;
+  if (!changed(*slot)) {
+    CancelPending(doc);
+    return 0;
+  }
+  slot.release()->Do(doc);
+  return 1;
+}
+
+void DropPending(CEditMng* doc) { PendingOf(doc).reset(); }
+
+}  // namespace edt
