@@ -33,9 +33,8 @@ std::unique_ptr<CPolygon> MakeUnsharedGrid(int side) {
       const int dy[] = {0, 0, 1, 1};
       grid->m_corners[static_cast<size_t>(y * side + x)] = 4;
       for (int c = 0; c < 4; ++c) {
-        grid->m_positions[static_cast<size_t>(v)] =
-            CVector3F(static_cast<float>(x + dx[c]) * kSmoothBenchCell, static_cast<float>(y + dy[c]) * kSmoothBenchCell,
-                      0.0f);
+        grid->m_positions[static_cast<size_t>(v)] = CVector3F(static_cast<float>(x + dx[c]) * kSmoothBenchCell,
+                                                              static_cast<float>(y + dy[c]) * kSmoothBenchCell, 0.0f);
         grid->m_normals[static_cast<size_t>(v)] = normal;
         grid->m_indices[static_cast<size_t>(v)] = v;
         ++v;

@@ -80,6 +80,14 @@ class COrvEditApp {
   static int Reverse(void* doc);
   static int Smooth(void* doc, int smooth);
 
+  // Tools, driven by the view's event codes (begin 1, move 2, press 3, drag
+  // 4, typed value 5, commit 8, cancel 9, end 99); 1 asks for a redraw.
+  // The size handle drag (mouse mode) or the typed size; adding a fixed
+  // area along the GUI's axis or moving the selected area's edge (mouse
+  // mode).
+  static int SizeBox(void* doc, CPC* pc, int phase);
+  static int StretchBox(void* doc, CPC* pc, int phase);
+
   // Part files and imports. LoadParts reads a new part from a part file,
   // named after the file; null when the file cannot be opened or read.
   static std::unique_ptr<CParts> LoadParts(const std::string& path);

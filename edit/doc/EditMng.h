@@ -66,6 +66,8 @@ class CEditMng {
   void RefreshSurfaceMarkers();
   void UpdateSurfaceGeometry();
   void WriteSurfacesToPart();
+  // The three steps above after the part or a marker changed.
+  void RefreshSurfaceChain();
   // Fixed areas and the stretch map rebuilt from the part's fixed ranges,
   // and the size box around its box.
   void RebuildFixedSets();

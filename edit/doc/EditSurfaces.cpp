@@ -5,6 +5,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/StretchMap.h"
 #include "edit/doc/EditMng.h"
+#include "edit/size/PartStretch.h"
 
 namespace {
 
@@ -136,20 +137,19 @@ void CEditMng::WriteSurfacesToPart() {
   part.m_reference = m_attachSurface.m_center;
 }
 
+void CEditMng::RefreshSurfaceChain() {
+  RefreshSurfaceMarkers();
+  UpdateSurfaceGeometry();
+  WriteSurfacesToPart();
+}
+
 void CEditMng::RebuildFixedSets() {
   if (m_parts == nullptr) return;
   CParts& part = *m_parts;
   for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
     FixedSet(axis).Rebuild(static_cast<int8_t>(kTypeStcBX + axis), part.GetFixedRanges(axis));
   }
-  const CBox3D box = part.GetBox();
-  auto map = std::make_unique<CStretchMap>();
-  if (box.IsValid()) {
-    map->SetBox(box);
-    map->SetOrigin(box.GetCenter());
-  }
-  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part.GetFixedRanges(axis));
-  part.SetStretchMap(std::move(map));
+  edt::RebuildStretch(*this);
   m_sizeBox.Update();
 }
 

@@ -42,8 +42,7 @@ int64_t CellKey(int64_t x, int64_t y, int64_t z) {
 }
 
 bool SamePosition(const CVector3F& a, const CVector3F& b) {
-  return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance &&
-         std::fabs(a.z - b.z) <= kTolerance;
+  return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance && std::fabs(a.z - b.z) <= kTolerance;
 }
 
 float Dot(const CVector3F& a, const CVector3F& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -26,8 +26,8 @@ std::unique_ptr<CParts> MakeFoldPart(double fold) {
   pgn_test::MeshData mesh;
   mesh.flags = CPolygon::kPositions | CPolygon::kVertexNormals;
   const CVector3F far(100.0f + 100.0f * c, 0.0f, 100.0f * s);
-  mesh.positions = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0},
-                    {100, 0, 0}, far, far + CVector3F(0, 100, 0), {100, 100, 0}};
+  mesh.positions = {{0, 0, 0},    {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {100, 0, 0}, far, far + CVector3F(0, 100, 0),
+                    {100, 100, 0}};
   const CVector3F up(0, 0, 1);
   const CVector3F tilted(-s, 0.0f, c);
   mesh.normals = {up, up, up, up, tilted, tilted, tilted, tilted};

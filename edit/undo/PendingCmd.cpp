@@ -1,5 +1,6 @@
 #include "edit/undo/PendingCmd.h"
 
+#include <string>
 #include <utility>
 
 #include "edit/EditModule.h"
@@ -18,7 +19,10 @@ bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>
   if (slot != nullptr) slot->Undo(doc);
   std::unique_ptr<CEditCmd> made = make();
   if (made == nullptr) {
+    // The refusal that make wrote stays in the status text.
+    const std::string refusal = doc->m_state.m_info;
     if (slot != nullptr) slot->Redo(doc);
+    doc->m_state.SetInfo(refusal);
     return false;
   }
   slot = std::move(made);
@@ -42,7 +46,5 @@ int CommitPending(CEditMng* doc, const std::function<bool(const CEditCmd&)>& cha
   slot.release()->Do(doc);
   return 1;
 }
-
-void DropPending(CEditMng* doc) { PendingOf(doc).reset(); }
 
 }  // namespace edt

@@ -18,12 +18,12 @@ std::unique_ptr<CEditCmd>& PendingOf(CEditMng* doc);
 // when `make` builds none, the old command is redone and stays pending.
 // True when a command was made.
 bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make);
-// Undoes and destroys the pending command; 1 when there was one.
+// Undoes and destroys the pending command; 1 when there was one. A tool's
+// begin calls it too, so that no change of an earlier tool stays applied
+// without a command.
 int CancelPending(CEditMng* doc);
 // Pushes the pending command when `changed` says it changed something (1),
 // else undoes and destroys it (0); 0 without one.
 int CommitPending(CEditMng* doc, const std::function<bool(const CEditCmd&)>& changed);
-// Forgets the pending command and leaves its change applied.
-void DropPending(CEditMng* doc);
 
 }  // namespace edt

@@ -1,0 +1,118 @@
+#include "edit/size/PartStretch.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "edit/doc/EditMng.h"
+
+namespace edt {
+
+namespace {
+
+// A target length that leaves its axis as it is.
+constexpr double kKeepAxisLength = -1.0;
+// Lengths below this are refused, and the free length beside the fixed
+// areas must stay at least this long.
+constexpr double kMinimumLength = 1.0;
+
+double& AxisOf(CVector3D& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+
+CVector3D BoxSize(CParts& part) {
+  const CBox3D box = part.GetBox();
+  return box.IsValid() ? box.max - box.min : CVector3D();
+}
+
+}  // namespace
+
+int StretchTest(const CEditMng& doc, int axis, double from, double to) {
+  const CParts* part = doc.GetParts();
+  if (part == nullptr || part->GetStretchMap() == nullptr || std::fabs(from - to) < kTolerance) return 0;
+  CStretchAxis trial = part->GetStretchMap()->GetAxis(axis);
+  return trial.SetLength(to);
+}
+
+int StretchAxis(CEditMng& doc, int axis, double length) {
+  CParts* part = doc.GetParts();
+  CStretchMap* map = part != nullptr ? part->GetStretchMap() : nullptr;
+  if (map == nullptr) return 0;
+  CVector3D targets(kKeepAxisLength, kKeepAxisLength, kKeepAxisLength);
+  AxisOf(targets, axis) = length;
+  if (map->SetLengths(targets) == 0) return 0;
+  std::vector<CPolygon*> shapes;
+  part->GetAllShapes(&shapes);
+  for (CPolygon* shape : shapes) {
+    if (shape != nullptr) shape->m_positions = map->MapFloats(shape->m_positions);
+  }
+  for (CAttach* attach : part->GetAttaches()) {
+    CVector3D moved = attach->m_position;
+    map->Map(moved);
+    attach->m_placement.Translate(moved - attach->m_position);
+    attach->m_position = moved;
+  }
+  if (CFixedRangeList* ranges = part->GetFixedRanges(axis)) {
+    for (CVector2D& range : *ranges) {
+      CVector3D start;
+      CVector3D end;
+      AxisOf(start, axis) = range.x;
+      AxisOf(end, axis) = range.y;
+      map->Map(start);
+      map->Map(end);
+      range.Set(AxisOf(start, axis), AxisOf(end, axis));
+    }
+  }
+  part->UpdateAllTexCoord();
+  part->UpdateBox();
+  part->SetDirty(1);
+  // The origin stays where it was, so that stretching back is the inverse.
+  map->SetBox(part->GetBox());
+  map->Build(axis, part->GetFixedRanges(axis));
+  return 1;
+}
+
+int Resize(CEditMng& doc, const CVector3D& size) {
+  CParts* part = doc.GetParts();
+  if (part == nullptr) return 0;
+  if (size.x < kMinimumLength && size.y < kMinimumLength && size.z < kMinimumLength) return 0;
+  CVector3D current = BoxSize(*part);
+  CVector3D wanted = size;
+  std::array<bool, CStretchMap::kAxisCount> changing{};
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
+    const double w = AxisOf(wanted, axis);
+    const double c = AxisOf(current, axis);
+    if (std::fabs(w) <= kTolerance) {
+      if (c > kTolerance) return 0;
+      continue;
+    }
+    // An axis already at the wanted length has nothing to stretch.
+    if (std::fabs(w - c) < kTolerance) continue;
+    if (w - doc.FixedSet(axis).TotalLength() < kMinimumLength || StretchTest(doc, axis, c, w) == 0) return 0;
+    changing[static_cast<size_t>(axis)] = true;
+  }
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
+    if (!changing[static_cast<size_t>(axis)]) continue;
+    StretchAxis(doc, axis, AxisOf(wanted, axis));
+    doc.m_geom.Rebuild(part);
+    if (const CFixedRangeList* ranges = part->GetFixedRanges(axis)) doc.FixedSet(axis).CopyIntervals(*ranges);
+  }
+  return 1;
+}
+
+void RebuildStretch(CEditMng& doc) {
+  CParts* part = doc.GetParts();
+  if (part == nullptr) return;
+  const CBox3D box = part->GetBox();
+  auto map = std::make_unique<CStretchMap>();
+  if (box.IsValid()) {
+    map->SetBox(box);
+    map->SetOrigin(box.GetCenter());
+  }
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part->GetFixedRanges(axis));
+  part->SetStretchMap(std::move(map));
+}
+
+}  // namespace edt

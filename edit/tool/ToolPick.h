@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/geometry/primitives/Vector.h"
+
+class CEditMng;
+class CPC;
+
+// Where the pointer of a tool meets the part's box or a drag plane.
+namespace edt {
+
+// The nearest point of the part's box faces under the pointer (front or
+// back); false when the pointer misses the box.
+bool HitPartBox(CEditMng* doc, CPC* pc, CVector3D* point);
+// Where the view ray through the pointer meets the plane through `origin`
+// with the normal. A ray parallel to the plane, or a plane behind the eye
+// (nearer than the tolerance along the ray), is a miss: false, and *point
+// left as it was.
+bool CutDragPlane(const CPC& pc, const CVector3D& origin, const CVector3D& normal, CVector3D* point);
+
+}  // namespace edt
