@@ -80,6 +80,12 @@ class COrvEditApp {
   static int Reverse(void* doc);
   static int Smooth(void* doc, int smooth);
 
+  // Deletes the first selected element when it is a live part attachment,
+  // a projection or a fixed area; 1 with the selection cleared.
+  static int DeleteElm(void* doc);
+  // The part's attach-area mode 0, 1 or 2 as a command; 0 when unchanged.
+  static int SetAttachMode(void* doc, int mode);
+
   // Tools, driven by the view's event codes (begin 1, move 2, press 3, drag
   // 4, typed value 5, commit 8, cancel 9, end 99); 1 asks for a redraw.
   // The size handle drag (mouse mode) or the typed size; adding a fixed
@@ -87,6 +93,8 @@ class COrvEditApp {
   // mode).
   static int SizeBox(void* doc, CPC* pc, int phase);
   static int StretchBox(void* doc, CPC* pc, int phase);
+  // Moves the selected attach surface along its normal.
+  static int AttachPanel(void* doc, CPC* pc, int phase);
 
   // Part files and imports. LoadParts reads a new part from a part file,
   // named after the file; null when the file cannot be opened or read.

@@ -39,9 +39,7 @@ namespace edt {
 
 const char* FixedAddHeader(uint8_t axisCode) { return kInfoFixedAdd.at(static_cast<size_t>(AxisOfCode(axisCode))); }
 
-const char* FixedMoveHeader(uint8_t axisCode) {
-  return kInfoFixedMove.at(static_cast<size_t>(AxisOfCode(axisCode)));
-}
+const char* FixedMoveHeader(uint8_t axisCode) { return kInfoFixedMove.at(static_cast<size_t>(AxisOfCode(axisCode))); }
 
 void RemoveFixedArea(CEditMng* doc, CStcBox* area) {
   const auto axisCode = static_cast<uint8_t>(area->m_type);

@@ -128,8 +128,7 @@ int MoveEdge(CEditMng* doc, CPC* pc, int phase) {
       doc->UpdateStatus();
       return 0;
     case kEventMove: {
-      const double candidate =
-          edt::DraggedValue(gui, *pc, state.m_stepLength, edge == CStcMovCmd::kStartEdge);
+      const double candidate = edt::DraggedValue(gui, *pc, state.m_stepLength, edge == CStcMovCmd::kStartEdge);
       if (!edt::TakeCandidate(gui, candidate)) return 0;
       make(candidate);
       return 1;

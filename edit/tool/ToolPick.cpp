@@ -30,8 +30,7 @@ bool HitPartBox(CEditMng* doc, CPC* pc, CVector3D* point) {
   pc->ResetHit();
   bool hit = false;
   for (const auto& face : kBoxFaces) {
-    const CQuad3D quad(box.GetCorner(face[0]), box.GetCorner(face[1]), box.GetCorner(face[2]),
-                       box.GetCorner(face[3]));
+    const CQuad3D quad(box.GetCorner(face[0]), box.GetCorner(face[1]), box.GetCorner(face[2]), box.GetCorner(face[3]));
     hit = quad.HitTest(pc) != 0 || hit;
   }
   pc->faceFlags = faceFlags;
