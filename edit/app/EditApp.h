@@ -86,6 +86,17 @@ class COrvEditApp {
   // The part's attach-area mode 0, 1 or 2 as a command; 0 when unchanged.
   static int SetAttachMode(void* doc, int mode);
 
+  // Settings of an element (the first selected one for null): a part
+  // attachment is asked for (the state's request fields, 0); a shape group
+  // or shape gets the shape settings dialog, a shape named twice the
+  // multi-texture dialog, a projection its sheet; a material, texture or
+  // lamp takes the settings of `other`, which the engine takes over. 1 when
+  // a change was made.
+  static int OpenPrp(void* doc, CElement* element, CElement* other);
+  // Runs the attach wizard on the part; its Finish rebuilds the attach
+  // surfaces and empties the undo list.
+  static void OpenAtcWiz(void* doc);
+
   // Tools, driven by the view's event codes (begin 1, move 2, press 3, drag
   // 4, typed value 5, commit 8, cancel 9, end 99); 1 asks for a redraw.
   // The size handle drag (mouse mode) or the typed size; adding a fixed

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/ShapeGrp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "edit/app/EditApp.h"
+#include "edit/app/EditDialogs.h"
+#include "edit/doc/EditMng.h"
+#include "edit/state/EditState.h"
+#include "edit/tests/EditFixture.h"
+
+namespace {
+
+using edit_test::EditAppTest;
+
+// Answers the shape settings dialog with the values a test sets, after
+// keeping what the dialog was shown.
+class ScriptedDialogs : public edt::IEditDialogs {
+ public:
+  int RunShapeSettings(edt::CShapeSettings& settings) override {
+    shown = settings;
+    if (answer) answer(settings);
+    return ok;
+  }
+  int RunProjectionSheet(CEditMng*, CProjection*, const std::string& title) override {
+    sheetTitle = title;
+    return 0;
+  }
+  int RunMultiTexture(CEditMng*, CPolygon*) override { return 0; }
+  int RunAttachWizard(CParts*) override { return wizardResult; }
+  int RunEditConfirm(void*, edt::CEditConfirm&) override { return 0; }
+
+  std::function<void(edt::CShapeSettings&)> answer;
+  edt::CShapeSettings shown;
+  int ok = 1;
+  int wizardResult = 0;
+  std::string sheetTitle;
+};
+
+class EditSettingsTest : public EditAppTest {
+ protected:
+  void SetUp() override {
+    EditAppTest::SetUp();
+    edt::SetEditDialogs(&dialogs);
+  }
+  void TearDown() override {
+    edt::SetEditDialogs(nullptr);
+    EditAppTest::TearDown();
+  }
+  ScriptedDialogs dialogs;
+};
+
+std::unique_ptr<CMaterial> Material(const std::string& name, float red) {
+  auto material = std::make_unique<CMaterial>();
+  material->SetName(name);
+  material->m_color = CColor(red, 0.5f, 0.5f);
+  return material;
+}
+
+TEST_F(EditSettingsTest, MaterialChangeUndoRedoAndEqualSettings) {
+  void* doc = COrvEditApp::New(edit_test::MakeBoxPart("box", {100, 100, 0}));
+  CMaterial* wood = COrvEditApp::GetParts(doc)->m_materials[0];
+  wood->m_color = CColor(0.2f, 0.5f, 0.5f);
+  const CColor old = wood->m_color;
+  // Settings equal to the current ones: no command, the element freed.
+  EXPECT_EQ(COrvEditApp::OpenPrp(doc, wood, Material("wood", 0.2f).release()), 0);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_canUndo, 0);
+
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, wood, Material("oak", 0.9f).release()), 1);
+  EXPECT_EQ(wood->GetName(), "oak");
+  EXPECT_FLOAT_EQ(wood->m_color.r, 0.9f);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【質感の設定変更】");
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_treeChanged, std::vector<CElement*>{wood});
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(wood->GetName(), "wood");
+  EXPECT_FLOAT_EQ(wood->m_color.r, old.r);
+  EXPECT_TRUE(wood->IsAlive());
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+  EXPECT_FLOAT_EQ(wood->m_color.r, 0.9f);
+}
+
+// Emptying the undo list (as the attach wizard's Finish does) frees the
+// commands' own elements and leaves the confirmed settings in place.
+TEST_F(EditSettingsTest, ClearingTheUndoListKeepsConfirmedSettings) {
+  auto part = edit_test::MakeBoxPart("box", {100, 100, 0});
+  CTexture* tile = parts_test::AddTexture(*part, "tile");
+  CLamp* lamp = parts_test::AddLamp(*part);
+  void* doc = COrvEditApp::New(std::move(part));
+  CMaterial* wood = COrvEditApp::GetParts(doc)->m_materials[0];
+
+  auto texture = std::make_unique<CTexture>();
+  texture->SetName("stone");
+  texture->m_width = 450.0;
+  auto brighter = std::make_unique<CLamp>(*lamp);
+  brighter->m_intensity = lamp->m_intensity + 100.0f;
+  const float intensity = brighter->m_intensity;
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, wood, Material("oak", 0.9f).release()), 1);
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, tile, texture.release()), 1);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【模様の設定変更】");
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, lamp, brighter.release()), 1);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【光源の設定変更】");
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【光源の設定変更の取り消し】");
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【模様の設定変更の取り消し】");
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【模様の設定変更やり直し】");
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+
+  COrvEditApp::FindDoc(doc)->ClearUndo();
+  EXPECT_EQ(wood->GetName(), "oak");
+  EXPECT_EQ(tile->GetName(), "stone");
+  EXPECT_EQ(tile->m_width, 450.0);
+  EXPECT_EQ(lamp->m_intensity, intensity);
+  EXPECT_TRUE(tile->IsAlive());
+}
+
+TEST_F(EditSettingsTest, GroupDialogShowsMixedBitsAndKeepsThemPerShape) {
+  auto part = std::make_unique<CParts>();
+  auto group = std::make_unique<CShapeGrp>();
+  group->SetParent(part.get());
+  std::vector<CPolygon*> shapes;
+  for (const uint8_t flags : {uint8_t{0x02}, uint8_t{0x06}}) {
+    auto shape = pgn_test::MakePolygon(pgn_test::Square(0.0f, 0.0f, 100.0f));
+    shape->m_pOwner = group.get();
+    shape->m_attr.flags = flags;
+    shapes.push_back(group->m_polygons.Add(std::move(shape)));
+  }
+  CShapeGrp* held = part->m_groups.Add(std::move(group));
+  void* doc = COrvEditApp::New(std::move(part));
+
+  dialogs.answer = [](edt::CShapeSettings& s) {
+    s.checks[1] = 0;  // casts shadows again
+    s.changed = true;
+  };
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, held, nullptr), 1);
+  EXPECT_EQ(dialogs.shown.checks[1], 1);
+  EXPECT_EQ(dialogs.shown.checks[2], edt::CShapeSettings::kMixed);
+  EXPECT_EQ(dialogs.shown.polygonCount, 2);
+  // Bit 0 came with the opening (pattern auto-update); the mixed bit 2 is
+  // left as each shape had it.
+  EXPECT_EQ(shapes[0]->m_attr.flags, 0x01);
+  EXPECT_EQ(shapes[1]->m_attr.flags, 0x05);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_info, "【形状の設定変更】");
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(shapes[0]->m_attr.flags, 0x03);
+  EXPECT_EQ(shapes[1]->m_attr.flags, 0x07);
+
+  // A dialog that reports no change, or Cancel, makes no command.
+  dialogs.answer = nullptr;
+  EXPECT_EQ(COrvEditApp::OpenPrp(doc, held, nullptr), 0);
+  dialogs.ok = 0;
+  EXPECT_EQ(COrvEditApp::OpenPrp(doc, shapes[0], held), 0);
+}
+
+TEST_F(EditSettingsTest, AutoTexCoordSwitchedOnIsUndoneToTheExactCoordinates) {
+  pgn_test::MeshData mesh;
+  mesh.flags = CPolygon::kPositions | CPolygon::kTexCoords;
+  mesh.positions = {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {0, 500, 0}};
+  mesh.texCoords = {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}, {0.7f, 0.8f}};
+  mesh.normals = {{0, 0, 1}};
+  mesh.corners = {4};
+  mesh.indices = {0, 1, 2, 3};
+  auto part = std::make_unique<CParts>();
+  CPolygon* shape = parts_test::AddShape(*part, mesh, parts_test::AddMaterial(*part, "wood"));
+  shape->m_pTexture = parts_test::AddTexture(*part, "tile");
+  COrvState manual;
+  manual.m_autoUpdatePattern = 0;
+  COrvEditApp::SetOrvState(&manual);
+  void* doc = COrvEditApp::New(std::move(part));
+  const std::vector<CTexCoord> old = shape->m_texCoords;
+
+  dialogs.answer = [](edt::CShapeSettings& s) { s.checks[0] = 1; };
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, shape, nullptr), 1);
+  EXPECT_NE(shape->m_texCoords, old);
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_EQ(shape->m_texCoords, old);
+  EXPECT_EQ(shape->m_attr.flags & CPgnAttr::kAutoTexCoord, 0);
+}
+
+TEST_F(EditSettingsTest, WizardFinishEmptiesTheUndoListAndCancelKeepsIt) {
+  void* doc = COrvEditApp::New(edit_test::MakeBoxPart("box", {100, 100, 50}));
+  CMaterial* wood = COrvEditApp::GetParts(doc)->m_materials[0];
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, wood, Material("oak", 0.9f).release()), 1);
+  COrvEditApp::OpenAtcWiz(doc);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_canUndo, 1);
+  dialogs.wizardResult = edt::kWizardFinish;
+  COrvEditApp::OpenAtcWiz(doc);
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_canUndo, 0);
+  EXPECT_EQ(COrvEditApp::FindDoc(doc)->GetUndoSize(), 0);
+  EXPECT_EQ(wood->GetName(), "oak");
+}
+
+}  // namespace
