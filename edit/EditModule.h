@@ -34,6 +34,7 @@ struct CEditModule {
   CEditMng* current = nullptr;
   int32_t nextId = 0;
   std::unique_ptr<CEditCmd> pending;  // the command an interactive tool is building
+  double turnStartAngle = 0.0;        // an attachment's turn when its corner turn began, radians
   std::array<int, kClipCount> clipFormats{};
   std::string dataFolder;  // holds the importers' default files
   std::string lastError;   // of the last exception caught at the exports

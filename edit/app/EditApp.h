@@ -104,6 +104,9 @@ class COrvEditApp {
   // mode).
   static int SizeBox(void* doc, CPC* pc, int phase);
   static int StretchBox(void* doc, CPC* pc, int phase);
+  // Moves (the area picked, or typed with the GUI's rotate byte 0) or turns
+  // (a corner, an edge, or typed) the selected placed part or lamp.
+  static int Parts(void* doc, CPC* pc, int phase);
   // Moves the selected attach surface along its normal.
   static int AttachPanel(void* doc, CPC* pc, int phase);
 

@@ -90,6 +90,7 @@ int COrvEditApp::AttachPanel(void* doc, CPC* pc, int phase) {
         gui.m_startValue = state.m_value;
         edt::CancelPending(found);
         found->UpdateStatus();
+        state.SetInfo(edt::kInfoSurfaceMove);  // the tool's header over the refreshed values
         return 0;
       case kEventMove: {
         const double candidate = edt::DraggedValue(gui, *pc, state.m_stepLength);

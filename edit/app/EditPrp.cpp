@@ -43,7 +43,8 @@ CShapeSettings SettingsOf(const std::vector<CPolygon*>& pgns) {
   for (const CPolygon* pgn : pgns) {
     const CPgnAttr& attr = pgn->m_attr;
     for (const int bit : kShownBits) {
-      if (BitOf(attr, bit) != s.checks[static_cast<size_t>(bit)]) s.checks[static_cast<size_t>(bit)] = CShapeSettings::kMixed;
+      if (BitOf(attr, bit) != s.checks[static_cast<size_t>(bit)])
+        s.checks[static_cast<size_t>(bit)] = CShapeSettings::kMixed;
     }
     if (BitOf(attr, kLampBit) != 0) {
       if (lampSet == nullptr) {

@@ -30,7 +30,7 @@ class CSettingsCmd : public CEditCmd {
   void Exchange(CEditMng* doc, int step);
 
   Kind m_kind;
-  CElement* m_target;               // of the part's arrays
+  CElement* m_target;                 // of the part's arrays
   std::unique_ptr<CElement> m_other;  // the settings the target does not hold now
 };
 

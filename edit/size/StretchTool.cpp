@@ -65,6 +65,7 @@ int AddArea(CEditMng* doc, CPC* pc, int phase) {
       edt::CancelPending(doc);
       state.ClearSelection();
       doc->UpdateStatus();
+      state.SetInfo(header);  // the tool's header over the refreshed values
       state.m_valueChanged = 1;
       return 0;
     case kEventMove:
@@ -126,6 +127,7 @@ int MoveEdge(CEditMng* doc, CPC* pc, int phase) {
       gui.m_startValue = state.m_value;
       edt::CancelPending(doc);
       doc->UpdateStatus();
+      state.SetInfo(header);  // the tool's header over the refreshed values
       return 0;
     case kEventMove: {
       const double candidate = edt::DraggedValue(gui, *pc, state.m_stepLength, edge == CStcMovCmd::kStartEdge);

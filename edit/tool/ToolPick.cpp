@@ -1,5 +1,6 @@
 #include "edit/tool/ToolPick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry/primitives/Box.h"
@@ -48,6 +49,29 @@ bool CutDragPlane(const CPC& pc, const CVector3D& origin, const CVector3D& norma
   if (t * direction.Length() < kTolerance) return false;
   *point = ray.start + direction * t;
   return true;
+}
+
+CMatrix3D TurnAbout(const CVector3D& origin, const CVector3D& axis, double angle) {
+  CMatrix3D frame;
+  frame.SetZAxis(axis.GetUnit());
+  frame.SetOrigin(origin);
+  CMatrix3D back;
+  frame.Inverse(back);
+  CMatrix3D turn;
+  turn.RotateZ(angle);
+  return back * turn * frame;
+}
+
+double SignedAngle(const CVector3D& u, const CVector3D& v, const CVector3D& n) {
+  const double angle = std::acos(std::clamp(u.GetUnit().Dot(v.GetUnit()), -1.0, 1.0));
+  return u.Cross(v).Dot(n) > 0.0 ? angle : -angle;
+}
+
+bool MatricesDiffer(const CMatrix3D& a, const CMatrix3D& b) {
+  for (int i = 0; i < CMatrix3D::kSize; ++i) {
+    if (a.m[i] != b.m[i]) return true;
+  }
+  return false;
 }
 
 }  // namespace edt

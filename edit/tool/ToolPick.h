@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 
 class CEditMng;
@@ -16,5 +17,13 @@ bool HitPartBox(CEditMng* doc, CPC* pc, CVector3D* point);
 // (nearer than the tolerance along the ray), is a miss: false, and *point
 // left as it was.
 bool CutDragPlane(const CPC& pc, const CVector3D& origin, const CVector3D& normal, CVector3D* point);
+// The turn by the angle (radians) about the line through `origin` along
+// `axis`, to be applied after a placement (p' = p·M).
+CMatrix3D TurnAbout(const CVector3D& origin, const CVector3D& axis, double angle);
+// The signed angle from u to v seen along n: positive when u × v points
+// along n.
+double SignedAngle(const CVector3D& u, const CVector3D& v, const CVector3D& n);
+// Whether two placements differ in any element.
+bool MatricesDiffer(const CMatrix3D& a, const CMatrix3D& b);
 
 }  // namespace edt
