@@ -97,6 +97,12 @@ class COrvEditApp {
   // surfaces and empties the undo list.
   static void OpenAtcWiz(void* doc);
 
+  // Writes an edited copy of a placed part back into the document that
+  // holds its attachment, after the confirmation dialog: into this
+  // placement or every placement of the source part. 0 for Cancel (the
+  // editor stays open); 1 otherwise, also for "閉じる", which applies nothing.
+  static int UpdateEdit(void* parent, void* doc, CAttach* attach, CParts* source, CParts* edited);
+
   // Tools, driven by the view's event codes (begin 1, move 2, press 3, drag
   // 4, typed value 5, commit 8, cancel 9, end 99); 1 asks for a redraw.
   // The size handle drag (mouse mode) or the typed size; adding a fixed

@@ -86,7 +86,8 @@ std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeCornerTurn(CEditMng* doc, CA
   const CLoop3D outline = OutlineOf(*attach);
   if (corner < 0 || corner >= static_cast<int>(outline.points.size())) return nullptr;
   const CVector3D& at = attach->m_position;
-  double angle = startAngle + edt::SignedAngle(outline.points[static_cast<size_t>(corner)] - at, point - at, outline.normal);
+  double angle = startAngle +
+                 edt::SignedAngle(outline.points[static_cast<size_t>(corner)] - at, point - at, outline.normal);
   CSnapGrid(kTurnStep).Snap(angle);
   auto cmd = std::make_unique<CAttachMoveCmd>(kTurn, attach);
   attach->m_angle = angle;
@@ -113,8 +114,7 @@ std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeTilt(CEditMng* doc, CAttach*
   return cmd;
 }
 
-std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeTypedTurn(CEditMng* doc, CAttach* attach,
-                                                              const CVector3D& angles) {
+std::unique_ptr<CAttachMoveCmd> CAttachMoveCmd::MakeTypedTurn(CEditMng* doc, CAttach* attach, const CVector3D& angles) {
   auto cmd = std::make_unique<CAttachMoveCmd>(kTurn, attach);
   const double a = angles.x * kRadiansPerDegree;
   const double e = angles.y * kRadiansPerDegree;

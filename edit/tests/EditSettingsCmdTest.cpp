@@ -16,47 +16,12 @@
 #include "edit/doc/EditMng.h"
 #include "edit/state/EditState.h"
 #include "edit/tests/EditFixture.h"
+#include "edit/tests/ScriptedDialogs.h"
 
 namespace {
 
 using edit_test::EditAppTest;
-
-// Answers the shape settings dialog with the values a test sets, after
-// keeping what the dialog was shown.
-class ScriptedDialogs : public edt::IEditDialogs {
- public:
-  int RunShapeSettings(edt::CShapeSettings& settings) override {
-    shown = settings;
-    if (answer) answer(settings);
-    return ok;
-  }
-  int RunProjectionSheet(CEditMng*, CProjection*, const std::string& title) override {
-    sheetTitle = title;
-    return 0;
-  }
-  int RunMultiTexture(CEditMng*, CPolygon*) override { return 0; }
-  int RunAttachWizard(CParts*) override { return wizardResult; }
-  int RunEditConfirm(void*, edt::CEditConfirm&) override { return 0; }
-
-  std::function<void(edt::CShapeSettings&)> answer;
-  edt::CShapeSettings shown;
-  int ok = 1;
-  int wizardResult = 0;
-  std::string sheetTitle;
-};
-
-class EditSettingsTest : public EditAppTest {
- protected:
-  void SetUp() override {
-    EditAppTest::SetUp();
-    edt::SetEditDialogs(&dialogs);
-  }
-  void TearDown() override {
-    edt::SetEditDialogs(nullptr);
-    EditAppTest::TearDown();
-  }
-  ScriptedDialogs dialogs;
-};
+using edit_test::EditSettingsTest;
 
 std::unique_ptr<CMaterial> Material(const std::string& name, float red) {
   auto material = std::make_unique<CMaterial>();
