@@ -113,6 +113,8 @@ class COrvEditApp {
   // Moves (the area picked, or typed with the GUI's rotate byte 0) or turns
   // (a corner, an edge, or typed) the selected placed part or lamp.
   static int Parts(void* doc, CPC* pc, int phase);
+  // Moves, turns or resizes the selected projection by the handle picked.
+  static int MultiTxt(void* doc, CPC* pc, int phase);
   // Moves the selected attach surface along its normal.
   static int AttachPanel(void* doc, CPC* pc, int phase);
 

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/scene/element/ElementType.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/PickContext.h"
+#include "edit/app/EditApp.h"
+#include "edit/doc/EditMng.h"
+#include "edit/prj/PrjDragCmd.h"
+#include "edit/tests/EditFixture.h"
+#include "edit/tool/ToolEvent.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+using edit_test::EditAppTest;
+
+constexpr int kPrjView = 2000;
+constexpr double kPrjTol = 1e-6;
+
+// A 1000 mm square shape at z = 0 with a planar projection of 400 x 200
+// at the origin, its handle `handle` selected, seen from above.
+struct ProjectedSquare {
+  explicit ProjectedSquare(int handle) {
+    auto part = std::make_unique<CParts>();
+    CTexture* texture = parts_test::AddTexture(*part, "tile");
+    prj = parts_test::AddProjection(*part, kPrjKindPlane, texture);
+    prj->SetParams(400.0, 200.0);
+    shape = parts_test::AddShape(*part, pgn_test::Square(-500.0f, -500.0f, 1000.0f), nullptr, {prj});
+    doc = COrvEditApp::New(std::move(part));
+    CEditMng* mng = COrvEditApp::FindDoc(doc);
+    mng->m_state.SetSelection(kTypePrj, handle, prj);
+    mng->m_gui.m_mouseMode = 1;
+    pick_test::SetUpTopCamera(top, kPrjView);
+    pc.camera = &top;
+    pc.hitNormal = CVector3D(0, 0, 1);
+    Point(0, 0);
+  }
+  void Point(double x, double y) {
+    pc.SetPoint(static_cast<int>(std::lround(kPrjView / 2 + x)), static_cast<int>(std::lround(kPrjView / 2 - y)));
+    COrvEditApp::GetGUI(doc)->m_cursor = CVector2D(x, -y);
+  }
+  int MoveTo(double x, double y) {
+    Point(x, y);
+    return COrvEditApp::MultiTxt(doc, &pc, edt::kEventMove);
+  }
+
+  void* doc;
+  CProjection* prj;
+  CPolygon* shape;
+  CCamera top;
+  CPC pc;
+};
+
+TEST_F(EditAppTest, AnAxisHandleMovesTheProjectionAlongItsAxisOnly) {
+  ProjectedSquare square(edt::kPrjHandleAxis | 1);
+  COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
+  ASSERT_EQ(square.MoveTo(100, 50), 1);
+  EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
+  EXPECT_EQ(COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventCommit), 1);
+  ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
+  EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({0, 0, 0}, 0.0));
+  ASSERT_EQ(COrvEditApp::Redo(square.doc), 1);
+  EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
+}
+
+TEST_F(EditAppTest, ARingTurnsTheProjectionInStepsAndABackDragLeavesNothing) {
+  ProjectedSquare square(edt::kPrjHandleRing | 1);
+  COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
+  const double a = 32.0 * M_PI / 180.0;
+  ASSERT_EQ(square.MoveTo(300 * std::cos(a), 300 * std::sin(a)), 1);
+  const CVector3D x = square.prj->GetMatrix().GetAxis(0);
+  EXPECT_NEAR(std::atan2(x.y, x.x), 30.0 * M_PI / 180.0, 1e-9);
+  ASSERT_EQ(square.MoveTo(300, 1), 1);
+  EXPECT_EQ(COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventCommit), 0);
+  EXPECT_EQ(COrvEditApp::FindDoc(square.doc)->GetUndoSize(), 0);
+}
+
+TEST_F(EditAppTest, ASideHandleResizesTheProjection) {
+  ProjectedSquare square(edt::kPrjHandleSize | 1);
+  square.pc.hitPoint = CVector3D(0, 100, 0);
+  square.pc.hitNormal = CVector3D(0, 1, 0);
+  COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
+  ASSERT_EQ(square.MoveTo(0, 125), 1);
+  double width = 0.0;
+  double height = 0.0;
+  square.prj->GetParams(width, height);
+  EXPECT_NEAR(width, 400.0, kPrjTol);
+  EXPECT_NEAR(height, 250.0, kPrjTol);
+  EXPECT_EQ(COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventCommit), 1);
+  ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
+  square.prj->GetParams(width, height);
+  EXPECT_NEAR(height, 200.0, kPrjTol);
+}
+
+// A view ray along the drag plane is a miss: the projection stays where
+// the last pointer move put it.
+TEST_F(EditAppTest, ARayAlongTheProjectionPlaneLeavesThePendingMove) {
+  ProjectedSquare square(edt::kPrjHandleAxis | 1);
+  COrvEditApp::MultiTxt(square.doc, &square.pc, edt::kEventBegin);
+  ASSERT_EQ(square.MoveTo(100, 0), 1);
+  CCamera side;
+  side.m_perspective = 0;
+  side.m_halfHeight = kPrjView / 2.0;
+  pick_test::Aim(side, {0, -5000, 0}, {0, 0, 0}, {0, 0, 1}, kPrjView);
+  square.pc.camera = &side;
+  EXPECT_EQ(square.MoveTo(-300, 0), 0);
+  EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
+}
+
+}  // namespace
