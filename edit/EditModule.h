@@ -34,6 +34,7 @@ struct CEditModule {
   CEditMng* current = nullptr;
   int32_t nextId = 0;
   std::unique_ptr<CEditCmd> pending;  // the command an interactive tool is building
+  int32_t placeVerdict = 0;           // of a pending placement: 1 fits, 2 does not
   double turnStartAngle = 0.0;        // an attachment's turn when its corner turn began, radians
   std::array<int, kClipCount> clipFormats{};
   std::string dataFolder;  // holds the importers' default files

@@ -8,6 +8,10 @@
 #include "platform/ui/TreeItem.h"
 
 class CArchive;
+class CLamp;
+class CMaterial;
+class COleDataObject;
+class CTexture;
 class CAttach;
 struct CEditGUI;
 class CEditMng;
@@ -113,6 +117,19 @@ class COrvEditApp {
   // Moves (the area picked, or typed with the GUI's rotate byte 0) or turns
   // (a corner, an edge, or typed) the selected placed part or lamp.
   static int Parts(void* doc, CPC* pc, int phase);
+  // Placing a library lamp or part on the hovered face (or attach surface)
+  // and dropping a library material or texture on the hovered face's
+  // shape: the pointer moving while placing (4) rebuilds the pending
+  // placement; commit keeps it when it fits.
+  static int AttachLamp(void* doc, CLamp* lamp, int phase);
+  static int Attach(void* doc, CParts* part, int phase);
+  static int AttachMtl(void* doc, CMaterial* material, int phase);
+  static int AttachTxt(void* doc, CTexture* texture, int phase);
+  // Pastes the clipboard (or `data`) onto the target (the first selected
+  // element for null): on a shape a part, a material, a texture or a lamp,
+  // the first that can be done; on a material, texture or lamp its
+  // settings. Mode 5 only asks whether something could be pasted.
+  static int Paste(void* doc, COleDataObject* data, CElement* target, CPC* pc, int mode);
   // Moves, turns or resizes the selected projection by the handle picked.
   static int MultiTxt(void* doc, CPC* pc, int phase);
   // Moves the selected attach surface along its normal.

@@ -107,7 +107,7 @@ CAttach* PickAttach(const CParts& part, CPC* pc) {
   return nullptr;
 }
 
-CAttach* AddAttach(CParts& part, CAttachElm* element, const CVector3D& point, const CVector3D& normal) {
+CAttach* AddAttach(CParts& part, CAttachElm* element, const CVector3D& point, const CVector3D& normal, bool* fits) {
   element->SetAttach(nullptr);
   element->SetAlive(true);
   auto attach = std::make_unique<CAttach>();
@@ -116,7 +116,8 @@ CAttach* AddAttach(CParts& part, CAttachElm* element, const CVector3D& point, co
   attach->m_position = point;
   CAttach* added = attach.get();
   part.CAttachHolder::Add(std::move(attach));
-  added->Place(normal, point);
+  const int placed = added->Place(normal, point);
+  if (fits != nullptr) *fits = placed != 0;
   return added;
 }
 

@@ -35,8 +35,10 @@ void DrawAttachOutline(const CAttach& attach, CRC* rc, int sub);
 int HitTestAttach(const CAttach& attach, CPC* pc);
 // The first attachment of the part whose test hits, or null.
 CAttach* PickAttach(const CParts& part, CPC* pc);
-// Places the element on the part at the point of a surface of the normal.
-CAttach* AddAttach(CParts& part, CAttachElm* element, const CVector3D& point, const CVector3D& normal);
+// Places the element on the part at the point of a surface of the normal;
+// *fits (when given) says whether the element could be placed there.
+CAttach* AddAttach(CParts& part, CAttachElm* element, const CVector3D& point, const CVector3D& normal,
+                   bool* fits = nullptr);
 void DrawAttachments(const CParts& part, CRC* rc);
 // Appends the live attachments of a live part that place the element.
 void CollectAttachments(const CParts& part, const CElement* element, std::vector<CAttach*>* out);

@@ -1,5 +1,7 @@
 #include "edit/face/FaceList.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <utility>
 
@@ -53,4 +55,13 @@ CVector3F& CFaceList::CornerNormal(size_t i, int32_t c) const {
 const CVector3F& CFaceList::CornerPosition(size_t i, int32_t c) const {
   const CPolygon& pgn = *m_pgns[i];
   return pgn.m_positions[static_cast<size_t>(pgn.m_indices[static_cast<size_t>(m_firsts[i] + c)])];
+}
+
+CQuad3D CFaceList::GetQuad(size_t i) const {
+  const int32_t n = GetCornerCount(i);
+  std::array<CVector3D, CQuad3D::kCornerCount> corners;
+  for (int32_t c = 0; c < CQuad3D::kCornerCount; ++c) {
+    corners[static_cast<size_t>(c)] = CVector3D(CornerPosition(i, std::min(c, n - 1)));
+  }
+  return CQuad3D(corners[0], corners[1], corners[2], corners[3]);
 }

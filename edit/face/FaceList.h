@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
 
 class CEditState;
@@ -30,6 +31,8 @@ class CFaceList {
   // without vertex normals.
   CVector3F& CornerNormal(size_t i, int32_t c) const;
   const CVector3F& CornerPosition(size_t i, int32_t c) const;
+  // Entry i's face as a quad with its normal; a triangle repeats corner 2.
+  CQuad3D GetQuad(size_t i) const;
 
  private:
   std::vector<CPolygon*> m_pgns;

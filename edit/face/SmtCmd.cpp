@@ -98,13 +98,7 @@ void CSmtCmd::SetSmoothNormals() {
 void CSmtCmd::SetFlatNormals() {
   for (size_t i = 0; i < m_faces.GetSize(); ++i) {
     const int32_t n = m_faces.GetCornerCount(i);
-    std::array<CVector3D, CQuad3D::kCornerCount> corners;
-    for (int32_t c = 0; c < CQuad3D::kCornerCount; ++c) {
-      corners[static_cast<size_t>(c)] = CVector3D(m_faces.CornerPosition(i, std::min(c, n - 1)));
-    }
-    CQuad3D quad;
-    quad.Set(corners[0], corners[1], corners[2], corners[3]);
-    const CVector3F normal(quad.normal);
+    const CVector3F normal(m_faces.GetQuad(i).normal);
     for (int32_t c = 0; c < n; ++c) {
       m_oldNormals.push_back(m_faces.CornerNormal(i, c));
       m_newNormals.push_back(normal);

@@ -83,8 +83,8 @@ bool CPrjDragCmd::Changes() const {
   return edt::MatricesDiffer(m_oldMatrix, m_newMatrix);
 }
 
-std::unique_ptr<CPrjDragCmd> CPrjDragCmd::MakeMove(CEditMng* doc, CProjection* prj, int handle,
-                                                   const CVector3D& start, const CVector3D& point) {
+std::unique_ptr<CPrjDragCmd> CPrjDragCmd::MakeMove(CEditMng* doc, CProjection* prj, int handle, const CVector3D& start,
+                                                   const CVector3D& point) {
   auto cmd = std::make_unique<CPrjDragCmd>(kPlacement, doc, prj);
   CMatrix3D m = prj->GetMatrix();
   CVector3D way = point - start;
