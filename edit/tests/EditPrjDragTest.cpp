@@ -12,6 +12,7 @@
 #include "core/scene/render/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
+#include "edit/prj/PrjChangeCmd.h"
 #include "edit/prj/PrjDragCmd.h"
 #include "edit/tests/EditFixture.h"
 #include "edit/tool/ToolEvent.h"
@@ -112,6 +113,36 @@ TEST_F(EditAppTest, ARayAlongTheProjectionPlaneLeavesThePendingMove) {
   square.pc.camera = &side;
   EXPECT_EQ(square.MoveTo(-300, 0), 0);
   EXPECT_TRUE(square.prj->GetMatrix().GetOrigin().IsEqual({100, 0, 0}, kPrjTol));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditAppTest, AProjectionChangeSwapsTheProjectionEverywhereAndBack) {
+  ProjectedSquare square(0);
+  CEditMng* mng = COrvEditApp::FindDoc(square.doc);
+  CParts* part = COrvEditApp::GetParts(square.doc);
+  square.prj->GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(0x42));
+  EXPECT_EQ(edt::MakeProjectionChange(mng, square.prj, square.prj->Clone()), nullptr);
+
+  std::unique_ptr<CProjection> wider = square.prj->Clone();
+  wider->SetParams(800.0, 200.0);
+  CProjection* replacement = wider.get();
+  std::unique_ptr<CPrjChangeCmd> cmd = edt::MakeProjectionChange(mng, square.prj, std::move(wider));
+  ASSERT_NE(cmd, nullptr);
+  cmd.release()->Do(mng);
+  EXPECT_EQ(part->m_projections[0], replacement);
+  EXPECT_EQ(square.shape->GetLayers()->GetAt(0)->GetProjection(), replacement);
+  EXPECT_EQ(mng->m_state.GetSelected(kTypePrj), replacement);
+  EXPECT_EQ(replacement->GetTreeInfo()->GetItem(), reinterpret_cast<HTREEITEM>(0x42));
+  EXPECT_EQ(mng->m_state.m_info, "【投影の設定変更】");
+  ASSERT_EQ(COrvEditApp::Undo(square.doc), 1);
+  EXPECT_EQ(part->m_projections[0], square.prj);
+  EXPECT_TRUE(square.prj->IsAlive());
+  EXPECT_EQ(square.shape->GetLayers()->GetAt(0)->GetProjection(), square.prj);
+  EXPECT_EQ(square.prj->GetTreeInfo()->GetItem(), reinterpret_cast<HTREEITEM>(0x42));
+  EXPECT_EQ(mng->m_state.m_info, "【投影の設定変更の取り消し】");
 }
 
 }  // namespace

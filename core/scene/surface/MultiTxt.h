@@ -61,6 +61,9 @@ class CMultiTxt : public CTreeElm {
   int Write(CArchive& ar) const;
 
   CProjection* GetProjection() const { return m_pProjection; }
+  // Puts the layer on another projection of the part (the parts editor's
+  // projection change); Update recomputes its coordinates.
+  void SetProjection(CProjection* projection) { m_pProjection = projection; }
   // One per vertex for a planar projection, one per index entry otherwise.
   const std::vector<CTexCoord>& GetCoords() const { return m_coords; }
   // One per face; empty when every face is drawn.
