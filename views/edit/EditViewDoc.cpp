@@ -93,8 +93,10 @@ int EngineWriteBack(QWidget* parent, void* owner, CAttach* placement, CParts* so
     if (COrvModelApp::CheckAttach(owner, placement) == 0) return 1;
     return COrvModelApp::UpdateEdit(parent, owner, placement, source, edited);
   }
-  // A part placed in another part: the parts editor does not write it back
-  // yet, and the edit is dropped with the window.
+  if (ownerDoc->GetKind() == CViewDoc::kEdit) {
+    if (COrvEditApp::CheckAttach(owner, placement) == 0) return 1;
+    return COrvEditApp::UpdateEdit(parent, owner, placement, source, edited);
+  }
   return 1;
 }
 

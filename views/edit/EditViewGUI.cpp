@@ -106,8 +106,65 @@ int CEditViewGUI::Command(const std::string& name) {
   }
   const struct {
     const char* name;
+    int tool;
+  } tools[] = {{"EdtAtcMov", kEditToolSurfaceMove},    {"EdtStcAddX", kEditToolFixedAddX},
+               {"EdtStcAddY", kEditToolFixedAddX + 1}, {"EdtStcAddZ", kEditToolFixedAddZ},
+               {"EdtStcMov", kEditToolFixedMove},      {"EdtSizMov", kEditToolSizeDrag},
+               {"EdtPrtMov", kEditToolItemDrag},       {"EdtPrtRot", kEditToolItemDrag}};
+  for (const auto& tool : tools) {
+    if (name == tool.name) return SetTool(tool.tool);
+  }
+  const struct {
+    const char* name;
+    int tool;
+  } valueTools[] = {{"ValAtc", kEditToolSurfaceMove}, {"ValStc", kEditToolFixedMove}, {"ValSiz", kEditToolSizeTyped}};
+  for (const auto& tool : valueTools) {
+    if (name == tool.name) return SetValueTool(tool.tool);
+  }
+  if (name == "ValMov" || name == "ValRot") {
+    if (CEditGUI* gui = COrvEditApp::GetGUI(engine)) gui->m_rotate = name == "ValRot" ? 1 : 0;
+    return SetValueTool(kEditToolItemTyped);
+  }
+  if (name == "EdtAtcWiz") {
+    if (m_tool != 0) {
+      m_input = kInputEnd;
+      Execute();
+    }
+    COrvEditApp::OpenAtcWiz(engine);
+    RedrawWithTree();
+    return 0;
+  }
+  const struct {
+    const char* name;
+    int (*call)(void*);
+  } faceCommands[] = {{"EdtPgnRvs", &COrvEditApp::Reverse},
+                      {"EdtPgnSmt", [](void* doc) { return COrvEditApp::Smooth(doc, 1); }},
+                      {"EdtPgnFlt", [](void* doc) { return COrvEditApp::Smooth(doc, 0); }}};
+  for (const auto& command : faceCommands) {
+    if (name != command.name) continue;
+    if (command.call(engine) != 0) RedrawWithTree();
+    return 0;
+  }
+  const struct {
+    const char* name;
+    int mode;
+  } attachModes[] = {{"EdtAtcAut", 0}, {"EdtAtcFix", 1}, {"EdtAtcMax", 2}};
+  for (const auto& attachMode : attachModes) {
+    if (name != attachMode.name) continue;
+    COrvEditApp::SetAttachMode(engine, attachMode.mode);
+    RedrawWithTree();
+    return 0;
+  }
+  if (name == "EdtSrfPrp") {
+    COrvEditApp::OpenPrp(engine, nullptr, nullptr);
+    RedrawWithTree();
+    return 0;
+  }
+  const struct {
+    const char* name;
     int operation;
-  } actions[] = {{"UnSelect", kActionUnselect}, {"Undo", kActionUndo}, {"Redo", kActionRedo}};
+  } actions[] = {
+      {"UnSelect", kActionUnselect}, {"Delete", kActionDelete}, {"Undo", kActionUndo}, {"Redo", kActionRedo}};
   for (const auto& action : actions) {
     if (name != action.name) continue;
     EditAction(action.operation);
@@ -119,9 +176,14 @@ int CEditViewGUI::Command(const std::string& name) {
 
 int CEditViewGUI::EditAction(int operation) {
   void* engine = m_pDoc->m_engine;
+  if (!FinishToolFor(operation)) return 0;
   switch (operation) {
     case kActionUnselect:
-      return COrvEditApp::UnSelect(engine) != 0 ? 1 : 0;
+      COrvEditApp::UnSelect(engine);
+      return 1;
+    case kActionDelete:
+      COrvEditApp::DeleteElm(engine);
+      return 1;
     case kActionUndo:
       COrvEditApp::Undo(engine);
       return 1;
@@ -129,7 +191,6 @@ int CEditViewGUI::EditAction(int operation) {
       COrvEditApp::Redo(engine);
       return 1;
     default:
-      // Deleting comes with the editor's commands.
       return 0;
   }
 }
@@ -149,6 +210,7 @@ int CEditViewGUI::Input(unsigned keyFlags, int x, int y, CRC* rc) {
 
 int CEditViewGUI::Execute() {
   if (FilterOf(m_tool) != nullptr) return SelectTool();
+  if (const int answer = ExecuteEditTool(); answer != kNotAnEditTool) return answer;
   return CCamGUI::Execute();
 }
 
@@ -222,6 +284,9 @@ int CEditViewGUI::SelectTool() {
     case kInputLButtonUp:
     case kInputEscape:
       m_selecting = 0;
+      break;
+    case kInputDoubleClick:
+      COrvEditApp::OpenPrp(m_pDoc->m_engine, nullptr, nullptr);
       break;
     case kInputEnd:
       m_tool = 0;

@@ -14,14 +14,26 @@ class CElement;
 // Tools of the edit views.
 enum EditTool : int {
   kEditToolSelect = 101,
+  kEditToolDropPart = 228,
+  kEditToolDropLamp = 230,
+  kEditToolDropMaterial = 231,
+  kEditToolDropTexture = 232,
   kEditToolSurfaces = 300,  // selection of attach surfaces
-  kEditToolFixed = 302,     // selection of fixed areas
-  kEditToolSize = 307,      // selection of size handles
-  kEditToolMoveSel = 308,   // selection of attached items to move
-  kEditToolRotSel = 309,    // selection of attached items to rotate
-  kEditToolShapes = 314,    // selection of surfaces
-  kEditToolFaces = 315,     // selection of polygons
-  kEditToolTemp = 316,      // the right button's selection
+  kEditToolSurfaceMove = 301,
+  kEditToolFixed = 302,      // selection of fixed areas
+  kEditToolFixedAddX = 303,  // 304 and 305 along Y and Z
+  kEditToolFixedAddZ = 305,
+  kEditToolFixedMove = 306,
+  kEditToolSize = 307,     // selection of size handles
+  kEditToolMoveSel = 308,  // selection of attached items to move
+  kEditToolRotSel = 309,   // selection of attached items to rotate
+  kEditToolSizeDrag = 310,
+  kEditToolSizeTyped = 311,
+  kEditToolItemDrag = 312,  // move or turn of an attached item
+  kEditToolItemTyped = 313,
+  kEditToolShapes = 314,  // selection of surfaces
+  kEditToolFaces = 315,   // selection of polygons
+  kEditToolTemp = 316,    // the right button's selection
 };
 
 // The command object of an edit document: the parts editor's commands and
@@ -49,6 +61,8 @@ class CEditViewGUI : public CCamGUI {
   int TempSelect(int tool, unsigned keyFlags, int x, int y, CRC* rc);
   // Unselect, delete, undo or redo through the engine; 1 when asked of it.
   int EditAction(int operation);
+  // Makes a tool current for typed values; 1 when it began (or already was).
+  int SetValueTool(int code);
 
   // Not used; kept in their place.
   CVector3D m_reserved[4];
@@ -66,4 +80,19 @@ class CEditViewGUI : public CCamGUI {
   // Turns display switches on and starts the tool.
   int ShowAndSetTool(std::initializer_list<uint8_t CEditState::*> switches, int tool);
   void RedrawWithTree();
+  // Runs a drag, fixed-area or drop tool; kNotAnEditTool for another tool.
+  static constexpr int kNotAnEditTool = -1;
+  int ExecuteEditTool();
+  // The drag tools over one engine export, the fixed-area additions and the
+  // drops of library items.
+  int DragTool();
+  int AddFixedTool();
+  int DropTool();
+  // The engine call of the current drag tool with an event code.
+  int DragExport(int event);
+  // Runs the current tool with an input code, as ending or cancelling it.
+  void RunWith(int input);
+  // A drag or typed-value tool in the middle of its work ends before an
+  // undo, redo, unselect or delete; false when the action must not go on.
+  bool FinishToolFor(int operation);
 };

@@ -201,6 +201,45 @@ TEST_F(EditCtrlTest, SelectionCommandsShowTheirMarkersAndAClickPicksOne) {
   EXPECT_FALSE(view->DspBox());
 }
 
+double DeskWidth(CEditCtrl& view) {
+  const CBox3D box = COrvEditApp::GetParts(view.GetDocument()->m_engine)->GetBox();
+  return box.max.x - box.min.x;
+}
+
+TEST_F(EditCtrlTest, TheSizeHandleIsDraggedAndUndoneThroughTheView) {
+  CEditCtrl* view = DeskView();
+  view->Command("EdtSizSel");
+  const QPoint at = Window(250.0, 0.0);
+  view->OnLButtonDown(0, at.x(), at.y());
+  view->OnLButtonUp(0, at.x(), at.y());
+  view->Command("EdtSizMov");
+  view->OnLButtonDown(0, at.x(), at.y());
+  view->OnMouseMove(0, at.x() + 20, at.y());  // 100 mm outwards
+  view->OnLButtonUp(0, at.x() + 20, at.y());
+  EXPECT_NEAR(DeskWidth(*view), 1100.0, 1e-3);
+  EXPECT_TRUE(view->undo());
+  view->Command("Undo");
+  EXPECT_NEAR(DeskWidth(*view), 1000.0, 1e-3);
+}
+
+TEST_F(EditCtrlTest, TypedSizesAndFaceCommandsReachTheEngine) {
+  CEditCtrl* view = DeskView();
+  view->Command("ValSiz");
+  view->SetValue("ValSX", "800");
+  view->SetValue("ValSY", "500");
+  view->SetValue("ValSZ", "200");
+  // QString: a bare string literal would pick the UpdateValue event.
+  view->UpdateValue(QString("ValSX"));
+  EXPECT_TRUE(view->GetDocument()->GetState()->m_valueEnter != 0);
+  view->EnterValue(QString("ValSX"));
+  EXPECT_NEAR(DeskWidth(*view), 800.0, 1e-3);
+  // Without selected faces the face commands do nothing.
+  view->Command("EdtPgnRvs");
+  view->Command("Undo");
+  EXPECT_NEAR(DeskWidth(*view), 1000.0, 1e-3);
+  EXPECT_FALSE(view->undo());
+}
+
 TEST_F(EditCtrlTest, TheTimerRedrawsAndReportsProgressOncePerPercent) {
   CEditCtrl* view = DeskView();
   CEditViewDoc* doc = view->GetDocument();
