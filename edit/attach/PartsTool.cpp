@@ -54,6 +54,15 @@ int CommitDrag(CEditMng* doc, const std::string& header) {
   return edt::CommitPending(doc, MoveChanges);
 }
 
+// A typed value rebuilds the pending command from the typed point or
+// angles, when they are set.
+template <typename Make>
+int RebuildTyped(CEditMng* doc, const COptVector3D& typed, Make make) {
+  edt::CancelPending(doc);
+  if (typed.IsSet() && edt::ReplacePending(doc, [&] { return make(typed.point); })) doc->m_state.m_valueEnter = 1;
+  return 1;
+}
+
 int MoveAttach(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
   CEditState& state = doc->m_state;
   CEditGUI& gui = doc->m_gui;
@@ -78,14 +87,8 @@ int MoveAttach(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
       return 1;
     }
     case kEventTyped:
-      edt::CancelPending(doc);
-      if (state.m_position.IsSet()) {
-        const CVector3D point = state.m_position.point;
-        if (edt::ReplacePending(doc, [&] { return CAttachMoveCmd::MakeMove(doc, attach, point); })) {
-          state.m_valueEnter = 1;
-        }
-      }
-      return 1;
+      return RebuildTyped(doc, state.m_position,
+                          [&](const CVector3D& point) { return CAttachMoveCmd::MakeMove(doc, attach, point); });
     case kEventCommit:
       return CommitDrag(doc, header);
     case kEventCancel:
@@ -157,14 +160,8 @@ int TiltOrTypedTurn(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
       return 1;
     }
     case kEventTyped:
-      edt::CancelPending(doc);
-      if (state.m_angles.IsSet()) {
-        const CVector3D angles = state.m_angles.point;
-        if (edt::ReplacePending(doc, [&] { return CAttachMoveCmd::MakeTypedTurn(doc, attach, angles); })) {
-          state.m_valueEnter = 1;
-        }
-      }
-      return 1;
+      return RebuildTyped(doc, state.m_angles,
+                          [&](const CVector3D& angles) { return CAttachMoveCmd::MakeTypedTurn(doc, attach, angles); });
     case kEventCommit:
       return CommitDrag(doc, header);
     case kEventCancel:
