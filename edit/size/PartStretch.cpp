@@ -10,6 +10,55 @@
 #include "core/scene/parts/Parts.h"
 #include "edit/doc/EditMng.h"
 
+std::shared_ptr<const CPartGeometry> CPartGeometry::Take(CEditMng& doc) {
+  auto taken = std::make_shared<CPartGeometry>();
+  CParts* part = doc.GetParts();
+  if (part == nullptr) return taken;
+  std::vector<CPolygon*> shapes;
+  part->GetAllShapes(&shapes);
+  for (const CPolygon* shape : shapes) {
+    taken->m_positions.push_back(shape != nullptr ? shape->m_positions : std::vector<CVector3F>());
+  }
+  for (const CAttach* attach : part->GetAttaches())
+    taken->m_attaches.emplace_back(attach->m_position, attach->m_placement);
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
+    const CFixedRangeList* ranges = part->GetFixedRanges(axis);
+    taken->m_hasRanges[static_cast<size_t>(axis)] = ranges != nullptr;
+    if (ranges != nullptr) taken->m_ranges[static_cast<size_t>(axis)] = *ranges;
+  }
+  return taken;
+}
+
+void CPartGeometry::Restore(CEditMng& doc) const {
+  CParts* part = doc.GetParts();
+  if (part == nullptr) return;
+  std::vector<CPolygon*> shapes;
+  part->GetAllShapes(&shapes);
+  for (size_t i = 0; i < shapes.size() && i < m_positions.size(); ++i) {
+    if (shapes[i] != nullptr) shapes[i]->m_positions = m_positions[i];
+  }
+  const std::vector<CAttach*>& attaches = part->GetAttaches();
+  for (size_t i = 0; i < attaches.size() && i < m_attaches.size(); ++i) {
+    attaches[i]->m_position = m_attaches[i].first;
+    attaches[i]->m_placement = m_attaches[i].second;
+  }
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
+    const auto a = static_cast<size_t>(axis);
+    if (!m_hasRanges[a]) continue;
+    part->SetFixedRanges(axis, std::make_unique<CFixedRangeList>(m_ranges[a]));
+    doc.FixedSet(axis).CopyIntervals(m_ranges[a]);
+  }
+  part->UpdateAllTexCoord();
+  part->UpdateBox();
+  part->SetDirty(1);
+  if (CStretchMap* map = part->GetStretchMap()) {
+    map->SetBox(part->GetBox());
+    for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part->GetFixedRanges(axis));
+  }
+  doc.m_geom.Rebuild(part);
+  doc.m_sizeBox.Update();
+}
+
 namespace edt {
 
 namespace {

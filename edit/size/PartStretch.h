@@ -1,8 +1,33 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
+#include "core/scene/parts/FixedRange.h"
 
 class CEditMng;
+
+// What a resize changes of the edited part: the positions of its shapes,
+// the places of its attachments and its fixed ranges. Put back, it gives
+// the part its bytes again, which stretching back to the old length would
+// give only up to rounding.
+class CPartGeometry {
+ public:
+  static std::shared_ptr<const CPartGeometry> Take(CEditMng& doc);
+  // Restores the part and rebuilds its stretch map, section, fixed areas and
+  // size box.
+  void Restore(CEditMng& doc) const;
+
+ private:
+  std::vector<std::vector<CVector3F>> m_positions;  // by shape, in GetAllShapes order
+  std::vector<std::pair<CVector3D, CMatrix3D>> m_attaches;
+  std::array<CFixedRangeList, 3> m_ranges;
+  std::array<bool, 3> m_hasRanges{};
+};
 
 // Resizing the edited part: along each axis only the length outside its
 // fixed areas stretches, through the part's stretch map.

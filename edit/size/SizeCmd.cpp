@@ -10,6 +10,7 @@
 #include "edit/doc/EditMng.h"
 #include "edit/marker/SizBox.h"
 #include "edit/size/PartStretch.h"
+#include "edit/undo/PendingCmd.h"
 
 namespace {
 
@@ -31,73 +32,84 @@ CVector3D PartSize(CEditMng* doc) {
 
 }  // namespace edt
 
+std::shared_ptr<const CPartGeometry> CResizeCmd::BeforeOf(CEditMng* doc) {
+  const auto* pending = dynamic_cast<const CResizeCmd*>(edt::PendingOf(doc).get());
+  return pending != nullptr ? pending->m_before : CPartGeometry::Take(*doc);
+}
+
+namespace {
+
+// The part after a resize or its undo: the markers, the size box and the
+// state's size follow it.
+void AfterResize(CEditMng* doc) {
+  doc->RefreshSurfaceChain();
+  doc->m_sizeBox.Update();
+  doc->m_state.m_size.Set(edt::PartSize(doc));
+}
+
+}  // namespace
+
 std::unique_ptr<CSizCmd> CSizCmd::Make(CEditMng* doc, CSizArw* arrow, double length) {
   const char* header = edt::SizeHeader(arrow->GetAxis());
   const double old = arrow->GetLength();
+  std::shared_ptr<const CPartGeometry> before = BeforeOf(doc);
   if (arrow->SetLength(&length) == 0) {
     doc->m_state.SetInfo(std::string(header) + edt::kInfoSizeRefused);
     return nullptr;
   }
-  doc->RefreshSurfaceChain();
-  doc->m_state.m_size.Set(edt::PartSize(doc));
+  AfterResize(doc);
   doc->UpdateStatus();
   doc->m_state.SetInfo(header);
-  return std::make_unique<CSizCmd>(arrow, old, length);
+  return std::make_unique<CSizCmd>(std::move(before), arrow, old, length);
 }
 
 bool CSizCmd::Changes() const { return std::fabs(m_oldLength - m_newLength) >= kTolerance; }
 
-void CSizCmd::Apply(CEditMng* doc, double length, const char* text) {
-  m_arrow->SetLength(&length);
-  doc->RefreshSurfaceChain();
-  doc->m_state.m_size.Set(edt::PartSize(doc));
-  if (IsDone()) doc->m_state.SetInfo(text);
-}
-
 int CSizCmd::Undo(CEditMng* doc) {
   if (CEditCmd::Undo(doc) == 0) return 0;
-  Apply(doc, m_oldLength, kInfoSizeUndo);
+  m_before->Restore(*doc);
+  AfterResize(doc);
+  if (IsDone()) doc->m_state.SetInfo(kInfoSizeUndo);
   return 1;
 }
 
 int CSizCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
-  Apply(doc, m_newLength, kInfoSizeRedo);
+  // From the same geometry the same stretch gives the same bytes.
+  m_before->Restore(*doc);
+  m_arrow->SetLength(&m_newLength);
+  AfterResize(doc);
+  if (IsDone()) doc->m_state.SetInfo(kInfoSizeRedo);
   return 1;
 }
 
 std::unique_ptr<CSizAllCmd> CSizAllCmd::Make(CEditMng* doc, const CVector3D& size) {
   const CVector3D old = edt::PartSize(doc);
+  std::shared_ptr<const CPartGeometry> before = BeforeOf(doc);
   if (edt::Resize(*doc, size) == 0) {
     doc->m_state.SetInfo(std::string(edt::kInfoSizeTyped) + edt::kInfoSizeRefused);
     return nullptr;
   }
-  const CVector3D now = edt::PartSize(doc);
-  doc->RefreshSurfaceChain();
-  doc->m_sizeBox.Update();
-  doc->m_state.m_size.Set(now);
+  AfterResize(doc);
   doc->m_state.SetInfo(edt::kInfoSizeTyped);
-  return std::make_unique<CSizAllCmd>(old, now);
+  return std::make_unique<CSizAllCmd>(std::move(before), old, edt::PartSize(doc));
 }
 
 bool CSizAllCmd::Changes() const { return !m_oldSize.IsEqual(m_newSize); }
 
-void CSizAllCmd::Apply(CEditMng* doc, const CVector3D& size, const char* text) {
-  edt::Resize(*doc, size);
-  doc->RefreshSurfaceChain();
-  doc->m_sizeBox.Update();
-  doc->m_state.m_size.Set(edt::PartSize(doc));
-  if (IsDone()) doc->m_state.SetInfo(text);
-}
-
 int CSizAllCmd::Undo(CEditMng* doc) {
   if (CEditCmd::Undo(doc) == 0) return 0;
-  Apply(doc, m_oldSize, kInfoSizeUndo);
+  m_before->Restore(*doc);
+  AfterResize(doc);
+  if (IsDone()) doc->m_state.SetInfo(kInfoSizeUndo);
   return 1;
 }
 
 int CSizAllCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
-  Apply(doc, m_newSize, kInfoSizeRedo);
+  m_before->Restore(*doc);
+  edt::Resize(*doc, m_newSize);
+  AfterResize(doc);
+  if (IsDone()) doc->m_state.SetInfo(kInfoSizeRedo);
   return 1;
 }

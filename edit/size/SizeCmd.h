@@ -1,44 +1,57 @@
 #pragma once
 
+#include <memory>
+
 #include "core/geometry/primitives/Vector.h"
+#include "edit/size/PartStretch.h"
 #include "edit/undo/EditCmd.h"
 
 class CSizArw;
 
+// A resize of the part: undoing puts back the geometry it had before, so
+// that no rounding of the stretch stays behind.
+class CResizeCmd : public CEditCmd {
+ public:
+  explicit CResizeCmd(std::shared_ptr<const CPartGeometry> before) : m_before(std::move(before)) {}
+  // The geometry before the resize: the pending command of a drag hands it
+  // on to the next one, as the part is back there when that one is made.
+  static std::shared_ptr<const CPartGeometry> BeforeOf(CEditMng* doc);
+
+ protected:
+  std::shared_ptr<const CPartGeometry> m_before;
+};
+
 // One dimension of the part changed by its size handle.
-class CSizCmd : public CEditCmd {
+class CSizCmd : public CResizeCmd {
  public:
   // The handle made `length` long; null (with the refusal in the status
   // text) when it cannot be.
   static std::unique_ptr<CSizCmd> Make(CEditMng* doc, CSizArw* arrow, double length);
 
-  CSizCmd(CSizArw* arrow, double oldLength, double newLength)
-      : m_arrow(arrow), m_oldLength(oldLength), m_newLength(newLength) {}
+  CSizCmd(std::shared_ptr<const CPartGeometry> before, CSizArw* arrow, double oldLength, double newLength)
+      : CResizeCmd(std::move(before)), m_arrow(arrow), m_oldLength(oldLength), m_newLength(newLength) {}
   bool Changes() const;
   int Undo(CEditMng* doc) override;
   int Redo(CEditMng* doc) override;
 
  private:
-  void Apply(CEditMng* doc, double length, const char* text);
-
   CSizArw* m_arrow;
   double m_oldLength;
   double m_newLength;
 };
 
 // All three dimensions of the part typed at once.
-class CSizAllCmd : public CEditCmd {
+class CSizAllCmd : public CResizeCmd {
  public:
   static std::unique_ptr<CSizAllCmd> Make(CEditMng* doc, const CVector3D& size);
 
-  CSizAllCmd(const CVector3D& oldSize, const CVector3D& newSize) : m_oldSize(oldSize), m_newSize(newSize) {}
+  CSizAllCmd(std::shared_ptr<const CPartGeometry> before, const CVector3D& oldSize, const CVector3D& newSize)
+      : CResizeCmd(std::move(before)), m_oldSize(oldSize), m_newSize(newSize) {}
   bool Changes() const;
   int Undo(CEditMng* doc) override;
   int Redo(CEditMng* doc) override;
 
  private:
-  void Apply(CEditMng* doc, const CVector3D& size, const char* text);
-
   CVector3D m_oldSize;
   CVector3D m_newSize;
 };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
@@ -75,6 +78,21 @@ TEST_F(EditAppTest, WidthHandleDragStepsCommitsAndUndoes) {
   ASSERT_EQ(COrvEditApp::Redo(doc), 1);
   EXPECT_NEAR(SizeOf(doc).x, 950.0, kSizeTol);
   EXPECT_NEAR(COrvEditApp::FindDoc(doc)->m_sizeBox.GetArrow(0)->GetLength(), 950.0, kSizeTol);
+}
+
+TEST_F(EditAppTest, ManyMovesOfOneDragLeaveNoDriftBehind) {
+  void* doc = OpenBlock({1000, 400, 600}, {{100.0, 250.0}});
+  const std::vector<CVector3F> before = COrvEditApp::GetParts(doc)->m_shapes[0]->m_positions;
+  WidthDrag drag(doc);
+  for (int i = 0; i < 300; ++i) drag.MoveTo(i % 2 == 0 ? 137.0 + i : -283.0 + i);
+  COrvEditApp::SizeBox(doc, &drag.pc, edt::kEventEnd);
+  const std::vector<CVector3F>& after = COrvEditApp::GetParts(doc)->m_shapes[0]->m_positions;
+  double worst = 0.0;
+  for (size_t v = 0; v < before.size(); ++v) {
+    worst = std::max({worst, std::fabs(static_cast<double>(after[v].x - before[v].x)),
+                      std::fabs(static_cast<double>(after[v].y - before[v].y))});
+  }
+  EXPECT_EQ(worst, 0.0);
 }
 
 TEST_F(EditAppTest, ADragBackToTheStartLeavesNoCommand) {
