@@ -14,6 +14,7 @@
 
 class CEditCmd;
 class CEditMng;
+class CPolygon;
 
 // Clipboard formats the host registers for the engine, in Init's order.
 enum EditClipFormat : int { kClipPart, kClipMaterial, kClipTexture, kClipLamp, kClipProjection, kClipCount };
@@ -35,7 +36,9 @@ struct CEditModule {
   int32_t nextId = 0;
   std::unique_ptr<CEditCmd> pending;  // the command an interactive tool is building
   int32_t placeVerdict = 0;           // of a pending placement: 1 fits, 2 does not
-  double turnStartAngle = 0.0;        // an attachment's turn when its corner turn began, radians
+  double turnStartAngle = 0.0;
+  std::vector<CPolygon*> layerShapes;  // shapes collected by one texture-layer drop        // an attachment's turn when
+                                       // its corner turn began, radians
   std::array<int, kClipCount> clipFormats{};
   std::string dataFolder;  // holds the importers' default files
   std::string lastError;   // of the last exception caught at the exports

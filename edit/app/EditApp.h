@@ -125,6 +125,10 @@ class COrvEditApp {
   static int Attach(void* doc, CParts* part, int phase);
   static int AttachMtl(void* doc, CMaterial* material, int phase);
   static int AttachTxt(void* doc, CTexture* texture, int phase);
+  // Drops a texture on the hovered face's shape (and the shapes collected
+  // with the pick context's modifier bit) as a new layer through a new
+  // planar projection at the picked point.
+  static int AttachMT(void* doc, CTexture* texture, CPC* pc, int phase);
   // Pastes the clipboard (or `data`) onto the target (the first selected
   // element for null): on a shape a part, a material, a texture or a lamp,
   // the first that can be done; on a material, texture or lamp its

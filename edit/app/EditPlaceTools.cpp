@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
@@ -18,6 +20,7 @@
 #include "edit/cmd/ShapeLookCmd.h"
 #include "edit/doc/EditMng.h"
 #include "edit/face/FaceList.h"
+#include "edit/prj/MtAddCmd.h"
 #include "edit/tool/ToolEvent.h"
 #include "edit/undo/PendingCmd.h"
 #include "platform/os/Clipboard.h"
@@ -38,6 +41,8 @@ constexpr int32_t kVerdictFits = 1;
 constexpr int32_t kVerdictRefused = 2;
 // The Paste mode that only asks whether something could be pasted.
 constexpr int kPasteTest = 5;
+// The pick context's modifier bit: the texture-layer drop collects shapes.
+constexpr uint8_t kPickCollect = 0x04;
 
 // The hovered face of the part's shapes, or null.
 CPolygon* HoveredFace(CEditMng* doc, int32_t* face) {
@@ -254,6 +259,44 @@ int COrvEditApp::AttachTxt(void* doc, CTexture* texture, int phase) {
     if (found == nullptr || found->GetParts() == nullptr || texture == nullptr) return 0;
     return SetLook(found, phase, "【模様の設定】 ",
                    [&](CPolygon* shape) { return CShapeLookCmd::MakeTexture(found, shape, texture); });
+  });
+}
+
+int COrvEditApp::AttachMT(void* doc, CTexture* texture, CPC* pc, int phase) {
+  return edt::Guarded(0, [&] {
+    CEditMng* found = FindDoc(doc);
+    if (found == nullptr || found->GetParts() == nullptr || texture == nullptr || pc == nullptr) return 0;
+    std::vector<CPolygon*>& collected = EditModule().layerShapes;
+    switch (phase) {
+      case kEventBegin:
+        collected.clear();
+        edt::CancelPending(found);
+        EditModule().placeVerdict = kVerdictNone;
+        return 1;
+      case kEventDrag: {
+        edt::CancelPending(found);
+        int32_t face = 0;
+        CPolygon* shape = HoveredFace(found, &face);
+        found->m_state.ClearSelection();
+        if (shape == nullptr || shape->GetOwner() != found->GetParts()) return 0;
+        const bool collect = (pc->pickMode & kPickCollect) != 0;
+        const bool listed = std::find(collected.begin(), collected.end(), shape) != collected.end();
+        if (collect && !listed) collected.push_back(shape);
+        std::vector<CPolygon*> shapes = collected;
+        if (!collect && !listed) shapes.push_back(shape);
+        edt::PendingOf(found) =
+            std::make_unique<CMtAddCmd>(found, texture, std::move(shapes), pc->hitPoint, pc->hitNormal);
+        return 1;
+      }
+      case kEventCommit:
+        collected.clear();
+        return edt::CommitPending(found, [](const CEditCmd&) { return true; });
+      case kEventEnd:
+        collected.clear();
+        return edt::CancelPending(found);
+      default:
+        return 0;
+    }
   });
 }
 

@@ -7,7 +7,10 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
@@ -130,6 +133,52 @@ TEST_F(EditAppTest, PasteTestModeAnswersWithoutChangingAndSettingsPaste) {
   // Without a pick on the part the pasted part has nowhere to go, and the
   // shape already has the pasted material's settings: nothing is pasted.
   ASSERT_EQ(COrvEditApp::Paste(doc, &data, shape, nullptr, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
+  CPolygon* shape = nullptr;
+  void* doc = OpenHoveredBox(&shape);
+  CParts* part = COrvEditApp::GetParts(doc);
+  CTexture stone;
+  stone.GetTreeInfo()->SetName("stone");
+  CPC pc;
+  pc.hitPoint = CVector3D(500, 300, 0);
+  pc.hitNormal = CVector3D(0, 0, 1);
+  const auto hover = [&] {
+    CEditState* state = COrvEditApp::GetState(doc);
+    state->m_hoverKind = kFaceHover;
+    state->m_hoverList = {shape};
+  };
+  // Moved over the face twice, then left: nothing stays behind.
+  COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
+  for (int i = 0; i < 2; ++i) {
+    hover();
+    ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventDrag), 1);
+    ASSERT_NE(shape->GetLayers(), nullptr);
+    EXPECT_EQ(shape->GetLayers()->GetSize(), 1);
+  }
+  EXPECT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventEnd), 1);
+  EXPECT_EQ(shape->GetLayers(), nullptr);
+  EXPECT_EQ(part->m_projections.GetSize(), 0);
+
+  COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
+  hover();
+  COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventDrag);
+  ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventCommit), 1);
+  ASSERT_EQ(part->m_projections.GetSize(), 1);
+  CProjection* projection = part->m_projections[0];
+  EXPECT_EQ(projection->GetTexture(), part->m_textures[part->m_textures.GetSize() - 1]);
+  EXPECT_NE(projection->GetTexture(), &stone);
+  EXPECT_TRUE(projection->GetMatrix().GetOrigin().IsEqual({500, 300, 0}));
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_FALSE(projection->IsAlive());
+  EXPECT_EQ(shape->GetLayers()->Find(projection, 1), nullptr);
+  ASSERT_EQ(COrvEditApp::Redo(doc), 1);
+  EXPECT_NE(shape->GetLayers()->Find(projection, 1), nullptr);
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ CMultiTxt* CMultiTxtAry::Add(std::unique_ptr<CMultiTxt> layer) {
   return m_layers.back().get();
 }
 
+int CMultiTxtAry::RemoveProjection(const CProjection* projection) {
+  const auto before = m_layers.size();
+  std::erase_if(m_layers, [projection](const std::unique_ptr<CMultiTxt>& layer) {
+    return layer != nullptr && layer->GetProjection() == projection;
+  });
+  SetCurrent();
+  return static_cast<int>(before - m_layers.size());
+}
+
 void CMultiTxtAry::SetCurrent() {
   m_drawn = 0;
   m_baseVisible = 1;

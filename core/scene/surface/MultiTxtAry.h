@@ -40,6 +40,10 @@ class CMultiTxtAry {
   // throws std::out_of_range for a position outside the list.
   void Swap(int i, int j);
 
+  // Deletes the layers on the projection (the parts editor's withdrawn new
+  // layer) and recomputes what is drawn; the count deleted.
+  int RemoveProjection(const CProjection* projection);
+
   int GetColorFlag() const { return m_colorFlag; }
 
   // Recomputes drawn, base visible, reflective and the first drawn layer

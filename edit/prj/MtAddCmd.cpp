@@ -1,0 +1,105 @@
+#include "edit/prj/MtAddCmd.h"
+
+#include <utility>
+
+#include "core/geometry/primitives/Matrix.h"
+#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjPlane.h"
+#include "core/scene/surface/MultiTxt.h"
+#include "core/scene/surface/MultiTxtAry.h"
+#include "core/scene/surface/Texture.h"
+#include "edit/doc/EditMng.h"
+
+CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> shapes, const CVector3D& point,
+                     const CVector3D& normal)
+    : m_doc(doc), m_owned(std::make_unique<CPrjPlane>()), m_shapes(std::move(shapes)) {
+  m_prj = m_owned.get();
+  double width = 0.0;
+  double height = 0.0;
+  texture->GetSize(width, height);
+  m_prj->SetParams(width, height);
+  CMatrix3D placement;
+  placement.SetZAxis(normal.GetUnit());
+  placement.SetOrigin(point);
+  m_prj->SetMatrix(placement);
+  m_prj->SetTexture(texture);
+  m_prj->SetAlive(true);
+  texture->SetAlive(true);
+  for (CPolygon* shape : m_shapes) {
+    CMultiTxtAry* layers = shape->GetLayers();
+    if (layers == nullptr) {
+      auto fresh = std::make_unique<CMultiTxtAry>();
+      layers = fresh.get();
+      shape->SetLayers(std::move(fresh));
+    }
+    const CVtxAry vertices(*shape);
+    const CFaceAry faces(*shape);
+    layers->Add(std::make_unique<CMultiTxt>(m_prj, &vertices, &faces));
+  }
+}
+
+CMtAddCmd::~CMtAddCmd() {
+  CParts* part = m_doc->GetParts();
+  if (part == nullptr) return;
+  if (m_addedTexture != nullptr && !m_addedTexture->IsAlive()) {
+    m_prj->SetTexture(nullptr);
+    part->m_textures.Release(m_addedTexture);
+  }
+  // A projection never handed to the part takes its layers with it.
+  if (m_owned == nullptr) return;
+  for (CPolygon* shape : m_shapes) {
+    if (CMultiTxtAry* layers = shape->GetLayers()) layers->RemoveProjection(m_prj);
+  }
+}
+
+void CMtAddCmd::ShowLayers(bool shown) {
+  for (CPolygon* shape : m_shapes) {
+    CMultiTxtAry* layers = shape->GetLayers();
+    if (layers == nullptr) continue;
+    if (CMultiTxt* layer = layers->Find(m_prj, 0)) layer->SetAlive(shown);
+    layers->SetCurrent();
+  }
+}
+
+int CMtAddCmd::Do(CEditMng* doc) {
+  CEditCmd::Do(doc);
+  CParts& part = *doc->GetParts();
+  int added = 0;
+  CTexture* held = part.m_textures.Add(m_prj->GetTexture(), &added);
+  if (added != 0) {
+    m_addedTexture = held;
+    doc->m_state.AddTreeAdded(held, 0);
+  }
+  m_prj->SetTexture(held);
+  part.m_projections.Append(std::move(m_owned));
+  doc->m_state.AddTreeAdded(m_prj, 0);
+  return 1;
+}
+
+int CMtAddCmd::Undo(CEditMng* doc) {
+  if (CEditCmd::Undo(doc) == 0) return 0;
+  if (m_addedTexture != nullptr) {
+    m_addedTexture->SetAlive(false);
+    doc->m_state.AddTreeRemoved(m_addedTexture, 0);
+  }
+  m_prj->SetAlive(false);
+  if (IsDone()) doc->m_state.AddTreeRemoved(m_prj, 0);
+  ShowLayers(false);
+  if (doc->m_state.GetSelected(m_prj->m_type) == m_prj) doc->m_state.ClearSelection();
+  return 1;
+}
+
+int CMtAddCmd::Redo(CEditMng* doc) {
+  if (CEditCmd::Redo(doc) == 0) return 0;
+  if (m_addedTexture != nullptr) {
+    m_addedTexture->SetAlive(true);
+    doc->m_state.AddTreeAdded(m_addedTexture, 0);
+  }
+  m_prj->SetAlive(true);
+  if (IsDone()) doc->m_state.AddTreeAdded(m_prj, 0);
+  ShowLayers(true);
+  return 1;
+}
