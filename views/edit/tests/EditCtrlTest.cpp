@@ -217,6 +217,13 @@ TEST_F(EditCtrlTest, TheSizeHandleIsDraggedAndUndoneThroughTheView) {
   view->OnMouseMove(0, at.x() + 20, at.y());  // 100 mm outwards
   view->OnLButtonUp(0, at.x() + 20, at.y());
   EXPECT_NEAR(DeskWidth(*view), 1100.0, 1e-3);
+  // The view shows the wider desk: its top reaches past the old edge.
+  view->SetShade(true);
+  view->Command("EdtDspCan");
+  const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "edit_desk_wider.png";
+  ASSERT_TRUE(orv::SaveScreenshot(*view->parentWidget(), shot));
+  const QImage image = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+  EXPECT_NE(image.pixel(Window(525.0, 0.0)), image.pixel(5, 5));
   EXPECT_TRUE(view->undo());
   view->Command("Undo");
   EXPECT_NEAR(DeskWidth(*view), 1000.0, 1e-3);
