@@ -31,5 +31,5 @@ class CMtAddCmd : public CEditCmd {
   CProjection* m_prj;
   std::unique_ptr<CProjection> m_owned;  // the projection until Do
   std::vector<CPolygon*> m_shapes;
-  CTexture* m_addedTexture = nullptr;    // the copy Do appended to the part's textures
+  CTexture* m_addedTexture = nullptr;  // the copy Do appended to the part's textures
 };
