@@ -15,6 +15,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/EditModule.h"
+#include "edit/app/EditDialogs.h"
 #include "edit/app/ExportGuard.h"
 #include "edit/doc/EditMng.h"
 #include "edit/pick/SelectPick.h"
@@ -98,11 +99,15 @@ void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, in
     // being freed: they end as Exit ends them.
     DestroyAll();
     module.nextId = 0;
+    if (edt::IEditDialogs* dialogs = edt::GetEditDialogs()) dialogs->ModuleStarted();
   });
 }
 
 void COrvEditApp::Exit() {
-  GuardedVoid([] { DestroyAll(); });
+  GuardedVoid([] {
+    DestroyAll();
+    if (edt::IEditDialogs* dialogs = edt::GetEditDialogs()) dialogs->ModuleEnded();
+  });
 }
 
 void COrvEditApp::SetOrvState(const COrvState* state) {

@@ -55,6 +55,10 @@ class IEditDialogs {
   // them back into the part.
   virtual int RunAttachWizard(CParts* part) = 0;
   virtual int RunEditConfirm(void* parent, CEditConfirm& confirm) = 0;
+  // The module's start and end: what the dialogs keep for the module's whole
+  // life (the attach wizard) is made at Init and destroyed at Exit.
+  virtual void ModuleStarted() {}
+  virtual void ModuleEnded() {}
 };
 
 // Installs the dialogs (not owned; null removes them).

@@ -12,6 +12,7 @@
 #include "core/scene/surface/Texture.h"
 #include "edit/dialogs/PendingChange.h"
 #include "edit/doc/EditMng.h"
+#include "edit/layers/LayerChangeCmd.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/StaticControls.h"
 
@@ -104,8 +105,8 @@ QImage LayerThumbnail(const CTexture* texture) {
   return thumb;
 }
 
-CMltTxtDlg::CMltTxtDlg(CEditMng& doc, CPolygon& shape, MakeLayerChange makeChange, QWidget* parent)
-    : CDialog(MltTxtTemplate(), parent), m_doc(doc), m_shape(shape), m_makeChange(std::move(makeChange)) {
+CMltTxtDlg::CMltTxtDlg(CEditMng& doc, CPolygon& shape, QWidget* parent)
+    : CDialog(MltTxtTemplate(), parent), m_doc(doc), m_shape(shape) {
   setObjectName("CMltTxtDlg");
   m_doc.m_state.ClearSelection();
   m_doc.m_state.m_redraw = 1;
@@ -232,18 +233,6 @@ void CMltTxtDlg::OnDelete() {
   Changed();
 }
 
-namespace {
-
-bool SameList(const LayerList& a, const LayerList& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].projection != b[i].projection || a[i].deleted != b[i].deleted) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void CMltTxtDlg::OnApply() {
   bool redraw = false;
   if (m_pending != nullptr) {
@@ -251,11 +240,8 @@ void CMltTxtDlg::OnApply() {
     m_pending.reset();
     redraw = true;
   }
-  if (!SameList(m_current, m_opened) && m_makeChange) {
-    ApplyLayerList(*m_doc.GetParts(), m_current);
-    m_pending = m_makeChange(m_opened, m_current);
-    redraw = true;
-  }
+  m_pending = MakeLayerChange(&m_doc, m_opened, m_current);
+  if (m_pending != nullptr) redraw = true;
   if (redraw) m_doc.m_state.m_redraw = 1;
   EnableItem(IDC_APPLY, false);
 }
@@ -265,8 +251,8 @@ void CMltTxtDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-int OpenMltTxtDlg(CEditMng& doc, CPolygon& shape, const MakeLayerChange& makeChange) {
-  CMltTxtDlg dialog(doc, shape, makeChange);
+int OpenMltTxtDlg(CEditMng& doc, CPolygon& shape) {
+  CMltTxtDlg dialog(doc, shape);
   const int result = dialog.DoModal();
   return FinishPending(doc, result == IDOK, dialog.TakePending());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -16,17 +15,13 @@ class CTexture;
 
 namespace edt {
 
-// Makes the undoable change from the list as opened to the list applied;
-// the part already shows the applied list.
-using MakeLayerChange = std::function<std::unique_ptr<CEditCmd>(const LayerList& opened, const LayerList& current)>;
-
 // The multi-texture dialog "ﾏﾙﾁﾃｸｽﾁｬの編集": the visible texture layers of one
 // shape as thumbnails, top layer first, to reorder and delete. Each change
 // shows in the views at once; Apply and OK make it one undoable change.
 class CMltTxtDlg : public CDialog {
   Q_OBJECT
  public:
-  CMltTxtDlg(CEditMng& doc, CPolygon& shape, MakeLayerChange makeChange, QWidget* parent = nullptr);
+  CMltTxtDlg(CEditMng& doc, CPolygon& shape, QWidget* parent = nullptr);
   ~CMltTxtDlg() override;
 
   // The change the last Apply made, handed over; null when there is none.
@@ -55,7 +50,6 @@ class CMltTxtDlg : public CDialog {
 
   CEditMng& m_doc;
   CPolygon& m_shape;
-  MakeLayerChange m_makeChange;
   int m_selected = -1;
   CProjection* m_highlighted = nullptr;
   std::unique_ptr<CEditCmd> m_pending;
@@ -68,6 +62,6 @@ QImage LayerThumbnail(const CTexture* texture);
 // Runs the dialog for the shape: on OK with a change the change is done as
 // one undoable step and the answer is 1; otherwise what Apply changed is
 // taken back and the answer is 0.
-int OpenMltTxtDlg(CEditMng& doc, CPolygon& shape, const MakeLayerChange& makeChange);
+int OpenMltTxtDlg(CEditMng& doc, CPolygon& shape);
 
 }  // namespace edt

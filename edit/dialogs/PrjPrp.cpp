@@ -575,7 +575,7 @@ CBox3D ShapesBox(const CEditMng& doc, const CProjection& projection) {
 
 }  // namespace
 
-CPrjPrp::CPrjPrp(CEditMng& doc, CProjection& projection, MakeProjectionChange makeChange)
+CPrjPrp::CPrjPrp(CEditMng& doc, CProjection& projection, ProjectionChangeMaker makeChange)
     : CPropertySheet(Caption(projection)),
       m_doc(doc),
       m_projection(projection),
@@ -746,7 +746,7 @@ void CPrjPrp::PageApplied(int bit) {
   if (redraw) m_doc.m_state.m_redraw = 1;
 }
 
-int OpenPrjPrp(CEditMng& doc, CProjection& projection, const MakeProjectionChange& makeChange) {
+int OpenPrjPrp(CEditMng& doc, CProjection& projection, const ProjectionChangeMaker& makeChange) {
   CPrjPrp sheet(doc, projection, makeChange);
   const int result = sheet.DoModal();
   return FinishPending(doc, result == IDOK, sheet.TakePending());

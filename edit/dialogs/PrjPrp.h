@@ -17,7 +17,7 @@ namespace edt {
 class CPrjPrp;
 
 // Makes the undoable change of the projection into the new one, applied.
-using MakeProjectionChange =
+using ProjectionChangeMaker =
     std::function<std::unique_ptr<CEditCmd>(CProjection& old, std::unique_ptr<CProjection> fresh)>;
 
 // The parameters of every kind, kept apart so that switching the kind and
@@ -137,7 +137,7 @@ class CPrjAglPag : public CPropertyPage {
 class CPrjPrp : public CPropertySheet {
   Q_OBJECT
  public:
-  CPrjPrp(CEditMng& doc, CProjection& projection, MakeProjectionChange makeChange);
+  CPrjPrp(CEditMng& doc, CProjection& projection, ProjectionChangeMaker makeChange);
   ~CPrjPrp() override;
 
   // The projection the pages describe; null for kind -1.
@@ -159,7 +159,7 @@ class CPrjPrp : public CPropertySheet {
 
  private:
   void Fill();
-  MakeProjectionChange m_makeChange;
+  ProjectionChangeMaker m_makeChange;
   std::unique_ptr<CEditCmd> m_pending;
   int m_createdPages = 0;
   int m_appliedPages = 0;
@@ -168,6 +168,6 @@ class CPrjPrp : public CPropertySheet {
 // Runs the sheet on the projection: on OK with a change the change is done as
 // one undoable step and the answer is 1; otherwise what Apply changed is
 // taken back and the answer is 0.
-int OpenPrjPrp(CEditMng& doc, CProjection& projection, const MakeProjectionChange& makeChange);
+int OpenPrjPrp(CEditMng& doc, CProjection& projection, const ProjectionChangeMaker& makeChange);
 
 }  // namespace edt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/Polygon.h"
@@ -88,6 +89,9 @@ constexpr std::array<CheckBit, 7> kChecks = {{
     {IDC_NO_SHADOW_ON_THIS, kNoShadowOnThis, &CShpPrpDlg::m_noShadowOnThis},
 }};
 
+// The check's bit number in the engine's settings.
+std::size_t BitIndex(uint8_t bit) { return static_cast<std::size_t>(std::countr_zero(bit)); }
+
 int Clamped(int level) { return std::clamp(level, static_cast<int>(CPgnAttr::kMinLevel), int{CPgnAttr::kMaxLevel}); }
 
 int Bit(const CPgnAttr& attr, uint8_t bit) { return (attr.flags & bit) != 0 ? 1 : 0; }
@@ -155,6 +159,22 @@ void CShpPrpDlg::Fill(const std::vector<CPolygon*>& shapes) {
   commonLevel(kLuminaire, LightLevel, m_luminaire, m_lightPos);
   commonLevel(kMeshAdjust, MeshLevel, m_meshAdjust, m_meshPos);
   for (const CPolygon* shape : shapes) m_polygonCount += ShownFaces(*shape);
+}
+
+void CShpPrpDlg::Fill(const CShapeSettings& settings) {
+  for (const CheckBit& check : kChecks) this->*check.field = settings.checks[BitIndex(check.bit)];
+  m_lightPos = settings.lampSlider;
+  m_meshPos = settings.meshSlider;
+  m_polygonCount = settings.polygonCount;
+}
+
+void CShpPrpDlg::Store(CShapeSettings& settings) const {
+  for (const CheckBit& check : kChecks) settings.checks[BitIndex(check.bit)] = static_cast<uint8_t>(this->*check.field);
+  settings.lampSlider = m_lightPos;
+  settings.meshSlider = m_meshPos;
+  settings.lampMoved = m_lightMoved != 0;
+  settings.meshMoved = m_meshMoved != 0;
+  settings.changed = m_changed != 0;
 }
 
 CPgnAttr CShpPrpDlg::Result() const {
@@ -236,6 +256,14 @@ bool RunShpPrpDlg(const CShapeGrp& group, std::vector<CPgnAttr>& results) {
   if (dialog.DoModal() != IDOK || dialog.m_changed == 0) return false;
   results.clear();
   for (const CPolygon* shape : shapes) results.push_back(dialog.Result(shape->m_attr));
+  return true;
+}
+
+bool RunShpPrpDlg(CShapeSettings& settings) {
+  CShpPrpDlg dialog;
+  dialog.Fill(settings);
+  if (dialog.DoModal() != IDOK) return false;
+  dialog.Store(settings);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/scene/mesh/PgnAttr.h"
+#include "edit/app/EditDialogs.h"
 #include "platform/dialogs/Dialog.h"
 
 class CPolygon;
@@ -32,6 +33,9 @@ class CShpPrpDlg : public CDialog {
   // the group's tree).
   void Fill(const CPolygon& shape);
   void Fill(const std::vector<CPolygon*>& shapes);
+  // The fields from the state the engine worked out, and back after OK.
+  void Fill(const CShapeSettings& settings);
+  void Store(CShapeSettings& settings) const;
   // After OK: the new record of a single shape (from the default record).
   CPgnAttr Result() const;
   // After OK: each shape's own record with the checks that are not mixed
@@ -69,5 +73,7 @@ bool RunShpPrpDlg(const CPolygon& shape, CPgnAttr& result);
 // Runs it for the shapes of a group: true on OK after a change, with the new
 // record of each shape of the group's tree, in CollectPolygons order.
 bool RunShpPrpDlg(const CShapeGrp& group, std::vector<CPgnAttr>& results);
+// Runs it on the engine's starting state: true on OK, with the state left.
+bool RunShpPrpDlg(CShapeSettings& settings);
 
 }  // namespace edt

@@ -1,5 +1,6 @@
 #include "shell/app/HostStart.h"
 
+#include "edit/dialogs/InstallEditDialogs.h"
 #include "model/dialogs/ImgWiz.h"
 #include "platform/dialogs/Backends.h"
 #include "platform/dialogs/Modal.h"
@@ -19,6 +20,7 @@ void InstallHostDialogs() {
   orv::InstallDialogBackends();
   vw::InstallViewDialogs();
   mdl::InstallImgWiz();
+  edt::InstallEditDialogs();
 }
 
 void SetHostDialogOwner(QWidget* owner) { orv::SetDialogOwner(owner); }

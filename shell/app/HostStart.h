@@ -3,10 +3,10 @@
 class QWidget;
 
 // What the program does once for the engines and the view controls that it
-// hosts: the dialogs' window-system back ends, the view controls' dialogs and
-// the work-plane wizard before anything can open them (needs the application
-// object), then the control module's start-up before its first control, and
-// its shut-down at the end.
+// hosts: the dialogs' window-system back ends, the view controls' dialogs,
+// the work-plane wizard and the parts editor's dialogs before anything can
+// open them (needs the application object), then the control module's
+// start-up before its first control, and its shut-down at the end.
 
 // The dialogs: call once the application object exists.
 void InstallHostDialogs();

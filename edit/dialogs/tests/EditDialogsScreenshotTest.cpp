@@ -131,7 +131,7 @@ TEST_F(EditDocumentScreenshotTest, ScreenshotOfTheMultiTextureDialogWithARowChos
     Shoot(d, "mlttxt_layers");
     d.Click(IDCANCEL);
   });
-  EXPECT_EQ(edt::OpenMltTxtDlg(*doc, *shape, {}), 0);
+  EXPECT_EQ(edt::OpenMltTxtDlg(*doc, *shape), 0);
   EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
 }
 

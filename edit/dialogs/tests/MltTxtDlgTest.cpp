@@ -29,18 +29,6 @@ constexpr int kDown = 1049;
 constexpr int kDelete = 1050;
 constexpr int kApply = 216;
 
-// The change the dialog hands on: the lists as opened and as applied.
-class LayerChange : public CEditCmd {
- public:
-  LayerChange(LayerList opened, LayerList current) : m_opened(std::move(opened)), m_current(std::move(current)) {}
-  int Undo(CEditMng* doc) override { return ApplyLayerList(*doc->GetParts(), m_opened) ? 1 : 0; }
-  int Redo(CEditMng* doc) override { return ApplyLayerList(*doc->GetParts(), m_current) ? 1 : 0; }
-
- private:
-  LayerList m_opened;
-  LayerList m_current;
-};
-
 // An edit document on a part with one shape of the layers base (no alpha
 // channel), A and B (with one), bottom first.
 class MltTxtDlgTest : public edit_test::EditAppTest {
@@ -79,9 +67,7 @@ class MltTxtDlgTest : public edit_test::EditAppTest {
   int Run(ModalScript::Step step) {
     ModalScript script;
     script.Then("edt::CMltTxtDlg", std::move(step));
-    const int result = edt::OpenMltTxtDlg(*doc, *shape, [](const LayerList& opened, const LayerList& current) {
-      return std::make_unique<LayerChange>(opened, current);
-    });
+    const int result = edt::OpenMltTxtDlg(*doc, *shape);
     EXPECT_TRUE(script.Problems().empty()) << testing::PrintToString(script.Problems());
     return result;
   }
@@ -144,10 +130,30 @@ TEST_F(MltTxtDlgTest, AMoveAppliedTwiceAndOkIsOneUndoStep) {
             1);
   EXPECT_EQ(Order(), "baseBA");
   EXPECT_EQ(doc->GetUndoSize(), 1);
+  EXPECT_EQ(doc->m_state.m_info, "【ﾏﾙﾁﾃｸｽﾁｬの設定変更】");
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Order(), "baseAB");
+  EXPECT_EQ(doc->m_state.m_info, "【ﾏﾙﾁﾃｸｽﾁｬの設定変更の取り消し】");
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(Order(), "baseBA");
+  EXPECT_EQ(doc->m_state.m_info, "【ﾏﾙﾁﾃｸｽﾁｬの設定変更のやり直し】");
+}
+
+TEST_F(MltTxtDlgTest, ADeletedLayerComesBackOnUndoAndGoesAgainOnRedo) {
+  CProjection* a = shape->GetLayers()->GetAt(1)->GetProjection();
+  EXPECT_EQ(Run([](DialogDriver& d) {
+              d.Choose(kList, 1);
+              d.Click(kDelete);
+              d.Click(IDOK);
+            }),
+            1);
+  EXPECT_FALSE(a->IsAlive());
+  EXPECT_EQ(doc->GetUndoSize(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(a->IsAlive());
+  EXPECT_EQ(Order(), "baseAB");
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_FALSE(a->IsAlive());
 }
 
 TEST_F(MltTxtDlgTest, AShapeWithoutLayersOpensAnEmptyListWithEveryButtonDisabled) {
