@@ -55,10 +55,6 @@ CEditFrame::CEditFrame(CMainWindow& main) : CDocFrame(main) {
   m_editBar = new CEditBar(this);
   connect(m_editBar, &CEditBar::ToolClick, this, &CEditFrame::DisplayToolClick);
   SetTopBar(m_editBar);
-  // Deleting, the attach wizard and modes, adding fixed areas, the shape
-  // settings and the polygon commands wait for their engine operations.
-  m_awaiting = {"Delete",     "EdtAtcWiz",  "EdtAtcAut", "EdtAtcFix", "EdtAtcMax", "EdtStcAddX",
-                "EdtStcAddY", "EdtStcAddZ", "EdtSrfPrp", "EdtPgnRvs", "EdtPgnSmt", "EdtPgnFlt"};
 }
 
 CEditFrame::~CEditFrame() { Unload(); }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <array>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 #include "shell/frame/DocFrame.h"
 
@@ -53,9 +51,6 @@ class CEditFrame : public CDocFrame {
   void UpdateCursor() override;
   // A click on a display bar tool.
   void DisplayToolClick(const QString& name);
-  // Tools whose engine operation is not built yet: every band refresh
-  // leaves them disabled.
-  void SetToolsAwaitingEngine(std::vector<std::string> names) { m_awaiting = std::move(names); }
 
  protected:
   void BandRefresh() override { UpdateBands(); }
@@ -95,10 +90,7 @@ class CEditFrame : public CDocFrame {
   void SetPageEnabled(int page, const char* name, bool enabled);
   void SetPageChecked(int page, const char* name, bool checked);
 
-  void HoldToolsAwaitingEngine();
-
   CEditBar* m_editBar = nullptr;
-  std::vector<std::string> m_awaiting;
   QString m_selType;
   QString m_valCmd;
   bool m_atcVal = false;

@@ -70,7 +70,6 @@ void CEditFrame::UpdateBands() {
   UpdatePositionPage();
   UpdateAnglePage();
   UpdatePolygonPage();
-  HoldToolsAwaitingEngine();
   Bar().Refresh();
   UpdateEditBar();
 }
@@ -172,13 +171,5 @@ void CEditFrame::UpdatePolygonPage() {
   SetPageEnabled(kPolygonPage, "EdtSrfPrp", m_selType == "Pgn");
   for (const char* name : {"EdtPgnRvs", "EdtPgnSmt", "EdtPgnFlt"}) {
     SetPageEnabled(kPolygonPage, name, m_selType == "TrmPnl");
-  }
-}
-
-void CEditFrame::HoldToolsAwaitingEngine() {
-  for (const std::string& name : m_awaiting) {
-    for (const char* band : {"Standard", "Edit"}) {
-      if (CBarTool* tool = BandTool(band, name.c_str())) tool->SetEnabled(false);
-    }
   }
 }

@@ -25,6 +25,7 @@
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/edit/EditCtrl.h"
+#include "views/edit/EditViewDoc.h"
 #include "views/module/SettingsStore.h"
 
 namespace {
@@ -105,8 +106,13 @@ TEST_F(EditFrameTest, APartFileOpensInFourEditViewsWithTheEditBandAndASecondOpen
   EXPECT_FALSE(Tool("Cam", "CamSav").IsEnabled());
   EXPECT_TRUE(Tool("Cam", "CamRotObt").IsEnabled());
   EXPECT_FALSE(Tool("mnuFile", "MdlSavStg").IsEnabled());
-  // A tool whose engine operation is missing stays disabled.
-  EXPECT_FALSE(PageTool(5, "EdtPgnRvs").IsEnabled());
+  // Deleting, the attach wizard and modes and the fixed-area additions follow the window.
+  EXPECT_TRUE(Tool("Standard", "Delete").IsEnabled());
+  for (const char* name : {"EdtAtcWiz", "EdtAtcAut", "EdtAtcFix", "EdtAtcMax"}) {
+    EXPECT_TRUE(PageTool(0, name).IsEnabled()) << name;
+  }
+  for (const char* name : {"EdtStcAddX", "EdtStcAddY", "EdtStcAddZ"})
+    EXPECT_TRUE(PageTool(1, name).IsEnabled()) << name;
 
   OpenPart();
   EXPECT_EQ(Windows().size(), 1u);
@@ -205,14 +211,23 @@ TEST_F(EditFrameTest, TypedSizesReachView1AndTabCyclesThroughTheThreeFields) {
   main->Dispatcher().ToolKeyDown(kKeyTab, kShiftKey);
   EXPECT_EQ(QApplication::focusWidget(), PageTool(2, "ValSZ").Widget());
 
-  // Enter does nothing while the Enter button is disabled; the view's answer enables it.
+  // Text that is no number closes Enter; the view's answer to a number opens it.
+  Type(2, "ValSX", "wide");
+  EXPECT_FALSE(PageTool(2, "EntSiz").IsEnabled());
   frame.EnterValue();
-  EXPECT_EQ(frame.ValCmd(), "EdtSizMov");
-  emit frame.EditView(0).UpdateEnter(true);
+  EXPECT_EQ(frame.ValCmd(), "EdtSizMov") << "Enter does nothing while its button is disabled";
+  Type(2, "ValSX", "1200");
   EXPECT_TRUE(PageTool(2, "EntSiz").IsEnabled());
   frame.EnterValue();
   EXPECT_EQ(frame.ValCmd(), "");
   EXPECT_FALSE(PageTool(2, "EntSiz").IsEnabled()) << "the band refresh closes the Enter buttons";
+  // The part is 1200 wide now and the step can be undone.
+  CParts* part = COrvEditApp::GetParts(frame.EditView(0).GetDocument()->m_engine);
+  ASSERT_NE(part, nullptr);
+  const CBox3D box = part->GetBox();
+  EXPECT_NEAR(box.max.x - box.min.x, 1200.0, 0.01);
+  EXPECT_EQ(frame.EditView(0).Value("ValSX"), "1200");
+  EXPECT_TRUE(Tool("Standard", "Undo").IsEnabled());
 }
 
 TEST_F(EditFrameTest, TheActiveElementOpensItsPagesFields) {
@@ -245,7 +260,6 @@ TEST_F(EditFrameTest, TheActiveElementOpensItsPagesFields) {
 TEST_F(EditFrameTest, ThePolygonPageFollowsTheSelectedKind) {
   OpenPart();
   CEditFrame& frame = Frame();
-  frame.SetToolsAwaitingEngine({});
   const std::pair<const char*, bool> cases[] = {{"Pgn", true}, {"TrmPnl", false}, {"Prt", false}};
   for (const auto& [typ, surface] : cases) {
     frame.UpdateSelect(typ, "Unk");
