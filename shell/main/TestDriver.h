@@ -28,7 +28,9 @@ class QSocketNotifier;
 //                                  let go there
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
-//   dialog <class> <code>          how dialogs of the class end (1 OK, 0 Cancel)
+//   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
+//                                  Cancel), after their controls of these
+//                                  ids are clicked in turn
 //   file <path>                    what file dialogs answer
 //   shot <name>                    a picture of the main window, <name>.png
 //   expand                         every node of the scene tree pane opened

@@ -1,5 +1,6 @@
 #include "shell/main/TestReport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -52,7 +54,7 @@ void SaveScreen(QWidget& dialog, const QString& file) {
 
 QJsonArray Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
-// Each part placed in the document: its name and position.
+// Each part placed in the document: its name, position and width.
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -62,7 +64,10 @@ QJsonArray PlacedParts(const CModelDoc& model) {
     model.CollectAttachmentsOfPart(part, attachments);
     for (const CAttach* attach : attachments) {
       const CVector3D& at = attach->GetPosition();
-      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())}, {"at", QJsonArray{at.x, at.y, at.z}}});
+      const CBox3D& box = part->m_box;
+      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())},
+                                {"at", QJsonArray{at.x, at.y, at.z}},
+                                {"width", std::round(box.max.x - box.min.x)}});
     }
   }
   return placed;
@@ -160,7 +165,10 @@ CTestReport::CTestReport(QString folder) : m_folder(std::move(folder)) {
     const QString name = dialog.metaObject()->className();
     m_dialogs << name;
     SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
-    dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
+    for (const int id : m_dialogClicks.value(name)) {
+      if (auto* button = dialog.findChild<QAbstractButton*>(QString::number(id))) button->click();
+    }
+    if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
   orv::SetFileDialogResponder([this](const orv::FileDialogRequest&) {
     return orv::FileDialogResult{!m_file.isEmpty(), m_file.toStdString(), 1};
@@ -173,7 +181,10 @@ CTestReport::~CTestReport() {
   orv::SetFileDialogResponder({});
 }
 
-void CTestReport::AnswerDialogs(const QString& className, int code) { m_dialogAnswers[className] = code; }
+void CTestReport::AnswerDialogs(const QString& className, int code, const QList<int>& clicks) {
+  m_dialogAnswers[className] = code;
+  m_dialogClicks[className] = clicks;
+}
 
 void CTestReport::AnswerFiles(const QString& path) { m_file = path; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <filesystem>
 #include <utility>
 
@@ -12,6 +13,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a wizard's Finish and a dialog's OK end with, and the confirmation's
+// check box for every placement.
+constexpr int kWizardFinish = 0x3025;
+constexpr int kOk = 1;
+constexpr int kApplyToAll = 1055;
 
 class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -70,6 +77,10 @@ TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibra
   state = Send("keys 380");
   EXPECT_EQ(Value(state, "ValSY"), "380") << "Tab moved on to the depth";
   state = Send("key enter");
+  EXPECT_EQ(Window(state)["valCmd"].toString(), "") << "Enter committed the sizes";
+  EXPECT_EQ(Value(state, "ValSX"), "450");
+  EXPECT_EQ(Value(state, "ValSY"), "380");
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << "the resize is a step to undo";
   Send("shot partsedit_window");
   Keep("partsedit_window.png", "partsedit_window.png");
 
@@ -87,6 +98,66 @@ TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibra
   state = Send("close");
   EXPECT_TRUE(state["windows"].toArray().isEmpty());
   EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+}
+
+// A model with a room and two tables; one table opened in the parts editor
+// from its popup, made narrower, and the window closed: the confirmation
+// applies the change to both tables.
+// Disabled: the modelling engine's placement check answers 0 for a table
+// dropped on the floor of a typed room, so the close drops the edit without
+// asking; the test runs again once that check accepts such a placement.
+TEST_F(ProgramPartsEditScreenshotTest, DISABLED_APlacedPartEditedAndClosedIsAppliedToEveryPlacement) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  const char* walls[][4] = {
+      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
+  for (const auto& wall : walls) {
+    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
+    for (int k = 1; k < 4; ++k) {
+      Send("key tab");
+      Send(QByteArray("keys ") + wall[k]);
+    }
+    Send("key enter");
+  }
+  Send("click MltViw MltViw6");
+  // The list shows the folder's items once the first drag opened it.
+  Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 900").toUtf8());
+  QJsonObject state = Send(QString::fromUtf8("drag 1 ダイニングテーブル 2 2400 1900").toUtf8());
+  QJsonArray placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 2) << QJsonDocument(state).toJson().constData();
+  const double width = placed[0].toObject()["width"].toDouble();
+  ASSERT_GT(width, 800.0);
+
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 2 rdown 1200 900");
+  state = Send("mouse 2 rup 1200 900");
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << QJsonDocument(state).toJson().constData();
+  Send("page Edit 2");
+  Send("type Edit 2 ValSX 700");
+  state = Send("key enter");
+  const QJsonObject editor = state["windows"][1].toObject();
+  EXPECT_EQ(editor["values"]["ValSX"].toString(), "700") << QJsonDocument(editor).toJson().constData();
+  EXPECT_EQ(editor["valCmd"].toString(), "") << "Enter committed the width";
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << QJsonDocument(state).toJson().constData();
+  Send("shot placed_part_resized");
+  Keep("placed_part_resized.png", "partsedit_placed_part_resized.png");
+
+  Send("dialog mdl::CPrtEdtDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kApplyToAll) + " " +
+       QByteArray::number(kOk));
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  Keep("dialog_mdl::CPrtEdtDlg.png", "partsedit_confirm.png");
+  placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 2) << QJsonDocument(state).toJson().constData();
+  for (const QJsonValue each : placed)
+    EXPECT_EQ(each.toObject()["width"].toDouble(), 700.0) << QJsonDocument(state).toJson().constData();
+  Send("shot model_after_edit");
+  Keep("model_after_edit.png", "partsedit_model_after_edit.png");
 }
 
 }  // namespace
