@@ -23,6 +23,7 @@
 #include "model/doc/ModelDoc.h"
 #include "model/doc/ModelModule.h"
 #include "model/doc/Snap.h"
+#include "model/panels/PanelHolder.h"
 #include "model/planes/SurfacePln.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
@@ -528,7 +529,7 @@ HTREEITEM COrvModelApp::GetParentItem(CElement* element) {
       break;
     case kTypeFlrPnl:
     case kTypeCelPnl:
-      parent = panel->GetOwner(kTypeRomIn);
+      parent = PanelHolder(*panel);
       break;
     default:
       break;
@@ -541,7 +542,7 @@ int COrvModelApp::CheckAttach(void* doc, CAttach* attach) {
     if (Doc(doc) == nullptr || attach == nullptr || !attach->IsAlive()) return 0;
     auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
     if (carrier == nullptr || !carrier->IsAlive()) return 0;
-    const CTreeElm* holder = carrier->GetOwner(carrier->m_type == kTypeBemPnl ? kTypeBem : kTypeRomIn);
+    const CTreeElm* holder = PanelHolder(*carrier);
     return holder != nullptr && holder->IsAlive() ? 1 : 0;
   });
 }

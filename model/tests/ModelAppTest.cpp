@@ -14,7 +14,6 @@
 #include "model/axes/Axs.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelModule.h"
-#include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
@@ -248,25 +247,19 @@ TEST_F(ModelTest, CopyPutsMaterialsTexturesAndCamerasUnderTheirFormats) {
 
 namespace {
 
-// A wall-surface panel whose wall and room the test chooses.
+// A wall-surface panel whose wall the test chooses.
 class OwnedTestPanel : public TestPanel {
  public:
   OwnedTestPanel() : TestPanel(0, 1000, 0, 2400) {}
-  CTreeElm* GetOwner(int type) override {
-    if (type == kTypeWal) return wall;
-    if (type == kTypeRomIn) return room;
-    return nullptr;
-  }
+  CTreeElm* GetOwner(int type) override { return type == kTypeWal ? wall : nullptr; }
   CTreeElm* wall = nullptr;
-  CTreeElm* room = nullptr;
 };
 
 }  // namespace
 
-TEST_F(ModelTest, PanelsAnswerForTheirWallAndRoom) {
+TEST_F(ModelTest, PanelsAnswerForTheirWall) {
   CModelDoc* doc = NewDoc(0);
   auto* wall = new CWall(CLine2D({0, 0}, {1000, 0}));
-  auto* room = new CRoom();
   wall->GetTreeInfo()->SetItem(reinterpret_cast<HTREEITEM>(0x10));
   OwnedTestPanel panel;
   panel.wall = wall;
@@ -278,10 +271,6 @@ TEST_F(ModelTest, PanelsAnswerForTheirWallAndRoom) {
   attach.SetAlive(true);
   attach.SetElement(&part, &panel);
   EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 0);  // no room holds the panel
-  panel.room = room;
-  EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 1);
-  room->SetAlive(false);
-  EXPECT_EQ(COrvModelApp::CheckAttach(doc, &attach), 0);
   wall->GetTreeInfo()->SetItem(nullptr);
 }
 

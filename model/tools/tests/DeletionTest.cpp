@@ -10,6 +10,7 @@
 #include "model/panels/RomPnl.h"
 #include "model/panels/WalPnl.h"
 #include "model/panels/tests/PanelFixture.h"
+#include "model/rooms/Room.h"
 #include "model/tools/tests/ToolFixture.h"
 
 namespace {
@@ -86,6 +87,36 @@ TEST_F(DeletionTest, PlacedPartOnTheFloor) {
   DeleteUndoRedo(placed, "設置部品の削除");
   // A dead placement is no longer picked.
   EXPECT_EQ(Select(kFilterAttachments, 2000, 1700), 0);
+}
+
+// The parts editor writes an edited part back only into a placement that is
+// still part of the model: held by a live surface of a live room.
+TEST_F(DeletionTest, APlacementBelongsToTheModelWhileALiveRoomHoldsIt) {
+  CRoom* room = InnerRooms()[0];
+  auto* floor = dynamic_cast<CRomPnl*>(room->m_floor.m_surfaces.front());
+  ASSERT_NE(floor, nullptr);
+  CParts* table = AddOpening(*doc, 600, 400);
+  table->m_carrierKind = CParts::kCarrierFloor;
+  table->m_fixing = CParts::kFixOnSurface;
+  CAttach* onFloor = floor->AttachAt(table, {2000, 1500, 0}, 0);
+  CContainer* wallPanel = BottomWallPanel();
+  ASSERT_NE(wallPanel, nullptr);
+  CAttach* onWall = wallPanel->AttachAt(AddOpening(*doc, 800, 1200), {2000, 75, 1000}, 0);
+  ASSERT_TRUE(onFloor != nullptr && onWall != nullptr);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, onFloor), 1);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, onWall), 1);
+
+  // The floor hangs under its room in the tree.
+  const auto item = reinterpret_cast<HTREEITEM>(0x20);
+  room->GetTreeInfo()->SetItem(item);
+  EXPECT_EQ(COrvModelApp::GetParentItem(floor), item);
+  room->GetTreeInfo()->SetItem(nullptr);
+
+  onFloor->SetAlive(false);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, onFloor), 0);
+  room->SetAlive(false);
+  EXPECT_EQ(COrvModelApp::CheckAttach(doc, onWall), 0);
+  room->SetAlive(true);
 }
 
 TEST_F(DeletionTest, BeamUnderTheCeiling) {

@@ -103,10 +103,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibra
 // A model with a room and two tables; one table opened in the parts editor
 // from its popup, made narrower, and the window closed: the confirmation
 // applies the change to both tables.
-// Disabled: the modelling engine's placement check answers 0 for a table
-// dropped on the floor of a typed room, so the close drops the edit without
-// asking; the test runs again once that check accepts such a placement.
-TEST_F(ProgramPartsEditScreenshotTest, DISABLED_APlacedPartEditedAndClosedIsAppliedToEveryPlacement) {
+TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEveryPlacement) {
   SaveSettingNumber("Settings", "MainWidth", 18900.0f);
   SaveSettingNumber("Settings", "MainHeight", 14850.0f);
   Start(m_program, {});
