@@ -40,6 +40,7 @@ const std::vector<ControlRegistration>& ModuleClasses() {
       {"{5E0A6D1C-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditCtrl.1", "Edit Control"},
       {"{5E0A6D1D-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditPropPage.1", "Edit Property Page"},
       {"{FD11FC78-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImageCtrl.1", "Image Control"},
+      {"{FD11FC79-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImagePropPage.1", "Image Property Page"},
       {"{FD11FC74-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ETreeCtrl.1", "Tree Control"},
       {"{FD11FC75-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.TreePropPage.1", "Tree Property Page"},
   };
