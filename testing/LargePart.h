@@ -26,7 +26,7 @@ namespace large_part {
 inline constexpr int kShapeCount = 100;
 inline constexpr int kGridX = 50;  // quads per row of a shape
 inline constexpr int kGridY = 40;  // rows: 2000 quads a shape
-inline constexpr int kCornerCount = 4;
+inline constexpr int kQuadCornerCount = 4;
 inline constexpr int kPictureSize = 16;
 inline constexpr float kCellSize = 10.0f;
 
@@ -71,12 +71,12 @@ inline std::unique_ptr<CPolygon> Grid(CParts& part, float z) {
       grid->m_texCoords[v] = CTexCoord{static_cast<float>(x) / kGridX, static_cast<float>(y) / kGridY};
     }
   }
-  grid->AllocIndex(kGridX * kGridY * kCornerCount);
+  grid->AllocIndex(kGridX * kGridY * kQuadCornerCount);
   grid->AllocFace(kGridX * kGridY);
   size_t i = 0;
   for (int y = 0; y < kGridY; ++y) {
     for (int x = 0; x < kGridX; ++x) {
-      grid->m_corners[static_cast<size_t>(y * kGridX + x)] = kCornerCount;
+      grid->m_corners[static_cast<size_t>(y * kGridX + x)] = kQuadCornerCount;
       const int32_t v = y * columns + x;
       for (int32_t corner : {v, v + 1, v + 1 + columns, v + columns}) grid->m_indices[i++] = corner;
     }

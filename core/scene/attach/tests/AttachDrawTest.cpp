@@ -17,11 +17,8 @@
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"
 
+namespace atc_test {
 namespace {
-
-using atc_test::Attach;
-using atc_test::TestPanel;
-using atc_test::TestPart;
 
 // One world unit a pixel: world (x, y) is window (100 + x, 100 - y).
 constexpr int kAttachViewSize = 200;
@@ -50,14 +47,14 @@ class AttachDrawTest : public TopViewTest {
   static constexpr float kLampLength = 60.0f;
 
   TestPanel floor;
-  TestPart part;
+  HolderPart part;
   CLamp lamp;
 };
 
 TEST_F(AttachDrawTest, DrawsEachElementUnderItsPlacement) {
-  CAttach* placedPart = Attach(part, floor, kUp, {-50, 0, 0});
+  CAttach* placedPart = PlaceOnCarrier(part, floor, kUp, {-50, 0, 0});
   // Turned a quarter: the lamp's tube runs along the world's y axis.
-  CAttach* placedLamp = Attach(lamp, floor, kUp, {50, 0, 0}, std::numbers::pi / 2.0);
+  CAttach* placedLamp = PlaceOnCarrier(lamp, floor, kUp, {50, 0, 0}, std::numbers::pi / 2.0);
   ASSERT_NE(placedPart, nullptr);
   ASSERT_NE(placedLamp, nullptr);
 
@@ -77,7 +74,7 @@ TEST_F(AttachDrawTest, DrawsEachElementUnderItsPlacement) {
 }
 
 TEST_F(AttachDrawTest, DeadOrHiddenAttachmentsDrawNothing) {
-  CAttach* placed = Attach(part, floor, kUp, {0, 0, 0});
+  CAttach* placed = PlaceOnCarrier(part, floor, kUp, {0, 0, 0});
   ASSERT_NE(placed, nullptr);
   placed->SetAlive(false);
   placed->Draw(rc.get());
@@ -92,7 +89,7 @@ TEST_F(AttachDrawTest, DeadOrHiddenAttachmentsDrawNothing) {
 // A tool moving a part draws its outline in grey on top, a crossed frame
 // while the place is refused, and leaves the context shading again.
 TEST_F(AttachDrawTest, OutlineOfAMovedAttachmentShowsEvenWhenDead) {
-  CAttach* placed = Attach(part, floor, kUp, {-50, 0, 0});
+  CAttach* placed = PlaceOnCarrier(part, floor, kUp, {-50, 0, 0});
   ASSERT_NE(placed, nullptr);
   placed->m_outline = 1;
   placed->SetAlive(false);
@@ -108,7 +105,7 @@ TEST_F(AttachDrawTest, OutlineOfAMovedAttachmentShowsEvenWhenDead) {
 }
 
 TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) {
-  CAttach* placed = Attach(part, floor, kUp, {-50, 0, 0});
+  CAttach* placed = PlaceOnCarrier(part, floor, kUp, {-50, 0, 0});
   ASSERT_NE(placed, nullptr);
   rc->SetHighlight(kHighlightSelected);
   placed->Draw(rc.get());
@@ -121,10 +118,10 @@ TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) 
 }
 
 // A part whose drawing deletes another attachment, as a tool's handler may.
-class DeletingPart : public TestPart {
+class DeletingPart : public HolderPart {
  public:
   void Draw(CRC* rc) override {
-    TestPart::Draw(rc);
+    HolderPart::Draw(rc);
     delete victim;
     victim = nullptr;
   }
@@ -133,11 +130,11 @@ class DeletingPart : public TestPart {
 
 TEST_F(AttachDrawTest, AnAttachmentDeletedDuringTheWalkIsSkipped) {
   DeletingPart deleting;
-  TestPart deleted;
-  TestPart last;
-  ASSERT_NE(Attach(deleting, floor, kUp, {-50, 0, 0}), nullptr);
-  deleting.victim = Attach(deleted, floor, kUp, {0, 0, 0});
-  CAttach* lastPlaced = Attach(last, floor, kUp, {50, 0, 0});
+  HolderPart deleted;
+  HolderPart last;
+  ASSERT_NE(PlaceOnCarrier(deleting, floor, kUp, {-50, 0, 0}), nullptr);
+  deleting.victim = PlaceOnCarrier(deleted, floor, kUp, {0, 0, 0});
+  CAttach* lastPlaced = PlaceOnCarrier(last, floor, kUp, {50, 0, 0});
   ASSERT_NE(deleting.victim, nullptr);
   ASSERT_NE(lastPlaced, nullptr);
 
@@ -149,8 +146,8 @@ TEST_F(AttachDrawTest, AnAttachmentDeletedDuringTheWalkIsSkipped) {
 }
 
 TEST_F(AttachDrawTest, LinkMeshIsDrawnUnderThePlacementWhenFilled) {
-  TestPart cutting(1);
-  CAttach* placed = Attach(cutting, floor, kUp, {50, 0, 0});
+  HolderPart cutting(1);
+  CAttach* placed = PlaceOnCarrier(cutting, floor, kUp, {50, 0, 0});
   ASSERT_NE(placed, nullptr);
   pgn_test::MeshData hole = pgn_test::Square(-10, -10, 20);
   hole.colors = {CColor::White};
@@ -170,3 +167,4 @@ TEST_F(AttachDrawTest, LinkMeshIsDrawnUnderThePlacementWhenFilled) {
 }
 
 }  // namespace
+}  // namespace atc_test

@@ -49,9 +49,9 @@ class TestPanel : public CContainer {
 // standing kPartHeight high. It links to its carrier (cutting it unless the
 // part is set on the surface) and, when given, to a second panel. Without a
 // footprint it cannot be placed or set up. It carries attachments of its own.
-class TestPart : public CAttachElm, public CAttachHolder {
+class HolderPart : public CAttachElm, public CAttachHolder {
  public:
-  explicit TestPart(int fixing = 0, double half = kPartHalf) : fixing(fixing), half(half) {
+  explicit HolderPart(int fixing = 0, double half = kPartHalf) : fixing(fixing), half(half) {
     m_category = kCategoryPrt;
     m_type = kTypePrt;
     m_alive = kElementAlive;
@@ -115,8 +115,8 @@ class TestPart : public CAttachElm, public CAttachHolder {
 // Attaches the element to the carrier on a surface of the normal at the
 // point, as the placing tools do: placed, set up and listed by the carrier.
 // Null when the element cannot be attached there.
-inline CAttach* Attach(CAttachElm& elm, CTreeElm& carrier, const CVector3D& normal, const CVector3D& point,
-                       double angle = 0.0) {
+inline CAttach* PlaceOnCarrier(CAttachElm& elm, CTreeElm& carrier, const CVector3D& normal, const CVector3D& point,
+                               double angle = 0.0) {
   auto attach = std::make_unique<CAttach>();
   attach->SetElement(&elm, &carrier);
   attach->m_angle = angle;

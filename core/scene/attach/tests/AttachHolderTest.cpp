@@ -12,11 +12,8 @@
 #include "core/scene/render/PickContext.h"
 #include "testing/PickCamera.h"
 
+namespace atc_test {
 namespace {
-
-using atc_test::Attach;
-using atc_test::TestPanel;
-using atc_test::TestPart;
 
 // One world unit a pixel; the handle unit is 5 pixels.
 constexpr int kHolderViewSize = 400;
@@ -52,7 +49,7 @@ class AttachPickTest : public ::testing::Test {
     pick_test::SetUpTopCamera(camera, kHolderViewSize);
     pc.camera = &camera;
     pc.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
-    placed = Attach(part, floor, kUp, {100, 0, 0});
+    placed = PlaceOnCarrier(part, floor, kUp, {100, 0, 0});
     ASSERT_NE(placed, nullptr);
   }
 
@@ -68,7 +65,7 @@ class AttachPickTest : public ::testing::Test {
   CCamera camera;
   CPC pc;
   TestPanel floor;
-  TestPart part{1};
+  HolderPart part{1};
   CAttach* placed = nullptr;
 };
 
@@ -94,9 +91,9 @@ TEST_F(AttachPickTest, HiddenDeadOrForeignAttachmentsAreNotPicked) {
 
   // Carried by a ceiling, only cutting this floor.
   TestPanel ceiling;
-  TestPart hanging(1);
+  HolderPart hanging(1);
   hanging.second = &floor;
-  ASSERT_NE(Attach(hanging, ceiling, kDown, {-100, 0, 0}), nullptr);
+  ASSERT_NE(PlaceOnCarrier(hanging, ceiling, kDown, {-100, 0, 0}), nullptr);
   EXPECT_EQ(PickAt(-100, 0), nullptr);
   EXPECT_EQ(PickAt(100, 0), placed);
 }
@@ -109,8 +106,8 @@ TEST_F(AttachPickTest, WithTheElementBitTheElementIsPickedUnderThePlacement) {
 }
 
 TEST_F(AttachPickTest, PartsCarriedByAPickedPartComeFirstUnlessSnapping) {
-  TestPart child(0, 5.0);
-  CAttach* onPart = Attach(child, part, kUp, {10, 0, atc_test::kPartHeight});
+  HolderPart child(0, 5.0);
+  CAttach* onPart = PlaceOnCarrier(child, part, kUp, {10, 0, atc_test::kPartHeight});
   ASSERT_NE(onPart, nullptr);
   pc.refSnap = 0;
   EXPECT_EQ(PickAt(110, 0, true), onPart);
@@ -123,8 +120,8 @@ TEST(AttachHolderTest, PlatesCutEveryLiveCarriedAttachmentOnce) {
   TestPanel floor;
   CLamp lamp;
   CLamp deadLamp;
-  CAttach* placed = Attach(lamp, floor, kUp, {10, 20, 0});
-  CAttach* dead = Attach(deadLamp, floor, kUp, {0, 0, 0});
+  CAttach* placed = PlaceOnCarrier(lamp, floor, kUp, {10, 20, 0});
+  CAttach* dead = PlaceOnCarrier(deadLamp, floor, kUp, {0, 0, 0});
   ASSERT_NE(placed, nullptr);
   ASSERT_NE(dead, nullptr);
   dead->SetAlive(false);
@@ -148,9 +145,9 @@ TEST(AttachHolderTest, OutlineFlagIsSetOnTheElementsAttachmentsOnly) {
   TestPanel floor;
   CLamp lamp;
   CLamp other;
-  CAttach* first = Attach(lamp, floor, kUp, {0, 0, 0});
-  CAttach* second = Attach(lamp, floor, kUp, {50, 0, 0});
-  CAttach* third = Attach(other, floor, kUp, {90, 0, 0});
+  CAttach* first = PlaceOnCarrier(lamp, floor, kUp, {0, 0, 0});
+  CAttach* second = PlaceOnCarrier(lamp, floor, kUp, {50, 0, 0});
+  CAttach* third = PlaceOnCarrier(other, floor, kUp, {90, 0, 0});
   floor.SetOutline(&lamp, 1);
   EXPECT_EQ(first->m_outline, 1);
   EXPECT_EQ(second->m_outline, 1);
@@ -171,3 +168,4 @@ TEST(AttachHolderTest, RemovePtrTakesTheFirstOccurrenceOnly) {
 }
 
 }  // namespace
+}  // namespace atc_test

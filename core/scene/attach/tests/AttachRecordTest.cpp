@@ -12,11 +12,8 @@
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
+namespace atc_test {
 namespace {
-
-using atc_test::Attach;
-using atc_test::TestPanel;
-using atc_test::TestPart;
 
 const CVector3D kUp(0, 0, 1);
 constexpr int8_t kPartByte = 33;
@@ -39,7 +36,7 @@ std::vector<uint8_t> MatrixBytes(const CMatrix3D& m) {
 struct LampOnFloor {
   LampOnFloor() {
     lamp.GetTreeInfo()->SetName("Lamp-1");
-    attach = Attach(lamp, floor, kUp, {100, 50, 0});
+    attach = PlaceOnCarrier(lamp, floor, kUp, {100, 50, 0});
     attach->GetTreeInfo()->SetDisplay(kDisplayState2);
     attach->GetTreeInfo()->SetFlag(4);
     attach->m_outline = 1;
@@ -103,7 +100,7 @@ TEST(AttachRecordTest, ScaleIsReadFromThePlacement) {
   };
   for (const Case c : {Case{2.0, 2.0}, Case{1.0005, 1.0}, Case{0.5, 0.5}}) {
     SCOPED_TRACE(c.stored);
-    TestPart part;
+    HolderPart part;
     CAttach attach;
     attach.SetElement(&part, nullptr);
     attach.m_scale = c.stored;
@@ -154,12 +151,12 @@ class AttachListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 2; ++i) lamps.Add(std::make_unique<CLamp>());
-    ASSERT_NE(Attach(stray, part, kUp, {1, 0, 0}), nullptr);
-    second = Attach(*lamps[1], part, kUp, {0, 10, 30});
-    ASSERT_NE(Attach(child, part, kUp, {2, 0, 0}), nullptr);
-    first = Attach(*lamps[0], part, kUp, {0, -10, 30});
+    ASSERT_NE(PlaceOnCarrier(stray, part, kUp, {1, 0, 0}), nullptr);
+    second = PlaceOnCarrier(*lamps[1], part, kUp, {0, 10, 30});
+    ASSERT_NE(PlaceOnCarrier(child, part, kUp, {2, 0, 0}), nullptr);
+    first = PlaceOnCarrier(*lamps[0], part, kUp, {0, -10, 30});
     beam.m_type = kTypeBem;
-    ASSERT_NE(Attach(beam, part, kUp, {3, 0, 0}), nullptr);
+    ASSERT_NE(PlaceOnCarrier(beam, part, kUp, {3, 0, 0}), nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(part.GetSize(), 5);
@@ -171,10 +168,10 @@ class AttachListTest : public ::testing::Test {
 
   CLampAry lamps;
   LampIndex index{lamps};
-  TestPart part;
+  HolderPart part;
   CLamp stray;
-  TestPart child;
-  TestPart beam;
+  HolderPart child;
+  HolderPart beam;
   CAttach* first = nullptr;
   CAttach* second = nullptr;
 };
@@ -193,7 +190,7 @@ TEST_F(AttachListTest, WriterLeavesOutWhatItCannotName) {
 }
 
 TEST_F(AttachListTest, ReadAttachesTheNamedLampsToTheCarrier) {
-  TestPart copy;
+  HolderPart copy;
   LoadBytes(ListOf(part), [&](CArchive& ar) { ReadAttachList(ar, copy, index); });
   ASSERT_EQ(copy.GetSize(), 2);
   const CAttach& a = *copy.GetAttaches()[0];
@@ -231,7 +228,7 @@ TEST_F(AttachListTest, EntryNamingNoElementMakesTheListUnreadable) {
         LeBytes(c.index),
         RecordOf(*first),
     });
-    TestPart copy;
+    HolderPart copy;
     try {
       LoadBytes(bytes, [&](CArchive& ar) { ReadAttachList(ar, copy, index); });
       ADD_FAILURE() << "read a bad entry";
@@ -246,9 +243,9 @@ TEST_F(AttachListTest, TruncatedListThrowsAndLeavesTheCarrierAsItWas) {
   const std::vector<uint8_t> list = ListOf(part);
   for (size_t size : {size_t{0}, size_t{3}, size_t{5}, list.size() / 2, list.size() - 1}) {
     SCOPED_TRACE(size);
-    TestPart copy;
+    HolderPart copy;
     CLamp own;
-    ASSERT_NE(Attach(own, copy, kUp, {}), nullptr);
+    ASSERT_NE(PlaceOnCarrier(own, copy, kUp, {}), nullptr);
     const std::vector<uint8_t> cut(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(size));
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { ReadAttachList(ar, copy, index); }), CArchiveException);
     EXPECT_EQ(copy.GetSize(), 1);
@@ -257,9 +254,10 @@ TEST_F(AttachListTest, TruncatedListThrowsAndLeavesTheCarrierAsItWas) {
 
 TEST_F(AttachListTest, CountBeyondTheBytesThrowsBeforeReadingEntries) {
   const std::vector<uint8_t> bytes = Concat({LeBytes<int32_t>(1000000), {kLampByte}, LeBytes<int32_t>(0)});
-  TestPart copy;
+  HolderPart copy;
   EXPECT_THROW(LoadBytes(bytes, [&](CArchive& ar) { ReadAttachList(ar, copy, index); }), CArchiveException);
   EXPECT_EQ(copy.GetSize(), 0);
 }
 
 }  // namespace
+}  // namespace atc_test

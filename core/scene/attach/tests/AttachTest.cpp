@@ -13,11 +13,8 @@
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"
 
+namespace atc_test {
 namespace {
-
-using atc_test::Attach;
-using atc_test::TestPanel;
-using atc_test::TestPart;
 
 constexpr double kQuarterTurn = std::numbers::pi / 2.0;
 const CVector3D kUp(0, 0, 1);
@@ -36,7 +33,7 @@ TEST(AttachTest, AttachingALampCopiesItsNameAndTakesItsKind) {
   TestPanel floor;
   CLamp lamp;
   lamp.GetTreeInfo()->SetName("Downlight");
-  CAttach* attach = Attach(lamp, floor, kUp, {100, 50, 0});
+  CAttach* attach = PlaceOnCarrier(lamp, floor, kUp, {100, 50, 0});
   ASSERT_NE(attach, nullptr);
   EXPECT_EQ(attach->m_category, kCategoryAtc);
   EXPECT_EQ(attach->m_type, kTypePnlAtc);
@@ -84,7 +81,7 @@ TEST(AttachTest, LampPlacementFollowsNormalPositionAndAngle) {
 
 // A part sits on the surface by its reference point, scaled about it.
 TEST(AttachTest, PartPlacementScalesAboutItsReferencePoint) {
-  TestPart part;
+  HolderPart part;
   part.reference = {10, 0, 0};
   CAttach attach;
   attach.SetElement(&part, nullptr);
@@ -104,7 +101,7 @@ TEST(AttachTest, PartPlacementScalesAboutItsReferencePoint) {
 
 TEST(AttachTest, OnlyAPartSetOnItsSurfaceRescales) {
   CLamp lamp;
-  TestPart embedded(2);
+  HolderPart embedded(2);
   for (CAttachElm* elm : std::vector<CAttachElm*>{&lamp, &embedded}) {
     CAttach attach;
     attach.SetElement(elm, nullptr);
@@ -118,9 +115,9 @@ TEST(AttachTest, OnlyAPartSetOnItsSurfaceRescales) {
 
 TEST(AttachTest, PartWithoutFootprintCannotBeAttached) {
   TestPanel floor;
-  TestPart part;
+  HolderPart part;
   part.hasFootprint = false;
-  EXPECT_EQ(Attach(part, floor, kUp, {0, 0, 0}), nullptr);
+  EXPECT_EQ(PlaceOnCarrier(part, floor, kUp, {0, 0, 0}), nullptr);
   EXPECT_EQ(floor.GetSize(), 0);
 
   CAttach attach;
@@ -139,9 +136,9 @@ TEST(AttachTest, PartWithoutFootprintCannotBeAttached) {
 TEST(AttachTest, OutlineIsTheElementsFootprintPlacedThenMoved) {
   TestPanel floor;
   CLamp lamp;  // a square of side 100
-  TestPart part;
-  CAttach* onLamp = Attach(lamp, floor, kUp, {100, 50, 0});
-  CAttach* onPart = Attach(part, floor, kUp, {-100, 0, 0}, kQuarterTurn);
+  HolderPart part;
+  CAttach* onLamp = PlaceOnCarrier(lamp, floor, kUp, {100, 50, 0});
+  CAttach* onPart = PlaceOnCarrier(part, floor, kUp, {-100, 0, 0}, kQuarterTurn);
   ASSERT_NE(onLamp, nullptr);
   ASSERT_NE(onPart, nullptr);
   CMatrix3D raised;
@@ -160,9 +157,9 @@ TEST(AttachTest, OutlineIsTheElementsFootprintPlacedThenMoved) {
 TEST(AttachTest, CuttingPartLinksToEveryPanelItCutsAndListsThemOnce) {
   TestPanel floor;
   TestPanel ceiling;
-  TestPart part(1);
+  HolderPart part(1);
   part.second = &ceiling;
-  CAttach* attach = Attach(part, floor, kUp, {50, 0, 0});
+  CAttach* attach = PlaceOnCarrier(part, floor, kUp, {50, 0, 0});
   ASSERT_NE(attach, nullptr);
   ASSERT_EQ(attach->GetLinks().size(), 2u);
   EXPECT_EQ(ceiling.GetAttaches(), std::vector<CAttach*>{attach});
@@ -186,7 +183,7 @@ TEST(AttachTest, CuttingPartLinksToEveryPanelItCutsAndListsThemOnce) {
 TEST(AttachTest, LampCutsNothingAndUpdatesNoPanel) {
   TestPanel floor;
   CLamp lamp;
-  CAttach* attach = Attach(lamp, floor, kUp, {0, 0, 0});
+  CAttach* attach = PlaceOnCarrier(lamp, floor, kUp, {0, 0, 0});
   ASSERT_NE(attach, nullptr);
   // Even a link that would cut is ignored for an attachment of kind 1.
   auto link = std::make_unique<CAtcLink>();
@@ -202,8 +199,8 @@ TEST(AttachTest, LampCutsNothingAndUpdatesNoPanel) {
 
 TEST(AttachTest, HoleLoopNeedsACutLiveAttachmentAndThreePoints) {
   TestPanel floor;
-  TestPart part(1);
-  CAttach* attach = Attach(part, floor, kUp, {0, 0, 0});
+  HolderPart part(1);
+  CAttach* attach = PlaceOnCarrier(part, floor, kUp, {0, 0, 0});
   ASSERT_NE(attach, nullptr);
   CAtcLink& link = *attach->GetLinks().front();
   ASSERT_NE(attach->GetHoleLoop(&floor), nullptr);
@@ -242,10 +239,10 @@ TEST(AttachTest, CheckLinksFailsOnAMissingRequiredTargetOrARefusal) {
     SCOPED_TRACE(c.name);
     TestPanel floor;
     TestPanel ceiling(c.second == Second::Refusing ? 5.0 : atc_test::kPanelHalf);
-    TestPart part(1);
+    HolderPart part(1);
     part.second = &ceiling;
     part.secondRequired = c.required;
-    CAttach* attach = Attach(part, floor, kUp, {0, 0, 0});
+    CAttach* attach = PlaceOnCarrier(part, floor, kUp, {0, 0, 0});
     ASSERT_NE(attach, nullptr);
     if (c.second == Second::Dead) ceiling.SetAlive(false);
     if (c.second == Second::Gone) attach->GetLinks()[1]->SetTarget(nullptr);
@@ -255,8 +252,8 @@ TEST(AttachTest, CheckLinksFailsOnAMissingRequiredTargetOrARefusal) {
 
 TEST(AttachTest, MeasurePointIsTheOutlinePointNearestTheLine) {
   TestPanel floor;
-  TestPart part(1);
-  CAttach* attach = Attach(part, floor, kUp, {100, 0, 0});
+  HolderPart part(1);
+  CAttach* attach = PlaceOnCarrier(part, floor, kUp, {100, 0, 0});
   ASSERT_NE(attach, nullptr);
   CMatrix3D shift;
   shift.Translate(0, 10, 0);
@@ -286,9 +283,9 @@ TEST(AttachTest, MeasurePointIsTheOutlinePointNearestTheLine) {
 TEST(AttachTest, DeletedAttachmentLeavesEveryListThatHeldIt) {
   TestPanel floor;
   TestPanel ceiling;
-  TestPart part(1);
+  HolderPart part(1);
   part.second = &ceiling;
-  CAttach* attach = Attach(part, floor, kUp, {0, 0, 0});
+  CAttach* attach = PlaceOnCarrier(part, floor, kUp, {0, 0, 0});
   ASSERT_NE(attach, nullptr);
   std::unique_ptr<CAttach> owned(attach);
   owned.reset();
@@ -300,12 +297,12 @@ TEST(AttachTest, DeletedAttachmentLeavesEveryListThatHeldIt) {
 // they leave the other panels' lists, and the survivors forget the panel.
 TEST(AttachTest, DestroyedPanelDeletesItsAttachments) {
   TestPanel floor;
-  TestPart cutting(1);
+  HolderPart cutting(1);
   auto ceiling = std::make_unique<TestPanel>();
   cutting.second = ceiling.get();
-  ASSERT_NE(Attach(cutting, floor, kUp, {0, 0, 0}), nullptr);
+  ASSERT_NE(PlaceOnCarrier(cutting, floor, kUp, {0, 0, 0}), nullptr);
   CLamp lamp;
-  ASSERT_NE(Attach(lamp, *ceiling, {0, 0, -1}, {0, 0, 240}), nullptr);
+  ASSERT_NE(PlaceOnCarrier(lamp, *ceiling, {0, 0, -1}, {0, 0, 240}), nullptr);
   ASSERT_EQ(ceiling->GetSize(), 2);
 
   ceiling.reset();
@@ -315,12 +312,12 @@ TEST(AttachTest, DestroyedPanelDeletesItsAttachments) {
 TEST(AttachTest, DestroyedCarrierPartDeletesTheAttachmentsItCarries) {
   TestPanel floor;
   CLamp lamp;
-  TestPart child(1);
+  HolderPart child(1);
   child.second = &floor;
-  auto part = std::make_unique<TestPart>();
+  auto part = std::make_unique<HolderPart>();
   const CVector3D top(0, 0, atc_test::kPartHeight);
-  ASSERT_NE(Attach(lamp, *part, kUp, top), nullptr);
-  ASSERT_NE(Attach(child, *part, kUp, top), nullptr);
+  ASSERT_NE(PlaceOnCarrier(lamp, *part, kUp, top), nullptr);
+  ASSERT_NE(PlaceOnCarrier(child, *part, kUp, top), nullptr);
   ASSERT_EQ(part->GetSize(), 2);
   ASSERT_EQ(floor.GetSize(), 1);
 
@@ -329,3 +326,4 @@ TEST(AttachTest, DestroyedCarrierPartDeletesTheAttachmentsItCarries) {
 }
 
 }  // namespace
+}  // namespace atc_test

@@ -14,10 +14,8 @@
 #include "core/scene/surface/Material.h"
 #include "testing/TopView.h"
 
+namespace pgn_test {
 namespace {
-
-using pgn_test::MakePolygon;
-using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kPolygonViewSize = 64;
@@ -268,3 +266,4 @@ TEST_F(PolygonDrawTest, OutlinesShowNoDiagonal) {
 }
 
 }  // namespace
+}  // namespace pgn_test

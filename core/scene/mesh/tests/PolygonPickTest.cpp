@@ -9,10 +9,8 @@
 #include "core/scene/render/PickContext.h"
 #include "testing/PickCamera.h"
 
+namespace pgn_test {
 namespace {
-
-using pgn_test::MakePolygon;
-using pgn_test::MeshData;
 
 // Parallel top view, one world unit a pixel: world (x, y, z) is window
 // (100 + x, 100 - y) at depth 1000 - z.
@@ -158,3 +156,4 @@ TEST_F(PolygonPickTest, NothingInFrontOfTheEyeIsHit) {
 }
 
 }  // namespace
+}  // namespace pgn_test

@@ -15,11 +15,8 @@
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
+namespace pgn_test {
 namespace {
-
-using pgn_test::MakePolygon;
-using pgn_test::MeshData;
-using pgn_test::TestPart;
 
 // The document record of a model document or part record: level 1, format 4.
 CArcVersion DocumentRecord(uint8_t level = kArcDocumentLevel, uint8_t version = kArcVersionPart) {
@@ -420,3 +417,4 @@ TEST_F(PolygonRecordTest, FixturesReadAndWriteBackUnchanged) {
 }
 
 }  // namespace
+}  // namespace pgn_test

@@ -11,12 +11,8 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 
+namespace pgn_test {
 namespace {
-
-using pgn_test::MakePolygon;
-using pgn_test::MeshData;
-using pgn_test::TestGroup;
-using pgn_test::TestPart;
 
 constexpr float kPolygonEps = 1e-5f;
 const CVector3F kUp{0.0f, 0.0f, 1.0f};
@@ -487,3 +483,4 @@ TEST(PolygonTest, ArrayOwnsItsPolygons) {
 }
 
 }  // namespace
+}  // namespace pgn_test

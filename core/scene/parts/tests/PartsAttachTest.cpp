@@ -11,10 +11,8 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 
+namespace parts_test {
 namespace {
-
-using namespace parts_test;
-using pgn_test::Square;
 
 constexpr double kFootprintHalf = 10.0;
 
@@ -36,7 +34,7 @@ std::unique_ptr<CAttach> Placed(CParts& part, CContainer& carrier, const CVector
 // height z, as a hole outline.
 std::unique_ptr<CPolygon> HoleSquare(double half, float z = 0.0f) {
   const auto h = static_cast<float>(half);
-  return pgn_test::MakePolygon(Square(-h, -h, 2 * h, z));
+  return pgn_test::MakePolygon(pgn_test::Square(-h, -h, 2 * h, z));
 }
 
 TEST(PartsAttachTest, FloorPartIsPlacedOnItsCarrierByItsFootprint) {
@@ -188,7 +186,7 @@ class PartThroughWallTest : public ::testing::Test {
     part.m_fixing = CParts::kFixThroughWall;
     part.m_attachLoops.push_back(std::make_unique<CLoop3D>(*part.m_attachLoops[0]));
     part.m_holeOutlines.Add(nullptr);
-    part.m_holeOutlines.Add(pgn_test::MakePolygon(Square(-20, 0, 40)));
+    part.m_holeOutlines.Add(pgn_test::MakePolygon(pgn_test::Square(-20, 0, 40)));
     part.m_holeOutlines[1]->m_positions = {{-20, 0, 0}, {20, 0, 0}, {20, 0, 60}, {-20, 0, 60}};
     part.m_depthOffsets = {2.0, -3.0};
   }
@@ -266,3 +264,4 @@ TEST_F(PartToCeilingTest, EmptyTopFootprintSlotLeavesNoSecondLink) {
 }
 
 }  // namespace
+}  // namespace parts_test

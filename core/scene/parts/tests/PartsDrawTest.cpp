@@ -17,10 +17,8 @@
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"
 
+namespace parts_test {
 namespace {
-
-using namespace parts_test;
-using pgn_test::Square;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kPartsViewSize = 64;
@@ -32,7 +30,7 @@ const CColor kRed(1.0f, 0.0f, 0.0f);
 // its footprint.
 std::unique_ptr<CParts> RedSquare(float half) {
   auto part = std::make_unique<CParts>();
-  AddShape(*part, Square(-half, -half, 2 * half), AddMaterial(*part, "red", kRed));
+  AddShape(*part, pgn_test::Square(-half, -half, 2 * half), AddMaterial(*part, "red", kRed));
   SetFloorFootprint(*part, half);
   part->UpdateBox();
   return part;
@@ -151,7 +149,7 @@ class PartsPickTest : public ::testing::Test {
     // The part's square -10 .. 10, a group's square 20 .. 25 lifted by 1,
     // and a child part's square of side 10 placed at (50, 0).
     part = RedSquare(10);
-    group = AddGroup(*part, Square(20, 20, 5, 1), part->m_materials[0]);
+    group = AddGroup(*part, pgn_test::Square(20, 20, 5, 1), part->m_materials[0]);
     child = AddChild(*part, RedSquare(5));
     childAttach = AttachToPart(*part, *child, Translation(50, 0, 0));
     part->UpdateBox();
@@ -211,3 +209,4 @@ TEST_F(PartsPickTest, DeadPartsAndHiddenOrMovedAttachmentsAreNotPicked) {
 }
 
 }  // namespace
+}  // namespace parts_test

@@ -112,7 +112,7 @@ inline CLamp* AddLamp(CParts& part, const std::string& name, float intensity) {
   return part.m_lamps.Add(std::move(lamp));
 }
 
-inline CAttach* Attach(CParts& carrier, CAttachElm* elm, const CVector3D& at) {
+inline CAttach* AttachInPart(CParts& carrier, CAttachElm* elm, const CVector3D& at) {
   auto attach = std::make_unique<CAttach>();
   attach->SetElement(elm, &carrier);
   attach->m_placement.SetOrigin(at);
@@ -123,7 +123,7 @@ inline CAttach* Attach(CParts& carrier, CAttachElm* elm, const CVector3D& at) {
   return added;
 }
 
-inline void SetIdentity(CParts& part, const std::string& name) {
+inline void SetPartIdentity(CParts& part, const std::string& name) {
   part.GetTreeInfo()->SetName(name);
   part.m_time = CTime(kStamp);
   part.m_number = 12;
@@ -161,7 +161,7 @@ inline void SetPlacement(CParts& part) {
 inline std::unique_ptr<CParts> MakeShelf() {
   using layer_test::Cover;
   auto part = std::make_unique<CParts>();
-  SetIdentity(*part, "棚-A");
+  SetPartIdentity(*part, "棚-A");
   SetPlacement(*part);
   part->GetTreeInfo()->SetDisplay(kDisplayState2);
   part->SetThumbnail(Thumbnail());
@@ -196,16 +196,16 @@ inline std::unique_ptr<CParts> MakeShelf() {
   AddShape(*drawer, 0.0f, drawerWood);
   CParts* knob = AddChild(*drawer, "knob");
   AddShape(*knob, 0.0f, AddMaterial(*knob, "brass", CColor(0.9f, 0.7f, 0.2f)));
-  Attach(*drawer, knob, {10.0, 0.0, 5.0});
-  Attach(*drawer, AddLamp(*drawer, "led", 5.0f), {20.0, 0.0, 5.0});
+  AttachInPart(*drawer, knob, {10.0, 0.0, 5.0});
+  AttachInPart(*drawer, AddLamp(*drawer, "led", 5.0f), {20.0, 0.0, 5.0});
   CParts* handle = AddChild(*part, "handle");
   AddShape(*handle, 0.0f, AddMaterial(*handle, "steel", CColor(0.7f, 0.7f, 0.7f)));
 
   AddLamp(*part, "bulb", 100.0f);
   CLamp* spot = AddLamp(*part, "spot", 250.0f);
-  Attach(*part, drawer, {0.0, 0.0, 30.0});
-  Attach(*part, spot, {150.0, 50.0, 90.0});
-  Attach(*part, handle, {100.0, 0.0, 30.0});
+  AttachInPart(*part, drawer, {0.0, 0.0, 30.0});
+  AttachInPart(*part, spot, {150.0, 50.0, 90.0});
+  AttachInPart(*part, handle, {100.0, 0.0, 30.0});
 
   part->m_view.m_viewNumber = 2;
   part->m_view.m_solid = 1;
@@ -217,7 +217,7 @@ inline std::unique_ptr<CParts> MakeShelf() {
 // by a planar projection, one child part and one lamp, both attached.
 inline std::unique_ptr<CParts> MakeSmall() {
   auto part = std::make_unique<CParts>();
-  SetIdentity(*part, "small");
+  SetPartIdentity(*part, "small");
   part->m_box.Extend(CVector3D(0.0, 0.0, 0.0));
   part->m_box.Extend(CVector3D(100.0, 100.0, 0.0));
   part->SetThumbnail(Thumbnail());
@@ -226,8 +226,8 @@ inline std::unique_ptr<CParts> MakeSmall() {
   CProjection* plane = AddProjection<CPrjPlane>(*part, texture, 100.0, 100.0);
   AddLayers(*AddShape(*part, 0.0f, material), {plane});
   CParts* child = AddChild(*part, "cup");
-  Attach(*part, child, {50.0, 50.0, 0.0});
-  Attach(*part, AddLamp(*part, "bulb", 60.0f), {50.0, 50.0, 80.0});
+  AttachInPart(*part, child, {50.0, 50.0, 0.0});
+  AttachInPart(*part, AddLamp(*part, "bulb", 60.0f), {50.0, 50.0, 80.0});
   return part;
 }
 

@@ -27,8 +27,7 @@
 #include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
-using namespace prt_rec_test;
-
+namespace prt_rec_test {
 namespace {
 
 constexpr size_t kTaggedBlockSize = 15;
@@ -397,7 +396,7 @@ TEST(PartsRecordTest, TaggedBlockSetsTheSizeBoxModeOnlyUnderItsTag) {
 class PackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetIdentity(part, "pack");
+    SetPartIdentity(part, "pack");
     AddMaterial(part, "spare", CColor::Gray50);
     CMaterial* used = AddMaterial(part, "used", CColor::Gray50);
     CMaterial* dead = AddMaterial(part, "dead", CColor::Gray50);
@@ -425,10 +424,10 @@ class PackTest : public ::testing::Test {
     CParts* unhooked = AddChild(part, "unhooked");
     CLamp* hooked = AddLamp(part, "hooked", 10.0f);
     AddLamp(part, "loose", 10.0f);
-    Attach(part, kept, {0.0, 0.0, 0.0});
-    Attach(part, hooked, {0.0, 0.0, 10.0});
-    Attach(part, deadChild, {10.0, 0.0, 0.0});
-    Attach(part, unhooked, {20.0, 0.0, 0.0})->m_alive = kElementDead;
+    AttachInPart(part, kept, {0.0, 0.0, 0.0});
+    AttachInPart(part, hooked, {0.0, 0.0, 10.0});
+    AttachInPart(part, deadChild, {10.0, 0.0, 0.0});
+    AttachInPart(part, unhooked, {20.0, 0.0, 0.0})->m_alive = kElementDead;
   }
 
   static std::vector<std::string> Names(const CMaterialAry& materials) {
@@ -540,11 +539,11 @@ TEST(PartsRecordTest, AttachmentsThatNameNoChildPartOrLampAreLeftOut) {
   Beam beam;
   CParts stranger;
   CParts part;
-  SetIdentity(part, "carrier");
+  SetPartIdentity(part, "carrier");
   CParts* cup = AddChild(part, "cup");
-  Attach(part, &beam, {0.0, 0.0, 0.0});
-  Attach(part, cup, {10.0, 0.0, 0.0});
-  Attach(part, &stranger, {20.0, 0.0, 0.0});
+  AttachInPart(part, &beam, {0.0, 0.0, 0.0});
+  AttachInPart(part, cup, {10.0, 0.0, 0.0});
+  AttachInPart(part, &stranger, {20.0, 0.0, 0.0});
   std::unique_ptr<CParts> read = ReadPart(PartBytes(part));
   ASSERT_EQ(read->GetSize(), 1);
   EXPECT_EQ(read->GetAttaches()[0]->m_pElm, read->m_children[0]);
@@ -553,13 +552,13 @@ TEST(PartsRecordTest, AttachmentsThatNameNoChildPartOrLampAreLeftOut) {
 
 TEST(PartsRecordTest, EmptySlotsKeepThePositionsOfTheItemsAfterThem) {
   CParts part;
-  SetIdentity(part, "slots");
+  SetPartIdentity(part, "slots");
   part.m_materials.Append(nullptr);
   AddShape(part, 0.0f, AddMaterial(part, "red", CColor(1.0f, 0.0f, 0.0f)));
   part.m_children.Append(nullptr);
-  Attach(part, AddChild(part, "cup"), {0.0, 0.0, 0.0});
+  AttachInPart(part, AddChild(part, "cup"), {0.0, 0.0, 0.0});
   part.m_lamps.Add(nullptr);
-  Attach(part, AddLamp(part, "bulb", 10.0f), {0.0, 0.0, 10.0});
+  AttachInPart(part, AddLamp(part, "bulb", 10.0f), {0.0, 0.0, 10.0});
   std::unique_ptr<CParts> read = ReadPart(PartBytes(part));
   ASSERT_EQ(read->m_materials.GetSize(), 2);
   EXPECT_EQ(read->m_shapes[0]->m_pMaterial, read->m_materials[1]);
@@ -607,7 +606,7 @@ TEST(PartsRecordDamageTest, CountsTheRestCannotHoldFail) {
 TEST(PartsRecordDamageTest, AttachmentsNamingNoChildPartOrLampFail) {
   CParts part;
   SetUpBox(part);
-  CAttach* attach = Attach(part, AddChild(part, "cup"), {0.0, 0.0, 0.0});
+  CAttach* attach = AttachInPart(part, AddChild(part, "cup"), {0.0, 0.0, 0.0});
   AddLamp(part, "bulb", 10.0f);
   const std::vector<uint8_t> record = PartBytes(part);
   const std::vector<uint8_t> attachRecord = StoreBytes([&](CArchive& ar) { ar << *attach; });
@@ -641,8 +640,8 @@ TEST(PartsRecordTest, AttachedFaceCountsOfRepeatedPlacementsStopAtTheLargestCoun
   CParts* current = &top;
   for (int level = 0; level < kLevels; ++level) {
     CParts* child = AddChild(*current, "placed twice");
-    Attach(*current, child, {0.0, 0.0, 0.0});
-    Attach(*current, child, {10.0, 0.0, 0.0});
+    AttachInPart(*current, child, {0.0, 0.0, 0.0});
+    AttachInPart(*current, child, {10.0, 0.0, 0.0});
     current = child;
   }
   AddShape(*current, 0.0f, nullptr);
@@ -665,3 +664,4 @@ TEST(PartsRecordDamageTest, NestingTooDeepFails) {
 }
 
 }  // namespace
+}  // namespace prt_rec_test

@@ -14,10 +14,8 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/MultiTxtAry.h"
 
+namespace parts_test {
 namespace {
-
-using namespace parts_test;
-using pgn_test::Square;
 
 std::unique_ptr<CParts> NamedPart(const std::string& name, const CTime& time = CParts().m_time) {
   auto part = std::make_unique<CParts>();
@@ -37,7 +35,7 @@ CTexture* AddDecal(CParts& part, const std::string& name) {
 
 // Two faces: a square split along its diagonal.
 pgn_test::MeshData TwoTriangles() {
-  pgn_test::MeshData mesh = Square(0, 0, 10);
+  pgn_test::MeshData mesh = pgn_test::Square(0, 0, 10);
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
   mesh.corners = {3, 3};
   mesh.indices = {0, 1, 2, 0, 2, 3};
@@ -127,20 +125,20 @@ class RichPart {
     for (int kind = kPrjKindPlane; kind <= kPrjKindFixed; ++kind) {
       prj.push_back(AddProjection(*part, kind, kind % 2 != 0 ? grain : tile));
     }
-    AddShape(*part, Square(0, 0, 10), wood, {prj[0], prj[1], prj[2]})->m_pTexture = tile;
-    AddShape(*part, Square(0, 0, 10, 5), metal, {prj[3], prj[4]});
-    AddShape(*part, Square(0, 0, 4), metal)->SetAlive(false);
+    AddShape(*part, pgn_test::Square(0, 0, 10), wood, {prj[0], prj[1], prj[2]})->m_pTexture = tile;
+    AddShape(*part, pgn_test::Square(0, 0, 10, 5), metal, {prj[3], prj[4]});
+    AddShape(*part, pgn_test::Square(0, 0, 4), metal)->SetAlive(false);
     CShapeGrp* group = AddGroup(*part, TwoTriangles(), metal);
     auto inner = std::make_unique<CShapeGrp>();
     inner->SetParent(group);
-    std::unique_ptr<CPolygon> innerShape = pgn_test::MakePolygon(Square(0, 0, 2, 9));
+    std::unique_ptr<CPolygon> innerShape = pgn_test::MakePolygon(pgn_test::Square(0, 0, 2, 9));
     innerShape->m_pOwner = inner.get();
     innerShape->m_pMaterial = wood;
     inner->m_polygons.Add(std::move(innerShape));
     group->m_children.Add(std::move(inner));
 
     CParts* child = AddChild(*part, NamedPart("引出し"));
-    AddShape(*child, Square(0, 0, 3), AddMaterial(*child, "handle"));
+    AddShape(*child, pgn_test::Square(0, 0, 3), AddMaterial(*child, "handle"));
     childAttach = AttachToPart(*part, *child, Translation(20, 0, 0));
     childAttach->m_placement.SetAxisScale(2.0);
     CLamp* lamp = AddLamp(*part);
@@ -152,7 +150,7 @@ class RichPart {
     SetFloorFootprint(*part, 10);
     part->m_attachLoops.push_back(nullptr);
     part->m_attachLoops.push_back(std::make_unique<CLoop3D>(*part->m_attachLoops[0]));
-    part->m_holeOutlines.Add(pgn_test::MakePolygon(Square(-5, -5, 10)));
+    part->m_holeOutlines.Add(pgn_test::MakePolygon(pgn_test::Square(-5, -5, 10)));
     part->m_holeOutlines.Add(nullptr);
     part->m_depthOffsets = {1.0, 2.0};
     part->SetFixedRanges(0, std::make_unique<CFixedRangeList>(CFixedRangeList{{1, 2}}));
@@ -280,11 +278,11 @@ TEST(PartsTest, PurgeKeepsOnlyWhatTheShapesAndAttachmentsUse) {
   CProjection* opaque = AddProjection(part, kPrjKindPlane, opaqueTexture);
   CProjection* decal = AddProjection(part, kPrjKindCube, layerTexture);
   AddProjection(part, kPrjKindSphere, layerTexture);
-  CPolygon* shape = AddShape(part, Square(0, 0, 10), used, {covered, opaque});
+  CPolygon* shape = AddShape(part, pgn_test::Square(0, 0, 10), used, {covered, opaque});
   shape->m_pTexture = shapeTexture;
-  AddGroup(part, Square(0, 0, 10), used);
-  AddShape(part, Square(0, 0, 10), used, {decal});
-  CPolygon* dead = AddShape(part, Square(0, 0, 10), onlyDead);
+  AddGroup(part, pgn_test::Square(0, 0, 10), used);
+  AddShape(part, pgn_test::Square(0, 0, 10), used, {decal});
+  CPolygon* dead = AddShape(part, pgn_test::Square(0, 0, 10), onlyDead);
   dead->SetAlive(false);
 
   CParts* carried = AddChild(part, std::make_unique<CParts>());
@@ -334,15 +332,15 @@ TEST(PartsTest, PurgeKeepsOnlyWhatTheShapesAndAttachmentsUse) {
 TEST(PartsTest, PolygonCountsLeaveOutHiddenGroupsAndHiddenAttachedParts) {
   CParts part;
   CMaterial* grey = AddMaterial(part, "grey");
-  AddShape(part, Square(0, 0, 10), grey);
+  AddShape(part, pgn_test::Square(0, 0, 10), grey);
   AddShape(part, TwoTriangles(), grey);
-  AddGroup(part, Square(0, 0, 10), grey)->GetTreeInfo()->SetDisplay(kDisplayHidden);
-  part.SetMesh(pgn_test::MakePolygon(Square(0, 0, 1)));
+  AddGroup(part, pgn_test::Square(0, 0, 10), grey)->GetTreeInfo()->SetDisplay(kDisplayHidden);
+  part.SetMesh(pgn_test::MakePolygon(pgn_test::Square(0, 0, 1)));
   CParts* shown = AddChild(part, std::make_unique<CParts>());
   AddShape(*shown, TwoTriangles(), AddMaterial(*shown, "grey"));
   CParts* hidden = AddChild(part, std::make_unique<CParts>());
   AddShape(*hidden, TwoTriangles(), AddMaterial(*hidden, "grey"));
-  AddShape(*hidden, Square(0, 0, 1), hidden->m_materials[0]);
+  AddShape(*hidden, pgn_test::Square(0, 0, 1), hidden->m_materials[0]);
   hidden->GetTreeInfo()->SetDisplay(kDisplayHidden);
   AttachToPart(part, *shown, Translation(20, 0, 0));
   AttachToPart(part, *hidden, Translation(40, 0, 0));
@@ -366,10 +364,10 @@ TEST(PartsTest, CollectMaterialsGathersTheShapesMaterialsAndNumbersThem) {
   const CColor brown(0.5f, 0.25f, 0.0f);
   CMaterial* oak = AddMaterial(part, "oak", brown);
   AddMaterial(part, "unused");
-  CPolygon* painted = AddShape(part, Square(0, 0, 10), nullptr);
+  CPolygon* painted = AddShape(part, pgn_test::Square(0, 0, 10), nullptr);
   painted->m_colors = {red};
-  CPolygon* wooden = AddShape(part, Square(0, 0, 10), oak);
-  CShapeGrp* group = AddGroup(part, Square(0, 0, 10), oak);
+  CPolygon* wooden = AddShape(part, pgn_test::Square(0, 0, 10), oak);
+  CShapeGrp* group = AddGroup(part, pgn_test::Square(0, 0, 10), oak);
 
   part.CollectMaterials();
 
@@ -386,14 +384,14 @@ TEST(PartsTest, CollectMaterialsGathersTheShapesMaterialsAndNumbersThem) {
 TEST(PartsTest, DisplayBoxTakesInTheAttachedElements) {
   CParts part;
   CMaterial* grey = AddMaterial(part, "grey");
-  AddShape(part, Square(0, 0, 10), grey);
-  AddGroup(part, Square(-5, 0, 5, 3), grey);
+  AddShape(part, pgn_test::Square(0, 0, 10), grey);
+  AddGroup(part, pgn_test::Square(-5, 0, 5, 3), grey);
   CParts* child = AddChild(part, std::make_unique<CParts>());
-  AddShape(*child, Square(0, 0, 5), AddMaterial(*child, "grey"));
+  AddShape(*child, pgn_test::Square(0, 0, 5), AddMaterial(*child, "grey"));
   child->UpdateBox();
   AttachToPart(part, *child, Translation(100, 0, 0));
   CParts* gone = AddChild(part, std::make_unique<CParts>());
-  AddShape(*gone, Square(0, 0, 5), AddMaterial(*gone, "grey"));
+  AddShape(*gone, pgn_test::Square(0, 0, 5), AddMaterial(*gone, "grey"));
   gone->UpdateBox();
   AttachToPart(part, *gone, Translation(-100, 0, 0))->SetAlive(false);
 
@@ -406,3 +404,4 @@ TEST(PartsTest, DisplayBoxTakesInTheAttachedElements) {
 }
 
 }  // namespace
+}  // namespace parts_test

@@ -17,11 +17,8 @@
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"
 
+namespace pgn_test {
 namespace {
-
-using pgn_test::MakePolygon;
-using pgn_test::MeshData;
-using pgn_test::TestPart;
 
 HTREEITEM FakeItem() {
   static int item = 0;
@@ -532,3 +529,4 @@ TEST_F(ShapeGrpRecordTest, NestingTooDeepForTheStackIsRefused) {
 }
 
 }  // namespace
+}  // namespace pgn_test

@@ -307,13 +307,13 @@ TEST_F(StretchDrawTest, PartDrawnForItsAttachmentStretchesBetweenItsFixedEnds) {
 
 // A part placed on the stretched one: as parts do, it draws its own shapes
 // without its parent's map.
-class ChildPart : public atc_test::TestPart {
+class ChildPart : public atc_test::HolderPart {
  public:
-  ChildPart() : TestPart(0, 4.0) {}
+  ChildPart() : HolderPart(0, 4.0) {}
   void Draw(CRC* rc) override {
     const CStretchMap* parentMap = rc->stretchMap;
     rc->stretchMap = nullptr;
-    TestPart::Draw(rc);
+    HolderPart::Draw(rc);
     rc->stretchMap = parentMap;
   }
 };
@@ -326,7 +326,7 @@ TEST_F(StretchDrawTest, AttachedElementMovesWithItsPlacementPoint) {
   pgn_test::MeshData square = pgn_test::Square(-4, -4, 8);
   square.colors = {CColor::White};
   child.SetMesh(pgn_test::MakePolygon(square));
-  CAttach* placed = atc_test::Attach(child, carrier, {0, 0, 1}, {25, 0, 0});
+  CAttach* placed = atc_test::PlaceOnCarrier(child, carrier, {0, 0, 1}, {25, 0, 0});
   ASSERT_NE(placed, nullptr);
   const CMatrix3D placement = placed->m_placement;
 

@@ -16,9 +16,8 @@
 #include "core/scene/projection/tests/ProjectionMesh.h"
 #include "core/scene/surface/Texture.h"
 
+namespace prj_test {
 namespace {
-
-using prj_test::Mesh;
 
 constexpr double kDegree = kPi / 180.0;
 constexpr float kCoordEps = 1e-5f;
@@ -402,3 +401,4 @@ TEST(ProjectionParamsTest, FixedKindHasNoParameters) {
 }
 
 }  // namespace
+}  // namespace prj_test

@@ -20,9 +20,8 @@
 #include "testing/ArchiveBytes.h"
 #include "testing/Digest.h"
 
+namespace prj_test {
 namespace {
-
-using prj_test::Mesh;
 
 constexpr int kVertexCount = 600;
 constexpr int kDigestFaceCount = 500;
@@ -133,3 +132,4 @@ TEST(ProjectionDigestTest, FixturesMapRandomMeshesAsTheyAlwaysHave) {
 }
 
 }  // namespace
+}  // namespace prj_test

@@ -15,13 +15,8 @@
 #include "core/scene/surface/tests/LayerFixtures.h"
 #include "testing/TopView.h"
 
+namespace layer_test {
 namespace {
-
-using layer_test::Cover;
-using layer_test::LayeredPolygon;
-using layer_test::LayerPart;
-using layer_test::Picture;
-using pgn_test::MeshData;
 
 // One world unit a pixel: world (x, y) is window (32 + x, 32 - y).
 constexpr int kLayerViewSize = 64;
@@ -44,8 +39,8 @@ constexpr Rgb kRedLevel = {255, 0, 0};
 constexpr Rgb kBlueLevel = {0, 0, 255};
 
 // The square facing the eye, as two faces: the left half and the right half.
-MeshData HalvedSquare() {
-  MeshData mesh;
+pgn_test::MeshData HalvedSquare() {
+  pgn_test::MeshData mesh;
   mesh.positions = {{-kLayerHalf, -kLayerHalf, 0}, {0, -kLayerHalf, 0}, {kLayerHalf, -kLayerHalf, 0},
                     {-kLayerHalf, kLayerHalf, 0},  {0, kLayerHalf, 0},  {kLayerHalf, kLayerHalf, 0}};
   mesh.normals = {{0, 0, 1}, {0, 0, 1}};
@@ -174,7 +169,7 @@ TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
 TEST_F(TextureLayerDrawTest, LayersDrawOnTheFacesOfAWeldedPolygon) {
   // The halved square with vertices of its own for each half; welding
   // replaces the vertex and index arrays the layers were made on.
-  MeshData mesh;
+  pgn_test::MeshData mesh;
   mesh.positions = {{-kLayerHalf, -kLayerHalf, 0}, {0, -kLayerHalf, 0}, {0, kLayerHalf, 0},
                     {-kLayerHalf, kLayerHalf, 0},  {0, -kLayerHalf, 0}, {kLayerHalf, -kLayerHalf, 0},
                     {kLayerHalf, kLayerHalf, 0},   {0, kLayerHalf, 0}};
@@ -199,3 +194,4 @@ TEST_F(TextureLayerDrawTest, ALayerWithoutProjectionLeavesTheBaseAsItIs) {
 }
 
 }  // namespace
+}  // namespace layer_test

@@ -21,16 +21,14 @@
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 
+namespace layer_test {
 namespace {
-
-using layer_test::Cover;
-using layer_test::LayeredPolygon;
-using layer_test::LayerPart;
-using pgn_test::MeshData;
 
 constexpr float kLayerSquareHalf = 16.0f;
 
-MeshData CentredSquare() { return pgn_test::Square(-kLayerSquareHalf, -kLayerSquareHalf, 2 * kLayerSquareHalf); }
+pgn_test::MeshData CentredSquare() {
+  return pgn_test::Square(-kLayerSquareHalf, -kLayerSquareHalf, 2 * kLayerSquareHalf);
+}
 
 std::vector<CTexCoord> Expected(const CProjection& projection, const CPolygon& polygon) {
   const CVtxAry vertices(polygon);
@@ -45,7 +43,7 @@ std::vector<CProjection*> ProjectionsOf(const CMultiTxtAry& layers) {
 }
 
 TEST(CFaceAryTest, DescriptorsLinkThePolygonsArrays) {
-  MeshData mesh = CentredSquare();
+  pgn_test::MeshData mesh = CentredSquare();
   mesh.flags |= CPolygon::kVertexNormals;
   mesh.normals.assign(4, {0, 0, 1});
   std::unique_ptr<CPolygon> polygon = pgn_test::MakePolygon(mesh);
@@ -188,7 +186,7 @@ TEST_F(MultiTxtAryTest, FaceFlagsMarkTheFacesADecalReaches) {
   CPrjPlane* unit = part.AddPlane(decal->GetTexture(), 0, 0, 1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeshData mesh;
+    pgn_test::MeshData mesh;
     mesh.flags = CPolygon::kPositions | CPolygon::kVertexNormals;
     for (const CTexCoord& t : c.corners) {
       mesh.positions.push_back({t.u - 0.5f, t.v - 0.5f, 0.0f});
@@ -300,7 +298,7 @@ TEST(TextureLayerWeldTest, CoordinatesStayWithTheirVertices) {
   CPrjCube* cube =
       part.AddCube(part.AddLayerTexture("stone", Cover::decal), 2 * kLayerSquareHalf, 2 * kLayerSquareHalf);
   // The square as two triangles, each with vertices of its own.
-  MeshData mesh;
+  pgn_test::MeshData mesh;
   mesh.positions = {{-kLayerSquareHalf, -kLayerSquareHalf, 0}, {kLayerSquareHalf, -kLayerSquareHalf, 0},
                     {kLayerSquareHalf, kLayerSquareHalf, 0},   {-kLayerSquareHalf, -kLayerSquareHalf, 0},
                     {kLayerSquareHalf, kLayerSquareHalf, 0},   {-kLayerSquareHalf, kLayerSquareHalf, 0}};
@@ -457,3 +455,4 @@ TEST_F(LayerRecordTest, CommittedRecordWithLayersWithoutProjection) {
 }
 
 }  // namespace
+}  // namespace layer_test

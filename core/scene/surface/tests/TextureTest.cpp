@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Fixture(const char* name) { return fs::path(ORV_TEST_DATA) / "texture" / name; }
+fs::path TextureFile(const char* name) { return fs::path(ORV_TEST_DATA) / "texture" / name; }
 
 // 2 x 2 RGBA rows bottom-up: red, green; blue, (64, 128, 0).
 const std::vector<uint8_t> kPicturePixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 64, 128, 0, 255};
@@ -32,7 +32,7 @@ constexpr float kAverageRed = (255.0f + 64.0f) / (4 * 255.0f);
 constexpr float kAverageGreen = (255.0f + 128.0f) / (4 * 255.0f);
 constexpr float kAverageBlue = 255.0f / (4 * 255.0f);
 
-std::unique_ptr<CBMP> Picture() {
+std::unique_ptr<CBMP> SourcePicture() {
   auto picture = std::make_unique<CBMP>();
   picture->Create(2, 2);
   picture->m_pBits = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 128, 64, 0, 0};
@@ -64,11 +64,11 @@ std::unique_ptr<CTexture> Oak() {
   texture->m_repeatOn = 0;
   texture->m_alphaOn = 1;
   texture->SetPreview(Preview());
-  texture->SetPicture(Picture());
+  texture->SetPicture(SourcePicture());
   return texture;
 }
 
-std::vector<uint8_t> Bytes(const CTexture& texture) {
+std::vector<uint8_t> TextureBytes(const CTexture& texture) {
   return StoreBytes([&](CArchive& ar) { CTexture::Write(ar, texture); });
 }
 
@@ -132,7 +132,7 @@ TEST(TextureTest, DefaultTexture) {
   oak->Reset();
   EXPECT_EQ(oak->GetName(), "oak");
   oak->SetName("");
-  EXPECT_EQ(Bytes(*oak), Bytes(texture));
+  EXPECT_EQ(TextureBytes(*oak), TextureBytes(texture));
   EXPECT_EQ(oak->m_gamma, 1.0);
 }
 
@@ -237,9 +237,9 @@ TEST(TextureTest, EqualityComparesTheStoredLook) {
 }
 
 TEST(TextureTest, RecordLayoutMatchesTheHandMadeFile) {
-  const std::vector<uint8_t> fixture = ReadFile(Fixture("oak.kvt"));
+  const std::vector<uint8_t> fixture = ReadFile(TextureFile("oak.kvt"));
   ASSERT_EQ(fixture.size(), 250u);
-  EXPECT_EQ(Bytes(*Oak()), fixture);
+  EXPECT_EQ(TextureBytes(*Oak()), fixture);
   // Version record (kind 7, version 3), -1, preview flag, preview record
   // ending at 92, the marker, then the name.
   EXPECT_EQ(std::vector<uint8_t>(fixture.begin(), fixture.begin() + 8), (std::vector<uint8_t>{1, 1, 0, 0, 7, 3, 0, 0}));
@@ -334,7 +334,7 @@ TEST_F(TextureFileTest, SavedFileReadsBackByteForByte) {
   const fs::path path = dir / "oak.kvt";
   std::unique_ptr<CTexture> oak = Oak();
   ASSERT_EQ(oak->Save(path.string(), 1, 1), 1);
-  const std::vector<uint8_t> fixture = ReadFile(Fixture("oak.kvt"));
+  const std::vector<uint8_t> fixture = ReadFile(TextureFile("oak.kvt"));
   EXPECT_EQ(ReadFile(path), fixture);
   EXPECT_FALSE(fs::exists(dir / "oak.kvt.tmp"));
 
@@ -368,14 +368,14 @@ TEST_F(TextureFileTest, LoadAndSaveLeaveOutThePicturesNotAskedFor) {
   EXPECT_EQ(bare.m_color, oak->m_color);
   EXPECT_EQ(ReadFile(path).size(), 250u - 68 - 76);
 
-  const fs::path full = Fixture("oak.kvt");
+  const fs::path full = TextureFile("oak.kvt");
   CTexture noPreview;
   ASSERT_EQ(noPreview.Load(full.string(), 0, 1), 1);
   EXPECT_EQ(noPreview.GetPreview(), nullptr);
   EXPECT_NE(noPreview.GetPicture(), nullptr);
 
   CTexture noSource;
-  noSource.SetPicture(Picture());
+  noSource.SetPicture(SourcePicture());
   noSource.GetPicture()->m_pBits[0] = 1;
   ASSERT_EQ(noSource.Load(full.string(), 1, 0), 1);
   EXPECT_EQ(noSource.GetPicture()->m_pBits[0], 1);
@@ -388,16 +388,16 @@ TEST_F(TextureFileTest, LoadAndSaveLeaveOutThePicturesNotAskedFor) {
 }
 
 TEST_F(TextureFileTest, TruncatedFileFailsAndChangesNothing) {
-  const std::vector<uint8_t> fixture = ReadFile(Fixture("oak.kvt"));
+  const std::vector<uint8_t> fixture = ReadFile(TextureFile("oak.kvt"));
   const fs::path path = dir / "cut.kvt";
   for (size_t size = 0; size < fixture.size(); size += 7) {
     WriteFile(path, std::vector<uint8_t>(fixture.begin(), fixture.begin() + static_cast<ptrdiff_t>(size)));
     CTexture texture;
     texture.SetName("kept");
     texture.SetPreview(Preview());
-    const std::vector<uint8_t> before = Bytes(texture);
+    const std::vector<uint8_t> before = TextureBytes(texture);
     EXPECT_THROW(texture.Load(path.string(), 1, 1), CArchiveException) << size;
-    EXPECT_EQ(Bytes(texture), before) << size;
+    EXPECT_EQ(TextureBytes(texture), before) << size;
   }
   WriteFile(path, std::vector<uint8_t>(fixture.begin(), fixture.end() - 1));
   CTexture texture;
@@ -436,7 +436,7 @@ TEST(TextureTest, ClipboardCarriesTheTextureAndItsPicture) {
   HGLOBAL damaged = std::make_shared<std::vector<uint8_t>>(block.begin(), block.end() - 20);
   CTexture kept;
   EXPECT_THROW(kept.SetGlobalData(damaged), CArchiveException);
-  EXPECT_EQ(Bytes(kept), Bytes(CTexture()));
+  EXPECT_EQ(TextureBytes(kept), TextureBytes(CTexture()));
 }
 
 TEST(TextureAryTest, AddFindsEqualTexturesOnlyWhenAsked) {
@@ -493,7 +493,7 @@ class TextureGlTest : public ::testing::Test {
     return value;
   }
 
-  static GLint Integer(GLenum name) {
+  static GLint GlInteger(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
     return value;
@@ -522,7 +522,7 @@ TEST_F(TextureGlTest, CreateGLSetsWrapAndFilters) {
     texture->m_filterOn = c.filterOn;
     EXPECT_EQ(texture->CreateGL(c.smooth), 1);
     ASSERT_NE(texture->GetGLName(), 0u);
-    EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), texture->GetGLName());
+    EXPECT_EQ(static_cast<GLuint>(GlInteger(GL_TEXTURE_BINDING_2D)), texture->GetGLName());
     EXPECT_EQ(TexParameter(GL_TEXTURE_WRAP_S), c.wrap) << int(c.alphaOn) << int(c.repeatOn);
     EXPECT_EQ(TexParameter(GL_TEXTURE_WRAP_T), c.wrap) << int(c.alphaOn) << int(c.repeatOn);
     EXPECT_EQ(TexParameter(GL_TEXTURE_MAG_FILTER), c.mag);
@@ -619,7 +619,7 @@ TEST_F(TextureGlTest, ArrayCreatesAndDeletesEveryTexture) {
   CTextureAry empty;
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_DONT_CARE);
   empty.CreateGL(1);
-  EXPECT_EQ(Integer(GL_PERSPECTIVE_CORRECTION_HINT), GL_DONT_CARE);
+  EXPECT_EQ(GlInteger(GL_PERSPECTIVE_CORRECTION_HINT), GL_DONT_CARE);
 
   CTextureAry textures;
   std::unique_ptr<CTexture> oak = Oak();
@@ -629,8 +629,8 @@ TEST_F(TextureGlTest, ArrayCreatesAndDeletesEveryTexture) {
   textures.Append(nullptr);
   for (auto [smooth, hint] : {std::pair{1, GL_NICEST}, {0, GL_FASTEST}}) {
     textures.CreateGL(smooth);
-    EXPECT_EQ(Integer(GL_PERSPECTIVE_CORRECTION_HINT), hint);
-    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(GlInteger(GL_PERSPECTIVE_CORRECTION_HINT), hint);
+    EXPECT_EQ(GlInteger(GL_TEXTURE_BINDING_2D), 0);
     const GLuint names[] = {first->GetGLName(), second->GetGLName()};
     EXPECT_EQ(glIsTexture(names[0]), GL_TRUE);
     EXPECT_EQ(glIsTexture(names[1]), GL_TRUE);
