@@ -5,29 +5,17 @@
 #include <filesystem>
 #include <string>
 
+#include "model/dialogs/tests/DialogShot.h"
 #include "model/dialogs/tests/ImgWizFixture.h"
 #include "platform/dialogs/glwindow/GlWidget.h"
-#include "platform/dialogs/testing/LayoutCheck.h"
-#include "platform/dialogs/testing/Screenshot.h"
-#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace mdl;
 
 namespace {
 
-const std::filesystem::path kShots = std::filesystem::path(ORV_SCREENSHOT_DIR) / "underlay";
-
-// Saves the wizard as the screen shows it, after checking its layout.
-QImage Shoot(DialogDriver& d, const std::string& name) {
-  const std::vector<std::string> problems = LayoutProblems(d.Window());
-  EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
-  const std::filesystem::path file = kShots / (name + ".png");
-  EXPECT_TRUE(SaveScreenshot(d.Window(), file)) << name;
-  QImage shot(QString::fromStdString(file.string()));
-  EXPECT_TRUE(MatchesExpectedImage(shot, ExpectedImages(ORV_TEST_DATA) / (name + ".png"), kWindowTolerance));
-  return shot;
-}
+// The wizard's pictures go to the underlay folder of the screenshots.
+QImage Shoot(DialogDriver& d, const std::string& name) { return ShootDialogWindow(d, "underlay", name); }
 
 // The wizard in a real window, its pages in turn, the picture in the Qt
 // OpenGL widget of the pane.

@@ -5,9 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace mdl {
 namespace {
-
-using namespace mdl;
 
 struct Scale {
   const char* name;
@@ -128,3 +127,4 @@ TEST(LengthSliderTest, ExtremeValuesStayDefined) {
 }
 
 }  // namespace
+}  // namespace mdl

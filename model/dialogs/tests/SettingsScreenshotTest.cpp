@@ -14,30 +14,16 @@
 #include "model/columns/Column.h"
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
+#include "model/dialogs/tests/DialogShot.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
 #include "platform/dialogs/testing/DialogDriver.h"
-#include "platform/dialogs/testing/LayoutCheck.h"
-#include "platform/dialogs/testing/Screenshot.h"
-#include "testing/ExpectedImage.h"
 
 using namespace orv;
 using namespace mdl;
 
 namespace {
-
-const std::filesystem::path kShots = std::filesystem::path(ORV_SCREENSHOT_DIR) / "model";
-
-// Saves the dialog as the screen shows it, after checking its layout.
-void Shoot(DialogDriver& d, const std::string& name) {
-  const std::vector<std::string> problems = LayoutProblems(d.Window());
-  EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
-  const std::filesystem::path file = kShots / (name + ".png");
-  EXPECT_TRUE(SaveScreenshot(d.Window(), file)) << name;
-  EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull()) << name;
-  EXPECT_TRUE(SavedImageMatchesExpected(file, ExpectedImages(ORV_TEST_DATA) / (name + ".png"), kWindowTolerance));
-}
 
 // Runs one modal export or dialog, shooting the dialog of the class given.
 template <typename Open>
@@ -45,7 +31,7 @@ void ShootDialog(const char* className, const std::string& name, Open open, cons
   ModalScript script;
   script.Then(className, [&](DialogDriver& d) {
     if (before) before(d);
-    Shoot(d, name);
+    ShootDialogWindow(d, "model", name);
     d.Click(IDCANCEL);
   });
   open();

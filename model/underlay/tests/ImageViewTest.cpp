@@ -14,7 +14,6 @@
 
 namespace {
 
-using orv::CursorShape;
 using orv::HeadlessGlWindow;
 
 constexpr int kWidth = 240;
@@ -95,7 +94,7 @@ TEST_F(ImageViewTest, TheFirstWindowFitsThePictureAndDrawsItOnGrey) {
 
 TEST_F(ImageViewTest, TheViewSurvivesItsWindow) {
   view.PanTool(CImageView::kToolBegin, {});
-  EXPECT_EQ(view.GetCursor(), CursorShape::pan);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::pan);
   window.LButtonDown(100, 80);
   window.MouseMove(130, 60, orv::MK_LBUTTON);
   const CCamera moved = view.m_pRC->camera;
@@ -117,7 +116,7 @@ TEST_F(ImageViewTest, TheViewSurvivesItsWindow) {
 TEST_F(ImageViewTest, ZoomStaysWithinItsLimits) {
   view.ZoomTool(CImageView::kToolBegin, {});
   EXPECT_EQ(view.m_tool, CImageView::kToolZoom);
-  EXPECT_EQ(view.GetCursor(), CursorShape::zoom);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::zoom);
   window.LButtonDown(100, 0);
   window.MouseMove(100, 10, orv::MK_LBUTTON);  // down zooms out
   EXPECT_DOUBLE_EQ(view.m_zoom, 110.0);
@@ -142,7 +141,7 @@ TEST_F(ImageViewTest, TrimRectangleIsDrawnDraggedAndHeldInsideThePicture) {
   Down({-50, -25});
   EXPECT_EQ(view.m_trimOn, 1);
   EXPECT_EQ(view.m_grip, 2);
-  EXPECT_EQ(view.GetCursor(), CursorShape::grab);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::grab);
   Drag({300, 300});  // beyond the picture's corner
   Up({300, 300});
   ExpectNear(view.m_trim.corners[0], {-50, -25});
@@ -153,12 +152,12 @@ TEST_F(ImageViewTest, TrimRectangleIsDrawnDraggedAndHeldInsideThePicture) {
   struct Case {
     CVector2D at;
     int grip;
-    CursorShape cursor;
+    orv::CursorShape cursor;
   };
   const Case cases[] = {
-      {{100, -25}, 1, CursorShape::grab},         {{20, -25}, 4, CursorShape::sizeUpDown},
-      {{100, 10}, 5, CursorShape::sizeLeftRight}, {{20, 50}, 6, CursorShape::sizeUpDown},
-      {{-50, 10}, 7, CursorShape::sizeLeftRight}, {{20, 10}, -1, CursorShape::arrow},
+      {{100, -25}, 1, orv::CursorShape::grab},         {{20, -25}, 4, orv::CursorShape::sizeUpDown},
+      {{100, 10}, 5, orv::CursorShape::sizeLeftRight}, {{20, 50}, 6, orv::CursorShape::sizeUpDown},
+      {{-50, 10}, 7, orv::CursorShape::sizeLeftRight}, {{20, 10}, -1, orv::CursorShape::arrow},
   };
   for (const Case& c : cases) {
     Hover(c.at);
@@ -189,7 +188,7 @@ TEST_F(ImageViewTest, AxesTurnByTheirHeadsAndMoveByTheirLines) {
   // Inside the Y head, just behind its tip.
   Down({0, 6.25 * s - 0.3 * s});
   EXPECT_EQ(view.m_grip, 2);
-  EXPECT_EQ(view.GetCursor(), CursorShape::turn);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::turn);
   Drag({-80, 0});  // the Y arrow points left: x points up
   ExpectNear(view.m_axis.end, {0, 1}, 1e-9);
   EXPECT_EQ(view.m_axis.start, CVector2D(0, 0));
@@ -197,7 +196,7 @@ TEST_F(ImageViewTest, AxesTurnByTheirHeadsAndMoveByTheirLines) {
   // The X axis now runs up the picture; take its line and move it.
   Hover({0, 3 * s});
   EXPECT_EQ(view.m_grip, 0);
-  EXPECT_EQ(view.GetCursor(), CursorShape::grab);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::grab);
   Down({0, 3 * s});
   Drag({20, 3 * s - 10});
   ExpectNear(view.m_axis.start, {20, -10});
@@ -210,7 +209,7 @@ TEST_F(ImageViewTest, AxesTurnByTheirHeadsAndMoveByTheirLines) {
 
   Hover({-90, 40});
   EXPECT_EQ(view.m_grip, -1);
-  EXPECT_EQ(view.GetCursor(), CursorShape::arrow);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
 }
 
 TEST_F(ImageViewTest, NorthTurnsByItsTipAndMovesByItsCircle) {
@@ -219,13 +218,13 @@ TEST_F(ImageViewTest, NorthTurnsByItsTipAndMovesByItsCircle) {
   const double s = 0.15 * kFittedExtent;
   Down({0, s});
   EXPECT_EQ(view.m_grip, 0);
-  EXPECT_EQ(view.GetCursor(), CursorShape::turn);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::turn);
   Drag({60, 0});
   ExpectNear(view.m_north.end, {1, 0}, 1e-9);
 
   Down({-0.3 * s, 0.2 * s});
   EXPECT_EQ(view.m_grip, 1);
-  EXPECT_EQ(view.GetCursor(), CursorShape::grab);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::grab);
   Drag({-0.3 * s + 30, 0.2 * s + 20});
   ExpectNear(view.m_north.start, {30, 20});
   ExpectNear(view.m_north.GetVector(), {1, 0}, 1e-9);
@@ -234,11 +233,11 @@ TEST_F(ImageViewTest, NorthTurnsByItsTipAndMovesByItsCircle) {
 TEST_F(ImageViewTest, MeasureLineIsDrawnAndItsEndsDragged) {
   view.m_display = CImageView::kShowMeasure;
   view.MeasureTool(CImageView::kToolBegin, {});
-  EXPECT_EQ(view.GetCursor(), CursorShape::arrow);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
   Down({-60, 0});
   EXPECT_EQ(view.m_measureOn, 1);
   EXPECT_EQ(view.m_grip, 2);
-  EXPECT_EQ(view.GetCursor(), CursorShape::drawLine);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::drawLine);
   Drag({60, 0});
   Up({60, 0});
   ExpectNear(view.m_measure.start, {-60, 0});
@@ -251,13 +250,13 @@ TEST_F(ImageViewTest, MeasureLineIsDrawnAndItsEndsDragged) {
   ExpectNear(view.m_measure.start, {-70, -30});
   Down(view.m_measure.GetPoint(0.5));
   EXPECT_EQ(view.m_grip, 0);
-  EXPECT_EQ(view.GetCursor(), CursorShape::grab);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::grab);
 }
 
 TEST_F(ImageViewTest, AreaOutlineClosesOnItsFirstPointOnlyWithThreePoints) {
   view.m_display = CImageView::kShowArea;
   view.AreaTool(CImageView::kToolBegin, {});
-  EXPECT_EQ(view.GetCursor(), CursorShape::drawArea);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::drawArea);
   Down({-50.3, -20.4});
   Down({50, -20});
   Down({-50, -20});  // on the first point with two: one more point
@@ -275,11 +274,11 @@ TEST_F(ImageViewTest, AreaOutlineClosesOnItsFirstPointOnlyWithThreePoints) {
   Down({-49, -21});
   EXPECT_EQ(view.m_areaClosed, 1);
   EXPECT_EQ(view.m_area.GetSize(), 3);
-  EXPECT_EQ(view.GetCursor(), CursorShape::arrow);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
 
   Down({50, 30});
   EXPECT_EQ(view.m_grip, 2);
-  EXPECT_EQ(view.GetCursor(), CursorShape::grab);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::grab);
   Drag({10, 40});
   ExpectNear(view.m_area.points[2], {10, 40});
   EXPECT_EQ(view.m_area.points[2].x, std::round(view.m_area.points[2].x));
@@ -287,7 +286,7 @@ TEST_F(ImageViewTest, AreaOutlineClosesOnItsFirstPointOnlyWithThreePoints) {
   view.EndTool();
   EXPECT_EQ(view.m_tool, CImageView::kToolNone);
   view.AreaTool(CImageView::kToolBegin, {});
-  EXPECT_EQ(view.GetCursor(), CursorShape::arrow);
+  EXPECT_EQ(view.GetCursor(), orv::CursorShape::arrow);
 }
 
 // A window whose surface the test chooses.
@@ -297,7 +296,7 @@ class SurfaceWindow final : public orv::GlWindow {
   orv::GlFormatSource* Surface() override { return m_surface; }
   int Width() const override { return kWidth; }
   int Height() const override { return kHeight; }
-  void SetCursor(CursorShape) override {}
+  void SetCursor(orv::CursorShape) override {}
   void Invalidate() override {}
 
  private:

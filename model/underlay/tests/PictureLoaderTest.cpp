@@ -10,8 +10,6 @@
 
 namespace {
 
-using picture_files::Plan;
-
 constexpr char kJpegRefused[] = "このJPEGﾌｧｲﾙはﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式\nなので利用できません。\n";
 constexpr char kBmpRefused[] = "このBMPﾌｧｲﾙはWindows形式の非圧縮\n24ﾋﾞｯﾄﾌﾙｶﾗｰではないため利用できません。\n";
 
@@ -58,7 +56,7 @@ class PictureLoaderTest : public ::testing::Test {
 };
 
 TEST_F(PictureLoaderTest, JpegBecomesACentredPowerOfTwoTextureWithATransparentBorder) {
-  ASSERT_TRUE(picture_files::WriteJpeg(Path("plan.jpg"), 700, 500, Plan(700, 500)));
+  ASSERT_TRUE(picture_files::WriteJpeg(Path("plan.jpg"), 700, 500, picture_files::Plan(700, 500)));
   ASSERT_EQ(view.LoadPicture(Path("plan.jpg")), 1);
   EXPECT_TRUE(messages.texts.empty());
 
@@ -100,7 +98,7 @@ TEST_F(PictureLoaderTest, JpegBecomesACentredPowerOfTwoTextureWithATransparentBo
 }
 
 TEST_F(PictureLoaderTest, BmpOfAKeptSizeSitsInTheMiddleOfItsTexture) {
-  ASSERT_NO_FATAL_FAILURE(picture_files::WriteBmp(Path("plan.Bmp"), 1024, 768, Plan(1024, 768)));
+  ASSERT_NO_FATAL_FAILURE(picture_files::WriteBmp(Path("plan.Bmp"), 1024, 768, picture_files::Plan(1024, 768)));
   ASSERT_EQ(view.LoadPicture(Path("plan.Bmp")), 1);
   EXPECT_EQ(view.m_picture.m_pixelWidth, 1024);
   EXPECT_EQ(view.m_picture.m_pixelHeight, 1024);
@@ -118,14 +116,14 @@ TEST_F(PictureLoaderTest, BmpOfAKeptSizeSitsInTheMiddleOfItsTexture) {
 }
 
 TEST_F(PictureLoaderTest, RefusalsShowTheirMessageAndKeepThePreviousPicture) {
-  ASSERT_TRUE(picture_files::WriteJpeg(Path("good.JPG"), 64, 32, Plan(64, 32)));
+  ASSERT_TRUE(picture_files::WriteJpeg(Path("good.JPG"), 64, 32, picture_files::Plan(64, 32)));
   ASSERT_EQ(view.LoadPicture(Path("good.JPG")), 1);
   const CBMP* kept = view.m_picture.GetPicture();
   const CQuad2D keptSquare = view.m_square;
 
-  picture_files::WriteBmp(Path("grey.bmp"), 8, 8, Plan(8, 8), {.bitCount = 8, .pixelOffset = 54 + 1024});
-  picture_files::WriteBmp(Path("rle.bmp"), 8, 8, Plan(8, 8), {.bitCount = 24, .compression = 1});
-  picture_files::WriteBmp(Path("table.bmp"), 8, 8, Plan(8, 8), {.pixelOffset = 58});
+  picture_files::WriteBmp(Path("grey.bmp"), 8, 8, picture_files::Plan(8, 8), {.bitCount = 8, .pixelOffset = 54 + 1024});
+  picture_files::WriteBmp(Path("rle.bmp"), 8, 8, picture_files::Plan(8, 8), {.bitCount = 24, .compression = 1});
+  picture_files::WriteBmp(Path("table.bmp"), 8, 8, picture_files::Plan(8, 8), {.pixelOffset = 58});
   WriteFile(folder.Path() / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00});
   struct Case {
     const char* name;
@@ -150,8 +148,8 @@ TEST_F(PictureLoaderTest, RefusalsShowTheirMessageAndKeepThePreviousPicture) {
 }
 
 TEST_F(PictureLoaderTest, ASecondPictureReplacesTheFirstAndClearsTheFigures) {
-  ASSERT_TRUE(picture_files::WriteJpeg(Path("a.jpg"), 64, 64, Plan(64, 64)));
-  ASSERT_TRUE(picture_files::WriteJpeg(Path("b.jpg"), 300, 1200, Plan(300, 1200)));
+  ASSERT_TRUE(picture_files::WriteJpeg(Path("a.jpg"), 64, 64, picture_files::Plan(64, 64)));
+  ASSERT_TRUE(picture_files::WriteJpeg(Path("b.jpg"), 300, 1200, picture_files::Plan(300, 1200)));
   ASSERT_EQ(view.LoadPicture(Path("a.jpg")), 1);
   view.m_trimOn = 1;
   view.m_measureOn = 1;

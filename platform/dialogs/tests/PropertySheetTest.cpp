@@ -10,25 +10,7 @@ using namespace sample;
 
 namespace sheet_test {
 
-// A sheet of three pages, as the system's settings sheets are built.
-class CSmpPrp : public CPropertySheet {
-  Q_OBJECT
- public:
-  CSmpPrp()
-      : CPropertySheet("環境設定"),
-        first(1006, "作業平面", 1, 100),
-        second(1007, "ﾎﾟﾘｺﾞﾝ変換", 0, 90),
-        third(1537, "その他", 0, 10) {
-    AddPage(&first);
-    AddPage(&second);
-    AddPage(&third);
-  }
-  CSmpPag first;
-  CSmpPag second;
-  CSmpPag third;
-};
-
-constexpr const char* kSheet = "sheet_test::CSmpPrp";
+constexpr const char* kSheet = "sample::CSmpPrp";
 
 TEST(PropertySheetTest, OnlyPagesShownAreInitialisedAndApplied) {
   CSmpPrp sheet;
@@ -110,5 +92,3 @@ TEST(PropertySheetTest, TabsShowThePageCaptionsAndAPageShownAgainShowsItsMembers
 }
 
 }  // namespace sheet_test
-
-#include "PropertySheetTest.moc"

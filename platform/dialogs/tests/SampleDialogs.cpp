@@ -1,9 +1,12 @@
 #include "platform/dialogs/tests/SampleDialogs.h"
 
 #include <QBoxLayout>
+#include <QImage>
+#include <algorithm>
 
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"
+#include "platform/dialogs/controls/DateTimeCtrl.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/ui/CommonDialogs.h"
@@ -180,5 +183,65 @@ bool CSmpPag::OnApply() {
   ++applied;
   return CPropertyPage::OnApply();
 }
+
+CCtlDlg::CCtlDlg()
+    : CDialog(DialogTemplate{.id = 3,
+                             .caption = "部品",
+                             .width = 160,
+                             .height = 120,
+                             .controls = {
+                                 {ControlKind::kEdit, kLength, "", 5, 5, 40, 12},
+                                 {ControlKind::kSpin, kLengthSpin, "", 46, 5, 10, 12},
+                                 {ControlKind::kScrollBar, kBar, "", 140, 5, 10, 60, kVertical},
+                                 {ControlKind::kListView, kRows, "", 5, 22, 100, 40},
+                                 {ControlKind::kDatePicker, kDate, "", 5, 68, 70, 12},
+                                 {ControlKind::kPicture, kHolder, "", 5, 84, 100, 30, kFrame},
+                                 {ControlKind::kDefaultButton, IDOK, "OK", 110, 100, 45, 14},
+                             }}) {
+  OnSelChange(kRows, [this] { chosen = Item<CListCtrl>(kRows)->GetSelectedIndex(); });
+  OnChanged(kDate, [this] { ++dateChanges; });
+}
+
+bool CCtlDlg::OnInitDialog() {
+  Item<CScrollBar>(kBar)->SetScrollRange(0, 30);
+  Item<CSpinButtonCtrl>(kLengthSpin)->SetRange32(0, 100);
+  auto* rows = Item<CListCtrl>(kRows);
+  QImage swatch(16, 16, QImage::Format_RGB32);
+  swatch.fill(Qt::red);
+  rows->SetImageList({swatch});
+  for (const char* name : {"平面投影", "6面投影"}) {
+    rows->InsertItem(rows->GetItemCount(), name, 0);
+  }
+  return CDialog::OnInitDialog();
+}
+
+void CCtlDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Text(kLength, length, 1, 100000);
+  dx.Time(kDate, date);
+}
+
+bool CCtlDlg::OnDeltaPos(int id, int /*pos*/, int delta) {
+  if (id == kLengthSpin) {
+    UpdateData(true);
+    length = std::max(1.0, length + delta);
+    UpdateData(false);
+  }
+  return true;
+}
+
+void CCtlDlg::OnVScroll(int code, int pos, int id) {
+  if (id != kBar) {
+    return;
+  }
+  barCodes.push_back(code);
+  auto* bar = Item<CScrollBar>(kBar);
+  const int now = bar->GetScrollPos();
+  const int next = code == SB_LINEDOWN ? now + 10 : code == SB_LINEUP ? now - 10 : code == SB_THUMBTRACK ? pos : now;
+  bar->SetScrollPos(std::clamp(next, 0, 30));
+}
+
+CRowDlg::CRowDlg()
+    : CDialog(DialogTemplate{
+          .id = 4, .width = 80, .height = 15, .controls = {{ControlKind::kLabel, kLength, "ﾗﾝﾌﾟ", 2, 3, 70, 8}}}) {}
 
 }  // namespace sample

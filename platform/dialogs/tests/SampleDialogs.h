@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/PropertySheet.h"
 #include "platform/drawing/Gdi.h"
+#include "platform/os/Time.h"
 
 // Small dialogs that exercise the layer the way the system's dialogs do.
 namespace sample {
@@ -110,5 +111,105 @@ class CSmpPag : public CPropertyPage {
 
 inline constexpr int kValue = 2001;
 inline constexpr int kValueSlider = 2002;
+
+// A sheet of three pages, as the system's settings sheets are built.
+class CSmpPrp : public CPropertySheet {
+  Q_OBJECT
+ public:
+  CSmpPrp()
+      : CPropertySheet("環境設定"),
+        first(1006, "作業平面", 1, 100),
+        second(1007, "ﾎﾟﾘｺﾞﾝ変換", 0, 90),
+        third(1537, "その他", 0, 10) {
+    AddPage(&first);
+    AddPage(&second);
+    AddPage(&third);
+  }
+  CSmpPag first;
+  CSmpPag second;
+  CSmpPag third;
+};
+
+// Three pages; the first can jump straight to the last by its template id.
+class CSmpWiz : public CPropertySheet {
+  Q_OBJECT
+ public:
+  CSmpWiz()
+      : CPropertySheet("照明計算の設定"),
+        level(1011, "画質のレベル", -3, 3),
+        date(1013, "日時の設定", 0, 24),
+        window(1015, "ライティングウィンドウの設定", 0, 2) {
+    AddPage(&level);
+    AddPage(&date);
+    AddPage(&window);
+    SetWizardMode();
+    level.buttons = orv::PSWIZB_NEXT;
+    window.buttons = orv::PSWIZB_BACK | orv::PSWIZB_FINISH;
+  }
+  CSmpPag level;
+  CSmpPag date;
+  CSmpPag window;
+};
+
+// Two pages in a sheet, or in a wizard, to be photographed.
+class CShotPrp : public CPropertySheet {
+  Q_OBJECT
+ public:
+  explicit CShotPrp(bool wizard)
+      : CPropertySheet("環境設定"), first(1006, "作業平面", 0, 10), second(1007, "ﾎﾟﾘｺﾞﾝ変換", 0, 10) {
+    AddPage(&first);
+    AddPage(&second);
+    if (wizard) {
+      SetWizardMode();
+    }
+  }
+  CSmpPag first;
+  CSmpPag second;
+};
+
+// A dialog made of whatever controls a test gives it.
+class CLayDlg : public CDialog {
+  Q_OBJECT
+ public:
+  explicit CLayDlg(std::vector<orv::ControlTemplate> controls)
+      : CDialog(orv::DialogTemplate{
+            .id = 1, .caption = "配置", .width = 100, .height = 60, .controls = std::move(controls)}) {}
+};
+
+// The controls dialog: a length with its spin, a scroll bar, a list view, a
+// date picker and a frame that holds a child dialog.
+inline constexpr int kLength = 10;
+inline constexpr int kLengthSpin = 11;
+inline constexpr int kBar = 12;
+inline constexpr int kRows = 13;
+inline constexpr int kDate = 14;
+inline constexpr int kHolder = 15;
+
+// A spin that never goes below 1 mm, a scroll bar that moves by whole rows
+// (10) and never past 30, a list view and a date picker.
+class CCtlDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CCtlDlg();
+
+  double length = 1;
+  int chosen = -1;
+  int dateChanges = 0;
+  CTime date{2024, 6, 21, 12, 0, 0};
+  std::vector<int> barCodes;
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange& dx) override;
+  bool OnDeltaPos(int id, int pos, int delta) override;
+  void OnVScroll(int code, int pos, int id) override;
+};
+
+// A row dialog made as a child window inside another dialog.
+class CRowDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CRowDlg();
+};
 
 }  // namespace sample

@@ -10,28 +10,7 @@ using namespace sample;
 
 namespace wizard_test {
 
-// Three pages; the first can jump straight to the last by its template id.
-class CSmpWiz : public CPropertySheet {
-  Q_OBJECT
- public:
-  CSmpWiz()
-      : CPropertySheet("照明計算の設定"),
-        level(1011, "画質のレベル", -3, 3),
-        date(1013, "日時の設定", 0, 24),
-        window(1015, "ライティングウィンドウの設定", 0, 2) {
-    AddPage(&level);
-    AddPage(&date);
-    AddPage(&window);
-    SetWizardMode();
-    level.buttons = PSWIZB_NEXT;
-    window.buttons = PSWIZB_BACK | PSWIZB_FINISH;
-  }
-  CSmpPag level;
-  CSmpPag date;
-  CSmpPag window;
-};
-
-constexpr const char* kWizard = "wizard_test::CSmpWiz";
+constexpr const char* kWizard = "sample::CSmpWiz";
 
 TEST(WizardTest, NextBackAndFinishFollowThePagesAndTheirButtons) {
   CSmpWiz wizard;
@@ -90,5 +69,3 @@ TEST(WizardTest, APageJumpsByTemplateIdOrStaysAndTheWizardRunsAgainAfresh) {
 }
 
 }  // namespace wizard_test
-
-#include "WizardTest.moc"

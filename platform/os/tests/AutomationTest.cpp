@@ -2,40 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <QString>
 #include <utility>
 #include <vector>
 
+#include "platform/os/tests/SampleControl.h"
+
 namespace {
 
-// A control with each kind of member.
-class Sample : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
-  Q_PROPERTY(QString Info READ Info)
-
- public:
-  int ViewID() const { return m_viewId; }
-  void SetViewID(int id) { m_viewId = id; }
-  QString Info() const { return "【壁の作成】 "; }
-
-  Q_INVOKABLE QString Command(const QString& name) {
-    emit UpdateActive(name, "Wal", true);
-    return name + "!";
-  }
-  Q_INVOKABLE void Activate() { ++activations; }
-  Q_INVOKABLE double Half(int value) { return value / 2.0; }
-
-  int activations = 0;
-
- signals:
-  void UpdateActive(const QString& type, const QString& part, bool menu);
-  void Update();
-
- private:
-  int m_viewId = 0;
-};
+using automation_test::SampleControl;
 
 const orv::DispatchTable kTable = {
     {1, "ViewID", orv::DispKind::property},     {15, "Info", orv::DispKind::property},
@@ -45,7 +20,7 @@ const orv::DispatchTable kTable = {
 };
 
 TEST(AutomationTest, MethodsAreCalledByIdentifierOrByNameWithConvertedArguments) {
-  Sample sample;
+  SampleControl sample;
   EXPECT_EQ(orv::Invoke(sample, kTable, 36, {QString("MdlWalDrw")}), QVariant(QString("MdlWalDrw!")));
   EXPECT_EQ(orv::Invoke(sample, kTable, "command", {QString("Undo")}), QVariant(QString("Undo!")))
       << "names compare without regard to case";
@@ -62,7 +37,7 @@ TEST(AutomationTest, MethodsAreCalledByIdentifierOrByNameWithConvertedArguments)
 }
 
 TEST(AutomationTest, PropertiesAreReadAndWrittenByIdentifierOrByName) {
-  Sample sample;
+  SampleControl sample;
   EXPECT_TRUE(orv::SetProperty(sample, kTable, 1, 3));
   EXPECT_EQ(orv::GetProperty(sample, kTable, "viewid"), QVariant(3));
   EXPECT_EQ(orv::GetProperty(sample, kTable, 15), QVariant(QString("【壁の作成】 ")));
@@ -71,7 +46,7 @@ TEST(AutomationTest, PropertiesAreReadAndWrittenByIdentifierOrByName) {
 }
 
 TEST(AutomationTest, EventsReachTheSinkWithTheirIdentifiersAndArgumentsInOrder) {
-  Sample sample;
+  SampleControl sample;
   std::vector<std::pair<orv::DISPID, QVariantList>> heard;
   {
     orv::EventSink sink(sample, kTable,
@@ -89,5 +64,3 @@ TEST(AutomationTest, EventsReachTheSinkWithTheirIdentifiersAndArgumentsInOrder) 
 }
 
 }  // namespace
-
-#include "AutomationTest.moc"

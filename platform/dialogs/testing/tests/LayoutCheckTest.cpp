@@ -6,23 +6,15 @@
 #include "platform/dialogs/tests/SampleDialogs.h"
 
 using namespace orv;
+using namespace sample;
 
 namespace layout_test {
-
-// A dialog made of whatever controls a test gives it.
-class CLayDlg : public CDialog {
-  Q_OBJECT
- public:
-  explicit CLayDlg(std::vector<ControlTemplate> controls)
-      : CDialog(
-            DialogTemplate{.id = 1, .caption = "配置", .width = 100, .height = 60, .controls = std::move(controls)}) {}
-};
 
 std::vector<std::string> ProblemsOf(std::vector<ControlTemplate> controls) {
   CLayDlg dialog(std::move(controls));
   std::vector<std::string> problems;
   ModalScript script;
-  script.Then("layout_test::CLayDlg", [&](DialogDriver& d) {
+  script.Then("sample::CLayDlg", [&](DialogDriver& d) {
     problems = LayoutProblems(d.Window());
     d.Window().reject();
   });
@@ -59,5 +51,3 @@ TEST(LayoutCheckTest, NamesTheControlsAtFault) {
 }
 
 }  // namespace layout_test
-
-#include "LayoutCheckTest.moc"

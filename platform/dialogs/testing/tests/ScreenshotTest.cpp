@@ -18,21 +18,6 @@ namespace screenshot_test {
 
 const std::filesystem::path kShots = std::filesystem::path(ORV_SCREENSHOT_DIR) / "platform";
 
-class CShotPrp : public CPropertySheet {
-  Q_OBJECT
- public:
-  explicit CShotPrp(bool wizard)
-      : CPropertySheet("環境設定"), first(1006, "作業平面", 0, 10), second(1007, "ﾎﾟﾘｺﾞﾝ変換", 0, 10) {
-    AddPage(&first);
-    AddPage(&second);
-    if (wizard) {
-      SetWizardMode();
-    }
-  }
-  CSmpPag first;
-  CSmpPag second;
-};
-
 // Saves the window, and checks that its layout is sound, that the picture
 // shows more than a blank and that it looks as expected.
 void Shoot(DialogDriver& d, const std::string& name) {
@@ -69,14 +54,14 @@ TEST(ScreenshotTest, SampleDialogSheetAndWizardInRealWindows) {
               Shoot(d, "sample_dialog");
               d.Click(IDCANCEL);
             })
-      .Then("screenshot_test::CShotPrp",
+      .Then("sample::CShotPrp",
             [](DialogDriver& d) {
               Shoot(d, "sample_sheet_1");
               d.ChoosePage(1);
               Shoot(d, "sample_sheet_2");
               d.Click(IDCANCEL);
             })
-      .Then("screenshot_test::CShotPrp", [](DialogDriver& d) {
+      .Then("sample::CShotPrp", [](DialogDriver& d) {
         Shoot(d, "sample_wizard_1");
         d.Click(ID_WIZNEXT);
         Shoot(d, "sample_wizard_2");
@@ -89,5 +74,3 @@ TEST(ScreenshotTest, SampleDialogSheetAndWizardInRealWindows) {
 }
 
 }  // namespace screenshot_test
-
-#include "ScreenshotTest.moc"
