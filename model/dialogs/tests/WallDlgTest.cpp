@@ -7,30 +7,27 @@
 
 using namespace orv;
 using mdl::CMtlDlg;
-using mdl::CWallDefDlg;
-using mdl::CWallDlg;
 
 namespace {
 
 constexpr const char* kWallDefDlg = "mdl::CWallDefDlg";
 constexpr const char* kWallDlg = "mdl::CWallDlg";
-constexpr const char* kMtlDlg = "mdl::CMtlDlg";
 
 using WallDlgTest = DialogTest;
 
 TEST_F(WallDlgTest, DefaultsTakeTheThicknessOnlyOnOk) {
   ModalScript script;
   script.Then(kWallDefDlg, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "150");
-    EXPECT_EQ(d.Position(CWallDefDlg::kThicknessSlider), 19);
-    d.Drag(CWallDefDlg::kThicknessSlider, 20);
-    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "200");
-    d.Drag(CWallDefDlg::kThicknessSlider, 10);
-    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "60");
-    d.Type(CWallDefDlg::kThickness, "175");
+    EXPECT_EQ(d.Text(mdl::CWallDefDlg::kThickness), "150");
+    EXPECT_EQ(d.Position(mdl::CWallDefDlg::kThicknessSlider), 19);
+    d.Drag(mdl::CWallDefDlg::kThicknessSlider, 20);
+    EXPECT_EQ(d.Text(mdl::CWallDefDlg::kThickness), "200");
+    d.Drag(mdl::CWallDefDlg::kThicknessSlider, 10);
+    EXPECT_EQ(d.Text(mdl::CWallDefDlg::kThickness), "60");
+    d.Type(mdl::CWallDefDlg::kThickness, "175");
     d.Click(IDAPPLY);
-    EXPECT_EQ(d.Text(CWallDefDlg::kThickness), "175");
-    EXPECT_EQ(d.Position(CWallDefDlg::kThicknessSlider), 20);
+    EXPECT_EQ(d.Text(mdl::CWallDefDlg::kThickness), "175");
+    EXPECT_EQ(d.Position(mdl::CWallDefDlg::kThicknessSlider), 20);
     EXPECT_EQ(doc->m_wallDef.m_thickness, 150);
     d.Click(IDOK);
   });
@@ -44,7 +41,7 @@ TEST_F(WallDlgTest, DefaultsTakeTheThicknessOnlyOnOk) {
 TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
   const std::string inner = Default(CModelDoc::kMtlInnerWall).GetName();
   const std::string outer = Default(CModelDoc::kMtlOuterWall).GetName();
-  const auto renameOuter = [](DialogDriver& d) { d.Click(CWallDefDlg::kOuterMaterial); };
+  const auto renameOuter = [](DialogDriver& d) { d.Click(mdl::CWallDefDlg::kOuterMaterial); };
   const auto mtlDialog = [](DialogDriver& d) {
     d.Type(CMtlDlg::kName, "レンガ");
     d.Click(IDOK);
@@ -57,7 +54,7 @@ TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
                 renameOuter(d);
                 d.Click(IDCANCEL);
               })
-        .Then(kMtlDlg, mtlDialog);
+        .Then("mdl::CMtlDlg", mtlDialog);
     COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
     EXPECT_TRUE(script.Problems().empty());
     EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), outer);
@@ -70,7 +67,7 @@ TEST_F(WallDlgTest, DefaultMaterialsChangeOnlyWhenTheDefaultsAreAccepted) {
               renameOuter(d);
               d.Click(IDOK);
             })
-      .Then(kMtlDlg, mtlDialog);
+      .Then("mdl::CMtlDlg", mtlDialog);
   COrvModelApp::OpenDef(doc, COrvModelApp::kDefWall);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(Default(CModelDoc::kMtlOuterWall).GetName(), "レンガ");
@@ -84,9 +81,9 @@ TEST_F(WallDlgTest, ARenameAloneMakesNoRecord) {
   CWall* wall = AddWall(0, 0, 4000, 0);
   ModalScript script;
   script.Then(kWallDlg, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(CWallDlg::kName), wall->GetTreeInfo()->GetName());
-    EXPECT_EQ(d.Position(CWallDlg::kThicknessSlider), 19);
-    d.Type(CWallDlg::kName, "北の壁");
+    EXPECT_EQ(d.Text(mdl::CWallDlg::kName), wall->GetTreeInfo()->GetName());
+    EXPECT_EQ(d.Position(mdl::CWallDlg::kThicknessSlider), 19);
+    d.Type(mdl::CWallDlg::kName, "北の壁");
     d.Click(IDOK);
   });
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
@@ -103,10 +100,10 @@ TEST_F(WallDlgTest, RefusedThicknessKeepsTheDialogOpenAndCancelChangesNothing) {
   CWall* wall = AddWall(0, 0, 4000, 0);
   ModalScript script;
   script.Then(kWallDlg, [&](DialogDriver& d) {
-    d.Type(CWallDlg::kThickness, "0");
+    d.Type(mdl::CWallDlg::kThickness, "0");
     d.Click(IDOK);
     EXPECT_TRUE(d.Window().isVisible());
-    d.Type(CWallDlg::kName, "取り消す");
+    d.Type(mdl::CWallDlg::kName, "取り消す");
     d.Click(IDCANCEL);
   });
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, wall, nullptr), 0);
@@ -119,8 +116,8 @@ TEST_F(WallDlgTest, ThicknessChangeIsOneRecordAlsoAfterApply) {
   CWall* wall = AddWall(0, 0, 4000, 0);
   ModalScript script;
   script.Then(kWallDlg, [&](DialogDriver& d) {
-    d.Drag(CWallDlg::kThicknessSlider, 20);
-    EXPECT_EQ(d.Text(CWallDlg::kThickness), "200");
+    d.Drag(mdl::CWallDlg::kThicknessSlider, 20);
+    EXPECT_EQ(d.Text(mdl::CWallDlg::kThickness), "200");
     d.Click(IDAPPLY);
     EXPECT_EQ(doc->GetUndoCount(), 1);
     EXPECT_EQ(doc->m_state.m_redraw, 1);

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kCeiling = 1;  // SlopeSelect's ceiling
-constexpr int kFloor = 0;
+constexpr int kSlopeCeiling = 1;  // SlopeSelect's ceiling
+constexpr int kSlopeFloor = 0;
 
 class SectionToolTest : public ToolTest {
  protected:
@@ -23,7 +23,7 @@ class SectionToolTest : public ToolTest {
   int EdgeMove(int event, double x = 0.0, double y = 0.0) { return Send(COrvModelApp::SlopeEdgeMove, event, x, y); }
   // The ceiling section replaced by a new one of the preset, selected.
   CSlp* CeilingOf(int preset) {
-    COrvModelApp::SlopeSelect(doc, kCeiling);
+    COrvModelApp::SlopeSelect(doc, kSlopeCeiling);
     EXPECT_EQ(COrvModelApp::SlopeChange(preset), 1);
     return doc->m_ceilingSlp.get();
   }
@@ -41,7 +41,7 @@ class SectionToolTest : public ToolTest {
 }  // namespace
 
 TEST_F(SectionToolTest, EditLinesGoOnSteppedSectionsOnly) {
-  COrvModelApp::SlopeSelect(doc, kCeiling);
+  COrvModelApp::SlopeSelect(doc, kSlopeCeiling);
   EXPECT_EQ(EdgeAdd(kToolBegin), 0);  // flat
   auto* stepped = static_cast<CZigSlp*>(CeilingOf(1));
   ASSERT_EQ(stepped->m_type, kTypeZigSlp);
@@ -96,7 +96,7 @@ TEST_F(SectionToolTest, EditFrameSnapsToTheGrid) {
 
 TEST_F(SectionToolTest, CeilingOnlyShapesAreRefusedForTheFloor) {
   CSlp* floor = doc->m_floorSlp.get();
-  COrvModelApp::SlopeSelect(doc, kFloor);
+  COrvModelApp::SlopeSelect(doc, kSlopeFloor);
   EXPECT_EQ(COrvModelApp::SlopeChange(3), 0);
   EXPECT_EQ(Text(), "【断面の変更】 天井の断面以外では設定できないﾀｲﾌﾟの断面です");
   EXPECT_EQ(doc->m_floorSlp.get(), floor);

@@ -15,12 +15,12 @@ CMeshLoop Loop(std::vector<CVector2D> points, bool outline = false) {
   return loop;
 }
 
-CMeshLoop Square(double x0, double y0, double x1, double y1, bool outline = false) {
+CMeshLoop RectLoop(double x0, double y0, double x1, double y1, bool outline = false) {
   return Loop({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, outline);
 }
 
 TEST(MeshLoop, FindNearEdgeMovesOntoEdgesAndCorners) {
-  const CMeshLoop loop = Square(0, 0, 100, 100);
+  const CMeshLoop loop = RectLoop(0, 0, 100, 100);
   CVector2D move;
   ASSERT_TRUE(loop.FindNearEdge({50, 4}, 5.0, move));
   EXPECT_NEAR(move.x, 0.0, kEps);
@@ -53,7 +53,7 @@ class MeshLoopClip : public testing::TestWithParam<ClipCase> {};
 // a counter-clockwise owner on its left that comes first in the input.
 TEST_P(MeshLoopClip, CoversThePartOnTheFarSide) {
   const ClipCase& c = GetParam();
-  const CMeshLoop clipper = Square(100, 100, 200, 200, c.outline);
+  const CMeshLoop clipper = RectLoop(100, 100, 200, 200, c.outline);
   const CMeshLoop owner = Loop({c.edge.start, c.edge.end, c.edge.GetPoint(0.5) + CVector2D(0, 1000)});
   CMeshRange covered;
   EXPECT_EQ(clipper.Clip(c.edge, owner, true, covered), c.result);
@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshLoopClip, testing::ValuesIn(kClipCases),
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshLoop, SharedBoundaryGoesToOneOpeningOrNone) {
-  const CMeshLoop clipper = Square(100, 100, 200, 200);
+  const CMeshLoop clipper = RectLoop(100, 100, 200, 200);
   // Owners on the clipper's side of its bottom edge y = 100, running with it.
-  const CMeshLoop sameSide = Square(50, 100, 250, 150);
+  const CMeshLoop sameSide = RectLoop(50, 100, 250, 150);
   const CLine2D bottom = sameSide.GetEdge(0);
   CMeshRange covered;
   EXPECT_EQ(clipper.Clip(bottom, sameSide, true, covered), CMeshLoop::kUntouched);
@@ -96,7 +96,7 @@ TEST(MeshLoop, SharedBoundaryGoesToOneOpeningOrNone) {
   EXPECT_NEAR(covered.GetRanges()[0].first, 0.25, kEps);
   EXPECT_NEAR(covered.GetRanges()[0].second, 0.75, kEps);
   // An owner below the edge: the stretch lies inside the union either way.
-  const CMeshLoop otherSide = Square(50, 50, 250, 100);
+  const CMeshLoop otherSide = RectLoop(50, 50, 250, 100);
   const CLine2D top = otherSide.GetEdge(2);
   CMeshRange coveredTop;
   EXPECT_EQ(clipper.Clip(top, otherSide, true, coveredTop), CMeshLoop::kPartCovered);
@@ -106,9 +106,9 @@ TEST(MeshLoop, SharedBoundaryGoesToOneOpeningOrNone) {
 }
 
 TEST(MeshLoop, HasAreaOnlyWhenWide) {
-  EXPECT_TRUE(Square(0, 0, 10, 10).HasArea());
+  EXPECT_TRUE(RectLoop(0, 0, 10, 10).HasArea());
   EXPECT_FALSE(Loop({{0, 0}, {10, 0}, {20, 0}}).HasArea());
-  EXPECT_FALSE(Square(0, 0, 1000, 0.0005).HasArea());
+  EXPECT_FALSE(RectLoop(0, 0, 1000, 0.0005).HasArea());
   EXPECT_FALSE(CMeshLoop().HasArea());
 }
 

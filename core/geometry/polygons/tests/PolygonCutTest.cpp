@@ -109,7 +109,7 @@ void ExpectUncovered(const std::vector<Face>& faces, const CVector2D& p) {
   }
 }
 
-Points Square(double x0, double y0, double size) {
+Points SquarePoints(double x0, double y0, double size) {
   return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
 }
 
@@ -210,8 +210,8 @@ TEST(PolygonCutTest, LongOutlinesAreCoveredOnce) {
 
 TEST(PolygonCutTest, HolesAreLeftOpen) {
   Loops loops;
-  loops.Add(Square(0, 0, 30));
-  loops.Add(Reversed(Square(10, 10, 10)));
+  loops.Add(SquarePoints(0, 0, 30));
+  loops.Add(Reversed(SquarePoints(10, 10, 10)));
   std::vector<Face> faces = Cut(loops, 2);
   ExpectSoundFaces(faces, 900.0 - 100.0);
   ExpectUncovered(faces, {15, 15});
@@ -225,9 +225,9 @@ TEST(PolygonCutTest, HolesAreLeftOpen) {
 
 TEST(PolygonCutTest, TwoHoles) {
   Loops loops;
-  loops.Add(Square(0, 0, 100));
-  loops.Add(Square(10, 10, 20));
-  loops.Add(Square(60, 50, 30));
+  loops.Add(SquarePoints(0, 0, 100));
+  loops.Add(SquarePoints(10, 10, 20));
+  loops.Add(SquarePoints(60, 50, 30));
   std::vector<Face> faces = Cut(loops, 3);
   ExpectSoundFaces(faces, 10000.0 - 400.0 - 900.0);
   ExpectUncovered(faces, {20, 20});
@@ -236,9 +236,9 @@ TEST(PolygonCutTest, TwoHoles) {
 
 TEST(PolygonCutTest, LoopOrderInTheListDoesNotMatter) {
   Loops loops;
-  loops.Add(Square(0, 0, 100));
-  loops.Add(Square(10, 10, 20));
-  loops.Add(Square(60, 50, 30));
+  loops.Add(SquarePoints(0, 0, 100));
+  loops.Add(SquarePoints(10, 10, 20));
+  loops.Add(SquarePoints(60, 50, 30));
   std::vector<Face> outlineFirst = Cut(loops, Numbers{0, 1, 2});
   std::vector<Face> holesFirst = Cut(loops, Numbers{2, 1, 0});
   EXPECT_FALSE(outlineFirst.empty());
@@ -247,9 +247,9 @@ TEST(PolygonCutTest, LoopOrderInTheListDoesNotMatter) {
 
 TEST(PolygonCutTest, IslandInAHoleIsCutAfterItsOutline) {
   Loops loops;
-  loops.Add(Square(20, 20, 20));  // island, numbers 0-3
-  loops.Add(Square(0, 0, 60));    // outline, 4-7
-  loops.Add(Square(10, 10, 40));  // hole, 8-11
+  loops.Add(SquarePoints(20, 20, 20));  // island, numbers 0-3
+  loops.Add(SquarePoints(0, 0, 60));    // outline, 4-7
+  loops.Add(SquarePoints(10, 10, 40));  // hole, 8-11
   std::vector<Face> faces = Cut(loops, 3);
   ExpectSoundFaces(faces, 3600.0 - 1600.0 + 400.0);
   ASSERT_GE(faces.size(), 2u);
@@ -261,8 +261,8 @@ TEST(PolygonCutTest, IslandInAHoleIsCutAfterItsOutline) {
 
 TEST(PolygonCutTest, SeparateOutlinesComeLargestFirst) {
   Loops loops;
-  loops.Add(Square(0, 0, 10));
-  loops.Add(Square(50, 0, 20));
+  loops.Add(SquarePoints(0, 0, 10));
+  loops.Add(SquarePoints(50, 0, 20));
   std::vector<Face> faces = Cut(loops, 2);
   EXPECT_EQ(NumbersOf(faces), (std::vector<Numbers>{{4, 5, 6, 7}, {0, 1, 2, 3}}));
 }
@@ -282,7 +282,7 @@ TEST(PolygonCutTest, DegenerateLoopsGiveNoFaces) {
       {"back and forth", {{0, 0}, {10, 10}, {20, 20}, {10, 10}}},
       {"one point repeated", {{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}},
       {"zero area bowtie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
-      {"area below 0.001", Square(0, 0, 0.03)},
+      {"area below 0.001", SquarePoints(0, 0, 0.03)},
   };
   for (const DegenerateCase& c : cases) {
     EXPECT_TRUE(CutOne(c.loop).empty()) << c.name;
@@ -293,7 +293,7 @@ TEST(PolygonCutTest, DegenerateLoopsGiveNoFaces) {
 
 TEST(PolygonCutTest, DegenerateHoleIsIgnored) {
   Loops loops;
-  loops.Add(Square(0, 0, 10));
+  loops.Add(SquarePoints(0, 0, 10));
   loops.Add({{2, 2}, {5, 5}, {8, 8}});
   EXPECT_EQ(NumbersOf(Cut(loops, 2)), (std::vector<Numbers>{{0, 1, 2, 3}}));
 }
@@ -334,7 +334,7 @@ TEST(PolygonCutTest, FaceListGrowsTenAtATime) {
 
 TEST(PolygonCutTest, UnallocatedOrUnusableFaceListIsNotWrittenThrough) {
   Loops loops;
-  loops.Add(Square(0, 0, 10));
+  loops.Add(SquarePoints(0, 0, 10));
   std::vector<lop> recs = loops.Records();
   int order = 0;
 
@@ -354,10 +354,10 @@ TEST(PolygonCutTest, UnallocatedOrUnusableFaceListIsNotWrittenThrough) {
 
 TEST(PolygonCutTest, ValidLoopsRunCounterClockwiseWithHolesAfterTheirOutline) {
   Loops loops;
-  loops.Add(Square(5, 5, 2));             // hole of the outline
-  loops.Add(Reversed(Square(0, 0, 50)));  // outline, clockwise
-  loops.Add(Square(100, 0, 1e-3));        // dropped
-  loops.Add(Square(20, 20, 10));          // larger hole of the outline
+  loops.Add(SquarePoints(5, 5, 2));             // hole of the outline
+  loops.Add(Reversed(SquarePoints(0, 0, 50)));  // outline, clockwise
+  loops.Add(SquarePoints(100, 0, 1e-3));        // dropped
+  loops.Add(SquarePoints(20, 20, 10));          // larger hole of the outline
   std::vector<lop> recs = loops.Records();
   Numbers numbers = {0, 1, 2, 3};
   lop valid[4];

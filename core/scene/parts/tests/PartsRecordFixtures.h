@@ -83,7 +83,8 @@ inline void AddLayers(CPolygon& polygon, std::initializer_list<CProjection*> pro
 }
 
 // A square shape of the owner with the material and texture.
-inline std::unique_ptr<CPolygon> Square(CElement* owner, float x0, CMaterial* material, CTexture* texture = nullptr) {
+inline std::unique_ptr<CPolygon> SquareShape(CElement* owner, float x0, CMaterial* material,
+                                             CTexture* texture = nullptr) {
   std::unique_ptr<CPolygon> shape = pgn_test::MakePolygon(pgn_test::Square(x0, 0.0f, 100.0f));
   shape->m_pOwner = owner;
   shape->m_pMaterial = material;
@@ -92,7 +93,7 @@ inline std::unique_ptr<CPolygon> Square(CElement* owner, float x0, CMaterial* ma
 }
 
 inline CPolygon* AddShape(CParts& part, float x0, CMaterial* material, CTexture* texture = nullptr) {
-  return part.m_shapes.Add(Square(&part, x0, material, texture));
+  return part.m_shapes.Add(SquareShape(&part, x0, material, texture));
 }
 
 inline CParts* AddChild(CParts& part, const std::string& name) {
@@ -182,12 +183,12 @@ inline std::unique_ptr<CParts> MakeShelf() {
   auto group = std::make_unique<CShapeGrp>();
   group->GetTreeInfo()->SetName("frame");
   group->SetParent(part.get());
-  CPolygon* framed = group->m_polygons.Add(Square(group.get(), 200.0f, metal, logo));
+  CPolygon* framed = group->m_polygons.Add(SquareShape(group.get(), 200.0f, metal, logo));
   AddLayers(*framed, {sphere, fixed});
   auto inner = std::make_unique<CShapeGrp>();
   inner->GetTreeInfo()->SetName("inner");
   inner->SetParent(group.get());
-  inner->m_polygons.Add(Square(inner.get(), 300.0f, wood));
+  inner->m_polygons.Add(SquareShape(inner.get(), 300.0f, wood));
   group->m_children.Add(std::move(inner));
   part->m_groups.Add(std::move(group));
 

@@ -33,7 +33,7 @@ namespace {
 constexpr size_t kTaggedBlockSize = 15;
 constexpr uint8_t kSizeBoxMode = 2;
 
-fs::path Fixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "parts" / name; }
+fs::path PartFixture(const std::string& name) { return fs::path(ORV_TEST_DATA) / "parts" / name; }
 
 std::vector<uint8_t> PartBytes(CParts& part) {
   return StoreBytes([&](CArchive& ar) { WritePartsRecord(ar, part); });
@@ -273,8 +273,8 @@ TEST(PartsRecordTest, ShelfSurvivesTheClipboardUnchanged) {
 }
 
 TEST(PartsRecordTest, CommittedPartFileReadsAndWritesBackUnchanged) {
-  const std::vector<uint8_t> file = ReadFile(Fixture("small.kve"));
-  std::unique_ptr<CParts> part = LoadPartsFile(Fixture("small.kve").string());
+  const std::vector<uint8_t> file = ReadFile(PartFixture("small.kve"));
+  std::unique_ptr<CParts> part = LoadPartsFile(PartFixture("small.kve").string());
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(PartBytes(*part), file);
   EXPECT_EQ(PartBytes(*MakeSmall()), file) << "the writer still writes what the file holds";
@@ -569,7 +569,7 @@ TEST(PartsRecordTest, EmptySlotsKeepThePositionsOfTheItemsAfterThem) {
 }
 
 TEST(PartsRecordDamageTest, EveryTruncationOfThePartFileFailsWithTheArchiveError) {
-  const std::vector<uint8_t> file = ReadFile(Fixture("small.kve"));
+  const std::vector<uint8_t> file = ReadFile(PartFixture("small.kve"));
   ASSERT_GT(file.size(), kTaggedBlockSize);
   for (size_t size = 0; size < file.size(); ++size) {
     const std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
