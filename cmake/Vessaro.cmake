@@ -20,7 +20,9 @@ set(VESSARO_QT_PCH <QApplication> <QDialog> <QWidget> <QImage> <QString>)
 # its sources change, fails when they clash, and then groups anew. A source
 # with the property SKIP_UNITY_BUILD_INCLUSION compiles alone.
 option(VESSARO_UNITY "Compile the sources of each target several to a file" ON)
-set(VESSARO_UNITY_BATCH 8 CACHE STRING "Most sources compiled in one file under VESSARO_UNITY")
+# Of 8, 12 and 16, sixteen sources a file built the test tree cold with the
+# fewest compiles and the least CPU time.
+set(VESSARO_UNITY_BATCH 16 CACHE STRING "Most sources compiled in one file under VESSARO_UNITY")
 
 # The sources to give target in place of sources (relative to the current
 # folder): the grouped files, and the sources themselves as headers. With
