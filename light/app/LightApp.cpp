@@ -17,6 +17,7 @@
 #include "light/doc/LgtDragTool.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/ComputedLight.h"
 #include "light/export/GlimraScene.h"
 #include "light/export/KvvFile.h"
 #include "light/export/LightViewer.h"
@@ -640,7 +641,7 @@ int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<
     const CKvvState& used = settings != nullptr ? *static_cast<const CKvvState*>(settings) : found->kvvState;
     // Handlers that run while the export pumps must leave the scene alone.
     const orv::BusyGuard busy(found->busy);
-    return WriteLightViewer(*found, path, rc, icons, used, KvvLight());
+    return WriteLightViewer(*found, path, rc, icons, used, ViewerLight(*found, used));
   });
 }
 int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings,
@@ -656,7 +657,7 @@ int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vect
 int COrvLightApp::WriteGlimra(void* doc, std::string path, int mode) {
   return Guarded(0, [&] {
     const CLightDoc* found = IdleDoc(doc);
-    return found != nullptr ? ::WriteGlimra(*found, path, mode, GlimraLight()) : 0;
+    return found != nullptr ? ::WriteGlimra(*found, path, mode, GlimraSceneLight(*found)) : 0;
   });
 }
 void* COrvLightApp::GetKVVState(void* doc) {

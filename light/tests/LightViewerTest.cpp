@@ -9,18 +9,23 @@
 #include <string>
 
 #include "core/scene/element/ElementType.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/ComputedLight.h"
+#include "light/export/GlimraScene.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtClc.h"
 #include "light/tests/KvvTestReader.h"
 #include "light/tests/LightEngineStart.h"
 #include "platform/io/Encoding.h"
+#include "platform/io/FormatText.h"
 #include "platform/os/MessagePump.h"
 #include "testing/TempFolder.h"
 
@@ -205,6 +210,97 @@ TEST(LightViewerTest, WithoutComputedLightPolygonRecordsAndPatchesCarryNoColours
   const reader::Item& floor = *file.rooms[0].items[0];
   EXPECT_EQ(floor.own.patchRecords[0].tail, 0);
   EXPECT_FALSE(floor.subItems[0].mesh.objects[0].present);
+}
+
+// The fixture room lit by a lamp above the desk and calculated for one step.
+struct ComputedFixture : LightFixture {
+  ComputedFixture() {
+    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
+    auto lamp = std::make_unique<CLamp>();
+    lamp->m_lightType = CLamp::kLightPoint;
+    lamp->m_distribution = CLamp::kDistributionUniform;
+    lamp->m_intensity = kCandela;
+    CLampItem item;
+    item.lamp = doc.lamps.Add(std::move(lamp));
+    item.position = CVector3F(1300, 400, 2400);
+    item.placement.SetOrigin(CVector3D(1300, 400, 2400));
+    item.room = room;
+    doc.lampItems.push_back(item);
+    EXPECT_EQ(doc.Prepare(nullptr), 1);
+    EXPECT_EQ(doc.clc->Calc(1, 1), 1);
+  }
+  // The viewer colours of an element's receiving points.
+  std::vector<std::array<uint8_t, 3>> ViewerColors(const CLgtElement& element, const CElmClc& rec) {
+    doc.clc->SetViewerMtl(element.GetMtl(), element.GetTxt(), room);
+    std::vector<std::array<uint8_t, 3>> out(rec.points.size());
+    for (size_t i = 0; i < out.size(); ++i) doc.clc->GetViewerColor(rec.points[i].light.data(), out[i].data());
+    return out;
+  }
+  static constexpr float kCandela = 2000.0f;
+  static constexpr double kExposure = 50.0;
+};
+
+TEST(LightViewerTest, AComputedRoomBakesItsViewerColoursAndDisplayMappingAndSwitchesColourOptimisation) {
+  TempFolder folder;
+  ComputedFixture fixture;
+  CLgtClc& clc = *fixture.doc.clc;
+  clc.display.gamma = 2.2;
+  clc.display.exposure = ComputedFixture::kExposure;  // brightened so that the far corners of the floor show
+  clc.display.midtone = CColor(0.5f, 0.25f, 1.0f);
+  for (const uint8_t optimize : {uint8_t{0}, uint8_t{1}}) {
+    CKvvState settings;
+    settings.colorOptimize = optimize;
+    const std::string path = (folder.Path() / "lit.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, settings, ViewerLight(fixture.doc, settings)),
+              1);
+    EXPECT_EQ(clc.display.viewerScaleOn, optimize) << "the switch stays as the export set it";
+    const reader::File file = reader::Read(Bytes(path));
+    EXPECT_FLOAT_EQ(file.gamma, 2.2f);
+    EXPECT_FLOAT_EQ(file.contrast, optimize != 0 ? -0.5f : 0.5f);
+    EXPECT_EQ((std::array<uint8_t, 3>{file.balance[3], file.balance[4], file.balance[5]}),
+              (std::array<uint8_t, 3>{50, 25, 100}));
+
+    const reader::Item& floor = *file.rooms[0].items[0];
+    const CLgtPat& patch = fixture.floor->mesh->patches[0];
+    const auto corners = fixture.ViewerColors(patch, *clc.RecordOf(&patch));
+    ASSERT_EQ(floor.own.patchRecords[0].tail, 2);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      EXPECT_EQ(floor.own.patchRecords[0].corners[i], corners[i]) << "corner " << i;
+      EXPECT_NE(corners[i], (std::array<uint8_t, 3>{})) << "the floor under the lamp is lit";
+    }
+    const CLgtPgn& desk = fixture.desk->mesh->pgns[0];
+    const reader::Object& record = floor.subItems[0].mesh.objects[0];
+    ASSERT_TRUE(record.present);
+    EXPECT_EQ(record.colors, fixture.ViewerColors(desk, *clc.RecordOf(&desk)));
+    EXPECT_NE(record.colors[0], (std::array<uint8_t, 3>{}));
+  }
+}
+
+TEST(LightViewerTest, AComputedRoomGivesTheTextSceneItsColoursRadianceAndLamp) {
+  TempFolder folder;
+  ComputedFixture fixture;
+  const std::string path = (folder.Path() / "lit").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 0, GlimraSceneLight(fixture.doc)), 1);
+  const std::vector<uint8_t> sga = Bytes(path + ".sga");
+  const std::string scene(sga.begin(), sga.end());
+  const CLgtPgn& desk = fixture.desk->mesh->pgns[0];
+  ASSERT_GE(desk.litColors.size(), 3u);
+  const std::string first =
+      FormatText("%g %g %g", desk.litColors[0] / 255.0f, desk.litColors[1] / 255.0f, desk.litColors[2] / 255.0f);
+  EXPECT_NE(scene.find(first), std::string::npos) << first << "\n" << scene;
+  const auto lampCount = [&] {
+    const std::vector<uint8_t> bytes = Bytes(path + ".lgt");
+    const std::string text(bytes.begin(), bytes.end());
+    size_t n = 0;
+    for (size_t at = text.find("\tcolor "); at != std::string::npos; at = text.find("\tcolor ", at + 1)) ++n;
+    return n;
+  };
+  const size_t on = lampCount();
+  EXPECT_GE(on, 1u) << "the placed lamp is on";
+  CEmtTbl& groups = fixture.doc.clc->groups;
+  groups.GetAt(groups.FindLamp(fixture.doc.lampItems.back().lamp)).Switch(0);
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 0, GlimraSceneLight(fixture.doc)), 1);
+  EXPECT_EQ(lampCount(), on - 1) << "a lamp switched off is left out";
 }
 
 TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByItsTransform) {

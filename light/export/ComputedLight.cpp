@@ -1,0 +1,90 @@
+#include "light/export/ComputedLight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/LightDoc.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/solver/LgtClc.h"
+
+namespace {
+
+constexpr float kBalanceScale = 100.0f;
+constexpr float kByteScale = 255.0f;
+constexpr uint8_t kFirstOptimizedVersion = 7;
+constexpr size_t kBytesPerPoint = 3;
+
+uint8_t BalanceByte(float value) {
+  return static_cast<uint8_t>(std::clamp(std::lround(value * kBalanceScale), 0L, 255L));
+}
+
+// The element's receiving points in viewer colours, false before it received light.
+bool PointColors(CLgtClc& clc, const CLgtElement& element, const CElmClc* rec, std::array<uint8_t, 3>* out,
+                 size_t count) {
+  if (rec == nullptr || (rec->sides == 0 && rec->luminous == 0) || rec->points.size() < count) return false;
+  const CLgtRoom* room = element.owner != nullptr ? element.owner->room : nullptr;
+  clc.SetViewerMtl(element.GetMtl(), element.GetTxt(), room);
+  for (size_t i = 0; i < count; ++i) clc.GetViewerColor(rec->points[i].light.data(), out[i].data());
+  return true;
+}
+
+}  // namespace
+
+KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings) {
+  KvvLight light;
+  CLgtClc* clc = doc.clc.get();
+  if (clc == nullptr) {
+    light.gamma = static_cast<float>(doc.display.gamma);
+    light.contrast = static_cast<float>(doc.display.contrast);
+    for (size_t i = 0; i < light.balance.size(); ++i) light.balance[i] = BalanceByte(doc.display.balance[i]);
+    return light;
+  }
+  CLgtDsp& display = clc->display;
+  display.viewerScaleOn = kKvvWriterVersion >= kFirstOptimizedVersion && settings.colorOptimize != 0 ? 1 : 0;
+  light.gamma = static_cast<float>(display.gamma);
+  light.contrast = static_cast<float>(display.contrast);
+  const CColor parts[] = {display.highlight, display.midtone, display.shadow};
+  for (size_t p = 0; p < std::size(parts); ++p) {
+    light.balance[p * 3] = BalanceByte(parts[p].r);
+    light.balance[p * 3 + 1] = BalanceByte(parts[p].g);
+    light.balance[p * 3 + 2] = BalanceByte(parts[p].b);
+  }
+  light.recordColors = [clc](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
+    colors.resize(record.vtx.size());
+    return PointColors(*clc, record, clc->RecordOf(&record), colors.data(), colors.size());
+  };
+  light.patchColors = [clc](const CLgtPat& patch, std::array<std::array<uint8_t, 3>, 4>& corners) {
+    return PointColors(*clc, patch, clc->RecordOf(&patch), corners.data(), corners.size());
+  };
+  return light;
+}
+
+GlimraLight GlimraSceneLight(const CLightDoc& doc) {
+  GlimraLight light;
+  CLgtClc* clc = doc.clc.get();
+  if (clc == nullptr) return light;
+  light.recordLight = [clc](const CLgtPgn& record, std::vector<std::array<float, 3>>& colours,
+                            std::vector<std::array<float, 3>>& radiance) {
+    const CElmClc* rec = clc->RecordOf(&record);
+    const size_t count = record.vtx.size();
+    if (rec == nullptr || rec->points.size() < count || record.litColors.size() < count * kBytesPerPoint) return false;
+    colours.resize(count);
+    radiance.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t c = 0; c < 3; ++c) colours[i][c] = record.litColors[i * kBytesPerPoint + c] / kByteScale;
+      radiance[i] = rec->points[i].light;
+    }
+    return true;
+  };
+  light.lampDimming = [clc](const CLampItem& item, float& dimming) {
+    const int32_t id = clc->groups.FindLamp(item.lamp);
+    if (id < 0) return false;
+    const CEmtEnt& entry = clc->groups.GetAt(id);
+    if (entry.on == 0) return false;
+    dimming = entry.Factor();
+    return true;
+  };
+  return light;
+}

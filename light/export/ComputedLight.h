@@ -1,0 +1,18 @@
+#pragma once
+
+#include "light/export/GlimraScene.h"
+#include "light/export/LightViewer.h"
+
+class CLightDoc;
+struct CKvvState;
+
+// The calculation's light as the viewer-file writer bakes it: the viewer
+// colours of every receiving point and the display mapping. Sets the
+// calculation's colour optimisation for the file, which stays so after the
+// export. Without a calculation the file gets no colours and the document's
+// stored display mapping.
+KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings);
+
+// The calculation's display colours, radiance and lamp dimming as the text
+// scene takes them; nothing without a calculation.
+GlimraLight GlimraSceneLight(const CLightDoc& doc);
