@@ -3,6 +3,7 @@
 #include <array>
 
 class CArchive;
+class CLgtDsp;
 
 // The display mapping a light document stores: exposure, gamma and contrast,
 // and the highlight, midtone and shadow balance (R, G, B each).
@@ -14,4 +15,7 @@ struct KvrDisplay {
 
   void Write(CArchive& ar) const;
   void Read(CArchive& ar);
+  // The values of a calculation's display mapping, and back into one.
+  static KvrDisplay Of(const CLgtDsp& display);
+  void ApplyTo(CLgtDsp& display) const;
 };

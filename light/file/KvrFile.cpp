@@ -19,6 +19,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/File.h"
@@ -138,6 +139,20 @@ void LoadStateBlock(CArchive& ar, CLightDoc& doc, int version) {
   doc.calcState = std::make_unique<CLightCalcState>(block);
 }
 
+// The calculation when some source has shot in it: its light is worth keeping.
+CLgtClc* ComputedClc(const CLightDoc& doc) {
+  CLgtClc* clc = doc.clc.get();
+  if (clc == nullptr) return nullptr;
+  for (const CLampEntry& entry : clc->lamps)
+    if (entry.shot != 0) return clc;
+  for (const CMeshClc& mc : clc->records) {
+    for (const auto* list : {&mc.pats, &mc.pgns})
+      for (const CElmClc& rec : *list)
+        if (rec.sides != 0) return clc;
+  }
+  return nullptr;
+}
+
 // Stores and loads the scene records with the document's written lists.
 class CKvrScene {
  public:
@@ -146,6 +161,8 @@ class CKvrScene {
     m_lists.textures = &textures;
     m_lists.documentTextures = &doc.textures;
     m_lists.version = version;
+    m_lists.clc = ComputedClc(doc);
+    m_lists.records = &records;
   }
 
   void StoreRoom(CArchive& ar, const CLgtRoom& room);
@@ -154,6 +171,8 @@ class CKvrScene {
   std::vector<CMaterial*> materials;
   std::vector<CTexture*> textures;
   CMaterial* sky = nullptr;
+  // The calculation records read, by mesh.
+  std::vector<std::pair<const CLgtMsh*, CMeshClc>> records;
 
  private:
   void StorePanel(CArchive& ar, const CLgtPanel& panel);
@@ -282,45 +301,104 @@ std::unique_ptr<CLgtRoom> CKvrScene::LoadRoom(CArchive& ar) {
   return room;
 }
 
-void StoreLampItem(CArchive& ar, const CLampItem& item, const CLightDoc& doc) {
+// The unnamed int32 of an entry carries whether the lamp has shot, the
+// object index the mesh that carries the lamp among the calculation's objects.
+void StoreLampItem(CArchive& ar, const CLampItem& item, size_t index, const CLightDoc& doc) {
   int32_t room = -1;
   for (size_t i = 0; i < doc.rooms.size(); ++i)
     if (doc.rooms[i] == item.room) room = static_cast<int32_t>(i);
-  ar << item.serial << item.reserved << doc.lamps.GetIndex(item.lamp) << item.position << item.direction
-     << item.placement << room << int32_t{-1};
+  int32_t shot = item.reserved;
+  int32_t object = -1;
+  if (const CLgtClc* clc = ComputedClc(doc); clc != nullptr) {
+    if (index < clc->lamps.size() && clc->lamps[index].item.lamp == item.lamp) shot = clc->lamps[index].shot;
+    const auto at = std::find(clc->objects.begin(), clc->objects.end(), item.mesh);
+    if (item.mesh != nullptr && at != clc->objects.end()) object = static_cast<int32_t>(at - clc->objects.begin());
+  }
+  ar << item.serial << shot << doc.lamps.GetIndex(item.lamp) << item.position << item.direction << item.placement
+     << room << object;
 }
 
-CLampItem LoadLampItem(CArchive& ar, const CLightDoc& doc) {
+CLampItem LoadLampItem(CArchive& ar, const CLightDoc& doc, const CLgtClc& clc) {
   CLampItem item;
   int32_t lamp = -1;
   int32_t room = -1;
   int32_t object = -1;
   ar >> item.serial >> item.reserved >> lamp >> item.position >> item.direction >> item.placement >> room >> object;
-  if (lamp >= doc.lamps.GetSize() || room >= static_cast<int32_t>(doc.rooms.size()) || object < -1) Damaged();
+  if (lamp >= doc.lamps.GetSize() || room >= static_cast<int32_t>(doc.rooms.size()) || object < -1 ||
+      object >= static_cast<int32_t>(clc.objects.size()))
+    Damaged();
   item.lamp = lamp >= 0 ? doc.lamps.GetAt(lamp) : nullptr;
   item.room = room >= 0 ? doc.rooms[static_cast<size_t>(room)] : nullptr;
+  item.mesh = object >= 0 ? clc.objects[static_cast<size_t>(object)] : nullptr;
   return item;
 }
 
-// One dimming group per lamp: its name, on, undimmed, full power.
+// The calculation's dimming groups in table order: name, switch, level and
+// power. Without a calculation, one per lamp: on, undimmed, full power.
 void StoreGroups(CArchive& ar, const CLightDoc& doc) {
+  if (const CLgtClc* clc = ComputedClc(doc); clc != nullptr) {
+    const CEmtTbl& groups = clc->groups;
+    for (const CEmtEnt& entry : groups.entries)
+      ar << entry.name << entry.on << entry.value << CVector3F(entry.power.r, entry.power.g, entry.power.b);
+    return;
+  }
   for (int i = 0; i < doc.lamps.GetSize(); ++i) {
     ar << doc.lamps.GetAt(i)->GetTreeInfo()->GetName() << uint8_t{1} << kFullDimming;
     ar << CVector3F(1.0f, 1.0f, 1.0f);
   }
 }
 
-void SkipGroups(CArchive& ar, const CLightDoc& doc) {
-  for (int i = 0; i < doc.lamps.GetSize(); ++i) {
-    Get<std::string>(ar);
-    Get<uint8_t>(ar);
-    Get<float>(ar);
-    Get<CVector3F>(ar);
+// Reads the group records into the calculation's table when the file holds
+// computed light (it was written from that table); else the file has one
+// per lamp, which a fresh calculation does not need.
+void LoadGroups(CArchive& ar, const CLightDoc& doc, CLgtClc& clc, bool computed) {
+  const int32_t count = computed ? clc.groups.GetSize() : doc.lamps.GetSize();
+  for (int32_t i = 0; i < count; ++i) {
+    const auto name = Get<std::string>(ar);
+    const auto on = Get<uint8_t>(ar);
+    const auto value = Get<float>(ar);
+    const auto power = Get<CVector3F>(ar);
+    if (!computed) continue;
+    CEmtEnt& entry = clc.groups.GetAt(i);
+    entry.name = name;
+    entry.on = on;
+    entry.value = value;
+    entry.power = CColor(power.x, power.y, power.z);
+  }
+}
+
+// The stored light over the records a fresh calculation made from the scene:
+// what the file does not hold (positions, weights, the patches' dimming
+// contributions) stays as the calculation set it up.
+void ApplyRecords(CLgtClc& clc, std::vector<std::pair<const CLgtMsh*, CMeshClc>>& stored) {
+  const auto apply = [](std::vector<CElmClc>& into, std::vector<CElmClc>& from) {
+    for (size_t i = 0; i < into.size() && i < from.size(); ++i) {
+      CElmClc& rec = into[i];
+      CElmClc& read = from[i];
+      if (read.points.empty() || read.points.size() != rec.points.size()) continue;
+      rec.sides = read.sides;
+      rec.unshot = read.unshot;
+      rec.received = read.received;
+      if (read.area > 0.0f) rec.area = read.area;
+      for (size_t p = 0; p < rec.points.size(); ++p) {
+        rec.points[p].light = read.points[p].light;
+        if (read.points[p].groups.Count() > 0) rec.points[p].groups = std::move(read.points[p].groups);
+      }
+    }
+  };
+  for (auto& [mesh, records] : stored) {
+    CMeshClc* into = clc.RecordsOf(mesh);
+    if (into == nullptr) continue;
+    into->refEnergy = records.refEnergy;
+    apply(into->pats, records.pats);
+    apply(into->pgns, records.pgns);
   }
 }
 
 // Empties the scene a load fills, rooms first: they refer to the rest.
 void DiscardScene(CLightDoc& doc) {
+  doc.clc.reset();
+  doc.mirrors.Rebuild({});
   doc.rooms.Clear();
   doc.lampItems.clear();
   doc.lampSources.clear();
@@ -346,7 +424,7 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
   StateBlock(doc).Write(ar);
   ar << kLampMarker;
   lgt::WriteLampStub(ar);
-  doc.display.Write(ar);
+  (doc.clc != nullptr ? KvrDisplay::Of(doc.clc->display) : doc.display).Write(ar);
   StoreSettings(ar, doc.kvvState);
 
   ar << static_cast<int32_t>(doc.lamps.GetSize());
@@ -367,7 +445,7 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
   ar << static_cast<int32_t>(doc.rooms.size());
   for (size_t i = 0; i < doc.rooms.size(); ++i) scene.StoreRoom(ar, *doc.rooms[i]);
   ar << static_cast<int32_t>(doc.lampItems.size());
-  for (const CLampItem& item : doc.lampItems) StoreLampItem(ar, item, doc);
+  for (size_t i = 0; i < doc.lampItems.size(); ++i) StoreLampItem(ar, doc.lampItems[i], i, doc);
   StoreGroups(ar, doc);
   if (doc.iconAry != nullptr) {
     ar << kIconTag << kIconWord << kMarker << static_cast<int32_t>(doc.iconAry->size());
@@ -442,9 +520,20 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     doc.state.ratioChanged = 1;
     orv::PumpMessages();
   }
+  // A fresh calculation over the scene read, its records then given the stored light.
+  auto clc = std::make_unique<CLgtClc>(&doc);
+  clc->ResetSubdivision();
+  clc->LoadSettings();
+  clc->CollectObjects();
   const int32_t items = ar.ReadCount(1);
-  for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc));
-  if (version >= kVersionGroups) SkipGroups(ar, doc);
+  for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc, *clc));
+  clc->CollectLamps();
+  const bool computed = !scene.records.empty();
+  clc->InitRadiosity(true);
+  for (CLampEntry& entry : clc->lamps) entry.shot = computed ? entry.item.reserved : 0;
+  ApplyRecords(*clc, scene.records);
+  if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed);
+  doc.display.ApplyTo(clc->display);
   uint8_t tag = Get<uint8_t>(ar);
   if ((tag & kTagBit) != 0) {
     Get<int32_t>(ar);
@@ -460,6 +549,16 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     tag = Get<uint8_t>(ar);
   }
   if (tag != kEndTag) Damaged();
+  doc.mirrors.Rebuild(clc->objects);
+  doc.clc = std::move(clc);
+  int32_t unshot = 0;
+  doc.clc->BuildActiveList(0);
+  // A document saved before any source shot starts over.
+  if (doc.clc->RemainingEnergy(unshot) < -1.0f) {
+    doc.clc->Calc(0, -1);
+  } else {
+    doc.clc->InitAmbient(0);
+  }
   doc.state.progress = 0.0f;
   doc.state.ratioChanged = 1;
   orv::PumpMessages();

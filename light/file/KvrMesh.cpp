@@ -10,6 +10,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 
@@ -26,8 +27,21 @@ constexpr size_t kPointBytes = 3 * sizeof(double);
 constexpr size_t kMatrixBytes = 16 * sizeof(double);
 constexpr size_t kEdgeBytes = 2 * sizeof(int32_t);
 constexpr int kCornerCount = 4;
+constexpr int kVersionReceived = 8;
+constexpr uint8_t kQuadtreeForm = 8;
+constexpr uint8_t kGridSide = 2;
+constexpr uint8_t kNoCellCodes = 1;
+constexpr size_t kChannels = 3;
+constexpr size_t kContributionBytes = sizeof(uint8_t) + sizeof(float);
 
 [[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
+
+template <typename T>
+T Get(CArchive& ar) {
+  T value{};
+  ar >> value;
+  return value;
+}
 
 // The position of an entry, -1 for none: in the mesh's own list when it has
 // one, else among the document's written entries.
@@ -87,10 +101,75 @@ void LoadLeading(CArchive& ar, CLgtElement& element, CLgtMsh& mesh, const KvrLis
   element.owner = &mesh;
 }
 
-void NoCalculationRecord(CArchive& ar) {
-  uint8_t flag = 0;
-  ar >> flag;
-  if (flag != 0) throw CArchiveException(CArchiveException::badSchema);
+void StoreRgb(CArchive& ar, const std::array<float, 3>& rgb) { ar << rgb[0] << rgb[1] << rgb[2]; }
+void LoadRgb(CArchive& ar, std::array<float, 3>& rgb) { ar >> rgb[0] >> rgb[1] >> rgb[2]; }
+
+// The grid form of a patch's record: its optics and the light of its four
+// receiving points, in point order.
+void StorePatchRecord(CArchive& ar, const CElmClc* rec) {
+  ar << static_cast<uint8_t>(rec != nullptr ? 1 : 0);
+  if (rec == nullptr) return;
+  ar << rec->sides << kGridSide << kGridSide << kNoCellCodes;
+  StoreRgb(ar, rec->reflect);
+  StoreRgb(ar, rec->unshot);
+  StoreRgb(ar, rec->received);
+  for (const CRecvPoint& p : rec->points) StoreRgb(ar, p.light);
+}
+
+// A polygon record's record: sides, area, what is left to shoot, whether it
+// emits and what it received, then each vertex's light and dimming contributions.
+void StorePgnRecord(CArchive& ar, const CElmClc* rec) {
+  ar << static_cast<uint8_t>(rec != nullptr ? 1 : 0);
+  if (rec == nullptr) return;
+  ar << static_cast<int32_t>(rec->sides) << rec->area;
+  StoreRgb(ar, rec->unshot);
+  ar << static_cast<float>(rec->luminous);
+  StoreRgb(ar, rec->received);
+  for (const CRecvPoint& p : rec->points) {
+    StoreRgb(ar, p.light);
+    ar << p.groups.Count();
+    for (size_t i = 0; i < p.groups.ids.size(); ++i) ar << p.groups.ids[i] << p.groups.weights[i];
+  }
+}
+
+// Reads a patch's record into rec; false when the flag says there is none.
+bool LoadPatchRecord(CArchive& ar, CElmClc& rec, int version) {
+  if (Get<uint8_t>(ar) == 0) return false;
+  ar >> rec.sides;
+  if (rec.sides == kQuadtreeForm) throw CArchiveException(CArchiveException::badSchema);  // not kept yet
+  const auto cols = Get<uint8_t>(ar);
+  const auto rows = Get<uint8_t>(ar);
+  const auto noCodes = Get<uint8_t>(ar);
+  if (cols != kGridSide || rows != kGridSide || noCodes != kNoCellCodes)
+    throw CArchiveException(CArchiveException::badSchema);
+  LoadRgb(ar, rec.reflect);
+  LoadRgb(ar, rec.unshot);
+  if (version >= kVersionReceived) LoadRgb(ar, rec.received);
+  rec.points.assign(static_cast<size_t>(kCornerCount), CRecvPoint());
+  for (CRecvPoint& p : rec.points) LoadRgb(ar, p.light);
+  return true;
+}
+
+bool LoadPgnRecord(CArchive& ar, CElmClc& rec, size_t vertices, int version) {
+  if (Get<uint8_t>(ar) == 0) return false;
+  rec.sides = static_cast<uint8_t>(Get<int32_t>(ar));
+  ar >> rec.area;
+  LoadRgb(ar, rec.unshot);
+  rec.luminous = static_cast<uint8_t>(Get<float>(ar) != 0.0f ? 1 : 0);
+  if (version >= kVersionReceived) LoadRgb(ar, rec.received);
+  if (vertices * (kChannels * sizeof(float) + sizeof(int32_t)) > ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  rec.points.assign(vertices, CRecvPoint());
+  for (CRecvPoint& p : rec.points) {
+    LoadRgb(ar, p.light);
+    const int32_t n = ar.ReadCount(kContributionBytes);
+    for (int32_t i = 0; i < n; ++i) {
+      const auto id = Get<uint8_t>(ar);
+      const auto weight = Get<float>(ar);
+      if (p.groups.Add(id, weight) == 0) Damaged();
+    }
+  }
+  return true;
 }
 
 void StoreTextures(CArchive& ar, const CTextureAry& textures) {
@@ -126,12 +205,18 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
   for (int32_t i = 0; i < projections; ++i)
     mesh.prjList->GetAt(i)->Write(ar, mesh.txtList != nullptr ? mesh.txtList.get() : lists.documentTextures);
   ar << mesh.panelMesh << mesh.dspState;
-  for (int i = 0; i < kEnergySums; ++i) ar << 0.0f;
+  CMeshClc* records = lists.clc != nullptr ? lists.clc->RecordsOf(&mesh) : nullptr;
+  for (int i = 0; i < kEnergySums; ++i)
+    ar << (records != nullptr ? static_cast<float>(records->refEnergy[static_cast<size_t>(i)]) : 0.0f);
   ar << uint8_t{0};  // no refinement record
   ar << mesh.PatchCount() << mesh.PgnCount() << static_cast<int32_t>(mesh.edges.size())
      << static_cast<int32_t>(mesh.points.size());
   for (const CVector3D& p : mesh.points) ar << p;
   for (const CLgtEdg& e : mesh.edges) ar << e.from << e.to << e.distinct;
+  // An element's record, by its position in the mesh.
+  const auto recordOf = [](const std::vector<CElmClc>* all, size_t i) {
+    return all != nullptr && i < all->size() ? &(*all)[i] : nullptr;
+  };
   for (const CLgtPat& patch : mesh.patches) {
     StoreLeading(ar, patch, mesh, lists);
     for (int c = 0; c < kCornerCount; ++c) {
@@ -139,7 +224,8 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
       StoreVertex(ar, patch.vtx[static_cast<size_t>(c)]);
     }
     CPgnAttr::Write(ar, patch.attr);
-    ar << uint8_t{0};
+    StorePatchRecord(
+        ar, recordOf(records != nullptr ? &records->pats : nullptr, static_cast<size_t>(&patch - mesh.patches.data())));
   }
   for (const CLgtPgn& record : mesh.pgns) {
     StoreLeading(ar, record, mesh, lists);
@@ -148,7 +234,8 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
     for (int32_t index : record.indices) ar << index;
     for (const CLgtVtx& v : record.vtx) StoreVertex(ar, v);
     CPgnAttr::Write(ar, record.attr);
-    ar << uint8_t{0};
+    StorePgnRecord(
+        ar, recordOf(records != nullptr ? &records->pgns : nullptr, static_cast<size_t>(&record - mesh.pgns.data())));
   }
 }
 
@@ -195,9 +282,10 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
     }
   }
   ar >> mesh->panelMesh >> mesh->dspState;
-  float sums = 0.0f;
-  for (int i = 0; i < kEnergySums; ++i) ar >> sums;
-  NoCalculationRecord(ar);  // the refinement record comes with the calculation records
+  CMeshClc computed;
+  for (int i = 0; i < kEnergySums; ++i) computed.refEnergy[static_cast<size_t>(i)] = Get<float>(ar);
+  // The refinement record is not kept yet.
+  if (Get<uint8_t>(ar) != 0) throw CArchiveException(CArchiveException::badSchema);
   int32_t patches = 0, records = 0, edges = 0, points = 0;
   ar >> patches >> records >> edges >> points;
   if (patches < 0 || records < 0 || edges < 0 || points < 0) Damaged();
@@ -222,7 +310,10 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
       patch.vtx[static_cast<size_t>(c)] = LoadVertex(ar);
     }
     CPgnAttr::Read(ar, patch.attr);
-    NoCalculationRecord(ar);
+    CElmClc rec;
+    const bool read = LoadPatchRecord(ar, rec, lists.version);
+    if (read && computed.pats.empty()) computed.pats.resize(mesh->patches.size());
+    if (read) computed.pats[static_cast<size_t>(&patch - mesh->patches.data())] = std::move(rec);
   }
   mesh->pgns.resize(static_cast<size_t>(records));
   for (CLgtPgn& record : mesh->pgns) {
@@ -242,7 +333,12 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
     record.vtx.resize(static_cast<size_t>(vertices));
     for (CLgtVtx& v : record.vtx) v = LoadVertex(ar);
     CPgnAttr::Read(ar, record.attr);
-    NoCalculationRecord(ar);
+    CElmClc rec;
+    const bool read = LoadPgnRecord(ar, rec, record.vtx.size(), lists.version);
+    if (read && computed.pgns.empty()) computed.pgns.resize(mesh->pgns.size());
+    if (read) computed.pgns[static_cast<size_t>(&record - mesh->pgns.data())] = std::move(rec);
   }
+  if (lists.records != nullptr && (!computed.pats.empty() || !computed.pgns.empty()))
+    lists.records->emplace_back(mesh.get(), std::move(computed));
   return mesh;
 }

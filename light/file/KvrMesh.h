@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CArchive;
+class CLgtClc;
 class CLgtMsh;
+struct CMeshClc;
 class CMaterial;
 class CMaterialAry;
 class CTexture;
@@ -19,16 +22,23 @@ struct KvrLists {
   const std::vector<CTexture*>* textures = nullptr;
   CTextureAry* documentTextures = nullptr;
   int version = 0;  // format version of the file being read
+  // Storing: the calculation whose records and energy sums the meshes carry, or none.
+  CLgtClc* clc = nullptr;
+  // Loading: the calculation records read, by mesh, for the calculation made afterwards.
+  std::vector<std::pair<const CLgtMsh*, CMeshClc>>* records = nullptr;
 };
 
 // The mesh record: own materials and textures, the material and texture
 // indices, projection frames and projections, the display bytes, the
 // computed-energy sums, counts, points, edges, patches and polygon records.
-// Elements without a calculation record are written with the flag 0.
+// Elements with a calculation record carry its light (patches in the grid
+// form, polygon records with each vertex's dimming contributions); the
+// others are written with the flag 0.
 void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists);
 // Reads a mesh record. Counts are checked against the bytes left and
 // indices against their lists: a damaged record throws the archive's
-// exception. Calculation records cannot be read yet: a set flag throws.
+// exception. The calculation records go to lists.records; quadtree records
+// and refinement records cannot be read yet: they throw.
 std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists);
 
 // A texture entry: the texture record, the picture flag, the picture and the

@@ -22,6 +22,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtClc.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/TempFolder.h"
@@ -172,6 +173,81 @@ TEST(KvrFileTest, AStoredDocumentLoadsBackAndStoresAgainToTheSameBytes) {
   EXPECT_EQ(second, first);
 }
 
+// The document of Build with a lamp over the desk, prepared and calculated
+// for one shot, the lamp's dimming group at half.
+void BuildComputed(CLightDoc& doc) {
+  Build(doc);
+  // Elements know their mesh, as the scene build leaves them.
+  for (CLgtMsh* mesh : {doc.rooms[0]->panels[0]->mesh.get(), doc.rooms[0]->panels[0]->parts[0]->mesh.get()}) {
+    for (CLgtPat& patch : mesh->patches) patch.owner = mesh;
+    for (CLgtPgn& record : mesh->pgns) record.owner = mesh;
+  }
+  doc.sunLamp = doc.lamps.GetAt(0);
+  auto bulb = std::make_unique<CLamp>();
+  bulb->GetTreeInfo()->SetName("電球");
+  bulb->SetAlive(true);
+  bulb->m_lightType = CLamp::kLightPoint;
+  bulb->m_distribution = CLamp::kDistributionUniform;
+  bulb->m_intensity = 1000.0f;
+  bulb->Calc();
+  CLampItem item;
+  item.serial = 1;
+  item.lamp = doc.lamps.Add(std::move(bulb));
+  item.room = doc.rooms[0];
+  item.position = CVector3F(300, 300, 2000);
+  item.placement.SetOrigin(CVector3D(300, 300, 2000));
+  item.mesh = doc.rooms[0]->panels[0]->parts[0]->mesh.get();
+  doc.lampItems.push_back(item);
+  ASSERT_EQ(doc.Prepare(nullptr), 1);
+  doc.clc->Calc(1, 1);
+  doc.clc->InitAmbient(0);  // the shot shown
+  CEmtTbl& groups = doc.clc->groups;
+  groups.GetAt(groups.FindLamp(item.lamp)).SetValue(0.5f);
+}
+
+TEST(KvrFileTest, AComputedRoomReopensWithItsLightAndStoresAgainToTheSameBytes) {
+  CLightDoc doc(1);
+  BuildComputed(doc);
+  const CLgtMsh& floor = *doc.rooms[0]->panels[0]->mesh;
+  const CLgtMsh& desk = *doc.rooms[0]->panels[0]->parts[0]->mesh;
+  ASSERT_FALSE(floor.patches[0].litColors.empty());
+  ASSERT_FALSE(desk.pgns[0].litColors.empty());
+  const std::vector<uint8_t> first = Store(doc);
+
+  CLightDoc loaded(2);
+  LoadBytes(first, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  CLgtClc& clc = *loaded.clc;
+  const CLgtMsh& floorBack = *loaded.rooms[0]->panels[0]->mesh;
+  const CLgtMsh& deskBack = *loaded.rooms[0]->panels[0]->parts[0]->mesh;
+  EXPECT_EQ(floorBack.patches[0].litColors, floor.patches[0].litColors) << "the reopened room draws the same";
+  EXPECT_EQ(deskBack.pgns[0].litColors, desk.pgns[0].litColors);
+  EXPECT_EQ(clc.display.exposure, doc.clc->display.exposure);
+  ASSERT_EQ(clc.lamps.size(), 2u);
+  EXPECT_EQ(clc.lamps[1].shot, 1) << "the lamp that shot is not shot again";
+  EXPECT_EQ(clc.lamps[1].item.mesh, &deskBack);
+  const CEmtEnt& group = clc.groups.GetAt(clc.groups.FindLamp(loaded.lamps.GetAt(1)));
+  EXPECT_EQ(group.value, 0.5f);
+  EXPECT_EQ(group.name, "電球");
+  EXPECT_EQ(clc.RecordOf(&deskBack.pgns[0])->points[0].groups.Count(), 1) << "the desk's dimming contribution";
+
+  const std::vector<uint8_t> second = Store(loaded);
+  const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  EXPECT_EQ(differ.first - first.begin(), static_cast<std::ptrdiff_t>(first.size())) << "the first byte that differs";
+  EXPECT_EQ(second, first);
+}
+
+TEST(KvrFileTest, ADocumentSavedBeforeCalculatingReopensWithAFreshCalculation) {
+  CLightDoc doc(1);
+  Build(doc);
+  CLightDoc loaded(2);
+  LoadBytes(Store(doc), [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  int32_t unshot = 0;
+  EXPECT_LT(loaded.clc->RemainingEnergy(unshot), -1.0f) << "nothing has shot";
+  EXPECT_TRUE(loaded.rooms[0]->panels[0]->mesh->patches[0].litColors.empty());
+}
+
 TEST(KvrFileTest, TheStoredLayoutMatchesTheFixture) {
   CLightDoc doc(1);
   Build(doc);
@@ -198,6 +274,19 @@ TEST(KvrFileTest, ADamagedFileFailsAndLeavesTheDocumentEmpty) {
     EXPECT_TRUE(loaded.rooms.empty()) << length;
     EXPECT_EQ(loaded.materials.GetSize(), 0) << length;
     EXPECT_EQ(loaded.lamps.GetSize(), 0) << length;
+  }
+}
+
+TEST(KvrFileTest, ADamagedComputedFileFailsAndLeavesTheDocumentWithoutCalculation) {
+  CLightDoc doc(1);
+  BuildComputed(doc);
+  const std::vector<uint8_t> bytes = Store(doc);
+  for (size_t length = 0; length < bytes.size(); length += 29) {
+    CLightDoc loaded(2);
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException) << length; });
+    EXPECT_TRUE(loaded.rooms.empty()) << length;
+    EXPECT_EQ(loaded.clc, nullptr) << length;
   }
 }
 
