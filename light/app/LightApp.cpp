@@ -538,7 +538,12 @@ int COrvLightApp::Paste(void* doc, CElement* element, CElement* source) {
 }
 
 int COrvLightApp::Update(void* doc, CMaterial* material) {
-  return Guarded(0, [&] { return IdleDoc(doc) != nullptr && material != nullptr ? 1 : 0; });
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    if (found == nullptr || material == nullptr) return 0;
+    if (found->clc != nullptr) found->clc->Update(*material);
+    return 1;
+  });
 }
 
 int COrvLightApp::Undo(void* doc) {

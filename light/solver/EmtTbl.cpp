@@ -51,10 +51,23 @@ CColor CEmtEnt::GetPower() const {
   return {0.0f, 0.0f, 0.0f};
 }
 
+namespace {
+
+// The material of a group shows the group's level as its brightness factor.
+void SetMaterialFactor(CMaterial* material, float factor) {
+  if (material == nullptr) return;
+  material->m_factorOn = 1;
+  material->m_factor = factor;
+}
+
+}  // namespace
+
 void CEmtEnt::Switch(uint8_t newOn) {
   if (newOn == on) return;
   on = newOn;
-  if (value <= 0.0f || owner == nullptr) return;
+  if (value <= 0.0f) return;
+  SetMaterialFactor(GetMtl(), on != 0 ? value : 0.0f);
+  if (owner == nullptr) return;
   owner->Update(*this);
   owner->RequestRedraw();
 }
@@ -62,7 +75,9 @@ void CEmtEnt::Switch(uint8_t newOn) {
 void CEmtEnt::SetValue(float newValue) {
   if (newValue == value) return;
   value = newValue;
-  if (on == 0 || owner == nullptr) return;
+  if (on == 0) return;
+  SetMaterialFactor(GetMtl(), value);
+  if (owner == nullptr) return;
   owner->Update(*this);
   owner->RequestRedraw();
 }

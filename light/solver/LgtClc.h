@@ -131,6 +131,9 @@ class CLgtClc {
   // A dimming group's switch, level or colour changed: its light difference
   // goes to every point that lists it, then the colours are mapped again.
   void Update(CEmtEnt& entry);
+  // A material's colour or emission was edited: every dimming group of it
+  // brings its light difference to the points that list it.
+  void Update(const CMaterial& material);
 
   CMeshClc* RecordsOf(const CLgtMsh* mesh);
   CElmClc* RecordOf(const CLgtPat* patch);

@@ -188,6 +188,11 @@ void CLgtClc::Update(CEmtEnt& entry) {
   entry.power = power;
 }
 
+void CLgtClc::Update(const CMaterial& material) {
+  for (CEmtEnt& entry : groups.entries)
+    if (entry.GetMtl() == &material) Update(entry);
+}
+
 void CLgtClc::StepDisplay(int32_t displayType, int32_t a) {
   switch (displayType) {
     case 0:

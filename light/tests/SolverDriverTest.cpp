@@ -324,3 +324,40 @@ TEST(SolverDriverTest, SelectedFacesOnlyShootsTheSelectedWallPanelAndNoLamp) {
   // Only the wall shot: the floor keeps what it reflects.
   EXPECT_GT(s.clc.RecordsOf(s.floor)->pats[0].unshot[0], 0.0f);
 }
+
+namespace {
+
+// A 2 x 2 m grey floor under a 1 x 1 m glowing panel facing down at 1 m.
+struct GlowScene : Scene {
+  GlowScene() {
+    glow = Material(Grey(0.0f, kEmission));
+    floor = Add(Grid({-1000, -1000, 0}, {2000, 0, 0}, {0, 2000, 0}, 2, 2, Material(Grey(0.5f))));
+    Add(Grid({-500, -500, 1000}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, glow));
+  }
+  float FloorLight() { return clc.RecordsOf(floor)->pats[0].points[0].light[0]; }
+  static constexpr float kEmission = 100.0f;
+  CMaterial* glow = nullptr;
+  CLgtMsh* floor = nullptr;
+};
+
+}  // namespace
+
+TEST(SolverDriverTest, AnEditedEmissionAndADimmedGlowingMaterialReachTheLitPointsAndTheMaterialsFactor) {
+  GlowScene s;
+  s.Start();
+  s.SolveTo(1.0f);
+  const float lit = s.FloorLight();
+  ASSERT_GT(lit, 0.0f);
+  s.glow->m_emission = 2 * GlowScene::kEmission;
+  s.clc.Update(*s.glow);
+  EXPECT_NEAR(s.FloorLight(), 2 * lit, lit * 1e-4f) << "the edited emission doubles the light";
+
+  CEmtEnt& group = s.clc.groups.GetAt(s.clc.groups.FindMaterial(nullptr, s.glow));
+  group.SetValue(0.5f);
+  EXPECT_NEAR(s.FloorLight(), lit, lit * 1e-4f);
+  EXPECT_EQ(s.glow->m_factorOn, 1);
+  EXPECT_EQ(s.glow->m_factor, 0.5f);
+  group.Switch(0);
+  EXPECT_NEAR(s.FloorLight(), 0.0f, lit * 1e-4f);
+  EXPECT_EQ(s.glow->m_factor, 0.0f) << "a group switched off shows its material at 0";
+}
