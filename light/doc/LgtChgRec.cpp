@@ -5,6 +5,8 @@
 #include "core/scene/element/ElementType.h"
 #include "light/doc/LgtStatus.h"
 #include "light/doc/LightDoc.h"
+#include "light/solver/LgtClc.h"
+#include "light/solver/LgtMirror.h"
 
 namespace {
 
@@ -20,6 +22,16 @@ std::unique_ptr<CTexture> CopyOfValues(const CTexture& target) {
   return copy;
 }
 
+// The calculation takes the edited surfaces: their optics again, the colours
+// mapped anew, and the mirror groups rebuilt when a surface became or stopped
+// being a mirror.
+void PickUpSurfaces(CLightDoc& doc, bool mirrorsChanged) {
+  if (doc.clc == nullptr) return;
+  doc.clc->InitRadiosity(false);
+  doc.clc->InitAmbient(0);
+  if (mirrorsChanged) doc.mirrors.Rebuild(doc.clc->objects);
+}
+
 }  // namespace
 
 CLgtMtlChgRec::CLgtMtlChgRec(CMaterial* changed, std::unique_ptr<CMaterial> values)
@@ -28,7 +40,9 @@ CLgtMtlChgRec::CLgtMtlChgRec(CMaterial* changed, std::unique_ptr<CMaterial> valu
 CLgtMtlChgRec::~CLgtMtlChgRec() = default;
 
 void CLgtMtlChgRec::Take(CLightDoc* doc, const CMaterial& values, ChangeStep step) {
+  const bool wasMirror = IsMirror(target);
   target->CopyValues(values);
+  PickUpSurfaces(*doc, wasMirror != IsMirror(target));
   WriteChangeStatus(doc->state, SurfaceKind::kMaterial, step);
   doc->state.NoteUpdated(target, kCategoryAtt);
 }
@@ -64,6 +78,7 @@ void CLgtTxtChgRec::Take(CLightDoc* doc, CTexture& from, CTexture& keeper, Chang
   keeper.SetPicture(target->ReleasePicture());
   target->CopyValues(from);
   target->SetPicture(from.ReleasePicture());
+  PickUpSurfaces(*doc, false);
   WriteChangeStatus(doc->state, SurfaceKind::kTexture, step);
   doc->state.NoteUpdated(target, kCategoryAtt);
 }

@@ -9,8 +9,10 @@
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
+#include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtClc.h"
 #include "light/tests/LightEngineStart.h"
 
 namespace lgt_undo_test {
@@ -191,6 +193,32 @@ TEST_F(LgtUndoTest, PastesOntoAPanelAndOntoADocumentMaterialAreUndoable) {
   COrvLightApp::Redo(handle);
   EXPECT_FLOAT_EQ(plaster->m_color.r, 0.2f);
   EXPECT_EQ(doc->state.info, "【質感の設定変更のやり直し】");
+}
+
+TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {
+  const CMaterial sky = Named("天空光", 0.0f);
+  doc->materials.Add(&sky);
+  panels[0]->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *panels[0]->mesh;
+  mesh.mtl = doc->materials[0];
+  mesh.AddPatch(CQuad3D({0, 0, 0}, {1000, 0, 0}, {1000, 0, 1000}, {0, 0, 1000}), nullptr)->owner = &mesh;
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  const auto reflect = [&] { return doc->clc->RecordOf(&mesh.patches[0])->reflect[0]; };
+  EXPECT_FLOAT_EQ(reflect(), 0.9f);
+  EXPECT_EQ(doc->mirrors.GetSize(), 0);
+
+  CMaterial* plaster = doc->materials[0];
+  auto glossy = std::make_unique<CMaterial>(Named("漆喰", 0.2f));
+  glossy->m_reflectionOn = 1;
+  glossy->m_reflection = 0.5f;
+  ASSERT_EQ(COrvLightApp::Paste(handle, plaster, glossy.release()), 1);
+  EXPECT_FLOAT_EQ(reflect(), 0.2f) << "the calculation takes the new colour";
+  EXPECT_EQ(doc->mirrors.GetSize(), 1) << "the wall became a mirror";
+  COrvLightApp::Undo(handle);
+  EXPECT_FLOAT_EQ(reflect(), 0.9f);
+  EXPECT_EQ(doc->mirrors.GetSize(), 0);
+  COrvLightApp::Redo(handle);
+  EXPECT_EQ(doc->mirrors.GetSize(), 1);
 }
 
 TEST_F(LgtUndoTest, ATextureChangeSwapsPicturesAndUndoesWithItsOwnText) {
