@@ -263,30 +263,20 @@ TEST(KvrFileTest, TheStoredLayoutMatchesTheFixture) {
 }
 
 TEST(KvrFileTest, ADamagedFileFailsAndLeavesTheDocumentEmpty) {
-  CLightDoc doc(1);
-  Build(doc);
-  const std::vector<uint8_t> bytes = Store(doc);
-  // Every cut of the file fails cleanly.
-  for (size_t length = 0; length < bytes.size(); length += 37) {
-    CLightDoc loaded(2);
-    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-    LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException) << length; });
-    EXPECT_TRUE(loaded.rooms.empty()) << length;
-    EXPECT_EQ(loaded.materials.GetSize(), 0) << length;
-    EXPECT_EQ(loaded.lamps.GetSize(), 0) << length;
-  }
-}
-
-TEST(KvrFileTest, ADamagedComputedFileFailsAndLeavesTheDocumentWithoutCalculation) {
-  CLightDoc doc(1);
-  BuildComputed(doc);
-  const std::vector<uint8_t> bytes = Store(doc);
-  for (size_t length = 0; length < bytes.size(); length += 29) {
-    CLightDoc loaded(2);
-    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-    LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException) << length; });
-    EXPECT_TRUE(loaded.rooms.empty()) << length;
-    EXPECT_EQ(loaded.clc, nullptr) << length;
+  // Without and with computed light: every cut of the file fails cleanly.
+  for (void (*build)(CLightDoc&) : {&Build, &BuildComputed}) {
+    CLightDoc doc(1);
+    build(doc);
+    const std::vector<uint8_t> bytes = Store(doc);
+    for (size_t length = 0; length < bytes.size(); length += 37) {
+      CLightDoc loaded(2);
+      const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException) << length; });
+      EXPECT_TRUE(loaded.rooms.empty()) << length;
+      EXPECT_EQ(loaded.materials.GetSize(), 0) << length;
+      EXPECT_EQ(loaded.lamps.GetSize(), 0) << length;
+      EXPECT_EQ(loaded.clc, nullptr) << length;
+    }
   }
 }
 
