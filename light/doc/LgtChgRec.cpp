@@ -5,6 +5,8 @@
 #include "core/scene/element/ElementType.h"
 #include "light/doc/LgtStatus.h"
 #include "light/doc/LightDoc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtMirror.h"
 
@@ -22,13 +24,18 @@ std::unique_ptr<CTexture> CopyOfValues(const CTexture& target) {
   return copy;
 }
 
-// The calculation takes the edited surfaces: their optics again, the colours
-// mapped anew, and the mirror groups rebuilt when a surface became or stopped
-// being a mirror.
-void PickUpSurfaces(CLightDoc& doc, bool mirrorsChanged) {
+// The calculation takes an edited surface: every shown panel of the
+// material or texture recolours its mesh, and the mirror groups are rebuilt
+// when a surface became or stopped being a mirror.
+template <typename Surface, typename Take>
+void PickUpSurface(CLightDoc& doc, const Surface* edited, bool mirrorsChanged, Take take) {
   if (doc.clc == nullptr) return;
-  doc.clc->InitRadiosity(false);
-  doc.clc->InitAmbient(0);
+  for (size_t r = 0; r < doc.rooms.size(); ++r) {
+    for (size_t i = 0; i < doc.rooms[r]->panels.size(); ++i) {
+      CLgtPanel& panel = *doc.rooms[r]->panels[i];
+      if (panel.m_type != 0 && panel.mesh != nullptr) take(panel, edited);
+    }
+  }
   if (mirrorsChanged) doc.mirrors.Rebuild(doc.clc->objects);
 }
 
@@ -42,7 +49,9 @@ CLgtMtlChgRec::~CLgtMtlChgRec() = default;
 void CLgtMtlChgRec::Take(CLightDoc* doc, const CMaterial& values, ChangeStep step) {
   const bool wasMirror = IsMirror(target);
   target->CopyValues(values);
-  PickUpSurfaces(*doc, wasMirror != IsMirror(target));
+  PickUpSurface(*doc, target, wasMirror != IsMirror(target), [&](CLgtPanel& panel, const CMaterial* material) {
+    if (panel.material == material) doc->clc->SetMeshMtl(panel.mesh.get(), panel.material);
+  });
   WriteChangeStatus(doc->state, SurfaceKind::kMaterial, step);
   doc->state.NoteUpdated(target, kCategoryAtt);
 }
@@ -78,7 +87,9 @@ void CLgtTxtChgRec::Take(CLightDoc* doc, CTexture& from, CTexture& keeper, Chang
   keeper.SetPicture(target->ReleasePicture());
   target->CopyValues(from);
   target->SetPicture(from.ReleasePicture());
-  PickUpSurfaces(*doc, false);
+  PickUpSurface(*doc, target, false, [&](CLgtPanel& panel, const CTexture* texture) {
+    if (panel.texture == texture) doc->clc->SetMeshTxt(panel.mesh.get(), panel.texture);
+  });
   WriteChangeStatus(doc->state, SurfaceKind::kTexture, step);
   doc->state.NoteUpdated(target, kCategoryAtt);
 }

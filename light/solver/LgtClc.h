@@ -131,6 +131,13 @@ class CLgtClc {
   // A dimming group's switch, level or colour changed: its light difference
   // goes to every point that lists it, then the colours are mapped again.
   void Update(CEmtEnt& entry);
+  // A new material or texture for a mesh after a calculation: its records
+  // take the new surface colour, the light still to shoot follows it, and
+  // the colours are mapped again without calculating. A mesh with its own
+  // texture keeps its colours for a new material; a null texture falls back
+  // to the material.
+  void SetMeshMtl(CLgtMsh* mesh, CMaterial* material);
+  void SetMeshTxt(CLgtMsh* mesh, CTexture* texture);
   // A material's colour or emission was edited: every dimming group of it
   // brings its light difference to the points that list it.
   void Update(const CMaterial& material);
@@ -230,6 +237,7 @@ class CLgtClc {
   bool SkipSky(const CMaterial* material) const;
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
+  void SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour);
 
   CRayScene m_rays;
   bool m_raysBuilt = false;

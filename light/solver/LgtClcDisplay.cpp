@@ -7,7 +7,9 @@
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/MaterialFactor.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/ParallelFor.h"
 
@@ -191,6 +193,52 @@ void CLgtClc::Update(CEmtEnt& entry) {
 void CLgtClc::Update(const CMaterial& material) {
   for (CEmtEnt& entry : groups.entries)
     if (entry.GetMtl() == &material) Update(entry);
+}
+
+namespace {
+
+// A record's new surface colour; for a patch, the reflected light still to
+// shoot follows the change of colour.
+void Recolour(CElmClc& rec, const std::array<float, 3>& colour, bool patch) {
+  if (rec.reflect == colour) return;
+  if (patch)
+    for (size_t c = 0; c < 3; ++c)
+      rec.unshot[c] = colour[c] * rec.received[c] - (rec.reflect[c] * rec.received[c] - rec.unshot[c]);
+  rec.reflect = colour;
+}
+
+}  // namespace
+
+void CLgtClc::SetMeshMtl(CLgtMsh* mesh, CMaterial* material) {
+  if (mesh == nullptr) return;
+  mesh->mtl = material;
+  if (mesh->txt != nullptr) return;
+  CColor colour(0.0f, 0.0f, 0.0f);
+  if (material != nullptr && material->m_emission <= 0.0f) colour = GetFactorColor(*material, material->m_color);
+  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+}
+
+void CLgtClc::SetMeshTxt(CLgtMsh* mesh, CTexture* texture) {
+  if (mesh == nullptr) return;
+  mesh->txt = texture;
+  if (texture == nullptr) {
+    SetMeshMtl(mesh, mesh->mtl);
+    return;
+  }
+  const CColor colour = mesh->mtl != nullptr ? GetFactorColor(*mesh->mtl, texture->m_color) : texture->m_color;
+  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+}
+
+void CLgtClc::SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour) {
+  CMeshClc* mc = RecordsOf(mesh);
+  if (mc == nullptr) return;
+  // Elements with a material of their own keep it.
+  for (size_t i = 0; i < mc->pats.size() && i < mesh->patches.size(); ++i)
+    if (mesh->patches[i].mtl == nullptr) Recolour(mc->pats[i], colour, true);
+  for (size_t i = 0; i < mc->pgns.size() && i < mesh->pgns.size(); ++i)
+    if (mesh->pgns[i].mtl == nullptr) Recolour(mc->pgns[i], colour, false);
+  if (active.empty()) BuildActiveList(0);
+  ColorVertices();
 }
 
 void CLgtClc::StepDisplay(int32_t displayType, int32_t a) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/scene/element/ElementType.h"
+#include "core/scene/surface/Texture.h"
 #include "light/scene/LgtPanel.h"
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
@@ -360,4 +361,30 @@ TEST(SolverDriverTest, AnEditedEmissionAndADimmedGlowingMaterialReachTheLitPoint
   group.Switch(0);
   EXPECT_NEAR(s.FloorLight(), 0.0f, lit * 1e-4f);
   EXPECT_EQ(s.glow->m_factor, 0.0f) << "a group switched off shows its material at 0";
+}
+
+TEST(SolverDriverTest, ANewMaterialOrTextureOfAMeshRecoloursItWithoutCalculating) {
+  ShadowScene s(nullptr, 0.5f);
+  s.Start();
+  s.SolveTo(20.0f);
+  s.clc.AdjustDisplay();
+  const CElmClc before = s.clc.RecordsOf(s.floor)->pats[0];
+  const std::vector<uint8_t> shown = AllColors(s);
+  CMaterial* darker = s.Material(Grey(0.25f));
+  darker->m_factorOn = 1;
+  darker->m_factor = 0.5f;
+  s.clc.SetMeshMtl(s.floor, darker);
+  const CElmClc& rec = s.clc.RecordsOf(s.floor)->pats[0];
+  EXPECT_EQ(s.floor->mtl, darker);
+  EXPECT_FLOAT_EQ(rec.reflect[0], 0.125f) << "the colour with the material's brightness factor";
+  EXPECT_FLOAT_EQ(rec.unshot[0], 0.125f * before.received[0] - (0.5f * before.received[0] - before.unshot[0]));
+  EXPECT_EQ(rec.points[0].light, before.points[0].light) << "nothing was calculated";
+  EXPECT_NE(AllColors(s), shown);
+
+  CTexture tiles;
+  tiles.m_color = CColor(0.8f, 0.6f, 0.4f);
+  s.clc.SetMeshTxt(s.floor, &tiles);
+  EXPECT_FLOAT_EQ(rec.reflect[1], 0.3f) << "the texture's colour with the material's factor";
+  s.clc.SetMeshTxt(s.floor, nullptr);
+  EXPECT_FLOAT_EQ(rec.reflect[1], 0.125f) << "back to the material";
 }
