@@ -198,6 +198,7 @@ void BuildComputed(CLightDoc& doc) {
   item.placement.SetOrigin(CVector3D(300, 300, 2000));
   item.mesh = doc.rooms[0]->panels[0]->parts[0]->mesh.get();
   doc.lampItems.push_back(item);
+  doc.state.setup.useDaylight = 0;  // the one shot is the bulb's, whatever the clock says
   ASSERT_EQ(doc.Prepare(nullptr), 1);
   doc.clc->Calc(1, 1);
   doc.clc->InitAmbient(0);  // the shot shown

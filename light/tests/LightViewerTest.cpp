@@ -226,6 +226,7 @@ struct ComputedFixture : LightFixture {
     item.placement.SetOrigin(CVector3D(1300, 400, 2400));
     item.room = room;
     doc.lampItems.push_back(item);
+    doc.state.setup.useDaylight = 0;  // the one shot is the lamp's, whatever the clock says
     EXPECT_EQ(doc.Prepare(nullptr), 1);
     EXPECT_EQ(doc.clc->Calc(1, 1), 1);
   }
