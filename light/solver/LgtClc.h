@@ -12,6 +12,7 @@
 #include "light/solver/ElmClc.h"
 #include "light/solver/EmtTbl.h"
 #include "light/solver/LgtDsp.h"
+#include "light/solver/LgtQuad.h"
 #include "light/solver/RayScene.h"
 #include "light/solver/SrcFrame.h"
 
@@ -30,6 +31,7 @@ struct CMeshClc {
   std::vector<CElmClc> pats;
   std::vector<CElmClc> pgns;
   std::array<double, 3> refEnergy{};  // area x unshot light of its receivers
+  CLgtQuad quad;                      // the refined elements of its patches
 };
 
 // A lamp of the document as the calculation shoots it.
@@ -216,7 +218,7 @@ class CLgtClc {
   // receiving mesh, with the sums of its elements.
   struct Unit {
     int32_t mesh = 0;
-    uint8_t isPgn = 0;
+    uint8_t isPgn = 0;  // 2: the mesh's quadtree
     int32_t begin = 0;
     int32_t end = 0;
     size_t pointBegin = 0;
@@ -229,7 +231,11 @@ class CLgtClc {
   bool ReceivePass(const Shot& shot);
   void ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop);
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
-                      int32_t elementIndex, bool isPgn, size_t pointBegin, size_t pointEnd, Sums& sums);
+                      int32_t elementIndex, bool isPgn, size_t pointBegin, size_t pointEnd, Sums& sums,
+                      const std::vector<int32_t>* planeKeys = nullptr, int32_t planeKey = -1);
+  // The quadtree of a mesh receives the shot at its vertices, splits where
+  // the light changes sharply and its new vertices receive too.
+  void ReceiveQuad(const Shot& shot, int32_t mesh, std::atomic<int>& stop);
   bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,
                std::array<float, 3>& trans) const;
   void BuildRayScene();

@@ -42,6 +42,10 @@ constexpr int32_t kPatchesPerUnit = 2;
 constexpr size_t kPointsPerUnit = 16;
 // While the other threads finish, the host's messages are pumped this often.
 constexpr std::chrono::milliseconds kPumpInterval{20};
+// A cell splits while an edge is longer than the minimum spacing by this factor.
+constexpr double kSplitMargin = 1.01;
+// The unit of a mesh's quadtree.
+constexpr uint8_t kQuadUnit = 2;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -111,6 +115,9 @@ bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& 
     if ((o.flags & kAttrBackSide) != 0) return true;
     if (o.mesh == shot.lampMesh && shot.lamp != nullptr) return true;
     if (o.mesh == r.mesh && o.isPgn == r.isPgn && (o.element == r.element || o.element == r.twin)) return true;
+    if (r.planeKeys != nullptr && o.mesh == r.mesh && o.isPgn == 0 &&
+        (*r.planeKeys)[static_cast<size_t>(o.element)] == r.planeKey)
+      return true;
     if (o.mesh == shot.srcMesh) {
       if (o.isPgn != 0 && o.element == shot.srcPgn) return true;
       if (o.isPgn == 0 && shot.srcPgn < 0 &&
@@ -148,6 +155,11 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       for (size_t p = 0; p == 0 || p < points; p += kPointsPerUnit)
         units.push_back({m, 1, i, i + 1, p, p + kPointsPerUnit, {}});
     }
+  }
+  // Then every quadtree, as one unit per mesh.
+  for (const int32_t m : active) {
+    if (objects[static_cast<size_t>(m)]->dspState == kDisplayHidden) continue;
+    if (!records[static_cast<size_t>(m)].quad.Empty()) units.push_back({m, kQuadUnit, 0, 0, 0, 0, {}});
   }
   std::atomic<size_t> next{0};
   std::atomic<int> stop{0};
@@ -214,6 +226,10 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
 
 void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop) {
   unit.sums.assign(static_cast<size_t>(unit.end - unit.begin), Sums());
+  if (unit.isPgn == kQuadUnit) {
+    ReceiveQuad(shot, unit.mesh, stop);
+    return;
+  }
   CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
   CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
   const int32_t m = unit.mesh;
@@ -241,8 +257,10 @@ void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop) 
 
 void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m, CElmClc& rec,
                              const CLgtElement& element, int32_t index, bool isPgn, size_t pointBegin, size_t pointEnd,
-                             Sums& sums) {
+                             Sums& sums, const std::vector<int32_t>* planeKeys, int32_t planeKey) {
   Receiver r;
+  r.planeKeys = planeKeys;
+  r.planeKey = planeKey;
   r.mesh = m;
   r.element = index;
   r.twin = element.twin;
@@ -365,4 +383,40 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
       }
     }
   }
+}
+
+void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop) {
+  CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
+  const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  const std::vector<CElmClc>& pats = records[static_cast<size_t>(m)].pats;
+  CQuadSplitRule rule;
+  rule.threshold = minSpacing < uniformSpacing ? subdivThreshold : 1.0f;
+  const double least = static_cast<double>(minSpacing) * kSplitMargin;
+  rule.splitLength2 = least * least;
+  rule.byBrightness = subdivByBrightness;
+  rule.dark = refineThreshold * static_cast<float>(display.exposure);
+  rule.bright = refineFactor * static_cast<float>(display.exposure);
+  quad.StartShot();
+  Sums unused;
+  for (size_t first = 0;;) {
+    const size_t count = quad.verts.points.size();
+    for (size_t v = first; v < count; ++v) {
+      if (stop.load() == kStopNow) return;
+      const int32_t patch = quad.vertPatch[v];
+      const auto p = static_cast<size_t>(patch);
+      if (pats[p].luminous != 0) continue;
+      if (m == shot.srcMesh && shot.srcPgn < 0 &&
+          std::find(shot.batchPats.begin(), shot.batchPats.end(), patch) != shot.batchPats.end())
+        continue;
+      const std::array<float, 3> was = quad.verts.points[v].light;
+      for (const CSrcElm& source : shot.elements) {
+        ReceiveElement(shot, source, m, quad.verts, mesh->patches[p], patch, false, v, v + 1, unused, &quad.patchKey,
+                       quad.patchKey[p]);
+      }
+      quad.lit[v] = static_cast<uint8_t>(quad.verts.points[v].light != was);
+    }
+    first = count;
+    if (!quad.Refine(rule, pats)) break;
+  }
+  quad.BuildOutput();
 }

@@ -35,4 +35,7 @@ struct CLgtClc::Receiver {
   uint8_t isPgn = 0;
   uint8_t noShadow = 0;
   uint8_t needOpening = 0;
+  // A quadtree vertex: the mesh's patches of this plane key cast no shadow on it.
+  const std::vector<int32_t>* planeKeys = nullptr;
+  int32_t planeKey = -1;
 };

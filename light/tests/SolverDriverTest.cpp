@@ -56,6 +56,7 @@ std::vector<float> AllLight(CLgtClc& clc) {
     for (const CElmClc& rec : mc.pats) {
       for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
     }
+    for (const CRecvPoint& p : mc.quad.verts.points) out.insert(out.end(), p.light.begin(), p.light.end());
   }
   return out;
 }

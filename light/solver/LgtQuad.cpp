@@ -1,0 +1,427 @@
+#include "light/solver/LgtQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "light/mesh/LgtMsh.h"
+
+namespace {
+
+// Positions are matched on a grid of this many steps per millimetre.
+constexpr double kKeySteps = 16.0;
+// Coplanar patches: normals within this per component, corner within this of the plane.
+constexpr double kSameNormal = 0.025;
+constexpr double kOnPlane = 0.001;
+// Patches whose vertex normals differ more than this are curved.
+constexpr double kFlatNormal = 0.001;
+// Border vertices receive this share of the patch's mean side vectors inward.
+constexpr double kOffsetShare = 0.005;
+// A cell whose corners are all darker than this keeps whole in light mode.
+constexpr float kNoLight = 0.001f;
+constexpr float kLeastThreshold = 0.01f;
+constexpr double kHalf = 0.5;
+constexpr double kQuarter = 0.25;
+constexpr size_t kSides = 4;
+// The patch's edge slots by the side of its parameter square: v = 0, u = 1, v = 1, u = 0.
+constexpr std::array<size_t, kSides> kSlotOfSide{0, 3, 1, 2};
+
+CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
+
+CVector3D Bilinear(const std::array<CVector3D, 4>& c, double u, double v) {
+  return c[0] * ((1.0 - u) * (1.0 - v)) + c[1] * (u * (1.0 - v)) + c[2] * (u * v) + c[3] * ((1.0 - u) * v);
+}
+
+bool Before(const CVector3D& a, const CVector3D& b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
+// The point i / n of the way from a to b, the same whichever way the edge is walked.
+CVector3D EdgePoint(const CVector3D& a, const CVector3D& b, int32_t i, int32_t n) {
+  if (Before(a, b)) return a + (b - a) * (static_cast<double>(i) / n);
+  return b + (a - b) * (static_cast<double>(n - i) / n);
+}
+
+CVector3D Mid(const CVector3D& a, const CVector3D& b) { return (a + b) * kHalf; }
+
+int32_t Root(std::vector<int32_t>& parent, int32_t i) {
+  while (parent[static_cast<size_t>(i)] != i)
+    i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+  return i;
+}
+
+}  // namespace
+
+CLgtQuad::Key CLgtQuad::KeyAt(int32_t plane, const CVector3D& p) {
+  return {plane, std::llround(p.x * kKeySteps), std::llround(p.y * kKeySteps), std::llround(p.z * kKeySteps)};
+}
+
+int32_t CLgtQuad::Find(int32_t plane, const CVector3D& at) const {
+  const auto it = m_index.find(KeyAt(plane, at));
+  return it == m_index.end() ? -1 : it->second;
+}
+
+CVector3D CLgtQuad::NormalAt(int32_t patch, double u, double v) const {
+  const CVector3D n = Bilinear(m_normals[static_cast<size_t>(patch)], u, v);
+  const double length = std::sqrt(n.Dot(n));
+  return length > 0.0 ? n / length : n;
+}
+
+int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+                         const std::vector<int32_t>& parents) {
+  const Key key = KeyAt(patchKey[static_cast<size_t>(patch)], at);
+  const auto it = m_index.find(key);
+  if (it != m_index.end()) return it->second;
+  const auto index = static_cast<int32_t>(place.size());
+  m_index.emplace(key, index);
+  CRecvPoint point;
+  point.pos = at + offset;
+  point.normal = NormalAt(patch, u, v);
+  // A new vertex starts from its parents' light before the shot, then receives the shot.
+  std::vector<const CGroupList*> lists;
+  for (const int32_t p : parents) {
+    const CRecvPoint& parent = before[static_cast<size_t>(p)];
+    for (size_t c = 0; c < 3; ++c) {
+      point.light[c] += parent.light[c] / static_cast<float>(parents.size());
+      point.reflected[c] += parent.reflected[c] / static_cast<float>(parents.size());
+    }
+    lists.push_back(&parent.groups);
+  }
+  if (!parents.empty()) point.groups = CGroupList::Merge(lists, 1.0f / static_cast<float>(parents.size()));
+  verts.points.push_back(point);
+  before.push_back(point);
+  place.push_back(at);
+  vertPatch.push_back(patch);
+  lit.push_back(0);
+  return index;
+}
+
+void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing) {
+  *this = CLgtQuad();
+  const size_t count = mesh.patches.size();
+  patchKey.assign(count, -1);
+  baseCells.assign(count, {});
+  output.assign(count, {});
+  m_corners.resize(count);
+  m_normals.resize(count);
+  m_edgeOffset.assign(count, {});
+  // Plane keys: coplanar flat patches share one, a curved patch has its own.
+  std::vector<CVector3D> keyNormal;
+  std::vector<CVector3D> keyPoint;
+  for (size_t i = 0; i < count; ++i) {
+    const CLgtPat& patch = mesh.patches[i];
+    const std::array<size_t, kSides> vtxOfCorner{0, 1, 3, 2};
+    for (size_t k = 0; k < kSides; ++k) {
+      m_corners[i][k] = ToD(patch.vtx[vtxOfCorner[k]].pos);
+      m_normals[i][k] = ToD(patch.vtx[vtxOfCorner[k]].normal);
+    }
+    if (i < pats.size() && pats[i].luminous != 0) continue;
+    bool flat = true;
+    CVector3D n;
+    for (const CVector3D& c : m_normals[i]) {
+      const CVector3D d = c - m_normals[i][0];
+      flat = flat && std::abs(d.x) <= kFlatNormal && std::abs(d.y) <= kFlatNormal && std::abs(d.z) <= kFlatNormal;
+      n = n + c;
+    }
+    const double length = std::sqrt(n.Dot(n));
+    if (length > 0.0) n = n / length;
+    int32_t key = -1;
+    for (size_t k = 0; flat && k < keyNormal.size(); ++k) {
+      const CVector3D d = n - keyNormal[k];
+      if (std::abs(d.x) < kSameNormal && std::abs(d.y) < kSameNormal && std::abs(d.z) < kSameNormal &&
+          std::abs((m_corners[i][0] - keyPoint[k]).Dot(keyNormal[k])) < kOnPlane) {
+        key = static_cast<int32_t>(k);
+        break;
+      }
+    }
+    if (key < 0) {
+      key = static_cast<int32_t>(keyNormal.size());
+      // A curved patch's key never matches another patch.
+      keyNormal.push_back(flat ? n : CVector3D());
+      keyPoint.push_back(m_corners[i][0]);
+    }
+    patchKey[i] = key;
+  }
+  // Division counts: the edges of a strip of patches, stepping to each
+  // patch's opposite edge, share the largest count, so neighbours match.
+  std::vector<int32_t> parent(mesh.edges.size());
+  for (size_t e = 0; e < parent.size(); ++e) parent[e] = static_cast<int32_t>(e);
+  std::vector<int32_t> stripCount(mesh.edges.size(), 1);
+  const auto edgeCount = [&](size_t i, size_t slot) {
+    const std::array<std::array<size_t, 2>, kSides> ends{{{0, 1}, {3, 2}, {0, 3}, {1, 2}}};
+    const CVector3D d = m_corners[i][ends[slot][1]] - m_corners[i][ends[slot][0]];
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(std::sqrt(d.Dot(d)) / spacing)));
+  };
+  const auto edgeOf = [&](size_t i, size_t slot) {
+    const int32_t e = mesh.patches[i].edge[slot];
+    return e >= 0 && static_cast<size_t>(e) < parent.size() ? e : CLgtElement::kNone;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t slot = 0; slot < kSides; slot += 2) {
+      const int32_t a = edgeOf(i, slot);
+      const int32_t b = edgeOf(i, slot + 1);
+      if (a >= 0 && b >= 0) parent[static_cast<size_t>(Root(parent, a))] = Root(parent, b);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    for (size_t slot = 0; slot < kSides; ++slot) {
+      const int32_t e = edgeOf(i, slot);
+      if (e < 0) continue;
+      int32_t& n = stripCount[static_cast<size_t>(Root(parent, e))];
+      n = std::max(n, edgeCount(i, slot));
+    }
+  }
+  const auto countOf = [&](size_t i, size_t slot) {
+    const int32_t e = edgeOf(i, slot);
+    return e >= 0 ? stripCount[static_cast<size_t>(Root(parent, e))] : edgeCount(i, slot);
+  };
+  // Offsets: a border side not shared with a coplanar patch receives 1 % inside.
+  std::map<std::pair<int32_t, int32_t>, int32_t> users;
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    for (size_t slot = 0; slot < kSides; ++slot) {
+      if (edgeOf(i, slot) >= 0) ++users[{edgeOf(i, slot), patchKey[i]}];
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    const std::array<CVector3D, 4>& c = m_corners[i];
+    const CVector3D s = ((c[3] - c[0]) + (c[2] - c[1])) * kOffsetShare;
+    const CVector3D t = ((c[1] - c[0]) + (c[2] - c[3])) * kOffsetShare;
+    const std::array<CVector3D, kSides> inward{s, t * -1.0, s * -1.0, t};
+    for (size_t side = 0; side < kSides; ++side) {
+      const int32_t e = edgeOf(i, kSlotOfSide[side]);
+      const bool shared = e >= 0 && users[{e, patchKey[i]}] > 1;
+      m_edgeOffset[i][side] = shared ? CVector3D() : inward[side];
+    }
+  }
+  // Base grids and their vertices.
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    const int32_t cols = std::max(countOf(i, 0), countOf(i, 1));
+    const int32_t rows = std::max(countOf(i, 2), countOf(i, 3));
+    const std::array<CVector3D, 4>& c = m_corners[i];
+    const auto patch = static_cast<int32_t>(i);
+    std::vector<int32_t> grid(static_cast<size_t>((cols + 1) * (rows + 1)));
+    for (int32_t j = 0; j <= rows; ++j) {
+      for (int32_t k = 0; k <= cols; ++k) {
+        const double u = static_cast<double>(k) / cols;
+        const double v = static_cast<double>(j) / rows;
+        CVector3D at = Bilinear(c, u, v);
+        if (j == 0) at = EdgePoint(c[0], c[1], k, cols);
+        if (j == rows) at = EdgePoint(c[3], c[2], k, cols);
+        if (k == 0) at = EdgePoint(c[0], c[3], j, rows);
+        if (k == cols) at = EdgePoint(c[1], c[2], j, rows);
+        CVector3D offset;
+        if (j == 0) offset = offset + m_edgeOffset[i][0];
+        if (k == cols) offset = offset + m_edgeOffset[i][1];
+        if (j == rows) offset = offset + m_edgeOffset[i][2];
+        if (k == 0) offset = offset + m_edgeOffset[i][3];
+        grid[static_cast<size_t>(j * (cols + 1) + k)] = Vertex(patch, at, offset, u, v, {});
+      }
+    }
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t k = 0; k < cols; ++k) {
+        CQuadCell cell;
+        const auto at = [&](int32_t kk, int32_t jj) { return grid[static_cast<size_t>(jj * (cols + 1) + kk)]; };
+        cell.corner = {at(k, j), at(k + 1, j), at(k + 1, j + 1), at(k, j + 1)};
+        cell.patch = patch;
+        cell.u0 = static_cast<double>(k) / cols;
+        cell.u1 = static_cast<double>(k + 1) / cols;
+        cell.v0 = static_cast<double>(j) / rows;
+        cell.v1 = static_cast<double>(j + 1) / rows;
+        baseCells[i].push_back(static_cast<int32_t>(cells.size()));
+        cells.push_back(cell);
+      }
+    }
+  }
+  BuildOutput();
+}
+
+void CLgtQuad::StartShot() {
+  before = verts.points;
+  std::fill(lit.begin(), lit.end(), 0);
+}
+
+bool CLgtQuad::NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule,
+                          const std::array<float, 3>& reflect) const {
+  if (rule.threshold >= 1.0f || cell.depth >= kMaxDepth) return false;
+  const float s = std::max(rule.threshold, kLeastThreshold);
+  bool anyLit = false;
+  bool longEdge = false;
+  for (size_t k = 0; k < kSides; ++k) {
+    anyLit = anyLit || lit[static_cast<size_t>(cell.corner[k])] != 0;
+    const CVector3D d = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])] -
+                        place[static_cast<size_t>(cell.corner[k])];
+    longEdge = longEdge || d.Dot(d) > rule.splitLength2;
+  }
+  if (!anyLit || !longEdge) return false;
+  std::array<float, kSides> b{};
+  for (size_t k = 0; k < kSides; ++k) {
+    const std::array<float, 3>& light = verts.points[static_cast<size_t>(cell.corner[k])].light;
+    for (size_t c = 0; c < 3; ++c) b[k] += (rule.byBrightness != 0 ? reflect[c] : 1.0f) * light[c] / 3.0f;
+  }
+  const float most = *std::max_element(b.begin(), b.end());
+  const float least = *std::min_element(b.begin(), b.end());
+  if (rule.byBrightness != 0) {
+    if (most < rule.dark || least > rule.bright) return false;
+  }
+  if (most < kNoLight) return false;
+  return (most - least) / most > s;
+}
+
+void CLgtQuad::Split(int32_t index) {
+  const CQuadCell cell = cells[static_cast<size_t>(index)];
+  const auto& c = cell.corner;
+  const double um = (cell.u0 + cell.u1) * kHalf;
+  const double vm = (cell.v0 + cell.v1) * kHalf;
+  const std::array<double, kSides> mu{um, cell.u1, um, cell.u0};
+  const std::array<double, kSides> mv{cell.v0, vm, cell.v1, vm};
+  const std::array<bool, kSides> border{cell.v0 == 0.0, cell.u1 == 1.0, cell.v1 == 1.0, cell.u0 == 0.0};
+  std::array<int32_t, kSides> m{};
+  for (size_t k = 0; k < kSides; ++k) {
+    const int32_t a = c[k];
+    const int32_t b = c[(k + 1) % kSides];
+    const CVector3D offset = border[k] ? m_edgeOffset[static_cast<size_t>(cell.patch)][k] : CVector3D();
+    m[k] = Vertex(cell.patch, Mid(place[static_cast<size_t>(a)], place[static_cast<size_t>(b)]), offset, mu[k], mv[k],
+                  {a, b});
+  }
+  const CVector3D centre = (place[static_cast<size_t>(c[0])] + place[static_cast<size_t>(c[1])] +
+                            place[static_cast<size_t>(c[2])] + place[static_cast<size_t>(c[3])]) *
+                           kQuarter;
+  const int32_t mid = Vertex(cell.patch, centre, CVector3D(), um, vm, {c[0], c[1], c[2], c[3]});
+  const std::array<std::array<int32_t, kSides>, kSides> corners{
+      {{c[0], m[0], mid, m[3]}, {m[0], c[1], m[1], mid}, {mid, m[1], c[2], m[2]}, {m[3], mid, m[2], c[3]}}};
+  const std::array<std::array<double, kSides>, kSides> ranges{
+      {{cell.u0, cell.v0, um, vm}, {um, cell.v0, cell.u1, vm}, {um, vm, cell.u1, cell.v1}, {cell.u0, vm, um, cell.v1}}};
+  const auto first = static_cast<int32_t>(cells.size());
+  for (size_t k = 0; k < kSides; ++k) {
+    CQuadCell child;
+    child.corner = corners[k];
+    child.patch = cell.patch;
+    child.depth = static_cast<uint8_t>(cell.depth + 1);
+    child.u0 = ranges[k][0];
+    child.v0 = ranges[k][1];
+    child.u1 = ranges[k][2];
+    child.v1 = ranges[k][3];
+    cells.push_back(child);
+  }
+  cells[static_cast<size_t>(index)].child = first;
+}
+
+bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats) {
+  const size_t vertexCount = place.size();
+  const size_t cellCount = cells.size();
+  for (size_t i = 0; i < cellCount; ++i) {
+    const CQuadCell& cell = cells[i];
+    if (cell.child >= 0) continue;
+    if (NeedsSplit(cell, rule, pats[static_cast<size_t>(cell.patch)].reflect)) Split(static_cast<int32_t>(i));
+  }
+  if (place.size() == vertexCount) return false;
+  // Balancing: a leaf with a vertex at a quarter of a side borders a leaf two
+  // levels finer, so it is split too, until no such leaf is left.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const CQuadCell cell = cells[i];
+      if (cell.child >= 0 || cell.depth >= kMaxDepth) continue;
+      const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
+      for (size_t k = 0; k < kSides; ++k) {
+        const CVector3D& a = place[static_cast<size_t>(cell.corner[k])];
+        const CVector3D& b = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])];
+        const int32_t m = Find(plane, Mid(a, b));
+        if (m < 0) continue;
+        const CVector3D& p = place[static_cast<size_t>(m)];
+        if (Find(plane, Mid(a, p)) >= 0 || Find(plane, Mid(p, b)) >= 0) {
+          Split(static_cast<int32_t>(i));
+          changed = true;
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_t, int32_t>& local) const {
+  const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
+  const auto id = [&](int32_t vertex) {
+    const auto [it, added] = local.emplace(vertex, static_cast<int32_t>(out.vertices.size()));
+    if (added) out.vertices.push_back(vertex);
+    return it->second;
+  };
+  std::array<int32_t, kSides> c{};
+  std::array<int32_t, kSides> m{};
+  int32_t count = 0;
+  for (size_t k = 0; k < kSides; ++k) {
+    c[k] = cell.corner[k];
+    m[k] = Find(plane, Mid(place[static_cast<size_t>(cell.corner[k])],
+                           place[static_cast<size_t>(cell.corner[(k + 1) % kSides])]));
+    count += m[k] >= 0 ? 1 : 0;
+  }
+  const auto face = [&](std::initializer_list<int32_t> corners) {
+    out.faceSizes.push_back(static_cast<uint8_t>(corners.size()));
+    for (const int32_t v : corners) out.indices.push_back(id(v));
+  };
+  // Rotated views: corner and midpoint e steps on from k.
+  const auto C = [&](size_t k, size_t e) { return c[(k + e) % kSides]; };
+  const auto M = [&](size_t k, size_t e) { return m[(k + e) % kSides]; };
+  const auto has = [&](size_t k) { return m[k % kSides] >= 0; };
+  size_t k = 0;
+  switch (count) {
+    case 0:
+      face({c[0], c[1], c[2], c[3]});
+      break;
+    case 1:
+      while (!has(k)) ++k;
+      face({M(k, 0), C(k, 1), C(k, 2)});
+      face({M(k, 0), C(k, 2), C(k, 3)});
+      face({M(k, 0), C(k, 3), C(k, 0)});
+      break;
+    case 2:
+      while (!has(k) || (!has(k + 1) && !has(k + 2))) ++k;
+      if (has(k + 2)) {
+        face({C(k, 0), M(k, 0), M(k, 2), C(k, 3)});
+        face({M(k, 0), C(k, 1), C(k, 2), M(k, 2)});
+      } else {
+        face({M(k, 0), C(k, 1), M(k, 1)});
+        face({C(k, 0), M(k, 0), M(k, 1)});
+        face({C(k, 0), M(k, 1), C(k, 2)});
+        face({C(k, 0), C(k, 2), C(k, 3)});
+      }
+      break;
+    case 3:
+      while (has(k)) ++k;
+      face({C(k, 0), C(k, 1), M(k, 1), M(k, 3)});
+      face({M(k, 1), C(k, 2), M(k, 2)});
+      face({M(k, 2), C(k, 3), M(k, 3)});
+      face({M(k, 1), M(k, 2), M(k, 3)});
+      break;
+    default:
+      for (size_t e = 0; e < kSides; ++e) face({M(e, 3), C(e, 0), M(e, 0)});
+      face({m[0], m[1], m[2], m[3]});
+      break;
+  }
+}
+
+void CLgtQuad::BuildOutput() {
+  for (size_t i = 0; i < baseCells.size(); ++i) {
+    CQuadOutput& out = output[i];
+    out = CQuadOutput();
+    std::map<int32_t, int32_t> local;
+    for (const int32_t base : baseCells[i]) {
+      std::vector<int32_t> stack{base};
+      while (!stack.empty()) {
+        const CQuadCell& cell = cells[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        if (cell.child < 0) {
+          EmitLeaf(cell, out, local);
+          continue;
+        }
+        for (int32_t k = 3; k >= 0; --k) stack.push_back(cell.child + k);
+      }
+    }
+  }
+}

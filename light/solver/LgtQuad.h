@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
+#include "light/solver/ElmClc.h"
+
+class CLgtMsh;
+
+// A cell of a patch's quadtree: its corners in the patch's perimeter order
+// and its range of the patch's parameters.
+struct CQuadCell {
+  std::array<int32_t, 4> corner{};  // vertex indices
+  int32_t child = -1;               // first of its four children, -1 for a leaf
+  int32_t patch = 0;
+  uint8_t depth = 0;
+  double u0 = 0.0;
+  double v0 = 0.0;
+  double u1 = 1.0;
+  double v1 = 1.0;
+};
+
+// The drawable faces of one patch: triangles and quadrilaterals over the
+// mesh's quadtree vertices, without T-junctions.
+struct CQuadOutput {
+  std::vector<int32_t> vertices;  // quadtree vertex of each output vertex
+  std::vector<uint8_t> faceSizes;
+  std::vector<int32_t> indices;  // into vertices, face after face
+};
+
+// When a leaf cell is split into four in one shot.
+struct CQuadSplitRule {
+  float threshold = 0.5f;     // relative contrast above which a cell splits; 1 or more: never
+  double splitLength2 = 0.0;  // only a cell with an edge longer than this (squared) splits
+  uint8_t byBrightness = 1;   // contrast of the reflected brightness, else of the light
+  float dark = 0.0f;          // brightness mode: a cell brighter nowhere than this keeps
+  float bright = 0.0f;        // brightness mode: a cell brighter everywhere than this keeps
+};
+
+// The quadtree refinement of a mesh's patches: each patch that is not
+// self-luminous is cut into a base grid of cells, and cells whose corners
+// differ too much in light are split into four, down to eight levels.
+// Coplanar patches share a plane key; the vertices of one plane are shared
+// by position, so a point on an edge between two patches is one vertex.
+// Leaves sharing a side differ by at most one level, and the output cuts a
+// leaf next to finer ones at their midpoints, so the output has no cracks.
+class CLgtQuad {
+ public:
+  static constexpr uint8_t kMaxDepth = 8;
+
+  // Base grids of about `spacing` of every patch not self-luminous; a mesh
+  // without such patches gets none.
+  void Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing);
+  bool Empty() const { return cells.empty(); }
+  // Keeps every vertex's light as it was before the shot and clears the lit marks.
+  void StartShot();
+  // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
+  bool Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats);
+  bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
+  // The faces of every patch from its leaves.
+  void BuildOutput();
+  // The vertex of the plane at the position, or -1.
+  int32_t Find(int32_t plane, const CVector3D& place) const;
+
+  std::vector<int32_t> patchKey;   // plane key of each patch, -1 without a quadtree
+  CElmClc verts;                   // the receiving points: each at its place moved by its offset
+  std::vector<CVector3D> place;    // where each vertex lies
+  std::vector<int32_t> vertPatch;  // the patch whose element receives for the vertex
+  std::vector<uint8_t> lit;        // the vertex received light in this shot
+  std::vector<CRecvPoint> before;  // the vertex as it was before this shot
+  std::vector<CQuadCell> cells;
+  std::vector<std::vector<int32_t>> baseCells;  // per patch
+  std::vector<CQuadOutput> output;              // per patch
+
+ private:
+  struct Key {
+    int32_t plane = 0;
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t z = 0;
+    auto operator<=>(const Key&) const = default;
+  };
+  static Key KeyAt(int32_t plane, const CVector3D& place);
+  // The vertex at the place, created from the parents when missing.
+  int32_t Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+                 const std::vector<int32_t>& parents);
+  CVector3D NormalAt(int32_t patch, double u, double v) const;
+  void Split(int32_t cell);
+  void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_t, int32_t>& local) const;
+
+  std::map<Key, int32_t> m_index;
+  std::vector<std::array<CVector3D, 4>> m_corners;     // patch corners in perimeter order
+  std::vector<std::array<CVector3D, 4>> m_normals;     // patch corner normals, same order
+  std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
+};

@@ -1,0 +1,185 @@
+// The quadtree refinement of the solver: a room with one lamp and an
+// occluder, whose floor is split along the shadow's edges only, into an
+// output mesh without cracks, the same on any number of threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "light/tests/SolverScene.h"
+
+using solver_test::Grey;
+using solver_test::Grid;
+using solver_test::PointLamp;
+using solver_test::Scene;
+
+namespace {
+
+constexpr double kHalfRoom = 2000.0;
+constexpr double kRoomHeight = 2600.0;
+constexpr double kLampHeight = 2000.0;
+constexpr double kBaseCell = 500.0;
+constexpr double kSmallestCell = 125.0;
+// The panel at 1 m halfway to the lamp throws a shadow twice its size.
+constexpr double kShadowNear = 1000.0;  // x of the shadow's edge facing the lamp
+constexpr double kShadowHalf = 1000.0;  // |y| of its sides
+
+// A 4 x 4 x 2.6 m room of 8 patches a side, a lamp at 2 m over the floor's
+// middle and, when asked, a 1 x 1 m panel at 1 m beside it, facing down.
+struct Room : Scene {
+  explicit Room(bool occluder) {
+    CMaterial* grey = Material(Grey(0.5f));
+    const double a = 2 * kHalfRoom;
+    const double h = kRoomHeight;
+    floor = Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {a, 0, 0}, {0, a, 0}, 8, 8, grey));
+    Add(Grid({-kHalfRoom, -kHalfRoom, h}, {0, a, 0}, {a, 0, 0}, 8, 8, grey));
+    Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {0, a, 0}, {0, 0, h}, 8, 5, grey));
+    Add(Grid({kHalfRoom, -kHalfRoom, 0}, {0, 0, h}, {0, a, 0}, 5, 8, grey));
+    Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {0, 0, h}, {a, 0, 0}, 5, 8, grey));
+    Add(Grid({-kHalfRoom, kHalfRoom, 0}, {a, 0, 0}, {0, 0, h}, 8, 5, grey));
+    if (occluder) Add(Grid({500, -500, 1000}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, grey));
+    AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
+    clc.uniformSpacing = static_cast<float>(kBaseCell);
+    clc.minSpacing = static_cast<float>(kSmallestCell);
+  }
+  // Shoots the lamp alone.
+  void ShootLamp() {
+    Start();
+    clc.stopMode = CLgtClc::kStopCount;
+    clc.iterationLimit = 1;
+    clc.Solve(0, 0);
+  }
+  const CLgtQuad& FloorQuad() { return clc.RecordsOf(floor)->quad; }
+  CLgtMsh* floor = nullptr;
+};
+
+double LongestSide(const CLgtQuad& q, const CQuadCell& cell) {
+  double most = 0.0;
+  for (size_t k = 0; k < 4; ++k) {
+    const CVector3D d = q.place[static_cast<size_t>(cell.corner[(k + 1) % 4])] -
+                        q.place[static_cast<size_t>(cell.corner[k])];
+    most = std::max(most, std::sqrt(d.Dot(d)));
+  }
+  return most;
+}
+
+// Distance of (x, y) from the shadow's three edges on the floor.
+double FromShadowEdge(double x, double y) {
+  const double toNear = std::hypot(x - kShadowNear, std::max(std::abs(y) - kShadowHalf, 0.0));
+  const double toSide = std::hypot(std::max(kShadowNear - x, 0.0), std::abs(y) - kShadowHalf);
+  return std::min(toNear, std::abs(toSide));
+}
+
+// The light of the floor's vertex nearest (x, y).
+float FloorLight(const CLgtQuad& q, double x, double y) {
+  size_t best = 0;
+  double nearest = 1e300;
+  for (size_t v = 0; v < q.place.size(); ++v) {
+    const double d = std::hypot(q.place[v].x - x, q.place[v].y - y);
+    if (d < nearest) {
+      nearest = d;
+      best = v;
+    }
+  }
+  return q.verts.points[best].light[0];
+}
+
+double TriangleArea(const CVector3D& a, const CVector3D& b, const CVector3D& c) {
+  const CVector3D n = (b - a).Cross(c - a);
+  return 0.5 * std::sqrt(n.Dot(n));
+}
+
+}  // namespace
+
+TEST(SolverQuadTest, TheShadowOfAnOccluderSplitsTheFloorAlongItsEdgesOnly) {
+  Room room(true);
+  room.ShootLamp();
+  const CLgtQuad& q = room.FloorQuad();
+  // Brighter under the lamp than in a corner, dark in the shadow.
+  EXPECT_GT(FloorLight(q, 0, 0), 2.0f * FloorLight(q, -1800, -1800));
+  EXPECT_EQ(FloorLight(q, 1500, 0), 0.0f);
+  double finestAtEdge = 1e300;
+  double finest = 1e300;
+  for (const CQuadCell& cell : q.cells) {
+    if (cell.child >= 0) continue;
+    const double side = LongestSide(q, cell);
+    finest = std::min(finest, side);
+    const CVector3D centre =
+        (q.place[static_cast<size_t>(cell.corner[0])] + q.place[static_cast<size_t>(cell.corner[2])]) * 0.5;
+    const double away = FromShadowEdge(centre.x, centre.y);
+    if (away < side) finestAtEdge = std::min(finestAtEdge, side);
+    // Far from the shadow's edges the cells stay whole.
+    if (away > 2 * kBaseCell) {
+      EXPECT_NEAR(side, kBaseCell, 1.0) << centre.x << " " << centre.y;
+    }
+  }
+  // Split down to the smallest spacing at the edge, and no further anywhere.
+  EXPECT_NEAR(finestAtEdge, kSmallestCell, 1.0);
+  EXPECT_NEAR(finest, kSmallestCell, 1.0);
+}
+
+TEST(SolverQuadTest, TheRefinedFloorCoversItsAreaOnceWithoutTJunctions) {
+  Room room(true);
+  room.ShootLamp();
+  const CLgtQuad& q = room.FloorQuad();
+  double area = 0.0;
+  std::vector<std::pair<int32_t, int32_t>> sides;
+  std::vector<int32_t> used;
+  size_t refined = 0;
+  for (const CQuadOutput& out : q.output) {
+    size_t first = 0;
+    for (const uint8_t size : out.faceSizes) {
+      ASSERT_TRUE(size == 3 || size == 4);
+      std::vector<int32_t> v;
+      for (size_t k = 0; k < size; ++k) v.push_back(out.vertices[static_cast<size_t>(out.indices[first + k])]);
+      const auto at = [&](size_t k) { return q.place[static_cast<size_t>(v[k])]; };
+      area += TriangleArea(at(0), at(1), at(2)) + (size == 4 ? TriangleArea(at(0), at(2), at(3)) : 0.0);
+      // Every face faces up, as the floor does.
+      EXPECT_GT((at(1) - at(0)).Cross(at(2) - at(0)).z, 0.0);
+      for (size_t k = 0; k < size; ++k) sides.emplace_back(v[k], v[(k + 1) % size]);
+      used.insert(used.end(), v.begin(), v.end());
+      refined += size == 3 ? 1 : 0;
+      first += size;
+    }
+  }
+  EXPECT_GT(refined, 0u);  // cells next to finer ones were cut
+  const double floorArea = 4 * kHalfRoom * kHalfRoom;
+  EXPECT_NEAR(area, floorArea, floorArea * 1e-6);
+  // No vertex of the output lies inside a side of a face.
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  size_t junctions = 0;
+  for (const auto& [a, b] : sides) {
+    const CVector3D& p = q.place[static_cast<size_t>(a)];
+    const CVector3D d = q.place[static_cast<size_t>(b)] - p;
+    const double length2 = d.Dot(d);
+    for (const int32_t v : used) {
+      if (v == a || v == b) continue;
+      const CVector3D w = q.place[static_cast<size_t>(v)] - p;
+      const double t = w.Dot(d) / length2;
+      if (t <= 0.0 || t >= 1.0) continue;
+      const CVector3D off = w - d * t;
+      if (off.Dot(off) < 1e-6) ++junctions;
+    }
+  }
+  EXPECT_EQ(junctions, 0u);
+}
+
+TEST(SolverQuadTest, NothingSplitsWithoutContrastOrWithAThresholdOfOne) {
+  struct Case {
+    const char* name;
+    bool occluder;
+    float threshold;
+  };
+  const Case cases[] = {{"no occluder", false, 0.5f}, {"threshold 1", true, 1.0f}};
+  for (const Case& c : cases) {
+    Room room(c.occluder);
+    room.clc.subdivThreshold = c.threshold;
+    room.ShootLamp();
+    const CLgtQuad& q = room.FloorQuad();
+    // 8 x 8 patches of one base cell each.
+    EXPECT_EQ(q.cells.size(), 64u) << c.name;
+    EXPECT_EQ(q.place.size(), 81u) << c.name;
+    EXPECT_GT(FloorLight(q, 0, 0), 0.0f) << c.name;
+  }
+}
