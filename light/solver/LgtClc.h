@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -229,13 +230,14 @@ class CLgtClc {
   // inside, when given, keeps level 2 and finer samples within the corners.
   static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
   bool ReceivePass(const Shot& shot);
-  void ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop);
+  // pump, when given, is called now and then during a long unit (on the calling thread).
+  void ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, const std::function<void()>& pump = {});
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
                       int32_t elementIndex, bool isPgn, size_t pointBegin, size_t pointEnd, Sums& sums,
                       const std::vector<int32_t>* planeKeys = nullptr, int32_t planeKey = -1);
   // The quadtree of a mesh receives the shot at its vertices, splits where
   // the light changes sharply and its new vertices receive too.
-  void ReceiveQuad(const Shot& shot, int32_t mesh, std::atomic<int>& stop);
+  void ReceiveQuad(const Shot& shot, int32_t mesh, std::atomic<int>& stop, const std::function<void()>& pump);
   bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,
                std::array<float, 3>& trans) const;
   void BuildRayScene();

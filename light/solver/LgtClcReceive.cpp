@@ -42,6 +42,8 @@ constexpr int32_t kPatchesPerUnit = 2;
 constexpr size_t kPointsPerUnit = 16;
 // While the other threads finish, the host's messages are pumped this often.
 constexpr std::chrono::milliseconds kPumpInterval{20};
+// A quadtree unit on the calling thread pumps the host's messages after this many vertices.
+constexpr size_t kPointsPerPump = 8;
 // A cell splits while an edge is longer than the minimum spacing by this factor.
 constexpr double kSplitMargin = 1.01;
 // The unit of a mesh's quadtree.
@@ -184,16 +186,19 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   for (int32_t t = 1; t < threads; ++t) pool.emplace_back(work);
   // The calling thread receives too and pumps the host's messages between units.
   bool stopAfter = false;
-  for (;;) {
-    const size_t i = next.fetch_add(1);
-    if (i >= units.size() || stop.load() == kStopNow) break;
-    ReceiveUnit(shot, units[i], stop);
-    if (state != nullptr && !units.empty()) {
-      state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
-    }
+  const std::function<void()> pump = [&] {
     const int32_t request = PumpMessages();
     if (request == kStopNow) stop.store(kStopNow);
     if (request == 1) stopAfter = true;
+  };
+  for (;;) {
+    const size_t i = next.fetch_add(1);
+    if (i >= units.size() || stop.load() == kStopNow) break;
+    ReceiveUnit(shot, units[i], stop, pump);
+    if (state != nullptr && !units.empty()) {
+      state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
+    }
+    pump();
   }
   // The other threads finish their last units; the host's messages keep coming meanwhile.
   for (;;) {
@@ -224,10 +229,10 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   return stop.load() != kStopNow && !stopAfter;
 }
 
-void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop) {
+void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, const std::function<void()>& pump) {
   unit.sums.assign(static_cast<size_t>(unit.end - unit.begin), Sums());
   if (unit.isPgn == kQuadUnit) {
-    ReceiveQuad(shot, unit.mesh, stop);
+    ReceiveQuad(shot, unit.mesh, stop, pump);
     return;
   }
   CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
@@ -385,7 +390,7 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
   }
 }
 
-void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop) {
+void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop, const std::function<void()>& pump) {
   CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
   const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const std::vector<CElmClc>& pats = records[static_cast<size_t>(m)].pats;
@@ -401,6 +406,7 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop) {
   for (size_t first = 0;;) {
     const size_t count = quad.verts.points.size();
     for (size_t v = first; v < count; ++v) {
+      if (pump && v > first && (v - first) % kPointsPerPump == 0) pump();
       if (stop.load() == kStopNow) return;
       const int32_t patch = quad.vertPatch[v];
       const auto p = static_cast<size_t>(patch);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "light/tests/SolverScene.h"
+#include "platform/os/MessagePump.h"
 
 using solver_test::Grey;
 using solver_test::Grid;
@@ -182,4 +183,28 @@ TEST(SolverQuadTest, NothingSplitsWithoutContrastOrWithAThresholdOfOne) {
     EXPECT_EQ(q.place.size(), 81u) << c.name;
     EXPECT_GT(FloorLight(q, 0, 0), 0.0f) << c.name;
   }
+}
+
+TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtOnce) {
+  Scene s;
+  const double a = 2 * kHalfRoom;
+  CLgtMsh* floor = s.Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {a, 0, 0}, {0, a, 0}, 8, 8, s.Material(Grey(0.5f))));
+  s.AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
+  s.clc.threadCount = 1;
+  s.clc.uniformSpacing = static_cast<float>(kBaseCell);
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 1;
+  // The quadtree's unit comes after the patches: the pump after the last
+  // patch lets it start, the next one comes from inside it and aborts.
+  int afterPatches = 0;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (s.clc.RecordsOf(floor)->pats.back().points[0].light[0] > 0.0f && ++afterPatches == 2) s.state.stopRequest = 2;
+  });
+  s.clc.Solve(0, 0);
+  orv::SetPumpHook(previous);
+  size_t lit = 0;
+  for (const CRecvPoint& p : s.clc.RecordsOf(floor)->quad.verts.points) lit += p.light[0] > 0.0f ? 1 : 0;
+  EXPECT_GT(lit, 0u);
+  EXPECT_LT(lit, s.clc.RecordsOf(floor)->quad.verts.points.size());
 }
