@@ -85,11 +85,6 @@ float FloorLight(const CLgtQuad& q, double x, double y) {
   return q.verts.points[best].light[0];
 }
 
-double TriangleArea(const CVector3D& a, const CVector3D& b, const CVector3D& c) {
-  const CVector3D n = (b - a).Cross(c - a);
-  return 0.5 * std::sqrt(n.Dot(n));
-}
-
 }  // namespace
 
 TEST(SolverQuadTest, TheShadowOfAnOccluderSplitsTheFloorAlongItsEdgesOnly) {
@@ -134,7 +129,7 @@ TEST(SolverQuadTest, TheRefinedFloorCoversItsAreaOnceWithoutTJunctions) {
       std::vector<int32_t> v;
       for (size_t k = 0; k < size; ++k) v.push_back(out.vertices[static_cast<size_t>(out.indices[first + k])]);
       const auto at = [&](size_t k) { return q.place[static_cast<size_t>(v[k])]; };
-      area += TriangleArea(at(0), at(1), at(2)) + (size == 4 ? TriangleArea(at(0), at(2), at(3)) : 0.0);
+      area += QuadArea(at(0), at(1), at(2), at(size == 4 ? 3 : 2));
       // Every face faces up, as the floor does.
       EXPECT_GT((at(1) - at(0)).Cross(at(2) - at(0)).z, 0.0);
       for (size_t k = 0; k < size; ++k) sides.emplace_back(v[k], v[(k + 1) % size]);
