@@ -249,4 +249,5 @@ class CLgtClc {
 
   CRayScene m_rays;
   bool m_raysBuilt = false;
+  CQuadSplitRule m_splitRule;  // of the shot being received
 };

@@ -163,6 +163,15 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     if (objects[static_cast<size_t>(m)]->dspState == kDisplayHidden) continue;
     if (!records[static_cast<size_t>(m)].quad.Empty()) units.push_back({m, kQuadUnit, 0, 0, 0, 0, {}});
   }
+  // The split rule of this shot, fixed before the threads start: the display may change meanwhile.
+  CQuadSplitRule& rule = m_splitRule;
+  rule = CQuadSplitRule();
+  rule.threshold = minSpacing < uniformSpacing ? subdivThreshold : 1.0f;
+  const double least = static_cast<double>(minSpacing) * kSplitMargin;
+  rule.splitLength2 = least * least;
+  rule.byBrightness = subdivByBrightness;
+  rule.dark = refineThreshold * static_cast<float>(display.exposure);
+  rule.bright = refineFactor * static_cast<float>(display.exposure);
   std::atomic<size_t> next{0};
   std::atomic<int> stop{0};
   std::mutex doneMutex;
@@ -394,13 +403,6 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop, c
   CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
   const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const std::vector<CElmClc>& pats = records[static_cast<size_t>(m)].pats;
-  CQuadSplitRule rule;
-  rule.threshold = minSpacing < uniformSpacing ? subdivThreshold : 1.0f;
-  const double least = static_cast<double>(minSpacing) * kSplitMargin;
-  rule.splitLength2 = least * least;
-  rule.byBrightness = subdivByBrightness;
-  rule.dark = refineThreshold * static_cast<float>(display.exposure);
-  rule.bright = refineFactor * static_cast<float>(display.exposure);
   quad.StartShot();
   Sums unused;
   for (size_t first = 0;;) {
@@ -422,7 +424,7 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop, c
       quad.lit[v] = static_cast<uint8_t>(quad.verts.points[v].light != was);
     }
     first = count;
-    if (!quad.Refine(rule, pats)) break;
+    if (!quad.Refine(m_splitRule, pats)) break;
   }
   quad.BuildOutput();
 }

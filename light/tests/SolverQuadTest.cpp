@@ -203,3 +203,16 @@ TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtO
   EXPECT_GT(lit, 0u);
   EXPECT_LT(lit, s.clc.RecordsOf(floor)->quad.verts.points.size());
 }
+
+TEST(SolverQuadTest, ADisplayChangeDuringAShotDoesNotChangeHowItSplits) {
+  Room room(true);
+  room.clc.threadCount = 1;
+  // The run's own pump comes first; the change arrives while the lamp's light is received.
+  int pumps = 0;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (++pumps == 2) room.clc.display.exposure *= 1e6;
+  });
+  room.ShootLamp();
+  orv::SetPumpHook(previous);
+  EXPECT_GT(room.FloorQuad().cells.size(), 64u);
+}
