@@ -1,5 +1,5 @@
 // Viewer files from the network: a damaged file, and damaged element blocks,
-// mesh groups and texture tables read alone, must end in the reader's
+// mesh groups, texture tables and part records read alone, must end in the reader's
 // message or the archive's exception and nothing else.
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     ReadAlone(data, size, version,
               [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) { reader.ReadTextures(ar); });
+    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
+      kvv::CParts part;
+      reader.ReadParts(ar, part, 0);
+    });
   }
   return 0;
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "player/core/KvvFields.h"
@@ -7,8 +9,6 @@ namespace kvv {
 
 namespace {
 
-constexpr size_t kVersionRecordSize = 16;
-constexpr size_t kVersionRecordByte = 5;
 constexpr uint8_t kSetVersionApplyFirst = 2;
 constexpr uint8_t kSetVersionSettings = 3;
 // The smallest animation record: empty name, kind, duration, three bytes, repeat, key count.
@@ -32,9 +32,7 @@ void ReadMatrix(CArchive& ar, std::array<double, kMatrixElements>& matrix) {
 }  // namespace
 
 void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
-  std::array<uint8_t, kVersionRecordSize> record{};
-  ar.ReadExact(record.data(), record.size());
-  const uint8_t w = record[kVersionRecordByte];
+  const uint8_t w = ReadVersionRecord(ar);
   int32_t count = 0;
   ar >> count;
   CheckCount(ar, count, kAnimationMinBytes);
@@ -46,9 +44,14 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     bool found = true;
     if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
       ar >> animation.target;
-      // Groups and part references live in part trees, which the scene does not hold yet.
-      found = animation.kind == kAnimMaterial && animation.target >= 0 &&
-              static_cast<size_t>(animation.target) < m_scene.materials.size();
+      // Groups live in part trees, which are not bound to animations yet.
+      if (animation.kind == kAnimMaterial)
+        found = animation.target >= 0 && static_cast<size_t>(animation.target) < m_materials->size();
+      else if (animation.kind == kAnimPartRef)
+        found = std::any_of(m_references->begin(), m_references->end(),
+                            [&](const CPartsRef& ref) { return ref.number == animation.target; });
+      else
+        found = false;
     }
     uint32_t keys = 0;
     ar >> keys;

@@ -32,6 +32,23 @@ inline void CheckCount(CArchive& ar, int64_t count, uint64_t bytesEach, uint64_t
     throw CArchiveException(CArchiveException::endOfFile);
 }
 
+// The 16-byte version record at the head of materials, textures and
+// animation sets; only its byte 5 gates their fields.
+inline constexpr size_t kVersionRecordSize = 16;
+inline constexpr size_t kVersionRecordByte = 5;
+inline uint8_t ReadVersionRecord(CArchive& ar) {
+  uint8_t record[kVersionRecordSize] = {};
+  ar.ReadExact(record, kVersionRecordSize);
+  return record[kVersionRecordByte];
+}
+
+// The smallest material record: version record, three int32, empty name,
+// five flag bytes, eight floats and the end byte.
+inline constexpr uint64_t kMaterialMinBytes = kVersionRecordSize + 12 + 1 + 5 + 32 + 1;
+
+// A picture record, checked and passed over: its pixels are not kept.
+void SkipPicture(CArchive& ar);
+
 inline void CheckIndex(int64_t index, size_t size) {
   if (index < 0 || static_cast<uint64_t>(index) >= size) throw CArchiveException(CArchiveException::badIndex);
 }

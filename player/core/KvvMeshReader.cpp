@@ -127,12 +127,10 @@ void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
   for (int i = 0; i < slots; ++i) {
     const uint8_t kind = Byte(ar);
     if (kind == 0) continue;
-    // Part references are not read yet: a file that has some cannot be shown.
-    if (v >= kVersionParts && Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);
     CNode node;
     node.volumeKind = kind;
-    if (v >= kVersionMatrices && Byte(ar) != 0) ar >> node.volumeId;
-    if (!ReadMesh(ar, false, true, kind, node.volumeId, node.meshes)) break;
+    if (v >= kVersionParts && Byte(ar) != 0) ReadNodeReference(ar, node);
+    if (!ReadNode(ar, node, 0)) break;
     block.nodes.push_back(std::move(node));
   }
 }
@@ -186,7 +184,9 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
     m_scene.projectionTables.push_back(ReadKvvProjections(ar));
     m_projections = m_scene.projectionTables.back().size();
   }
+  const size_t before = added.size();
   if (panels > 0) ReadPanels(ar, panels, panel, node, volumeId, added);
+  m_panelMeshes = added.size() - before;
   if (polygons > 0) ReadPolygons(ar, polygons, node, volumeId, added);
   return true;
 }
@@ -207,7 +207,7 @@ void CKvvReader::ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags) {
   const uint8_t v = m_scene.version;
   if (v >= kVersionMaterials) {
     ar >> mesh.materialIndex;
-    if (mesh.materialIndex >= 0) CheckIndex(mesh.materialIndex, m_scene.materials.size());
+    if (mesh.materialIndex >= 0) CheckIndex(mesh.materialIndex, m_materials->size());
   }
   if (edgeFlags && v >= kVersionOutline && Byte(ar) != 0) ar.ReadExact(mesh.edgeFlags.data(), mesh.edgeFlags.size());
   uint16_t texture = 0;
@@ -350,7 +350,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       mesh->positions = definition->positions;
       mesh->normals = definition->normals;
       mesh->normalsPresent = definition->normalsPresent;
-      PlaceMesh(*mesh);
+      PlaceMesh(*mesh, m_placement);
     } else if (v < kVersionGrid) {
       const CBox3F box = FloatBox(ar);
       for (CVector3F& p : mesh->positions) p = ReadGrid8(ar, box);
@@ -445,11 +445,11 @@ void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<s
   m_scene.meshes.push_back(std::move(mesh));
 }
 
-void CKvvReader::PlaceMesh(CMeshElm& mesh) const {
-  const CVector3F origin = m_placement.Transform(CVector3F());
-  for (CVector3F& p : mesh.positions) p = m_placement.Transform(p);
+void CKvvReader::PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement) {
+  const CVector3F origin = placement.Transform(CVector3F());
+  for (CVector3F& p : mesh.positions) p = placement.Transform(p);
   for (CVector3F& n : mesh.normals) {
-    const CVector3F moved = m_placement.Transform(n);
+    const CVector3F moved = placement.Transform(n);
     n = CVector3F(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z);
   }
 }

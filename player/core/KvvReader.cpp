@@ -34,16 +34,10 @@ constexpr float kTenth = 0.1f;
 constexpr uint8_t kSpareBit = 6;
 constexpr uint8_t kSmoothBit = 7;
 constexpr int kSwitchMask = 0x37;  // solid, texture, transparency, the two quality switches
-// The version record of materials and animation sets, and the byte that gates them.
-constexpr size_t kVersionRecordSize = 16;
-constexpr size_t kVersionRecordByte = 5;
 constexpr int kMaterialGapBytes = 7;
 constexpr uint8_t kMaterialVersionGap = 2;
 constexpr uint8_t kMaterialVersionOverride = 1;
 constexpr uint8_t kMaterialVersionExtra = 3;
-// The smallest material record: version record, three int32, empty name,
-// five flag bytes, eight floats and the end byte.
-constexpr uint64_t kMaterialMinBytes = kVersionRecordSize + 12 + 1 + 5 + 32 + 1;
 // Picture records: the two headers and the bytes of the fields read from them.
 constexpr size_t kBitmapFileHeader = 14;
 constexpr size_t kBitmapInfoHeader = 40;
@@ -80,26 +74,6 @@ CVector3F ReadAngles(CArchive& ar) {
   return {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
 }
 
-// A picture record, checked and passed over: its pixels are not kept.
-void SkipPicture(CArchive& ar) {
-  Skip(ar, 1 + sizeof(int32_t) + kBitmapFileHeader);
-  int32_t size = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  int16_t planes = 0;
-  int16_t bits = 0;
-  int32_t compression = 0;
-  ar >> size >> width >> height >> planes >> bits >> compression;
-  Skip(ar, kBitmapInfoHeader - 20);
-  // Any other picture would leave the stream out of step.
-  if (compression != 0 || width < 0 || bits <= 0) throw CArchiveException(CArchiveException::badSchema);
-  const int64_t stride = (static_cast<int64_t>(width) * bits / kBitsPerByte + kRowAlign - 1) / kRowAlign * kRowAlign;
-  const int64_t rows = std::abs(static_cast<int64_t>(height));
-  if (stride * rows < 0 || static_cast<uint64_t>(stride * rows) > ar.Remaining())
-    throw CArchiveException(CArchiveException::endOfFile);
-  Skip(ar, static_cast<uint64_t>(stride * rows) + 1);
-}
-
 // A decoded picture as RGBA rows with its average colour; the stored
 // channel order is reversed.
 void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture) {
@@ -127,6 +101,25 @@ void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture) {
 }
 
 }  // namespace
+
+void SkipPicture(CArchive& ar) {
+  Skip(ar, 1 + sizeof(int32_t) + kBitmapFileHeader);
+  int32_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int16_t planes = 0;
+  int16_t bits = 0;
+  int32_t compression = 0;
+  ar >> size >> width >> height >> planes >> bits >> compression;
+  Skip(ar, kBitmapInfoHeader - 20);
+  // Any other picture would leave the stream out of step.
+  if (compression != 0 || width < 0 || bits <= 0) throw CArchiveException(CArchiveException::badSchema);
+  const int64_t stride = (static_cast<int64_t>(width) * bits / kBitsPerByte + kRowAlign - 1) / kRowAlign * kRowAlign;
+  const int64_t rows = std::abs(static_cast<int64_t>(height));
+  if (stride * rows < 0 || static_cast<uint64_t>(stride * rows) > ar.Remaining())
+    throw CArchiveException(CArchiveException::endOfFile);
+  Skip(ar, static_cast<uint64_t>(stride * rows) + 1);
+}
 
 bool CKvvReader::Pump() {
   if (!m_hooks.pump || m_hooks.pump()) return true;
@@ -172,9 +165,7 @@ void CKvvReader::ReadDisplayStyle(CArchive& ar) {
 }
 
 void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
-  std::array<uint8_t, kVersionRecordSize> record{};
-  ar.ReadExact(record.data(), record.size());
-  const uint8_t w = record[kVersionRecordByte];
+  const uint8_t w = ReadVersionRecord(ar);
   int32_t marker = 0;
   int32_t sample = 0;
   ar >> marker >> sample;
@@ -250,8 +241,12 @@ bool CKvvReader::Read(CArchive& ar) {
   if (v >= kVersionParts) {
     uint32_t parts = 0;
     ar >> parts;
-    // Part records are not read yet: a file that has some cannot be shown.
-    if (parts != 0) throw CArchiveException(CArchiveException::badClass);
+    CheckCount(ar, parts, kPartMinBytes);
+    for (uint32_t i = 0; i < parts; ++i) {
+      auto part = std::make_unique<CParts>();
+      ReadParts(ar, *part, 0);
+      scene.parts.push_back(std::move(part));
+    }
   }
   scene.bounds.Reset();
   int16_t objects = 0;
@@ -263,6 +258,8 @@ bool CKvvReader::Read(CArchive& ar) {
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionParts) {
     ReadAnimSet(ar, scene.animations);
+    // The nodes keep their references; the list served the animation set only.
+    scene.references.clear();
   }
   scene.bounds.CalcSize();
   scene.keepCamera = 0;

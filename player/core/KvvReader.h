@@ -39,7 +39,11 @@ KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const 
 // The reader's state for one load; the record readers are its members.
 class CKvvReader {
  public:
-  CKvvReader(CKvvScene& scene, const KvvLoadHooks& hooks) : m_scene(scene), m_hooks(hooks) {}
+  static constexpr int kMaxDepth = 32;  // of nested parts, groups and nodes
+  // The smallest part record: five counts and the animation byte.
+  static constexpr uint64_t kPartMinBytes = 5 * sizeof(uint32_t) + 1;
+  CKvvReader(CKvvScene& scene, const KvvLoadHooks& hooks)
+      : m_scene(scene), m_hooks(hooks), m_materials(&scene.materials), m_references(&scene.references) {}
 
   // Rows up to the animation set; false when the pump stopped the load.
   bool Read(CArchive& ar);
@@ -51,6 +55,10 @@ class CKvvReader {
   // An object record; false when the pump stopped the load.
   bool ReadObject(CArchive& ar, CKvvObject& object);
   void ReadElementBlock(CArchive& ar, CElementBlock& block);
+  // A part record with its sub-records, nested parts at most kMaxDepth deep.
+  void ReadParts(CArchive& ar, CParts& part, int depth);
+  // A node record of a slot, with its child nodes; false when its mesh group is empty.
+  bool ReadNode(CArchive& ar, CNode& node, int depth);
   // A mesh group; the indices of the meshes it added go to `added`.
   bool ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKind, int32_t volumeId, std::vector<size_t>& added);
 
@@ -76,7 +84,14 @@ class CKvvReader {
     std::vector<std::array<int16_t, 2>> edges;
     std::vector<CMeshElm> meshes;
   };
-  void PlaceMesh(CMeshElm& mesh) const;
+  static void PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement);
+  void ReadShapeGroup(CArchive& ar, CShapeGroup& group, int depth);
+  void ReadPartTexture(CArchive& ar, CTexture& texture);
+  void ReadPartStyle(CArchive& ar, COpenGLInfo& style);
+  void ReadNodeReference(CArchive& ar, CNode& node);
+  // A group tree over a node's meshes: panel meshes from panelNext, polygon meshes from polygonNext.
+  void ReadGroupTree(CArchive& ar, const std::vector<size_t>& meshes, CMeshGroup& group, size_t& panelNext,
+                     size_t& polygonNext, int depth);
 
   CKvvScene& m_scene;
   const KvvLoadHooks& m_hooks;
@@ -90,6 +105,10 @@ class CKvvReader {
   bool m_placed = false;              // the using group reuses positions through a placement
   CMatrix3D m_placement;
   size_t m_instanceMesh = 0;
+  size_t m_panelMeshes = 0;  // of the last mesh group
+  // The materials and part references that indices of the records being read refer to.
+  const std::vector<std::unique_ptr<CMaterial>>* m_materials;
+  const std::vector<CPartsRef>* m_references;
   // Shaded colours by channel and light byte for the last mesh colour and light scales.
   static constexpr int16_t kUnmapped = -1;
   static constexpr size_t kLightBytes = 256;

@@ -13,8 +13,11 @@
 #include "core/scene/viewerfile/KvvProjection.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "player/core/KvvAnimation.h"
+#include "player/core/KvvDisplayStyle.h"
 #include "player/core/KvvMaterial.h"
+#include "player/core/KvvParts.h"
 #include "player/core/KvvSceneParam.h"
+#include "player/core/KvvTexture.h"
 
 namespace kvv {
 
@@ -44,11 +47,23 @@ struct CMeshElm {
   std::vector<uint8_t> layers;  // projection-table positions
 };
 
+// Meshes of a node gathered under one shape group of its part, moved by its axes.
+struct CMeshGroup {
+  std::vector<size_t> meshes;
+  bool moved = false;
+  CMatrix3D axes;
+  std::vector<CMeshGroup> children;
+};
+
 // A node of an element block: a part placed with its own meshes.
 struct CNode {
   uint8_t volumeKind = 0;
   int32_t volumeId = -1;
   std::vector<size_t> meshes;  // into the scene's mesh list
+  bool hasReference = false;
+  CPartsRef reference;  // the placed part, when hasReference
+  std::vector<CNode> children;
+  std::vector<CMeshGroup> groups;  // over the meshes, one per shape group of the part
 };
 
 // One element block of an object: its panel meshes and its nodes.
@@ -61,41 +76,6 @@ struct CElementBlock {
 struct CKvvObject {
   std::vector<CElementBlock> blocks;
   std::vector<size_t> meshes;
-};
-
-// A texture of the viewer with its RGBA picture, top row first.
-struct CTexture {
-  bool tiled = false;
-  bool sphereMap = false;
-  float sizeWidth = 0.0f;
-  float sizeHeight = 0.0f;
-  float angle = 0.0f;
-  bool repeat = true;
-  bool smooth = true;
-  bool alpha = false;
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-  CColor color;  // average colour of the picture
-};
-
-// The display-style record of the renderer, as the file head sets it.
-struct COpenGLInfo {
-  uint8_t switches = 0;              // bit 0 solid, 1 texture, 2 transparency, 4 and 5 quality switches
-  std::array<uint8_t, 6> options{};  // option, cel shading, outline, edges, all edges, flat fill
-  uint8_t spare = 0;
-  uint8_t smooth = 0;
-  int32_t rampSize = 0;
-  int32_t steps = 0;
-  float outlineWidth = 0.0f;
-  float edgeWidth = 0.0f;
-  float factor1 = 0.0f;
-  float factor2 = 0.0f;
-  float spare2 = 0.0f;
-  CColor outlineColor;
-  CColor edgeColor;
-  CColor fillColor;
-  CVector3F lightDirection;
 };
 
 // The scene of one viewer file.
@@ -121,6 +101,9 @@ class CKvvScene {
   std::vector<std::unique_ptr<CCamera>> cameras;
   CBox3F box;
   std::vector<std::unique_ptr<CMaterial>> materials;
+  std::vector<std::unique_ptr<CParts>> parts;
+  // The part references of every node slot, in reading order.
+  std::vector<CPartsRef> references;
   std::vector<CKvvObject> objects;
   std::vector<std::unique_ptr<CMeshElm>> meshes;
   std::vector<std::unique_ptr<CTexture>> textures;

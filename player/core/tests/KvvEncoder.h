@@ -16,6 +16,12 @@ class KvvEncoder {
   KvvEncoder& I32(int32_t v) { return Put(v); }
   KvvEncoder& U32(uint32_t v) { return Put(v); }
   KvvEncoder& F32(float v) { return Put(v); }
+  KvvEncoder& F64(double v) { return Put(v); }
+  // A 16-double matrix: the identity moved by (x, y, z).
+  KvvEncoder& Matrix(double x = 0, double y = 0, double z = 0) {
+    for (double v : {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, x, y, z, 1.0}) F64(v);
+    return *this;
+  }
   KvvEncoder& Floats(std::initializer_list<float> values) {
     for (float v : values) F32(v);
     return *this;

@@ -286,8 +286,16 @@ TEST(KvvReaderTest, TheLightingWritersFileReadsBackItsCamerasPanelsAndRecords) {
   EXPECT_EQ(scene.polygonCount, 1 + 2 + 2);
 }
 
+// Indices of the parts file, each of which can be made to point past its list.
+struct PartIndices {
+  int32_t subPart = 0;        // of the part's reference
+  int32_t childRef = 0;       // of the node's child slot
+  int32_t groupPolygons = 1;  // of the node's group tree
+};
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {});
+
 TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFreed) {
-  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13()}) {
+  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13(), PartsFile(13)}) {
     for (size_t size = 0; size + 1 < whole.size(); ++size) {
       CKvvScene scene;
       const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
@@ -338,10 +346,13 @@ TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
 
 namespace kvv_reader_test {
 
-// A polygon group of one triangle of 8-bit positions in the box 0..1000.
-void Triangle(KvvEncoder& e, int16_t instancing) {
+// A polygon group of one triangle of 8-bit positions in the box 0..1000; a
+// node's mesh carries a sub-identifier.
+void Triangle(KvvEncoder& e, int16_t instancing, int16_t material = -1, bool node = false) {
   e.U16(0).U16(1).I16(instancing).I16(0).I16(0).Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
-  e.U8(1).Raw({255, 255, 255, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(0);
+  e.U8(1).Raw({255, 255, 255, 255}).U8(0);
+  if (node) e.U8(255);
+  e.U8(0).I16(material).U16(0x8000).U8(0);
   e.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
   e.Raw({0, 0, 0, 255, 0, 0, 0, 255, 0}).U8(0).U8(0).Raw({1, 1, 1}).U8(0).Raw({0, 2, 1}).U8(1).U8(1);
 }
@@ -456,6 +467,125 @@ TEST(KvvReaderTest, ProgressCountsTheBytesOfTheFileNotWhatTheyInflateTo) {
   ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene, hooks).result, KvvLoadResult::kLoaded);
   EXPECT_GT(last, 0);
   EXPECT_LE(last, kvv::KvvLoadHooks::kProgressRange);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+// An animation set of version 1 whose animations move the part references numbered by targets.
+void PartRefAnimations(KvvEncoder& e, std::initializer_list<int32_t> targets) {
+  e.Zeros(5).U8(1).Zeros(10).I32(static_cast<int32_t>(targets.size()));
+  for (int32_t target : targets) e.Str("move").I32(3).I32(1000).Raw({1, 1, 0}).I32(1).I32(target).U32(0);
+}
+
+// The style byte 2 and a display-style record: ignored byte and int32; option and five switches; rebuild, spare;
+// widths; three colours; ramp size, steps, ramp scale; light; spare int; smooth; factors; spare int 2; ignored byte.
+void Style(KvvEncoder& e) {
+  e.U8(2).U8(0).I32(0).Raw({1, 1, 0, 1, 0, 0}).Raw({0, 0}).Floats({2, 1}).Floats({1, 0, 0, 0, 1, 0, 0, 0, 1});
+  e.I32(24).I32(6).F32(1).Floats({0, 0, 1}).I32(0).U8(1).Floats({1, 1}).I32(0).U8(0);
+}
+
+// One part: a shape group with a child, the material "oak", the texture
+// "grain", an empty sub-part, a reference to it animated by the part's own
+// set and, from version 13, a display style.
+void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
+  e.U32(1).Matrix().Matrix().U32(1).Matrix(0, 0, 10).Matrix().U32(0);
+  e.U32(1);
+  Material(e, "oak");
+  e.U32(1).Zeros(5).U8(3).Zeros(10).I32(0).I32(0).Zeros(7).Str("grain").U8(1).U8(1).I32(64).I32(32);
+  e.F64(1200).F64(900).F64(0.5).F64(0).F64(0).Floats({0.5f, 0.25f, 0.125f}).U8(0).Raw({0, 1, 1}).I32(0);
+  e.U32(1).U32(0).U32(0).U32(0).U32(0).U32(0).U8(0);  // the sub-part, empty
+  if (version >= 13) Style(e);
+  e.U32(1).I32(subPart).Matrix(100, 0, 0);
+  e.U8(1);
+  PartRefAnimations(e, {0});
+  e.U8(0);  // no trigger
+  if (version >= 13) Style(e);
+}
+
+// A file whose element block places the part at a node slot (reference
+// number 7, hidden), whose node holds a child node of the part's reference
+// and a triangle of the part's material gathered by a group tree moved up by 500.
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices) {
+  KvvEncoder block;
+  block.U16(0).U16(0);  // no panel group
+  if (version >= 13) block.U8(0);
+  block.I16(1).U8(2).U8(1).I32(7).I32(0).Matrix(0, 2000, 0).U8(0xFF);
+  block.U8(0).I16(1).U8(3).I32(indices.childRef);  // no volume; one child slot of the part's reference 0
+  block.U8(0).I16(0);
+  Triangle(block, 0, -1, true);
+  block.U8(0);  // the child has no group tree
+  Triangle(block, 0, 0, true);
+  block.U8(1).I32(0).I32(indices.groupPolygons).I32(0).Floats({1, 0, 0, 0, 1, 0, 0, 0, 500});
+  KvvEncoder e = Head(version, 1.0f);
+  e.U32(0).U32(1);
+  Part(e, version, indices.subPart);
+  e.I16(1).I16(1).RawBlock(block.bytes).I32(0).I32(0);
+  PartRefAnimations(e, {7, 8});
+  e.U8(0).I16(0);
+  return e.bytes;
+}
+
+TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
+  for (uint8_t version : {12, 13}) {
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(PartsFile(version), scene).result, KvvLoadResult::kLoaded) << int{version};
+    ASSERT_EQ(scene.parts.size(), 1u);
+    const kvv::CParts& part = *scene.parts[0];
+    ASSERT_EQ(part.groups.size(), 1u);
+    ASSERT_EQ(part.groups[0].children.size(), 1u);
+    EXPECT_EQ(part.groups[0].children[0].local.GetOrigin(), CVector3D(0, 0, 10));
+    ASSERT_EQ(part.materials.size(), 1u);
+    EXPECT_EQ(part.materials[0]->name, "oak");
+    ASSERT_EQ(part.textures.size(), 1u);
+    const kvv::CTexture& grain = *part.textures[0];
+    EXPECT_EQ(grain.name, "grain");
+    EXPECT_EQ(grain.width, 64);
+    EXPECT_FLOAT_EQ(grain.sizeHeight, 900.0f);
+    EXPECT_FLOAT_EQ(grain.color.g, 0.25f);
+    EXPECT_FALSE(grain.repeat);
+    EXPECT_TRUE(grain.alpha);
+    ASSERT_EQ(part.parts.size(), 1u);
+    ASSERT_EQ(part.references.size(), 1u);
+    EXPECT_EQ(part.references[0].part, part.parts[0].get());
+    EXPECT_EQ(part.references[0].placement.GetOrigin(), CVector3D(100, 0, 0));
+    EXPECT_TRUE(part.references[0].animated);
+    EXPECT_EQ(part.hasStyle, version >= 13) << "a version-12 part record ends after its animation byte";
+    if (version >= 13) {
+      EXPECT_EQ(part.styleByte, 2);
+      EXPECT_EQ(part.style.rampSize, 24);
+      EXPECT_EQ(part.style.options[3], 1);
+      EXPECT_FLOAT_EQ(part.style.fillColor.b, 1.0f);
+    }
+
+    const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
+    ASSERT_EQ(block.nodes.size(), 1u);
+    const kvv::CNode& node = block.nodes[0];
+    ASSERT_TRUE(node.hasReference);
+    EXPECT_EQ(node.reference.number, 7);
+    EXPECT_EQ(node.reference.part, &part);
+    EXPECT_EQ(node.reference.display, kvv::CPartsRef::kHidden);
+    ASSERT_EQ(node.children.size(), 1u);
+    EXPECT_EQ(node.children[0].reference.part, part.parts[0].get());
+    EXPECT_EQ(node.children[0].meshes.size(), 1u);
+    ASSERT_EQ(node.meshes.size(), 1u);
+    const kvv::CMeshElm& mesh = *scene.meshes[node.meshes[0]];
+    EXPECT_EQ(mesh.materialIndex, 0) << "an index into the part's materials, not the scene's";
+    ASSERT_EQ(node.groups.size(), 1u);
+    EXPECT_EQ(node.groups[0].meshes, node.meshes);
+    EXPECT_EQ(mesh.positions[1], CVector3F(1000, 0, 500)) << "the group's axes move its meshes";
+    ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
+    EXPECT_EQ(scene.animations.animations[0].target, 7);
+  }
+}
+
+TEST(KvvReaderTest, AnIndexOfAPartRecordOutsideItsListIsAnErrorOfTheFile) {
+  for (const PartIndices& indices : {PartIndices{1, 0, 1}, PartIndices{0, 1, 1}, PartIndices{0, 0, 2}}) {
+    CKvvScene scene;
+    EXPECT_EQ(kvv::ReadKvvScene(PartsFile(13, indices), scene).result, KvvLoadResult::kDamaged)
+        << indices.subPart << indices.childRef << indices.groupPolygons;
+  }
 }
 
 }  // namespace kvv_reader_test

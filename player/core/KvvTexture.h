@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Vector.h"
+
+namespace kvv {
+
+// A texture of the viewer with its RGBA picture, top row first.
+struct CTexture {
+  std::string name;
+  bool tiled = false;
+  bool sphereMap = false;
+  float sizeWidth = 0.0f;
+  float sizeHeight = 0.0f;
+  float angle = 0.0f;
+  bool repeat = true;
+  bool smooth = true;
+  bool alpha = false;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  CColor color;        // average colour of the picture
+  uint8_t option = 1;  // first flag byte of a part's texture record
+  double mapping1 = 0.0;
+  double mapping2 = 0.0;
+};
+
+}  // namespace kvv
