@@ -116,7 +116,8 @@ void SkipPicture(CArchive& ar) {
   if (compression != 0 || width < 0 || bits <= 0) throw CArchiveException(CArchiveException::badSchema);
   const int64_t stride = (static_cast<int64_t>(width) * bits / kBitsPerByte + kRowAlign - 1) / kRowAlign * kRowAlign;
   const int64_t rows = std::abs(static_cast<int64_t>(height));
-  if (stride * rows < 0 || static_cast<uint64_t>(stride * rows) > ar.Remaining())
+  // Compared by division: the product of two sizes from the file may not fit 64 bits.
+  if (rows != 0 && stride > static_cast<int64_t>(ar.Remaining()) / rows)
     throw CArchiveException(CArchiveException::endOfFile);
   Skip(ar, static_cast<uint64_t>(stride * rows) + 1);
 }
