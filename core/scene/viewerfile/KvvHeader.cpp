@@ -9,12 +9,20 @@
 namespace {
 
 constexpr size_t kMagicLength = sizeof(kKvvMagic) - 1;
+// Files before version 3 carry three reserved bytes in place of the lead values and texts.
+constexpr uint8_t kVersionLead = 3;
+constexpr size_t kReservedBytes = 3;
 
 }  // namespace
 
 void WriteKvvHeader(CArchive& ar, const CKvvState& state, uint8_t version) {
   ar.Write(kKvvMagic, kMagicLength);
   ar << kKvvKind << version;
+  if (version < kVersionLead) {
+    const std::array<uint8_t, kReservedBytes> reserved{};
+    ar.Write(reserved.data(), reserved.size());
+    return;
+  }
   ar << state.leadValue1 << state.leadValue2 << state.leadValue3 << state.leadText1 << state.leadText2;
   ar.Write(state.leadData.data(), state.leadData.size());
   ar << state.leadValue4;
@@ -34,9 +42,14 @@ KvvHeader ReadKvvHeader(CArchive& ar, CKvvState& state) {
     header.check = KvvHeaderCheck::kNewer;
     return header;
   }
+  header.check = KvvHeaderCheck::kAccepted;
+  if (header.version < kVersionLead) {
+    std::array<uint8_t, kReservedBytes> reserved{};
+    ar.ReadExact(reserved.data(), reserved.size());
+    return header;
+  }
   ar >> state.leadValue1 >> state.leadValue2 >> state.leadValue3 >> state.leadText1 >> state.leadText2;
   ar.ReadExact(state.leadData.data(), state.leadData.size());
   ar >> state.leadValue4;
-  header.check = KvvHeaderCheck::kAccepted;
   return header;
 }

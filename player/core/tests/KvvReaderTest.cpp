@@ -589,3 +589,36 @@ TEST(KvvReaderTest, AnIndexOfAPartRecordOutsideItsListIsAnErrorOfTheFile) {
 }
 
 }  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, FilesBeforeVersion3HaveThreeReservedBytesInPlaceOfTheLeadingBlock) {
+  for (uint8_t version : {1, 2}) {
+    KvvEncoder e;
+    e.Raw({'K', 'V', 'V', 9, version, 0xAA, 0xBB, 0xCC}).I32(0).I32(0).F32(1.0f).Raw({51, 102, 153});
+    Camera(e, "view", 100);
+    e.U8(0);
+    if (version >= 2) e.Floats({0, 0, 0, 1000, 1000, 1000});
+    e.I16(0).I16(0);
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded) << int{version};
+    EXPECT_EQ(scene.cameras.at(0)->m_eye.x, 100.0);
+    EXPECT_FLOAT_EQ(scene.backColor.g, 0.4f);
+  }
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, APictureTooLargeForTheFileIsAnErrorOfTheFile) {
+  // A material's sample picture of 2^30 x 2^31 - 1 pixels of 32767 bits: its size overflows 64 bits.
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(1).Zeros(5).U8(3).Zeros(10).I32(0).I32(1);
+  e.U8(0).I32(0).Zeros(14).I32(40).I32(0x40000000).I32(0x7FFFFFFF).I16(1).I16(32767).I32(0).Zeros(20);
+  e.Zeros(64);
+  CKvvScene scene;
+  EXPECT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kDamaged);
+}
+
+}  // namespace kvv_reader_test

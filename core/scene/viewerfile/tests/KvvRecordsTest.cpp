@@ -151,6 +151,16 @@ TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
   EXPECT_EQ(read.leadValue1, 7);
   EXPECT_EQ(read.leadText1, "ab");
 
+  // Before version 3 three reserved bytes stand in for the lead values and texts.
+  const auto old = StoreBytes([&](CArchive& ar) { WriteKvvHeader(ar, state, 2); });
+  EXPECT_EQ(old, (std::vector<uint8_t>{'K', 'V', 'V', 9, 2, 0, 0, 0}));
+  CKvvState oldRead;
+  LoadBytes(old, [&](CArchive& ar) {
+    EXPECT_EQ(ReadKvvHeader(ar, oldRead).check, KvvHeaderCheck::kAccepted);
+    EXPECT_EQ(ar.Remaining(), 0u);
+  });
+  EXPECT_EQ(oldRead.leadValue1, 0);
+
   struct Case {
     std::vector<uint8_t> lead;
     KvvHeaderCheck check;
