@@ -14,6 +14,7 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
 #include "player/core/KvvFields.h"
+#include "player/core/KvvPicture.h"
 
 namespace kvv {
 
@@ -294,6 +295,7 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
     int32_t length = 0;
     ar >> length;
     const KvvImage colour = ReadImgBlock(ar, length);
+    MakePowerOfTwo(*colour.picture);
     TakePicture(*colour.picture, v < kVersionTextureFlags, *texture);
     int64_t consumed = std::abs(static_cast<int64_t>(length));
     if (texture->alpha) {
@@ -318,8 +320,21 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
     Consume(consumed);
     if (!Pump()) return false;
   }
+  BindTextures();
   m_scene.ready = 1;
   return true;
+}
+
+void CKvvReader::BindTextures() {
+  const size_t count = m_scene.textures.size();
+  for (const std::vector<KvvProjectionRecord>& table : m_scene.projectionTables)
+    for (const KvvProjectionRecord& projection : table)
+      if (projection.textureIndex >= 0) CheckIndex(projection.textureIndex, count);
+  for (const std::unique_ptr<CMeshElm>& mesh : m_scene.meshes) {
+    if (!mesh->layers.empty() || mesh->textureIndex < 0) continue;
+    CheckIndex(mesh->textureIndex, count);
+    mesh->sphereMapped = m_scene.textures[static_cast<size_t>(mesh->textureIndex)]->sphereMap;
+  }
 }
 
 KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {

@@ -48,6 +48,8 @@ class CKvvReader {
   // Rows up to the animation set; false when the pump stopped the load.
   bool Read(CArchive& ar);
   bool ReadTextures(CArchive& ar);
+  // Checks the texture indices of projections and meshes and marks the meshes of sphere maps.
+  void BindTextures();
   void ReadDisplayStyle(CArchive& ar);
   void ReadMaterial(CArchive& ar, CMaterial& material);
   // An animation set; animations whose target is missing are dropped with their triggers.

@@ -35,6 +35,7 @@ struct CMeshElm {
   bool flatQuad = false;
   bool lit = false;  // drawn with GL lighting from its normals
   bool normalsPresent = false;
+  bool sphereMapped = false;  // its texture is a sphere map: coordinates are generated
   std::vector<CVector3F> positions;
   std::vector<CVector3F> normals;
   std::vector<CTexCoord> texCoords;

@@ -13,6 +13,7 @@
 #include "core/scene/viewerfile/KvvState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
+#include "player/core/KvvPicture.h"
 #include "player/core/tests/KvvEncoder.h"
 
 namespace kvv_reader_test {
@@ -75,13 +76,15 @@ KvvEncoder Head(uint8_t version, float gamma) {
 // The element block of a version-13 file: a flat panel, a polygon mesh of
 // five vertices whose last repeats the first through the shared table, and
 // one node slot with a triangle of 8-bit positions.
-std::vector<uint8_t> ElementBlock13() {
+std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000) {
   KvvEncoder e;
   e.U16(1).U16(1).I16(0).I16(0).I16(0);  // one panel, one polygon mesh, no instance, matrices or projections
   e.I16(4).Raw({0, 0, 0, 0, 0, 0}).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
   e.I16(2).I16(0).I16(1).I16(3).I16(2);  // side 0 runs A to B, side 1 D to C
   e.U8(0).U8(0);                         // no edge points, no list matrix
-  e.Raw({200, 150, 100, 255}).U8(7).I16(0).U8(1).Raw({1, 0, 1, 0}).U16(0x8000).U8(0);
+  e.Raw({200, 150, 100, 255}).U8(7).I16(0).U8(1).Raw({1, 0, 1, 0}).U16(panelTexture);
+  if ((panelTexture & 0x8000) == 0) e.I16(-1);  // no mapping matrix
+  e.U8(0);
   e.I16(0).I16(1).I16(0).I16(1).U8(0x03).U8(2).Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   e.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0x81);  // list box; sharing by short deltas
   e.U8(1).Raw({128, 128, 128, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(0);
@@ -109,15 +112,19 @@ void Material(KvvEncoder& e, const std::string& name) {
   e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
 }
 
-std::vector<uint8_t> File13() {
+// The panel's texture index (bit 15: none) and the texture's flags can be chosen.
+std::vector<uint8_t> File13(uint16_t panelTexture = 0x8000, uint8_t textureFlags = 0x39) {
   KvvEncoder e = Head(13, 1.0f);
   e.U32(1);
   Material(e, "wood");
   e.U32(0);  // no parts
-  e.I16(1).I16(1).RawBlock(ElementBlock13()).I32(0);
+  e.I16(1).I16(1).RawBlock(ElementBlock13(panelTexture)).I32(0);
   e.I32(0);
   e.Zeros(5).U8(3).Zeros(10).I32(0).Zeros(12);  // an empty animation set with its settings
-  e.I16(1).U8(0x39).Floats({1200, 900}).Raw(Jpeg(2, 2, 200, 100, 50)).RawBlock({0, 64, 128, 255});
+  e.I16(1).U8(textureFlags);
+  if ((textureFlags & 0x01) != 0) e.Floats({1200, 900});
+  e.Raw(Jpeg(2, 2, 200, 100, 50));
+  if ((textureFlags & 0x10) != 0) e.RawBlock({0, 64, 128, 255});
   return e.bytes;
 }
 
@@ -619,6 +626,52 @@ TEST(KvvReaderTest, APictureTooLargeForTheFileIsAnErrorOfTheFile) {
   e.Zeros(64);
   CKvvScene scene;
   EXPECT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kDamaged);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, MeshesTakeTheirTexturesAfterTheTableAndAnIndexPastItIsAnErrorOfTheFile) {
+  struct Case {
+    uint16_t texture;
+    uint8_t flags;
+    KvvLoadResult result;
+    bool sphereMapped;
+  };
+  for (const Case& c : {Case{0, 0x39, KvvLoadResult::kLoaded, false}, Case{0, 0x2A, KvvLoadResult::kLoaded, true},
+                        Case{1, 0x39, KvvLoadResult::kDamaged, false}}) {
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(File13(c.texture, c.flags), scene).result, c.result) << c.texture;
+    if (c.result != KvvLoadResult::kLoaded) continue;
+    const kvv::CMeshElm& panel = *scene.meshes.at(scene.objects.at(0).blocks.at(0).meshes.at(0));
+    EXPECT_EQ(panel.textureIndex, 0);
+    EXPECT_EQ(panel.sphereMapped, c.sphereMapped);
+  }
+}
+
+TEST(KvvReaderTest, TexturePicturesAreFittedToPowersOfTwo) {
+  struct Case {
+    int width, height, fittedWidth, fittedHeight;
+  };
+  for (const Case& c : {Case{2, 2, 2, 2}, Case{5, 2, 4, 2}, Case{100, 50, 128, 64}, Case{300, 200, 256, 256},
+                        Case{2, 8, 2, 8}, Case{1, 1, 1, 1}}) {
+    CBMP picture;
+    picture.Create(c.width, c.height);
+    // Left half red, right half blue (stored blue, green, red).
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        picture.m_pBits[static_cast<size_t>(y) * picture.m_stride + static_cast<size_t>(x) * 3 +
+                        (x < c.width / 2 ? 2 : 0)] = 255;
+    kvv::MakePowerOfTwo(picture);
+    EXPECT_EQ(picture.m_width, c.fittedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(picture.m_height, c.fittedHeight);
+    if (c.width >= 100) {
+      const uint8_t* row = picture.m_pBits.data();
+      EXPECT_EQ(row[2], 255) << "the left edge stays red";
+      EXPECT_EQ(row[static_cast<size_t>(picture.m_width - 1) * 3], 255) << "the right edge stays blue";
+    }
+  }
 }
 
 }  // namespace kvv_reader_test

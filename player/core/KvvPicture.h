@@ -1,0 +1,16 @@
+#pragma once
+
+class CBMP;
+
+namespace kvv {
+
+// A 24-bit copy of source at width x height: the picture keeps its aspect,
+// centred on black, sampled at the nearest pixel; a 32-bit source has its
+// first and third bytes exchanged.
+void ScaledCopy(const CBMP& source, int width, int height, CBMP& copy);
+
+// Crops and rescales a 24-bit picture to sides that are powers of two, as
+// textures must have; pictures taller than wide keep their size.
+void MakePowerOfTwo(CBMP& picture);
+
+}  // namespace kvv
