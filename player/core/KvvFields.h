@@ -42,6 +42,9 @@ inline uint8_t ReadVersionRecord(CArchive& ar) {
   return record[kVersionRecordByte];
 }
 
+// The bytes that material and texture records of version 2 or later carry before their names.
+inline constexpr int kMaterialGapBytes = 7;
+
 // The smallest material record: version record, three int32, empty name,
 // five flag bytes, eight floats and the end byte.
 inline constexpr uint64_t kMaterialMinBytes = kVersionRecordSize + 12 + 1 + 5 + 32 + 1;

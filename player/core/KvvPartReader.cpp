@@ -22,7 +22,6 @@ constexpr uint64_t kPartRefMinBytes = sizeof(int32_t) + kMatrixBytes;
 // three floats, then the picture flag of the pixel image.
 constexpr uint64_t kPartTextureMinBytes = kVersionRecordSize + 8 + 1 + 2 + 8 + 40 + 12 + 4;
 constexpr uint64_t kGroupMinBytes = 3 * sizeof(int32_t);
-constexpr int kMaterialGapBytes = 7;
 constexpr uint8_t kTextureVersionSphere = 1;
 constexpr uint8_t kTextureVersionGap = 2;
 constexpr uint8_t kTextureVersionFlags = 3;

@@ -35,7 +35,6 @@ constexpr float kTenth = 0.1f;
 constexpr uint8_t kSpareBit = 6;
 constexpr uint8_t kSmoothBit = 7;
 constexpr int kSwitchMask = 0x37;  // solid, texture, transparency, the two quality switches
-constexpr int kMaterialGapBytes = 7;
 constexpr uint8_t kMaterialVersionGap = 2;
 constexpr uint8_t kMaterialVersionOverride = 1;
 constexpr uint8_t kMaterialVersionExtra = 3;
