@@ -86,6 +86,30 @@ CBox3F FloatBox(CArchive& ar) {
   return box;
 }
 
+// Smooth normals: each vertex takes the normalised sum of the unit normals of
+// its faces; a face too small for a direction points up.
+void ComputeNormals(CMeshElm& mesh) {
+  constexpr float kMinNormal = 0.001f;
+  const std::vector<CVector3F>& at = mesh.positions;
+  mesh.normals.assign(at.size(), CVector3F());
+  size_t first = 0;
+  for (const uint8_t size : mesh.faceSizes) {
+    const int32_t* face = mesh.indices.data() + first;
+    first += size;
+    const CVector3F& p = at[static_cast<size_t>(face[0])];
+    const CVector3F& q = at[static_cast<size_t>(face[1])];
+    const CVector3F& r = at[static_cast<size_t>(face[2])];
+    CVector3F n = (q - p).Cross(r - p);
+    if (n.Length() < kMinNormal) {
+      n = size == kQuad ? (at[static_cast<size_t>(face[3])] - r).Cross(p - r) : CVector3F();
+      if (n.Length() < kMinNormal) n = CVector3F(0, 0, 1);
+    }
+    n.Normalize();
+    for (int k = 0; k < size; ++k) mesh.normals[static_cast<size_t>(face[k])] += n;
+  }
+  for (CVector3F& n : mesh.normals) n.Normalize();
+}
+
 void AddFace(CMeshElm& mesh, std::initializer_list<int32_t> corners) {
   mesh.faceSizes.push_back(static_cast<uint8_t>(corners.size()));
   mesh.indices.insert(mesh.indices.end(), corners);
@@ -439,6 +463,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
 }
 
 void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added) {
+  if (mesh->normals.empty()) ComputeNormals(*mesh);
   if (m_defining != nullptr) m_defining->meshes.push_back(*mesh);
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());

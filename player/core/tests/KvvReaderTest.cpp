@@ -382,6 +382,9 @@ TEST(KvvReaderTest, APlacedInstanceRepeatsItsDefinitionsGeometryMoved) {
   EXPECT_EQ(copy.indices, (std::vector<int32_t>{0, 2, 1}));
   EXPECT_EQ(copy.faceFlags, (std::vector<bool>{true}));
   EXPECT_EQ(copy.rawColors[2], (kvv::Rgb{2, 2, 2}));
+  // The triangle (0, 0, 0), (0, 1000, 0), (1000, 0, 0) stores no normals: they are computed, and moved with the copy.
+  EXPECT_EQ(scene.meshes[0]->normals, std::vector<CVector3F>(3, CVector3F(0, 0, -1)));
+  EXPECT_EQ(copy.normals, std::vector<CVector3F>(3, CVector3F(0, 0, -1)));
 
   // Instance 1 was never defined.
   std::vector<uint8_t> damaged = e.bytes;
