@@ -1,6 +1,6 @@
 #include "edit/dialogs/InstallEditDialogs.h"
 
-#include <QWidget>
+#include <utility>
 
 #include "core/scene/projection/Projection.h"
 #include "edit/app/EditDialogs.h"
@@ -9,7 +9,6 @@
 #include "edit/dialogs/PrjPrp.h"
 #include "edit/dialogs/ShpPrpDlg.h"
 #include "edit/prj/PrjChangeCmd.h"
-#include "model/dialogs/settings/PrtEdtDlg.h"
 #include "platform/ui/DialogIds.h"
 
 namespace edt {
@@ -17,6 +16,8 @@ namespace {
 
 class CEditDialogs : public IEditDialogs {
  public:
+  EditConfirmDialog confirm;
+
   int RunShapeSettings(CShapeSettings& settings) override { return RunShpPrpDlg(settings) ? 1 : 0; }
 
   int RunProjectionSheet(CEditMng* doc, CProjection* projection, const std::string& /*title*/) override {
@@ -29,14 +30,7 @@ class CEditDialogs : public IEditDialogs {
 
   int RunAttachWizard(CParts* part) override { return OpenAtcWiz(*part) != 0 ? kWizardFinish : 0; }
 
-  int RunEditConfirm(void* parent, CEditConfirm& confirm) override {
-    mdl::CPrtEdtDlg dialog(static_cast<QWidget*>(parent));
-    dialog.m_showCheck = confirm.showApplyToAll;
-    if (dialog.DoModal() != orv::IDOK) return 0;
-    confirm.applyToAll = dialog.m_applyToAll;
-    confirm.closed = dialog.m_closed;
-    return 1;
-  }
+  int RunEditConfirm(void* parent, CEditConfirm& answer) override { return confirm ? confirm(parent, answer) : 0; }
 
   void ModuleStarted() override { AtcWiz(); }
   void ModuleEnded() override { DeleteAtcWiz(); }
@@ -44,8 +38,9 @@ class CEditDialogs : public IEditDialogs {
 
 }  // namespace
 
-void InstallEditDialogs() {
+void InstallEditDialogs(EditConfirmDialog confirm) {
   static CEditDialogs dialogs;
+  dialogs.confirm = std::move(confirm);
   SetEditDialogs(&dialogs);
 }
 

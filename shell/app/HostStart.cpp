@@ -2,6 +2,7 @@
 
 #include "edit/dialogs/InstallEditDialogs.h"
 #include "model/dialogs/ImgWiz.h"
+#include "model/dialogs/settings/PrtEdtDlg.h"
 #include "platform/dialogs/Backends.h"
 #include "platform/dialogs/Modal.h"
 #include "views/dialogs/ViewDialogs.h"
@@ -14,13 +15,24 @@ bool& ModuleStarted() {
   return started;
 }
 
+// The modelling module's question whether an edited placed part is applied
+// to this placement or every one, asked for the parts editor.
+int RunPartEditConfirm(void* parent, edt::CEditConfirm& confirm) {
+  mdl::CPrtEdtDlg dialog(static_cast<QWidget*>(parent));
+  dialog.m_showCheck = confirm.showApplyToAll;
+  if (dialog.DoModal() != orv::IDOK) return 0;
+  confirm.applyToAll = dialog.m_applyToAll;
+  confirm.closed = dialog.m_closed;
+  return 1;
+}
+
 }  // namespace
 
 void InstallHostDialogs() {
   orv::InstallDialogBackends();
   vw::InstallViewDialogs();
   mdl::InstallImgWiz();
-  edt::InstallEditDialogs();
+  edt::InstallEditDialogs(RunPartEditConfirm);
 }
 
 void SetHostDialogOwner(QWidget* owner) { orv::SetDialogOwner(owner); }

@@ -21,8 +21,6 @@ using namespace orv;
 namespace {
 
 constexpr int kTwoSided = 1006;
-constexpr int kApplyToAll = 1055;
-constexpr int kClose = 1056;
 constexpr uint8_t kTwoSidedBit = 0x04;
 
 int Wizards() {
@@ -36,13 +34,20 @@ int Wizards() {
 class InstallEditDialogsTest : public edit_test::EditAppTest {
  protected:
   void SetUp() override {
-    edt::InstallEditDialogs();
+    edt::InstallEditDialogs([this](void*, edt::CEditConfirm& confirm) {
+      confirm.applyToAll = answer.applyToAll;
+      confirm.closed = answer.closed;
+      return answered;
+    });
     EditAppTest::SetUp();
   }
   void TearDown() override {
     EditAppTest::TearDown();
     edt::SetEditDialogs(nullptr);
   }
+  // What the host's confirmation answers.
+  edt::CEditConfirm answer;
+  int answered = 0;
   // Runs the call with the step working the dialog of the class.
   template <typename Call>
   auto Through(const char* className, ModalScript::Step step, Call call) {
@@ -94,20 +99,22 @@ TEST_F(InstallEditDialogsTest, ShapeSettingsChangedInTheDialogAreOneUndoStep) {
   EXPECT_EQ(shape->m_attr.flags & kTwoSidedBit, 0);
 }
 
-// A table part holding a chair placed twice, the chair open in a document of its own.
+// A table part holding a chair placed twice, the chair open in a document of
+// its own: the host's answer decides where the edited chair goes.
 TEST_F(InstallEditDialogsTest, TheConfirmationAppliesToOneOrEveryPlacementClosesOrCancels) {
   struct Case {
     const char* what;
-    int button;
-    bool tickAll;
+    int answered;
+    int applyToAll;
+    int closed;
     int result;
     int switched;  // placements holding the new part
   };
   const Case cases[] = {
-      {"OK", IDOK, false, 1, 1},
-      {"OK for every placement", IDOK, true, 1, 2},
-      {"閉じる", kClose, false, 1, 0},
-      {"ｷｬﾝｾﾙ", IDCANCEL, false, 0, 0},
+      {"OK", 1, 0, 0, 1, 1},
+      {"OK for every placement", 1, 1, 0, 1, 2},
+      {"閉じる", 1, 0, 1, 1, 0},
+      {"ｷｬﾝｾﾙ", 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     auto table = edit_test::MakeBoxPart("table", {1000, 600, 700});
@@ -117,15 +124,10 @@ TEST_F(InstallEditDialogsTest, TheConfirmationAppliesToOneOrEveryPlacementCloses
     void* holder = COrvEditApp::New(std::move(table));
     std::string name;
     CParts* edited = COrvEditApp::GetParts(COrvEditApp::GetEditMng(COrvEditApp::Open(holder, first, chair), name));
-    const int result = Through(
-        "mdl::CPrtEdtDlg",
-        [&c](DialogDriver& d) {
-          EXPECT_TRUE(d.IsShown(kApplyToAll)) << c.what;
-          if (c.tickAll) d.Click(kApplyToAll);
-          d.Click(c.button);
-        },
-        [&] { return COrvEditApp::UpdateEdit(nullptr, holder, first, chair, edited); });
-    EXPECT_EQ(result, c.result) << c.what;
+    answered = c.answered;
+    answer.applyToAll = c.applyToAll;
+    answer.closed = c.closed;
+    EXPECT_EQ(COrvEditApp::UpdateEdit(nullptr, holder, first, chair, edited), c.result) << c.what;
     EXPECT_EQ((first->m_pElm != chair ? 1 : 0) + (second->m_pElm != chair ? 1 : 0), c.switched) << c.what;
   }
 }
