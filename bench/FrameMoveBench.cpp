@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -182,11 +183,17 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   // The process's CPU time: the rasteriser's threads included.
   state.counters["cpu_ms"] = perMove(CpuSeconds() - cpuStart);
 }
+// Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
+// the difference of two such runs is the cost of the moves alone.
+void FixedMoves(benchmark::internal::Benchmark* bench) {
+  if (const char* moves = std::getenv("VESSARO_BENCH_MOVES")) bench->Iterations(std::atoi(moves));
+}
 // Four views as the window shows them, and the plan view alone for comparison.
 BENCHMARK(BM_PlanViewPointerMove)
     ->ArgNames({"grid", "views"})
     ->Args({20, 4})
     ->Args({20, 1})
+    ->Apply(FixedMoves)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

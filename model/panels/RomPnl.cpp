@@ -63,10 +63,11 @@ void CRomPnl::RefitPlane() {
   }
 }
 
-void CRomPnl::Update(int /*force*/) {
+void CRomPnl::Update(int force) {
+  // Shown white whatever its state; the mesh is rebuilt only when dirty or forced.
   const uint8_t state = m_state;
-  m_state = kStateUnchanged;  // white
-  CPanelBase::Update(1);
+  m_state = kStateUnchanged;
+  CPanelBase::Update(force);
   m_state = state;
 }
 

@@ -26,7 +26,7 @@ class CRomPnl : public CPanelBase {
   // The outline (first loop) and the holes (further loops) of a cut.
   void SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops);
 
-  // Always rebuilt when live with an outline; the mesh is white.
+  // Rebuilt when live with an outline and dirty or forced; the mesh is white.
   void Update(int force) override;
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
   // A beam face re-places what it carries after the beam moved: the same

@@ -268,6 +268,62 @@ TEST_F(RoomTest, AGridOfWallsWithCrossingsGivesARoomPerCell) {
   EXPECT_EQ(outer[0]->GetLoop(0)->GetCount(), 8);
 }
 
+TEST_F(RoomTest, MovingAWallEndRebuildsOnlyTheMeshesOfTheRoomItStandsIn) {
+  // A 3 x 3 grid of rooms and a free wall standing in the middle one.
+  constexpr double kCell = 3000.0;
+  std::vector<CElement*> all;
+  for (int i = 0; i <= 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      all.push_back(AddWall(kCell * j, kCell * i, kCell * (j + 1), kCell * i));
+      all.push_back(AddWall(kCell * i, kCell * j, kCell * i, kCell * (j + 1)));
+    }
+  }
+  CWall* free = AddWall(4500, 4500, 5000, 4600);
+  all.push_back(free);
+  RebuildAll(all);
+  ASSERT_EQ(LiveRooms(false).size(), 9u);
+  // Every mesh built so far carries a mark a rebuilt one lacks.
+  constexpr uint8_t kBuilt = 0x5a;
+  const auto panelsOf = [](const CRoom* room) {
+    std::vector<CContainer*> panels;
+    room->GetPanelAry(panels, 0);
+    return panels;
+  };
+  std::vector<CRoom*> before;
+  for (CRoom* room : doc->m_rooms) {
+    if (!room->IsAlive()) continue;
+    before.push_back(room);
+    for (CContainer* panel : panelsOf(room)) {
+      ASSERT_NE(panel->GetMesh(), nullptr);
+      panel->GetMesh()->m_subKind = kBuilt;
+    }
+  }
+
+  free->SetLine(CLine2D({4500, 4500}, {5200, 4300}));
+  RebuildAll({free});
+  int rebuilt = 0;
+  int untouchedRebuilt = 0;
+  int kept = 0;
+  for (CRoom* room : doc->m_rooms) {
+    if (!room->IsAlive()) continue;
+    const bool old = std::find(before.begin(), before.end(), room) != before.end();
+    kept += old ? 1 : 0;
+    for (CContainer* panel : panelsOf(room)) {
+      ASSERT_NE(panel->GetMesh(), nullptr);
+      if (panel->GetMesh()->m_subKind == kBuilt) continue;
+      ++rebuilt;
+      if (old) ++untouchedRebuilt;
+    }
+  }
+  // The eight other rooms and the outer room stay with their meshes; only the
+  // middle room, formed again around the moved wall, has new ones: its floor,
+  // its ceiling, its four sides and the wall's four faces.
+  EXPECT_EQ(kept, 9);
+  EXPECT_EQ(untouchedRebuilt, 0);
+  EXPECT_GT(rebuilt, 0);
+  EXPECT_LE(rebuilt, 2 + 4 + 4);
+}
+
 TEST_F(RoomTest, AWallAcrossTheRoomMakesTwoRooms) {
   AddBox();
   CWall* middle = AddWall(1800, -75, 1800, 2775);
