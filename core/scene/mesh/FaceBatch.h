@@ -18,6 +18,8 @@ class CFaceBatch {
   static uint64_t Digest(const std::vector<int8_t>& corners, const std::vector<int32_t>& indices, size_t vertexCount);
   // The digest mixed with more state that decides what is drawn.
   static uint64_t Digest(uint64_t digest, uint64_t more);
+  // The digest mixed with the bytes of more such state.
+  static uint64_t Digest(uint64_t digest, const void* data, size_t size);
 
   // True when the batch was built for this digest and vertex count; the
   // count is compared as well, so that no batched index can name a vertex
@@ -28,8 +30,9 @@ class CFaceBatch {
 
   // Starts a new batch for the digest, against vertexCount vertices.
   void Begin(uint64_t digest, size_t vertexCount);
-  // Adds the next face drawn: its corners are indices[first] on.
-  void Add(int32_t face, const int32_t* indices, int32_t first, int32_t count);
+  // Adds the next face drawn: its corners are indices[first] on. With newRun
+  // its triangles start a run of their own (a face of another normal).
+  void Add(int32_t face, const int32_t* indices, int32_t first, int32_t count, bool newRun = false);
   void End();
   uint64_t GetDigest() const { return m_digest; }
 
@@ -39,10 +42,16 @@ class CFaceBatch {
   // left as drawing face by face leaves them: those of the last corner.
   template <typename DrawOne>
   void Draw(const int32_t* indices, DrawOne drawOne) const {
+    Draw(indices, drawOne, [](int32_t) {});
+  }
+  // The same, calling beginRun(first face of the run) before each run.
+  template <typename DrawOne, typename BeginRun>
+  void Draw(const int32_t* indices, DrawOne drawOne, BeginRun beginRun) const {
     for (const Segment& segment : m_segments) {
       if (segment.count > 0) {
         drawOne(segment.face, segment.first, segment.count);
-      } else {
+      } else if (segment.indexCount > 0) {
+        beginRun(segment.face);
         DrawRun(segment);
       }
     }
@@ -50,7 +59,8 @@ class CFaceBatch {
   }
 
  private:
-  // A run of triangles in m_triangles, or one face drawn on its own (count > 0).
+  // A run of triangles in m_triangles from the face `face` on, or one face
+  // drawn on its own (count > 0).
   struct Segment {
     size_t firstIndex = 0;
     size_t indexCount = 0;
@@ -61,7 +71,7 @@ class CFaceBatch {
     int32_t count = 0;
   };
 
-  Segment& OpenRun();
+  Segment& OpenRun(int32_t face);
   void DrawRun(const Segment& run) const;
   void LeaveCurrent(const int32_t* indices) const;
 

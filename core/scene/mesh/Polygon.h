@@ -177,6 +177,8 @@ class CPolygon : public CElement {
   void DrawBasePass(CRC* rc, const CFaceBatch* batch) const;
   // The faces as batches against the positions, rebuilt when they changed.
   const CFaceBatch& GetBatch() const;
+  // Normals one per face rather than per vertex.
+  bool HasFaceNormals() const;
 
   std::unique_ptr<CMultiTxtAry> m_layers;
   mutable CFaceBatch m_batch;

@@ -90,6 +90,7 @@ void CPolygon::DrawFaces(CRC* rc, int alpha) {
     glColor3fv(color);
   } else if (rc->currentMaterial == nullptr && rc->texturing == 0) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+    rc->ForgetAppliedMaterial();
   }
   rc->SetDrawMode(drawn);
   const bool twoSided = m_attr.IsTwoSided();
@@ -158,6 +159,8 @@ void CPolygon::ReleaseArrays() const {
   glDisableClientState(GL_COLOR_ARRAY);
 }
 
+bool CPolygon::HasFaceNormals() const { return !HasVertexNormals() && m_normals.size() == m_corners.size(); }
+
 const CFaceBatch& CPolygon::GetBatch() const {
   const uint64_t digest = CFaceBatch::Digest(m_corners, m_indices, m_positions.size());
   if (!m_batch.IsFor(digest, m_positions.size())) {
@@ -182,14 +185,15 @@ void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch) const {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, m_texCoords.data());
   }
-  const bool faceNormals = !HasVertexNormals() && m_normals.size() == m_corners.size();
+  const bool faceNormals = HasFaceNormals();
   const auto drawOne = [&](int32_t face, int32_t first, int32_t count) {
     glBegin(GL_POLYGON);
     if (faceNormals) glNormal3fv(&m_normals[static_cast<size_t>(face)].x);
     for (int32_t k = first; k < first + count; ++k) glArrayElement(m_indices[static_cast<size_t>(k)]);
     glEnd();
   };
-  // A normal per face is no array: such faces are drawn one by one.
+  // A normal per face is no array: such faces are drawn one by one (runs of
+  // one normal measured slower in GL for the few faces of a panel).
   if (batch != nullptr && !faceNormals) {
     batch->Draw(m_indices.data(), drawOne);
   } else {

@@ -242,6 +242,8 @@ int CRC::BeginDraw() {
   }
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
   textureCache.BeginFrame();
+  inPass = false;
+  appliedMaterial = nullptr;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;
@@ -321,6 +323,9 @@ int CRC::SetDrawMode(int bits) {
 }
 
 int CRC::SetBlendMode(int pass) {
+  // Materials may change between passes: the next pass sets them in full.
+  inPass = pass == kPassOpaque || pass == kPassTransparent;
+  appliedMaterial = nullptr;
   if (!solid || !transparency || pass == kPassNone) {
     glDisable(GL_BLEND);
     passMode = kPassNone;
@@ -377,11 +382,20 @@ int CRC::SetMaterial(CMaterial* material) {
   // Under a texture the diffuse colour stays white (or the texture's colour);
   // only a glowing material brings its own.
   if (!HasLiveTexture() || material->m_emission > 0.0f) {
-    material->Apply();
+    ApplyMaterial(material);
   } else {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, CColor::Black);
+    appliedMaterial = nullptr;
   }
   return 1;
+}
+
+void CRC::ApplyMaterial(CMaterial* material) {
+  if (inPass && material == appliedMaterial) {
+    return;
+  }
+  material->Apply();
+  appliedMaterial = inPass ? material : nullptr;
 }
 
 int CRC::SetTexture(CTexture* texture) {
@@ -395,11 +409,12 @@ int CRC::SetTexture(CTexture* texture) {
       glBindTexture(GL_TEXTURE_2D, 0);
     }
     if (currentMaterial != nullptr) {
-      currentMaterial->Apply();
+      ApplyMaterial(currentMaterial);
     }
     textureBound = 0;
     return 1;
   }
+  appliedMaterial = nullptr;
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, CColor::Black);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, CColor::Black);
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Emission(currentMaterial));

@@ -103,7 +103,12 @@ class CRC {
   // The alpha (0 to 255) of the current material in the transparent pass, else 255.
   int GetMtlAlpha() const;
   // Makes the material current and sets its GL material; 0 when it already is.
+  // Within a pass (from SetBlendMode with a pass to the next SetBlendMode) the
+  // GL material is not set again while GL still holds the same material's.
   int SetMaterial(CMaterial* material);
+  // For drawing that sets GL material values itself: the next material is set
+  // again in full.
+  void ForgetAppliedMaterial() { appliedMaterial = nullptr; }
   // Makes the texture current and binds it when filled and textured; 0 when
   // it already is.
   int SetTexture(CTexture* texture);
@@ -158,7 +163,10 @@ class CRC {
   int drawMode = 0;
   unsigned int boundTexture = 0;   // GL name last bound by SetTexture
   unsigned int sharedTexture = 0;  // GL name kept by ShareTexture
-  int* handleState = nullptr;      // the current tool's handle-state word
+  // Within a pass, the material whose values GL holds; null when unknown.
+  const CMaterial* appliedMaterial = nullptr;
+  bool inPass = false;
+  int* handleState = nullptr;  // the current tool's handle-state word
   // Set by the view that owns the context: which of a document's views it is,
   // and the view's display mode; saved view states are matched by the number.
   int viewNumber = 0;
@@ -178,6 +186,8 @@ class CRC {
 
  private:
   void SetDirectionalLights();
+  // Sets the material's GL values unless, within a pass, GL holds them already.
+  void ApplyMaterial(CMaterial* material);
   // The current texture, unless it is dead.
   bool HasLiveTexture() const;
 

@@ -1,6 +1,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -236,6 +238,57 @@ TEST_F(PolygonDrawTest, FacesChangedInPlaceAreDrawnAsTheyNowAre) {
     ExpectLevel(kPolygonCentre - 16, kPolygonCentre, moved ? 0 : lit, moved ? 0 : lit, moved ? 0 : lit);
     ExpectLevel(kPolygonCentre + 16, kPolygonCentre, moved ? lit : 0, moved ? lit : 0, moved ? lit : 0);
   }
+}
+
+// Faces with a normal each go to GL in runs of one normal: the picture is
+// the one drawing them face by face gives, and the last face's normal stays
+// current.
+TEST_F(PolygonDrawTest, FacesOfOneNormalEachAreDrawnAsFaceByFace) {
+  // Four quads side by side: the third tilted towards the lights, the first
+  // two and the last facing the eye; a triangle of its own normal ends them.
+  MeshData mesh;
+  const CVector3F up{0.0f, 0.0f, 1.0f};
+  const CVector3F tilted = CVector3F(-0.6f, 0.0f, 0.8f);
+  const CVector3F last = CVector3F(0.0f, 0.6f, 0.8f);
+  for (int q = 0; q < 4; ++q) {
+    const MeshData square = pgn_test::Square(-30.0f + 15.0f * static_cast<float>(q), -7.0f, 14.0f);
+    const auto base = static_cast<int32_t>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(), square.positions.begin(), square.positions.end());
+    mesh.corners.push_back(4);
+    for (int32_t i : square.indices) mesh.indices.push_back(base + i);
+    mesh.normals.push_back(q == 2 ? tilted : up);
+  }
+  const auto base = static_cast<int32_t>(mesh.positions.size());
+  mesh.positions.insert(mesh.positions.end(), {{-30.0f, 10.0f, 0.0f}, {-16.0f, 10.0f, 0.0f}, {-23.0f, 26.0f, 0.0f}});
+  mesh.corners.push_back(3);
+  mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+  mesh.normals.push_back(last);
+  std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+  rc->SetMaterial(&grey);
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (size_t face = 0, at = 0; face < mesh.corners.size(); ++face) {
+    glBegin(GL_POLYGON);
+    glNormal3fv(&mesh.normals[face].x);
+    for (int k = 0; k < mesh.corners[face]; ++k)
+      glVertex3fv(&mesh.positions[static_cast<size_t>(mesh.indices[at++])].x);
+    glEnd();
+  }
+  Capture();
+  const std::vector<uint8_t> faceByFace = pixels;
+
+  glNormal3f(1.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  polygon->Draw(rc.get(), nullptr);
+  std::array<float, 4> current{};
+  glGetFloatv(GL_CURRENT_NORMAL, current.data());
+  Capture();
+  EXPECT_TRUE(pixels == faceByFace);
+  EXPECT_NE(Level(kPolygonCentre - 23, kPolygonCentre), Level(kPolygonCentre + 7, kPolygonCentre));
+  EXPECT_FLOAT_EQ(current[0], last.x);
+  EXPECT_FLOAT_EQ(current[1], last.y);
+  EXPECT_FLOAT_EQ(current[2], last.z);
+  ExpectGlStateRestored();
 }
 
 // Outlines are drawn face by face: a quad shows its four sides and no diagonal.

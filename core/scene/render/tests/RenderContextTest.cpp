@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -633,6 +634,52 @@ TEST_F(RenderContextGlTest, SetMaterialOfTheCurrentMaterialIssuesNoGlCall) {
   EXPECT_EQ(rc->SetMaterial(nullptr), 1);
   ExpectColor(MaterialColor(GL_DIFFUSE), sentinel, "no material");
   EXPECT_EQ(rc->currentMaterial, nullptr);
+}
+
+TEST_F(RenderContextGlTest, WithinAPassTheMaterialGlHoldsIsNotSetAgain) {
+  CTexture texture;
+  texture.SetPicture(CheckerPicture());
+  ASSERT_EQ(texture.CreateGL(0), 1);
+  CMaterial material;
+  material.m_color = CColor(0.8f, 0.4f, 0.2f);
+  rc->SetDrawMode(kDrawFilled);
+  rc->EnableTexture(1);
+  const CColor sentinel = CColor::Magenta;
+  // Sets the material, takes it off, overwrites GL's diffuse behind the
+  // context's back after the step, and sets the material again: the diffuse
+  // GL then holds.
+  const auto againAfter = [&](const std::function<void()>& step) {
+    rc->SetMaterial(nullptr);
+    rc->SetMaterial(&material);
+    rc->SetMaterial(nullptr);
+    step();
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sentinel);
+    rc->SetMaterial(&material);
+    return MaterialColor(GL_DIFFUSE);
+  };
+  // Outside a pass every material is set in full.
+  ExpectColor(againAfter([] {}), material.m_color, "outside a pass");
+  rc->SetBlendMode(kPassOpaque);
+  ExpectColor(againAfter([] {}), sentinel, "same material in the pass");
+  // What else writes GL's material makes the next one set in full.
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } cases[] = {
+      {"after a texture",
+       [&] {
+         rc->SetTexture(&texture);
+         rc->SetTexture(nullptr);
+       }},
+      {"after drawing that forgot it", [&] { rc->ForgetAppliedMaterial(); }},
+      {"in the next pass", [&] { rc->SetBlendMode(kPassOpaque); }},
+      {"after the passes", [&] { rc->SetBlendMode(kPassNone); }},
+  };
+  for (const auto& c : cases) {
+    rc->SetBlendMode(kPassOpaque);
+    ExpectColor(againAfter(c.step), material.m_color, c.what);
+  }
+  rc->SetBlendMode(kPassNone);
 }
 
 TEST_F(RenderContextGlTest, SetTextureBindsOrColoursAndNullReappliesTheMaterial) {
