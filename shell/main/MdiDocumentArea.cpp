@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -46,6 +47,17 @@ void LineUpIcons(QMdiArea& area) {
   }
 }
 
+// A window the area placed partly outside what it shows is moved in, and
+// shrunk where it is larger, so that none of its views is out of sight.
+void KeepInside(QMdiSubWindow& frame, const QSize& shown) {
+  if (shown.isEmpty()) return;
+  QRect rect = frame.geometry();
+  rect.setSize(rect.size().boundedTo(shown));
+  rect.moveLeft(std::clamp(rect.left(), 0, shown.width() - rect.width()));
+  rect.moveTop(std::clamp(rect.top(), 0, shown.height() - rect.height()));
+  if (rect != frame.geometry()) frame.setGeometry(rect);
+}
+
 }  // namespace
 
 QObject* CMdiDocumentArea::Active() const {
@@ -58,6 +70,7 @@ QWidget& CMdiDocumentArea::Add(std::unique_ptr<QWidget> window) {
   QMdiSubWindow* frame = m_area.addSubWindow(window.release());
   frame->setAttribute(Qt::WA_DeleteOnClose);
   frame->show();
+  KeepInside(*frame, m_area.viewport()->size());
   return added;
 }
 

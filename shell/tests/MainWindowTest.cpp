@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "shell/app/Twips.h"
 #include "shell/app/UserSettings.h"
 #include "shell/bands/BarControl.h"
+#include "shell/main/MdiDocumentArea.h"
 #include "shell/tests/RecordingWindows.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
@@ -142,6 +145,39 @@ TEST_F(MainWindowTest, ADocumentWindowThatRefusesKeepsEveryWindowOpen) {
   window.Mdi().addSubWindow(new RefusingDocument);
   EXPECT_FALSE(window.close());
   EXPECT_EQ(window.Mdi().subWindowList().size(), 2);
+}
+
+namespace {
+
+// A document window that sizes its frame when first shown, as the document
+// frames do once the area has placed them.
+class SizingDocument : public QWidget {
+ public:
+  explicit SizingDocument(QSize size) : m_size(size) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (parentWidget() != nullptr) parentWidget()->resize(m_size);
+  }
+
+ private:
+  QSize m_size;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, DocumentWindowsOpenWithinTheArea) {
+  QMdiArea area;
+  area.resize(500, 400);
+  area.show();
+  CMdiDocumentArea documents(area);
+  for (const QSize size : {QSize(350, 300), QSize(350, 300), QSize(350, 300), QSize(800, 600)}) {
+    documents.Add(std::make_unique<SizingDocument>(size));
+    const QRect placed = area.subWindowList().last()->geometry();
+    EXPECT_TRUE(area.viewport()->rect().contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  }
 }
 
 TEST_F(MainWindowTest, FilesHandedOverOpenAtOnceAndDialogsOpenOverTheWindow) {
