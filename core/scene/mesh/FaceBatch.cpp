@@ -54,8 +54,6 @@ uint64_t CFaceBatch::Digest(const std::vector<int8_t>& corners, const std::vecto
 
 uint64_t CFaceBatch::Digest(uint64_t digest, uint64_t more) { return Mix(digest, more); }
 
-uint64_t CFaceBatch::Digest(uint64_t digest, const void* data, size_t size) { return DigestBytes(data, size, digest); }
-
 void CFaceBatch::Begin(uint64_t digest, size_t vertexCount) {
   m_triangles.clear();
   m_segments.clear();
@@ -77,7 +75,7 @@ CFaceBatch::Segment& CFaceBatch::OpenRun(int32_t face) {
   return m_segments.back();
 }
 
-void CFaceBatch::Add(int32_t face, const int32_t* indices, int32_t first, int32_t count, bool newRun) {
+void CFaceBatch::Add(int32_t face, const int32_t* indices, int32_t first, int32_t count) {
   if (count <= 0) return;
   m_lastCorner = first + count - 1;
   const int32_t* corners = indices + first;
@@ -93,7 +91,6 @@ void CFaceBatch::Add(int32_t face, const int32_t* indices, int32_t first, int32_
     single.count = count;
     return;
   }
-  if (newRun) m_runOpen = false;
   Segment& run = OpenRun(face);
   const auto put = [&](int32_t a, int32_t b, int32_t c) {
     for (int32_t vertex : {a, b, c}) {

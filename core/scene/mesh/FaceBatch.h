@@ -18,8 +18,6 @@ class CFaceBatch {
   static uint64_t Digest(const std::vector<int8_t>& corners, const std::vector<int32_t>& indices, size_t vertexCount);
   // The digest mixed with more state that decides what is drawn.
   static uint64_t Digest(uint64_t digest, uint64_t more);
-  // The digest mixed with the bytes of more such state.
-  static uint64_t Digest(uint64_t digest, const void* data, size_t size);
 
   // True when the batch was built for this digest and vertex count; the
   // count is compared as well, so that no batched index can name a vertex
@@ -30,9 +28,8 @@ class CFaceBatch {
 
   // Starts a new batch for the digest, against vertexCount vertices.
   void Begin(uint64_t digest, size_t vertexCount);
-  // Adds the next face drawn: its corners are indices[first] on. With newRun
-  // its triangles start a run of their own (a face of another normal).
-  void Add(int32_t face, const int32_t* indices, int32_t first, int32_t count, bool newRun = false);
+  // Adds the next face drawn: its corners are indices[first] on.
+  void Add(int32_t face, const int32_t* indices, int32_t first, int32_t count);
   void End();
   uint64_t GetDigest() const { return m_digest; }
 
@@ -42,16 +39,10 @@ class CFaceBatch {
   // left as drawing face by face leaves them: those of the last corner.
   template <typename DrawOne>
   void Draw(const int32_t* indices, DrawOne drawOne) const {
-    Draw(indices, drawOne, [](int32_t) {});
-  }
-  // The same, calling beginRun(first face of the run) before each run.
-  template <typename DrawOne, typename BeginRun>
-  void Draw(const int32_t* indices, DrawOne drawOne, BeginRun beginRun) const {
     for (const Segment& segment : m_segments) {
       if (segment.count > 0) {
         drawOne(segment.face, segment.first, segment.count);
-      } else if (segment.indexCount > 0) {
-        beginRun(segment.face);
+      } else {
         DrawRun(segment);
       }
     }
