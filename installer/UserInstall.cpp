@@ -66,7 +66,9 @@ std::string InstallForUser(const fs::path& library, const fs::path& guide) {
   const fs::path installedGuide = target / kGuideFileName;
   int copied = 0;
   if (!CopyIfNewer(guide, installedGuide, copied)) return "cannot copy the user guide to " + installedGuide.string();
-  if (InstallDirectoryIfMissing(target.string()) < 0 || HelpFileIfMissing(installedGuide.string()) < 0) {
+  // The programs keep settings in the suite's shared key but never make it.
+  if (InstallDirectoryIfMissing(target.string()) < 0 || HelpFileIfMissing(installedGuide.string()) < 0 ||
+      !orv::RegistryKey::Create(orv::kSuiteSharedKey)) {
     return "cannot write " + orv::RegistryFile().string();
   }
   return {};

@@ -61,6 +61,7 @@ TEST_F(UserInstallTest, FirstInstallCopiesTheLibraryIntoTheDataFolderAndStoresIt
   ASSERT_TRUE(key);
   EXPECT_EQ(key->GetString(kInstallDirectoryValue), Installed().string());
   EXPECT_EQ(key->GetString(kHelpFileValue), (Installed() / kGuideFileName).string());
+  EXPECT_TRUE(RegistryKey::Open(orv::kSuiteSharedKey));
 }
 
 TEST_F(UserInstallTest, OnlyMissingOrOlderFilesAreCopiedAgain) {

@@ -4,10 +4,10 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Quad.h"
+#include "platform/os/Registry.h"
 
-// The registry key of the underlay-picture defaults; the installation makes
-// it, the wizard only opens it.
-inline constexpr char kUnderlayDefaultsKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velmarodine 2.0";
+// The registry key of the underlay-picture defaults; the wizard only opens it.
+inline constexpr const char* kUnderlayDefaultsKey = orv::kSuiteSharedKey;
 
 // The underlay-picture placement the user saved to reuse with one click, in
 // picture pixels (trim rectangle and axis) as the wizard marks them.

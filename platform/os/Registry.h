@@ -20,6 +20,11 @@ enum RegistryType : uint32_t { REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4 };
 // zero must fit.
 inline constexpr size_t kRegistryTextBuffer = 260;
 
+// The suite's shared key, where the viewer keeps its page settings and the
+// modelling program its underlay-picture defaults; the installation makes it,
+// the programs only open it.
+inline constexpr char kSuiteSharedKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velmarodine 2.0";
+
 // The file the store lives in.
 std::filesystem::path RegistryFile();
 
