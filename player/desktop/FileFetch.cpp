@@ -38,7 +38,8 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
   // More than announced or than the limit ends the transfer (a short count
   // makes the library fail it).
   if (total > download.maxBytes || (download.announced >= 0 && total > download.announced)) return 0;
-  if (download.bytes->empty() && download.announced > 0) download.bytes->reserve(static_cast<size_t>(download.announced));
+  if (download.bytes->empty() && download.announced > 0)
+    download.bytes->reserve(static_cast<size_t>(download.announced));
   download.bytes->insert(download.bytes->end(), data, data + n);
   return n;
 }

@@ -18,14 +18,17 @@ using kvv::FetchResult;
 
 std::string Text(const kvv::FetchedFile& file) { return std::string(file.bytes.begin(), file.bytes.end()); }
 
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(FileFetchTest, OnlyLowerCaseHttpAndHttpsAreUrls) {
   const struct {
     const char* path;
     bool url;
-  } cases[] = {{"http://host/a.kvv", true}, {"https://host/a.kvv", true}, {"HTTP://host/a.kvv", false},
-               {"Https://host/a.kvv", false}, {"file:///tmp/a.kvv", false}, {"ftp://host/a.kvv", false},
+  } cases[] = {{"http://host/a.kvv", true},  {"https://host/a.kvv", true},
+               {"HTTP://host/a.kvv", false}, {"Https://host/a.kvv", false},
+               {"file:///tmp/a.kvv", false}, {"ftp://host/a.kvv", false},
                {"/tmp/http://a.kvv", false}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(kvv::IsUrl(c.path), c.url) << c.path;
 }
@@ -47,7 +50,7 @@ TEST(FileFetchTest, LocalPathsAreReadWholeAndOnlyPlainFilesOpen) {
   // A capital scheme names a local file, which does not exist; a folder or a
   // device is no file; a file over the limit is refused.
   for (const std::string& path : {std::string("HTTP://127.0.0.1/room.kvv"), folder.Path().string(),
-                                 std::string("/dev/zero"), (folder.Path() / "missing.kvv").string()}) {
+                                  std::string("/dev/zero"), (folder.Path() / "missing.kvv").string()}) {
     const kvv::FetchedFile file = FetchFile(path);
     EXPECT_EQ(file.result, FetchResult::kFailed) << path;
     EXPECT_FALSE(file.url) << path;

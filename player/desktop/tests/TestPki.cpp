@@ -70,8 +70,7 @@ TestPki MakeTestPki(const std::string& subjectAltName) {
   TestPki pki;
   pki.caPem = Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });
   pki.certPem = Pem([&](BIO* bio) { return PEM_write_bio_X509(bio, cert.get()); });
-  pki.keyPem = Pem([&](BIO* bio) {
-    return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-  });
+  pki.keyPem =
+      Pem([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
   return pki;
 }

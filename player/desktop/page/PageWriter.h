@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "player/desktop/page/PageSettings.h"
+
+namespace kvv {
+
+// The marker in a page template that the viewer's PARAM lines replace.
+inline constexpr char kPageMarker[] = "<KVV_PARAM>";
+
+// The PARAM lines for a viewer file named `source` (as the page refers to it):
+// the Source line, then one line per switch that is off and the walk-through
+// values of the value mode, each after a line break and a tab.
+std::string PageParameters(const PageSettings& settings, const std::string& source);
+
+// The page written beside a viewer file: "room.kvv" gives "room.htm"; empty
+// when the file name has no extension.
+std::string PagePath(const std::string& viewerFile);
+
+// Writes the page for a local viewer file from the settings' template and
+// hands its path to `open`. With `check` it only answers whether a template
+// is set. False without a template, for a URL or a name without extension,
+// or when the template cannot be read or the page cannot be written.
+bool WritePage(const PageSettings& settings, const std::string& viewerFile, bool check,
+               const std::function<void(const std::string& page)>& open);
+
+}  // namespace kvv
