@@ -66,9 +66,9 @@ std::string InstallForUser(const fs::path& library, const fs::path& guide) {
   const fs::path installedGuide = target / kGuideFileName;
   int copied = 0;
   if (!CopyIfNewer(guide, installedGuide, copied)) return "cannot copy the user guide to " + installedGuide.string();
-  // The programs keep settings in the suite's shared key but never make it.
+  // The programs keep settings in these keys but never make them.
   if (InstallDirectoryIfMissing(target.string()) < 0 || HelpFileIfMissing(installedGuide.string()) < 0 ||
-      !orv::RegistryKey::Create(orv::kSuiteSharedKey)) {
+      !orv::RegistryKey::Create(orv::kSuiteSharedKey) || !orv::RegistryKey::Create(orv::kViewerSettingsKey)) {
     return "cannot write " + orv::RegistryFile().string();
   }
   return {};

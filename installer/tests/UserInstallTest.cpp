@@ -62,6 +62,7 @@ TEST_F(UserInstallTest, FirstInstallCopiesTheLibraryIntoTheDataFolderAndStoresIt
   EXPECT_EQ(key->GetString(kInstallDirectoryValue), Installed().string());
   EXPECT_EQ(key->GetString(kHelpFileValue), (Installed() / kGuideFileName).string());
   EXPECT_TRUE(RegistryKey::Open(orv::kSuiteSharedKey));
+  EXPECT_TRUE(RegistryKey::Open(orv::kViewerSettingsKey));
 }
 
 TEST_F(UserInstallTest, OnlyMissingOrOlderFilesAreCopiedAgain) {

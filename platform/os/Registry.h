@@ -24,6 +24,8 @@ inline constexpr size_t kRegistryTextBuffer = 260;
 // modelling program its underlay-picture defaults; the installation makes it,
 // the programs only open it.
 inline constexpr char kSuiteSharedKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velmarodine 2.0";
+// The viewer's own key, with its settings; made by the installation too.
+inline constexpr char kViewerSettingsKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\Velmarodine Viewer";
 
 // The file the store lives in.
 std::filesystem::path RegistryFile();

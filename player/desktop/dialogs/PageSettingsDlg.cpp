@@ -32,16 +32,34 @@ ControlTemplate ValueText(int row, int id) {
   return {ControlKind::kLabel, id, "", 112, kRowTop + row * kRowHeight, 30, 8, kRightAlign};
 }
 ControlTemplate Unit(int row, const char* text) {
-  return {ControlKind::kLabel, CPageSettingsDlg::kFirstEndLabel + 3 * row + 2, text, 145, kRowTop + row * kRowHeight, 22, 8};
+  return {ControlKind::kLabel,
+          CPageSettingsDlg::kFirstEndLabel + 3 * row + 2,
+          text,
+          145,
+          kRowTop + row * kRowHeight,
+          22,
+          8};
 }
 ControlTemplate LowEnd(int row, const char* text) {
-  return {ControlKind::kLabel, CPageSettingsDlg::kFirstEndLabel + 3 * row, text, 14, kRowTop + row * kRowHeight + 11, 14, 8};
+  return {ControlKind::kLabel,
+          CPageSettingsDlg::kFirstEndLabel + 3 * row,
+          text,
+          14,
+          kRowTop + row * kRowHeight + 11,
+          14,
+          8};
 }
 ControlTemplate Slider(int row, int id) {
   return {ControlKind::kSlider, id, "", 28, kRowTop + row * kRowHeight + 9, 116, 12, kAutoTicks};
 }
 ControlTemplate HighEnd(int row, const char* text) {
-  return {ControlKind::kLabel, CPageSettingsDlg::kFirstEndLabel + 3 * row + 1, text, 148, kRowTop + row * kRowHeight + 11, 14, 8};
+  return {ControlKind::kLabel,
+          CPageSettingsDlg::kFirstEndLabel + 3 * row + 1,
+          text,
+          148,
+          kRowTop + row * kRowHeight + 11,
+          14,
+          8};
 }
 
 struct Row {

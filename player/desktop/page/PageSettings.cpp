@@ -63,10 +63,10 @@ int WritePageSettings(const PageSettings& s) {
   std::optional<orv::RegistryKey> key = orv::RegistryKey::Open(kPageSettingsKey);
   if (!key) return 0;
   return key->SetString(kTemplateValue, s.templatePath) &&
-                 key->SetString(kSwitchValue, FormatText("%d %d %d %d %d %d", s.menu, s.frame, s.popup,
-                                                              s.navigation, s.reflection, s.pick)) &&
-                 key->SetString(kParameterValue, FormatText("%d %d %d %d %d", s.valueMode, s.fovStep,
-                                                                 s.highEyeStep, s.lowEyeStep, s.collisionStep))
+                 key->SetString(kSwitchValue, FormatText("%d %d %d %d %d %d", s.menu, s.frame, s.popup, s.navigation,
+                                                         s.reflection, s.pick)) &&
+                 key->SetString(kParameterValue, FormatText("%d %d %d %d %d", s.valueMode, s.fovStep, s.highEyeStep,
+                                                            s.lowEyeStep, s.collisionStep))
              ? 1
              : 0;
 }

@@ -29,9 +29,9 @@ struct PageSettings {
   int32_t reflection = 1;
   int32_t pick = 1;
   int32_t valueMode = kViewerDefaults;
-  int32_t fovStep = kFovStep;            // 0..6
-  int32_t highEyeStep = kHighEyeStep;    // 1..50
-  int32_t lowEyeStep = kLowEyeStep;      // 1..50
+  int32_t fovStep = kFovStep;              // 0..6
+  int32_t highEyeStep = kHighEyeStep;      // 1..50
+  int32_t lowEyeStep = kLowEyeStep;        // 1..50
   int32_t collisionStep = kCollisionStep;  // 1..50
 
   void ResetSwitches();

@@ -52,9 +52,12 @@ void AddLine(std::string& text, const std::string& line) { text += kSeparator + 
 
 std::string PageParameters(const PageSettings& s, const std::string& source) {
   std::string text = "\t<PARAM NAME=\"Source\" VALUE=\"" + SourceValue(source) + "\">";
-  const std::pair<int32_t, const char*> switches[] = {{s.menu, "Menu"},       {s.frame, "Frame"},
-                                                      {s.popup, "Popup"},     {s.navigation, "Navigation"},
-                                                      {s.reflection, "Reflection"}, {s.pick, "Pick"}};
+  const std::pair<int32_t, const char*> switches[] = {{s.menu, "Menu"},
+                                                      {s.frame, "Frame"},
+                                                      {s.popup, "Popup"},
+                                                      {s.navigation, "Navigation"},
+                                                      {s.reflection, "Reflection"},
+                                                      {s.pick, "Pick"}};
   for (const auto& [on, name] : switches) {
     if (on == 0) AddLine(text, FormatText("<PARAM NAME=\"%s\" VALUE=\"off\">", name));
   }
@@ -64,11 +67,10 @@ std::string PageParameters(const PageSettings& s, const std::string& source) {
     }
   } else if (s.valueMode == PageSettings::kGiven) {
     AddLine(text, FormatText("<PARAM NAME=\"FOVY\" VALUE=\"%d\">", PageSettings::FovOfStep(s.fovStep)));
-    AddLine(text,
-            FormatText("<PARAM NAME=\"HighPosition\" VALUE=\"%d\">", PageSettings::EyeOfStep(s.highEyeStep)));
+    AddLine(text, FormatText("<PARAM NAME=\"HighPosition\" VALUE=\"%d\">", PageSettings::EyeOfStep(s.highEyeStep)));
     AddLine(text, FormatText("<PARAM NAME=\"LowPosition\" VALUE=\"%d\">", PageSettings::EyeOfStep(s.lowEyeStep)));
-    AddLine(text, FormatText("<PARAM NAME=\"CollisionRange\" VALUE=\"%d\">",
-                                  PageSettings::CollisionOfStep(s.collisionStep)));
+    AddLine(text,
+            FormatText("<PARAM NAME=\"CollisionRange\" VALUE=\"%d\">", PageSettings::CollisionOfStep(s.collisionStep)));
   }
   return text;
 }

@@ -18,7 +18,9 @@ std::string ReadAll(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(PageWriterTest, ParametersFollowTheSwitchesAndTheValueMode) {
   PageSettings given;
@@ -86,8 +88,8 @@ TEST(PageWriterTest, NothingIsWrittenWhenThePageCannotBeMade) {
 
   const std::string noExtension = (folder.Path() / "my.folder" / "room").string();
   std::filesystem::create_directories(folder.Path() / "my.folder");
-  for (const std::string& viewer : {noExtension, std::string("http://127.0.0.1/room.kvv"),
-                                    (folder.Path() / "missing" / "room.kvv").string()}) {
+  for (const std::string& viewer :
+       {noExtension, std::string("http://127.0.0.1/room.kvv"), (folder.Path() / "missing" / "room.kvv").string()}) {
     EXPECT_FALSE(kvv::WritePage(settings, viewer, false, never)) << viewer;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "my.htm"));
