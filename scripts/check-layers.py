@@ -34,15 +34,16 @@ LAYERS = {
     # The model-to-light conversion calls the lighting engine's interface.
     "model": {"folders": ["model/"], "uses": ["scene", "light"]},
     "views": {"folders": ["views/"], "uses": ["model", "edit", "light"]},
-    "shell": {"folders": ["shell/"], "uses": ["views"]},
+    # The shell hosts every window, the desktop viewer's among them.
+    "shell": {"folders": ["shell/"], "uses": ["views", "player"]},
     # The player's core stands alone on the core.
     "player-core": {"folders": ["player/core/"], "uses": ["scene"]},
-    "player": {"folders": ["player/"], "uses": ["shell", "player-core"]},
+    "player": {"folders": ["player/"], "uses": ["views", "player-core"]},
 }
 
 # The sources that may include Qt headers: the platform's Qt back ends,
-# dialogs, the controls, the shell, and the tests of the Qt back ends and of
-# the controls, which run with an application object.
+# dialogs, the controls, the shell, the desktop viewer, and the tests of the
+# Qt back ends and of the controls, which run with an application object.
 QT_SOURCES = [
     "platform/**/Automation.*",
     "platform/**/MessagePump.cpp",
@@ -56,6 +57,7 @@ QT_SOURCES = [
     "views/library/*Lst.*",  # the library control's list widgets
     "views/*/tests/*",
     "shell/*",
+    "player/desktop/*",  # the desktop viewer's windows
 ]
 
 # The library targets that may see Qt.
