@@ -20,15 +20,15 @@ std::optional<int32_t> LeadingNumber(const char* text, const char** end = nullpt
 
 struct Setting {
   const char* name;
-  int32_t CPlayerApp::*field;
+  int32_t ViewerSettings::*field;
   int32_t unreadable;  // what a value that is no number gives
 };
 constexpr Setting kSettings[] = {
-    {"MoveSpeed", &CPlayerApp::m_moveSpeed, 2},
-    {"RotateSpeed", &CPlayerApp::m_rotateSpeed, 2},
-    {"FOVY", &CPlayerApp::m_fovy, CPlayerApp::kFovy},
-    {"HighPosition", &CPlayerApp::m_highPosition, CPlayerApp::kHighPosition},
-    {"LowPosition", &CPlayerApp::m_lowPosition, CPlayerApp::kLowPosition},
+    {"MoveSpeed", &ViewerSettings::moveSpeed, 2},
+    {"RotateSpeed", &ViewerSettings::rotateSpeed, 2},
+    {"FOVY", &ViewerSettings::fovy, ViewerSettings::kFovy},
+    {"HighPosition", &ViewerSettings::highPosition, ViewerSettings::kHighPosition},
+    {"LowPosition", &ViewerSettings::lowPosition, ViewerSettings::kLowPosition},
 };
 constexpr char kOpenGLValue[] = "OpenGL";
 constexpr int kGLNumbers = 5;
@@ -36,13 +36,13 @@ constexpr int kGLNumbers = 5;
 }  // namespace
 
 int CPlayerApp::ReadSettings() {
-  *this = CPlayerApp{};
+  m_settings = ViewerSettings{};
   const std::optional<orv::RegistryKey> key = orv::RegistryKey::Open(kViewerKey);
   if (!key) return 0;
   for (const Setting& setting : kSettings) {
     const std::optional<std::string> text = key->GetString(setting.name);
     if (!text) continue;
-    this->*setting.field = LeadingNumber(text->c_str()).value_or(setting.unreadable);
+    m_settings.*setting.field = LeadingNumber(text->c_str()).value_or(setting.unreadable);
   }
   return 1;
 }
@@ -51,7 +51,7 @@ bool CPlayerApp::WriteSettings() const {
   std::optional<orv::RegistryKey> key = orv::RegistryKey::Open(kViewerKey);
   if (!key) return false;
   for (const Setting& setting : kSettings) {
-    if (!key->SetString(setting.name, FormatText("%d", this->*setting.field))) return false;
+    if (!key->SetString(setting.name, FormatText("%d", m_settings.*setting.field))) return false;
   }
   return true;
 }

@@ -9,15 +9,26 @@ namespace kvv {
 // The key of the five settings and the OpenGL value; the viewer only opens it.
 inline constexpr const char* kViewerKey = orv::kViewerSettingsKey;
 
-// The desktop viewer module: the settings every viewer control starts from.
-class CPlayerApp {
- public:
+// The five values a viewer walks by: move and rotate speed levels (0..6 by
+// convention), the walk cameras' view angle in degrees and the high and low
+// eye heights in millimetres.
+struct ViewerSettings {
   static constexpr int32_t kMoveSpeed = 3;
   static constexpr int32_t kRotateSpeed = 3;
   static constexpr int32_t kFovy = 75;
   static constexpr int32_t kHighPosition = 1400;
   static constexpr int32_t kLowPosition = 900;
 
+  int32_t moveSpeed = kMoveSpeed;
+  int32_t rotateSpeed = kRotateSpeed;
+  int32_t fovy = kFovy;
+  int32_t highPosition = kHighPosition;
+  int32_t lowPosition = kLowPosition;
+};
+
+// The desktop viewer module: the settings every viewer control starts from.
+class CPlayerApp {
+ public:
   // The pixel-format flags: the context template in bits 0..3 (1 double-
   // buffered, 2 generic), then colour depth, depth, stencil and accumulation
   // requirements dropped (bits 4..7, template 1 only).
@@ -40,11 +51,7 @@ class CPlayerApp {
   // The flags of the OpenGL value ("%d %d %d %d %d"), read again each time.
   static int GetGLFlags();
 
-  int32_t m_moveSpeed = kMoveSpeed;
-  int32_t m_rotateSpeed = kRotateSpeed;
-  int32_t m_fovy = kFovy;
-  int32_t m_highPosition = kHighPosition;
-  int32_t m_lowPosition = kLowPosition;
+  ViewerSettings m_settings;
 };
 
 // The module's one instance.

@@ -11,9 +11,9 @@ using kvv::CPlayerApp;
 TEST(PlayerAppTest, SettingsFallBackToTheirDefaultsAndUnreadableSpeedsToTwo) {
   TempRegistry registry;
   CPlayerApp app;
-  app.m_fovy = 10;
+  app.m_settings.fovy = 10;
   EXPECT_EQ(app.ReadSettings(), 0);
-  EXPECT_EQ(app.m_fovy, 75);
+  EXPECT_EQ(app.m_settings.fovy, 75);
   EXPECT_FALSE(app.WriteSettings());  // the key is not made
   EXPECT_FALSE(orv::RegistryKey::Open(kvv::kViewerKey));
 
@@ -23,19 +23,19 @@ TEST(PlayerAppTest, SettingsFallBackToTheirDefaultsAndUnreadableSpeedsToTwo) {
   key->SetString("FOVY", "60 degrees");
   key->SetString("LowPosition", "low");
   EXPECT_EQ(app.ReadSettings(), 1);
-  EXPECT_EQ(app.m_moveSpeed, 2);
-  EXPECT_EQ(app.m_rotateSpeed, 5);
-  EXPECT_EQ(app.m_fovy, 60);
-  EXPECT_EQ(app.m_highPosition, 1400);
-  EXPECT_EQ(app.m_lowPosition, 900);
+  EXPECT_EQ(app.m_settings.moveSpeed, 2);
+  EXPECT_EQ(app.m_settings.rotateSpeed, 5);
+  EXPECT_EQ(app.m_settings.fovy, 60);
+  EXPECT_EQ(app.m_settings.highPosition, 1400);
+  EXPECT_EQ(app.m_settings.lowPosition, 900);
 
-  app.m_highPosition = 1600;
+  app.m_settings.highPosition = 1600;
   EXPECT_TRUE(app.WriteSettings());
   EXPECT_EQ(key->GetString("MoveSpeed"), "2");
   EXPECT_EQ(key->GetString("HighPosition"), "1600");
   CPlayerApp again;
   again.ReadSettings();
-  EXPECT_EQ(again.m_highPosition, 1600);
+  EXPECT_EQ(again.m_settings.highPosition, 1600);
 }
 
 TEST(PlayerAppTest, GlFlagsFollowTheOpenGLValue) {
@@ -45,8 +45,8 @@ TEST(PlayerAppTest, GlFlagsFollowTheOpenGLValue) {
   const struct {
     const char* value;
     int flags;
-  } cases[] = {{"", 0x01}, {"x 1 1", 0x01}, {"0 0 0 0 0", 0x01}, {"1", 0x22},
-               {"0 1 1 1 1", 0xF1}, {"0 0", 0x21}, {"0 1 0 1", 0x51}};
+  } cases[] = {{"", 0x01},          {"x 1 1", 0x01}, {"0 0 0 0 0", 0x01}, {"1", 0x22},
+               {"0 1 1 1 1", 0xF1}, {"0 0", 0x21},   {"0 1 0 1", 0x51}};
   for (const auto& c : cases) {
     key->SetString("OpenGL", c.value);
     EXPECT_EQ(CPlayerApp::GetGLFlags(), c.flags) << c.value;
