@@ -44,16 +44,16 @@ TEST(PlayerPropDlgTest, OutOfRangeValuesOpenClampedAndOkGivesTheWorkingValues) {
   viewer.highPosition = 1425;
   viewer.moveSpeed = 9;
   EXPECT_EQ(RunDialog(viewer,
-                [](DialogDriver& d) {
-                  EXPECT_EQ(d.Position(CPlayerPropDlg::kFovSlider), 6);
-                  EXPECT_EQ(d.Text(CPlayerPropDlg::kFovText), "140");
-                  EXPECT_EQ(d.Position(CPlayerPropDlg::kHighSlider), 28);
-                  EXPECT_EQ(d.Text(CPlayerPropDlg::kHighText), "1425");
-                  EXPECT_EQ(d.Position(CPlayerPropDlg::kMoveSlider), 6);
-                  d.Drag(CPlayerPropDlg::kLowSlider, 20);
-                  EXPECT_EQ(d.Text(CPlayerPropDlg::kLowText), "1000");
-                  d.Click(IDOK);
-                }),
+                      [](DialogDriver& d) {
+                        EXPECT_EQ(d.Position(CPlayerPropDlg::kFovSlider), 6);
+                        EXPECT_EQ(d.Text(CPlayerPropDlg::kFovText), "140");
+                        EXPECT_EQ(d.Position(CPlayerPropDlg::kHighSlider), 28);
+                        EXPECT_EQ(d.Text(CPlayerPropDlg::kHighText), "1425");
+                        EXPECT_EQ(d.Position(CPlayerPropDlg::kMoveSlider), 6);
+                        d.Drag(CPlayerPropDlg::kLowSlider, 20);
+                        EXPECT_EQ(d.Text(CPlayerPropDlg::kLowText), "1000");
+                        d.Click(IDOK);
+                      }),
             IDOK);
   EXPECT_EQ(viewer.fovy, 120);
   EXPECT_EQ(viewer.highPosition, 1425);
@@ -67,11 +67,11 @@ TEST(PlayerPropDlgTest, DefaultStoresWithoutChangingTheViewerAndResetChangesNoth
   ViewerSettings viewer;
   viewer.rotateSpeed = 1;
   EXPECT_EQ(RunDialog(viewer,
-                [](DialogDriver& d) {
-                  d.Drag(CPlayerPropDlg::kHighSlider, 30);
-                  d.Click(CPlayerPropDlg::kDefaultButton);
-                  d.Click(IDCANCEL);
-                }),
+                      [](DialogDriver& d) {
+                        d.Drag(CPlayerPropDlg::kHighSlider, 30);
+                        d.Click(CPlayerPropDlg::kDefaultButton);
+                        d.Click(IDCANCEL);
+                      }),
             IDCANCEL);
   EXPECT_EQ(viewer.highPosition, 1400);
   const auto key = RegistryKey::Open(kvv::kViewerKey);
