@@ -69,9 +69,9 @@ class CViewDelegate : public QStyledItemDelegate {
     }
     const auto row = static_cast<size_t>(index.row());
     if (row < m_thumbnails.size()) {
-      painter->drawImage(QRect(cell.left() + kThumbnailInset, cell.top() + kThumbnailInset, kThumbnailSize,
-                               kThumbnailSize),
-                         m_thumbnails[row]);
+      painter->drawImage(
+          QRect(cell.left() + kThumbnailInset, cell.top() + kThumbnailInset, kThumbnailSize, kThumbnailSize),
+          m_thumbnails[row]);
     }
   }
 
