@@ -11,6 +11,7 @@
 #include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/ExportGuard.h"
+#include "light/app/LightDialogs.h"
 #include "light/app/LightModule.h"
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LgtChgRec.h"
@@ -61,9 +62,15 @@ std::string FormatCounter(const char* format, int value) {
   return text;
 }
 
+// The dialogs let go of what they keep of the document's calculation.
+void ForgetDialogs(CLightDoc& doc) {
+  if (lgt::ILightDialogs* dialogs = lgt::GetLightDialogs()) dialogs->ForgetDocument(doc);
+}
+
 // Takes the document off the list and destroys it; its pending record goes
 // with it.
 void DestroyDoc(CLightDoc* doc) {
+  ForgetDialogs(*doc);
   CLightModule& module = LightModule();
   if (module.activeDocument == doc) {
     module.activeDocument = nullptr;
@@ -284,7 +291,9 @@ void COrvLightApp::CopyView(void* doc, CViewStateAry& views, CCameraAry& cameras
 int COrvLightApp::Prepare(void* doc, void* calcState) {
   return Guarded(0, [&] {
     CLightDoc* found = IdleDoc(doc);
-    return found != nullptr ? found->Prepare(static_cast<const CLightCalcState*>(calcState)) : 0;
+    if (found == nullptr) return 0;
+    ForgetDialogs(*found);
+    return found->Prepare(static_cast<const CLightCalcState*>(calcState));
   });
 }
 
@@ -616,12 +625,60 @@ void COrvLightApp::UpdateView(void* doc, int restore, std::vector<CRC*>* context
   });
 }
 
-int COrvLightApp::OpenLgtWiz(CLightSetup*) { return 0; }
-void COrvLightApp::OpenLgtPrp(void*) {}
-int COrvLightApp::OpenDisplay(void*) { return 0; }
-int COrvLightApp::OpenControll(void*, int) { return 0; }
-void COrvLightApp::OpenShapePrp(void*, CElement*) {}
-int COrvLightApp::OpenCnvPrp(void*) { return 0; }
+int COrvLightApp::OpenLgtWiz(CLightSetup* setup) {
+  return Guarded(0, [&] {
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    return setup != nullptr && dialogs != nullptr ? dialogs->RunCalcWizard(*setup) : 0;
+  });
+}
+
+void COrvLightApp::OpenLgtPrp(void* doc) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    if (found == nullptr || found->clc == nullptr || dialogs == nullptr) return;
+    if (dialogs->RunSettingsSheet(*found) != 0) found->state.modified = 1;
+  });
+}
+
+int COrvLightApp::OpenDisplay(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    if (found == nullptr || found->clc == nullptr || dialogs == nullptr || dialogs->RunDisplay(*found) == 0) return 0;
+    found->clc->InitAmbient(0);
+    found->state.modified = 1;
+    return 1;
+  });
+}
+
+int COrvLightApp::OpenControll(void* doc, int) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    if (found == nullptr || found->clc == nullptr || dialogs == nullptr) return 0;
+    return dialogs->OpenDimmingPanel(*found);
+  });
+}
+
+void COrvLightApp::OpenShapePrp(void* doc, CElement* element) {
+  GuardedVoid([&] {
+    CLightDoc* found = IdleDoc(doc);
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    if (found == nullptr || element == nullptr || dialogs == nullptr) return;
+    if (dialogs->RunShapeSettings(*found, *element) != 0) found->state.modified = 1;
+  });
+}
+
+int COrvLightApp::OpenCnvPrp(void* doc) {
+  return Guarded(0, [&] {
+    CLightDoc* found = IdleDoc(doc);
+    lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
+    if (found == nullptr) return 0;
+    if (dialogs != nullptr && dialogs->RunViewerSettings(*found) != 0) found->state.modified = 1;
+    return 1;
+  });
+}
 
 void COrvLightApp::Serialize(void* doc, CArchive& ar) {
   GuardedVoid([&] {
@@ -633,6 +690,7 @@ void COrvLightApp::Serialize(void* doc, CArchive& ar) {
     }
     // A damaged file leaves the document empty and its error with the host.
     const orv::BusyGuard busy(found->busy);
+    ForgetDialogs(*found);
     LoadKvr(*found, ar);
   });
 }

@@ -1,6 +1,7 @@
 #include "shell/app/HostStart.h"
 
 #include "edit/dialogs/InstallEditDialogs.h"
+#include "light/dialogs/InstallLightDialogs.h"
 #include "model/dialogs/ImgWiz.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
 #include "platform/dialogs/Backends.h"
@@ -33,6 +34,7 @@ void InstallHostDialogs() {
   vw::InstallViewDialogs();
   mdl::InstallImgWiz();
   edt::InstallEditDialogs(RunPartEditConfirm);
+  lgt::InstallLightDialogs();
 }
 
 void SetHostDialogOwner(QWidget* owner) { orv::SetDialogOwner(owner); }
