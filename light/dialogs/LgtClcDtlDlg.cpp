@@ -59,7 +59,7 @@ const DialogTemplate CLgtClcDtlDlg::kDialog{
         {ControlKind::kSlider, CLgtClcDtlDlg::kSkyPrecision, "", 78, 133, 52, 12, kAutoTicks},
         {ControlKind::kLabel, CLgtClcDtlDlg::kSkyHigh, "高", 131, 135, 10, 8},
         {ControlKind::kGroupBox, IDC_STATIC, "", 153, 7, 140, 145},
-        {ControlKind::kCheckBox, CLgtClcDtlDlg::kDaylight, "昼光", 159, 6, 34, 10},
+        {ControlKind::kCheckBox, CLgtClcDtlDlg::kDaylight, "昼光", 159, 7, 34, 10},
         {ControlKind::kCheckBox, CLgtClcDtlDlg::kSun, "太陽光", 160, 21, 60, 10},
         {ControlKind::kLabel, CLgtClcDtlDlg::kSunLabel, "照度：", 170, 37, 25, 8},
         {ControlKind::kEdit, CLgtClcDtlDlg::kSunIlluminance, "", 196, 35, 50, 12},

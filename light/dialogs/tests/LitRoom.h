@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Material.h"
+#include "light/app/ExportGuard.h"
 #include "light/app/LightApp.h"
 #include "light/dialogs/InstallLightDialogs.h"
 #include "light/doc/LightDoc.h"
@@ -92,7 +95,11 @@ struct LitRoom {
     doc->clc->InitAmbient(0);
     doc->state.modified = 0;
   }
-  ~LitRoom() { COrvLightApp::Exit(); }
+  // A fault inside a dialog's script ends the export quietly: it must not go unseen.
+  ~LitRoom() {
+    EXPECT_EQ(lgt::TakeExportError(), "");
+    COrvLightApp::Exit();
+  }
 
   CEmtEnt& BulbGroup() const { return doc->clc->groups.GetAt(doc->clc->groups.FindLamp(bulb)); }
   const std::vector<uint8_t>& FloorColors() const { return floor->mesh->patches[0].litColors; }
