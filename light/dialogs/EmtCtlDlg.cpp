@@ -119,28 +119,44 @@ const DialogTemplate CEmtRowDlg::kDialog{.id = 1002,
                                          }};
 
 CEmtRowDlg::CEmtRowDlg(CEmtEnt* entry) : CDialog(kDialog), m_entry(entry) {
-  OnClicked(kSwitch, [this] { m_entry->Switch(static_cast<uint8_t>(IsDlgButtonChecked(kSwitch) != 0 ? 1 : 0)); });
+  OnClicked(kSwitch, [this] {
+    if (Busy()) return;
+    m_entry->Switch(static_cast<uint8_t>(IsDlgButtonChecked(kSwitch) != 0 ? 1 : 0));
+  });
   OnClicked(kColor, [this] { ChooseColorOfGroup(); });
 }
 
 bool CEmtRowDlg::OnInitDialog() {
   m_name = m_entry->name;
   SetItemText(kName, m_name);
-  auto* slider = Item<CSliderCtrl>(kSlider);
-  slider->SetRange(0, kValueSteps);
-  slider->SetPos(TruncSetting(m_entry->value * kValueSteps));
+  Item<CSliderCtrl>(kSlider)->SetRange(0, kValueSteps);
+  ShowEntry();
+  return true;
+}
+
+void CEmtRowDlg::ShowEntry() {
+  Item<CSliderCtrl>(kSlider)->SetPos(TruncSetting(m_entry->value * kValueSteps));
   CheckDlgButton(kSwitch, m_entry->on != 0 ? 1 : 0);
   const CColor* base = m_entry->GetBaseColor();
   Item<CColorButton>(kColor)->SetColor(base != nullptr ? base->GetRGB() : RGB(0, 0, 0));
+}
+
+bool CEmtRowDlg::Busy() {
+  const CLgtClc* calc = m_entry->owner;
+  if (calc == nullptr || calc->doc == nullptr || !calc->doc->IsBusy()) return false;
+  // The calculation runs underneath: the row shows the group as it stays.
+  ShowEntry();
   return true;
 }
 
 void CEmtRowDlg::OnHScroll(int code, int pos, int id) {
   // Only the thumb's release dims the group.
-  if (id == kSlider && code == TB_ENDTRACK) m_entry->SetValue(static_cast<float>(pos * 0.1));
+  if (id != kSlider || code != TB_ENDTRACK || Busy()) return;
+  m_entry->SetValue(static_cast<float>(pos * 0.1));
 }
 
 void CEmtRowDlg::ChooseColorOfGroup() {
+  if (Busy()) return;
   const CColor* base = m_entry->GetBaseColor();
   COLORREF color = base != nullptr ? base->GetRGB() : RGB(0, 0, 0);
   if (!ChooseColor(color, false)) return;

@@ -55,6 +55,10 @@ class CEmtRowDlg : public CDialog {
   void OnHScroll(int code, int pos, int id) override;
 
  private:
+  // The slider, switch and colour as the group has them.
+  void ShowEntry();
+  // A calculation, load or export runs on the document: the group must wait.
+  bool Busy();
   void ChooseColorOfGroup();
 };
 

@@ -92,6 +92,14 @@ TEST(EmtCtlDlgTest, APanelHasARoomTabBeforeDaylightAndItsRowsSwitchAndDimTheLamp
 
   d.Drag(CEmtRowDlg::kSlider, 7);
   EXPECT_FLOAT_EQ(lit.BulbGroup().value, 0.7f);
+  lit.doc->state.calculating = 1;
+  d.Click(CEmtRowDlg::kSwitch);
+  d.Drag(CEmtRowDlg::kSlider, 2);
+  EXPECT_EQ(lit.BulbGroup().on, 1) << "while the calculation runs the groups wait";
+  EXPECT_FLOAT_EQ(lit.BulbGroup().value, 0.7f);
+  EXPECT_EQ(d.Checked(CEmtRowDlg::kSwitch), 1);
+  EXPECT_EQ(d.Position(CEmtRowDlg::kSlider), 7);
+  lit.doc->state.calculating = 0;
   EXPECT_EQ(COrvLightApp::OpenControll(lit.handle, 0), 1) << "a second call while it is open does nothing";
 
   panel->DestroyWindow();
@@ -104,6 +112,28 @@ TEST(EmtCtlDlgTest, APanelHasARoomTabBeforeDaylightAndItsRowsSwitchAndDimTheLamp
 
   COrvLightApp::Prepare(lit.handle, nullptr);
   EXPECT_EQ(DimmingPanelOf(*lit.doc), nullptr) << "a new calculation takes the panel of the old one";
+}
+
+TEST(EmtCtlDlgTest, RowsBeyondTheFrameScrollInWholeRows) {
+  constexpr int kLamps = 14;
+  LitRoom lit("居間", kLamps);
+  ASSERT_EQ(COrvLightApp::OpenControll(lit.handle, 0), 1);
+  CEmtCtlPag& page = *DimmingPanelOf(*lit.doc)->m_pages[0];
+  ASSERT_EQ(page.m_rows.size(), static_cast<size_t>(kLamps));
+  auto* bar = page.Item<CScrollBar>(CEmtCtlPag::kScroll);
+  const int frameHeight = page.GetDlgItem(CEmtCtlPag::kFrame)->height();
+  const int overflow = RowOverflow(kLamps, page.m_rowHeight, frameHeight);
+  ASSERT_GT(overflow, 0) << "the rows do not fit the frame";
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_EQ(bar->maximum(), overflow);
+  const int top = page.m_rows[1]->y();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar->GetScrollPos(), std::min(page.m_rowHeight, overflow));
+  EXPECT_EQ(page.m_rows[1]->y(), top - bar->GetScrollPos());
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(bar->GetScrollPos(), overflow) << "a page goes to the end";
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(page.m_rows[1]->y(), top);
 }
 
 TEST(EmtCtlDlgTest, AColourChosenForARowRecoloursItsGroup) {

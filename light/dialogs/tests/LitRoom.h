@@ -2,7 +2,8 @@
 
 // A light document of one room, open in the engine with its dialogs
 // installed, prepared and lit by one shot of a lamp over the floor: a floor
-// of one patch with a desk on it, the lamp "電球", and the sun (off).
+// of one patch with a desk on it, the lamp "電球" (and more when asked),
+// and the sun (off).
 #include <memory>
 #include <string>
 
@@ -36,7 +37,7 @@ inline CLgtVtx At(float x, float y, float z) {
 inline CTime NoonInJune() { return CTime(2026, 6, 21, 12, 0, 0); }
 
 struct LitRoom {
-  explicit LitRoom(const std::string& roomName = "居間") {
+  explicit LitRoom(const std::string& roomName = "居間", int lampCount = 1) {
     lgt::InstallLightDialogs();
     StartLightEngine();
     handle = COrvLightApp::New();
@@ -76,20 +77,24 @@ struct LitRoom {
     desk = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
     desk->GetTreeInfo()->SetName("机");
 
-    auto lamp = std::make_unique<CLamp>();
-    lamp->GetTreeInfo()->SetName("電球");
-    lamp->SetAlive(true);
-    lamp->m_lightType = CLamp::kLightPoint;
-    lamp->m_distribution = CLamp::kDistributionUniform;
-    lamp->m_intensity = 1000.0f;
-    lamp->Calc();
-    CLampItem item;
-    item.serial = 0;
-    item.lamp = bulb = doc->lamps.Add(std::move(lamp));
-    item.room = room;
-    item.position = CVector3F(2000, 2000, 2000);
-    item.placement.SetOrigin(CVector3D(2000, 2000, 2000));
-    doc->lampItems.push_back(item);
+    for (int i = 0; i < lampCount; ++i) {
+      auto lamp = std::make_unique<CLamp>();
+      lamp->GetTreeInfo()->SetName(i == 0 ? std::string("電球") : "電球-" + std::to_string(i));
+      lamp->SetAlive(true);
+      lamp->m_lightType = CLamp::kLightPoint;
+      lamp->m_distribution = CLamp::kDistributionUniform;
+      lamp->m_intensity = 1000.0f;
+      lamp->Calc();
+      const auto x = static_cast<float>(2000 + i * 100);
+      CLampItem item;
+      item.serial = i;
+      item.lamp = doc->lamps.Add(std::move(lamp));
+      item.room = room;
+      item.position = CVector3F(x, 2000, 2000);
+      item.placement.SetOrigin(CVector3D(x, 2000, 2000));
+      doc->lampItems.push_back(item);
+      if (i == 0) bulb = item.lamp;
+    }
     COrvLightApp::Prepare(handle, nullptr);
     doc->clc->Calc(1, 1);
     doc->clc->InitAmbient(0);
