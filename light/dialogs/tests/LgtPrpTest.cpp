@@ -203,4 +203,16 @@ TEST(LgtPrpTest, TheWeatherSliderRecomputesSunAndSkyForTheDateAndDirection) {
   EXPECT_FLOAT_EQ(dialog.m_skyColor.r * 255.0f, std::round(dialog.m_skyColor.r * 255.0f));
 }
 
+TEST(LgtPrpTest, UnknownDocumentsAndMissingElementsOpenNoDialog) {
+  LitRoom lit;
+  int other = 0;
+  ModalScript script;  // no dialog may run
+  COrvLightApp::OpenLgtPrp(&other);
+  EXPECT_EQ(COrvLightApp::OpenDisplay(&other), 0);
+  COrvLightApp::OpenShapePrp(lit.handle, nullptr);
+  COrvLightApp::OpenShapePrp(&other, lit.desk);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(lit.doc->state.modified, 0);
+}
+
 }  // namespace lgt_prp_test
