@@ -21,13 +21,17 @@
 
 namespace kvv {
 
+class CZone;
+
 using Rgb = std::array<uint8_t, 3>;
 
 // The data of one drawable surface of the viewer: a panel cell or a polygon mesh.
 struct CMeshElm {
   std::array<uint8_t, 4> color{255, 255, 255, 255};
-  uint8_t extra = 0;    // extra flag and factor of the colour
-  uint8_t subId = 255;  // pick sub-identifier, 255 none
+  uint8_t extra = 0;      // extra flag and factor of the colour
+  uint8_t subId = 255;    // pick sub-identifier, 255 none
+  int32_t pickId = -1;    // pick identifier, -1 none; see CPC::kOwnQuadBit
+  CZone* zone = nullptr;  // the fade zone that the surface belongs to
   int16_t materialIndex = -1;
   int16_t textureIndex = -1;
   int16_t matrixIndex = -1;  // into the group's matrix table; its mapping kind

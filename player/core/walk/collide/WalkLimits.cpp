@@ -1,0 +1,278 @@
+#include "player/core/walk/collide/WalkLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry/primitives/Tolerance.h"
+#include "player/core/KvvScene.h"
+#include "player/core/walk/volume/Volume.h"
+#include "player/core/walk/volume/Zone.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr double kFloorReach = 1e10;
+constexpr double kSlideGap = 0.001;  // a slid point ends this far beyond the body radius
+constexpr double kNoDistance = 1e10;
+constexpr size_t kQuadCorners = 4;
+constexpr size_t kMinX = 0;
+constexpr size_t kMinY = 1;
+constexpr size_t kMinZ = 2;
+constexpr size_t kMaxX = 3;
+constexpr size_t kMaxY = 4;
+constexpr size_t kMaxZ = 5;
+
+const CVector3D kUp{0.0, 0.0, 1.0};
+
+// p inside the convex polygon of the corners (x and y), wound either way.
+bool InsideEitherWay(const std::array<CVector3D, kQuadCorners>& c, double px, double py) {
+  bool left = true;
+  bool right = true;
+  for (size_t i = 0; i < kQuadCorners; ++i) {
+    const CVector3D& a = c[i];
+    const CVector3D& b = c[(i + 1) % kQuadCorners];
+    const double cross = (a.x - px) * (b.y - py) - (a.y - py) * (b.x - px);
+    left = left && cross >= 0.0;
+    right = right && cross <= 0.0;
+  }
+  return left || right;
+}
+
+}  // namespace
+
+void CWalkLimits::CollectQuads(std::span<const std::unique_ptr<CMeshElm>> surfaces,
+                               std::span<const std::unique_ptr<CVolume>> volumes, uint8_t sides) {
+  allSides = sides;
+  quads.clear();
+  for (const auto& surface : surfaces) {
+    const bool taken = sides ? surface->panelCell : surface->flatQuad;
+    if (taken) AddQuad(SurfaceQuad(*surface));
+  }
+  if (sides) {
+    for (const auto& volume : volumes) {
+      if (volume->hasQuad1) AddQuad(volume->quad1, volume->zone);
+      if (volume->hasQuad2) AddQuad(volume->quad2, volume->zone);
+      for (const CQuad3D& quad : volume->quads) AddQuad(quad, volume->zone);
+    }
+  }
+  quads.shrink_to_fit();
+}
+
+void CWalkLimits::AddQuad(const CQuad3D& quad, const CZone* zone) {
+  CWalkQuad entry;
+  entry.quad = quad;
+  entry.zone = zone;
+  quads.push_back(entry);
+  m_gridDirty = true;
+}
+
+void CWalkLimits::ClearHits() {
+  for (uint32_t i : m_hits) quads[i].hit = 0;
+  m_hits.clear();
+}
+
+void CWalkLimits::MarkHit(uint32_t index) {
+  if (quads[index].hit) return;
+  quads[index].hit = 1;
+  m_hits.push_back(index);
+}
+
+void CWalkLimits::SetRay(const CVector3D& start, const CVector3D& direction, double length, bool floor) {
+  floorMode = floor ? 1 : 0;
+  m_origin = start;
+  m_direction = direction;
+  reach = floor ? kFloorReach : length + bodyRadius;
+  if (floor) {
+    m_axes = {CVector3D(1.0, 0.0, 0.0), CVector3D(0.0, -1.0, 0.0), CVector3D(0.0, 0.0, -1.0)};
+    return;
+  }
+  CVector3D x = direction.Cross(kUp);
+  if (x.Length() < kTolerance) x = CVector3D(1.0, 0.0, 0.0);  // a vertical ray: any horizontal x
+  x.Normalize();
+  m_axes = {x, direction.Cross(x), direction};
+}
+
+CVector3D CWalkLimits::ToRay(const CVector3D& p) const {
+  const CVector3D d = p - m_origin;
+  return {d.Dot(m_axes[0]), d.Dot(m_axes[1]), d.Dot(m_axes[2])};
+}
+
+bool CWalkLimits::Cull() {
+  if (m_gridDirty) {
+    std::vector<CQuad3D> all;
+    all.reserve(quads.size());
+    for (const CWalkQuad& q : quads) all.push_back(q.quad);
+    m_grid.Build(all);
+    m_gridDirty = false;
+  }
+  // The plan bounds of the ray's box; quads filed elsewhere cannot meet it.
+  const double r = bodyRadius;
+  CBox2D region;
+  region.Reset();
+  const double depth = floorMode ? 0.0 : reach;
+  for (double x : {-r, r}) {
+    for (double y : {-r, r}) {
+      for (double z : {0.0, depth}) {
+        const CVector3D p = m_origin + m_axes[0] * x + m_axes[1] * y + m_axes[2] * z;
+        region.Extend({p.x, p.y});
+      }
+    }
+  }
+  std::vector<uint32_t> candidates;
+  m_grid.Query(region, candidates);
+  m_live.clear();
+  for (uint32_t i : candidates) {
+    CWalkQuad& q = quads[i];
+    q.out = 1;
+    if (q.hit) continue;
+    if (q.zone && q.zone->active) {
+      MarkHit(i);
+      continue;
+    }
+    q.bounds = {kNoDistance, kNoDistance, kNoDistance, -kNoDistance, -kNoDistance, -kNoDistance};
+    for (const CVector3D& corner : q.quad.corners) {
+      const CVector3D p = ToRay(corner);
+      q.bounds[kMinX] = std::min(q.bounds[kMinX], p.x);
+      q.bounds[kMinY] = std::min(q.bounds[kMinY], p.y);
+      q.bounds[kMinZ] = std::min(q.bounds[kMinZ], p.z);
+      q.bounds[kMaxX] = std::max(q.bounds[kMaxX], p.x);
+      q.bounds[kMaxY] = std::max(q.bounds[kMaxY], p.y);
+      q.bounds[kMaxZ] = std::max(q.bounds[kMaxZ], p.z);
+    }
+    const bool meets = q.bounds[kMaxX] >= -r && q.bounds[kMinX] <= r && q.bounds[kMaxY] >= -r && q.bounds[kMinY] <= r &&
+                       q.bounds[kMaxZ] >= 0.0 && q.bounds[kMinZ] <= reach;
+    if (!meets) continue;
+    q.out = 0;
+    m_live.push_back(i);
+    // A quad facing down (a ceiling) is met once per move.
+    if (q.quad.normal.z < 0.0) MarkHit(i);
+  }
+  return m_live.empty();
+}
+
+bool CWalkLimits::Crossing(const CWalkQuad& quad, double& distance) const {
+  std::array<CVector3D, kQuadCorners> c;
+  for (size_t i = 0; i < kQuadCorners; ++i) c[i] = ToRay(quad.quad.corners[i]);
+  double lateral = 0.0;
+  if (!floorMode) {
+    const bool left = InsideEitherWay(c, -bodyRadius, 0.0);
+    const bool right = InsideEitherWay(c, bodyRadius, 0.0);
+    if (!left && !right) return false;
+    if (left != right) lateral = left ? -bodyRadius : bodyRadius;
+  } else if (!InsideEitherWay(c, 0.0, 0.0)) {
+    return false;
+  }
+  const CVector3D n = quad.quad.normal;
+  const double nz = n.Dot(m_axes[2]);
+  if (std::abs(nz) < kTolerance * kTolerance) return false;  // the ray runs along the plane
+  const double nx = n.Dot(m_axes[0]);
+  const double ny = n.Dot(m_axes[1]);
+  distance = c[0].z - (nx * (lateral - c[0].x) + ny * (0.0 - c[0].y)) / nz;
+  return true;
+}
+
+CWalkQuad* CWalkLimits::FindNearest(int mode) {
+  CWalkQuad* found = nullptr;
+  double best = mode == kNearest ? kNoDistance : -kNoDistance;
+  for (uint32_t i : m_live) {
+    CWalkQuad& q = quads[i];
+    double distance = 0.0;
+    if (!Crossing(q, distance)) continue;
+    if (mode == kNearest ? (distance > 0.0 && distance < best) : distance > best) {
+      best = distance;
+      found = &q;
+    }
+  }
+  if (mode == kNearest) {
+    nearest = best;
+  } else {
+    farthest = best;
+  }
+  return found;
+}
+
+int CWalkLimits::Slide(const CWalkQuad& quad, CVector3D& point, int mode) const {
+  const CVector3D& n = quad.quad.normal;
+  const double b = n.Dot(point - quad.quad.corners[0]);
+  const double r = bodyRadius;
+  const bool facing = n.Dot(m_direction) <= 0.0;
+  if (mode == kNearest) {
+    if (facing) {
+      if (b > r) return 0;
+      point += n * (r - b + kSlideGap);
+    } else {
+      if (-b > r) return 0;
+      point -= n * (b + r + kSlideGap);
+    }
+    return 1;
+  }
+  if (facing) {
+    if (-b > 2.0 * r) return 0;
+    point += n * (-b - r - kSlideGap);
+  } else {
+    if (b > 2.0 * r) return 0;
+    point -= n * (b - r - kSlideGap);
+  }
+  return 1;
+}
+
+int CWalkLimits::WallTest(const CVector3D& a, CVector3D& b, int mode) {
+  const CVector3D move = b - a;
+  const double length = move.Length();
+  SetRay(a, length < kTolerance ? CVector3D(1.0, 0.0, 0.0) : move / length, length, false);
+  if (Cull()) return 1;
+  CWalkQuad* quad = FindNearest(mode);
+  if (!quad || !Slide(*quad, b, mode)) return 1;
+  MarkHit(static_cast<uint32_t>(quad - quads.data()));
+  return 0;
+}
+
+bool CWalkLimits::FloorTest(CVector3D& point) {
+  SetRay(point, CVector3D(0.0, 0.0, -1.0), kFloorReach, true);
+  if (Cull()) return false;
+  if (!FindNearest(kNearest)) return false;
+  point.z += eyeHeight - nearest;
+  return true;
+}
+
+void CWalkLimits::ApplyHeight(CCamera& camera) {
+  if (!camera.m_walk) return;
+  ClearHits();
+  CVector3D target = camera.m_target;
+  floorClearance = FloorTest(target) ? nearest : eyeHeight;
+  const CVector3D change = target - camera.m_target;
+  camera.m_eye += change;
+  camera.m_target += change;
+}
+
+bool CWalkLimits::CollideMove(const CCamera& from, CCamera& to, CZoneList* zones, uint8_t& blocked) {
+  ClearHits();
+  blocked = 0;
+  CVector3D end = to.m_target;
+  if (!WallTest(from.m_target, end, kNearest) && !WallTest(from.m_target, end, kNearest)) {
+    blocked = 1;
+    return false;
+  }
+  FloorTest(end);
+  const CVector3D change = end - to.m_target;
+  to.m_eye += change;
+  to.m_target += change;
+  if (zones) zones->Update(to);
+  return true;
+}
+
+bool CWalkLimits::FollowFloor(CCamera& camera) {
+  if (!camera.m_walk) return false;
+  ClearHits();
+  const CVector3D view = (camera.m_target - camera.m_eye).GetUnit();
+  CVector3D end = camera.m_target + view * bodyRadius;
+  if (WallTest(camera.m_target, end, kFarthest)) end = camera.m_target;
+  const bool found = FloorTest(end);
+  const CVector3D change = end - camera.m_target;
+  camera.m_eye += change;
+  camera.m_target += change;
+  return found;
+}
+
+}  // namespace kvv

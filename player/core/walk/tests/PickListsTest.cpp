@@ -1,0 +1,149 @@
+#include "player/core/walk/pick/PickLists.h"
+
+#include <gtest/gtest.h>
+
+#include "player/core/KvvScene.h"
+#include "player/core/walk/pick/MeshPick.h"
+#include "player/core/walk/pick/PickContext.h"
+#include "player/core/walk/volume/Volume.h"
+#include "player/core/walk/volume/Zone.h"
+#include "testing/PickCamera.h"
+
+namespace kvv {
+namespace {
+
+// Perspective from 1000 above the origin, 200 pixels square: 10 units a
+// pixel in the plane z = 0, the origin at pixel (100, 100).
+constexpr int kSize = 200;
+constexpr double kDistance = 1000.0;
+constexpr int kCentre = 100;
+
+// A square of side 2h centred at (x, y) at height z, facing up.
+std::unique_ptr<CMeshElm> Square(double x, double y, double z, double h, int32_t id, bool quad) {
+  auto mesh = std::make_unique<CMeshElm>();
+  const auto f = [](double v) { return static_cast<float>(v); };
+  mesh->positions = {
+      {f(x - h), f(y - h), f(z)}, {f(x + h), f(y - h), f(z)}, {f(x + h), f(y + h), f(z)}, {f(x - h), f(y + h), f(z)}};
+  mesh->faceSizes = {4};
+  mesh->indices = {0, 1, 2, 3};
+  mesh->flatQuad = quad;
+  mesh->pickId = id;
+  return mesh;
+}
+
+class PickListsTest : public ::testing::Test {
+ protected:
+  PickListsTest() { pick_test::SetUpPerspectiveTopCamera(camera, kSize, kDistance); }
+
+  CPC PickAt(int x, int y) {
+    CPC pc;
+    pc.camera = &camera;
+    pc.ResetHit();
+    pc.SetPoint(x, y);
+    return pc;
+  }
+
+  bool Pick(CPC& pc) {
+    lists.Build(scene);
+    return PickLists(pc, lists.quads, lists.meshes, &volumes);
+  }
+
+  CCamera camera;
+  CKvvScene scene;
+  CPickLists lists;
+  CVolumeList volumes;
+  CZoneList zones;
+};
+
+TEST_F(PickListsTest, OfTwoQuadsAtOneDistanceTheFrontMostEntryWins) {
+  scene.meshes.push_back(Square(0, 0, 0, 500, -1, true));
+  scene.meshes.push_back(Square(0, 0, 0, 500, -1, true));
+  CPC pc = PickAt(kCentre, kCentre);
+  ASSERT_TRUE(Pick(pc));
+  EXPECT_EQ(pc.hitSurface, scene.meshes[0].get());
+  EXPECT_EQ(pc.hitId, -1);
+  EXPECT_NEAR(pc.best, kDistance, 1e-6);
+  EXPECT_NEAR(pc.hitPoint.z, 0.0, 1e-9);
+
+  CPC miss = PickAt(kCentre + 60, kCentre);  // 600 off the centre, beyond both
+  EXPECT_FALSE(Pick(miss));
+}
+
+TEST_F(PickListsTest, ANumberedQuadIsPickedThroughItsVolumesBox) {
+  scene.meshes.push_back(Square(0, 0, 0, 1000, -1, true));  // the floor
+  scene.meshes.push_back(Square(0, 0, 200, 100, 7, true));  // a numbered top
+  scene.meshes.push_back(Square(500, 0, 200, 100, CPC::kOwnQuadBit | 5, true));
+  CVolume& volume = volumes.Current();
+  volume.Init(nullptr, CVolume::kPickBox, 7);
+  volume.AddQuad(*scene.meshes[1], zones);
+  volumes.Advance();
+
+  CPC pc = PickAt(kCentre, kCentre);
+  ASSERT_TRUE(Pick(pc));
+  EXPECT_EQ(pc.hitSurface, &volume);
+  EXPECT_EQ(pc.hitId, 7);
+  EXPECT_EQ(pc.hitSub, CPC::kNoMaterial);
+  EXPECT_NEAR(pc.best, kDistance - 200.0, 1e-6);
+
+  // Without its volume the numbered quad is not picked: the floor is.
+  volumes.volumes.clear();
+  CPC floor = PickAt(kCentre, kCentre);
+  ASSERT_TRUE(Pick(floor));
+  EXPECT_EQ(floor.hitSurface, scene.meshes[0].get());
+
+  // The own-quad bit makes a numbered quad pickable by itself.
+  CPC own = PickAt(kCentre + 50, kCentre);
+  ASSERT_TRUE(Pick(own));
+  EXPECT_EQ(own.hitSurface, scene.meshes[2].get());
+  EXPECT_EQ(own.hitId, CPC::kOwnQuadBit | 5);
+}
+
+TEST_F(PickListsTest, ANumberedMeshNearerThanTheFloorWinsWithItsSubIdentifier) {
+  scene.meshes.push_back(Square(0, 0, 0, 1000, -1, true));
+  scene.meshes.push_back(Square(0, 0, 300, 100, 9, false));
+  scene.meshes.back()->subId = 4;
+  scene.meshes.push_back(Square(0, 0, 1500, 500, 11, false));  // behind the eye
+  CPC pc = PickAt(kCentre + 5, kCentre - 5);
+  ASSERT_TRUE(Pick(pc));
+  EXPECT_EQ(pc.hitSurface, scene.meshes[1].get());
+  EXPECT_EQ(pc.hitId, 9);
+  EXPECT_EQ(pc.hitSub, 4);
+  EXPECT_EQ(pc.hitFace, 0);
+  EXPECT_NEAR(pc.hitPoint.z, 300.0, 1e-6);
+
+  // Placed by a transform the mesh moves under another pixel.
+  CMatrix3D shift;
+  shift.Translate(400.0, 0.0, 0.0);
+  CPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
+  EXPECT_EQ(HitTestMesh(*scene.meshes[1], moved, &shift), 1);
+  CPC behind = PickAt(kCentre, kCentre);
+  EXPECT_EQ(HitTestMesh(*scene.meshes[2], behind, nullptr), 0);
+}
+
+TEST_F(PickListsTest, BackFacesArePickedOnlyWhenAsked) {
+  auto down = Square(0, 0, 0, 500, -1, true);
+  std::swap(down->positions[1], down->positions[3]);
+  CPC front = PickAt(kCentre, kCentre);
+  EXPECT_EQ(HitTestMesh(*down, front, nullptr), 0);
+  CPC both = PickAt(kCentre, kCentre);
+  both.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
+  EXPECT_EQ(HitTestMesh(*down, both, nullptr), 1);
+}
+
+TEST_F(PickListsTest, AZoneQuadBehindAPickedSurfaceIsNotHit) {
+  CVolume& volume = volumes.Current();
+  volume.hasQuad1 = volume.hasQuad2 = true;
+  volume.quad1.Set({-300, -300, 100}, {300, -300, 100}, {300, 300, 100}, {-300, 300, 100});
+  volume.quad2 = volume.quad1;
+  volume.zone = zones.Add(&volume);
+  CPC pc = PickAt(kCentre, kCentre);
+  EXPECT_EQ(zones.Pick(pc), &volume.quad2);
+
+  scene.meshes.push_back(Square(0, 0, 200, 500, -1, true));
+  CPC covered = PickAt(kCentre, kCentre);
+  ASSERT_TRUE(Pick(covered));
+  EXPECT_EQ(zones.Pick(covered), nullptr);
+}
+
+}  // namespace
+}  // namespace kvv

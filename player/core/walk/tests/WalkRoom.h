@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/geometry/primitives/Quad.h"
+#include "core/scene/render/Camera.h"
+#include "player/core/walk/collide/WalkLimits.h"
+
+namespace kvv::walk_test {
+
+// A box room of 4 x 4 m, 2.5 m high, its quads facing in.
+inline constexpr double kSide = 4000.0;
+inline constexpr double kHeight = 2500.0;
+
+inline void AddBoxRoom(CWalkLimits& limits) {
+  const double s = kSide;
+  const double h = kHeight;
+  limits.AddQuad(CQuad3D({0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}));  // floor, up
+  limits.AddQuad(CQuad3D({0, 0, h}, {0, s, h}, {s, s, h}, {s, 0, h}));  // ceiling, down
+  limits.AddQuad(CQuad3D({0, 0, 0}, {0, 0, h}, {s, 0, h}, {s, 0, 0}));  // y = 0, +y
+  limits.AddQuad(CQuad3D({0, s, 0}, {s, s, 0}, {s, s, h}, {0, s, h}));  // y = s, -y
+  limits.AddQuad(CQuad3D({0, 0, 0}, {0, s, 0}, {0, s, h}, {0, 0, h}));  // x = 0, +x
+  limits.AddQuad(CQuad3D({s, 0, 0}, {s, 0, h}, {s, s, h}, {s, s, 0}));  // x = s, -x
+}
+
+// A walking camera whose target is 1000 ahead of the eye along +y.
+inline CCamera WalkingCamera(const CVector3D& target) {
+  CCamera camera;
+  camera.m_walk = 1;
+  camera.m_perspective = 1;
+  camera.m_viewType = kViewPerspective;
+  camera.m_target = target;
+  camera.m_eye = target - CVector3D(0.0, 1000.0, 0.0);
+  camera.m_up = {0.0, 0.0, 1.0};
+  return camera;
+}
+
+}  // namespace kvv::walk_test
