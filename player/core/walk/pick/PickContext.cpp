@@ -20,6 +20,7 @@ void CPC::ResetHit() {
   hitSurface = nullptr;
   hitElement = nullptr;
   hitGroup = nullptr;
+  hitNode = nullptr;
   hitFace = -1;
   hasTransform = 0;
 }

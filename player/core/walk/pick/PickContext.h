@@ -33,8 +33,9 @@ class CPC : public ::CPC {
   uint8_t hitMaterial = kNoMaterial;  // sub-identifier of the mesh hit
   uint8_t hitSub = kNoMaterial;       // sub-identifier byte of the surface hit
   const void* hitSurface = nullptr;   // CMeshElm, CVolume or group
-  const void* hitGroup = nullptr;
-  int32_t hitFace = -1;  // face index of the mesh hit
+  const void* hitGroup = nullptr;     // shape group of the object pick
+  const void* hitNode = nullptr;      // node of the object pick
+  int32_t hitFace = -1;               // face index of the mesh hit
 };
 
 // The eight corners of a box grown by `margin` on every side: corner i takes

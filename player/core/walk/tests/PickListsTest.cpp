@@ -5,6 +5,7 @@
 #include "player/core/KvvScene.h"
 #include "player/core/walk/pick/MeshPick.h"
 #include "player/core/walk/pick/PickContext.h"
+#include "player/core/walk/tests/SceneSquare.h"
 #include "player/core/walk/volume/Volume.h"
 #include "player/core/walk/volume/Zone.h"
 #include "testing/PickCamera.h"
@@ -18,18 +19,7 @@ constexpr int kSize = 200;
 constexpr double kDistance = 1000.0;
 constexpr int kCentre = 100;
 
-// A square of side 2h centred at (x, y) at height z, facing up.
-std::unique_ptr<CMeshElm> Square(double x, double y, double z, double h, int32_t id, bool quad) {
-  auto mesh = std::make_unique<CMeshElm>();
-  const auto f = [](double v) { return static_cast<float>(v); };
-  mesh->positions = {
-      {f(x - h), f(y - h), f(z)}, {f(x + h), f(y - h), f(z)}, {f(x + h), f(y + h), f(z)}, {f(x - h), f(y + h), f(z)}};
-  mesh->faceSizes = {4};
-  mesh->indices = {0, 1, 2, 3};
-  mesh->flatQuad = quad;
-  mesh->pickId = id;
-  return mesh;
-}
+using walk_test::Square;
 
 class PickListsTest : public ::testing::Test {
  protected:

@@ -1,0 +1,93 @@
+#include "player/core/walk/pick/ObjectPick.h"
+
+#include <gtest/gtest.h>
+
+#include "player/core/KvvScene.h"
+#include "player/core/walk/pick/PickContext.h"
+#include "player/core/walk/tests/SceneSquare.h"
+#include "testing/PickCamera.h"
+
+namespace kvv {
+namespace {
+
+using walk_test::Square;
+
+// A table (mesh 0 at 700) whose node holds a vase (mesh 1 at 1000) as its
+// child; a chair node of two shape groups (meshes 2 and 3, the second a
+// subgroup) beside it. The camera looks down from 3000, 10 units a pixel at z = 0.
+class ObjectPickTest : public ::testing::Test {
+ protected:
+  ObjectPickTest() {
+    pick_test::SetUpPerspectiveTopCamera(camera, 200, 3000.0);
+    scene.meshes.push_back(Square(0, 0, 700, 400, -1, false));
+    scene.meshes.push_back(Square(0, 0, 1000, 100, -1, false));
+    scene.meshes.push_back(Square(2000, 0, 400, 300, -1, false));
+    scene.meshes.push_back(Square(2000, 0, 800, 100, -1, false));
+    scene.meshes[1]->subId = 2;
+    CNode table;
+    table.meshes = {0};
+    CNode vase;
+    vase.meshes = {1};
+    table.children.push_back(vase);
+    CNode chair;
+    chair.meshes = {2, 3};
+    CMeshGroup seat;
+    seat.meshes = {2};
+    CMeshGroup back;
+    back.meshes = {3};
+    seat.children.push_back(back);
+    chair.groups.push_back(seat);
+    scene.objects.emplace_back();
+    scene.objects.back().blocks.emplace_back();
+    scene.objects.back().blocks.back().nodes = {table, chair};
+  }
+
+  CPC PickAt(int x, int y) {
+    CPC pc;
+    pc.camera = &camera;
+    pc.ResetHit();
+    pc.SetPoint(x, y);
+    return pc;
+  }
+
+  const CNode& Table() const { return scene.objects[0].blocks[0].nodes[0]; }
+  const CNode& Chair() const { return scene.objects[0].blocks[0].nodes[1]; }
+
+  CCamera camera;
+  CKvvScene scene;
+};
+
+TEST_F(ObjectPickTest, TheNearestNodeIsHitAndAHiddenNodeHidesItsSubtree) {
+  CPC pc = PickAt(100, 100);
+  ASSERT_TRUE(PickObjects(pc, scene));
+  EXPECT_EQ(pc.hitNode, &Table().children[0]);
+  EXPECT_EQ(pc.hitMaterial, 2);
+  EXPECT_EQ(pc.hitGroup, nullptr);
+
+  CNode& table = scene.objects[0].blocks[0].nodes[0];
+  table.children[0].hasReference = true;
+  table.children[0].reference.display = CPartsRef::kHidden;
+  CPC hidden = PickAt(100, 100);
+  ASSERT_TRUE(PickObjects(hidden, scene));
+  EXPECT_EQ(hidden.hitNode, &Table());
+  EXPECT_EQ(hidden.hitMaterial, 255);
+
+  table.hasReference = true;
+  table.reference.display = CPartsRef::kHidden;
+  CPC none = PickAt(100, 100);
+  EXPECT_FALSE(PickObjects(none, scene));
+}
+
+TEST_F(ObjectPickTest, AShapeGroupIsHitWithItsNumberInTheNodesGroupTree) {
+  // The chair's back (group 1) lies over its seat (group 0) at the chair's centre.
+  const int x = 100 + static_cast<int>(2000.0 / (2.0 * (3000.0 - 800.0) / 200.0));
+  CPC pc = PickAt(x, 100);
+  ASSERT_TRUE(PickObjects(pc, scene));
+  EXPECT_EQ(pc.hitNode, &Chair());
+  EXPECT_EQ(pc.hitGroup, &Chair().groups[0].children[0]);
+  EXPECT_EQ(pc.hitSurface, pc.hitGroup);
+  EXPECT_EQ(pc.hitId, 1);
+}
+
+}  // namespace
+}  // namespace kvv

@@ -1,0 +1,37 @@
+#include "player/core/walk/world/WalkWorld.h"
+
+#include "player/core/KvvScene.h"
+#include "player/core/walk/pick/PickContext.h"
+
+namespace kvv {
+
+CWalkWorld::CWalkWorld(const CKvvScene& scene, double sceneSize, double bodyRadius)
+    : navigator(sceneSize), m_scene(&scene) {
+  lists.Build(scene);
+  walls.bodyRadius = bodyRadius;
+  floors.bodyRadius = bodyRadius;
+  Collect();
+}
+
+void CWalkWorld::Collect() {
+  walls.CollectQuads(m_scene->meshes, volumes.volumes, 1);
+  floors.CollectQuads(m_scene->meshes, volumes.volumes, 0);
+}
+
+const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
+  PickLists(pc, lists.quads, lists.meshes, &volumes);
+  return zones.Pick(pc);
+}
+
+bool CWalkWorld::MoveCamera(const CCamera& from, CCamera& to, uint8_t& blocked) {
+  if (!walls.CollideMove(from, to, &zones, blocked)) return false;
+  floors.FollowFloor(to);
+  return true;
+}
+
+void CWalkWorld::SelectHeight(bool high) {
+  walls.SelectHeight(high);
+  floors.SelectHeight(high);
+}
+
+}  // namespace kvv

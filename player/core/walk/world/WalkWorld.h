@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/scene/render/Camera.h"
+#include "player/core/walk/collide/WalkLimits.h"
+#include "player/core/walk/nav/Navigator.h"
+#include "player/core/walk/pick/PickLists.h"
+#include "player/core/walk/volume/Volume.h"
+#include "player/core/walk/volume/Zone.h"
+
+namespace kvv {
+
+class CKvvScene;
+class CPC;
+
+// What a scene needs for walking and picking, built once after reading: its
+// volumes and fade zones, the wall and floor colliders, the navigator and
+// the surface lists of the picks.
+class CWalkWorld {
+ public:
+  // sceneSize < 0 when the file gives none.
+  CWalkWorld(const CKvvScene& scene, double sceneSize, double bodyRadius);
+
+  // Fills the colliders again from the scene's surfaces and the volumes, once
+  // the volumes are built.
+  void Collect();
+  // The surface and volume pick, then the zones. Returns the zone quad hit,
+  // or null; pc records the surface or volume.
+  const CQuad3D* PickSurface(CPC& pc) const;
+  // Tests the camera's move from `from` (wall collider), then follows the
+  // floor (floor collider); false with blocked set when walls stop it.
+  bool MoveCamera(const CCamera& from, CCamera& to, uint8_t& blocked);
+  void SelectHeight(bool high);
+
+  CVolumeList volumes;
+  CZoneList zones;
+  CWalkLimits walls;
+  CWalkLimits floors;
+  CNavigator navigator;
+  CPickLists lists;
+
+ private:
+  const CKvvScene* m_scene;
+};
+
+}  // namespace kvv
