@@ -1,6 +1,6 @@
 #pragma once
 
-#include <span>
+#include <cstddef>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -22,22 +22,29 @@ struct CPickSurface {
   bool active = true;
   const CMatrix3D* groupMatrix = nullptr;
   CQuad3D quad;
-  CBox3D box;
+  CBox3D box;  // world bounds of the surface as stored
 };
 
 // The surfaces of a scene in two lists: quads (panel cells and flat quads)
-// and meshes, in the scene's order; the later entry wins a tie.
+// and meshes, in the scene's order; the later entry wins a tie. Runs of
+// entries carry the bounds of their surfaces, so that a pick passes over
+// the runs that its line misses.
 struct CPickLists {
+  static constexpr size_t kRun = 64;
+
   void Build(const CKvvScene& scene);
+  // The bounds of the runs again, after entries changed.
+  void Bound();
 
   std::vector<CPickSurface> quads;
   std::vector<CPickSurface> meshes;
+  std::vector<CBox3D> quadRuns;  // of entries kRun x i .. kRun x (i + 1) - 1
+  std::vector<CBox3D> meshRuns;
 };
 
 // The surface pick of walk targets and the hover cursor: quads picked by
 // their own quad, then the volumes, then the meshes with an identifier; the
 // nearest hit wins. True when a surface or volume was recorded.
-bool PickLists(CPC& pc, std::span<const CPickSurface> quads, std::span<const CPickSurface> meshes,
-               const CVolumeList* volumes);
+bool PickLists(CPC& pc, const CPickLists& lists, const CVolumeList* volumes);
 
 }  // namespace kvv

@@ -35,7 +35,7 @@ class PickListsTest : public ::testing::Test {
 
   bool Pick(CPC& pc) {
     lists.Build(scene);
-    return PickLists(pc, lists.quads, lists.meshes, &volumes);
+    return PickLists(pc, lists, &volumes);
   }
 
   CCamera camera;

@@ -19,7 +19,7 @@ void CWalkWorld::Collect() {
 }
 
 const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
-  PickLists(pc, lists.quads, lists.meshes, &volumes);
+  PickLists(pc, lists, &volumes);
   return zones.Pick(pc);
 }
 
