@@ -59,6 +59,21 @@ TEST_F(PickListsTest, OfTwoQuadsAtOneDistanceTheFrontMostEntryWins) {
   EXPECT_FALSE(Pick(miss));
 }
 
+TEST_F(PickListsTest, ManyEntriesArePickedAcrossTheirRunsWithTheFrontMostWinning) {
+  // 150 squares 10 units wide along x (one a pixel), in three runs; a copy of
+  // square 140 sits at the front of the list.
+  scene.meshes.push_back(Square(-600 + 140 * 10, 0, 0, 4, -1, true));
+  for (int i = 0; i < 150; ++i) scene.meshes.push_back(Square(-600 + i * 10, 0, 0, 4, -1, true));
+  for (int i : {3, 70, 139}) {
+    CPC pc = PickAt(kCentre - 60 + i, kCentre);
+    ASSERT_TRUE(Pick(pc)) << i;
+    EXPECT_EQ(pc.hitSurface, scene.meshes[static_cast<size_t>(i) + 1].get()) << i;
+  }
+  CPC front = PickAt(kCentre - 60 + 140, kCentre);
+  ASSERT_TRUE(Pick(front));
+  EXPECT_EQ(front.hitSurface, scene.meshes[0].get());
+}
+
 TEST_F(PickListsTest, ANumberedQuadIsPickedThroughItsVolumesBox) {
   scene.meshes.push_back(Square(0, 0, 0, 1000, -1, true));  // the floor
   scene.meshes.push_back(Square(0, 0, 200, 100, 7, true));  // a numbered top
