@@ -18,6 +18,7 @@ void CPC::ResetHit() {
   hitMaterial = kNoMaterial;
   hitSub = kNoMaterial;
   hitSurface = nullptr;
+  hitMesh = nullptr;
   hitElement = nullptr;
   hitGroup = nullptr;
   hitNode = nullptr;

@@ -33,6 +33,7 @@ class CPC : public ::CPC {
   uint8_t hitMaterial = kNoMaterial;  // sub-identifier of the mesh hit
   uint8_t hitSub = kNoMaterial;       // sub-identifier byte of the surface hit
   const void* hitSurface = nullptr;   // CMeshElm, CVolume or group
+  const CMeshElm* hitMesh = nullptr;  // the surface, when a surface was hit
   const void* hitGroup = nullptr;     // shape group of the object pick
   const void* hitNode = nullptr;      // node of the object pick
   int32_t hitFace = -1;               // face index of the mesh hit

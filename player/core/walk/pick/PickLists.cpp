@@ -60,6 +60,7 @@ class PickLine {
 
 void Record(CPC& pc, const CMeshElm& surface) {
   pc.hitSurface = &surface;
+  pc.hitMesh = &surface;
   pc.hitId = surface.pickId;
   pc.hitSub = surface.subId;
 }

@@ -139,6 +139,7 @@ int CVolume::Pick(CPC& pc) const {
   for (const CQuad3D& face : BoxFaces()) {
     if (!face.HitTest(&pc)) continue;
     pc.hitSurface = this;
+    pc.hitMesh = nullptr;
     pc.hitId = id;
     pc.hitSub = CPC::kNoMaterial;
     recorded = 1;

@@ -1,0 +1,214 @@
+#include "player/core/doc/PlayerDoc.h"
+
+#include <algorithm>
+
+#include "platform/os/MessagePump.h"
+#include "player/core/doc/PlayerRenderer.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/core/mode/PlayerView.h"
+#include "player/core/walk/world/WalkWorld.h"
+
+namespace kvv {
+
+namespace {
+
+// The process-wide list of live documents, the serial counter and the current document.
+std::vector<CPlayerDoc*>& Live() {
+  static std::vector<CPlayerDoc*> live;
+  return live;
+}
+int32_t g_nextSerial = 0;
+CPlayerDoc* g_current = nullptr;
+
+constexpr double kHalf = 0.5;
+constexpr int kPassSide = 2;           // 2 x 2 anti-aliasing passes
+constexpr double kFirstShift = -0.75;  // pixels, then half a pixel more
+constexpr double kShiftStep = 0.5;
+constexpr float kPassWeight = 0.25f;
+constexpr float kPassCount = 4.0f;
+
+}  // namespace
+
+CPlayerDoc::CPlayerDoc() : serial(g_nextSerial++) { Live().push_back(this); }
+
+CPlayerDoc::~CPlayerDoc() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (g_current == this) g_current = nullptr;
+}
+
+int CPlayerDoc::IsPlayerAlive(const CPlayerDoc* document, int32_t serial) {
+  if (!document) return 0;
+  const auto& live = Live();
+  if (std::find(live.begin(), live.end(), document) == live.end()) return 0;
+  return serial == kAnySerial || document->serial == serial ? 1 : 0;
+}
+
+CPlayerDoc* CPlayerDoc::FindOtherLoading(const CPlayerDoc* document) {
+  for (CPlayerDoc* other : Live()) {
+    if (other != document && other->loading) return other;
+  }
+  return nullptr;
+}
+
+void CPlayerDoc::DeleteAll() {
+  // Each destructor takes its document off the list.
+  while (!Live().empty()) delete Live().back();
+  Live().shrink_to_fit();
+}
+
+CPlayerDoc* CPlayerDoc::Current() { return g_current; }
+
+CPlayerDoc* CPlayerDoc::SetCurrent() {
+  CPlayerDoc* previous = g_current;
+  g_current = this;
+  return previous;
+}
+
+int CPlayerDoc::PumpMessages() {
+  const int32_t mine = serial;
+  orv::PumpMessages();
+  // The document may be gone: look at it only once it is known to live.
+  if (!IsPlayerAlive(this, mine)) return 0;
+  return abort ? 0 : 1;
+}
+
+void CPlayerDoc::InterruptFrame() {
+  interrupt = 1;
+  if (view && view->reflectionMode == kReflectionInStill) {
+    if (CPlayerRenderer* renderer = GetRenderer()) renderer->reflection = 0;
+  }
+}
+
+void CPlayerDoc::AddView(CPlayerView* added, CPlayerRenderer* renderer) {
+  views.push_back(added);
+  renderers.push_back(renderer);
+}
+
+void CPlayerDoc::RenderFrame(CPlayerRenderer& renderer, bool linear) { renderer.DrawFrame(linear); }
+
+bool CPlayerDoc::DrawJittered(CPlayerRenderer& renderer, const CZoomFrustum& shifted) {
+  return renderer.DrawJittered(shifted);
+}
+
+int CPlayerDoc::RenderAntiAliased(CPlayerRenderer& renderer, int /*width*/, int /*height*/) {
+  const int32_t nesting = frameNesting;
+  const int32_t mine = serial;
+  auto stopped = [&] { return !IsPlayerAlive(this, mine) || interrupt || frameNesting > nesting; };
+  if (stopped()) return 0;
+  renderer.ClearAccumulation();
+  const CZoomFrustum base = window;
+  int passes = 0;
+  for (int row = 0; row < kPassSide; ++row) {
+    for (int column = 0; column < kPassSide; ++column) {
+      CZoomFrustum shifted = base;
+      const double dx = (kFirstShift + kShiftStep * column) * base.pixelX;
+      const double dy = (kFirstShift + kShiftStep * row) * base.pixelY;
+      shifted.left += dx;
+      shifted.right += dx;
+      shifted.bottom += dy;
+      shifted.top += dy;
+      if (!DrawJittered(renderer, shifted)) return 0;
+      renderer.Accumulate(kPassWeight);
+      renderer.ShowAccumulation(kPassCount / static_cast<float>(++passes));
+      if (!PumpMessages()) return 0;
+      if (stopped()) return 0;
+    }
+  }
+  renderer.frameWord &= ~CPlayerRenderer::kCompositeFrame;
+  return 1;
+}
+
+int CPlayerDoc::Redraw(CPlayerRenderer* renderer) {
+  if (loading || !renderer || !view || !view->IsCreated()) return 0;
+  const int32_t mine = serial;
+  interrupt = 0;
+  CCamera& camera = renderer->Camera();
+  const int w = camera.m_width;
+  const int h = camera.m_height;
+  if (w < 1 || h < 1) return 0;
+
+  const double c = camera.m_halfHeight;
+  const double l = c * w / h;
+  const double px = 2.0 * l / w;
+  const double py = 2.0 * c / h;
+  if (mode && mode->zoomActive) {
+    window = mode->zoomWindow;
+  } else {
+    // The whole view shifted by half a pixel.
+    window.left = px * kHalf - l;
+    window.right = window.left + w * px;
+    window.bottom = py * kHalf - c;
+    window.top = window.bottom + h * py;
+    window.pixelX = px;
+    window.pixelY = py;
+  }
+  if (view->reflectionMode == kReflectionInStill) renderer->reflection = 1;
+  renderer->Prepare();
+  ++frameNesting;
+  int done = 0;
+  if (!renderer->animation && renderer->HasAccumulation() && view->antiAlias) {
+    done = RenderAntiAliased(*renderer, w, h);
+  } else {
+    RenderFrame(*renderer, true);
+    done = 1;
+  }
+  if (!IsPlayerAlive(this, mine)) return 0;
+  --frameNesting;
+  if (abort || !done) return 0;
+  CZoomFrustum whole;
+  SetProjection(camera, nullptr, whole);
+  renderer->LoadProjection(mode && mode->zoomActive ? mode->zoomWindow : whole);
+  renderer->SetViewport(w, h);
+  InterruptFrame();
+  return 1;
+}
+
+int CPlayerDoc::StartAnimation() {
+  if (animation.mode == kModeRunThrough || animation.mode == kModePlaying) return 0;
+  animationSet = GetAnimationSet();
+  viewing = 1;
+  CPlayerRenderer* renderer = GetRenderer();
+  if (renderer) renderer->animation = 1;
+  animation.ResetClock();
+  animation.mode = kModeStarting;
+  StepSet();
+  animation.mode = kModePlaying;
+  TakeChanged();
+  if (renderer) RenderFrame(*renderer, false);
+  return StepAnimation(true);
+}
+
+int CPlayerDoc::StepAnimation(bool render) {
+  if (!animationSet) return 0;
+  viewing = 1;
+  CPlayerRenderer* renderer = GetRenderer();
+  if (renderer) renderer->animation = 1;
+  animation.SetTime(-1);
+  const int result = StepSet();
+  animationInteraction = 0;
+  if (result != kStepIdle && result != kStepFailed) {
+    TakeChanged();
+    if (render && renderer) RenderFrame(*renderer, false);
+  }
+  if (animation.mode == kModePaused || animation.mode == kModeStopped) {
+    viewing = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int CPlayerDoc::MoveCamera(CPlayerRenderer& renderer, const CCamera& saved, bool render, uint8_t& blocked) {
+  blocked = 0;
+  CCamera& camera = renderer.Camera();
+  if (walk && camera.m_walk && !walk->MoveCamera(saved, camera, blocked)) {
+    camera = saved;
+    renderer.LoadView();
+    return 0;
+  }
+  renderer.LoadView();
+  if (render) RenderFrame(renderer, false);
+  return 1;
+}
+
+}  // namespace kvv

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/core/KvvPlayback.h"
+#include "player/core/walk/camera/CameraSteps.h"
+
+namespace kvv {
+
+class CKvvScene;
+class CPlayerMode;
+class CPlayerRenderer;
+class CPlayerView;
+class CWalkWorld;
+
+// The walking indicator drawn over the frame while the drag-style walk runs.
+struct CWalkIndicator {
+  static constexpr int32_t kForwardAndTurn = 1;
+  static constexpr int32_t kSideAndTilt = 2;
+  uint8_t on = 0;
+  int32_t mode = 0;
+  double dx = 0.0;  // walk speeds
+  double dy = 0.0;
+};
+
+// The base of a viewer document: the process-wide list of live documents
+// with their load serials, so that code running inside a message pump can
+// tell whether its document still exists; the interruptible still frame with
+// 2 x 2 anti-aliasing; animation start and steps.
+class CPlayerDoc {
+ public:
+  static constexpr int32_t kReady = 4;  // load state of a scene ready to show
+  static constexpr int32_t kAnySerial = -1;
+  static constexpr int kReflectionInStill = 2;  // reflection mode: mirrors only in still frames
+
+  CPlayerDoc();
+  virtual ~CPlayerDoc();
+  CPlayerDoc(const CPlayerDoc&) = delete;
+  CPlayerDoc& operator=(const CPlayerDoc&) = delete;
+
+  // 1 when the document is live and, unless serial is kAnySerial, carries that serial.
+  static int IsPlayerAlive(const CPlayerDoc* document, int32_t serial);
+  // The first live document other than this one that is loading, or null.
+  static CPlayerDoc* FindOtherLoading(const CPlayerDoc* document);
+  // Deletes every live document.
+  static void DeleteAll();
+  static CPlayerDoc* Current();
+
+  // Makes this the current document; returns the previous one.
+  virtual CPlayerDoc* SetCurrent();
+  virtual CAnimSet* GetAnimationSet() = 0;
+  virtual int StartAnimation();
+  virtual int ResumeAnimation() = 0;
+  virtual int RewindAnimation() = 0;
+  virtual int StepAnimation(bool render);
+  virtual const char* TypeName() const = 0;
+  // One plain frame.
+  virtual void RenderFrame(CPlayerRenderer& renderer, bool linear);
+  virtual bool DrawJittered(CPlayerRenderer& renderer, const CZoomFrustum& window);
+  virtual int RenderAntiAliased(CPlayerRenderer& renderer, int width, int height);
+  // The still frame: anti-aliased when it can be, stopped by input or a newer frame.
+  virtual int Redraw(CPlayerRenderer* renderer);
+  // Takes the camera after a move; with a walk world and a walking camera
+  // the move is tested for collisions first, and a refused move restores
+  // `saved` and returns 0 with blocked set.
+  virtual int MoveCamera(CPlayerRenderer& renderer, const CCamera& saved, bool render, uint8_t& blocked);
+
+  // Runs the pending messages; 1 when the document still lives and is not aborted.
+  int PumpMessages();
+  // Stops the still frame in progress.
+  void InterruptFrame();
+  void AddView(CPlayerView* view, CPlayerRenderer* renderer);
+  CPlayerRenderer* GetRenderer() const { return renderers.empty() ? nullptr : renderers.front(); }
+  void SetView(CPlayerView* handler) { view = handler; }
+
+  std::string source;
+  std::string commandName;
+  int32_t loadState = 0;
+  int32_t serial = 0;
+  int32_t loading = 0;
+  std::vector<CPlayerView*> views;
+  std::vector<CPlayerRenderer*> renderers;
+  CPlayerMode* mode = nullptr;
+  CPlayerView* view = nullptr;
+  CAnimContext animation;
+  CAnimSet* animationSet = nullptr;
+  uint8_t animationInteraction = 0;  // what the visitor did for the triggers: 3 pick, 5 key
+  int32_t viewing = 0;
+  int32_t interrupt = 0;
+  int32_t abort = 0;
+  int32_t frameNesting = 0;
+  int32_t stillDetail = 0;
+  CWalkIndicator walkIndicator;
+  // What the owner attaches: the scene shown and its walk world.
+  CKvvScene* scene = nullptr;
+  CWalkWorld* walk = nullptr;
+  CZoomFrustum window;  // the projection window of the frame in progress
+
+ protected:
+  // The set's step (an animation step result) and its application.
+  virtual int StepSet() = 0;
+  // The part list takes the elements that the step changed.
+  virtual void TakeChanged() {}
+};
+
+}  // namespace kvv

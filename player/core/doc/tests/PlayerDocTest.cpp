@@ -1,0 +1,133 @@
+#include "player/core/doc/PlayerDoc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/MessagePump.h"
+#include "player/core/doc/tests/RecordingViewer.h"
+
+namespace kvv {
+namespace {
+
+using viewer_test::RecordingRenderer;
+using viewer_test::RecordingView;
+using viewer_test::TestDoc;
+
+// A 200 x 100 view whose half height at the near plane is 1: a pixel is 0.02 across.
+struct StillFrame {
+  StillFrame() : view(renderer.camera) {
+    int w = 200;
+    int h = 100;
+    renderer.camera.m_halfHeight = 1.0;
+    renderer.camera.SetSize(&w, &h);
+    renderer.camera.m_halfHeight = 1.0;
+    doc->AddView(&view, &renderer);
+    doc->SetView(&view);
+  }
+  ~StillFrame() { delete doc; }
+
+  RecordingRenderer renderer;
+  RecordingView view;
+  TestDoc* doc = new TestDoc;
+};
+
+TEST(PlayerDocTest, TheLiveListTellsWhetherADocumentWithItsSerialStillLives) {
+  auto* first = new TestDoc;
+  auto* second = new TestDoc;
+  const int32_t serial = first->serial;
+  EXPECT_EQ(second->serial, serial + 1);
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(first, CPlayerDoc::kAnySerial), 1);
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(first, serial), 1);
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(first, serial + 1), 0);
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(nullptr, CPlayerDoc::kAnySerial), 0);
+
+  second->loading = 1;
+  EXPECT_EQ(CPlayerDoc::FindOtherLoading(first), second);
+  EXPECT_EQ(CPlayerDoc::FindOtherLoading(second), nullptr);
+  EXPECT_EQ(first->SetCurrent(), nullptr);
+  EXPECT_EQ(CPlayerDoc::Current(), first);
+
+  delete first;
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(first, CPlayerDoc::kAnySerial), 0);
+  EXPECT_EQ(CPlayerDoc::Current(), nullptr);
+  CPlayerDoc::DeleteAll();
+  EXPECT_EQ(CPlayerDoc::IsPlayerAlive(second, CPlayerDoc::kAnySerial), 0);
+}
+
+TEST(PlayerDocTest, TheStillFrameAveragesFourShiftedPasses) {
+  StillFrame f;
+  ASSERT_EQ(f.doc->Redraw(&f.renderer), 1);
+  ASSERT_EQ(f.renderer.jittered.size(), 4u);
+  EXPECT_EQ(f.renderer.cleared, 1);
+  // Half a pixel in from the view's edge, then -0.75 and -0.25 pixel.
+  const double pixel = 0.02;
+  const double left = pixel / 2 - 2.0;
+  const double bottom = pixel / 2 - 1.0;
+  const double shifts[4][2] = {{-0.75, -0.75}, {-0.25, -0.75}, {-0.75, -0.25}, {-0.25, -0.25}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(f.renderer.jittered[i].left, left + shifts[i][0] * pixel, 1e-12) << i;
+    EXPECT_NEAR(f.renderer.jittered[i].bottom, bottom + shifts[i][1] * pixel, 1e-12) << i;
+    EXPECT_NEAR(f.renderer.jittered[i].right - f.renderer.jittered[i].left, 4.0, 1e-12) << i;
+  }
+  EXPECT_EQ(f.renderer.weights, std::vector<float>(4, 0.25f));
+  EXPECT_EQ(f.renderer.scales, (std::vector<float>{4.0f, 2.0f, 4.0f / 3.0f, 1.0f}));
+  EXPECT_EQ(f.doc->interrupt, 1);
+  EXPECT_EQ(f.doc->frameNesting, 0);
+}
+
+TEST(PlayerDocTest, AStillFrameIsOnePlainPassWhenItCannotOrMayNotAverage) {
+  struct Case {
+    const char* name;
+    bool accumulation;
+    bool antiAlias;
+    uint8_t animation;
+  };
+  for (const Case c : {Case{"no accumulation", false, true, 0}, Case{"AntiAlias off", true, false, 0},
+                       Case{"animation playing", true, true, 1}}) {
+    StillFrame f;
+    f.renderer.accumulation = c.accumulation;
+    f.view.antiAlias = c.antiAlias;
+    f.renderer.animation = c.animation;
+    EXPECT_EQ(f.doc->Redraw(&f.renderer), 1) << c.name;
+    EXPECT_TRUE(f.renderer.jittered.empty()) << c.name;
+    EXPECT_EQ(f.renderer.frames, std::vector<bool>{true}) << c.name;
+  }
+}
+
+TEST(PlayerDocTest, InputDuringTheStillFrameStopsItAfterThePassAndADeadDocumentIsNotTouched) {
+  StillFrame f;
+  f.renderer.onPass = [&] {
+    if (f.renderer.jittered.size() == 2) f.doc->InterruptFrame();
+  };
+  EXPECT_EQ(f.doc->Redraw(&f.renderer), 0);
+  EXPECT_EQ(f.renderer.jittered.size(), 2u);
+
+  // The document deleted by a message pumped between passes.
+  StillFrame g;
+  auto* doc = g.doc;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (g.doc) {
+      delete g.doc;
+      g.doc = nullptr;
+    }
+  });
+  EXPECT_EQ(doc->Redraw(&g.renderer), 0);
+  EXPECT_EQ(g.renderer.jittered.size(), 1u);
+  orv::SetPumpHook(previous);
+}
+
+TEST(PlayerDocTest, AnAnimationStartsOnceAndStepsUntilPaused) {
+  StillFrame f;
+  EXPECT_EQ(f.doc->StartAnimation(), 1);
+  EXPECT_EQ(f.doc->animation.mode, kModePlaying);
+  EXPECT_EQ(f.doc->steps, 2);  // the starting step and the first
+  EXPECT_EQ(f.renderer.animation, 1);
+  EXPECT_EQ(f.doc->StartAnimation(), 0);
+  EXPECT_EQ(f.doc->steps, 2);
+
+  f.doc->animation.mode = kModePaused;
+  EXPECT_EQ(f.doc->StepAnimation(true), 0);
+  EXPECT_EQ(f.doc->viewing, 0);
+}
+
+}  // namespace
+}  // namespace kvv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/scene/render/Camera.h"
+#include "player/core/mode/PlayerView.h"
+
+namespace kvv {
+
+// Keeps an orbiting eye within the view's horizontal and vertical angle
+// ranges seen from the target; a walk camera is never limited. 1 when the
+// eye was moved.
+int ApplyAngleLimits(CCamera& camera, const CAngleLimits& limits);
+
+}  // namespace kvv
