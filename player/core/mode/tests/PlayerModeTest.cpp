@@ -260,6 +260,58 @@ TEST_F(PlayerModeTest, AnEdgeTurnLoopTurnsFortyFiveDegreesAndADoubleClickStopsAL
   orv::SetPumpHook(previous);
 }
 
+TEST_F(PlayerModeTest, ADoubleClickStopsAGoToWalkAfterItsStep) {
+  view.walkStyle = CPlayerView::kNavigationStyle;
+  renderer.camera.m_walk = 1;
+  mode->SetCommand("CamMovGo");
+  Input(CPlayerMode::kPress, kLeft, kWidth / 2, kHeight / 2);
+  const orv::PumpHook previous = orv::SetPumpHook([&] { Input(CPlayerMode::kDoubleClick, kLeft, 0, 0); });
+  const double start = renderer.camera.m_target.y;
+  EXPECT_EQ(mode->GoToLoop(), 1);
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(renderer.frames.size(), 1u);
+  EXPECT_GT(renderer.camera.m_target.y, start);
+  EXPECT_LT(renderer.camera.m_target.y, start + 500.0);
+  EXPECT_EQ(mode->loopState, 0);
+}
+
+TEST_F(PlayerModeTest, ShapeSelectionReportsTheNodeUnderThePointer) {
+  CNode table;
+  table.meshes = {scene.meshes.size() - 1};
+  scene.objects.emplace_back();
+  scene.objects.back().blocks.emplace_back();
+  scene.objects.back().blocks.back().nodes = {table};
+  ASSERT_EQ(mode->SetCommand("ModSel"), 1);
+  EXPECT_EQ(view.cursors.back(), cursor::kStandard);
+  const CVector3D s = renderer.camera.WorldToScreen({2000.0, 1600.0, 700.0});
+  Input(CPlayerMode::kPress, kLeft, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+  EXPECT_EQ(view.pickedPart, &scene.objects[0].blocks[0].nodes[0]);
+  EXPECT_EQ(doc->animationInteraction, 3);
+  Input(CPlayerMode::kPress, kLeft, 1, 1);
+  EXPECT_EQ(view.pickedPart, nullptr);
+  EXPECT_EQ(view.picks, (std::vector<int>{kPickShape, kPickShape}));
+}
+
+TEST_F(PlayerModeTest, AnimationCommandsPlayPauseAndStop) {
+  mode->SetCommand("CamRotObt");
+  EXPECT_EQ(mode->SetCommand("AnmPly"), 0);
+  EXPECT_EQ(view.running, 1);
+  EXPECT_EQ(view.timer, CPlayerView::kTimerWalkPeriod);
+  EXPECT_EQ(doc->animation.mode, kModePlaying);
+  mode->SetCommand("AnmPus");
+  EXPECT_EQ(doc->animation.mode, kModePaused);
+  EXPECT_EQ(view.running, 0);
+  EXPECT_EQ(view.timer, CPlayerView::kIdlePeriod);
+  mode->SetCommand("AnmPly");  // resumes
+  EXPECT_EQ(view.running, 1);
+  mode->SetCommand("AnmStp");
+  EXPECT_EQ(doc->animation.mode, kModeStopped);
+  EXPECT_EQ(view.running, 0);
+  EXPECT_EQ(renderer.animation, 0);
+  mode->SetCommand("AnmRew");
+  EXPECT_EQ(doc->rewinds, 1);
+}
+
 TEST_F(PlayerModeTest, DisplayAndHeightCommandsActOnTheRendererAndTheScene) {
   EXPECT_EQ(mode->SetCommand("DspShd"), 0);
   EXPECT_FALSE(renderer.solid);
