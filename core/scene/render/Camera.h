@@ -81,6 +81,9 @@ class CCamera : public CTreeElm {
   // measured at the target (forward when negative), then turns about the
   // target by `turn` pixels as Orbit does (types 1 and 2 only).
   void Walk(double turn, double advance);
+  // Turns the eye about the target: azimuth by dA, elevation by -dE, which
+  // is first cut so that the elevation stays within the limit.
+  void TurnAboutTarget(double dA, double dE);
   // Sets near and far (and the fixed distance with automatic clipping);
   // 1 when they follow the scene size, 0 when fixed.
   int UpdateClip();
@@ -151,9 +154,6 @@ class CCamera : public CTreeElm {
  private:
   // Half width, half height and target extent from angle, clip and aspect.
   void UpdateViewVolume();
-  // Turns the eye about the target: azimuth by dA, elevation by -dE, which
-  // is first cut so that the elevation stays within the limit.
-  void TurnAboutTarget(double dA, double dE);
 };
 
 // The named cameras of a document. The array owns its cameras.

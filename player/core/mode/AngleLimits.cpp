@@ -26,11 +26,9 @@ double Around(double a, double b) {
 
 int ApplyAngleLimits(CCamera& camera, const CAngleLimits& limits) {
   if (camera.m_fixedDistance) return 0;
-  CVector3D d = camera.m_eye - camera.m_target;
   double a = 0.0;
   double e = 0.0;
-  d.GetAngles(a, e);
-  const double azimuth = a;
+  (camera.m_eye - camera.m_target).GetAngles(a, e);
 
   double da = 0.0;
   double start = Radians(limits.hStart);
@@ -56,12 +54,7 @@ int ApplyAngleLimits(CCamera& camera, const CAngleLimits& limits) {
     if (e < low) de = low - e;
   }
   if (std::abs(da) < kTolerance && std::abs(de) < kTolerance) return 0;
-  CMatrix3D turn;
-  turn.RotateZ(-azimuth);
-  turn.RotateY(-de);
-  turn.RotateZ(azimuth + da);
-  d.Rotate(turn);
-  camera.m_eye = camera.m_target + d;
+  camera.TurnAboutTarget(da, -de);
   return 1;
 }
 

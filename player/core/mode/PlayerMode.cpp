@@ -191,13 +191,6 @@ int CPlayerMode::OnAnimationInput(uint32_t flags, int x, int y, CPlayerRenderer*
 int CPlayerMode::OnAnimation(bool render) {
   if (!view || !renderer) return 0;
   CAnimContext& context = document->animation;
-  auto pickObjects = [&] {
-    pick.ResetHit();
-    pick.SetPoint(point.x, point.y);
-    pick.camera = &Camera();
-    renderer->highlightGroup = nullptr;
-    return document->scene && PickObjects(pick, *document->scene);
-  };
   switch (event) {
     case kBegin:
       if (view->selectMode) {
@@ -214,16 +207,14 @@ int CPlayerMode::OnAnimation(bool render) {
       view->SetTimerPeriod(CPlayerView::kTimerWalkPeriod);
       return 0;
     case kPress: {
-      const bool hit = pickObjects();
-      view->pickedPart = pick.hitNode;
-      view->pickedGroup = pick.hitGroup;
+      const bool hit = PickNodes();
       view->FireOnPick(kPickAnimation);
       return hit ? 1 : 0;
     }
     case kDoubleClick: {
       if (view->selectMode) return 0;
       document->animationInteraction = kInteractionPick;
-      const bool hit = pickObjects();
+      const bool hit = PickNodes();
       document->StepAnimation(render);
       return hit ? 1 : 0;
     }
@@ -290,9 +281,7 @@ int CPlayerMode::PickAt(bool click) {
   view->hoverId = -1;
   view->hoverSub = kNoSub;
 
-  pick.ResetHit();
-  pick.SetPoint(point.x, point.y);
-  pick.camera = &Camera();
+  ResetPick();
   pickZone = document->walk->PickSurface(pick);
   if (pickZone) {
     SetModeCursor(cursor::kZone);
@@ -358,6 +347,21 @@ int CPlayerMode::UpdateEdgeCursor() {
     SetModeCursor(table[static_cast<size_t>(v + 1)][static_cast<size_t>(h + 1)]);
   }
   return 1;
+}
+
+void CPlayerMode::ResetPick() {
+  pick.ResetHit();
+  pick.SetPoint(point.x, point.y);
+  pick.camera = &Camera();
+}
+
+bool CPlayerMode::PickNodes() {
+  ResetPick();
+  renderer->highlightGroup = nullptr;
+  const bool hit = document->scene && PickObjects(pick, *document->scene);
+  view->pickedPart = pick.hitNode;
+  view->pickedGroup = pick.hitGroup;
+  return hit;
 }
 
 void CPlayerMode::RefreshCursor() {
@@ -623,14 +627,8 @@ int CPlayerMode::OnSelect() {
       SetModeCursor(cursor::kStandard);
       break;
     case kPress:
-      pick.ResetHit();
-      pick.SetPoint(point.x, point.y);
-      pick.camera = &Camera();
-      renderer->highlightGroup = nullptr;
       document->animationInteraction = kInteractionPick;
-      if (document->scene) PickObjects(pick, *document->scene);
-      view->pickedPart = pick.hitNode;
-      view->pickedGroup = pick.hitGroup;
+      PickNodes();
       view->FireOnPick(kPickShape);
       break;
     case kEnd:

@@ -106,6 +106,11 @@ class CPlayerMode {
   bool SceneReady() const;
   bool IsNavigation() const;
   CCamera& Camera();
+  // A fresh pick at the point with the renderer's camera.
+  void ResetPick();
+  // The object pick at the point, the highlighted group cleared; the picked
+  // node and group go to the view.
+  bool PickNodes();
   // After a loop: the edge or pick cursor again.
   void RefreshCursor();
 };

@@ -9,7 +9,6 @@ namespace kvv {
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kElevationLimit = 1.4835298641951802;  // 85 degrees
 
 // A walk camera's near plane: this many units per unit of half width, capped.
 constexpr double kWalkNearFactor = 100.0;
@@ -31,20 +30,11 @@ void MoveCamera(CCamera& camera, double step, double angle, int type) {
 
   if (camera.m_viewType != kViewParallel && camera.m_viewType != kViewPerspective) return;
   const double radians = angle * kRadiansPerDegree;
-  const double yaw = type == kMoveForward ? radians : 0.0;
-  double pitch = type == kMoveForward ? 0.0 : radians;
-  CVector3D d = camera.m_eye - camera.m_target;
-  double azimuth = 0.0;
-  double elevation = 0.0;
-  d.GetAngles(azimuth, elevation);
-  if (elevation - pitch > kElevationLimit) pitch = elevation - kElevationLimit;
-  if (elevation - pitch < -kElevationLimit) pitch = elevation + kElevationLimit;
-  CMatrix3D turn;
-  turn.RotateZ(-azimuth);
-  turn.RotateY(pitch);
-  turn.RotateZ(azimuth + yaw);
-  d.Rotate(turn);
-  camera.m_eye = camera.m_target + d;
+  if (type == kMoveForward) {
+    camera.TurnAboutTarget(radians, 0.0);
+  } else {
+    camera.TurnAboutTarget(0.0, radians);
+  }
 }
 
 void SetViewAngle(CCamera& camera, double angle, int width, int height, int resize) {

@@ -42,13 +42,7 @@ class ObjectPickTest : public ::testing::Test {
     scene.objects.back().blocks.back().nodes = {table, chair};
   }
 
-  CPC PickAt(int x, int y) {
-    CPC pc;
-    pc.camera = &camera;
-    pc.ResetHit();
-    pc.SetPoint(x, y);
-    return pc;
-  }
+  CPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
 
   const CNode& Table() const { return scene.objects[0].blocks[0].nodes[0]; }
   const CNode& Chair() const { return scene.objects[0].blocks[0].nodes[1]; }

@@ -25,13 +25,7 @@ class PickListsTest : public ::testing::Test {
  protected:
   PickListsTest() { pick_test::SetUpPerspectiveTopCamera(camera, kSize, kDistance); }
 
-  CPC PickAt(int x, int y) {
-    CPC pc;
-    pc.camera = &camera;
-    pc.ResetHit();
-    pc.SetPoint(x, y);
-    return pc;
-  }
+  CPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
 
   bool Pick(CPC& pc) {
     lists.Build(scene);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "core/scene/render/Camera.h"
 #include "player/core/KvvScene.h"
+#include "player/core/walk/pick/PickContext.h"
 
 namespace kvv::walk_test {
 
@@ -17,6 +19,15 @@ inline std::unique_ptr<CMeshElm> Square(double x, double y, double z, double h, 
   mesh->flatQuad = quad;
   mesh->pickId = id;
   return mesh;
+}
+
+// A fresh pick context at a window point of the camera.
+inline CPC PickAt(const CCamera& camera, int x, int y) {
+  CPC pc;
+  pc.camera = &camera;
+  pc.ResetHit();
+  pc.SetPoint(x, y);
+  return pc;
 }
 
 }  // namespace kvv::walk_test
