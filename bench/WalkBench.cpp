@@ -161,4 +161,14 @@ void BM_Pick(benchmark::State& state) {
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
 
+// What the viewer spends once after reading: the pick lists, the colliders and their grids.
+void BM_BuildWalkWorld(benchmark::State& state) {
+  const kvv::CKvvScene& scene = Scene();
+  for (auto _ : state) {
+    kvv::CWalkWorld world(scene, -1.0, kvv::CWalkLimits::kBodyRadius);
+    benchmark::DoNotOptimize(world.walls.quads.data());
+  }
+}
+BENCHMARK(BM_BuildWalkWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

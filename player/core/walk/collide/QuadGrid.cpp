@@ -55,7 +55,11 @@ void CQuadGrid::Build(std::span<const CQuad3D> quads) {
   }
   const double width = std::max(m_bounds.max.x - m_bounds.min.x, kMinCell);
   const double height = std::max(m_bounds.max.y - m_bounds.min.y, kMinCell);
-  m_cell = std::max(std::sqrt(width * height * kQuadsPerCell / static_cast<double>(quads.size())), kMinCell);
+  // Cells about as wide as a quad's reach, so that a quad is filed a few times only.
+  double reach = 0.0;
+  for (const CBox2D& r : reaches) reach += std::max(r.max.x - r.min.x, r.max.y - r.min.y);
+  reach /= static_cast<double>(reaches.size());
+  m_cell = std::max({std::sqrt(width * height * kQuadsPerCell / static_cast<double>(quads.size())), reach, kMinCell});
   m_cell = std::max({m_cell, width / kMaxSide, height / kMaxSide});
   m_columns = std::max(1, static_cast<int>(std::ceil(width / m_cell)));
   m_rows = std::max(1, static_cast<int>(std::ceil(height / m_cell)));

@@ -45,6 +45,13 @@ void CWalkLimits::CollectQuads(std::span<const std::unique_ptr<CMeshElm>> surfac
                                std::span<const std::unique_ptr<CVolume>> volumes, uint8_t sides) {
   allSides = sides;
   quads.clear();
+  size_t count = 0;
+  for (const auto& surface : surfaces) count += (sides ? surface->panelCell : surface->flatQuad) ? 1 : 0;
+  if (sides) {
+    for (const auto& volume : volumes)
+      count += (volume->hasQuad1 ? 1 : 0) + (volume->hasQuad2 ? 1 : 0) + volume->quads.size();
+  }
+  quads.reserve(count);
   for (const auto& surface : surfaces) {
     const bool taken = sides ? surface->panelCell : surface->flatQuad;
     if (taken) AddQuad(SurfaceQuad(*surface));
@@ -56,7 +63,7 @@ void CWalkLimits::CollectQuads(std::span<const std::unique_ptr<CMeshElm>> surfac
       for (const CQuad3D& quad : volume->quads) AddQuad(quad, volume->zone);
     }
   }
-  quads.shrink_to_fit();
+  BuildGrid();
 }
 
 void CWalkLimits::AddQuad(const CQuad3D& quad, const CZone* zone) {
@@ -98,14 +105,16 @@ CVector3D CWalkLimits::ToRay(const CVector3D& p) const {
   return {d.Dot(m_axes[0]), d.Dot(m_axes[1]), d.Dot(m_axes[2])};
 }
 
+void CWalkLimits::BuildGrid() {
+  std::vector<CQuad3D> all;
+  all.reserve(quads.size());
+  for (const CWalkQuad& q : quads) all.push_back(q.quad);
+  m_grid.Build(all);
+  m_gridDirty = false;
+}
+
 bool CWalkLimits::Cull() {
-  if (m_gridDirty) {
-    std::vector<CQuad3D> all;
-    all.reserve(quads.size());
-    for (const CWalkQuad& q : quads) all.push_back(q.quad);
-    m_grid.Build(all);
-    m_gridDirty = false;
-  }
+  if (m_gridDirty) BuildGrid();
   // The plan bounds of the ray's box; quads filed elsewhere cannot meet it.
   const double r = bodyRadius;
   CBox2D region;

@@ -75,6 +75,8 @@ class CWalkLimits {
 
  private:
   void ClearHits();
+  // Files the quads in the plan grid; quads added one by one are filed at the next ray.
+  void BuildGrid();
   void MarkHit(uint32_t index);
   void SetRay(const CVector3D& start, const CVector3D& direction, double length, bool floor);
   CVector3D ToRay(const CVector3D& p) const;

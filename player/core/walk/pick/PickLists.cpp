@@ -70,6 +70,10 @@ void Record(CPC& pc, const CMeshElm& surface) {
 void CPickLists::Build(const CKvvScene& scene) {
   quads.clear();
   meshes.clear();
+  size_t quadCount = 0;
+  for (const auto& mesh : scene.meshes) quadCount += (mesh->panelCell || mesh->flatQuad) ? 1 : 0;
+  quads.reserve(quadCount);
+  meshes.reserve(scene.meshes.size() - quadCount);
   for (const auto& mesh : scene.meshes) {
     CPickSurface entry;
     entry.surface = mesh.get();
