@@ -42,7 +42,10 @@ void CVolume::Init(const CMatrix3D* panelFrame, uint8_t volumeKind, int32_t iden
   kind = volumeKind;
   id = identifier;
   hasPanel = panelFrame != nullptr;
-  if (panelFrame) panel = *panelFrame;
+  if (panelFrame) {
+    panel = *panelFrame;
+    panel.Inverse(m_toPanel);
+  }
   if (kind == kWalls || kind == kFloors) quads.clear();
 }
 
@@ -54,11 +57,7 @@ CZone* CVolume::LinkZone(CMeshElm& surface, CZoneList& zones) {
   return zone;
 }
 
-void CVolume::ExtendInPanel(const CVector3F& world) {
-  CMatrix3D toPanel;
-  panel.Inverse(toPanel);
-  box.AddPnt(toPanel.Transform(world));
-}
+void CVolume::ExtendInPanel(const CVector3F& world) { box.AddPnt(m_toPanel.Transform(world)); }
 
 void CVolume::AddQuad(CMeshElm& surface, CZoneList& zones) {
   surface.pickId = id;
@@ -73,11 +72,7 @@ void CVolume::AddQuad(CMeshElm& surface, CZoneList& zones) {
   const CQuad3D quad = SurfaceQuad(surface);
   if (kind == kWalls) {
     CVector3D inPanel = quad.normal;
-    if (hasPanel) {
-      CMatrix3D toPanel;
-      panel.Inverse(toPanel);
-      inPanel.Rotate(toPanel);
-    }
+    if (hasPanel) inPanel.Rotate(m_toPanel);
     const bool upright = std::abs(quad.normal.z) <= kTolerance;
     const bool acrossPanel = !hasPanel || std::abs(inPanel.z) >= kTolerance;
     if (upright && acrossPanel) quads.push_back(quad);

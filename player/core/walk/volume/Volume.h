@@ -66,6 +66,7 @@ class CVolume {
 
  private:
   CZone* LinkZone(CMeshElm& surface, CZoneList& zones);
+  CMatrix3D m_toPanel;  // world to panel
   void ExtendInPanel(const CVector3F& world);
 };
 
