@@ -14,7 +14,7 @@
 #include "views/dialogs/TxtDlg.h"
 #include "views/doc/CamGUI.h"
 #include "views/library/ItemDialogs.h"
-#include "views/tree/ModelTreeCtrl.h"
+#include "views/tree/ElmTreeCtrl.h"
 
 namespace vw {
 
@@ -26,6 +26,15 @@ std::unique_ptr<CMaterial> EditMaterial(const CMaterial& material) {
   dialog.SetData(material);
   if (dialog.DoModal() != orv::IDOK) return nullptr;
   auto edited = std::make_unique<CMaterial>(material);
+  dialog.GetData(*edited);
+  return edited;
+}
+
+std::unique_ptr<CLamp> EditLamp(const CLamp& lamp) {
+  CLmpDlg dialog(0, 0);
+  dialog.SetData(lamp);
+  if (dialog.DoModal() != orv::IDOK) return nullptr;
+  auto edited = std::make_unique<CLamp>(lamp);
   dialog.GetData(*edited);
   return edited;
 }
@@ -74,8 +83,9 @@ void InstallViewDialogs() {
   CCamGUI::SetCameraDialog(RunCameraDialog);
   InstallStgDlg();
   InstallEnvironmentSheet();
-  CModelTreeCtrl::SetMaterialDialog(EditMaterial);
-  CModelTreeCtrl::SetTextureDialog(EditTexture);
+  CElmTreeCtrl::SetMaterialDialog(EditMaterial);
+  CElmTreeCtrl::SetTextureDialog(EditTexture);
+  CElmTreeCtrl::SetLampDialog(EditLamp);
 }
 
 }  // namespace vw

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <utility>
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
@@ -11,6 +13,28 @@
 #include "views/doc/CamGUI.h"
 #include "views/module/DocList.h"
 #include "views/tree/ETreeCtrl.h"
+
+namespace {
+
+// The tree factories by kind; index 0 is unused.
+constexpr std::size_t kKindSlots = CViewDoc::kLight + 1;
+
+std::array<CViewDoc::TreeFactory, kKindSlots>& TreeFactories() {
+  static std::array<CViewDoc::TreeFactory, kKindSlots> factories;
+  return factories;
+}
+
+}  // namespace
+
+CViewDoc::TreeFactory CViewDoc::SetTreeFactory(int kind, TreeFactory factory) {
+  if (kind <= 0 || static_cast<std::size_t>(kind) >= kKindSlots) return {};
+  return std::exchange(TreeFactories()[static_cast<std::size_t>(kind)], std::move(factory));
+}
+
+void CViewDoc::MakeTree() {
+  if (m_kind <= 0 || static_cast<std::size_t>(m_kind) >= kKindSlots) return;
+  if (const TreeFactory& factory = TreeFactories()[static_cast<std::size_t>(m_kind)]) m_tree = factory(*this);
+}
 
 CViewDoc::CViewDoc(int kind, std::string name, int id) : m_name(std::move(name)), m_id(id), m_kind(kind) {
   AddDocument(this);

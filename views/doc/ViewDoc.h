@@ -61,6 +61,11 @@ class CViewDoc {
   // The id of documents opened by name.
   static constexpr int kNoId = -1;
 
+  // How the documents of a kind make their element tree; none makes none.
+  using TreeFactory = std::function<std::unique_ptr<CDocTree>(CViewDoc& doc)>;
+  // Installs the way for the kind; returns the previous one.
+  static TreeFactory SetTreeFactory(int kind, TreeFactory factory);
+
   CViewDoc(int kind, std::string name, int id = kNoId);
   CViewDoc(const CViewDoc&) = delete;
   CViewDoc& operator=(const CViewDoc&) = delete;
@@ -102,6 +107,10 @@ class CViewDoc {
   void SetBackColorAll(const CColor& color);
   // Whether a long operation of the document (loading, picture output) runs.
   bool IsBusy() const { return m_busy != 0; }
+
+  // Gives the document its element tree the way installed for its kind;
+  // each kind's constructor calls it once.
+  void MakeTree();
 
   // Makes the context current, starts its frame and loads the projection of
   // one tile of a picture; false when the context cannot be made current.

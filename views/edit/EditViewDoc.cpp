@@ -108,6 +108,7 @@ CEditViewDoc::WriteBack CEditViewDoc::SetWriteBack(WriteBack writeBack) {
 
 CEditViewDoc::CEditViewDoc(std::string name) : CViewDoc(kEdit, std::move(name), kNoId) {
   m_gui = std::make_unique<CEditViewGUI>(this);
+  MakeTree();
 }
 
 CEditViewDoc::~CEditViewDoc() = default;

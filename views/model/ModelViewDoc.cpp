@@ -61,20 +61,11 @@ constexpr float kProgressEndStep = 0.001f;
 // Saving the file failed after the writer had started; its message is shown.
 struct WriteFailed {};
 
-CModelViewDoc::TreeFactory& TreeFactorySlot() {
-  static CModelViewDoc::TreeFactory factory;
-  return factory;
-}
-
 }  // namespace
-
-CModelViewDoc::TreeFactory CModelViewDoc::SetTreeFactory(TreeFactory factory) {
-  return std::exchange(TreeFactorySlot(), std::move(factory));
-}
 
 CModelViewDoc::CModelViewDoc(std::string name) : CViewDoc(kModel, std::move(name), kNoId) {
   m_gui = std::make_unique<CModelViewGUI>(this);
-  if (const TreeFactory factory = TreeFactorySlot()) m_tree = factory(*this);
+  MakeTree();
 }
 
 CModelViewDoc::~CModelViewDoc() = default;

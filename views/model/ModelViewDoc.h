@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,11 +13,6 @@ class CModelViewGUI;
 // model file, draws the views and recovers from engine errors.
 class CModelViewDoc : public CViewDoc {
  public:
-  // Makes the element tree of a new document; installed by the element tree
-  // control. Without one a document has no tree.
-  using TreeFactory = std::function<std::unique_ptr<CDocTree>(CModelViewDoc& doc)>;
-  static TreeFactory SetTreeFactory(TreeFactory factory);
-
   explicit CModelViewDoc(std::string name);
   ~CModelViewDoc() override;
 

@@ -7,6 +7,8 @@
 #include "core/scene/element/Element.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/Camera.h"
+#include "edit/app/EditApp.h"
+#include "edit/state/EditState.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"
 #include "model/app/ModelApp.h"
@@ -14,7 +16,9 @@
 #include "platform/ui/MessageBox.h"
 #include "views/doc/CamGUI.h"
 #include "views/module/DocList.h"
+#include "views/tree/EditTreeCtrl.h"
 #include "views/tree/KvvTreeCtrl.h"
+#include "views/tree/LightTreeCtrl.h"
 #include "views/tree/ModelTreeCtrl.h"
 
 namespace {
@@ -27,6 +31,13 @@ QString TypeName(int type) {
 }
 
 bool IsCameraTool(int tool) { return tool >= kToolOrbit && tool <= kToolZoomOut; }
+
+// A selection from the tree ends the view's tool, unless it only moves the camera.
+void EndTool(CViewDoc& doc) {
+  if (!doc.m_gui || IsCameraTool(doc.m_gui->m_tool)) return;
+  doc.m_gui->m_input = kInputEnd;
+  doc.m_gui->SetTool(0);
+}
 
 }  // namespace
 
@@ -46,7 +57,11 @@ CETreeCtrl::CETreeCtrl(QWidget* parent)
   m_placeholder->m_noIcons = 1;
   m_width = width();
   m_height = height();
-  m_previousFactory = CModelViewDoc::SetTreeFactory([](CModelViewDoc&) { return std::make_unique<CModelTreeCtrl>(); });
+  m_previousFactories = {
+      CViewDoc::SetTreeFactory(CViewDoc::kModel, [](CViewDoc&) { return std::make_unique<CModelTreeCtrl>(); }),
+      CViewDoc::SetTreeFactory(CViewDoc::kEdit, [](CViewDoc&) { return std::make_unique<CEditTreeCtrl>(); }),
+      CViewDoc::SetTreeFactory(CViewDoc::kLight, [](CViewDoc&) { return std::make_unique<CLightTreeCtrl>(); }),
+  };
   m_dropTarget.Register(this);
   Documents().elementTree = this;
   ShowTree();
@@ -55,7 +70,8 @@ CETreeCtrl::CETreeCtrl(QWidget* parent)
 CETreeCtrl::~CETreeCtrl() {
   m_dropTarget.Revoke();
   if (Documents().elementTree == this) Documents().elementTree = nullptr;
-  CModelViewDoc::SetTreeFactory(std::move(m_previousFactory));
+  int kind = CViewDoc::kModel;
+  for (CViewDoc::TreeFactory& previous : m_previousFactories) CViewDoc::SetTreeFactory(kind++, std::move(previous));
   m_shown = nullptr;
   // The documents' trees stay with their documents and leave this window.
   for (QObject* child : children()) {
@@ -199,10 +215,7 @@ void CETreeCtrl::SelectModelElm(CViewDoc* doc, CElement* element) {
   state->m_selType = element->m_type;
   state->m_selSubKind = element->m_subKind;
   state->m_selection.push_back(element);
-  if (doc->m_gui && !IsCameraTool(doc->m_gui->m_tool)) {
-    doc->m_gui->m_input = kInputEnd;
-    doc->m_gui->SetTool(0);
-  }
+  EndTool(*doc);
   COrvModelApp::UpdateActive(engine, 1);
   if (state->m_selType != 0 && !state->m_selection.empty() && state->m_selection.front() != nullptr) {
     const CElement* first = state->m_selection.front();
@@ -211,10 +224,14 @@ void CETreeCtrl::SelectModelElm(CViewDoc* doc, CElement* element) {
   }
 }
 
-// The parts editor's engine has no selection of its own yet: the tree
-// reports the element it was asked to select.
 void CETreeCtrl::SelectEditElm(CViewDoc* doc, CElement* element) {
   if (SelectionEnds(doc, element, {kTypePrt, kTypeMtl, kTypeTxt, kTypeLmp, kTypeCam}, false)) return;
+  void* engine = doc->m_engine;
+  COrvEditApp::UnSelect(engine);
+  if (CEditState* state = COrvEditApp::GetState(engine))
+    state->SetSelection(element->m_type, element->m_subKind, element);
+  EndTool(*doc);
+  COrvEditApp::UpdateActive(engine);
   emit UpdateSelect(TypeName(element->m_type), TypeName(element->m_subKind));
   doc->RedrawAll();
 }

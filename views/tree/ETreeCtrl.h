@@ -4,13 +4,14 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/os/Automation.h"
+#include "views/doc/ViewDoc.h"
 #include "views/drop/TreeDropTarget.h"
-#include "views/model/ModelViewDoc.h"
 
 class CElement;
 class CElmTreeCtrl;
@@ -99,6 +100,7 @@ class CETreeCtrl : public QWidget {
   int m_nextChildId = kFirstChildId;
   std::vector<int> m_kvvIds;
   std::vector<std::unique_ptr<CKvvTreeCtrl>> m_kvvTrees;
-  // The way model documents made their trees before this control.
-  CModelViewDoc::TreeFactory m_previousFactory;
+  // The ways the model, parts-editor and light documents made their trees
+  // before this control.
+  std::array<CViewDoc::TreeFactory, 3> m_previousFactories;
 };

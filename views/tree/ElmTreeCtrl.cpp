@@ -14,7 +14,10 @@
 #include "core/scene/element/Element.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {
@@ -93,6 +96,21 @@ void DrawState(QPainter& painter, int state) {
     default:
       break;
   }
+}
+
+CElmTreeCtrl::MaterialDialog& MaterialDialogSlot() {
+  static CElmTreeCtrl::MaterialDialog dialog;
+  return dialog;
+}
+
+CElmTreeCtrl::TextureDialog& TextureDialogSlot() {
+  static CElmTreeCtrl::TextureDialog dialog;
+  return dialog;
+}
+
+CElmTreeCtrl::LampDialog& LampDialogSlot() {
+  static CElmTreeCtrl::LampDialog dialog;
+  return dialog;
 }
 
 // The decoration of a node: state image, then its image.
@@ -240,6 +258,36 @@ class CElmTreeCtrl::Model : public QAbstractItemModel {
   int m_batch = 0;
 };
 
+CElmTreeCtrl::MaterialDialog CElmTreeCtrl::SetMaterialDialog(MaterialDialog dialog) {
+  return std::exchange(MaterialDialogSlot(), std::move(dialog));
+}
+
+CElmTreeCtrl::TextureDialog CElmTreeCtrl::SetTextureDialog(TextureDialog dialog) {
+  return std::exchange(TextureDialogSlot(), std::move(dialog));
+}
+
+CElmTreeCtrl::LampDialog CElmTreeCtrl::SetLampDialog(LampDialog dialog) {
+  return std::exchange(LampDialogSlot(), std::move(dialog));
+}
+
+std::unique_ptr<CElement> CElmTreeCtrl::RunItemDialog(CElement* element) {
+  if (element == nullptr) return nullptr;
+  switch (element->m_type) {
+    case kTypeMtl:
+      if (const MaterialDialog& dialog = MaterialDialogSlot()) return dialog(*static_cast<CMaterial*>(element));
+      break;
+    case kTypeTxt:
+      if (const TextureDialog& dialog = TextureDialogSlot()) return dialog(*static_cast<CTexture*>(element));
+      break;
+    case kTypeLmp:
+      if (const LampDialog& dialog = LampDialogSlot()) return dialog(*static_cast<CLamp*>(element));
+      break;
+    default:
+      break;
+  }
+  return nullptr;
+}
+
 CElmTreeCtrl::CElmTreeCtrl() : m_model(std::make_unique<Model>(*this)) {
   hide();
   setModel(m_model.get());
@@ -326,6 +374,9 @@ HTREEITEM CElmTreeCtrl::InsertItem(const std::string& label, int image, int sele
 HTREEITEM CElmTreeCtrl::InsertElement(CTreeElm* element, int image, int selectedImage, HTREEITEM parent,
                                       bool withState) {
   if (element == nullptr) return nullptr;
+  // An element shows in one node: a change list that repeats what the build
+  // has already shown adds nothing.
+  if (HTREEITEM shown = ItemOf(element)) return shown;
   CTreeInfo* info = element->GetTreeInfo();
   HTREEITEM item =
       InsertItem(info->GetName(), image, selectedImage, parent, element, withState ? info->GetDisplay() : 0);
@@ -438,30 +489,16 @@ void CElmTreeCtrl::OnRButtonUp(const QPoint& point) {
   SetFlags(element);
   const bool paste = m_flags.pasteTarget && CanPaste(element) != 0;
   std::vector<orv::MenuItem> items = m_popup;
+  const PopupCommands& ids = m_commands;
   for (orv::MenuItem& menuItem : items) {
-    switch (menuItem.id) {
-      case kCmdUnselect:
-        menuItem.enabled = m_flags.unselectable != 0;
-        break;
-      case kCmdCopy:
-        menuItem.enabled = m_flags.copyable != 0;
-        break;
-      case kCmdPaste:
-        menuItem.enabled = paste;
-        break;
-      case kCmdDelete:
-        menuItem.enabled = m_flags.deletable != 0;
-        break;
-      case kCmdShow:
-      case kCmdHide:
-        menuItem.enabled = m_flags.hideable != 0;
-        break;
-      case kCmdSettings:
-        menuItem.enabled = m_flags.hasSettings != 0;
-        break;
-      default:
-        break;
-    }
+    const unsigned id = menuItem.id;
+    if (id == 0) continue;
+    if (id == ids.unselect) menuItem.enabled = m_flags.unselectable != 0;
+    if (id == ids.copy) menuItem.enabled = m_flags.copyable != 0;
+    if (id == ids.paste) menuItem.enabled = paste;
+    if (id == ids.del) menuItem.enabled = m_flags.deletable != 0;
+    if (id == ids.show || id == ids.hide) menuItem.enabled = m_flags.hideable != 0;
+    if (id == ids.settings) menuItem.enabled = m_flags.hasSettings != 0;
   }
   const QPoint screen = viewport()->mapToGlobal(point);
   const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
@@ -502,6 +539,24 @@ void CElmTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text) {
 }
 
 void CElmTreeCtrl::OnCommand(unsigned /*id*/) {}
+
+CElement* CElmTreeCtrl::ClickedElement() const { return ElementOf(IsItem(m_clicked) ? m_clicked : nullptr); }
+
+void CElmTreeCtrl::LoadPopup(const PopupCommands& commands) {
+  m_commands = commands;
+  m_popup = {
+      {commands.paste, "貼り付け(&V)"},
+      {commands.copy, "ｺﾋﾟｰ(&C)"},
+      {commands.del, "削除(&D)"},
+      {0, {}},
+      {commands.unselect, "選択解除(&U)"},
+      {0, {}},
+      {commands.show, "表示(&S)"},
+      {commands.hide, "非表示(&H)"},
+      {0, {}},
+      {commands.settings, "設定(&R)"},
+  };
+}
 
 void CElmTreeCtrl::SetDisplayMode(CElement* element, int mode) {
   std::vector<CTreeElm*> changed;

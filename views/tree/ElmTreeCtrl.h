@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -16,6 +17,9 @@
 class CCamera;
 class CElement;
 class CETreeCtrl;
+class CLamp;
+class CMaterial;
+class CTexture;
 class CTreeElm;
 class QMouseEvent;
 
@@ -33,7 +37,7 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   static constexpr int kImageElementSelected = 3;
   // State images 1 to 3 show the display modes; 0 is blank.
   static constexpr int kStateCount = 4;
-  // Commands of the popup menus.
+  // Commands of the model tree's popup menu.
   static constexpr unsigned kCmdShow = 32776;
   static constexpr unsigned kCmdHide = 32778;
   static constexpr unsigned kCmdUnselect = 32780;
@@ -41,6 +45,31 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   static constexpr unsigned kCmdPaste = 32783;
   static constexpr unsigned kCmdCopy = 32784;
   static constexpr unsigned kCmdSettings = 32785;
+
+  // The command ids of a tree's popup menu, one per item; each document
+  // kind's menu numbers its items its own way.
+  struct PopupCommands {
+    unsigned paste = kCmdPaste;
+    unsigned copy = kCmdCopy;
+    unsigned del = kCmdDelete;
+    unsigned unselect = kCmdUnselect;
+    unsigned show = kCmdShow;
+    unsigned hide = kCmdHide;
+    unsigned settings = kCmdSettings;
+  };
+
+  // The item dialogs of the trees' settings actions: the edited copy of a
+  // material, texture or lamp, null when cancelled. Installed by the view
+  // dialogs; without one the action ends as after Cancel.
+  using MaterialDialog = std::function<std::unique_ptr<CMaterial>(const CMaterial& material)>;
+  using TextureDialog = std::function<std::unique_ptr<CTexture>(CTexture& texture)>;
+  using LampDialog = std::function<std::unique_ptr<CLamp>(const CLamp& lamp)>;
+  static MaterialDialog SetMaterialDialog(MaterialDialog dialog);
+  static TextureDialog SetTextureDialog(TextureDialog dialog);
+  static LampDialog SetLampDialog(LampDialog dialog);
+  // The dialog of a material, texture or lamp on the element: its edited
+  // copy, or null after Cancel, without a dialog or for other elements.
+  static std::unique_ptr<CElement> RunItemDialog(CElement* element);
 
   CElmTreeCtrl();
   ~CElmTreeCtrl() override;
@@ -75,7 +104,8 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   // link.
   HTREEITEM InsertItem(const std::string& label, int image, int selectedImage, HTREEITEM parent,
                        CElement* element = nullptr, int state = 0);
-  // Inserts a node for the element with its name and links the element to it.
+  // Inserts a node for the element with its name and links the element to
+  // it; an element that has a node already keeps that one.
   HTREEITEM InsertElement(CTreeElm* element, int image, int selectedImage, HTREEITEM parent, bool withState);
   void DeleteItem(HTREEITEM item);
   void SetItemText(HTREEITEM item, const std::string& label);
@@ -123,6 +153,7 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   CETreeCtrl* m_pOwner = nullptr;
   // The popup menu's items; empty for trees without one.
   std::vector<orv::MenuItem> m_popup;
+  PopupCommands m_commands;
   int m_attached = 0;
   int m_built = 0;
   int m_noIcons = 0;
@@ -135,6 +166,20 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   HTREEITEM m_camerasFolder = nullptr;
 
  protected:
+  // The paste modes of the engines: ask only, and paste as one undoable step.
+  static constexpr int kPasteQuery = 5;
+  static constexpr int kPasteUndoable = 6;
+  // The display modes of the menus' show and hide.
+  static constexpr int kModeShown = 1;
+  static constexpr int kModeHidden = 3;
+
+  // The engine document of the tree's document; null without one.
+  void* Engine() const { return m_pDoc != nullptr ? m_pDoc->m_engine : nullptr; }
+  // The element of the clicked node, the target of menu commands; null for
+  // a folder or none.
+  CElement* ClickedElement() const;
+  // Loads the popup menu of a document tree: its seven items with these ids.
+  void LoadPopup(const PopupCommands& commands);
   // After the window is made: the subclasses insert their folders and build.
   virtual void OnCreate() {}
   // The selection operation of the tree's kind.

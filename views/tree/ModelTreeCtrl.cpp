@@ -18,26 +18,10 @@
 
 namespace {
 
-// The paste modes of the engine: ask only, and paste as one undoable step.
-constexpr int kPasteQuery = 5;
-constexpr int kPasteUndoable = 6;
-// The display modes of the menu's show and hide.
-constexpr int kModeShown = 1;
-constexpr int kModeHidden = 3;
 // Kinds of the default sections, by their sub-kind byte.
 constexpr int kSectionGround = 11;
 constexpr int kSectionFloor = 12;
 constexpr int kSectionCeiling = 13;
-
-CModelTreeCtrl::MaterialDialog& MaterialDialogSlot() {
-  static CModelTreeCtrl::MaterialDialog dialog;
-  return dialog;
-}
-
-CModelTreeCtrl::TextureDialog& TextureDialogSlot() {
-  static CModelTreeCtrl::TextureDialog dialog;
-  return dialog;
-}
 
 // Walls, columns, beams, materials and textures show no state image.
 bool ShowsState(int type) {
@@ -46,30 +30,7 @@ bool ShowsState(int type) {
 
 }  // namespace
 
-CModelTreeCtrl::MaterialDialog CModelTreeCtrl::SetMaterialDialog(MaterialDialog dialog) {
-  return std::exchange(MaterialDialogSlot(), std::move(dialog));
-}
-
-CModelTreeCtrl::TextureDialog CModelTreeCtrl::SetTextureDialog(TextureDialog dialog) {
-  return std::exchange(TextureDialogSlot(), std::move(dialog));
-}
-
-CModelTreeCtrl::CModelTreeCtrl() {
-  m_popup = {
-      {kCmdPaste, "貼り付け(&V)"},
-      {kCmdCopy, "ｺﾋﾟｰ(&C)"},
-      {kCmdDelete, "削除(&D)"},
-      {0, {}},
-      {kCmdUnselect, "選択解除(&U)"},
-      {0, {}},
-      {kCmdShow, "表示(&S)"},
-      {kCmdHide, "非表示(&H)"},
-      {0, {}},
-      {kCmdSettings, "設定(&R)"},
-  };
-}
-
-void* CModelTreeCtrl::Engine() const { return m_pDoc != nullptr ? m_pDoc->m_engine : nullptr; }
+CModelTreeCtrl::CModelTreeCtrl() { LoadPopup(PopupCommands{}); }
 
 CModelState* CModelTreeCtrl::State() const { return COrvModelApp::GetState(Engine()); }
 
@@ -306,7 +267,7 @@ void CModelTreeCtrl::SelectCurrent() {
 }
 
 void CModelTreeCtrl::OnCommand(unsigned id) {
-  CElement* element = ElementOf(IsItem(m_clicked) ? m_clicked : nullptr);
+  CElement* element = ClickedElement();
   if (element == nullptr || m_pDoc == nullptr) return;
   void* engine = Engine();
   const auto changed = [this] {
@@ -363,16 +324,9 @@ void CModelTreeCtrl::OnSettings(CElement* element) {
     return;
   }
   std::unique_ptr<CElement> edited;
-  if (element->m_type == kTypeMtl) {
-    const MaterialDialog& dialog = MaterialDialogSlot();
-    std::unique_ptr<CMaterial> material = dialog ? dialog(*static_cast<CMaterial*>(element)) : nullptr;
-    if (!material) return;
-    edited = std::move(material);
-  } else if (element->m_type == kTypeTxt) {
-    const TextureDialog& dialog = TextureDialogSlot();
-    std::unique_ptr<CTexture> texture = dialog ? dialog(*static_cast<CTexture*>(element)) : nullptr;
-    if (!texture) return;
-    edited = std::move(texture);
+  if (element->m_type == kTypeMtl || element->m_type == kTypeTxt) {
+    edited = RunItemDialog(element);
+    if (!edited) return;
   }
   // The engine takes the edited copy over.
   if (COrvModelApp::OpenPrp(engine, element, edited.release())) {

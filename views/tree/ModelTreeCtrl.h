@@ -1,15 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "views/tree/ElmTreeCtrl.h"
 
 class CAttach;
 class CContainer;
-class CMaterial;
 class CModelState;
-class CTexture;
 
 // The element tree of a model document: rooms (inner and outer) with their
 // surfaces and what is placed on them, walls, columns and beams, the three
@@ -18,14 +13,6 @@ class CTexture;
 // double click copy, paste, delete, show, hide and open settings.
 class CModelTreeCtrl : public CElmTreeCtrl {
  public:
-  // The item dialogs of the settings action: the edited copy of a material
-  // or texture, null when cancelled. Installed by the view dialogs; without
-  // one the action ends as after Cancel.
-  using MaterialDialog = std::function<std::unique_ptr<CMaterial>(const CMaterial& material)>;
-  using TextureDialog = std::function<std::unique_ptr<CTexture>(CTexture& texture)>;
-  static MaterialDialog SetMaterialDialog(MaterialDialog dialog);
-  static TextureDialog SetTextureDialog(TextureDialog dialog);
-
   CModelTreeCtrl();
 
   void Build() override;
@@ -64,7 +51,6 @@ class CModelTreeCtrl : public CElmTreeCtrl {
   void MarkModified() override;
 
  private:
-  void* Engine() const;
   CModelState* State() const;
   // A beam's faces under the node of the panel that carries it.
   void InsertBeamFaces(CTreeElm* beam);

@@ -11,7 +11,7 @@
 #include "views/dialogs/MtlDlg.h"
 #include "views/doc/CamGUI.h"
 #include "views/model/ModelViewGUI.h"
-#include "views/tree/ModelTreeCtrl.h"
+#include "views/tree/ElmTreeCtrl.h"
 
 namespace vw {
 namespace {
@@ -22,8 +22,9 @@ using namespace orv;
 // gives the edited copy, Cancel nothing.
 TEST(ViewDialogsTest, TheTreeEditsMaterialsInTheMaterialDialog) {
   InstallViewDialogs();
-  const CModelTreeCtrl::MaterialDialog dialog = CModelTreeCtrl::SetMaterialDialog({});
-  CModelTreeCtrl::SetTextureDialog({});
+  const CElmTreeCtrl::MaterialDialog dialog = CElmTreeCtrl::SetMaterialDialog({});
+  CElmTreeCtrl::SetTextureDialog({});
+  ASSERT_TRUE(CElmTreeCtrl::SetLampDialog({}));
   CCamGUI::SetCameraDialog({});
   CModelViewGUI::SetStageDialog({});
   ASSERT_TRUE(dialog);

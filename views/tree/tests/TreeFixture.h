@@ -19,6 +19,7 @@
 #include "model/tests/BoxRoom.h"
 #include "model/tools/common/ToolSupport.h"
 #include "platform/os/Automation.h"
+#include "platform/os/Clipboard.h"
 #include "views/drop/tests/DragData.h"
 #include "views/model/tests/ModelViewFixture.h"
 #include "views/tree/ETreeCtrl.h"
@@ -35,7 +36,9 @@ class TreeTest : public ModelViewTest {
 
   void SetUp() override {
     ModelViewTest::SetUp();
-    // Copy, paste and drops need the module's clipboard formats.
+    // Copy, paste and drops need the module's clipboard formats, and no
+    // earlier test's copy on the clipboard.
+    orv::Clipboard().Clear();
     RegisterDragFormats();
     theApp.m_cameraFormat = orv::RegisterClipboardFormat("ORV_CAM");
     COrvModelApp::Exit();
