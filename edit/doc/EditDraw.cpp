@@ -6,6 +6,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "edit/attach/EditAttach.h"
@@ -23,6 +24,11 @@ const CColor kBoxGrey = CColor::Gray20;
 const CColor kMainGrey = CColor::Gray80;
 const CColor kExtraGrey = CColor::Gray60;
 const CColor kAreaGrey = CColor::Gray40;
+// Polygon offsets of a highlighted projection: factors for the selection
+// and the hover, and the units of both.
+constexpr float kSelectionOffset = -2.0f;
+constexpr float kHoverOffset = -4.0f;
+constexpr float kOffsetUnits = -1.0f;
 // The first draw mode of the part: depth test, filled and lit.
 constexpr int kPartDrawMode = kDrawDepthTest | kDrawFilled | kDrawLighting;
 
@@ -140,6 +146,16 @@ void CEditMng::DrawHighlights(CRC* rc, bool selection) {
       case kTypeAtcPnl:
         static_cast<CAtcPnl*>(element)->Draw(rc);
         break;
+      case kTypePrj: {
+        // Pulled towards the eye so that a projection lying on a face shows over it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(selection ? kSelectionOffset : kHoverOffset, kOffsetUnits);
+        static_cast<CProjection*>(element)->Draw(rc);
+        glPolygonOffset(0.0f, 0.0f);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_BLEND);
+        break;
+      }
       default:
         break;
     }

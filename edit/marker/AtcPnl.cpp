@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/scene/mesh/PgnMesh.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
@@ -178,6 +179,18 @@ void CAtcPnl::BuildSection(CPrtSec* section) {
     }
   }
   m_center = m_panel.GetCenter();
+  m_sectionFill.reset();
+  // A part whose hole follows its shape shows the panel with the section cut out.
+  if ((part->m_placeFlags & CParts::kPlacePolygonHole) == 0 || m_sections.empty() || !m_panel.IsValid(kTolerance)) {
+    return;
+  }
+  CLoop3DAry loops;
+  CLoop3D outline;
+  outline.points.assign(m_panel.corners.begin(), m_panel.corners.end());
+  outline.CalcNormal();
+  loops.Add(outline);
+  for (const std::unique_ptr<CLoop3D>& section : m_sections) loops.Add(*section);
+  m_sectionFill = CreateRegionMesh(&loops);
 }
 
 void CAtcPnl::Update() {
@@ -297,6 +310,10 @@ void CAtcPnl::Draw(CRC* rc) {
   if (!m_sections.empty()) {
     edt::SetColor(CColor::Blue);
     for (const std::unique_ptr<CLoop3D>& outline : m_sections) edt::DrawLineLoop(outline->points);
+    if (m_sectionFill != nullptr && rc->solid != 0) {
+      rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting | kDrawNoCulling);
+      m_sectionFill->Draw(rc, nullptr);
+    }
   } else {
     edt::SetColor(CColor::Red);
     edt::DrawLineLoop(m_panel.corners);

@@ -59,6 +59,9 @@ class CAtcPnl : public CElement {
   CQuad3D GetDrawnCorners() const;
   CPolygon* GetHoleShape() const { return m_holeShape.get(); }
   const std::vector<std::unique_ptr<CLoop3D>>& GetSections() const { return m_sections; }
+  // The panel with the section cut out of it, for a part cut into its
+  // carrier along its own shape; null otherwise.
+  CPolygon* GetSectionFill() const { return m_sectionFill.get(); }
 
   CQuad3D m_quad;  // the attach rectangle
   CEditMng* m_pDoc;
@@ -83,4 +86,5 @@ class CAtcPnl : public CElement {
   CQuad3D m_enlarged;  // the drawn rectangle before the offset
   std::unique_ptr<CPolygon> m_holeShape;
   std::vector<std::unique_ptr<CLoop3D>> m_sections;
+  std::unique_ptr<CPolygon> m_sectionFill;
 };

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "core/geometry/outlines/MeshWork.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "model/holes/Hol.h"
@@ -80,17 +79,7 @@ void CCirHol::Update(int /*force*/) {
     CLoop3DAry loops;
     loops.Add(*m_attachLoops[i]);
     loops.Add(ring);
-    const CMeshWork work(&loops);
-    std::unique_ptr<CPolygon> fill;
-    for (int r = 0; r < work.GetRegionCount(); ++r) {
-      std::unique_ptr<CPolygon> piece = CreatePgnMesh(&work.GetRegion(r), 0);
-      if (piece == nullptr) continue;
-      if (fill == nullptr) {
-        fill = std::move(piece);
-      } else {
-        fill->Merge(std::move(piece));
-      }
-    }
+    std::unique_ptr<CPolygon> fill = CreateRegionMesh(&loops);
     if (fill == nullptr) continue;
     fill->m_pOwner = this;
     m_holeOutlines.SetAt(static_cast<int>(i), std::move(fill));

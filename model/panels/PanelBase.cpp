@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/outlines/MeshWork.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
@@ -212,17 +211,7 @@ void CPanelBase::BuildMesh() {
   m_dirty = 0;
   DeleteMesh();
 
-  const CMeshWork work(&loops);
-  std::unique_ptr<CPolygon> mesh;
-  for (int i = 0; i < work.GetRegionCount(); ++i) {
-    std::unique_ptr<CPolygon> piece = CreatePgnMesh(&work.GetRegion(i), 0);
-    if (piece == nullptr) continue;
-    if (mesh == nullptr) {
-      mesh = std::move(piece);
-    } else {
-      mesh->Merge(std::move(piece));
-    }
-  }
+  std::unique_ptr<CPolygon> mesh = CreateRegionMesh(&loops);
   if (mesh == nullptr) return;
   if (textured) mesh->ProjectTexCoords(toFrame, width, height, m_pTexture);
   mesh->m_colors.assign(1, GetStateColor(m_state));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
+#include "core/geometry/outlines/MeshWork.h"
 #include "core/geometry/polygons/PolygonCut.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
@@ -98,6 +100,21 @@ std::unique_ptr<CPolygon> CreatePgnMesh(const CLoop3DAry* loops, int reversed) {
   records.Cut(faces);
   StoreFaces(*polygon, faces, CVector3F(normal), reversed != 0);
   return polygon;
+}
+
+std::unique_ptr<CPolygon> CreateRegionMesh(const CLoop3DAry* loops) {
+  const CMeshWork work(loops);
+  std::unique_ptr<CPolygon> mesh;
+  for (int i = 0; i < work.GetRegionCount(); ++i) {
+    std::unique_ptr<CPolygon> piece = CreatePgnMesh(&work.GetRegion(i), 0);
+    if (piece == nullptr) continue;
+    if (mesh == nullptr) {
+      mesh = std::move(piece);
+    } else {
+      mesh->Merge(std::move(piece));
+    }
+  }
+  return mesh;
 }
 
 std::unique_ptr<CPolygon> CreateLopMesh(const CLoop3D* loop, CVector3D offset, int vertexNormals) {

@@ -15,6 +15,12 @@ class CPolygon;
 // Null for no loops or an outline without points.
 std::unique_ptr<CPolygon> CreatePgnMesh(const CLoop3DAry* loops, int reversed);
 
+// The mesh of a panel with openings: the outline loops[0] and the openings
+// after it resolved into regions (CMeshWork: openings snapped, merged or cut
+// into the edge), each meshed as above and all merged into one polygon.
+// Null when no region gives a mesh.
+std::unique_ptr<CPolygon> CreateRegionMesh(const CLoop3DAry* loops);
+
 // The mesh of one loop without holes, moved by offset; the loop's normal goes
 // to every vertex with vertexNormals set, else to every face. Null for a loop
 // of fewer than three points.

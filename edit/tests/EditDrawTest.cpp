@@ -1,0 +1,117 @@
+// The edit document's drawing off screen: the section fill of an attach
+// surface and the highlight of a selected projection.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/tests/PartsFixtures.h"
+#include "core/scene/projection/Projection.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "edit/app/EditApp.h"
+#include "edit/doc/EditMng.h"
+#include "edit/tests/EditFixture.h"
+#include "testing/BlockParts.h"
+#include "testing/TopView.h"
+
+namespace {
+
+constexpr int kViewSize = 200;
+constexpr double kPixel = 10.0;  // mm a pixel: the view shows 2 m square
+
+// The top view with the parts editor started.
+class EditDrawTest : public TopViewTest {
+ protected:
+  EditDrawTest() : TopViewTest(kViewSize) {}
+
+  void SetUp() override {
+    TopViewTest::SetUp();
+    COrvEditApp::Init(edit_test::kFormatPart, edit_test::kFormatMaterial, edit_test::kFormatTexture,
+                      edit_test::kFormatLamp, edit_test::kFormatProjection, "");
+    View(kPixel);
+    ApplyLights();
+  }
+  void TearDown() override { COrvEditApp::Exit(); }
+
+  // Draws the marker lit in white, as the document draws it in a grey.
+  void DrawMarker(CAtcPnl& marker) {
+    CMaterial white;
+    white.m_color = CColor::White;
+    rc->SetMaterial(&white);
+    marker.Draw(rc.get());
+    rc->currentMaterial = nullptr;
+    Capture();
+  }
+};
+
+// A table 1 m square on a 200 mm square leg, cut into the floor along its
+// shape: the floor surface is the table's footprint with the leg's section
+// left open.
+CEditMng* OpenTable(bool cutAlongShape) {
+  block_part::Faces faces;
+  faces.AddBox({-100, -100, 0}, {100, 100, 700});
+  faces.AddBox({-500, -500, 700}, {500, 500, 740});
+  std::unique_ptr<CParts> part = block_part::MakePart("table", faces);
+  part->m_fixing = CParts::kFixHoleCut;
+  // The panel is the whole surface, not the section's rectangle.
+  part->m_sizeBoxMode = 2;
+  if (cutAlongShape) part->m_placeFlags |= CParts::kPlacePolygonHole;
+  return static_cast<CEditMng*>(COrvEditApp::New(std::move(part)));
+}
+
+TEST_F(EditDrawTest, ASurfaceCutAlongThePartsShapeIsFilledAroundItsSection) {
+  CEditMng* doc = OpenTable(true);
+  CAtcPnl& surface = doc->m_attachSurface;
+  ASSERT_EQ(surface.GetSections().size(), 1u);
+  ASSERT_NE(surface.GetSectionFill(), nullptr);
+
+  DrawMarker(surface);
+  EXPECT_FALSE(AtWorld(300, 300).IsBlack()) << "the panel around the leg is filled";
+  EXPECT_FALSE(AtWorld(-400, 200).IsBlack());
+  EXPECT_TRUE(AtWorld(0, 0).IsBlack()) << "the leg's section stays open";
+  EXPECT_TRUE(AtWorld(-50, 60).IsBlack());
+  EXPECT_FALSE(AtWorld(650, 0).IsBlack()) << "the frame around the panel";
+
+  // Without the fill flag only the outlines are drawn.
+  Clear();
+  rc->EnableSolid(0);
+  DrawMarker(surface);
+  EXPECT_TRUE(AtWorld(300, 300).IsBlack());
+  EXPECT_TRUE(AtWorld(650, 0).IsBlack());
+
+  // A hole cut as a rectangle leaves the panel open: no fill.
+  CEditMng* plain = OpenTable(false);
+  EXPECT_EQ(plain->m_attachSurface.GetSectionFill(), nullptr);
+}
+
+// A projection lying on the face it textures shows its highlight over the
+// face when selected.
+TEST_F(EditDrawTest, ASelectedProjectionShowsOverTheFaceItLiesOn) {
+  auto part = std::make_unique<CParts>();
+  CMaterial* grey = parts_test::AddMaterial(*part, "grey", CColor::Gray50);
+  parts_test::AddShape(*part, pgn_test::Square(-800, -800, 1600, 0), grey);
+  CTexture* texture = parts_test::AddTexture(*part, "grain");
+  CProjection* projection = parts_test::AddProjection(*part, kPrjKindPlane, texture);
+  projection->SetParams(600, 600);
+  auto* doc = static_cast<CEditMng*>(COrvEditApp::New(std::move(part)));
+
+  COrvEditApp::Draw(doc, rc.get());
+  Capture();
+  const TopViewPixel face = AtWorld(0, 0);
+  EXPECT_FALSE(face.IsBlack());
+  EXPECT_EQ(AtWorld(100, 100)[0], face[0]);
+
+  Clear();
+  doc->m_state.SetSelection(kTypePrj, 0, projection);
+  COrvEditApp::Draw(doc, rc.get());
+  Capture();
+  const TopViewPixel selected = AtWorld(100, 100);
+  EXPECT_NE(selected[2], face[2]) << "the highlight is blended over the face";
+  const TopViewPixel outside = AtWorld(600, 600);
+  EXPECT_EQ(outside[2], face[2]) << "beside the projection the face is as it was";
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+}
+
+}  // namespace
