@@ -43,9 +43,9 @@ void CEditTreeCtrl::Build() {
   m_placedPartsFolder = InsertItem("設置部品", kImageFolder, kImageFolderOpen, m_partItem);
   m_placedLampsFolder = InsertItem("設置光源", kImageFolder, kImageFolderOpen, m_partItem);
   for (CAttach* attach : part->GetAttaches()) InsertEditAttach(attach);
-  for (int i = 0; i < part->m_materials.GetSize(); ++i) InsertMaterial(part->m_materials.GetAt(i));
-  for (int i = 0; i < part->m_textures.GetSize(); ++i) InsertTexture(part->m_textures.GetAt(i));
-  for (int i = 0; i < part->m_lamps.GetSize(); ++i) InsertLamp(part->m_lamps.GetAt(i));
+  InsertAll(&part->m_materials, &CElmTreeCtrl::InsertMaterial);
+  InsertAll(&part->m_textures, &CElmTreeCtrl::InsertTexture);
+  InsertAll(&part->m_lamps, &CElmTreeCtrl::InsertLamp);
   EndBatch();
   Repaint();
   m_built = 1;
@@ -70,72 +70,18 @@ void CEditTreeCtrl::InsertEditAttach(CAttach* attach) {
 void CEditTreeCtrl::ApplyChanges() {
   CEditState* state = State();
   if (state == nullptr || !state->m_treeValid) return;
-  const bool empty = state->m_treeRemoved.empty() && state->m_treeAdded.empty() && state->m_treeChanged.empty();
-  // A tree without its window yet is filled whole when it gets one.
-  if (!empty && HasWindow()) {
-    for (CElement* element : state->m_treeRemoved) DeleteElementItem(element);
-    for (CElement* element : state->m_treeAdded) {
-      switch (element->m_type) {
-        case kTypePnlAtc:
-        case kTypePrtAtc:
+  ApplyChangeLists(
+      state->m_treeRemoved, state->m_treeAdded, state->m_treeChanged,
+      [this](CElement* element) {
+        if (element->m_type == kTypePnlAtc || element->m_type == kTypePrtAtc) {
           InsertEditAttach(static_cast<CAttach*>(element));
-          break;
-        case kTypeMtl:
-          InsertMaterial(static_cast<CTreeElm*>(element));
-          break;
-        case kTypeTxt:
-          InsertTexture(static_cast<CTreeElm*>(element));
-          break;
-        case kTypeLmp:
-          InsertLamp(static_cast<CTreeElm*>(element));
-          break;
-        default:
-          break;
-      }
-    }
-    for (CElement* element : state->m_treeChanged) RefreshElementItem(element, false);
-    Repaint();
-  }
+        } else {
+          InsertListedItem(element);
+        }
+      },
+      [](int) { return false; });
   // The engine empties its lists when it opens its next batch.
   state->m_treeValid = 0;
-}
-
-void CEditTreeCtrl::Changed() {
-  m_pDoc->RedrawAll();
-  ApplyChanges();
-  if (m_pOwner != nullptr) m_pOwner->FireUpdate();
-}
-
-void CEditTreeCtrl::OnCommand(unsigned id) {
-  CElement* element = ClickedElement();
-  if (element == nullptr || m_pDoc == nullptr) return;
-  void* engine = Engine();
-  switch (id) {
-    case kCmdPaste:
-      if (COrvEditApp::Paste(engine, nullptr, element, nullptr, kPasteUndoable)) Changed();
-      break;
-    case kCmdCopy:
-      COrvEditApp::Copy(engine, element);
-      break;
-    case kCmdDelete:
-      if (COrvEditApp::DeleteElm(engine)) Changed();
-      break;
-    case kCmdUnselect:
-      COrvEditApp::UnSelect(engine);
-      m_pDoc->RedrawAll();
-      break;
-    case kCmdShow:
-      SetDisplayMode(element, kModeShown);
-      break;
-    case kCmdHide:
-      SetDisplayMode(element, kModeHidden);
-      break;
-    case kCmdSettings:
-      OnSettings(element);
-      break;
-    default:
-      break;
-  }
 }
 
 void CEditTreeCtrl::OnSettings(CElement* element) {
@@ -146,8 +92,7 @@ void CEditTreeCtrl::OnSettings(CElement* element) {
   CElement* target = attach != nullptr ? attach->m_pElm : element;
   if (target == nullptr) return;
   if (target->m_type == kTypePrt) {
-    const int id = COrvEditApp::Open(engine, attach, dynamic_cast<CParts*>(target));
-    if (m_pOwner != nullptr) m_pOwner->FireEditParts(id);
+    EditPlacedPart(attach, dynamic_cast<CParts*>(target));
     return;
   }
   std::unique_ptr<CElement> edited;
@@ -166,9 +111,15 @@ void CEditTreeCtrl::OnSettings(CElement* element) {
   if (m_pOwner != nullptr) m_pOwner->FireUpdate();
 }
 
-int CEditTreeCtrl::CanPaste(CElement* element) {
-  return COrvEditApp::Paste(Engine(), nullptr, element, nullptr, kPasteQuery);
+int CEditTreeCtrl::EnginePaste(CElement* element, int mode) {
+  return COrvEditApp::Paste(Engine(), nullptr, element, nullptr, mode);
 }
+
+void CEditTreeCtrl::EngineCopy(CElement* element) { COrvEditApp::Copy(Engine(), element); }
+
+int CEditTreeCtrl::EngineDeleteElm() { return COrvEditApp::DeleteElm(Engine()); }
+
+void CEditTreeCtrl::EngineUnSelect() { COrvEditApp::UnSelect(Engine()); }
 
 void CEditTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) {
   if (auto* shown = dynamic_cast<CTreeElm*>(element)) COrvEditApp::SetDisplay(shown, &changed, static_cast<char>(mode));

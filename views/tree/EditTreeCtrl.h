@@ -32,22 +32,20 @@ class CEditTreeCtrl : public CElmTreeCtrl {
   // A placed part's or lamp's attachment under its folder.
   void InsertEditAttach(CAttach* attach);
 
-  void OnCommand(unsigned id) override;
-
   HTREEITEM m_partItem = nullptr;
   HTREEITEM m_placedPartsFolder = nullptr;
   HTREEITEM m_placedLampsFolder = nullptr;
 
  protected:
   void OnCreate() override;
-  int CanPaste(CElement* element) override;
   void OnSettings(CElement* element) override;
+  int EnginePaste(CElement* element, int mode) override;
+  void EngineCopy(CElement* element) override;
+  int EngineDeleteElm() override;
+  void EngineUnSelect() override;
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
   void MarkModified() override;
 
  private:
   CEditState* State() const;
-  // After a change the engine made: the views redrawn, the lists applied
-  // and the control's Update fired.
-  void Changed();
 };

@@ -18,6 +18,7 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "edit/app/EditApp.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {
@@ -359,6 +360,28 @@ HTREEITEM CElmTreeCtrl::InsertPart(CTreeElm* part) {
   return InsertElement(part, kImageElement, kImageElementSelected, m_partsFolder, false);
 }
 
+void CElmTreeCtrl::InsertListedItem(CElement* element) {
+  auto* item = dynamic_cast<CTreeElm*>(element);
+  if (item == nullptr) return;
+  switch (item->m_type) {
+    case kTypeMtl:
+      InsertMaterial(item);
+      break;
+    case kTypeTxt:
+      InsertTexture(item);
+      break;
+    case kTypeLmp:
+      InsertLamp(item);
+      break;
+    case kTypeCam:
+      InsertCamera(item);
+      Expand(m_camerasFolder);
+      break;
+    default:
+      break;
+  }
+}
+
 HTREEITEM CElmTreeCtrl::InsertItem(const std::string& label, int image, int selectedImage, HTREEITEM parent,
                                    CElement* element, int state) {
   if (parent != nullptr && !IsItem(parent)) return nullptr;
@@ -487,7 +510,7 @@ void CElmTreeCtrl::OnRButtonUp(const QPoint& point) {
   CElement* element = ElementOf(item);
   if (element == nullptr || m_popup.empty()) return;
   SetFlags(element);
-  const bool paste = m_flags.pasteTarget && CanPaste(element) != 0;
+  const bool paste = m_flags.pasteTarget && EnginePaste(element, kPasteQuery) != 0;
   std::vector<orv::MenuItem> items = m_popup;
   const PopupCommands& ids = m_commands;
   for (orv::MenuItem& menuItem : items) {
@@ -538,7 +561,49 @@ void CElmTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text) {
   MarkModified();
 }
 
-void CElmTreeCtrl::OnCommand(unsigned /*id*/) {}
+void CElmTreeCtrl::OnCommand(unsigned id) {
+  CElement* element = ClickedElement();
+  if (element == nullptr || m_pDoc == nullptr || id == 0) return;
+  const PopupCommands& ids = m_commands;
+  if (id == ids.paste) {
+    if (!EnginePaste(element, kPasteUndoable)) return;
+    // A camera takes the pasted view: the document's views show it.
+    if (element->m_type == kTypeCam) {
+      m_pDoc->SetCamera(*static_cast<CCamera*>(element));
+      RefreshElementItem(element, false);
+    } else {
+      AfterEngineChange();
+    }
+  } else if (id == ids.copy) {
+    EngineCopy(element);
+  } else if (id == ids.del) {
+    if (element->m_type == kTypeCam) {
+      DeleteCamera(element);
+    } else if (EngineDeleteElm()) {
+      AfterEngineChange();
+    }
+  } else if (id == ids.unselect) {
+    EngineUnSelect();
+    m_pDoc->RedrawAll();
+  } else if (id == ids.show) {
+    SetDisplayMode(element, kModeShown);
+  } else if (id == ids.hide) {
+    SetDisplayMode(element, kModeHidden);
+  } else if (id == ids.settings) {
+    OnMenuSettings(element);
+  }
+}
+
+void CElmTreeCtrl::AfterEngineChange() {
+  if (m_pDoc != nullptr) m_pDoc->RedrawAll();
+  ApplyChanges();
+  if (m_pOwner != nullptr) m_pOwner->FireUpdate();
+}
+
+void CElmTreeCtrl::EditPlacedPart(CAttach* attach, CParts* part) {
+  const int id = COrvEditApp::Open(Engine(), attach, part);
+  if (m_pOwner != nullptr) m_pOwner->FireEditParts(id);
+}
 
 CElement* CElmTreeCtrl::ClickedElement() const { return ElementOf(IsItem(m_clicked) ? m_clicked : nullptr); }
 
@@ -596,7 +661,13 @@ void CElmTreeCtrl::SelectElement(CElement* element) {
 
 void CElmTreeCtrl::SetFlags(CElement* element) { m_flags.Set(element); }
 
-int CElmTreeCtrl::CanPaste(CElement* /*element*/) { return 0; }
+int CElmTreeCtrl::EnginePaste(CElement* /*element*/, int /*mode*/) { return 0; }
+
+void CElmTreeCtrl::EngineCopy(CElement* /*element*/) {}
+
+int CElmTreeCtrl::EngineDeleteElm() { return 0; }
+
+void CElmTreeCtrl::EngineUnSelect() {}
 
 void CElmTreeCtrl::OnSettings(CElement* /*element*/) {}
 

@@ -17,8 +17,10 @@
 class CCamera;
 class CElement;
 class CETreeCtrl;
+class CAttach;
 class CLamp;
 class CMaterial;
+class CParts;
 class CTexture;
 class CTreeElm;
 class QMouseEvent;
@@ -98,6 +100,9 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   HTREEITEM InsertLamp(CTreeElm* lamp);
   HTREEITEM InsertCamera(CTreeElm* camera);
   HTREEITEM InsertPart(CTreeElm* part);
+  // A material, texture, lamp or camera from a change list under its folder
+  // (the cameras' folder opened); nothing for other types or without the folder.
+  void InsertListedItem(CElement* element);
 
   // Nodes. Inserting appends under the parent (null: the root). A node that
   // goes takes its children with it; elements linked to any of them lose the
@@ -139,8 +144,9 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   // Label editing: whether editing may begin; the end, with the text typed.
   bool OnBeginLabelEdit(HTREEITEM item) const;
   void OnEndLabelEdit(HTREEITEM item, const std::string& text);
-  // A command of the popup menu on the clicked node's element.
-  virtual void OnCommand(unsigned id);
+  // A command of the popup menu on the clicked node's element, by the
+  // tree's command ids; nothing without a clicked element.
+  void OnCommand(unsigned id);
 
   // Sets the display mode of the element through the engine and shows what
   // changed; marks the document modified when something did.
@@ -186,15 +192,45 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   virtual void SelectElement(CElement* element);
   // The flags of an element for the menu and the double click.
   virtual void SetFlags(CElement* element);
-  // Whether the engine can paste its clipboard onto the element.
-  virtual int CanPaste(CElement* element);
-  // The settings action of the menu and the double click.
+  // The settings action of the double click, and of the menu unless the
+  // tree says otherwise.
   virtual void OnSettings(CElement* element);
+  virtual void OnMenuSettings(CElement* element) { OnSettings(element); }
+  // The engine's operations behind the menu; the base has none. Paste in
+  // mode 5 only asks; delete takes the engine's selection.
+  virtual int EnginePaste(CElement* element, int mode);
+  virtual void EngineCopy(CElement* element);
+  virtual int EngineDeleteElm();
+  virtual void EngineUnSelect();
   // The engine's display toggle: fills `changed`.
   virtual void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode);
   virtual void EngineDeleteCamera(CCamera* camera);
   // The modified byte of the engine document's state.
   virtual void MarkModified() {}
+  // After a change the engine made from the tree: the views redrawn, the
+  // change lists applied and the control's Update fired.
+  void AfterEngineChange();
+  // Opens a parts editor on a placed part and gives the shell its id.
+  void EditPlacedPart(CAttach* attach, CParts* part);
+  // Nodes for every item of an array, in order, by one of the shared inserts.
+  template <class Items>
+  void InsertAll(const Items* items, HTREEITEM (CElmTreeCtrl::*insert)(CTreeElm*)) {
+    if (items == nullptr) return;
+    for (int i = 0; i < items->GetSize(); ++i) (this->*insert)(items->GetAt(i));
+  }
+  // The shared steps of an engine's change lists: the removed elements'
+  // nodes go, `insert` takes each added element, the updated ones are
+  // relabelled (with the state image where `showsState` says for the type);
+  // then the tree is repainted. Nothing without a window or a change.
+  template <class Removed, class Added, class Updated, class Insert, class WithState>
+  void ApplyChangeLists(const Removed& removed, const Added& added, const Updated& updated, Insert insert,
+                        WithState showsState) {
+    if (!HasWindow() || (removed.empty() && added.empty() && updated.empty())) return;
+    for (auto* element : removed) DeleteElementItem(element);
+    for (auto* element : added) insert(element);
+    for (auto* element : updated) RefreshElementItem(element, showsState(element->m_type));
+    Repaint();
+  }
   // Repaints the tree at once.
   void Repaint();
   // Many insertions and deletions between these reach the view as one reset.

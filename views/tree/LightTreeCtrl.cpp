@@ -62,13 +62,9 @@ void CLightTreeCtrl::Build() {
   if (const std::vector<CTreeElm*>* rooms = COrvLightApp::GetRoomAry(Engine())) {
     for (CTreeElm* room : *rooms) InsertLightRoom(room);
   }
-  for (int i = 0; i < materials->GetSize(); ++i) InsertMaterial(materials->GetAt(i));
-  if (const CTextureAry* textures = COrvLightApp::GetTextureAry(Engine())) {
-    for (int i = 0; i < textures->GetSize(); ++i) InsertTexture(textures->GetAt(i));
-  }
-  if (const CCameraAry* cameras = COrvLightApp::GetCameraAry(Engine())) {
-    for (int i = 0; i < cameras->GetSize(); ++i) InsertCamera(cameras->GetAt(i));
-  }
+  InsertAll(materials, &CElmTreeCtrl::InsertMaterial);
+  InsertAll(COrvLightApp::GetTextureAry(Engine()), &CElmTreeCtrl::InsertTexture);
+  InsertAll(COrvLightApp::GetCameraAry(Engine()), &CElmTreeCtrl::InsertCamera);
   EndBatch();
   Repaint();
   m_built = 1;
@@ -109,76 +105,17 @@ void CLightTreeCtrl::InsertLightShape(CTreeElm* shape, HTREEITEM parent) {
 void CLightTreeCtrl::ApplyChanges() {
   CLightState* state = State();
   if (state == nullptr || !state->treeChanged) return;
-  const bool empty = state->treeRemoved.empty() && state->treeAdded.empty() && state->treeUpdated.empty();
-  // A tree without its window yet is filled whole when it gets one.
-  if (!empty && HasWindow()) {
-    for (CElement* element : state->treeRemoved) DeleteElementItem(element);
-    for (CElement* element : state->treeAdded) {
-      switch (element->m_type) {
-        case kTypeMtl:
-          InsertMaterial(static_cast<CTreeElm*>(element));
-          break;
-        case kTypeTxt:
-          InsertTexture(static_cast<CTreeElm*>(element));
-          break;
-        case kTypeCam:
-          InsertCamera(static_cast<CTreeElm*>(element));
-          Expand(m_camerasFolder);
-          break;
-        default:
-          break;
-      }
-    }
-    for (CTreeElm* element : state->treeUpdated) {
-      RefreshElementItem(element, element->m_type != kTypeMtl && element->m_type != kTypeTxt);
-    }
-    Repaint();
-  }
+  ApplyChangeLists(
+      state->treeRemoved, state->treeAdded, state->treeUpdated,
+      [this](CElement* element) { InsertListedItem(element); },
+      [](int type) { return type != kTypeMtl && type != kTypeTxt; });
   // The engine empties its lists when it opens its next batch.
   state->treeChanged = 0;
 }
 
-void CLightTreeCtrl::OnCommand(unsigned id) {
-  CElement* element = ClickedElement();
-  if (element == nullptr || m_pDoc == nullptr) return;
-  void* engine = Engine();
-  switch (id) {
-    case kCmdCopy:
-      COrvLightApp::Copy(engine, element);
-      break;
-    case kCmdPaste:
-      if (!COrvLightApp::Paste(engine, nullptr, element, nullptr, kPasteUndoable)) break;
-      if (element->m_type == kTypeCam) {
-        m_pDoc->SetCamera(*static_cast<CCamera*>(element));
-        RefreshElementItem(element, false);
-      } else {
-        m_pDoc->RedrawAll();
-        if (m_pOwner != nullptr) m_pOwner->FireUpdate();
-      }
-      break;
-    case kCmdDelete:
-      // Only cameras leave a light document.
-      if (element->m_type == kTypeCam) DeleteCamera(element);
-      break;
-    case kCmdUnselect:
-      COrvLightApp::UnSelect(engine);
-      m_pDoc->RedrawAll();
-      break;
-    case kCmdShow:
-      SetDisplayMode(element, kModeShown);
-      break;
-    case kCmdHide:
-      SetDisplayMode(element, kModeHidden);
-      break;
-    case kCmdSettings:
-      Settings(element, false);
-      break;
-    default:
-      break;
-  }
-}
-
 void CLightTreeCtrl::OnSettings(CElement* element) { Settings(element, true); }
+
+void CLightTreeCtrl::OnMenuSettings(CElement* element) { Settings(element, false); }
 
 void CLightTreeCtrl::Settings(CElement* element, bool fromDoubleClick) {
   if (m_pDoc == nullptr || element == nullptr) return;
@@ -203,9 +140,13 @@ void CLightTreeCtrl::SetFlags(CElement* element) {
   m_flags = flags;
 }
 
-int CLightTreeCtrl::CanPaste(CElement* element) {
-  return COrvLightApp::Paste(Engine(), nullptr, element, nullptr, kPasteQuery);
+int CLightTreeCtrl::EnginePaste(CElement* element, int mode) {
+  return COrvLightApp::Paste(Engine(), nullptr, element, nullptr, mode);
 }
+
+void CLightTreeCtrl::EngineCopy(CElement* element) { COrvLightApp::Copy(Engine(), element); }
+
+void CLightTreeCtrl::EngineUnSelect() { COrvLightApp::UnSelect(Engine()); }
 
 void CLightTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) {
   if (auto* shown = dynamic_cast<CTreeElm*>(element))

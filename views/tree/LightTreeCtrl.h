@@ -31,17 +31,19 @@ class CLightTreeCtrl : public CElmTreeCtrl {
   void InsertLightPanel(CTreeElm* panel, HTREEITEM parent);
   void InsertLightShape(CTreeElm* shape, HTREEITEM parent);
 
-  void OnCommand(unsigned id) override;
-
   HTREEITEM m_roomsFolder = nullptr;
   HTREEITEM m_outerFolder = nullptr;
 
  protected:
   void OnCreate() override;
   void SetFlags(CElement* element) override;
-  int CanPaste(CElement* element) override;
-  // The double click's settings action, which fires Update after the shape settings.
+  // The settings of the double click, which fires Update after the shape
+  // settings, and of the menu, which does not.
   void OnSettings(CElement* element) override;
+  void OnMenuSettings(CElement* element) override;
+  int EnginePaste(CElement* element, int mode) override;
+  void EngineCopy(CElement* element) override;
+  void EngineUnSelect() override;
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
   void EngineDeleteCamera(CCamera* camera) override;
   void MarkModified() override;

@@ -73,13 +73,9 @@ void CModelTreeCtrl::Build() {
     for (CTreeElm* column : *columns) InsertColumn(column);
     for (CTreeElm* beam : *beams) InsertBeam(beam, true);
   }
-  for (int i = 0; i < materials->GetSize(); ++i) InsertMaterial(materials->GetAt(i));
-  if (const CTextureAry* textures = COrvModelApp::GetTextureAry(Engine())) {
-    for (int i = 0; i < textures->GetSize(); ++i) InsertTexture(textures->GetAt(i));
-  }
-  if (const CCameraAry* cameras = COrvModelApp::GetCameraAry(Engine())) {
-    for (int i = 0; i < cameras->GetSize(); ++i) InsertCamera(cameras->GetAt(i));
-  }
+  InsertAll(materials, &CElmTreeCtrl::InsertMaterial);
+  InsertAll(COrvModelApp::GetTextureAry(Engine()), &CElmTreeCtrl::InsertTexture);
+  InsertAll(COrvModelApp::GetCameraAry(Engine()), &CElmTreeCtrl::InsertCamera);
   EndBatch();
   Repaint();
   m_built = 1;
@@ -187,60 +183,52 @@ void CModelTreeCtrl::SetSection(CElement* section) {
 void CModelTreeCtrl::ApplyChanges() {
   CModelState* state = State();
   if (state == nullptr || !state->m_treeUpdate) return;
-  const bool empty = state->m_treeDelete.empty() && state->m_treeAdd.empty() && state->m_treeUpdateList.empty();
   // A tree without its window yet is filled whole when it gets one.
-  if (!empty && HasWindow()) {
+  if (HasWindow()) {
+    // A beam's faces hang under the panels that carry it: they go first.
     for (CTreeElm* element : state->m_treeDelete) {
       HTREEITEM item = ItemOf(element);
       if (item == nullptr) continue;
       if (item == GetSelectedItem()) SelectItem(nullptr);
       if (element->m_type == kTypeBem) DeleteBeamFaces(element);
     }
-    for (CTreeElm* element : state->m_treeDelete) DeleteElementItem(element);
-    const bool onlyOne = state->m_treeAdd.size() == 1;
-    for (CTreeElm* element : state->m_treeAdd) {
-      switch (element->m_type) {
-        case kTypeWal:
-          InsertWall(element);
-          break;
-        case kTypeClm:
-          InsertColumn(element);
-          break;
-        case kTypeBem:
-          InsertBeam(element, !onlyOne);
-          break;
-        case kTypeRomIn:
-          InsertRoom(element);
-          break;
-        case kTypeFlrPnl:
-        case kTypeCelPnl:
-          InsertPanel(static_cast<CContainer*>(element), nullptr);
-          break;
-        case kTypeEvnSlp:
-        case kTypeZigSlp:
-        case kTypeUneSlp:
-          SetSection(element);
-          break;
-        case kTypePnlAtc:
-          InsertAttach(static_cast<CAttach*>(element));
-          break;
-        case kTypeMtl:
-          InsertMaterial(element);
-          break;
-        case kTypeTxt:
-          InsertTexture(element);
-          break;
-        case kTypeCam:
-          InsertCamera(element);
-          Expand(m_camerasFolder);
-          break;
-        default:
-          break;
-      }
-    }
-    for (CTreeElm* element : state->m_treeUpdateList) RefreshElementItem(element, ShowsState(element->m_type));
-    Repaint();
   }
+  const bool onlyOne = state->m_treeAdd.size() == 1;
+  ApplyChangeLists(
+      state->m_treeDelete, state->m_treeAdd, state->m_treeUpdateList,
+      [this, onlyOne](CElement* added) {
+        auto* element = static_cast<CTreeElm*>(added);
+        switch (element->m_type) {
+          case kTypeWal:
+            InsertWall(element);
+            break;
+          case kTypeClm:
+            InsertColumn(element);
+            break;
+          case kTypeBem:
+            InsertBeam(element, !onlyOne);
+            break;
+          case kTypeRomIn:
+            InsertRoom(element);
+            break;
+          case kTypeFlrPnl:
+          case kTypeCelPnl:
+            InsertPanel(static_cast<CContainer*>(element), nullptr);
+            break;
+          case kTypeEvnSlp:
+          case kTypeZigSlp:
+          case kTypeUneSlp:
+            SetSection(element);
+            break;
+          case kTypePnlAtc:
+            InsertAttach(static_cast<CAttach*>(element));
+            break;
+          default:
+            InsertListedItem(element);
+            break;
+        }
+      },
+      ShowsState);
   state->m_treeUpdate = 0;
   state->m_treeDelete.clear();
   state->m_treeAdd.clear();
@@ -266,61 +254,12 @@ void CModelTreeCtrl::SelectCurrent() {
   SelectItem(ItemOf(first));
 }
 
-void CModelTreeCtrl::OnCommand(unsigned id) {
-  CElement* element = ClickedElement();
-  if (element == nullptr || m_pDoc == nullptr) return;
-  void* engine = Engine();
-  const auto changed = [this] {
-    m_pDoc->RedrawAll();
-    ApplyChanges();
-    if (m_pOwner != nullptr) m_pOwner->FireUpdate();
-  };
-  switch (id) {
-    case kCmdPaste:
-      if (!COrvModelApp::Paste(engine, nullptr, element, nullptr, kPasteUndoable)) break;
-      if (element->m_type == kTypeCam) {
-        m_pDoc->SetCamera(*static_cast<CCamera*>(element));
-        RefreshElementItem(element, false);
-      } else {
-        changed();
-      }
-      break;
-    case kCmdCopy:
-      COrvModelApp::Copy(engine, element);
-      break;
-    case kCmdDelete:
-      if (element->m_type == kTypeCam) {
-        DeleteCamera(element);
-      } else if (COrvModelApp::DeleteElm(engine)) {
-        changed();
-      }
-      break;
-    case kCmdUnselect:
-      COrvModelApp::UnSelect(engine);
-      m_pDoc->RedrawAll();
-      break;
-    case kCmdShow:
-      SetDisplayMode(element, kModeShown);
-      break;
-    case kCmdHide:
-      SetDisplayMode(element, kModeHidden);
-      break;
-    case kCmdSettings:
-      OnSettings(element);
-      break;
-    default:
-      break;
-  }
-}
-
 void CModelTreeCtrl::OnSettings(CElement* element) {
   if (m_pDoc == nullptr || element == nullptr) return;
   void* engine = Engine();
   if (element->m_type == kTypePnlAtc || element->m_type == kTypePrt) {
     auto* attach = element->m_type == kTypePnlAtc ? static_cast<CAttach*>(element) : nullptr;
-    auto* part = dynamic_cast<CParts*>(attach != nullptr ? static_cast<CElement*>(attach->m_pElm) : element);
-    const int id = COrvEditApp::Open(engine, attach, part);
-    if (m_pOwner != nullptr) m_pOwner->FireEditParts(id);
+    EditPlacedPart(attach, dynamic_cast<CParts*>(attach != nullptr ? static_cast<CElement*>(attach->m_pElm) : element));
     return;
   }
   std::unique_ptr<CElement> edited;
@@ -337,9 +276,15 @@ void CModelTreeCtrl::OnSettings(CElement* element) {
   if (m_pOwner != nullptr) m_pOwner->FireUpdate();
 }
 
-int CModelTreeCtrl::CanPaste(CElement* element) {
-  return COrvModelApp::Paste(Engine(), nullptr, element, nullptr, kPasteQuery);
+int CModelTreeCtrl::EnginePaste(CElement* element, int mode) {
+  return COrvModelApp::Paste(Engine(), nullptr, element, nullptr, mode);
 }
+
+void CModelTreeCtrl::EngineCopy(CElement* element) { COrvModelApp::Copy(Engine(), element); }
+
+int CModelTreeCtrl::EngineDeleteElm() { return COrvModelApp::DeleteElm(Engine()); }
+
+void CModelTreeCtrl::EngineUnSelect() { COrvModelApp::UnSelect(Engine()); }
 
 void CModelTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) {
   COrvModelApp::SetDisplay(element, &changed, static_cast<char>(mode));

@@ -30,8 +30,6 @@ class CModelTreeCtrl : public CElmTreeCtrl {
   // Binds a default section to its node by its kind.
   void SetSection(CElement* section);
 
-  void OnCommand(unsigned id) override;
-
   HTREEITEM m_roomsFolder = nullptr;
   HTREEITEM m_outerFolder = nullptr;
   HTREEITEM m_sectionsFolder = nullptr;
@@ -44,8 +42,11 @@ class CModelTreeCtrl : public CElmTreeCtrl {
 
  protected:
   void OnCreate() override;
-  int CanPaste(CElement* element) override;
   void OnSettings(CElement* element) override;
+  int EnginePaste(CElement* element, int mode) override;
+  void EngineCopy(CElement* element) override;
+  int EngineDeleteElm() override;
+  void EngineUnSelect() override;
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
   void EngineDeleteCamera(CCamera* camera) override;
   void MarkModified() override;
