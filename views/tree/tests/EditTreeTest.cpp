@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "views/edit/EditViewDoc.h"
 #include "views/tree/EditTreeCtrl.h"
 #include "views/tree/tests/TreeFixture.h"
@@ -256,6 +260,19 @@ TEST_F(EditTreeTest, SettingsOpenThePlacedPartOrTheItemDialog) {
   Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(material)));
   EXPECT_TRUE(events.empty()) << "Cancel ends the action";
   CElmTreeCtrl::SetMaterialDialog(previous);
+}
+
+// The tree of the shelf in a window, every folder open and a group selected.
+TEST_F(EditTreeTest, ScreenshotOfThePartsEditorTree) {
+  CEditViewDoc* doc = Shelf();
+  doc->SetActive();
+  control->resize(240, 320);
+  Tree()->expandAll();
+  Tree()->OnClick(PointOf(Tree()->ItemOf(legs)));
+  QApplication::processEvents();
+  const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "parts_editor_tree.png";
+  ASSERT_TRUE(orv::SaveScreenshot(*control, file));
+  EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "light/doc/LightSetup.h"
 #include "light/doc/LightState.h"
 #include "light/tests/LightEngineStart.h"
+#include "platform/dialogs/testing/Screenshot.h"
 #include "views/tree/LightTreeCtrl.h"
 #include "views/tree/tests/TreeFixture.h"
 
@@ -300,6 +304,19 @@ TEST_F(LightTreeTest, MaterialSettingsGoThroughTheMaterialDialog) {
   EXPECT_EQ(State(*doc).canUndo, 1);
   EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
   CElmTreeCtrl::SetMaterialDialog(previous);
+}
+
+// The tree of the living room in a window, every folder open, the floor selected.
+TEST_F(LightTreeTest, ScreenshotOfTheLightTree) {
+  LightViewDoc* doc = Scene();
+  doc->SetActive();
+  control->resize(240, 320);
+  Tree()->expandAll();
+  Tree()->OnClick(PointOf(Tree()->ItemOf(floor)));
+  QApplication::processEvents();
+  const std::filesystem::path file = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "light_tree.png";
+  ASSERT_TRUE(orv::SaveScreenshot(*control, file));
+  EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull());
 }
 
 }  // namespace
