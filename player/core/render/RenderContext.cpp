@@ -1,0 +1,341 @@
+#include "player/core/render/RenderContext.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/scene/render/PixelFormatChoice.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr float kMinTransparency = 0.001f;
+constexpr int kOpaqueAlpha = 255;
+constexpr uint8_t kFlagHighlight = 2;
+constexpr uint8_t kFlagTransparent = 3;
+constexpr float kGlossScale = 45.0f;
+constexpr float kGlossBase = 5.0f;
+// Outlines sit this far behind the faces: 2^(depth bits x kOffsetShare).
+constexpr double kOffsetShare = 0.375;
+constexpr int kOffsetExponentMask = 31;
+constexpr size_t kRgba = 4;
+
+// Display-style options.
+constexpr size_t kOptionCel = 1;
+constexpr size_t kOptionOutline = 2;
+constexpr size_t kOptionEdges = 3;
+constexpr size_t kOptionFlatFill = 5;
+
+int SetSwitch(uint8_t& value, int on) {
+  const uint8_t wanted = on ? 1 : 0;
+  if (value == wanted) return 0;
+  value = wanted;
+  return 1;
+}
+
+void SetCapability(GLenum capability, bool on) {
+  if (on) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+CColor Scaled(const CColor& c, float f) { return {c.r * f, c.g * f, c.b * f}; }
+
+}  // namespace
+
+bool IsTransparent(const CMaterial& mtl) {
+  return mtl.flags[kFlagTransparent] != 0 && mtl.transparency >= kMinTransparency;
+}
+
+CRC::~CRC() {
+  if (hglrc && hglrc->MakeCurrent()) {
+    DeleteTextures();
+    DeleteBackImage();
+  }
+}
+
+std::unique_ptr<CRC> CRC::CreateOffscreen(int width, int height) {
+  auto rc = std::make_unique<CRC>(width, height);
+  if (rc->CreateContext(kPixelFormatBitmap) <= 0) return nullptr;
+  return rc;
+}
+
+int CRC::InitGL(int view) {
+  const int result = ::CRC::InitGL(view);
+  if (!MakeCurrent(1)) return 0;
+  GLint bits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &bits);
+  polygonOffsetUnits = static_cast<float>(1 << (static_cast<int>(bits * kOffsetShare) & kOffsetExponentMask));
+  return result;
+}
+
+int CRC::SetBlendMode(int pass) {
+  if (!solid || !transparency || pass == kPassNone) {
+    glDisable(GL_BLEND);
+    passMode = kPassNone;
+    return 0;
+  }
+  if (pass == kPassOpaque) {
+    glDisable(GL_BLEND);
+  } else if (pass == kPassTransparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    return 0;
+  }
+  passMode = static_cast<uint8_t>(pass);
+  return 1;
+}
+
+bool CRC::IsDrawPass(const CMaterial* mtl) const {
+  if (mtl == nullptr) mtl = material;
+  const bool seeThrough = mtl != nullptr && (drawMode & kDrawFilled) != 0 && (groupAlpha != 0 || IsTransparent(*mtl));
+  switch (passMode) {
+    case kPassOpaque:
+      return !seeThrough;
+    case kPassTransparent:
+      return seeThrough;
+    default:
+      return true;
+  }
+}
+
+int CRC::GetMtlAlpha() const {
+  if (passMode != kPassTransparent) return kOpaqueAlpha;
+  const bool transparent = material != nullptr && material->flags[kFlagTransparent] != 0;
+  const float opacity = transparent ? 1.0f - material->transparency : 1.0f;
+  const int base = groupAlpha != 0 ? kOpaqueAlpha - groupAlpha : kOpaqueAlpha;
+  return std::clamp(static_cast<int>(opacity * static_cast<float>(base)), 0, kOpaqueAlpha);
+}
+
+void CRC::ApplyMaterial(const CMaterial& mtl) {
+  const GLenum faces = GL_FRONT_AND_BACK;
+  glMaterialfv(faces, GL_AMBIENT, CColor::Black);
+  CColor diffuse = mtl.color;
+  diffuse.a = mtl.flags[kFlagTransparent] != 0 ? 1.0f - mtl.transparency : 1.0f;
+  glMaterialfv(faces, GL_DIFFUSE, diffuse);
+  if (mtl.flags[kFlagHighlight] != 0) {
+    const CColor specular{mtl.specular, mtl.specular, mtl.specular};
+    glMaterialfv(faces, GL_SPECULAR, specular);
+    glMaterialf(faces, GL_SHININESS, mtl.gloss * kGlossScale + kGlossBase);
+  } else {
+    glMaterialfv(faces, GL_SPECULAR, CColor::Black);
+    glMaterialf(faces, GL_SHININESS, 0.0f);
+  }
+  glMaterialfv(faces, GL_EMISSION, mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission) : CColor::Black);
+}
+
+int CRC::SetMaterial(CMaterial* mtl) {
+  if (mtl == material) return 0;
+  material = mtl;
+  if (mtl == nullptr) return 1;
+  if (texture == nullptr || mtl->emission > 0.0f) {
+    ApplyMaterial(*mtl);
+    currentDiffuse = mtl->color;
+  } else {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, CColor::Black);
+  }
+  return 1;
+}
+
+int CRC::SetTexture(CTexture* txt) {
+  if (txt == texture) return 0;
+  texture = txt;
+  const bool binding = (drawMode & kDrawFilled) != 0 && texturing != 0;
+  if (txt == nullptr) {
+    if (binding) glBindTexture(GL_TEXTURE_2D, 0);
+    if (material != nullptr) {
+      ApplyMaterial(*material);
+      currentDiffuse = material->color;
+    }
+    textureBound = 0;
+    return 1;
+  }
+  const GLenum faces = GL_FRONT_AND_BACK;
+  glMaterialfv(faces, GL_AMBIENT, CColor::Black);
+  glMaterialfv(faces, GL_SPECULAR, CColor::Black);
+  const bool glowing = material != nullptr && material->emission > 0.0f;
+  glMaterialfv(faces, GL_EMISSION, glowing ? Scaled(material->color, material->emission) : CColor::Black);
+  if (binding) {
+    glMaterialfv(faces, GL_DIFFUSE, CColor::White);
+    boundTexture = TextureName(*txt);
+    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    textureBound = 1;
+    currentDiffuse = CColor::White;
+  } else {
+    glMaterialfv(faces, GL_DIFFUSE, txt->color);
+    currentDiffuse = txt->color;
+  }
+  return 1;
+}
+
+unsigned int CRC::TextureName(const CTexture& txt) {
+  const auto found = m_names.find(&txt);
+  if (found != m_names.end()) return found->second;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  const GLint wrap = txt.repeat ? GL_REPEAT : GL_CLAMP;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (txt.width > 0 && txt.height > 0 &&
+      txt.rgba.size() >= static_cast<size_t>(txt.width) * static_cast<size_t>(txt.height) * kRgba) {
+    // Pictures come top row first; GL's first row is the bottom (t = 0).
+    const size_t row = static_cast<size_t>(txt.width) * kRgba;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(txt.height));
+    for (int y = 0; y < txt.height; ++y) {
+      std::copy_n(txt.rgba.data() + static_cast<size_t>(y) * row, row,
+                  flipped.data() + static_cast<size_t>(txt.height - 1 - y) * row);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, txt.width, txt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  }
+  m_names.emplace(&txt, name);
+  return name;
+}
+
+void CRC::DeleteTextures() {
+  for (const auto& [txt, name] : m_names) glDeleteTextures(1, &name);
+  m_names.clear();
+  texture = nullptr;
+  boundTexture = 0;
+}
+
+int CRC::SetStencilMode(int mode) {
+  if (!solid || !reflection) {
+    stencilMode = kStencilOff;
+    return 0;
+  }
+  switch (mode) {
+    case kStencilOff:
+      if (texturing) glEnable(GL_TEXTURE_2D);
+      glDisable(GL_STENCIL_TEST);
+      glDisable(GL_CLIP_PLANE0);
+      glCullFace(GL_BACK);
+      stencilMode = kStencilOff;
+      return 0;
+    case kStencilMark:
+      if (texturing) glDisable(GL_TEXTURE_2D);
+      glEnable(GL_STENCIL_TEST);
+      glClearStencil(0);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      break;
+    case kStencilReflect:
+      if (texturing) glEnable(GL_TEXTURE_2D);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (backImage != nullptr) {
+        glDisable(GL_STENCIL_TEST);
+        DrawBackImage();
+        glEnable(GL_STENCIL_TEST);
+      }
+      glEnable(GL_CLIP_PLANE0);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      glCullFace(GL_FRONT);
+      break;
+    case kStencilSurfaces:
+      glCullFace(GL_BACK);
+      glDisable(GL_CLIP_PLANE0);
+      break;
+    case kStencilSurfaces + 1:
+    case kStencilSurfaces + 2:
+      break;
+    default:
+      return 0;
+  }
+  stencilMode = static_cast<uint8_t>(mode);
+  return 1;
+}
+
+int CRC::SetReflect(int on) { return SetSwitch(reflection, on); }
+int CRC::SetQuality(int on) { return SetSwitch(quality, on); }
+int CRC::SetQuality2(int on) { return SetSwitch(quality2, on); }
+
+int CRC::SetBackImage(CTexture* picture) {
+  if (picture == nullptr) return 0;
+  backImage = picture;
+  glEnable(GL_TEXTURE_2D);
+  if (backTexture == 0) backTexture = TextureName(*picture);
+  glFlush();
+  return 1;
+}
+
+int CRC::DeleteBackImage() {
+  if (backTexture == 0) return 0;
+  // The name belongs to the texture table, which deletes it with the others.
+  backTexture = 0;
+  return 1;
+}
+
+int CRC::DrawBackImage() {
+  if (backImage == nullptr) return 0;
+  const int solidChanged = EnableSolid(1);
+  const int textureChanged = EnableTexture(1);
+  SetBlendMode(kPassNone);
+  const GLboolean wasTexturing = glIsEnabled(GL_TEXTURE_2D);
+  glEnable(GL_TEXTURE_2D);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const int mode = SetDrawMode(kDrawFilled);
+  const double depth = (camera.m_near + camera.m_far) / 2.0;
+  const double scale = camera.m_perspective ? depth / camera.m_near : 1.0;
+  const double viewW = 2.0 * camera.m_halfWidth * scale;
+  const double viewH = 2.0 * camera.m_halfHeight * scale;
+  const double r = backImage->width > 0 ? static_cast<double>(backImage->height) / backImage->width : 1.0;
+  double w = viewW;
+  double h = r * viewW;
+  if (viewH / viewW > r) {
+    w = viewH / r;
+    h = viewH;
+  }
+  glBindTexture(GL_TEXTURE_2D, backTexture != 0 ? backTexture : TextureName(*backImage));
+  glColor3f(1.0f, 1.0f, 1.0f);
+  const auto x = static_cast<GLfloat>(w / 2.0);
+  const auto y = static_cast<GLfloat>(h / 2.0);
+  const auto z = static_cast<GLfloat>(-depth);
+  glBegin(GL_POLYGON);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-x, -y, z);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(x, -y, z);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(x, y, z);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(-x, y, z);
+  glEnd();
+  SetDrawMode(mode);
+  glPopMatrix();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture = nullptr;
+  SetCapability(GL_TEXTURE_2D, wasTexturing != GL_FALSE);
+  if (solidChanged) EnableSolid(0);
+  if (textureChanged) EnableTexture(0);
+  glFlush();
+  if ((optionBits & kOptionKeepBackImage) == 0) {
+    backImage = nullptr;
+    backTexture = 0;
+  }
+  return 1;
+}
+
+void CRC::UpdateDrawGlobals() {
+  const COpenGLInfo& d = *style;
+  const bool q = quality != 0;
+  globals.cel = solid != 0 && d.options[kOptionCel] != 0 && q;
+  globals.outlines = q && d.options[kOptionOutline] != 0;
+  globals.edges = q && d.options[kOptionEdges] != 0;
+  globals.flatFill = globals.cel && d.options[kOptionFlatFill] != 0;
+  globals.effects = q && (globals.cel || globals.outlines || globals.edges);
+  globals.environment = 0;
+}
+
+}  // namespace kvv

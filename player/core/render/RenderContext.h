@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "core/geometry/pictures/Color.h"
+#include "core/scene/render/RenderContext.h"
+#include "player/core/KvvDisplayStyle.h"
+#include "player/core/KvvMaterial.h"
+#include "player/core/KvvTexture.h"
+
+namespace kvv {
+
+// stencilMode values: the passes of the mirror drawing.
+inline constexpr int kStencilOff = 0;
+inline constexpr int kStencilMark = 1;
+inline constexpr int kStencilReflect = 2;
+inline constexpr int kStencilSurfaces = 3;
+
+// frameWord bits.
+inline constexpr int kFrameComposite = 0x400;
+inline constexpr int kFrameSecondColors = 0x8000;
+
+// optionBits values (the display flags of the viewer file).
+inline constexpr uint8_t kOptionComputedLight = 0x04;
+inline constexpr uint8_t kOptionKeepBackImage = 0x08;
+
+// The per-frame switches the surface drawing reads, from the display style.
+struct DrawGlobals {
+  static constexpr uint8_t kEnvSphereMap = 1;
+  static constexpr uint8_t kEnvNormals = 2;
+
+  bool effects = false;
+  bool cel = false;
+  bool outlines = false;
+  bool edges = false;
+  bool flatFill = false;
+  uint8_t environment = 0;
+};
+
+// The viewer's render context: the core context's surface, camera, lights
+// and draw modes, with the viewer's display switches, material and texture
+// binding, mirror stencil passes, group alpha and background picture.
+class CRC : public ::CRC {
+ public:
+  using ::CRC::CRC;
+  ~CRC() override;
+
+  // An off-screen target with its context made, or null when none can be made.
+  static std::unique_ptr<CRC> CreateOffscreen(int width, int height);
+
+  // The core's initial state; then the polygon offset of outlines from the
+  // depth bits. 0 when the context cannot be made current.
+  int InitGL(int view);
+
+  int SetBlendMode(int pass);
+  // Whether the material (null: the current one) is drawn in the current pass.
+  bool IsDrawPass(const CMaterial* mtl = nullptr) const;
+  // The alpha (0 to 255) of the current material in the transparent pass, else 255.
+  int GetMtlAlpha() const;
+  // Makes the material current; 0 when it already is.
+  int SetMaterial(CMaterial* mtl);
+  // Makes the texture current and binds it when filled and textured; 0 when it already is.
+  int SetTexture(CTexture* txt);
+  // The stencil pass of the mirror drawing; see kStencil*.
+  int SetStencilMode(int mode);
+
+  int SetReflect(int on);
+  int SetQuality(int on);
+  int SetQuality2(int on);
+
+  // The background picture to draw behind the next frame; 0 for null.
+  int SetBackImage(CTexture* picture);
+  // 1 when a kept background texture was deleted.
+  int DeleteBackImage();
+  // Draws the background picture over the whole view behind the scene; 0 when there is none.
+  int DrawBackImage();
+
+  // Recomputes the draw globals from the display style and the switches.
+  void UpdateDrawGlobals();
+
+  // The GL name of a texture, uploaded on first use.
+  unsigned int TextureName(const CTexture& txt);
+  // Forgets the GL names of every uploaded texture, deleting them.
+  void DeleteTextures();
+
+  CMaterial* material = nullptr;  // current; not owned
+  CTexture* texture = nullptr;    // current; not owned
+  CColor currentDiffuse = CColor::White;
+  uint8_t reflection = 0;
+  uint8_t quality = 0;   // display-style effects
+  uint8_t quality2 = 0;  // the composite frame draws the background picture
+  uint8_t stencilMode = kStencilOff;
+  uint8_t optionBits = 0;
+  uint8_t animating = 0;
+  uint8_t groupAlpha = 0;  // 0 none, else the alpha of the group drawn is 255 - groupAlpha
+  uint8_t displayMode = 0;
+  int frameWord = 0;
+  unsigned int backTexture = 0;
+  float polygonOffsetUnits = 0.0f;
+  int highlightId = -1;  // identifier of the surfaces the highlight pass draws
+  CTexture* backImage = nullptr;
+  std::unique_ptr<COpenGLInfo> ownStyle = std::make_unique<COpenGLInfo>();
+  COpenGLInfo* style = ownStyle.get();
+  DrawGlobals globals;
+
+ private:
+  // Sets a material's GL values for front and back faces.
+  void ApplyMaterial(const CMaterial& mtl);
+
+  std::unordered_map<const CTexture*, unsigned int> m_names;
+};
+
+// Whether the material's transparency shows.
+bool IsTransparent(const CMaterial& mtl);
+
+}  // namespace kvv

@@ -1,0 +1,227 @@
+#include "player/core/render/SceneRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "core/scene/render/Camera.h"
+#include "player/core/render/RenderContext.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr int kDrawAll = kDrawDepthTest | kDrawFilled | kDrawLighting;
+constexpr int kBitsPerChannel = 8;
+constexpr uint32_t kChannelMask = 0xFF;
+constexpr size_t kOptionOutline = 2;
+constexpr size_t kOptionEdges = 3;
+// The overlay's text sits this far from the lower left corner.
+constexpr int kOverlayMargin = 8;
+constexpr size_t kRgb = 3;
+
+template <typename T>
+T* At(const std::vector<std::unique_ptr<T>>& list, int index) {
+  return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get() : nullptr;
+}
+
+// Gives the surfaces of meshes their override materials from a material list.
+void SetOverrides(const std::vector<size_t>& meshIndices, const std::vector<std::unique_ptr<CMaterial>>& materials,
+                  std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  for (size_t i : meshIndices) {
+    if (i >= surfaces.size()) continue;
+    CSurface& s = *surfaces[i];
+    s.overrideMaterial = At(materials, s.mesh->materialIndex);
+  }
+}
+
+void SetNodeOverrides(const CNode& node, const CKvvScene& scene, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  const CParts* part = node.hasReference ? node.reference.part : nullptr;
+  SetOverrides(node.meshes, part != nullptr ? part->materials : scene.materials, surfaces);
+  for (const CNode& child : node.children) SetNodeOverrides(child, scene, surfaces);
+}
+
+}  // namespace
+
+CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
+  for (size_t i = 0; i < scene.meshes.size(); ++i) {
+    const CMeshElm& mesh = *scene.meshes[i];
+    surfaces.push_back(
+        std::make_unique<CSurface>(mesh, nullptr, At(scene.textures, mesh.textureIndex), static_cast<int32_t>(i)));
+  }
+  for (const CKvvObject& object : scene.objects) {
+    SetOverrides(object.meshes, scene.materials, surfaces);
+    for (const CElementBlock& block : object.blocks) {
+      SetOverrides(block.meshes, scene.materials, surfaces);
+      for (const CNode& node : block.nodes) SetNodeOverrides(node, scene, surfaces);
+    }
+  }
+  mirrors.Build(surfaces);
+}
+
+void CSceneRenderer::BuildEdgeFlags(CRC& rc) {
+  if (rc.quality == 0 || (rc.style->options[kOptionOutline] == 0 && rc.style->options[kOptionEdges] == 0)) return;
+  for (const auto& s : surfaces) s->BuildEdgeFlags();
+}
+
+void CSceneRenderer::Draw(CRC& rc, int resort) {
+  if (scene.ready == 0) return;
+  rc.UpdateDrawGlobals();
+  glMatrixMode(GL_MODELVIEW);
+  rc.SetDrawMode(0);
+  rc.SetDrawMode(kDrawAll);
+  glLineWidth(1.0f);
+  const bool texturing = rc.solid != 0 && rc.texturing != 0;
+  if (texturing) {
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+  rc.SetTexture(nullptr);
+  rc.SetMaterial(nullptr);
+  const int reflected = mirrors.Draw(rc, *this);
+  if (reflected == 0) rc.DrawBackImage();
+  if (resort == 1 || reflected != 0) SortDrawLists(rc, nullptr);
+  rc.SetBlendMode(kPassOpaque);
+  DrawObjects(rc);
+  rc.SetBlendMode(kPassTransparent);
+  DrawObjects(rc);
+  rc.SetBlendMode(kPassNone);
+  if (rc.highlightId >= 0) {
+    rc.SetHighlight(kHighlightSelected);
+    for (const auto& s : surfaces) {
+      if (s->id == rc.highlightId && s->visible != 0) s->DrawHighlight(rc);
+    }
+    rc.SetHighlight(0);
+  }
+  mirrors.SetActive(0);
+  if (texturing) glDisable(GL_TEXTURE_2D);
+  rc.SetTexture(nullptr);
+  rc.SetMaterial(nullptr);
+  glLineWidth(1.0f);
+  if (scene.ready != 0 && scene.pickOverlay != 0) DrawPickOverlay(rc);
+  glFlush();
+}
+
+void CSceneRenderer::DrawObjects(CRC& rc) {
+  for (const auto& s : surfaces) {
+    if (s->visible != 0) s->Draw(rc, detail);
+  }
+}
+
+void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
+  sorted.Clear();
+  quads.Clear();
+  meshes.Clear();
+  const CCamera& camera = rc.camera;
+  CullWindow window{0.0, 0.0, static_cast<double>(camera.m_width), static_cast<double>(camera.m_height), nullptr};
+  if (mirror != nullptr) {
+    window = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, &mirror->local};
+    for (const CVector3D& c : mirror->box.GetCorners()) {
+      const CVector3D p = camera.WorldToScreen(c);
+      window.left = std::min(window.left, p.x);
+      window.bottom = std::min(window.bottom, p.y);
+      window.right = std::max(window.right, p.x);
+      window.top = std::max(window.top, p.y);
+    }
+    window.left = std::max(window.left, 0.0);
+    window.bottom = std::max(window.bottom, 0.0);
+    window.right = std::min(window.right, static_cast<double>(camera.m_width));
+    window.top = std::min(window.top, static_cast<double>(camera.m_height));
+  }
+  ScreenBox box;
+  bool occluder = false;
+  for (const auto& panel : panels) {
+    for (const auto& r : panel->rectangles) {
+      if (IsVisible(camera, *r, window, box, occluder)) sorted.Add(camera, r.get(), box, occluder);
+    }
+  }
+  for (const auto& s : surfaces) {
+    if (!IsVisible(camera, *s, window, box, occluder)) {
+      s->visible = 0;
+    } else if (s->IsQuad()) {
+      quads.Add(camera, s.get(), box, occluder);
+    } else {
+      meshes.Add(camera, s.get(), box, false);
+    }
+  }
+  sorted.SortByDepth();
+  for (size_t i = 0; i < quads.Count(); ++i) sorted.HideQuad(quads[i]);
+  for (size_t i = 0; i < meshes.Count(); ++i) sorted.HideMesh(meshes[i]);
+}
+
+PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
+  PickId pick;
+  if (!rc.MakeCurrent(1) || x < 0 || y < 0 || x >= rc.camera.m_width || y >= rc.camera.m_height) return pick;
+  const int mode = rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
+  const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glDisable(GL_DITHER);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  // Colour n + 1 stands for surface n; black for none.
+  for (size_t i = 0; i < surfaces.size(); ++i) {
+    const CSurface& s = *surfaces[i];
+    if (s.visible == 0) continue;
+    const auto code = static_cast<uint32_t>(i + 1);
+    glColor3ub(static_cast<GLubyte>(code & kChannelMask),
+               static_cast<GLubyte>((code >> kBitsPerChannel) & kChannelMask),
+               static_cast<GLubyte>((code >> (2 * kBitsPerChannel)) & kChannelMask));
+    glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), s.mesh->positions.data());
+    s.DrawFaces();
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  std::array<GLubyte, kRgb> rgb{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, rc.camera.m_height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  const uint32_t code = rgb[0] | (static_cast<uint32_t>(rgb[1]) << kBitsPerChannel) |
+                        (static_cast<uint32_t>(rgb[2]) << (2 * kBitsPerChannel));
+  if (code != 0 && code <= surfaces.size()) {
+    const CSurface& s = *surfaces[code - 1];
+    pick = {s.id, s.subId};
+  }
+  glEnable(GL_DITHER);
+  if (texturing != GL_FALSE) glEnable(GL_TEXTURE_2D);
+  rc.SetBackColor(rc.backColor);
+  rc.SetDrawMode(mode);
+  picked = pick;
+  return pick;
+}
+
+std::string CSceneRenderer::PickText(const PickId& pick) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "PICK ID = %d : SUB ID = %d", pick.id,
+                pick.subId == UINT8_MAX ? -1 : static_cast<int>(pick.subId));
+  return text.data();
+}
+
+void CSceneRenderer::DrawPickOverlay(CRC& rc) {
+  if (!drawText) return;
+  const int mode = rc.SetDrawMode(0);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  gluOrtho2D(0.0, rc.camera.m_width - 1, 0.0, rc.camera.m_height - 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const std::string text = PickText(picked);
+  // Black at the four neighbours, white on top: readable on any picture.
+  glColor3f(0.0f, 0.0f, 0.0f);
+  const std::array<std::array<int, 2>, 4> around = {{{0, -1}, {-1, 0}, {1, 0}, {0, 1}}};
+  for (const auto& d : around) drawText(kOverlayMargin + d[0], kOverlayMargin + d[1], text);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  drawText(kOverlayMargin, kOverlayMargin, text);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  rc.SetDrawMode(mode);
+}
+
+}  // namespace kvv

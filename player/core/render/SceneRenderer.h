@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/core/KvvScene.h"
+#include "player/core/render/DrawList.h"
+#include "player/core/render/Mirror.h"
+#include "player/core/render/Panel.h"
+#include "player/core/render/Surface.h"
+
+namespace kvv {
+
+class CRC;
+
+// What a pick at a window point found: the surface's identifier and
+// sub-identifier, or -1 and 255.
+struct PickId {
+  int32_t id = -1;
+  uint8_t subId = UINT8_MAX;
+};
+
+// Draws the frames of one scene: its surfaces, panels and mirrors, the draw
+// lists culled for each view, the opaque, transparent and highlight passes
+// and the pick-identifier overlay.
+class CSceneRenderer {
+ public:
+  static constexpr int kStillDetail = 8;
+
+  // Surfaces for every mesh of the scene, numbered in reading order, with
+  // their override materials and textures; then the mirrors.
+  explicit CSceneRenderer(CKvvScene& scene);
+
+  // The normal frame; resort rebuilds the draw lists even without mirrors.
+  void Draw(CRC& rc, int resort);
+  // Culls the surfaces and fills the three draw lists, for the main view
+  // (mirror null) or for a mirror's reflection.
+  void SortDrawLists(CRC& rc, const CMirror* mirror);
+  // One pass over every surface.
+  void DrawObjects(CRC& rc);
+  // Builds the boundary edges of every mesh when the display style draws outlines or edges.
+  void BuildEdgeFlags(CRC& rc);
+  // The surface drawn at a window point (y downwards), from a frame of
+  // identifier colours drawn into the back buffer; the picture is lost.
+  PickId PickAt(CRC& rc, int x, int y);
+  // The overlay's text for a pick.
+  static std::string PickText(const PickId& pick);
+
+  CKvvScene& scene;
+  std::vector<std::unique_ptr<CSurface>> surfaces;
+  std::vector<std::unique_ptr<CPanel>> panels;
+  CMirrorList mirrors;
+  CDrawList sorted;  // panel rectangles, nearest first
+  CDrawList quads;
+  CDrawList meshes;
+  int detail = kStillDetail;
+  PickId picked;  // shown by the overlay
+  // Draws a text of the overlay at window x, y (from the bottom left) with
+  // the view's font; without one the overlay draws nothing.
+  std::function<void(int x, int y, const std::string& text)> drawText;
+
+ private:
+  void DrawPickOverlay(CRC& rc);
+};
+
+}  // namespace kvv

@@ -1,0 +1,140 @@
+#include "player/core/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/tests/RenderFixture.h"
+#include "player/core/render/tests/SceneBuilder.h"
+
+namespace {
+
+using render_test::AddBox;
+using render_test::AddChecker;
+using render_test::AddQuad;
+using render_test::AddRoom;
+using render_test::kRoomX;
+using render_test::kRoomY;
+
+const CVector3D kCornerEye{600.0, 500.0, 1400.0};
+const CVector3D kFarCorner{kRoomX, kRoomY, 900.0};
+
+using SceneRendererTest = RenderFixture;
+
+TEST_F(SceneRendererTest, ATexturedRoomShowsItsCheckeredFloorAndColouredWalls) {
+  AddRoom(scene, {255, 255, 255}, {200, 160, 120});
+  AddChecker(scene, 64, 16, {180, 40, 40}, {240, 240, 200});
+  kvv::CMeshElm& floor = *scene.meshes[0];
+  floor.textureIndex = 0;
+  for (CTexCoord& t : floor.texCoords) t = {t.u * 4.0f, t.v * 3.0f};
+  kvv::CSceneRenderer renderer(scene);
+  Look(kCornerEye, kFarCorner);
+  Frame(renderer);
+  EXPECT_TRUE(Matches("textured_room.png"));
+  // The floor fills the bottom, the walls the top; nothing is left black.
+  for (int x : {10, 80, 150}) {
+    for (int y : {5, 60, 115}) {
+      const auto p = At(x, y);
+      EXPECT_GT(p[0] + p[1] + p[2], 60) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(SceneRendererTest, AMirrorFloorReflectsABoxStandingOnIt) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200}, 160);
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CSceneRenderer renderer(scene);
+  ASSERT_EQ(renderer.mirrors.Count(), 1u);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Frame(renderer);
+  EXPECT_TRUE(Matches("mirror_floor.png"));
+  // Below the box's foot on the screen its red image lies in the floor.
+  const CVector3D below = rc->camera.WorldToScreen({2100.0, 1300.0, -350.0});
+  const auto p = At(static_cast<int>(below.x), static_cast<int>(below.y));
+  EXPECT_GT(p[0], p[1] + 40);
+  EXPECT_GT(p[0], p[2] + 40);
+
+  // Without reflections the same floor is plain grey there.
+  rc->SetReflect(0);
+  Frame(renderer);
+  const auto plain = At(static_cast<int>(below.x), static_cast<int>(below.y));
+  EXPECT_LT(std::abs(plain[0] - plain[1]), 16);
+}
+
+TEST_F(SceneRendererTest, ATransparentPaneBlendsOverTheWallBehindIt) {
+  AddRoom(scene, {90, 90, 90}, {20, 20, 220});
+  // A red pane of alpha 128 across the room, facing the eye.
+  AddQuad(scene, {{{1600, 1500, 800}, {2400, 1500, 800}, {2400, 1500, 1500}, {1600, 1500, 1500}}}, {255, 0, 0}, 128, 0,
+          false);
+  kvv::CSceneRenderer renderer(scene);
+  Look({2000.0, 200.0, 1150.0}, {2000.0, 3000.0, 1150.0});
+  Frame(renderer);
+  EXPECT_TRUE(Matches("transparent_pane.png"));
+  const auto mixed = At(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(mixed[0], 128, 12);
+  EXPECT_NEAR(mixed[2], 110, 12);
+  // In the opaque pass alone the pane is not drawn.
+  rc->EnableTransparency(0);
+  Frame(renderer);
+  const auto opaque = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(opaque[0], 200);
+}
+
+TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) {
+  AddRoom(scene, {240, 240, 240}, {240, 240, 240});
+  AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {120, 200, 120});
+  rc->SetQuality(1);
+  rc->style->options = {0, 0, 1, 0, 0, 0};
+  rc->style->outlineWidth = 3.0f;
+  rc->style->outlineColor = CColor::Black;
+  kvv::CSceneRenderer renderer(scene);
+  renderer.BuildEdgeFlags(*rc);
+  Look({2000.0, 100.0, 1800.0}, {2000.0, 1500.0, 400.0});
+  Frame(renderer);
+  EXPECT_TRUE(Matches("part_outlines.png"));
+  int dark = 0;
+  for (size_t i = 0; i + 2 < pixels.size(); i += 3) dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 60 ? 1 : 0;
+  EXPECT_GT(dark, 200);
+  // The diagonals inside the box's faces are shared edges: not outlined.
+  const CVector3D faceCentre = rc->camera.WorldToScreen({2000.0, 1100.0, 450.0});
+  const auto inside = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
+  EXPECT_GT(inside[1], 80);
+}
+
+TEST_F(SceneRendererTest, PicksAtKnownPixelsNameTheSurfaceDrawnThere) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20}).subId = 7;
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Frame(renderer);
+  struct Case {
+    CVector3D world;
+    int32_t id;
+    int sub;
+  };
+  const std::vector<Case> cases = {
+      {{2100.0, 1300.0, 350.0}, 6, 7},     // the box's front
+      {{600.0, 2500.0, 0.0}, 0, 255},      // the floor
+      {{2000.0, 3000.0, 1000.0}, 3, 255},  // the back wall
+  };
+  for (const Case& c : cases) {
+    const CVector3D s = rc->camera.WorldToScreen(c.world);
+    const kvv::PickId pick = renderer.PickAt(*rc, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_EQ(pick.id, c.id);
+    EXPECT_EQ(pick.subId, c.sub);
+  }
+  EXPECT_EQ(kvv::CSceneRenderer::PickText(renderer.picked), "PICK ID = 3 : SUB ID = -1");
+  EXPECT_EQ(kvv::CSceneRenderer::PickText({6, 7}), "PICK ID = 6 : SUB ID = 7");
+
+  // The overlay shows the last pick through the view's font.
+  std::vector<std::string> shown;
+  renderer.drawText = [&](int, int, const std::string& text) { shown.push_back(text); };
+  scene.pickOverlay = 1;
+  Frame(renderer);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown.back(), "PICK ID = 3 : SUB ID = -1");
+}
+
+}  // namespace
