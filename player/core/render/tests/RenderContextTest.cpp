@@ -1,0 +1,94 @@
+#include "player/core/render/RenderContext.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/core/render/tests/RenderFixture.h"
+
+namespace {
+
+using RenderContextTest = RenderFixture;
+
+kvv::CMaterial Transparent(float transparency) {
+  kvv::CMaterial m;
+  m.flags[3] = 1;
+  m.transparency = transparency;
+  return m;
+}
+
+TEST_F(RenderContextTest, PassesAndAlphaFollowTransparencyAndGroupAlpha) {
+  kvv::CMaterial opaque;
+  kvv::CMaterial faint = Transparent(0.0005f);
+  kvv::CMaterial glass = Transparent(0.5f);
+  struct Case {
+    kvv::CMaterial* material;
+    uint8_t groupAlpha;
+    bool opaquePass;
+    bool transparentPass;
+    int alpha;  // in the transparent pass
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 0, true, false, 255}, {&opaque, 0, true, false, 255},   {&faint, 0, true, false, 254},
+      {&glass, 0, false, true, 127},  {&opaque, 100, false, true, 155}, {&glass, 100, false, true, 77},
+  };
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled);
+  for (const Case& c : cases) {
+    rc->groupAlpha = c.groupAlpha;
+    rc->SetMaterial(c.material);
+    ASSERT_EQ(rc->SetBlendMode(kPassOpaque), 1);
+    EXPECT_EQ(rc->IsDrawPass(), c.opaquePass);
+    EXPECT_EQ(rc->GetMtlAlpha(), 255);
+    ASSERT_EQ(rc->SetBlendMode(kPassTransparent), 1);
+    EXPECT_EQ(rc->IsDrawPass(), c.transparentPass);
+    EXPECT_EQ(rc->GetMtlAlpha(), c.alpha) << int(c.groupAlpha);
+  }
+  // Without transparency display there is one pass, drawing everything.
+  rc->EnableTransparency(0);
+  EXPECT_EQ(rc->SetBlendMode(kPassTransparent), 0);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  rc->SetMaterial(&glass);
+  EXPECT_TRUE(rc->IsDrawPass());
+}
+
+TEST_F(RenderContextTest, SwitchesGateTheDrawModesAndStencilPasses) {
+  EXPECT_EQ(rc->polygonOffsetUnits, 512.0f);  // 24 depth bits
+  rc->EnableSolid(0);
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  EXPECT_EQ(rc->drawMode, 0);
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_EQ(rc->SetStencilMode(kvv::kStencilMark), 0);
+  rc->EnableSolid(1);
+  EXPECT_EQ(rc->SetStencilMode(kvv::kStencilMark), 1);
+  EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_EQ(rc->SetStencilMode(kvv::kStencilOff), 0);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  rc->SetReflect(0);
+  EXPECT_EQ(rc->SetStencilMode(kvv::kStencilMark), 0);
+  EXPECT_EQ(rc->stencilMode, kvv::kStencilOff);
+}
+
+TEST_F(RenderContextTest, TheBackgroundPictureIsDrawnOnceUnlessKept) {
+  kvv::CTexture picture;
+  picture.width = 2;
+  picture.height = 2;
+  picture.rgba.assign(16, 200);
+  Look({0.0, -3000.0, 1000.0}, {0.0, 0.0, 1000.0});
+  EXPECT_EQ(rc->DrawBackImage(), 0);
+  EXPECT_EQ(rc->SetBackImage(&picture), 1);
+  EXPECT_EQ(rc->DrawBackImage(), 1);
+  EXPECT_EQ(rc->DrawBackImage(), 0);
+  rc->optionBits = kvv::kOptionKeepBackImage;
+  rc->SetBackImage(&picture);
+  EXPECT_EQ(rc->DrawBackImage(), 1);
+  EXPECT_EQ(rc->DrawBackImage(), 1);
+  // The picture covers the whole view.
+  ASSERT_TRUE(rc->hglrc->Finish());
+  pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  EXPECT_NEAR(At(0, 0)[0], 200, 2);
+  EXPECT_NEAR(At(kWidth - 1, kHeight - 1)[2], 200, 2);
+}
+
+}  // namespace
