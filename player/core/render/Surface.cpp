@@ -113,9 +113,11 @@ void CSurface::DrawFaces() const {
 
 int CSurface::Draw(CRC& rc, int /*detail*/) {
   if (mirrorInUse != 0 && rc.reflection != 0) return 0;
+  // The pass depends on the material alone: surfaces of the other pass bind nothing.
+  CMaterial* drawn = DrawMaterial();
+  if (!rc.IsDrawPass(drawn)) return 0;
   rc.SetTexture(texture);
-  rc.SetMaterial(DrawMaterial());
-  if (!rc.IsDrawPass()) return 0;
+  rc.SetMaterial(drawn);
   const bool reflective = mesh->sphereMapped && texture != nullptr && rc.texturing != 0;
   rc.globals.environment = reflective ? DrawGlobals::kEnvSphereMap : 0;
   if (reflective) {
