@@ -9,12 +9,14 @@
 
 #include "core/scene/render/Camera.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/render/Snapshot.h"
 
 namespace kvv {
 
 namespace {
 
 constexpr int kDrawAll = kDrawDepthTest | kDrawFilled | kDrawLighting;
+constexpr int kDrawUnlit = kDrawDepthTest | kDrawFilled;
 constexpr int kBitsPerChannel = 8;
 constexpr uint32_t kChannelMask = 0xFF;
 constexpr size_t kOptionOutline = 2;
@@ -104,6 +106,62 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
   glLineWidth(1.0f);
   if (scene.ready != 0 && scene.pickOverlay != 0) DrawPickOverlay(rc);
   glFlush();
+}
+
+void CSceneRenderer::Render(CRC& rc) {
+  rc.UpdateDrawGlobals();
+  glMatrixMode(GL_MODELVIEW);
+  rc.SetDrawMode(kDrawUnlit);
+  rc.SetMaterial(nullptr);
+  rc.SetTexture(nullptr);
+  const CColor clear = rc.backColor;
+  glEnable(GL_TEXTURE_2D);
+  // Mirrors come from the normal frame's reflections; their pixels take them from the background.
+  const int reflected = mirrors.Draw(rc, *this);
+  if (reflected == 0) rc.DrawBackImage();
+  const Snapshot background = ReadSnapshot(rc);
+  if (reflected != 0) SortDrawLists(rc, nullptr);
+  const int blended = rc.SetBlendMode(kPassOpaque);
+  if (rc.quality2 != 0 && scene.background) rc.SetBackImage(scene.background.get());
+  glEnable(GL_TEXTURE_2D);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  rc.DrawBackImage();
+  glEnable(GL_TEXTURE_2D);
+  rc.SetDrawMode(kDrawUnlit);
+  for (const auto& s : surfaces) s->DrawColourPass(rc);
+  Snapshot color = ReadSnapshot(rc);
+
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DITHER);
+  rc.SetBackColor(CColor::Black);  // pixels no surface covers get no flags
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const auto& s : surfaces) s->DrawFlagPass(rc, scene.param);
+  const Snapshot flags = ReadSnapshot(rc);
+  glEnable(GL_DITHER);
+
+  mirrors.SetActive(0);
+  const int textured = rc.EnableTexture(0);
+  rc.frameWord = kFrameComposite | kFrameSecondColors;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawObjects(rc);
+  const Snapshot light = ReadSnapshot(rc);
+  rc.SetBackColor(clear);
+  if (textured != 0) rc.EnableTexture(1);
+
+  CompositeSnapshots(color, flags, light, &background, scene.param);
+  WriteSnapshot(rc, color);
+  glEnable(GL_TEXTURE_2D);
+  rc.frameWord = kFrameComposite;
+  if (blended != 0) {
+    rc.SetBlendMode(kPassTransparent);
+    rc.SetDrawMode(kDrawAll);
+    DrawObjects(rc);
+    rc.SetBlendMode(kPassNone);
+    rc.SetDrawMode(0);
+  }
+  glDisable(GL_TEXTURE_2D);
+  rc.SetTexture(nullptr);
+  rc.SetMaterial(nullptr);
 }
 
 void CSceneRenderer::DrawObjects(CRC& rc) {

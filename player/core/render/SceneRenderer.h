@@ -36,6 +36,9 @@ class CSceneRenderer {
 
   // The normal frame; resort rebuilds the draw lists even without mirrors.
   void Draw(CRC& rc, int resort);
+  // The composite frame: colour, flag and light passes read back and
+  // combined with the scene's tone mapping, transparent surfaces over them.
+  void Render(CRC& rc);
   // Culls the surfaces and fills the three draw lists, for the main view
   // (mirror null) or for a mirror's reflection.
   void SortDrawLists(CRC& rc, const CMirror* mirror);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "player/core/render/RenderContext.h"
+#include "player/core/render/Snapshot.h"
 
 namespace kvv {
 
@@ -251,6 +252,62 @@ void CSurface::DrawEdges(CRC& rc) const {
   if (texturing != GL_FALSE) glEnable(GL_TEXTURE_2D);
   rc.SetDrawMode(mode);
   glFlush();
+}
+
+bool CSurface::BeginCompositePass(CRC& rc) {
+  if (visible == 0 || !rc.IsDrawPass()) return false;
+  rc.SetTexture(texture);
+  rc.SetMaterial(&own);
+  if (rc.GetMtlAlpha() == 0 && rc.textureBound == 0) {
+    EndCompositePass(rc);
+    return false;
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), mesh->positions.data());
+  return true;
+}
+
+void CSurface::EndCompositePass(CRC& rc) const {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  rc.SetTexture(nullptr);
+  rc.SetMaterial(nullptr);
+}
+
+void CSurface::DrawColourPass(CRC& rc) {
+  if (!BeginCompositePass(rc)) return;
+  const float keep = 1.0f - own.extraFactor;
+  if (rc.textureBound != 0) {
+    glColor3f(keep, keep, keep);
+    if (mesh->sphereMapped && mesh->normals.size() == mesh->positions.size()) {
+      glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+      glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+      glEnable(GL_TEXTURE_GEN_S);
+      glEnable(GL_TEXTURE_GEN_T);
+      glEnableClientState(GL_NORMAL_ARRAY);
+      glNormalPointer(GL_FLOAT, sizeof(CVector3F), mesh->normals.data());
+    } else if (mesh->texCoords.size() == mesh->positions.size()) {
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(CTexCoord), mesh->texCoords.data());
+    }
+  } else {
+    glColor3f(own.color.r * keep, own.color.g * keep, own.color.b * keep);
+  }
+  DrawFaces();
+  EndCompositePass(rc);
+}
+
+void CSurface::DrawFlagPass(CRC& rc, const CKvvSceneParam& param) {
+  if (!BeginCompositePass(rc)) return;
+  std::array<uint8_t, 3> flags{};
+  EncodeFlagBytes(rc.material, rc.texture, param, flags.data());
+  if (mirrorInUse != 0 && rc.reflection != 0) flags[0] |= kFlagMirror;
+  glColor3ub(flags[0], flags[1], flags[2]);
+  DrawFaces();
+  EndCompositePass(rc);
 }
 
 int CSurface::DrawHighlight(CRC& rc) const {

@@ -27,6 +27,11 @@ class CSurface {
 
   // Draws the surface in the current pass; the number of faces drawn.
   int Draw(CRC& rc, int detail);
+  // The colour pass of the composite frame: the surface's own colour, less
+  // its mirror strength, under its texture.
+  void DrawColourPass(CRC& rc);
+  // The flag pass of the composite frame: the pixel flag bytes as colour.
+  void DrawFlagPass(CRC& rc, const CKvvSceneParam& param);
   // Draws the faces with the current GL state and arrays of positions only.
   void DrawFaces() const;
   // The material drawn: the override material, else the surface's own.
@@ -61,6 +66,10 @@ class CSurface {
  private:
   void DrawOutline(CRC& rc, bool colorArray) const;
   void DrawEdges(CRC& rc) const;
+  // Makes the texture and the own material current for a composite pass;
+  // false when the surface is not drawn.
+  bool BeginCompositePass(CRC& rc);
+  void EndCompositePass(CRC& rc) const;
 };
 
 }  // namespace kvv
