@@ -56,18 +56,18 @@ void MakePowerOfTwo(CBMP& picture) {
   if (picture.m_width <= 0 || picture.m_height <= 0) return;
   double ratio = static_cast<double>(picture.m_width) / picture.m_height;
   if (ratio < kMinRatio) return;
-  int targetWidth = picture.m_width;
-  if (ratio >= 1.0) {
-    ratio = std::exp2(std::floor(std::log2(ratio)));
-    targetWidth = static_cast<int>(picture.m_height * ratio);
-  }
-  if (targetWidth < kMinSide || picture.m_height < kMinSide) return;
-  if (targetWidth != picture.m_width) picture.CropToAspect(ratio);
-  if (ratio < 1.0) return;
-  const int n = static_cast<int>(std::log2(picture.m_width) + 0.5);
+  // Wide pictures keep a side ratio of 2^k and tall ones of 2^-k, so that
+  // both sides can become powers of two.
+  const bool tall = ratio < 1.0;
+  ratio = tall ? std::exp2(-std::floor(std::log2(1.0 / ratio))) : std::exp2(std::floor(std::log2(ratio)));
+  const int targetWidth = tall ? picture.m_width : static_cast<int>(picture.m_height * ratio);
+  const int targetHeight = tall ? static_cast<int>(picture.m_width / ratio) : picture.m_height;
+  if (targetWidth < kMinSide || targetHeight < kMinSide) return;
+  if (targetWidth != picture.m_width || targetHeight != picture.m_height) picture.CropToAspect(ratio);
+  const int n = static_cast<int>(std::log2(tall ? picture.m_height : picture.m_width) + 0.5);
   if (n < 1) return;
-  const int width = 1 << n;
-  const int height = static_cast<int>(width / ratio);
+  const int width = tall ? static_cast<int>((1 << n) * ratio) : 1 << n;
+  const int height = tall ? 1 << n : static_cast<int>((1 << n) / ratio);
   if (width == picture.m_width && height == picture.m_height) return;
   CBMP copy;
   ScaledCopy(picture, width, height, copy);

@@ -10,7 +10,7 @@ namespace kvv {
 void ScaledCopy(const CBMP& source, int width, int height, CBMP& copy);
 
 // Crops and rescales a 24-bit picture to sides that are powers of two, as
-// textures must have; pictures taller than wide keep their size.
+// textures must have.
 void MakePowerOfTwo(CBMP& picture);
 
 }  // namespace kvv

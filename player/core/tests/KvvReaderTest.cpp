@@ -658,7 +658,7 @@ TEST(KvvReaderTest, TexturePicturesAreFittedToPowersOfTwo) {
     int width, height, fittedWidth, fittedHeight;
   };
   for (const Case& c : {Case{2, 2, 2, 2}, Case{5, 2, 4, 2}, Case{100, 50, 128, 64}, Case{300, 200, 256, 256},
-                        Case{2, 8, 2, 8}, Case{1, 1, 1, 1}}) {
+                        Case{2, 8, 2, 8}, Case{1, 1, 1, 1}, Case{200, 300, 256, 256}, Case{50, 200, 64, 256}}) {
     CBMP picture;
     picture.Create(c.width, c.height);
     // Left half red, right half blue (stored blue, green, red).
