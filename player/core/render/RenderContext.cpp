@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -302,16 +303,15 @@ int CRC::DrawBackImage() {
   const auto x = static_cast<GLfloat>(w / 2.0);
   const auto y = static_cast<GLfloat>(h / 2.0);
   const auto z = static_cast<GLfloat>(-depth);
-  glBegin(GL_POLYGON);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(-x, -y, z);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(x, -y, z);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(x, y, z);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(-x, y, z);
-  glEnd();
+  const std::array<GLfloat, 12> corners = {-x, -y, z, x, -y, z, x, y, z, -x, y, z};
+  const std::array<GLfloat, 8> coords = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, corners.data());
+  glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   SetDrawMode(mode);
   glPopMatrix();
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -164,6 +164,24 @@ void CSceneRenderer::Render(CRC& rc) {
   rc.SetMaterial(nullptr);
 }
 
+void CSceneRenderer::SetFilter(CRC& rc, int linear) {
+  const auto wanted = static_cast<uint8_t>(linear != 0 ? 1 : 0);
+  if (wanted == scene.filter) return;
+  scene.filter = wanted;
+  const GLint mag = wanted != 0 ? GL_LINEAR : GL_NEAREST;
+  const auto apply = [&](const CTexture& t) {
+    glBindTexture(GL_TEXTURE_2D, rc.TextureName(t));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  };
+  for (const auto& t : scene.textures) {
+    if (!t->sphereMap) apply(*t);
+  }
+  if (scene.background) apply(*scene.background);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  rc.texture = nullptr;
+}
+
 void CSceneRenderer::DrawObjects(CRC& rc) {
   for (const auto& s : surfaces) {
     if (s->visible != 0) s->Draw(rc, detail);

@@ -42,6 +42,9 @@ class CSceneRenderer {
   // Culls the surfaces and fills the three draw lists, for the main view
   // (mirror null) or for a mirror's reflection.
   void SortDrawLists(CRC& rc, const CMirror* mirror);
+  // Magnification of every texture but the environment ones and of the
+  // background: linear (1) or nearest (0); nothing when it is already so.
+  void SetFilter(CRC& rc, int linear);
   // One pass over every surface.
   void DrawObjects(CRC& rc);
   // Builds the boundary edges of every mesh when the display style draws outlines or edges.

@@ -99,7 +99,10 @@ void CSurface::BuildEdgeFlags() {
     at += n;
   }
   edgeLines.clear();
+  allLines.clear();
   for (size_t i = 0; i < edgeFlags.size(); ++i) {
+    allLines.push_back(static_cast<uint32_t>(corners[i].first));
+    allLines.push_back(static_cast<uint32_t>(corners[i].second));
     edgeFlags[i] = edgeFlags[i] == UINT8_MAX ? 0 : 1;
     if (edgeFlags[i] != 0) {
       edgeLines.push_back(static_cast<uint32_t>(corners[i].first));
@@ -234,20 +237,8 @@ void CSurface::DrawEdges(CRC& rc) const {
   glDisable(GL_TEXTURE_2D);
   glColor3fv(rc.style->edgeColor);
   glLineWidth(rc.style->edgeWidth);
-  if (rc.style->options[kAllEdgesOption] != 0) {
-    size_t at = 0;
-    glBegin(GL_LINES);
-    for (uint8_t n : mesh->faceSizes) {
-      for (uint8_t k = 0; k < n; ++k) {
-        glArrayElement(mesh->indices[at + k]);
-        glArrayElement(mesh->indices[at + (k + 1) % n]);
-      }
-      at += n;
-    }
-    glEnd();
-  } else {
-    glDrawElements(GL_LINES, static_cast<GLsizei>(edgeLines.size()), GL_UNSIGNED_INT, edgeLines.data());
-  }
+  const std::vector<uint32_t>& lines = rc.style->options[kAllEdgesOption] != 0 ? allLines : edgeLines;
+  glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_INT, lines.data());
   glLineWidth(1.0f);
   if (texturing != GL_FALSE) glEnable(GL_TEXTURE_2D);
   rc.SetDrawMode(mode);

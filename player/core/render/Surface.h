@@ -62,6 +62,7 @@ class CSurface {
   std::vector<uint32_t> triangles;  // the faces as fans of triangles
   std::vector<uint8_t> edgeFlags;   // per face corner: 1 for a boundary edge
   std::vector<uint32_t> edgeLines;  // index pairs of the boundary edges
+  std::vector<uint32_t> allLines;   // index pairs of every face edge
 
  private:
   void DrawOutline(CRC& rc, bool colorArray) const;

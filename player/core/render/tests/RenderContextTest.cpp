@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
 
 namespace {
@@ -89,6 +90,33 @@ TEST_F(RenderContextTest, TheBackgroundPictureIsDrawnOnceUnlessKept) {
   pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
   EXPECT_NEAR(At(0, 0)[0], 200, 2);
   EXPECT_NEAR(At(kWidth - 1, kHeight - 1)[2], 200, 2);
+}
+
+TEST_F(RenderContextTest, TheFilterSwitchSetsTheMagnificationOfAllButEnvironmentTextures) {
+  auto plain = std::make_unique<kvv::CTexture>();
+  auto environment = std::make_unique<kvv::CTexture>();
+  environment->sphereMap = true;
+  kvv::CTexture* textures[2] = {plain.get(), environment.get()};
+  for (kvv::CTexture* t : textures) {
+    t->width = 2;
+    t->height = 2;
+    t->rgba.assign(16, 255);
+  }
+  scene.textures.push_back(std::move(plain));
+  scene.textures.push_back(std::move(environment));
+  kvv::CSceneRenderer renderer(scene);
+  const auto mag = [&](const kvv::CTexture& t) {
+    glBindTexture(GL_TEXTURE_2D, rc->TextureName(t));
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+    return value;
+  };
+  renderer.SetFilter(*rc, 0);
+  EXPECT_EQ(scene.filter, 0);
+  EXPECT_EQ(mag(*textures[0]), GL_NEAREST);
+  EXPECT_EQ(mag(*textures[1]), GL_LINEAR);
+  renderer.SetFilter(*rc, 1);
+  EXPECT_EQ(mag(*textures[0]), GL_LINEAR);
 }
 
 }  // namespace

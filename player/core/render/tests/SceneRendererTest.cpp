@@ -101,6 +101,36 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   const CVector3D faceCentre = rc->camera.WorldToScreen({2000.0, 1100.0, 450.0});
   const auto inside = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
   EXPECT_GT(inside[1], 80);
+
+  // Edge lines: a closed box has no boundary edge; drawing all edges shows the face's diagonal.
+  rc->style->options = {0, 0, 0, 1, 0, 0};
+  rc->style->edgeWidth = 3.0f;
+  rc->style->edgeColor = CColor::Black;
+  Frame(renderer);
+  const auto boundaryOnly = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
+  EXPECT_GT(boundaryOnly[1], 80);
+  rc->style->options = {0, 0, 0, 1, 1, 0};
+  Frame(renderer);
+  const auto allEdges = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
+  EXPECT_LT(allEdges[1], 40);
+}
+
+TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedSurface) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
+  Frame(renderer);
+  const auto plainBox = At(static_cast<int>(box.x), static_cast<int>(box.y));
+  const auto plainFloor = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
+  rc->highlightId = 6;
+  Frame(renderer);
+  // Half yellow over the red box; the floor unchanged.
+  EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[1], plainBox[1] + 80);
+  EXPECT_EQ(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
+  EXPECT_EQ(rc->highlightMode, 0);
 }
 
 TEST_F(SceneRendererTest, PicksAtKnownPixelsNameTheSurfaceDrawnThere) {
