@@ -40,10 +40,16 @@ void SetOverrides(const std::vector<size_t>& meshIndices, const std::vector<std:
   }
 }
 
-void SetNodeOverrides(const CNode& node, const CKvvScene& scene, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+// Override materials from the node's part; a hidden part hides its node's subtree.
+void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, bool hidden,
+                     std::vector<std::unique_ptr<CSurface>>& surfaces) {
   const CParts* part = node.hasReference ? node.reference.part : nullptr;
   SetOverrides(node.meshes, part != nullptr ? part->materials : scene.materials, surfaces);
-  for (const CNode& child : node.children) SetNodeOverrides(child, scene, surfaces);
+  hidden = hidden || (node.hasReference && node.reference.display == CPartsRef::kHidden);
+  for (size_t i : node.meshes) {
+    if (i < surfaces.size()) surfaces[i]->hidden = hidden ? 1 : 0;
+  }
+  for (const CNode& child : node.children) SetNodeSurfaces(child, scene, hidden, surfaces);
 }
 
 }  // namespace
@@ -58,7 +64,7 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
     SetOverrides(object.meshes, scene.materials, surfaces);
     for (const CElementBlock& block : object.blocks) {
       SetOverrides(block.meshes, scene.materials, surfaces);
-      for (const CNode& node : block.nodes) SetNodeOverrides(node, scene, surfaces);
+      for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
     }
   }
   mirrors.Build(surfaces);
@@ -103,6 +109,7 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
   if (texturing) glDisable(GL_TEXTURE_2D);
   rc.SetTexture(nullptr);
   rc.SetMaterial(nullptr);
+  DrawWalkIndicator(rc, walkIndicator);
   glLineWidth(1.0f);
   if (scene.ready != 0 && scene.pickOverlay != 0) DrawPickOverlay(rc);
   glFlush();
@@ -216,7 +223,7 @@ void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
     }
   }
   for (const auto& s : surfaces) {
-    if (!IsVisible(camera, *s, window, box, occluder)) {
+    if (s->hidden != 0 || !IsVisible(camera, *s, window, box, occluder)) {
       s->visible = 0;
     } else if (s->IsQuad()) {
       quads.Add(camera, s.get(), box, occluder);

@@ -11,6 +11,7 @@
 #include "player/core/render/Mirror.h"
 #include "player/core/render/Panel.h"
 #include "player/core/render/Surface.h"
+#include "player/core/render/WalkIndicator.h"
 
 namespace kvv {
 
@@ -63,7 +64,8 @@ class CSceneRenderer {
   CDrawList quads;
   CDrawList meshes;
   int detail = kStillDetail;
-  PickId picked;  // shown by the overlay
+  PickId picked;                // shown by the overlay
+  WalkIndicator walkIndicator;  // set by the document while the visitor walks
   // Draws a text of the overlay at window x, y (from the bottom left) with
   // the view's font; without one the overlay draws nothing.
   std::function<void(int x, int y, const std::string& text)> drawText;

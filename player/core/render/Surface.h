@@ -53,7 +53,8 @@ class CSurface {
   uint8_t subId;
   uint8_t visible = 1;
   uint8_t mirrorInUse = 0;
-  uint8_t faded = 0;  // a fade zone has faded it out: it hides nothing
+  uint8_t faded = 0;   // a fade zone has faded it out: it hides nothing
+  uint8_t hidden = 0;  // under a node whose part is hidden: never drawn
   CPanel* panel = nullptr;
   CBox3D box;
   std::array<CVector3D, kQuadCorners> quad{};

@@ -168,3 +168,43 @@ TEST_F(SceneRendererTest, PicksAtKnownPixelsNameTheSurfaceDrawnThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, TheWalkIndicatorPointsTheWayAtTheBottomOfTheView) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  kvv::CSceneRenderer renderer(scene);
+  Look(kCornerEye, kFarCorner);
+  renderer.walkIndicator = {true, 1, 0.0, -200.0};
+  Frame(renderer);
+  // Straight ahead: the arrow's top face rises from the bottom edge's middle.
+  int arrow = 0;
+  for (int y = kHeight - 30; y < kHeight; ++y) {
+    const auto p = At(kWidth / 2, y);
+    arrow += (p[2] > 230 && p[0] > 110 && p[0] < 150) ? 1 : 0;
+  }
+  EXPECT_GT(arrow, 5);
+  EXPECT_TRUE(Matches("walk_indicator.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CNode node;
+  node.hasReference = true;
+  node.reference.display = kvv::CPartsRef::kHidden;
+  node.meshes = {6};
+  scene.objects.emplace_back().blocks.emplace_back().nodes.push_back(node);
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Frame(renderer);
+  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  EXPECT_LT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
+  EXPECT_EQ(renderer.PickAt(*rc, static_cast<int>(box.x), static_cast<int>(box.y)).id, 0);  // the floor behind it
+}
+
+}  // namespace
