@@ -178,7 +178,7 @@ void CMirrorList::SetActive(uint8_t flag) {
 }
 
 int CMirrorList::Draw(CRC& rc, CSceneRenderer& scene) {
-  if ((rc.drawMode & kDrawFilled) == 0 || rc.solid == 0 || rc.reflection == 0 || rc.transparency == 0) return 0;
+  if ((rc.drawMode & kDrawFilled) == 0 || rc.solid == 0 || !rc.Reflecting() || rc.transparency == 0) return 0;
   if (m_mirrors.empty()) return 0;
   rc.SetStencilMode(kStencilMark);
   int id = 1;

@@ -75,24 +75,6 @@ int CRC::InitGL(int view) {
   return result;
 }
 
-int CRC::SetBlendMode(int pass) {
-  if (!solid || !transparency || pass == kPassNone) {
-    glDisable(GL_BLEND);
-    passMode = kPassNone;
-    return 0;
-  }
-  if (pass == kPassOpaque) {
-    glDisable(GL_BLEND);
-  } else if (pass == kPassTransparent) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    return 0;
-  }
-  passMode = static_cast<uint8_t>(pass);
-  return 1;
-}
-
 bool CRC::IsDrawPass(const CMaterial* mtl) const {
   if (mtl == nullptr) mtl = material;
   const bool seeThrough = mtl != nullptr && (drawMode & kDrawFilled) != 0 && (groupAlpha != 0 || IsTransparent(*mtl));
@@ -211,52 +193,19 @@ void CRC::DeleteTextures() {
 }
 
 int CRC::SetStencilMode(int mode) {
-  if (!solid || !reflection) {
-    stencilMode = kStencilOff;
-    return 0;
+  const int taken = SetPass(mode);
+  // The background sits behind the reflections: neither clipped nor limited to the mirrors.
+  if (taken != 0 && mode == kStencilReflect && backImage != nullptr) {
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CLIP_PLANE0);
+    DrawBackImage();
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_STENCIL_TEST);
   }
-  switch (mode) {
-    case kStencilOff:
-      if (texturing) glEnable(GL_TEXTURE_2D);
-      glDisable(GL_STENCIL_TEST);
-      glDisable(GL_CLIP_PLANE0);
-      glCullFace(GL_BACK);
-      stencilMode = kStencilOff;
-      return 0;
-    case kStencilMark:
-      if (texturing) glDisable(GL_TEXTURE_2D);
-      glEnable(GL_STENCIL_TEST);
-      glClearStencil(0);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-      break;
-    case kStencilReflect:
-      if (texturing) glEnable(GL_TEXTURE_2D);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (backImage != nullptr) {
-        glDisable(GL_STENCIL_TEST);
-        DrawBackImage();
-        glEnable(GL_STENCIL_TEST);
-      }
-      glEnable(GL_CLIP_PLANE0);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      glCullFace(GL_FRONT);
-      break;
-    case kStencilSurfaces:
-      glCullFace(GL_BACK);
-      glDisable(GL_CLIP_PLANE0);
-      break;
-    case kStencilSurfaces + 1:
-    case kStencilSurfaces + 2:
-      break;
-    default:
-      return 0;
-  }
-  stencilMode = static_cast<uint8_t>(mode);
-  return 1;
+  return taken;
 }
 
-int CRC::SetReflect(int on) { return SetSwitch(reflection, on); }
+int CRC::SetReflect(int on) { return SetSwitch(group, on); }
 int CRC::SetQuality(int on) { return SetSwitch(quality, on); }
 int CRC::SetQuality2(int on) { return SetSwitch(quality2, on); }
 

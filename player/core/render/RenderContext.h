@@ -54,7 +54,6 @@ class CRC : public ::CRC {
   // depth bits. 0 when the context cannot be made current.
   int InitGL(int view);
 
-  int SetBlendMode(int pass);
   // Whether the material (null: the current one) is drawn in the current pass.
   bool IsDrawPass(const CMaterial* mtl = nullptr) const;
   // The alpha (0 to 255) of the current material in the transparent pass, else 255.
@@ -63,8 +62,11 @@ class CRC : public ::CRC {
   int SetMaterial(CMaterial* mtl);
   // Makes the texture current and binds it when filled and textured; 0 when it already is.
   int SetTexture(CTexture* txt);
-  // The stencil pass of the mirror drawing; see kStencil*.
+  // The stencil pass of the mirror drawing (see kStencil*), kept in pass;
+  // 0 without solid display or reflections.
   int SetStencilMode(int mode);
+  // Whether mirror reflections are on: the core's mirror-group switch.
+  bool Reflecting() const { return group != 0; }
 
   int SetReflect(int on);
   int SetQuality(int on);
@@ -88,10 +90,8 @@ class CRC : public ::CRC {
   CMaterial* material = nullptr;  // current; not owned
   CTexture* texture = nullptr;    // current; not owned
   CColor currentDiffuse = CColor::White;
-  uint8_t reflection = 0;
   uint8_t quality = 0;   // display-style effects
   uint8_t quality2 = 0;  // the composite frame draws the background picture
-  uint8_t stencilMode = kStencilOff;
   uint8_t optionBits = 0;
   uint8_t animating = 0;
   uint8_t groupAlpha = 0;  // 0 none, else the alpha of the group drawn is 255 - groupAlpha

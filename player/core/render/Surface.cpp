@@ -116,7 +116,7 @@ void CSurface::DrawFaces() const {
 }
 
 int CSurface::Draw(CRC& rc, int /*detail*/) {
-  if (mirrorInUse != 0 && rc.reflection != 0) return 0;
+  if (mirrorInUse != 0 && rc.Reflecting()) return 0;
   // The pass depends on the material alone: surfaces of the other pass bind nothing.
   CMaterial* drawn = DrawMaterial();
   if (!rc.IsDrawPass(drawn)) return 0;
@@ -197,7 +197,7 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
 }
 
 void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
-  if (rc.stencilMode == kStencilReflect) return;
+  if (rc.pass == kStencilReflect) return;
   if (rc.globals.outlines && !edgeFlags.empty()) {
     const int mode = rc.SetDrawMode(kDrawDepthTest);
     if (colorArray) glDisableClientState(GL_COLOR_ARRAY);
@@ -230,7 +230,7 @@ void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
 }
 
 void CSurface::DrawEdges(CRC& rc) const {
-  if (rc.stencilMode == kStencilReflect || !rc.globals.edges || edgeFlags.empty()) return;
+  if (rc.pass == kStencilReflect || !rc.globals.edges || edgeFlags.empty()) return;
   const int mode = rc.SetDrawMode(kDrawDepthTest);
   glDisableClientState(GL_COLOR_ARRAY);
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
@@ -295,7 +295,7 @@ void CSurface::DrawFlagPass(CRC& rc, const CKvvSceneParam& param) {
   if (!BeginCompositePass(rc)) return;
   std::array<uint8_t, 3> flags{};
   EncodeFlagBytes(rc.material, rc.texture, param, flags.data());
-  if (mirrorInUse != 0 && rc.reflection != 0) flags[0] |= kFlagMirror;
+  if (mirrorInUse != 0 && rc.Reflecting()) flags[0] |= kFlagMirror;
   glColor3ub(flags[0], flags[1], flags[2]);
   DrawFaces();
   EndCompositePass(rc);

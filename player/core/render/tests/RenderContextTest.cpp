@@ -68,7 +68,7 @@ TEST_F(RenderContextTest, SwitchesGateTheDrawModesAndStencilPasses) {
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
   rc->SetReflect(0);
   EXPECT_EQ(rc->SetStencilMode(kvv::kStencilMark), 0);
-  EXPECT_EQ(rc->stencilMode, kvv::kStencilOff);
+  EXPECT_EQ(rc->pass, kvv::kStencilOff);
 }
 
 TEST_F(RenderContextTest, TheBackgroundPictureIsDrawnOnceUnlessKept) {
