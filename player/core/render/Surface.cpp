@@ -133,7 +133,7 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
   }
 
   const int a = rc.GetMtlAlpha();
-  if (a == 0 && rc.textureBound == 0) return 0;
+  if (a == 0 && rc.textureBound == 0 && !layers) return 0;
   const CMeshElm& m = *mesh;
   const bool hasNormals = m.normals.size() == m.positions.size();
   const bool secondColors = (rc.frameWord & kFrameSecondColors) != 0;
@@ -181,9 +181,13 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
     }
   }
   DrawOutline(rc, colorArray);
-  DrawFaces();
+  if (!layers || !layers->CoversBase(rc)) DrawFaces();
   glDisable(GL_POLYGON_OFFSET_FILL);
   DrawEdges(rc);
+  if (layers) {
+    if (colorArray) glEnableClientState(GL_COLOR_ARRAY);
+    layers->DrawAll(rc, m, drawn);
+  }
   glColor3f(1.0f, 1.0f, 1.0f);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);

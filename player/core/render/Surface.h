@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -9,6 +10,7 @@
 #include "player/core/KvvMaterial.h"
 #include "player/core/KvvScene.h"
 #include "player/core/KvvTexture.h"
+#include "player/core/render/TextureLayers.h"
 
 namespace kvv {
 
@@ -59,11 +61,12 @@ class CSurface {
   CBox3D box;
   std::array<CVector3D, kQuadCorners> quad{};
   CVector3D centre;
-  CVector3D normal;                 // of a quad, or of the first vertex of the first face
-  std::vector<uint32_t> triangles;  // the faces as fans of triangles
-  std::vector<uint8_t> edgeFlags;   // per face corner: 1 for a boundary edge
-  std::vector<uint32_t> edgeLines;  // index pairs of the boundary edges
-  std::vector<uint32_t> allLines;   // index pairs of every face edge
+  CVector3D normal;                      // of a quad, or of the first vertex of the first face
+  std::vector<uint32_t> triangles;       // the faces as fans of triangles
+  std::vector<uint8_t> edgeFlags;        // per face corner: 1 for a boundary edge
+  std::vector<uint32_t> edgeLines;       // index pairs of the boundary edges
+  std::vector<uint32_t> allLines;        // index pairs of every face edge
+  std::unique_ptr<CMultiTxtAry> layers;  // textures laid over the faces, or null
 
  private:
   void DrawOutline(CRC& rc, bool colorArray) const;
