@@ -7,6 +7,7 @@
 #include "core/scene/render/Camera.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/render/Snapshot.h"
 #include "player/core/render/Surface.h"
 
 namespace kvv {
@@ -105,7 +106,7 @@ int CMirror::MarkStencil(CRC& rc, int id) {
   return 1;
 }
 
-void CMirror::DrawReflection(CRC& rc, CSceneRenderer& scene) {
+void CMirror::Reflect(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
   if (marked == 0) return;
   const CCamera saved(rc.camera);
   rc.camera.m_eye = reflection.Transform(saved.m_eye);
@@ -118,16 +119,22 @@ void CMirror::DrawReflection(CRC& rc, CSceneRenderer& scene) {
   MarkSurfaces(1);
   glClipPlane(GL_CLIP_PLANE0, plane.data());
   glStencilFunc(GL_EQUAL, stencilId, kStencilMask);
-  rc.SetBlendMode(kPassOpaque);
   glCullFace(GL_FRONT);
   glPushMatrix();
   glMultMatrixd(reflection.m.data());
-  scene.DrawObjects(rc);
-  rc.SetBlendMode(kPassTransparent);
-  scene.DrawObjects(rc);
+  draw();
   glPopMatrix();
-  rc.SetBlendMode(kPassNone);
   MarkSurfaces(0);
+}
+
+void CMirror::DrawReflection(CRC& rc, CSceneRenderer& scene) {
+  Reflect(rc, scene, [&] {
+    rc.SetBlendMode(kPassOpaque);
+    scene.DrawObjects(rc);
+    rc.SetBlendMode(kPassTransparent);
+    scene.DrawObjects(rc);
+    rc.SetBlendMode(kPassNone);
+  });
 }
 
 void CMirror::DrawSurfaces(CRC& rc, int detail) {
@@ -177,17 +184,75 @@ void CMirrorList::SetActive(uint8_t flag) {
   for (const auto& m : m_mirrors) m->MarkSurfaces(flag);
 }
 
-int CMirrorList::Draw(CRC& rc, CSceneRenderer& scene) {
-  if ((rc.drawMode & kDrawFilled) == 0 || rc.solid == 0 || !rc.Reflecting() || rc.transparency == 0) return 0;
-  if (m_mirrors.empty()) return 0;
-  rc.SetStencilMode(kStencilMark);
+bool CMirrorList::CanReflect(const CRC& rc) const {
+  return (rc.drawMode & kDrawFilled) != 0 && rc.solid != 0 && rc.Reflecting() && rc.transparency != 0 &&
+         !m_mirrors.empty();
+}
+
+void CMirrorList::MarkStencils(CRC& rc) {
   int id = 1;
   for (const auto& m : m_mirrors) id += m->MarkStencil(rc, id);
+}
+
+void CMirrorList::ReflectAll(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
+  for (const auto& m : m_mirrors) m->Reflect(rc, scene, draw);
+}
+
+int CMirrorList::Draw(CRC& rc, CSceneRenderer& scene) {
+  if (!CanReflect(rc)) return 0;
+  rc.SetStencilMode(kStencilMark);
+  MarkStencils(rc);
   rc.SetStencilMode(kStencilReflect);
   for (const auto& m : m_mirrors) m->DrawReflection(rc, scene);
   rc.SetStencilMode(kStencilSurfaces);
   for (const auto& m : m_mirrors) m->DrawSurfaces(rc, scene.detail);
   rc.SetStencilMode(kStencilOff);
+  return 1;
+}
+
+int CMirrorList::Render(CRC& rc, CSceneRenderer& scene) {
+  if (!CanReflect(rc)) return 0;
+  rc.SetStencilMode(kStencilMark);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  MarkStencils(rc);
+  rc.frameWord = kFrameComposite | kFrameSecondColors;
+  rc.SetBlendMode(kPassOpaque);
+  rc.SetStencilMode(kStencilReflect);
+  glEnable(GL_TEXTURE_2D);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ReflectAll(rc, scene, [&] { scene.DrawColourPass(rc); });
+  Snapshot color = ReadSnapshot(rc);
+
+  glDisable(GL_TEXTURE_2D);
+  const CColor clear = rc.backColor;
+  rc.SetBackColor(CColor::Black);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ReflectAll(rc, scene, [&] { scene.DrawFlagPass(rc); });
+  const Snapshot flags = ReadSnapshot(rc);
+
+  const int textured = rc.EnableTexture(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ReflectAll(rc, scene, [&] { scene.DrawObjects(rc); });
+  const Snapshot light = ReadSnapshot(rc);
+  rc.SetBackColor(clear);
+  if (textured != 0) rc.EnableTexture(1);
+  CompositeSnapshots(color, flags, light, nullptr, scene.scene.param);
+  rc.SetStencilMode(kStencilOff);
+  WriteSnapshot(rc, color);
+
+  rc.frameWord = kFrameComposite;
+  rc.SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  rc.SetBlendMode(kPassTransparent);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_STENCIL_TEST);
+  glEnable(GL_CLIP_PLANE0);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  ReflectAll(rc, scene, [&] { scene.DrawObjects(rc); });
+  rc.SetBlendMode(kPassNone);
+  rc.SetStencilMode(kStencilSurfaces);
+  for (const auto& m : m_mirrors) m->DrawSurfaces(rc, scene.detail);
+  rc.SetStencilMode(kStencilOff);
+  rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
   return 1;
 }
 

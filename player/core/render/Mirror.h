@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ class CMirror {
   int MarkStencil(CRC& rc, int id);
   // Draws the scene reflected within the mirror's stencil pixels.
   void DrawReflection(CRC& rc, CSceneRenderer& scene);
+  // Culls the scene for the reflected view, then runs draw with the
+  // reflection, its clip plane and the mirror's stencil value set.
+  void Reflect(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
   // Blends the mirror surfaces over their reflection.
   void DrawSurfaces(CRC& rc, int detail);
 
@@ -63,10 +67,20 @@ class CMirrorList {
   void SetActive(uint8_t flag);
   // The reflections of the normal frame; 1 when drawn.
   int Draw(CRC& rc, CSceneRenderer& scene);
+  // The reflections of the composite frame, each through its colour, flag
+  // and light passes; 1 when drawn.
+  int Render(CRC& rc, CSceneRenderer& scene);
   size_t Count() const { return m_mirrors.size(); }
   CMirror& operator[](size_t i) { return *m_mirrors[i]; }
 
  private:
+  // Whether reflections can be drawn with the context's switches.
+  bool CanReflect(const CRC& rc) const;
+  // Gives the marked mirrors the stencil values 1, 2, 3 ...
+  void MarkStencils(CRC& rc);
+  // Runs draw in every marked mirror's reflection.
+  void ReflectAll(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
+
   std::vector<std::unique_ptr<CMirror>> m_mirrors;
   int m_next = 1;
 };

@@ -123,8 +123,7 @@ void CSceneRenderer::Render(CRC& rc) {
   rc.SetTexture(nullptr);
   const CColor clear = rc.backColor;
   glEnable(GL_TEXTURE_2D);
-  // Mirrors come from the normal frame's reflections; their pixels take them from the background.
-  const int reflected = mirrors.Draw(rc, *this);
+  const int reflected = mirrors.Render(rc, *this);
   if (reflected == 0) rc.DrawBackImage();
   const Snapshot background = ReadSnapshot(rc);
   if (reflected != 0) SortDrawLists(rc, nullptr);
@@ -135,16 +134,14 @@ void CSceneRenderer::Render(CRC& rc) {
   rc.DrawBackImage();
   glEnable(GL_TEXTURE_2D);
   rc.SetDrawMode(kDrawUnlit);
-  for (const auto& s : surfaces) s->DrawColourPass(rc);
+  DrawColourPass(rc);
   Snapshot color = ReadSnapshot(rc);
 
   glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DITHER);
   rc.SetBackColor(CColor::Black);  // pixels no surface covers get no flags
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const auto& s : surfaces) s->DrawFlagPass(rc, scene.param);
+  DrawFlagPass(rc);
   const Snapshot flags = ReadSnapshot(rc);
-  glEnable(GL_DITHER);
 
   mirrors.SetActive(0);
   const int textured = rc.EnableTexture(0);
@@ -187,6 +184,16 @@ void CSceneRenderer::SetFilter(CRC& rc, int linear) {
   if (scene.background) apply(*scene.background);
   glBindTexture(GL_TEXTURE_2D, 0);
   rc.texture = nullptr;
+}
+
+void CSceneRenderer::DrawColourPass(CRC& rc) {
+  for (const auto& s : surfaces) s->DrawColourPass(rc);
+}
+
+void CSceneRenderer::DrawFlagPass(CRC& rc) {
+  glDisable(GL_DITHER);
+  for (const auto& s : surfaces) s->DrawFlagPass(rc, scene.param);
+  glEnable(GL_DITHER);
 }
 
 void CSceneRenderer::DrawObjects(CRC& rc) {

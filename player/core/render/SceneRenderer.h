@@ -46,6 +46,9 @@ class CSceneRenderer {
   // Magnification of every texture but the environment ones and of the
   // background: linear (1) or nearest (0); nothing when it is already so.
   void SetFilter(CRC& rc, int linear);
+  // The colour and flag passes of the composite frame over every surface.
+  void DrawColourPass(CRC& rc);
+  void DrawFlagPass(CRC& rc);
   // One pass over every surface.
   void DrawObjects(CRC& rc);
   // Builds the boundary edges of every mesh when the display style draws outlines or edges.

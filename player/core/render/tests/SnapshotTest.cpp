@@ -74,4 +74,23 @@ TEST_F(CompositeFrameTest, SurfacesShowTheirLightThroughTheToneMappingAndTheRest
   EXPECT_NEAR(At(kWidth - 3, kHeight - 3)[2], 90, 2);
 }
 
+TEST_F(CompositeFrameTest, AMirrorFloorShowsItsReflectionThroughItsOwnPasses) {
+  scene.param.exponent = 1.0f;
+  scene.param.white = {1.0f, 1.0f, 1.0f};
+  scene.param.gamma = {1.0f, 1.0f, 1.0f};
+  render_test::AddRoom(scene, {40, 40, 40}, {30, 40, 50}, 160);
+  render_test::AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  rc->SetBackColor({0.0f, 0.0f, 0.0f});
+  ASSERT_GE(rc->BeginDraw(), 0);
+  renderer.Render(*rc);
+  ASSERT_TRUE(rc->hglrc->Finish());
+  pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  EXPECT_TRUE(Matches("composite_mirror.png"));
+  const CVector3D below = rc->camera.WorldToScreen({2100.0, 1300.0, -350.0});
+  const auto p = At(static_cast<int>(below.x), static_cast<int>(below.y));
+  EXPECT_GT(p[0], p[1] + 40);
+}
+
 }  // namespace
