@@ -185,6 +185,19 @@ unsigned int CRC::TextureName(const CTexture& txt) {
   return name;
 }
 
+void CRC::DeleteTexture(const CTexture& txt) {
+  const auto found = m_names.find(&txt);
+  if (found == m_names.end()) return;
+  glDeleteTextures(1, &found->second);
+  if (boundTexture == found->second) boundTexture = 0;
+  if (backImage == &txt) {
+    backImage = nullptr;
+    backTexture = 0;
+  }
+  if (texture == &txt) texture = nullptr;
+  m_names.erase(found);
+}
+
 void CRC::DeleteTextures() {
   for (const auto& [txt, name] : m_names) glDeleteTextures(1, &name);
   m_names.clear();

@@ -82,8 +82,11 @@ class CRC : public ::CRC {
   // Recomputes the draw globals from the display style and the switches.
   void UpdateDrawGlobals();
 
-  // The GL name of a texture, uploaded on first use.
+  // The GL name of a texture, uploaded on first use. Names are kept by the
+  // texture's address: delete them before the texture is freed.
   unsigned int TextureName(const CTexture& txt);
+  // Deletes the GL texture of one texture, which may then be freed.
+  void DeleteTexture(const CTexture& txt);
   // Forgets the GL names of every uploaded texture, deleting them.
   void DeleteTextures();
 

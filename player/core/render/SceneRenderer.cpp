@@ -70,6 +70,12 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
   mirrors.Build(surfaces);
 }
 
+void CSceneRenderer::ReleaseTextures(CRC& rc) {
+  if (!rc.MakeCurrent(1)) return;
+  for (const auto& t : scene.textures) rc.DeleteTexture(*t);
+  if (scene.background) rc.DeleteTexture(*scene.background);
+}
+
 void CSceneRenderer::BuildEdgeFlags(CRC& rc) {
   if (rc.quality == 0 || (rc.style->options[kOptionOutline] == 0 && rc.style->options[kOptionEdges] == 0)) return;
   for (const auto& s : surfaces) s->BuildEdgeFlags();

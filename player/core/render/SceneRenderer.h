@@ -32,8 +32,12 @@ class CSceneRenderer {
   static constexpr int kStillDetail = 8;
 
   // Surfaces for every mesh of the scene, numbered in reading order, with
-  // their override materials and textures; then the mirrors.
+  // their override materials and textures; then the mirrors. The scene's
+  // meshes, materials and textures must stay while the renderer lives.
   explicit CSceneRenderer(CKvvScene& scene);
+
+  // Deletes the GL textures of the scene's pictures, before the scene goes.
+  void ReleaseTextures(CRC& rc);
 
   // The normal frame; resort rebuilds the draw lists even without mirrors.
   void Draw(CRC& rc, int resort);

@@ -117,6 +117,11 @@ TEST_F(RenderContextTest, TheFilterSwitchSetsTheMagnificationOfAllButEnvironment
   EXPECT_EQ(mag(*textures[1]), GL_LINEAR);
   renderer.SetFilter(*rc, 1);
   EXPECT_EQ(mag(*textures[0]), GL_LINEAR);
+
+  // Released with the scene: a picture later at the same address is uploaded anew.
+  const unsigned int name = rc->TextureName(*textures[0]);
+  renderer.ReleaseTextures(*rc);
+  EXPECT_FALSE(glIsTexture(name));
 }
 
 }  // namespace
