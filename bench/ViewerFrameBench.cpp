@@ -15,7 +15,7 @@
 // A walk through a hall of one million vertices with lighting in their
 // colours and 100 MB of textures, drawn off screen at 1280 x 720: frames of
 // the viewer's renderer with 0, 1 and 10 mirror planes, and the same
-// triangles drawn as bare indexed arrays. llvmpipe renders on the calling
+// triangles drawn as bare indexed arrays, and a pick at a pixel. llvmpipe renders on the calling
 // thread (LP_NUM_THREADS=0), so the figures do not depend on other cores.
 namespace {
 
@@ -223,6 +223,22 @@ void BM_BareArrays(benchmark::State& state) {
   ReportFrames(state);
 }
 
+// A pick at the middle of the view through identifier colours, after a frame.
+void BM_PickAt(benchmark::State& state) {
+  auto& rc = Context();
+  if (!rc) {
+    state.SkipWithError("no off-screen GL context");
+    return;
+  }
+  kvv::CSceneRenderer renderer(Hall());
+  double position = 0.0;
+  Step(*rc, position);
+  rc->BeginDraw();
+  renderer.Draw(*rc, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.PickAt(*rc, kWidth / 2, kHeight / 2));
+}
+
+BENCHMARK(BM_PickAt)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_BareArrays)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(kWarmUpSeconds);
 BENCHMARK(BM_WalkFrame)
     ->Arg(0)

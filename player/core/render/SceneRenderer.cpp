@@ -257,13 +257,20 @@ PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);
   glDisable(GL_DITHER);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  // Only the pixel is drawn, and only the surfaces whose window box holds it.
+  const int row = rc.camera.m_height - 1 - y;
+  glScissor(x, row, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
+  const CullWindow around{x - 1.0, y - 1.0, x + 1.0, y + 1.0, nullptr};
+  ScreenBox box;
+  bool occluder = false;
   // Colour n + 1 stands for surface n; black for none.
   for (size_t i = 0; i < surfaces.size(); ++i) {
     const CSurface& s = *surfaces[i];
-    if (s.visible == 0) continue;
+    if (s.visible == 0 || !IsVisible(rc.camera, s, around, box, occluder)) continue;
     const auto code = static_cast<uint32_t>(i + 1);
     glColor3ub(static_cast<GLubyte>(code & kChannelMask),
                static_cast<GLubyte>((code >> kBitsPerChannel) & kChannelMask),
@@ -274,7 +281,8 @@ PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
   glDisableClientState(GL_VERTEX_ARRAY);
   std::array<GLubyte, kRgb> rgb{};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, rc.camera.m_height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glReadPixels(x, row, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glDisable(GL_SCISSOR_TEST);
   const uint32_t code = rgb[0] | (static_cast<uint32_t>(rgb[1]) << kBitsPerChannel) |
                         (static_cast<uint32_t>(rgb[2]) << (2 * kBitsPerChannel));
   if (code != 0 && code <= surfaces.size()) {

@@ -57,8 +57,8 @@ class CSceneRenderer {
   void DrawObjects(CRC& rc);
   // Builds the boundary edges of every mesh when the display style draws outlines or edges.
   void BuildEdgeFlags(CRC& rc);
-  // The surface drawn at a window point (y downwards), from a frame of
-  // identifier colours drawn into the back buffer; the picture is lost.
+  // The surface drawn at a window point (y downwards), from identifier
+  // colours drawn into that pixel of the back buffer, which is lost.
   PickId PickAt(CRC& rc, int x, int y);
   // The overlay's text for a pick.
   static std::string PickText(const PickId& pick);
