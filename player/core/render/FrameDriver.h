@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "player/core/render/SceneRenderer.h"
+
+namespace kvv {
+
+class CRC;
+
+// A window of the near plane (its extents in eye units, centred on the view
+// axis at 0) loaded as the projection: the mode controller's zoom window,
+// or the shifted window of an anti-aliasing pass.
+struct ProjectionWindow {
+  double left = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+  double top = 0.0;
+};
+
+// What the document asks of one frame.
+struct FrameRequest {
+  bool loading = false;      // a load is running: the frame stays empty
+  bool viewing = false;      // the view moves or an animation plays: low detail
+  bool highQuality = false;  // full detail even while viewing
+  int stillDetail = CSceneRenderer::kStillDetail;
+  int filter = 1;  // linear magnification of textures
+  std::optional<ProjectionWindow> zoom;
+};
+
+// Loads the window as the projection: a frustum for a perspective camera,
+// an orthographic box otherwise, between the camera's near and far planes.
+void LoadProjectionWindow(CRC& rc, const ProjectionWindow& window);
+
+// Draws and shows one frame: the normal frame, or the composite frame when
+// the frame word asks for it (the word is cleared after it). 0 when there
+// is nothing to draw with.
+int DrawFrame(CRC& rc, CSceneRenderer* renderer, const FrameRequest& request);
+
+// One pass of the anti-aliased still frame: clears, loads the shifted
+// window and draws without sorting again.
+void DrawFramePass(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window);
+
+}  // namespace kvv
