@@ -3,11 +3,17 @@
 #include <GL/gl.h>
 
 #include "core/scene/render/Camera.h"
+#include "platform/gl/Accumulation.h"
 #include "player/core/render/RenderContext.h"
 
 namespace kvv {
 
 namespace {
+
+constexpr int kSamplesPerSide = 2;
+constexpr double kFirstShift = -0.75;  // pixels, then half a pixel further
+constexpr double kShiftStep = 0.5;
+constexpr float kPassWeight = 0.25f;
 
 // The frame as the frame word asks: composite or normal.
 void DrawScene(CRC& rc, CSceneRenderer& renderer, int resort) {
@@ -55,6 +61,44 @@ void DrawFramePass(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& wi
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   LoadProjectionWindow(rc, window);
   DrawScene(rc, renderer, 0);
+}
+
+ProjectionWindow ShiftedViewWindow(const CRC& rc) {
+  const CCamera& c = rc.camera;
+  const double px = 2.0 * c.m_halfWidth / c.m_width;
+  const double py = 2.0 * c.m_halfHeight / c.m_height;
+  const double left = px / 2.0 - c.m_halfWidth;
+  const double bottom = py / 2.0 - c.m_halfHeight;
+  return {left, left + c.m_width * px, bottom, bottom + c.m_height * py};
+}
+
+int DrawAntiAliased(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
+                    const std::function<bool()>& goOn) {
+  orv::Accumulation* accumulation = rc.GetAccumulation();
+  if (accumulation == nullptr || rc.BeginDraw() < 0 || !accumulation->Clear()) return 0;
+  const double px = (window.right - window.left) / rc.camera.m_width;
+  const double py = (window.top - window.bottom) / rc.camera.m_height;
+  int passes = 0;
+  for (int row = 0; row < kSamplesPerSide; ++row) {
+    for (int column = 0; column < kSamplesPerSide; ++column) {
+      const double dx = (kFirstShift + kShiftStep * column) * px;
+      const double dy = (kFirstShift + kShiftStep * row) * py;
+      rc.hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
+      DrawFramePass(rc, renderer, {window.left + dx, window.right + dx, window.bottom + dy, window.top + dy});
+      ++passes;
+      // The picture shown is the average of the passes so far.
+      accumulation->Accumulate(kPassWeight);
+      accumulation->Return(static_cast<float>(kSamplesPerSide * kSamplesPerSide) / static_cast<float>(passes));
+      glFlush();
+      glFinish();
+      rc.hglrc->SwapBuffers();
+      rc.hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
+      if (!goOn()) return 0;
+    }
+  }
+  if ((rc.frameWord & kFrameComposite) != 0) rc.frameWord = 0;
+  rc.SetProjection();
+  return 1;
 }
 
 }  // namespace kvv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "player/core/render/SceneRenderer.h"
@@ -40,5 +41,16 @@ int DrawFrame(CRC& rc, CSceneRenderer* renderer, const FrameRequest& request);
 // One pass of the anti-aliased still frame: clears, loads the shifted
 // window and draws without sorting again.
 void DrawFramePass(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window);
+
+// The whole view as a projection window, shifted by half a pixel so that
+// the anti-aliasing passes sample around the pixels' centres.
+ProjectionWindow ShiftedViewWindow(const CRC& rc);
+
+// The anti-aliased still frame: four passes through windows shifted by a
+// quarter and three quarters of a pixel, averaged in the context's
+// accumulation buffer and shown after each pass. goOn runs after each pass
+// (the document pumps its messages there); false stops the frame with 0.
+int DrawAntiAliased(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
+                    const std::function<bool()>& goOn);
 
 }  // namespace kvv

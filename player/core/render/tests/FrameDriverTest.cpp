@@ -53,3 +53,33 @@ TEST_F(FrameDriverTest, FramesFollowTheRequestAndTheFrameWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameDriverTest, TheStillFrameAveragesFourShiftedPassesAndStopsWhenAsked) {
+  render_test::AddRoom(scene, {0, 0, 0}, {0, 0, 0});
+  render_test::AddQuad(scene, {{{1500, 2000, 300}, {2500, 2000, 800}, {2000, 2000, 2000}, {1300, 2000, 1200}}},
+                       {255, 255, 255}, 255, 0, false);
+  kvv::CSceneRenderer renderer(scene);
+  Look({2000.0, 200.0, 1150.0}, {2000.0, 3000.0, 1150.0});
+  rc->SetBackColor({0.0f, 0.0f, 0.0f});
+  // Grey levels strictly between black and white appear only on anti-aliased edges.
+  const auto greys = [&] {
+    EXPECT_TRUE(rc->hglrc->Finish());
+    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    int n = 0;
+    for (size_t i = 0; i < pixels.size(); i += 3) n += pixels[i] > 40 && pixels[i] < 215 ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(kvv::DrawFrame(*rc, &renderer, {}), 1);
+  const int plain = greys();
+  int passes = 0;
+  EXPECT_EQ(kvv::DrawAntiAliased(*rc, renderer, kvv::ShiftedViewWindow(*rc), [&] { return ++passes > 0; }), 1);
+  EXPECT_EQ(passes, 4);
+  EXPECT_GT(greys(), plain + 40);
+  passes = 0;
+  EXPECT_EQ(kvv::DrawAntiAliased(*rc, renderer, kvv::ShiftedViewWindow(*rc), [&] { return ++passes < 2; }), 0);
+  EXPECT_EQ(passes, 2);
+}
+
+}  // namespace
