@@ -253,7 +253,7 @@ bool CSurface::BeginCompositePass(CRC& rc) {
   if (visible == 0 || !rc.IsDrawPass()) return false;
   rc.SetTexture(texture);
   rc.SetMaterial(&own);
-  if (rc.GetMtlAlpha() == 0 && rc.textureBound == 0) {
+  if (rc.GetMtlAlpha() == 0 && rc.textureBound == 0 && !layers) {
     EndCompositePass(rc);
     return false;
   }
@@ -291,7 +291,11 @@ void CSurface::DrawColourPass(CRC& rc) {
   } else {
     glColor3f(own.color.r * keep, own.color.g * keep, own.color.b * keep);
   }
-  DrawFaces();
+  if (!layers || !layers->CoversBase(rc)) DrawFaces();
+  if (layers) {
+    glColor3f(1.0f, 1.0f, 1.0f);
+    layers->DrawAll(rc, *mesh, &own);
+  }
   EndCompositePass(rc);
 }
 
