@@ -1,6 +1,5 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/SoftwareGl.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr double kWarmUpSeconds = 1.0;
-// The driver allocates and frees buffers of several megabytes every frame.
-// glibc hands such blocks back to the kernel each time, and on machines
-// where fresh pages are dear that cost buried the drawing; blocks up to the
-// largest mmap threshold stay in the heap instead.
-constexpr int kMaxMmapThreshold = 32 << 20;
-constexpr int kTrimThreshold = 1 << 30;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -121,9 +115,7 @@ struct Scene {
 Scene* GetScene() {
   static std::unique_ptr<Scene> scene = [] {
     // Set before the first context loads the driver.
-    setenv("LP_NUM_THREADS", "0", 1);
-    mallopt(M_MMAP_THRESHOLD, kMaxMmapThreshold);
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    bench_gl::UseOneThreadAndKeepBuffers();
     auto made = std::make_unique<Scene>();
     made->rc = CRC::CreateOffscreen(kWidth, kHeight);
     if (!made->rc) return std::unique_ptr<Scene>();

@@ -1,12 +1,11 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "bench/SoftwareGl.h"
 #include "core/scene/render/Camera.h"
 #include "player/core/KvvScene.h"
 #include "player/core/render/RenderContext.h"
@@ -20,8 +19,6 @@
 namespace {
 
 constexpr double kWarmUpSeconds = 1.0;
-constexpr int kMaxMmapThreshold = 32 << 20;
-constexpr int kTrimThreshold = 1 << 30;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -96,9 +93,7 @@ struct Walk {
 
 std::unique_ptr<kvv::CRC>& Context() {
   static std::unique_ptr<kvv::CRC> rc = [] {
-    setenv("LP_NUM_THREADS", "0", 1);
-    mallopt(M_MMAP_THRESHOLD, kMaxMmapThreshold);
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    bench_gl::UseOneThreadAndKeepBuffers();
     auto made = kvv::CRC::CreateOffscreen(kWidth, kHeight);
     if (!made) return made;
     made->InitGL(kViewPerspective);
