@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -22,6 +23,8 @@ constexpr float kHighlightAlphaSelected = 0.5f;
 constexpr float kHighlightAlphaOther = 0.25f;
 constexpr size_t kAllEdgesOption = 4;
 constexpr size_t kRgba = 4;
+// GL refuses line widths below this; a style without a width draws thin lines.
+constexpr float kMinLineWidth = 1.0f;
 
 CVector3D ToDouble(const CVector3F& p) { return {p.x, p.y, p.z}; }
 
@@ -210,7 +213,7 @@ void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glPolygonOffset(0.0f, rc.polygonOffsetUnits);
-    glLineWidth(rc.style->outlineWidth);
+    glLineWidth(std::max(rc.style->outlineWidth, kMinLineWidth));
     glColor3fv(rc.style->outlineColor);
     // Whole faces, so that the diagonals of the fans stay undrawn.
     size_t at = 0;
@@ -240,7 +243,7 @@ void CSurface::DrawEdges(CRC& rc) const {
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
   glColor3fv(rc.style->edgeColor);
-  glLineWidth(rc.style->edgeWidth);
+  glLineWidth(std::max(rc.style->edgeWidth, kMinLineWidth));
   const std::vector<uint32_t>& lines = rc.style->options[kAllEdgesOption] != 0 ? allLines : edgeLines;
   glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_INT, lines.data());
   glLineWidth(1.0f);

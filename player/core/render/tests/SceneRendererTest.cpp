@@ -1,13 +1,18 @@
 #include "player/core/render/SceneRenderer.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "player/core/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
+#include "testing/FileBytes.h"
 
 namespace {
 
@@ -205,6 +210,34 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
   const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
   EXPECT_LT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
   EXPECT_EQ(renderer.PickAt(*rc, static_cast<int>(box.x), static_cast<int>(box.y)).id, 0);  // the floor behind it
+}
+
+}  // namespace
+
+namespace {
+
+// Files of the lighting writer and of the reader's tests draw in both frames
+// with every switch on, from each of their cameras, without a GL error: a
+// style without line widths must not give GL a width of 0.
+TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
+  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../tests/data";
+  for (const char* name : {"room.kvv", "scene13.kvv", "parts13.kvv"}) {
+    kvv::CKvvScene file;
+    ASSERT_EQ(kvv::ReadKvvScene(::ReadFile(data / name), file).result, kvv::KvvLoadResult::kLoaded) << name;
+    kvv::CSceneRenderer renderer(file);
+    rc->SetQuality(1);
+    rc->style = file.hasStyle ? &file.style : rc->ownStyle.get();
+    rc->style->options = {0, 0, 1, 1, 0, 0};
+    renderer.BuildEdgeFlags(*rc);
+    for (const auto& camera : file.cameras) {
+      Look(camera->m_eye, camera->m_target);
+      Frame(renderer);
+      ASSERT_GE(rc->BeginDraw(), 0);
+      renderer.Render(*rc);
+      rc->frameWord = 0;
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
+    }
+  }
 }
 
 }  // namespace
