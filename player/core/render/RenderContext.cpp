@@ -113,7 +113,7 @@ void CRC::ApplyMaterial(const CMaterial& mtl) {
   glMaterialfv(faces, GL_EMISSION, mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission) : CColor::Black);
 }
 
-int CRC::SetMaterial(CMaterial* mtl) {
+int CRC::SetMaterial(const CMaterial* mtl) {
   if (mtl == material) return 0;
   material = mtl;
   if (mtl == nullptr) return 1;

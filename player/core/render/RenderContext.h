@@ -59,7 +59,7 @@ class CRC : public ::CRC {
   // The alpha (0 to 255) of the current material in the transparent pass, else 255.
   int GetMtlAlpha() const;
   // Makes the material current; 0 when it already is.
-  int SetMaterial(CMaterial* mtl);
+  int SetMaterial(const CMaterial* mtl);
   // Makes the texture current and binds it when filled and textured; 0 when it already is.
   int SetTexture(CTexture* txt);
   // The stencil pass of the mirror drawing (see kStencil*), kept in pass;
@@ -90,8 +90,8 @@ class CRC : public ::CRC {
   // Forgets the GL names of every uploaded texture, deleting them.
   void DeleteTextures();
 
-  CMaterial* material = nullptr;  // current; not owned
-  CTexture* texture = nullptr;    // current; not owned
+  const CMaterial* material = nullptr;  // current; not owned
+  CTexture* texture = nullptr;          // current; not owned
   CColor currentDiffuse = CColor::White;
   uint8_t quality = 0;   // display-style effects
   uint8_t quality2 = 0;  // the composite frame draws the background picture

@@ -121,7 +121,7 @@ void CSurface::DrawFaces() const {
 int CSurface::Draw(CRC& rc, int /*detail*/) {
   if (mirrorInUse != 0 && rc.Reflecting()) return 0;
   // The pass depends on the material alone: surfaces of the other pass bind nothing.
-  CMaterial* drawn = DrawMaterial();
+  const CMaterial* drawn = fade ? &fade(*DrawMaterial()) : DrawMaterial();
   if (!rc.IsDrawPass(drawn)) return 0;
   rc.SetTexture(texture);
   rc.SetMaterial(drawn);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,9 @@ class CSurface {
   uint8_t subId;
   uint8_t visible = 1;
   uint8_t mirrorInUse = 0;
-  uint8_t faded = 0;   // a fade zone has faded it out: it hides nothing
+  // The fade zone's material for the one drawn, while the surface has a zone.
+  std::function<const CMaterial&(const CMaterial&)> fade;
+  uint8_t faded = 0;   // its fade zone is active: it hides nothing
   uint8_t hidden = 0;  // under a node whose part is hidden: never drawn
   CPanel* panel = nullptr;
   CBox3D box;

@@ -83,7 +83,7 @@ void CMultiTxt::UpdateCoverage(const CMeshElm& mesh) {
   }
 }
 
-void CMultiTxt::Draw(CRC& rc, const CMeshElm& mesh, CMaterial* material) const {
+void CMultiTxt::Draw(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
   if (!alive || !projectionAlive || texture == nullptr || (coords.empty() && !texture->sphereMap)) return;
   rc.SetTexture(texture);
   rc.SetMaterial(material);
@@ -164,7 +164,7 @@ void CMultiTxtAry::SetCurrent() {
 
 bool CMultiTxtAry::CoversBase(const CRC& rc) const { return DrawsTextures(rc) && hasLayers && !offset; }
 
-void CMultiTxtAry::DrawAll(CRC& rc, const CMeshElm& mesh, CMaterial* material) const {
+void CMultiTxtAry::DrawAll(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
   if (!hasLayers || !DrawsTextures(rc)) return;
   if (offset) {
     glEnable(GL_POLYGON_OFFSET_FILL);

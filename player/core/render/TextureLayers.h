@@ -23,7 +23,7 @@ struct CMultiTxt {
   // every face otherwise.
   void UpdateCoverage(const CMeshElm& mesh);
   // Lays the texture over the (covered) faces.
-  void Draw(CRC& rc, const CMeshElm& mesh, CMaterial* material) const;
+  void Draw(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
 
   CTexture* texture = nullptr;  // the projection's texture
   bool alive = true;
@@ -43,7 +43,7 @@ class CMultiTxtAry {
   // Whether the layers hide the base faces, which are then not drawn.
   bool CoversBase(const CRC& rc) const;
   // Draws the chosen layers, over the base with a polygon offset when it shows.
-  void DrawAll(CRC& rc, const CMeshElm& mesh, CMaterial* material) const;
+  void DrawAll(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
 
   std::vector<CMultiTxt> layers;
   bool hasLayers = false;

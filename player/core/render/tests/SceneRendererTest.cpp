@@ -241,3 +241,30 @@ TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, ASurfaceInAnActiveFadeZoneIsDrawnSeeThrough) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Frame(renderer);
+  const auto solid = At(static_cast<int>(box.x), static_cast<int>(box.y));
+  kvv::CMaterial faded;
+  kvv::CSurface& s = *renderer.surfaces[6];
+  s.fade = [&](const kvv::CMaterial& m) -> const kvv::CMaterial& {
+    faded = m;
+    faded.flags[3] = 1;
+    faded.transparency = 0.7f;
+    return faded;
+  };
+  s.faded = 1;
+  Frame(renderer);
+  const auto seeThrough = At(static_cast<int>(box.x), static_cast<int>(box.y));
+  EXPECT_LT(seeThrough[0], solid[0] - 30);
+  EXPECT_GT(seeThrough[2], solid[2] + 30);  // the floor shows through
+}
+
+}  // namespace
