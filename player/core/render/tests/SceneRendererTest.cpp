@@ -268,3 +268,23 @@ TEST_F(SceneRendererTest, ASurfaceInAnActiveFadeZoneIsDrawnSeeThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, AFrameWithoutResortingKeepsTheLastCulling) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  kvv::CSceneRenderer renderer(scene);
+  kvv::CSurface& back = *renderer.surfaces[3];  // the wall at y = 3000, facing -y
+  Look(kCornerEye, kFarCorner);
+  Frame(renderer);
+  ASSERT_EQ(back.visible, 1);
+  // Turned round, the back wall is behind the eye; a frame without resorting keeps it.
+  Look(kCornerEye, {600.0, -2000.0, 1400.0});
+  ASSERT_GE(rc->BeginDraw(), 0);
+  renderer.Draw(*rc, 0);
+  EXPECT_EQ(back.visible, 1);
+  renderer.Draw(*rc, 1);
+  EXPECT_EQ(back.visible, 0);
+}
+
+}  // namespace
