@@ -93,12 +93,11 @@ class CRC : public ::CRC {
   const CMaterial* material = nullptr;  // current; not owned
   CTexture* texture = nullptr;          // current; not owned
   CColor currentDiffuse = CColor::White;
-  uint8_t quality = 0;   // display-style effects
-  uint8_t quality2 = 0;  // the composite frame draws the background picture
-  uint8_t optionBits = 0;
-  uint8_t animating = 0;
+  uint8_t quality = 0;     // display-style effects
+  uint8_t quality2 = 0;    // the composite frame draws the background picture
+  uint8_t optionBits = 0;  // the viewer file's display flags (kOption*)
+  uint8_t animating = 0;   // set while an animation plays
   uint8_t groupAlpha = 0;  // 0 none, else the alpha of the group drawn is 255 - groupAlpha
-  uint8_t displayMode = 0;
   int frameWord = 0;
   unsigned int backTexture = 0;
   float polygonOffsetUnits = 0.0f;
