@@ -1,10 +1,38 @@
 #include "views/light/LightCtrl.h"
 
+#include <vector>
+
+#include "core/scene/element/TreeElm.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightState.h"
+#include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
+#include "views/control/ElmFlags.h"
+#include "views/light/LightEngine.h"
+#include "views/light/LightViewDoc.h"
+#include "views/light/LightViewGUI.h"
+#include "views/model/ModelViewDoc.h"
+#include "views/module/DocList.h"
+#include "views/module/Messages.h"
+#include "views/module/UniqueFileName.h"
 
 namespace {
 
 using orv::DispKind;
+
+// The background of a view of a lighting document.
+constexpr CColor kLightBackground{0.0f, 0.0f, 0.0f};
+constexpr unsigned kMsgInformation = 11;
+// The paste query and the paste at a point of the engine.
+constexpr int kPasteQuery = 5;
+constexpr int kPasteAtPoint = 6;
+constexpr uint8_t kHitBack = 2;
+// Stop requests: after the current shooter, at once.
+constexpr uint8_t kStopAfterShooter = 1;
+constexpr uint8_t kStopAtOnce = 2;
+constexpr float kPercent = 100.0f;
 
 }  // namespace
 
@@ -53,67 +81,438 @@ const orv::DispatchTable& CLightCtrl::Dispatch() {
 
 CLightCtrl::CLightCtrl(QWidget* parent) : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
 
-CLightCtrl::~CLightCtrl() { m_timers.KillAll(); }
+CLightCtrl::~CLightCtrl() {
+  m_timers.KillAll();
+  if (m_doc != nullptr) m_doc->DetachView(this);
+}
 
-CLightState* CLightCtrl::State() const { return nullptr; }
+CLightState* CLightCtrl::State() const { return m_doc != nullptr ? m_doc->GetState() : nullptr; }
 
-CLightViewGUI* CLightCtrl::GUI() const { return nullptr; }
+CLightViewGUI* CLightCtrl::GUI() const { return m_doc != nullptr ? m_doc->GetGUI() : nullptr; }
 
-void CLightCtrl::ForgetDocument(CViewDoc* /*doc*/) {}
+void CLightCtrl::ForgetDocument(CViewDoc* doc) {
+  if (m_doc == doc) m_doc = nullptr;
+}
 
-void CLightCtrl::RedrawThis() {}
+void CLightCtrl::RedrawThis() {
+  if (m_doc != nullptr && GetRC() != nullptr) m_doc->DrawView(GetRC(), 0);
+}
 
-void CLightCtrl::SetMode(const QString& mode) { m_mode = mode.toStdString(); }
+// Properties.
 
-void CLightCtrl::SetEnable(bool enable) { m_enabled = enable; }
+void CLightCtrl::SetMode(const QString& mode) {
+  m_mode = mode.toStdString();
+  if (m_doc != nullptr) m_doc->m_mode = m_mode;
+}
 
-void CLightCtrl::AttachDocument() {}
+void CLightCtrl::SetEnable(bool enable) {
+  if (enable == m_enabled) return;
+  m_enabled = enable;
+  if (!enable) {
+    // A disabled view polls and draws nothing; enabling it again attaches it anew.
+    m_timers.KillTimer(kTimerId);
+    if (m_doc != nullptr) m_doc->DetachView(this);
+    DestroyGL();
+    m_doc = nullptr;
+    return;
+  }
+  CRC* rc = CreateGL(m_viewMode);
+  if (rc == nullptr) return;
+  rc->SetBackColor(kLightBackground);
+  m_doc = static_cast<CLightViewDoc*>(FindDocument(m_docName, CViewDoc::kLight, CViewDoc::kNoId));
+  m_dropTarget.SetDocument(m_doc, rc);
+  if (m_doc != nullptr) AttachDocument();
+  m_timers.SetTimer(kTimerId, kTimerPeriodMs);
+}
 
-void CLightCtrl::SetShade(bool shade) { m_shade = shade ? 1 : 0; }
+void CLightCtrl::AttachDocument() {
+  CRC* rc = GetRC();
+  m_doc->AttachView(this, rc);
+  rc->viewNumber = m_viewId;
+  if (m_viewId != 0) return;
+  COrvLightApp::UpdateView(m_doc->m_engine, 1, rc);
+  SetupFrame(rc);
+}
 
-int CLightCtrl::ViewMode() const { return m_viewMode; }
+void CLightCtrl::SetShade(bool shade) {
+  if ((m_shade != 0) == shade) return;
+  m_shade = shade ? 1 : 0;
+  if (GetRC() != nullptr && GetRC()->EnableSolid(shade)) RedrawThis();
+}
 
-void CLightCtrl::SetViewMode(int mode) { m_viewMode = mode; }
+int CLightCtrl::ViewMode() const {
+  if (GetRC() != nullptr && GetRC()->camera.m_viewType != 0) return GetRC()->camera.m_viewType;
+  return m_viewMode;
+}
 
-bool CLightCtrl::undo() const { return false; }
-bool CLightCtrl::redo() const { return false; }
-void CLightCtrl::SetTexture(bool on) { SwitchTexture(on); }
-void CLightCtrl::SetTrans(bool on) { SwitchTransparency(on); }
-bool CLightCtrl::calc() const { return false; }
-bool CLightCtrl::stop() const { return false; }
-bool CLightCtrl::ambient() const { return false; }
-bool CLightCtrl::WalkMode() const { return false; }
-QString CLightCtrl::Info() const { return {}; }
-bool CLightCtrl::calcBreak() const { return false; }
+void CLightCtrl::SetViewMode(int mode) {
+  m_viewMode = mode;
+  if (GetRC() != nullptr && GetRC()->SetViewMode(mode)) RedrawThis();
+}
 
-int CLightCtrl::DeleteDocument(const QString& /*documentName*/) { return 0; }
-void CLightCtrl::Activate() {}
-QString CLightCtrl::NewDoc(const QString& /*docType*/, const QString& /*docName*/) { return {}; }
-QString CLightCtrl::Command(const QString& /*command*/) { return {}; }
-QString CLightCtrl::SaveDoc(bool /*saveAs*/) { return {}; }
-bool CLightCtrl::CloseDoc(const QString& /*docName*/) { return false; }
-bool CLightCtrl::OpenDoc() { return false; }
-QString CLightCtrl::GetFB() { return {}; }
-bool CLightCtrl::SetDspTyp(short /*dspTyp*/) { return false; }
-bool CLightCtrl::SetColTyp(short /*colTyp*/) { return false; }
+bool CLightCtrl::undo() const { return State() != nullptr && State()->canUndo != 0; }
+
+bool CLightCtrl::redo() const { return State() != nullptr && State()->canRedo != 0; }
+
+void CLightCtrl::SetTexture(bool on) {
+  if ((m_texture != 0) == on) return;
+  if (SwitchTexture(on)) RedrawThis();
+}
+
+void CLightCtrl::SetTrans(bool on) {
+  if ((m_transparency != 0) == on) return;
+  if (SwitchTransparency(on)) RedrawThis();
+}
+
+bool CLightCtrl::calc() const { return State() != nullptr && State()->calculating != 0; }
+
+bool CLightCtrl::stop() const {
+  const CLightState* state = State();
+  if (state == nullptr) return false;
+  return state->calculating == 0 || state->stopRequest != 0 || state->running == 0;
+}
+
+bool CLightCtrl::calcBreak() const {
+  const CLightState* state = State();
+  if (state == nullptr) return false;
+  return state->calculating == 0 || state->stopRequest == kStopAtOnce || state->running == 0;
+}
+
+bool CLightCtrl::ambient() const { return m_doc != nullptr && COrvLightApp::GetAmbient(m_doc->m_engine) != 0; }
+
+bool CLightCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_walk != 0; }
+
+QString CLightCtrl::Info() const { return State() != nullptr ? QString::fromStdString(State()->info) : QString(); }
+
+// Methods.
+
+int CLightCtrl::DeleteDocument(const QString& /*documentName*/) {
+  if (m_doc == nullptr) return 0;
+  if (!m_doc->DeleteEngineDoc(m_docName, CViewDoc::kNoId)) return 0;
+  delete m_doc;
+  m_doc = nullptr;
+  return 1;
+}
+
+void CLightCtrl::Activate() {
+  if (m_doc != nullptr) m_doc->Activate(this);
+}
+
+QString CLightCtrl::NewDoc(const QString& docType, const QString& docName) {
+  m_docName = CLightViewDoc::Create(docType.toStdString(), docName.toStdString());
+  return QString::fromStdString(m_docName);
+}
+
+void CLightCtrl::TakeDisplaySwitches() {
+  const CRC* rc = GetRC();
+  if (rc == nullptr) return;
+  m_shade = rc->solid;
+  m_texture = rc->texturing;
+  m_transparency = rc->transparency;
+  emit UpdateMenu();
+}
+
+bool CLightCtrl::OpenDoc() {
+  const int result = CLightViewDoc::Load(m_docName);
+  TakeDisplaySwitches();
+  return result != 0;
+}
+
+QString CLightCtrl::SaveDoc(bool saveAs) {
+  if (m_doc == nullptr) return {};
+  std::string path = m_doc->m_name;
+  m_doc->SaveDoc(saveAs ? 1 : 0, 0, path);
+  return QString::fromStdString(path);
+}
+
+bool CLightCtrl::CloseDoc(const QString& docName) {
+  if (m_doc == nullptr) return false;
+  if (m_doc->SaveModified(docName.toStdString(), CViewDoc::kNoId) == 0) return false;
+  if (m_doc != nullptr) SendInput(kInputEnd, 0, 0, 0);
+  return true;
+}
+
+QString CLightCtrl::Command(const QString& command) {
+  if (m_doc == nullptr) return {};
+  const std::string name = command.toStdString();
+  if (name == "OpnStt") TakeDisplaySwitches();
+  CLightViewGUI* gui = GUI();
+  gui->m_pRC = GetRC();
+  m_mode = m_doc->m_mode;
+  std::string result;
+  switch (gui->Command(name)) {
+    case kCommandKeepsMode:
+      result = m_mode;
+      break;
+    case kCommandSetsMode:
+      result = name;
+      m_mode = name;
+      break;
+    case kCommandClearsMode:
+      m_mode.clear();
+      break;
+    default:
+      break;
+  }
+  // The calculation runs inside the command: a nested call may have freed the document.
+  if (m_doc == nullptr) return QString::fromStdString(result);
+  m_doc->m_mode = result;
+  PollInfo();
+  return QString::fromStdString(result);
+}
+
+QString CLightCtrl::GetFB() {
+  if (m_doc == nullptr) return {};
+  const std::string path = GetUniqueFileName("PRT", "bmp");
+  if (path.empty() || !m_doc->RenderToFile(path, this, GetRC())) return {};
+  return QString::fromStdString(path);
+}
+
+bool CLightCtrl::SetDspTyp(short dspTyp) {
+  CLightState* state = State();
+  if (state == nullptr) return false;
+  state->displayType = static_cast<uint8_t>(dspTyp);
+  return true;
+}
+
+bool CLightCtrl::SetColTyp(short colTyp) {
+  CLightState* state = State();
+  if (state == nullptr) return false;
+  state->colorType = static_cast<uint8_t>(colTyp);
+  return true;
+}
 
 void CLightCtrl::AboutBox() {
   orv::MessageBox("Light Control, Version 1.2", "About Light Control", orv::MB_OK | orv::MB_ICONINFORMATION);
 }
 
-void CLightCtrl::OnTimer(unsigned /*id*/) {}
-void CLightCtrl::OnPopupCommand(unsigned /*id*/) {}
-void CLightCtrl::SendInput(int /*code*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
-void CLightCtrl::PollInfo() {}
-void CLightCtrl::TakeDisplaySwitches() {}
-void CLightCtrl::ShowPopupMenu(int /*x*/, int /*y*/) {}
-CElement* CLightCtrl::SelectedElement() const { return nullptr; }
+// Input and polling.
 
-void CLightCtrl::OnPaint() {}
-void CLightCtrl::OnLButtonDown(unsigned flags, int x, int y) { COleOpenGL::OnLButtonDown(flags, x, y); }
-void CLightCtrl::OnLButtonUp(unsigned flags, int x, int y) { COleOpenGL::OnLButtonUp(flags, x, y); }
-void CLightCtrl::OnMouseMove(unsigned flags, int x, int y) { COleOpenGL::OnMouseMove(flags, x, y); }
-void CLightCtrl::OnLButtonDblClk(unsigned /*flags*/, int /*x*/, int /*y*/) {}
-void CLightCtrl::OnRButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {}
-void CLightCtrl::OnRButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
-void CLightCtrl::OnKeyDown(unsigned key, int repeat, unsigned flags) { COleOpenGL::OnKeyDown(key, repeat, flags); }
+void CLightCtrl::SendInput(int code, unsigned flags, int x, int y) {
+  CLightViewGUI* gui = GUI();
+  gui->m_input = code;
+  gui->Input(flags, x, y, GetRC());
+}
+
+void CLightCtrl::PollInfo() {
+  CLightState* state = State();
+  if (state != nullptr && state->infoChanged != 0) {
+    state->infoChanged = 0;
+    emit UpdateInfo();
+  }
+}
+
+void CLightCtrl::OnTimer(unsigned /*id*/) {
+  // Each flag is read and cleared before its event: a handler of the shell
+  // may run nested and raise it again. The document may go meanwhile.
+  CLightState* state = State();
+  if (state == nullptr) return;
+  if (state->redrawRequest != 0) {
+    state->redrawRequest = 0;
+    m_doc->RedrawAll();
+  }
+  if ((state = State()) != nullptr && state->infoChanged != 0) {
+    state->infoChanged = 0;
+    emit UpdateInfo();
+  }
+  if ((state = State()) != nullptr && state->calcChanged != 0) {
+    state->calcChanged = 0;
+    emit UpdateCalc(state->calculating != 0);
+  }
+  if ((state = State()) != nullptr && state->stopChanged != 0) {
+    state->stopChanged = 0;
+    emit UpdateStop(state->stopRequest != kStopAfterShooter);
+  }
+  if ((state = State()) != nullptr && state->ratioChanged != 0) {
+    state->ratioChanged = 0;
+    const int percent = static_cast<int>(state->progress * kPercent);
+    if (percent != static_cast<int>(m_doc->m_lastRatio * kPercent)) {
+      m_doc->m_lastRatio = state->progress;
+      emit UpdateRatio(static_cast<float>(percent));
+    }
+  }
+  if ((state = State()) != nullptr && state->visibleChanged != 0) {
+    state->visibleChanged = 0;
+    emit UpdateVisible(state->calculating != 0);
+  }
+  if ((state = State()) != nullptr && state->calcFinished != 0) {
+    state->calcFinished = 0;
+    if (state->stopRequest != kStopAtOnce) ShowMsgID(kMsgInformation, IDS_CALC_FINISHED);
+  }
+  if (m_doc != nullptr && m_doc->m_kvvWritten != 0) {
+    m_doc->m_kvvWritten = 0;
+    const CKvvState* kvv = m_doc->GetKvvState();
+    emit OpenKVV(kvv != nullptr ? QString::fromStdString(kvv->outputName) : QString());
+  }
+}
+
+void CLightCtrl::OnPaint() {
+  if (m_doc != nullptr) m_doc->DrawView(GetRC(), 1);
+}
+
+void CLightCtrl::OnLButtonDown(unsigned flags, int x, int y) {
+  if (!hasFocus()) {
+    emit Activated();
+    setFocus();
+  }
+  if (m_doc != nullptr) {
+    m_doc->SetActiveView(this);
+    SendInput(kInputLButtonDown, flags, x, y);
+    PollInfo();
+  }
+  COleOpenGL::OnLButtonDown(flags, x, y);
+}
+
+void CLightCtrl::OnMouseMove(unsigned flags, int x, int y) {
+  if (m_doc == nullptr || !m_doc->IsActiveDocument()) return;
+  SendInput(kInputMove, flags, x, y);
+  PollInfo();
+}
+
+void CLightCtrl::OnLButtonUp(unsigned flags, int x, int y) {
+  if (m_doc == nullptr) return;
+  SendInput(kInputLButtonUp, flags, x, y);
+  PollInfo();
+}
+
+void CLightCtrl::OnLButtonDblClk(unsigned flags, int x, int y) {
+  if (m_doc == nullptr || !m_doc->IsActiveDocument()) return;
+  SendInput(kInputDoubleClick, flags, x, y);
+  PollInfo();
+}
+
+void CLightCtrl::OnRButtonDown(unsigned flags, int x, int y) {
+  if (m_doc == nullptr || !m_doc->IsActiveDocument()) return;
+  CLightViewGUI* gui = GUI();
+  gui->m_input = kInputRButtonDown;
+  gui->TempSelect(kLightToolSelect, flags, x, y, GetRC());
+  PollInfo();
+  m_rightButton = 1;
+  m_menuX = x;
+  m_menuY = y;
+}
+
+void CLightCtrl::OnRButtonUp(unsigned /*flags*/, int x, int y) {
+  if (m_doc == nullptr || !m_rightButton || SelectedElement() == nullptr) return;
+  ShowPopupMenu(x, y);
+}
+
+void CLightCtrl::OnKeyDown(unsigned key, int repeat, unsigned flags) {
+  if (key != VK_ESCAPE) {
+    KeyMove(m_doc, key, repeat, flags);
+    return;
+  }
+  if (m_doc == nullptr) return;
+  SendInput(kInputEscape, 0, 0, 0);
+}
+
+// The popup menu.
+
+CElement* CLightCtrl::SelectedElement() const {
+  const CLightState* state = State();
+  if (state == nullptr || state->selection.empty()) return nullptr;
+  return state->selection.front();
+}
+
+void CLightCtrl::ShowPopupMenu(int x, int y) {
+  CElement* element = SelectedElement();
+  CMenuFlags flags;
+  flags.SetForElement(element);
+  bool paste = false;
+  if (flags.pasteTarget) {
+    paste = COrvLightApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0;
+  }
+  const std::vector<orv::MenuItem> items = {
+      {kPopupPaste, "貼り付け(&V)", paste},
+      {kPopupCopy, "ｺﾋﾟｰ(&C)", flags.copyable != 0},
+      {kPopupDelete, "削除(&D)", flags.deletable != 0},
+      {0, {}, true},
+      {kPopupSelectInTree, "階層の選択(&T)", flags.treeSelectable != 0},
+      {kPopupSelectMaterial, "材質の選択(&M)", flags.hasMaterial != 0},
+      {kPopupUnselect, "選択解除(&U)", flags.treeSelectable != 0},
+      {0, {}, true},
+      {kPopupHideOthers, "その他の部屋を非表示(&H)", flags.hideable != 0},
+      {kPopupFitView, "視点の最適化(&S)", true},
+      {kPopupShowAll, "全て表示(&A)", true},
+      {0, {}, true},
+      {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
+  };
+  const QPoint screen = WindowWidget() != nullptr ? WindowWidget()->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+  const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
+  m_rightButton = 0;
+  if (chosen == 0) return;
+  for (const orv::MenuItem& item : items) {
+    // A disabled item cannot be chosen.
+    if (item.id == chosen && !item.enabled) return;
+  }
+  if (LightCallFailed([&] { OnPopupCommand(chosen); }) && m_doc != nullptr) m_doc->RecoverFromError(0);
+}
+
+void CLightCtrl::OnPopupCommand(unsigned id) {
+  if (m_doc == nullptr) return;
+  void* engine = m_doc->m_engine;
+  CElement* element = SelectedElement();
+  const auto applyTree = [this] {
+    if (m_doc->m_tree) m_doc->m_tree->ApplyChanges();
+  };
+  switch (id) {
+    case kPopupPaste: {
+      CPC pc;
+      pc.SetPoint(m_menuX, m_menuY);
+      pc.camera = GetRC() != nullptr ? &GetRC()->camera : nullptr;
+      pc.faceFlags = kHitBack;
+      if (COrvLightApp::Paste(engine, nullptr, element, &pc, kPasteAtPoint) != 0) {
+        m_doc->RedrawAll();
+        applyTree();
+        emit UpdateInfo();
+        emit Update();
+      }
+      break;
+    }
+    case kPopupCopy:
+      COrvLightApp::Copy(engine, element);
+      break;
+    case kPopupSelectInTree:
+      if (m_doc->m_tree && element != nullptr && element->GetTreeInfo() != nullptr) {
+        m_doc->m_tree->SelectItem(element->GetTreeInfo()->GetItem());
+      }
+      break;
+    case kPopupSelectMaterial:
+      if (m_doc->m_tree) m_doc->m_tree->SelectItem(COrvLightApp::GetMaterialItem(dynamic_cast<CTreeElm*>(element)));
+      break;
+    case kPopupUnselect:
+      COrvLightApp::UnSelect(engine);
+      m_doc->RedrawAll();
+      break;
+    case kPopupHideOthers:
+    case kPopupShowAll: {
+      std::vector<CTreeElm*> changed;
+      CTreeElm* kept = id == kPopupHideOthers ? dynamic_cast<CTreeElm*>(element) : nullptr;
+      COrvLightApp::SetDisplayEx(engine, kept, &changed);
+      if (CLightState* state = State()) {
+        state->treeChanged = 1;
+        state->treeUpdated = std::move(changed);
+      }
+      m_doc->RedrawAll();
+      applyTree();
+      break;
+    }
+    case kPopupFitView: {
+      const CBox3D box = COrvLightApp::GetActiveBB(engine);
+      CRC* rc = GetRC();
+      if (box.IsValid() && rc != nullptr) {
+        rc->camera.Fit(box);
+        rc->SetProjection();
+        rc->LookAt();
+        m_doc->RedrawAll();
+      }
+      break;
+    }
+    case kPopupSettings:
+      COrvLightApp::OpenShapePrp(engine, element);
+      break;
+    default:
+      // "削除(&D)" deletes nothing in a lighting view.
+      break;
+  }
+}
