@@ -26,9 +26,11 @@ void CLgtMtlSetRec::Revert() {
 void CLgtMtlSetRec::Do(CLightDoc* doc) {
   m_document = doc;
   int appended = 0;
+  // The document holds a copy or an equal material of its own: the dragged
+  // or pasted one goes back to its owner to be freed.
   CMaterial* held = doc->materials.Add(newMaterial, &appended);
   added = appended;
-  if (added == 0) newMaterial->SetAlive(false);
+  newMaterial->SetAlive(false);
   newMaterial = held;
   Show();
   if (added != 0) {
