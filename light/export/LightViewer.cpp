@@ -65,14 +65,6 @@ constexpr char kBackBoundary[] = "DBP";
 constexpr const char* kWalkTexts[] = {
     "", "  　　　　　　", "  　　部分判定", "  埋め込み禁止", "  　　貫通禁止", "  　通り抜け可", "  　高さ判定可"};
 
-// The comparison of cameras for the camera list: their views, not their names.
-bool SameView(const CCamera& a, const CCamera& b) {
-  return a.m_perspective == b.m_perspective && a.m_fixedDistance == b.m_fixedDistance &&
-         a.m_eyeDistance == b.m_eyeDistance && a.m_viewAngle == b.m_viewAngle && a.m_near == b.m_near &&
-         a.m_far == b.m_far && a.m_halfHeight == b.m_halfHeight && a.m_eye == b.m_eye && a.m_target == b.m_target &&
-         a.m_up == b.m_up;
-}
-
 bool HasGeometry(const CLgtMsh* mesh) { return mesh != nullptr && (mesh->PatchCount() > 0 || mesh->PgnCount() > 0); }
 
 bool IsShown(const CLgtMsh* mesh) { return HasGeometry(mesh) && mesh->dspState != kHiddenMesh; }
@@ -494,7 +486,7 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   std::vector<const CCamera*> others;
   for (int i = 0; i < doc.cameras.GetSize(); ++i) {
     const CCamera* camera = doc.cameras.GetAt(i);
-    if (camera != nullptr && !SameView(*camera, current)) others.push_back(camera);
+    if (camera != nullptr && !camera->IsSameView(current)) others.push_back(camera);
   }
   ar << static_cast<uint8_t>(others.size());
   for (const CCamera* camera : others) WriteKvvCamera(ar, *camera);

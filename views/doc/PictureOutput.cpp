@@ -274,7 +274,7 @@ std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(COleOpenGL* view,
   if (std::unique_ptr<CBMP> icon = RenderIcon(view, rc)) icons.push_back(std::move(icon));
   for (CCamera* camera : cameras) {
     PumpProgress(0, step);
-    if (reference.IsSame(*camera)) continue;
+    if (reference.IsSameView(*camera)) continue;
     rc->camera.Copy(*camera);
     rc->SetProjection();
     rc->LookAt();

@@ -296,12 +296,16 @@ void CCamera::Copy(const CCamera& other) {
 }
 
 int CCamera::IsSame(const CCamera& other) const {
-  const bool same = GetTreeInfo()->GetName() == other.GetTreeInfo()->GetName() &&
-                    m_perspective == other.m_perspective && m_fixedDistance == other.m_fixedDistance &&
+  const bool same = GetTreeInfo()->GetName() == other.GetTreeInfo()->GetName() && m_halfWidth == other.m_halfWidth &&
+                    IsSameView(other) != 0;
+  return same ? 1 : 0;
+}
+
+int CCamera::IsSameView(const CCamera& other) const {
+  const bool same = m_perspective == other.m_perspective && m_fixedDistance == other.m_fixedDistance &&
                     m_eyeDistance == other.m_eyeDistance && m_viewAngle == other.m_viewAngle &&
-                    m_near == other.m_near && m_far == other.m_far && m_halfWidth == other.m_halfWidth &&
-                    m_halfHeight == other.m_halfHeight && m_eye == other.m_eye && m_target == other.m_target &&
-                    m_up == other.m_up;
+                    m_near == other.m_near && m_far == other.m_far && m_halfHeight == other.m_halfHeight &&
+                    m_eye == other.m_eye && m_target == other.m_target && m_up == other.m_up;
   return same ? 1 : 0;
 }
 

@@ -109,6 +109,9 @@ class CCamera : public CTreeElm {
   void Copy(const CCamera& other);
   // 1 when names and views are exactly equal, else 0.
   int IsSame(const CCamera& other) const;
+  // 1 when the views are exactly equal whatever the names and aspects: the
+  // cameras show the same picture in equal viewports.
+  int IsSameView(const CCamera& other) const;
 
   void Write(CArchive& ar) const;
   // Reads a whole record before changing anything, so a damaged one leaves
