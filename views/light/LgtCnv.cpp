@@ -60,16 +60,7 @@ std::vector<CBMP*>* CLgtCnv::MakeIcons() {
   // No pictures, but as many entries as the file lists cameras.
   size_t count = 1;
   if (rc != nullptr) {
-    CCamera current(rc->camera);
-    int keep = -1;
-    int keepHeight = -1;
-    current.SetSize(&keep, &keepHeight);
-    for (CCamera* camera : cameras) {
-      int width = -1;
-      int height = -1;
-      camera->SetSize(&width, &height);
-      if (!current.IsSame(*camera)) ++count;
-    }
+    for (const CCamera* camera : cameras) count += rc->camera.IsSameView(*camera) != 0 ? 0 : 1;
   }
   icons->assign(count, nullptr);
   return icons;
@@ -81,8 +72,12 @@ int CLgtCnv::Run() {
   void* engine = m_doc.m_engine;
   COrvLightApp::UpdateView(engine, 0, &m_doc.m_rcs);
   CRC* rc = m_doc.m_rcs.empty() ? nullptr : m_doc.m_rcs.front();
+  std::vector<CBMP*>* icons = MakeIcons();
+  // The thumbnails' progress ends first: the engine refuses to write a
+  // document that shows progress, and shows its own.
+  m_doc.PumpProgress(0, 0.0f);
   // The engine frees the icons and their list.
-  COrvLightApp::WriteViewer(engine, path, rc, MakeIcons(), nullptr);
+  COrvLightApp::WriteViewer(engine, path, rc, icons, nullptr);
   if (CKvvState* kvv = m_doc.GetKvvState()) kvv->outputName = path;
   m_doc.PumpProgress(0, 0.0f);
   m_doc.m_kvvWritten = 1;

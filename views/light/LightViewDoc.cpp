@@ -156,7 +156,11 @@ int CLightViewDoc::Load(const std::string& name) {
   return 1;
 }
 
-int CLightViewDoc::ExportViewer() { return CLgtCnv(*this).Run(); }
+int CLightViewDoc::ExportViewer() {
+  // The document cannot close while the export runs nested message loops.
+  const orv::BusyGuard busy(m_busy);
+  return CLgtCnv(*this).Run();
+}
 
 int CLightViewDoc::Serialize(CArchive& ar) {
   CViewDoc::Serialize(ar);

@@ -104,6 +104,10 @@ class LightViewTest : public testing::Test {
     orv::WindowTimers::SetManual(true);
     theApp.m_installDirectory = ORV_LIBRARY_DIR;
     theApp.m_folders.document = folder.Path().string();
+    m_settings = theApp.m_state;
+    // Pictures of the views at twice their size, without smoothing.
+    theApp.m_state.m_imageWidth = theApp.m_state.m_imageHeight = 2 * kViewSize;
+    theApp.m_state.m_antiAlias = 0;
     engine_start::StartModel(&theApp.m_state, engine_start::kNoClipFormats);
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     StartLightEngine();
@@ -122,6 +126,7 @@ class LightViewTest : public testing::Test {
     orv::SetFileDialogResponder({});
     orv::SetMessageBoxResponder({});
     theApp.m_installDirectory.clear();
+    theApp.m_state = m_settings;
   }
 
   // The model document "model" of the room, as the modelling window has it;
@@ -206,6 +211,7 @@ class LightViewTest : public testing::Test {
 
  private:
   TempRegistry m_registry;
+  COrvState m_settings;
 };
 
 }  // namespace light_view_test

@@ -1,0 +1,238 @@
+#include "views/light/LightViewDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "core/scene/surface/Material.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/LightDoc.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "platform/dialogs/dragdrop/DragSession.h"
+#include "platform/dialogs/testing/Screenshot.h"
+#include "player/core/KvvIcons.h"
+#include "player/core/KvvReader.h"
+#include "player/core/KvvScene.h"
+#include "testing/FileBytes.h"
+#include "testing/SkipWithoutGl.h"
+#include "views/drop/tests/DragData.h"
+#include "views/light/tests/engine/LightViewFixture.h"
+
+namespace {
+
+using namespace light_view_test;
+
+constexpr char kViewerFilter[] = "ﾋﾞｭｰｱｰﾌｧｲﾙ (*.kvv)|*.kvv||";
+
+// The panels of the lit scene that show the material of that name.
+int PanelsWith(const CLightViewDoc& doc, const std::string& material) {
+  const auto& light = *static_cast<const CLightDoc*>(doc.m_engine);
+  int count = 0;
+  for (size_t r = 0; r < light.rooms.size(); ++r) {
+    const CLgtRoom& room = *light.rooms[r];
+    for (size_t p = 0; p < room.panels.size(); ++p) {
+      const CLgtPanel* panel = room.panels[p];
+      count += panel->material != nullptr && panel->material->GetName() == material ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// A point on the inner face of the wall on x = 0, in the middle of the room.
+const CVector3D kOnLeftWall{1.0, kDepth / 2, 1500.0};
+
+TEST_F(LightViewTest, AMaterialDroppedOnAWallIsOneUndoStep) {
+  RegisterDragFormats();
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  CLightViewDoc& doc = *view->GetDocument();
+  CLightViewGUI& gui = *doc.GetGUI();
+  EXPECT_EQ(view->Command("Select"), "Select");
+  QWidget& window = *view->m_dropTarget.GetWindow();
+  const QPoint wall = At(*view, kOnLeftWall);
+  {
+    orv::DragSession drag(MaterialDrag("壁紙"));
+    EXPECT_EQ(drag.MoveTo(window, wall.x(), wall.y()), DROPEFFECT_COPY);
+    EXPECT_EQ(gui.m_tool, kLightToolDropMaterial);
+    EXPECT_EQ(State(*view).toolId, kLightToolDropMaterial);
+    EXPECT_EQ(PanelsWith(doc, "壁紙"), 1) << "the preview on the wall";
+    drag.MoveTo(window, wall.x() + 2, wall.y() + 1);
+    EXPECT_TRUE(drag.Drop());
+  }
+  EXPECT_EQ(gui.m_tool, kLightToolSelect) << "the tool before the drag is back";
+  EXPECT_EQ(gui.m_dropSource, nullptr);
+  EXPECT_EQ(PanelsWith(doc, "壁紙"), 1);
+  ASSERT_TRUE(view->undo());
+  view->Command("Undo");
+  EXPECT_EQ(PanelsWith(doc, "壁紙"), 0);
+  EXPECT_FALSE(view->undo()) << "the whole drag was one step";
+  EXPECT_TRUE(view->redo());
+  view->Command("Redo");
+  EXPECT_EQ(PanelsWith(doc, "壁紙"), 1);
+
+  // Escape before the drop reverts the preview and restores the tool.
+  orv::DragSession drag(MaterialDrag("床材"));
+  drag.MoveTo(window, wall.x(), wall.y());
+  EXPECT_EQ(PanelsWith(doc, "床材"), 1);
+  view->OnKeyDown(VK_ESCAPE, 1, 0);
+  EXPECT_EQ(gui.m_tool, kLightToolSelect);
+  EXPECT_EQ(PanelsWith(doc, "床材"), 0);
+  EXPECT_EQ(PanelsWith(doc, "壁紙"), 1);
+  drag.Cancel();
+}
+
+class LightExportTest : public LightViewTest {
+ protected:
+  // The file read back: its view icons and its cameras.
+  void ReadBack(const std::string& path, size_t& icons, size_t& cameras) {
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    std::optional<kvv::KvvIcons> read = kvv::ReadViewIcons(bytes);
+    ASSERT_TRUE(read.has_value());
+    icons = read->pictures.size();
+    kvv::CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, kvv::KvvLoadResult::kLoaded);
+    cameras = scene.cameras.size();
+  }
+};
+
+TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
+  CCamera& camera = view->GetRC()->camera;
+  const CCamera current(camera);
+  // A camera saved at the current view, and one looking elsewhere.
+  view->Command("CamSav");
+  pick_test::Aim(camera, {3000.0, 2000.0, 1500.0}, {0.0, 0.0, 500.0}, {0.0, 0.0, 1.0}, kViewSize);
+  view->Command("CamSav");
+  camera.Copy(current);
+  ASSERT_EQ(COrvLightApp::GetCameraAry(view->GetDocument()->m_engine)->GetSize(), 2);
+
+  const std::string path = (folder.Path() / "room.kvv").string();
+  fileAnswer = {true, (folder.Path() / "room").string(), 1};
+  events.clear();
+  // The window cannot close while the export pumps messages.
+  int refusedCloses = 0;
+  orv::SetPumpHook([&] { refusedCloses += view->CloseDoc("light") ? 0 : 1; });
+  EXPECT_EQ(view->Command("LgtCnv"), "");
+  orv::SetPumpHook({});
+  EXPECT_GT(refusedCloses, 0);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "画像の保存中はｳｨﾝﾄﾞｳを閉じることができません。"),
+            refusedCloses);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].filter, kViewerFilter);
+  EXPECT_EQ(dialogs[0].fileName, "light");
+  EXPECT_EQ(dialogs[0].initialDir, folder.Path().string());
+  view->OnTimer(CLightCtrl::kTimerId);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), (Events::value_type{kOpenKVV, {QString::fromStdString(path)}}));
+  size_t icons = 0;
+  size_t cameras = 0;
+  ReadBack(path, icons, cameras);
+  EXPECT_EQ(cameras, 2u) << "the current view and the camera looking elsewhere";
+  EXPECT_EQ(icons, cameras);
+
+  // With the view icons off the file still lists one (empty) icon a camera;
+  // the export proposes the last file.
+  view->GetDocument()->GetKvvState()->viewIcon = 0;
+  view->Command("LgtCnv");
+  view->OnTimer(CLightCtrl::kTimerId);
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].fileName, (folder.Path() / "room").string());
+  EXPECT_EQ(dialogs[1].initialDir, "");
+  ReadBack(path, icons, cameras);
+  EXPECT_EQ(icons, cameras);
+
+  // A cancelled dialog writes nothing and tells nobody.
+  fileAnswer = {};
+  events.clear();
+  EXPECT_EQ(view->GetDocument()->ExportViewer(), 0);
+  view->OnTimer(CLightCtrl::kTimerId);
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
+}
+
+TEST_F(LightViewTest, ASavedDocumentOpensInAnEmptyDocumentWithItsLight) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  view->Command("ClcStt");
+  const std::string kvr = (folder.Path() / "room.kvr").string();
+
+  // The bmp filter with a name typed without extension writes a picture.
+  fileAnswer = {true, (folder.Path() / "picture").string(), 3};
+  EXPECT_EQ(view->SaveDoc(false), "") << "untitled: the dialog asks";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "picture.bmp") || view->GetRC()->hglrc == nullptr);
+  EXPECT_EQ(view->GetDocument()->m_untitled, 1);
+  EXPECT_EQ(dialogs.back().filter, "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙ (*.kvr)|*.kvr|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||");
+
+  fileAnswer = {true, (folder.Path() / "room").string(), 1};
+  EXPECT_EQ(view->SaveDoc(false).toStdString(), kvr);
+  EXPECT_EQ(view->GetDocument()->m_untitled, 0);
+  EXPECT_EQ(State(*view).modified, 0);
+  EXPECT_EQ(view->docName(), "light") << "the shell renames the views";
+
+  const size_t rooms = static_cast<const CLightDoc*>(view->GetDocument()->m_engine)->rooms.size();
+  // Its window closes; another opens the file.
+  EXPECT_EQ(view->DeleteDocument("light"), 1);
+  CLightCtrl maker;
+  ASSERT_EQ(maker.NewDoc("", QString::fromStdString(kvr)).toStdString(), kvr);
+  CLightCtrl* opened = View(kvr, 1);
+  EXPECT_EQ(opened->GetDocument()->m_loading, 1);
+  events.clear();
+  EXPECT_TRUE(opened->OpenDoc());
+  EXPECT_EQ(opened->GetDocument()->m_loading, 0);
+  EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateMenu});
+  EXPECT_EQ(opened->GetDocument()->GetKvvState()->outputName, kvr) << "the export proposes the file";
+  EXPECT_EQ(static_cast<const CLightDoc*>(opened->GetDocument()->m_engine)->rooms.size(), rooms);
+  EXPECT_EQ(State(*opened).modified, 0);
+
+  // A file of another kind is refused with a message.
+  const std::string foreign = (folder.Path() / "foreign.kvr").string();
+  WriteFile(foreign, std::vector<uint8_t>(64, 1));
+  ASSERT_EQ(maker.NewDoc("", QString::fromStdString(foreign)).toStdString(), foreign);
+  CLightCtrl* refused = View(foreign, 1);
+  messages.clear();
+  EXPECT_FALSE(refused->OpenDoc());
+  EXPECT_EQ(messages, std::vector<std::string>{foreign + " は読み込めませんでした。"});
+}
+
+TEST_F(LightViewTest, AFailedWriteKeepsTheDocumentModifiedAndItsWindowOpen) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  // A folder stands where the file should go: it cannot be replaced.
+  std::filesystem::create_directory(folder.Path() / "taken.kvr");
+  fileAnswer = {true, (folder.Path() / "taken.kvr").string(), 1};
+  EXPECT_EQ(view->SaveDoc(true), "light") << "the name the document keeps";
+  EXPECT_EQ(view->GetDocument()->m_name, "light");
+  EXPECT_EQ(view->GetDocument()->m_untitled, 1);
+  EXPECT_EQ(State(*view).modified, 1);
+  ASSERT_FALSE(messages.empty());
+  // Closing asks again, and a save that fails again keeps the window open.
+  answer = orv::IDYES;
+  EXPECT_FALSE(view->CloseDoc("light"));
+  answer = orv::IDNO;
+  EXPECT_TRUE(view->CloseDoc("light"));
+}
+
+TEST_F(LightViewTest, TheLitRoomRendersOffScreen) {
+  CLightCtrl* view = LitRoomView(true);
+  ASSERT_NE(view, nullptr);
+  if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
+  view->SetShade(true);
+  view->Command("ClcStt");
+  const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "light_room.bmp";
+  std::filesystem::create_directories(shot.parent_path());
+  ASSERT_EQ(view->GetDocument()->RenderToFile(shot.string(), view, view->GetRC()), 1);
+  const QImage image = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(image.isNull());
+  const double scale = static_cast<double>(image.width()) / kViewSize;
+  const auto gray = [&](const CVector3D& point) {
+    const QPoint at = At(*view, point);
+    return qGray(image.pixel(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale)));
+  };
+  // The floor beside the lamp is lit brighter than the floor in a far corner.
+  EXPECT_GT(gray({1800.0, 1200.0, 0.0}), gray({150.0, 150.0, 0.0}));
+}
+
+}  // namespace
