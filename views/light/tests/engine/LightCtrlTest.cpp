@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "light/doc/LightDoc.h"
+#include "light/scene/LgtRoom.h"
 #include "views/light/tests/engine/LightViewFixture.h"
 
 namespace {
@@ -167,6 +168,71 @@ TEST_F(LightViewTest, OpeningWithCalculateAtOnceStartsTheCalculation) {
     EXPECT_EQ(EventIds().front(), kUpdateMenu);
     EXPECT_EQ(State(*view).calcFinished, windowMode == CLightSetup::kOpenAndCalculate ? 1 : 0) << windowMode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The rooms of the lit scene other than the outer room that are hidden.
+int HiddenRooms(const CLightViewDoc& doc) {
+  const auto& light = *static_cast<const CLightDoc*>(doc.m_engine);
+  int hidden = 0;
+  for (size_t r = 0; r < light.rooms.size(); ++r) {
+    hidden += light.rooms[r]->outerRoom == 0 && light.rooms[r]->IsHidden() ? 1 : 0;
+  }
+  return hidden;
+}
+
+TEST_F(LightViewTest, TheRightButtonMenuActsOnTheSelectionOfTheActiveDocumentOnly) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  CLightViewDoc& doc = *view->GetDocument();
+  std::vector<orv::MenuItem> shown;
+  unsigned chosen = 0;
+  int menus = 0;
+  orv::SetPopupMenuResponder([&](const std::vector<orv::MenuItem>& items) {
+    ++menus;
+    shown = items;
+    return chosen;
+  });
+  const QPoint wall = At(*view, {1.0, kDepth / 2, 1500.0});
+
+  // A view whose document is not the active one neither selects nor opens a menu.
+  CLightCtrl maker;
+  ASSERT_EQ(maker.NewDoc("", "empty"), "empty");
+  CLightCtrl* other = View("empty", 1);
+  view->Activate();
+  other->OnRButtonDown(0, wall.x(), wall.y());
+  other->OnRButtonUp(0, wall.x(), wall.y());
+  EXPECT_EQ(menus, 0);
+
+  const auto click = [&](unsigned id) {
+    chosen = id;
+    view->OnRButtonDown(0, wall.x(), wall.y());
+    view->OnRButtonUp(0, wall.x(), wall.y());
+  };
+  // "削除(&D)" is no choice on a wall: nothing changes.
+  click(CLightCtrl::kPopupDelete);
+  ASSERT_EQ(menus, 1);
+  ASSERT_EQ(State(*view).selection.size(), 1u) << "the right button selected the wall";
+  ASSERT_EQ(shown.size(), 13u);
+  EXPECT_EQ(shown[8].text, "その他の部屋を非表示(&H)");
+  EXPECT_FALSE(shown[2].enabled);
+  EXPECT_TRUE(shown[8].enabled);
+  EXPECT_EQ(view->m_rightButton, 0);
+  EXPECT_EQ(HiddenRooms(doc), 0);
+
+  // The selected wall's room stays shown; the tree hears of the change.
+  click(CLightCtrl::kPopupHideOthers);
+  EXPECT_EQ(HiddenRooms(doc), 0);
+  EXPECT_EQ(State(*view).treeChanged, 1);
+  click(CLightCtrl::kPopupShowAll);
+  EXPECT_EQ(HiddenRooms(doc), 0);
+
+  const CVector3D eye = view->GetRC()->camera.m_eye;
+  click(CLightCtrl::kPopupFitView);
+  EXPECT_NE(view->GetRC()->camera.m_eye, eye);
 }
 
 }  // namespace
