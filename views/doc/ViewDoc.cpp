@@ -9,12 +9,23 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
+#include "platform/io/Archive.h"
+#include "platform/io/Path.h"
+#include "platform/io/ReplaceFile.h"
+#include "platform/ui/CommonDialogs.h"
 #include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
+#include "views/doc/PathText.h"
 #include "views/module/DocList.h"
+#include "views/module/Messages.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {
+
+constexpr unsigned kMsgWriteError = 8;
+
+// Saving failed after the writer had started; its message is shown.
+struct WriteFailed {};
 
 // The tree factories by kind; index 0 is unused.
 constexpr std::size_t kKindSlots = CViewDoc::kLight + 1;
@@ -51,6 +62,43 @@ int CViewDoc::SaveModified(const std::string& /*name*/, int /*id*/) { return 1; 
 int CViewDoc::SaveDoc(int /*saveAs*/, int /*onlyIfModified*/, std::string& path) {
   path.clear();
   return 0;
+}
+
+int CViewDoc::WriteFile(const std::string& path) {
+  bool saved = false;
+  try {
+    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
+      StoreViews();
+      if (!Serialize(ar)) throw WriteFailed{};
+    });
+  } catch (const WriteFailed&) {
+    return 0;
+  } catch (...) {
+    saved = false;
+  }
+  if (!saved) {
+    // Not created, or not renamed over the target, or the archive failed
+    // when it closed: the writer's own message was not shown.
+    ShowMsg(kMsgWriteError, path);
+    return 0;
+  }
+  return 1;
+}
+
+void CViewDoc::SaveCopy(const char* filter, unsigned flags, const char* extension) {
+  orv::FileDialogRequest request;
+  request.open = false;
+  request.fileName = m_name;
+  request.filter = filter;
+  request.flags = flags;
+  request.defaultExt = extension;
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  if (!chosen.ok) return;
+  std::string path = chosen.path;
+  if (vw::ExtensionOf(path).empty()) path += std::string(".") + extension;
+  const std::string name = std::exchange(m_name, path);
+  WriteFile(path);
+  m_name = name;
 }
 
 int CViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) { return 1; }

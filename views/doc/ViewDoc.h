@@ -157,6 +157,18 @@ class CViewDoc {
   COleOpenGL* m_activeView = nullptr;
 
  protected:
+  // Writes the document's file through a file beside `path` renamed over it
+  // once complete: StoreViews, then Serialize. 0 when it could not be
+  // written; a failure of Serialize shows its own message, any other failure
+  // is shown here.
+  int WriteFile(const std::string& path);
+  // Stores what the views show into the engine document before it is written.
+  virtual void StoreViews() {}
+  // After an engine error: asks for a file of the document's kind (the save
+  // dialog's filter, flags and extension) and writes a copy there; the
+  // document keeps its name.
+  void SaveCopy(const char* filter, unsigned flags, const char* extension);
+
   // One frame of a view: the engine's drawing and the active view's frame,
   // or only the background while the document loads. `draw` runs the
   // engine's drawing, guarded when asked, and tells whether it failed; a

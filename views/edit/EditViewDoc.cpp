@@ -68,9 +68,6 @@ constexpr int kThumbBlurRadius = 1;
 constexpr std::time_t kErrorPromptSeconds = 10;
 constexpr float kProgressEndStep = 0.001f;
 
-// Saving failed after the writer had started; the message is shown.
-struct WriteFailed {};
-
 CEditViewDoc::WriteBack& WriteBackSlot() {
   static CEditViewDoc::WriteBack writeBack;
   return writeBack;
@@ -312,25 +309,6 @@ void CEditViewDoc::UpdateThumbnail() {
   part->m_view.SetFromRC(rc);
 }
 
-int CEditViewDoc::WriteFile(const std::string& path) {
-  bool saved = false;
-  try {
-    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
-      // A part the engine could not store leaves the file as it was.
-      if (!Serialize(ar)) throw WriteFailed{};
-    });
-  } catch (const WriteFailed&) {
-    return 0;
-  } catch (...) {
-    saved = false;
-  }
-  if (!saved) {
-    ShowMsg(kMsgWriteError, path);
-    return 0;
-  }
-  return 1;
-}
-
 int CEditViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
   EditCallFailed([&] { COrvEditApp::Delete(m_engine); });
   m_engine = nullptr;
@@ -363,16 +341,7 @@ void CEditViewDoc::RecoverFromError(int throttle) {
   m_errorSeen = 1;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, kPartDataError) != orv::IDYES) return;
-  orv::FileDialogRequest request;
-  request.open = false;
-  request.fileName = m_name;
-  request.filter = kPartFilter;
-  request.defaultExt = kPartExtension;
-  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-  if (!chosen.ok) return;
-  std::string path = chosen.path;
-  if (ExtensionOf(path).empty()) path += std::string(".") + kPartExtension;
-  WriteFile(path);
+  SaveCopy(kPartFilter, 0, kPartExtension);
 }
 
 void CEditViewDoc::DrawView(CRC* rc, int protect) {

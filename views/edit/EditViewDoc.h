@@ -67,7 +67,6 @@ class CEditViewDoc : public CViewDoc {
   // A new 73 x 60 thumbnail drawn by the first view, when asked for or
   // missing, and the part's stored view from that view.
   void UpdateThumbnail();
-  int WriteFile(const std::string& path);
   int WriteBackToOwner();
   void EndTool();
 };

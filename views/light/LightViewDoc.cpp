@@ -63,9 +63,6 @@ constexpr float kProgressEndStep = 0.001f;
 // The calculation byte while a long operation of the view reports progress.
 constexpr uint8_t kViewProgress = 3;
 
-// Saving the file failed after the writer had started; its message is shown.
-struct WriteFailed {};
-
 CLightViewDoc::TreeFactory& TreeFactorySlot() {
   static CLightViewDoc::TreeFactory factory;
   return factory;
@@ -254,26 +251,7 @@ int CLightViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
   return 1;
 }
 
-int CLightViewDoc::WriteFile(const std::string& path) {
-  bool saved = false;
-  try {
-    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
-      COrvLightApp::UpdateView(m_engine, 0, &m_rcs);
-      if (!Serialize(ar)) throw WriteFailed{};
-    });
-  } catch (const WriteFailed&) {
-    return 0;
-  } catch (...) {
-    saved = false;
-  }
-  if (!saved) {
-    // Not created, or not renamed over the target, or the archive failed
-    // when it closed: the writer's own message was not shown.
-    ShowMsg(kMsgWriteError, path);
-    return 0;
-  }
-  return 1;
-}
+void CLightViewDoc::StoreViews() { COrvLightApp::UpdateView(m_engine, 0, &m_rcs); }
 
 int CLightViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
   LightCallFailed([&] { COrvLightApp::Delete(m_engine); });
@@ -297,20 +275,7 @@ void CLightViewDoc::RecoverFromError(int throttle) {
   m_errorSeen = 1;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, kLightDataError) != orv::IDYES) return;
-  orv::FileDialogRequest request;
-  request.open = false;
-  request.fileName = m_name;
-  request.filter = kLightFilter;
-  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
-  request.defaultExt = kLightExtension;
-  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-  if (!chosen.ok) return;
-  std::string path = chosen.path;
-  if (ExtensionOf(path).empty()) path += std::string(".") + kLightExtension;
-  // A copy under the new name: the document keeps its name and its state.
-  const std::string name = std::exchange(m_name, path);
-  WriteFile(path);
-  m_name = name;
+  SaveCopy(kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT, kLightExtension);
 }
 
 void CLightViewDoc::DrawView(CRC* rc, int protect) {

@@ -60,10 +60,10 @@ class CLightViewDoc : public CViewDoc {
   // clears it and tells the shell.
   int m_kvvWritten = 0;
 
+ protected:
+  void StoreViews() override;
+
  private:
-  // Writes the .kvr file through a file beside `path` renamed over it once
-  // complete; 0, after a message, when it could not be written.
-  int WriteFile(const std::string& path);
   // Ends the current tool and leaves none current.
   void EndTool();
 };

@@ -58,8 +58,6 @@ constexpr std::time_t kErrorPromptSeconds = 10;
 // A progress step this small or smaller ends the progress display.
 constexpr float kProgressEndStep = 0.001f;
 
-// Saving the file failed after the writer had started; its message is shown.
-struct WriteFailed {};
 
 }  // namespace
 
@@ -217,26 +215,7 @@ int CModelViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
   return 1;
 }
 
-int CModelViewDoc::WriteFile(const std::string& path) {
-  bool saved = false;
-  try {
-    saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
-      COrvModelApp::UpdateView(m_engine, 0, &m_rcs);
-      if (!Serialize(ar)) throw WriteFailed{};
-    });
-  } catch (const WriteFailed&) {
-    return 0;
-  } catch (...) {
-    saved = false;
-  }
-  if (!saved) {
-    // Not created, or not renamed over the target, or the archive failed
-    // when it closed: the writer's own message was not shown.
-    ShowMsg(kMsgWriteError, path);
-    return 0;
-  }
-  return 1;
-}
+void CModelViewDoc::StoreViews() { COrvModelApp::UpdateView(m_engine, 0, &m_rcs); }
 
 int CModelViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
   EngineCallFailed([&] { COrvModelApp::Delete(m_engine); });
@@ -260,19 +239,7 @@ void CModelViewDoc::RecoverFromError(int throttle) {
   m_errorSeen = 1;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, LoadModuleString(IDS_MODEL_DATA_ERROR)) != orv::IDYES) return;
-  orv::FileDialogRequest request;
-  request.open = false;
-  request.fileName = m_name;
-  request.filter = kModelFilter;
-  request.defaultExt = kModelExtension;
-  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-  if (!chosen.ok) return;
-  std::string path = chosen.path;
-  if (ExtensionOf(path).empty()) path += std::string(".") + kModelExtension;
-  // A copy under the new name: the document keeps its name and its state.
-  const std::string name = std::exchange(m_name, path);
-  WriteFile(path);
-  m_name = name;
+  SaveCopy(kModelFilter, 0, kModelExtension);
 }
 
 void CModelViewDoc::DrawView(CRC* rc, int protect) {

@@ -40,10 +40,10 @@ class CModelViewDoc : public CViewDoc {
   // The engine's state record; null without an engine document.
   CModelState* GetState() const;
 
+ protected:
+  void StoreViews() override;
+
  private:
-  // Writes the model file through a file beside `path` renamed over it
-  // once complete. 0, after a message, when it could not be written.
-  int WriteFile(const std::string& path);
   // Ends the current tool and leaves none current.
   void EndTool();
 };
