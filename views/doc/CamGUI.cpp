@@ -116,6 +116,23 @@ int CCamGUI::SetTool(int code) {
   return Execute() != 0 ? kCommandSetsMode : 0;
 }
 
+int CCamGUI::TempSelectWith(int tool, int keep, unsigned keyFlags, int x, int y, CRC* rc) {
+  StoreInput(keyFlags, x, y, rc);
+  m_pc.SetPoint(x, y);
+  m_input = kInputProbe;
+  const bool kept = CCamGUI::Execute() != 0 || m_tool == keep;
+  if (!kept && m_tool != 0) {
+    m_input = kInputEnd;
+    Execute();
+  }
+  const int previous = m_tool;
+  m_tool = tool;
+  m_input = kInputTempSelect;
+  const int result = Execute();
+  m_tool = kept ? previous : 0;
+  return result;
+}
+
 void CCamGUI::BeginDrag() {
   m_dragX = m_x;
   m_dragY = m_y;

@@ -69,6 +69,10 @@ class CCamGUI {
   // Ends the current tool; begins `code` unless it was the current tool
   // (kCommandClearsMode then). 1 when the new tool began.
   virtual int SetTool(int code);
+  // Selects with `tool` for a moment at the point: a camera tool or the
+  // tool `keep` stays current afterwards, any other tool ends first. The
+  // selecting tool's answer.
+  int TempSelectWith(int tool, int keep, unsigned keyFlags, int x, int y, CRC* rc);
   void BeginDrag();
   // True once the pointer has moved 5 pixels from the drag origin.
   bool DragStarted();

@@ -223,21 +223,7 @@ int CEditViewGUI::SetTool(int code) {
 
 int CEditViewGUI::TempSelect(int tool, unsigned keyFlags, int x, int y, CRC* rc) {
   int result = 0;
-  if (EditCallFailed([&] {
-        StoreInput(keyFlags, x, y, rc);
-        m_pc.SetPoint(x, y);
-        m_input = kInputProbe;
-        const bool kept = CCamGUI::Execute() != 0 || m_tool == kEditToolSelect;
-        if (!kept && m_tool != 0) {
-          m_input = kInputEnd;
-          Execute();
-        }
-        const int previous = m_tool;
-        m_tool = tool;
-        m_input = kInputTempSelect;
-        result = Execute();
-        m_tool = kept ? previous : 0;
-      })) {
+  if (EditCallFailed([&] { result = TempSelectWith(tool, kEditToolSelect, keyFlags, x, y, rc); })) {
     m_pDoc->RecoverFromError(0);
     return 0;
   }

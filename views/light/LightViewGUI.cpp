@@ -198,21 +198,7 @@ int CLightViewGUI::SetTool(int code) {
 
 int CLightViewGUI::TempSelect(int tool, unsigned keyFlags, int x, int y, CRC* rc) {
   int result = 0;
-  if (LightCallFailed([&] {
-        StoreInput(keyFlags, x, y, rc);
-        m_pc.SetPoint(x, y);
-        m_input = kInputProbe;
-        const bool kept = CCamGUI::Execute() != 0 || m_tool == kLightToolSelect;
-        if (!kept && m_tool != 0) {
-          m_input = kInputEnd;
-          Execute();
-        }
-        const int previous = m_tool;
-        m_tool = tool;
-        m_input = kInputTempSelect;
-        result = Execute();
-        m_tool = kept ? previous : 0;
-      })) {
+  if (LightCallFailed([&] { result = TempSelectWith(tool, kLightToolSelect, keyFlags, x, y, rc); })) {
     m_pDoc->RecoverFromError(0);
     return 0;
   }

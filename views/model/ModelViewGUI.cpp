@@ -234,22 +234,7 @@ int CModelViewGUI::Input(unsigned keyFlags, int x, int y, CRC* rc) {
 
 int CModelViewGUI::TempSelect(int tool, unsigned keyFlags, int x, int y, CRC* rc) {
   int result = 0;
-  if (EngineCallFailed([&] {
-        StoreInput(keyFlags, x, y, rc);
-        m_pc.SetPoint(x, y);
-        m_input = kInputProbe;
-        const bool cameraTool = CCamGUI::Execute() != 0;
-        const bool kept = cameraTool || m_tool == kToolSelect;
-        if (!kept && m_tool != 0) {
-          m_input = kInputEnd;
-          Execute();
-        }
-        const int previous = m_tool;
-        m_tool = tool;
-        m_input = kInputTempSelect;
-        result = Execute();
-        m_tool = kept ? previous : 0;
-      })) {
+  if (EngineCallFailed([&] { result = TempSelectWith(tool, kToolSelect, keyFlags, x, y, rc); })) {
     m_pDoc->RecoverFromError(0);
     return 0;
   }
