@@ -221,6 +221,8 @@ TEST_F(LightViewTest, TheLitRoomRendersOffScreen) {
   if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
   view->SetShade(true);
   view->Command("ClcStt");
+  // Daylight outshines the lamp: the exposure adjusts to the scene.
+  view->Command("BrtAdj");
   const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "light_room.bmp";
   std::filesystem::create_directories(shot.parent_path());
   ASSERT_EQ(view->GetDocument()->RenderToFile(shot.string(), view, view->GetRC()), 1);

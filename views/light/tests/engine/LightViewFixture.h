@@ -23,13 +23,14 @@
 #include "model/panels/tests/PanelFixture.h"
 #include "model/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
+#include "model/tests/LampStand.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/os/Automation.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/Time.h"
 #include "platform/os/WindowTimer.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
-#include "testing/BlockParts.h"
 #include "testing/EngineStart.h"
 #include "testing/PickCamera.h"
 #include "testing/TempFolder.h"
@@ -63,26 +64,6 @@ inline constexpr orv::DISPID kOpenKVV = 9;
 inline constexpr orv::DISPID kMessage = 0;
 
 using Events = std::vector<std::pair<orv::DISPID, QVariantList>>;
-
-// A floor stand 600 x 400 x 700 carrying a point lamp 50 above its top.
-inline CParts* AddLampStand(CModelDoc& doc) {
-  CParts* stand = AddOpening(doc, 600, 400);
-  stand->GetTreeInfo()->SetName("照明台");
-  stand->m_carrierKind = CParts::kCarrierFloor;
-  stand->m_fixing = CParts::kFixOnSurface;
-  block_part::Faces faces;
-  faces.AddBox({-300, -200, 0}, {300, 200, 700});
-  block_part::AddShape(*stand, faces);
-  auto lamp = std::make_unique<CLamp>();
-  lamp->GetTreeInfo()->SetName("電球");
-  lamp->m_lightType = CLamp::kLightPoint;
-  CLamp* bulb = stand->m_lamps.Add(std::move(lamp));
-  auto placed = std::make_unique<CAttach>();
-  placed->SetElement(bulb, stand);
-  placed->m_placement.SetOrigin(CVector3D(0, 0, 750));
-  stand->CAttachHolder::Add(std::move(placed));
-  return stand;
-}
 
 // The model and lighting engines started as the host starts them, a model
 // document of the room open as the modelling window holds it, message boxes,
@@ -152,6 +133,8 @@ class LightViewTest : public testing::Test {
     if (room->m_floor.m_surfaces.front()->AttachAt(stand, {1800.0, 1800.0, 0.0}, 0) == nullptr) return nullptr;
     doc->m_state.m_lightQuality = -3;
     doc->m_state.m_lightSwitch1 = daylight ? 1 : 0;
+    // A clear midsummer noon, not the clock's time.
+    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 6, 21, 12, 0, 0).GetTime());
     return doc;
   }
 
