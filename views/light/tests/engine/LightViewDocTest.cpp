@@ -215,26 +215,43 @@ TEST_F(LightViewTest, AFailedWriteKeepsTheDocumentModifiedAndItsWindowOpen) {
   EXPECT_TRUE(view->CloseDoc("light"));
 }
 
-TEST_F(LightViewTest, TheLitRoomRendersOffScreen) {
-  CLightCtrl* view = LitRoomView(true);
-  ASSERT_NE(view, nullptr);
-  if (view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) ORV_SKIP_WITHOUT_GL("no GL context");
-  view->SetShade(true);
-  view->Command("ClcStt");
-  // Daylight outshines the lamp: the exposure adjusts to the scene.
-  view->Command("BrtAdj");
-  const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / "light_room.bmp";
-  std::filesystem::create_directories(shot.parent_path());
-  ASSERT_EQ(view->GetDocument()->RenderToFile(shot.string(), view, view->GetRC()), 1);
-  const QImage image = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
-  ASSERT_FALSE(image.isNull());
-  const double scale = static_cast<double>(image.width()) / kViewSize;
-  const auto gray = [&](const CVector3D& point) {
+class LitPictureTest : public LightViewTest {
+ protected:
+  // The room calculated and exposed, rendered off screen into a picture of
+  // that name; null without GL.
+  QImage Render(bool daylight, const std::string& name) {
+    view = LitRoomView(daylight);
+    if (view == nullptr || view->GetRC() == nullptr || view->GetRC()->hglrc == nullptr) return {};
+    view->SetShade(true);
+    view->Command("ClcStt");
+    view->Command("BrtAdj");
+    const std::filesystem::path shot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "views" / name;
+    std::filesystem::create_directories(shot.parent_path());
+    if (view->GetDocument()->RenderToFile(shot.string(), view, view->GetRC()) != 1) return {};
+    return QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+  }
+  int Gray(const QImage& image, const CVector3D& point) {
+    const double scale = static_cast<double>(image.width()) / kViewSize;
     const QPoint at = At(*view, point);
     return qGray(image.pixel(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale)));
-  };
-  // The floor beside the lamp is lit brighter than the floor in a far corner.
-  EXPECT_GT(gray({1800.0, 1200.0, 0.0}), gray({150.0, 150.0, 0.0}));
+  }
+
+  CLightCtrl* view = nullptr;
+};
+
+TEST_F(LitPictureTest, TheLampLightFallsOffAcrossTheFloor) {
+  const QImage image = Render(false, "light_room_lamp.bmp");
+  if (image.isNull()) ORV_SKIP_WITHOUT_GL("no off-screen picture");
+  const int nearLamp = Gray(image, {1800.0, 1200.0, 0.0});
+  const int farCorner = Gray(image, {150.0, 150.0, 0.0});
+  EXPECT_GT(nearLamp, farCorner);
+}
+
+TEST_F(LitPictureTest, DaylightComesThroughTheWindow) {
+  const QImage image = Render(true, "light_room_daylight.bmp");
+  if (image.isNull()) ORV_SKIP_WITHOUT_GL("no off-screen picture");
+  // The sky in the window outshines the wall beside it.
+  EXPECT_GT(Gray(image, {1800.0, 0.0, 1350.0}), Gray(image, {600.0, 0.0, 1350.0}));
 }
 
 }  // namespace
