@@ -392,9 +392,10 @@ void CLightCtrl::OnRButtonDown(unsigned flags, int x, int y) {
   m_menuY = y;
 }
 
-void CLightCtrl::OnRButtonUp(unsigned /*flags*/, int x, int y) {
+void CLightCtrl::OnRButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {
   if (m_doc == nullptr || !m_rightButton || SelectedElement() == nullptr) return;
-  ShowPopupMenu(x, y);
+  // The menu opens where the button went down, which the paste also uses.
+  ShowPopupMenu(m_menuX, m_menuY);
 }
 
 void CLightCtrl::OnKeyDown(unsigned key, int repeat, unsigned flags) {
