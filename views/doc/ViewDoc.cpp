@@ -18,6 +18,7 @@
 #include "views/doc/PathText.h"
 #include "views/module/DocList.h"
 #include "views/module/Messages.h"
+#include "views/module/OrvViewApp.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {
@@ -83,6 +84,44 @@ int CViewDoc::WriteFile(const std::string& path) {
     return 0;
   }
   return 1;
+}
+
+CViewDoc::SaveChoice CViewDoc::AskSavePath(std::string& path, const char* filter, const char* extension,
+                                           std::string* status) {
+  const char* const extensions[] = {extension, "jpg", "bmp"};
+  orv::FileDialogRequest request;
+  request.open = false;
+  request.fileName = vw::WithoutExtension(path);
+  request.filter = filter;
+  request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
+  request.defaultExt = extension;
+  if (m_untitled) request.initialDir = orv::NativePath(theApp.m_folders.document).string();
+  const orv::FileDialogResult chosen = orv::RunFileDialog(request);
+  path.clear();
+  if (!chosen.ok) return SaveChoice::kCancelled;
+  std::string chosenPath = chosen.path;
+  if (vw::ExtensionOf(chosenPath).empty()) {
+    const int index = chosen.filterIndex;
+    if (index < 1 || index > static_cast<int>(std::size(extensions))) return SaveChoice::kCancelled;
+    chosenPath += std::string(".") + extensions[index - 1];
+  }
+  theApp.m_folders.document = vw::FolderOf(chosenPath);
+  const std::string type = vw::Lower(vw::ExtensionOf(chosenPath));
+  if (type == "bmp" || type == "jpg") {
+    // A picture of the first view instead of the document.
+    COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+    if (status != nullptr) *status = LoadModuleString(IDS_IMAGE_SAVING);
+    if (view != nullptr) {
+      view->FireUpdateInfo();
+      RenderToFile(chosenPath, view, view->GetRC());
+    }
+    if (status != nullptr) *status = LoadModuleString(IDS_IMAGE_SAVED);
+    if (view != nullptr) view->FireUpdateInfo();
+    return SaveChoice::kPicture;
+  }
+  if (type != extension) return SaveChoice::kCancelled;
+  path = chosenPath;
+  return SaveChoice::kDocument;
 }
 
 void CViewDoc::SaveCopy(const char* filter, unsigned flags, const char* extension) {

@@ -157,6 +157,16 @@ class CViewDoc {
   COleOpenGL* m_activeView = nullptr;
 
  protected:
+  // What the save dialog of a document kind decided.
+  enum class SaveChoice { kCancelled, kPicture, kDocument };
+  // The save dialog of a kind whose filter offers its own file type
+  // (`extension`) and then jpg and bmp pictures. `path` proposes the name
+  // and becomes the file to write, with the chosen type's extension when
+  // none was typed; its folder becomes the document folder. A picture type
+  // writes the first view's picture at once, telling of it in `status`
+  // through the view. After a picture, a cancel or a refused type `path`
+  // is empty.
+  SaveChoice AskSavePath(std::string& path, const char* filter, const char* extension, std::string* status);
   // Writes the document's file through a file beside `path` renamed over it
   // once complete: StoreViews, then Serialize. 0 when it could not be
   // written; a failure of Serialize shows its own message, any other failure

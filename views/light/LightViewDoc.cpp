@@ -29,11 +29,6 @@
 
 namespace {
 
-using vw::ExtensionOf;
-using vw::FolderOf;
-using vw::Lower;
-using vw::WithoutExtension;
-
 // Message kinds of ShowMsg used here.
 constexpr unsigned kMsgSaveChanges = 2;
 constexpr unsigned kMsgInUse = 4;
@@ -50,8 +45,6 @@ constexpr uint8_t kLightFileVersion = 12;
 constexpr char kSaveFilter[] = "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙ (*.kvr)|*.kvr|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||";
 constexpr char kLightFilter[] = "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙ (*.kvr)|*.kvr||";
 constexpr char kLightExtension[] = "kvr";
-// The extension of each filter of kSaveFilter, by filter index.
-constexpr const char* kFilterExtensions[] = {"kvr", "jpg", "bmp"};
 constexpr char kStopCalculation[] = "照明計算を終了させてください。";
 constexpr char kLightDataError[] =
     "照明ﾃﾞｰﾀにｴﾗｰが発生しました。\n照明ﾃﾞｰﾀを別名で保存して\nｱﾌﾟﾘｹｰｼｮﾝを終了させることをお勧めします。";
@@ -198,45 +191,13 @@ int CLightViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
   CLightState* state = GetState();
   if (!saveAs && !m_untitled && onlyIfModified && (state == nullptr || state->modified == 0)) return 1;
   if (saveAs || m_untitled) {
-    orv::FileDialogRequest request;
-    request.open = false;
-    request.fileName = WithoutExtension(path);
-    request.filter = kSaveFilter;
-    request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
-    request.defaultExt = kLightExtension;
-    if (m_untitled) request.initialDir = orv::NativePath(theApp.m_folders.document).string();
-    const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-    if (!chosen.ok) {
-      path.clear();
-      return 0;
-    }
-    path = chosen.path;
-    if (ExtensionOf(path).empty()) {
-      const int filter = chosen.filterIndex;
-      if (filter < 1 || filter > static_cast<int>(std::size(kFilterExtensions))) {
-        path.clear();
+    switch (AskSavePath(path, kSaveFilter, kLightExtension, state != nullptr ? &state->info : nullptr)) {
+      case SaveChoice::kCancelled:
         return 0;
-      }
-      path += std::string(".") + kFilterExtensions[filter - 1];
-    }
-    theApp.m_folders.document = FolderOf(path);
-    const std::string extension = Lower(ExtensionOf(path));
-    if (extension == "bmp" || extension == "jpg") {
-      // A picture of the first view instead of the document.
-      COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
-      if (state != nullptr) state->info = LoadModuleString(IDS_IMAGE_SAVING);
-      if (view != nullptr) {
-        view->FireUpdateInfo();
-        RenderToFile(path, view, view->GetRC());
-      }
-      path.clear();
-      if (state != nullptr) state->info = LoadModuleString(IDS_IMAGE_SAVED);
-      if (view != nullptr) view->FireUpdateInfo();
-      return 1;
-    }
-    if (extension != kLightExtension) {
-      path.clear();
-      return 0;
+      case SaveChoice::kPicture:
+        return 1;
+      case SaveChoice::kDocument:
+        break;
     }
   }
   if (!WriteFile(path)) {

@@ -28,11 +28,6 @@
 
 namespace {
 
-using vw::ExtensionOf;
-using vw::FolderOf;
-using vw::Lower;
-using vw::WithoutExtension;
-
 // Message kinds of ShowMsg used here.
 constexpr unsigned kMsgSaveChanges = 2;
 constexpr unsigned kMsgInUse = 4;
@@ -50,8 +45,6 @@ constexpr uint8_t kModelFileVersion = 5;
 constexpr char kSaveFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|画像ﾌｧｲﾙ (*.jpg)|*.jpg|画像ﾌｧｲﾙ (*.bmp)|*.bmp||";
 constexpr char kModelFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
 constexpr char kModelExtension[] = "kvm";
-// The extension of each filter of kSaveFilter, by filter index.
-constexpr const char* kFilterExtensions[] = {"kvm", "jpg", "bmp"};
 
 // At most one error prompt this often from drawing and pointer input.
 constexpr std::time_t kErrorPromptSeconds = 10;
@@ -163,45 +156,13 @@ int CModelViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
   CModelState* state = GetState();
   if (!saveAs && !m_untitled && onlyIfModified && state != nullptr && !state->m_modified) return 1;
   if (saveAs || m_untitled) {
-    orv::FileDialogRequest request;
-    request.open = false;
-    request.fileName = WithoutExtension(path);
-    request.filter = kSaveFilter;
-    request.flags = orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT;
-    request.defaultExt = kModelExtension;
-    if (m_untitled) request.initialDir = orv::NativePath(theApp.m_folders.document).string();
-    const orv::FileDialogResult chosen = orv::RunFileDialog(request);
-    if (!chosen.ok) {
-      path.clear();
-      return 0;
-    }
-    path = chosen.path;
-    if (ExtensionOf(path).empty()) {
-      const int filter = chosen.filterIndex;
-      if (filter < 1 || filter > static_cast<int>(std::size(kFilterExtensions))) {
-        path.clear();
+    switch (AskSavePath(path, kSaveFilter, kModelExtension, state != nullptr ? &state->m_statusText : nullptr)) {
+      case SaveChoice::kCancelled:
         return 0;
-      }
-      path += std::string(".") + kFilterExtensions[filter - 1];
-    }
-    theApp.m_folders.document = FolderOf(path);
-    const std::string extension = Lower(ExtensionOf(path));
-    if (extension == "bmp" || extension == "jpg") {
-      // A picture of the first view instead of the document.
-      COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
-      if (state != nullptr) state->m_statusText = LoadModuleString(IDS_IMAGE_SAVING);
-      if (view != nullptr) {
-        view->FireUpdateInfo();
-        RenderToFile(path, view, view->GetRC());
-      }
-      path.clear();
-      if (state != nullptr) state->m_statusText = LoadModuleString(IDS_IMAGE_SAVED);
-      if (view != nullptr) view->FireUpdateInfo();
-      return 1;
-    }
-    if (extension != kModelExtension) {
-      path.clear();
-      return 0;
+      case SaveChoice::kPicture:
+        return 1;
+      case SaveChoice::kDocument:
+        break;
     }
   }
   if (!WriteFile(path)) {
