@@ -24,6 +24,8 @@
 namespace {
 
 constexpr unsigned kMsgWriteError = 8;
+// At most one error prompt this often from drawing and pointer input.
+constexpr std::time_t kErrorPromptSeconds = 10;
 
 // Saving failed after the writer had started; its message is shown.
 struct WriteFailed {};
@@ -122,6 +124,14 @@ CViewDoc::SaveChoice CViewDoc::AskSavePath(std::string& path, const char* filter
   if (type != extension) return SaveChoice::kCancelled;
   path = chosenPath;
   return SaveChoice::kDocument;
+}
+
+bool CViewDoc::ErrorPromptDue(int throttle) {
+  const std::time_t now = std::time(nullptr);
+  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return false;
+  m_lastErrorPrompt = now;
+  m_errorSeen = 1;
+  return true;
 }
 
 void CViewDoc::SaveCopy(const char* filter, unsigned flags, const char* extension) {

@@ -167,6 +167,9 @@ class CViewDoc {
   // through the view. After a picture, a cancel or a refused type `path`
   // is empty.
   SaveChoice AskSavePath(std::string& path, const char* filter, const char* extension, std::string* status);
+  // Whether an engine error is to be prompted now, at most once every 10
+  // seconds with throttle; the error counts as seen.
+  bool ErrorPromptDue(int throttle);
   // Writes the document's file through a file beside `path` renamed over it
   // once complete: StoreViews, then Serialize. 0 when it could not be
   // written; a failure of Serialize shows its own message, any other failure

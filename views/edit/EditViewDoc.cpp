@@ -65,7 +65,6 @@ constexpr int kThumbWidth = 73;
 constexpr int kThumbHeight = 60;
 constexpr int kThumbBlurRadius = 1;
 
-constexpr std::time_t kErrorPromptSeconds = 10;
 constexpr float kProgressEndStep = 0.001f;
 
 CEditViewDoc::WriteBack& WriteBackSlot() {
@@ -335,10 +334,7 @@ void CEditViewDoc::EndTool() {
 }
 
 void CEditViewDoc::RecoverFromError(int throttle) {
-  const std::time_t now = std::time(nullptr);
-  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return;
-  m_lastErrorPrompt = now;
-  m_errorSeen = 1;
+  if (!ErrorPromptDue(throttle)) return;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, kPartDataError) != orv::IDYES) return;
   SaveCopy(kPartFilter, 0, kPartExtension);

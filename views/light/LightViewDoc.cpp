@@ -49,8 +49,6 @@ constexpr char kStopCalculation[] = "照明計算を終了させてください�
 constexpr char kLightDataError[] =
     "照明ﾃﾞｰﾀにｴﾗｰが発生しました。\n照明ﾃﾞｰﾀを別名で保存して\nｱﾌﾟﾘｹｰｼｮﾝを終了させることをお勧めします。";
 
-// At most one error prompt this often from drawing and pointer input.
-constexpr std::time_t kErrorPromptSeconds = 10;
 // A progress step this small or smaller ends the progress display.
 constexpr float kProgressEndStep = 0.001f;
 // The calculation byte while a long operation of the view reports progress.
@@ -230,10 +228,7 @@ void CLightViewDoc::EndTool() {
 }
 
 void CLightViewDoc::RecoverFromError(int throttle) {
-  const std::time_t now = std::time(nullptr);
-  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return;
-  m_lastErrorPrompt = now;
-  m_errorSeen = 1;
+  if (!ErrorPromptDue(throttle)) return;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, kLightDataError) != orv::IDYES) return;
   SaveCopy(kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT, kLightExtension);

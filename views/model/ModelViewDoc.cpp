@@ -46,8 +46,6 @@ constexpr char kSaveFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm|
 constexpr char kModelFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
 constexpr char kModelExtension[] = "kvm";
 
-// At most one error prompt this often from drawing and pointer input.
-constexpr std::time_t kErrorPromptSeconds = 10;
 // A progress step this small or smaller ends the progress display.
 constexpr float kProgressEndStep = 0.001f;
 
@@ -194,10 +192,7 @@ void CModelViewDoc::EndTool() {
 }
 
 void CModelViewDoc::RecoverFromError(int throttle) {
-  const std::time_t now = std::time(nullptr);
-  if (throttle && m_errorSeen && now - m_lastErrorPrompt < kErrorPromptSeconds) return;
-  m_lastErrorPrompt = now;
-  m_errorSeen = 1;
+  if (!ErrorPromptDue(throttle)) return;
   EndTool();
   if (ShowMsg(kMsgSaveAsNow, LoadModuleString(IDS_MODEL_DATA_ERROR)) != orv::IDYES) return;
   SaveCopy(kModelFilter, 0, kModelExtension);
