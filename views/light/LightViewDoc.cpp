@@ -54,20 +54,11 @@ constexpr float kProgressEndStep = 0.001f;
 // The calculation byte while a long operation of the view reports progress.
 constexpr uint8_t kViewProgress = 3;
 
-CLightViewDoc::TreeFactory& TreeFactorySlot() {
-  static CLightViewDoc::TreeFactory factory;
-  return factory;
-}
-
 }  // namespace
-
-CLightViewDoc::TreeFactory CLightViewDoc::SetTreeFactory(TreeFactory factory) {
-  return std::exchange(TreeFactorySlot(), std::move(factory));
-}
 
 CLightViewDoc::CLightViewDoc(std::string name) : CViewDoc(kLight, std::move(name), kNoId) {
   m_gui = std::make_unique<CLightViewGUI>(this);
-  if (const TreeFactory factory = TreeFactorySlot()) m_tree = factory(*this);
+  MakeTree();
 }
 
 CLightViewDoc::~CLightViewDoc() = default;

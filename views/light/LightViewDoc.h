@@ -17,11 +17,6 @@ struct CKvvState;
 // offers to save after an engine error and writes the viewer file.
 class CLightViewDoc : public CViewDoc {
  public:
-  // Makes the element tree of a new document; installed by the element tree
-  // control. Without one a document has no tree.
-  using TreeFactory = std::function<std::unique_ptr<CDocTree>(CLightViewDoc& doc)>;
-  static TreeFactory SetTreeFactory(TreeFactory factory);
-
   explicit CLightViewDoc(std::string name);
   ~CLightViewDoc() override;
 
