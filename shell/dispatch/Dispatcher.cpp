@@ -144,19 +144,20 @@ void CDispatcher::OpenFile(const QString& path) {
     Warn(kInvalidFileText);
     return;
   }
-  OpenWith(*kind, path, [kind, &path](QObject& window) {
-    switch (*kind) {
-      case DocumentKind::model:
-        Call(window, "NewDoc", {QString("Open"), path});
-        break;
-      case DocumentKind::lighting:
-        Call(window, "NewDoc", {QString(), path});
-        break;
-      default:
-        Call(window, "NewDoc", {path});
-        break;
-    }
-  });
+  switch (*kind) {
+    case DocumentKind::model:
+      OpenWith(*kind, path, [&path](QObject& window) { Call(window, "NewDoc", {QString("Open"), path}); });
+      break;
+    case DocumentKind::lighting:
+      OpenLightFile(path);
+      break;
+    case DocumentKind::viewer:
+      OpenViewer(path);
+      break;
+    case DocumentKind::partsEditor:
+      // No file ending opens the parts editor.
+      break;
+  }
 }
 
 void CDispatcher::OpenDocument() { OpenFile(m_library.OpenDoc("Open")); }
@@ -227,4 +228,8 @@ void CDispatcher::OpenLightFile(const QString& path) {
 void CDispatcher::OpenEditView(const QString& type) {
   const QString path = m_library.fileName();
   OpenWith(DocumentKind::partsEditor, path, [&type, &path](QObject& window) { Call(window, "NewDoc", {type, path}); });
+}
+
+void CDispatcher::OpenViewer(const QString& path) {
+  OpenWith(DocumentKind::viewer, path, [&path](QObject& window) { Call(window, "NewDoc", {path}); });
 }

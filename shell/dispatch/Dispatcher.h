@@ -57,6 +57,9 @@ class CDispatcher {
   // on its fileName with the import kind.
   void OpenLightFile(const QString& path);
   void OpenEditView(const QString& type);
+  // A lighting window's request: a new viewer window on the viewer file
+  // just written, also when the file is shown in another one already.
+  void OpenViewer(const QString& path);
 
   // Runs one request from outside, reporting any failure as a tool click does.
   void Trap(const std::function<void()>& request);

@@ -10,6 +10,7 @@
 #include "shell/bands/BarControl.h"
 #include "shell/bands/ToolKeys.h"
 #include "shell/dispatch/LateBound.h"
+#include "shell/frame/CommandCursor.h"
 #include "shell/main/MainWindow.h"
 
 namespace {
@@ -168,6 +169,11 @@ void CDocFrame::ShowProgress(bool visible) {
   } else {
     UpdateCursor();
   }
+}
+
+void CDocFrame::UpdateCursor() {
+  if (m_progress->isVisible()) return;
+  setCursor(CursorListPicture(CursorImage(m_curCmd)));
 }
 
 void CDocFrame::Activation() {

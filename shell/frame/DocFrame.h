@@ -64,7 +64,8 @@ class CDocFrame : public QWidget {
   virtual void BandRefresh() = 0;
   virtual void DisplayBandRefresh() = 0;
   virtual void UpdateIcon() = 0;
-  virtual void UpdateCursor() = 0;
+  // The cursor of the running command, unless the progress bar shows.
+  virtual void UpdateCursor();
   // The main window's band switches called on activation: the other kinds'
   // (switched off) first, the kind's own last.
   virtual std::array<const char*, kFrameViews> BandSwitches() const = 0;
@@ -121,6 +122,9 @@ class CDocFrame : public QWidget {
   void RefreshDisplayTools();
   // The projection tool and display switches enabled and shown for the active view.
   void ShowViewTools();
+  // While a camera turn runs, the turn tools follow the active view's walk
+  // mode, and the running one is swapped when it no longer matches.
+  void FollowWalkMode();
 
   CMainWindow& Main() const { return m_main; }
   CBarControl& Bar() const;

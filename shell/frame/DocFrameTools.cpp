@@ -131,6 +131,20 @@ void CDocFrame::RefreshDisplayTools() {
   if (CBarTool* tool = BandTool("Cam", "DspTrn")) tool->SetChecked(active.property("Trans").toBool());
 }
 
+void CDocFrame::FollowWalkMode() {
+  if (m_curCmd != "CamRotObt" && m_curCmd != "CamRotWlk") return;
+  QWidget& active = CommandView();
+  const bool walk = active.property("WalkMode").toBool();
+  const QString wanted = walk ? "CamRotWlk" : "CamRotObt";
+  const QString other = walk ? "CamRotObt" : "CamRotWlk";
+  if (CBarTool* tool = BandTool("Cam", other.toUtf8().constData())) tool->SetChecked(false);
+  if (CBarTool* tool = BandTool("Cam", wanted.toUtf8().constData())) tool->SetChecked(true);
+  if (m_curCmd != other) return;
+  m_curCmd = Call(active, "Command", {other}).toString();
+  m_curCmd = Call(active, "Command", {wanted}).toString();
+  UpdateCursor();
+}
+
 void CDocFrame::ShowViewTools() {
   const QWidget& active = CommandView();
   for (const char* name : {"CamPrj", "DspShd", "DspTxt", "DspTrn"}) {

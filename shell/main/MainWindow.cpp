@@ -258,6 +258,10 @@ void CMainWindow::OpenLightView(const QString& modelName) {
   m_dispatcher->Trap([this, &modelName] { m_dispatcher->OpenLightView(modelName); });
 }
 
+void CMainWindow::OpenViewer(const QString& path) {
+  m_dispatcher->Trap([this, &path] { m_dispatcher->OpenViewer(path); });
+}
+
 void CMainWindow::EditParts(int id) {
   m_dispatcher->Trap([this, id] { m_dispatcher->EditParts(id); });
 }

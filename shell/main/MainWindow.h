@@ -65,6 +65,7 @@ class CMainWindow : public QMainWindow {
   Q_INVOKABLE void OpenDocument();
   Q_INVOKABLE void NewModel();
   Q_INVOKABLE void OpenLightView(const QString& modelName);
+  Q_INVOKABLE void OpenViewer(const QString& path);
   Q_INVOKABLE void EditParts(int id);
   Q_INVOKABLE void SaveAllDocuments();
   Q_INVOKABLE void ImportParts();

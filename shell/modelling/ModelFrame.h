@@ -53,7 +53,6 @@ class CModelFrame : public CDocFrame {
   void RefreshStdBands();
   void UpdateCamBand();
   void UpdateDspBand();
-  void UpdateCursor() override;
 
  protected:
   void BandRefresh() override { UpdateBands(); }

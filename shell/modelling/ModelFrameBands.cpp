@@ -1,10 +1,8 @@
 // The modelling window's toolbar state: recomputed from the window's state
 // and its active view after each step, never stored.
-#include <QProgressBar>
 #include <QToolBar>
 
 #include "shell/bands/BarControl.h"
-#include "shell/frame/CommandCursor.h"
 #include "shell/modelling/ModelFrame.h"
 #include "views/model/ModelCtrl.h"
 
@@ -82,23 +80,7 @@ void CModelFrame::UpdateDspBand() { RefreshDisplayTools(); }
 
 void CModelFrame::UpdateIcon() {
   ShowViewTools();
-  auto& active = static_cast<CModelCtrl&>(CommandView());
-  if (m_curCmd != "CamRotObt" && m_curCmd != "CamRotWlk") return;
-  const bool walk = active.WalkMode();
-  const char* wanted = walk ? "CamRotWlk" : "CamRotObt";
-  const char* other = walk ? "CamRotObt" : "CamRotWlk";
-  if (CBarTool* tool = BandTool("Cam", other)) tool->SetChecked(false);
-  if (CBarTool* tool = BandTool("Cam", wanted)) tool->SetChecked(true);
-  if (m_curCmd == other) {
-    m_curCmd = active.Command(other);
-    m_curCmd = active.Command(wanted);
-    UpdateCursor();
-  }
-}
-
-void CModelFrame::UpdateCursor() {
-  if (Progress().isVisible()) return;
-  setCursor(CursorListPicture(CursorImage(m_curCmd)));
+  FollowWalkMode();
 }
 
 void CModelFrame::RefreshPage(int page) {

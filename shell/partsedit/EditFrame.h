@@ -48,7 +48,6 @@ class CEditFrame : public CDocFrame {
   Q_INVOKABLE void UpdateIcon() override;
   Q_INVOKABLE void UpdateStdMenu();
   void UpdateBands();
-  void UpdateCursor() override;
   // A click on a display bar tool.
   void DisplayToolClick(const QString& name);
 

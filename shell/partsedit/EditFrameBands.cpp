@@ -1,10 +1,8 @@
 // The parts-editor window's toolbar state: recomputed from the window's state
 // and its active view after each step, never stored.
-#include <QProgressBar>
 #include <QToolBar>
 
 #include "shell/bands/BarControl.h"
-#include "shell/frame/CommandCursor.h"
 #include "shell/partsedit/EditBar.h"
 #include "shell/partsedit/EditFrame.h"
 #include "views/edit/EditCtrl.h"
@@ -87,11 +85,6 @@ void CEditFrame::UpdateCamBand() { RefreshCamTools({"CamRotWlk", "CamSav"}); }
 void CEditFrame::UpdateDspBand() { RefreshDisplayTools(); }
 
 void CEditFrame::UpdateIcon() { ShowViewTools(); }
-
-void CEditFrame::UpdateCursor() {
-  if (Progress().isVisible()) return;
-  setCursor(CursorListPicture(CursorImage(m_curCmd)));
-}
 
 void CEditFrame::UpdateEditBar() {
   if (m_activeView == nullptr) return;

@@ -103,9 +103,11 @@ TEST_F(DispatcherTest, AKindWithoutItsWindowSaysSoAndOpensNothing) {
   m_dispatcher.OpenFile("/d/room.kvm");
   Click("new");
   m_dispatcher.OpenLightView("ﾓﾃﾞﾘﾝｸﾞ1");
+  m_dispatcher.OpenViewer("/o/room.kvv");
   EXPECT_EQ(m_log, Log({"box 64: /d/room.kvm は開けません。\nﾓﾃﾞﾘﾝｸﾞのｳｨﾝﾄﾞｳはまだ用意されていません。",
                         "box 64: ﾓﾃﾞﾘﾝｸﾞのｳｨﾝﾄﾞｳはまだ用意されていません。",
-                        "box 64: 照明計算のｳｨﾝﾄﾞｳはまだ用意されていません。"}));
+                        "box 64: 照明計算のｳｨﾝﾄﾞｳはまだ用意されていません。",
+                        "box 64: /o/room.kvv は開けません。\nﾋﾞｭｰｱｰのｳｨﾝﾄﾞｳはまだ用意されていません。"}));
   EXPECT_EQ(m_dispatcher.ModelCount(), 0);
   EXPECT_EQ(m_dispatcher.LightCount(), 0);
 }
@@ -191,14 +193,19 @@ TEST_F(DispatcherTest, OpenAndLibraryImportGoThroughTheLibrarysDialog) {
 TEST_F(DispatcherTest, LightingPartsEditingAndLibraryRequestsOpenTheirWindows) {
   Register(DocumentKind::lighting);
   Register(DocumentKind::partsEditor);
+  Register(DocumentKind::viewer);
   m_dispatcher.OpenLightView("ﾓﾃﾞﾘﾝｸﾞ1");
   m_dispatcher.OpenLightView("ﾓﾃﾞﾘﾝｸﾞ1");
   m_dispatcher.EditParts(7);
   m_dispatcher.OpenLightFile("/s/stage.kvr");
   m_library.m_fileName = "/p/chair.kve";
   m_dispatcher.OpenEditView("List");
+  // Every viewer file written opens one more viewer window.
+  m_dispatcher.OpenViewer("/o/room.kvv");
+  m_dispatcher.OpenViewer("/o/room.kvv");
   EXPECT_EQ(m_log, Log({"Add", "NewDoc(ﾓﾃﾞﾘﾝｸﾞ1, ﾗｲﾃｨﾝｸﾞ1)", "Add", "NewDoc(ﾓﾃﾞﾘﾝｸﾞ1, ﾗｲﾃｨﾝｸﾞ2)", "Add", "OpenDoc(7)",
-                        "Add", "NewDoc(, /s/stage.kvr)", "Add", "NewDoc(List, /p/chair.kve)"}));
+                        "Add", "NewDoc(, /s/stage.kvr)", "Add", "NewDoc(List, /p/chair.kve)", "Add",
+                        "NewDoc(/o/room.kvv)", "Add", "NewDoc(/o/room.kvv)"}));
 }
 
 TEST_F(DispatcherTest, ToolEventsReachTheActiveWindowWhenItHasTheMember) {
