@@ -15,6 +15,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/doc/LightSetup.h"
 #include "light/solver/LgtClc.h"
+#include "platform/os/MessagePump.h"
 #include "testing/PickCamera.h"
 
 namespace {
@@ -300,11 +301,23 @@ TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithIt
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, 0), 0);  // not prepared: no calculation yet
   ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
   ASSERT_NE(Doc().clc, nullptr);
+  CLightState& state = Doc().state;
+  // While it runs the views read it as running with no stop asked for.
+  uint8_t runningDuring = 0;
+  orv::SetPumpHook([&] { runningDuring = state.running; });
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, 0), 1);
-  EXPECT_EQ(Doc().state.info.rfind("【計算終了】 計算回数=", 0), 0u) << Doc().state.info;
-  EXPECT_EQ(Doc().state.calculating, 0);
-  EXPECT_EQ(Doc().state.calcFinished, 1);
+  orv::SetPumpHook({});
+  EXPECT_EQ(state.info.rfind("【計算終了】 計算回数=", 0), 0u) << state.info;
+  EXPECT_EQ(runningDuring, 1);
+  EXPECT_EQ(state.calculating, 0);
+  EXPECT_EQ(state.running, 0);
+  EXPECT_EQ(state.calcFinished, 1);
+  EXPECT_EQ(state.visibleChanged, 1) << "the views hide their progress";
+  EXPECT_EQ(state.modified, 1);
+  // Clearing is no calculation the user is told has finished.
+  state.calcFinished = 0;
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, -1), 1);
+  EXPECT_EQ(state.calcFinished, 0);
   EXPECT_EQ(COrvLightApp::GetAmbient(handle), 0);
   EXPECT_EQ(COrvLightApp::SetAmbient(handle, 0), 1);
   EXPECT_EQ(COrvLightApp::GetAmbient(handle), 1);
