@@ -30,6 +30,7 @@ class CLightFrame : public CDocFrame {
   // range of the colour balance tools: the window's own, 0 at creation.
   int AdjTyp() const { return m_adjTyp; }
   int ColRng() const { return m_colRng; }
+  CLightCtrl& LightView(int index) const;
 
   // A toolbar tool the main window does not run itself.
   Q_INVOKABLE void Execute(QObject* tool);
@@ -72,7 +73,6 @@ class CLightFrame : public CDocFrame {
   CBarPage* LightPage(int page) const;
   CBarTool* PageTool(int page, const char* name) const;
   void ShowCalcTools(const CalcTools& tools);
-  CLightCtrl& LightView(int index) const;
   // The view that takes commands: the active one, else view 1.
   CLightCtrl& ActiveView() const;
   // The current state of the calculation tools on page 0.

@@ -24,6 +24,7 @@
 #include "shell/bands/BarControl.h"
 #include "shell/dispatch/Dispatcher.h"
 #include "shell/dispatch/LateBound.h"
+#include "shell/lighting/LightFrame.h"
 #include "shell/main/ComboTools.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
@@ -142,6 +143,7 @@ void CMainWindow::BuildControls() {
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
   m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
   m_kinds.Register(DocumentKind::partsEditor, [this] { return std::make_unique<CEditFrame>(*this); });
+  m_kinds.Register(DocumentKind::lighting, [this] { return std::make_unique<CLightFrame>(*this); });
 
   m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
   m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);

@@ -201,11 +201,14 @@ TEST_F(MainWindowTest, TheLibraryBrowserIsHostedAndHeard) {
   ASSERT_NE(library, nullptr);
   emit library->UpdateInfo("部品: 椅子");
   EXPECT_EQ(window.StatusText(), "部品: 椅子");
+  // A lighting file that cannot be read: the window stays on the empty document.
   emit library->OpenLightView("/s/stage.kvr");
+  ASSERT_EQ(window.Mdi().subWindowList().size(), 1);
+  EXPECT_EQ(window.Mdi().subWindowList()[0]->widget()->windowTitle(), "/s/stage.kvr");
   // The open dialog comes up over the window; cancelled, nothing opens.
   window.Bar().Band("Standard")->Tool("open")->Action()->trigger();
   ASSERT_EQ(m_log.size(), 2) << m_log.join(" / ").toStdString();
-  EXPECT_EQ(m_log[0], "/s/stage.kvr は開けません。\n照明計算のｳｨﾝﾄﾞｳはまだ用意されていません。");
+  EXPECT_EQ(m_log[0], "/s/stage.kvr は読み込めませんでした。");
   EXPECT_TRUE(m_log[1].endsWith("over frmMain")) << m_log[1].toStdString();
 }
 
