@@ -1,9 +1,11 @@
 #include "library/SampleParts.h"
 
 #include <memory>
+#include <string>
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/parts/Parts.h"
+#include "library/SampleLamps.h"
 #include "library/SampleMaterials.h"
 #include "library/ShapeBuilder.h"
 #include "platform/os/Time.h"
@@ -321,6 +323,19 @@ void Window(ShapeBuilder& b, double w, double h) {
   b.Box({0, 22, 40}, {x, 28, h - 40});
 }
 
+// A floor uplight: a weighted base, a pole and a bowl, its lamp above the
+// bowl lighting the ceiling.
+void FloorUplight(ShapeBuilder& b) {
+  b.Use("スタンド", kBlack);
+  b.Cylinder({0, 0, 0}, {0, 0, 25}, 150, kRound);
+  b.Cylinder({0, 0, 25}, {0, 0, 1550}, 12, kFine);
+  b.Use("シェード", kWhite);
+  b.Cone({0, 0, 1550}, {0, 0, 1650}, 30, 180, kRound);
+  for (const SampleLamp& lamp : SampleLamps()) {
+    if (std::string(lamp.name) == "アッパーライト") b.Lamp(MakeSampleLamp(lamp), {0, 0, 1700});
+  }
+}
+
 void SmallWindow(ShapeBuilder& b) { Window(b, 1200, 1100); }
 void FullWindow(ShapeBuilder& b) { Window(b, 1700, 2000); }
 
@@ -371,6 +386,7 @@ const std::vector<SamplePart>& SampleParts() {
       {"建具", "引き戸", SlidingDoor, Placement::door},
       {"建具", "腰窓", SmallWindow, Placement::window},
       {"建具", "掃き出し窓", FullWindow, Placement::door},
+      {"照明", "フロアライト", FloorUplight},
   };
   // clang-format on
   return parts;

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "core/geometry/primitives/Loop.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
@@ -146,4 +148,12 @@ void ShapeBuilder::AddShape(const Mesh& mesh) {
   // Corners shared by faces of one normal become one vertex.
   shape->Weld();
   m_part.m_shapes.Add(std::move(shape));
+}
+
+void ShapeBuilder::Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at) {
+  CLamp* added = m_part.m_lamps.Add(std::move(lamp));
+  auto placed = std::make_unique<CAttach>();
+  placed->SetElement(added, &m_part);
+  placed->m_placement.SetOrigin(at);
+  m_part.CAttachHolder::Add(std::move(placed));
 }

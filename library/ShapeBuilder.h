@@ -7,6 +7,7 @@
 #include "core/geometry/primitives/Vector.h"
 #include "library/LibraryMaterial.h"
 
+class CLamp;
 class CMaterial;
 class CParts;
 
@@ -31,6 +32,8 @@ class ShapeBuilder {
   }
   // A convex outline in the xz plane (x, z pairs) swept along y from y0 to y1.
   void ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1);
+  // A lamp of the part, its light centre at `at`.
+  void Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at);
 
  private:
   // One polygon being built: corners of flat faces, each with its normal.

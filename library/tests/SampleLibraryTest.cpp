@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/parts/Parts.h"
@@ -129,6 +130,17 @@ TEST_F(SampleLibraryTest, PartsLoadAsTheProgramLoadsThemWithShapesFootprintAndTh
     ASSERT_EQ(thumbnail.ReadThumbnail(file.string()), 1);
     EXPECT_TRUE(IsItemPicture(&thumbnail));
   }
+}
+
+TEST_F(SampleLibraryTest, TheFloorLightCarriesItsLampAboveItsBowl) {
+  const fs::path file = Kind(kPartsFolder) / "照明" / "フロアライト.kve";
+  std::unique_ptr<CParts> part = COrvEditApp::LoadParts(file.string());
+  ASSERT_NE(part, nullptr) << COrvEditApp::TakeLastError();
+  ASSERT_EQ(part->m_lamps.GetSize(), 1);
+  EXPECT_EQ(part->m_lamps[0]->GetTreeInfo()->GetName(), "アッパーライト");
+  const CAttach* placed = part->FindByElement(part->m_lamps[0]);
+  ASSERT_NE(placed, nullptr) << "the lamp is attached to the part";
+  EXPECT_GT(placed->m_placement.GetOrigin().z, part->m_box.max.z - 1.0) << "it shines over the bowl";
 }
 
 TEST_F(SampleLibraryTest, MaterialsTexturesAndLampsLoadWithTheirNamesAndPictures) {
