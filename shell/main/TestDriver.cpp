@@ -1,6 +1,7 @@
 #include "shell/main/TestDriver.h"
 
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -12,9 +13,12 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <cstdio>
+#include <utility>
 
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"
@@ -47,6 +51,14 @@ void ClickAt(QWidget& widget, const QPointF& at) {
 
 // The same in the middle of a widget.
 void ClickWidget(QWidget& widget) { ClickAt(widget, QRectF(widget.rect()).center()); }
+
+// A shown top-level window of the class; null for none.
+QWidget* ShownWindow(const QString& className) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && className == window->metaObject()->className()) return window;
+  }
+  return nullptr;
+}
 
 // View 1-4 of the active modelling window, once it has its render context; else null.
 CModelCtrl* ActiveModelView(CMainWindow& main, int view) {
@@ -111,6 +123,7 @@ void CTestDriver::ReadInput() {
     if (!Run(line)) std::fprintf(stderr, "unknown command: %s\n", line.toUtf8().constData());
     QApplication::processEvents();
     m_report.Write(m_main);
+    if (!m_started.isEmpty()) StartClick();
   }
 }
 
@@ -119,6 +132,11 @@ bool CTestDriver::Run(const QString& line) {
   const QString& command = words.front();
   m_main.activateWindow();
   if (command == "click" && words.size() == 3) return Click(words[1], words[2]);
+  if (command == "start" && words.size() == 3) {
+    if (m_main.Bar().Band(words[1].toStdString()) == nullptr) return false;
+    m_started = words.mid(1);
+    return true;
+  }
   if (command == "page" && words.size() == 3) {
     CBarBand* band = m_main.Bar().Band(words[1].toStdString());
     if (band == nullptr) return false;
@@ -156,9 +174,19 @@ bool CTestDriver::Run(const QString& line) {
     m_report.AnswerFiles(words.size() > 1 ? words.mid(1).join(' ') : QString());
     return true;
   }
-  if (command == "shot" && words.size() == 2) {
-    return orv::SaveScreenshot(m_main, QDir(m_report.Folder()).filePath(words[1] + ".png").toStdString());
+  if (command == "shot" && (words.size() == 2 || words.size() == 3)) {
+    QWidget* window = words.size() == 3 ? ShownWindow(words[2]) : &m_main;
+    return window != nullptr &&
+           orv::SaveScreenshot(*window, QDir(m_report.Folder()).filePath(words[1] + ".png").toStdString());
   }
+  if (command == "tab" && words.size() == 3) {
+    QWidget* window = ShownWindow(words[1]);
+    auto* tabs = window != nullptr ? window->findChild<QTabBar*>() : nullptr;
+    if (tabs == nullptr || words[2].toInt() >= tabs->count()) return false;
+    tabs->setCurrentIndex(words[2].toInt());
+    return true;
+  }
+  if (command == "press" && (words.size() == 3 || words.size() == 4)) return Press(words);
   if (command == "expand") {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
     return true;
@@ -168,6 +196,32 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   return command == "report";
+}
+
+void CTestDriver::StartClick() {
+  const QStringList started = std::exchange(m_started, {});
+  // The next command is read only once the click has begun, so that it runs
+  // inside the click's work; the end of the work is reported of its own.
+  m_input->setEnabled(false);
+  QTimer::singleShot(0, this, [this, started] {
+    m_input->setEnabled(true);
+    Click(started[0], started[1]);
+    QApplication::processEvents();
+    m_report.Write(m_main);
+  });
+}
+
+bool CTestDriver::Press(const QStringList& words) {
+  QWidget* window = ShownWindow(words[1]);
+  if (window == nullptr) return false;
+  int skip = words.size() == 4 ? words[3].toInt() : 0;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>(words[2])) {
+    if (!button->isVisibleTo(window)) continue;
+    if (skip-- > 0) continue;
+    button->click();
+    return true;
+  }
+  return false;
 }
 
 bool CTestDriver::Click(const QString& bandName, const QString& toolName) {
@@ -248,7 +302,13 @@ CLibLst* CTestDriver::ShowLibraryItem(int tab, const QString& item, int& row) {
   if (tabs == nullptr || control == nullptr || tab < 1 || tab > tabs->count()) return nullptr;
   tabs->setCurrentIndex(tab - 1);
   CLibLst& list = *control->CurrentList();
-  QStringList path = item.split('/');
+  // A path from the top starts at the kind's home folder, as its button goes there.
+  QString relative = item;
+  if (relative.startsWith('/')) {
+    relative.remove(0, 1);
+    if (auto* home = m_main.LibraryPane().findChild<QToolButton*>("DirHome")) home->click();
+  }
+  QStringList path = relative.split('/');
   const QString caption = path.takeLast();
   for (const QString& folder : path) {
     const int folderRow = RowOf(list, folder);

@@ -14,6 +14,10 @@ class QSocketNotifier;
 // commands from its standard input, one a line, works its windows with
 // synthetic input as a user would, and writes a report after each command.
 //   click <band> <tool>            a toolbar button, or a drop-down menu's entry
+//   start <band> <tool>            the same click, made after this command's
+//                                  report, so that the commands after it run
+//                                  while its work goes on; a report of its
+//                                  own follows when the work has ended
 //   page <band> <index>            a page of a band with pages
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
 //   key tab|backtab|enter|escape   a key to the widget with the focus
@@ -25,14 +29,19 @@ class QSocketNotifier;
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
 //                                  onto the point (millimetres) of the view,
-//                                  let go there
+//                                  let go there; a path that begins with "/"
+//                                  starts at the tab's home folder
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
 //                                  ids are clicked in turn
 //   file <path>                    what file dialogs answer
-//   shot <name>                    a picture of the main window, <name>.png
+//   shot <name> [<class>]          a picture of the main window, or of a shown
+//                                  window of the class, <name>.png
+//   tab <class> <index>            the tab of a shown window of the class chosen
+//   press <class> <id> [<n>]       the n-th (from 0) shown button of that id in
+//                                  a shown window of the class clicked
 //   expand                         every node of the scene tree pane opened
 //   close                          the active document window is closed
 //   report                         nothing but the report
@@ -54,6 +63,9 @@ class CTestDriver : public QObject {
   bool Mouse(const QStringList& words);
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
+  bool Press(const QStringList& words);
+  // Makes the click that "start" asked for once its report is written.
+  void StartClick();
   // The library pane's tab 1-4 with its folders clicked open down to the
   // item; its list and the item's row, null when either is missing.
   CLibLst* ShowLibraryItem(int tab, const QString& item, int& row);
@@ -62,4 +74,6 @@ class CTestDriver : public QObject {
   CTestReport& m_report;
   QSocketNotifier* m_input = nullptr;
   QByteArray m_pending;
+  // The band and tool that "start" clicks after its report.
+  QStringList m_started;
 };

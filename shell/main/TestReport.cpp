@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
+#include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
+#include "shell/lighting/LightFrame.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
@@ -39,6 +42,8 @@
 #include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
+#include "views/light/LightCtrl.h"
+#include "views/light/LightViewDoc.h"
 #include "views/model/ModelCtrl.h"
 #include "views/model/ModelViewDoc.h"
 
@@ -144,6 +149,30 @@ QJsonObject DescribeEditWindow(CEditFrame& frame) {
   QJsonObject display;
   for (const QAction* button : frame.DisplayBar().Buttons()) display[button->objectName()] = button->isChecked();
   state["display"] = display;
+  return state;
+}
+
+// A lighting window: its state, its views and view 1's calculation state.
+QJsonObject DescribeLightWindow(CLightFrame& frame) {
+  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
+                    {"layout", frame.MltMod()},       {"curCmd", frame.CurCmd()},
+                    {"active", frame.AtvFrm()},       {"adjTyp", frame.AdjTyp()},
+                    {"colRng", frame.ColRng()},       {"progress", frame.Progress().isVisible()}};
+  QJsonArray views;
+  for (int k = 0; k < kFrameViews; ++k) {
+    const CLightCtrl& view = frame.LightView(k);
+    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"mode", view.ViewMode()}});
+  }
+  state["views"] = views;
+  const CLightCtrl& first = frame.LightView(0);
+  state["calc"] = first.calc();
+  state["stop"] = first.stop();
+  state["break"] = first.calcBreak();
+  state["ambient"] = first.ambient();
+  state["info"] = first.Info();
+  const CLightViewDoc* doc = first.GetDocument();
+  if (const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr)
+    state["rooms"] = static_cast<int>(rooms->size());
   return state;
 }
 
@@ -259,7 +288,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["status"] = window.StatusText();
   state["childCount"] = window.ChildCount();
   QJsonObject checked;
-  for (const char* band : {"Standard", "Cam", "Model", "Edit"}) {
+  for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light"}) {
     QJsonObject tools;
     for (CBarTool* tool : window.Bar().Band(band)->Tools()) {
       if (!tool->Name().empty() && tool->IsChecked()) tools[Q(tool->Name())] = true;
@@ -271,6 +300,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   for (QWidget* document : window.Area().Windows()) {
     if (auto* frame = qobject_cast<CModelFrame*>(document)) windows.append(DescribeModelWindow(*frame));
     if (auto* frame = qobject_cast<CEditFrame*>(document)) windows.append(DescribeEditWindow(*frame));
+    if (auto* frame = qobject_cast<CLightFrame*>(document)) windows.append(DescribeLightWindow(*frame));
   }
   state["windows"] = windows;
   return state;

@@ -154,6 +154,13 @@ TEST_F(LightFrameTest, ALightingWindowIsMadeFromTheModelWithItsNameViewsAndTools
   EXPECT_FALSE(Tool("mnuFile", "MdlSavStg").IsEnabled());
   EXPECT_TRUE(Tool("mnuFile", "saveas").IsEnabled());
 
+  // The dimming panel opens beside the window and stays.
+  Click("Light", "LgtCtl");
+  bool panel = false;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    panel = panel || (window->isVisible() && QString(window->metaObject()->className()) == "lgt::CEmtCtlDlg");
+  EXPECT_TRUE(panel) << testing::PrintToString(messages);
+
   // A second window from the same model gets the next name.
   CLightFrame* second = OpenLight();
   ASSERT_NE(second, nullptr);

@@ -1,0 +1,166 @@
+// A room lit in the real program: drawn with a window and a floor light,
+// lighting started through the wizard, calculated with a pause on the way,
+// the lamp switched off and on in the dimming panel, a viewer file written,
+// the lighting file saved and opened again.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <filesystem>
+#include <functional>
+#include <utility>
+
+#include "shell/app/UserSettings.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a wizard's Finish ends with.
+constexpr int kWizardFinish = 0x3025;
+// The switch of a row of the dimming panel.
+constexpr char kDimmingSwitch[] = "1003";
+// How many reports the test reads at most while it waits for a view's timer.
+constexpr int kTimerReports = 100;
+
+class ProgramLightingScreenshotTest : public program_test::ProgramTest {
+ protected:
+  static QJsonObject Window(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
+  static bool Tool(const QJsonObject& state, const char* name) {
+    return state["tools"].toObject()["Light"].toObject()[name].toBool();
+  }
+  static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
+  void Keep(const char* saved, const char* kept) {
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
+    fs::create_directories(screenshot.parent_path());
+    ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
+    fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
+  }
+  // Reports until the program's state holds what `done` looks for (a view's
+  // timer brings it).
+  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done) {
+    QJsonObject state;
+    for (int k = 0; k < kTimerReports; ++k) {
+      state = Send("report");
+      if (done(state)) break;
+    }
+    return state;
+  }
+  QJsonObject UntilMessage(const QString& message) {
+    return Until([&message](const QJsonObject& state) { return state["messages"].toArray().contains(message); });
+  }
+};
+
+TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAndOpenedAgain) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  // A spring afternoon: the sun stands in the south-west.
+  orv::RegistryKey::Create(kVessaroKey)->SetString("Time", "2026:03:21:14:00:00");
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  const char* walls[][4] = {
+      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
+  for (const auto& wall : walls) {
+    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
+    for (int k = 1; k < 4; ++k) {
+      Send("key tab");
+      Send(QByteArray("keys ") + wall[k]);
+    }
+    Send("key enter");
+  }
+  Send("click MltViw MltViw6");
+  // A window in the front wall, a floor light in the far corner.
+  Send(QString::fromUtf8("drag 1 建具/腰窓 4 1800 0 1200").toUtf8());
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 3000 2100").toUtf8());
+  ASSERT_EQ(Window(state, 0)["placed"].toArray().size(), 2) << Dump(state);
+
+  // The wizard finishes with its settings; the lighting window opens on the converted model.
+  Send("dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish));
+  Send("page Model 8");
+  state = Send("click Model MdlLgtWiz");
+  EXPECT_TRUE(state["dialogs"].toArray().contains("lgt::CLgtClcWiz")) << Dump(state);
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  QJsonObject light = Window(state, 1);
+  EXPECT_EQ(light["caption"].toString(), QString::fromUtf8("ﾗｲﾃｨﾝｸﾞ1"));
+  EXPECT_TRUE(light["eblDoc"].toBool());
+  EXPECT_TRUE(light["active"].toBool());
+  EXPECT_GT(light["rooms"].toInt(), 0);
+  EXPECT_TRUE(std::as_const(state)["bands"]["Light"].toBool());
+  EXPECT_TRUE(Tool(state, "ClcStt"));
+  EXPECT_FALSE(Tool(state, "ClcPas"));
+  Keep("dialog_lgt::CLgtClcWiz.png", "lighting_wizard.png");
+
+  // Started, paused while it runs: the pause turns off at once, the abort stays.
+  Send("start Light ClcStt");
+  state = Until([](const QJsonObject& now) { return Tool(now, "ClcPas"); });
+  EXPECT_TRUE(Window(state, 1)["progress"].toBool()) << Dump(state);
+  state = Send("click Light ClcPas");
+  light = Window(state, 1);
+  EXPECT_TRUE(light["calc"].toBool()) << Dump(state);
+  EXPECT_FALSE(Tool(state, "ClcPas"));
+  EXPECT_TRUE(Tool(state, "ClcBrk"));
+  EXPECT_FALSE(Tool(state, "ClcStt"));
+  // The start's own report comes once the calculation has stopped.
+  state = WaitForReport(++m_reports);
+  EXPECT_FALSE(Window(state, 1)["calc"].toBool()) << Dump(state);
+  EXPECT_TRUE(Tool(state, "ClcCnt"));
+  EXPECT_FALSE(Tool(state, "ClcPas"));
+  EXPECT_FALSE(Tool(state, "ClcBrk"));
+
+  // Continued to the stop rule.
+  Send("start Light ClcCnt");
+  state = WaitForReport(++m_reports);
+  light = Window(state, 1);
+  EXPECT_FALSE(light["calc"].toBool()) << Dump(state);
+  EXPECT_TRUE(light["info"].toString().startsWith(QString::fromUtf8("【計算終了】"))) << Dump(state);
+  state = UntilMessage(QString::fromUtf8("照明計算が終了しました。"));
+  EXPECT_TRUE(state["messages"].toArray().contains(QString::fromUtf8("照明計算が終了しました。"))) << Dump(state);
+  Send("click Cam CamSnp");
+  Send("click Light BrtAdj");
+  Send("shot lit_room");
+  Keep("lit_room.png", "lighting_lit_room.png");
+
+  // The dimming panel: the room's lamp off and on again.
+  state = Send("click Light LgtCtl");
+  Send("tab lgt::CEmtCtlDlg 0");
+  Send(QByteArray("press lgt::CEmtCtlDlg ") + kDimmingSwitch);
+  Send("shot dimming_off");
+  Keep("dimming_off.png", "lighting_dimming_off.png");
+  Send("shot dimming_panel lgt::CEmtCtlDlg");
+  Keep("dimming_panel.png", "lighting_dimming_panel.png");
+  Send(QByteArray("press lgt::CEmtCtlDlg ") + kDimmingSwitch);
+  Send("shot dimming_on");
+  Keep("dimming_on.png", "lighting_dimming_on.png");
+
+  // A viewer file: written, then the lighting window asks for a viewer window.
+  const fs::path viewer = m_folder.Path() / "lit.kvv";
+  Send("file " + QByteArray::fromStdString(viewer.string()));
+  Send("click Light LgtCnv");
+  EXPECT_TRUE(fs::exists(viewer));
+  const QString noViewer = QString::fromStdString(viewer.string()) +
+                           QString::fromUtf8(" は開けません。\nﾋﾞｭｰｱｰのｳｨﾝﾄﾞｳはまだ用意されていません。");
+  state = UntilMessage(noViewer);
+  EXPECT_TRUE(state["messages"].toArray().contains(noViewer)) << Dump(state);
+
+  // Saved, closed and opened again under its path.
+  const fs::path lit = m_folder.Path() / "lit.kvr";
+  Send("file " + QByteArray::fromStdString(lit.string()));
+  state = Send("click Standard save");
+  EXPECT_EQ(Window(state, 1)["caption"].toString().toStdString(), lit.string());
+  ASSERT_TRUE(fs::exists(lit));
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << Dump(state);
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  light = Window(state, 1);
+  EXPECT_EQ(light["caption"].toString().toStdString(), lit.string());
+  EXPECT_GT(light["rooms"].toInt(), 0);
+  Send("shot reopened");
+  Keep("reopened.png", "lighting_reopened.png");
+}
+
+}  // namespace
