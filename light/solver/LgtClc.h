@@ -14,6 +14,7 @@
 #include "light/solver/EmtTbl.h"
 #include "light/solver/LgtDsp.h"
 #include "light/solver/LgtQuad.h"
+#include "light/solver/LgtSrcTbl.h"
 #include "light/solver/RayScene.h"
 #include "light/solver/SrcFrame.h"
 
@@ -52,6 +53,13 @@ struct CSrcElm {
   std::vector<std::array<double, 2>> samples;  // sample offsets on the element, by level
   std::vector<int32_t> levelStart;             // first sample of each level, then the end
   double size = 0.0;
+  // A polygon source: its faces in the frame, the distance within which a
+  // point sums them, beyond it the direction table; point-like when the
+  // faces turn away from the frame's plane.
+  std::vector<std::vector<CVector3D>> faces;
+  double reach = 0.0;
+  std::shared_ptr<const CLgtSrcTbl> table;
+  uint8_t pointLike = 0;
 };
 
 // The progressive-refinement radiosity of one light document: the objects
@@ -244,6 +252,8 @@ class CLgtClc {
   CMaterial* MaterialOf(const CLgtElement& element) const;
   bool SkipSky(const CMaterial* material) const;
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
+  // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
+  static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
   void SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour);
 

@@ -306,7 +306,7 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     const double r2 = p.Dot(p);
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;
-      if (!lampPass && (p.z <= kBehind || r2 <= kBehind * kBehind)) continue;
+      if (!lampPass && ((p.z <= kBehind && source.pointLike == 0) || r2 <= kBehind * kBehind)) continue;
     }
     const CVector3D t = UnitOf(p);
     if (shot.kind == kShootSpot && shot.spotCutCos > t.z) continue;
@@ -368,6 +368,9 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     } else if (lampPass) {
       const double c = shot.spotExponent > kNoExponent ? std::pow(std::max(t.z, 0.0), shot.spotExponent) : 1.0;
       f = -(t.Dot(n)) * c / (r2 * kToSquareMetres);
+    } else if (source.table) {
+      const bool near = std::abs(p.x) <= source.reach && std::abs(p.y) <= source.reach && std::abs(p.z) <= source.reach;
+      f = near ? FacesFactor(source.faces, p, n) : source.table->Lookup(t) * -(t.Dot(n)) / (r2 * kToSquareMetres);
     } else {
       const double dx = std::max(std::abs(p.x) - source.halfX, 0.0);
       const double dy = std::max(std::abs(p.y) - source.halfY, 0.0);

@@ -1,7 +1,9 @@
 // Choosing the shooter, setting up lamp, patch and polygon shots, and the
 // initial emission and reflectance of every element.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "core/scene/lamp/Lamp.h"
@@ -29,6 +31,16 @@ constexpr double kMinSampleHalf = 0.001;
 // A sun ray starts this many scene sizes away.
 constexpr double kSunReach = 4.0;
 constexpr double kMinSceneSize = 1000.0;
+// Polygon sources: normals and edges shorter than these are degenerate.
+constexpr double kNoNormal = 1e-10;
+constexpr double kShortEdge = 0.001;
+// A polygon source whose half opening has a cosine at or below this lights behind its plane.
+constexpr double kFacingCos = -0.001;
+// A point nearer than this many times the source's largest coordinate sums its faces.
+constexpr double kPgnReach = 2.5;
+// The direction table samples this many reaches away.
+constexpr double kTableReach = 10.0;
+constexpr double kToSquareMetres = 1e-6;
 
 bool ValidUnshot(std::array<float, 3>& u) {
   const bool valid = std::abs(u[0]) <= kMaxUnshot &&
@@ -402,34 +414,89 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   shot.group = dimming != 0 ? groups.FindMaterial(mesh->room, material) : -1;
   shot.srcMesh = m;
   shot.srcPgn = index;
-  const std::array<float, 3> power = rec.unshot;
+  CSrcElm e;
+  e.area = rec.area;
+  e.power = rec.unshot;
   rec.unshot = {};
+  if (!PreparePgnSource(record, e)) return true;
+  LayGrid(e, shot.levels, false);
+  shot.elements.push_back(std::move(e));
+  return ReceivePass(shot);
+}
+
+bool CLgtClc::PreparePgnSource(const CLgtPgn& record, CSrcElm& e) {
+  // Triangles and quadrilaterals only, in perimeter order, with their centres and normals.
+  std::vector<std::vector<CVector3D>> faces;
+  std::vector<CVector3D> normals;
+  CVector3D origin;
   size_t first = 0;
   for (const uint8_t size : record.faceSizes) {
     if (first + size > record.indices.size()) break;
     if (size == 3 || size == 4) {
-      std::vector<CVector3D> corners;
+      std::vector<CVector3D> c;
       for (size_t k = 0; k < size; ++k)
-        corners.push_back(ToD(record.vtx[static_cast<size_t>(record.indices[first + k])].pos));
-      const CVector3D& p0 = corners[0];
-      CVector3D n = (corners[1] - p0).Cross(corners[size == 4 ? 3 : 2] - p0);
-      CSrcElm e;
-      e.area = static_cast<float>(size == 4 ? QuadArea(corners[0], corners[1], corners[2], corners[3])
-                                            : QuadArea(corners[0], corners[1], corners[2], corners[2]));
-      if (e.area > kNoArea) {
-        CVector3D centre;
-        for (const CVector3D& p : corners) centre = centre + p / static_cast<double>(size);
-        e.frame = CSrcFrame::Facing(centre, UnitOf(n));
-        for (const CVector3D& p : corners) e.corners.push_back(e.frame.ToLocal(p));
-        Clockwise(e.corners);
-        HalfSizes(e);
-        e.size = 2.0 * std::sqrt(e.halfX * e.halfX + e.halfY * e.halfY);
-        e.power = power;
-        LayGrid(e, shot.levels, true);
-        shot.elements.push_back(std::move(e));
-      }
+        c.push_back(ToD(record.vtx[static_cast<size_t>(record.indices[first + k])].pos));
+      CVector3D n = (c[1] - c[0]).Cross(c[size - 1] - c[0]);
+      if (n.Dot(n) < kNoNormal * kNoNormal) n = (c[size - 1] - c[2]).Cross(c[1] - c[2]);
+      if (n.Dot(n) < kNoNormal * kNoNormal) n = CVector3D(0.0, 0.0, 1.0);
+      CVector3D centre;
+      for (const CVector3D& p : c) centre = centre + p / static_cast<double>(size);
+      origin = origin + centre;
+      faces.push_back(std::move(c));
+      normals.push_back(UnitOf(n));
     }
     first += size;
   }
-  return ReceivePass(shot);
+  if (faces.empty()) return false;
+  // The frame: at the mean of the face centres, facing as the first face,
+  // x along its first edge.
+  e.frame.origin = origin / static_cast<double>(faces.size());
+  const CVector3D n = normals[0];
+  CVector3D edge = faces[0][1] - faces[0][0];
+  if (edge.Dot(edge) < kShortEdge * kShortEdge) edge = faces[0][2] - faces[0][0];
+  if (edge.Dot(edge) < kShortEdge * kShortEdge) {
+    edge = CVector3D(1.0, 0.0, 0.0);
+    const CVector3D across = edge.Cross(n);
+    if (across.Dot(across) < kNoNormal * kNoNormal) edge = CVector3D(0.0, 1.0, 0.0);
+  }
+  e.frame.z = n;
+  e.frame.y = UnitOf(edge.Cross(n));
+  e.frame.x = UnitOf(n.Cross(e.frame.y));
+  // Faces in the frame, wound against their normals as the contour integral wants them.
+  double largest = 0.0;
+  for (std::vector<CVector3D>& face : faces) {
+    for (CVector3D& p : face) {
+      p = e.frame.ToLocal(p);
+      largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
+    std::reverse(face.begin(), face.end());
+  }
+  // Faces turned away from the frame's plane make a source that also lights behind it.
+  std::array<double, 2> lo{};
+  std::array<double, 2> hi{};
+  for (const CVector3D& world : normals) {
+    const CVector3D l = e.frame.DirToLocal(world);
+    const double side[2] = {l.x, l.y};
+    for (size_t k = 0; k < 2; ++k) {
+      const double len = std::sqrt(side[k] * side[k] + l.z * l.z);
+      if (len <= 0.0) continue;
+      const double angle = std::copysign(std::acos(std::clamp(l.z / len, -1.0, 1.0)), side[k]);
+      lo[k] = std::min(lo[k], angle);
+      hi[k] = std::max(hi[k], angle);
+    }
+  }
+  e.pointLike = 0;
+  for (size_t k = 0; k < 2; ++k) {
+    const double half = std::min((hi[k] - lo[k]) / 2.0 + std::numbers::pi / 2.0, std::numbers::pi);
+    if (std::cos(half) <= kFacingCos) e.pointLike = 1;
+  }
+  e.reach = kPgnReach * largest;
+  e.halfX = e.reach * e.reach * kToSquareMetres;
+  e.halfY = 0.0;
+  e.size = 0.0;
+  // Sampled far out, where the faces act as one small source, so that far receivers get the inverse-square law.
+  const double sample = kTableReach * e.reach;
+  e.table = std::make_shared<CLgtSrcTbl>(faces, sample * sample * kToSquareMetres);
+  e.faces = std::move(faces);
+  return true;
 }

@@ -183,3 +183,43 @@ TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegra
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, SolverQualityTest, ::testing::ValuesIn(kQualities));
+
+TEST(SolverAnalyticTest, ALuminousPolygonRecordLightsByItsFacesNearbyAndByItsDirectionTableFarAway) {
+  constexpr float kExitance = 100.0f;
+  constexpr double kSide = 200.0;
+  // A small floor patch straight under a luminous cube, near it and far from it: the
+  // far one lies behind the plane of the cube's first face, which faces up, and
+  // gets the inverse-square law from the cube's centre.
+  struct Case {
+    const char* name;
+    double height;  // of the cube's bottom above the floor
+    double tolerance;
+  };
+  const Case cases[] = {{"near", 100.0, 1e-5}, {"far", 6000.0, 0.05}};
+  for (const Case& c : cases) {
+    Scene s;
+    CLgtMsh* cube =
+        s.Add(solver_test::Cube({-kSide / 2, -kSide / 2, c.height}, kSide, 2, s.Material(Grey(0.0f, kExitance))));
+    const CLgtMsh* floor = s.Add(Grid({-10, -10, 0}, {20, 0, 0}, {0, 20, 0}, 1, 1, s.Material(Grey(0.0f))));
+    s.Start();
+    s.clc.stopMode = CLgtClc::kStopCount;
+    s.clc.iterationLimit = 1;
+    s.clc.Solve(0, 0);
+    // Every face wound clockwise seen from outside, as the contour integral wants it.
+    const CLgtPgn& record = cube->pgns[0];
+    for (const CRecvPoint& p : s.clc.RecordsOf(floor)->pats[0].points) {
+      double f = 0.0;
+      for (size_t face = 0; face < record.faceSizes.size(); ++face) {
+        std::vector<CVector3D> corners;
+        for (int k = 3; k >= 0; --k) {
+          const CVector3F& v = record.vtx[static_cast<size_t>(record.indices[face * 4 + static_cast<size_t>(k)])].pos;
+          corners.emplace_back(v.x, v.y, v.z);
+        }
+        f += lgt::PolygonFactor(corners.data(), corners.size(), p.pos, {0, 0, 1});
+      }
+      const double expected = kExitance * f;
+      ASSERT_GT(expected, 0.0);
+      EXPECT_NEAR(p.light[0], expected, expected * c.tolerance) << c.name;
+    }
+  }
+}

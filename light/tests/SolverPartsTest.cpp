@@ -1,8 +1,9 @@
 // The display mapping, the dimming-group table with its contribution lists,
-// and the line-source form factor.
+// the line-source form factor and the direction table of polygon sources.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
@@ -12,6 +13,7 @@
 #include "light/solver/GroupList.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtDsp.h"
+#include "light/solver/LgtSrcTbl.h"
 
 TEST(LgtDspTest, EqualBalancesLeaveTheLevelsAsTheIdentity) {
   CLgtDsp d;
@@ -174,4 +176,22 @@ TEST(LgtDspTest, DisplayStepsBrightenForANonZeroArgumentAndKeepTheAmbientScaleWi
   EXPECT_EQ(clc.display.highlight.r, 0.0f);
   clc.ToggleAmbient();
   EXPECT_EQ(clc.ambientOn, 1);
+}
+
+TEST(LgtSrcTblTest, HoldsTheFacesFactorAtItsSamplesAndInterpolatesBetweenThem) {
+  // A 200 x 200 square in the plane z = 0 lighting +z, as two triangles wound clockwise seen from +z.
+  const std::vector<std::vector<CVector3D>> faces{{{-100, -100, 0}, {-100, 100, 0}, {100, 100, 0}},
+                                                  {{-100, -100, 0}, {100, 100, 0}, {100, -100, 0}}};
+  const double reach = 500.0;
+  const double reach2 = reach * reach * 1e-6;
+  const CLgtSrcTbl table(faces, reach2);
+  const auto exact = [&](const CVector3D& d) { return FacesFactor(faces, d * reach, d * -1.0) * reach2; };
+  const double s = std::sqrt(0.5);
+  // On the axis, at 45 degrees in two azimuths, and behind the square.
+  for (const CVector3D& d : {CVector3D(0, 0, 1), CVector3D(s, 0, s), CVector3D(0, -s, s), CVector3D(0, 0, -1)})
+    EXPECT_NEAR(table.Lookup(d), exact(d), 1e-4 * exact(CVector3D(0, 0, 1))) << d.x << " " << d.y << " " << d.z;
+  // Half way between samples the table stays within a tenth of the faces' own sum.
+  const CVector3D between(std::sin(0.4), 0.0, std::cos(0.4));
+  EXPECT_NEAR(table.Lookup(between), exact(between), 0.1 * exact(between));
+  EXPECT_NEAR(table.Lookup(CVector3D(1, 0, 0)), 0.0, 1e-9);
 }
