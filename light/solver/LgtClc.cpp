@@ -10,6 +10,7 @@
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "light/calc/Daylight.h"
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtAtc.h"
@@ -44,15 +45,23 @@ CLgtClc::CLgtClc(CLightDoc* owner) : doc(owner) {
 CLgtClc::~CLgtClc() = default;
 
 int32_t CLgtClc::Start() {
-  ResetSubdivision();
-  lamps.clear();
-  calculating = 0;
+  Reset();
   LoadSettings();
   CollectObjects();
   CollectLamps();
   if (doc != nullptr) doc->mirrors.Rebuild(objects);
   InitRadiosity(true);
   return 1;
+}
+
+void CLgtClc::Reset() {
+  ResetSubdivision();
+  daylight = CDaylightBlock();
+  // The site keeps the time of its own meridian.
+  SolarPosition(daylight.longitude, daylight.latitude, daylight.longitude, daylight.year, daylight.month, daylight.day,
+                daylight.hour, daylight.minute, &daylight.altitude, &daylight.azimuth);
+  lamps.clear();
+  calculating = 0;
 }
 
 void CLgtClc::ResetSubdivision() {

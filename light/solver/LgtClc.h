@@ -28,6 +28,23 @@ class CLgtPgn;
 class CMaterial;
 class CTexture;
 
+// The daylight defaults of a reset calculation: a site at 0 degrees north and
+// east at noon on the first of January, with the sun's place then.
+struct CDaylightBlock {
+  static constexpr int kYear = 2000;
+  double altitude = 0.0;  // radians
+  double azimuth = 0.0;   // radians, 0 south, positive towards the west
+  double northAngle = 0.0;
+  double clearness = 1.0;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  int year = kYear;
+  int month = 1;
+  int day = 1;
+  int hour = 12;
+  int minute = 0;
+};
+
 // The calculation records of one light mesh, one per patch and polygon record.
 struct CMeshClc {
   std::vector<CElmClc> pats;
@@ -94,6 +111,8 @@ class CLgtClc {
 
   // Settings, objects, lamps and records of the document; 1.
   int32_t Start();
+  // The subdivision and daylight defaults, no lamps, not calculating.
+  void Reset();
   void ResetSubdivision();
   void LoadSettings();
   void CollectObjects();
@@ -199,6 +218,7 @@ class CLgtClc {
   uint8_t skyOn = 0;
   CLamp* sunLamp = nullptr;
   CMaterial* skyMaterial = nullptr;
+  CDaylightBlock daylight;
   float viewerAmbient = 1.0f;
   std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 

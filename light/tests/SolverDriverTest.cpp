@@ -389,3 +389,22 @@ TEST(SolverDriverTest, ANewMaterialOrTextureOfAMeshRecoloursItWithoutCalculating
   s.clc.SetMeshTxt(s.floor, nullptr);
   EXPECT_FLOAT_EQ(rec.reflect[1], 0.125f) << "back to the material";
 }
+
+TEST(SolverDriverTest, AResetRestoresTheSubdivisionAndTheNoonSunOfNewYearOnTheEquator) {
+  ShadowScene s;
+  s.Start();
+  s.clc.minSpacing = 10.0f;
+  s.clc.subdivByBrightness = 0;
+  s.clc.daylight.hour = 6;
+  s.clc.calculating = 1;
+  s.clc.Reset();
+  EXPECT_EQ(s.clc.minSpacing, 125.0f);
+  EXPECT_EQ(s.clc.subdivByBrightness, 1);
+  EXPECT_EQ(s.clc.daylight.hour, 12);
+  EXPECT_TRUE(s.clc.lamps.empty());
+  EXPECT_EQ(s.clc.calculating, 0);
+  // The sun stands 23 degrees south of the zenith then, near the meridian.
+  constexpr double kDegree = 3.14159265358979323846 / 180.0;
+  EXPECT_NEAR(s.clc.daylight.altitude / kDegree, 67.0, 0.5);
+  EXPECT_NEAR(s.clc.daylight.azimuth / kDegree, 0.0, 2.0);
+}
