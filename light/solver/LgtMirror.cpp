@@ -81,7 +81,7 @@ bool CLgtMirror::SamePlane(const std::array<double, 4>& o) const {
          std::abs(plane[2] - o[2]) <= kSameAxis && std::abs(plane[3] - o[3]) <= kSameOffset;
 }
 
-int32_t CLgtMirror::MarkStencil(CRC* /*rc*/, int32_t id) {
+int32_t CLgtMirror::MarkStencil(CRC* rc, int32_t id) {
   marked = 0;
   if (id > kMaxStencil) return 0;
   GLdouble mv[16];
@@ -92,7 +92,7 @@ int32_t CLgtMirror::MarkStencil(CRC* /*rc*/, int32_t id) {
   };
   const CVector3D p = eye(point.x, point.y, point.z, 1.0);
   const CVector3D n = eye(normal.x, normal.y, normal.z, 0.0);
-  if (p.Dot(n) > 0.0) return 0;
+  if (p.Dot(n) > 0.0 || !box.IsInView(rc)) return 0;
   number = static_cast<uint8_t>(id);
   glStencilFunc(GL_ALWAYS, id, static_cast<GLuint>(id));
   for (const CLgtPat* patch : patches) DrawPatchOutline(*patch);

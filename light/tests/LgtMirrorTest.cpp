@@ -110,3 +110,20 @@ TEST_F(LgtMirrorDrawTest, AMirrorFloorShowsWhatFacesItFromAbove) {
   EXPECT_LT(mirrorMiddle.g, TopViewPixel::kDark);
   EXPECT_LT(mirrorSide.r, 100);
 }
+
+TEST_F(LgtMirrorDrawTest, AMirrorOutsideTheViewTakesNoStencilId) {
+  // Two mirror floors in different planes, one beside the view: only the one in view is marked, with id 1.
+  CLightDoc doc(1);
+  auto mirror = Mirror(0.8f);
+  const auto beside = Grid({1000, -24, 0}, {48, 0, 0}, {0, 48, 0}, 1, 1, mirror.get());
+  const auto inView = Grid({-24, -24, -5}, {48, 0, 0}, {0, 48, 0}, 1, 1, mirror.get());
+  doc.mirrors.Rebuild({beside.get(), inView.get()});
+  ASSERT_EQ(doc.mirrors.GetSize(), 2);
+  rc->EnableTransparency(1);
+  rc->group = 1;
+  Clear();
+  doc.Draw(rc.get());
+  EXPECT_EQ(doc.mirrors.groups[0]->marked, 0);
+  EXPECT_EQ(doc.mirrors.groups[1]->marked, 1);
+  EXPECT_EQ(doc.mirrors.groups[1]->number, 1);
+}
