@@ -65,6 +65,15 @@ class CLgtElement {
   std::vector<uint8_t> litColors;
 };
 
+// The finer faces a calculation refined a patch into, drawn in its place:
+// positions, display colours (3 bytes a vertex) and faces of 3 or 4 corners.
+struct CLgtRefined {
+  std::vector<CVector3F> pos;
+  std::vector<uint8_t> colors;
+  std::vector<uint8_t> faceSizes;
+  std::vector<int32_t> indices;
+};
+
 // A planar quadrilateral cut from a face; the solver shoots from it.
 class CLgtPat : public CLgtElement {
  public:
@@ -73,6 +82,8 @@ class CLgtPat : public CLgtElement {
   std::array<uint8_t, 4> edgeFwd{};
   // A 2 x 2 grid: corners 0, 1, 3, 2; the outline runs vtx 0, 1, 3, 2.
   std::array<CLgtVtx, 4> vtx{};
+  // Empty until a calculation refines the patch; not drawn when textured.
+  CLgtRefined refined;
 };
 
 // Faces kept whole, coloured per vertex.
@@ -186,6 +197,7 @@ class CLgtMsh {
 
  private:
   void DrawPatch(CRC* rc, const CLgtPat& patch);
+  static void DrawRefined(CRC* rc, const CLgtRefined& refined);
   void DrawRecord(CRC* rc, const CLgtPgn& record);
 
   CPointIndex m_pointIndex;  // over points

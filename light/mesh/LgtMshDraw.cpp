@@ -50,6 +50,12 @@ void CLgtMsh::DeleteGL(CRC* rc) {
 void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
   MakeOwnCurrent(rc, patch);
   if (!IsDrawn(rc, patch)) return;
+  const CLgtRefined& refined = patch.refined;
+  if (!refined.faceSizes.empty() && refined.colors.size() >= refined.pos.size() * kBytesPerVertex &&
+      patch.GetTxt() == nullptr) {
+    DrawRefined(rc, refined);
+    return;
+  }
   const bool calculated = patch.litColors.size() >= patch.vtx.size() * kBytesPerVertex;
   rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
   glBegin(GL_POLYGON);
@@ -61,6 +67,22 @@ void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
     glVertex3f(v.pos.x, v.pos.y, v.pos.z);
   }
   glEnd();
+}
+
+void CLgtMsh::DrawRefined(CRC* rc, const CLgtRefined& refined) {
+  rc->SetDrawMode(kDrawCalculated);
+  size_t at = 0;
+  for (const uint8_t size : refined.faceSizes) {
+    // A fan from the first corner: the solver orders a quad's corners for the diagonal it wants.
+    glBegin(GL_TRIANGLE_FAN);
+    for (size_t c = 0; c < size && at + c < refined.indices.size(); ++c) {
+      const auto v = static_cast<size_t>(refined.indices[at + c]);
+      glColor3ubv(&refined.colors[v * kBytesPerVertex]);
+      glVertex3f(refined.pos[v].x, refined.pos[v].y, refined.pos[v].z);
+    }
+    glEnd();
+    at += size;
+  }
 }
 
 void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {

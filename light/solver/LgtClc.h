@@ -145,6 +145,8 @@ class CLgtClc {
   void InitAmbient(int32_t mode);
   void ComputeAmbient(uint8_t on);
   void ColorVertices();
+  // The refined faces of a quadtree mesh's patches with their display colours.
+  void ColorQuadOutput(int32_t mesh);
   float SceneTotal();
   void AdjustDisplay();
   // The display calls: a step of the quantity the display type names (a
@@ -270,6 +272,8 @@ class CLgtClc {
                std::array<float, 3>& trans) const;
   void BuildRayScene();
   CMaterial* MaterialOf(const CLgtElement& element) const;
+  // The colour the display maps an element's light with, and its ambient weight as the result.
+  float SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const CElmClc& rec, float surface[3]) const;
   bool SkipSky(const CMaterial* material) const;
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.

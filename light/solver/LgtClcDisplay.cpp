@@ -1,6 +1,7 @@
 // Mapping calculated light to vertex colours, the ambient term, and the
 // dimming updates that change the light of every listing point at once.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
@@ -22,6 +23,7 @@ constexpr float kToSquareMillimetres = 1e6f;
 constexpr float kMinBrightness = 0.001f;
 constexpr float kExposureShare = 0.25f;
 constexpr size_t kBytesPerPoint = 3;
+constexpr uint8_t kQuadCorners = 4;
 constexpr float kAmbientStep = 0.1f;
 constexpr float kMaxAmbientScale = 2.0f;
 constexpr double kBrighter = 0.8;
@@ -98,16 +100,8 @@ void CLgtClc::ColorVertices() {
         element.litColors.clear();
         continue;
       }
-      const CMaterial* material = MaterialOf(element);
-      const bool emissive = material != nullptr && material->m_emission > 0.0f;
-      float surface[3] = {rec.reflect[0], rec.reflect[1], rec.reflect[2]};
-      if (emissive) {
-        const float f = groups.MaterialFactor(jobs[j].mesh->room, material);
-        surface[0] = surface[1] = surface[2] = f;
-      } else if (element.GetTxt() != nullptr) {
-        surface[0] = surface[1] = surface[2] = 1.0f;
-      }
-      const float w = emissive ? 0.0f : 1.0f;
+      float surface[3];
+      const float w = SurfaceOf(*jobs[j].mesh, element, rec, surface);
       element.litColors.resize(rec.points.size() * kBytesPerPoint);
       for (size_t i = 0; i < rec.points.size(); ++i) {
         display.MapColors(rec.points[i].light.data(), surface, ambient.data(), w,
@@ -115,6 +109,58 @@ void CLgtClc::ColorVertices() {
       }
     }
   });
+  for (const int32_t m : active) ColorQuadOutput(m);
+}
+
+float CLgtClc::SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const CElmClc& rec, float surface[3]) const {
+  const CMaterial* material = MaterialOf(element);
+  const bool emissive = material != nullptr && material->m_emission > 0.0f;
+  for (size_t c = 0; c < 3; ++c) surface[c] = rec.reflect[c];
+  if (emissive) {
+    surface[0] = surface[1] = surface[2] = groups.MaterialFactor(mesh.room, material);
+  } else if (element.GetTxt() != nullptr) {
+    surface[0] = surface[1] = surface[2] = 1.0f;
+  }
+  return emissive ? 0.0f : 1.0f;
+}
+
+void CLgtClc::ColorQuadOutput(int32_t m) {
+  CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  const CMeshClc& mc = records[static_cast<size_t>(m)];
+  const CLgtQuad& quad = mc.quad;
+  for (size_t i = 0; i < mesh->patches.size(); ++i) {
+    CLgtRefined& refined = mesh->patches[i].refined;
+    refined = CLgtRefined();
+    if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) continue;
+    const CQuadOutput& out = quad.output[i];
+    float surface[3];
+    const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);
+    refined.pos.reserve(out.vertices.size());
+    refined.colors.resize(out.vertices.size() * kBytesPerPoint);
+    for (size_t k = 0; k < out.vertices.size(); ++k) {
+      const auto v = static_cast<size_t>(out.vertices[k]);
+      refined.pos.emplace_back(quad.place[v]);
+      display.MapColors(quad.verts.points[v].light.data(), surface, ambient.data(), w,
+                        &refined.colors[k * kBytesPerPoint]);
+    }
+    refined.faceSizes = out.faceSizes;
+    refined.indices = out.indices;
+    // A quad is drawn as two triangles split at its first corner: that
+    // diagonal must be the one across which the brightness changes less.
+    const auto brightness = [&](int32_t k) {
+      const uint8_t* c = &refined.colors[static_cast<size_t>(k) * kBytesPerPoint];
+      return c[0] + c[1] + c[2];
+    };
+    size_t at = 0;
+    for (const uint8_t size : refined.faceSizes) {
+      if (size == kQuadCorners) {
+        int32_t* f = &refined.indices[at];
+        if (std::abs(brightness(f[0]) - brightness(f[2])) >= std::abs(brightness(f[1]) - brightness(f[3])))
+          std::rotate(f, f + 1, f + kQuadCorners);
+      }
+      at += size;
+    }
+  }
 }
 
 float CLgtClc::SceneTotal() {

@@ -120,7 +120,10 @@ void CLgtClc::ReleaseRecords() {
     mc.refEnergy = {};
   }
   for (CLgtMsh* mesh : objects) {
-    for (CLgtPat& patch : mesh->patches) patch.litColors.clear();
+    for (CLgtPat& patch : mesh->patches) {
+      patch.litColors.clear();
+      patch.refined = CLgtRefined();
+    }
     for (CLgtPgn& record : mesh->pgns) record.litColors.clear();
   }
 }

@@ -1,6 +1,7 @@
 // The quadtree refinement of the solver: a room with one lamp and an
 // occluder, whose floor is split along the shadow's edges only, into an
-// output mesh without cracks, the same on any number of threads.
+// output mesh without cracks, the same on any number of threads, and drawn
+// with its own colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
+#include "testing/TopView.h"
 
 using solver_test::Grey;
 using solver_test::Grid;
@@ -215,4 +217,55 @@ TEST(SolverQuadTest, ADisplayChangeDuringAShotDoesNotChangeHowItSplits) {
   room.ShootLamp();
   orv::SetPumpHook(previous);
   EXPECT_GT(room.FloorQuad().cells.size(), 64u);
+}
+
+class SolverQuadDrawTest : public TopViewTest {
+ protected:
+  static constexpr int kViewSize = 128;
+  SolverQuadDrawTest() : TopViewTest(kViewSize) {}
+};
+
+TEST_F(SolverQuadDrawTest, TheFloorDrawsItsRefinedCellsSoAShadowEdgeInsideAPatchStaysSharp) {
+  // A panel 0.8 m square at 1 m, halfway to the lamp, throws a shadow at |y| <= 800,
+  // an edge across the middle of the floor's 500 mm patches.
+  Scene s;
+  CMaterial* grey = s.Material(Grey(0.5f));
+  CLgtMsh* floor = s.Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {2 * kHalfRoom, 0, 0}, {0, 2 * kHalfRoom, 0}, 8, 8, grey));
+  s.Add(Grid({400, -400, 1000}, {0, 800, 0}, {800, 0, 0}, 1, 1, grey));
+  s.AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
+  s.clc.uniformSpacing = static_cast<float>(kBaseCell);
+  s.clc.minSpacing = static_cast<float>(kSmallestCell);
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 1;
+  s.clc.Solve(0, 0);
+  ASSERT_FALSE(floor->patches[0].refined.faceSizes.empty());
+  View(2 * kHalfRoom / kViewSize);
+  floor->Draw(rc.get());
+  Capture();
+  // Between the patch's shadowed corners and its shadow edge, and past the edge.
+  const TopViewPixel shadow = AtWorld(1100, 650);
+  const TopViewPixel lit = AtWorld(1100, 950);
+  EXPECT_GT(lit.r, 200);
+  EXPECT_LT(shadow.r, 20) << "lit " << int{lit.r};
+  // Every quad is split at its first corner along the diagonal of the smaller change in brightness.
+  int32_t turned = 0;
+  for (const CLgtPat& patch : floor->patches) {
+    const CLgtRefined& r = patch.refined;
+    const auto bright = [&r](int32_t k) {
+      const uint8_t* c = &r.colors[static_cast<size_t>(k) * 3];
+      return c[0] + c[1] + c[2];
+    };
+    size_t at = 0;
+    for (const uint8_t size : r.faceSizes) {
+      const int32_t* f = &r.indices[at];
+      at += size;
+      if (size != 4) continue;
+      const int d02 = std::abs(bright(f[0]) - bright(f[2]));
+      const int d13 = std::abs(bright(f[1]) - bright(f[3]));
+      EXPECT_LE(d02, d13);
+      turned += d02 < d13 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(turned, 0);
 }
