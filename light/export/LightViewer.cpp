@@ -259,13 +259,28 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     // An emitting surface is one colour.
     object.singleColor = material != nullptr && material->m_emission > 0.0f;
     if (object.singleColor && object.colors.size() > 1) object.colors.resize(1);
-    for (const CLgtVtx& v : record.vtx) {
+    // A lit record keeps only the vertices its faces use, renumbered in order of first use.
+    CLgtPgn::Used used;
+    if (object.present) used = record.UsedVertices();
+    const bool compact = object.present && used.kept.size() < record.vtx.size();
+    if (compact && !object.singleColor) {
+      std::vector<std::array<uint8_t, 3>> colors;
+      for (const int32_t k : used.kept)
+        if (static_cast<size_t>(k) < object.colors.size()) colors.push_back(object.colors[static_cast<size_t>(k)]);
+      object.colors = std::move(colors);
+    }
+    const size_t count = compact ? used.kept.size() : record.vtx.size();
+    for (size_t i = 0; i < count; ++i) {
+      const CLgtVtx& v = record.vtx[compact ? static_cast<size_t>(used.kept[i]) : i];
       object.positions.push_back(v.pos);
       object.normals.push_back(v.normal);
       object.texCoords.push_back(CTexCoord{v.u, v.v});
     }
     object.faceSizes = record.faceSizes;
     object.indices = record.indices;
+    if (compact) {
+      for (int32_t& index : object.indices) index = used(index);
+    }
     objects.push_back(std::move(object));
   }
   KvvSectionSettings section;

@@ -19,6 +19,7 @@ namespace {
 
 // Patches and points per cut cell.
 constexpr size_t kEdgesPerPatch = 4;
+constexpr size_t kBytesPerColor = 3;
 // Set on back-side copies, sky openings and mouldings.
 constexpr uint8_t kBackSide = 0x02;
 // Cleared on converted faces, raised on every element by SetAttrFlag.
@@ -128,6 +129,40 @@ void CLgtMsh::AddEdge(const CLine3D& line, CLgtPat& patch, int pos) {
   }
   patch.edge[static_cast<size_t>(pos)] = first;
   patch.edgeFwd[static_cast<size_t>(pos)] = forward;
+}
+
+CLgtPgn::Used CLgtPgn::UsedVertices() const {
+  Used used;
+  used.renumber.assign(vtx.size(), kNone);
+  for (const int32_t i : indices) {
+    if (i < 0 || static_cast<size_t>(i) >= vtx.size() || used.renumber[static_cast<size_t>(i)] != kNone) continue;
+    used.renumber[static_cast<size_t>(i)] = static_cast<int32_t>(used.kept.size());
+    used.kept.push_back(i);
+  }
+  return used;
+}
+
+std::unique_ptr<CLgtPgn> CLgtPgn::Compact() const {
+  if (litColors.size() < vtx.size() * kBytesPerColor) return nullptr;
+  const Used used = UsedVertices();
+  if (used.kept.size() == vtx.size()) return nullptr;
+  auto copy = std::make_unique<CLgtPgn>();
+  copy->active = active;
+  copy->mtl = mtl;
+  copy->txt = txt;
+  copy->prjIndex = prjIndex;
+  copy->owner = owner;
+  copy->attr = attr;
+  copy->faceCount = faceCount;
+  copy->faceSizes = faceSizes;
+  for (const int32_t i : used.kept) {
+    const auto old = static_cast<size_t>(i);
+    copy->vtx.push_back(vtx[old]);
+    const auto first = litColors.begin() + static_cast<std::ptrdiff_t>(old * kBytesPerColor);
+    copy->litColors.insert(copy->litColors.end(), first, first + static_cast<std::ptrdiff_t>(kBytesPerColor));
+  }
+  for (const int32_t i : indices) copy->indices.push_back(used(i));
+  return copy;
 }
 
 CLgtPat* CLgtMsh::AddPatch(const CQuad3D& quad, const std::array<CVector3F, 4>* normals) {

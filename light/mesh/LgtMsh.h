@@ -91,6 +91,22 @@ class CLgtPgn : public CLgtElement {
  public:
   CLgtPgn() { kind = kKindPolygon; }
 
+  // The vertices its faces use, in order of first use (kept), and each
+  // vertex's number among them (renumber, kNone when unused).
+  struct Used {
+    std::vector<int32_t> kept;
+    std::vector<int32_t> renumber;
+    // An index of the faces in the new numbering; one out of range stays as it is.
+    int32_t operator()(int32_t i) const {
+      return i >= 0 && static_cast<size_t>(i) < renumber.size() ? renumber[static_cast<size_t>(i)] : i;
+    }
+  };
+  Used UsedVertices() const;
+  // A copy holding only the used vertices, renumbered in order of first
+  // use, with their calculated colours; null without calculated colours or
+  // when every vertex is used.
+  std::unique_ptr<CLgtPgn> Compact() const;
+
   int32_t faceCount = 0;
   std::vector<uint8_t> faceSizes;  // corners per face
   std::vector<int32_t> indices;    // face after face

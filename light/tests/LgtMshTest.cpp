@@ -222,3 +222,27 @@ TEST_F(LgtMshTest, BoxProjectionLooksAlongTheAxisNearestTheNormal) {
   mesh.ProjectTexCoords(&texture, 0, 1, &v);
   EXPECT_FLOAT_EQ(v.v, (20.0f + 100.0f) / 200.0f);
 }
+
+TEST(LgtPgnTest, CompactKeepsTheUsedVerticesInOrderOfFirstUseWithTheirColours) {
+  CLgtPgn record;
+  for (int i = 0; i < 5; ++i) {
+    CLgtVtx v;
+    v.pos = CVector3F(static_cast<float>(i), 0.0f, 0.0f);
+    record.vtx.push_back(v);
+  }
+  record.faceCount = 2;
+  record.faceSizes = {3, 3};
+  record.indices = {3, 1, 4, 4, 1, 0};  // vertex 2 unused
+  EXPECT_EQ(record.Compact(), nullptr) << "no calculated colours";
+  for (uint8_t i = 0; i < 5; ++i) record.litColors.insert(record.litColors.end(), {i, i, i});
+  const std::unique_ptr<CLgtPgn> copy = record.Compact();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->indices, (std::vector<int32_t>{0, 1, 2, 2, 1, 3}));
+  ASSERT_EQ(copy->vtx.size(), 4u);
+  EXPECT_EQ(copy->vtx[0].pos.x, 3.0f);
+  EXPECT_EQ(copy->vtx[3].pos.x, 0.0f);
+  EXPECT_EQ(copy->litColors, (std::vector<uint8_t>{3, 3, 3, 1, 1, 1, 4, 4, 4, 0, 0, 0}));
+  EXPECT_EQ(copy->faceSizes, record.faceSizes);
+  record.indices = {3, 1, 4, 2, 1, 0};
+  EXPECT_EQ(record.Compact(), nullptr) << "every vertex used";
+}

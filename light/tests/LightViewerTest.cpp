@@ -378,4 +378,27 @@ TEST(LightViewerTest, TheExportPumpsMessagesWhileTheDocumentRefusesToBeFreed) {
   COrvLightApp::Exit();
 }
 
+TEST(LightViewerTest, ALitPolygonRecordIsWrittenWithOnlyTheVerticesItsFacesUse) {
+  TempFolder folder;
+  LightFixture fixture;
+  // The desk's record gains a vertex no face uses, at the front; its faces move up by one.
+  CLgtPgn& record = fixture.desk->mesh->pgns[0];
+  record.vtx.insert(record.vtx.begin(), Vertex(9000, 9000, 9000));
+  for (int32_t& i : record.indices) ++i;
+  fixture.light.recordColors = [](const CLgtPgn& r, std::vector<std::array<uint8_t, 3>>& colors) {
+    colors.clear();
+    for (size_t i = 0; i < r.vtx.size(); ++i) colors.push_back({static_cast<uint8_t>(i), 0, 0});
+    return true;
+  };
+  const std::string path = (folder.Path() / "room.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+  const reader::File file = reader::Read(Bytes(path));
+  const reader::Object& written = file.rooms[0].items[0]->subItems[0].mesh.objects[0];
+  EXPECT_EQ(written.indices, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 4}));
+  ASSERT_EQ(written.positions.size(), 5u);
+  EXPECT_NEAR(written.positions[0].x, 1000.0f, 3.0f);
+  ASSERT_EQ(written.colors.size(), 5u);
+  EXPECT_EQ(written.colors[0], (std::array<uint8_t, 3>{1, 0, 0})) << "the colour of the first used vertex";
+}
+
 }  // namespace light_viewer_test
