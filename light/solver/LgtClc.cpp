@@ -270,7 +270,6 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
   rayOffset = 0.2f;
   BuildActiveList(1);
   CountElements();
-  BuildRayScene();
   BuildActiveList(0);
   const int32_t savedMode = stopMode;
   const float savedThreshold = energyThreshold;
@@ -286,6 +285,11 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
   InitRadiosity(restart != 0 && initArg != 0);
   startTime = static_cast<int32_t>(clock(nullptr));
   ClearStop();
+  // The occluders of every shot, hidden sun openings included; it pumps, so a
+  // stop asked for meanwhile counts.
+  BuildActiveList(1);
+  BuildRayScene();
+  BuildActiveList(0);
   bool go = true;
   int32_t c0 = 0;
   const float e0 = RemainingEnergy(c0);

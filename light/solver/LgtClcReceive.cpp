@@ -55,7 +55,10 @@ CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
 void CLgtClc::BuildRayScene() {
   m_rays.Clear();
+  // A large scene takes a while: the host's messages keep coming meanwhile.
+  const std::function<void()> pump = [this] { PumpMessages(); };
   for (const int32_t m : active) {
+    pump();
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     CRayScene::Occluder o;
     o.mesh = m;
@@ -99,7 +102,7 @@ void CLgtClc::BuildRayScene() {
       }
     }
   }
-  m_rays.Build();
+  m_rays.Build(pump);
   m_raysBuilt = true;
 }
 

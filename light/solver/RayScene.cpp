@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int32_t kLeafSize = 4;
+// Nodes built between two pumps of the host's messages.
+constexpr size_t kNodesPerPump = 4096;
 constexpr double kParallel = 1e-14;
 constexpr double kEdge = 1e-9;
 
@@ -43,7 +45,7 @@ void CRayScene::Clear() {
   m_boxes.clear();
 }
 
-void CRayScene::Build() {
+void CRayScene::Build(const std::function<void()>& pump) {
   m_nodes.clear();
   m_boxes.resize(m_occluders.size());
   for (size_t i = 0; i < m_occluders.size(); ++i) {
@@ -59,12 +61,13 @@ void CRayScene::Build() {
   }
   m_order.resize(m_occluders.size());
   std::iota(m_order.begin(), m_order.end(), 0);
-  if (!m_order.empty()) BuildNode(0, static_cast<int32_t>(m_order.size()));
+  if (!m_order.empty()) BuildNode(0, static_cast<int32_t>(m_order.size()), pump);
 }
 
-int32_t CRayScene::BuildNode(int32_t first, int32_t count) {
+int32_t CRayScene::BuildNode(int32_t first, int32_t count, const std::function<void()>& pump) {
   const auto index = static_cast<int32_t>(m_nodes.size());
   m_nodes.emplace_back();
+  if (pump && m_nodes.size() % kNodesPerPump == 0) pump();
   Node node;
   node.lo = {1e300, 1e300, 1e300};
   node.hi = {-1e300, -1e300, -1e300};
@@ -92,8 +95,8 @@ int32_t CRayScene::BuildNode(int32_t first, int32_t count) {
   const int32_t half = count / 2;
   std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
                    [&](int32_t a, int32_t b) { return centre(a) < centre(b); });
-  BuildNode(first, half);
-  node.first = BuildNode(first + half, count - half);
+  BuildNode(first, half, pump);
+  node.first = BuildNode(first + half, count - half, pump);
   node.count = 0;
   m_nodes[static_cast<size_t>(index)] = node;
   return index;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
@@ -28,8 +29,9 @@ class CRayScene {
 
   void Clear();
   void Add(const Occluder& occluder) { m_occluders.push_back(occluder); }
-  // Builds the hierarchy over the occluders added.
-  void Build();
+  // Builds the hierarchy over the occluders added; pump, when given, is
+  // called now and then so that a long build does not hold the host's messages.
+  void Build(const std::function<void()>& pump = {});
   // Calls visit for every occluder the segment from `from` to `to` crosses
   // strictly between its ends; visit returns false to stop the search.
   template <typename Visit>
@@ -76,7 +78,7 @@ class CRayScene {
     int32_t count = 0;  // leaf: occluders; inner: 0
   };
   static constexpr int kStackDepth = 128;
-  int32_t BuildNode(int32_t first, int32_t count);
+  int32_t BuildNode(int32_t first, int32_t count, const std::function<void()>& pump);
   // A segment with its inverse direction, for the box tests.
   struct Ray {
     Ray(const CVector3D& from, const CVector3D& to);

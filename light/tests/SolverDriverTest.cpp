@@ -203,8 +203,8 @@ TEST(SolverDriverTest, ANestedStopRequestEndsTheRunAfterTheShooterAndAnAbortAtOn
     s.clc.iterationLimit = 0;
     int pumps = 0;
     const orv::PumpHook previous = orv::SetPumpHook([&] {
-      // The loop's own pump comes first; the request arrives while the lamp shoots.
-      if (++pumps == 2) s.state.stopRequest = request;
+      // The request arrives while the lamp shoots.
+      if (s.clc.lamps[0].shot == 1 && ++pumps == 1) s.state.stopRequest = request;
     });
     s.clc.Solve(1, 1);
     orv::SetPumpHook(previous);

@@ -209,10 +209,10 @@ TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtO
 TEST(SolverQuadTest, ADisplayChangeDuringAShotDoesNotChangeHowItSplits) {
   Room room(true);
   room.clc.threadCount = 1;
-  // The run's own pump comes first; the change arrives while the lamp's light is received.
+  // The change arrives while the lamp's light is received.
   int pumps = 0;
   const orv::PumpHook previous = orv::SetPumpHook([&] {
-    if (++pumps == 2) room.clc.display.exposure *= 1e6;
+    if (room.clc.lamps[0].shot == 1 && ++pumps == 1) room.clc.display.exposure *= 1e6;
   });
   room.ShootLamp();
   orv::SetPumpHook(previous);
