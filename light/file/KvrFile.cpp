@@ -390,6 +390,8 @@ void ApplyRecords(CLgtClc& clc, std::vector<std::pair<const CLgtMsh*, CMeshClc>>
     CMeshClc* into = clc.RecordsOf(mesh);
     if (into == nullptr) continue;
     into->refEnergy = records.refEnergy;
+    // The refined vertices do not hold the stored light: the patches show their own.
+    into->quad.inSync = 0;
     apply(into->pats, records.pats);
     apply(into->pgns, records.pgns);
   }

@@ -131,7 +131,8 @@ void CLgtClc::ColorQuadOutput(int32_t m) {
   for (size_t i = 0; i < mesh->patches.size(); ++i) {
     CLgtRefined& refined = mesh->patches[i].refined;
     refined = CLgtRefined();
-    if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) continue;
+    if (quad.inSync == 0 || i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0)
+      continue;
     const CQuadOutput& out = quad.output[i];
     float surface[3];
     const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);
@@ -223,6 +224,13 @@ void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
     };
     for (size_t i = 0; i < mc.pats.size(); ++i) apply(mesh->patches[i], mc.pats[i]);
     for (size_t i = 0; i < mc.pgns.size(); ++i) apply(mesh->pgns[i], mc.pgns[i]);
+    // The refined vertices show the change too; their patches' records carry the sums.
+    for (size_t v = 0; v < mc.quad.verts.points.size(); ++v) {
+      const int32_t patch = mc.quad.vertPatch[v];
+      if (skip != nullptr && MaterialOf(mesh->patches[static_cast<size_t>(patch)]) == skip) continue;
+      CRecvPoint& p = mc.quad.verts.points[v];
+      p.groups.Apply(id, d, p.light.data());
+    }
   }
 }
 

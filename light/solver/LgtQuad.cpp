@@ -238,6 +238,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     }
   }
   BuildOutput();
+  inSync = 1;
 }
 
 void CLgtQuad::StartShot() {

@@ -75,6 +75,9 @@ class CLgtQuad {
   std::vector<CQuadCell> cells;
   std::vector<std::vector<int32_t>> baseCells;  // per patch
   std::vector<CQuadOutput> output;              // per patch
+  // The vertices hold all the light the patches' records hold: set by
+  // Build, cleared when the records take light from elsewhere (a file).
+  uint8_t inSync = 0;
 
  private:
   struct Key {

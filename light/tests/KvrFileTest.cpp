@@ -222,6 +222,7 @@ TEST(KvrFileTest, AComputedRoomReopensWithItsLightAndStoresAgainToTheSameBytes) 
   const CLgtMsh& floorBack = *loaded.rooms[0]->panels[0]->mesh;
   const CLgtMsh& deskBack = *loaded.rooms[0]->panels[0]->parts[0]->mesh;
   EXPECT_EQ(floorBack.patches[0].litColors, floor.patches[0].litColors) << "the reopened room draws the same";
+  EXPECT_TRUE(floorBack.patches[0].refined.faceSizes.empty()) << "its refined cells hold no light: the corners draw";
   EXPECT_EQ(deskBack.pgns[0].litColors, desk.pgns[0].litColors);
   EXPECT_EQ(clc.display.exposure, doc.clc->display.exposure);
   ASSERT_EQ(clc.lamps.size(), 2u);

@@ -236,15 +236,27 @@ TEST(SolverDriverTest, ADisplayChangeRecoloursAndADimmingGroupSwitchedOffAndOnRe
 
   CEmtEnt& group = s.clc.groups.GetAt(s.clc.groups.FindLamp(second));
   const float before = s.FloorPoint(1500, 1500).light[0];
+  // The floor's refined cells as drawn.
+  const auto refined = [&s] {
+    std::vector<uint8_t> all;
+    for (const CLgtPat& p : s.floor->patches) all.insert(all.end(), p.refined.colors.begin(), p.refined.colors.end());
+    return all;
+  };
+  const std::vector<uint8_t> refinedShown = refined();
+  ASSERT_FALSE(refinedShown.empty());
   group.Switch(0);
   EXPECT_LT(s.FloorPoint(1500, 1500).light[0], before * 0.5f);
   EXPECT_NE(AllColors(s), shown);
+  EXPECT_NE(refined(), refinedShown);
   EXPECT_EQ(s.state.redrawRequest, 1);
   group.Switch(1);
   EXPECT_NEAR(s.FloorPoint(1500, 1500).light[0], before, before * 1e-5f);
   const std::vector<uint8_t> back = AllColors(s);
   ASSERT_EQ(back.size(), shown.size());
   for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], shown[i], 1) << i;
+  const std::vector<uint8_t> refinedBack = refined();
+  ASSERT_EQ(refinedBack.size(), refinedShown.size());
+  for (size_t i = 0; i < refinedBack.size(); ++i) EXPECT_NEAR(refinedBack[i], refinedShown[i], 1) << i;
   // With the level at 0, switching changes the switch only.
   group.SetValue(0.0f);
   const std::vector<uint8_t> dark = AllColors(s);
