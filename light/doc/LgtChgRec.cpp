@@ -90,6 +90,7 @@ void CLgtTxtChgRec::Take(CLightDoc* doc, CTexture& from, CTexture& keeper, Chang
   PickUpSurface(*doc, target, false, [&](CLgtPanel& panel, const CTexture* texture) {
     if (panel.texture == texture) doc->clc->SetMeshTxt(panel.mesh.get(), panel.texture);
   });
+  if (doc->clc != nullptr) doc->clc->UpdateMtl(target);
   WriteChangeStatus(doc->state, SurfaceKind::kTexture, step);
   doc->state.NoteUpdated(target, kCategoryAtt);
 }

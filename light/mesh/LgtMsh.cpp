@@ -561,8 +561,14 @@ CBox3D CLgtMsh::GetBox() const {
   return result;
 }
 
+void CLgtMsh::RefreshTexCoords() {
+  if (texFrame != nullptr) SetTexCoords(CMatrix3D(*texFrame), txt);
+  if (prjMats != nullptr) ApplyProjections();
+}
+
 void CLgtMsh::SetTexCoords(const CMatrix3D& frame, const CTexture* texture) {
   if (texture == nullptr) return;
+  texFrame = std::make_unique<CMatrix3D>(frame);
   CMatrix3D f = frame;
   if (std::fabs(texture->m_angle) > kLengthTolerance) {
     f.RotateZ(-texture->m_angle);

@@ -174,8 +174,12 @@ class CLgtMsh {
   int32_t GetPgnNum() const;
   CBox3D GetBox() const;
 
-  // Texture coordinates of every patch from a panel's mapping frame.
+  // Texture coordinates of every patch from a panel's mapping frame, which
+  // the mesh keeps so that a change of the texture can derive them again.
   void SetTexCoords(const CMatrix3D& frame, const CTexture* texture);
+  // The coordinates again, after the texture's size or angle changed: from
+  // the kept frame, and through the projection frames.
+  void RefreshTexCoords();
 
   void CreateGL(CRC* rc);
   void DeleteGL(CRC* rc);
@@ -201,7 +205,8 @@ class CLgtMsh {
   // Texture projection frames of the part's textured faces (element 3 the
   // width, 7 the height), present while the part has projections.
   std::unique_ptr<std::vector<CMatrix3D>> prjMats;
-  std::unique_ptr<CPrjAry> prjList;  // the part's projections, placed in the world
+  std::unique_ptr<CPrjAry> prjList;     // the part's projections, placed in the world
+  std::unique_ptr<CMatrix3D> texFrame;  // the last panel mapping frame given
   CBox3D box;
   CMatrix3D mat;
   CMatrix3D invMat;

@@ -170,6 +170,9 @@ class CLgtClc {
   // to the material.
   void SetMeshMtl(CLgtMsh* mesh, CMaterial* material);
   void SetMeshTxt(CLgtMsh* mesh, CTexture* texture);
+  // A texture's size or angle changed: every visible mesh that uses it (any
+  // mesh for null) derives its texture coordinates again.
+  void UpdateMtl(const CTexture* texture);
   // A material's colour or emission was edited: every dimming group of it
   // brings its light difference to the points that list it.
   void Update(const CMaterial& material);

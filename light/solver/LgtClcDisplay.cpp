@@ -283,6 +283,16 @@ void CLgtClc::SetMeshTxt(CLgtMsh* mesh, CTexture* texture) {
   SetMeshColour(mesh, {colour.r, colour.g, colour.b});
 }
 
+void CLgtClc::UpdateMtl(const CTexture* texture) {
+  for (CLgtMsh* mesh : objects) {
+    if (mesh->dspState == kDisplayHidden) continue;
+    bool uses = texture == nullptr || mesh->txt == texture;
+    for (const CLgtPat& patch : mesh->patches) uses = uses || patch.txt == texture;
+    for (const CLgtPgn& record : mesh->pgns) uses = uses || record.txt == texture;
+    if (uses) mesh->RefreshTexCoords();
+  }
+}
+
 void CLgtClc::SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour) {
   CMeshClc* mc = RecordsOf(mesh);
   if (mc == nullptr) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -250,6 +251,37 @@ TEST_F(LgtUndoTest, ATextureChangeSwapsPicturesAndUndoesWithItsOwnText) {
   COrvLightApp::Redo(handle);
   EXPECT_EQ(target->GetPicture(), afterPicture);
   EXPECT_EQ(doc->state.info, "【模様の設定変更のやり直し】");
+}
+
+TEST_F(LgtUndoTest, ATextureChangeMapsTheTextureAgainOnThePanelsThatUseIt) {
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  tiles.m_sizeOn = 1;
+  tiles.m_width = tiles.m_height = 1000.0;
+  CTexture* target = doc->textures.Add(&tiles);
+  const CMaterial sky = Named("天空光", 0.0f);
+  doc->materials.Add(&sky);
+  // A 2 m wall panel mapped in its own plane: the far corner lies two tiles along.
+  panels[0]->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *panels[0]->mesh;
+  mesh.mtl = doc->materials[0];
+  mesh.AddPatch(CQuad3D({0, 0, 0}, {2000, 0, 0}, {2000, 2000, 0}, {0, 2000, 0}), nullptr)->owner = &mesh;
+  panels[0]->SetTexture(target);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  const auto farU = [&] {
+    float most = 0.0f;
+    for (const CLgtVtx& v : mesh.patches[0].vtx) most = std::max(most, v.u);
+    return most;
+  };
+  EXPECT_FLOAT_EQ(farU(), 2.0f);
+
+  auto* values = new CTexture(*target);
+  values->m_width = 500.0;
+  ASSERT_EQ(COrvLightApp::Paste(handle, target, values), 1);
+  EXPECT_FLOAT_EQ(farU(), 4.0f) << "half as wide tiles, twice as many";
+  COrvLightApp::Undo(handle);
+  EXPECT_FLOAT_EQ(farU(), 2.0f);
 }
 
 }  // namespace lgt_undo_test
