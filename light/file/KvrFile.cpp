@@ -163,6 +163,7 @@ class CKvrScene {
     m_lists.version = version;
     m_lists.clc = ComputedClc(doc);
     m_lists.records = &records;
+    m_lists.refinedLight = &refined;
   }
 
   void StoreRoom(CArchive& ar, const CLgtRoom& room);
@@ -173,6 +174,8 @@ class CKvrScene {
   CMaterial* sky = nullptr;
   // The calculation records read, by mesh.
   std::vector<std::pair<const CLgtMsh*, CMeshClc>> records;
+  // Some light was stored refined, which is not taken over.
+  bool refined = false;
 
  private:
   void StorePanel(CArchive& ar, const CLgtPanel& panel);
@@ -530,10 +533,11 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   const int32_t items = ar.ReadCount(1);
   for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc, *clc));
   clc->CollectLamps();
-  const bool computed = !scene.records.empty();
+  // Refined light is not taken over: the document then reopens with a fresh calculation.
+  const bool computed = !scene.records.empty() || scene.refined;
   clc->InitRadiosity(true);
-  for (CLampEntry& entry : clc->lamps) entry.shot = computed ? entry.item.reserved : 0;
-  ApplyRecords(*clc, scene.records);
+  for (CLampEntry& entry : clc->lamps) entry.shot = computed && !scene.refined ? entry.item.reserved : 0;
+  if (!scene.refined) ApplyRecords(*clc, scene.records);
   if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed);
   doc.display.ApplyTo(clc->display);
   uint8_t tag = Get<uint8_t>(ar);

@@ -26,6 +26,9 @@ struct KvrLists {
   CLgtClc* clc = nullptr;
   // Loading: the calculation records read, by mesh, for the calculation made afterwards.
   std::vector<std::pair<const CLgtMsh*, CMeshClc>>* records = nullptr;
+  // Loading: set when a patch record in the quadtree form or a mesh's
+  // refinement record was read past; their refined light is not taken over.
+  bool* refinedLight = nullptr;
 };
 
 // The mesh record: own materials and textures, the material and texture
@@ -37,9 +40,13 @@ struct KvrLists {
 void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists);
 // Reads a mesh record. Counts are checked against the bytes left and
 // indices against their lists: a damaged record throws the archive's
-// exception. The calculation records go to lists.records; quadtree records
-// and refinement records cannot be read yet: they throw.
+// exception. The calculation records go to lists.records; patch records in
+// the quadtree form and refinement records are read past (lists.refinedLight).
 std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists);
+// Reads past the quadtree form of a patch's calculation record (after its
+// sides byte) and past a mesh's refinement record, checking their counts.
+void SkipKvrQuadForm(CArchive& ar, int version);
+void SkipKvrRefinement(CArchive& ar);
 
 // A texture entry: the texture record, the picture flag, the picture and the
 // closing byte (CTexture::Write stores one).

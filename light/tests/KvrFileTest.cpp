@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightDoc.h"
+#include "light/file/KvrMesh.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
@@ -294,6 +296,122 @@ TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
   CLightDoc loaded(2);
   LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException); });
   EXPECT_TRUE(loaded.rooms.empty());
+}
+
+// A contribution record: a byte, six values and its (group, weight) pairs.
+std::vector<uint8_t> Contribution(int pairs) {
+  std::vector<uint8_t> bytes{1};
+  for (int i = 0; i < 6; ++i) bytes = Concat({bytes, LeBytes<float>(0.25f)});
+  bytes = Concat({bytes, LeBytes<int32_t>(pairs)});
+  for (int i = 0; i < pairs; ++i) bytes = Concat({bytes, {4}, LeBytes<float>(0.5f)});
+  return bytes;
+}
+
+// A patch's quadtree form after its sides byte: a 2 x 1 base grid of key 7
+// whose first cell is split to level 3 (five bytes of split flags), with two
+// sub-vertices; the three received values only from format 8 on.
+std::vector<uint8_t> QuadForm(int version) {
+  std::vector<uint8_t> bytes{2, 1};
+  bytes = Concat({bytes, LeBytes<int32_t>(7)});
+  for (int i = 0; i < (version >= 8 ? 8 : 5); ++i) bytes = Concat({bytes, LeBytes<float>(1.0f)});
+  bytes = Concat({bytes, LeBytes<int32_t>(0), LeBytes<int32_t>(2), {3, 0}, {1, 2, 3, 4, 5}});
+  return Concat({bytes, LeBytes<int32_t>(0x01020304), LeBytes<int32_t>(0x05060708), Contribution(1), Contribution(0)});
+}
+
+// A refinement record: one normal entry, two corner entries (the first with
+// its own normal) and one edge entry with its end normals and two vertices.
+std::vector<uint8_t> Refinement() {
+  std::vector<uint8_t> bytes = Concat({LeBytes<int32_t>(0), LeBytes<int32_t>(0), LeBytes<int32_t>(0),
+                                       LeBytes<int32_t>(1), LeBytes<int32_t>(2), LeBytes<int32_t>(1)});
+  for (int i = 0; i < 3; ++i) bytes = Concat({bytes, LeBytes<int32_t>(i)});
+  const std::vector<uint8_t> three = Concat({LeBytes<float>(1), LeBytes<float>(2), LeBytes<float>(3)});
+  bytes = Concat({bytes,
+                  LeBytes<int32_t>(0),
+                  LeBytes<int32_t>(0),
+                  {1},
+                  LeBytes<int32_t>(0),
+                  LeBytes<int32_t>(0),
+                  LeBytes<int32_t>(1),
+                  three,
+                  Contribution(2)});
+  bytes = Concat({bytes, LeBytes<int32_t>(1), LeBytes<int32_t>(0), {0}, three, Contribution(0)});
+  bytes = Concat({bytes,
+                  {1},
+                  LeBytes<int32_t>(3),
+                  LeBytes<int32_t>(0),
+                  {1},
+                  three,
+                  three,
+                  three,
+                  LeBytes<int32_t>(2),
+                  LeBytes<int16_t>(64),
+                  LeBytes<int16_t>(128),
+                  Contribution(1),
+                  Contribution(0)});
+  return bytes;
+}
+
+TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadPastByTheirLayout) {
+  constexpr int32_t kAfter = 0x5A5A5A5A;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    void (*skip)(CArchive&);
+  };
+  const Case cases[] = {
+      {"quadtree form, format 12", QuadForm(12), [](CArchive& ar) { SkipKvrQuadForm(ar, 12); }},
+      {"quadtree form, format 7", QuadForm(7), [](CArchive& ar) { SkipKvrQuadForm(ar, 7); }},
+      {"refinement record", Refinement(), &SkipKvrRefinement},
+  };
+  for (const Case& c : cases) {
+    // Read exactly to its end: the value after it comes next.
+    LoadBytes(Concat({c.bytes, LeBytes<int32_t>(kAfter)}), [&](CArchive& ar) {
+      c.skip(ar);
+      int32_t next = 0;
+      ar >> next;
+      EXPECT_EQ(next, kAfter) << c.name;
+    });
+    // Cut anywhere, it fails as a damaged file.
+    for (size_t length = 0; length < c.bytes.size(); ++length) {
+      const std::vector<uint8_t> cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      LoadBytes(cut, [&](CArchive& ar) { EXPECT_THROW(c.skip(ar), CArchiveException) << c.name << " " << length; });
+    }
+  }
+  // A level beyond the eighth is damage.
+  std::vector<uint8_t> deep = QuadForm(12);
+  deep[2 + 4 + 8 * 4 + 8] = 9;
+  LoadBytes(deep, [&](CArchive& ar) { EXPECT_THROW(SkipKvrQuadForm(ar, 12), CArchiveException); });
+}
+
+TEST(KvrFileTest, ADocumentWithRefinedLightReopensWithItsSceneAndAFreshCalculation) {
+  CLightDoc doc(1);
+  BuildComputed(doc);
+  doc.iconAry.reset();  // its block holds file positions, which the change below moves
+  std::vector<uint8_t> bytes = Store(doc);
+  // The floor patch's record in the grid form becomes the quadtree form.
+  const CElmClc& rec = *doc.clc->RecordOf(&doc.rooms[0]->panels[0]->mesh->patches[0]);
+  std::vector<uint8_t> grid{1, rec.sides, 2, 2, 1};
+  for (const auto* rgb : {&rec.reflect, &rec.unshot, &rec.received})
+    for (const float v : *rgb) grid = Concat({grid, LeBytes<float>(v)});
+  for (const CRecvPoint& p : rec.points)
+    for (const float v : p.light) grid = Concat({grid, LeBytes<float>(v)});
+  const auto at = std::search(bytes.begin(), bytes.end(), grid.begin(), grid.end());
+  ASSERT_NE(at, bytes.end());
+  const std::vector<uint8_t> quad = Concat({{1, 8}, QuadForm(12)});
+  const auto offset = at - bytes.begin();
+  bytes.erase(at, at + static_cast<std::ptrdiff_t>(grid.size()));
+  bytes.insert(bytes.begin() + offset, quad.begin(), quad.end());
+
+  CLightDoc loaded(2);
+  LoadBytes(bytes, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  ASSERT_EQ(loaded.rooms.size(), 1u);
+  EXPECT_EQ(loaded.rooms[0]->panels[0]->mesh->patches.size(), 1u);
+  EXPECT_EQ(loaded.clc->lamps[1].shot, 0) << "the lamp shoots again";
+  int32_t unshot = 0;
+  EXPECT_LT(loaded.clc->RemainingEnergy(unshot), -1.0f) << "nothing has shot";
+  EXPECT_EQ(loaded.clc->groups.GetAt(loaded.clc->groups.FindLamp(loaded.lamps.GetAt(1))).value, 0.5f)
+      << "the dimming groups are the calculation's, as stored";
 }
 
 TEST(KvrFileTest, SavingReplacesTheFileOnlyWhenWholeAndTakesThePictureBesideIt) {
