@@ -109,7 +109,10 @@ void CLgtClc::ColorVertices() {
       }
     }
   });
-  for (const int32_t m : active) ColorQuadOutput(m);
+  // Each mesh's refined faces are its own: the meshes map on every core too.
+  lgt::ParallelFor(active.size(), threadCount, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) ColorQuadOutput(active[i]);
+  });
 }
 
 float CLgtClc::SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const CElmClc& rec, float surface[3]) const {
