@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/element/ElementType.h"
-#include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/surface/Material.h"
 #include "edit/EditModule.h"
 #include "edit/import/TxtHdr.h"
 #include "edit/import/geometry/GomMtl.h"
@@ -23,69 +19,13 @@
 #include "edit/import/mtl/Mtl.h"
 #include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
-#include "light/doc/LightDoc.h"
 #include "light/export/GlimraScene.h"
-#include "light/mesh/LgtMsh.h"
-#include "light/scene/LgtAtc.h"
-#include "light/scene/LgtPanel.h"
-#include "light/scene/LgtRoom.h"
+#include "light/tests/GlimraSceneFixture.h"
 #include "testing/TempFolder.h"
 
 namespace {
 
-CLgtVtx Vertex(float x, float y) {
-  CLgtVtx v;
-  v.pos = CVector3F(x, y, 0.0f);
-  v.normal = CVector3F(0.0f, 0.0f, 1.0f);
-  return v;
-}
-
-// A room "居間" with a floor of one patch and a part "机" of one lit triangle, a lamp and a camera.
-struct LitRoom {
-  LitRoom() : doc(1) {
-    auto white = std::make_unique<CMaterial>();
-    white->m_color = CColor(0.8f, 0.6f, 0.4f);
-    doc.materials.Append(std::move(white));
-    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
-    room->GetTreeInfo()->SetName("居間");
-    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
-    floor->GetTreeInfo()->SetName("床");
-    floor->room = room;
-    floor->mesh = std::make_unique<CLgtMsh>();
-    CLgtPat patch;
-    patch.vtx = {Vertex(0, 0), Vertex(1000, 0), Vertex(0, 1000), Vertex(1000, 1000)};
-    floor->mesh->patches.push_back(patch);
-    CLgtAtc* part = floor->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
-    part->GetTreeInfo()->SetName("机");
-    part->mesh = std::make_unique<CLgtMsh>();
-    CLgtPgn record;
-    record.faceSizes = {3};
-    record.indices = {0, 1, 2};
-    record.vtx = {Vertex(0, 0), Vertex(10, 0), Vertex(0, 10)};
-    record.mtl = doc.materials[0];
-    part->mesh->pgns.push_back(record);
-    auto bulb = std::make_unique<CLamp>();
-    bulb->GetTreeInfo()->SetName("電球");
-    CLampItem item;
-    item.lamp = doc.lamps.Add(std::move(bulb));
-    doc.lampItems.push_back(item);
-    auto camera = std::make_unique<CCamera>();
-    camera->m_eye = {0, -1000, 0};
-    doc.cameras.Add(std::move(camera));
-    light.recordLight = [](const CLgtPgn& pgn, std::vector<std::array<float, 3>>& colours,
-                           std::vector<std::array<float, 3>>& radiance) {
-      colours.assign(pgn.vtx.size(), {0.5f, 0.25f, 1.0f});
-      radiance.assign(pgn.vtx.size(), {2.0f, 1.0f, 4.0f});
-      return true;
-    };
-    light.lampDimming = [](const CLampItem&, float& dimming) {
-      dimming = 1.0f;
-      return true;
-    };
-  }
-  CLightDoc doc;
-  GlimraLight light;
-};
+using glimra_scene_fixture::GlimraFixture;
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -104,7 +44,11 @@ using GlimraReadbackTest = ImportTest;
 
 TEST_F(GlimraReadbackTest, TheSceneAndMaterialFilesReadBackWithTheirObjectsSurfacesAndMaterials) {
   TempFolder folder;
-  LitRoom room;
+  GlimraFixture room;
+  room.light.lampDimming = [](const CLampItem&, float& dimming) {
+    dimming = 1.0f;
+    return true;
+  };
   const std::string path = (folder.Path() / "scene").string();
   ASSERT_EQ(WriteGlimra(room.doc, path, 0, room.light), 1);
 
@@ -117,13 +61,13 @@ TEST_F(GlimraReadbackTest, TheSceneAndMaterialFilesReadBackWithTheirObjectsSurfa
   ASSERT_EQ(ReadSGA((folder.Path() / "body.sga").string()), 0) << SGAErrMsg();
   EXPECT_EQ(SGAErrMsg(), "");
 
-  const OBJ* top = SchObjFmNam(nullptr, "居間");
+  const OBJ* top = SchObjFmNam(nullptr, "部屋");
   ASSERT_NE(top, nullptr);
   const OBJ* floor = SchObjFmNam(top, "床");
   ASSERT_NE(floor, nullptr);
   ASSERT_EQ(floor->srf.size(), 1u) << "the floor's patch surface";
-  const OBJ* desk = SchObjFmNam(floor, "机");
-  ASSERT_NE(desk, nullptr) << "the part below its panel";
+  const OBJ* desk = SchObjFmNam(floor, "部品");
+  ASSERT_NE(desk, nullptr) << "the unnamed part below its panel";
   ASSERT_EQ(desk->srf.size(), 1u);
   // The triangle's vertices carry their light as illumination of the front side.
   ASSERT_FALSE(desk->srf[0]->prm.empty());
