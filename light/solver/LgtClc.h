@@ -145,8 +145,8 @@ class CLgtClc {
   void InitAmbient(int32_t mode);
   void ComputeAmbient(uint8_t on);
   void ColorVertices();
-  // The refined faces of a quadtree mesh's patches with their display colours.
-  void ColorQuadOutput(int32_t mesh);
+  // The refined faces of a patch of a quadtree mesh with their display colours.
+  void ColorQuadOutput(int32_t mesh, int32_t patch);
   float SceneTotal();
   void AdjustDisplay();
   // The display calls: a step of the quantity the display type names (a

@@ -82,20 +82,24 @@ void CLgtClc::ColorVertices() {
     CLgtMsh* mesh;
     CLgtElement* element;
     const CElmClc* rec;
+    int32_t object;
+    int32_t patch;  // -1 for a polygon record
   };
   std::vector<Job> jobs;
   for (const int32_t m : active) {
     CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     CMeshClc& mc = records[static_cast<size_t>(m)];
-    for (size_t i = 0; i < mc.pats.size(); ++i) jobs.push_back({mesh, &mesh->patches[i], &mc.pats[i]});
-    for (size_t i = 0; i < mc.pgns.size(); ++i) jobs.push_back({mesh, &mesh->pgns[i], &mc.pgns[i]});
+    for (size_t i = 0; i < mc.pats.size(); ++i)
+      jobs.push_back({mesh, &mesh->patches[i], &mc.pats[i], m, static_cast<int32_t>(i)});
+    for (size_t i = 0; i < mc.pgns.size(); ++i) jobs.push_back({mesh, &mesh->pgns[i], &mc.pgns[i], m, -1});
     mesh->dirty = 0;
   }
-  // Each element's colours are its own: the elements map on every core.
+  // Each element's colours, and a patch's refined faces, are its own: the elements map on every core.
   lgt::ParallelFor(jobs.size(), threadCount, [&](size_t begin, size_t end) {
     for (size_t j = begin; j < end; ++j) {
       CLgtElement& element = *jobs[j].element;
       const CElmClc& rec = *jobs[j].rec;
+      if (jobs[j].patch >= 0) ColorQuadOutput(jobs[j].object, jobs[j].patch);
       if (rec.sides == 0 && rec.luminous == 0) {
         element.litColors.clear();
         continue;
@@ -108,10 +112,6 @@ void CLgtClc::ColorVertices() {
                           &element.litColors[i * kBytesPerPoint]);
       }
     }
-  });
-  // Each mesh's refined faces are its own: the meshes map on every core too.
-  lgt::ParallelFor(active.size(), threadCount, [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) ColorQuadOutput(active[i]);
   });
 }
 
@@ -127,43 +127,41 @@ float CLgtClc::SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const 
   return emissive ? 0.0f : 1.0f;
 }
 
-void CLgtClc::ColorQuadOutput(int32_t m) {
+void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch) {
   CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const CMeshClc& mc = records[static_cast<size_t>(m)];
   const CLgtQuad& quad = mc.quad;
-  for (size_t i = 0; i < mesh->patches.size(); ++i) {
-    CLgtRefined& refined = mesh->patches[i].refined;
-    refined = CLgtRefined();
-    if (quad.inSync == 0 || i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0)
-      continue;
-    const CQuadOutput& out = quad.output[i];
-    float surface[3];
-    const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);
-    refined.pos.reserve(out.vertices.size());
-    refined.colors.resize(out.vertices.size() * kBytesPerPoint);
-    for (size_t k = 0; k < out.vertices.size(); ++k) {
-      const auto v = static_cast<size_t>(out.vertices[k]);
-      refined.pos.emplace_back(quad.place[v]);
-      display.MapColors(quad.verts.points[v].light.data(), surface, ambient.data(), w,
-                        &refined.colors[k * kBytesPerPoint]);
+  const auto i = static_cast<size_t>(patch);
+  CLgtRefined& refined = mesh->patches[i].refined;
+  refined = CLgtRefined();
+  if (quad.inSync == 0 || i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) return;
+  const CQuadOutput& out = quad.output[i];
+  float surface[3];
+  const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);
+  refined.pos.reserve(out.vertices.size());
+  refined.colors.resize(out.vertices.size() * kBytesPerPoint);
+  for (size_t k = 0; k < out.vertices.size(); ++k) {
+    const auto v = static_cast<size_t>(out.vertices[k]);
+    refined.pos.emplace_back(quad.place[v]);
+    display.MapColors(quad.verts.points[v].light.data(), surface, ambient.data(), w,
+                      &refined.colors[k * kBytesPerPoint]);
+  }
+  refined.faceSizes = out.faceSizes;
+  refined.indices = out.indices;
+  // A quad is drawn as two triangles split at its first corner: that
+  // diagonal must be the one across which the brightness changes less.
+  const auto brightness = [&](int32_t k) {
+    const uint8_t* c = &refined.colors[static_cast<size_t>(k) * kBytesPerPoint];
+    return c[0] + c[1] + c[2];
+  };
+  size_t at = 0;
+  for (const uint8_t size : refined.faceSizes) {
+    if (size == kQuadCorners) {
+      int32_t* f = &refined.indices[at];
+      if (std::abs(brightness(f[0]) - brightness(f[2])) >= std::abs(brightness(f[1]) - brightness(f[3])))
+        std::rotate(f, f + 1, f + kQuadCorners);
     }
-    refined.faceSizes = out.faceSizes;
-    refined.indices = out.indices;
-    // A quad is drawn as two triangles split at its first corner: that
-    // diagonal must be the one across which the brightness changes less.
-    const auto brightness = [&](int32_t k) {
-      const uint8_t* c = &refined.colors[static_cast<size_t>(k) * kBytesPerPoint];
-      return c[0] + c[1] + c[2];
-    };
-    size_t at = 0;
-    for (const uint8_t size : refined.faceSizes) {
-      if (size == kQuadCorners) {
-        int32_t* f = &refined.indices[at];
-        if (std::abs(brightness(f[0]) - brightness(f[2])) >= std::abs(brightness(f[1]) - brightness(f[3])))
-          std::rotate(f, f + 1, f + kQuadCorners);
-      }
-      at += size;
-    }
+    at += size;
   }
 }
 
