@@ -162,6 +162,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     }
   }
   // Then every quadtree, as one unit per mesh.
+  const size_t firstQuad = units.size();
   for (const int32_t m : active) {
     if (objects[static_cast<size_t>(m)]->dspState == kDisplayHidden) continue;
     if (!records[static_cast<size_t>(m)].quad.Empty()) units.push_back({m, kQuadUnit, 0, 0, 0, 0, {}});
@@ -203,9 +204,14 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     if (request == kStopNow) stop.store(kStopNow);
     if (request == 1) stopAfter = true;
   };
+  // With other threads at work the calling thread leaves the quadtrees to
+  // them: a quadtree refines and builds its faces without pumping between.
+  const size_t limit = threads > 1 ? firstQuad : units.size();
   for (;;) {
-    const size_t i = next.fetch_add(1);
-    if (i >= units.size() || stop.load() == kStopNow) break;
+    size_t i = next.load();
+    while (i < limit && !next.compare_exchange_weak(i, i + 1)) {
+    }
+    if (i >= limit || stop.load() == kStopNow) break;
     ReceiveUnit(shot, units[i], stop, pump);
     if (state != nullptr && !units.empty()) {
       state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
