@@ -267,12 +267,17 @@ void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, 
       Sums& sums = unit.sums[static_cast<size_t>(index - unit.begin)];
       for (const CSrcElm& source : shot.elements) {
         ReceiveElement(shot, source, m, mc.pats[i], mesh->patches[i], index, false, 0, mc.pats[i].points.size(), sums);
+        if (pump) pump();
       }
     } else {
       if (mc.pgns[i].luminous != 0 || (m == shot.srcMesh && index == shot.srcPgn)) continue;
       Sums& sums = unit.sums[static_cast<size_t>(index - unit.begin)];
-      for (const CSrcElm& source : shot.elements) {
-        ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true, unit.pointBegin, unit.pointEnd, sums);
+      // Vertex by vertex, so that the calling thread pumps between soft-shadowed vertices.
+      const size_t end = std::min(unit.pointEnd, mc.pgns[i].points.size());
+      for (size_t p = unit.pointBegin; p < end; ++p) {
+        for (const CSrcElm& source : shot.elements)
+          ReceiveElement(shot, source, m, mc.pgns[i], mesh->pgns[i], index, true, p, p + 1, sums);
+        if (pump) pump();
       }
     }
   }

@@ -192,11 +192,10 @@ TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtO
   s.Start();
   s.clc.stopMode = CLgtClc::kStopCount;
   s.clc.iterationLimit = 1;
-  // The quadtree's unit comes after the patches: the pump after the last
-  // patch lets it start, the next one comes from inside it and aborts.
-  int afterPatches = 0;
+  // The quadtree's unit comes after the patches; the first pump from inside it aborts.
   const orv::PumpHook previous = orv::SetPumpHook([&] {
-    if (s.clc.RecordsOf(floor)->pats.back().points[0].light[0] > 0.0f && ++afterPatches == 2) s.state.stopRequest = 2;
+    for (const CRecvPoint& p : s.clc.RecordsOf(floor)->quad.verts.points)
+      if (p.light[0] > 0.0f) s.state.stopRequest = 2;
   });
   s.clc.Solve(0, 0);
   orv::SetPumpHook(previous);
