@@ -1,0 +1,113 @@
+#include "player/desktop/doc/KvvDoc.h"
+
+#include "player/core/KvvReader.h"
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
+#include "player/core/walk/world/WalkWorld.h"
+#include "player/desktop/doc/ViewRenderer.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr char kWalkCommand[] = "CamMovGo";
+constexpr char kOrbitCommand[] = "CamRotObt";
+constexpr double kUnknownSceneSize = -1.0;
+
+}  // namespace
+
+CKvvDoc::CKvvDoc(const std::string& path) {
+  source = path;
+  scene = m_scene.get();
+  mode = &kvvMode;
+}
+
+CKvvDoc::~CKvvDoc() {
+  // The mode controller and the walk world point into the scene: they go first.
+  walk = nullptr;
+  walkWorld.reset();
+  if (m_view != nullptr) m_view->SetScene(nullptr);
+  sceneRenderer.reset();
+}
+
+void CKvvDoc::Attach(CViewRenderer& renderer) {
+  m_view = &renderer;
+  AddView(view, &renderer);
+  kvvMode.renderer = &renderer;
+  renderer.SetScene(sceneRenderer.get());
+}
+
+void CKvvDoc::ReleaseGL() {
+  if (m_view != nullptr && sceneRenderer != nullptr && m_view->Context().MakeCurrent(1)) {
+    sceneRenderer->ReleaseTextures(m_view->Context());
+  }
+}
+
+void CKvvDoc::TakeCamera(CCamera& camera, const CCamera& source) {
+  const int width = camera.m_width;
+  const int height = camera.m_height;
+  camera = source;
+  camera.m_width = width;
+  camera.m_height = height;
+  camera.m_walk = source.m_fixedDistance;
+}
+
+std::string CKvvDoc::OpeningCommand() const {
+  const CCamera* camera = m_view != nullptr          ? &m_view->Context().camera
+                          : m_scene->cameras.empty() ? nullptr
+                                                     : m_scene->cameras.front().get();
+  return camera != nullptr && camera->m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand;
+}
+
+int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
+  if (document->readingIcons) return 1;
+  const int32_t serial = document->serial;
+  auto alive = [document, serial] { return IsPlayerAlive(document, serial) != 0; };
+  // The pump runs the pending messages; the document may go inside it.
+  auto pump = [&] { return document->PumpMessages() != 0 && !(hooks.stopped && hooks.stopped()); };
+  auto report = [&hooks](const std::string& message) {
+    if (hooks.message && !message.empty()) hooks.message(message);
+  };
+  document->loading = 1;
+  document->kvvMode.SetBusyCursor(true);
+  const FetchedFile file = FetchFile(
+      document->source, [&](int64_t, int64_t) { return pump(); }, hooks.fetch);
+  if (!alive()) return 0;
+  if (document->abort) return 0;
+  document->downloadLength = file.DownloadLength();
+  if (file.result == FetchResult::kFailed && !file.url) report(kKvvMessageUnreadable);
+  if (file.result == FetchResult::kDone) {
+    KvvLoadHooks load;
+    load.progress = hooks.progress;
+    load.pump = pump;
+    const std::shared_ptr<CKvvScene> reading = document->m_scene;
+    const KvvLoad result = ReadKvvScene(file.bytes, *reading, load);
+    if (!alive() || document->abort) return 0;
+    report(result.message);
+  }
+  CKvvScene& scene = *document->m_scene;
+  document->loading = 0;
+  document->kvvMode.SetBusyCursor(false);
+  document->sceneRenderer = std::make_unique<CSceneRenderer>(scene);
+  document->walkWorld = std::make_unique<CWalkWorld>(scene, kUnknownSceneSize, kBodyRadius);
+  document->walk = document->walkWorld.get();
+  document->loadState = kReady;
+  CViewRenderer* view = document->m_view;
+  if (view == nullptr) return 1;
+  view->SetScene(document->sceneRenderer.get());
+  CRC& rc = view->Context();
+  if (!scene.cameras.empty()) TakeCamera(rc.camera, *scene.cameras.front());
+  if (!rc.MakeCurrent(1)) return 1;
+  document->sceneRenderer->BuildEdgeFlags(rc);
+  rc.SetProjection();
+  rc.LookAt();
+  if (!scene.keepCamera && document->walkWorld->floors.FollowFloor(rc.camera)) {
+    document->walkWorld->walls.ApplyHeight(rc.camera);
+    rc.SetProjection();
+    rc.LookAt();
+    view->SortDrawLists();
+  }
+  return 1;
+}
+
+}  // namespace kvv

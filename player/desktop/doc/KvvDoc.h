@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "player/core/KvvScene.h"
+#include "player/core/doc/PlayerDoc.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/desktop/FileFetch.h"
+
+namespace kvv {
+
+class CSceneRenderer;
+class CViewRenderer;
+
+// One viewer file shown in a view: its path, the scene read from it, the
+// mode controller, the scene renderer and walk world made once it is read.
+class CKvvDoc : public CPlayerDoc {
+ public:
+  // The body radius of a walker (mm).
+  static constexpr double kBodyRadius = 150.0;
+
+  // What the load tells its owner and asks of it: a reader's or fetch's
+  // message, the progress position, and whether the visitor stopped it.
+  struct Hooks {
+    std::function<void(const std::string& message)> message;
+    std::function<void(int position)> progress;
+    std::function<bool()> stopped;
+    FetchOptions fetch;
+  };
+
+  explicit CKvvDoc(const std::string& path);
+  ~CKvvDoc() override;
+
+  // Reads the file into the scene with the pump running between chunks; 0
+  // only when the document went away or was marked for abort during the
+  // load. A file that cannot be fetched or read leaves the scene empty.
+  static int Open(CKvvDoc* document, const Hooks& hooks);
+
+  // The command of the opening mode: walk for a camera that keeps its
+  // distance, orbit otherwise.
+  std::string OpeningCommand() const;
+  // The view's renderer; the document draws through it once the scene is read.
+  void Attach(CViewRenderer& renderer);
+  // Releases the GL objects of the scene in the view's context.
+  void ReleaseGL();
+
+  CAnimSet* GetAnimationSet() override { return &m_scene->animations; }
+  int ResumeAnimation() override { return 1; }
+  int RewindAnimation() override { return 1; }
+  const char* TypeName() const override { return "Player"; }
+
+  // Makes the camera the view's: its walk switch follows its kept distance.
+  static void TakeCamera(CCamera& camera, const CCamera& source);
+
+  CKvvScene& Scene() const { return *m_scene; }
+
+  CPlayerMode kvvMode{*this};
+  std::unique_ptr<CSceneRenderer> sceneRenderer;
+  std::unique_ptr<CWalkWorld> walkWorld;
+  int64_t downloadLength = 1;
+  uint8_t readingIcons = 0;
+
+ protected:
+  int StepSet() override { return kStepIdle; }
+
+ private:
+  // Shared with a load under way, which may still write to it after the
+  // document went inside the pump.
+  std::shared_ptr<CKvvScene> m_scene = std::make_shared<CKvvScene>();
+  CViewRenderer* m_view = nullptr;
+};
+
+}  // namespace kvv

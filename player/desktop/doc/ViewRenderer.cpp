@@ -1,0 +1,127 @@
+#include "player/desktop/doc/ViewRenderer.h"
+
+#include <GL/gl.h>
+
+#include "platform/gl/Accumulation.h"
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr float kDragGrey = 0.5f;
+constexpr float kDragWidth = 2.0f;
+
+}  // namespace
+
+CCamera& CViewRenderer::Camera() { return m_rc.camera; }
+
+void CViewRenderer::LoadView() {
+  if (m_rc.MakeCurrent(1)) m_rc.LookAt();
+}
+
+void CViewRenderer::LoadProjection(const CZoomFrustum& window) {
+  if (!m_rc.MakeCurrent(1)) return;
+  const CMatrix3D projection = ProjectionMatrix(m_rc.camera, window);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(projection.m.data());
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void CViewRenderer::SetViewport(int width, int height) {
+  if (m_rc.MakeCurrent(1)) m_rc.SetViewport(width, height);
+}
+
+void CViewRenderer::Prepare() {
+  if (m_scene != nullptr) m_scene->SetFilter(m_rc, 1);
+}
+
+void CViewRenderer::DrawScene() {
+  if (m_scene == nullptr) return;
+  if ((m_rc.frameWord & kFrameComposite) != 0) {
+    m_scene->Render(m_rc);
+  } else {
+    m_scene->Draw(m_rc, 0);
+  }
+}
+
+bool CViewRenderer::DrawFrame(bool linear) {
+  if (m_rc.BeginDraw() < 0) return false;
+  if (m_scene != nullptr) m_scene->SetFilter(m_rc, linear ? 1 : 0);
+  DrawScene();
+  m_rc.frameWord &= ~kFrameComposite;
+  return m_rc.EndDraw() == 1;
+}
+
+bool CViewRenderer::DrawJittered(const CZoomFrustum& window) {
+  if (m_rc.BeginDraw() < 0) return false;
+  LoadProjection(window);
+  DrawScene();
+  glFinish();
+  return true;
+}
+
+bool CViewRenderer::HasAccumulation() const { return m_rc.hglrc != nullptr; }
+
+void CViewRenderer::ClearAccumulation() {
+  if (orv::Accumulation* accumulation = m_rc.GetAccumulation()) accumulation->Clear();
+}
+
+void CViewRenderer::Accumulate(float weight) {
+  if (orv::Accumulation* accumulation = m_rc.GetAccumulation()) accumulation->Accumulate(weight);
+}
+
+void CViewRenderer::ShowAccumulation(float scale) {
+  orv::Accumulation* accumulation = m_rc.GetAccumulation();
+  if (accumulation == nullptr) return;
+  accumulation->Return(scale);
+  m_rc.SetProjection();
+  m_rc.EndDraw();
+}
+
+void CViewRenderer::SortDrawLists() {
+  if (m_scene != nullptr && m_rc.MakeCurrent(1)) m_scene->SortDrawLists(m_rc, nullptr);
+}
+
+void CViewRenderer::ToggleSolid() { m_rc.EnableSolid(m_rc.solid ? 0 : 1); }
+
+void CViewRenderer::ToggleTexture() { m_rc.EnableTexture(m_rc.texturing ? 0 : 1); }
+
+void CViewRenderer::DragRect(const CPixelRect* from, const CPixelRect* to) {
+  if (!m_rc.MakeCurrent(1)) return;
+  // Drawn in the front buffer with XOR, so that drawing a rectangle twice erases it.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, m_rc.camera.m_width, m_rc.camera.m_height, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_COLOR_LOGIC_OP);
+  glLogicOp(GL_XOR);
+  glDrawBuffer(GL_FRONT);
+  glLineWidth(kDragWidth);
+  glColor3f(kDragGrey, kDragGrey, kDragGrey);
+  for (const CPixelRect* rect : {from, to}) {
+    if (rect == nullptr) continue;
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(rect->left, rect->top);
+    glVertex2i(rect->right, rect->top);
+    glVertex2i(rect->right, rect->bottom);
+    glVertex2i(rect->left, rect->bottom);
+    glEnd();
+  }
+  glFlush();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
+}  // namespace kvv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "player/core/doc/PlayerRenderer.h"
+
+namespace kvv {
+
+class CRC;
+class CSceneRenderer;
+
+// A view's renderer as the viewer document and its mode controller see it:
+// the view's render context drawing the loaded scene through the scene
+// renderer (none until the scene is read).
+class CViewRenderer : public CPlayerRenderer {
+ public:
+  explicit CViewRenderer(CRC& rc) : m_rc(rc) {}
+
+  void SetScene(CSceneRenderer* scene) { m_scene = scene; }
+  CSceneRenderer* Scene() const { return m_scene; }
+  CRC& Context() const { return m_rc; }
+
+  CCamera& Camera() override;
+  void LoadView() override;
+  void LoadProjection(const CZoomFrustum& window) override;
+  void SetViewport(int width, int height) override;
+  void Prepare() override;
+  bool DrawFrame(bool linear) override;
+  bool DrawJittered(const CZoomFrustum& window) override;
+  bool HasAccumulation() const override;
+  void ClearAccumulation() override;
+  void Accumulate(float weight) override;
+  void ShowAccumulation(float scale) override;
+  void SortDrawLists() override;
+  void ToggleSolid() override;
+  void ToggleTexture() override;
+  void DragRect(const CPixelRect* from, const CPixelRect* to) override;
+
+ private:
+  // The scene drawn into the back buffer, composite or normal.
+  void DrawScene();
+
+  CRC& m_rc;
+  CSceneRenderer* m_scene = nullptr;
+};
+
+}  // namespace kvv

@@ -1,0 +1,127 @@
+#include "player/desktop/doc/KvvDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/MessagePump.h"
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
+#include "player/desktop/doc/ViewRenderer.h"
+#include "testing/SkipWithoutGl.h"
+
+namespace {
+
+using kvv::CKvvDoc;
+
+const std::string kRoom =
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string();
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// A document opened in an off-screen view, with the messages it showed.
+struct OpenedView {
+  explicit OpenedView(const std::string& path) : document(new CKvvDoc(path)) {
+    rc = kvv::CRC::CreateOffscreen(kWidth, kHeight);
+    if (rc == nullptr) return;
+    rc->InitGL(0);
+    renderer = std::make_unique<kvv::CViewRenderer>(*rc);
+    document->Attach(*renderer);
+  }
+  ~OpenedView() {
+    // A document deleted by the test is no longer alive.
+    if (kvv::CPlayerDoc::IsPlayerAlive(document, kvv::CPlayerDoc::kAnySerial)) delete document;
+  }
+  int Open(CKvvDoc::Hooks hooks = {}) {
+    hooks.message = [this](const std::string& text) { messages.push_back(text); };
+    return CKvvDoc::Open(document, hooks);
+  }
+
+  CKvvDoc* document;
+  std::unique_ptr<kvv::CRC> rc;
+  std::unique_ptr<kvv::CViewRenderer> renderer;
+  std::vector<std::string> messages;
+};
+
+TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
+  OpenedView view(kRoom);
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  int progress = -1;
+  CKvvDoc::Hooks hooks;
+  hooks.progress = [&progress](int position) { progress = position; };
+  ASSERT_EQ(view.Open(hooks), 1);
+  const CKvvDoc& document = *view.document;
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(document.loadState, kvv::CPlayerDoc::kReady);
+  EXPECT_EQ(document.loading, 0);
+  EXPECT_EQ(document.Scene().cameras.size(), 3u);
+  EXPECT_EQ(document.Scene().polygonCount, 5);
+  EXPECT_GT(document.downloadLength, 1);
+  EXPECT_GT(progress, 0);
+  ASSERT_NE(view.renderer->Scene(), nullptr);
+  EXPECT_EQ(view.rc->camera.m_eye, CVector3D(1, 2, 3)) << "the opening camera";
+  EXPECT_TRUE(view.renderer->DrawFrame(true));
+}
+
+TEST(KvvDocTest, TheOpeningModeFollowsTheCamerasKeptDistance) {
+  OpenedView view(kRoom);
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_EQ(view.Open(), 1);
+  EXPECT_EQ(view.document->OpeningCommand(), "CamRotObt");
+  view.rc->camera.m_fixedDistance = 1;
+  EXPECT_EQ(view.document->OpeningCommand(), "CamMovGo");
+}
+
+TEST(KvvDocTest, AFileThatCannotBeOpenedShowsTheMessageAndLeavesAnEmptyScene) {
+  for (const char* path : {"/nonexistent/room.kvv", "HTTP://127.0.0.1/room.kvv"}) {
+    OpenedView view(path);
+    ASSERT_EQ(view.Open(), 1) << path;
+    EXPECT_EQ(view.messages, std::vector<std::string>{"ﾌｧｲﾙを開くことができませんでした。"}) << path;
+    EXPECT_TRUE(view.document->Scene().cameras.empty());
+    EXPECT_EQ(view.document->downloadLength, 1);
+  }
+}
+
+TEST(KvvDocTest, AStopDuringTheLoadEndsItKeepingTheDocument) {
+  OpenedView view(kRoom);
+  int pumps = 0;
+  CKvvDoc::Hooks hooks;
+  hooks.stopped = [&pumps] { return ++pumps > 1; };
+  ASSERT_EQ(view.Open(hooks), 1);
+  EXPECT_EQ(view.document->loading, 0);
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST(KvvDocTest, ADocumentDeletedOrAbortedInsideThePumpEndsTheLoadWithZero) {
+  for (const bool deleted : {true, false}) {
+    OpenedView view(kRoom);
+    CKvvDoc* document = view.document;
+    const orv::PumpHook previous = orv::SetPumpHook([document, deleted] {
+      if (!kvv::CPlayerDoc::IsPlayerAlive(document, kvv::CPlayerDoc::kAnySerial)) return;
+      if (deleted) {
+        delete document;
+      } else {
+        document->abort = 1;
+      }
+    });
+    EXPECT_EQ(view.Open(), 0) << deleted;
+    orv::SetPumpHook(previous);
+  }
+}
+
+TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
+  OpenedView first(kRoom);
+  OpenedView second(kRoom);
+  if (first.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_EQ(first.Open(), 1);
+  EXPECT_EQ(kvv::CPlayerDoc::FindOtherLoading(second.document), nullptr);
+  ASSERT_EQ(second.Open(), 1);
+  EXPECT_EQ(first.document->Scene().polygonCount, second.document->Scene().polygonCount);
+  EXPECT_TRUE(first.renderer->DrawFrame(true));
+  EXPECT_TRUE(second.renderer->DrawFrame(true));
+}
+
+}  // namespace
