@@ -13,6 +13,7 @@ namespace {
 constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr double kUnknownSceneSize = -1.0;
+const CVector3D kWorldUp{0.0, 0.0, 1.0};
 
 }  // namespace
 
@@ -20,6 +21,7 @@ CKvvDoc::CKvvDoc(const std::string& path) {
   source = path;
   scene = m_scene.get();
   mode = &kvvMode;
+  ReadPageSettings(page);
 }
 
 CKvvDoc::~CKvvDoc() {
@@ -37,6 +39,15 @@ void CKvvDoc::Attach(CViewRenderer& renderer) {
   renderer.SetScene(sceneRenderer.get());
 }
 
+void CKvvDoc::Detach() {
+  m_view = nullptr;
+  view = nullptr;
+  views.clear();
+  renderers.clear();
+  kvvMode.view = nullptr;
+  kvvMode.renderer = nullptr;
+}
+
 void CKvvDoc::ReleaseGL() {
   if (m_view != nullptr && sceneRenderer != nullptr && m_view->Context().MakeCurrent(1)) {
     sceneRenderer->ReleaseTextures(m_view->Context());
@@ -50,6 +61,10 @@ void CKvvDoc::TakeCamera(CCamera& camera, const CCamera& source) {
   camera.m_width = width;
   camera.m_height = height;
   camera.m_walk = source.m_fixedDistance;
+  // The file's camera records carry no up vector: the viewer's world stands on z.
+  if (camera.m_up == CVector3D()) camera.m_up = kWorldUp;
+  // A record without an eye distance is seen from its eye point.
+  if (camera.m_eyeDistance <= 0.0) camera.m_eyeDistance = (camera.m_eye - camera.m_target).Length();
 }
 
 std::string CKvvDoc::OpeningCommand() const {

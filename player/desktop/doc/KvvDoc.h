@@ -9,6 +9,7 @@
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/desktop/FileFetch.h"
+#include "player/desktop/page/PageSettings.h"
 
 namespace kvv {
 
@@ -44,6 +45,8 @@ class CKvvDoc : public CPlayerDoc {
   std::string OpeningCommand() const;
   // The view's renderer; the document draws through it once the scene is read.
   void Attach(CViewRenderer& renderer);
+  // The view went: the document draws nowhere any more.
+  void Detach();
   // Releases the GL objects of the scene in the view's context.
   void ReleaseGL();
 
@@ -61,6 +64,7 @@ class CKvvDoc : public CPlayerDoc {
   std::unique_ptr<CSceneRenderer> sceneRenderer;
   std::unique_ptr<CWalkWorld> walkWorld;
   int64_t downloadLength = 1;
+  PageSettings page;  // the page written for the file, from the registry
   uint8_t readingIcons = 0;
 
  protected:

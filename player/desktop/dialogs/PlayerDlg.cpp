@@ -1,0 +1,160 @@
+#include "player/desktop/dialogs/PlayerDlg.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QProgressBar>
+#include <cstring>
+#include <vector>
+
+#include "core/scene/surface/Bmp.h"
+#include "platform/ui/MessageBox.h"
+#include "player/core/KvvIcons.h"
+#include "player/core/KvvReader.h"
+#include "player/core/doc/PlayerDoc.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/core/render/SceneRenderer.h"
+#include "player/desktop/FileFetch.h"
+#include "player/desktop/dialogs/PlayerHost.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/dialogs/ToolPanelDlg.h"
+#include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/doc/ViewRenderer.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+
+// A bottom-up BGR picture as an image.
+QImage ToImage(const CBMP& picture) {
+  QImage image(picture.m_width, picture.m_height, QImage::Format_RGB888);
+  for (int y = 0; y < picture.m_height; ++y) {
+    const uint8_t* row = picture.m_pBits.data() + static_cast<size_t>(picture.m_height - 1 - y) * picture.m_stride;
+    uint8_t* out = image.scanLine(y);
+    for (int x = 0; x < picture.m_width; ++x) {
+      out[x * kBytesPerPixel] = row[x * kBytesPerPixel + 2];
+      out[x * kBytesPerPixel + 1] = row[x * kBytesPerPixel + 1];
+      out[x * kBytesPerPixel + 2] = row[x * kBytesPerPixel];
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+CPlayerDlg::CPlayerDlg(CPlayerHost& host, const std::string& path, QWidget* parent) : QWidget(parent), m_host(host) {
+  if (parent != nullptr) setGeometry(parent->rect());
+  m_progress = new QProgressBar(this);
+  m_progress->setObjectName(QString::number(kProgressId));
+  m_progress->setRange(0, KvvLoadHooks::kProgressRange);
+  m_progress->setTextVisible(false);
+  m_progress->hide();
+  m_view = new CPlayerWnd(host, path, this);
+  m_panel = new CToolPanelDlg(*m_view);
+  m_panel->Create(this);
+  m_panel->setEnabled(false);
+  m_view->SetPanel(m_panel);
+  ReadIcons(m_view->source);
+  m_view->SetLoadStarter([this] {
+    if (m_painted) OnStartLoad();
+  });
+  Layout();
+}
+
+CPlayerDlg::~CPlayerDlg() {
+  // The view goes first: its document may still be loading.
+  delete m_view;
+  m_view = nullptr;
+}
+
+void CPlayerDlg::ReadIcons(const std::string& path) {
+  CKvvDoc* document = m_view->Document();
+  if (document == nullptr) return;
+  const FetchedFile file = FetchFile(path);
+  if (file.result != FetchResult::kDone) {
+    if (!file.url) m_host.ShowMessage(kKvvMessageUnreadable);
+    return;
+  }
+  std::string message;
+  document->readingIcons = 1;
+  std::optional<KvvIcons> icons = ReadViewIcons(file.bytes, &message);
+  document->readingIcons = 0;
+  if (!icons) {
+    if (!message.empty()) m_host.ShowMessage(message);
+    return;
+  }
+  std::vector<QImage> thumbnails;
+  for (const std::unique_ptr<CBMP>& picture : icons->pictures) thumbnails.push_back(ToImage(*picture));
+  m_icons = static_cast<int>(thumbnails.size());
+  m_host.OnIconsRead(m_icons);
+  m_panel->SetThumbnails(std::move(thumbnails));
+}
+
+void CPlayerDlg::Layout() {
+  const bool frame = m_host.Frame();
+  int top = 0;
+  m_panel->Layout(width(), frame);
+  if (m_host.Menu()) {
+    m_panel->show();
+    top = m_panel->height();
+  } else {
+    m_panel->hide();
+  }
+  QRect area(0, top, width(), height() - top);
+  if (frame) area.adjust(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset);
+  m_view->setGeometry(area);
+  m_progress->setGeometry(kProgressInset, height() - kProgressBottom, width() - 2 * kProgressInset, kProgressHeight);
+}
+
+void CPlayerDlg::paintEvent(QPaintEvent* /*event*/) { m_painted = true; }
+
+void CPlayerDlg::resizeEvent(QResizeEvent* /*event*/) {
+  CKvvDoc* document = m_view != nullptr ? m_view->Document() : nullptr;
+  const bool framing = document != nullptr && document->frameNesting > 0;
+  if (document != nullptr) document->InterruptFrame();
+  Layout();
+  if (document != nullptr && m_view->ViewRenderer() != nullptr) m_view->ViewRenderer()->SortDrawLists();
+  if (framing) m_view->PostRedraw();
+}
+
+void CPlayerDlg::OnStartLoad() {
+  if (m_loading || m_loaded) return;
+  CKvvDoc* document = m_view->Document();
+  if (document == nullptr) return;
+  const int32_t serial = document->serial;
+  m_loading = true;
+  m_progress->show();
+  m_view->setFocus();
+  QPointer<CPlayerDlg> self(this);
+  QPointer<CPlayerWnd> view(m_view);
+  CKvvDoc::Hooks hooks;
+  hooks.message = [&host = m_host](const std::string& text) { host.ShowMessage(text); };
+  hooks.progress = [self](int position) {
+    if (self) self->m_progress->setValue(position);
+  };
+  hooks.stopped = [view] { return view == nullptr || view->stop != 0; };
+  const int opened = CKvvDoc::Open(document, hooks);
+  const bool alive = CPlayerDoc::IsPlayerAlive(document, serial) != 0;
+  if (opened == 0 || !alive) {
+    if (alive && document->abort) delete document;
+    if (self) deleteLater();
+    return;
+  }
+  if (!self || !view) return;
+  m_loading = false;
+  m_progress->hide();
+  document->stillDetail = CSceneRenderer::kStillDetail;
+  const std::string command = document->OpeningCommand();
+  m_startMode = command == "CamMovGo" ? CPlayerMode::kWalk : CPlayerMode::kOrbit;
+  m_view->IssueCommand(command);
+  m_panel->setEnabled(true);
+  m_panel->SyncModeButton();
+  m_panel->repaint();
+  m_view->SetDetail(CSceneRenderer::kStillDetail);
+  m_loaded = true;
+  m_view->SetLoadStarter({});
+  m_host.OnLoaded(m_view->stop);
+}
+
+}  // namespace kvv

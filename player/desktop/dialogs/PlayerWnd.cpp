@@ -1,0 +1,733 @@
+#include "player/desktop/dialogs/PlayerWnd.h"
+
+#include <GL/gl.h>
+
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/dialogs/glwindow/GlWindowWidget.h"
+#include "platform/ui/MessageBox.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
+#include "player/core/walk/camera/CameraSteps.h"
+#include "player/core/walk/world/WalkWorld.h"
+#include "player/desktop/app/PlayerApp.h"
+#include "player/desktop/dialogs/PlayerHost.h"
+#include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/doc/ViewRenderer.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr char kNoGlWindow[] = "OpenGLのｳｨﾝﾄﾞｳが正常に開けませんでした。";
+constexpr int kOrbitView = 2;  // preset view of a new renderer
+constexpr int kIdleTimer = 100;
+constexpr double kBytesPerKilobyte = 1024.0;
+constexpr double kRound = 0.5;
+constexpr int kShapeIdMask = ~(1 << 30);
+
+// Commands of the popup menu.
+enum MenuCommand : int {
+  kMenuWalk = 32768,
+  kMenuOrbit = 32769,
+  kMenuZoom = 32770,
+  kMenuHeight = 32771,
+  kMenuNext = 32772,
+  kMenuPrevious = 32773,
+  kMenuProperty = 32774,
+  kMenuReflectOn = 32775,
+  kMenuNavigation = 32776,
+  kMenuPick = 32777,
+  kMenuReflectStill = 32778,
+  kMenuReflectOff = 32779,
+  kMenuAntiAlias = 32780,
+  kMenuRendering = 32781,
+  kMenuPlay = 32783,
+  kMenuPause = 32784,
+  kMenuSelect = 32785,
+  kMenuRewind = 32786,
+};
+
+struct MenuItem {
+  int id;
+  const char* text;
+  bool checkable;
+};
+
+constexpr MenuItem kMenuItems[] = {
+    {kMenuWalk, "ｳｫｰｸｽﾙｰ(&W)", false},
+    {kMenuOrbit, "回転(&R)", false},
+    {kMenuZoom, "ｽﾞｰﾑ(&Z)", false},
+    {kMenuHeight, "高さの切り替え(&H)", false},
+    {kMenuNext, "次の視点(&N)", false},
+    {kMenuPrevious, "前の視点(&P)", false},
+    {kMenuProperty, "設定(&S)...", false},
+    {kMenuReflectOn, "常に有効(&E)", true},
+    {kMenuReflectStill, "視点操作中は無効(&C)", true},
+    {kMenuReflectOff, "常に無効(&D)", true},
+    {kMenuNavigation, "ﾅﾋﾞｹﾞｰｼｮﾝ(&N)", true},
+    {kMenuPick, "形状の識別(&D)", true},
+    {kMenuAntiAlias, "ｱﾝﾁｴｲﾘｱｽ(&A)", true},
+    {kMenuRendering, "ﾚﾝﾀﾞﾘﾝｸﾞ(&R)", false},
+    {kMenuPlay, "再生(&P)", false},
+    {kMenuPause, "中断(&S)", false},
+    {kMenuSelect, "選択(&L)", false},
+    {kMenuRewind, "巻き戻し(&B)", false},
+};
+
+constexpr int kCompositeVersion = 9;
+constexpr uint8_t kKeyInteraction = 5;  // the visitor pressed a key, for the triggers
+
+unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
+  unsigned flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= CPlayerMode::kShift;
+  if (modifiers & Qt::ControlModifier) flags |= CPlayerMode::kCtrl;
+  return flags;
+}
+
+int ArrowBit(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      return CPlayerWnd::kKeyUp;
+    case Qt::Key_Down:
+      return CPlayerWnd::kKeyDown;
+    case Qt::Key_Left:
+      return CPlayerWnd::kKeyLeft;
+    case Qt::Key_Right:
+      return CPlayerWnd::kKeyRight;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// --- CGLChildWnd ---------------------------------------------------------
+
+CGLChildWnd::CGLChildWnd(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_glWidget = orv::CreateGlWindowWidget(*this, this);
+  m_glWidget->setFocusProxy(this);
+  layout->addWidget(m_glWidget);
+}
+
+CGLChildWnd::~CGLChildWnd() {
+  // The window goes first, while this handler still answers its messages.
+  delete m_glWidget;
+  m_glWidget = nullptr;
+  DeleteGL();
+}
+
+int CGLChildWnd::CreateGL(int firstView) {
+  m_renderer = std::make_unique<CRC>();
+  m_renderer->EnableSolid(solid);
+  m_renderer->EnableTexture(texture);
+  m_renderer->EnableTransparency(transparency);
+  m_renderer->camera.SetSize(&width, &height);
+  m_view = std::make_unique<CViewRenderer>(*m_renderer);
+  m_firstView = firstView;
+  if (m_window == nullptr || m_window->Surface() == nullptr) {
+    m_renderer->camera.SetView(firstView);
+    m_pending = true;
+    return 1;
+  }
+  return MakeContext() ? 1 : 0;
+}
+
+bool CGLChildWnd::MakeContext() {
+  m_pending = false;
+  m_renderer->hdc = m_window->Surface();
+  if (m_renderer->CreateContext(CPlayerApp::GetGLFlags()) <= 0) {
+    orv::MessageBox(kNoGlWindow, {}, orv::MB_OK);
+    m_renderer->hdc = nullptr;
+    return false;
+  }
+  const CCamera kept = m_renderer->camera;
+  m_renderer->InitGL(m_firstView);
+  m_renderer->camera.Copy(kept);
+  m_renderer->SetViewport(width, height);
+  GLint stencilBits = 0;
+  if (m_renderer->MakeCurrent(1)) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  m_renderer->EnableStencil(stencilBits > 0);
+  stencil = stencilBits > 0 ? 1 : 0;
+  accumulation = m_renderer->GetAccumulation() != nullptr ? 1 : 0;
+  return true;
+}
+
+void CGLChildWnd::DeleteGL() {
+  if (!m_renderer) return;
+  m_renderer->MakeCurrent(0);
+  m_view.reset();
+  m_renderer.reset();
+}
+
+void CGLChildWnd::OnCreate(orv::GlWindow& window) {
+  m_window = &window;
+  if (m_renderer && m_pending && !MakeContext()) m_renderer->hdc = nullptr;
+}
+
+void CGLChildWnd::OnDestroy() {
+  if (m_renderer) {
+    m_renderer->MakeCurrent(0);
+    m_renderer->hglrc.reset();
+    m_renderer->hdc = nullptr;
+    m_pending = true;
+  }
+  m_window = nullptr;
+}
+
+void CGLChildWnd::OnSize(int cx, int cy) {
+  width = cx;
+  height = cy;
+  if (m_renderer && cx > 0 && cy > 0 && m_renderer->MakeCurrent(1)) m_renderer->SetViewport(cx, cy);
+}
+
+// --- CPlayerWnd ----------------------------------------------------------
+
+CPlayerWnd::CPlayerWnd(CPlayerHost& host, const std::string& path, QWidget* parent)
+    : CGLChildWnd(parent), source(path), m_host(host) {
+  created = 1;
+  m_document = new CKvvDoc(path);
+  m_serial = m_document->serial;
+  source = m_document->source;
+  solid = 1;
+  texture = 1;
+  transparency = 1;
+  CreateGL(kOrbitView);
+  m_document->SetView(this);
+  if (ViewRenderer() != nullptr) m_document->Attach(*ViewRenderer());
+  walkStyle = m_host.Navigation() ? kNavigationStyle : kDragStyle;
+  m_document->kvvMode.view = this;
+  ApplySettings();
+  BuildMenu();
+  connect(&m_timer, &QTimer::timeout, this, &CPlayerWnd::OnTimer);
+  m_timer.start(kIdleTimer);
+}
+
+CPlayerWnd::~CPlayerWnd() {
+  m_timer.stop();
+  created = 0;
+  if (!Alive()) return;
+  m_document->ReleaseGL();
+  if (m_document->loading || m_document->frameNesting > 0) {
+    // The load or frame under way ends at its next pump and its caller deletes the document.
+    m_document->abort = 1;
+    m_document->Detach();
+    return;
+  }
+  delete m_document;
+}
+
+bool CPlayerWnd::Alive() const { return CPlayerDoc::IsPlayerAlive(m_document, m_serial) != 0; }
+
+CKvvDoc* CPlayerWnd::Document() const { return Alive() ? m_document : nullptr; }
+
+void CPlayerWnd::Input(int event, unsigned flags, int x, int y) {
+  if (!Alive() || ViewRenderer() == nullptr) return;
+  CPlayerMode& mode = m_document->kvvMode;
+  mode.view = this;
+  mode.event = event;
+  mode.OnInput(flags, x, y, ViewRenderer());
+}
+
+// --- Messages ------------------------------------------------------------
+
+void CPlayerWnd::OnPaint() {
+  if (Alive() && m_document->frameNesting == 0) PostRedraw();
+}
+
+void CPlayerWnd::OnLButtonDown(unsigned flags, int x, int y) {
+  if (!Alive()) return;
+  m_document->InterruptFrame();
+  m_document->SetView(this);
+  Input(CPlayerMode::kPress, flags, x, y);
+}
+
+void CPlayerWnd::OnLButtonUp(unsigned flags, int x, int y) { Input(CPlayerMode::kRelease, flags, x, y); }
+
+void CPlayerWnd::OnMouseMove(unsigned flags, int x, int y) {
+  if (!Alive()) return;
+  if ((flags & orv::MK_LBUTTON) != 0) m_document->InterruptFrame();
+  Input(CPlayerMode::kMove, flags, x, y);
+  if (Alive() && !hasFocus()) setFocus();
+}
+
+void CPlayerWnd::OnLButtonDblClk(unsigned flags, int x, int y) {
+  if (!Alive()) return;
+  m_document->InterruptFrame();
+  Input(CPlayerMode::kDoubleClick, flags, x, y);
+}
+
+void CPlayerWnd::OnRButtonDown(unsigned flags, int x, int y) {
+  if (!Alive()) return;
+  m_document->InterruptFrame();
+  m_document->SetView(this);
+  if ((flags & orv::MK_CONTROL) != 0) Input(CPlayerMode::kRightPress, flags, x, y);
+}
+
+void CPlayerWnd::OnRButtonUp(unsigned flags, int x, int y) {
+  if (!Alive()) return;
+  if (m_host.Popup() && (flags & orv::MK_CONTROL) == 0) {
+    ShowPopupMenu(x, y);
+  } else {
+    Input(CPlayerMode::kRightRelease, flags, x, y);
+  }
+}
+
+void CPlayerWnd::OnTimer() {
+  if (!Alive()) return;
+  if (running) {
+    CPlayerMode& mode = m_document->kvvMode;
+    mode.view = this;
+    mode.OnAnimationInput(0, 0, 0, ViewRenderer(), true);
+    return;
+  }
+  if (m_loadStarter && CPlayerDoc::FindOtherLoading(m_document) == nullptr) {
+    std::function<void()> starter = m_loadStarter;
+    starter();
+    // The load may have ended the dialog and this view with it.
+    return;
+  }
+  if (HeldKeys() != 0 && hasFocus()) {
+    KeyStep(HeldKeys());
+  } else if (keyWalk) {
+    EndKeyWalk();
+  }
+}
+
+void CPlayerWnd::Redraw() {
+  if (!Alive() || ViewRenderer() == nullptr) return;
+  CKvvDoc* document = m_document;
+  const int32_t serial = m_serial;
+  if (document->sceneRenderer == nullptr) {
+    // Nothing read yet: the view shows its clear colour.
+    CRC& rc = *Renderer();
+    if (rc.BeginDraw() >= 0) rc.EndDraw();
+    return;
+  }
+  document->sceneRenderer->detail = m_detail;
+  document->Redraw(ViewRenderer());
+  if (CPlayerDoc::IsPlayerAlive(document, serial) && document->abort && document->frameNesting == 0) delete document;
+}
+
+void CPlayerWnd::keyPressEvent(QKeyEvent* event) {
+  if (!Alive()) return;
+  const int arrow = ArrowBit(event->key());
+  if (arrow != 0) {
+    m_held.insert(event->key());
+    KeyStep(HeldKeys() | arrow);
+    return;
+  }
+  if (ViewRenderer() != nullptr && ViewRenderer()->animation) {
+    m_document->animationInteraction = kKeyInteraction;
+    Input(CPlayerMode::kKey, KeyFlags(event->modifiers()), 0, 0);
+    return;
+  }
+  CPlayerMode& mode = m_document->kvvMode;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      stop = 1;
+      m_host.OnEscape();
+      break;
+    case Qt::Key_P:
+      IssueCommand("DspPID");
+      break;
+    case Qt::Key_Shift:
+      mode.inputFlags |= CPlayerMode::kShift;
+      if (mode.mode == CPlayerMode::kWalk && walkStyle == kNavigationStyle && mode.UpdateEdgeCursor() == 0) {
+        mode.PickAt(false);
+      }
+      mode.UpdateCursor(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CPlayerWnd::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  if (ArrowBit(event->key()) != 0) {
+    m_held.erase(event->key());
+    if (m_held.empty() && keyWalk) EndKeyWalk();
+    return;
+  }
+  if (event->key() == Qt::Key_Shift && Alive()) {
+    CPlayerMode& mode = m_document->kvvMode;
+    mode.inputFlags &= ~CPlayerMode::kShift;
+    mode.UpdateCursor(true);
+  }
+}
+
+int CPlayerWnd::HeldKeys() const {
+  int bits = 0;
+  for (const int key : m_held) bits |= ArrowBit(key);
+  const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+  if (bits != 0 && (modifiers & Qt::ControlModifier)) bits |= kKeyCtrl;
+  if (bits != 0 && (modifiers & Qt::ShiftModifier)) bits |= kKeyShift;
+  return bits;
+}
+
+void CPlayerWnd::EndKeyWalk() {
+  keyWalk = 0;
+  if (!Alive()) return;
+  m_document->viewing = 0;
+  PostRedraw();
+}
+
+void CPlayerWnd::KeyStep(int bits) {
+  if (!Alive() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return;
+  CKvvDoc& document = *m_document;
+  CViewRenderer& renderer = *ViewRenderer();
+  document.kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
+  keyWalk = 1;
+  document.InterruptFrame();
+  CCamera& camera = renderer.Camera();
+  const CCamera saved = camera;
+  const int32_t viewing = document.viewing;
+  document.viewing = 1;
+  CNavigator& navigator = document.walkWorld->navigator;
+  navigator.SetMoveSpeed(moveSpeed);
+  navigator.SetRotateSpeed(rotateSpeed);
+  double m = navigator.moveStep;
+  double r = navigator.rotateStep;
+  if (bits & kKeyCtrl) {
+    m /= kStepDivisor;
+    r /= kStepDivisor;
+  }
+  double step = 0.0;
+  double angle = 0.0;
+  int type = 0;
+  if (bits & kKeyShift) {
+    type = 1;
+    if (bits & kKeyUp) angle = r;
+    if (bits & kKeyDown) angle = -r;
+    if (bits & kKeyLeft) step = m;
+    if (bits & kKeyRight) step = -m;
+  } else {
+    // The camera's Z axis points back at the viewer: forward is a negative step.
+    if (bits & kKeyUp) step = -m;
+    if (bits & kKeyDown) step = m;
+    if (bits & kKeyLeft) angle = r;
+    if (bits & kKeyRight) angle = -r;
+  }
+  MoveCamera(camera, step, angle, type);
+  if (camera.m_fixedDistance) {
+    uint8_t blocked = 0;
+    if (!document.MoveCamera(renderer, saved, true, blocked)) {
+      MoveCamera(camera, 0.0, angle, type);
+      renderer.LoadView();
+      document.RenderFrame(renderer, false);
+      m_host.OnCollision(blocked);
+    }
+  } else {
+    renderer.LoadView();
+    document.RenderFrame(renderer, false);
+  }
+  document.viewing = viewing;
+}
+
+// --- View operations -----------------------------------------------------
+
+void CPlayerWnd::IssueCommand(const std::string& command) {
+  if (!Alive() || ViewRenderer() == nullptr) return;
+  m_document->InterruptFrame();
+  CPlayerMode& mode = m_document->kvvMode;
+  mode.view = this;
+  mode.renderer = ViewRenderer();
+  if (mode.SetCommand(command) == 1) commandText = command;
+}
+
+int CPlayerWnd::ControllerMode() const { return Alive() ? m_document->kvvMode.mode : CPlayerMode::kNone; }
+
+bool CPlayerWnd::IsWalkCamera() const { return Renderer() != nullptr && Renderer()->camera.m_fixedDistance != 0; }
+
+bool CPlayerWnd::SceneReady() const { return Alive() && m_document->loadState == CPlayerDoc::kReady; }
+
+bool CPlayerWnd::EyeHigh() const { return Alive() && m_document->Scene().eyeHigh != 0; }
+
+bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
+  if (!SceneReady() || Renderer() == nullptr) return false;
+  CKvvScene& scene = m_document->Scene();
+  if (index < 0 || index >= static_cast<int>(scene.cameras.size())) return false;
+  m_document->InterruptFrame();
+  CRC& rc = *Renderer();
+  CKvvDoc::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)]);
+  if (rc.camera.m_fixedDistance) {
+    if (override) {
+      SetViewAngle(rc.camera, fovy, width, height, 1);
+      if ((eyeHeight != 0) != (scene.eyeHigh != 0)) scene.ToggleHeight();
+    }
+    m_document->walkWorld->SelectHeight(scene.eyeHigh != 0);
+  }
+  if (rc.MakeCurrent(1)) {
+    rc.SetViewport(width, height);
+    rc.LookAt();
+    if (rc.camera.m_fixedDistance && m_document->walkWorld->floors.FollowFloor(rc.camera)) {
+      m_document->walkWorld->walls.ApplyHeight(rc.camera);
+      rc.SetProjection();
+      rc.LookAt();
+    }
+    ViewRenderer()->SortDrawLists();
+  }
+  PostRedraw();
+  m_host.OnCameraSwitched();
+  return true;
+}
+
+ViewerSettings& CPlayerWnd::ControlSettings() { return m_host.Settings(); }
+
+void CPlayerWnd::ApplySettings() {
+  const ViewerSettings& settings = m_host.Settings();
+  moveSpeed = settings.moveSpeed;
+  rotateSpeed = settings.rotateSpeed;
+  pickOn = m_host.Pick();
+  antiAlias = m_host.AntiAlias();
+  reflectionMode = m_host.ReflectionMode();
+  if (Renderer() != nullptr && Renderer()->camera.m_fixedDistance) SetFOVY(settings.fovy);
+}
+
+void CPlayerWnd::ApplyAndRefresh() {
+  ApplySettings();
+  PostRedraw();
+}
+
+bool CPlayerWnd::SetDetail(int level) {
+  if (level < 0 || level > kMaxDetail || level == m_detail) return false;
+  m_detail = level;
+  PostRedraw();
+  return true;
+}
+
+void CPlayerWnd::SetPickedShape(int32_t id, uint8_t sub) {
+  clickedId = id;
+  clickedSub = sub;
+}
+
+void CPlayerWnd::UpdateInfo() {
+  if (!Alive() || m_document->loadState != CPlayerDoc::kReady) return;
+  const int kilobytes = static_cast<int>(static_cast<double>(m_document->downloadLength) / kBytesPerKilobyte + kRound);
+  char text[128];
+  std::snprintf(text, sizeof text, "ﾌｧｲﾙｻｲｽﾞ=%dKByte : ﾎﾟﾘｺﾞﾝ数=%d", kilobytes,
+                static_cast<int>(m_document->Scene().polygonCount));
+  statusText = text;
+  if (clickedId >= 0) {
+    std::snprintf(text, sizeof text, " : 選択形状ID=%d", static_cast<int>(clickedId));
+    statusText += text;
+  }
+}
+
+// --- CPlayerView ---------------------------------------------------------
+
+void CPlayerWnd::PostRedraw() { QMetaObject::invokeMethod(this, &CPlayerWnd::Redraw, Qt::QueuedConnection); }
+
+void CPlayerWnd::PostEdgeTurn() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (Alive()) m_document->kvvMode.EdgeTurnLoop();
+      },
+      Qt::QueuedConnection);
+}
+
+void CPlayerWnd::PostGoTo() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (Alive()) m_document->kvvMode.GoToLoop();
+      },
+      Qt::QueuedConnection);
+}
+
+void CPlayerWnd::SetCursor(int resource) {
+  switch (resource) {
+    case cursor::kWait:
+      setCursor(Qt::WaitCursor);
+      break;
+    case cursor::kZoom:
+      setCursor(Qt::SizeVerCursor);
+      break;
+    case cursor::kPan:
+    case cursor::kOrbit:
+      setCursor(Qt::OpenHandCursor);
+      break;
+    case cursor::kShape:
+    case cursor::kWalkTarget:
+    case cursor::kZone:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
+}
+
+void CPlayerWnd::FireOnPick(int kind) {
+  if (kind == kPickShape && clickedId >= 0) {
+    clickedId &= kShapeIdMask;
+    UpdateInfo();
+    m_host.OnShapePicked();
+    return;
+  }
+  m_host.OnPick(kind);
+}
+
+void CPlayerWnd::SetTimerPeriod(int milliseconds) { m_timer.start(milliseconds); }
+
+void CPlayerWnd::SetFOVY(double degrees) {
+  if (Renderer() != nullptr) SetViewAngle(Renderer()->camera, degrees, width, height, 0);
+}
+
+// --- Popup menu ----------------------------------------------------------
+
+void CPlayerWnd::BuildMenu() {
+  m_menu = new QMenu(this);
+  m_menu->setObjectName(QString::number(kPopupMenu));
+  for (const MenuItem& item : kMenuItems) {
+    QAction* action = m_menu->addAction(QString::fromUtf8(item.text));
+    action->setData(item.id);
+    action->setCheckable(item.checkable);
+    connect(action, &QAction::triggered, this, [this, id = item.id] {
+      if (!Alive()) return;
+      switch (id) {
+        case kMenuWalk:
+        case kMenuOrbit:
+          if (m_panel != nullptr) m_panel->OnMoveButton();
+          break;
+        case kMenuZoom:
+          if (m_panel != nullptr) m_panel->OnZoomButton();
+          break;
+        case kMenuHeight:
+          if (m_panel != nullptr) m_panel->OnHeightButton();
+          break;
+        case kMenuNext:
+        case kMenuPrevious:
+          if (m_panel != nullptr) m_panel->NextView(id == kMenuNext);
+          break;
+        case kMenuProperty:
+          if (m_panel != nullptr) m_panel->OnProperty();
+          break;
+        case kMenuReflectOn:
+          SetReflection(1);
+          break;
+        case kMenuReflectStill:
+          SetReflection(CPlayerDoc::kReflectionInStill);
+          break;
+        case kMenuReflectOff:
+          SetReflection(0);
+          break;
+        case kMenuNavigation:
+          walkStyle = walkStyle == kNavigationStyle ? kDragStyle : kNavigationStyle;
+          if (commandText == "CamMovGo") IssueCommand(commandText);
+          PostRedraw();
+          break;
+        case kMenuPick:
+          pickOn = !pickOn;
+          m_document->kvvMode.UpdateCursor(false);
+          break;
+        case kMenuAntiAlias:
+          antiAlias = !antiAlias;
+          PostRedraw();
+          break;
+        case kMenuRendering:
+          if (ViewRenderer() != nullptr) ViewRenderer()->Context().frameWord = kFrameComposite;
+          PostRedraw();
+          break;
+        case kMenuPlay:
+          IssueCommand("AnmPly");
+          break;
+        case kMenuPause:
+          IssueCommand("AnmPus");
+          break;
+        case kMenuSelect:
+          IssueCommand("ModSel");
+          break;
+        case kMenuRewind:
+          IssueCommand("AnmRew");
+          break;
+        default:
+          break;
+      }
+    });
+  }
+}
+
+void CPlayerWnd::SetReflection(int mode) {
+  m_host.ReflectionMode() = mode;
+  reflectionMode = mode;
+  if (ViewRenderer() != nullptr) ViewRenderer()->Context().SetReflect(mode == 1 ? 1 : 0);
+  PostRedraw();
+}
+
+void CPlayerWnd::RefreshMenu() {
+  const bool walk = IsWalkCamera();
+  const bool animated = Alive() && !m_document->Scene().animations.animations.empty();
+  const CRC* rc = Renderer();
+  const bool composite = rc != nullptr && (rc->optionBits & kOptionComputedLight) != 0 && Alive() &&
+                         m_document->Scene().version >= kCompositeVersion;
+  for (QAction* action : m_menu->actions()) {
+    switch (action->data().toInt()) {
+      case kMenuWalk:
+      case kMenuHeight:
+        action->setEnabled(walk);
+        break;
+      case kMenuOrbit:
+        action->setEnabled(!walk);
+        break;
+      case kMenuRendering:
+        action->setEnabled(composite);
+        break;
+      case kMenuReflectOn:
+      case kMenuReflectStill:
+      case kMenuReflectOff: {
+        const int id = action->data().toInt();
+        const int mode = id == kMenuReflectOn ? 1 : id == kMenuReflectStill ? CPlayerDoc::kReflectionInStill : 0;
+        action->setEnabled(stencil != 0);
+        action->setChecked(stencil != 0 && reflectionMode == mode);
+        break;
+      }
+      case kMenuAntiAlias:
+        action->setChecked(antiAlias);
+        action->setEnabled(accumulation != 0);
+        break;
+      case kMenuNavigation:
+        action->setChecked(walkStyle == kNavigationStyle);
+        action->setEnabled(walk);
+        break;
+      case kMenuPick:
+        action->setChecked(pickOn);
+        break;
+      case kMenuPlay:
+        action->setEnabled(animated && !running);
+        break;
+      case kMenuPause:
+        action->setEnabled(animated && running);
+        break;
+      case kMenuSelect:
+      case kMenuRewind:
+        action->setEnabled(animated);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CPlayerWnd::ShowPopupMenu(int x, int y) {
+  RefreshMenu();
+  menuShown = 1;
+  m_menu->popup(GlWidget()->mapToGlobal(QPoint(x, y)));
+  connect(
+      m_menu, &QMenu::aboutToHide, this, [this] { menuShown = 0; }, Qt::SingleShotConnection);
+}
+
+}  // namespace kvv

@@ -1,0 +1,185 @@
+#include "player/desktop/dialogs/OrvKvvCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/MessagePump.h"
+#include "platform/ui/MessageBox.h"
+#include "player/core/render/RenderContext.h"
+#include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/doc/KvvDoc.h"
+
+namespace {
+
+using kvv::COrvKvvCtrl;
+
+const QString kRoom = QString::fromStdString(
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string());
+
+// A control whose events and message boxes are written down in order.
+struct RecordedControl {
+  RecordedControl() : control(std::make_unique<COrvKvvCtrl>()) {
+    control->resize(kWidth, kHeight);
+    control->show();
+    QObject::connect(control.get(), &COrvKvvCtrl::CreateTree,
+                     [this](int count) { events.push_back("CreateTree " + std::to_string(count)); });
+    QObject::connect(control.get(), &COrvKvvCtrl::UpdateMenu, [this] { events.push_back("UpdateMenu"); });
+    QObject::connect(control.get(), &COrvKvvCtrl::UpdateInfo, [this] { events.push_back("UpdateInfo"); });
+    previous = orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned) {
+      events.push_back("message " + text);
+      return orv::IDOK;
+    });
+  }
+  ~RecordedControl() { orv::SetMessageBoxResponder(previous); }
+
+  // NewDoc, then the view's timer tick that starts the load once the dialog is painted.
+  void Load(const QString& path) {
+    ASSERT_EQ(control->NewDoc(path), path);
+    ASSERT_NE(control->Player(), nullptr);
+    control->Player()->MarkPainted();
+    control->Player()->View()->OnTimer();
+  }
+  kvv::CPlayerWnd& View() const { return *control->Player()->View(); }
+
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 240;
+  std::unique_ptr<COrvKvvCtrl> control;
+  std::vector<std::string> events;
+  orv::MessageBoxResponder previous;
+};
+
+TEST(OrvKvvCtrlTest, BeforeNewDocEveryQueryAnswersEmptyAndCommandsDoNothing) {
+  RecordedControl recorded;
+  COrvKvvCtrl& control = *recorded.control;
+  EXPECT_EQ(control.GetPickID(false), -1);
+  EXPECT_EQ(control.GetMode(), "");
+  EXPECT_FALSE(control.SetCommand("move"));
+  EXPECT_EQ(control.Info(), "");
+  EXPECT_FALSE(control.OpenIE(true));
+  EXPECT_FALSE(control.GetWalk());
+  EXPECT_EQ(control.GetViewAngle(), 0);
+  control.SetViewID(1);
+  control.Break();
+  EXPECT_TRUE(recorded.events.empty());
+}
+
+TEST(OrvKvvCtrlTest, NewDocReadsTheCamerasThenTheLoadEndsWithMenuAndInfo) {
+  RecordedControl recorded;
+  COrvKvvCtrl& control = *recorded.control;
+  control.SetDspMenu(true);
+  recorded.Load(kRoom);
+  EXPECT_EQ(recorded.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+  // The fixture's icon block holds no icons; an icon block read at all hides the panel.
+  EXPECT_FALSE(control.DspMenu());
+  EXPECT_TRUE(control.Player()->Loaded());
+  EXPECT_EQ(control.Player()->StartMode(), kvv::CPlayerMode::kOrbit);
+  // room.kvv is under a kilobyte: 0.x + 0.5 truncates to 0 or 1.
+  const int64_t size = recorded.View().Document()->downloadLength;
+  EXPECT_EQ(control.Info().toStdString(),
+            "ﾌｧｲﾙｻｲｽﾞ=" + std::to_string(static_cast<int>(size / 1024.0 + 0.5)) + "KByte : ﾎﾟﾘｺﾞﾝ数=5");
+  EXPECT_EQ(control.GetMode(), "move");
+  EXPECT_FALSE(control.GetWalk());
+  EXPECT_TRUE(control.GetHeight());
+
+  struct Command {
+    const char* text;
+    bool taken;
+    const char* mode;
+  };
+  for (const Command& command : {Command{"Move", false, "move"}, Command{"zoom", true, "zoom"},
+                                 Command{"move", true, "move"}, Command{"", false, "move"}}) {
+    EXPECT_EQ(control.SetCommand(command.text), command.taken) << command.text;
+    EXPECT_EQ(control.GetMode(), command.mode) << command.text;
+  }
+}
+
+TEST(OrvKvvCtrlTest, ChoosingACameraMovesTheViewAndFiresUpdateMenu) {
+  RecordedControl recorded;
+  COrvKvvCtrl& control = *recorded.control;
+  recorded.Load(kRoom);
+  recorded.events.clear();
+  const kvv::CKvvScene& scene = recorded.View().Document()->Scene();
+  control.SetViewID(3);
+  EXPECT_EQ(recorded.events, std::vector<std::string>{"UpdateMenu"});
+  EXPECT_EQ(recorded.View().Renderer()->camera.m_eye, scene.cameras[2]->m_eye);
+  EXPECT_EQ(control.GetViewX(), static_cast<int>(scene.cameras[2]->m_target.x));
+  control.SetViewID(4);
+  control.SetViewID(0);
+  EXPECT_EQ(recorded.events, std::vector<std::string>{"UpdateMenu"}) << "numbers outside the list change nothing";
+}
+
+TEST(OrvKvvCtrlTest, TheUpArrowStepsTheCameraForward) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  recorded.control->SetViewID(3);
+  kvv::CPlayerWnd& view = recorded.View();
+  const CCamera before = view.Renderer()->camera;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
+  const CCamera& after = view.Renderer()->camera;
+  const CVector3D moved = after.m_eye - before.m_eye;
+  const CVector3D looking = before.m_target - before.m_eye;
+  EXPECT_GT(moved.x * looking.x + moved.y * looking.y, 0.0) << "forward, horizontally";
+  EXPECT_EQ(view.keyWalk, 0);
+}
+
+TEST(OrvKvvCtrlTest, BreakDuringTheLoadStopsItAndTheEventsStillCome) {
+  RecordedControl recorded;
+  COrvKvvCtrl* control = recorded.control.get();
+  const orv::PumpHook previous = orv::SetPumpHook([control] { control->Break(); });
+  recorded.Load(kRoom);
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(recorded.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+  EXPECT_EQ(recorded.View().stop, 1);
+}
+
+TEST(OrvKvvCtrlTest, AControlDestroyedDuringTheLoadEndsItWithoutEvents) {
+  RecordedControl recorded;
+  ASSERT_EQ(recorded.control->NewDoc(kRoom), kRoom);
+  recorded.events.clear();
+  recorded.control->Player()->MarkPainted();
+  kvv::CPlayerWnd* view = recorded.control->Player()->View();
+  const orv::PumpHook previous = orv::SetPumpHook([&recorded] { recorded.control.reset(); });
+  view->OnTimer();
+  orv::SetPumpHook(previous);
+  EXPECT_TRUE(recorded.events.empty());
+  EXPECT_EQ(kvv::CPlayerDoc::FindOtherLoading(nullptr), nullptr);
+}
+
+TEST(OrvKvvCtrlTest, AFileThatCannotBeOpenedIsReportedAndTheViewerStillOpens) {
+  RecordedControl recorded;
+  recorded.Load("/nonexistent/room.kvv");
+  EXPECT_EQ(recorded.events,
+            (std::vector<std::string>{"message ﾌｧｲﾙを開くことができませんでした。",
+                                      "message ﾌｧｲﾙを開くことができませんでした。", "UpdateMenu", "UpdateInfo"}));
+  EXPECT_EQ(recorded.control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+}
+
+TEST(OrvKvvCtrlTest, TwoViewersLoadOneAfterTheOther) {
+  RecordedControl first;
+  RecordedControl second;
+  ASSERT_EQ(first.control->NewDoc(kRoom), kRoom);
+  ASSERT_EQ(second.control->NewDoc(kRoom), kRoom);
+  first.control->Player()->MarkPainted();
+  second.control->Player()->MarkPainted();
+  // While the first loads, the second's timer leaves its own load for later.
+  const orv::PumpHook previous = orv::SetPumpHook([&second] { second.View().OnTimer(); });
+  first.View().OnTimer();
+  EXPECT_FALSE(second.control->Player()->Loaded());
+  orv::SetPumpHook(previous);
+  second.View().OnTimer();
+  EXPECT_TRUE(first.control->Player()->Loaded());
+  EXPECT_TRUE(second.control->Player()->Loaded());
+  EXPECT_EQ(first.control->Info(), second.control->Info());
+}
+
+}  // namespace
