@@ -160,6 +160,11 @@ void CDispatcher::OpenFile(const QString& path) {
   }
 }
 
+void CDispatcher::OpenViewerFile(const QString& path) {
+  if (path.isEmpty()) return;
+  OpenWith(DocumentKind::viewer, path, [&path](QObject& window) { Call(window, "NewDoc", {path}); });
+}
+
 void CDispatcher::OpenDocument() { OpenFile(m_library.OpenDoc("Open")); }
 
 void CDispatcher::NewModel() {

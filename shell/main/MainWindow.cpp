@@ -33,6 +33,7 @@
 #include "shell/partsedit/EditFrame.h"
 #include "shell/print/Manual.h"
 #include "shell/print/PrintView.h"
+#include "shell/viewer/KvvFrame.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/SettingsStore.h"
 
@@ -144,6 +145,7 @@ void CMainWindow::BuildControls() {
   m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
   m_kinds.Register(DocumentKind::partsEditor, [this] { return std::make_unique<CEditFrame>(*this); });
   m_kinds.Register(DocumentKind::lighting, [this] { return std::make_unique<CLightFrame>(*this); });
+  m_kinds.Register(DocumentKind::viewer, [this] { return std::make_unique<CKvvFrame>(*this); });
 
   m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
   m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);
@@ -243,6 +245,10 @@ void CMainWindow::ForwardKeyDown(int& key, int& shift) {
 }
 
 void CMainWindow::LinkExecute(const QString& command) { OpenFile(command); }
+
+void CMainWindow::OpenViewerFile(const QString& path) {
+  m_dispatcher->Trap([this, &path] { m_dispatcher->OpenViewerFile(path); });
+}
 
 void CMainWindow::OpenFile(const QString& path) {
   m_dispatcher->Trap([this, &path] { m_dispatcher->OpenFile(path); });

@@ -65,6 +65,7 @@ void CKvvDoc::TakeCamera(CCamera& camera, const CCamera& source) {
   if (camera.m_up == CVector3D()) camera.m_up = kWorldUp;
   // A record without an eye distance is seen from its eye point.
   if (camera.m_eyeDistance <= 0.0) camera.m_eyeDistance = (camera.m_eye - camera.m_target).Length();
+  CViewRenderer::UpdateViewMatrix(camera);
 }
 
 std::string CKvvDoc::OpeningCommand() const {

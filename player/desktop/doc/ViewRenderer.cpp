@@ -17,8 +17,23 @@ constexpr float kDragWidth = 2.0f;
 
 CCamera& CViewRenderer::Camera() { return m_rc.camera; }
 
+void CViewRenderer::UpdateViewMatrix(CCamera& camera) {
+  const CVector3D eye = camera.GetViewPoint();
+  const CVector3D forward = (camera.m_target - eye).GetUnit();
+  const CVector3D side = forward.Cross(camera.m_up).GetUnit();
+  CMatrix3D frame;
+  frame.SetAxes(side, side.Cross(forward), -forward);
+  frame.SetOrigin(eye);
+  CMatrix3D view;
+  camera.SetMatrix(frame.Inverse(view));
+}
+
 void CViewRenderer::LoadView() {
-  if (m_rc.MakeCurrent(1)) m_rc.LookAt();
+  if (m_rc.MakeCurrent(1)) {
+    m_rc.LookAt();
+  } else {
+    UpdateViewMatrix(m_rc.camera);
+  }
 }
 
 void CViewRenderer::LoadProjection(const CZoomFrustum& window) {

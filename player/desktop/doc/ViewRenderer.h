@@ -14,6 +14,10 @@ class CViewRenderer : public CPlayerRenderer {
  public:
   explicit CViewRenderer(CRC& rc) : m_rc(rc) {}
 
+  // The camera's view matrix from its eye, target and up, as GL's look-at
+  // makes it; the camera steps need it whether or not a context draws.
+  static void UpdateViewMatrix(CCamera& camera);
+
   void SetScene(CSceneRenderer* scene) { m_scene = scene; }
   CSceneRenderer* Scene() const { return m_scene; }
   CRC& Context() const { return m_rc; }

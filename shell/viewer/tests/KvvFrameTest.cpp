@@ -1,0 +1,131 @@
+#include "shell/viewer/KvvFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "platform/dialogs/Modal.h"
+#include "platform/os/Registry.h"
+#include "platform/ui/MessageBox.h"
+#include "player/core/render/RenderContext.h"
+#include "player/desktop/dialogs/OrvKvvCtrl.h"
+#include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/doc/KvvDoc.h"
+#include "shell/app/HostStart.h"
+#include "shell/bands/BarControl.h"
+#include "shell/main/MainWindow.h"
+#include "testing/TempFolder.h"
+#include "testing/TempRegistry.h"
+#include "views/module/SettingsStore.h"
+#include "views/tree/ETreeCtrl.h"
+
+namespace {
+
+const QString kRoom = QString::fromStdString(
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../player/core/tests/data/room.kvv").lexically_normal().string());
+
+class KvvFrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHostDialogs();
+    orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, m_install.Path().string());
+    orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned flags) {
+      m_log << QString::fromStdString(text);
+      return orv::DefaultButton(flags);
+    });
+    m_window.Load();
+    m_window.show();
+  }
+  void TearDown() override {
+    orv::SetMessageBoxResponder({});
+    EndControlModule();
+  }
+
+  // The viewer windows in the area, oldest first.
+  std::vector<CKvvFrame*> Viewers() const {
+    std::vector<CKvvFrame*> found;
+    for (QMdiSubWindow* sub : m_window.Mdi().subWindowList()) {
+      if (auto* frame = qobject_cast<CKvvFrame*>(sub->widget())) found.push_back(frame);
+    }
+    return found;
+  }
+  // The load that the view's timer starts once the window was painted.
+  static void Load(CKvvFrame& frame) {
+    kvv::CPlayerDlg& player = *frame.KvvView().Player();
+    player.MarkPainted();
+    player.View()->OnTimer();
+  }
+  bool Enabled(const char* band, const char* tool) const { return m_window.Bar().Band(band)->Tool(tool)->IsEnabled(); }
+  bool Checked(const char* band, const char* tool) const { return m_window.Bar().Band(band)->Tool(tool)->IsChecked(); }
+
+  TempRegistry m_registry;
+  TempFolder m_install{"install"};
+  QStringList m_log;
+  CMainWindow m_window;
+};
+
+TEST_F(KvvFrameTest, TheOpenCommandShowsTheFileAndTheKvvBandDrivesTheViewer) {
+  m_window.OpenFile(kRoom);
+  ASSERT_EQ(Viewers().size(), 1u);
+  CKvvFrame& frame = *Viewers()[0];
+  EXPECT_TRUE(frame.EblDoc());
+  EXPECT_EQ(frame.TreeID(), 1);
+  EXPECT_EQ(frame.windowTitle(), kRoom);
+  Load(frame);
+  EXPECT_EQ(m_window.ActiveKvv(), &frame.KvvView());
+  EXPECT_TRUE(m_window.StatusText().startsWith(QString::fromUtf8("ﾌｧｲﾙｻｲｽﾞ=")));
+  // An orbit camera: rotation checked, walking disabled; no camera or editing tool works.
+  EXPECT_FALSE(Enabled("Kvv", "KvvWlk"));
+  EXPECT_TRUE(Enabled("Kvv", "KvvRot"));
+  EXPECT_TRUE(Checked("Kvv", "KvvRot"));
+  for (CBarTool* tool : m_window.Bar().Band("Cam")->Tools()) EXPECT_FALSE(tool->IsEnabled()) << tool->Name();
+  EXPECT_FALSE(Enabled("Standard", "save"));
+
+  // "KvvMen" twice gives the panel and its check back.
+  CBarTool& menu = *m_window.Bar().Band("Kvv")->Tool("KvvMen");
+  frame.Execute(&menu);
+  EXPECT_TRUE(frame.KvvView().DspMenu());
+  EXPECT_TRUE(Checked("Kvv", "KvvMen"));
+  frame.Execute(&menu);
+  EXPECT_FALSE(frame.KvvView().DspMenu());
+  frame.Execute(m_window.Bar().Band("Kvv")->Tool("KvvZom"));
+  EXPECT_TRUE(Checked("Kvv", "KvvZom"));
+
+  frame.SaveModel(false);
+  EXPECT_EQ(m_log, QStringList{QString::fromUtf8("ﾋﾞｭｰﾜｰﾃﾞｰﾀは保存できません。")});
+}
+
+TEST_F(KvvFrameTest, ACameraChosenInTheTreeMovesTheViewerAndTheArrowKeysWalk) {
+  m_window.OpenFile(kRoom);
+  CKvvFrame& frame = *Viewers().at(0);
+  Load(frame);
+  kvv::CPlayerWnd& view = *frame.KvvView().Player()->View();
+  auto* tree = m_window.TreePane().findChild<CETreeCtrl*>();
+  ASSERT_NE(tree, nullptr);
+  emit tree->SelectKvvCamera(3);
+  const kvv::CKvvScene& scene = view.Document()->Scene();
+  EXPECT_EQ(view.Renderer()->camera.m_eye, scene.cameras[2]->m_eye);
+  const CVector3D before = view.Renderer()->camera.m_eye;
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &up);
+  EXPECT_NE(view.Renderer()->camera.m_eye, before);
+}
+
+TEST_F(KvvFrameTest, TreeNumbersAreNeverReusedAndClosingRemovesTheCameraTree) {
+  m_window.OpenFile(kRoom);
+  m_window.OpenViewerFile(kRoom);
+  ASSERT_EQ(Viewers().size(), 2u);
+  EXPECT_EQ(Viewers()[1]->TreeID(), 2);
+  EXPECT_EQ(m_window.ChildCount(), 2);
+  Viewers()[0]->parentWidget()->close();
+  EXPECT_EQ(m_window.ChildCount(), 1);
+  m_window.OpenFile(kRoom);
+  EXPECT_EQ(Viewers().back()->TreeID(), 3);
+}
+
+}  // namespace
