@@ -1,5 +1,7 @@
 #include "shell/main/TestDriver.h"
 
+#include "views/tree/ETreeCtrl.h"
+
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
@@ -187,6 +189,13 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "press" && (words.size() == 3 || words.size() == 4)) return Press(words);
+  if (command == "kvvcamera" && words.size() == 2) {
+    // The element tree's choice of a viewer camera.
+    auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
+    if (tree == nullptr) return false;
+    emit tree->SelectKvvCamera(words[1].toInt());
+    return true;
+  }
   if (command == "expand") {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
     return true;
@@ -268,6 +277,8 @@ bool CTestDriver::Key(const QString& key) {
     SendKey(*focus, Qt::Key_Return, Qt::NoModifier);
   } else if (key == "escape") {
     SendKey(*focus, Qt::Key_Escape, Qt::NoModifier);
+  } else if (key == "up") {
+    SendKey(*focus, Qt::Key_Up, Qt::NoModifier);
   } else {
     return false;
   }

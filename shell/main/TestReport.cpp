@@ -31,6 +31,11 @@
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "player/core/render/RenderContext.h"
+#include "player/desktop/dialogs/OrvKvvCtrl.h"
+#include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/doc/KvvDoc.h"
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
 #include "shell/lighting/LightFrame.h"
@@ -39,6 +44,7 @@
 #include "shell/modelling/ModelFrame.h"
 #include "shell/partsedit/EditBar.h"
 #include "shell/partsedit/EditFrame.h"
+#include "shell/viewer/KvvFrame.h"
 #include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
@@ -128,6 +134,22 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
   state["placed"] = PlacedParts(*model);
   state["faceMaterials"] = FaceMaterials(*model);
+  return state;
+}
+
+// A viewer window: its tree number, the viewer's status, its file's cameras
+// and the eye of the camera it shows.
+QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
+  QJsonObject state{{"kind", "viewer"},         {"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
+                    {"treeId", frame.TreeID()}, {"active", frame.AtvFrm()},       {"info", frame.KvvView().Info()}};
+  kvv::CPlayerDlg* player = frame.KvvView().Player();
+  kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
+  if (view == nullptr || view->Document() == nullptr || view->Renderer() == nullptr) return state;
+  state["loaded"] = player->Loaded();
+  state["icons"] = player->IconCount();
+  state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
+  const CVector3D& eye = view->Renderer()->camera.m_eye;
+  state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
   return state;
 }
 
@@ -301,6 +323,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
     if (auto* frame = qobject_cast<CModelFrame*>(document)) windows.append(DescribeModelWindow(*frame));
     if (auto* frame = qobject_cast<CEditFrame*>(document)) windows.append(DescribeEditWindow(*frame));
     if (auto* frame = qobject_cast<CLightFrame*>(document)) windows.append(DescribeLightWindow(*frame));
+    if (auto* frame = qobject_cast<CKvvFrame*>(document)) windows.append(DescribeKvvWindow(*frame));
   }
   state["windows"] = windows;
   return state;

@@ -42,12 +42,16 @@ CKvvFrame::CKvvFrame(CMainWindow& main) : m_main(main) {
   });
   connect(m_view, &kvv::COrvKvvCtrl::UpdateInfo, this, &CKvvFrame::UpdateInfo);
   m_main.setProperty("ChildCount", m_main.ChildCount() + 1);
-  const QSize client = m_main.Mdi().viewport()->size();
-  resize(client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator);
+  resize(InitialSize());
   Layout();
 }
 
 CKvvFrame::~CKvvFrame() { Unload(); }
+
+QSize CKvvFrame::InitialSize() const {
+  const QSize client = m_main.Mdi().viewport()->size();
+  return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
+}
 
 QObject* CKvvFrame::AtvViw() const { return m_activeFrame ? m_view : nullptr; }
 
@@ -238,6 +242,8 @@ void CKvvFrame::WatchSubWindow() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (m_watching || sub == nullptr || sub->mdiArea() == nullptr) return;
   m_watching = true;
+  // The window's outer size is the share of the main window's client area.
+  sub->resize(InitialSize());
   connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
     if (active == sub) {
       if (!m_activeFrame) Activation();

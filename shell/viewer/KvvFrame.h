@@ -57,6 +57,8 @@ class CKvvFrame : public QWidget {
 
  private:
   void Layout();
+  // 3/4 of the main window's client area each way.
+  QSize InitialSize() const;
   void WatchSubWindow();
   void UpdateKvvPages();
   QObject* Tree() const;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <cstring>
 #include <vector>
 
@@ -57,7 +58,8 @@ CPlayerDlg::CPlayerDlg(CPlayerHost& host, const std::string& path, QWidget* pare
   m_view->SetPanel(m_panel);
   ReadIcons(m_view->source);
   m_view->SetLoadStarter([this] {
-    if (m_painted) OnStartLoad();
+    // The view covers the dialog: its first paint counts as the dialog's.
+    if (m_painted || m_view->painted) OnStartLoad();
   });
   Layout();
 }
@@ -108,6 +110,16 @@ void CPlayerDlg::Layout() {
 }
 
 void CPlayerDlg::paintEvent(QPaintEvent* /*event*/) { m_painted = true; }
+
+void CPlayerDlg::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The children cover the dialog, which then gets no paint of its own: the
+  // paints that showing queued run first, then it counts as painted.
+  QPointer<CPlayerDlg> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->m_painted = true;
+  });
+}
 
 void CPlayerDlg::resizeEvent(QResizeEvent* /*event*/) {
   CKvvDoc* document = m_view != nullptr ? m_view->Document() : nullptr;

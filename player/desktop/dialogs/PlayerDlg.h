@@ -47,6 +47,7 @@ class CPlayerDlg : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ReadIcons(const std::string& path);

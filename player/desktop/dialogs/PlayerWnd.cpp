@@ -243,6 +243,7 @@ void CPlayerWnd::Input(int event, unsigned flags, int x, int y) {
 // --- Messages ------------------------------------------------------------
 
 void CPlayerWnd::OnPaint() {
+  painted = true;
   if (Alive() && m_document->frameNesting == 0) PostRedraw();
 }
 

@@ -92,6 +92,7 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   // The stop flag: Escape or Break; the load ends at its next pump.
   int stop = 0;
   int keyWalk = 0;
+  bool painted = false;  // the GL window was painted once
   std::string source;
   std::string commandText;
   std::string statusText;
