@@ -160,11 +160,6 @@ void CDispatcher::OpenFile(const QString& path) {
   }
 }
 
-void CDispatcher::OpenViewerFile(const QString& path) {
-  if (path.isEmpty()) return;
-  OpenWith(DocumentKind::viewer, path, [&path](QObject& window) { Call(window, "NewDoc", {path}); });
-}
-
 void CDispatcher::OpenDocument() { OpenFile(m_library.OpenDoc("Open")); }
 
 void CDispatcher::NewModel() {
@@ -236,5 +231,6 @@ void CDispatcher::OpenEditView(const QString& type) {
 }
 
 void CDispatcher::OpenViewer(const QString& path) {
+  if (path.isEmpty()) return;
   OpenWith(DocumentKind::viewer, path, [&path](QObject& window) { Call(window, "NewDoc", {path}); });
 }

@@ -40,8 +40,6 @@ class CDispatcher {
 
   // Opens a document file in the window of its kind (kvm, kvr, kvv).
   void OpenFile(const QString& path);
-  // A viewer window on the viewer file.
-  void OpenViewerFile(const QString& path);
   // The open-file dialog, then OpenFile.
   void OpenDocument();
   // A new model document "ﾓﾃﾞﾘﾝｸﾞ<n>".

@@ -246,10 +246,6 @@ void CMainWindow::ForwardKeyDown(int& key, int& shift) {
 
 void CMainWindow::LinkExecute(const QString& command) { OpenFile(command); }
 
-void CMainWindow::OpenViewerFile(const QString& path) {
-  m_dispatcher->Trap([this, &path] { m_dispatcher->OpenViewerFile(path); });
-}
-
 void CMainWindow::OpenFile(const QString& path) {
   m_dispatcher->Trap([this, &path] { m_dispatcher->OpenFile(path); });
 }

@@ -62,8 +62,6 @@ class CMainWindow : public QMainWindow {
   void ForwardKeyDown(int& key, int& shift);
 
   Q_INVOKABLE void OpenFile(const QString& path);
-  // A viewer window on a viewer file, whatever its name ends in (a lighting window's export).
-  Q_INVOKABLE void OpenViewerFile(const QString& path);
   Q_INVOKABLE void OpenDocument();
   Q_INVOKABLE void NewModel();
   Q_INVOKABLE void OpenLightView(const QString& modelName);

@@ -1,4 +1,5 @@
 #include "shell/lighting/LightFrame.h"
+#include "shell/viewer/KvvFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -349,13 +350,15 @@ TEST_F(LightFrameTest, ALightingFileSavedReopensUnderItsPathOnceAndAViewerFileAs
   EXPECT_FALSE(reopened->Progress().isVisible());
   EXPECT_FALSE(COrvLightApp::GetRoomAry(reopened->LightView(0).GetDocument()->m_engine)->empty());
 
-  // Each viewer file a view reports asks for one more viewer window, which
-  // this program does not have yet.
-  messages.clear();
+  // Each viewer file a view reports opens one more viewer window on it.
+  const std::size_t before = Windows().size();
   emit reopened->LightView(0).OpenKVV("/o/lit.kvv");
   emit reopened->LightView(1).OpenKVV("/o/lit.kvv");
-  EXPECT_EQ(messages,
-            std::vector<std::string>(2, "/o/lit.kvv は開けません。\nﾋﾞｭｰｱｰのｳｨﾝﾄﾞｳはまだ用意されていません。"));
+  ASSERT_EQ(Windows().size(), before + 2);
+  for (std::size_t k = before; k < Windows().size(); ++k) {
+    EXPECT_EQ(Windows()[k]->windowTitle().toStdString(), "/o/lit.kvv");
+    EXPECT_NE(qobject_cast<CKvvFrame*>(Windows()[k]), nullptr);
+  }
 }
 
 }  // namespace

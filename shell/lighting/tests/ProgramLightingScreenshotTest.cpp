@@ -136,15 +136,21 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Send("shot dimming_on");
   Keep("dimming_on.png", "lighting_dimming_on.png");
 
-  // A viewer file: written, then the lighting window asks for a viewer window.
+  // A viewer file: written, then the lighting window opens it in a viewer
+  // window, which is closed again.
   const fs::path viewer = m_folder.Path() / "lit.kvv";
   Send("file " + QByteArray::fromStdString(viewer.string()));
   Send("click Light LgtCnv");
   EXPECT_TRUE(fs::exists(viewer));
-  const QString noViewer = QString::fromStdString(viewer.string()) +
-                           QString::fromUtf8(" は開けません。\nﾋﾞｭｰｱｰのｳｨﾝﾄﾞｳはまだ用意されていません。");
-  state = UntilMessage(noViewer);
-  EXPECT_TRUE(state["messages"].toArray().contains(noViewer)) << Dump(state);
+  state = Until([](const QJsonObject& now) { return now["windows"].toArray().size() == 3; });
+  ASSERT_EQ(state["windows"].toArray().size(), 3) << Dump(state);
+  EXPECT_EQ(Window(state, 2)["kind"].toString(), "viewer");
+  EXPECT_EQ(Window(state, 2)["caption"].toString().toStdString(), viewer.string());
+  state = Until([](const QJsonObject& now) { return Window(now, 2)["loaded"].toBool(); });
+  Send("shot lit_viewer");
+  Keep("lit_viewer.png", "lighting_viewer.png");
+  state = Send("close");
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
 
   // Saved, closed and opened again under its path.
   const fs::path lit = m_folder.Path() / "lit.kvr";

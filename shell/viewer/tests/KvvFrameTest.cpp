@@ -118,7 +118,7 @@ TEST_F(KvvFrameTest, ACameraChosenInTheTreeMovesTheViewerAndTheArrowKeysWalk) {
 
 TEST_F(KvvFrameTest, TreeNumbersAreNeverReusedAndClosingRemovesTheCameraTree) {
   m_window.OpenFile(kRoom);
-  m_window.OpenViewerFile(kRoom);
+  m_window.OpenViewer(kRoom);
   ASSERT_EQ(Viewers().size(), 2u);
   EXPECT_EQ(Viewers()[1]->TreeID(), 2);
   EXPECT_EQ(m_window.ChildCount(), 2);
