@@ -1,0 +1,38 @@
+# Drives the browser build of the viewer (player/web/CMakeLists.txt) from the
+# main build when emscripten is installed: a configure of its own with emcmake
+# in ${VESSARO_WEB_DIR}, rebuilt with every build so that source changes reach it.
+find_program(VESSARO_EMCMAKE emcmake)
+set(VESSARO_WEB_DIR "${CMAKE_BINARY_DIR}/web")
+if(NOT VESSARO_EMCMAKE OR VESSARO_FUZZ)
+  message(STATUS "emscripten not found: no browser build of the viewer")
+  return()
+endif()
+
+include(ExternalProject)
+# Debian's emscripten finds its node modules only through NODE_PATH.
+set(web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(web_launcher)
+find_program(VESSARO_CCACHE ccache)
+if(VESSARO_CCACHE)
+  set(web_launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${VESSARO_CCACHE})
+endif()
+ExternalProject_Add(
+  vessaro_web
+  SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
+  BINARY_DIR ${VESSARO_WEB_DIR}
+  CONFIGURE_COMMAND ${web_env} ${VESSARO_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G Ninja
+                    -DCMAKE_BUILD_TYPE= ${web_launcher}
+  BUILD_COMMAND ${web_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+find_program(VESSARO_CHROMIUM NAMES chromium chromium-browser)
+find_package(Python3 COMPONENTS Interpreter)
+if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
+  add_test(NAME web_page
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/web_page_test.py --web ${VESSARO_WEB_DIR}
+                   --pages ${CMAKE_CURRENT_LIST_DIR}/tests/data --data ${PROJECT_SOURCE_DIR}/player/core/tests/data
+                   --out ${CMAKE_BINARY_DIR}/web-screenshots --chromium ${VESSARO_CHROMIUM})
+  set_tests_properties(web_page PROPERTIES LABELS program)
+endif()

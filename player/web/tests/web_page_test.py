@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The page control in headless Chromium: pages served from 127.0.0.1 by a
+server of this test's own, their results read back from the dumped page."""
+import argparse
+import functools
+import http.server
+import json
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+from pathlib import Path
+
+ARGS = None
+# Virtual time the browser may run a page for: no wall clock is waited on.
+VIRTUAL_TIME_MS = 20000
+ROOM_TARGET = [0, 0, 0]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".kvv": "application/octet-stream"}
+
+    def log_message(self, *args):
+        pass
+
+
+class PageControlTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
+        for name in ("vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"):
+            shutil.copy(Path(ARGS.web) / name, cls.folder)
+        shutil.copy(Path(ARGS.data) / "room.kvv", cls.folder)
+        for page in Path(ARGS.pages).glob("*.htm"):
+            shutil.copy(page, cls.folder)
+        handler = functools.partial(QuietHandler, directory=str(cls.folder))
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        cls.thread = threading.Thread(target=cls.server.serve_forever, daemon=True)
+        cls.thread.start()
+        cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.profile = Path(tempfile.mkdtemp(prefix="vessaro-chromium-"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def chromium(self, *switches):
+        command = [ARGS.chromium, "--headless", "--no-sandbox", "--use-angle=swiftshader",
+                   "--enable-unsafe-swiftshader", "--no-first-run", "--user-data-dir=%s" % self.profile,
+                   "--virtual-time-budget=%d" % VIRTUAL_TIME_MS, *switches]
+        return subprocess.run(command, capture_output=True, text=True, check=True).stdout
+
+    def result(self, page):
+        dom = self.chromium("--dump-dom", self.base + page)
+        match = re.search(r'<pre id="result">(.*?)</pre>', dom, re.S)
+        self.assertTrue(match and match.group(1), "no result in the page:\n" + dom[-2000:])
+        return json.loads(match.group(1).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">"))
+
+    def test_defaults_relative_source_and_camera_members(self):
+        result = self.result("defaults.htm")
+        self.assertEqual(result["status"], 0)
+        self.assertEqual(result["properties"], {
+            "Source": self.base + "room.kvv", "Menu": True, "Frame": True, "FOVY": 75, "HighPosition": 1400,
+            "LowPosition": 900, "CollisionRange": 150, "Popup": True, "Navigation": True, "Pick": True,
+            "Reflection": True, "ViewingReflection": True, "HStartAngle": 0, "HStopAngle": 0, "VStartAngle": 0,
+            "VStopAngle": 0, "AntiAlias": True, "HighQuality": False, "startPlay": False, "startSelect": False})
+        self.assertEqual(result["panel"], ["現在", "同じ視点", "窓辺"])
+        # Eye (1, 2, 3), then the third camera's eye (5, 5, 5), both about the origin.
+        self.assertEqual(result["views"], [ROOM_TARGET + [63, 53], ROOM_TARGET + [45, 35]])
+        self.assertEqual(result["status_pick"], 1)
+        self.assertEqual(result["command"], [True, 0, False])
+
+    def test_parameters_are_read_as_the_control_reads_them(self):
+        result = self.result("values.htm")
+        # An unreachable URL: no scene, no message, OnLoad still fired.
+        self.assertEqual((result["status"], result["alive"]), (0, -1))
+        self.assertEqual(result["properties"], {
+            "Source": "http://127.0.0.1:1/none.kvv", "Menu": False, "Frame": True, "FOVY": 60, "HighPosition": -1,
+            "LowPosition": 900, "CollisionRange": 70000 - 65536, "Popup": True, "Reflection": False,
+            "ViewingReflection": False, "HStartAngle": -30, "VStopAngle": 0, "AntiAlias": False,
+            "HighQuality": True, "startPlay": False})
+
+    def test_local_files_are_never_read_and_the_visitor_may_choose_one(self):
+        result = self.result("refused.htm")
+        self.assertEqual(result["loads"], [0, 0])
+        self.assertEqual(result["messages"], ["ﾌｧｲﾙを開くことができませんでした。"] * 2)
+        self.assertEqual(result["choosers"], [1, 1])
+
+    def test_screenshot_of_the_loaded_page(self):
+        shot = Path(ARGS.out) / "defaults.png"
+        shot.parent.mkdir(parents=True, exist_ok=True)
+        self.chromium("--screenshot=%s" % shot, "--window-size=400,320", self.base + "defaults.htm")
+        self.assertTrue(shot.exists() and shot.stat().st_size > 0)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    for name in ("web", "pages", "data", "out", "chromium"):
+        parser.add_argument("--" + name, required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,363 @@
+// The page control of the viewer: every OBJECT element of the player's type
+// becomes a canvas running the viewer core, with the control's members on the
+// element and its events fired as DOM events.
+"use strict";
+
+(function () {
+  const kPlayerType = "application/x-vessaro-player";
+  // Downloads are bounded as the desktop viewer bounds them.
+  const kMaxViewerFileBytes = 2 * 1024 * 1024 * 1024;
+  const kUnreadable = "ﾌｧｲﾙを開くことができませんでした。";
+  const kDefaultWidth = 400;
+  const kDefaultHeight = 300;
+  // The viewer's registry defaults.
+  const kDefaults = { FOVY: 75, HighPosition: 1400, LowPosition: 900, CollisionRange: 150 };
+  const kLoadResult = { loaded: 0, refused: 1, stopped: 2, damaged: 3 };
+
+  const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
+  const scriptFolder = scriptUrl.substring(0, scriptUrl.lastIndexOf("/") + 1);
+
+  // A "%d" scan: blanks skipped, an optional sign and the digits that follow;
+  // null when no digit comes.
+  function scanInt(text) {
+    const match = /^[ \t\n\v\f\r]*([+-]?[0-9]+)/.exec(text);
+    return match ? Number.parseInt(match[1], 10) : null;
+  }
+
+  const toInt16 = (value) => (value << 16) >> 16;
+  const toInt32 = (value) => value | 0;
+  const isOff = (text) => text !== null && text.toUpperCase() === "OFF";
+  const isOn = (text) => text !== null && text.toUpperCase() === "ON";
+
+  // The element's PARAM tags by name (names compared ignoring case).
+  function paramsOf(element) {
+    const params = new Map();
+    for (const param of element.querySelectorAll("param")) {
+      const name = (param.getAttribute("name") || "").toLowerCase();
+      if (!params.has(name)) params.set(name, param.getAttribute("value") || "");
+    }
+    return (name) => (params.has(name.toLowerCase()) ? params.get(name.toLowerCase()) : null);
+  }
+
+  // The control's properties from the PARAM tags, with their defaults.
+  function readParams(param) {
+    const p = {
+      Source: param("Source") || "",
+      FOVY: kDefaults.FOVY,
+      HighPosition: kDefaults.HighPosition,
+      LowPosition: kDefaults.LowPosition,
+      CollisionRange: kDefaults.CollisionRange,
+      HStartAngle: 0,
+      HStopAngle: 0,
+      VStartAngle: 0,
+      VStopAngle: 0,
+    };
+    const fovy = param("FOVY");
+    if (fovy !== null && scanInt(fovy) !== null) p.FOVY = toInt16(scanInt(fovy));
+    for (const name of ["HighPosition", "LowPosition", "CollisionRange"]) {
+      const text = param(name);
+      if (text === null) continue;
+      if (text === "auto") p[name] = -1;
+      else if (scanInt(text) !== null) p[name] = toInt16(scanInt(text));
+    }
+    for (const name of ["Menu", "Frame", "Popup", "Navigation", "Pick"]) p[name] = !isOff(param(name));
+    let reflection = 1;
+    if (isOff(param("Reflection"))) reflection &= ~1;
+    if (isOff(param("ViewingReflection"))) reflection |= 2;
+    p.Reflection = (reflection & 1) !== 0;
+    p.ViewingReflection = (reflection & 2) === 0;
+    for (const name of ["HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"]) {
+      const text = param(name);
+      if (text !== null && scanInt(text) !== null) p[name] = toInt32(scanInt(text));
+    }
+    p.AntiAlias = !isOff(param("AntiAlias"));
+    p.HighQuality = isOn(param("HighQuality"));
+    p.startPlay = false;
+    p.startSelect = false;
+    return { properties: p, play: isOn(param("Play")), select: isOn(param("Select")) };
+  }
+
+  // The page address up to and with its last separator.
+  function baseOf(pageUrl) {
+    const at = pageUrl.includes("\\") ? pageUrl.lastIndexOf("\\") : pageUrl.lastIndexOf("/");
+    return at < 0 ? "" : pageUrl.substring(0, at + 1);
+  }
+
+  // A name without ':' is relative to the page; others are used unchanged.
+  function absoluteSource(source, pageUrl) {
+    return source.includes(":") ? source : baseOf(pageUrl) + source;
+  }
+
+  // The URL the control may fetch: http or https only; anything else
+  // (local paths, file pages, other schemes) gives null.
+  function fetchableUrl(source) {
+    let url;
+    try {
+      url = new URL(source);
+    } catch (e) {
+      return null;
+    }
+    return url.protocol === "http:" || url.protocol === "https:" ? url.href : null;
+  }
+
+  // The bytes at `url`, at most kMaxViewerFileBytes of them and at most the
+  // announced length; null on any failure.
+  async function fetchBounded(url) {
+    let response;
+    try {
+      response = await fetch(url, { mode: "cors", credentials: "same-origin" });
+    } catch (e) {
+      return null;
+    }
+    if (!response.ok || !response.body) return null;
+    const announced = Number(response.headers.get("Content-Length") || 0);
+    const limit = announced > 0 ? Math.min(announced, kMaxViewerFileBytes) : kMaxViewerFileBytes;
+    if (announced > kMaxViewerFileBytes) return null;
+    const reader = response.body.getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      total += value.length;
+      if (total > limit) {
+        reader.cancel();
+        return null;
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(total);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  let modulePromise = null;
+  function loadModuleScript() {
+    if (!modulePromise) {
+      modulePromise = new Promise((resolve, reject) => {
+        const script = document.createElement("script");
+        script.src = scriptFolder + "vessaro-viewer.js";
+        script.onload = () => resolve();
+        script.onerror = () => reject(new Error("vessaro-viewer.js"));
+        document.head.appendChild(script);
+      });
+    }
+    return modulePromise.then(() =>
+      // One module instance per control: each holds one scene.
+      self.VessaroViewer({ locateFile: (name) => scriptFolder + name }),
+    );
+  }
+
+  // One control in place of one OBJECT element.
+  class PlayerControl {
+    constructor(element) {
+      this.element = element;
+      const read = readParams(paramsOf(element));
+      this.props = read.properties;
+      this.play = read.play;
+      this.select = read.select;
+      this.module = null;
+      this.alive = false;
+      this.props.Source = absoluteSource(this.props.Source, location.href);
+      this.buildElements();
+      this.defineMembers();
+    }
+
+    buildElements() {
+      const element = this.element;
+      const width = Number.parseInt(element.getAttribute("width"), 10) || kDefaultWidth;
+      const height = Number.parseInt(element.getAttribute("height"), 10) || kDefaultHeight;
+      this.box = document.createElement("div");
+      this.box.className = "vessaro-player";
+      this.box.style.cssText = `display:inline-block;width:${width}px;position:relative;`;
+      if (this.props.Frame) this.box.style.border = "2px outset #c0c0c0";
+      this.panel = document.createElement("div");
+      this.panel.className = "vessaro-panel";
+      this.views = document.createElement("select");
+      this.views.addEventListener("change", () => this.SetViewID(this.views.selectedIndex + 1));
+      this.panel.appendChild(this.views);
+      this.panel.hidden = !this.props.Menu;
+      this.canvas = document.createElement("canvas");
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.canvas.style.display = "block";
+      this.message = document.createElement("div");
+      this.message.className = "vessaro-message";
+      this.message.hidden = true;
+      this.box.append(this.panel, this.canvas, this.message);
+      // The OBJECT element stays in the page (script finds it by its id) but
+      // shows the control in place of its own content.
+      element.style.display = "none";
+      element.after(this.box);
+    }
+
+    defineMembers() {
+      const element = this.element;
+      const control = this;
+      for (const name of Object.keys(this.props)) {
+        Object.defineProperty(element, name, {
+          configurable: true,
+          get: () => control.props[name],
+          set: (value) => control.setProperty(name, value),
+        });
+      }
+      const methods = ["SetViewID", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
+        "GetWalk", "GetHeight", "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw",
+        "GetPickID", "GetPickSubID", "GetPickPartsID", "GetPickGroupID"];
+      for (const name of methods) element[name] = (...args) => control[name](...args);
+    }
+
+    setProperty(name, value) {
+      const props = this.props;
+      if (typeof props[name] === "boolean") props[name] = Boolean(value);
+      else if (typeof props[name] === "number") props[name] = Number(value) | 0;
+      else props[name] = String(value);
+      if (name === "Source" || name === "Menu") {
+        if (name === "Source") props.Source = absoluteSource(props.Source, location.href);
+        this.panel.hidden = !props.Menu;
+        if (!this.loading) this.start();
+      }
+    }
+
+    fire(name, status) {
+      this.element.dispatchEvent(new CustomEvent(name, { detail: { status } }));
+    }
+
+    showMessage(text, chooser) {
+      this.message.textContent = text;
+      this.message.hidden = false;
+      if (!chooser) return;
+      const input = document.createElement("input");
+      input.type = "file";
+      input.accept = ".kvv";
+      input.addEventListener("change", async () => {
+        if (!input.files.length) return;
+        const bytes = new Uint8Array(await input.files[0].arrayBuffer());
+        this.message.hidden = true;
+        this.message.textContent = "";
+        await this.loadBytes(bytes);
+      });
+      this.message.append(document.createElement("br"), input);
+    }
+
+    async start() {
+      this.loading = true;
+      this.alive = false;
+      this.message.hidden = true;
+      this.message.textContent = "";
+      const url = fetchableUrl(this.props.Source);
+      const bytes = url ? await fetchBounded(url) : null;
+      if (!bytes) {
+        // A page opened from a file may not fetch; the visitor may choose the file.
+        if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
+        this.loading = false;
+        this.fire("OnLoad", 0);
+        return;
+      }
+      await this.loadBytes(bytes);
+    }
+
+    async loadBytes(bytes) {
+      this.loading = true;
+      this.module = this.module || (await loadModuleScript());
+      const m = this.module;
+      const at = m._malloc(bytes.length);
+      m.HEAPU8.set(bytes, at);
+      const result = await m.ccall("VsrLoad", "number", ["number", "number"], [at, bytes.length], { async: true });
+      m._free(at);
+      this.loading = false;
+      if (result === kLoadResult.refused || result === kLoadResult.damaged) {
+        this.showMessage(m.UTF8ToString(m._VsrMessage()), false);
+      }
+      this.alive = true;
+      this.fillViews();
+      this.drawFrame();
+      this.fire("OnLoad", result === kLoadResult.stopped ? 1 : 0);
+    }
+
+    fillViews() {
+      const m = this.module;
+      this.views.textContent = "";
+      for (let i = 0; i < m._VsrCameraCount(); ++i) {
+        const option = document.createElement("option");
+        option.textContent = m.UTF8ToString(m._VsrCameraName(i));
+        this.views.appendChild(option);
+      }
+    }
+
+    drawFrame() {
+      const gl = this.canvas.getContext("webgl", { preserveDrawingBuffer: true });
+      if (!gl) return;
+      const color = this.module._VsrBackColor();
+      const channel = (shift) => ((color >> shift) & 0xff) / 255;
+      gl.clearColor(channel(0), channel(8), channel(16), 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+    }
+
+    SetViewID(viewID) {
+      if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
+      this.views.selectedIndex = viewID - 1;
+      this.drawFrame();
+    }
+
+    GetViewX() { return this.alive ? this.module._VsrViewCoordinate(0) : 0; }
+    GetViewY() { return this.alive ? this.module._VsrViewCoordinate(1) : 0; }
+    GetViewZ() { return this.alive ? this.module._VsrViewCoordinate(2) : 0; }
+    GetViewAngle() { return this.alive ? this.module._VsrViewAngle() : 0; }
+    GetViewPitch() { return this.alive ? this.module._VsrViewPitch() : 0; }
+    GetWalk() { return 0; }
+    GetHeight() { return 0; }
+    GetMode() { return ""; }
+    GetModeStatus() { return ""; }
+    GetPickID() { return -1; }
+    GetPickSubID() { return -1; }
+    GetPickPartsID() { return 0; }
+    GetPickGroupID() { return 0; }
+
+    GetStatus(mode) {
+      if (!this.alive) return -1;
+      const answers = {
+        walk: 0,
+        navigation: this.props.Navigation ? 1 : 0,
+        pick: this.props.Pick ? 1 : 0,
+        reflection: this.props.Reflection ? 1 : 0,
+        viewingReflection: this.props.ViewingReflection ? 1 : 0,
+      };
+      return Object.hasOwn(answers, mode) ? answers[mode] : -1;
+    }
+
+    SetCommand(command) {
+      if (!this.alive) return false;
+      const toggles = { navigation: "Navigation", pick: "Pick", reflection: "Reflection",
+        viewingReflection: "ViewingReflection" };
+      if (Object.hasOwn(toggles, command)) {
+        this.props[toggles[command]] = !this.props[toggles[command]];
+        return true;
+      }
+      return ["move", "zoom", "height", "property"].includes(command);
+    }
+
+    Draw() {
+      if (!this.alive) return false;
+      this.drawFrame();
+      return true;
+    }
+
+    Redraw() { if (this.alive) this.drawFrame(); }
+  }
+
+  function startAll() {
+    for (const element of document.querySelectorAll("object")) {
+      if ((element.getAttribute("type") || "").toLowerCase() !== kPlayerType || element.vessaroControl) continue;
+      element.vessaroControl = new PlayerControl(element);
+      element.vessaroControl.start();
+    }
+  }
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", startAll);
+  else startAll();
+})();
