@@ -48,6 +48,15 @@ std::string SourceValue(const std::string& source) {
 
 void AddLine(std::string& text, const std::string& line) { text += kSeparator + line; }
 
+bool CopyWebFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  for (const char* name : kPlayerWebFiles) {
+    std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PageParameters(const PageSettings& s, const std::string& source) {
@@ -84,7 +93,7 @@ std::string PagePath(const std::string& viewerFile) {
 }
 
 bool WritePage(const PageSettings& settings, const std::string& viewerFile, bool check,
-               const std::function<void(const std::string& page)>& open) {
+               const std::function<void(const std::string& page)>& open, const std::string& webFolder) {
   if (settings.templatePath.empty()) return false;
   if (check) return true;
   const std::string page = PagePath(viewerFile);
@@ -105,6 +114,7 @@ bool WritePage(const PageSettings& settings, const std::string& viewerFile, bool
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   if (!out) return false;
+  if (!webFolder.empty() && !CopyWebFiles(webFolder, std::filesystem::path(page).parent_path())) return false;
   if (open) open(page);
   return true;
 }

@@ -10,6 +10,9 @@ namespace kvv {
 // The marker in a page template that the viewer's PARAM lines replace.
 inline constexpr char kPageMarker[] = "<KVV_PARAM>";
 
+// The page control's files that a written page needs beside it.
+inline constexpr const char* kPlayerWebFiles[] = {"vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"};
+
 // The PARAM lines for a viewer file named `source` (as the page refers to it):
 // the Source line, then one line per switch that is off and the walk-through
 // values of the value mode, each after a line break and a tab.
@@ -22,8 +25,10 @@ std::string PagePath(const std::string& viewerFile);
 // Writes the page for a local viewer file from the settings' template and
 // hands its path to `open`. With `check` it only answers whether a template
 // is set. False without a template, for a URL or a name without extension,
-// or when the template cannot be read or the page cannot be written.
+// or when the template cannot be read or the page cannot be written. With a
+// `webFolder`, the page control's files are copied from it beside the page,
+// and a file that cannot be copied makes the result false.
 bool WritePage(const PageSettings& settings, const std::string& viewerFile, bool check,
-               const std::function<void(const std::string& page)>& open);
+               const std::function<void(const std::string& page)>& open, const std::string& webFolder = {});
 
 }  // namespace kvv

@@ -93,6 +93,20 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["messages"], ["ﾌｧｲﾙを開くことができませんでした。"] * 2)
         self.assertEqual(result["choosers"], [1, 1])
 
+    def test_a_page_written_by_the_program_loads_the_room(self):
+        site = self.folder / "site"
+        site.mkdir()
+        shutil.copy(Path(ARGS.data) / "room.kvv", site)
+        subprocess.run([ARGS.kvvpage, str(Path(ARGS.web) / "page-template.htm"), str(site / "room.kvv"), ARGS.web],
+                       check=True)
+        self.assertTrue((site / "room.htm").exists())
+        dom = self.chromium("--dump-dom", self.base + "site/room.htm")
+        self.assertIn("<option>窓辺</option>", dom)
+        shot = Path(ARGS.out) / "written-page.png"
+        shot.parent.mkdir(parents=True, exist_ok=True)
+        self.chromium("--screenshot=%s" % shot, "--window-size=700,560", self.base + "site/room.htm")
+        self.assertTrue(shot.exists() and shot.stat().st_size > 0)
+
     def test_screenshot_of_the_loaded_page(self):
         shot = Path(ARGS.out) / "defaults.png"
         shot.parent.mkdir(parents=True, exist_ok=True)
@@ -103,7 +117,7 @@ class PageControlTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("web", "pages", "data", "out", "chromium"):
+    for name in ("web", "pages", "data", "out", "chromium", "kvvpage"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -75,6 +75,33 @@ TEST(PageWriterTest, ThePageIsWrittenBesideTheViewerFileWithEveryMarkerReplaced)
   EXPECT_EQ(ReadAll(folder.Path() / "room.htm"), "<html></html>");
 }
 
+TEST(PageWriterTest, ThePageControlsFilesAreCopiedBesideThePage) {
+  TempFolder folder;
+  const std::filesystem::path web = folder.Path() / "web";
+  const std::filesystem::path site = folder.Path() / "site";
+  std::filesystem::create_directories(web);
+  std::filesystem::create_directories(site);
+  const std::filesystem::path page = folder.Path() / "page.htm";
+  Write(page, "<KVV_PARAM>");
+  PageSettings settings;
+  settings.templatePath = page.string();
+  const std::string viewer = (site / "room.kvv").string();
+  for (const char* name : kvv::kPlayerWebFiles) Write(web / name, name);
+  Write(site / "vessaro-viewer.js", "old");
+  std::string opened;
+  ASSERT_TRUE(kvv::WritePage(
+      settings, viewer, false, [&](const std::string& path) { opened = path; }, web.string()));
+  EXPECT_EQ(opened, (site / "room.htm").string());
+  for (const char* name : kvv::kPlayerWebFiles) EXPECT_EQ(ReadAll(site / name), name);
+
+  // A missing file of the control: the page is not opened.
+  std::filesystem::remove(web / "vessaro-viewer.wasm");
+  opened.clear();
+  EXPECT_FALSE(kvv::WritePage(
+      settings, viewer, false, [&](const std::string& path) { opened = path; }, web.string()));
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST(PageWriterTest, NothingIsWrittenWhenThePageCannotBeMade) {
   TempFolder folder;
   const std::filesystem::path page = folder.Path() / "page.htm";
