@@ -34,7 +34,8 @@ class PageControlTest(unittest.TestCase):
         cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
         for name in ("vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
-        shutil.copy(Path(ARGS.data) / "room.kvv", cls.folder)
+        for name in ("room.kvv", "scene13.kvv"):
+            shutil.copy(Path(ARGS.data) / name, cls.folder)
         for page in Path(ARGS.pages).glob("*.htm"):
             shutil.copy(page, cls.folder)
         handler = functools.partial(QuietHandler, directory=str(cls.folder))
@@ -62,6 +63,16 @@ class PageControlTest(unittest.TestCase):
         match = re.search(r'<pre id="result">(.*?)</pre>', dom, re.S)
         self.assertTrue(match and match.group(1), "no result in the page:\n" + dom[-2000:])
         return json.loads(match.group(1).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">"))
+
+    def test_the_browser_build_reads_what_the_desktop_build_reads(self):
+        # scene13 holds an inflated sub-block and a JPEG texture, both decoded by the browser.
+        for name in ("room.kvv", "scene13.kvv"):
+            with self.subTest(name):
+                desktop = subprocess.run([ARGS.kvvinfo, str(Path(ARGS.data) / name)], capture_output=True,
+                                         text=True, check=True).stdout
+                result = self.result("summary.htm?file=" + name)
+                self.assertEqual((result["result"], result["message"]), (0, ""))
+                self.assertEqual(result["summary"], desktop)
 
     def test_defaults_relative_source_and_camera_members(self):
         result = self.result("defaults.htm")
@@ -117,7 +128,7 @@ class PageControlTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("web", "pages", "data", "out", "chromium", "kvvpage"):
+    for name in ("web", "pages", "data", "out", "chromium", "kvvpage", "kvvinfo"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
