@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -135,6 +138,42 @@ void BM_ReadKvvFile(benchmark::State& state) {
   ReportPeak(state);
 }
 BENCHMARK(BM_ReadKvvFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The generated files written to the folder VESSARO_KVV_BENCH_OUT names, for
+// the browser build's benchmark (bench/web) to read the same bytes.
+void BM_WriteGeneratedFiles(benchmark::State& state) {
+  const char* folder = std::getenv("VESSARO_KVV_BENCH_OUT");
+  if (!folder) {
+    state.SkipWithError("VESSARO_KVV_BENCH_OUT is not set");
+    return;
+  }
+  for (auto _ : state) {
+    for (const bool textures : {true, false}) {
+      const BenchFile& file = File(textures);
+      std::ofstream(std::string(folder) + (textures ? "/bench-textures.kvv" : "/bench-meshes.kvv"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    }
+  }
+}
+BENCHMARK(BM_WriteGeneratedFiles)->Iterations(1);
+
+// Reading the viewer file that VESSARO_KVV_FILE names (the fixtures, say).
+void BM_ReadNamedKvvFile(benchmark::State& state) {
+  const char* name = std::getenv("VESSARO_KVV_FILE");
+  std::ifstream in(name ? name : "", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) {
+    state.SkipWithError("VESSARO_KVV_FILE names no readable file");
+    return;
+  }
+  for (auto _ : state) {
+    kvv::CKvvScene scene;
+    if (kvv::ReadKvvScene(bytes, scene).result != kvv::KvvLoadResult::kLoaded)
+      state.SkipWithError("the file did not load");
+    benchmark::DoNotOptimize(scene.polygonCount);
+  }
+}
+BENCHMARK(BM_ReadNamedKvvFile)->Unit(benchmark::kMicrosecond);
 
 void BM_InflateSubBlocks(benchmark::State& state) {
   const BenchFile& file = File(false);

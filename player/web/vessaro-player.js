@@ -7,7 +7,8 @@
   const kPlayerType = "application/x-vessaro-player";
   // Downloads are bounded as the desktop viewer bounds them.
   const kMaxViewerFileBytes = 2 * 1024 * 1024 * 1024;
-  const kUnreadable = "ﾌｧｲﾙを開くことができませんでした。";
+  // The message of a file that cannot be opened, in escapes: a page in any code page loads this file.
+  const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
   // The viewer's registry defaults.

@@ -113,6 +113,10 @@ class PageControlTest(unittest.TestCase):
         self.assertTrue((site / "room.htm").exists())
         dom = self.chromium("--dump-dom", self.base + "site/room.htm")
         self.assertIn("<option>窓辺</option>", dom)
+        # Opened from the disk, the page reads no local file itself and offers a chooser.
+        dom = self.chromium("--dump-dom", (site / "room.htm").as_uri())
+        self.assertIn('<div class="vessaro-message">ﾌｧｲﾙを開くことができませんでした。<br><input type="file"', dom)
+        self.assertNotIn("<option>", dom)
         shot = Path(ARGS.out) / "written-page.png"
         shot.parent.mkdir(parents=True, exist_ok=True)
         self.chromium("--screenshot=%s" % shot, "--window-size=700,560", self.base + "site/room.htm")
