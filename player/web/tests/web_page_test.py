@@ -87,6 +87,8 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["views"], [ROOM_TARGET + [63, 53], ROOM_TARGET + [45, 35]])
         self.assertEqual(result["status_pick"], 1)
         self.assertEqual(result["command"], [True, 0, False])
+        # Setting Source loads the new file, relative to the page, and fires OnLoad again.
+        self.assertEqual(result["reloaded"], [0, self.base + "scene13.kvv", 1000, ["view"]])
 
     def test_parameters_are_read_as_the_control_reads_them(self):
         result = self.result("values.htm")
