@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "player/core/KvvFields.h"
@@ -15,15 +16,6 @@ constexpr uint8_t kSetVersionSettings = 3;
 constexpr uint64_t kAnimationMinBytes = 1 + 4 + 4 + 3 + 4 + 4;
 constexpr uint64_t kKeyMinBytes = 1;
 constexpr size_t kMatrixElements = 16;
-constexpr int32_t kTriggerAtStart = 1;
-constexpr int32_t kTriggerAfter = 2;
-constexpr int32_t kTriggerPick = 3;
-constexpr int32_t kTriggerApproach = 4;
-constexpr int32_t kTriggerSignal = 5;
-constexpr int32_t kTriggerOnKey = 6;
-constexpr uint8_t kPickElement = 3;
-constexpr uint8_t kPickByte = 4;
-constexpr uint8_t kPickPartRef = 5;
 
 void ReadMatrix(CArchive& ar, std::array<double, kMatrixElements>& matrix) {
   for (double& value : matrix) ar >> value;
@@ -38,8 +30,8 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
   CheckCount(ar, count, kAnimationMinBytes);
   for (int32_t i = 0; i < count; ++i) {
     CAnimation animation;
-    ar >> animation.name >> animation.kind >> animation.duration >> animation.direction >> animation.play >>
-        animation.smoothing >> animation.repeat;
+    ar >> animation.name >> animation.kind >> animation.duration >> animation.direction >> animation.smoothing >>
+        animation.play >> animation.repeat;
     if (w >= kSetVersionApplyFirst) animation.applyFirst = Byte(ar);
     bool found = true;
     if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
@@ -89,30 +81,32 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
   for (CAnimation& animation : set.animations) {
     CAnimEvent& trigger = animation.trigger;
     const uint8_t kind = Byte(ar);
-    if (kind < kTriggerAtStart || kind > kTriggerOnKey) continue;
+    if (kind < kTriggerAtStart || kind > kTriggerId) continue;
     trigger.kind = kind;
-    ar >> trigger.value;
-    if (w >= kSetVersionApplyFirst) ar >> trigger.flag >> trigger.extra;
+    ar >> trigger.delay;
+    if (w >= kSetVersionApplyFirst) ar >> trigger.idEnabled >> trigger.id;
     switch (kind) {
       case kTriggerAfter: {
-        Byte(ar);
+        trigger.withStart = Byte(ar);
         ar >> trigger.after;
-        CheckIndex(trigger.after, set.animations.size());
+        // An animation outside the set is watched in vain.
+        if (trigger.after < 0 || static_cast<size_t>(trigger.after) >= set.animations.size()) trigger.after = -1;
         break;
       }
       case kTriggerPick:
         trigger.pickKind = Byte(ar);
-        if (trigger.pickKind == kPickElement || trigger.pickKind == kPickPartRef)
+        if (trigger.pickKind == kPickGroup || trigger.pickKind == kPickPartRef)
           ar >> trigger.pickId;
-        else if (trigger.pickKind == kPickByte)
-          Byte(ar);
+        else if (trigger.pickKind == kPickMaterial)
+          trigger.pickMaterial = Byte(ar);
         break;
       case kTriggerApproach:
-        for (float& f : trigger.zone) ar >> f;
-        ar >> trigger.zoneFlags[0] >> trigger.zoneFlags[1] >> trigger.zoneValues[0] >> trigger.zoneValues[1];
+        trigger.point = CVector3F(ReadKvvVector(ar));
+        trigger.direction = CVector3F(ReadKvvVector(ar));
+        ar >> trigger.onEnter >> trigger.onLeave >> trigger.cone >> trigger.reach;
         break;
-      case kTriggerSignal:
-        ar >> trigger.signal;
+      case kTriggerKey:
+        ar >> trigger.keyCode;
         break;
       default:
         break;

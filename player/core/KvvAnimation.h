@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 #include "player/core/KvvMaterial.h"
 
@@ -28,20 +29,42 @@ struct CAnimKey {
   int32_t signal = 0;                   // signals
 };
 
-// When an animation starts: kind 1 at start, 2 after another, 3 on pick,
-// 4 on approach, 5 on signal, 6 on key; 0 none.
+// Trigger kinds: when a run of an animation begins.
+inline constexpr int32_t kTriggerAtStart = 1;
+inline constexpr int32_t kTriggerAfter = 2;
+inline constexpr int32_t kTriggerPick = 3;
+inline constexpr int32_t kTriggerApproach = 4;
+inline constexpr int32_t kTriggerKey = 5;
+inline constexpr int32_t kTriggerId = 6;
+
+// Pick kinds of a pick trigger.
+inline constexpr uint8_t kPickAny = 1;
+inline constexpr uint8_t kPickNothing = 2;
+inline constexpr uint8_t kPickGroup = 3;
+inline constexpr uint8_t kPickMaterial = 4;
+inline constexpr uint8_t kPickPartRef = 5;
+inline constexpr uint8_t kNoPickMaterial = 255;
+
+// The trigger record of an animation; kind 0 when it has none.
 struct CAnimEvent {
+  static constexpr float kDefaultCone = 30.0f;    // degrees
+  static constexpr float kDefaultReach = 500.0f;  // millimetres
   int32_t kind = 0;
-  int32_t value = 0;
-  uint8_t flag = 0;
-  int32_t extra = 0;
-  int32_t after = -1;           // kind 2: the animation of the set it follows
-  uint8_t pickKind = 0;         // kind 3
-  int32_t pickId = -1;          // kind 3, sub-kinds 3 and 5
-  std::array<float, 6> zone{};  // kind 4: two points
-  std::array<uint8_t, 2> zoneFlags{};
-  std::array<int32_t, 2> zoneValues{};
-  int32_t signal = 0;  // kind 5
+  int32_t delay = 0;  // milliseconds from firing to the run's start
+  uint8_t idEnabled = 0;
+  int32_t id = 0;                          // a posted id that starts the run when idEnabled
+  uint8_t withStart = 1;                   // kind 2: fires when the watched run starts, else when it ends
+  int32_t after = -1;                      // kind 2: the watched animation of the set, -1 none
+  uint8_t pickKind = 2;                    // kind 3
+  int32_t pickId = -1;                     // kind 3: group number or part-reference id
+  uint8_t pickMaterial = kNoPickMaterial;  // kind 3, pick kind 4
+  CVector3F point;                         // kind 4: the place approached
+  CVector3F direction;                     // kind 4: the direction looked in
+  uint8_t onEnter = 0;                     // kind 4: fires again while inside
+  uint8_t onLeave = 0;                     // kind 4: fires on leaving
+  float cone = kDefaultCone;               // kind 4: full angle of the view cone, degrees
+  float reach = kDefaultReach;             // kind 4: distance from the point
+  int32_t keyCode = -1;                    // kind 5
 };
 
 struct CAnimation {

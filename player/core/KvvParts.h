@@ -30,6 +30,7 @@ struct CPartsRef {
   CMatrix3D placement;
   uint8_t display = kShown;
   uint8_t displayByte = 0;
+  uint8_t fade = 0;  // 255 fades the part out
   bool animated = false;
   const CParts* part = nullptr;
 };

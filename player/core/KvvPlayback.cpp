@@ -1,7 +1,10 @@
 #include "player/core/KvvPlayback.h"
 
+#include <algorithm>
+
 #include "core/geometry/primitives/Matrix.h"
 #include "player/core/KvvSpline.h"
+#include "player/core/anim/KvvKeyValues.h"
 
 namespace kvv {
 
@@ -15,6 +18,7 @@ constexpr uint8_t kDirectionAlternate = 3;
 constexpr uint8_t kDirectionForwardAgain = 4;
 constexpr uint8_t kForward = 1;
 constexpr uint8_t kBackward = 2;
+constexpr uint8_t kFadedOut = 255;
 
 CMatrix3D ToMatrix(const std::array<double, 16>& values) {
   CMatrix3D m;
@@ -22,25 +26,56 @@ CMatrix3D ToMatrix(const std::array<double, 16>& values) {
   return m;
 }
 
-// The value of a frame between keys i and i + 1 at t.
+// The key of a bundle position, or null past the ends or without smoothing.
+const CAnimKey* Neighbour(const CAnimation& animation, size_t i, bool present) {
+  return present && i < animation.keys.size() ? &animation.keys[i] : nullptr;
+}
+
+// The value of a frame between keys i and next at t; neighbours when smoothing.
 CAnimFrame Between(const CAnimation& animation, size_t i, size_t next, double t) {
   const std::vector<CAnimKey>& keys = animation.keys;
+  const bool smooth = animation.smoothing != 0 && next != i;
+  const CAnimKey& k1 = keys[i];
+  const CAnimKey& k2 = keys[next];
+  const CAnimKey* k0 = Neighbour(animation, i - 1, smooth && i > 0);
+  const CAnimKey* k3 = Neighbour(animation, next + 1, smooth);
   CAnimFrame frame;
-  frame.key = &keys[i];
-  frame.signal = keys[i].signal;
-  if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef) {
-    const CMatrix3D p1 = ToMatrix(keys[i].matrix);
-    const CMatrix3D p2 = ToMatrix(keys[next].matrix);
-    const bool smooth = animation.smoothing != 0 && next != i;
-    const CMatrix3D p0 = smooth && i > 0 ? ToMatrix(keys[i - 1].matrix) : CMatrix3D();
-    const CMatrix3D p3 = smooth && next + 1 < keys.size() ? ToMatrix(keys[next + 1].matrix) : CMatrix3D();
-    const CMatrix3D value = SplineMatrix(KeyBundle<CMatrix3D>{&p1, &p2, smooth && i > 0 ? &p0 : nullptr,
-                                                              smooth && next + 1 < keys.size() ? &p3 : nullptr},
-                                         t);
-    for (size_t k = 0; k < frame.matrix.size(); ++k) frame.matrix[k] = value.m[k];
-    frame.fade = static_cast<uint8_t>(keys[i].fade + (keys[next].fade - keys[i].fade) * t);
+  frame.signal = k1.signal;
+  switch (animation.kind) {
+    case kAnimGroup:
+    case kAnimPartRef: {
+      const CMatrix3D p1 = ToMatrix(k1.matrix);
+      const CMatrix3D p2 = ToMatrix(k2.matrix);
+      const CMatrix3D p0 = k0 != nullptr ? ToMatrix(k0->matrix) : CMatrix3D();
+      const CMatrix3D p3 = k3 != nullptr ? ToMatrix(k3->matrix) : CMatrix3D();
+      const CMatrix3D value =
+          SplineMatrix(KeyBundle<CMatrix3D>{&p1, &p2, k0 != nullptr ? &p0 : nullptr, k3 != nullptr ? &p3 : nullptr}, t);
+      for (size_t k = 0; k < frame.matrix.size(); ++k) frame.matrix[k] = value.m[k];
+      frame.fade = static_cast<uint8_t>(k1.fade + (k2.fade - k1.fade) * t);
+      break;
+    }
+    case kAnimCamera:
+      if (k1.camera && k2.camera)
+        frame.camera = CameraBetween({k1.camera.get(), k2.camera.get(), k0 != nullptr ? k0->camera.get() : nullptr,
+                                      k3 != nullptr ? k3->camera.get() : nullptr},
+                                     t);
+      break;
+    case kAnimMaterial:
+      if (k1.material && k2.material)
+        frame.material =
+            MaterialBlend({k1.material.get(), k2.material.get(), k0 != nullptr ? k0->material.get() : nullptr,
+                           k3 != nullptr ? k3->material.get() : nullptr},
+                          static_cast<float>(t));
+      break;
+    default:
+      break;
   }
   return frame;
+}
+
+template <typename T>
+void AddOnce(std::vector<T>& list, T value) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
 }  // namespace
@@ -58,6 +93,21 @@ void CAnimContext::Pause(int mark) {
     pauseMark = time;
   else
     start += time - pauseMark;
+}
+
+void CAnimContext::AddChanged(const void* element) { AddOnce(changed, element); }
+
+void CAnimContext::AddTrigger(int32_t id) { AddOnce(triggers, id); }
+
+void CAnimContext::AddNextTrigger(int32_t id) { AddOnce(nextTriggers, id); }
+
+bool CAnimContext::HasTrigger(int32_t id) const {
+  return std::find(triggers.begin(), triggers.end(), id) != triggers.end();
+}
+
+void CAnimContext::SwapTriggers() {
+  triggers = std::move(nextTriggers);
+  nextTriggers.clear();
 }
 
 int CAnimPlayer::Bake(const CAnimContext& context) {
@@ -80,7 +130,7 @@ int CAnimPlayer::Bake(const CAnimContext& context) {
     for (bool first = true; t < 1.0 && (first || step > 0.0); first = false) {
       CAnimFrame frame = Between(m_animation, i, i + 1, t);
       frame.time = static_cast<int32_t>(elapsed);
-      m_frames.push_back(frame);
+      m_frames.push_back(std::move(frame));
       elapsed += perFrame;
       t += step > 0.0 ? step : 1.0;
     }
@@ -88,8 +138,13 @@ int CAnimPlayer::Bake(const CAnimContext& context) {
   }
   CAnimFrame last = Between(m_animation, keys.size() - 1, keys.size() - 1, 0.0);
   last.time = static_cast<int32_t>(elapsed);
-  m_frames.push_back(last);
+  m_frames.push_back(std::move(last));
   return 1;
+}
+
+int CAnimPlayer::Rewind(CAnimContext& context) {
+  context.current = this;
+  return Rewind(true);
 }
 
 int CAnimPlayer::Rewind(bool withRepeats) {
@@ -112,16 +167,27 @@ int CAnimPlayer::Rewind(bool withRepeats) {
   return 1;
 }
 
+void CAnimPlayer::ApplyFirst(CAnimContext& context) {
+  if (m_animation.applyFirst == 0 || m_frames.empty()) return;
+  Show(context, m_animation.direction == kDirectionBackward ? m_frames.size() - 1 : 0);
+}
+
 int CAnimPlayer::Step(CAnimContext& context) {
+  context.current = this;
+  int result = 0;
   if (context.mode == kModeStarting) {
+    m_trigger.Start(context);
     Bake(context);
+    if (m_animation.applyFirst != 0 && !m_frames.empty()) Show(context, 0);
     if (Rewind(true) == 0) return kStepFailed;
     m_direction = m_animation.direction == kDirectionBackward ? kBackward : kForward;
-    m_runStart = context.clock;
-    if (m_animation.applyFirst != 0) Apply(m_direction == kBackward ? m_frames.size() - 1 : 0);
-    return kStepStarted;
+    result = kStepStarted;
+  } else {
+    if (m_trigger.Present() && !m_trigger.Check(context, *this)) return m_trigger.RunState();
+    result = Advance(context);
   }
-  return Advance(context);
+  if (result == (m_animation.kind == kAnimSignal ? kStepIdle : kStepFinished)) m_trigger.state = kRunEnded;
+  return result;
 }
 
 int CAnimPlayer::Advance(CAnimContext& context) {
@@ -138,6 +204,11 @@ int CAnimPlayer::Advance(CAnimContext& context) {
       }
       return false;
     };
+    // A new pass runs from the clock.
+    const auto again = [&] {
+      m_trigger.state = kRunRunning;
+      m_trigger.runStart = context.clock;
+    };
     if (m_direction == kForward) {
       if (m_forward >= end) return kStepIdle;
       const bool passEnds = m_forwardNext >= end || (m_remaining > 1 && m_forwardNext + 1 >= end);
@@ -145,38 +216,80 @@ int CAnimPlayer::Advance(CAnimContext& context) {
         if (m_animation.direction == kDirectionAlternate) {
           if (Rewind(false) == 0) return kStepFailed;
           m_direction = kBackward;
-          m_runStart = context.clock;
+          // The turn waits for the trigger's next check; without a trigger it runs on at once.
+          m_trigger.state = kRunFired;
+          if (!m_trigger.Present()) m_trigger.runStart = context.clock;
           return kStepRunning;
         }
-        Apply(m_forward);
+        Show(context, m_forward);
         if (finished()) return kStepFinished;
         if (Rewind(false) == 0) return kStepFailed;
         m_direction = kForward;
-        m_runStart = context.clock;
+        again();
       }
     } else {
       if (m_backward == 0) return kStepIdle;
       if (m_backwardNext == 0 || m_backward == 1) {
         if (m_animation.direction == kDirectionAlternate || m_animation.direction == kDirectionForwardAgain)
           m_direction = kForward;
-        Apply(m_backward - 1);
+        Show(context, m_backward - 1);
         if (finished()) return kStepFinished;
         if (Rewind(false) == 0) return kStepFailed;
-        m_runStart = context.clock;
+        again();
       }
     }
     // The frame nearest the clock: past the midpoint to the next frame, move on.
     // Both directions count time by the forward positions, which move in step with the backward ones.
     if (m_forwardNext < end &&
-        context.clock - m_runStart > (m_frames[m_forwardNext].time + m_frames[m_forward].time) / 2) {
+        context.clock - m_trigger.runStart > (m_frames[m_forwardNext].time + m_frames[m_forward].time) / 2) {
       ++m_forward;
       ++m_forwardNext;
       --m_backward;
       --m_backwardNext;
       continue;
     }
-    Apply(m_direction == kForward ? m_forward : m_backward - 1);
+    Show(context, m_direction == kForward ? m_forward : m_backward - 1);
     return kStepRunning;
+  }
+}
+
+void CAnimPlayer::Show(CAnimContext& context, size_t frame) {
+  m_shown = static_cast<int>(frame);
+  Apply(context, m_frames[frame]);
+}
+
+void CAnimPlayer::Apply(CAnimContext& context, const CAnimFrame& frame) {
+  switch (m_animation.kind) {
+    case kAnimCamera:
+      if (target.camera == nullptr || !frame.camera) return;
+      target.camera->Copy(*frame.camera);
+      context.AddChanged(target.camera);
+      return;
+    case kAnimGroup:
+      if (target.group == nullptr) return;
+      target.group->local = ToMatrix(frame.matrix) * target.group->pivot;
+      context.AddChanged(target.group);
+      return;
+    case kAnimPartRef:
+      if (target.reference == nullptr) return;
+      target.reference->placement = ToMatrix(frame.matrix);
+      target.reference->fade = frame.fade;
+      target.reference->display = frame.fade == kFadedOut ? CPartsRef::kHidden : CPartsRef::kShown;
+      context.AddChanged(target.reference);
+      return;
+    case kAnimMaterial: {
+      if (target.material == nullptr || !frame.material) return;
+      const int32_t number = target.material->number;
+      *target.material = *frame.material;
+      target.material->number = number;
+      context.AddChanged(target.material);
+      return;
+    }
+    case kAnimSignal:
+      if (context.mode != kModeStarting) context.AddNextTrigger(frame.signal);
+      return;
+    default:
+      return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "player/core/KvvPlayback.h"
 #include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
@@ -27,8 +28,6 @@ constexpr int kEdgeStepPixelsY = 100;
 constexpr double kEdgePanPart = 0.2;  // of the navigator's range
 constexpr double kHalf = 0.5;
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr uint8_t kInteractionPick = 3;
-constexpr uint8_t kInteractionKey = 5;
 constexpr uint8_t kNoSub = 255;
 
 // Edge cursors by vertical side (-1, 0, 1) then horizontal side, and with Shift.

@@ -416,12 +416,12 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   e.U32(0).I16(0).I32(0);
   e.Zeros(5).U8(3).Zeros(10).I32(3);
   // A camera flight of two keys, a material change of a missing material, a signal.
-  e.Str("flight").I32(1).I32(2000).Raw({3, 6, 1}).I32(1).U8(0).U32(2);
+  e.Str("flight").I32(1).I32(2000).Raw({3, 1, 6}).I32(1).U8(0).U32(2);
   e.Str("k0").Raw(CameraRecord(100)).Str("k1").Raw(CameraRecord(200));
-  e.Str("paint").I32(4).I32(500).Raw({1, 5, 0}).I32(1).U8(1).I32(5).U32(1).Str("k0");
+  e.Str("paint").I32(4).I32(500).Raw({1, 0, 5}).I32(1).U8(1).I32(5).U32(1).Str("k0");
   Material(e, "red");
-  e.Str("bell").I32(5).I32(100).Raw({1, 5, 0}).I32(1).U8(1).U32(1).Str("k0").I32(7).I32(-1);
-  // Triggers of the two kept animations: after animation 1, then on signal 7.
+  e.Str("bell").I32(5).I32(100).Raw({1, 0, 5}).I32(1).U8(1).U32(1).Str("k0").I32(7).I32(-1);
+  // Triggers of the two kept animations: after animation 1, then on key 7.
   e.U8(2).I32(0).U8(0).I32(0).U8(0).I32(1);
   e.U8(5).I32(0).U8(0).I32(0).I32(7);
   e.I16(640).I16(480).Raw({1, 0, 1, 15}).I32(9);
@@ -434,22 +434,25 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   EXPECT_EQ(flight.name, "flight");
   EXPECT_EQ(flight.duration, 2000);
   EXPECT_EQ(flight.direction, 3);
+  EXPECT_EQ(flight.smoothing, 1);
+  EXPECT_EQ(flight.play, 6);
   EXPECT_EQ(flight.applyFirst, 0);
   ASSERT_EQ(flight.keys.size(), 2u);
   EXPECT_EQ(flight.keys[1].camera->m_eye.x, 200.0);
   EXPECT_EQ(flight.trigger.kind, 2);
   EXPECT_EQ(flight.trigger.after, 1);
   EXPECT_EQ(set.animations[1].keys[0].signal, 7);
-  EXPECT_EQ(set.animations[1].trigger.signal, 7);
+  EXPECT_EQ(set.animations[1].trigger.keyCode, 7);
   EXPECT_EQ(set.width, 640);
   EXPECT_EQ(set.settings, 9);
 
-  // A trigger after an animation the set does not have is an error of the file.
+  // A trigger after an animation the set does not have watches none.
   const std::vector<uint8_t> after = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
   auto at = std::search(e.bytes.begin(), e.bytes.end(), after.begin(), after.end());
   ASSERT_NE(at, e.bytes.end());
   *(at + 11) = 2;
-  EXPECT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kDamaged);
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.animations.animations[0].trigger.after, -1);
 }
 
 }  // namespace kvv_reader_test

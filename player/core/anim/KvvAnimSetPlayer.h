@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "player/core/KvvPlayback.h"
+#include "player/core/KvvScene.h"
+
+namespace kvv {
+
+// Playback of an animation set: one player per animation, stepped together.
+class CAnimSetPlayer {
+ public:
+  explicit CAnimSetPlayer(const CAnimSet& set);
+
+  // Camera flights move the camera; materials are bound by index, part
+  // references (of animations and of pick triggers) by number among the scene's nodes.
+  void Bind(CKvvScene& scene, CCamera* camera);
+  void BindCamera(CCamera* camera);
+  // Steps every animation; 3 when one runs, else 1 when one waits, else 4
+  // when one finished, else 5. The ids posted during the step become current.
+  int Step(CAnimContext& context);
+  // Rewinds every animation and applies the first keys of those that ask for it.
+  int Apply(CAnimContext& context);
+
+  size_t Size() const { return m_players.size(); }
+  // The player of the set's animation i, or null.
+  CAnimPlayer* Player(size_t i) { return i < m_players.size() ? m_players[i].get() : nullptr; }
+
+ private:
+  std::vector<std::unique_ptr<CAnimPlayer>> m_players;
+};
+
+// The part reference of the node numbered `number`, searched through every
+// object's element blocks and their child nodes; null when none.
+CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number);
+
+}  // namespace kvv
