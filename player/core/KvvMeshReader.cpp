@@ -8,6 +8,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvFields.h"
 #include "player/core/KvvReader.h"
+#include "player/core/mesh/KvvPatchGrid.h"
 
 namespace kvv {
 
@@ -273,8 +274,8 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     }
   }
   for (const CVector3F& p : vertices) m_scene.bounds.AddPnt(p);
-  // Edge points belong to patch panels, which are not read yet.
-  if (Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);
+  KvvPanelEdges table;
+  if (Byte(ar) != 0) ReadPanelEdges(ar, vertices, edges, table);
   if (Byte(ar) != 0) ReadKvvMatrix(ar, kMatrixTable);
   for (int i = 0; i < count; ++i) {
     auto mesh = std::make_unique<CMeshElm>();
@@ -290,7 +291,10 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     const uint8_t directions = Byte(ar);
     const uint8_t kind = Byte(ar);
     if (kind == 0) continue;
-    if (kind == kPatchPanel) throw CArchiveException(CArchiveException::badClass);
+    if (kind == kPatchPanel) {
+      if (ReadPatchPanel(ar, *mesh, table, edges, sides, directions)) AddPanelMesh(std::move(mesh), panel, added);
+      continue;
+    }
     // Corner 0 starts side 0 when its bit is set, else ends it; corners 3 and 2 likewise on side 1.
     const auto& side0 = edges[static_cast<size_t>(sides[0])];
     const auto& side1 = edges[static_cast<size_t>(sides[1])];
@@ -302,13 +306,104 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     for (Rgb& rgb : mesh->rawColors) ar.ReadExact(rgb.data(), rgb.size());
     mesh->shadedColors = mesh->rawColors;
     AddFace(*mesh, {0, 1, 2, 3});
-    mesh->panelCell = panel;
-    mesh->flatQuad = panel;
-    mesh->lit = m_scene.litMeshes != 0;
-    ++m_scene.polygonCount;
-    added.push_back(m_scene.meshes.size());
-    m_scene.meshes.push_back(std::move(mesh));
+    AddPanelMesh(std::move(mesh), panel, added);
   }
+}
+
+void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added) {
+  mesh->panelCell = panel;
+  mesh->flatQuad = panel;
+  mesh->lit = m_scene.litMeshes != 0;
+  m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
+  added.push_back(m_scene.meshes.size());
+  m_scene.meshes.push_back(std::move(mesh));
+}
+
+void CKvvReader::ReadPanelEdges(CArchive& ar, const std::vector<CVector3F>& vertices,
+                                const std::vector<std::array<int16_t, 2>>& edges, KvvPanelEdges& table) {
+  constexpr uint64_t kCornerBytes = 2 * sizeof(int16_t) + sizeof(Rgb);
+  constexpr uint64_t kListBytes = 3 * sizeof(int16_t);
+  constexpr int32_t kZeroStep = CPatchGrid::kCellSteps;  // a step byte 0 means a whole cell
+  const int16_t corners = ReadField<int16_t>(ar);
+  CheckCount(ar, corners, kCornerBytes);
+  for (int i = 0; i < corners; ++i) {
+    const int16_t vertex = ReadField<int16_t>(ar);
+    const int16_t key = ReadField<int16_t>(ar);
+    CheckIndex(vertex, vertices.size());
+    KvvPanelEdges::Corner& corner = table.corners[{vertex, key}];
+    corner.position = vertices[static_cast<size_t>(vertex)];
+    ar.ReadExact(corner.color.data(), corner.color.size());
+  }
+  const int16_t lists = ReadField<int16_t>(ar);
+  CheckCount(ar, lists, kListBytes);
+  for (int i = 0; i < lists; ++i) {
+    const int16_t edge = ReadField<int16_t>(ar);
+    const int16_t key = ReadField<int16_t>(ar);
+    CheckIndex(edge, edges.size());
+    KvvPanelEdges::Points& list = table.lists[{edge, key}];
+    list = KvvPanelEdges::Points();
+    const int16_t count = ReadField<int16_t>(ar);
+    if (count <= 0) continue;
+    CheckCount(ar, count, 1 + sizeof(Rgb));
+    Byte(ar);  // the scale places the points along the edge, which the patch's corners do here
+    int32_t sum = 0;
+    for (int k = 0; k < count; ++k) {
+      const uint8_t step = Byte(ar);
+      sum += step == 0 ? kZeroStep : step;
+      list.sums.push_back(sum);
+    }
+    list.colors.resize(static_cast<size_t>(count));
+    for (Rgb& rgb : list.colors) ar.ReadExact(rgb.data(), rgb.size());
+  }
+}
+
+bool CKvvReader::ReadPatchPanel(CArchive& ar, CMeshElm& mesh, const KvvPanelEdges& table,
+                                const std::vector<std::array<int16_t, 2>>& edges, const std::array<int16_t, 4>& sides,
+                                uint8_t directions) {
+  constexpr uint8_t kEndCell = 255;
+  constexpr uint8_t kCornerOnly = 0;
+  constexpr int32_t kStep = CPatchGrid::kCellSteps;
+  const int rows = Byte(ar);
+  const int columns = Byte(ar);
+  const int16_t interior = ReadField<int16_t>(ar);
+  const int16_t key = ReadField<int16_t>(ar);
+  std::vector<PatchPoint> points;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      // Cells off the first row and column add their own corner before their first run.
+      bool cornerDue = i > 0 && j > 0;
+      for (;;) {
+        const uint8_t run = Byte(ar);
+        if (run == kEndCell) break;
+        if (run == kCornerOnly || cornerDue) {
+          points.push_back({i * kStep, j * kStep, {}});
+          cornerDue = false;
+          if (run == kCornerOnly) break;
+        }
+        const int32_t u = i * kStep + Byte(ar);
+        for (int k = 0; k < run; ++k) points.push_back({u, j * kStep + Byte(ar), {}});
+        if (points.size() > static_cast<size_t>(std::max<int16_t>(interior, 0)))
+          throw CArchiveException(CArchiveException::badIndex);
+      }
+    }
+  }
+  if (points.size() != static_cast<size_t>(std::max<int16_t>(interior, 0)))
+    throw CArchiveException(CArchiveException::badIndex);
+  for (PatchPoint& p : points) ar.ReadExact(p.color.data(), p.color.size());
+  std::array<CVector3F, kCorners> corners;
+  if (key < 0 || !AddPatchSides(table, edges, sides, directions, rows, columns, key, points, corners)) return false;
+  const CPatchGrid grid(rows, columns, std::move(points));
+  // The fine geometry is the mesh's own; the coarse one shows while moving.
+  auto coarse = std::make_shared<CMeshElm>(mesh);
+  grid.Build(grid.Depth(), corners, mesh);
+  grid.Build(0, corners, *coarse);
+  for (CMeshElm* level : {&mesh, coarse.get()}) {
+    Colorize(*level);
+    TurnQuadsToSmootherDiagonal(*level);
+    if (m_scene.litMeshes != 0) ComputeNormals(*level);
+  }
+  mesh.coarse = std::move(coarse);
+  return true;
 }
 
 void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volumeId, std::vector<size_t>& added) {

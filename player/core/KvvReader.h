@@ -14,6 +14,8 @@ class CArchive;
 
 namespace kvv {
 
+struct KvvPanelEdges;
+
 // Messages of a load that fails after the header.
 inline constexpr char kKvvMessageUnreadable[] = "ﾌｧｲﾙを開くことができませんでした。";
 
@@ -67,6 +69,15 @@ class CKvvReader {
  private:
   void ReadPanels(CArchive& ar, int count, bool panel, bool node, int32_t volumeId, std::vector<size_t>& added);
   void ReadPolygons(CArchive& ar, int count, bool node, int32_t volumeId, std::vector<size_t>& added);
+  // The corner entries and edge-point lists of a panel list.
+  void ReadPanelEdges(CArchive& ar, const std::vector<CVector3F>& vertices,
+                      const std::vector<std::array<int16_t, 2>>& edges, KvvPanelEdges& table);
+  // A patch panel's points and its fine and coarse geometries; false when the
+  // panel makes no mesh (a negative key, a side without its list).
+  bool ReadPatchPanel(CArchive& ar, CMeshElm& mesh, const KvvPanelEdges& table,
+                      const std::vector<std::array<int16_t, 2>>& edges, const std::array<int16_t, 4>& sides,
+                      uint8_t directions);
+  void AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added);
   bool HasSubId(bool node, int32_t volumeId) const;
   void ReadLayers(CArchive& ar, CMeshElm& mesh);
   // Material, texture and matrix indices and the layers of a mesh record.

@@ -49,7 +49,8 @@ struct CMeshElm {
   std::vector<int32_t> indices;
   std::vector<bool> faceFlags;
   std::array<uint8_t, 4> edgeFlags{};
-  std::vector<uint8_t> layers;  // projection-table positions
+  std::vector<uint8_t> layers;             // projection-table positions
+  std::shared_ptr<const CMeshElm> coarse;  // patch panels: the geometry of the coarse level
 };
 
 // Meshes of a node gathered under one shape group of its part, moved by its axes.

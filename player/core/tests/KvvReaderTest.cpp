@@ -681,3 +681,124 @@ TEST(KvvReaderTest, TexturePicturesAreFittedToPowersOfTwo) {
 }
 
 }  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+// A version-13 file of one patch panel over the square (0..1000)² with panel
+// key 7: its sides' lists hold the midpoints given, and one interior point at
+// the centre when `centre`.
+struct PatchCase {
+  bool centre = true;
+  std::array<int16_t, 4> sidePoints{1, 1, 1, 1};
+  int16_t key = 7;
+  int16_t listKey = 7;
+  int16_t interior = -1;  // the count written; -1 the true one
+};
+
+std::vector<uint8_t> PatchFile(const PatchCase& c) {
+  KvvEncoder b;
+  b.U16(1).U16(0).I16(0).I16(0).I16(0);
+  // Corners (0, 0), (0, S), (R, S), (R, 0): v runs along x, u along y.
+  b.I16(4).U16(0).U16(0).U16(0).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
+  b.I16(4).I16(0).I16(1).I16(3).I16(2).I16(0).I16(3).I16(1).I16(2);
+  b.U8(1).I16(4);
+  for (int16_t v = 0; v < 4; ++v) b.I16(v).I16(7).Raw({100, 100, 100});
+  b.I16(4);
+  for (int16_t edge = 0; edge < 4; ++edge) {
+    b.I16(edge).I16(c.listKey).I16(c.sidePoints[static_cast<size_t>(edge)]);
+    if (c.sidePoints[static_cast<size_t>(edge)] > 0) b.U8(1).U8(128).Raw({50, 50, 50});
+  }
+  b.U8(0);
+  b.Raw({255, 255, 255, 255}).U8(0).I16(-1).U8(0).U16(0x8000).U8(0);
+  b.I16(0).I16(1).I16(2).I16(3).U8(0x0F).U8(1);
+  b.U8(1).U8(1).I16(c.interior >= 0 ? c.interior : (c.centre ? 1 : 0)).I16(c.key);
+  if (c.centre) b.U8(1).U8(128).U8(128);
+  b.U8(255);
+  if (c.centre) b.Raw({200, 200, 200});
+  b.U8(0).I16(0);
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(1).I16(1).RawBlock(b.bytes).I32(0);
+  e.I32(0);
+  e.Zeros(5).U8(3).Zeros(10).I32(0).Zeros(12);
+  e.I16(0);
+  return e.bytes;
+}
+
+TEST(KvvReaderTest, APatchPanelIsCutIntoCellsAtItsFineAndCoarseLevels) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PatchFile({}), scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.meshes.size(), 1u);
+  const kvv::CMeshElm& mesh = *scene.meshes[0];
+  // Corners, side midpoints and the centre: four quads; the coarse level has the corners only.
+  ASSERT_EQ(mesh.positions.size(), 9u);
+  EXPECT_EQ(mesh.faceSizes, (std::vector<uint8_t>{4, 4, 4, 4}));
+  EXPECT_EQ(scene.polygonCount, 4);
+  ASSERT_NE(mesh.coarse, nullptr);
+  EXPECT_EQ(mesh.coarse->positions.size(), 4u);
+  EXPECT_EQ(mesh.coarse->faceSizes, (std::vector<uint8_t>{4}));
+  // Points in order of u, then v: the centre is the fifth, placed between the corners.
+  EXPECT_EQ(mesh.positions[4], CVector3F(500, 500, 0));
+  EXPECT_EQ(mesh.positions[1], CVector3F(500, 0, 0)) << "v runs along side 0";
+  EXPECT_EQ(mesh.rawColors[4], (kvv::Rgb{200, 200, 200}));
+  EXPECT_EQ(mesh.rawColors[1], (kvv::Rgb{50, 50, 50}));
+  EXPECT_EQ(mesh.rawColors[0], (kvv::Rgb{100, 100, 100}));
+  // Every face uses each of its cell's corners once.
+  std::vector<int> uses(mesh.positions.size());
+  for (int32_t index : mesh.indices) ++uses[static_cast<size_t>(index)];
+  EXPECT_EQ(uses, (std::vector<int>{1, 2, 1, 2, 4, 2, 1, 2, 1}));
+}
+
+TEST(KvvReaderTest, APatchCellWithASidePointIsThreeTriangles) {
+  PatchCase c;
+  c.centre = false;
+  c.sidePoints = {1, 0, 0, 0};
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PatchFile(c), scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.meshes.size(), 1u);
+  const kvv::CMeshElm& mesh = *scene.meshes[0];
+  EXPECT_EQ(mesh.positions.size(), 5u);
+  EXPECT_EQ(mesh.faceSizes, (std::vector<uint8_t>{3, 3, 3}));
+  // The fan covers the cell: the triangles' areas add up to it.
+  double area = 0;
+  for (size_t f = 0; f < 3; ++f) {
+    const CVector3F& p = mesh.positions[static_cast<size_t>(mesh.indices[f * 3])];
+    const CVector3F& q = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 1])];
+    const CVector3F& r = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 2])];
+    const double a = (q - p).Cross(r - p).Length() / 2;
+    EXPECT_GT(a, 1.0) << "no flat triangle";
+    area += a;
+  }
+  EXPECT_NEAR(area, 1e6, 1.0);
+}
+
+TEST(KvvReaderTest, PatchPanelsWithoutTheirListsOrWithBadCountsAreSkippedOrRefused) {
+  struct Case {
+    const char* what;
+    PatchCase patch;
+    KvvLoadResult result;
+  };
+  PatchCase negative;
+  negative.key = -1;
+  PatchCase unlisted;
+  unlisted.listKey = 8;
+  PatchCase miscounted;
+  miscounted.interior = 2;
+  for (const Case& c : {Case{"a negative key makes no mesh", negative, KvvLoadResult::kLoaded},
+                        Case{"a side without its list makes no mesh", unlisted, KvvLoadResult::kLoaded},
+                        Case{"more colours announced than points", miscounted, KvvLoadResult::kDamaged}}) {
+    CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(PatchFile(c.patch), scene);
+    EXPECT_EQ(load.result, c.result) << c.what;
+    EXPECT_TRUE(scene.meshes.empty()) << c.what;
+  }
+  const std::vector<uint8_t> whole = PatchFile({});
+  for (size_t size = 0; size + 1 < whole.size(); ++size) {
+    CKvvScene scene;
+    const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
+    ASSERT_EQ(load.result, KvvLoadResult::kDamaged) << size;
+    EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable);
+    EXPECT_TRUE(scene.meshes.empty());
+  }
+}
+
+}  // namespace kvv_reader_test
