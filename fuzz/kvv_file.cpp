@@ -1,6 +1,7 @@
 // Viewer files from the network: a damaged file, and damaged element blocks,
-// mesh groups, texture tables and part records read alone, must end in the reader's
-// message or the archive's exception and nothing else.
+// mesh groups, texture tables, part records and animation sets read alone, must
+// end in the reader's message or the archive's exception and nothing else; an
+// animation set that reads plays on a clock without harm.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,10 +10,38 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
 #include "player/core/KvvReader.h"
+#include "player/core/anim/KvvAnimSetPlayer.h"
 
 namespace {
 
 constexpr uint8_t kVersions[] = {4, 8, 13};
+constexpr int32_t kTicks = 40;
+constexpr int32_t kTickMs = 100;
+
+// Starts the set and steps it, with a pick and a key press on the way.
+void Play(const kvv::CAnimSet& set) {
+  kvv::CAnimSetPlayer player(set);
+  CCamera camera;
+  player.BindCamera(&camera);
+  kvv::CAnimContext context;
+  int32_t time = 0;
+  context.now = [&time] { return time; };
+  context.camera = &camera;
+  context.ResetClock();
+  context.mode = kvv::kModeStarting;
+  player.Step(context);
+  context.mode = kvv::kModePlaying;
+  player.Apply(context);
+  for (int32_t tick = 1; tick <= kTicks; ++tick) {
+    time = tick * kTickMs;
+    context.SetTime(-1);
+    context.interaction = tick % 3 == 0 ? kvv::kInteractionPick : (tick % 5 == 0 ? kvv::kInteractionKey : 0);
+    context.keyCode = tick;
+    context.pick.material = tick;
+    if (tick == kTicks / 2) context.mode = kvv::kModeRunThrough;
+    player.Step(context);
+  }
+}
 
 template <typename Read>
 void ReadAlone(const uint8_t* data, size_t size, uint8_t version, Read read) {
@@ -50,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
       kvv::CParts part;
       reader.ReadParts(ar, part, 0);
+    });
+    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
+      kvv::CAnimSet set;
+      reader.ReadAnimSet(ar, set);
+      Play(set);
     });
   }
   return 0;

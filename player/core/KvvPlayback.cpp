@@ -122,6 +122,8 @@ int CAnimPlayer::Bake(const CAnimContext& context) {
     return 1;
   }
   const double perFrame = kMillisecond / context.frameRate;
+  // A duration from a damaged file must not bake frames by the million.
+  if (std::max(m_animation.duration, 0) / perFrame + static_cast<double>(keys.size()) > kMaxFrames) return 0;
   const double step = perFrame / (static_cast<double>(m_animation.duration) / static_cast<double>(keys.size() - 1));
   double t = 0.0;
   double elapsed = 0.0;

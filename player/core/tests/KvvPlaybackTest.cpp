@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kvv_playback_test {
 
 using namespace kvv;
@@ -72,6 +74,17 @@ TEST(KvvPlaybackTest, OneKeyIsShownAndFinishesInTheFirstStep) {
   Playing run(Signals(1, 1, 5));
   EXPECT_EQ(run.At(0), kStepFinished);
   EXPECT_EQ(run.player.Shown(), 0);
+}
+
+TEST(KvvPlaybackTest, AnAnimationOfWeeksBakesNoFramesAndFails) {
+  CAnimation animation = Signals(2, 1, 5);
+  animation.duration = std::numeric_limits<int32_t>::max();
+  CAnimPlayer player(animation);
+  CAnimContext context;
+  EXPECT_EQ(player.Bake(context), 0);
+  EXPECT_TRUE(player.Frames().empty());
+  context.mode = kModeStarting;
+  EXPECT_EQ(player.Step(context), kStepFailed);
 }
 
 TEST(KvvPlaybackTest, LoopsRewindForeverAndAlternatingRunsComeBack) {
