@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/scene/surface/Bmp.h"
+#include "player/core/KvvTexture.h"
 
 namespace kvv {
 
@@ -15,6 +16,10 @@ constexpr int kMinSide = 2;
 constexpr int kBitsPerByte = 8;
 constexpr int kRgbBytes = 3;
 constexpr int kBitCount32 = 32;
+constexpr int kBlackKey = 24;
+constexpr int kRgbaBytes = 4;
+constexpr uint8_t kOpaque = 255;
+constexpr float kByteScale = 255.0f;
 
 }  // namespace
 
@@ -50,6 +55,30 @@ void ScaledCopy(const CBMP& source, int width, int height, CBMP& copy) {
       q[2] = swap ? p[0] : p[2];
     }
   }
+}
+
+void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture) {
+  texture.width = picture.m_width;
+  texture.height = picture.m_height;
+  texture.rgba.assign(static_cast<size_t>(picture.m_width) * picture.m_height * kRgbaBytes, 0);
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (int y = 0; y < picture.m_height; ++y) {
+    const uint8_t* row = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride;
+    for (int x = 0; x < picture.m_width; ++x) {
+      const uint8_t* in = row + static_cast<size_t>(x) * kRgbBytes;
+      uint8_t* out = texture.rgba.data() + (static_cast<size_t>(y) * picture.m_width + x) * kRgbaBytes;
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      const bool black = out[0] < kBlackKey && out[1] < kBlackKey && out[2] < kBlackKey;
+      out[3] = blackKey && black ? 0 : kOpaque;
+      for (int c = 0; c < 3; ++c) sum[c] += out[c];
+    }
+  }
+  const double pixels = std::max(1.0, static_cast<double>(picture.m_width) * picture.m_height);
+  texture.color = CColor(static_cast<float>(sum[0] / pixels / kByteScale),
+                         static_cast<float>(sum[1] / pixels / kByteScale),
+                         static_cast<float>(sum[2] / pixels / kByteScale));
 }
 
 void MakePowerOfTwo(CBMP& picture) {

@@ -4,6 +4,12 @@ class CBMP;
 
 namespace kvv {
 
+struct CTexture;
+
+// A decoded picture as the texture's RGBA rows with its average colour, the
+// stored channel order reversed; with blackKey, near-black pixels are transparent.
+void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture);
+
 // A 24-bit copy of source at width x height: the picture keeps its aspect,
 // centred on black, sampled at the nearest pixel; a 32-bit source has its
 // first and third bytes exchanged.

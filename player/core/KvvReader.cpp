@@ -51,7 +51,6 @@ constexpr uint8_t kTexRepeat = 0x08;
 constexpr uint8_t kTexAlpha = 0x10;
 constexpr uint8_t kTexSmooth = 0x20;
 constexpr float kMinSize = 0.001f;
-constexpr int kBlackKey = 24;
 constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
 constexpr uint8_t kOpaque = 255;
@@ -72,32 +71,6 @@ CVector3F ReadAngles(CArchive& ar) {
   const float a = Byte(ar) * kFull / kByteScale * kRadians;
   const float e = (Byte(ar) * kHalf / kByteScale - kRight) * kRadians;
   return {std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e)};
-}
-
-// A decoded picture as RGBA rows with its average colour; the stored
-// channel order is reversed.
-void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture) {
-  texture.width = picture.m_width;
-  texture.height = picture.m_height;
-  texture.rgba.assign(static_cast<size_t>(picture.m_width) * picture.m_height * kRgbaBytes, 0);
-  double sum[3] = {0.0, 0.0, 0.0};
-  for (int y = 0; y < picture.m_height; ++y) {
-    const uint8_t* row = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride;
-    for (int x = 0; x < picture.m_width; ++x) {
-      const uint8_t* in = row + static_cast<size_t>(x) * kRgbBytes;
-      uint8_t* out = texture.rgba.data() + (static_cast<size_t>(y) * picture.m_width + x) * kRgbaBytes;
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      const bool black = out[0] < kBlackKey && out[1] < kBlackKey && out[2] < kBlackKey;
-      out[3] = blackKey && black ? 0 : kOpaque;
-      for (int c = 0; c < 3; ++c) sum[c] += out[c];
-    }
-  }
-  const double pixels = std::max(1.0, static_cast<double>(picture.m_width) * picture.m_height);
-  texture.color = CColor(static_cast<float>(sum[0] / pixels / kByteScale),
-                         static_cast<float>(sum[1] / pixels / kByteScale),
-                         static_cast<float>(sum[2] / pixels / kByteScale));
 }
 
 }  // namespace
