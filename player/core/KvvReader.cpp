@@ -53,7 +53,6 @@ constexpr uint8_t kTexSmooth = 0x20;
 constexpr float kMinSize = 0.001f;
 constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
-constexpr uint8_t kOpaque = 255;
 constexpr uint64_t kTextureMinBytes = 5;  // flags and an image length
 
 CColor ReadRgb(CArchive& ar) {
