@@ -30,6 +30,9 @@ struct COpenGLInfo {
   CColor edgeColor;
   CColor fillColor;
   CVector3F lightDirection;
+  // Not in the file's record: ramp bands divided by one texel of this colour.
+  uint8_t separator = 0;
+  CColor separatorColor{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace kvv

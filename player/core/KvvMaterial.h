@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/geometry/pictures/Color.h"
 
 namespace kvv {
+
+struct CRampTexture;
 
 // A material of the viewer.
 struct CMaterial {
@@ -21,6 +24,7 @@ struct CMaterial {
   float emission = 0.0f;
   int32_t overrideIndex = -1;
   float extraFactor = 0.0f;
+  std::shared_ptr<const CRampTexture> ramp;  // banded shading; not copied into blends
 };
 
 }  // namespace kvv

@@ -9,6 +9,7 @@
 #include "player/core/KvvFields.h"
 #include "player/core/KvvReader.h"
 #include "player/core/mesh/KvvPatchGrid.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
 
@@ -40,6 +41,7 @@ constexpr uint8_t kTriangle = 3;
 constexpr uint64_t kFloatVector = 3 * sizeof(float);
 constexpr int32_t kByteIndexLimit = 256;  // older files index up to 256 vertices by byte
 constexpr uint64_t kGridPoint16 = 3 * sizeof(uint16_t);
+constexpr float kPercent = 0.01f;
 
 CVector3F ReadGrid16(CArchive& ar, const CBox3F& box) {
   uint32_t code[3];
@@ -311,6 +313,7 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
 }
 
 void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added) {
+  GiveRamp(*mesh);
   mesh->panelCell = panel;
   mesh->flatQuad = panel;
   mesh->lit = m_scene.litMeshes != 0;
@@ -421,14 +424,21 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
     ar.ReadExact(mesh->color.data(), mesh->color.size());
     if (v >= kVersionMeshFlags) {
       const uint8_t flags = Byte(ar);
-      if ((flags & 1u) != 0) Skip(ar, sizeof(uint16_t));
-      if ((flags & 2u) != 0) Skip(ar, sizeof(uint32_t));
+      if ((flags & 1u) != 0) {
+        mesh->highlight = true;
+        mesh->specular = Byte(ar) * kPercent;
+        mesh->gloss = Byte(ar) * kPercent;
+      }
+      if ((flags & 2u) != 0) ar >> mesh->emission;
     }
     if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
     if (v >= kVersionLayers) mesh->extra = Byte(ar);
     if (v < kVersionMeshFlags && m_scene.litMeshes != 0) {
-      Skip(ar, sizeof(uint16_t));
-      Skip(ar, sizeof(uint32_t));
+      const uint8_t strength = Byte(ar);
+      mesh->highlight = strength != 0;
+      mesh->specular = strength * kPercent;
+      mesh->gloss = Byte(ar) * kPercent;
+      ar >> mesh->emission;
       mesh->lit = true;
     }
     ReadMeshFields(ar, *mesh, false);
@@ -557,8 +567,14 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
   }
 }
 
+void CKvvReader::GiveRamp(CMeshElm& mesh) const {
+  // A mesh drawn with a material of the scene shades by that material's ramp.
+  if (mesh.materialIndex < 0 && CelShading(m_scene)) mesh.ramp = MakeRamp(mesh, m_scene.style, DoubledRamps(m_scene));
+}
+
 void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added) {
   if (mesh->normals.empty()) ComputeNormals(*mesh);
+  GiveRamp(*mesh);
   if (m_defining != nullptr) m_defining->meshes.push_back(*mesh);
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());

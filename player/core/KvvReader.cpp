@@ -15,6 +15,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvFields.h"
 #include "player/core/KvvPicture.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
 
@@ -208,6 +209,7 @@ bool CKvvReader::Read(CArchive& ar) {
     for (uint32_t i = 0; i < count; ++i) {
       auto material = std::make_unique<CMaterial>();
       ReadMaterial(ar, *material);
+      if (CelShading(scene)) material->ramp = MakeRamp(*material, scene.style, DoubledRamps(scene));
       scene.materials.push_back(std::move(material));
     }
   }
@@ -218,6 +220,7 @@ bool CKvvReader::Read(CArchive& ar) {
     for (uint32_t i = 0; i < parts; ++i) {
       auto part = std::make_unique<CParts>();
       ReadParts(ar, *part, 0);
+      if (v >= kVersionMaterials && CelShading(scene)) CreatePartRampTextures(*part, scene.style, DoubledRamps(scene));
       scene.parts.push_back(std::move(part));
     }
   }

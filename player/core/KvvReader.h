@@ -78,6 +78,8 @@ class CKvvReader {
                       const std::vector<std::array<int16_t, 2>>& edges, const std::array<int16_t, 4>& sides,
                       uint8_t directions);
   void AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added);
+  // The ramp of a mesh's own material while the style shades in bands.
+  void GiveRamp(CMeshElm& mesh) const;
   bool HasSubId(bool node, int32_t volumeId) const;
   void ReadLayers(CArchive& ar, CMeshElm& mesh);
   // Material, texture and matrix indices and the layers of a mesh record.

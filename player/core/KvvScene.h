@@ -51,6 +51,12 @@ struct CMeshElm {
   std::array<uint8_t, 4> edgeFlags{};
   std::vector<uint8_t> layers;             // projection-table positions
   std::shared_ptr<const CMeshElm> coarse;  // patch panels: the geometry of the coarse level
+  // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
+  bool highlight = false;
+  float specular = 0.0f;
+  float gloss = 0.0f;
+  float emission = 0.0f;
+  std::shared_ptr<const CRampTexture> ramp;
 };
 
 // Meshes of a node gathered under one shape group of its part, moved by its axes.

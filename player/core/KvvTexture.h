@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "core/geometry/primitives/Vector.h"
 
 namespace kvv {
+
+struct CRampTexture;
 
 // A texture of the viewer with its RGBA picture, top row first.
 struct CTexture {
@@ -28,6 +31,7 @@ struct CTexture {
   uint8_t option = 1;  // first flag byte of a part's texture record
   double mapping1 = 0.0;
   double mapping2 = 0.0;
+  std::shared_ptr<const CRampTexture> ramp;  // banded shading of the texture colour
 };
 
 }  // namespace kvv

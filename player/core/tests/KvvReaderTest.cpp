@@ -15,6 +15,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvPicture.h"
 #include "player/core/tests/KvvEncoder.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv_reader_test {
 
@@ -799,6 +800,31 @@ TEST(KvvReaderTest, PatchPanelsWithoutTheirListsOrWithBadCountsAreSkippedOrRefus
     EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable);
     EXPECT_TRUE(scene.meshes.empty());
   }
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, BandedShadingGivesMaterialsAndUntexturedOwnMaterialsTheirRamps) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
+  ASSERT_TRUE(kvv::CelShading(scene));
+  ASSERT_NE(scene.materials[0]->ramp, nullptr);
+  EXPECT_EQ(scene.materials[0]->ramp->texels, scene.style.rampSize);
+  const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
+  EXPECT_EQ(scene.meshes[block.meshes[0]]->ramp, nullptr) << "the panel is drawn with material 0";
+  EXPECT_NE(scene.meshes[block.meshes[1]]->ramp, nullptr);
+  // Without banded shading nothing has a ramp.
+  std::vector<uint8_t> flat = File13();
+  const std::vector<uint8_t> options = {0x13, 0x82};
+  const auto at = std::search(flat.begin(), flat.end(), options.begin(), options.end());
+  ASSERT_NE(at, flat.end());
+  *(at + 1) = 0x80;
+  CKvvScene plain;
+  ASSERT_EQ(kvv::ReadKvvScene(flat, plain).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(plain.materials[0]->ramp, nullptr);
+  for (const auto& mesh : plain.meshes) EXPECT_EQ(mesh->ramp, nullptr);
 }
 
 }  // namespace kvv_reader_test
