@@ -8,6 +8,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvFields.h"
 #include "player/core/KvvReader.h"
+#include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPatchGrid.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -87,30 +88,6 @@ CBox3F FloatBox(CArchive& ar) {
   box.max = CVector3F(ReadKvvVector(ar));
   box.CalcSize();
   return box;
-}
-
-// Smooth normals: each vertex takes the normalised sum of the unit normals of
-// its faces; a face too small for a direction points up.
-void ComputeNormals(CMeshElm& mesh) {
-  constexpr float kMinNormal = 0.001f;
-  const std::vector<CVector3F>& at = mesh.positions;
-  mesh.normals.assign(at.size(), CVector3F());
-  size_t first = 0;
-  for (const uint8_t size : mesh.faceSizes) {
-    const int32_t* face = mesh.indices.data() + first;
-    first += size;
-    const CVector3F& p = at[static_cast<size_t>(face[0])];
-    const CVector3F& q = at[static_cast<size_t>(face[1])];
-    const CVector3F& r = at[static_cast<size_t>(face[2])];
-    CVector3F n = (q - p).Cross(r - p);
-    if (n.Length() < kMinNormal) {
-      n = size == kQuad ? (at[static_cast<size_t>(face[3])] - r).Cross(p - r) : CVector3F();
-      if (n.Length() < kMinNormal) n = CVector3F(0, 0, 1);
-    }
-    n.Normalize();
-    for (int k = 0; k < size; ++k) mesh.normals[static_cast<size_t>(face[k])] += n;
-  }
-  for (CVector3F& n : mesh.normals) n.Normalize();
 }
 
 void AddFace(CMeshElm& mesh, std::initializer_list<int32_t> corners) {
@@ -197,13 +174,13 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
     ReadKvvVector(ar);
     return true;
   }
-  m_matrices = 0;
+  m_matrixTable.clear();
   if (v >= kVersionMatrices) {
     const int16_t matrices = ReadField<int16_t>(ar);
     if (matrices > 0) {
       CheckCount(ar, matrices, kFloatVector);
-      for (int i = 0; i < matrices; ++i) ReadKvvMatrix(ar, kMatrixTable);
-      m_matrices = static_cast<size_t>(matrices);
+      for (int i = 0; i < matrices; ++i)
+        m_matrixTable.push_back(std::make_shared<const CMatrix3D>(ReadKvvMatrix(ar, kMatrixTable)));
     }
   }
   m_projections = 0;
@@ -242,7 +219,10 @@ void CKvvReader::ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags) {
   mesh.textureIndex = (texture & kNoTexture) != 0 ? int16_t{-1} : static_cast<int16_t>(texture);
   if (v >= kVersionMatrices && mesh.textureIndex >= 0) {
     ar >> mesh.matrixIndex;
-    if (mesh.matrixIndex >= 0) CheckIndex(mesh.matrixIndex, m_matrices);
+    if (mesh.matrixIndex >= 0) {
+      CheckIndex(mesh.matrixIndex, m_matrixTable.size());
+      mesh.mappingFrame = m_matrixTable[static_cast<size_t>(mesh.matrixIndex)];
+    }
   }
   if (v >= kVersionLayers) ReadLayers(ar, mesh);
 }
@@ -278,13 +258,16 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
   for (const CVector3F& p : vertices) m_scene.bounds.AddPnt(p);
   KvvPanelEdges table;
   if (Byte(ar) != 0) ReadPanelEdges(ar, vertices, edges, table);
-  if (Byte(ar) != 0) ReadKvvMatrix(ar, kMatrixTable);
+  // One mapping frame for every panel of the list, before their own.
+  std::shared_ptr<const CMatrix3D> listFrame;
+  if (Byte(ar) != 0) listFrame = std::make_shared<const CMatrix3D>(ReadKvvMatrix(ar, kMatrixTable));
   for (int i = 0; i < count; ++i) {
     auto mesh = std::make_unique<CMeshElm>();
     ar.ReadExact(mesh->color.data(), mesh->color.size());
     if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
     if (v >= kVersionLayers) mesh->extra = Byte(ar);
     ReadMeshFields(ar, *mesh, true);
+    if (listFrame && mesh->textureIndex >= 0) mesh->mappingFrame = listFrame;
     std::array<int16_t, kCorners> sides{};
     for (int16_t& side : sides) {
       ar >> side;

@@ -282,6 +282,7 @@ void CAnimPlayer::Apply(CAnimContext& context, const CAnimFrame& frame) {
     case kAnimMaterial: {
       if (target.material == nullptr || !frame.material) return;
       const int32_t number = target.material->number;
+      // The blend owns no ramp, so the material's ramp goes and is built again for the new colour.
       *target.material = *frame.material;
       target.material->number = number;
       context.AddChanged(target.material);

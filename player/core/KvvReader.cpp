@@ -15,6 +15,8 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvFields.h"
 #include "player/core/KvvPicture.h"
+#include "player/core/mesh/KvvNormals.h"
+#include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -307,7 +309,13 @@ void CKvvReader::BindTextures() {
   for (const std::unique_ptr<CMeshElm>& mesh : m_scene.meshes) {
     if (!mesh->layers.empty() || mesh->textureIndex < 0) continue;
     CheckIndex(mesh->textureIndex, count);
-    mesh->sphereMapped = m_scene.textures[static_cast<size_t>(mesh->textureIndex)]->sphereMap;
+    const CTexture& texture = *m_scene.textures[static_cast<size_t>(mesh->textureIndex)];
+    MapTexture(*mesh, texture);
+    mesh->sphereMapped = texture.sphereMap;
+    // Sphere maps take their coordinates from the normals.
+    if (!mesh->sphereMapped || mesh->mappingFrame) continue;
+    if (mesh->normals.empty()) ComputeNormals(*mesh);
+    if (mesh->coarse && mesh->coarse->normals.empty()) ComputeNormals(*mesh->coarse);
   }
 }
 

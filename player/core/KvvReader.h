@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,8 @@ class CKvvReader {
   CKvvScene& m_scene;
   const KvvLoadHooks& m_hooks;
   int64_t m_consumed = 0;
-  size_t m_matrices = 0;     // entries of the current matrix table
-  size_t m_projections = 0;  // entries of the current projection table
+  std::vector<std::shared_ptr<const CMatrix3D>> m_matrixTable;  // of the current mesh group
+  size_t m_projections = 0;                                     // entries of the current projection table
   std::vector<CVector3F> m_sharedTable;
   std::map<int32_t, Instance> m_instances;
   Instance* m_defining = nullptr;     // the instance the current group defines

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/viewerfile/KvvBox.h"
@@ -49,8 +50,11 @@ struct CMeshElm {
   std::vector<int32_t> indices;
   std::vector<bool> faceFlags;
   std::array<uint8_t, 4> edgeFlags{};
-  std::vector<uint8_t> layers;             // projection-table positions
-  std::shared_ptr<const CMeshElm> coarse;  // patch panels: the geometry of the coarse level
+  std::vector<uint8_t> layers;  // projection-table positions
+  // The frame that maps positions to texture coordinates (its elements 3 and 7
+  // the face's width and height): planar with matrixIndex -1, else by box.
+  std::shared_ptr<const CMatrix3D> mappingFrame;
+  std::shared_ptr<CMeshElm> coarse;  // patch panels: the geometry of the coarse level
   // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
   bool highlight = false;
   float specular = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -825,6 +826,20 @@ TEST(KvvReaderTest, BandedShadingGivesMaterialsAndUntexturedOwnMaterialsTheirRam
   ASSERT_EQ(kvv::ReadKvvScene(flat, plain).result, KvvLoadResult::kLoaded);
   EXPECT_EQ(plain.materials[0]->ramp, nullptr);
   for (const auto& mesh : plain.meshes) EXPECT_EQ(mesh->ramp, nullptr);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, AMeshOfASphereMapWithoutAFrameGetsNormalsForItsGeneratedCoordinates) {
+  CKvvScene scene;
+  // The panel takes texture 0, a sphere map (flags: sphere, repeat, smooth).
+  ASSERT_EQ(kvv::ReadKvvScene(File13(0, 0x2A), scene).result, KvvLoadResult::kLoaded);
+  const kvv::CMeshElm& panel = *scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(0)];
+  EXPECT_TRUE(panel.sphereMapped);
+  ASSERT_EQ(panel.normals.size(), 4u);
+  EXPECT_NEAR(std::fabs(panel.normals[0].z), 1.0f, 1e-6f);
 }
 
 }  // namespace kvv_reader_test
