@@ -9,6 +9,7 @@
 #include "player/core/KvvFields.h"
 #include "player/core/KvvReader.h"
 #include "player/core/mesh/KvvNormals.h"
+#include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvPatchGrid.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -105,7 +106,9 @@ bool CKvvReader::ReadObject(CArchive& ar, CKvvObject& object) {
       CMemFile file(bytes.data(), bytes.size());
       CArchive block(&file, CArchive::load);
       object.blocks.emplace_back();
+      m_panel = std::make_shared<CPanel>();
       ReadElementBlock(block, object.blocks.back());
+      ClosePanel();
     }
     if (!Pump()) return false;
   }
@@ -116,6 +119,14 @@ bool CKvvReader::ReadObject(CArchive& ar, CKvvObject& object) {
     for (int group = 0; group < 2; ++group) ReadMesh(block, false, false, 0, -1, object.meshes);
   }
   return Pump();
+}
+
+void CKvvReader::ClosePanel() {
+  if (m_panel && !m_panel->cells.empty()) {
+    m_panel->Finish();
+    m_scene.panels.push_back(std::move(m_panel));
+  }
+  m_panel.reset();
 }
 
 void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
@@ -170,8 +181,9 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
     }
   }
   if (panel && static_cast<int16_t>(panels) < 0 && static_cast<int16_t>(polygons) < 0) {
-    ReadKvvVector(ar);
-    ReadKvvVector(ar);
+    const CVector3D point = ReadKvvVector(ar);
+    const CVector3D direction = ReadKvvVector(ar);
+    if (m_panel) m_panel->SetFrame(point, direction);
     return true;
   }
   m_matrixTable.clear();
@@ -277,7 +289,9 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     const uint8_t kind = Byte(ar);
     if (kind == 0) continue;
     if (kind == kPatchPanel) {
-      if (ReadPatchPanel(ar, *mesh, table, edges, sides, directions)) AddPanelMesh(std::move(mesh), panel, added);
+      std::array<CVector3F, kCorners> corners;
+      if (ReadPatchPanel(ar, *mesh, table, edges, sides, directions, corners))
+        AddPanelMesh(std::move(mesh), panel, {corners[0], corners[1], corners[3], corners[2]}, sides, added);
       continue;
     }
     // Corner 0 starts side 0 when its bit is set, else ends it; corners 3 and 2 likewise on side 1.
@@ -291,12 +305,20 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     for (Rgb& rgb : mesh->rawColors) ar.ReadExact(rgb.data(), rgb.size());
     mesh->shadedColors = mesh->rawColors;
     AddFace(*mesh, {0, 1, 2, 3});
-    AddPanelMesh(std::move(mesh), panel, added);
+    const std::array<CVector3F, kCorners> quad{mesh->positions[0], mesh->positions[1], mesh->positions[2],
+                                               mesh->positions[3]};
+    AddPanelMesh(std::move(mesh), panel, quad, sides, added);
   }
 }
 
-void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added) {
+void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const std::array<CVector3F, 4>& quad,
+                              const std::array<int16_t, 4>& sides, std::vector<size_t>& added) {
   GiveRamp(*mesh);
+  if (panel && m_panel) {
+    // The block's panel is listed once it has cells, at the next place in the scene's list.
+    mesh->panel = static_cast<int32_t>(m_scene.panels.size());
+    m_panel->AddCell({m_scene.meshes.size(), quad, sides});
+  }
   mesh->panelCell = panel;
   mesh->flatQuad = panel;
   mesh->lit = m_scene.litMeshes != 0;
@@ -345,7 +367,7 @@ void CKvvReader::ReadPanelEdges(CArchive& ar, const std::vector<CVector3F>& vert
 
 bool CKvvReader::ReadPatchPanel(CArchive& ar, CMeshElm& mesh, const KvvPanelEdges& table,
                                 const std::vector<std::array<int16_t, 2>>& edges, const std::array<int16_t, 4>& sides,
-                                uint8_t directions) {
+                                uint8_t directions, std::array<CVector3F, 4>& corners) {
   constexpr uint8_t kEndCell = 255;
   constexpr uint8_t kCornerOnly = 0;
   constexpr int32_t kStep = CPatchGrid::kCellSteps;
@@ -376,7 +398,6 @@ bool CKvvReader::ReadPatchPanel(CArchive& ar, CMeshElm& mesh, const KvvPanelEdge
   if (points.size() != static_cast<size_t>(std::max<int16_t>(interior, 0)))
     throw CArchiveException(CArchiveException::badIndex);
   for (PatchPoint& p : points) ar.ReadExact(p.color.data(), p.color.size());
-  std::array<CVector3F, kCorners> corners;
   if (key < 0 || !AddPatchSides(table, edges, sides, directions, rows, columns, key, points, corners)) return false;
   const CPatchGrid grid(rows, columns, std::move(points));
   // The fine geometry is the mesh's own; the coarse one shows while moving.

@@ -77,8 +77,12 @@ class CKvvReader {
   // panel makes no mesh (a negative key, a side without its list).
   bool ReadPatchPanel(CArchive& ar, CMeshElm& mesh, const KvvPanelEdges& table,
                       const std::vector<std::array<int16_t, 2>>& edges, const std::array<int16_t, 4>& sides,
-                      uint8_t directions);
-  void AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, std::vector<size_t>& added);
+                      uint8_t directions, std::array<CVector3F, 4>& corners);
+  // A panel mesh into the scene; with the panel flag also a cell of the block's grid panel.
+  void AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const std::array<CVector3F, 4>& quad,
+                    const std::array<int16_t, 4>& sides, std::vector<size_t>& added);
+  // Finishes the grid panel of the element block just read.
+  void ClosePanel();
   // The ramp of a mesh's own material while the style shades in bands.
   void GiveRamp(CMeshElm& mesh) const;
   bool HasSubId(bool node, int32_t volumeId) const;
@@ -112,8 +116,9 @@ class CKvvReader {
   CKvvScene& m_scene;
   const KvvLoadHooks& m_hooks;
   int64_t m_consumed = 0;
-  std::vector<std::shared_ptr<const CMatrix3D>> m_matrixTable;  // of the current mesh group
-  size_t m_projections = 0;                                     // entries of the current projection table
+  std::vector<std::shared_ptr<const CMatrix3D>> m_matrixTable;
+  std::shared_ptr<CPanel> m_panel;  // the grid panel of the element block being read  // of the current mesh group
+  size_t m_projections = 0;         // entries of the current projection table
   std::vector<CVector3F> m_sharedTable;
   std::map<int32_t, Instance> m_instances;
   Instance* m_defining = nullptr;     // the instance the current group defines

@@ -23,6 +23,7 @@
 namespace kvv {
 
 class CZone;
+class CPanel;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -54,6 +55,7 @@ struct CMeshElm {
   // The frame that maps positions to texture coordinates (its elements 3 and 7
   // the face's width and height): planar with matrixIndex -1, else by box.
   std::shared_ptr<const CMatrix3D> mappingFrame;
+  int32_t panel = -1;                // a panel cell's grid panel in the scene's list
   std::shared_ptr<CMeshElm> coarse;  // patch panels: the geometry of the coarse level
   // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
   bool highlight = false;
@@ -123,6 +125,7 @@ class CKvvScene {
   std::vector<CKvvObject> objects;
   std::vector<std::unique_ptr<CMeshElm>> meshes;
   std::vector<std::unique_ptr<CTexture>> textures;
+  std::vector<std::shared_ptr<CPanel>> panels;  // one per element block with panel cells
   // Every projection table of the mesh groups, for the texture stage.
   std::vector<std::vector<KvvProjectionRecord>> projectionTables;
   int64_t polygonCount = 0;

@@ -15,6 +15,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 #include "player/core/KvvPicture.h"
+#include "player/core/mesh/KvvPanel.h"
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -840,6 +841,25 @@ TEST(KvvReaderTest, AMeshOfASphereMapWithoutAFrameGetsNormalsForItsGeneratedCoor
   EXPECT_TRUE(panel.sphereMapped);
   ASSERT_EQ(panel.normals.size(), 4u);
   EXPECT_NEAR(std::fabs(panel.normals[0].z), 1.0f, 1e-6f);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, TheCellsOfAnElementBlockFormItsGridPanel) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.panels.size(), 1u);
+  const kvv::CPanel& panel = *scene.panels[0];
+  EXPECT_FLOAT_EQ(panel.width, 1000.0f);
+  EXPECT_FLOAT_EQ(panel.height, 1000.0f);
+  ASSERT_EQ(panel.rectangles.size(), 1u);
+  const kvv::CMeshElm& cell = *scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(0)];
+  EXPECT_EQ(cell.panel, 0);
+  EXPECT_EQ(panel.rectangles[0].positions, cell.positions);
+  // The polygon meshes of a block are no cells.
+  EXPECT_EQ(scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(1)]->panel, -1);
 }
 
 }  // namespace kvv_reader_test
