@@ -11,6 +11,7 @@
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvPatchGrid.h"
+#include "player/core/mesh/KvvVolume.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -157,7 +158,6 @@ bool CKvvReader::HasSubId(bool node, int32_t volumeId) const {
 
 bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKind, int32_t volumeId,
                           std::vector<size_t>& added) {
-  (void)volumeKind;
   const uint8_t v = m_scene.version;
   uint16_t panels = 0;
   uint16_t polygons = 0;
@@ -200,10 +200,20 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
     m_scene.projectionTables.push_back(ReadKvvProjections(ar));
     m_projections = m_scene.projectionTables.back().size();
   }
+  m_volume.reset();
+  if (volumeKind > 1 || volumeId >= 0) m_volume = std::make_shared<CVolume>(m_panel, volumeKind, volumeId);
   const size_t before = added.size();
   if (panels > 0) ReadPanels(ar, panels, panel, node, volumeId, added);
   m_panelMeshes = added.size() - before;
   if (polygons > 0) ReadPolygons(ar, polygons, node, volumeId, added);
+  if (m_volume) {
+    m_volume->Finish();
+    m_scene.volumes.push_back(std::move(m_volume));
+  }
+  // Once meshes carry sub-identifiers, or are lit, those without one are picked by nothing else.
+  if (m_subIdsSeen || m_scene.litMeshes != 0)
+    for (size_t k = before; k < added.size(); ++k)
+      if (CMeshElm& mesh = *m_scene.meshes[added[k]]; mesh.subId == kNoSubId) mesh.identifier = -1;
   return true;
 }
 
@@ -277,6 +287,7 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
     auto mesh = std::make_unique<CMeshElm>();
     ar.ReadExact(mesh->color.data(), mesh->color.size());
     if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
+    m_subIdsSeen = m_subIdsSeen || mesh->subId != kNoSubId;
     if (v >= kVersionLayers) mesh->extra = Byte(ar);
     ReadMeshFields(ar, *mesh, true);
     if (listFrame && mesh->textureIndex >= 0) mesh->mappingFrame = listFrame;
@@ -314,13 +325,24 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
 void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const std::array<CVector3F, 4>& quad,
                               const std::array<int16_t, 4>& sides, std::vector<size_t>& added) {
   GiveRamp(*mesh);
-  if (panel && m_panel) {
-    // The block's panel is listed once it has cells, at the next place in the scene's list.
-    mesh->panel = static_cast<int32_t>(m_scene.panels.size());
-    m_panel->AddCell({m_scene.meshes.size(), quad, sides});
-  }
   mesh->panelCell = panel;
-  mesh->flatQuad = panel;
+  if (panel) {
+    mesh->flatQuad = true;
+    if (m_panel) {
+      // The block's panel is listed once it has cells, at the next place in the scene's list.
+      mesh->panel = static_cast<int32_t>(m_scene.panels.size());
+      m_panel->AddCell({m_scene.meshes.size(), quad, sides});
+    }
+  } else {
+    mesh->flatQuad = IsFlatQuad(quad);
+    if (m_volume && mesh->flatQuad) {
+      CKvvQuad corners;
+      corners.Set(quad);
+      m_volume->AddQuad(*mesh, corners);
+    } else if (m_volume) {
+      m_volume->AddMesh(*mesh);
+    }
+  }
   mesh->lit = m_scene.litMeshes != 0;
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());
@@ -436,6 +458,7 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
       if ((flags & 2u) != 0) ar >> mesh->emission;
     }
     if (HasSubId(node, volumeId)) mesh->subId = Byte(ar);
+    m_subIdsSeen = m_subIdsSeen || mesh->subId != kNoSubId;
     if (v >= kVersionLayers) mesh->extra = Byte(ar);
     if (v < kVersionMeshFlags && m_scene.litMeshes != 0) {
       const uint8_t strength = Byte(ar);
@@ -579,6 +602,7 @@ void CKvvReader::GiveRamp(CMeshElm& mesh) const {
 void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added) {
   if (mesh->normals.empty()) ComputeNormals(*mesh);
   GiveRamp(*mesh);
+  if (m_volume) m_volume->AddMesh(*mesh);
   if (m_defining != nullptr) m_defining->meshes.push_back(*mesh);
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());

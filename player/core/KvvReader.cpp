@@ -17,6 +17,7 @@
 #include "player/core/KvvPicture.h"
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvTextureMapping.h"
+#include "player/core/mesh/KvvVolume.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -233,6 +234,7 @@ bool CKvvReader::Read(CArchive& ar) {
     scene.objects.emplace_back();
     if (!ReadObject(ar, scene.objects.back())) return false;
   }
+  for (const auto& volume : scene.volumes) volume->PlaceOnWall(scene.panels);
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionParts) {
     ReadAnimSet(ar, scene.animations);

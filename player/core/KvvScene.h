@@ -24,6 +24,7 @@ namespace kvv {
 
 class CZone;
 class CPanel;
+class CVolume;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -56,6 +57,8 @@ struct CMeshElm {
   // the face's width and height): planar with matrixIndex -1, else by box.
   std::shared_ptr<const CMatrix3D> mappingFrame;
   int32_t panel = -1;                // a panel cell's grid panel in the scene's list
+  int32_t identifier = -1;           // pick identifier
+  bool fades = false;                // its volume fades as the camera comes near
   std::shared_ptr<CMeshElm> coarse;  // patch panels: the geometry of the coarse level
   // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
   bool highlight = false;
@@ -125,7 +128,8 @@ class CKvvScene {
   std::vector<CKvvObject> objects;
   std::vector<std::unique_ptr<CMeshElm>> meshes;
   std::vector<std::unique_ptr<CTexture>> textures;
-  std::vector<std::shared_ptr<CPanel>> panels;  // one per element block with panel cells
+  std::vector<std::shared_ptr<CPanel>> panels;    // one per element block with panel cells
+  std::vector<std::shared_ptr<CVolume>> volumes;  // of the mesh groups that declare one
   // Every projection table of the mesh groups, for the texture stage.
   std::vector<std::vector<KvvProjectionRecord>> projectionTables;
   int64_t polygonCount = 0;

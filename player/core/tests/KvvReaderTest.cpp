@@ -16,6 +16,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvPicture.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/mesh/KvvVolume.h"
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -860,6 +861,22 @@ TEST(KvvReaderTest, TheCellsOfAnElementBlockFormItsGridPanel) {
   EXPECT_EQ(panel.rectangles[0].positions, cell.positions);
   // The polygon meshes of a block are no cells.
   EXPECT_EQ(scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(1)]->panel, -1);
+}
+
+}  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, AMeshGroupWithAnIdentifierMakesAVolumeWhoseMeshesCarryIt) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.volumes.size(), 1u);
+  EXPECT_EQ(scene.volumes[0]->kind, 1);
+  EXPECT_EQ(scene.volumes[0]->identifier, 5 | 0x40000000);
+  const kvv::CNode& node = scene.objects.at(0).blocks.at(0).nodes.at(0);
+  EXPECT_EQ(scene.meshes[node.meshes.at(0)]->identifier, 5 | 0x40000000);
+  // The block's own polygon mesh has no sub-identifier among meshes that have: it is picked by nothing.
+  EXPECT_EQ(scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(1)]->identifier, -1);
 }
 
 }  // namespace kvv_reader_test
