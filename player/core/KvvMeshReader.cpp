@@ -670,6 +670,14 @@ void CKvvReader::Colorize(CMeshElm& mesh) {
       mesh.shadedColors[i][static_cast<size_t>(c)] = static_cast<uint8_t>(mapped);
     }
   }
+  // Texture layers colour white surfaces: their light is mapped against white.
+  if (mesh.layers.empty()) return;
+  constexpr uint8_t kWhite = 255;
+  mesh.layerColors.resize(mesh.rawColors.size());
+  for (size_t i = 0; i < mesh.rawColors.size(); ++i)
+    for (size_t c = 0; c < 3; ++c)
+      mesh.layerColors[i][c] =
+          static_cast<uint8_t>(param.MapChannel(static_cast<int>(c), mesh.rawColors[i][c], kWhite));
 }
 
 }  // namespace kvv

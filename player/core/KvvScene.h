@@ -48,6 +48,7 @@ struct CMeshElm {
   std::vector<CTexCoord> texCoords;
   std::vector<Rgb> rawColors;
   std::vector<Rgb> shadedColors;
+  std::vector<Rgb> layerColors;    // with texture layers: the light mapped against white
   std::vector<uint8_t> faceSizes;  // 3 or 4
   std::vector<int32_t> indices;
   std::vector<bool> faceFlags;

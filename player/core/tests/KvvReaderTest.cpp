@@ -880,3 +880,28 @@ TEST(KvvReaderTest, AMeshGroupWithAnIdentifierMakesAVolumeWhoseMeshesCarryIt) {
 }
 
 }  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
+  KvvEncoder own;
+  own.U16(0).U16(1).I16(0).I16(0).I16(1).U8(5).I16(-1);  // one fixed projection
+  own.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
+  own.U8(1).Raw({200, 100, 50, 255}).U8(0).U8(0).I16(-1).U16(0x8000).U8(1).U8(0);  // one layer of projection 0
+  own.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
+  own.Raw({0, 0, 0, 255, 0, 0, 0, 255, 0}).U8(0).U8(0).Raw({90, 90, 90}).U8(0).Raw({0, 2, 1}).U8(0);
+  own.U16(0).U16(0);  // the second group is empty
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(1).I16(0).RawBlock(own.bytes).I32(0);
+  e.Zeros(5).U8(1).Zeros(10).I32(0).I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  const kvv::CMeshElm& mesh = *scene.meshes.at(0);
+  ASSERT_EQ(mesh.layers, (std::vector<uint8_t>{0}));
+  ASSERT_EQ(mesh.layerColors.size(), 3u);
+  for (size_t c = 0; c < 3; ++c)
+    EXPECT_EQ(mesh.layerColors[2][c], scene.param.MapChannel(static_cast<int>(c), 90, 255)) << c;
+  EXPECT_NE(mesh.layerColors[0], mesh.shadedColors[0]) << "the shaded colours follow the mesh colour";
+}
+
+}  // namespace kvv_reader_test
