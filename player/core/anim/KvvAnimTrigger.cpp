@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "player/core/KvvPlayback.h"
 #include "player/core/anim/KvvAnimSetPlayer.h"
@@ -11,7 +12,7 @@ namespace kvv {
 namespace {
 
 constexpr int kRunResultOther = 0;
-constexpr double kDegreesPerRadian = 180.0 / M_PI;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "player/core/KvvMaterial.h"
 
 namespace kvv_ramp_texture_test {
@@ -61,6 +63,15 @@ TEST(KvvRampTextureTest, AHighlightRaisesTheTopBandAndASizeFromAFileIsBounded) {
   style.rampSize = 1 << 30;
   style.steps = 1 << 30;
   EXPECT_EQ(MakeRamp(grey, style, false)->texels, CRampTexture::kMaxTexels);
+}
+
+TEST(KvvRampTextureTest, ColoursFromADamagedFileAreHeldWithinTheByteRange) {
+  CMaterial wild;
+  wild.color = CColor(-1.6e22f, 5.0f, std::numeric_limits<float>::quiet_NaN());
+  const auto ramp = MakeRamp(wild, COpenGLInfo(), false);
+  for (size_t t = 0; t < static_cast<size_t>(ramp->texels); ++t) EXPECT_EQ(ramp->pixels[t * 4], 0) << t;
+  for (size_t t = 0; t < static_cast<size_t>(ramp->texels); ++t) EXPECT_EQ(ramp->pixels[t * 4 + 1], 255) << t;
+  EXPECT_EQ(ramp->pixels[2], 0) << "no number is no light";
 }
 
 }  // namespace kvv_ramp_texture_test

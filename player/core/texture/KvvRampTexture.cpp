@@ -40,7 +40,11 @@ void CRampTexture::Build(const CColor& color, float highlight, const COpenGLInfo
   Rgb3 last = full;
   const auto put = [&](const Rgb3& rgb, int32_t count) {
     for (int32_t k = 0; k < count && at < static_cast<size_t>(texels); ++k, ++at) {
-      for (size_t c = 0; c < 3; ++c) pixels[at * kRgba + c] = static_cast<uint8_t>(rgb.c[c] * kByteMax);
+      // A colour from a damaged file may lie outside 0..1 or be no number: held within the byte.
+      for (size_t c = 0; c < 3; ++c) {
+        const double held = rgb.c[c] > 0.0 ? std::min(rgb.c[c], 1.0) : 0.0;
+        pixels[at * kRgba + c] = static_cast<uint8_t>(held * kByteMax);
+      }
       pixels[at * kRgba + 3] = kOpaque;
     }
   };
