@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "core/scene/surface/Bmp.h"
@@ -65,6 +66,11 @@ TEST(KvvTextureChangeTest, ATransformMovesThePictureAboutItsCentreAndWrapsIt) {
   EXPECT_EQ(Sources(rgba)[2 * 4 + 3], std::make_pair(1, 2));
   EXPECT_EQ(scene.textures[1]->rgba[4], 1) << "the texture keeps its picture";
   EXPECT_EQ(TransformTexture(scene, 3, shift, rgba), 0);
+  // A page's transform far out or of no number still picks pixels of the picture.
+  CMatrix2D wild;
+  wild.Translate(1e30, std::numeric_limits<double>::quiet_NaN());
+  ASSERT_EQ(TransformTexture(scene, 2, wild, rgba), 1);
+  EXPECT_EQ(Sources(rgba)[0].second, 0);
 }
 
 TEST(KvvTextureChangeTest, PictureAndAlphaChangesTakeTheirIndexFromOneToTheCount) {

@@ -20,6 +20,13 @@ CTexture* At(const CKvvScene& scene, int index) {
   return scene.textures[static_cast<size_t>(index - 1)].get();
 }
 
+// A transformed position, truncated toward zero and wrapped into 0 .. n - 1;
+// one that is no number, as a page's transform may give, is 0.
+int32_t WrapPosition(double position, int32_t n) {
+  if (!std::isfinite(position)) return 0;
+  return WrapIndex(static_cast<int32_t>(std::fmod(std::trunc(position), n)), n);
+}
+
 }  // namespace
 
 int32_t WrapIndex(int32_t a, int32_t n) {
@@ -64,8 +71,8 @@ int TransformTexture(const CKvvScene& scene, int index, const CMatrix2D& transfo
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const CVector2D moved = CVector2D((x - hx) / s, (y - hy) / s) * transform;
-      const int32_t sx = WrapIndex(static_cast<int32_t>(std::trunc(moved.x * s + hx)), w);
-      const int32_t sy = WrapIndex(static_cast<int32_t>(std::trunc(moved.y * s + hy)), h);
+      const int32_t sx = WrapPosition(moved.x * s + hx, w);
+      const int32_t sy = WrapPosition(moved.y * s + hy, h);
       const auto from = (static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)) * kRgbaBytes;
       const auto to = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * kRgbaBytes;
       std::copy_n(texture->rgba.begin() + static_cast<std::ptrdiff_t>(from), kRgbaBytes,
