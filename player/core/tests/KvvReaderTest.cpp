@@ -905,3 +905,26 @@ TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
 }
 
 }  // namespace kvv_reader_test
+
+namespace kvv_reader_test {
+
+TEST(KvvReaderTest, AnAnimationSetOfTheFirstVersionHasTriggersWithoutIds) {
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(0).I32(0);
+  e.Zeros(5).U8(1).Zeros(10).I32(1);
+  e.Str("bell").I32(5).I32(100).Raw({1, 0, 5}).I32(1).U32(1).Str("k0").I32(7);
+  e.U8(6).I32(40);  // on id, after 40 ms
+  e.I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.animations.animations.size(), 1u);
+  const kvv::CAnimation& bell = scene.animations.animations[0];
+  EXPECT_EQ(bell.applyFirst, 1);
+  EXPECT_EQ(bell.keys[0].signal, 7);
+  EXPECT_EQ(bell.trigger.kind, kvv::kTriggerId);
+  EXPECT_EQ(bell.trigger.delay, 40);
+  EXPECT_EQ(bell.trigger.idEnabled, 0);
+  EXPECT_EQ(bell.trigger.id, 0);
+}
+
+}  // namespace kvv_reader_test
