@@ -63,6 +63,10 @@ int CAnimTrigger::RunState() const {
       return kStepRunning;
     case kRunEnded:
       return kStepIdle;
+    case kRunFinished:
+      return kStepFinished;
+    case kRunFailed:
+      return kStepFailed;
     default:
       return kRunResultOther;
   }

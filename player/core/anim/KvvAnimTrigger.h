@@ -15,7 +15,9 @@ inline constexpr uint8_t kRunStarting = 2;  // the delay has passed; frames step
 inline constexpr uint8_t kRunPending = 3;   // at-start triggers: playback started, firing due
 inline constexpr uint8_t kRunFired = 4;     // waiting for the delay
 inline constexpr uint8_t kRunRunning = 5;
+inline constexpr uint8_t kRunFinished = 6;  // never set by playback; reported as finished
 inline constexpr uint8_t kRunEnded = 7;
+inline constexpr uint8_t kRunFailed = 8;  // never set by playback; reported as failed
 
 // The trigger of one animation at playback: when its run begins, and the run's
 // state and times. The record it follows is the animation's.
