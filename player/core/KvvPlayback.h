@@ -106,8 +106,8 @@ struct CAnimTarget {
 // The frames of one animation, where playback stands in them, and its trigger.
 class CAnimPlayer {
  public:
-  // Frames of one animation at most: over two hours at 30 frames a second.
-  static constexpr double kMaxFrames = 1 << 18;
+  // Frames of one animation at most: over half an hour at 30 frames a second.
+  static constexpr double kMaxFrames = 1 << 16;
   explicit CAnimPlayer(const CAnimation& animation) : m_animation(animation), m_trigger(animation.trigger) {}
   // Keys spread evenly over the duration at the context's frame rate, and a
   // last frame; 0 and no frames without keys or for more than kMaxFrames.

@@ -76,15 +76,22 @@ TEST(KvvPlaybackTest, OneKeyIsShownAndFinishesInTheFirstStep) {
   EXPECT_EQ(run.player.Shown(), 0);
 }
 
-TEST(KvvPlaybackTest, AnAnimationOfWeeksBakesNoFramesAndFails) {
-  CAnimation animation = Signals(2, 1, 5);
-  animation.duration = std::numeric_limits<int32_t>::max();
-  CAnimPlayer player(animation);
-  CAnimContext context;
-  EXPECT_EQ(player.Bake(context), 0);
-  EXPECT_TRUE(player.Frames().empty());
-  context.mode = kModeStarting;
-  EXPECT_EQ(player.Step(context), kStepFailed);
+TEST(KvvPlaybackTest, AnAnimationLongerThanHalfAnHourBakesNoFramesAndFails) {
+  struct Case {
+    int32_t duration;
+    int baked;
+  };
+  constexpr int32_t kMinute = 60 * 1000;
+  for (const Case c : {Case{30 * kMinute, 1}, Case{40 * kMinute, 0}, Case{std::numeric_limits<int32_t>::max(), 0}}) {
+    CAnimation animation = Signals(2, 1, 5);
+    animation.duration = c.duration;
+    CAnimPlayer player(animation);
+    CAnimContext context;
+    EXPECT_EQ(player.Bake(context), c.baked) << c.duration;
+    EXPECT_EQ(player.Frames().empty(), c.baked == 0) << c.duration;
+    context.mode = kModeStarting;
+    EXPECT_EQ(player.Step(context), c.baked != 0 ? kStepStarted : kStepFailed) << c.duration;
+  }
 }
 
 TEST(KvvPlaybackTest, LoopsRewindForeverAndAlternatingRunsComeBack) {
