@@ -160,17 +160,16 @@ TEST(KvvAnimSetPlayerTest, ApproachPickAndKeyTriggersFireOnTheirConditions) {
   host.Tick(2030);
   EXPECT_EQ(host.State(0), kRunStarting) << "re-entered";
 
-  host.context.interaction = kInteractionPick;
-  host.context.pick.material = 3;
-  host.Tick(2040);
+  const auto pick = [&](int32_t material, int32_t ms) {
+    host.context.interaction = kInteractionPick;
+    host.context.pick.material = material;
+    host.Tick(ms);
+  };
+  pick(3, 2040);
   EXPECT_EQ(host.State(1), kRunArmed);
-  host.context.interaction = kInteractionPick;
-  host.context.pick.material = kNoPickMaterial;
-  host.Tick(2050);
+  pick(kNoPickMaterial, 2050);
   EXPECT_EQ(host.State(2), kRunArmed) << "material 255 never fires";
-  host.context.interaction = kInteractionPick;
-  host.context.pick.material = 4;
-  host.Tick(2060);
+  pick(4, 2060);
   EXPECT_EQ(host.State(1), kRunStarting);
   host.context.interaction = kInteractionKey;
   host.context.keyCode = 'W';

@@ -848,7 +848,7 @@ TEST(KvvReaderTest, AMeshOfASphereMapWithoutAFrameGetsNormalsForItsGeneratedCoor
 
 namespace kvv_reader_test {
 
-TEST(KvvReaderTest, TheCellsOfAnElementBlockFormItsGridPanel) {
+TEST(KvvReaderTest, AnElementBlockBuildsItsGridPanelAndItsNodesVolume) {
   CKvvScene scene;
   ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
   ASSERT_EQ(scene.panels.size(), 1u);
@@ -856,27 +856,18 @@ TEST(KvvReaderTest, TheCellsOfAnElementBlockFormItsGridPanel) {
   EXPECT_FLOAT_EQ(panel.width, 1000.0f);
   EXPECT_FLOAT_EQ(panel.height, 1000.0f);
   ASSERT_EQ(panel.rectangles.size(), 1u);
-  const kvv::CMeshElm& cell = *scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(0)];
+  const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
+  const kvv::CMeshElm& cell = *scene.meshes[block.meshes.at(0)];
   EXPECT_EQ(cell.panel, 0);
   EXPECT_EQ(panel.rectangles[0].positions, cell.positions);
-  // The polygon meshes of a block are no cells.
-  EXPECT_EQ(scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(1)]->panel, -1);
-}
-
-}  // namespace kvv_reader_test
-
-namespace kvv_reader_test {
-
-TEST(KvvReaderTest, AMeshGroupWithAnIdentifierMakesAVolumeWhoseMeshesCarryIt) {
-  CKvvScene scene;
-  ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.meshes[block.meshes.at(1)]->panel, -1) << "a polygon mesh is no cell";
+  // The node's mesh group declares an identifier that its own quads are picked by.
   ASSERT_EQ(scene.volumes.size(), 1u);
   EXPECT_EQ(scene.volumes[0]->kind, 1);
   EXPECT_EQ(scene.volumes[0]->identifier, 5 | 0x40000000);
-  const kvv::CNode& node = scene.objects.at(0).blocks.at(0).nodes.at(0);
-  EXPECT_EQ(scene.meshes[node.meshes.at(0)]->identifier, 5 | 0x40000000);
-  // The block's own polygon mesh has no sub-identifier among meshes that have: it is picked by nothing.
-  EXPECT_EQ(scene.meshes[scene.objects.at(0).blocks.at(0).meshes.at(1)]->identifier, -1);
+  EXPECT_EQ(scene.meshes[block.nodes.at(0).meshes.at(0)]->identifier, 5 | 0x40000000);
+  // The block's polygon mesh belongs to no volume.
+  EXPECT_EQ(scene.meshes[block.meshes.at(1)]->identifier, -1);
 }
 
 }  // namespace kvv_reader_test
