@@ -19,6 +19,7 @@
 #include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/mesh/KvvVolume.h"
 #include "player/core/texture/KvvRampTexture.h"
+#include "player/core/tree/KvvObjectTree.h"
 
 namespace kvv {
 
@@ -234,6 +235,7 @@ bool CKvvReader::Read(CArchive& ar) {
     scene.objects.emplace_back();
     if (!ReadObject(ar, scene.objects.back())) return false;
   }
+  NumberNodes(scene);
   for (const auto& volume : scene.volumes) volume->PlaceOnWall(scene.panels);
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionParts) {

@@ -71,6 +71,8 @@ struct CMeshElm {
 
 // Meshes of a node gathered under one shape group of its part, moved by its axes.
 struct CMeshGroup {
+  int32_t number = -1;  // from 0 under each node, depth first
+  bool visible = true;
   std::vector<size_t> meshes;
   bool moved = false;
   CMatrix3D axes;
@@ -79,6 +81,8 @@ struct CMeshGroup {
 
 // A node of an element block: a part placed with its own meshes.
 struct CNode {
+  int32_t number = -1;  // in tree order over all objects
+  bool visible = true;
   uint8_t volumeKind = 0;
   int32_t volumeId = -1;
   std::vector<size_t> meshes;  // into the scene's mesh list
@@ -90,12 +94,14 @@ struct CNode {
 
 // One element block of an object: its panel meshes and its nodes.
 struct CElementBlock {
+  bool visible = true;
   std::vector<size_t> meshes;
   std::vector<CNode> nodes;
 };
 
 // One object of the file (a room): its element blocks and its own meshes.
 struct CKvvObject {
+  bool visible = true;
   std::vector<CElementBlock> blocks;
   std::vector<size_t> meshes;
 };

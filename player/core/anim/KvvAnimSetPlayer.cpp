@@ -1,16 +1,10 @@
 #include "player/core/anim/KvvAnimSetPlayer.h"
 
+#include "player/core/tree/KvvObjectTree.h"
+
 namespace kvv {
 
 namespace {
-
-CPartsRef* FindInNodes(std::vector<CNode>& nodes, int32_t number) {
-  for (CNode& node : nodes) {
-    if (node.hasReference && node.reference.number == number) return &node.reference;
-    if (CPartsRef* found = FindInNodes(node.children, number)) return found;
-  }
-  return nullptr;
-}
 
 // Which result of a set step wins: running, then waiting, then finished, then idle.
 int Rank(int result) {
@@ -27,13 +21,6 @@ int Rank(int result) {
 }
 
 }  // namespace
-
-CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number) {
-  for (CKvvObject& object : scene.objects)
-    for (CElementBlock& block : object.blocks)
-      if (CPartsRef* found = FindInNodes(block.nodes, number)) return found;
-  return nullptr;
-}
 
 CAnimSetPlayer::CAnimSetPlayer(const CAnimSet& set) {
   for (const CAnimation& animation : set.animations) m_players.push_back(std::make_unique<CAnimPlayer>(animation));

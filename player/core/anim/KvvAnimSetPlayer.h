@@ -31,8 +31,4 @@ class CAnimSetPlayer {
   std::vector<std::unique_ptr<CAnimPlayer>> m_players;
 };
 
-// The part reference of the node numbered `number`, searched through every
-// object's element blocks and their child nodes; null when none.
-CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number);
-
 }  // namespace kvv

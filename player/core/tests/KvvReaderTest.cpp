@@ -866,6 +866,7 @@ TEST(KvvReaderTest, AnElementBlockBuildsItsGridPanelAndItsNodesVolume) {
   EXPECT_EQ(scene.volumes[0]->kind, 1);
   EXPECT_EQ(scene.volumes[0]->identifier, 5 | 0x40000000);
   EXPECT_EQ(scene.meshes[block.nodes.at(0).meshes.at(0)]->identifier, 5 | 0x40000000);
+  EXPECT_EQ(block.nodes.at(0).number, 0) << "numbered once read";
   // The block's polygon mesh belongs to no volume.
   EXPECT_EQ(scene.meshes[block.meshes.at(1)]->identifier, -1);
 }
