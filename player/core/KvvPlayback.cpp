@@ -80,6 +80,18 @@ void AddOnce(std::vector<T>& list, T value) {
 
 }  // namespace
 
+void CAnimContext::Reset() {
+  clock = start = pauseMark = 0;
+  frameRate = kFrameRate;
+  mode = localMode = 0;
+  pick = CAnimPick();
+  camera = nullptr;
+  current = nullptr;
+  changed.clear();
+  triggers.clear();
+  nextTriggers.clear();
+}
+
 void CAnimContext::ResetClock() {
   start = pauseMark = now ? now() : 0;
   clock = 0;

@@ -51,6 +51,9 @@ struct CAnimContext {
   static constexpr int32_t kFrameRate = 30;
   static constexpr uint8_t kLocalModeFirst = 3;
   static constexpr uint8_t kLocalModeLast = 4;
+  // Clock, times, rate, modes, host pointers and lists back to their start;
+  // the interaction, key code and set stay.
+  void Reset();
   void ResetClock();
   // ms, or now - start for a negative ms.
   void SetTime(int32_t ms);

@@ -22,8 +22,11 @@ int Rank(int result) {
 
 }  // namespace
 
-CAnimSetPlayer::CAnimSetPlayer(const CAnimSet& set) {
-  for (const CAnimation& animation : set.animations) m_players.push_back(std::make_unique<CAnimPlayer>(animation));
+CAnimSetPlayer::CAnimSetPlayer(const CAnimSet& set) { Merge(set, true); }
+
+void CAnimSetPlayer::Merge(const CAnimSet& other, bool withCamera) {
+  for (const CAnimation& animation : other.animations)
+    if (withCamera || animation.kind != kAnimCamera) m_players.push_back(std::make_unique<CAnimPlayer>(animation));
 }
 
 void CAnimSetPlayer::Bind(CKvvScene& scene, CCamera* camera) {

@@ -9,9 +9,13 @@
 namespace kvv {
 
 // Playback of an animation set: one player per animation, stepped together.
+// The sets it plays must outlive it.
 class CAnimSetPlayer {
  public:
   explicit CAnimSetPlayer(const CAnimSet& set);
+
+  // Plays the animations of another set (a part's) too; its camera flights only with withCamera.
+  void Merge(const CAnimSet& other, bool withCamera);
 
   // Camera flights move the camera; materials are bound by index, part
   // references (of animations and of pick triggers) by number among the scene's nodes.

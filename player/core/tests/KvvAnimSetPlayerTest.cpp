@@ -232,4 +232,32 @@ TEST(KvvAnimSetPlayerTest, BoundTargetsTakeTheFramesOfPartsMaterialsAndCameras) 
   EXPECT_EQ(ref.placement.m[12], 300.0);
 }
 
+TEST(KvvAnimSetPlayerTest, APartsSetJoinsWithoutItsCameraFlightsUnlessAskedAndAResetKeepsTheHostsReports) {
+  CAnimSet part = Set(Animation(kAnimCamera, 2, kTriggerAtStart), Animation(kAnimPartRef, 2, kTriggerAtStart));
+  const CAnimSet own = Set(Animation(kAnimSignal, 1, kTriggerAtStart));
+  CAnimSetPlayer player(own);
+  player.Merge(part, false);
+  ASSERT_EQ(player.Size(), 2u);
+  EXPECT_EQ(player.Player(1)->Animation().kind, kAnimPartRef);
+  player.Merge(part, true);
+  EXPECT_EQ(player.Size(), 4u);
+
+  CAnimContext context;
+  context.clock = 500;
+  context.mode = kModePlaying;
+  context.interaction = kInteractionKey;
+  context.keyCode = 'A';
+  context.set = &player;
+  context.AddTrigger(3);
+  context.AddChanged(&context);
+  context.Reset();
+  EXPECT_EQ(context.clock, 0);
+  EXPECT_EQ(context.mode, 0);
+  EXPECT_TRUE(context.triggers.empty());
+  EXPECT_TRUE(context.changed.empty());
+  EXPECT_EQ(context.interaction, kInteractionKey);
+  EXPECT_EQ(context.keyCode, 'A');
+  EXPECT_EQ(context.set, &player);
+}
+
 }  // namespace kvv_anim_set_player_test
