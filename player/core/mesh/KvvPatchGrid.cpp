@@ -33,6 +33,32 @@ struct Cell {
   std::array<int32_t, kCorners> side{kNone, kNone, kNone, kNone};
 };
 
+// A cell twice as long along one direction as across it closes at `close`.
+// Along u (v alike with the roles exchanged): when the point `near` after P
+// stops short of the closing corner's u, it is a side point, the corner lies
+// one point further, and the far side has a side point unless the next point
+// from that corner reaches the closing corner; else `other` is the far side's point.
+bool HalfCell(const Level& level, bool alongU, int32_t near, int32_t close, int32_t other, Cell& cell) {
+  const auto step = [&](int32_t i, bool u) { return u ? level.U(i) : level.V(i); };
+  const auto at = [&](int32_t i, bool u) { return u ? level.At(i).u : level.At(i).v; };
+  const size_t nearSide = alongU ? 3 : 0;
+  const size_t farSide = alongU ? 2 : 1;
+  if (close < 0) return false;
+  cell.corner[2] = close;
+  if (at(near, alongU) == at(close, alongU)) {
+    if (other < 0) return false;
+    cell.side[farSide] = other;
+    return true;
+  }
+  cell.side[nearSide] = near;
+  const int32_t corner = step(near, alongU);
+  const int32_t far = step(corner, !alongU);
+  if (far < 0) return false;
+  cell.corner[alongU ? 3 : 1] = corner;
+  if (at(far, !alongU) != at(close, !alongU)) cell.side[farSide] = far;
+  return true;
+}
+
 // The rules of a cell from P: its corners and the points on its sides.
 bool FindCell(const Level& level, int32_t p, Cell& cell) {
   const auto u = [&](int32_t i) { return level.At(i).u; };
@@ -49,33 +75,9 @@ bool FindCell(const Level& level, int32_t p, Cell& cell) {
   if (a >= 0 && a == d) {
     cell.corner[2] = a;
   } else if (dv == 2 * du) {
-    if (d < 0) return false;
-    cell.corner[2] = d;
-    if (u(e) != u(d)) {
-      cell.side[3] = e;
-      const int32_t corner = level.U(e);
-      const int32_t far = level.V(corner);
-      if (far < 0) return false;
-      cell.corner[3] = corner;
-      if (v(far) != v(d)) cell.side[2] = far;
-    } else {
-      if (a < 0) return false;
-      cell.side[2] = a;
-    }
+    if (!HalfCell(level, true, e, d, a, cell)) return false;
   } else if (du == 2 * dv) {
-    if (a < 0) return false;
-    cell.corner[2] = a;
-    if (v(b) != v(a)) {
-      cell.side[0] = b;
-      const int32_t corner = level.V(b);
-      const int32_t far = level.U(corner);
-      if (far < 0) return false;
-      cell.corner[1] = corner;
-      if (u(far) != u(a)) cell.side[1] = far;
-    } else {
-      if (d < 0) return false;
-      cell.side[1] = d;
-    }
+    if (!HalfCell(level, false, b, a, d, cell)) return false;
   } else if (a >= 0 && d >= 0 && v(a) == v(d)) {
     cell.side[1] = d;
     cell.corner[2] = a;

@@ -304,9 +304,10 @@ struct PartIndices {
   int32_t groupPolygons = 1;  // of the node's group tree
 };
 std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {});
+std::vector<uint8_t> PatchFile();
 
 TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFreed) {
-  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13(), PartsFile(13)}) {
+  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13(), PartsFile(13), PatchFile()}) {
     for (size_t size = 0; size + 1 < whole.size(); ++size) {
       CKvvScene scene;
       const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
@@ -728,6 +729,8 @@ std::vector<uint8_t> PatchFile(const PatchCase& c) {
   return e.bytes;
 }
 
+std::vector<uint8_t> PatchFile() { return PatchFile(PatchCase{}); }
+
 TEST(KvvReaderTest, APatchPanelIsCutIntoCellsAtItsFineAndCoarseLevels) {
   CKvvScene scene;
   ASSERT_EQ(kvv::ReadKvvScene(PatchFile({}), scene).result, KvvLoadResult::kLoaded);
@@ -752,27 +755,34 @@ TEST(KvvReaderTest, APatchPanelIsCutIntoCellsAtItsFineAndCoarseLevels) {
   EXPECT_EQ(uses, (std::vector<int>{1, 2, 1, 2, 4, 2, 1, 2, 1}));
 }
 
-TEST(KvvReaderTest, APatchCellWithASidePointIsThreeTriangles) {
-  PatchCase c;
-  c.centre = false;
-  c.sidePoints = {1, 0, 0, 0};
-  CKvvScene scene;
-  ASSERT_EQ(kvv::ReadKvvScene(PatchFile(c), scene).result, KvvLoadResult::kLoaded);
-  ASSERT_EQ(scene.meshes.size(), 1u);
-  const kvv::CMeshElm& mesh = *scene.meshes[0];
-  EXPECT_EQ(mesh.positions.size(), 5u);
-  EXPECT_EQ(mesh.faceSizes, (std::vector<uint8_t>{3, 3, 3}));
-  // The fan covers the cell: the triangles' areas add up to it.
-  double area = 0;
-  for (size_t f = 0; f < 3; ++f) {
-    const CVector3F& p = mesh.positions[static_cast<size_t>(mesh.indices[f * 3])];
-    const CVector3F& q = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 1])];
-    const CVector3F& r = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 2])];
-    const double a = (q - p).Cross(r - p).Length() / 2;
-    EXPECT_GT(a, 1.0) << "no flat triangle";
-    area += a;
+TEST(KvvReaderTest, APatchCellWithSidePointsIsAFanOfTrianglesCoveringIt) {
+  struct Case {
+    std::array<int16_t, 4> sidePoints;
+    size_t points;
+    size_t triangles;
+  };
+  // One side point: three triangles; side points on sides 0 and 2, which meet at a corner: four.
+  for (const Case& c : {Case{{1, 0, 0, 0}, 5, 3}, Case{{1, 0, 1, 0}, 6, 4}}) {
+    PatchCase patch;
+    patch.centre = false;
+    patch.sidePoints = c.sidePoints;
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(PatchFile(patch), scene).result, KvvLoadResult::kLoaded);
+    ASSERT_EQ(scene.meshes.size(), 1u);
+    const kvv::CMeshElm& mesh = *scene.meshes[0];
+    EXPECT_EQ(mesh.positions.size(), c.points);
+    ASSERT_EQ(mesh.faceSizes, std::vector<uint8_t>(c.triangles, 3));
+    double area = 0;
+    for (size_t f = 0; f < c.triangles; ++f) {
+      const CVector3F& p = mesh.positions[static_cast<size_t>(mesh.indices[f * 3])];
+      const CVector3F& q = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 1])];
+      const CVector3F& r = mesh.positions[static_cast<size_t>(mesh.indices[f * 3 + 2])];
+      const double a = (q - p).Cross(r - p).Length() / 2;
+      EXPECT_GT(a, 1.0) << "no flat triangle";
+      area += a;
+    }
+    EXPECT_NEAR(area, 1e6, 1.0) << "the fan covers the cell";
   }
-  EXPECT_NEAR(area, 1e6, 1.0);
 }
 
 TEST(KvvReaderTest, PatchPanelsWithoutTheirListsOrWithBadCountsAreSkippedOrRefused) {
@@ -794,14 +804,6 @@ TEST(KvvReaderTest, PatchPanelsWithoutTheirListsOrWithBadCountsAreSkippedOrRefus
     const kvv::KvvLoad load = kvv::ReadKvvScene(PatchFile(c.patch), scene);
     EXPECT_EQ(load.result, c.result) << c.what;
     EXPECT_TRUE(scene.meshes.empty()) << c.what;
-  }
-  const std::vector<uint8_t> whole = PatchFile({});
-  for (size_t size = 0; size + 1 < whole.size(); ++size) {
-    CKvvScene scene;
-    const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
-    ASSERT_EQ(load.result, KvvLoadResult::kDamaged) << size;
-    EXPECT_EQ(load.message, kvv::kKvvMessageUnreadable);
-    EXPECT_TRUE(scene.meshes.empty());
   }
 }
 
