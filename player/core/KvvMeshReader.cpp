@@ -11,7 +11,6 @@
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvPatchGrid.h"
-#include "player/core/mesh/KvvVolume.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -107,7 +106,7 @@ bool CKvvReader::ReadObject(CArchive& ar, CKvvObject& object) {
       CMemFile file(bytes.data(), bytes.size());
       CArchive block(&file, CArchive::load);
       object.blocks.emplace_back();
-      m_panel = std::make_shared<CPanel>();
+      m_panel = std::make_shared<CKvvPanel>();
       ReadElementBlock(block, object.blocks.back());
       ClosePanel();
     }
@@ -200,20 +199,26 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
     m_scene.projectionTables.push_back(ReadKvvProjections(ar));
     m_projections = m_scene.projectionTables.back().size();
   }
-  m_volume.reset();
-  if (volumeKind > 1 || volumeId >= 0) m_volume = std::make_shared<CVolume>(m_panel, volumeKind, volumeId);
+  m_volume = nullptr;
+  if (volumeKind > 1 || volumeId >= 0) {
+    // A panel takes its frame from the file or its first cell; without either it has none yet.
+    const bool framed = m_panel && (m_panel->framed || !m_panel->cells.empty());
+    m_volume = &m_scene.volumes.Current();
+    m_volume->Init(framed ? &m_panel->frame : nullptr, volumeKind, volumeId);
+  }
   const size_t before = added.size();
   if (panels > 0) ReadPanels(ar, panels, panel, node, volumeId, added);
   m_panelMeshes = added.size() - before;
   if (polygons > 0) ReadPolygons(ar, polygons, node, volumeId, added);
   if (m_volume) {
     m_volume->Finish();
-    m_scene.volumes.push_back(std::move(m_volume));
+    m_scene.volumes.Advance();
+    m_volume = nullptr;
   }
   // Once meshes carry sub-identifiers, or are lit, those without one are picked by nothing else.
   if (m_subIdsSeen || m_scene.litMeshes != 0)
     for (size_t k = before; k < added.size(); ++k)
-      if (CMeshElm& mesh = *m_scene.meshes[added[k]]; mesh.subId == kNoSubId) mesh.identifier = -1;
+      if (CMeshElm& mesh = *m_scene.meshes[added[k]]; mesh.subId == kNoSubId) mesh.pickId = -1;
   return true;
 }
 
@@ -336,11 +341,9 @@ void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const 
   } else {
     mesh->flatQuad = IsFlatQuad(quad);
     if (m_volume && mesh->flatQuad) {
-      CKvvQuad corners;
-      corners.Set(quad);
-      m_volume->AddQuad(*mesh, corners);
+      m_volume->AddQuad(*mesh, m_scene.zones);
     } else if (m_volume) {
-      m_volume->AddMesh(*mesh);
+      m_volume->AddMesh(*mesh, m_scene.zones);
     }
   }
   mesh->lit = m_scene.litMeshes != 0;
@@ -602,7 +605,7 @@ void CKvvReader::GiveRamp(CMeshElm& mesh) const {
 void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added) {
   if (mesh->normals.empty()) ComputeNormals(*mesh);
   GiveRamp(*mesh);
-  if (m_volume) m_volume->AddMesh(*mesh);
+  if (m_volume) m_volume->AddMesh(*mesh, m_scene.zones);
   if (m_defining != nullptr) m_defining->meshes.push_back(*mesh);
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());

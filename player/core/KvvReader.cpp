@@ -16,8 +16,8 @@
 #include "player/core/KvvFields.h"
 #include "player/core/KvvPicture.h"
 #include "player/core/mesh/KvvNormals.h"
+#include "player/core/mesh/KvvPanel.h"
 #include "player/core/mesh/KvvTextureMapping.h"
-#include "player/core/mesh/KvvVolume.h"
 #include "player/core/texture/KvvRampTexture.h"
 #include "player/core/tree/KvvObjectTree.h"
 
@@ -236,7 +236,9 @@ bool CKvvReader::Read(CArchive& ar) {
     if (!ReadObject(ar, scene.objects.back())) return false;
   }
   NumberNodes(scene);
-  for (const auto& volume : scene.volumes) volume->PlaceOnWall(scene.panels);
+  std::vector<CMatrix3D> frames;
+  for (const auto& panel : scene.panels) frames.push_back(panel->frame);
+  scene.volumes.PlaceOnWalls(frames);
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionParts) {
     ReadAnimSet(ar, scene.animations);

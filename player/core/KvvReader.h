@@ -117,10 +117,10 @@ class CKvvReader {
   const KvvLoadHooks& m_hooks;
   int64_t m_consumed = 0;
   std::vector<std::shared_ptr<const CMatrix3D>> m_matrixTable;
-  std::shared_ptr<CPanel> m_panel;    // the grid panel of the element block being read
-  std::shared_ptr<CVolume> m_volume;  // of the mesh group being read, when it declares one
-  bool m_subIdsSeen = false;          // a mesh had a pick sub-identifier  // of the current mesh group
-  size_t m_projections = 0;           // entries of the current projection table
+  std::shared_ptr<CKvvPanel> m_panel;  // the grid panel of the element block being read
+  CVolume* m_volume = nullptr;         // of the mesh group being read, when it declares one
+  bool m_subIdsSeen = false;           // a mesh had a pick sub-identifier  // of the current mesh group
+  size_t m_projections = 0;            // entries of the current projection table
   std::vector<CVector3F> m_sharedTable;
   std::map<int32_t, Instance> m_instances;
   Instance* m_defining = nullptr;     // the instance the current group defines

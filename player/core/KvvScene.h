@@ -19,12 +19,12 @@
 #include "player/core/KvvParts.h"
 #include "player/core/KvvSceneParam.h"
 #include "player/core/KvvTexture.h"
+#include "player/core/walk/volume/Volume.h"
+#include "player/core/walk/volume/Zone.h"
 
 namespace kvv {
 
-class CZone;
-class CPanel;
-class CVolume;
+class CKvvPanel;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -58,8 +58,6 @@ struct CMeshElm {
   // the face's width and height): planar with matrixIndex -1, else by box.
   std::shared_ptr<const CMatrix3D> mappingFrame;
   int32_t panel = -1;                // a panel cell's grid panel in the scene's list
-  int32_t identifier = -1;           // pick identifier
-  bool fades = false;                // its volume fades as the camera comes near
   std::shared_ptr<CMeshElm> coarse;  // patch panels: the geometry of the coarse level
   // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
   bool highlight = false;
@@ -135,8 +133,9 @@ class CKvvScene {
   std::vector<CKvvObject> objects;
   std::vector<std::unique_ptr<CMeshElm>> meshes;
   std::vector<std::unique_ptr<CTexture>> textures;
-  std::vector<std::shared_ptr<CPanel>> panels;    // one per element block with panel cells
-  std::vector<std::shared_ptr<CVolume>> volumes;  // of the mesh groups that declare one
+  std::vector<std::shared_ptr<CKvvPanel>> panels;  // one per element block with panel cells
+  CVolumeList volumes;                             // of the mesh groups that declare one
+  CZoneList zones;                                 // of the fade-zone volumes
   // Every projection table of the mesh groups, for the texture stage.
   std::vector<std::vector<KvvProjectionRecord>> projectionTables;
   int64_t polygonCount = 0;

@@ -5,6 +5,9 @@ namespace kvv {
 namespace {
 
 constexpr uint8_t kQuad = 4;
+constexpr double kAligned = 0.999;
+
+CVector3D UnitCross(const CVector3F& a, const CVector3F& b) { return CVector3D(a.Cross(b)).GetUnit(); }
 
 }  // namespace
 
@@ -28,6 +31,10 @@ void ComputeNormals(CMeshElm& mesh) {
     for (int k = 0; k < size; ++k) mesh.normals[static_cast<size_t>(face[k])] += n;
   }
   for (CVector3F& n : mesh.normals) n.Normalize();
+}
+
+bool IsFlatQuad(const std::array<CVector3F, 4>& c) {
+  return UnitCross(c[1] - c[0], c[3] - c[0]).Dot(UnitCross(c[3] - c[2], c[1] - c[2])) > kAligned;
 }
 
 }  // namespace kvv

@@ -23,7 +23,7 @@ CMatrix3D Inverse(const CMatrix3D& m) {
 
 }  // namespace
 
-void CPanel::SetFrame(const CVector3D& point, const CVector3D& direction) {
+void CKvvPanel::SetFrame(const CVector3D& point, const CVector3D& direction) {
   frame.SetIdentity();
   frame.SetZAxis(direction);
   frame.SetOrigin(point);
@@ -32,7 +32,7 @@ void CPanel::SetFrame(const CVector3D& point, const CVector3D& direction) {
   framed = true;
 }
 
-void CPanel::Extent(const std::vector<size_t>& which, double lo[2], double hi[2]) const {
+void CKvvPanel::Extent(const std::vector<size_t>& which, double lo[2], double hi[2]) const {
   lo[0] = lo[1] = std::numeric_limits<double>::max();
   hi[0] = hi[1] = std::numeric_limits<double>::lowest();
   for (const size_t cell : which)
@@ -45,7 +45,7 @@ void CPanel::Extent(const std::vector<size_t>& which, double lo[2], double hi[2]
     }
 }
 
-void CPanel::AddCell(const Cell& cell) {
+void CKvvPanel::AddCell(const Cell& cell) {
   if (!framed && cells.empty()) {
     const CVector3D p0(cell.quad[0]);
     CVector3D x = CVector3D(cell.quad[1]) - p0;
@@ -61,7 +61,7 @@ void CPanel::AddCell(const Cell& cell) {
   cells.push_back(cell);
 }
 
-void CPanel::Finish() {
+void CKvvPanel::Finish() {
   if (cells.empty()) return;
   std::vector<size_t> all(cells.size());
   for (size_t i = 0; i < all.size(); ++i) all[i] = i;
@@ -80,7 +80,7 @@ void CPanel::Finish() {
 // Each rectangle grows from a free cell along sides 0 and 1 into a row, then
 // row by row across sides 2 and 3 while every cell of the next row is free;
 // its corners are those of its cells' extent in the panel's plane.
-void CPanel::Merge() {
+void CKvvPanel::Merge() {
   std::map<std::pair<size_t, int16_t>, size_t> bySide;  // (side, key) -> cell
   for (size_t i = 0; i < cells.size(); ++i)
     for (size_t s = 0; s < kSides; ++s) bySide.emplace(std::make_pair(s, cells[i].keys[s]), i);

@@ -10,9 +10,9 @@
 
 namespace kvv {
 
-// A grid panel: the cells of one element block's panel list in the plane of
-// its frame, merged into rectangles that serve as occluders.
-class CPanel {
+// A grid panel as the file gives it: the cells of one element block's panel list in the plane of
+// its frame, merged into the rectangles that the renderer's occluding panel is built from.
+class CKvvPanel {
  public:
   // A quad cell: its mesh, its four corners and the edge keys of its sides
   // (side 0 faces side 1, side 2 faces side 3).

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/scene/render/Camera.h"
+#include "player/core/mesh/KvvPanel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
 
@@ -67,7 +68,28 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
       for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
     }
   }
+  BuildPanels();
   mirrors.Build(surfaces);
+}
+
+void CSceneRenderer::BuildPanels() {
+  std::vector<CPanel*> byIndex;
+  for (const auto& grid : scene.panels) {
+    byIndex.push_back(nullptr);
+    if (grid->rectangles.empty()) continue;
+    const auto corners = [](const CMeshElm& rectangle) {
+      std::array<CVector3F, CSurface::kQuadCorners> c;
+      std::copy_n(rectangle.positions.begin(), c.size(), c.begin());
+      return c;
+    };
+    CPanel& panel = *panels.emplace_back(std::make_unique<CPanel>(corners(grid->rectangles.front())));
+    for (const CMeshElm& rectangle : grid->rectangles) panel.AddRectangle(corners(rectangle));
+    byIndex.back() = &panel;
+  }
+  for (const auto& s : surfaces) {
+    const auto index = static_cast<size_t>(s->mesh->panel);
+    if (s->mesh->panel >= 0 && index < byIndex.size()) s->panel = byIndex[index];
+  }
 }
 
 void CSceneRenderer::ReleaseTextures(CRC& rc) {

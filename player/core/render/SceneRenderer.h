@@ -78,6 +78,8 @@ class CSceneRenderer {
   std::function<void(int x, int y, const std::string& text)> drawText;
 
  private:
+  // The occluding panels of the scene's grid panels; their cells' surfaces point to them.
+  void BuildPanels();
   void DrawPickOverlay(CRC& rc);
 };
 

@@ -10,14 +10,14 @@ using namespace kvv;
 
 // A panel of 100 mm cells (i, j) at x i, y j; the keys of sides 0 and 1 are the
 // lines along x below and above, those of sides 2 and 3 the lines along y left and right.
-CPanel Grid(int columns, int rows, std::pair<int, int> missing = {-1, -1}) {
-  CPanel panel;
+CKvvPanel Grid(int columns, int rows, std::pair<int, int> missing = {-1, -1}) {
+  CKvvPanel panel;
   for (int i = 0; i < columns; ++i)
     for (int j = 0; j < rows; ++j) {
       if (std::make_pair(i, j) == missing) continue;
       const float x0 = 100.0f * i;
       const float y0 = 100.0f * j;
-      CPanel::Cell cell;
+      CKvvPanel::Cell cell;
       cell.quad = {CVector3F(x0, y0, 0), CVector3F(x0 + 100, y0, 0), CVector3F(x0 + 100, y0 + 100, 0),
                    CVector3F(x0, y0 + 100, 0)};
       cell.keys = {static_cast<int16_t>(100 + j * 10 + i), static_cast<int16_t>(100 + (j + 1) * 10 + i),
@@ -41,7 +41,7 @@ std::array<float, 4> Extent(const CMeshElm& rectangle) {
 }
 
 TEST(KvvPanelTest, AGridOfCellsMergesIntoOneRectangleAndAGapSplitsIt) {
-  const CPanel whole = Grid(2, 3);
+  const CKvvPanel whole = Grid(2, 3);
   EXPECT_FLOAT_EQ(whole.width, 200.0f);
   EXPECT_FLOAT_EQ(whole.height, 300.0f);
   EXPECT_NEAR(whole.frame.GetOrigin().x, 100.0, 1e-9) << "centred on its cells";
@@ -52,7 +52,7 @@ TEST(KvvPanelTest, AGridOfCellsMergesIntoOneRectangleAndAGapSplitsIt) {
   const std::array<float, 4> all = Extent(whole.rectangles[0]);
   for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(all[k], (std::array<float, 4>{0, 0, 200, 300})[k], 1e-3) << k;
 
-  const CPanel gap = Grid(2, 3, {1, 2});
+  const CKvvPanel gap = Grid(2, 3, {1, 2});
   ASSERT_EQ(gap.rectangles.size(), 2u);
   const std::array<float, 4> first = Extent(gap.rectangles[0]);
   const std::array<float, 4> second = Extent(gap.rectangles[1]);
@@ -60,7 +60,7 @@ TEST(KvvPanelTest, AGridOfCellsMergesIntoOneRectangleAndAGapSplitsIt) {
     EXPECT_NEAR(first[k], (std::array<float, 4>{0, 0, 100, 300})[k], 1e-3) << k;
     EXPECT_NEAR(second[k], (std::array<float, 4>{100, 0, 200, 200})[k], 1e-3) << k;
   }
-  const CPanel one = Grid(1, 1);
+  const CKvvPanel one = Grid(1, 1);
   ASSERT_EQ(one.rectangles.size(), 1u);
   EXPECT_EQ(one.rectangles[0].positions[2], CVector3F(100, 100, 0)) << "a single cell is its own quad";
 }

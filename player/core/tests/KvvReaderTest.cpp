@@ -16,7 +16,6 @@
 #include "platform/io/MemFile.h"
 #include "player/core/KvvPicture.h"
 #include "player/core/mesh/KvvPanel.h"
-#include "player/core/mesh/KvvVolume.h"
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -854,7 +853,7 @@ TEST(KvvReaderTest, AnElementBlockBuildsItsGridPanelAndItsNodesVolume) {
   CKvvScene scene;
   ASSERT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
   ASSERT_EQ(scene.panels.size(), 1u);
-  const kvv::CPanel& panel = *scene.panels[0];
+  const kvv::CKvvPanel& panel = *scene.panels[0];
   EXPECT_FLOAT_EQ(panel.width, 1000.0f);
   EXPECT_FLOAT_EQ(panel.height, 1000.0f);
   ASSERT_EQ(panel.rectangles.size(), 1u);
@@ -864,13 +863,13 @@ TEST(KvvReaderTest, AnElementBlockBuildsItsGridPanelAndItsNodesVolume) {
   EXPECT_EQ(panel.rectangles[0].positions, cell.positions);
   EXPECT_EQ(scene.meshes[block.meshes.at(1)]->panel, -1) << "a polygon mesh is no cell";
   // The node's mesh group declares an identifier that its own quads are picked by.
-  ASSERT_EQ(scene.volumes.size(), 1u);
-  EXPECT_EQ(scene.volumes[0]->kind, 1);
-  EXPECT_EQ(scene.volumes[0]->identifier, 5 | 0x40000000);
-  EXPECT_EQ(scene.meshes[block.nodes.at(0).meshes.at(0)]->identifier, 5 | 0x40000000);
+  ASSERT_EQ(scene.volumes.volumes.size(), 1u);
+  EXPECT_EQ(scene.volumes.volumes[0]->kind, 1);
+  EXPECT_EQ(scene.volumes.volumes[0]->id, 5 | 0x40000000);
+  EXPECT_EQ(scene.meshes[block.nodes.at(0).meshes.at(0)]->pickId, 5 | 0x40000000);
   EXPECT_EQ(block.nodes.at(0).number, 0) << "numbered once read";
   // The block's polygon mesh belongs to no volume.
-  EXPECT_EQ(scene.meshes[block.meshes.at(1)]->identifier, -1);
+  EXPECT_EQ(scene.meshes[block.meshes.at(1)]->pickId, -1);
 }
 
 }  // namespace kvv_reader_test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/core/KvvReader.h"
+#include "player/core/mesh/KvvPanel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
@@ -285,6 +286,38 @@ TEST_F(SceneRendererTest, AFrameWithoutResortingKeepsTheLastCulling) {
   EXPECT_EQ(back.visible, 1);
   renderer.Draw(*rc, 1);
   EXPECT_EQ(back.visible, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two floor cells side by side make one grid panel of one merged rectangle;
+// the renderer occludes with it and links the cells' surfaces to it.
+TEST_F(SceneRendererTest, TheScenesGridPanelsBecomeThePanelsOfTheirCells) {
+  auto grid = std::make_shared<kvv::CKvvPanel>();
+  for (int i = 0; i < 2; ++i) {
+    const float x = 1000.0f * static_cast<float>(i);
+    kvv::CMeshElm& cell =
+        AddQuad(scene, {{{x, 0, 0}, {x + 1000, 0, 0}, {x + 1000, 1000, 0}, {x, 1000, 0}}}, {90, 90, 90});
+    cell.panelCell = true;
+    cell.panel = 0;
+    grid->AddCell({scene.meshes.size() - 1,
+                   {cell.positions[0], cell.positions[1], cell.positions[2], cell.positions[3]},
+                   {static_cast<int16_t>(i), static_cast<int16_t>(i + 1), 10, 11}});
+  }
+  grid->Finish();
+  scene.panels.push_back(grid);
+  AddBox(scene, {200, 200, 0}, {400, 400, 300}, {230, 20, 20});
+  kvv::CSceneRenderer renderer(scene);
+  ASSERT_EQ(renderer.panels.size(), 1u);
+  const kvv::CPanel& panel = *renderer.panels[0];
+  ASSERT_EQ(panel.rectangles.size(), 1u);
+  EXPECT_EQ(panel.rectangles[0]->panel, &panel);
+  EXPECT_NEAR(panel.LocalZ({500.0, 500.0, 0.0}), 0.0, 1e-3);
+  EXPECT_EQ(renderer.surfaces[0]->panel, &panel);
+  EXPECT_EQ(renderer.surfaces[1]->panel, &panel);
+  EXPECT_EQ(renderer.surfaces[2]->panel, nullptr) << "the box is no cell";
 }
 
 }  // namespace

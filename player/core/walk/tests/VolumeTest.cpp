@@ -4,6 +4,7 @@
 
 #include "player/core/KvvScene.h"
 #include "player/core/walk/collide/WalkLimits.h"
+#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
 #include "player/core/walk/volume/Zone.h"
 
@@ -107,6 +108,48 @@ TEST(VolumeTest, AFadeZoneFacesTheOppositeWallAndLinksItsSurfaces) {
   walls.CollectQuads(none.meshes, volumes.volumes, 1);
   ASSERT_EQ(walls.quads.size(), 2u);
   EXPECT_EQ(walls.quads[0].zone, zones.zones[0].get());
+}
+
+TEST(VolumeTest, PickBoxesNeedAValidIdentifierAndOnlyAPanelBehindTakesTheImage) {
+  CZoneList zones;
+  auto up = Quad({0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0});
+  auto other = Quad({0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100});
+  CVolume picked;
+  picked.Init(nullptr, CVolume::kPickBox, 3);
+  picked.AddQuad(*up, zones);
+  EXPECT_EQ(up->pickId, 3);
+  EXPECT_FLOAT_EQ(picked.box.max.y, 100.0f);
+  picked.AddMesh(*other, zones);
+  EXPECT_EQ(other->pickId, -1) << "the box is picked, not its meshes";
+  CVolume ownQuads;
+  ownQuads.Init(nullptr, CVolume::kPickBox, 3 | CPC::kOwnQuadBit);
+  ownQuads.AddQuad(*up, zones);
+  EXPECT_GT(ownQuads.box.min.x, ownQuads.box.max.x) << "the own-quad bit: the quads are picked themselves";
+  ownQuads.AddMesh(*other, zones);
+  EXPECT_EQ(other->pickId, 3 | CPC::kOwnQuadBit);
+
+  // A rectangle on the floor facing up: a ceiling panel above it (in front)
+  // does not take its image; of the two panels below, facing up, the nearer does.
+  CMatrix3D floor;
+  floor.SetIdentity();
+  CVolumeList volumes;
+  CVolume& facing = volumes.Current();
+  facing.Init(&floor, CVolume::kFacingRectangle, 7);
+  auto rug = Quad({100, 100, 0}, {300, 100, 0}, {300, 200, 0}, {100, 200, 0});
+  facing.AddQuad(*rug, zones);
+  facing.Finish();
+  const auto downward = [](double z) {
+    CMatrix3D frame;
+    frame.SetAxes({1, 0, 0}, {0, -1, 0}, {0, 0, -1});
+    frame.SetOrigin({0, 0, z});
+    return frame;
+  };
+  const CMatrix3D panels[] = {downward(500), downward(-500), downward(-900)};
+  volumes.PlaceOnWalls(panels);
+  ASSERT_TRUE(facing.hasQuad2);
+  EXPECT_NEAR(facing.quad2.GetCenter().z, -500.0, kEps);
+  EXPECT_NEAR(facing.quad2.normal.z, -1.0, kEps);
+  EXPECT_NEAR(facing.quad2.corners[0].x, facing.quad1.corners[1].x, kEps);
 }
 
 }  // namespace
