@@ -18,6 +18,14 @@ void CWalkWorld::Collect() {
   floors.CollectQuads(m_scene->meshes, volumes.volumes, 0);
 }
 
+void CWalkWorld::TakeVolumes(CKvvScene& scene) {
+  volumes = std::move(scene.volumes);
+  zones = std::move(scene.zones);
+  scene.volumes = {};
+  scene.zones = {};
+  Collect();
+}
+
 const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
   PickLists(pc, lists, &volumes);
   return zones.Pick(pc);

@@ -23,6 +23,9 @@ class CWalkWorld {
   // Fills the colliders again from the scene's surfaces and the volumes, once
   // the volumes are built.
   void Collect();
+  // Takes over the volumes and fade zones that the reader built into the
+  // scene, then collects again.
+  void TakeVolumes(CKvvScene& scene);
   // The surface and volume pick, then the zones. Returns the zone quad hit,
   // or null; pc records the surface or volume.
   const CQuad3D* PickSurface(CPC& pc) const;
