@@ -60,6 +60,8 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
     const CMeshElm& mesh = *scene.meshes[i];
     surfaces.push_back(
         std::make_unique<CSurface>(mesh, nullptr, At(scene.textures, mesh.textureIndex), static_cast<int32_t>(i)));
+    if (const CZone* zone = mesh.zone; zone != nullptr)
+      surfaces.back()->fade = [zone](const CMaterial& m) -> const CMaterial& { return zone->Apply(m); };
   }
   for (const CKvvObject& object : scene.objects) {
     SetOverrides(object.meshes, scene.materials, surfaces);
@@ -258,6 +260,8 @@ void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
     }
   }
   for (const auto& s : surfaces) {
+    // A surface of an active fade zone hides nothing.
+    if (s->mesh->zone != nullptr) s->faded = s->mesh->zone->active != 0 ? 1 : 0;
     if (s->hidden != 0 || !IsVisible(camera, *s, window, box, occluder)) {
       s->visible = 0;
     } else if (s->IsQuad()) {

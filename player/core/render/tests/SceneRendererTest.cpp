@@ -268,6 +268,27 @@ TEST_F(SceneRendererTest, ASurfaceInAnActiveFadeZoneIsDrawnSeeThrough) {
   EXPECT_GT(seeThrough[2], solid[2] + 30);  // the floor shows through
 }
 
+// The walk side's fade zone: the box's surface fades once its zone is active.
+TEST_F(SceneRendererTest, ASurfaceFollowsItsFadeZone) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  kvv::CMeshElm& box = AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CZone& zone = *scene.zones.Add(nullptr);
+  zone.strength = 0.7f;
+  box.zone = &zone;
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  const CVector3D centre = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Frame(renderer);
+  const auto solid = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+  EXPECT_EQ(renderer.surfaces[6]->faded, 0);
+  zone.active = 1;
+  Frame(renderer);
+  const auto seeThrough = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+  EXPECT_EQ(renderer.surfaces[6]->faded, 1);
+  EXPECT_LT(seeThrough[0], solid[0] - 30);
+  EXPECT_GT(seeThrough[2], solid[2] + 30);
+}
+
 }  // namespace
 
 namespace {
