@@ -49,7 +49,6 @@ constexpr char kModelExtension[] = "kvm";
 // A progress step this small or smaller ends the progress display.
 constexpr float kProgressEndStep = 0.001f;
 
-
 }  // namespace
 
 CModelViewDoc::CModelViewDoc(std::string name) : CViewDoc(kModel, std::move(name), kNoId) {
