@@ -129,6 +129,9 @@ def check_sources(root):
                 target = layer_of(header)
                 if target is None or target in allowed:
                     continue
+                # Tests read the viewer files their layer writes with the viewer's own reader.
+                if target == "player-core" and is_test(path):
+                    continue
                 if (path, header) in KNOWN_OFFENCES and path.startswith("model/"):
                     continue
                 offences.append(f"{where}: {own} may not include {target}")
