@@ -4,7 +4,7 @@
 
 #include "platform/dialogs/Dialog.h"
 
-class CKvvState;
+struct CKvvState;
 class CLightDoc;
 
 namespace lgt {
