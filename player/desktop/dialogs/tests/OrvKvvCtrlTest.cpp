@@ -22,6 +22,7 @@ using kvv::COrvKvvCtrl;
 
 const QString kRoom = QString::fromStdString(
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string());
+constexpr double kDirectionTolerance = 1e-9;
 
 // A control whose events and message boxes are written down in order.
 struct RecordedControl {
@@ -108,8 +109,13 @@ TEST(OrvKvvCtrlTest, ChoosingACameraMovesTheViewAndFiresUpdateMenu) {
   const kvv::CKvvScene& scene = recorded.View().Document()->Scene();
   control.SetViewID(3);
   EXPECT_EQ(recorded.events, std::vector<std::string>{"UpdateMenu"});
-  EXPECT_EQ(recorded.View().Renderer()->camera.m_eye, scene.cameras[2]->m_eye);
-  EXPECT_EQ(control.GetViewX(), static_cast<int>(scene.cameras[2]->m_target.x));
+  // The record has no clip planes: the view looks along it at the whole room.
+  const CCamera& camera = recorded.View().Renderer()->camera;
+  const CCamera& record = *scene.cameras[2];
+  const CVector3D look = (camera.m_eye - camera.m_target).GetUnit();
+  const CVector3D recordLook = (record.m_eye - record.m_target).GetUnit();
+  EXPECT_NEAR(look.Dot(recordLook), 1.0, kDirectionTolerance);
+  EXPECT_EQ(control.GetViewX(), static_cast<int>(camera.m_target.x));
   control.SetViewID(4);
   control.SetViewID(0);
   EXPECT_EQ(recorded.events, std::vector<std::string>{"UpdateMenu"}) << "numbers outside the list change nothing";

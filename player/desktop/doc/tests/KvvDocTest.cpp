@@ -1,12 +1,18 @@
 #include "player/desktop/doc/KvvDoc.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlContext.h"
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
@@ -21,6 +27,10 @@ const std::string kRoom =
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string();
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
+constexpr float kByteMax = 255.0f;
+constexpr int kColourTolerance = 2;
+constexpr double kDirectionTolerance = 1e-9;
+constexpr int kShownShare = 10;  // the room covers at least a tenth of the view
 
 // A document opened in an off-screen view, with the messages it showed.
 struct OpenedView {
@@ -62,8 +72,43 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   EXPECT_GT(document.downloadLength, 1);
   EXPECT_GT(progress, 0);
   ASSERT_NE(view.renderer->Scene(), nullptr);
-  EXPECT_EQ(view.rc->camera.m_eye, CVector3D(1, 2, 3)) << "the opening camera";
+  // The opening camera, fitted to the room along its own direction.
+  const CCamera& camera = view.rc->camera;
+  const CVector3D look = (camera.m_eye - camera.m_target).GetUnit();
+  const CVector3D recorded = CVector3D(1, 2, 3).GetUnit();
+  EXPECT_NEAR(look.x, recorded.x, kDirectionTolerance);
+  EXPECT_NEAR(look.y, recorded.y, kDirectionTolerance);
+  EXPECT_NEAR(look.z, recorded.z, kDirectionTolerance);
+  EXPECT_GT(camera.m_near, 0.0);
   EXPECT_TRUE(view.renderer->DrawFrame(true));
+}
+
+// Set up as the view window is, the room's opening camera (a record without
+// clip planes) shows the room over part of the view's clear colour.
+TEST(KvvDocTest, TheOpenedRoomIsDrawnOverTheClearColour) {
+  OpenedView view(kRoom);
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  view.rc->EnableSolid(1);
+  view.rc->EnableTexture(1);
+  view.rc->EnableTransparency(1);
+  ASSERT_EQ(view.rc->SetViewport(kWidth, kHeight), 1);
+  ASSERT_EQ(view.Open(), 1);
+  ASSERT_TRUE(view.renderer->DrawFrame(true));
+  ASSERT_TRUE(view.rc->hglrc->Finish());
+  std::array<GLfloat, 4> clear{};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+  const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  int drawn = 0;
+  for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(pixels[at + c] - std::lround(clear[c] * kByteMax)) > kColourTolerance) {
+        ++drawn;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(drawn, kWidth * kHeight / kShownShare);
+  EXPECT_LT(drawn, kWidth * kHeight);
 }
 
 TEST(KvvDocTest, TheOpeningModeFollowsTheCamerasKeptDistance) {
