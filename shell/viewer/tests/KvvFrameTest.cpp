@@ -28,6 +28,7 @@ namespace {
 
 const QString kRoom = QString::fromStdString(
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../player/core/tests/data/room.kvv").lexically_normal().string());
+constexpr double kLookTolerance = 1e-9;
 
 class KvvFrameTest : public testing::Test {
  protected:
@@ -109,7 +110,10 @@ TEST_F(KvvFrameTest, ACameraChosenInTheTreeMovesTheViewerAndTheArrowKeysWalk) {
   ASSERT_NE(tree, nullptr);
   emit tree->SelectKvvCamera(3);
   const kvv::CKvvScene& scene = view.Document()->Scene();
-  EXPECT_EQ(view.Renderer()->camera.m_eye, scene.cameras[2]->m_eye);
+  // The record has no clip planes: the viewer looks along it at the whole room.
+  const CCamera& record = *scene.cameras[2];
+  const CVector3D look = (view.Renderer()->camera.m_eye - view.Renderer()->camera.m_target).GetUnit();
+  EXPECT_NEAR(look.Dot((record.m_eye - record.m_target).GetUnit()), 1.0, kLookTolerance);
   const CVector3D before = view.Renderer()->camera.m_eye;
   QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
   QApplication::sendEvent(&view, &up);
