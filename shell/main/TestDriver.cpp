@@ -28,6 +28,7 @@
 #include "platform/dialogs/testing/Screenshot.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
+#include "shell/main/MdiDocumentArea.h"
 #include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
 #include "views/library/ImageCtrl.h"
@@ -202,6 +203,16 @@ bool CTestDriver::Run(const QString& line) {
   }
   if (command == "close") {
     if (QMdiSubWindow* active = m_main.Mdi().activeSubWindow()) active->close();
+    return true;
+  }
+  if (command == "activate" && words.size() == 2) {
+    // The document window of that number, counted as the report lists them.
+    const std::vector<QWidget*> windows = m_main.Area().Windows();
+    const int index = words[1].toInt();
+    if (index < 0 || index >= static_cast<int>(windows.size())) return false;
+    auto* sub = qobject_cast<QMdiSubWindow*>(windows[static_cast<size_t>(index)]->parentWidget());
+    if (sub == nullptr) return false;
+    m_main.Mdi().setActiveSubWindow(sub);
     return true;
   }
   return command == "report";

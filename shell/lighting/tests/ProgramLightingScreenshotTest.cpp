@@ -155,6 +155,7 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Keep("lit_viewer.png", "lighting_viewer.png");
   state = Send("close");
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  Send("activate 1");
 
   // Saved, closed and opened again under its path.
   const fs::path lit = m_folder.Path() / "lit.kvr";
