@@ -39,6 +39,19 @@ bool PointOnOutline(const CAttach& attach, const CPC& pc, CVector3D* point) {
   return edt::CutDragPlane(pc, outline.points.front(), outline.normal, point);
 }
 
+// The first step of a drag: the tool's header, the start point and no
+// pending command; `prepare` sets what the tool keeps besides.
+template <typename Prepare>
+void BeginDrag(CEditMng* doc, const std::string& header, Prepare prepare) {
+  doc->m_state.SetInfo(header);
+  doc->m_gui.m_startCursor = doc->m_gui.m_cursor;
+  doc->m_gui.m_dropPoint.kind = COptVector3D::kUnset;
+  prepare();
+  edt::CancelPending(doc);
+  doc->UpdateStatus();
+  doc->m_state.SetInfo(header);  // the tool's header over the refreshed values
+}
+
 int EndDrag(CEditMng* doc, int phase, const std::string& header) {
   CEditState& state = doc->m_state;
   state.SetInfo(phase == kEventCancel ? std::string() : header);
@@ -69,13 +82,9 @@ int MoveAttach(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
   const std::string header = edt::AttachMoveHeader(*attach);
   switch (phase) {
     case kEventBegin:
-      state.SetInfo(header);
-      gui.m_startCursor = gui.m_cursor;
-      gui.m_dropPoint.kind = COptVector3D::kUnset;
-      if (pc != nullptr) pc->pickMode = kPickModeDragging;
-      edt::CancelPending(doc);
-      doc->UpdateStatus();
-      state.SetInfo(header);  // the tool's header over the refreshed values
+      BeginDrag(doc, header, [&] {
+        if (pc != nullptr) pc->pickMode = kPickModeDragging;
+      });
       return 1;
     case kEventMove: {
       CVector3D point;
@@ -106,15 +115,11 @@ int TurnAtCorner(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
   const int corner = -state.m_selSub - 1;
   switch (phase) {
     case kEventBegin:
-      state.SetInfo(header);
-      EditModule().turnStartAngle = attach->m_angle;
-      gui.m_startCursor = gui.m_cursor;
-      gui.m_dropPoint.kind = COptVector3D::kUnset;
-      state.m_dropPoint.kind = COptVector3D::kUnset;
-      state.m_angles.Set(edt::AttachAngles(*attach));
-      edt::CancelPending(doc);
-      doc->UpdateStatus();
-      state.SetInfo(header);  // the tool's header over the refreshed values
+      BeginDrag(doc, header, [&] {
+        EditModule().turnStartAngle = attach->m_angle;
+        state.m_dropPoint.kind = COptVector3D::kUnset;
+        state.m_angles.Set(edt::AttachAngles(*attach));
+      });
       return 0;
     case kEventMove: {
       CVector3D point;
@@ -142,13 +147,7 @@ int TiltOrTypedTurn(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
   const std::string header = edt::AttachTurnHeader(*attach);
   switch (phase) {
     case kEventBegin:
-      state.SetInfo(header);
-      gui.m_startCursor = gui.m_cursor;
-      gui.m_dropPoint.kind = COptVector3D::kUnset;
-      state.m_dropPoint.kind = COptVector3D::kUnset;
-      edt::CancelPending(doc);
-      doc->UpdateStatus();
-      state.SetInfo(header);  // the tool's header over the refreshed values
+      BeginDrag(doc, header, [&] { state.m_dropPoint.kind = COptVector3D::kUnset; });
       return 0;
     case kEventMove: {
       if (pc == nullptr || gui.m_cursor.IsEqual(gui.m_lastCursor)) return 0;
