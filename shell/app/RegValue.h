@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "views/module/SettingsStore.h"
+
 // Reads one value of a registry key for the program's few machine-wide
 // settings. The key is opened for reading only. A REG_SZ value gives its text
 // cut at the first NUL; a REG_DWORD its number in decimal digits. True when
@@ -10,7 +12,6 @@
 // another type leaves `text` as passed.
 bool ReadRegValue(const std::string& keyPath, const std::string& valueName, std::string& text);
 
-// Values of the suite's key (kVessaroKey) that the program reads: the version
-// text of the about box and the path of the user guide.
+// The value of the suite's key (kVessaroKey) with the about box's version
+// text; the user guide's path is kHelpFileValue of the settings store.
 inline constexpr char kVersionValue[] = "Version";
-inline constexpr char kHelpFileValue[] = "HelpFile";

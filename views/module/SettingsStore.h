@@ -11,6 +11,8 @@ inline constexpr char kVessaroKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\V
 // The folder the suite is installed in; written by installing and by the
 // module's prompt only.
 inline constexpr char kInstallDirectoryValue[] = "InstallDirectory";
+// The path of the user guide installed with the library.
+inline constexpr char kHelpFileValue[] = "HelpFile";
 
 // The folders the control module remembers between runs: the library
 // folders and the folders its file dialogs used last. Paths are in the

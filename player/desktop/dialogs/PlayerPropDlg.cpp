@@ -26,13 +26,8 @@ constexpr int kEyeStep = 50;
 constexpr int kEyeMin = 1;
 constexpr int kEyeMax = 50;
 constexpr int kTickEvery = 5;
-// The factory positions of the three scaled sliders.
-constexpr int kFovDefaultPos = 3;
-constexpr int kHighDefaultPos = 28;
-constexpr int kLowDefaultPos = 18;
 constexpr int kPictureId = 1000;
 constexpr int kPictureSize = 32;
-constexpr char kHelpFileValue[] = "HelpFile";
 constexpr char kProductLine[] = "VessaroViewer Version 1.0";
 constexpr char kMakerLine[] = "Copyright (C) 2025-2026 Vessaro";
 constexpr char kLinkText[] = "Vessaro ﾕｰｻﾞｰｶﾞｲﾄﾞ";
@@ -186,11 +181,7 @@ void CPlayerPropDlg::OnOK() {
 
 void CPlayerPropDlg::OnReset() {
   m_values = ViewerSettings{};
-  m_movePos = m_values.moveSpeed;
-  m_rotatePos = m_values.rotateSpeed;
-  m_fovPos = kFovDefaultPos;
-  m_highPos = kHighDefaultPos;
-  m_lowPos = kLowDefaultPos;
+  SetPositions();
   m_accelerator = 1;
   m_fovText = FormatText("%d", m_values.fovy);
   m_highText = FormatText("%d", m_values.highPosition);

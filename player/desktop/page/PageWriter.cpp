@@ -1,5 +1,6 @@
 #include "player/desktop/page/PageWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,7 +103,7 @@ bool WritePage(const PageSettings& settings, const std::string& viewerFile, bool
   if (!in) return false;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   in.close();
-  text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+  text.resize(std::min(text.size(), text.find('\0')));
 
   const std::string parameters = PageParameters(settings, std::filesystem::path(viewerFile).filename().string());
   const std::string marker = kPageMarker;
