@@ -1,5 +1,7 @@
 #include "light/dialogs/EmtCtlDlg.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <map>
 
@@ -129,6 +131,8 @@ CEmtRowDlg::CEmtRowDlg(CEmtEnt* entry) : CDialog(kDialog), m_entry(entry) {
 bool CEmtRowDlg::OnInitDialog() {
   m_name = m_entry->name;
   SetItemText(kName, m_name);
+  // A long lamp name is cut at the row's label; the pointer shows it whole.
+  GetDlgItem(kName)->setToolTip(QString::fromStdString(m_name));
   Item<CSliderCtrl>(kSlider)->SetRange(0, kValueSteps);
   ShowEntry();
   return true;

@@ -77,6 +77,7 @@ TEST(EmtCtlDlgTest, APanelHasARoomTabBeforeDaylightAndItsRowsSwitchAndDimTheLamp
   ASSERT_TRUE(row.HasWindow());
   DialogDriver d(row);
   EXPECT_EQ(d.Text(CEmtRowDlg::kName), "電球");
+  EXPECT_EQ(d.Find(CEmtRowDlg::kName)->toolTip().toStdString(), "電球");
   EXPECT_EQ(d.Checked(CEmtRowDlg::kSwitch), 1);
   EXPECT_EQ(d.Position(CEmtRowDlg::kSlider), 10);
 
