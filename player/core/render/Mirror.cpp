@@ -98,7 +98,6 @@ int CMirror::MarkStencil(CRC& rc, int id) {
   glStencilFunc(GL_ALWAYS, id, static_cast<GLuint>(id));
   glEnableClientState(GL_VERTEX_ARRAY);
   for (const CSurface* s : surfaces) {
-    glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), s->mesh->positions.data());
     s->DrawFaces();
   }
   glDisableClientState(GL_VERTEX_ARRAY);

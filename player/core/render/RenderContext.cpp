@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/scene/render/PixelFormatChoice.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
 
@@ -198,9 +199,30 @@ void CRC::DeleteTexture(const CTexture& txt) {
   m_names.erase(found);
 }
 
+unsigned int CRC::RampName(const std::shared_ptr<const CRampTexture>& ramp) {
+  auto& [known, name] = m_ramps[ramp.get()];
+  if (name != 0 && known.lock() == ramp) return name;
+  if (name == 0) glGenTextures(1, &name);
+  known = ramp;
+  glBindTexture(GL_TEXTURE_2D, name);
+  const GLint filter = ramp->smooth != 0 ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (ramp->texels > 0 && ramp->pixels.size() >= static_cast<size_t>(ramp->texels) * kRgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ramp->texels, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, ramp->pixels.data());
+  }
+  return name;
+}
+
 void CRC::DeleteTextures() {
   for (const auto& [txt, name] : m_names) glDeleteTextures(1, &name);
   m_names.clear();
+  for (const auto& [ramp, entry] : m_ramps) glDeleteTextures(1, &entry.second);
+  m_ramps.clear();
   texture = nullptr;
   boundTexture = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "core/geometry/pictures/Color.h"
 #include "core/scene/render/RenderContext.h"
@@ -87,8 +88,11 @@ class CRC : public ::CRC {
   unsigned int TextureName(const CTexture& txt);
   // Deletes the GL texture of one texture, which may then be freed.
   void DeleteTexture(const CTexture& txt);
-  // Forgets the GL names of every uploaded texture, deleting them.
+  // Forgets the GL names of every uploaded texture and ramp, deleting them.
   void DeleteTextures();
+  // The GL name of a ramp of colour bands: a 2-D texture one texel high,
+  // clamped, uploaded on first use and again for a new ramp at a freed address.
+  unsigned int RampName(const std::shared_ptr<const CRampTexture>& ramp);
 
   const CMaterial* material = nullptr;  // current; not owned
   CTexture* texture = nullptr;          // current; not owned
@@ -112,6 +116,7 @@ class CRC : public ::CRC {
   void ApplyMaterial(const CMaterial& mtl);
 
   std::unordered_map<const CTexture*, unsigned int> m_names;
+  std::unordered_map<const CRampTexture*, std::pair<std::weak_ptr<const CRampTexture>, unsigned int>> m_ramps;
 };
 
 // Whether the material's transparency shows.

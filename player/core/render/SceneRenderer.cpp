@@ -301,7 +301,6 @@ PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
     glColor3ub(static_cast<GLubyte>(code & kChannelMask),
                static_cast<GLubyte>((code >> kBitsPerChannel) & kChannelMask),
                static_cast<GLubyte>((code >> (2 * kBitsPerChannel)) & kChannelMask));
-    glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), s.mesh->positions.data());
     s.DrawFaces();
   }
   glDisableClientState(GL_VERTEX_ARRAY);

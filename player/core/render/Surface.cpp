@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
 
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
@@ -25,6 +23,13 @@ constexpr size_t kAllEdgesOption = 4;
 constexpr size_t kRgba = 4;
 // GL refuses line widths below this; a style without a width draws thin lines.
 constexpr float kMinLineWidth = 1.0f;
+// A ramp is one row of texels: sampled through its middle.
+constexpr float kRampRow = 0.5f;
+constexpr float kRgbSum = 765.0f;
+constexpr size_t kMatrixElements = 16;
+constexpr size_t kMatrixColumn = 4;
+constexpr uint8_t kQuadEdgeAll = 1;
+constexpr uint8_t kQuadEdgeOwn = 2;
 
 CVector3D ToDouble(const CVector3F& p) { return {p.x, p.y, p.z}; }
 
@@ -37,18 +42,11 @@ CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int
   own.transparency = static_cast<float>(UINT8_MAX - m.color[3]) / kByte;
   own.flags[kFlagExtra] = m.extra != 0 ? 1 : 0;
   own.extraFactor = m.extra / kByte;
+  own.ramp = m.ramp;
   box.Reset();
   for (const CVector3F& p : m.positions) box.Extend(ToDouble(p));
-  // Convex faces of 3 or 4 corners: a fan gives the pixels of one polygon.
-  size_t at = 0;
-  for (uint8_t n : m.faceSizes) {
-    for (uint8_t k = 1; k + 1 < n; ++k) {
-      triangles.push_back(static_cast<uint32_t>(m.indices[at]));
-      triangles.push_back(static_cast<uint32_t>(m.indices[at + k]));
-      triangles.push_back(static_cast<uint32_t>(m.indices[at + k + 1]));
-    }
-    at += n;
-  }
+  if (m.coarse) levels.emplace_back(*m.coarse);
+  levels.emplace_back(m);
   if (IsQuad() && m.positions.size() >= kQuadCorners) {
     for (size_t i = 0; i < kQuadCorners; ++i) quad[i] = ToDouble(m.positions[i]);
     centre = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25;
@@ -65,11 +63,16 @@ CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int
   }
 }
 
+const CSurfaceLevel& CSurface::Level(int detail) const {
+  return levels[std::min(static_cast<size_t>(std::max(detail, 0)), levels.size() - 1)];
+}
+
 bool CSurface::IsFlat() const {
-  if (mesh->indices.empty() || mesh->normals.size() != mesh->positions.size()) return false;
-  const CVector3F& n0 = mesh->normals[static_cast<size_t>(mesh->indices[0])];
-  for (int32_t i : mesh->indices) {
-    const CVector3F& n = mesh->normals[static_cast<size_t>(i)];
+  const CMeshElm& m = *levels.front().mesh;
+  if (m.indices.empty() || m.normals.size() != m.positions.size()) return false;
+  const CVector3F& n0 = m.normals[static_cast<size_t>(m.indices[0])];
+  for (int32_t i : m.indices) {
+    const CVector3F& n = m.normals[static_cast<size_t>(i)];
     if (std::fabs(n.x - n0.x) > kFlatTolerance || std::fabs(n.y - n0.y) > kFlatTolerance ||
         std::fabs(n.z - n0.z) > kFlatTolerance) {
       return false;
@@ -79,52 +82,38 @@ bool CSurface::IsFlat() const {
 }
 
 void CSurface::BuildEdgeFlags() {
-  if (!edgeFlags.empty() || IsQuad()) return;
-  edgeFlags.assign(mesh->indices.size(), 0);
-  // Each directed edge is matched once by an edge running the other way.
-  std::multimap<std::pair<int32_t, int32_t>, size_t> open;
-  std::vector<std::pair<int32_t, int32_t>> corners(mesh->indices.size());
-  size_t at = 0;
-  for (uint8_t n : mesh->faceSizes) {
-    for (uint8_t k = 0; k < n; ++k) {
-      const int32_t a = mesh->indices[at + k];
-      const int32_t b = mesh->indices[at + (k + 1) % n];
-      corners[at + k] = {a, b};
-      const auto match = open.find({b, a});
-      if (match != open.end()) {
-        edgeFlags[match->second] = UINT8_MAX;  // shared: taken by its partner
-        edgeFlags[at + k] = UINT8_MAX;
-        open.erase(match);
-      } else {
-        open.emplace(std::make_pair(a, b), at + k);
-      }
-    }
-    at += n;
-  }
-  edgeLines.clear();
-  allLines.clear();
-  for (size_t i = 0; i < edgeFlags.size(); ++i) {
-    allLines.push_back(static_cast<uint32_t>(corners[i].first));
-    allLines.push_back(static_cast<uint32_t>(corners[i].second));
-    edgeFlags[i] = edgeFlags[i] == UINT8_MAX ? 0 : 1;
-    if (edgeFlags[i] != 0) {
-      edgeLines.push_back(static_cast<uint32_t>(corners[i].first));
-      edgeLines.push_back(static_cast<uint32_t>(corners[i].second));
-    }
-  }
+  if (IsQuad()) return;
+  for (CSurfaceLevel& level : levels) level.BuildEdgeFlags();
 }
 
-void CSurface::DrawFaces() const {
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.size()), GL_UNSIGNED_INT, triangles.data());
-}
-
-int CSurface::Draw(CRC& rc, int /*detail*/) {
+int CSurface::Draw(CRC& rc, int detail) {
   if (mirrorInUse != 0 && rc.Reflecting()) return 0;
   // The pass depends on the material alone: surfaces of the other pass bind nothing.
-  const CMaterial* drawn = fade ? &fade(*DrawMaterial()) : DrawMaterial();
+  CMaterial* undimmed = DrawMaterial();
+  const CMaterial* drawn = fade ? &fade(*undimmed) : undimmed;
   if (!rc.IsDrawPass(drawn)) return 0;
   rc.SetTexture(texture);
   rc.SetMaterial(drawn);
+  const CSurfaceLevel& level = Level(detail);
+  const CMeshElm& m = *level.mesh;
+  const int a = rc.GetMtlAlpha();
+  const CMultiTxtAry* levelLayers = LevelLayers(level);
+  if (a == 0 && rc.textureBound == 0 && levelLayers == nullptr) return 0;
+  if (rc.globals.cel) {
+    if (IsQuad()) BeginOutline(rc);
+    DrawCel(rc, level, drawn->ramp ? drawn->ramp : undimmed->ramp, a);
+    if (IsQuad()) DrawQuadEdges(rc);
+    rc.globals.environment = 0;
+  } else {
+    DrawPlain(rc, level, drawn, a);
+  }
+  glFlush();
+  return static_cast<int>(m.faceSizes.size());
+}
+
+void CSurface::DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a) {
+  const CMeshElm& m = *level.mesh;
+  const CMultiTxtAry* levelLayers = LevelLayers(level);
   const bool reflective = mesh->sphereMapped && texture != nullptr && rc.texturing != 0;
   rc.globals.environment = reflective ? DrawGlobals::kEnvSphereMap : 0;
   if (reflective) {
@@ -134,18 +123,12 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
     glEnable(GL_TEXTURE_GEN_T);
     rc.globals.environment |= DrawGlobals::kEnvNormals;
   }
-
-  const int a = rc.GetMtlAlpha();
-  if (a == 0 && rc.textureBound == 0 && !layers) return 0;
-  const CMeshElm& m = *mesh;
   const bool hasNormals = m.normals.size() == m.positions.size();
-  const bool secondColors = (rc.frameWord & kFrameSecondColors) != 0;
-  const std::vector<Rgb>& colors = secondColors ? m.rawColors : m.shadedColors;
+  const std::vector<Rgb>& colors = Colours(rc, m);
   const bool hasColors = colors.size() == m.positions.size() && !colors.empty();
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), m.positions.data());
   bool colorArray = false;
-  std::vector<uint8_t> translucent;
   if (m.lit || !hasColors) {
     rc.SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
     if (hasNormals) {
@@ -161,18 +144,8 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
     }
   } else {
     rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
-    glEnableClientState(GL_COLOR_ARRAY);
+    SetColourArray(colors, a);
     colorArray = true;
-    if (a == UINT8_MAX) {
-      glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Rgb), colors.data());
-    } else {
-      translucent.resize(colors.size() * kRgba);
-      for (size_t i = 0; i < colors.size(); ++i) {
-        for (size_t c = 0; c < 3; ++c) translucent[i * kRgba + c] = colors[i][c];
-        translucent[i * kRgba + 3] = static_cast<uint8_t>(a);
-      }
-      glColorPointer(static_cast<GLint>(kRgba), GL_UNSIGNED_BYTE, 0, translucent.data());
-    }
   }
   if (rc.textureBound != 0) {
     if ((rc.globals.environment & DrawGlobals::kEnvSphereMap) == 0 && m.texCoords.size() == m.positions.size()) {
@@ -183,29 +156,121 @@ int CSurface::Draw(CRC& rc, int /*detail*/) {
       glNormalPointer(GL_FLOAT, sizeof(CVector3F), m.normals.data());
     }
   }
-  DrawOutline(rc, colorArray);
-  if (!layers || !layers->CoversBase(rc)) DrawFaces();
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  DrawEdges(rc);
-  if (layers) {
+  DrawOutline(rc, level, colorArray);
+  if (levelLayers == nullptr || !levelLayers->CoversBase(rc)) level.DrawTriangles();
+  DrawEdges(rc, level);
+  if (levelLayers != nullptr) {
     if (colorArray) glEnableClientState(GL_COLOR_ARRAY);
     layers->DrawAll(rc, m, drawn);
   }
+  EndLevel();
+  if (reflective) {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+  }
+}
+
+void CSurface::DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp,
+                       int a) {
+  const CMeshElm& m = *level.mesh;
+  const CMultiTxtAry* levelLayers = LevelLayers(level);
+  const std::vector<Rgb>& colors = Colours(rc, m);
+  const bool hasColors = colors.size() == m.positions.size() && !colors.empty();
+  const bool shadedByColour = !m.lit && hasColors;
+  const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), m.positions.data());
+  DrawOutline(rc, level, false);
+  rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
+  const COpenGLInfo& style = *rc.style;
+  if (rc.globals.flatFill) {
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(style.fillColor.r, style.fillColor.g, style.fillColor.b, static_cast<float>(a) / kByte);
+    level.DrawTriangles();
+  } else {
+    // The band of each vertex: its colour's brightness, or the light falling on it.
+    const std::shared_ptr<const CRampTexture>& ramp = texture != nullptr && texture->ramp ? texture->ramp
+                                                                                          : materialRamp;
+    const CVector3F light = LightInObject(style.lightDirection);
+    const float scale = style.rampScale;
+    celCoords.resize(m.positions.size() * 2);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      float t = 0.0f;
+      if (shadedByColour) {
+        const Rgb& c = colors[i];
+        t = std::min(scale * static_cast<float>(c[0] + c[1] + c[2]) / kRgbSum, scale);
+      } else if (i < m.normals.size()) {
+        const CVector3F& n = m.normals[i];
+        t = scale * (light.x * n.x + light.y * n.y + light.z * n.z);
+      }
+      celCoords[i * 2] = t;
+      celCoords[i * 2 + 1] = kRampRow;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, ramp ? rc.RampName(ramp) : 0);
+    if (shadedByColour && a < UINT8_MAX) {
+      SetColourArray(colors, a);
+    } else {
+      glColor4ub(UINT8_MAX, UINT8_MAX, UINT8_MAX, static_cast<GLubyte>(a));
+    }
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, celCoords.data());
+    level.DrawTriangles();
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+  }
+  // The picture of the surface again, for its layers and the next surface.
+  glBindTexture(GL_TEXTURE_2D, rc.textureBound != 0 ? rc.boundTexture : 0);
+  DrawEdges(rc, level);
+  if (levelLayers != nullptr && !rc.globals.flatFill) layers->DrawAll(rc, m, DrawMaterial());
+  EndLevel();
+  if (texturing != GL_FALSE) {
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+}
+
+const std::vector<Rgb>& CSurface::Colours(const CRC& rc, const CMeshElm& m) {
+  return (rc.frameWord & kFrameSecondColors) != 0 ? m.rawColors : m.shadedColors;
+}
+
+void CSurface::SetColourArray(const std::vector<Rgb>& colors, int a) {
+  glEnableClientState(GL_COLOR_ARRAY);
+  if (a == UINT8_MAX) {
+    glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Rgb), colors.data());
+    return;
+  }
+  translucent.resize(colors.size() * kRgba);
+  for (size_t i = 0; i < colors.size(); ++i) {
+    for (size_t c = 0; c < 3; ++c) translucent[i * kRgba + c] = colors[i][c];
+    translucent[i * kRgba + 3] = static_cast<uint8_t>(a);
+  }
+  glColorPointer(static_cast<GLint>(kRgba), GL_UNSIGNED_BYTE, 0, translucent.data());
+}
+
+void CSurface::EndLevel() {
   glColor3f(1.0f, 1.0f, 1.0f);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (reflective) {
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-  }
-  return static_cast<int>(m.faceSizes.size());
 }
 
-void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
+CVector3F CSurface::LightInObject(const CVector3F& eyeLight) {
+  // The modelview turns object axes into eye axes; its rotation's transpose turns them back.
+  std::array<GLfloat, kMatrixElements> mv{};
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv.data());
+  const auto column = [&](size_t c) {
+    return mv[c * kMatrixColumn] * eyeLight.x + mv[c * kMatrixColumn + 1] * eyeLight.y +
+           mv[c * kMatrixColumn + 2] * eyeLight.z;
+  };
+  return {column(0), column(1), column(2)};
+}
+
+void CSurface::DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray) const {
   if (rc.pass == kStencilReflect) return;
-  if (rc.globals.outlines && !edgeFlags.empty()) {
+  if (rc.globals.outlines && !level.edgeFlags.empty()) {
     const int mode = rc.SetDrawMode(kDrawDepthTest);
     if (colorArray) glDisableClientState(GL_COLOR_ARRAY);
     const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
@@ -216,9 +281,10 @@ void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
     glLineWidth(std::max(rc.style->outlineWidth, kMinLineWidth));
     glColor3fv(rc.style->outlineColor);
     // Whole faces, so that the diagonals of the fans stay undrawn.
+    const CMeshElm& m = *level.mesh;
     size_t at = 0;
-    for (uint8_t n : mesh->faceSizes) {
-      glDrawElements(GL_POLYGON, n, GL_UNSIGNED_INT, mesh->indices.data() + at);
+    for (uint8_t n : m.faceSizes) {
+      glDrawElements(GL_POLYGON, n, GL_UNSIGNED_INT, m.indices.data() + at);
       at += n;
     }
     glLineWidth(1.0f);
@@ -236,15 +302,20 @@ void CSurface::DrawOutline(CRC& rc, bool colorArray) const {
   }
 }
 
-void CSurface::DrawEdges(CRC& rc) const {
-  if (rc.pass == kStencilReflect || !rc.globals.edges || edgeFlags.empty()) return;
+void CSurface::DrawEdges(CRC& rc, const CSurfaceLevel& level) const {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (rc.pass == kStencilReflect || !rc.globals.edges || level.edgeFlags.empty()) return;
+  const bool all = rc.style->options[kAllEdgesOption] != 0;
+  DrawLines(rc, all ? level.allLines : level.edgeLines);
+}
+
+void CSurface::DrawLines(CRC& rc, const std::vector<uint32_t>& lines) const {
   const int mode = rc.SetDrawMode(kDrawDepthTest);
   glDisableClientState(GL_COLOR_ARRAY);
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
   glColor3fv(rc.style->edgeColor);
   glLineWidth(std::max(rc.style->edgeWidth, kMinLineWidth));
-  const std::vector<uint32_t>& lines = rc.style->options[kAllEdgesOption] != 0 ? allLines : edgeLines;
   glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_INT, lines.data());
   glLineWidth(1.0f);
   if (texturing != GL_FALSE) glEnable(GL_TEXTURE_2D);
@@ -252,16 +323,41 @@ void CSurface::DrawEdges(CRC& rc) const {
   glFlush();
 }
 
+void CSurface::BeginOutline(CRC& rc) const {
+  if (rc.pass == kStencilReflect || rc.globals.outlines || !rc.globals.edges) return;
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
+}
+
+void CSurface::DrawQuadEdges(CRC& rc) const {
+  if (rc.pass == kStencilReflect || (!rc.globals.outlines && !rc.globals.edges)) return;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (!rc.globals.edges) return;
+  // Bit value 1 marks the edges drawn when the style draws all of them, 2 the others.
+  const uint8_t mask = rc.style->options[kAllEdgesOption] != 0 ? kQuadEdgeAll : kQuadEdgeOwn;
+  std::vector<uint32_t> lines;
+  for (uint32_t i = 0; i < kQuadCorners; ++i) {
+    if ((mesh->edgeFlags[i] & mask) == 0) continue;
+    lines.push_back(i);
+    lines.push_back((i + 1) % kQuadCorners);
+  }
+  if (lines.empty()) return;
+  const CMeshElm& m = *levels.front().mesh;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), m.positions.data());
+  DrawLines(rc, lines);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 bool CSurface::BeginCompositePass(CRC& rc) {
   if (visible == 0 || !rc.IsDrawPass()) return false;
   rc.SetTexture(texture);
   rc.SetMaterial(&own);
-  if (rc.GetMtlAlpha() == 0 && rc.textureBound == 0 && !layers) {
+  if (rc.GetMtlAlpha() == 0 && rc.textureBound == 0 && BaseLayers() == nullptr) {
     EndCompositePass(rc);
     return false;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), mesh->positions.data());
   return true;
 }
 
@@ -278,26 +374,28 @@ void CSurface::EndCompositePass(CRC& rc) const {
 void CSurface::DrawColourPass(CRC& rc) {
   if (!BeginCompositePass(rc)) return;
   const float keep = 1.0f - own.extraFactor;
+  const CMeshElm& m = *levels.front().mesh;
+  const CMultiTxtAry* baseLayers = BaseLayers();
   if (rc.textureBound != 0) {
     glColor3f(keep, keep, keep);
-    if (mesh->sphereMapped && mesh->normals.size() == mesh->positions.size()) {
+    if (mesh->sphereMapped && m.normals.size() == m.positions.size()) {
       glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
       glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
       glEnable(GL_TEXTURE_GEN_S);
       glEnable(GL_TEXTURE_GEN_T);
       glEnableClientState(GL_NORMAL_ARRAY);
-      glNormalPointer(GL_FLOAT, sizeof(CVector3F), mesh->normals.data());
-    } else if (mesh->texCoords.size() == mesh->positions.size()) {
+      glNormalPointer(GL_FLOAT, sizeof(CVector3F), m.normals.data());
+    } else if (m.texCoords.size() == m.positions.size()) {
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(CTexCoord), mesh->texCoords.data());
+      glTexCoordPointer(2, GL_FLOAT, sizeof(CTexCoord), m.texCoords.data());
     }
   } else {
     glColor3f(own.color.r * keep, own.color.g * keep, own.color.b * keep);
   }
-  if (!layers || !layers->CoversBase(rc)) DrawFaces();
-  if (layers) {
+  if (baseLayers == nullptr || !baseLayers->CoversBase(rc)) DrawFaces();
+  if (baseLayers != nullptr) {
     glColor3f(1.0f, 1.0f, 1.0f);
-    layers->DrawAll(rc, *mesh, &own);
+    layers->DrawAll(rc, m, &own);
   }
   EndCompositePass(rc);
 }
@@ -321,7 +419,6 @@ int CSurface::DrawHighlight(CRC& rc) const {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4fv(c);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(CVector3F), mesh->positions.data());
   DrawFaces();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_BLEND);

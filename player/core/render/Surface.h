@@ -11,6 +11,7 @@
 #include "player/core/KvvMaterial.h"
 #include "player/core/KvvScene.h"
 #include "player/core/KvvTexture.h"
+#include "player/core/render/SurfaceLevel.h"
 #include "player/core/render/TextureLayers.h"
 
 namespace kvv {
@@ -26,24 +27,29 @@ class CSurface {
   static constexpr int kQuadCorners = 4;
 
   // A surface drawing the mesh; its own material takes the mesh's colour.
+  // Level 0 is the mesh's coarse geometry when it has one, and the mesh
+  // itself the level above it.
   CSurface(const CMeshElm& mesh, CMaterial* overrideMaterial, CTexture* texture, int32_t id);
 
-  // Draws the surface in the current pass; the number of faces drawn.
+  // Draws the surface's level for the detail index in the current pass; the
+  // number of faces drawn.
   int Draw(CRC& rc, int detail);
+  // The level drawn at a detail index: the highest one at most.
+  const CSurfaceLevel& Level(int detail) const;
   // The colour pass of the composite frame: the surface's own colour, less
   // its mirror strength, under its texture.
   void DrawColourPass(CRC& rc);
   // The flag pass of the composite frame: the pixel flag bytes as colour.
   void DrawFlagPass(CRC& rc, const CKvvSceneParam& param);
-  // Draws the faces with the current GL state and arrays of positions only.
-  void DrawFaces() const;
+  // Draws the faces of level 0 with the current GL state and arrays of positions only.
+  void DrawFaces() const { levels.front().DrawFaces(); }
   // The material drawn: the override material, else the surface's own.
   CMaterial* DrawMaterial() { return overrideMaterial != nullptr ? overrideMaterial : &own; }
   // A panel cell or a flat quad: culled and hidden as one quad.
   bool IsQuad() const { return mesh->panelCell || mesh->flatQuad; }
-  // The overlay of the highlight pass; 1 when drawn.
+  // The overlay of the highlight pass over level 0; 1 when drawn.
   int DrawHighlight(CRC& rc) const;
-  // Marks the boundary edges of the faces (1), shared ones stay 0; once.
+  // Marks the boundary edges of every level's faces; quads get none.
   void BuildEdgeFlags();
   // Whether every face lies in one plane with one normal (within 0.001).
   bool IsFlat() const;
@@ -65,15 +71,36 @@ class CSurface {
   std::array<CVector3D, kQuadCorners> quad{};
   CVector3D centre;
   CVector3D normal;                      // of a quad, or of the first vertex of the first face
-  std::vector<uint32_t> triangles;       // the faces as fans of triangles
-  std::vector<uint8_t> edgeFlags;        // per face corner: 1 for a boundary edge
-  std::vector<uint32_t> edgeLines;       // index pairs of the boundary edges
-  std::vector<uint32_t> allLines;        // index pairs of every face edge
+  std::vector<CSurfaceLevel> levels;     // coarse to fine
   std::unique_ptr<CMultiTxtAry> layers;  // textures laid over the faces, or null
 
  private:
-  void DrawOutline(CRC& rc, bool colorArray) const;
-  void DrawEdges(CRC& rc) const;
+  std::vector<uint8_t> translucent;  // colours with the pass's alpha
+  std::vector<float> celCoords;      // ramp coordinates of the vertices
+
+  // Lit, coloured and textured faces of a level with their outlines and edge lines.
+  void DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a);
+  // Faces of a level shaded in the bands of a ramp: by the light falling on
+  // a lit level, by the colours of an unlit one; or in the style's fill colour.
+  void DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp, int a);
+  void DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray) const;
+  void DrawEdges(CRC& rc, const CSurfaceLevel& level) const;
+  void DrawLines(CRC& rc, const std::vector<uint32_t>& lines) const;
+  // A quad's fill moves back behind the edge lines drawn over it afterwards.
+  void BeginOutline(CRC& rc) const;
+  // The quad's edges that its edge flags mark for the style.
+  void DrawQuadEdges(CRC& rc) const;
+  // Texture layers lie over the mesh's own geometry only.
+  const CMultiTxtAry* LevelLayers(const CSurfaceLevel& level) const {
+    return level.mesh == mesh ? layers.get() : nullptr;
+  }
+  const CMultiTxtAry* BaseLayers() const { return LevelLayers(levels.front()); }
+  // The colour array of a level, with alpha a when below 255.
+  void SetColourArray(const std::vector<Rgb>& colors, int a);
+  static const std::vector<Rgb>& Colours(const CRC& rc, const CMeshElm& m);
+  static void EndLevel();
+  // A direction relative to the eye in the coordinates of the current modelview.
+  static CVector3F LightInObject(const CVector3F& eyeLight);
   // Makes the texture and the own material current for a composite pass;
   // false when the surface is not drawn.
   bool BeginCompositePass(CRC& rc);

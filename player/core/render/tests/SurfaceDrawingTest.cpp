@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace {
 
@@ -77,6 +81,94 @@ TEST_F(SurfaceDrawingTest, TexturesLieAsTheirMappingFramesLayThem) {
   const auto front = tile(3275.0 - 125.0, 1000.0, 375.0 - 125.0);
   const auto frontNext = tile(3275.0 + 125.0, 1000.0, 375.0 - 125.0);
   EXPECT_GT(std::abs(front[1] - frontNext[1]), 60);
+}
+
+}  // namespace
+
+namespace {
+
+using render_test::AddBox;
+
+// The fine geometry red, the coarse one blue: the frame's detail index picks
+// the level, at most the surface's highest; picks test level 0.
+TEST_F(SurfaceDrawingTest, TheDetailIndexChoosesTheLevelDrawn) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  kvv::CMeshElm& panel =
+      AddQuad(scene, {{{1000, 3000, 300}, {3000, 3000, 300}, {3000, 3000, 2000}, {1000, 3000, 2000}}}, {230, 20, 20});
+  auto coarse = std::make_shared<kvv::CMeshElm>(panel);
+  coarse->shadedColors.assign(4, {20, 20, 230});
+  panel.coarse = coarse;
+  panel.positions[0] = {1000, 2999, 300};  // the fine geometry's own corners
+  kvv::CSceneRenderer renderer(scene);
+  const kvv::CSurface& s = *renderer.surfaces.back();
+  ASSERT_EQ(s.levels.size(), 2u);
+  EXPECT_EQ(s.Level(kvv::CSceneRenderer::kStillDetail).mesh, &panel);
+  EXPECT_EQ(s.Level(0).mesh, coarse.get());
+  Look({2000.0, 500.0, 1150.0}, {2000.0, 3000.0, 1150.0});
+  const auto centre = [&] { return At(kWidth / 2, kHeight / 2); };
+  Frame(renderer);
+  EXPECT_GT(centre()[0], 200);
+  renderer.detail = 0;
+  Frame(renderer);
+  EXPECT_GT(centre()[2], 200);
+  EXPECT_EQ(renderer.PickAt(*rc, kWidth / 2, kHeight / 2).id, 6);
+}
+
+// Returns the colours of a ramp's texels.
+std::vector<std::array<int, 3>> RampColours(const kvv::CRampTexture& ramp) {
+  std::vector<std::array<int, 3>> colours;
+  for (int32_t i = 0; i < ramp.texels; ++i) {
+    const uint8_t* p = ramp.pixels.data() + static_cast<size_t>(i) * 4;
+    colours.push_back({p[0], p[1], p[2]});
+  }
+  return colours;
+}
+
+bool IsOneOf(const std::array<int, 3>& p, const std::vector<std::array<int, 3>>& colours) {
+  for (const auto& c : colours) {
+    if (std::abs(p[0] - c[0]) <= 2 && std::abs(p[1] - c[1]) <= 2 && std::abs(p[2] - c[2]) <= 2) return true;
+  }
+  return false;
+}
+
+// Cel shading: the lit box takes the bands of its ramp by the light from the
+// eye falling on its smooth normals; the unlit room's cells one band each by
+// their colours' brightness; flat fill paints the style's fill colour.
+TEST_F(SurfaceDrawingTest, CelShadingDrawsInTheBandsOfTheRamps) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {230, 200, 20});
+  scene.hasStyle = true;
+  scene.style.switches = 0x10;
+  scene.style.options = {0, 1, 0, 0, 0, 0};
+  scene.style.rampScale = 1.0f;
+  scene.style.lightDirection = {0.0f, 0.0f, 1.0f};  // from the eye
+  scene.style.fillColor = {0.2f, 0.8f, 0.2f};
+  kvv::CreateRampTextures(scene);
+  rc->SetQuality(1);
+  rc->style = &scene.style;
+  kvv::CSceneRenderer renderer(scene);
+  Look({2000.0, -700.0, 1900.0}, {2000.0, 1500.0, 400.0});
+  Frame(renderer);
+  EXPECT_TRUE(Matches("cel_shading.png"));
+  const std::vector<std::array<int, 3>> bands = RampColours(*scene.meshes[6]->ramp);
+  std::set<std::array<int, 3>> seen;
+  for (double z = 50.0; z <= 850.0; z += 40.0) {
+    const CVector3D s = rc->camera.WorldToScreen({2000.0, 1100.0, z});
+    const auto p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_TRUE(IsOneOf(p, bands)) << p[0] << "," << p[1] << "," << p[2] << " at " << z;
+    seen.insert(p);
+  }
+  EXPECT_GE(seen.size(), 2u) << "the light falls unevenly up the face";
+  // The floor's colour 90, 90, 90 sits in the band at 270 / 765 of its ramp.
+  const kvv::CRampTexture& floorRamp = *scene.meshes[0]->ramp;
+  const size_t band = static_cast<size_t>(270.0 / 765.0 * floorRamp.texels);
+  const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
+  EXPECT_TRUE(IsOneOf(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), {RampColours(floorRamp)[band]}));
+
+  scene.style.options[5] = 1;  // flat fill
+  Frame(renderer);
+  const CVector3D box = rc->camera.WorldToScreen({2000.0, 1100.0, 450.0});
+  EXPECT_TRUE(IsOneOf(At(static_cast<int>(box.x), static_cast<int>(box.y)), {{51, 204, 51}}));
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ TEST(SurfaceTest, OnlyEdgesNotSharedInTheOppositeDirectionAreBoundaries) {
   const kvv::CMeshElm opposite = TwoTriangles({0, 1, 2, 0, 2, 3});
   kvv::CSurface a(opposite, nullptr, nullptr, 0);
   a.BuildEdgeFlags();
-  EXPECT_EQ(a.edgeFlags, (std::vector<uint8_t>{1, 1, 0, 0, 1, 1}));
-  EXPECT_EQ(a.edgeLines.size(), 8u);
+  EXPECT_EQ(a.levels[0].edgeFlags, (std::vector<uint8_t>{1, 1, 0, 0, 1, 1}));
+  EXPECT_EQ(a.levels[0].edgeLines.size(), 8u);
   // The same edge in the same direction in both faces is no shared edge.
   const kvv::CMeshElm same = TwoTriangles({0, 1, 2, 0, 3, 2});
   kvv::CSurface b(same, nullptr, nullptr, 0);
   b.BuildEdgeFlags();
-  EXPECT_EQ(b.edgeFlags, (std::vector<uint8_t>(6, 1)));
+  EXPECT_EQ(b.levels[0].edgeFlags, (std::vector<uint8_t>(6, 1)));
 }
 
 TEST(SurfaceTest, TheMeshColourMakesTheOwnMaterial) {
@@ -39,7 +39,7 @@ TEST(SurfaceTest, TheMeshColourMakesTheOwnMaterial) {
   EXPECT_FLOAT_EQ(s.own.transparency, 1.0f / 255.0f);
   EXPECT_FLOAT_EQ(s.own.extraFactor, 0.2f);
   // Two fans of one triangle each.
-  EXPECT_EQ(s.triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(s.levels[0].triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
 }
 
 }  // namespace
