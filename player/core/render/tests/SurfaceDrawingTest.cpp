@@ -172,3 +172,43 @@ TEST_F(SurfaceDrawingTest, CelShadingDrawsInTheBandsOfTheRamps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cel-shaded quad draws the edges its flags mark for the style: bit value 2
+// when the style draws its own edges, 1 when it draws all of them.
+TEST_F(SurfaceDrawingTest, ACelShadedQuadDrawsTheEdgesItsFlagsMark) {
+  AddRoom(scene, {240, 240, 240}, {240, 240, 240});
+  kvv::CMeshElm& wall =
+      AddQuad(scene, {{{1000, 2500, 300}, {3000, 2500, 300}, {3000, 2500, 2000}, {1000, 2500, 2000}}}, {230, 230, 230});
+  wall.edgeFlags = {2, 1, 2, 1};
+  scene.hasStyle = true;
+  scene.style.switches = 0x10;
+  scene.style.rampScale = 1.0f;
+  scene.style.edgeWidth = 3.0f;
+  scene.style.edgeColor = CColor::Black;
+  kvv::CreateRampTextures(scene);
+  rc->SetQuality(1);
+  rc->style = &scene.style;
+  kvv::CSceneRenderer renderer(scene);
+  Look({2000.0, 500.0, 1150.0}, {2000.0, 3000.0, 1150.0});
+  const auto edgeMiddle = [&](const CVector3D& world) {
+    const CVector3D s = rc->camera.WorldToScreen(world);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  const CVector3D bottom{2000.0, 2500.0, 300.0};
+  const CVector3D right{3000.0, 2500.0, 1150.0};
+  struct Case {
+    uint8_t allEdges;
+    bool bottomDark;
+    bool rightDark;
+  };
+  for (const Case& c : {Case{0, true, false}, Case{1, false, true}}) {
+    scene.style.options = {0, 1, 0, 1, c.allEdges, 0};
+    Frame(renderer);
+    EXPECT_EQ(edgeMiddle(bottom)[0] < 40, c.bottomDark) << int{c.allEdges};
+    EXPECT_EQ(edgeMiddle(right)[0] < 40, c.rightDark) << int{c.allEdges};
+  }
+}
+
+}  // namespace
