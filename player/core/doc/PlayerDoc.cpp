@@ -198,15 +198,24 @@ int CPlayerDoc::StepAnimation(bool render) {
   return 1;
 }
 
+void CPlayerDoc::AttachScene(CKvvScene& shown, CWalkWorld& world) {
+  scene = &shown;
+  walk = &world;
+  world.TakeVolumes(shown);
+}
+
 int CPlayerDoc::MoveCamera(CPlayerRenderer& renderer, const CCamera& saved, bool render, uint8_t& blocked) {
   blocked = 0;
   CCamera& camera = renderer.Camera();
-  if (walk && camera.m_walk && !walk->MoveCamera(saved, camera, blocked)) {
+  const bool walking = walk && camera.m_walk;
+  if (walking && !walk->MoveCamera(saved, camera, blocked)) {
     camera = saved;
     renderer.LoadView();
     return 0;
   }
   renderer.LoadView();
+  // A zone that came near or went away changes what its surfaces hide.
+  if (walking && !walk->zones.zones.empty()) renderer.SortDrawLists();
   if (render) RenderFrame(renderer, false);
   return 1;
 }

@@ -62,9 +62,13 @@ class CPlayerDoc {
   virtual int RenderAntiAliased(CPlayerRenderer& renderer, int width, int height);
   // The still frame: anti-aliased when it can be, stopped by input or a newer frame.
   virtual int Redraw(CPlayerRenderer* renderer);
+  // Shows a scene once read, walked and picked through the walk world,
+  // which takes over the volumes and fade zones that the reader built.
+  void AttachScene(CKvvScene& shown, CWalkWorld& world);
   // Takes the camera after a move; with a walk world and a walking camera
   // the move is tested for collisions first, and a refused move restores
-  // `saved` and returns 0 with blocked set.
+  // `saved` and returns 0 with blocked set. The fade zones follow a walking
+  // move and the draw lists are sorted again for them.
   virtual int MoveCamera(CPlayerRenderer& renderer, const CCamera& saved, bool render, uint8_t& blocked);
 
   // Runs the pending messages; 1 when the document still lives and is not aborted.

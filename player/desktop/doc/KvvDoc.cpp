@@ -121,7 +121,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->kvvMode.SetBusyCursor(false);
   document->sceneRenderer = std::make_unique<CSceneRenderer>(scene);
   document->walkWorld = std::make_unique<CWalkWorld>(scene, kUnknownSceneSize, kBodyRadius);
-  document->walk = document->walkWorld.get();
+  document->AttachScene(scene, *document->walkWorld);
   document->loadState = kReady;
   CViewRenderer* view = document->m_view;
   if (view == nullptr) return 1;

@@ -4,6 +4,7 @@
 
 #include "platform/os/MessagePump.h"
 #include "player/core/doc/tests/RecordingViewer.h"
+#include "player/core/walk/tests/WalkRoom.h"
 
 namespace kvv {
 namespace {
@@ -127,6 +128,58 @@ TEST(PlayerDocTest, AnAnimationStartsOnceAndStepsUntilPaused) {
   f.doc->animation.mode = kModePaused;
   EXPECT_EQ(f.doc->StepAnimation(true), 0);
   EXPECT_EQ(f.doc->viewing, 0);
+}
+
+}  // namespace
+}  // namespace kvv
+
+namespace kvv {
+namespace {
+
+// The reader leaves a partition across y = 2000 as a collision volume and one
+// fade zone in the scene; the attached walk world takes them over.
+TEST(PlayerDocTest, AnAttachedSceneWalksIntoItsVolumesAndAWalkingMoveSortsForItsZones) {
+  CKvvScene scene;
+  auto partition = std::make_unique<CMeshElm>();
+  for (const CVector3D& c :
+       {CVector3D(0, 2000, 0), CVector3D(4000, 2000, 0), CVector3D(4000, 2000, 2500), CVector3D(0, 2000, 2500)})
+    partition->positions.emplace_back(c);
+  partition->flatQuad = true;
+  CVolume& walls = scene.volumes.Current();
+  walls.Init(nullptr, CVolume::kWalls, -1);
+  walls.AddQuad(*partition, scene.zones);
+  scene.volumes.Advance();
+  scene.zones.Add(nullptr);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  TestDoc doc;
+  doc.AttachScene(scene, world);
+  EXPECT_EQ(doc.walk, &world);
+  EXPECT_EQ(world.walls.quads.size(), 1u);
+  EXPECT_EQ(world.zones.zones.size(), 1u);
+  EXPECT_TRUE(scene.zones.zones.empty());
+
+  RecordingRenderer renderer;
+  CCamera& camera = renderer.camera;
+  camera = walk_test::WalkingCamera({2000.0, 1000.0, 1400.0});
+  uint8_t blocked = 0;
+  const double stop = 2000.0 - CWalkLimits::kBodyRadius;
+  struct Step {
+    double dy;
+    bool walking;
+    double targetY;  // after the step
+    int sorts;
+  };
+  // A step ahead, a step into the partition, a step of a camera that does not walk.
+  for (const Step& s :
+       {Step{200.0, true, 1200.0, 1}, Step{2000.0, true, stop, 2}, Step{200.0, false, stop + 200.0, 2}}) {
+    const CCamera saved = camera;
+    camera.m_walk = s.walking ? 1 : 0;
+    camera.m_eye.y += s.dy;
+    camera.m_target.y += s.dy;
+    EXPECT_EQ(doc.MoveCamera(renderer, saved, false, blocked), 1) << s.dy;
+    EXPECT_NEAR(camera.m_target.y, s.targetY, 0.01) << s.dy;
+    EXPECT_EQ(renderer.sorts, s.sorts) << s.dy;
+  }
 }
 
 }  // namespace
