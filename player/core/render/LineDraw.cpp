@@ -43,8 +43,12 @@ void DrawLoop(const CLoop3D& loop, CRC& /*rc*/, const CMatrix3D* matrix) {
   DrawPoints(GL_LINE_LOOP, loop.points, matrix);
 }
 
+double HandleSize(const CCamera& camera) {
+  return camera.GetScale(kScaleDistance) * kHandleShare * camera.m_halfWidth * 2.0;
+}
+
 Triangle ScaleTriangle(const CCamera& camera, const Triangle& t) {
-  const double h = camera.GetScale(kScaleDistance) * kHandleShare * camera.m_halfWidth * 2.0;
+  const double h = HandleSize(camera);
   const CVector3D baseCentre = t[0] + ((t[1] + t[2]) * 0.5 - t[0]).GetUnit(h);
   const CVector3D side = (t[1] - t[2]).GetUnit(h * kBaseShare);
   return {t[0], baseCentre + side, baseCentre - side};

@@ -15,6 +15,9 @@ class CRC;
 
 using Triangle = std::array<CVector3D, 3>;
 
+// The length of a handle that keeps one size on the screen: a share of the
+// view's width at the camera's scale distance.
+double HandleSize(const CCamera& camera);
 // The lines of placement handles, each placed by the matrix when one is given.
 void DrawLine(const CLine3D& segment, CRC& rc, const CMatrix3D* matrix);
 void DrawLoop(const CLoop3D& loop, CRC& rc, const CMatrix3D* matrix);

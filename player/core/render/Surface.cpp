@@ -107,7 +107,6 @@ int CSurface::Draw(CRC& rc, int detail) {
   } else {
     DrawPlain(rc, level, drawn, a);
   }
-  glFlush();
   return static_cast<int>(m.faceSizes.size());
 }
 
