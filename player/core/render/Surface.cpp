@@ -7,6 +7,7 @@
 
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
 
@@ -101,7 +102,7 @@ int CSurface::Draw(CRC& rc, int detail) {
   if (a == 0 && rc.textureBound == 0 && levelLayers == nullptr) return 0;
   if (rc.globals.cel) {
     if (IsQuad()) BeginOutline(rc);
-    DrawCel(rc, level, drawn->ramp ? drawn->ramp : undimmed->ramp, a);
+    DrawCel(rc, level, MaterialRamp(rc, *drawn, *undimmed), a);
     if (IsQuad()) DrawQuadEdges(rc);
     rc.globals.environment = 0;
   } else {
@@ -228,6 +229,15 @@ void CSurface::DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_pt
   } else {
     glDisable(GL_TEXTURE_2D);
   }
+}
+
+const std::shared_ptr<const CRampTexture>& CSurface::MaterialRamp(const CRC& rc, const CMaterial& drawn,
+                                                                  const CMaterial& undimmed) {
+  if (drawn.ramp) return drawn.ramp;
+  if (undimmed.ramp) return undimmed.ramp;
+  // A material read before the style asked for bands gets its ramp on first use.
+  if (!ownRamp) ownRamp = MakeRamp(undimmed, *rc.style, (rc.optionBits & kOptionComputedLight) != 0);
+  return ownRamp;
 }
 
 const std::vector<Rgb>& CSurface::Colours(const CRC& rc, const CMeshElm& m) {

@@ -75,8 +75,9 @@ class CSurface {
   std::unique_ptr<CMultiTxtAry> layers;  // textures laid over the faces, or null
 
  private:
-  std::vector<uint8_t> translucent;  // colours with the pass's alpha
-  std::vector<float> celCoords;      // ramp coordinates of the vertices
+  std::vector<uint8_t> translucent;             // colours with the pass's alpha
+  std::vector<float> celCoords;                 // ramp coordinates of the vertices
+  std::shared_ptr<const CRampTexture> ownRamp;  // of a material that has none
 
   // Lit, coloured and textured faces of a level with their outlines and edge lines.
   void DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a);
@@ -95,6 +96,9 @@ class CSurface {
     return level.mesh == mesh ? layers.get() : nullptr;
   }
   const CMultiTxtAry* BaseLayers() const { return LevelLayers(levels.front()); }
+  // The ramp of the material drawn, else of the undimmed one, else one made for it.
+  const std::shared_ptr<const CRampTexture>& MaterialRamp(const CRC& rc, const CMaterial& drawn,
+                                                          const CMaterial& undimmed);
   // The colour array of a level, with alpha a when below 255.
   void SetColourArray(const std::vector<Rgb>& colors, int a);
   static const std::vector<Rgb>& Colours(const CRC& rc, const CMeshElm& m);

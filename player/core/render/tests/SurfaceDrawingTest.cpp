@@ -165,6 +165,13 @@ TEST_F(SurfaceDrawingTest, CelShadingDrawsInTheBandsOfTheRamps) {
   const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
   EXPECT_TRUE(IsOneOf(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), {RampColours(floorRamp)[band]}));
 
+  // Meshes read before the style asked for bands get their ramps when drawn.
+  for (auto& mesh : scene.meshes) mesh->ramp.reset();
+  kvv::CSceneRenderer late(scene);
+  Frame(late);
+  const CVector3D upper = rc->camera.WorldToScreen({2000.0, 1100.0, 850.0});
+  EXPECT_TRUE(IsOneOf(At(static_cast<int>(upper.x), static_cast<int>(upper.y)), bands));
+
   scene.style.options[5] = 1;  // flat fill
   Frame(renderer);
   const CVector3D box = rc->camera.WorldToScreen({2000.0, 1100.0, 450.0});
