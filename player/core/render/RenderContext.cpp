@@ -218,11 +218,15 @@ unsigned int CRC::RampName(const std::shared_ptr<const CRampTexture>& ramp) {
   return name;
 }
 
+void CRC::DeleteRamps() {
+  for (const auto& [ramp, entry] : m_ramps) glDeleteTextures(1, &entry.second);
+  m_ramps.clear();
+}
+
 void CRC::DeleteTextures() {
   for (const auto& [txt, name] : m_names) glDeleteTextures(1, &name);
   m_names.clear();
-  for (const auto& [ramp, entry] : m_ramps) glDeleteTextures(1, &entry.second);
-  m_ramps.clear();
+  DeleteRamps();
   texture = nullptr;
   boundTexture = 0;
 }

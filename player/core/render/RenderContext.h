@@ -93,6 +93,8 @@ class CRC : public ::CRC {
   // The GL name of a ramp of colour bands: a 2-D texture one texel high,
   // clamped, uploaded on first use and again for a new ramp at a freed address.
   unsigned int RampName(const std::shared_ptr<const CRampTexture>& ramp);
+  // Deletes the GL textures of every ramp, which are made again when next drawn.
+  void DeleteRamps();
 
   const CMaterial* material = nullptr;  // current; not owned
   CTexture* texture = nullptr;          // current; not owned

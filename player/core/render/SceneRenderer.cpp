@@ -98,6 +98,7 @@ void CSceneRenderer::ReleaseTextures(CRC& rc) {
   if (!rc.MakeCurrent(1)) return;
   for (const auto& t : scene.textures) rc.DeleteTexture(*t);
   if (scene.background) rc.DeleteTexture(*scene.background);
+  rc.DeleteRamps();
 }
 
 void CSceneRenderer::BuildEdgeFlags(CRC& rc) {

@@ -36,7 +36,7 @@ class CSceneRenderer {
   // meshes, materials and textures must stay while the renderer lives.
   explicit CSceneRenderer(CKvvScene& scene);
 
-  // Deletes the GL textures of the scene's pictures, before the scene goes.
+  // Deletes the GL textures of the scene's pictures and ramps, before the scene goes.
   void ReleaseTextures(CRC& rc);
 
   // The normal frame; resort rebuilds the draw lists even without mirrors.

@@ -7,6 +7,7 @@
 
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
+#include "player/core/texture/KvvRampTexture.h"
 
 namespace {
 
@@ -120,8 +121,13 @@ TEST_F(RenderContextTest, TheFilterSwitchSetsTheMagnificationOfAllButEnvironment
 
   // Released with the scene: a picture later at the same address is uploaded anew.
   const unsigned int name = rc->TextureName(*textures[0]);
+  auto ramp = std::make_shared<kvv::CRampTexture>();
+  ramp->Build(CColor::White, 0.0f, scene.style, false);
+  const unsigned int rampName = rc->RampName(ramp);
+  EXPECT_EQ(rc->RampName(ramp), rampName);
   renderer.ReleaseTextures(*rc);
   EXPECT_FALSE(glIsTexture(name));
+  EXPECT_FALSE(glIsTexture(rampName));
 }
 
 }  // namespace
