@@ -121,7 +121,12 @@ void CSurface::DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* d
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    rc.globals.environment |= DrawGlobals::kEnvNormals;
+    // A framed surface reflects by its plane's normal, others by their vertices' normals.
+    if (mesh->mappingFrame) {
+      glNormal3d(normal.x, normal.y, normal.z);
+    } else {
+      rc.globals.environment |= DrawGlobals::kEnvNormals;
+    }
   }
   const bool hasNormals = m.normals.size() == m.positions.size();
   const std::vector<Rgb>& colors = Colours(rc, m);

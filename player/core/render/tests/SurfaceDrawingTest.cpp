@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -216,6 +217,44 @@ TEST_F(SurfaceDrawingTest, ACelShadedQuadDrawsTheEdgesItsFlagsMark) {
     EXPECT_EQ(edgeMiddle(bottom)[0] < 40, c.bottomDark) << int{c.allEdges};
     EXPECT_EQ(edgeMiddle(right)[0] < 40, c.rightDark) << int{c.allEdges};
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An environment picture green in its middle, red around it.
+kvv::CTexture& AddEnvironment(kvv::CKvvScene& scene) {
+  kvv::CTexture& t = AddChecker(scene, 64, 64, {220, 20, 20}, {220, 20, 20});
+  for (int y = 20; y < 44; ++y) {
+    for (int x = 20; x < 44; ++x) {
+      uint8_t* p = t.rgba.data() + (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
+      p[0] = 20;
+      p[1] = 220;
+    }
+  }
+  t.sphereMap = true;
+  return t;
+}
+
+// An unlit reflective wall with a mapping frame and no normals of its own
+// reflects by its plane's normal: straight ahead, the middle of the picture,
+// whatever normal GL held before.
+TEST_F(SurfaceDrawingTest, AFramedReflectiveSurfaceReflectsByItsOwnNormal) {
+  AddEnvironment(scene);
+  kvv::CMeshElm& wall =
+      AddQuad(scene, {{{1000, 3000, 300}, {3000, 3000, 300}, {3000, 3000, 2000}, {1000, 3000, 2000}}}, {255, 255, 255});
+  wall.textureIndex = 0;
+  wall.sphereMapped = true;
+  wall.mappingFrame = std::make_shared<const CMatrix3D>();
+  wall.normals.clear();
+  kvv::CSceneRenderer renderer(scene);
+  Look({2000.0, 500.0, 1150.0}, {2000.0, 3000.0, 1150.0});
+  ASSERT_TRUE(rc->MakeCurrent(1));
+  glNormal3f(0.6f, -0.8f, 0.0f);
+  Frame(renderer);
+  const auto middle = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(middle[1], middle[0] + 100) << middle[0] << "," << middle[1];
 }
 
 }  // namespace
