@@ -140,15 +140,7 @@ namespace {
 // fade zone in the scene; the attached walk world takes them over.
 TEST(PlayerDocTest, AnAttachedSceneWalksIntoItsVolumesAndAWalkingMoveSortsForItsZones) {
   CKvvScene scene;
-  auto partition = std::make_unique<CMeshElm>();
-  for (const CVector3D& c :
-       {CVector3D(0, 2000, 0), CVector3D(4000, 2000, 0), CVector3D(4000, 2000, 2500), CVector3D(0, 2000, 2500)})
-    partition->positions.emplace_back(c);
-  partition->flatQuad = true;
-  CVolume& walls = scene.volumes.Current();
-  walls.Init(nullptr, CVolume::kWalls, -1);
-  walls.AddQuad(*partition, scene.zones);
-  scene.volumes.Advance();
+  walk_test::AddPartitionVolume(scene, 2000.0);
   scene.zones.Add(nullptr);
   CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
   TestDoc doc;

@@ -2,6 +2,7 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/Camera.h"
+#include "player/core/KvvScene.h"
 #include "player/core/walk/collide/WalkLimits.h"
 
 namespace kvv::walk_test {
@@ -19,6 +20,20 @@ inline void AddBoxRoom(CWalkLimits& limits) {
   limits.AddQuad(CQuad3D({0, s, 0}, {s, s, 0}, {s, s, h}, {0, s, h}));  // y = s, -y
   limits.AddQuad(CQuad3D({0, 0, 0}, {0, s, 0}, {0, s, h}, {0, 0, h}));  // x = 0, +x
   limits.AddQuad(CQuad3D({s, 0, 0}, {s, 0, h}, {s, s, h}, {s, s, 0}));  // x = s, -x
+}
+
+// A partition across the room at y, declared by its group as a collision
+// wall: a volume of the scene as the reader builds it.
+inline void AddPartitionVolume(CKvvScene& scene, double y) {
+  CMeshElm partition;
+  for (const CVector3D& c :
+       {CVector3D(0, y, 0), CVector3D(kSide, y, 0), CVector3D(kSide, y, kHeight), CVector3D(0, y, kHeight)})
+    partition.positions.emplace_back(c);
+  partition.flatQuad = true;
+  CVolume& walls = scene.volumes.Current();
+  walls.Init(nullptr, CVolume::kWalls, -1);
+  walls.AddQuad(partition, scene.zones);
+  scene.volumes.Advance();
 }
 
 // A walking camera whose target is 1000 ahead of the eye along +y.

@@ -83,16 +83,7 @@ TEST(WalkWorldTest, TheVolumesTheReaderBuiltJoinTheColliders) {
   AddRoom(scene);
   CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
   const size_t roomWalls = world.walls.quads.size();
-  // A partition across the room, declared as a collision wall by its group.
-  auto partition = std::make_unique<CMeshElm>();
-  for (const CVector3D& c :
-       {CVector3D(0, 2000, 0), CVector3D(kSide, 2000, 0), CVector3D(kSide, 2000, 2500), CVector3D(0, 2000, 2500)})
-    partition->positions.emplace_back(c);
-  partition->flatQuad = true;
-  CVolume& walls = scene.volumes.Current();
-  walls.Init(nullptr, CVolume::kWalls, -1);
-  walls.AddQuad(*partition, scene.zones);
-  scene.volumes.Advance();
+  walk_test::AddPartitionVolume(scene, 2000.0);
   world.TakeVolumes(scene);
   EXPECT_EQ(world.walls.quads.size(), roomWalls + 1);
   EXPECT_EQ(world.volumes.volumes.size(), 1u);
