@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/core/KvvPlayback.h"
+#include "player/core/render/WalkIndicator.h"
 #include "player/core/walk/camera/CameraSteps.h"
 
 namespace kvv {
@@ -14,16 +15,6 @@ class CPlayerMode;
 class CPlayerRenderer;
 class CPlayerView;
 class CWalkWorld;
-
-// The walking indicator drawn over the frame while the drag-style walk runs.
-struct CWalkIndicator {
-  static constexpr int32_t kForwardAndTurn = 1;
-  static constexpr int32_t kSideAndTilt = 2;
-  uint8_t on = 0;
-  int32_t mode = 0;
-  double dx = 0.0;  // walk speeds
-  double dy = 0.0;
-};
 
 // The base of a viewer document: the process-wide list of live documents
 // with their load serials, so that code running inside a message pump can
@@ -96,7 +87,7 @@ class CPlayerDoc {
   int32_t abort = 0;
   int32_t frameNesting = 0;
   int32_t stillDetail = 0;
-  CWalkIndicator walkIndicator;
+  WalkIndicator walkIndicator;  // drawn over the frame while the drag-style walk runs
   // What the owner attaches: the scene shown and its walk world.
   CKvvScene* scene = nullptr;
   CWalkWorld* walk = nullptr;

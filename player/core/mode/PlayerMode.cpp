@@ -683,7 +683,7 @@ int CPlayerMode::OnWalk() {
         view->timerWalk = 1;
         view->SetTimerPeriod(CPlayerView::kTimerWalkPeriod);
         SetModeCursor(cursor::kStandard);
-        document->walkIndicator.on = 1;
+        document->walkIndicator.shown = true;
         break;
       }
       if (UpdateEdgeCursor()) {
@@ -707,7 +707,7 @@ int CPlayerMode::OnWalk() {
       if (!running) document->viewing = 0;
       if (drag) view->PostRedraw();
       view->timerWalk = 0;
-      document->walkIndicator.on = 0;
+      document->walkIndicator.shown = false;
       if (drag && !running) {
         view->SetTimerPeriod(CPlayerView::kIdlePeriod);
         SetModeCursor(cursor::kStandard);

@@ -140,7 +140,7 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
   if (texturing) glDisable(GL_TEXTURE_2D);
   rc.SetTexture(nullptr);
   rc.SetMaterial(nullptr);
-  DrawWalkIndicator(rc, walkIndicator);
+  if (walkIndicator != nullptr) DrawWalkIndicator(rc, *walkIndicator);
   glLineWidth(1.0f);
   if (scene.ready != 0 && scene.pickOverlay != 0) DrawPickOverlay(rc);
   glFlush();

@@ -71,8 +71,8 @@ class CSceneRenderer {
   CDrawList quads;
   CDrawList meshes;
   int detail = kStillDetail;
-  PickId picked;                // shown by the overlay
-  WalkIndicator walkIndicator;  // set by the document while the visitor walks
+  PickId picked;                                 // shown by the overlay
+  const WalkIndicator* walkIndicator = nullptr;  // the document's, drawn while shown
   // Draws a text of the overlay at window x, y (from the bottom left) with
   // the view's font; without one the overlay draws nothing.
   std::function<void(int x, int y, const std::string& text)> drawText;

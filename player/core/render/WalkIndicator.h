@@ -5,10 +5,14 @@ namespace kvv {
 class CRC;
 
 // The arrow shown at the bottom of the view while the visitor walks: its
-// mode (1 or 2) and the two walk speeds.
+// mode and the two walk speeds. The document holds it; the mode controller
+// switches it on and off and the view's timer walk sets the rest.
 struct WalkIndicator {
+  static constexpr int kForwardAndTurn = 1;
+  static constexpr int kSideAndTilt = 2;
+
   bool shown = false;
-  int mode = 1;
+  int mode = kForwardAndTurn;
   double dx = 0.0;
   double dy = 0.0;
 };

@@ -120,6 +120,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->loading = 0;
   document->kvvMode.SetBusyCursor(false);
   document->sceneRenderer = std::make_unique<CSceneRenderer>(scene);
+  document->sceneRenderer->walkIndicator = &document->walkIndicator;
   document->walkWorld = std::make_unique<CWalkWorld>(scene, kUnknownSceneSize, kBodyRadius);
   document->AttachScene(scene, *document->walkWorld);
   document->loadState = kReady;

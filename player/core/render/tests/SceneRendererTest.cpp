@@ -181,7 +181,8 @@ TEST_F(SceneRendererTest, TheWalkIndicatorPointsTheWayAtTheBottomOfTheView) {
   AddRoom(scene, {90, 90, 90}, {120, 160, 200});
   kvv::CSceneRenderer renderer(scene);
   Look(kCornerEye, kFarCorner);
-  renderer.walkIndicator = {true, 1, 0.0, -200.0};
+  const kvv::WalkIndicator walking{true, kvv::WalkIndicator::kForwardAndTurn, 0.0, -200.0};
+  renderer.walkIndicator = &walking;
   Frame(renderer);
   // Straight ahead: the arrow's top face rises from the bottom edge's middle.
   int arrow = 0;

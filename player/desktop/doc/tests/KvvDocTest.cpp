@@ -72,6 +72,8 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   EXPECT_GT(document.downloadLength, 1);
   EXPECT_GT(progress, 0);
   ASSERT_NE(view.renderer->Scene(), nullptr);
+  // The frame draws the document's walk indicator, which the mode controller switches.
+  EXPECT_EQ(view.renderer->Scene()->walkIndicator, &document.walkIndicator);
   // The opening camera, fitted to the room along its own direction.
   const CCamera& camera = view.rc->camera;
   const CVector3D look = (camera.m_eye - camera.m_target).GetUnit();
