@@ -229,15 +229,18 @@ TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
     kvv::CSceneRenderer renderer(file);
     rc->SetQuality(1);
     rc->style = file.hasStyle ? &file.style : rc->ownStyle.get();
-    rc->style->options = {0, 0, 1, 1, 0, 0};
-    renderer.BuildEdgeFlags(*rc);
-    for (const auto& camera : file.cameras) {
-      Look(camera->m_eye, camera->m_target);
-      Frame(renderer);
-      ASSERT_GE(rc->BeginDraw(), 0);
-      renderer.Render(*rc);
-      rc->frameWord = 0;
-      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
+    // Outlines and edge lines, then the same in bands.
+    for (uint8_t cel : {0, 1}) {
+      rc->style->options = {0, cel, 1, 1, 0, 0};
+      renderer.BuildEdgeFlags(*rc);
+      for (const auto& camera : file.cameras) {
+        Look(camera->m_eye, camera->m_target);
+        Frame(renderer);
+        ASSERT_GE(rc->BeginDraw(), 0);
+        renderer.Render(*rc);
+        rc->frameWord = 0;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name << " cel " << int{cel};
+      }
     }
   }
 }
