@@ -5,6 +5,7 @@
 #include "core/scene/viewerfile/KvvBox.h"
 #include "core/scene/viewerfile/KvvCodes.h"
 #include "core/scene/viewerfile/KvvVector.h"
+#include "light/export/KvvLayers.h"
 #include "light/export/VertexMerge.h"
 #include "platform/io/Archive.h"
 
@@ -215,10 +216,7 @@ KvvSectionStats WriteKvvObjects(CArchive& ar, const std::vector<KvvObject>& obje
     }
     ar << object.textureIndex;
     if (settings.version >= kVersionProjection && object.textureIndex >= 0) ar << object.projectionIndex;
-    if (settings.version >= kVersionLayers) {
-      ar << static_cast<uint8_t>(object.layers.size());
-      for (uint8_t layer : object.layers) ar << layer;
-    }
+    if (settings.version >= kVersionLayers) WriteKvvLayerList(ar, object.layers);
 
     if (ownGeometry) WriteOwnVertices(ar, object, mesh, merge, first, stats.merged, settings, stats);
     if (object.textureIndex >= 0 && (settings.version < kVersionProjection || object.projectionIndex < 0)) {

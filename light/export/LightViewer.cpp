@@ -24,6 +24,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/export/KvvColor.h"
 #include "light/export/KvvFile.h"
+#include "light/export/KvvLayers.h"
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvReport.h"
 #include "light/export/PartInstances.h"
@@ -115,8 +116,9 @@ class CLightWriter {
   CKvvReport& m_report;
   std::vector<const CTexture*> m_textures;
   std::unordered_map<const CTexture*, int16_t> m_index;
-  bool m_numbered = false;    // the sub-item carries object numbers
-  int32_t m_vertices16 = -1;  // of the mesh written last; -1 without polygon records
+  bool m_numbered = false;                   // the sub-item carries object numbers
+  int32_t m_vertices16 = -1;                 // of the mesh written last; -1 without polygon records
+  std::vector<const CProjection*> m_listed;  // the projection list of the mesh being written
 };
 
 void CLightWriter::Note(const CTexture* texture) {
@@ -226,7 +228,7 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
     if (version >= kVersionPatchLayers) ar << uint8_t{0};  // self-illumination
     ar << texture;
     if (texture >= 0) ar << static_cast<int16_t>(patch.prjIndex);
-    if (version >= kVersionPatchLayers) ar << uint8_t{0};  // no layers
+    if (version >= kVersionPatchLayers) WriteKvvLayerList(ar, KvvLayerList(patch.layers.get(), m_listed));
     for (int32_t edge : patch.edge) ar << static_cast<int16_t>(edge);
     uint8_t directions = 0;
     for (int i = 0; i < kCornerCount; ++i)
@@ -254,6 +256,7 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     object.writeObjectNumber = m_numbered;
     object.objectNumber = record.attr.fourth;
     object.projectionIndex = static_cast<int16_t>(record.prjIndex);
+    object.layers = KvvLayerList(record.layers.get(), m_listed);
     object.fitted = record.GetTxt() != nullptr && record.GetTxt()->m_sizeOn == 0;
     const CMaterial* material = record.GetMtl();
     // An emitting surface is one colour.
@@ -326,13 +329,9 @@ void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance
     ar << static_cast<int16_t>(count);
     for (size_t i = 0; i < count; ++i) WriteKvvMatrix(ar, (*mesh->prjMats)[i], kKvvMatrixProjection);
   }
-  if (version >= kVersionPatchLayers) {
-    std::vector<const CProjection*> projections;
-    if (mesh->prjList != nullptr)
-      for (int i = 0; i < mesh->prjList->GetSize(); ++i)
-        if (const CProjection* p = mesh->prjList->GetAt(i); p != nullptr && p->IsAlive()) projections.push_back(p);
-    WriteKvvProjections(ar, projections, [&](const CTexture* t) { return TextureIndex(t); });
-  }
+  m_listed = KvvLiveProjections(mesh->prjList.get());
+  if (version >= kVersionPatchLayers)
+    WriteKvvProjections(ar, m_listed, [&](const CTexture* t) { return TextureIndex(t); });
   const KvvInstance instance = InstanceOf(*mesh);
   if (mesh->PatchCount() > 0) WritePatches(ar, *mesh, instance);
   if (mesh->PgnCount() > 0) WriteRecords(ar, *mesh, tolerance, instance);

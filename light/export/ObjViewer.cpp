@@ -11,8 +11,6 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvBox.h"
@@ -23,6 +21,7 @@
 #include "core/scene/viewerfile/KvvVector.h"
 #include "light/export/KvvColor.h"
 #include "light/export/KvvFile.h"
+#include "light/export/KvvLayers.h"
 #include "light/export/KvvObjects.h"
 #include "light/export/KvvReport.h"
 #include "platform/io/Archive.h"
@@ -57,19 +56,6 @@ int16_t IndexOf(const CTextureAry& textures, const CTexture* texture) {
   return static_cast<int16_t>(texture != nullptr ? textures.GetIndex(texture) : -1);
 }
 
-std::vector<uint8_t> LayersOf(const CPolygon& polygon, const CPrjAry& projections) {
-  std::vector<uint8_t> layers;
-  const CMultiTxtAry* list = polygon.GetLayers();
-  if (list == nullptr) return layers;
-  for (int i = 0; i < list->GetSize(); ++i) {
-    const CMultiTxt* layer = list->GetAt(i);
-    if (layer == nullptr || !layer->IsAlive()) continue;
-    for (int j = 0; j < projections.GetSize(); ++j)
-      if (projections.GetAt(j) == layer->GetProjection()) layers.push_back(static_cast<uint8_t>(j));
-  }
-  return layers;
-}
-
 // Per-vertex normals; a polygon with face normals gives each vertex the
 // normal of the last face that uses it.
 std::vector<CVector3F> VertexNormals(const CPolygon& polygon) {
@@ -82,7 +68,7 @@ std::vector<CVector3F> VertexNormals(const CPolygon& polygon) {
   return normals;
 }
 
-KvvObject ObjectOf(const CPolygon& polygon, const CParts& part) {
+KvvObject ObjectOf(const CPolygon& polygon, const CParts& part, const std::vector<const CProjection*>& listed) {
   KvvObject object;
   object.present = !IsHiddenSet(polygon);
   const CMaterial* material = polygon.m_pMaterial;
@@ -96,7 +82,7 @@ KvvObject ObjectOf(const CPolygon& polygon, const CParts& part) {
     object.highlight = static_cast<uint8_t>(material->m_highlight * kPercent);
     object.emission = material->m_emission;
   }
-  object.layers = LayersOf(polygon, part.m_projections);
+  object.layers = KvvLayerList(polygon.GetLayers(), listed);
   object.fitted = polygon.m_pTexture != nullptr && polygon.m_pTexture->m_sizeOn == 0;
   object.positions = polygon.m_positions;
   object.normals = VertexNormals(polygon);
@@ -129,11 +115,12 @@ std::vector<uint8_t> ItemBytes(CParts& part, const CKvvState& settings, uint8_t 
                                float& progress) {
   std::vector<CPolygon*> polygons;
   part.GetAllShapes(&polygons);
+  const std::vector<const CProjection*> listed = KvvLiveProjections(&part.m_projections);
   std::vector<KvvObject> objects;
   CBox3F mesh;
   mesh.Reset();
   for (const CPolygon* polygon : polygons) {
-    objects.push_back(ObjectOf(*polygon, part));
+    objects.push_back(ObjectOf(*polygon, part, listed));
     for (const CVector3F& p : polygon->m_positions) mesh.AddPnt(p);
   }
   mesh.CalcSize();
@@ -148,10 +135,7 @@ std::vector<uint8_t> ItemBytes(CParts& part, const CKvvState& settings, uint8_t 
   ar << int16_t{0} << static_cast<int16_t>(objects.size()) << int16_t{0};
   if (version >= kVersionReserved) ar << int16_t{0};
   if (version >= kVersionLayers) {
-    std::vector<const CProjection*> projections;
-    for (int i = 0; i < part.m_projections.GetSize(); ++i)
-      if (const CProjection* p = part.m_projections.GetAt(i); p != nullptr && p->IsAlive()) projections.push_back(p);
-    WriteKvvProjections(ar, projections, [&](const CTexture* t) { return IndexOf(part.m_textures, t); });
+    WriteKvvProjections(ar, listed, [&](const CTexture* t) { return IndexOf(part.m_textures, t); });
   }
   KvvSectionSettings section;
   section.version = version;

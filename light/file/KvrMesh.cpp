@@ -8,8 +8,10 @@
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/PlacedLayers.h"
 #include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
@@ -93,7 +95,7 @@ void StoreLeading(CArchive& ar, const CLgtElement& element, const CLgtMsh& mesh,
   ar << IndexIn(mesh.mtlList.get(), lists.materials, element.mtl);
   ar << IndexIn(mesh.txtList.get(), lists.textures, element.txt);
   ar << (element.txt != nullptr ? element.prjIndex : int32_t{-1});
-  ar << int32_t{0};  // no texture layers
+  lgt::WriteLayers(ar, element.layers.get(), mesh.prjList.get());
 }
 
 void LoadLeading(CArchive& ar, CLgtElement& element, CLgtMsh& mesh, const KvrLists& lists) {
@@ -111,8 +113,7 @@ void LoadLeading(CArchive& ar, CLgtElement& element, CLgtMsh& mesh, const KvrLis
     if (element.prjIndex < -1 || element.prjIndex >= frames) Damaged();
     if (element.txt == nullptr) element.prjIndex = -1;
   }
-  if (lists.version >= kVersionProjections && ar.ReadCount(1) != 0)
-    throw CArchiveException(CArchiveException::badSchema);  // texture layers on elements are not kept yet
+  if (lists.version >= kVersionProjections) element.layers = lgt::ReadLayers(ar, mesh.prjList.get());
   element.owner = &mesh;
 }
 
@@ -418,6 +419,7 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
     if (read && computed.pgns.empty()) computed.pgns.resize(mesh->pgns.size());
     if (read) computed.pgns[static_cast<size_t>(&record - mesh->pgns.data())] = std::move(rec);
   }
+  mesh->UpdateLayers();
   if (lists.records != nullptr && (!computed.pats.empty() || !computed.pgns.empty()))
     lists.records->emplace_back(mesh.get(), std::move(computed));
   return mesh;

@@ -10,10 +10,12 @@
 #include "core/scene/parts/StretchMap.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightModule.h"
 #include "light/scene/PartCount.h"
 #include "light/scene/PgnAttrFactors.h"
+#include "light/scene/PlacedLayers.h"
 
 namespace {
 
@@ -55,10 +57,70 @@ void FillMissingNormals(const CQuad3D& quad, std::array<CVector3F, 4>& normals) 
 
 uint8_t BackAttrFlags(uint8_t flags) { return static_cast<uint8_t>((flags & ~CPgnAttr::kTwoSided) | kBackSide); }
 
+// A patch is one face of four corners running through its vertices 0, 1, 3, 2.
+constexpr std::array<int8_t, 1> kPatchCorners{4};
+constexpr std::array<int32_t, 4> kPatchOutline{0, 1, 3, 2};
+constexpr uint8_t kPositionArray = 1;
+
+CVtxAry VerticesOf(const CLgtVtx* vtx, size_t count) {
+  CVtxAry vertices;
+  vertices.arrayFlags = kPositionArray | CVtxAry::kVertexNormals;
+  vertices.stride = sizeof(CLgtVtx) / sizeof(float);
+  vertices.vertexCount = static_cast<int32_t>(count);
+  vertices.positions = count > 0 ? &vtx->pos.x : nullptr;
+  vertices.normals = count > 0 ? &vtx->normal.x : nullptr;
+  return vertices;
+}
+
+// The colours the layers are drawn with: those of white surfaces when the
+// calculation gave them, else the element's own.
+const uint8_t* LayerColorsOf(const CLgtElement& element, size_t vertices) {
+  if (element.layerColors.size() >= vertices * kBytesPerColor) return element.layerColors.data();
+  if (element.litColors.size() >= vertices * kBytesPerColor) return element.litColors.data();
+  return nullptr;
+}
+
+CFaceAry FacesOf(const CLgtElement& element, size_t vertices, size_t faceCount, const int8_t* corners,
+                 size_t indexCount, const int32_t* indices) {
+  CFaceAry faces;
+  faces.material = element.GetMtl();
+  faces.faceCount = static_cast<int32_t>(faceCount);
+  faces.indexCount = static_cast<int32_t>(indexCount);
+  faces.cornerCounts = corners;
+  faces.indices = indices;
+  faces.colors = LayerColorsOf(element, vertices);
+  return faces;
+}
+
+// Recomputes the coordinates of a patch's or polygon record's layers.
+template <typename Element>
+void UpdateLayersOf(Element& element) {
+  if (element.layers == nullptr) return;
+  const CVtxAry vertices = element.Vertices();
+  const CFaceAry faces = element.Faces();
+  element.layers->Update(&vertices, &faces);
+}
+
 }  // namespace
 
 CMaterial* CLgtElement::GetMtl() const { return mtl != nullptr ? mtl : (owner != nullptr ? owner->mtl : nullptr); }
 CTexture* CLgtElement::GetTxt() const { return txt != nullptr ? txt : (owner != nullptr ? owner->txt : nullptr); }
+
+CVtxAry CLgtPat::Vertices() const { return VerticesOf(vtx.data(), vtx.size()); }
+
+CFaceAry CLgtPat::Faces() const {
+  return FacesOf(*this, vtx.size(), kPatchCorners.size(), kPatchCorners.data(), kPatchOutline.size(),
+                 kPatchOutline.data());
+}
+
+CVtxAry CLgtPgn::Vertices() const { return VerticesOf(vtx.data(), vtx.size()); }
+
+CFaceAry CLgtPgn::Faces() const {
+  const size_t faces = std::min(faceSizes.size(), static_cast<size_t>(std::max(faceCount, 0)));
+  // Face sizes are 3 or 4: the same bytes read as signed counts.
+  return FacesOf(*this, vtx.size(), faces, reinterpret_cast<const int8_t*>(faceSizes.data()), indices.size(),
+                 indices.data());
+}
 
 CLgtMsh::CLgtMsh() = default;
 
@@ -153,13 +215,19 @@ std::unique_ptr<CLgtPgn> CLgtPgn::Compact() const {
   copy->prjIndex = prjIndex;
   copy->owner = owner;
   copy->attr = attr;
+  copy->layers = layers;
   copy->faceCount = faceCount;
   copy->faceSizes = faceSizes;
+  const bool layerLit = layerColors.size() >= vtx.size() * kBytesPerColor;
+  const auto keep = [](const std::vector<uint8_t>& from, size_t vertex, std::vector<uint8_t>& to) {
+    const auto first = from.begin() + static_cast<std::ptrdiff_t>(vertex * kBytesPerColor);
+    to.insert(to.end(), first, first + static_cast<std::ptrdiff_t>(kBytesPerColor));
+  };
   for (const int32_t i : used.kept) {
     const auto old = static_cast<size_t>(i);
     copy->vtx.push_back(vtx[old]);
-    const auto first = litColors.begin() + static_cast<std::ptrdiff_t>(old * kBytesPerColor);
-    copy->litColors.insert(copy->litColors.end(), first, first + static_cast<std::ptrdiff_t>(kBytesPerColor));
+    keep(litColors, old, copy->litColors);
+    if (layerLit) keep(layerColors, old, copy->layerColors);
   }
   for (const int32_t i : indices) copy->indices.push_back(used(i));
   return copy;
@@ -274,6 +342,10 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
     }
   }
   const int32_t prjIndex = ProjectionFrame(polygon, texture, place);
+  // The face's texture layers, placed in the world, when it has no projection frame.
+  std::shared_ptr<CMultiTxtAry> layers;
+  if (prjIndex < 0 && prjList != nullptr && polygon->GetLayers() != nullptr)
+    layers = lgt::PlaceLayers(*polygon->GetLayers(), *prjList, txtList.get(), place);
   const double threshold = lgt::GetMeshFactor(attr) * LightModule().uniformSpacing * kCutThresholdFactor;
   const bool keepAll = (texture != nullptr && prjIndex < 0) || (attr.flags & lgt::kSelfLuminous) != 0;
 
@@ -306,7 +378,10 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
     FillMissingNormals(quad, normals);
     if (IsCutFace(quad, threshold)) {
       const auto first = static_cast<size_t>(CutFace(quad, normals, material, texture, attr, twoSided ? 1 : 0));
-      for (size_t k = first; k < patches.size(); ++k) patches[k].prjIndex = prjIndex;
+      for (size_t k = first; k < patches.size(); ++k) {
+        patches[k].prjIndex = prjIndex;
+        if (layers != nullptr) patches[k].layers = lgt::ShareLayers(*layers);
+      }
     } else {
       keptStarts.push_back(static_cast<size_t>(start));
       keptSizes.push_back(static_cast<uint8_t>(size));
@@ -321,6 +396,7 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   record.txt = texture;
   record.attr = attr;
   record.prjIndex = prjIndex;
+  record.layers = layers;
   record.faceCount = static_cast<int32_t>(keptStarts.size());
   record.faceSizes = keptSizes;
   record.vtx.resize(static_cast<size_t>(polygon->m_nVertex));
@@ -364,6 +440,7 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
     }
     back.attr.flags = BackAttrFlags(attr.flags);
     back.twin = frontIndex;
+    if (layers != nullptr) back.layers = lgt::ShareLayers(*layers);
     pgns.push_back(std::move(back));
     pgns[static_cast<size_t>(frontIndex)].twin = static_cast<int32_t>(pgns.size() - 1);
   }
@@ -421,8 +498,16 @@ int32_t CLgtMsh::ProjectionFrame(const CPolygon* polygon, CTexture* texture, con
 
 void CLgtMsh::ApplyProjections() {
   for (CLgtPat& patch : patches) {
-    if (patch.prjIndex >= 0 && patch.txt != nullptr) ProjectTexCoords(patch.txt, patch.prjIndex, 4, patch.vtx.data());
+    if (patch.prjIndex >= 0 && patch.txt != nullptr)
+      ProjectTexCoords(patch.txt, patch.prjIndex, static_cast<int>(patch.vtx.size()), patch.vtx.data());
   }
+  UpdateLayers();
+}
+
+void CLgtMsh::UpdateLayers() {
+  // A patch with a projection frame has no layers.
+  for (CLgtPat& patch : patches) UpdateLayersOf(patch);
+  for (CLgtPgn& record : pgns) UpdateLayersOf(record);
 }
 
 void CLgtMsh::ProjectTexCoords(const CTexture* texture, int32_t i, int count, CLgtVtx* vertices) const {
@@ -563,7 +648,7 @@ CBox3D CLgtMsh::GetBox() const {
 
 void CLgtMsh::RefreshTexCoords() {
   if (texFrame != nullptr) SetTexCoords(CMatrix3D(*texFrame), txt);
-  if (prjMats != nullptr) ApplyProjections();
+  if (prjMats != nullptr || prjList != nullptr) ApplyProjections();
 }
 
 void CLgtMsh::SetTexCoords(const CMatrix3D& frame, const CTexture* texture) {

@@ -10,7 +10,9 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
+#include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/PgnAttr.h"
+#include "core/scene/mesh/VtxAry.h"
 #include "light/mesh/PointIndex.h"
 
 class CAttach;
@@ -63,6 +65,13 @@ class CLgtElement {
   // Calculated display colours, 3 bytes a vertex in vertex order; empty
   // until the element has received light.
   std::vector<uint8_t> litColors;
+  // The element's own copy of the texture layers of the face it came from,
+  // placed in the world; a compacted copy shares its record's.
+  std::shared_ptr<CMultiTxtAry> layers;
+  // The received light as white surfaces show it, 3 bytes a vertex: the
+  // colours the layers are drawn with; empty until the element has received
+  // light.
+  std::vector<uint8_t> layerColors;
 };
 
 // The finer faces a calculation refined a patch into, drawn in its place:
@@ -84,6 +93,10 @@ class CLgtPat : public CLgtElement {
   std::array<CLgtVtx, 4> vtx{};
   // Empty until a calculation refines the patch; not drawn when textured.
   CLgtRefined refined;
+
+  // The vertices and the outline as one face, as the texture layers see them.
+  CVtxAry Vertices() const;
+  CFaceAry Faces() const;
 };
 
 // Faces kept whole, coloured per vertex.
@@ -106,6 +119,10 @@ class CLgtPgn : public CLgtElement {
   // use, with their calculated colours; null without calculated colours or
   // when every vertex is used.
   std::unique_ptr<CLgtPgn> Compact() const;
+
+  // The vertices and faces as the texture layers see them.
+  CVtxAry Vertices() const;
+  CFaceAry Faces() const;
 
   int32_t faceCount = 0;
   std::vector<uint8_t> faceSizes;  // corners per face
@@ -155,8 +172,11 @@ class CLgtMsh {
   // The projection frame of a textured polygon whose attribute allows one,
   // appended to prjMats: its index, or -1.
   int32_t ProjectionFrame(const CPolygon* polygon, CTexture* texture, const CMatrix3D& placement);
-  // Texture coordinates of every patch that has a projection frame.
+  // Texture coordinates of every patch that has a projection frame, and of
+  // the texture layers of every element that has them.
   void ApplyProjections();
+  // The texture layers' coordinates of every element that has layers.
+  void UpdateLayers();
   // Box projection of the vertices through frame i; nothing for a null
   // texture or a negative index.
   void ProjectTexCoords(const CTexture* texture, int32_t i, int count, CLgtVtx* vertices) const;
@@ -220,6 +240,8 @@ class CLgtMsh {
   void DrawPatch(CRC* rc, const CLgtPat& patch);
   static void DrawRefined(CRC* rc, const CLgtRefined& refined);
   void DrawRecord(CRC* rc, const CLgtPgn& record);
+  // Draws an element's layers over its bound vertex arrays.
+  static void DrawLayers(CRC* rc, const CMultiTxtAry& layers, const CFaceAry& faces);
 
   CPointIndex m_pointIndex;  // over points
   CPointIndex m_edgeIndex;   // edges by their from point

@@ -10,6 +10,7 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {
@@ -26,7 +27,14 @@ bool IsDrawn(const CRC* rc, const CLgtElement& element) {
   // A marked mirror surface is drawn by its mirror group.
   if (rc->group != 0 && element.groupMark != 0) return false;
   if (!rc->IsDrawPass(element.GetMtl())) return false;
-  return rc->GetMtlAlpha() != 0 || rc->texturing != 0;
+  return rc->GetMtlAlpha() != 0 || rc->texturing != 0 || element.layers != nullptr;
+}
+
+// Whether the element's own faces are drawn: not when opaque layers cover
+// them, nor when they are invisible.
+bool DrawsBase(const CRC* rc, const CLgtElement& element) {
+  if (element.layers == nullptr) return true;
+  return element.layers->UseOffset(rc) == 0 && (rc->GetMtlAlpha() != 0 || rc->texturing != 0);
 }
 
 void MakeOwnCurrent(CRC* rc, const CLgtElement& element) {
@@ -51,22 +59,45 @@ void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
   MakeOwnCurrent(rc, patch);
   if (!IsDrawn(rc, patch)) return;
   const CLgtRefined& refined = patch.refined;
-  if (!refined.faceSizes.empty() && refined.colors.size() >= refined.pos.size() * kBytesPerVertex &&
-      patch.GetTxt() == nullptr) {
-    DrawRefined(rc, refined);
-    return;
-  }
+  const bool isRefined = !refined.faceSizes.empty() && refined.colors.size() >= refined.pos.size() * kBytesPerVertex &&
+                         patch.GetTxt() == nullptr;
   const bool calculated = patch.litColors.size() >= patch.vtx.size() * kBytesPerVertex;
-  rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
-  glBegin(GL_POLYGON);
-  for (const size_t i : kOutline) {
-    const CLgtVtx& v = patch.vtx[i];
-    if (calculated) glColor3ubv(&patch.litColors[i * kBytesPerVertex]);
-    glNormal3f(v.normal.x, v.normal.y, v.normal.z);
-    if (rc->texturing != 0) glTexCoord2f(v.u, v.v);
-    glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+  rc->SetDrawMode(calculated || isRefined ? kDrawCalculated : kDrawLit);
+  // Layers over refined faces go over the whole patch in its corners' light.
+  if (isRefined) {
+    if (DrawsBase(rc, patch)) DrawRefined(rc, refined);
+  } else if (DrawsBase(rc, patch)) {
+    glBegin(GL_POLYGON);
+    for (const size_t i : kOutline) {
+      const CLgtVtx& v = patch.vtx[i];
+      if (calculated) glColor3ubv(&patch.litColors[i * kBytesPerVertex]);
+      glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+      if (rc->texturing != 0) glTexCoord2f(v.u, v.v);
+      glVertex3f(v.pos.x, v.pos.y, v.pos.z);
+    }
+    glEnd();
   }
-  glEnd();
+  if (patch.layers == nullptr) return;
+  const CFaceAry faces = patch.Faces();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(CLgtVtx), &patch.vtx[0].pos);
+  glNormalPointer(GL_FLOAT, sizeof(CLgtVtx), &patch.vtx[0].normal);
+  if (calculated && faces.colors != nullptr) glEnableClientState(GL_COLOR_ARRAY);
+  DrawLayers(rc, *patch.layers, faces);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CLgtMsh::DrawLayers(CRC* rc, const CMultiTxtAry& layers, const CFaceAry& faces) {
+  // The layers make their own textures and materials current; the next
+  // element finds the ones it would have found.
+  CTexture* texture = rc->currentTexture;
+  CMaterial* material = rc->currentMaterial;
+  layers.BeginOffset(rc, faces);
+  rc->SetTexture(texture);
+  rc->SetMaterial(material);
 }
 
 void CLgtMsh::DrawRefined(CRC* rc, const CLgtRefined& refined) {
@@ -103,14 +134,17 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].u);
   }
-  size_t at = 0;
-  for (const uint8_t size : record.faceSizes) {
-    glBegin(GL_POLYGON);
-    for (size_t c = 0; c < size && at + c < record.indices.size(); ++c) glArrayElement(record.indices[at + c]);
-    glEnd();
-    at += size;
+  if (DrawsBase(rc, record)) {
+    size_t at = 0;
+    for (const uint8_t size : record.faceSizes) {
+      glBegin(GL_POLYGON);
+      for (size_t c = 0; c < size && at + c < record.indices.size(); ++c) glArrayElement(record.indices[at + c]);
+      glEnd();
+      at += size;
+    }
   }
   glColor4ub(255, 255, 255, 255);
+  if (record.layers != nullptr) DrawLayers(rc, *record.layers, record.Faces());
   if (calculated) glDisableClientState(GL_COLOR_ARRAY);
   if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);

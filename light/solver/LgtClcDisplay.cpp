@@ -100,6 +100,7 @@ void CLgtClc::ColorVertices() {
       CLgtElement& element = *jobs[j].element;
       const CElmClc& rec = *jobs[j].rec;
       if (jobs[j].patch >= 0) ColorQuadOutput(jobs[j].object, jobs[j].patch);
+      element.layerColors.clear();
       if (rec.sides == 0 && rec.luminous == 0) {
         element.litColors.clear();
         continue;
@@ -107,9 +108,15 @@ void CLgtClc::ColorVertices() {
       float surface[3];
       const float w = SurfaceOf(*jobs[j].mesh, element, rec, surface);
       element.litColors.resize(rec.points.size() * kBytesPerPoint);
+      // Texture layers show the light as white surfaces do.
+      static constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
+      if (element.layers != nullptr) element.layerColors.resize(rec.points.size() * kBytesPerPoint);
       for (size_t i = 0; i < rec.points.size(); ++i) {
         display.MapColors(rec.points[i].light.data(), surface, ambient.data(), w,
                           &element.litColors[i * kBytesPerPoint]);
+        if (element.layers != nullptr)
+          display.MapColors(rec.points[i].light.data(), kWhite, ambient.data(), w,
+                            &element.layerColors[i * kBytesPerPoint]);
       }
     }
   });

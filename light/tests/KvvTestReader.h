@@ -56,11 +56,13 @@ struct Object {
 struct Projection {
   uint8_t kind = 0;
   int16_t texture = -1;
+  CMatrix3D matrix;
 };
 
 struct Patch {
   std::array<uint8_t, 4> color{};
   int16_t texture = -1;
+  std::vector<uint8_t> layers;
   std::array<int16_t, 4> edges{};
   uint8_t directions = 0;
   uint8_t tail = 0;
@@ -301,7 +303,7 @@ inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CB
     if (version >= 6 && p.texture >= 0) Short(ar);
     if (version >= 7) {
       const uint8_t n = Byte(ar);
-      for (uint8_t l = 0; l < n; ++l) Byte(ar);
+      for (uint8_t l = 0; l < n; ++l) p.layers.push_back(Byte(ar));
     }
     for (auto& e : p.edges) e = Short(ar);
     p.directions = Byte(ar);
@@ -341,7 +343,7 @@ inline Mesh ReadMesh(CArchive& ar, uint8_t version, bool withNumber, bool noLigh
         for (int f = 0; f < kFloats[p.kind]; ++f) Float(ar);
       }
       if (p.kind >= 1 && p.kind <= 4) {
-        ReadKvvMatrix(ar, kKvvMatrixPlacement);
+        p.matrix = ReadKvvMatrix(ar, kKvvMatrixPlacement);
         Float(ar);
       }
       m.projections.push_back(p);

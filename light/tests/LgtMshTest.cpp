@@ -7,10 +7,12 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightModule.h"
+#include "light/tests/LayeredPart.h"
 
 namespace {
 
@@ -221,6 +223,101 @@ TEST_F(LgtMshTest, BoxProjectionLooksAlongTheAxisNearestTheNormal) {
   v.normal = CVector3F(0.0f, 0.0f, 1.0f);
   mesh.ProjectTexCoords(&texture, 0, 1, &v);
   EXPECT_FLOAT_EQ(v.v, (20.0f + 100.0f) / 200.0f);
+}
+
+// What the source projection gives the element's vertices taken back into
+// the part: a placed layer must give the same on the placed vertices.
+template <typename Element>
+std::vector<CTexCoord> UnplacedCoords(const Element& element, const CProjection& source, const CMatrix3D& placement) {
+  CMatrix3D back;
+  placement.Inverse(back);
+  Element local = element;
+  for (CLgtVtx& v : local.vtx) {
+    v.pos = back.Transform(v.pos);
+    CVector3D n(v.normal);
+    n.Rotate(back);
+    v.normal = CVector3F(n);
+  }
+  const CVtxAry vertices = local.Vertices();
+  const CFaceAry faces = local.Faces();
+  return source.CalcTexCoords(&vertices, &faces);
+}
+
+void ExpectCoords(const std::vector<CTexCoord>& actual, const std::vector<CTexCoord>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_NEAR(actual[i].u, expected[i].u, 1e-4) << i;
+    EXPECT_NEAR(actual[i].v, expected[i].v, 1e-4) << i;
+  }
+}
+
+TEST_F(LgtMshTest, ThePartsTextureLayersArePlacedOnEveryPatchAndRecordOfItsFaces) {
+  LightModule().patchSize = 500.0;
+  layered_part::Part fixture;
+  CLgtMsh mesh(&fixture.attach);
+  const CMatrix3D& placement = fixture.attach.m_placement;
+
+  // Both projections placed once, the second shared by both faces.
+  ASSERT_NE(mesh.prjList, nullptr);
+  ASSERT_EQ(mesh.prjList->GetSize(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const CMatrix3D expected = fixture.projections[static_cast<size_t>(k)]->GetMatrix() * placement;
+    for (int e = 0; e < CMatrix3D::kSize; ++e)
+      EXPECT_NEAR(mesh.prjList->GetAt(k)->GetMatrix().m[static_cast<size_t>(e)], expected.m[static_cast<size_t>(e)],
+                  1e-9);
+    EXPECT_EQ(mesh.prjList->GetAt(k)->GetTexture(), mesh.txtList->GetAt(k)) << "the mesh's own texture";
+  }
+
+  // The large face: a 2 x 2 grid of patches, each with a list of its own.
+  ASSERT_EQ(mesh.PatchCount(), 4);
+  for (const CLgtPat& patch : mesh.patches) {
+    ASSERT_NE(patch.layers, nullptr);
+    ASSERT_EQ(patch.layers->GetSize(), 2);
+    for (int k = 0; k < 2; ++k) {
+      const CMultiTxt* layer = patch.layers->GetAt(k);
+      EXPECT_EQ(layer->GetProjection(), mesh.prjList->GetAt(k));
+      ExpectCoords(layer->GetCoords(), UnplacedCoords(patch, *fixture.projections[static_cast<size_t>(k)], placement));
+    }
+  }
+  EXPECT_NE(mesh.patches[0].layers, mesh.patches[1].layers);
+
+  // The small face, kept whole, with its one layer.
+  ASSERT_EQ(mesh.PgnCount(), 1);
+  const CLgtPgn& record = mesh.pgns[0];
+  ASSERT_NE(record.layers, nullptr);
+  ASSERT_EQ(record.layers->GetSize(), 1);
+  EXPECT_EQ(record.layers->GetAt(0)->GetProjection(), mesh.prjList->GetAt(1));
+  ExpectCoords(record.layers->GetAt(0)->GetCoords(), UnplacedCoords(record, *fixture.projections[1], placement));
+}
+
+TEST_F(LgtMshTest, AFaceWithoutLayersOrWithAProjectionFrameGetsNoLayers) {
+  layered_part::Part fixture;
+  // A face whose own texture has a projection frame takes that frame instead.
+  CPolygon* framed = fixture.part.m_shapes.GetAt(0);
+  framed->m_pTexture = fixture.textures[0];
+  framed->m_attr.flags = CPgnAttr::kAutoTexCoord;
+  fixture.part.m_shapes.GetAt(1)->SetLayers(nullptr);
+  CLgtMsh mesh(&fixture.attach);
+  ASSERT_GT(mesh.PatchCount(), 0);
+  for (const CLgtPat& patch : mesh.patches) {
+    EXPECT_EQ(patch.prjIndex, 0);
+    EXPECT_EQ(patch.layers, nullptr);
+  }
+  ASSERT_EQ(mesh.PgnCount(), 1);
+  EXPECT_EQ(mesh.pgns[0].layers, nullptr);
+}
+
+TEST_F(LgtMshTest, TheBackOfATwoSidedFaceHasItsOwnLayers) {
+  layered_part::Part fixture;
+  fixture.part.m_shapes.GetAt(1)->m_attr.flags = CPgnAttr::kTwoSided;
+  CLgtMsh mesh(&fixture.attach);
+  ASSERT_EQ(mesh.PgnCount(), 2);
+  const CLgtPgn& front = mesh.pgns[0];
+  const CLgtPgn& back = mesh.pgns[1];
+  ASSERT_NE(back.layers, nullptr);
+  EXPECT_NE(back.layers, front.layers);
+  EXPECT_EQ(back.layers->GetAt(0)->GetProjection(), front.layers->GetAt(0)->GetProjection());
+  EXPECT_FALSE(back.layers->GetAt(0)->GetCoords().empty());
 }
 
 TEST(LgtPgnTest, CompactKeepsTheUsedVerticesInOrderOfFirstUseWithTheirColours) {

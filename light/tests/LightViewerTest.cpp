@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
@@ -22,7 +24,9 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
+#include "light/tests/BuildLengths.h"
 #include "light/tests/KvvTestReader.h"
+#include "light/tests/LayeredPart.h"
 #include "light/tests/LightEngineStart.h"
 #include "platform/io/Encoding.h"
 #include "platform/io/FormatText.h"
@@ -212,9 +216,39 @@ TEST(LightViewerTest, WithoutComputedLightPolygonRecordsAndPatchesCarryNoColours
   EXPECT_FALSE(floor.subItems[0].mesh.objects[0].present);
 }
 
+TEST(LightViewerTest, APartsTextureLayersReachItsPatchesAndRecordsWithTheirPlacedProjections) {
+  TempFolder folder;
+  LightFixture fixture;
+  layered_part::Part part;
+  {
+    // The large face in four patches.
+    const ScopedBuildLengths lengths(500.0, 400.0f);
+    fixture.desk->mesh = std::make_unique<CLgtMsh>(&part.attach);
+  }
+  const std::string path = (folder.Path() / "layers.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+
+  const reader::File file = reader::Read(Bytes(path));
+  const reader::Mesh& desk = file.rooms.at(0).items.at(0)->subItems.at(0).mesh;
+  ASSERT_EQ(desk.projections.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    // The viewer lays each layer in the world as the part's projection lies on the placed part.
+    const CMatrix3D expected = part.projections[k]->GetMatrix() * part.attach.m_placement;
+    for (int e : {0, 1, 4, 5, 12, 13, 14})
+      EXPECT_NEAR(desk.projections[k].matrix.m[static_cast<size_t>(e)], expected.m[static_cast<size_t>(e)], 1e-3)
+          << k << " " << e;
+  }
+  ASSERT_EQ(desk.patchRecords.size(), 4u);
+  for (const reader::Patch& patch : desk.patchRecords) EXPECT_EQ(patch.layers, (std::vector<uint8_t>{0, 1}));
+  ASSERT_EQ(desk.objects.size(), 1u);
+  EXPECT_EQ(desk.objects[0].layers, (std::vector<uint8_t>{1}));
+}
+
 // The fixture room lit by a lamp above the desk and calculated for one step.
 struct ComputedFixture : LightFixture {
-  ComputedFixture() {
+  // setUp changes the room before it is prepared.
+  explicit ComputedFixture(const std::function<void(ComputedFixture&)>& setUp = {}) {
+    if (setUp) setUp(*this);
     doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
     auto lamp = std::make_unique<CLamp>();
     lamp->m_lightType = CLamp::kLightPoint;
@@ -240,6 +274,27 @@ struct ComputedFixture : LightFixture {
   static constexpr float kCandela = 2000.0f;
   static constexpr double kExposure = 50.0;
 };
+
+TEST(LightViewerTest, ALitElementWithTextureLayersKeepsTheLightOfAWhiteSurfaceForThem) {
+  ComputedFixture fixture([](ComputedFixture& f) {
+    auto dark = std::make_unique<CMaterial>();
+    dark->m_color = CColor(0.2f, 0.1f, 0.1f);
+    CMaterial* material = dark.get();
+    f.doc.materials.Append(std::move(dark));
+    CLgtPgn& record = f.desk->mesh->pgns[0];
+    record.mtl = material;
+    record.layers = std::make_shared<CMultiTxtAry>();
+  });
+  const CLgtPgn& layered = fixture.desk->mesh->pgns[0];
+  ASSERT_EQ(layered.litColors.size(), layered.vtx.size() * 3);
+  ASSERT_EQ(layered.layerColors.size(), layered.litColors.size());
+  for (size_t i = 0; i < layered.litColors.size(); ++i)
+    EXPECT_GE(layered.layerColors[i], layered.litColors[i]) << "white reflects more than the dark material";
+  EXPECT_GT(layered.layerColors[0], layered.litColors[0]);
+  const CLgtPgn& plain = fixture.door->mesh->pgns[0];
+  EXPECT_FALSE(plain.litColors.empty());
+  EXPECT_TRUE(plain.layerColors.empty()) << "only elements with layers keep them";
+}
 
 TEST(LightViewerTest, AComputedRoomBakesItsViewerColoursAndDisplayMappingAndSwitchesColourOptimisation) {
   TempFolder folder;

@@ -22,6 +22,7 @@
 #include "light/export/KvvTextures.h"
 #include "light/export/VertexMerge.h"
 #include "light/tests/KvvTestReader.h"
+#include "light/tests/LayeredPart.h"
 #include "platform/io/Encoding.h"
 #include "testing/TempFolder.h"
 
@@ -196,6 +197,28 @@ TEST(ObjViewerTest, APartIsWrittenFieldByFieldAsOneRoomOfOneSubItemWithoutLightM
   ASSERT_TRUE(file.textures[0].colour);
   EXPECT_EQ(file.textures[0].colour->m_width, 64);
   EXPECT_GT(progress, 0.0f);
+}
+
+TEST(ObjViewerTest, ALayerNamesItsProjectionByItsPlaceAmongTheListedLiveOnes) {
+  TempFolder folder;
+  Fixture fixture;
+  // A deleted projection first: the file lists only the live one.
+  auto deleted = std::make_unique<CPrjPlane>();
+  deleted->SetAlive(false);
+  auto live = std::make_unique<CPrjPlane>();
+  live->SetTexture(fixture.part.m_textures[0]);
+  layer_test::SetLayers(*fixture.part.m_shapes[1], {live.get()});
+  fixture.part.m_projections.Append(std::move(deleted));
+  fixture.part.m_projections.Append(std::move(live));
+  const std::string path = (folder.Path() / "layer.kvv").string();
+  float progress = 0.0f;
+  ASSERT_EQ(WriteObjViewer(&fixture.part, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), progress), 1);
+  const reader::File file = reader::Read(FileBytes(path));
+  const reader::Mesh& mesh = file.rooms.at(0).items.at(0)->subItems.at(0).mesh;
+  ASSERT_EQ(mesh.projections.size(), 1u);
+  EXPECT_EQ(mesh.projections[0].texture, 0);
+  EXPECT_EQ(mesh.objects.at(1).layers, (std::vector<uint8_t>{0}));
+  EXPECT_TRUE(mesh.objects.at(0).layers.empty());
 }
 
 TEST(ObjViewerTest, TheReportListsTheSettingsTheVisibleSetsAndTheSizes) {

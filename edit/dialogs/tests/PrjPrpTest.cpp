@@ -13,9 +13,9 @@
 #include "core/scene/surface/MultiTxt.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
+#include "core/scene/surface/tests/LayerFixtures.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
-#include "edit/layers/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 

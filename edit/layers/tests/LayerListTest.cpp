@@ -11,7 +11,7 @@
 #include "core/scene/surface/MultiTxt.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
-#include "edit/layers/tests/LayerFixtures.h"
+#include "core/scene/surface/tests/LayerFixtures.h"
 #include "edit/tests/EditFixture.h"
 
 namespace {

@@ -84,18 +84,22 @@ class LayerPart : public pgn_test::TestPart {
   CPrjAry projections;
 };
 
+// Gives the shape one texture layer on each projection, bottom first.
+inline void SetLayers(CPolygon& shape, const std::vector<CProjection*>& projections) {
+  auto layers = std::make_unique<CMultiTxtAry>();
+  const CFaceAry faces(shape);
+  const CVtxAry vertices(shape);
+  for (CProjection* projection : projections) layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
+  shape.SetLayers(std::move(layers));
+}
+
 // The polygon of the mesh held by the part, with a layer on each projection
 // given, bottom first; no list when none is given.
 inline std::unique_ptr<CPolygon> LayeredPolygon(LayerPart& part, const pgn_test::MeshData& mesh,
                                                 std::initializer_list<CProjection*> projections) {
   std::unique_ptr<CPolygon> polygon = pgn_test::MakePolygon(mesh);
   polygon->m_pOwner = &part;
-  if (projections.size() == 0) return polygon;
-  const CFaceAry faces(*polygon);
-  const CVtxAry vertices(*polygon);
-  auto layers = std::make_unique<CMultiTxtAry>();
-  for (CProjection* projection : projections) layers->Add(std::make_unique<CMultiTxt>(projection, &vertices, &faces));
-  polygon->SetLayers(std::move(layers));
+  if (projections.size() != 0) SetLayers(*polygon, projections);
   return polygon;
 }
 
