@@ -9,12 +9,16 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/projection/PrjAry.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/MultiTxtAry.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/doc/LightSetup.h"
 #include "light/solver/LgtClc.h"
+#include "light/tests/BuildLengths.h"
+#include "light/tests/LayeredPart.h"
 #include "platform/os/MessagePump.h"
 #include "testing/PickCamera.h"
 
@@ -186,6 +190,42 @@ TEST_F(SceneBuildTest, NestedPartIsFlattenedOntoThePanelWithBothPlacements) {
   EXPECT_DOUBLE_EQ(panel->parts[1]->box.min.z, 0.0);
   // The vase's own placement is back as it was.
   EXPECT_DOUBLE_EQ(table->GetAttaches()[0]->m_placement.GetOrigin().x, 0.0);
+  onFloor.m_pElm = nullptr;
+}
+
+TEST_F(SceneBuildTest, ANestedPartsTextureLayersLieWhereBothPlacementsPutIt) {
+  CLgtRoom* room = AddRoom("居間", 0);
+  CLgtPanel* panel = AddFloor(room, Square(0, 0, 4000, 0));
+  std::unique_ptr<CParts> table = Part("机");
+  layered_part::Part cloth;
+  auto onTable = std::make_unique<CAttach>();
+  onTable->SetElement(&cloth.part, table.get());
+  onTable->SetAlive(true);
+  onTable->m_placement = cloth.attach.m_placement;
+  const CMatrix3D clothPlacement = onTable->m_placement;
+  table->CAttachHolder::Add(std::move(onTable));
+  CAttach onFloor;
+  onFloor.SetElement(table.get(), nullptr);
+  onFloor.m_placement.Translate(1000, 1000, 0);
+
+  // The cloth's large face in patches, its small one kept whole.
+  const ScopedBuildLengths lengths(500.0, 400.0f);
+  ASSERT_NE(COrvLightApp::AddAttach(panel, &onFloor, 0), nullptr);
+  const CLgtMsh& mesh = *panel->parts[0]->mesh;
+  ASSERT_NE(mesh.prjList, nullptr);
+  ASSERT_EQ(mesh.prjList->GetSize(), 2);
+  const CVector3D expected = (cloth.projections[1]->GetMatrix() * clothPlacement * onFloor.m_placement).GetOrigin();
+  const CVector3D origin = mesh.prjList->GetAt(1)->GetMatrix().GetOrigin();
+  EXPECT_NEAR(origin.x, expected.x, 1e-6);
+  EXPECT_NEAR(origin.y, expected.y, 1e-6);
+  EXPECT_NEAR(origin.z, expected.z, 1e-6);
+  ASSERT_GT(mesh.PatchCount(), 0);
+  for (const CLgtPat& patch : mesh.patches) {
+    ASSERT_NE(patch.layers, nullptr);
+    EXPECT_EQ(patch.layers->GetSize(), 2);
+  }
+  ASSERT_EQ(mesh.PgnCount(), 1);
+  EXPECT_EQ(mesh.pgns[0].layers->GetAt(0)->GetProjection(), mesh.prjList->GetAt(1));
   onFloor.m_pElm = nullptr;
 }
 
