@@ -39,6 +39,7 @@ struct Part {
     for (const char* name : {"格子", "花柄"}) {
       auto texture = std::make_unique<CTexture>();
       texture->SetName(name);
+      texture->SetAlive(true);
       textures.push_back(texture.get());
       part.m_textures.Append(std::move(texture));
     }

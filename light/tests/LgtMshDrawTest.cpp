@@ -53,6 +53,11 @@ TEST_F(LgtMshDrawTest, ALitElementsLayerIsDrawnInTheLightOfWhiteSurfacesOverItsO
   const auto render = [&](int texturing) {
     Clear();
     rc->EnableTexture(texturing);
+    // As the light document's drawing does.
+    if (texturing != 0)
+      glEnable(GL_TEXTURE_2D);
+    else
+      glDisable(GL_TEXTURE_2D);
     mesh.CreateGL(rc.get());
     mesh.Draw(rc.get());
     Capture();
