@@ -1,5 +1,7 @@
 #include "light/scene/PlacedLayers.h"
 
+#include <cstdint>
+
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
@@ -59,9 +61,12 @@ void WriteLayers(CArchive& ar, const CMultiTxtAry* layers, CPrjAry* placed) {
 }
 
 std::unique_ptr<CMultiTxtAry> ReadLayers(CArchive& ar, CPrjAry* placed) {
+  // Each layer is one projection position; a negative count is damage too.
+  const int32_t count = ar.ReadCount(sizeof(int32_t));
+  if (count == 0) return nullptr;
   auto layers = std::make_unique<CMultiTxtAry>(kOverVertexColors);
   const CMultiTxtCopyScope scope(placed, nullptr);
-  if (layers->Read(ar, nullptr, nullptr) == 0) return nullptr;
+  for (int32_t i = 0; i < count; ++i) layers->Add(ReadMultiTxt(ar, nullptr, nullptr));
   return layers;
 }
 

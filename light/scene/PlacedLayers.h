@@ -31,8 +31,9 @@ std::unique_ptr<CMultiTxtAry> ShareLayers(const CMultiTxtAry& other);
 // layers (0 without a list), each as its projection's position in the
 // mesh's placed projections.
 void WriteLayers(CArchive& ar, const CMultiTxtAry* layers, CPrjAry* placed);
-// Null for a count of 0. A position outside the placed projections throws
-// CArchiveException; coordinates wait for the mesh's update.
+// Null for a count of 0. A negative count, one the rest cannot hold and a
+// position outside the placed projections throw CArchiveException;
+// coordinates wait for the mesh's update.
 std::unique_ptr<CMultiTxtAry> ReadLayers(CArchive& ar, CPrjAry* placed);
 
 }  // namespace lgt

@@ -75,6 +75,7 @@ TEST(PlacedLayersTest, ALayerRecordNamesItsProjectionsByPositionAndAnUnknownOneI
       {Concat({LeBytes(int32_t{2}), LeBytes(int32_t{1}), LeBytes(int32_t{0})}), 2},
       {Concat({LeBytes(int32_t{1}), LeBytes(int32_t{2})}), -1},
       {Concat({LeBytes(int32_t{3}), LeBytes(int32_t{1})}), -1},  // cut short
+      {LeBytes(int32_t{-1}), -1},
   };
   for (const Case& c : cases) {
     std::unique_ptr<CMultiTxtAry> read;
