@@ -140,6 +140,11 @@ class CLgtClc {
   bool ShootLamp(int32_t index);
   bool ShootPatch(int32_t mesh, int32_t patch);
   bool ShootPgn(int32_t mesh, int32_t record);
+  // The refined patches of a mesh after a shot or a dimming change: each
+  // patch's received light is the mean over its leaf cells and its corner
+  // points show its corner vertices; with flag 1 the reflected part of what
+  // the shot brought is added to the light still to shoot.
+  void FinishQuadShot(int32_t mesh, uint8_t flag);
 
   // Display.
   void InitAmbient(int32_t mode);

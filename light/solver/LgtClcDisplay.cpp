@@ -1,6 +1,7 @@
 // Mapping calculated light to vertex colours, the ambient term, and the
 // dimming updates that change the light of every listing point at once.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -230,14 +231,26 @@ void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
       // The reflected light still to shoot follows the change.
       for (size_t c = 0; c < 3; ++c) rec.unshot[c] += rec.reflect[c] * (rec.received[c] - before[c]);
     };
-    for (size_t i = 0; i < mc.pats.size(); ++i) apply(mesh->patches[i], mc.pats[i]);
+    const auto refined = [&](size_t i) { return !mc.quad.Empty() && mc.quad.patchKey[i] >= 0; };
+    for (size_t i = 0; i < mc.pats.size(); ++i)
+      if (!refined(i)) apply(mesh->patches[i], mc.pats[i]);
     for (size_t i = 0; i < mc.pgns.size(); ++i) apply(mesh->pgns[i], mc.pgns[i]);
-    // The refined vertices show the change too; their patches' records carry the sums.
+    if (mc.quad.Empty()) continue;
+    // A refined patch takes the change at its vertices; its received light
+    // is then their mean again, and the reflected light still to shoot follows.
     for (size_t v = 0; v < mc.quad.verts.points.size(); ++v) {
       const int32_t patch = mc.quad.vertPatch[v];
       if (skip != nullptr && MaterialOf(mesh->patches[static_cast<size_t>(patch)]) == skip) continue;
       CRecvPoint& p = mc.quad.verts.points[v];
       p.groups.Apply(id, d, p.light.data());
+    }
+    std::vector<std::array<float, 3>> before(mc.pats.size());
+    for (size_t i = 0; i < mc.pats.size(); ++i) before[i] = mc.pats[i].received;
+    FinishQuadShot(m, 0);
+    for (size_t i = 0; i < mc.pats.size(); ++i) {
+      if (!refined(i) || (skip != nullptr && MaterialOf(mesh->patches[i]) == skip)) continue;
+      CElmClc& rec = mc.pats[i];
+      for (size_t c = 0; c < 3; ++c) rec.unshot[c] += rec.reflect[c] * (rec.received[c] - before[i][c]);
     }
   }
 }

@@ -4,6 +4,7 @@
 // is written by the one thread that owns its mesh, in a fixed order, so the
 // results do not depend on the number of threads.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -48,6 +49,11 @@ constexpr size_t kPointsPerPump = 8;
 constexpr double kSplitMargin = 1.01;
 // The unit of a mesh's quadtree.
 constexpr uint8_t kQuadUnit = 2;
+// Each corner of a refined cell carries this share of the cell's area.
+constexpr double kCornerShare = 0.25;
+constexpr size_t kCornersOfPatch = 4;
+// A patch's corner points in perimeter order are its vertices 0, 1, 3, 2.
+constexpr std::array<size_t, kCornersOfPatch> kVtxOfCorner{0, 1, 3, 2};
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -152,7 +158,8 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   for (const int32_t m : active) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     if (mesh->dspState == kDisplayHidden) continue;
-    for (int32_t i = 0; i < mesh->PatchCount(); i += kPatchesPerUnit) {
+    // A mesh with a quadtree receives at its vertices: its other patches are luminous.
+    for (int32_t i = 0; records[static_cast<size_t>(m)].quad.Empty() && i < mesh->PatchCount(); i += kPatchesPerUnit) {
       units.push_back({m, 0, i, std::min(mesh->PatchCount(), i + kPatchesPerUnit), 0, 0, {}});
     }
     for (int32_t i = 0; i < mesh->PgnCount(); ++i) {
@@ -243,6 +250,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       }
     }
   }
+  for (size_t u = firstQuad; u < units.size(); ++u) FinishQuadShot(units[u].mesh, 1);
   if (state != nullptr && state->stopRequest == 1) stopAfter = true;
   return stop.load() != kStopNow && !stopAfter;
 }
@@ -444,4 +452,49 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop, c
     if (!quad.Refine(m_splitRule, pats)) break;
   }
   quad.BuildOutput();
+}
+
+void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
+  CMeshClc& mc = records[static_cast<size_t>(m)];
+  CLgtQuad& quad = mc.quad;
+  const bool shot = flag != 0 && quad.shooting != 0;
+  if (flag != 0) quad.shooting = 0;
+  for (size_t i = 0; i < mc.pats.size() && i < quad.patchKey.size(); ++i) {
+    CElmClc& rec = mc.pats[i];
+    if (quad.patchKey[i] < 0 || rec.luminous != 0) continue;
+    const auto patch = static_cast<int32_t>(i);
+    // The corner points, which the patch's own colours and the files show, are its corner vertices.
+    for (size_t k = 0; k < kCornersOfPatch && k < rec.points.size(); ++k) {
+      const int32_t v = quad.CornerVertex(patch, k);
+      if (v < 0) continue;
+      CRecvPoint& point = rec.points[kVtxOfCorner[k]];
+      const CRecvPoint& vertex = quad.verts.points[static_cast<size_t>(v)];
+      point.pos = vertex.pos;
+      point.normal = vertex.normal;
+      point.light = vertex.light;
+      for (size_t c = 0; c < 3; ++c) point.reflected[c] = rec.reflect[c] * vertex.light[c];
+      point.groups = vertex.groups;
+    }
+    if (rec.area < kMinArea) continue;
+    std::array<double, 3> mean{};
+    std::array<double, 3> gain{};
+    for (const int32_t leaf : quad.Leaves(patch)) {
+      const std::array<int32_t, 4>& corner = quad.cells[static_cast<size_t>(leaf)].corner;
+      const auto at = [&](size_t k) { return quad.place[static_cast<size_t>(corner[k])]; };
+      const double w = QuadArea(at(0), at(1), at(2), at(3)) * kCornerShare / rec.area;
+      for (const int32_t v : corner) {
+        const std::array<float, 3>& light = quad.verts.points[static_cast<size_t>(v)].light;
+        const std::array<float, 3>& was = quad.before[static_cast<size_t>(v)].light;
+        for (size_t c = 0; c < 3; ++c) {
+          mean[c] += w * light[c];
+          if (shot) gain[c] += w * (light[c] - was[c]);
+        }
+      }
+    }
+    for (size_t c = 0; c < 3; ++c) {
+      rec.received[c] = static_cast<float>(mean[c]);
+      rec.unshot[c] += static_cast<float>(rec.reflect[c] * gain[c]);
+    }
+    if (gain != std::array<double, 3>{}) rec.sides |= CElmClc::kFront;
+  }
 }

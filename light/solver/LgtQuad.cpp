@@ -244,6 +244,31 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
 void CLgtQuad::StartShot() {
   before = verts.points;
   std::fill(lit.begin(), lit.end(), 0);
+  shooting = 1;
+}
+
+std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
+  std::vector<int32_t> leaves;
+  for (const int32_t base : baseCells[static_cast<size_t>(patch)]) {
+    std::vector<int32_t> stack{base};
+    while (!stack.empty()) {
+      const int32_t index = stack.back();
+      stack.pop_back();
+      const CQuadCell& cell = cells[static_cast<size_t>(index)];
+      if (cell.child < 0) {
+        leaves.push_back(index);
+        continue;
+      }
+      for (int32_t k = 3; k >= 0; --k) stack.push_back(cell.child + k);
+    }
+  }
+  return leaves;
+}
+
+int32_t CLgtQuad::CornerVertex(int32_t patch, size_t k) const {
+  const auto i = static_cast<size_t>(patch);
+  if (i >= patchKey.size() || patchKey[i] < 0) return -1;
+  return Find(patchKey[i], m_corners[i][k]);
 }
 
 bool CLgtQuad::NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule,
@@ -412,17 +437,6 @@ void CLgtQuad::BuildOutput() {
     CQuadOutput& out = output[i];
     out = CQuadOutput();
     std::map<int32_t, int32_t> local;
-    for (const int32_t base : baseCells[i]) {
-      std::vector<int32_t> stack{base};
-      while (!stack.empty()) {
-        const CQuadCell& cell = cells[static_cast<size_t>(stack.back())];
-        stack.pop_back();
-        if (cell.child < 0) {
-          EmitLeaf(cell, out, local);
-          continue;
-        }
-        for (int32_t k = 3; k >= 0; --k) stack.push_back(cell.child + k);
-      }
-    }
+    for (const int32_t leaf : Leaves(static_cast<int32_t>(i))) EmitLeaf(cells[static_cast<size_t>(leaf)], out, local);
   }
 }

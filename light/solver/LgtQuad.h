@@ -58,6 +58,10 @@ class CLgtQuad {
   bool Empty() const { return cells.empty(); }
   // Keeps every vertex's light as it was before the shot and clears the lit marks.
   void StartShot();
+  // The leaf cells of a patch, base cell by base cell, children in order.
+  std::vector<int32_t> Leaves(int32_t patch) const;
+  // The vertex at a patch's corner k (perimeter order), or -1.
+  int32_t CornerVertex(int32_t patch, size_t k) const;
   // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
   bool Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats);
   bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
@@ -78,6 +82,8 @@ class CLgtQuad {
   // The vertices hold all the light the patches' records hold: set by
   // Build, cleared when the records take light from elsewhere (a file).
   uint8_t inSync = 0;
+  // A shot is being received: `before` holds the light it started from.
+  uint8_t shooting = 0;
 
  private:
   struct Key {

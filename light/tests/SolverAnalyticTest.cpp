@@ -118,6 +118,8 @@ class SolverQualityTest : public ::testing::TestWithParam<QualityCase> {};
 TEST_P(SolverQualityTest, ALuminousRectangleLightsParallelAndPerpendicularRectanglesByTheirFormFactors) {
   const QualityCase& q = GetParam();
   constexpr float kExitance = 100.0f;
+  // A receiver that reflects shows its contrast, so its cells split where the light changes.
+  constexpr float kReceiverReflectance = 0.5f;
   // Source and receiver as origin, u and v of their grids (facing u x v), and the closed form.
   struct Pair {
     const char* name;
@@ -139,7 +141,8 @@ TEST_P(SolverQualityTest, ALuminousRectangleLightsParallelAndPerpendicularRectan
     Scene s;
     const int n = Cells(2000.0, q.level);
     s.Add(Grid(p.source[0], p.source[1], p.source[2], n, n, s.Material(Grey(0.0f, kExitance))));
-    const CLgtMsh* floor = s.Add(Grid(p.receiver[0], p.receiver[1], p.receiver[2], n, n, s.Material(Grey(0.0f))));
+    const CLgtMsh* floor =
+        s.Add(Grid(p.receiver[0], p.receiver[1], p.receiver[2], n, n, s.Material(Grey(kReceiverReflectance))));
     s.Start();
     s.SolveTo(0.0f);
     const double expected = kExitance * p.factor;
@@ -147,8 +150,9 @@ TEST_P(SolverQualityTest, ALuminousRectangleLightsParallelAndPerpendicularRectan
   }
 }
 
-TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegratingSphere) {
+TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegratingSphereAndKeepsItsEnergy) {
   const QualityCase& q = GetParam();
+  constexpr double kShotBalance = 0.01;
   constexpr float kReflectance = 0.5f;
   constexpr float kCandela = 1000.0f;
   Scene s;
@@ -164,6 +168,19 @@ TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegra
   s.Add(Grid({a, 0, 0}, {0, 0, a}, {0, a, 0}, n, n, grey));  // x = a, -x
   s.AddLamp(PointLamp(kCandela), {a / 2, a / 2, a / 2});
   s.Start();
+  // Every lumen lands on a wall, where a share r is reflected to shoot again:
+  // the lamp's flux = (1 - r) x all light received + the reflected light not yet shot.
+  const auto balance = [&s] {
+    double received = 0.0;
+    double unshot = 0.0;
+    for (const auto& mesh : s.meshes) {
+      for (const CElmClc& rec : s.clc.RecordsOf(mesh.get())->pats) {
+        received += static_cast<double>(rec.received[0]) * rec.area * 1e-6;
+        unshot += static_cast<double>(rec.unshot[0]) * rec.area * 1e-6;
+      }
+    }
+    return (1.0 - kReflectance) * received + unshot;
+  };
   // The lamp shoots first: what the walls then hold is the direct light.
   const auto mean = [&s] {
     double sum = 0.0;
@@ -176,7 +193,12 @@ TEST_P(SolverQualityTest, AClosedBoxOfUniformReflectanceInterreflectsAsAnIntegra
   const double direct = mean();
   const double exact = 4.0 * kPi * kCandela / (6.0 * (a / 1000.0) * (a / 1000.0));
   EXPECT_NEAR(direct, exact, exact * q.tolerance) << "quality " << q.level;
+  const double flux = 4.0 * kPi * kCandela;
+  EXPECT_NEAR(balance(), flux, flux * q.tolerance) << "quality " << q.level;
+  const double afterLamp = balance();
   s.SolveTo(0.5f);
+  // The walls' shots neither make nor lose light.
+  EXPECT_NEAR(balance(), afterLamp, afterLamp * kShotBalance) << "quality " << q.level;
   // Whatever the shape, all reflections of a uniform reflectance add up to direct x r / (1 - r).
   const double sphere = direct * kReflectance / (1.0 - kReflectance);
   EXPECT_NEAR(mean() - direct, sphere, sphere * q.tolerance) << "quality " << q.level;
