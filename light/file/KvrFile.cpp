@@ -163,7 +163,7 @@ class CKvrScene {
     m_lists.version = version;
     m_lists.clc = ComputedClc(doc);
     m_lists.records = &records;
-    m_lists.refinedLight = &refined;
+    m_lists.quads = &quads;
   }
 
   void StoreRoom(CArchive& ar, const CLgtRoom& room);
@@ -174,8 +174,8 @@ class CKvrScene {
   CMaterial* sky = nullptr;
   // The calculation records read, by mesh.
   std::vector<std::pair<const CLgtMsh*, CMeshClc>> records;
-  // Some light was stored refined, which is not taken over.
-  bool refined = false;
+  // The refined light read, by mesh.
+  std::vector<std::pair<const CLgtMsh*, KvrQuadMesh>> quads;
 
  private:
   void StorePanel(CArchive& ar, const CLgtPanel& panel);
@@ -533,11 +533,15 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   const int32_t items = ar.ReadCount(1);
   for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc, *clc));
   clc->CollectLamps();
-  // Refined light is not taken over: the document then reopens with a fresh calculation.
-  const bool computed = !scene.records.empty() || scene.refined;
+  // Refined light that does not fit the scene is not taken over: the
+  // document then reopens with a fresh calculation.
+  const bool computed = !scene.records.empty() || !scene.quads.empty();
   clc->InitRadiosity(true);
-  for (CLampEntry& entry : clc->lamps) entry.shot = computed && !scene.refined ? entry.item.reserved : 0;
-  if (!scene.refined) ApplyRecords(*clc, scene.records);
+  ApplyRecords(*clc, scene.records);
+  bool taken = true;
+  for (const auto& [mesh, quad] : scene.quads) taken = RestoreKvrQuad(*clc, *mesh, quad) && taken;
+  if (!taken) clc->InitRadiosity(true);
+  for (CLampEntry& entry : clc->lamps) entry.shot = computed && taken ? entry.item.reserved : 0;
   if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed);
   doc.display.ApplyTo(clc->display);
   uint8_t tag = Get<uint8_t>(ar);

@@ -35,22 +35,6 @@ constexpr uint8_t kGridSide = 2;
 constexpr uint8_t kNoCellCodes = 1;
 constexpr size_t kChannels = 3;
 constexpr size_t kContributionBytes = sizeof(uint8_t) + sizeof(float);
-// The quadtree form: its values, the last three from the version that keeps
-// the received light; the bytes of split flags a base cell of level L holds
-// (the first index of level L in a linear quadtree of eight levels).
-constexpr int kQuadValues = 8;
-constexpr int kQuadValuesReceived = 3;
-constexpr std::array<int32_t, 9> kLevelFlagBytes{0, 0, 1, 5, 21, 85, 341, 1365, 5461};
-// A contribution record: a byte, six values, then (group, weight) pairs.
-constexpr int kContributionValues = 6;
-// The refinement record: its leading values, the normal table's entries,
-// the corner entries' optional normal and the edge entries' optional pair.
-constexpr int kRefinementLead = 3;
-constexpr size_t kNormalEntryBytes = 3 * sizeof(int32_t);
-constexpr int kCornerNormal = 3;
-constexpr int kEdgeNormals = 6;
-constexpr int kEntryValues = 3;
-
 [[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
 
 template <typename T>
@@ -148,26 +132,15 @@ void StorePgnRecord(CArchive& ar, const CElmClc* rec) {
   }
 }
 
-void Skip(CArchive& ar, size_t bytes) {
-  if (bytes > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
-  for (size_t i = 0; i < bytes; ++i) Get<uint8_t>(ar);
-}
-
-void SkipContribution(CArchive& ar) {
-  Skip(ar, sizeof(uint8_t) + kContributionValues * sizeof(float));
-  const int32_t n = ar.ReadCount(kContributionBytes);
-  Skip(ar, static_cast<size_t>(n) * kContributionBytes);
-}
-
 // Reads a patch's record into rec; false when the flag says there is none
-// or it is in the quadtree form, which is read past.
-bool LoadPatchRecord(CArchive& ar, CElmClc& rec, const KvrLists& lists) {
+// or it is in the quadtree form, which goes to quad.
+bool LoadPatchRecord(CArchive& ar, CElmClc& rec, const KvrLists& lists, KvrQuadMesh& quad, int32_t patch) {
   const int version = lists.version;
   if (Get<uint8_t>(ar) == 0) return false;
   ar >> rec.sides;
   if (rec.sides == kQuadtreeForm) {
-    SkipKvrQuadForm(ar, version);
-    if (lists.refinedLight != nullptr) *lists.refinedLight = true;
+    quad.patches.push_back(LoadKvrQuadPatch(ar, version));
+    quad.patches.back().patch = patch;
     return false;
   }
   const auto cols = Get<uint8_t>(ar);
@@ -207,47 +180,6 @@ bool LoadPgnRecord(CArchive& ar, CElmClc& rec, size_t vertices, int version) {
 
 }  // namespace
 
-void SkipKvrQuadForm(CArchive& ar, int version) {
-  const auto cols = Get<uint8_t>(ar);
-  const auto rows = Get<uint8_t>(ar);
-  Get<int32_t>(ar);  // the patch key
-  const int values = version >= kVersionReceived ? kQuadValues : kQuadValues - kQuadValuesReceived;
-  Skip(ar, static_cast<size_t>(values) * sizeof(float));
-  Get<int32_t>(ar);
-  const int32_t count = ar.ReadCount(sizeof(int32_t));
-  std::vector<uint8_t> levels(static_cast<size_t>(cols) * rows);
-  for (uint8_t& level : levels) {
-    ar >> level;
-    if (level >= kLevelFlagBytes.size()) Damaged();
-  }
-  for (const uint8_t level : levels)
-    if (level > 1) Skip(ar, static_cast<size_t>(kLevelFlagBytes[level]));
-  Skip(ar, static_cast<size_t>(count) * sizeof(int32_t));
-  for (int32_t i = 0; i < count; ++i) SkipContribution(ar);
-}
-
-void SkipKvrRefinement(CArchive& ar) {
-  Skip(ar, kRefinementLead * sizeof(int32_t));
-  const int32_t normals = ar.ReadCount(kNormalEntryBytes);
-  const int32_t corners = ar.ReadCount();
-  const int32_t edges = ar.ReadCount();
-  Skip(ar, static_cast<size_t>(normals) * kNormalEntryBytes);
-  for (int32_t i = 0; i < corners; ++i) {
-    Skip(ar, 2 * sizeof(int32_t));
-    if (Get<uint8_t>(ar) != 0) Skip(ar, kCornerNormal * sizeof(int32_t));
-    Skip(ar, kEntryValues * sizeof(float));
-    SkipContribution(ar);
-  }
-  for (int32_t i = 0; i < edges; ++i) {
-    Skip(ar, sizeof(uint8_t) + 2 * sizeof(int32_t));
-    if (Get<uint8_t>(ar) != 0) Skip(ar, kEdgeNormals * sizeof(float));
-    Skip(ar, kEntryValues * sizeof(float));
-    const int32_t n = ar.ReadCount(sizeof(int16_t));
-    Skip(ar, static_cast<size_t>(n) * sizeof(int16_t));
-    for (int32_t k = 0; k < n; ++k) SkipContribution(ar);
-  }
-}
-
 namespace {
 
 void StoreTextures(CArchive& ar, const CTextureAry& textures) {
@@ -286,7 +218,9 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
   CMeshClc* records = lists.clc != nullptr ? lists.clc->RecordsOf(&mesh) : nullptr;
   for (int i = 0; i < kEnergySums; ++i)
     ar << (records != nullptr ? static_cast<float>(records->refEnergy[static_cast<size_t>(i)]) : 0.0f);
-  ar << uint8_t{0};  // no refinement record
+  const bool refined = records != nullptr && KvrStoresQuad(mesh, records->quad);
+  ar << static_cast<uint8_t>(refined ? 1 : 0);
+  if (refined) StoreKvrRefinement(ar, mesh, records->quad);
   ar << mesh.PatchCount() << mesh.PgnCount() << static_cast<int32_t>(mesh.edges.size())
      << static_cast<int32_t>(mesh.points.size());
   for (const CVector3D& p : mesh.points) ar << p;
@@ -302,8 +236,14 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
       StoreVertex(ar, patch.vtx[static_cast<size_t>(c)]);
     }
     CPgnAttr::Write(ar, patch.attr);
-    StorePatchRecord(
-        ar, recordOf(records != nullptr ? &records->pats : nullptr, static_cast<size_t>(&patch - mesh.patches.data())));
+    const auto i = static_cast<size_t>(&patch - mesh.patches.data());
+    const CElmClc* rec = recordOf(records != nullptr ? &records->pats : nullptr, i);
+    if (refined && rec != nullptr && records->quad.patchKey[i] >= 0) {
+      ar << uint8_t{1} << kQuadtreeForm;
+      StoreKvrQuadPatch(ar, records->quad, *rec, static_cast<int32_t>(i));
+    } else {
+      StorePatchRecord(ar, rec);
+    }
   }
   for (const CLgtPgn& record : mesh.pgns) {
     StoreLeading(ar, record, mesh, lists);
@@ -362,11 +302,9 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
   ar >> mesh->panelMesh >> mesh->dspState;
   CMeshClc computed;
   for (int i = 0; i < kEnergySums; ++i) computed.refEnergy[static_cast<size_t>(i)] = Get<float>(ar);
-  // The refinement record's light is not taken over: the calculation refines afresh.
-  if (Get<uint8_t>(ar) != 0) {
-    SkipKvrRefinement(ar);
-    if (lists.refinedLight != nullptr) *lists.refinedLight = true;
-  }
+  KvrQuadMesh quad;
+  const bool refined = Get<uint8_t>(ar) != 0;
+  if (refined) LoadKvrRefinement(ar, quad);
   int32_t patches = 0, records = 0, edges = 0, points = 0;
   ar >> patches >> records >> edges >> points;
   if (patches < 0 || records < 0 || edges < 0 || points < 0) Damaged();
@@ -392,7 +330,7 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
     }
     CPgnAttr::Read(ar, patch.attr);
     CElmClc rec;
-    const bool read = LoadPatchRecord(ar, rec, lists);
+    const bool read = LoadPatchRecord(ar, rec, lists, quad, static_cast<int32_t>(&patch - mesh->patches.data()));
     if (read && computed.pats.empty()) computed.pats.resize(mesh->patches.size());
     if (read) computed.pats[static_cast<size_t>(&patch - mesh->patches.data())] = std::move(rec);
   }
@@ -420,7 +358,9 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
     if (read) computed.pgns[static_cast<size_t>(&record - mesh->pgns.data())] = std::move(rec);
   }
   mesh->UpdateLayers();
-  if (lists.records != nullptr && (!computed.pats.empty() || !computed.pgns.empty()))
+  const bool refinedLight = refined || !quad.patches.empty();
+  if (lists.records != nullptr && (!computed.pats.empty() || !computed.pgns.empty() || refinedLight))
     lists.records->emplace_back(mesh.get(), std::move(computed));
+  if (lists.quads != nullptr && refinedLight) lists.quads->emplace_back(mesh.get(), std::move(quad));
   return mesh;
 }

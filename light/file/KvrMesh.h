@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "light/file/KvrQuad.h"
+
 class CArchive;
 class CLgtClc;
 class CLgtMsh;
@@ -26,27 +28,23 @@ struct KvrLists {
   CLgtClc* clc = nullptr;
   // Loading: the calculation records read, by mesh, for the calculation made afterwards.
   std::vector<std::pair<const CLgtMsh*, CMeshClc>>* records = nullptr;
-  // Loading: set when a patch record in the quadtree form or a mesh's
-  // refinement record was read past; their refined light is not taken over.
-  bool* refinedLight = nullptr;
+  // Loading: the refinement records and quadtree forms read, by mesh.
+  std::vector<std::pair<const CLgtMsh*, KvrQuadMesh>>* quads = nullptr;
 };
 
 // The mesh record: own materials and textures, the material and texture
 // indices, projection frames and projections, the display bytes, the
 // computed-energy sums, counts, points, edges, patches and polygon records.
 // Elements with a calculation record carry its light (patches in the grid
-// form, polygon records with each vertex's dimming contributions); the
-// others are written with the flag 0.
+// form, or the quadtree form with the mesh's refinement record when the
+// mesh's light is refined; polygon records with each vertex's dimming
+// contributions); the others are written with the flag 0.
 void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists);
 // Reads a mesh record. Counts are checked against the bytes left and
 // indices against their lists: a damaged record throws the archive's
-// exception. The calculation records go to lists.records; patch records in
-// the quadtree form and refinement records are read past (lists.refinedLight).
+// exception. The calculation records go to lists.records, the refined ones
+// to lists.quads.
 std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists);
-// Reads past the quadtree form of a patch's calculation record (after its
-// sides byte) and past a mesh's refinement record, checking their counts.
-void SkipKvrQuadForm(CArchive& ar, int version);
-void SkipKvrRefinement(CArchive& ar);
 
 // A texture entry: the texture record, the picture flag, the picture and the
 // closing byte (CTexture::Write stores one).

@@ -62,6 +62,78 @@ int32_t CLgtQuad::Find(int32_t plane, const CVector3D& at) const {
   return it == m_index.end() ? -1 : it->second;
 }
 
+int32_t CLgtQuad::FindNear(int32_t plane, const CVector3D& at) const {
+  const Key key = KeyAt(plane, at);
+  for (int64_t dx = -1; dx <= 1; ++dx) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      for (int64_t dz = -1; dz <= 1; ++dz) {
+        const auto it = m_index.find({plane, key.x + dx, key.y + dy, key.z + dz});
+        if (it != m_index.end()) return it->second;
+      }
+    }
+  }
+  return -1;
+}
+
+size_t CLgtQuad::FlagBytes(uint8_t depth) {
+  size_t bytes = 0;
+  for (size_t level = 0, cells = 1; level + 2 <= depth; ++level, cells *= kSides) bytes += cells;
+  return bytes;
+}
+
+std::vector<uint8_t> CLgtQuad::SplitFlags(int32_t base, uint8_t& depth) const {
+  depth = 0;
+  for (std::vector<int32_t> stack{base}; !stack.empty();) {
+    const CQuadCell& cell = cells[static_cast<size_t>(stack.back())];
+    stack.pop_back();
+    depth = std::max(depth, static_cast<uint8_t>(cell.depth - cells[static_cast<size_t>(base)].depth));
+    for (size_t k = 0; cell.child >= 0 && k < kSides; ++k) stack.push_back(cell.child + static_cast<int32_t>(k));
+  }
+  // Level by level, every place of a full tree, unsplit or missing cells included.
+  std::vector<uint8_t> flags;
+  std::vector<int32_t> level{base};
+  for (uint8_t d = 0; d + 2 <= depth; ++d) {
+    std::vector<int32_t> next;
+    for (const int32_t c : level) {
+      const int32_t child = c >= 0 ? cells[static_cast<size_t>(c)].child : -1;
+      uint8_t bits = 0;
+      for (size_t k = 0; k < kSides; ++k) {
+        const int32_t at = child >= 0 ? child + static_cast<int32_t>(k) : -1;
+        if (at >= 0 && cells[static_cast<size_t>(at)].child >= 0) bits |= static_cast<uint8_t>(1u << k);
+        next.push_back(at);
+      }
+      flags.push_back(bits);
+    }
+    level = std::move(next);
+  }
+  return flags;
+}
+
+bool CLgtQuad::SplitByFlags(int32_t base, uint8_t depth, const std::vector<uint8_t>& flags) {
+  if (depth > kMaxDepth || flags.size() != FlagBytes(depth)) return false;
+  if (depth == 0) return true;
+  if (cells[static_cast<size_t>(base)].child < 0) Split(base);
+  std::vector<int32_t> level{base};
+  size_t at = 0;
+  for (uint8_t d = 0; d + 2 <= depth; ++d) {
+    std::vector<int32_t> next;
+    for (const int32_t c : level) {
+      const int32_t child = c >= 0 ? cells[static_cast<size_t>(c)].child : -1;
+      const uint8_t bits = flags[at++];
+      for (size_t k = 0; k < kSides; ++k) {
+        const int32_t cell = child >= 0 ? child + static_cast<int32_t>(k) : -1;
+        if ((bits & (1u << k)) != 0) {
+          if (cell < 0) return false;
+          if (cells[static_cast<size_t>(cell)].child < 0) Split(cell);
+        }
+        next.push_back(cell);
+      }
+    }
+    level = std::move(next);
+  }
+  return true;
+}
+
 CVector3D CLgtQuad::NormalAt(int32_t patch, double u, double v) const {
   const CVector3D n = Bilinear(m_normals[static_cast<size_t>(patch)], u, v);
   const double length = std::sqrt(n.Dot(n));
@@ -102,6 +174,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   const size_t count = mesh.patches.size();
   patchKey.assign(count, -1);
   baseCells.assign(count, {});
+  baseGrid.assign(count, {});
   output.assign(count, {});
   m_corners.resize(count);
   m_normals.resize(count);
@@ -202,6 +275,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     if (patchKey[i] < 0) continue;
     const int32_t cols = std::max(countOf(i, 0), countOf(i, 1));
     const int32_t rows = std::max(countOf(i, 2), countOf(i, 3));
+    baseGrid[i] = {cols, rows};
     const std::array<CVector3D, 4>& c = m_corners[i];
     const auto patch = static_cast<int32_t>(i);
     std::vector<int32_t> grid(static_cast<size_t>((cols + 1) * (rows + 1)));

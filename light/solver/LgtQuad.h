@@ -2,6 +2,7 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -69,6 +70,16 @@ class CLgtQuad {
   void BuildOutput();
   // The vertex of the plane at the position, or -1.
   int32_t Find(int32_t plane, const CVector3D& place) const;
+  // The same, also one step of the position grid away in any direction (a position kept in floats).
+  int32_t FindNear(int32_t plane, const CVector3D& place) const;
+  // The split flags of a base cell's tree, level by level: one byte per cell
+  // of every level but the last two, bit k set when its child k is split;
+  // depth is the level of its deepest leaf.
+  std::vector<uint8_t> SplitFlags(int32_t base, uint8_t& depth) const;
+  // Splits a base cell's leaves as the flags say; false when they do not fit a tree of that depth.
+  bool SplitByFlags(int32_t base, uint8_t depth, const std::vector<uint8_t>& flags);
+  // The bytes of split flags of a tree of the depth.
+  static size_t FlagBytes(uint8_t depth);
 
   std::vector<int32_t> patchKey;   // plane key of each patch, -1 without a quadtree
   CElmClc verts;                   // the receiving points: each at its place moved by its offset
@@ -77,8 +88,9 @@ class CLgtQuad {
   std::vector<uint8_t> lit;        // the vertex received light in this shot
   std::vector<CRecvPoint> before;  // the vertex as it was before this shot
   std::vector<CQuadCell> cells;
-  std::vector<std::vector<int32_t>> baseCells;  // per patch
-  std::vector<CQuadOutput> output;              // per patch
+  std::vector<std::vector<int32_t>> baseCells;   // per patch, row after row
+  std::vector<std::array<int32_t, 2>> baseGrid;  // per patch: columns and rows of its base cells
+  std::vector<CQuadOutput> output;               // per patch
   // The vertices hold all the light the patches' records hold: set by
   // Build, cleared when the records take light from elsewhere (a file).
   uint8_t inSync = 0;

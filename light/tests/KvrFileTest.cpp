@@ -196,10 +196,23 @@ void BuildComputed(CLightDoc& doc) {
   item.serial = 1;
   item.lamp = doc.lamps.Add(std::move(bulb));
   item.room = doc.rooms[0];
-  item.position = CVector3F(300, 300, 2000);
-  item.placement.SetOrigin(CVector3D(300, 300, 2000));
+  item.position = CVector3F(300, 300, 1000);
+  item.placement.SetOrigin(CVector3D(300, 300, 1000));
   item.mesh = doc.rooms[0]->panels[0]->parts[0]->mesh.get();
   doc.lampItems.push_back(item);
+  // A shelf under the bulb casts a shadow whose edges split the floor's cells.
+  CLgtAtc* shelf = doc.rooms[0]->panels[0]->parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+  shelf->GetTreeInfo()->SetName("棚");
+  shelf->mesh = std::make_unique<CLgtMsh>();
+  CLgtPgn board;
+  board.faceCount = 1;
+  board.faceSizes = {4};
+  board.indices = {0, 1, 2, 3};
+  board.vtx = {At(200, 200, 800), At(200, 400, 800), At(400, 400, 800), At(400, 200, 800)};
+  board.mtl = doc.materials[0];
+  board.owner = shelf->mesh.get();
+  shelf->mesh->pgns.push_back(board);
+  shelf->mesh->mtl = doc.materials[0];
   doc.state.setup.useDaylight = 0;  // the one shot is the bulb's, whatever the clock says
   ASSERT_EQ(doc.Prepare(nullptr), 1);
   doc.clc->Calc(1, 1);
@@ -224,7 +237,19 @@ TEST(KvrFileTest, AComputedRoomReopensWithItsLightAndStoresAgainToTheSameBytes) 
   const CLgtMsh& floorBack = *loaded.rooms[0]->panels[0]->mesh;
   const CLgtMsh& deskBack = *loaded.rooms[0]->panels[0]->parts[0]->mesh;
   EXPECT_EQ(floorBack.patches[0].litColors, floor.patches[0].litColors) << "the reopened room draws the same";
-  EXPECT_TRUE(floorBack.patches[0].refined.faceSizes.empty()) << "its refined cells hold no light: the corners draw";
+  // The floor's light was refined: its cells split as they were and draw in the same colours.
+  const CLgtQuad& quad = doc.clc->RecordsOf(&floor)->quad;
+  const CLgtQuad& quadBack = clc.RecordsOf(&floorBack)->quad;
+  EXPECT_GT(quad.cells.size(), quad.baseCells[0].size()) << "some cell was split";
+  EXPECT_EQ(quadBack.cells.size(), quad.cells.size());
+  for (size_t i = 0; i < floor.patches.size(); ++i) {
+    const CLgtRefined& drawn = floor.patches[i].refined;
+    const CLgtRefined& drawnBack = floorBack.patches[i].refined;
+    ASSERT_FALSE(drawn.faceSizes.empty());
+    EXPECT_EQ(drawnBack.faceSizes, drawn.faceSizes) << "patch " << i;
+    EXPECT_EQ(drawnBack.indices, drawn.indices) << "patch " << i;
+    EXPECT_EQ(drawnBack.colors, drawn.colors) << "patch " << i;
+  }
   EXPECT_EQ(deskBack.pgns[0].litColors, desk.pgns[0].litColors);
   EXPECT_EQ(clc.display.exposure, doc.clc->display.exposure);
   ASSERT_EQ(clc.lamps.size(), 2u);
@@ -351,7 +376,7 @@ std::vector<uint8_t> Refinement() {
   return bytes;
 }
 
-TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadPastByTheirLayout) {
+TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadByTheirLayout) {
   constexpr int32_t kAfter = 0x5A5A5A5A;
   struct Case {
     const char* name;
@@ -359,9 +384,13 @@ TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadPastByTheirLayout) {
     void (*skip)(CArchive&);
   };
   const Case cases[] = {
-      {"quadtree form, format 12", QuadForm(12), [](CArchive& ar) { SkipKvrQuadForm(ar, 12); }},
-      {"quadtree form, format 7", QuadForm(7), [](CArchive& ar) { SkipKvrQuadForm(ar, 7); }},
-      {"refinement record", Refinement(), &SkipKvrRefinement},
+      {"quadtree form, format 12", QuadForm(12), [](CArchive& ar) { LoadKvrQuadPatch(ar, 12); }},
+      {"quadtree form, format 7", QuadForm(7), [](CArchive& ar) { LoadKvrQuadPatch(ar, 7); }},
+      {"refinement record", Refinement(),
+       [](CArchive& ar) {
+         KvrQuadMesh quad;
+         LoadKvrRefinement(ar, quad);
+       }},
   };
   for (const Case& c : cases) {
     // Read exactly to its end: the value after it comes next.
@@ -380,26 +409,25 @@ TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadPastByTheirLayout) {
   // A level beyond the eighth is damage.
   std::vector<uint8_t> deep = QuadForm(12);
   deep[2 + 4 + 8 * 4 + 8] = 9;
-  LoadBytes(deep, [&](CArchive& ar) { EXPECT_THROW(SkipKvrQuadForm(ar, 12), CArchiveException); });
+  LoadBytes(deep, [&](CArchive& ar) { EXPECT_THROW(LoadKvrQuadPatch(ar, 12), CArchiveException); });
 }
 
-TEST(KvrFileTest, ADocumentWithRefinedLightReopensWithItsSceneAndAFreshCalculation) {
+TEST(KvrFileTest, RefinedLightThatDoesNotFitTheSceneReopensWithItsSceneAndAFreshCalculation) {
   CLightDoc doc(1);
   BuildComputed(doc);
   doc.iconAry.reset();  // its block holds file positions, which the change below moves
   std::vector<uint8_t> bytes = Store(doc);
-  // The floor patch's record in the grid form becomes the quadtree form.
-  const CElmClc& rec = *doc.clc->RecordOf(&doc.rooms[0]->panels[0]->mesh->patches[0]);
-  std::vector<uint8_t> grid{1, rec.sides, 2, 2, 1};
-  for (const auto* rgb : {&rec.reflect, &rec.unshot, &rec.received})
-    for (const float v : *rgb) grid = Concat({grid, LeBytes<float>(v)});
-  for (const CRecvPoint& p : rec.points)
-    for (const float v : p.light) grid = Concat({grid, LeBytes<float>(v)});
-  const auto at = std::search(bytes.begin(), bytes.end(), grid.begin(), grid.end());
+  // The floor patch's quadtree form becomes one of another grid.
+  const CLgtPat& patch = doc.rooms[0]->panels[0]->mesh->patches[0];
+  const std::vector<uint8_t> form = StoreBytes([&](CArchive& ar) {
+    ar << uint8_t{1} << uint8_t{8};
+    StoreKvrQuadPatch(ar, doc.clc->RecordsOf(patch.owner)->quad, *doc.clc->RecordOf(&patch), 0);
+  });
+  const auto at = std::search(bytes.begin(), bytes.end(), form.begin(), form.end());
   ASSERT_NE(at, bytes.end());
   const std::vector<uint8_t> quad = Concat({{1, 8}, QuadForm(12)});
   const auto offset = at - bytes.begin();
-  bytes.erase(at, at + static_cast<std::ptrdiff_t>(grid.size()));
+  bytes.erase(at, at + static_cast<std::ptrdiff_t>(form.size()));
   bytes.insert(bytes.begin() + offset, quad.begin(), quad.end());
 
   CLightDoc loaded(2);
@@ -412,6 +440,126 @@ TEST(KvrFileTest, ADocumentWithRefinedLightReopensWithItsSceneAndAFreshCalculati
   EXPECT_LT(loaded.clc->RemainingEnergy(unshot), -1.0f) << "nothing has shot";
   EXPECT_EQ(loaded.clc->groups.GetAt(loaded.clc->groups.FindLamp(loaded.lamps.GetAt(1))).value, 0.5f)
       << "the dimming groups are the calculation's, as stored";
+  for (const CRecvPoint& p : loaded.clc->RecordsOf(loaded.rooms[0]->panels[0]->mesh.get())->quad.verts.points)
+    ASSERT_EQ(p.light, (std::array<float, 3>{})) << "no vertex keeps stored light";
+}
+
+// A 1000 x 500 patch, a 2 x 1 base grid at a spacing of 500, its first cell split once.
+struct SplitPatch {
+  SplitPatch() {
+    CLgtPat patch;
+    patch.vtx = {At(0, 0, 0), At(1000, 0, 0), At(0, 500, 0), At(1000, 500, 0)};
+    mesh.patches.push_back(patch);
+    pats[0].SetPatch(mesh.patches[0]);
+    quad.Build(mesh, pats, 500.0);
+  }
+  CLgtMsh mesh;
+  std::vector<CElmClc> pats{1};
+  CLgtQuad quad;
+};
+
+TEST(KvrFileTest, TheQuadtreeFormsOfARefinedPatchMatchTheirHandMadeBytes) {
+  SplitPatch s;
+  ASSERT_TRUE(s.quad.SplitByFlags(s.quad.baseCells[0][0], 1, {}));
+  // Each vertex's light is its x, y and 1; the split cell's centre received the last shot, under group 3.
+  for (size_t v = 0; v < s.quad.place.size(); ++v)
+    s.quad.verts.points[v].light = {static_cast<float>(s.quad.place[v].x), static_cast<float>(s.quad.place[v].y), 1};
+  const auto centre = static_cast<size_t>(s.quad.Find(0, {250, 250, 0}));
+  s.quad.lit[centre] = 1;
+  s.quad.verts.points[centre].groups.Add(3, 0.5f);
+  CElmClc& rec = s.pats[0];
+  rec.sides = 2;
+  rec.unshot = {1, 2, 3};
+  rec.received = {4, 5, 6};
+
+  const auto f3 = [](float a, float b, float c) {
+    return Concat({LeBytes<float>(a), LeBytes<float>(b), LeBytes<float>(c)});
+  };
+  // A vertex record: lit byte, position, light, then its (group, weight) pairs.
+  const auto vertex = [&](float x, float y, uint8_t lit = 0) {
+    const std::vector<uint8_t> head = Concat({{lit}, f3(x, y, 0), f3(x, y, 1)});
+    return lit != 0 ? Concat({head, LeBytes<int32_t>(1), {3}, LeBytes<float>(0.5f)})
+                    : Concat({head, LeBytes<int32_t>(0)});
+  };
+  // A corner entry (no shared point: the mesh has no edges) and an edge entry of plane 0, no normals.
+  const auto corner = [&](float x, float y, float dx, float dy) {
+    return Concat({LeBytes<int32_t>(-1), LeBytes<int32_t>(0), {0}, f3(dx, dy, 0), vertex(x, y)});
+  };
+  const auto edgeHead = [&](float dx, float dy, int32_t n) {
+    return Concat({{0}, LeBytes<int32_t>(-1), LeBytes<int32_t>(0), {0}, f3(dx, dy, 0), LeBytes<int32_t>(n)});
+  };
+  const std::vector<uint8_t> refinement = Concat({
+      LeBytes<int32_t>(1),
+      LeBytes<int32_t>(11),
+      LeBytes<int32_t>(6),  // patches, vertices, cells
+      LeBytes<int32_t>(1),
+      LeBytes<int32_t>(4),
+      LeBytes<int32_t>(3),  // planes, corners, edges
+      f3(0, 0, 1),
+      // The corners, as the leaves meet them, each 1 % inside both its sides.
+      corner(0, 0, 10, 5),
+      corner(0, 500, 10, -5),
+      corner(1000, 0, -10, 5),
+      corner(1000, 500, -10, -5),
+      // The sides y = 0, x = 0 and y = 500, their vertices by 256ths of a base cell along them.
+      edgeHead(0, 5, 2),
+      LeBytes<int16_t>(128),
+      LeBytes<int16_t>(256),
+      vertex(250, 0),
+      vertex(500, 0),
+      edgeHead(10, 0, 1),
+      LeBytes<int16_t>(128),
+      vertex(0, 250),
+      edgeHead(0, -5, 2),
+      LeBytes<int16_t>(128),
+      LeBytes<int16_t>(256),
+      vertex(250, 500),
+      vertex(500, 500),
+  });
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { StoreKvrRefinement(ar, s.mesh, s.quad); }), refinement);
+
+  const std::vector<uint8_t> form = Concat({
+      {2, 1},
+      LeBytes<int32_t>(0),  // base grid, plane key
+      LeBytes<float>(500000),
+      f3(1, 2, 3),
+      LeBytes<float>(0),
+      f3(4, 5, 6),  // area, unshot, luminous, received
+      LeBytes<int32_t>(2),
+      LeBytes<int32_t>(2),  // sides, vertices inside
+      {1, 0},               // levels; no flag bytes below 2
+      // Location codes (row, column, their fractions): (250, 250) then (500, 250).
+      LeBytes<int32_t>(static_cast<int32_t>(0x80800000u)),
+      LeBytes<int32_t>(0x00800100),
+      vertex(250, 250, 1),
+      vertex(500, 250),
+  });
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { StoreKvrQuadPatch(ar, s.quad, rec, 0); }), form);
+}
+
+TEST(KvrFileTest, SplitFlagsDescribeABaseCellsTreeLevelByLevel) {
+  struct Case {
+    uint8_t depth;
+    std::vector<uint8_t> flags;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, {}, true},
+      {2, {0x5}, true},                         // children 0 and 2 split
+      {3, {0x8, 0, 0, 0, 0x1}, true},           // child 3 and its child 0
+      {3, {0x0, 0x1, 0, 0, 0}, false},          // a grandchild under a child not split
+      {2, {0x5, 0}, false},                     // one byte too many
+      {9, std::vector<uint8_t>(21845), false},  // deeper than eight levels
+  };
+  for (const Case& c : cases) {
+    SplitPatch s;
+    const int32_t base = s.quad.baseCells[0][0];
+    EXPECT_EQ(s.quad.SplitByFlags(base, c.depth, c.flags), c.fits) << int{c.depth};
+    if (!c.fits) continue;
+    uint8_t depth = 0;
+    EXPECT_EQ(s.quad.SplitFlags(base, depth), c.flags) << int{c.depth};
+    EXPECT_EQ(depth, c.depth);
+  }
 }
 
 TEST(KvrFileTest, SavingReplacesTheFileOnlyWhenWholeAndTakesThePictureBesideIt) {
