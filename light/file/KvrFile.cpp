@@ -393,10 +393,12 @@ void ApplyRecords(CLgtClc& clc, std::vector<std::pair<const CLgtMsh*, CMeshClc>>
     CMeshClc* into = clc.RecordsOf(mesh);
     if (into == nullptr) continue;
     into->refEnergy = records.refEnergy;
-    // The refined vertices do not hold the stored light: the patches show their own.
-    into->quad.inSync = 0;
     apply(into->pats, records.pats);
     apply(into->pgns, records.pgns);
+    // Patches stored at their corners only: their refined vertices start from that light.
+    const bool corners =
+        std::any_of(records.pats.begin(), records.pats.end(), [](const CElmClc& rec) { return !rec.points.empty(); });
+    if (corners && !into->quad.Empty()) into->quad.SeedFromCorners(into->pats);
   }
 }
 

@@ -192,7 +192,7 @@ Border BorderOf(const CLgtMsh& mesh, const CLgtQuad& quad) {
 }  // namespace
 
 bool KvrStoresQuad(const CLgtMsh& mesh, const CLgtQuad& quad) {
-  if (quad.Empty() || quad.inSync == 0 || quad.patchKey.size() != mesh.patches.size()) return false;
+  if (quad.Empty() || quad.patchKey.size() != mesh.patches.size()) return false;
   for (size_t i = 0; i < quad.patchKey.size(); ++i) {
     if (quad.patchKey[i] < 0) continue;
     if (quad.baseGrid[i][0] > kMaxBaseCells || quad.baseGrid[i][1] > kMaxBaseCells) return false;
@@ -363,7 +363,6 @@ bool RestoreKvrQuad(CLgtClc& clc, const CLgtMsh& mesh, const KvrQuadMesh& stored
     return false;
   }
   const auto m = static_cast<int32_t>(mc - clc.records.data());
-  mc->quad.inSync = 1;
   mc->quad.BuildOutput();
   // The corner points show the corner vertices again; the received light stays as stored.
   std::vector<std::array<float, 3>> received;

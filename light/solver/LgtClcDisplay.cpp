@@ -142,7 +142,7 @@ void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch) {
   const auto i = static_cast<size_t>(patch);
   CLgtRefined& refined = mesh->patches[i].refined;
   refined = CLgtRefined();
-  if (quad.inSync == 0 || i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) return;
+  if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) return;
   const CQuadOutput& out = quad.output[i];
   float surface[3];
   const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);

@@ -312,7 +312,6 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     }
   }
   BuildOutput();
-  inSync = 1;
 }
 
 void CLgtQuad::StartShot() {
@@ -337,6 +336,31 @@ std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
     }
   }
   return leaves;
+}
+
+void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
+  for (size_t i = 0; i < patchKey.size() && i < pats.size(); ++i) {
+    const std::vector<CRecvPoint>& corner = pats[i].points;
+    if (patchKey[i] < 0 || corner.size() != kSides) continue;
+    for (const int32_t leaf : Leaves(static_cast<int32_t>(i))) {
+      const CQuadCell& cell = cells[static_cast<size_t>(leaf)];
+      const std::array<double, kSides> us{cell.u0, cell.u1, cell.u1, cell.u0};
+      const std::array<double, kSides> vs{cell.v0, cell.v0, cell.v1, cell.v1};
+      for (size_t k = 0; k < kSides; ++k) {
+        const double u = us[k];
+        const double v = vs[k];
+        // The corner points in vertex order: (0, 0), (1, 0), (0, 1), (1, 1).
+        const std::array<double, kSides> w{(1 - u) * (1 - v), u * (1 - v), (1 - u) * v, u * v};
+        std::array<float, 3>& light = verts.points[static_cast<size_t>(cell.corner[k])].light;
+        for (size_t c = 0; c < 3; ++c) {
+          double sum = 0.0;
+          for (size_t p = 0; p < kSides; ++p) sum += w[p] * corner[p].light[c];
+          light[c] = static_cast<float>(sum);
+        }
+      }
+    }
+  }
+  before = verts.points;
 }
 
 int32_t CLgtQuad::CornerVertex(int32_t patch, size_t k) const {

@@ -59,6 +59,9 @@ class CLgtQuad {
   bool Empty() const { return cells.empty(); }
   // Keeps every vertex's light as it was before the shot and clears the lit marks.
   void StartShot();
+  // Every vertex's light from its patch's four corner points, bilinear (light
+  // stored at patch corners only); the vertices then hold the patches' light.
+  void SeedFromCorners(const std::vector<CElmClc>& pats);
   // The leaf cells of a patch, base cell by base cell, children in order.
   std::vector<int32_t> Leaves(int32_t patch) const;
   // The vertex at a patch's corner k (perimeter order), or -1.
@@ -91,9 +94,6 @@ class CLgtQuad {
   std::vector<std::vector<int32_t>> baseCells;   // per patch, row after row
   std::vector<std::array<int32_t, 2>> baseGrid;  // per patch: columns and rows of its base cells
   std::vector<CQuadOutput> output;               // per patch
-  // The vertices hold all the light the patches' records hold: set by
-  // Build, cleared when the records take light from elsewhere (a file).
-  uint8_t inSync = 0;
   // A shot is being received: `before` holds the light it started from.
   uint8_t shooting = 0;
 

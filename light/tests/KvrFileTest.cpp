@@ -444,6 +444,39 @@ TEST(KvrFileTest, RefinedLightThatDoesNotFitTheSceneReopensWithItsSceneAndAFresh
     ASSERT_EQ(p.light, (std::array<float, 3>{})) << "no vertex keeps stored light";
 }
 
+TEST(KvrFileTest, LightStoredAtPatchCornersReopensInTheRefinedCellsAndTheCalculationGoesOnFromIt) {
+  CLightDoc doc(1);
+  BuildComputed(doc);
+  CLgtClc* clc = doc.clc.get();
+  const CLgtMsh& floor = *doc.rooms[0]->panels[0]->mesh;
+  // Without its quadtree the floor's light is stored at its patch's corners, as older files hold it.
+  clc->RecordsOf(&floor)->quad = CLgtQuad();
+  const CElmClc stored = *clc->RecordOf(&floor.patches[0]);
+  const std::vector<uint8_t> bytes = Store(doc);
+
+  CLightDoc loaded(2);
+  LoadBytes(bytes, [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  ASSERT_NE(loaded.clc, nullptr);
+  CLgtClc& back = *loaded.clc;
+  const CLgtMsh& floorBack = *loaded.rooms[0]->panels[0]->mesh;
+  CMeshClc& mc = *back.RecordsOf(&floorBack);
+  const std::array<size_t, 4> vtxOfCorner{0, 1, 3, 2};
+  for (size_t k = 0; k < vtxOfCorner.size(); ++k) {
+    const int32_t v = mc.quad.CornerVertex(0, k);
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(mc.quad.verts.points[static_cast<size_t>(v)].light, stored.points[vtxOfCorner[k]].light) << k;
+  }
+  EXPECT_FALSE(floorBack.patches[0].refined.faceSizes.empty()) << "the refined cells draw that light";
+  // A further shot or dimming change takes the patch's received light from its cells: the stored corners' mean.
+  back.FinishQuadShot(static_cast<int32_t>(&mc - back.records.data()), 0);
+  for (size_t c = 0; c < 3; ++c) {
+    float mean = 0.0f;
+    for (const CRecvPoint& p : stored.points) mean += p.light[c] / 4.0f;
+    ASSERT_GT(mean, 0.0f);
+    EXPECT_NEAR(mc.pats[0].received[c], mean, mean * 1e-4f);
+  }
+}
+
 // A 1000 x 500 patch, a 2 x 1 base grid at a spacing of 500, its first cell split once.
 struct SplitPatch {
   SplitPatch() {
