@@ -160,6 +160,38 @@ void CLgtClc::BuildActiveList(int flag) {
   }
 }
 
+void CLgtClc::BuildSunList(uint8_t flag) {
+  sunPass = flag;
+  BuildActiveList(1);
+  std::vector<int32_t> kept;
+  for (const int32_t m : active) {
+    CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    if (mesh->dspState != kDisplayHidden) {
+      kept.push_back(m);
+      continue;
+    }
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    if (flag == 0) {
+      mc.pats.clear();
+      mc.pgns.clear();
+      DropQuad(m);
+      continue;
+    }
+    mc.pats.assign(mesh->patches.size(), CElmClc());
+    mc.pgns.assign(mesh->pgns.size(), CElmClc());
+    for (size_t i = 0; i < mesh->patches.size(); ++i) mc.pats[i].SetPatch(mesh->patches[i]);
+    for (size_t i = 0; i < mesh->pgns.size(); ++i) mc.pgns[i].SetPgn(mesh->pgns[i]);
+    if (!mc.quad.Empty()) mc.quad.Build(*mesh, mc.pats, uniformSpacing);
+    kept.push_back(m);
+  }
+  active = std::move(kept);
+}
+
+void CLgtClc::DropQuad(int32_t m) {
+  records[static_cast<size_t>(m)].quad = CLgtQuad();
+  for (CLgtPat& patch : objects[static_cast<size_t>(m)]->patches) patch.refined = CLgtRefined();
+}
+
 void CLgtClc::CountElements() {
   elementTotal = 0;
   for (const int32_t i : active) {

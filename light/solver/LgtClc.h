@@ -120,6 +120,12 @@ class CLgtClc {
   // Active objects: those with elements; hidden ones only when flag is 1 and
   // they take part in the calculation.
   void BuildActiveList(int flag);
+  // The active list around a sun pass: with flag 1 the hidden sun openings
+  // join it with fresh records, with flag 0 they leave it, their records and
+  // quadtree dropped. Stores flag as the sun-pass byte.
+  void BuildSunList(uint8_t flag);
+  // Deletes a mesh's quadtree and the refined faces of its patches.
+  void DropQuad(int32_t mesh);
   void CountElements();
   void ClearStop();
   int32_t PumpMessages();

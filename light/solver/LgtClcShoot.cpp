@@ -315,14 +315,12 @@ bool CLgtClc::ShootLamp(int32_t index) {
     double size = kMinSceneSize;
     for (const CLgtMsh* mesh : objects) size = std::max(size, mesh->GetBox().GetMaxSize());
     shot.far = kSunReach * size;
-    sunPass = 1;
-    BuildActiveList(1);
+    BuildSunList(1);
   }
   shot.elements.push_back(std::move(e));
   const bool result = ReceivePass(shot);
   if (shot.kind == kShootParallel) {
-    sunPass = 0;
-    BuildActiveList(0);
+    BuildSunList(0);
   }
   return result;
 }

@@ -264,7 +264,7 @@ TEST(SolverDriverTest, ADisplayChangeRecoloursAndADimmingGroupSwitchedOffAndOnRe
   EXPECT_EQ(AllColors(s), dark);
 }
 
-TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughASunOpening) {
+TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughSunOpeningsAndAHiddenOneKeepsNoRecords) {
   Scene s;
   CMaterial* black = s.Material(Grey(0.0f));
   const CLgtMsh* floor = s.Add(Grid({-2000, -2000, 0}, {4000, 0, 0}, {0, 4000, 0}, 8, 8, black));
@@ -274,6 +274,11 @@ TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughASunOpening) {
     const CVector3F& c = p.vtx[0].pos;
     if (c.x >= -1.0f && c.x <= 1.0f && c.y >= -1.0f && c.y <= 1.0f) p.attr.flags |= CLgtClc::kAttrSunOpening;
   }
+  // A hidden pane in the opening takes part only in the sun pass, letting the sun through.
+  CLgtMsh* pane = s.Add(Grid({0, 0, 1500}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, black));
+  pane->dspState = kDisplayHidden;
+  pane->patches[0].active = 1;
+  pane->patches[0].attr.flags |= CLgtClc::kAttrSunOpening;
   auto sun = std::make_unique<CLamp>();
   sun->m_lightType = CLamp::kLightDirectional;
   sun->m_intensity = 50000.0f;
@@ -282,6 +287,8 @@ TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughASunOpening) {
   s.AddLamp(std::move(sun), {0, 0, 0});
   s.Start();
   s.SolveTo(0.0f);
+  EXPECT_TRUE(s.clc.RecordsOf(pane)->pats.empty()) << "its records go with the sun pass";
+  EXPECT_TRUE(s.clc.RecordsOf(pane)->quad.Empty());
   for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
     for (const CRecvPoint& p : rec.points) {
       const bool underOpening = p.pos.x > 0.0 && p.pos.x < 1000.0 && p.pos.y > 0.0 && p.pos.y < 1000.0;
