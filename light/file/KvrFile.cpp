@@ -15,6 +15,7 @@
 #include "light/doc/LampStub.h"
 #include "light/doc/LightDoc.h"
 #include "light/file/KvrMesh.h"
+#include "light/file/KvrRead.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
@@ -27,6 +28,9 @@
 #include "platform/os/MessagePump.h"
 
 namespace {
+
+using kvr::Damaged;
+using kvr::Get;
 
 constexpr uint8_t kKvrKind = 4;
 constexpr uint8_t kKvrVersion = 12;
@@ -52,15 +56,6 @@ constexpr uint8_t kWalkBits = 0x0F;
 constexpr int kLevelShift = 4;
 constexpr char kPictureSuffix[] = ".bmp";
 constexpr float kFullDimming = 1.0f;
-
-[[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
-
-template <typename T>
-T Get(CArchive& ar) {
-  T value{};
-  ar >> value;
-  return value;
-}
 
 // The alive entries of an array, in order, as the archive numbers them.
 template <typename Ary>

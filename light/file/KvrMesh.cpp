@@ -10,6 +10,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
+#include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/PlacedLayers.h"
 #include "light/solver/LgtClc.h"
@@ -17,6 +18,9 @@
 #include "platform/io/ArchiveException.h"
 
 namespace {
+
+using kvr::Damaged;
+using kvr::Get;
 
 constexpr int kVersionTextures = 9;
 constexpr int kVersionFrames = 10;
@@ -35,14 +39,6 @@ constexpr uint8_t kGridSide = 2;
 constexpr uint8_t kNoCellCodes = 1;
 constexpr size_t kChannels = 3;
 constexpr size_t kContributionBytes = sizeof(uint8_t) + sizeof(float);
-[[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
-
-template <typename T>
-T Get(CArchive& ar) {
-  T value{};
-  ar >> value;
-  return value;
-}
 
 // The position of an entry, -1 for none: in the mesh's own list when it has
 // one, else among the document's written entries.

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtQuad.h"
@@ -14,6 +15,11 @@
 #include "platform/io/ArchiveException.h"
 
 namespace {
+
+using kvr::Damaged;
+using kvr::Get;
+using kvr::Need;
+using kvr::Skip;
 
 constexpr int kVersionReceived = 8;
 constexpr size_t kSides = 4;
@@ -29,24 +35,6 @@ constexpr size_t kPairBytes = sizeof(uint8_t) + sizeof(float);
 constexpr size_t kNormalBytes = 3 * sizeof(float);
 constexpr size_t kCornerNormalBytes = 3 * sizeof(float);
 constexpr size_t kEdgeNormalBytes = 6 * sizeof(float);
-
-[[noreturn]] void Damaged() { throw CArchiveException(CArchiveException::badIndex); }
-
-template <typename T>
-T Get(CArchive& ar) {
-  T value{};
-  ar >> value;
-  return value;
-}
-
-void Need(CArchive& ar, size_t bytes) {
-  if (bytes > ar.Remaining()) throw CArchiveException(CArchiveException::endOfFile);
-}
-
-void Skip(CArchive& ar, size_t bytes) {
-  Need(ar, bytes);
-  for (size_t i = 0; i < bytes; ++i) Get<uint8_t>(ar);
-}
 
 void Store3(CArchive& ar, const CVector3D& v) {
   ar << static_cast<float>(v.x) << static_cast<float>(v.y) << static_cast<float>(v.z);
