@@ -26,7 +26,6 @@ constexpr size_t kSides = 4;
 // Fractions of a base cell are kept in 256ths: eight levels of halving.
 constexpr int64_t kFractionSteps = 256;
 constexpr int kByteBits = 8;
-constexpr int32_t kByteMask = 0xff;
 constexpr int32_t kMaxBaseCells = 255;
 // The patch's edge slots by the side of its parameter square: v = 0, u = 1, v = 1, u = 0.
 constexpr std::array<size_t, kSides> kSlotOfSide{0, 3, 1, 2};

@@ -250,7 +250,6 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       }
     }
   }
-  for (size_t u = firstQuad; u < units.size(); ++u) FinishQuadShot(units[u].mesh, 1);
   if (state != nullptr && state->stopRequest == 1) stopAfter = true;
   return stop.load() != kStopNow && !stopAfter;
 }
@@ -258,7 +257,9 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
 void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, const std::function<void()>& pump) {
   unit.sums.assign(static_cast<size_t>(unit.end - unit.begin), Sums());
   if (unit.isPgn == kQuadUnit) {
+    // The mesh's patch records are this unit's alone: their sums are taken here, on its thread.
     ReceiveQuad(shot, unit.mesh, stop, pump);
+    FinishQuadShot(unit.mesh, 1);
     return;
   }
   CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
@@ -459,6 +460,7 @@ void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
   CLgtQuad& quad = mc.quad;
   const bool shot = flag != 0 && quad.shooting != 0;
   if (flag != 0) quad.shooting = 0;
+  std::vector<int32_t> leaves;
   for (size_t i = 0; i < mc.pats.size() && i < quad.patchKey.size(); ++i) {
     CElmClc& rec = mc.pats[i];
     if (quad.patchKey[i] < 0 || rec.luminous != 0) continue;
@@ -478,7 +480,8 @@ void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
     if (rec.area < kMinArea) continue;
     std::array<double, 3> mean{};
     std::array<double, 3> gain{};
-    for (const int32_t leaf : quad.Leaves(patch)) {
+    quad.Leaves(patch, leaves);
+    for (const int32_t leaf : leaves) {
       const std::array<int32_t, 4>& corner = quad.cells[static_cast<size_t>(leaf)].corner;
       const auto at = [&](size_t k) { return quad.place[static_cast<size_t>(corner[k])]; };
       const double w = QuadArea(at(0), at(1), at(2), at(3)) * kCornerShare / rec.area;

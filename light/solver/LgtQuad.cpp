@@ -179,6 +179,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   m_corners.resize(count);
   m_normals.resize(count);
   m_edgeOffset.assign(count, {});
+  m_cornerVertex.assign(count, {-1, -1, -1, -1});
   // Plane keys: coplanar flat patches share one, a curved patch has its own.
   std::vector<CVector3D> keyNormal;
   std::vector<CVector3D> keyPoint;
@@ -296,6 +297,8 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
         grid[static_cast<size_t>(j * (cols + 1) + k)] = Vertex(patch, at, offset, u, v, {});
       }
     }
+    m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
+                         grid[static_cast<size_t>(rows * (cols + 1))]};
     for (int32_t j = 0; j < rows; ++j) {
       for (int32_t k = 0; k < cols; ++k) {
         CQuadCell cell;
@@ -322,9 +325,15 @@ void CLgtQuad::StartShot() {
 
 std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
   std::vector<int32_t> leaves;
+  Leaves(patch, leaves);
+  return leaves;
+}
+
+void CLgtQuad::Leaves(int32_t patch, std::vector<int32_t>& leaves) const {
+  leaves.clear();
   for (const int32_t base : baseCells[static_cast<size_t>(patch)]) {
-    std::vector<int32_t> stack{base};
-    while (!stack.empty()) {
+    // Depth first, children in order: a cell's four children follow one another.
+    for (std::vector<int32_t> stack{base}; !stack.empty();) {
       const int32_t index = stack.back();
       stack.pop_back();
       const CQuadCell& cell = cells[static_cast<size_t>(index)];
@@ -335,7 +344,6 @@ std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
       for (int32_t k = 3; k >= 0; --k) stack.push_back(cell.child + k);
     }
   }
-  return leaves;
 }
 
 void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
@@ -365,8 +373,7 @@ void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
 
 int32_t CLgtQuad::CornerVertex(int32_t patch, size_t k) const {
   const auto i = static_cast<size_t>(patch);
-  if (i >= patchKey.size() || patchKey[i] < 0) return -1;
-  return Find(patchKey[i], m_corners[i][k]);
+  return i < m_cornerVertex.size() ? m_cornerVertex[i][k] : -1;
 }
 
 bool CLgtQuad::NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule,

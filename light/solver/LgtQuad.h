@@ -64,6 +64,7 @@ class CLgtQuad {
   void SeedFromCorners(const std::vector<CElmClc>& pats);
   // The leaf cells of a patch, base cell by base cell, children in order.
   std::vector<int32_t> Leaves(int32_t patch) const;
+  void Leaves(int32_t patch, std::vector<int32_t>& leaves) const;
   // The vertex at a patch's corner k (perimeter order), or -1.
   int32_t CornerVertex(int32_t patch, size_t k) const;
   // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
@@ -117,4 +118,5 @@ class CLgtQuad {
   std::vector<std::array<CVector3D, 4>> m_corners;     // patch corners in perimeter order
   std::vector<std::array<CVector3D, 4>> m_normals;     // patch corner normals, same order
   std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
+  std::vector<std::array<int32_t, 4>> m_cornerVertex;  // the vertex at each patch corner, -1 without a quadtree
 };
