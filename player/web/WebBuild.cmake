@@ -1,6 +1,13 @@
 # Drives the browser build of the viewer (player/web/CMakeLists.txt) from the
 # main build when emscripten is installed: a configure of its own with emcmake
 # in ${VESSARO_WEB_DIR}, rebuilt with every build so that source changes reach it.
+# The desktop picture the browser's canvas is compared with, drawn off screen
+# through the same scene view; also the desktop side of the frame benchmark.
+if(VESSARO_TESTS OR VESSARO_BENCH)
+  add_executable(kvvshot ${CMAKE_CURRENT_LIST_DIR}/tests/KvvShotMain.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneView.cpp)
+  target_link_libraries(kvvshot PRIVATE OrvKvv)
+endif()
+
 find_program(VESSARO_EMCMAKE emcmake)
 set(VESSARO_WEB_DIR "${CMAKE_BINARY_DIR}/web")
 if(NOT VESSARO_EMCMAKE OR VESSARO_FUZZ)
@@ -34,6 +41,6 @@ if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/web_page_test.py --web ${VESSARO_WEB_DIR}
                    --pages ${CMAKE_CURRENT_LIST_DIR}/tests/data --data ${PROJECT_SOURCE_DIR}/player/core/tests/data
                    --out ${CMAKE_BINARY_DIR}/web-screenshots --chromium ${VESSARO_CHROMIUM} --kvvpage $<TARGET_FILE:kvvpage>
-                   --kvvinfo $<TARGET_FILE:kvvinfo>)
+                   --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)
   set_tests_properties(web_page PROPERTIES LABELS program)
 endif()

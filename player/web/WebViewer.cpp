@@ -9,6 +9,9 @@
 
 #include "player/core/KvvReader.h"
 #include "player/core/KvvSummary.h"
+#include "player/core/render/RenderContext.h"
+#include "player/web/SceneView.h"
+#include "player/web/WebGlContext.h"
 
 namespace {
 
@@ -19,6 +22,11 @@ struct WebViewer {
   kvv::KvvLoad load;
   std::string text;
   size_t camera = 0;
+  // The canvas's context and the scene shown in it, once both are there.
+  std::unique_ptr<kvv::CRC> rc;
+  std::unique_ptr<kvv::SceneView> view;
+  int width = 0;
+  int height = 0;
 };
 
 WebViewer& Viewer() {
@@ -44,11 +52,34 @@ extern "C" {
 // stopped, 3 damaged; the message is then VsrMessage's.
 EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size) {
   WebViewer& viewer = Viewer();
+  viewer.view.reset();
   viewer.scene = kvv::CKvvScene();
   viewer.camera = 0;
   const std::vector<uint8_t> bytes(data, data + size);
   viewer.load = kvv::ReadKvvScene(bytes, viewer.scene);
+  if (viewer.rc) viewer.view = std::make_unique<kvv::SceneView>(*viewer.rc, viewer.scene, viewer.width, viewer.height);
   return static_cast<int>(viewer.load.result);
+}
+
+// Draws into the canvas the CSS selector names, of width x height pixels,
+// from the next load on; false when the browser gives no WebGL 2 context.
+EMSCRIPTEN_KEEPALIVE int VsrAttach(const char* selector, int width, int height) {
+  WebViewer& viewer = Viewer();
+  viewer.view.reset();
+  viewer.rc.reset();
+  auto context = orv::WebGlContext::Create(selector);
+  if (!context) return 0;
+  viewer.rc = std::make_unique<kvv::CRC>();
+  viewer.rc->hglrc = std::move(context);
+  viewer.width = width;
+  viewer.height = height;
+  return 1;
+}
+
+// Draws one frame of the scene; false without a scene or a canvas.
+EMSCRIPTEN_KEEPALIVE int VsrDraw() {
+  WebViewer& viewer = Viewer();
+  return viewer.view && viewer.view->Draw() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().load.message.c_str(); }
@@ -68,15 +99,13 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
   return viewer.text.c_str();
 }
 
-// The background colour as 0x00BBGGRR.
-EMSCRIPTEN_KEEPALIVE int VsrBackColor() { return static_cast<int>(Viewer().scene.backColor.GetRGB()); }
-
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().scene.cameras.size()); }
 
 // Makes camera `index` (0-based) the current one; false outside the list.
 EMSCRIPTEN_KEEPALIVE int VsrSetView(int index) {
   if (index < 0 || static_cast<size_t>(index) >= Viewer().scene.cameras.size()) return 0;
   Viewer().camera = static_cast<size_t>(index);
+  if (Viewer().view) Viewer().view->TakeCamera(static_cast<size_t>(index));
   return 1;
 }
 

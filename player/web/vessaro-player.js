@@ -136,6 +136,7 @@
     return bytes;
   }
 
+  let canvasCount = 0;
   let modulePromise = null;
   function loadModuleScript() {
     if (!modulePromise) {
@@ -183,6 +184,7 @@
       this.panel.appendChild(this.views);
       this.panel.hidden = !this.props.Menu;
       this.canvas = document.createElement("canvas");
+      this.canvas.id = "vessaro-canvas-" + ++canvasCount;
       this.canvas.width = width;
       this.canvas.height = height;
       this.canvas.style.display = "block";
@@ -264,7 +266,11 @@
 
     async loadBytes(bytes) {
       this.loading = true;
-      this.module = this.module || (await loadModuleScript());
+      if (!this.module) {
+        this.module = await loadModuleScript();
+        this.drawing = this.module.ccall("VsrAttach", "number", ["string", "number", "number"],
+          ["#" + this.canvas.id, this.canvas.width, this.canvas.height]) === 1;
+      }
       const m = this.module;
       const at = m._malloc(bytes.length);
       m.HEAPU8.set(bytes, at);
@@ -290,13 +296,9 @@
       }
     }
 
+    // One frame of the scene; without WebGL 2 the canvas stays as it is.
     drawFrame() {
-      const gl = this.canvas.getContext("webgl", { preserveDrawingBuffer: true });
-      if (!gl) return;
-      const color = this.module._VsrBackColor();
-      const channel = (shift) => ((color >> shift) & 0xff) / 255;
-      gl.clearColor(channel(0), channel(8), channel(16), 1);
-      gl.clear(gl.COLOR_BUFFER_BIT);
+      if (this.drawing) this.module._VsrDraw();
     }
 
     SetViewID(viewID) {

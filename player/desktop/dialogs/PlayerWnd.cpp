@@ -462,7 +462,7 @@ bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
   if (index < 0 || index >= static_cast<int>(scene.cameras.size())) return false;
   m_document->InterruptFrame();
   CRC& rc = *Renderer();
-  CKvvDoc::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
+  CViewRenderer::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
   if (rc.camera.m_fixedDistance) {
     if (override) {
       SetViewAngle(rc.camera, fovy, width, height, 1);

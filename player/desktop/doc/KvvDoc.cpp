@@ -14,13 +14,6 @@ namespace {
 constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr double kUnknownSceneSize = -1.0;
-const CVector3D kWorldUp{0.0, 0.0, 1.0};
-
-// Whether the camera's clip planes and view height enclose anything.
-bool HasViewVolume(const CCamera& camera) {
-  const double height = camera.m_perspective ? camera.m_viewAngle : camera.m_halfHeight;
-  return camera.m_near > 0.0 && camera.m_far > camera.m_near && height > 0.0;
-}
 
 }  // namespace
 
@@ -59,28 +52,6 @@ void CKvvDoc::ReleaseGL() {
   if (m_view != nullptr && sceneRenderer != nullptr && m_view->Context().MakeCurrent(1)) {
     sceneRenderer->ReleaseTextures(m_view->Context());
   }
-}
-
-void CKvvDoc::TakeCamera(CCamera& camera, const CCamera& source, const CBox3F& bounds) {
-  int width = camera.m_width;
-  int height = camera.m_height;
-  camera = source;
-  // The view keeps its own size; the aspect and the view volume follow it.
-  camera.SetSize(&width, &height);
-  camera.m_walk = source.m_fixedDistance;
-  // The file's camera records carry no up vector: the viewer's world stands on z.
-  if (camera.m_up == CVector3D()) camera.m_up = kWorldUp;
-  // A record without an eye distance is seen from its eye point.
-  if (camera.m_eyeDistance <= 0.0) camera.m_eyeDistance = (camera.m_eye - camera.m_target).Length();
-  // A record without clip planes or a view height would show nothing: it
-  // looks at the whole scene from its own direction instead.
-  if (!HasViewVolume(camera) && bounds.min.x <= bounds.max.x) {
-    CBox3D box;
-    box.Extend(CVector3D(bounds.min));
-    box.Extend(CVector3D(bounds.max));
-    camera.Fit(box);
-  }
-  CViewRenderer::UpdateViewMatrix(camera);
 }
 
 std::string CKvvDoc::OpeningCommand() const {
@@ -128,7 +99,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   if (view == nullptr) return 1;
   view->SetScene(document->sceneRenderer.get());
   CRC& rc = view->Context();
-  if (!scene.cameras.empty()) TakeCamera(rc.camera, *scene.cameras.front(), scene.bounds);
+  if (!scene.cameras.empty()) CViewRenderer::TakeCamera(rc.camera, *scene.cameras.front(), scene.bounds);
   if (!rc.MakeCurrent(1)) return 1;
   document->sceneRenderer->BuildEdgeFlags(rc);
   rc.SetProjection();

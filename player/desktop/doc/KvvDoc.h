@@ -55,10 +55,6 @@ class CKvvDoc : public CPlayerDoc {
   int RewindAnimation() override { return 1; }
   const char* TypeName() const override { return "Player"; }
 
-  // Makes the camera the view's: its walk switch follows its kept distance;
-  // a record that encloses nothing is fitted to the scene's bounds.
-  static void TakeCamera(CCamera& camera, const CCamera& source, const CBox3F& bounds);
-
   CKvvScene& Scene() const { return *m_scene; }
 
   CPlayerMode kvvMode{*this};

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "core/geometry/primitives/Box.h"
 #include "platform/gl/Accumulation.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
@@ -12,6 +13,14 @@ namespace {
 
 constexpr float kDragGrey = 0.5f;
 constexpr float kDragWidth = 2.0f;
+// The file's camera records carry no up vector: the viewer's world stands on z.
+const CVector3D kWorldUp{0.0, 0.0, 1.0};
+
+// Whether the camera's clip planes and view height enclose anything.
+bool HasViewVolume(const CCamera& camera) {
+  const double height = camera.m_perspective ? camera.m_viewAngle : camera.m_halfHeight;
+  return camera.m_near > 0.0 && camera.m_far > camera.m_near && height > 0.0;
+}
 
 }  // namespace
 
@@ -26,6 +35,27 @@ void CViewRenderer::UpdateViewMatrix(CCamera& camera) {
   frame.SetOrigin(eye);
   CMatrix3D view;
   camera.SetMatrix(frame.Inverse(view));
+}
+
+void CViewRenderer::TakeCamera(CCamera& camera, const CCamera& source, const CBox3F& bounds) {
+  int width = camera.m_width;
+  int height = camera.m_height;
+  camera = source;
+  // The view keeps its own size; the aspect and the view volume follow it.
+  camera.SetSize(&width, &height);
+  camera.m_walk = source.m_fixedDistance;
+  if (camera.m_up == CVector3D()) camera.m_up = kWorldUp;
+  // A record without an eye distance is seen from its eye point.
+  if (camera.m_eyeDistance <= 0.0) camera.m_eyeDistance = (camera.m_eye - camera.m_target).Length();
+  // A record without clip planes or a view height would show nothing: it
+  // looks at the whole scene from its own direction instead.
+  if (!HasViewVolume(camera) && bounds.min.x <= bounds.max.x) {
+    CBox3D box;
+    box.Extend(CVector3D(bounds.min));
+    box.Extend(CVector3D(bounds.max));
+    camera.Fit(box);
+  }
+  UpdateViewMatrix(camera);
 }
 
 void CViewRenderer::LoadView() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scene/viewerfile/KvvBox.h"
 #include "player/core/doc/PlayerRenderer.h"
 
 namespace kvv {
@@ -17,6 +18,9 @@ class CViewRenderer : public CPlayerRenderer {
   // The camera's view matrix from its eye, target and up, as GL's look-at
   // makes it; the camera steps need it whether or not a context draws.
   static void UpdateViewMatrix(CCamera& camera);
+  // Makes the camera the view's: its walk switch follows its kept distance;
+  // a record that encloses nothing is fitted to the scene's bounds.
+  static void TakeCamera(CCamera& camera, const CCamera& source, const CBox3F& bounds);
 
   void SetScene(CSceneRenderer* scene) { m_scene = scene; }
   CSceneRenderer* Scene() const { return m_scene; }

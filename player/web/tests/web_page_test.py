@@ -2,22 +2,79 @@
 """The page control in headless Chromium: pages served from 127.0.0.1 by a
 server of this test's own, their results read back from the dumped page."""
 import argparse
+import base64
 import functools
 import http.server
 import json
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import unittest
+import zlib
 from pathlib import Path
 
 ARGS = None
 # Virtual time the browser may run a page for: no wall clock is waited on.
 VIRTUAL_TIME_MS = 20000
 ROOM_TARGET = [0, 0, 0]
+# The canvas against the desktop picture: a channel may differ by this much,
+# and this share of the pixels by more (edges the two rasterisers cut otherwise).
+PICTURE_LEVEL = 24
+PICTURE_FRACTION = 0.01
+PICTURE_SIZE = (320, 240)
+
+
+def png_pixels(data):
+    """Width, height and RGB bytes of an 8-bit RGB or RGBA PNG."""
+    at, idat, width, height, channels = 8, b"", 0, 0, 3
+    while at < len(data):
+        (length,) = struct.unpack(">I", data[at:at + 4])
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, _, color = struct.unpack(">IIBB", body[:10])
+            channels = {2: 3, 6: 4}[color]
+        elif kind == b"IDAT":
+            idat += body
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                near = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
+                line[i] = (line[i] + near) & 255
+        rows.append(bytes(line[x] for x in range(stride) if x % channels < 3))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+def ppm_pixels(data):
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    return width, height, header[3]
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -124,6 +181,29 @@ class PageControlTest(unittest.TestCase):
         self.chromium("--screenshot=%s" % shot, "--window-size=700,560", self.base + "site/room.htm")
         self.assertTrue(shot.exists() and shot.stat().st_size > 0)
 
+    def test_the_canvas_matches_the_desktop_picture(self):
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        # The first camera, then the third one chosen by script.
+        for view in (1, 3):
+            with self.subTest(view=view):
+                desktop = out / ("desktop-room-%d.ppm" % view)
+                subprocess.run([ARGS.kvvshot, str(Path(ARGS.data) / "room.kvv"), *map(str, PICTURE_SIZE),
+                                str(desktop), str(view)], check=True)
+                width, height, expected = ppm_pixels(desktop.read_bytes())
+                write_png(out / ("desktop-room-%d.png" % view), width, height, expected)
+                result = self.result("picture.htm?file=room.kvv&view=%d" % view)
+                self.assertEqual(result["status"], 0)
+                png = base64.b64decode(result["picture"].split(",", 1)[1])
+                (out / ("canvas-room-%d.png" % view)).write_bytes(png)
+                size = png_pixels(png)
+                self.assertEqual(size[:2], (width, height))
+                differing = sum(1 for i in range(0, len(expected), 3)
+                                if max(abs(size[2][i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
+                self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
+                # Something of the scene is drawn: not only the background.
+                self.assertGreater(len(set(size[2][i:i + 3] for i in range(0, len(size[2]), 3))), 2)
+
     def test_screenshot_of_the_loaded_page(self):
         shot = Path(ARGS.out) / "defaults.png"
         shot.parent.mkdir(parents=True, exist_ok=True)
@@ -134,7 +214,7 @@ class PageControlTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("web", "pages", "data", "out", "chromium", "kvvpage", "kvvinfo"):
+    for name in ("web", "pages", "data", "out", "chromium", "kvvpage", "kvvinfo", "kvvshot"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

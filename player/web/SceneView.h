@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "player/desktop/doc/ViewRenderer.h"
+
+namespace kvv {
+
+class CKvvScene;
+class CRC;
+class CSceneRenderer;
+
+// A read scene shown in one render context as the viewer window shows it:
+// solid, textured, transparent and reflecting, through the scene's first
+// camera at the context's size, on the scene's background colour. The web
+// page and the desktop picture it is compared with draw through this.
+class SceneView {
+ public:
+  // The context must have its GL context and stay while the view lives.
+  SceneView(CRC& rc, CKvvScene& scene, int width, int height);
+  ~SceneView();
+  SceneView(const SceneView&) = delete;
+  SceneView& operator=(const SceneView&) = delete;
+
+  // Takes the camera record `index`; false outside the list.
+  bool TakeCamera(size_t index);
+  // Draws and shows one frame; false when the context cannot draw.
+  bool Draw();
+
+  CViewRenderer& View() { return m_view; }
+  CSceneRenderer& Renderer() { return *m_renderer; }
+
+ private:
+  CRC& m_rc;
+  CKvvScene& m_scene;
+  std::unique_ptr<CSceneRenderer> m_renderer;
+  CViewRenderer m_view;
+};
+
+}  // namespace kvv

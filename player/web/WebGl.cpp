@@ -1,0 +1,1040 @@
+// The GL 1.x calls the viewer's renderer makes, answered over WebGL 2: the
+// fixed-function state (matrices, lights, materials, texture environment,
+// texture generation, a clip plane, client arrays, immediate mode) is kept
+// here and drawn by one shader pair that does what the fixed pipeline does
+// per vertex. WebGL's own calls are reached by their emscripten_ names.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+extern "C" {
+void emscripten_glEnable(GLenum);
+void emscripten_glDisable(GLenum);
+void emscripten_glClear(GLbitfield);
+void emscripten_glClearColor(GLfloat, GLfloat, GLfloat, GLfloat);
+void emscripten_glClearDepthf(GLfloat);
+void emscripten_glClearStencil(GLint);
+void emscripten_glDepthFunc(GLenum);
+void emscripten_glDepthRangef(GLfloat, GLfloat);
+void emscripten_glViewport(GLint, GLint, GLsizei, GLsizei);
+void emscripten_glScissor(GLint, GLint, GLsizei, GLsizei);
+void emscripten_glCullFace(GLenum);
+void emscripten_glBlendFunc(GLenum, GLenum);
+void emscripten_glPolygonOffset(GLfloat, GLfloat);
+void emscripten_glStencilFunc(GLenum, GLint, GLuint);
+void emscripten_glStencilOp(GLenum, GLenum, GLenum);
+void emscripten_glLineWidth(GLfloat);
+void emscripten_glFlush();
+void emscripten_glFinish();
+GLenum emscripten_glGetError();
+void emscripten_glGetIntegerv(GLenum, GLint*);
+void emscripten_glGenTextures(GLsizei, GLuint*);
+void emscripten_glDeleteTextures(GLsizei, const GLuint*);
+void emscripten_glBindTexture(GLenum, GLuint);
+void emscripten_glTexParameteri(GLenum, GLenum, GLint);
+void emscripten_glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+void emscripten_glGenerateMipmap(GLenum);
+void emscripten_glPixelStorei(GLenum, GLint);
+void emscripten_glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+void emscripten_glColorMask(GLboolean, GLboolean, GLboolean, GLboolean);
+GLuint emscripten_glCreateShader(GLenum);
+void emscripten_glShaderSource(GLuint, GLsizei, const char* const*, const GLint*);
+void emscripten_glCompileShader(GLuint);
+void emscripten_glGetShaderiv(GLuint, GLenum, GLint*);
+void emscripten_glGetShaderInfoLog(GLuint, GLsizei, GLsizei*, char*);
+GLuint emscripten_glCreateProgram();
+void emscripten_glAttachShader(GLuint, GLuint);
+void emscripten_glBindAttribLocation(GLuint, GLuint, const char*);
+void emscripten_glLinkProgram(GLuint);
+void emscripten_glUseProgram(GLuint);
+GLint emscripten_glGetUniformLocation(GLuint, const char*);
+void emscripten_glUniform1i(GLint, GLint);
+void emscripten_glUniform1f(GLint, GLfloat);
+void emscripten_glUniform4fv(GLint, GLsizei, const GLfloat*);
+void emscripten_glUniform1iv(GLint, GLsizei, const GLint*);
+void emscripten_glUniformMatrix3fv(GLint, GLsizei, GLboolean, const GLfloat*);
+void emscripten_glUniformMatrix4fv(GLint, GLsizei, GLboolean, const GLfloat*);
+void emscripten_glGenBuffers(GLsizei, GLuint*);
+void emscripten_glBindBuffer(GLenum, GLuint);
+void emscripten_glBufferData(GLenum, GLsizeiptr, const void*, GLenum);
+void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
+void emscripten_glEnableVertexAttribArray(GLuint);
+void emscripten_glDisableVertexAttribArray(GLuint);
+void emscripten_glVertexAttrib4f(GLuint, GLfloat, GLfloat, GLfloat, GLfloat);
+void emscripten_glDrawElements(GLenum, GLsizei, GLenum, const void*);
+void emscripten_glActiveTexture(GLenum);
+}
+
+namespace {
+
+constexpr GLenum kArrayBuffer = 0x8892;
+constexpr GLenum kElementArrayBuffer = 0x8893;
+constexpr GLenum kStreamDraw = 0x88E0;
+constexpr GLenum kVertexShader = 0x8B31;
+constexpr GLenum kFragmentShader = 0x8B30;
+constexpr GLenum kCompileStatus = 0x8B81;
+constexpr GLenum kClampToEdge = 0x812F;
+constexpr GLenum kTexture0 = 0x84C0;
+constexpr int kLights = 8;
+constexpr int kDepthBits = 24;
+constexpr int kStencilBits = 8;
+constexpr int kClipPlanes = 1;
+constexpr float kByteScale = 1.0f / 255.0f;
+constexpr size_t kShaderLog = 1024;
+
+using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
+using Vec4 = std::array<float, 4>;
+
+constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int c = 0; c < 4; ++c) {
+    for (int row = 0; row < 4; ++row) {
+      double sum = 0.0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[c * 4 + k];
+      r[c * 4 + row] = sum;
+    }
+  }
+  return r;
+}
+
+std::array<double, 4> Transform(const Matrix& m, const std::array<double, 4>& v) {
+  std::array<double, 4> r{};
+  for (int row = 0; row < 4; ++row) {
+    for (int k = 0; k < 4; ++k) r[row] += m[k * 4 + row] * v[k];
+  }
+  return r;
+}
+
+// The inverse of a 4 x 4 matrix by cofactors; the identity for a singular one.
+Matrix Inverse(const Matrix& m) {
+  Matrix inv{};
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+           m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+            m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+           m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] -
+           m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] +
+           m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] -
+           m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] +
+            m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+            m[8] * m[2] * m[5];
+  const double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (det == 0.0) return kIdentity;
+  for (double& v : inv) v /= det;
+  return inv;
+}
+
+// The vertex shader lights each vertex as the fixed pipeline does: emission,
+// the scene ambient and, per light, ambient, diffuse (N.L) and specular
+// (Blinn, local viewer) terms, with the material's diffuse alpha.
+constexpr const char* kVertexSource = R"(
+precision highp float;
+attribute vec4 aPosition;
+attribute vec3 aNormal;
+attribute vec4 aColor;
+attribute vec2 aTexCoord;
+uniform mat4 uModelView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform bool uLighting;
+uniform bool uSphereMap;
+uniform bool uClipOn;
+uniform vec4 uClipPlane;
+uniform bool uLightOn[8];
+uniform vec4 uLightPosition[8];
+uniform vec4 uLightAmbient[8];
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightSpecular[8];
+uniform vec4 uModelAmbient;
+uniform vec4 uAmbient;
+uniform vec4 uDiffuse;
+uniform vec4 uSpecular;
+uniform vec4 uEmission;
+uniform float uShininess;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+varying float vClip;
+void main() {
+  vec4 eye = uModelView * aPosition;
+  vec3 n = uNormalMatrix * aNormal;
+  vClip = uClipOn ? dot(eye, uClipPlane) : 1.0;
+  if (uLighting) {
+    vec4 c = uEmission + uModelAmbient * uAmbient;
+    vec3 v = normalize(-eye.xyz);
+    for (int i = 0; i < 8; ++i) {
+      if (!uLightOn[i]) continue;
+      vec3 l = uLightPosition[i].w == 0.0 ? normalize(uLightPosition[i].xyz)
+                                          : normalize(uLightPosition[i].xyz - eye.xyz);
+      float d = max(dot(n, l), 0.0);
+      c += uLightAmbient[i] * uAmbient + d * uLightDiffuse[i] * uDiffuse;
+      if (d > 0.0) {
+        float s = max(dot(n, normalize(l + v)), 0.0);
+        c += (uShininess == 0.0 ? 1.0 : pow(s, uShininess)) * uLightSpecular[i] * uSpecular;
+      }
+    }
+    vColor = vec4(clamp(c.rgb, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
+  } else {
+    vColor = aColor;
+  }
+  if (uSphereMap) {
+    vec3 u = normalize(eye.xyz);
+    vec3 r = u - 2.0 * n * dot(n, u);
+    float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+    vTexCoord = m > 0.0 ? vec2(r.x / m + 0.5, r.y / m + 0.5) : vec2(0.5);
+  } else {
+    vTexCoord = aTexCoord;
+  }
+  gl_Position = uProjection * eye;
+}
+)";
+
+// Texture environments: 0 modulate, 1 replace, 2 decal, 3 add.
+constexpr const char* kFragmentSource = R"(
+precision highp float;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+varying float vClip;
+uniform bool uTexturing;
+uniform int uEnvMode;
+uniform sampler2D uSampler;
+void main() {
+  if (vClip < 0.0) discard;
+  vec4 c = vColor;
+  if (uTexturing) {
+    vec4 t = texture2D(uSampler, vTexCoord);
+    if (uEnvMode == 0) c *= t;
+    else if (uEnvMode == 1) c = t;
+    else if (uEnvMode == 2) c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+    else c = vec4(c.rgb + t.rgb, c.a * t.a);
+  }
+  gl_FragColor = c;
+}
+)";
+
+enum Attribute : GLuint { kPosition, kNormal, kColor, kTexCoord, kAttributes };
+
+struct ClientArray {
+  bool on = false;
+  GLint size = 4;
+  GLenum type = GL_FLOAT;
+  GLsizei stride = 0;
+  const void* data = nullptr;
+};
+
+struct Light {
+  bool on = false;
+  Vec4 ambient{0, 0, 0, 1};
+  Vec4 diffuse{0, 0, 0, 1};
+  Vec4 specular{0, 0, 0, 1};
+  Vec4 position{0, 0, 1, 0};  // in eye coordinates
+};
+
+struct Material {
+  Vec4 ambient{0.2f, 0.2f, 0.2f, 1};
+  Vec4 diffuse{0.8f, 0.8f, 0.8f, 1};
+  Vec4 specular{0, 0, 0, 1};
+  Vec4 emission{0, 0, 0, 1};
+  float shininess = 0.0f;
+};
+
+struct TextureInfo {
+  bool image = false;
+  bool mipmaps = false;
+  GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+};
+
+// What glPushAttrib keeps: the switches, the colour and the line width.
+struct SavedAttributes {
+  std::unordered_map<GLenum, bool> enabled;
+  Vec4 color;
+  float lineWidth;
+};
+
+struct SavedClient {
+  std::array<ClientArray, kAttributes> arrays;
+  GLint packAlignment;
+  GLint unpackAlignment;
+};
+
+struct Uniforms {
+  GLint modelView, projection, normalMatrix, lighting, sphereMap, clipOn, clipPlane, lightOn, lightPosition,
+      lightAmbient, lightDiffuse, lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess,
+      texturing, envMode, sampler;
+};
+
+struct Vertex {
+  std::array<float, 3> position;
+  std::array<float, 3> normal;
+  Vec4 color;
+  std::array<float, 2> texCoord;
+};
+
+struct State {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  GLuint program = 0;
+  std::array<GLuint, kAttributes + 1> buffers{};  // the attributes, then the indices
+  Uniforms uniforms{};
+  GLenum matrixMode = GL_MODELVIEW;
+  std::vector<Matrix> modelView{kIdentity};
+  std::vector<Matrix> projection{kIdentity};
+  std::vector<Matrix> texture{kIdentity};
+  std::unordered_map<GLenum, bool> enabled;
+  Vec4 color{1, 1, 1, 1};
+  std::array<float, 3> normal{0, 0, 1};
+  std::array<float, 2> texCoord{0, 0};
+  Material material;
+  Vec4 modelAmbient{0.2f, 0.2f, 0.2f, 1};
+  std::array<Light, kLights> lights;
+  std::array<ClientArray, kAttributes> arrays;
+  GLenum envMode = GL_MODULATE;
+  GLenum polygonMode = GL_FILL;
+  std::array<float, 4> clipPlane{0, 0, 0, 0};
+  GLuint boundTexture = 0;
+  std::unordered_map<GLuint, TextureInfo> textures;
+  GLint packAlignment = 4;
+  GLint unpackAlignment = 4;
+  float lineWidth = 1.0f;
+  std::array<double, 2> rasterPosition{0, 0};  // window coordinates
+  std::array<float, 2> pixelZoom{1, 1};
+  GLenum begun = 0;  // the primitive of glBegin, 0 outside
+  std::vector<Vertex> immediate;
+  std::vector<SavedAttributes> attributeStack;
+  std::vector<SavedClient> clientStack;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::vector<Matrix>& Stack() {
+  State& s = S();
+  if (s.matrixMode == GL_PROJECTION) return s.projection;
+  if (s.matrixMode == GL_TEXTURE) return s.texture;
+  return s.modelView;
+}
+
+Matrix& Top() { return Stack().back(); }
+
+void MultiplyTop(const Matrix& m) { Top() = Multiply(Top(), m); }
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = emscripten_glCreateShader(kind);
+  emscripten_glShaderSource(shader, 1, &source, nullptr);
+  emscripten_glCompileShader(shader);
+  GLint ok = 0;
+  emscripten_glGetShaderiv(shader, kCompileStatus, &ok);
+  if (!ok) {
+    std::array<char, kShaderLog> log{};
+    emscripten_glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    std::fprintf(stderr, "shader: %s\n", log.data());
+  }
+  return shader;
+}
+
+// Makes the program and buffers in the current context the first time it draws.
+void Prepare() {
+  State& s = S();
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
+  if (s.context == current && s.program != 0) return;
+  s.context = current;
+  s.program = emscripten_glCreateProgram();
+  emscripten_glAttachShader(s.program, Compile(kVertexShader, kVertexSource));
+  emscripten_glAttachShader(s.program, Compile(kFragmentShader, kFragmentSource));
+  emscripten_glBindAttribLocation(s.program, kPosition, "aPosition");
+  emscripten_glBindAttribLocation(s.program, kNormal, "aNormal");
+  emscripten_glBindAttribLocation(s.program, kColor, "aColor");
+  emscripten_glBindAttribLocation(s.program, kTexCoord, "aTexCoord");
+  emscripten_glLinkProgram(s.program);
+  emscripten_glGenBuffers(static_cast<GLsizei>(s.buffers.size()), s.buffers.data());
+  const auto at = [&](const char* name) { return emscripten_glGetUniformLocation(s.program, name); };
+  s.uniforms = {at("uModelView"),     at("uProjection"),   at("uNormalMatrix"), at("uLighting"),
+                at("uSphereMap"),     at("uClipOn"),       at("uClipPlane"),    at("uLightOn"),
+                at("uLightPosition"), at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"),
+                at("uModelAmbient"),  at("uAmbient"),      at("uDiffuse"),      at("uSpecular"),
+                at("uEmission"),      at("uShininess"),    at("uTexturing"),    at("uEnvMode"),
+                at("uSampler")};
+}
+
+bool On(GLenum capability) {
+  const auto found = S().enabled.find(capability);
+  return found != S().enabled.end() && found->second;
+}
+
+std::array<float, 16> ToFloat(const Matrix& m) {
+  std::array<float, 16> f{};
+  std::transform(m.begin(), m.end(), f.begin(), [](double v) { return static_cast<float>(v); });
+  return f;
+}
+
+int EnvIndex(GLenum mode) {
+  switch (mode) {
+    case GL_REPLACE:
+      return 1;
+    case GL_DECAL:
+      return 2;
+    case GL_ADD:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Whether the bound texture samples: GL 1.x draws untextured where no
+// complete texture is bound, WebGL would draw black.
+bool Texturing() {
+  State& s = S();
+  if (!On(GL_TEXTURE_2D) || s.boundTexture == 0) return false;
+  TextureInfo& info = s.textures[s.boundTexture];
+  if (!info.image) return false;
+  if (info.minFilter != GL_NEAREST && info.minFilter != GL_LINEAR && !info.mipmaps) {
+    emscripten_glGenerateMipmap(GL_TEXTURE_2D);
+    info.mipmaps = true;
+  }
+  return true;
+}
+
+void SetUniforms() {
+  State& s = S();
+  const Uniforms& u = s.uniforms;
+  const Matrix& mv = s.modelView.back();
+  emscripten_glUniformMatrix4fv(u.modelView, 1, GL_FALSE, ToFloat(mv).data());
+  emscripten_glUniformMatrix4fv(u.projection, 1, GL_FALSE, ToFloat(s.projection.back()).data());
+  // Normals go through the inverse transpose of the modelview's upper 3 x 3.
+  const Matrix inv = Inverse(mv);
+  std::array<float, 9> normalMatrix{};
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = static_cast<float>(inv[r * 4 + c]);
+  }
+  emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
+  const bool lighting = On(GL_LIGHTING);
+  emscripten_glUniform1i(u.lighting, lighting ? 1 : 0);
+  emscripten_glUniform1i(u.sphereMap, On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T) ? 1 : 0);
+  emscripten_glUniform1i(u.clipOn, On(GL_CLIP_PLANE0) ? 1 : 0);
+  emscripten_glUniform4fv(u.clipPlane, 1, s.clipPlane.data());
+  if (lighting) {
+    std::array<GLint, kLights> on{};
+    std::array<Vec4, kLights> position{}, ambient{}, diffuse{}, specular{};
+    for (int i = 0; i < kLights; ++i) {
+      const Light& l = s.lights[static_cast<size_t>(i)];
+      on[static_cast<size_t>(i)] = On(GL_LIGHT0 + static_cast<GLenum>(i)) ? 1 : 0;
+      position[static_cast<size_t>(i)] = l.position;
+      ambient[static_cast<size_t>(i)] = l.ambient;
+      diffuse[static_cast<size_t>(i)] = l.diffuse;
+      specular[static_cast<size_t>(i)] = l.specular;
+    }
+    emscripten_glUniform1iv(u.lightOn, kLights, on.data());
+    emscripten_glUniform4fv(u.lightPosition, kLights, position[0].data());
+    emscripten_glUniform4fv(u.lightAmbient, kLights, ambient[0].data());
+    emscripten_glUniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
+    emscripten_glUniform4fv(u.lightSpecular, kLights, specular[0].data());
+    emscripten_glUniform4fv(u.modelAmbient, 1, s.modelAmbient.data());
+    emscripten_glUniform4fv(u.ambient, 1, s.material.ambient.data());
+    emscripten_glUniform4fv(u.diffuse, 1, s.material.diffuse.data());
+    emscripten_glUniform4fv(u.specular, 1, s.material.specular.data());
+    emscripten_glUniform4fv(u.emission, 1, s.material.emission.data());
+    emscripten_glUniform1f(u.shininess, s.material.shininess);
+  }
+  emscripten_glUniform1i(u.texturing, Texturing() ? 1 : 0);
+  emscripten_glUniform1i(u.envMode, EnvIndex(s.envMode));
+  emscripten_glUniform1i(u.sampler, 0);
+}
+
+size_t TypeBytes(GLenum type) {
+  switch (type) {
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+      return 1;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+      return 2;
+    case GL_DOUBLE:
+      return sizeof(double);
+    default:
+      return sizeof(float);
+  }
+}
+
+// Uploads vertices first .. last of one client array (doubles become floats)
+// or sets the attribute's current value when the array is off.
+void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
+  State& s = S();
+  const ClientArray& a = s.arrays[attribute];
+  const bool wanted = a.on && a.data != nullptr &&
+                      (attribute == kPosition || !(attribute == kColor && On(GL_LIGHTING)));
+  if (!wanted) {
+    emscripten_glDisableVertexAttribArray(attribute);
+    if (attribute == kNormal) emscripten_glVertexAttrib4f(attribute, s.normal[0], s.normal[1], s.normal[2], 1.0f);
+    if (attribute == kColor) emscripten_glVertexAttrib4f(attribute, s.color[0], s.color[1], s.color[2], s.color[3]);
+    if (attribute == kTexCoord) emscripten_glVertexAttrib4f(attribute, s.texCoord[0], s.texCoord[1], 0.0f, 1.0f);
+    return;
+  }
+  const size_t element = TypeBytes(a.type) * static_cast<size_t>(a.size);
+  const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : element;
+  const auto* base = static_cast<const uint8_t*>(a.data) + stride * first;
+  const size_t count = last - first + 1;
+  emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
+  GLenum type = a.type;
+  size_t uploadStride = stride;
+  if (a.type == GL_DOUBLE) {
+    std::vector<float> packed(count * static_cast<size_t>(a.size));
+    for (size_t i = 0; i < count; ++i) {
+      const auto* v = reinterpret_cast<const double*>(base + i * stride);
+      for (GLint c = 0; c < a.size; ++c)
+        packed[i * static_cast<size_t>(a.size) + static_cast<size_t>(c)] = static_cast<float>(v[c]);
+    }
+    emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(),
+                            kStreamDraw);
+    type = GL_FLOAT;
+    uploadStride = sizeof(float) * static_cast<size_t>(a.size);
+  } else {
+    emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(stride * (count - 1) + element), base, kStreamDraw);
+  }
+  const GLboolean normalized = type == GL_FLOAT ? GL_FALSE : GL_TRUE;
+  emscripten_glVertexAttribPointer(attribute, a.size, type, normalized, static_cast<GLsizei>(uploadStride), nullptr);
+  emscripten_glEnableVertexAttribArray(attribute);
+}
+
+// Indices of one primitive as WebGL draws it: polygons as fans, quads as
+// triangle pairs, and, in line polygon mode, filled primitives as their edges.
+GLenum Translate(GLenum mode, std::vector<uint32_t>& indices) {
+  const bool lines = S().polygonMode == GL_LINE;
+  std::vector<uint32_t> out;
+  switch (mode) {
+    case GL_POLYGON:
+      return lines ? GL_LINE_LOOP : GL_TRIANGLE_FAN;
+    case GL_QUAD_STRIP:
+      mode = GL_TRIANGLE_STRIP;
+      break;
+    case GL_QUADS:
+      for (size_t i = 0; i + 3 < indices.size(); i += 4) {
+        out.insert(out.end(), {indices[i], indices[i + 1], indices[i + 2], indices[i], indices[i + 2], indices[i + 3]});
+      }
+      indices.swap(out);
+      out.clear();
+      mode = GL_TRIANGLES;
+      break;
+    default:
+      break;
+  }
+  if (!lines) return mode;
+  // Triangles of every filled kind, then their edges.
+  std::vector<std::array<uint32_t, 3>> triangles;
+  for (size_t i = 2; i < indices.size(); ++i) {
+    if (mode == GL_TRIANGLES && i % 3 == 2) triangles.push_back({indices[i - 2], indices[i - 1], indices[i]});
+    if (mode == GL_TRIANGLE_FAN) triangles.push_back({indices[0], indices[i - 1], indices[i]});
+    if (mode == GL_TRIANGLE_STRIP) triangles.push_back({indices[i - 2], indices[i - 1], indices[i]});
+  }
+  if (mode != GL_TRIANGLES && mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLE_STRIP) return mode;
+  for (const auto& t : triangles) out.insert(out.end(), {t[0], t[1], t[1], t[2], t[2], t[0]});
+  indices.swap(out);
+  return GL_LINES;
+}
+
+void Draw(GLenum mode, std::vector<uint32_t> indices) {
+  State& s = S();
+  if (indices.empty() || !s.arrays[kPosition].on || s.arrays[kPosition].data == nullptr) return;
+  Prepare();
+  const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+  const uint32_t first = *low;
+  const uint32_t last = *high;
+  for (uint32_t& i : indices) i -= first;
+  mode = Translate(mode, indices);
+  emscripten_glUseProgram(s.program);
+  SetUniforms();
+  for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
+  emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
+  emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                          indices.data(), kStreamDraw);
+  emscripten_glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+std::vector<uint32_t> Sequence(GLint first, GLsizei count) {
+  std::vector<uint32_t> indices(static_cast<size_t>(std::max(count, 0)));
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(first) + static_cast<uint32_t>(i);
+  return indices;
+}
+
+std::vector<uint32_t> ReadIndices(GLsizei count, GLenum type, const void* data) {
+  std::vector<uint32_t> indices(static_cast<size_t>(std::max(count, 0)));
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (type == GL_UNSIGNED_BYTE) indices[i] = static_cast<const uint8_t*>(data)[i];
+    if (type == GL_UNSIGNED_SHORT) indices[i] = static_cast<const uint16_t*>(data)[i];
+    if (type == GL_UNSIGNED_INT) indices[i] = static_cast<const uint32_t*>(data)[i];
+  }
+  return indices;
+}
+
+// The window position of a point, as the raster position takes it.
+std::array<double, 2> ToWindow(double x, double y, double z) {
+  State& s = S();
+  const auto clip = Transform(s.projection.back(), Transform(s.modelView.back(), {x, y, z, 1.0}));
+  std::array<GLint, 4> viewport{};
+  emscripten_glGetIntegerv(GL_VIEWPORT, viewport.data());
+  const double w = clip[3] != 0.0 ? clip[3] : 1.0;
+  return {viewport[0] + (clip[0] / w + 1.0) * viewport[2] / 2.0, viewport[1] + (clip[1] / w + 1.0) * viewport[3] / 2.0};
+}
+
+void SetVec4(Vec4& target, const GLfloat* v) { std::copy_n(v, 4, target.begin()); }
+
+void SetCapability(GLenum capability, bool on) {
+  S().enabled[capability] = on;
+  switch (capability) {
+    case GL_BLEND:
+    case GL_CULL_FACE:
+    case GL_DEPTH_TEST:
+    case GL_DITHER:
+    case GL_POLYGON_OFFSET_FILL:
+    case GL_SCISSOR_TEST:
+    case GL_STENCIL_TEST:
+      if (on) {
+        emscripten_glEnable(capability);
+      } else {
+        emscripten_glDisable(capability);
+      }
+      break;
+    default:
+      break;  // kept here: the shader pair does what they switch
+  }
+}
+
+// Converts rows of RGBA pixels read from WebGL into the format asked for, rows
+// `alignment` bytes aligned.
+void PackPixels(const std::vector<uint8_t>& rgba, GLsizei width, GLsizei height, GLenum format, GLint alignment,
+                uint8_t* out) {
+  const size_t channels = format == GL_RGBA ? 4 : 3;
+  const size_t row = static_cast<size_t>(width) * channels;
+  const size_t align = static_cast<size_t>(std::max(alignment, 1));
+  const size_t padded = (row + align - 1) / align * align;
+  for (GLsizei y = 0; y < height; ++y) {
+    for (GLsizei x = 0; x < width; ++x) {
+      const uint8_t* p = rgba.data() +
+                         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      uint8_t* q = out + static_cast<size_t>(y) * padded + static_cast<size_t>(x) * channels;
+      const bool bgr = format == GL_BGR || format == GL_BGRA;
+      q[0] = bgr ? p[2] : p[0];
+      q[1] = p[1];
+      q[2] = bgr ? p[0] : p[2];
+      if (channels == 4) q[3] = p[3];
+    }
+  }
+}
+
+void Immediate(float x, float y, float z) {
+  State& s = S();
+  s.immediate.push_back({{x, y, z}, s.normal, s.color, s.texCoord});
+}
+
+}  // namespace
+
+extern "C" {
+
+void glEnable(GLenum capability) { SetCapability(capability, true); }
+void glDisable(GLenum capability) { SetCapability(capability, false); }
+GLboolean glIsEnabled(GLenum capability) {
+  if (S().enabled.count(capability) == 0) return capability == GL_DITHER ? GL_TRUE : GL_FALSE;
+  return On(capability) ? GL_TRUE : GL_FALSE;
+}
+void glEnableClientState(GLenum array) {
+  auto& a = S().arrays;
+  if (array == GL_VERTEX_ARRAY) a[kPosition].on = true;
+  if (array == GL_NORMAL_ARRAY) a[kNormal].on = true;
+  if (array == GL_COLOR_ARRAY) a[kColor].on = true;
+  if (array == GL_TEXTURE_COORD_ARRAY) a[kTexCoord].on = true;
+}
+void glDisableClientState(GLenum array) {
+  auto& a = S().arrays;
+  if (array == GL_VERTEX_ARRAY) a[kPosition].on = false;
+  if (array == GL_NORMAL_ARRAY) a[kNormal].on = false;
+  if (array == GL_COLOR_ARRAY) a[kColor].on = false;
+  if (array == GL_TEXTURE_COORD_ARRAY) a[kTexCoord].on = false;
+}
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* data) {
+  S().arrays[kPosition] = {S().arrays[kPosition].on, size, type, stride, data};
+}
+void glNormalPointer(GLenum type, GLsizei stride, const GLvoid* data) {
+  S().arrays[kNormal] = {S().arrays[kNormal].on, 3, type, stride, data};
+}
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* data) {
+  S().arrays[kColor] = {S().arrays[kColor].on, size, type, stride, data};
+}
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* data) {
+  S().arrays[kTexCoord] = {S().arrays[kTexCoord].on, size, type, stride, data};
+}
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
+  Draw(mode, ReadIndices(count, type, indices));
+}
+void glDrawRangeElements(GLenum mode, GLuint, GLuint, GLsizei count, GLenum type, const GLvoid* indices) {
+  Draw(mode, ReadIndices(count, type, indices));
+}
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) { Draw(mode, Sequence(first, count)); }
+
+void glBegin(GLenum mode) {
+  S().begun = mode;
+  S().immediate.clear();
+}
+// The vertices of glBegin .. glEnd are drawn as client arrays of their own.
+void glEnd() {
+  State& s = S();
+  const GLenum mode = s.begun;
+  s.begun = 0;
+  if (s.immediate.empty()) return;
+  const std::array<ClientArray, kAttributes> saved = s.arrays;
+  const GLsizei stride = sizeof(Vertex);
+  const Vertex& v = s.immediate.front();
+  s.arrays[kPosition] = {true, 3, GL_FLOAT, stride, v.position.data()};
+  s.arrays[kNormal] = {true, 3, GL_FLOAT, stride, v.normal.data()};
+  s.arrays[kColor] = {true, 4, GL_FLOAT, stride, v.color.data()};
+  s.arrays[kTexCoord] = {true, 2, GL_FLOAT, stride, v.texCoord.data()};
+  Draw(mode, Sequence(0, static_cast<GLsizei>(s.immediate.size())));
+  s.arrays = saved;
+  s.immediate.clear();
+}
+void glVertex2i(GLint x, GLint y) { Immediate(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+void glVertex2dv(const GLdouble* v) { Immediate(static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f); }
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
+  Immediate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+void glVertex3dv(const GLdouble* v) { glVertex3d(v[0], v[1], v[2]); }
+void glVertex3fv(const GLfloat* v) { Immediate(v[0], v[1], v[2]); }
+// An array element inside glBegin .. glEnd: its position from the vertex array.
+void glArrayElement(GLint i) {
+  const ClientArray& a = S().arrays[kPosition];
+  if (!a.on || a.data == nullptr) return;
+  const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : TypeBytes(a.type) * static_cast<size_t>(a.size);
+  const auto* p = static_cast<const uint8_t*>(a.data) + stride * static_cast<size_t>(i);
+  if (a.type == GL_DOUBLE) {
+    const auto* d = reinterpret_cast<const double*>(p);
+    glVertex3d(d[0], d[1], a.size > 2 ? d[2] : 0.0);
+  } else {
+    const auto* f = reinterpret_cast<const float*>(p);
+    Immediate(f[0], f[1], a.size > 2 ? f[2] : 0.0f);
+  }
+}
+void glNormal3d(GLdouble x, GLdouble y, GLdouble z) {
+  S().normal = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+void glNormal3dv(const GLdouble* v) { glNormal3d(v[0], v[1], v[2]); }
+void glNormal3fv(const GLfloat* v) { S().normal = {v[0], v[1], v[2]}; }
+void glTexCoord2fv(const GLfloat* v) { S().texCoord = {v[0], v[1]}; }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { S().color = {r, g, b, 1.0f}; }
+void glColor3fv(const GLfloat* v) { glColor3f(v[0], v[1], v[2]); }
+void glColor4fv(const GLfloat* v) { S().color = {v[0], v[1], v[2], v[3]}; }
+void glColor3ub(GLubyte r, GLubyte g, GLubyte b) { glColor3f(r * kByteScale, g * kByteScale, b * kByteScale); }
+
+void glMatrixMode(GLenum mode) { S().matrixMode = mode; }
+void glLoadIdentity() { Top() = kIdentity; }
+void glLoadMatrixd(const GLdouble* m) { std::copy_n(m, 16, Top().begin()); }
+void glMultMatrixd(const GLdouble* m) {
+  Matrix matrix{};
+  std::copy_n(m, 16, matrix.begin());
+  MultiplyTop(matrix);
+}
+void glPushMatrix() { Stack().push_back(Top()); }
+void glPopMatrix() {
+  if (Stack().size() > 1) Stack().pop_back();
+}
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  MultiplyTop({2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0, -(r + l) / (r - l),
+               -(t + b) / (t - b), -(f + n) / (f - n), 1});
+}
+void glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  MultiplyTop({2 * n / (r - l), 0, 0, 0, 0, 2 * n / (t - b), 0, 0, (r + l) / (r - l), (t + b) / (t - b),
+               -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0});
+}
+void gluOrtho2D(GLdouble l, GLdouble r, GLdouble b, GLdouble t) { glOrtho(l, r, b, t, -1.0, 1.0); }
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble n, GLdouble f) {
+  const double top = n * std::tan(fovy * std::numbers::pi / 360.0);
+  glFrustum(-top * aspect, top * aspect, -top, top, n, f);
+}
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
+               GLdouble uz) {
+  std::array<double, 3> f{cx - ex, cy - ey, cz - ez};
+  const auto normalize = [](std::array<double, 3>& v) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0.0) {
+      for (double& c : v) c /= l;
+    }
+  };
+  const auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  normalize(f);
+  std::array<double, 3> side = cross(f, {ux, uy, uz});
+  normalize(side);
+  const std::array<double, 3> up = cross(side, f);
+  MultiplyTop({side[0], up[0], -f[0], 0, side[1], up[1], -f[1], 0, side[2], up[2], -f[2], 0, 0, 0, 0, 1});
+  MultiplyTop({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -ex, -ey, -ez, 1});
+}
+void glGetDoublev(GLenum name, GLdouble* out) {
+  if (name == GL_MODELVIEW_MATRIX) std::copy_n(S().modelView.back().begin(), 16, out);
+  if (name == GL_PROJECTION_MATRIX) std::copy_n(S().projection.back().begin(), 16, out);
+}
+void glGetIntegerv(GLenum name, GLint* out) {
+  switch (name) {
+    case GL_DEPTH_BITS:
+      *out = kDepthBits;
+      break;
+    case GL_STENCIL_BITS:
+      *out = kStencilBits;
+      break;
+    case GL_MAX_CLIP_PLANES:
+      *out = kClipPlanes;
+      break;
+    case GL_MATRIX_MODE:
+      *out = static_cast<GLint>(S().matrixMode);
+      break;
+    default:
+      emscripten_glGetIntegerv(name, out);
+  }
+}
+
+void glMaterialfv(GLenum, GLenum name, const GLfloat* v) {
+  Material& m = S().material;
+  if (name == GL_AMBIENT || name == GL_AMBIENT_AND_DIFFUSE) SetVec4(m.ambient, v);
+  if (name == GL_DIFFUSE || name == GL_AMBIENT_AND_DIFFUSE) SetVec4(m.diffuse, v);
+  if (name == GL_SPECULAR) SetVec4(m.specular, v);
+  if (name == GL_EMISSION) SetVec4(m.emission, v);
+  if (name == GL_SHININESS) m.shininess = v[0];
+}
+void glMaterialf(GLenum face, GLenum name, GLfloat value) { glMaterialfv(face, name, &value); }
+// A light's position and direction are kept in eye coordinates, as the modelview stands now.
+void glLightfv(GLenum light, GLenum name, const GLfloat* v) {
+  const GLenum index = light - GL_LIGHT0;
+  if (index >= kLights) return;
+  Light& l = S().lights[index];
+  if (name == GL_AMBIENT) SetVec4(l.ambient, v);
+  if (name == GL_DIFFUSE) SetVec4(l.diffuse, v);
+  if (name == GL_SPECULAR) SetVec4(l.specular, v);
+  if (name == GL_POSITION) {
+    const auto p = Transform(S().modelView.back(), {v[0], v[1], v[2], v[3]});
+    l.position = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+                  static_cast<float>(p[3])};
+  }
+}
+void glLightf(GLenum, GLenum, GLfloat) {}  // spot lights are not drawn
+void glLightModelfv(GLenum name, const GLfloat* v) {
+  if (name == GL_LIGHT_MODEL_AMBIENT) SetVec4(S().modelAmbient, v);
+}
+void glLightModelf(GLenum, GLfloat) {}  // the viewer is always local
+void glLightModeli(GLenum, GLint) {}
+void glShadeModel(GLenum) {}
+void glHint(GLenum, GLenum) {}
+// The plane is kept in eye coordinates, as the modelview stands now.
+void glClipPlane(GLenum plane, const GLdouble* equation) {
+  if (plane != GL_CLIP_PLANE0) return;
+  const Matrix inv = Inverse(S().modelView.back());
+  for (int c = 0; c < 4; ++c) {
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) sum += equation[k] * inv[c * 4 + k];
+    S().clipPlane[static_cast<size_t>(c)] = static_cast<float>(sum);
+  }
+}
+void glTexGeni(GLenum, GLenum, GLint) {}  // sphere maps are the only generation used
+void glTexEnvi(GLenum, GLenum name, GLint mode) {
+  if (name == GL_TEXTURE_ENV_MODE) S().envMode = static_cast<GLenum>(mode);
+}
+void glPolygonMode(GLenum, GLenum mode) { S().polygonMode = mode; }
+
+void glGenTextures(GLsizei n, GLuint* names) {
+  emscripten_glGenTextures(n, names);
+  for (GLsizei i = 0; i < n; ++i) S().textures[names[i]] = {};
+}
+void glDeleteTextures(GLsizei n, const GLuint* names) {
+  emscripten_glDeleteTextures(n, names);
+  for (GLsizei i = 0; i < n; ++i) {
+    S().textures.erase(names[i]);
+    if (S().boundTexture == names[i]) S().boundTexture = 0;
+  }
+}
+void glBindTexture(GLenum target, GLuint name) {
+  if (target != GL_TEXTURE_2D) return;
+  emscripten_glActiveTexture(kTexture0);
+  emscripten_glBindTexture(target, name);
+  S().boundTexture = name;
+}
+void glTexParameteri(GLenum target, GLenum name, GLint value) {
+  if (target != GL_TEXTURE_2D) return;
+  if (value == GL_CLAMP) value = kClampToEdge;
+  if (name == GL_TEXTURE_MIN_FILTER) S().textures[S().boundTexture].minFilter = value;
+  emscripten_glTexParameteri(target, name, value);
+}
+void glTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei height, GLint border, GLenum format,
+                  GLenum type, const GLvoid* pixels) {
+  if (target != GL_TEXTURE_2D) return;
+  std::vector<uint8_t> rgb;
+  if (format == GL_BGR || format == GL_BGRA) {
+    // WebGL takes red first.
+    const size_t channels = format == GL_BGR ? 3 : 4;
+    const auto* p = static_cast<const uint8_t*>(pixels);
+    rgb.assign(p, p + static_cast<size_t>(width) * static_cast<size_t>(height) * channels);
+    for (size_t i = 0; i + 2 < rgb.size(); i += channels) std::swap(rgb[i], rgb[i + 2]);
+    format = format == GL_BGR ? GL_RGB : GL_RGBA;
+    pixels = rgb.data();
+  }
+  emscripten_glTexImage2D(target, level, static_cast<GLint>(format), width, height, border, format, type, pixels);
+  TextureInfo& info = S().textures[S().boundTexture];
+  info.image = true;
+  info.mipmaps = false;
+}
+void glPixelStorei(GLenum name, GLint value) {
+  if (name == GL_PACK_ALIGNMENT) S().packAlignment = value;
+  if (name == GL_UNPACK_ALIGNMENT) S().unpackAlignment = value;
+  if (name == GL_PACK_ALIGNMENT || name == GL_UNPACK_ALIGNMENT) emscripten_glPixelStorei(name, value);
+}
+void glPixelTransferf(GLenum, GLfloat) {}
+void glPixelTransferi(GLenum, GLint) {}
+void glPixelZoom(GLfloat x, GLfloat y) { S().pixelZoom = {x, y}; }
+void glRasterPos2i(GLint x, GLint y) { S().rasterPosition = ToWindow(x, y, 0.0); }
+void glRasterPos2f(GLfloat x, GLfloat y) { S().rasterPosition = ToWindow(x, y, 0.0); }
+void glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+
+// WebGL reads RGBA only: other formats are converted here.
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* out) {
+  if (width <= 0 || height <= 0 || type != GL_UNSIGNED_BYTE) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  emscripten_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  emscripten_glPixelStorei(GL_PACK_ALIGNMENT, S().packAlignment);
+  PackPixels(rgba, width, height, format, S().packAlignment, static_cast<uint8_t*>(out));
+}
+
+// The pixels drawn as a textured rectangle at the raster position, unlit.
+void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels) {
+  if (width <= 0 || height <= 0 || type != GL_UNSIGNED_BYTE) return;
+  State& s = S();
+  GLuint name = 0;
+  const GLuint bound = s.boundTexture;
+  const GLenum env = s.envMode;
+  const auto enabled = s.enabled;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kClampToEdge);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kClampToEdge);
+  glTexImage2D(GL_TEXTURE_2D, 0, 0, width, height, 0, format, type, pixels);
+  std::array<GLint, 4> viewport{};
+  emscripten_glGetIntegerv(GL_VIEWPORT, viewport.data());
+  const double x0 = s.rasterPosition[0];
+  const double y0 = s.rasterPosition[1];
+  const double x1 = x0 + width * s.pixelZoom[0];
+  const double y1 = y0 + height * s.pixelZoom[1];
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  for (GLenum off : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_GEN_S, GL_CLIP_PLANE0})
+    SetCapability(off, false);
+  SetCapability(GL_TEXTURE_2D, true);
+  s.envMode = GL_REPLACE;
+  const std::array<float, 8> corners = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                                        static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                                        static_cast<float>(x0), static_cast<float>(y1)};
+  const std::array<float, 8> coords = {0, 0, 1, 0, 1, 1, 0, 1};
+  const std::array<ClientArray, kAttributes> saved = s.arrays;
+  s.arrays = {};
+  s.arrays[kPosition] = {true, 2, GL_FLOAT, 0, corners.data()};
+  s.arrays[kTexCoord] = {true, 2, GL_FLOAT, 0, coords.data()};
+  Draw(GL_TRIANGLE_FAN, Sequence(0, 4));
+  s.arrays = saved;
+  for (const auto& [capability, on] : enabled) SetCapability(capability, on);
+  s.envMode = env;
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glDeleteTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, bound);
+}
+
+void glPushAttrib(GLbitfield) { S().attributeStack.push_back({S().enabled, S().color, S().lineWidth}); }
+void glPopAttrib() {
+  State& s = S();
+  if (s.attributeStack.empty()) return;
+  const SavedAttributes saved = s.attributeStack.back();
+  s.attributeStack.pop_back();
+  for (const auto& [capability, on] : s.enabled) {
+    if (saved.enabled.count(capability) == 0 && on) SetCapability(capability, false);
+  }
+  for (const auto& [capability, on] : saved.enabled) SetCapability(capability, on);
+  s.color = saved.color;
+  glLineWidth(saved.lineWidth);
+}
+void glPushClientAttrib(GLbitfield) { S().clientStack.push_back({S().arrays, S().packAlignment, S().unpackAlignment}); }
+void glPopClientAttrib() {
+  State& s = S();
+  if (s.clientStack.empty()) return;
+  const SavedClient saved = s.clientStack.back();
+  s.clientStack.pop_back();
+  s.arrays = saved.arrays;
+  glPixelStorei(GL_PACK_ALIGNMENT, saved.packAlignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, saved.unpackAlignment);
+}
+
+// The browser shows one buffer and composites it itself; XOR drawing has no
+// counterpart in WebGL and draws plainly.
+void glDrawBuffer(GLenum) {}
+void glLogicOp(GLenum) {}
+
+void glClear(GLbitfield mask) { emscripten_glClear(mask); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emscripten_glClearColor(r, g, b, a); }
+void glClearDepth(GLclampd depth) { emscripten_glClearDepthf(static_cast<GLfloat>(depth)); }
+void glClearStencil(GLint s) { emscripten_glClearStencil(s); }
+void glDepthFunc(GLenum f) { emscripten_glDepthFunc(f); }
+void glDepthRange(GLclampd n, GLclampd f) {
+  emscripten_glDepthRangef(static_cast<GLfloat>(n), static_cast<GLfloat>(f));
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { emscripten_glViewport(x, y, w, h); }
+void glScissor(GLint x, GLint y, GLsizei w, GLsizei h) { emscripten_glScissor(x, y, w, h); }
+void glCullFace(GLenum face) { emscripten_glCullFace(face); }
+void glBlendFunc(GLenum s, GLenum d) { emscripten_glBlendFunc(s, d); }
+void glPolygonOffset(GLfloat factor, GLfloat units) { emscripten_glPolygonOffset(factor, units); }
+void glStencilFunc(GLenum f, GLint ref, GLuint mask) { emscripten_glStencilFunc(f, ref, mask); }
+void glStencilOp(GLenum fail, GLenum zfail, GLenum zpass) { emscripten_glStencilOp(fail, zfail, zpass); }
+void glLineWidth(GLfloat width) {
+  S().lineWidth = width;
+  emscripten_glLineWidth(width);
+}
+void glFlush() { emscripten_glFlush(); }
+void glFinish() { emscripten_glFinish(); }
+GLenum glGetError() { return emscripten_glGetError(); }
+
+}  // extern "C"

@@ -1,0 +1,67 @@
+// kvvshot FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]: draws the viewer file off
+// screen as the web page's canvas draws it, through camera record CAMERA (1
+// the first), and writes the frame as a binary PPM; with FRAMES it draws that
+// many more frames and prints their mean time in ms.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/gl/GlContext.h"
+#include "player/core/KvvReader.h"
+#include "player/core/render/RenderContext.h"
+#include "player/web/SceneView.h"
+
+namespace {
+
+constexpr int kMaxChannel = 255;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5 || argc > 7) {
+    std::fprintf(stderr, "usage: kvvshot FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  kvv::CKvvScene scene;
+  const kvv::KvvLoad load = kvv::ReadKvvScene(bytes, scene);
+  if (!in || load.result == kvv::KvvLoadResult::kRefused || load.result == kvv::KvvLoadResult::kDamaged) {
+    std::fprintf(stderr, "%s\n", load.message.c_str());
+    return 1;
+  }
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
+  const auto rc = kvv::CRC::CreateOffscreen(width, height);
+  if (rc == nullptr) {
+    std::fprintf(stderr, "no off-screen context\n");
+    return 1;
+  }
+  std::vector<uint8_t> pixels;
+  {
+    kvv::SceneView view(*rc, scene, width, height);
+    if (argc >= 6 && !view.TakeCamera(static_cast<size_t>(std::atoi(argv[5]) - 1))) {
+      std::fprintf(stderr, "no camera %s\n", argv[5]);
+      return 1;
+    }
+    if (!view.Draw()) return 1;
+    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb, orv::GlRowOrder::topDown);
+    if (argc == 7) {
+      const int frames = std::atoi(argv[6]);
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < frames; ++i) {
+        view.Draw();
+        rc->hglrc->Finish();
+      }
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+      std::printf("%.3f\n", frames > 0 ? spent.count() / frames : 0.0);
+    }
+  }
+  std::ofstream out(argv[4], std::ios::binary);
+  out << "P6\n" << width << ' ' << height << '\n' << kMaxChannel << '\n';
+  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  return out ? 0 : 1;
+}
