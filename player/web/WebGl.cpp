@@ -921,16 +921,24 @@ void glPixelTransferi(GLenum, GLint) {}
 void glPixelZoom(GLfloat x, GLfloat y) { S().pixelZoom = {x, y}; }
 void glRasterPos2i(GLint x, GLint y) { S().rasterPosition = ToWindow(x, y, 0.0); }
 void glRasterPos2f(GLfloat x, GLfloat y) { S().rasterPosition = ToWindow(x, y, 0.0); }
-void glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+// Bitmaps draw nothing in the viewer; they only move the raster position.
+void glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat moveX, GLfloat moveY, const GLubyte*) {
+  S().rasterPosition[0] += moveX;
+  S().rasterPosition[1] += moveY;
+}
 
-// WebGL reads RGBA only: other formats are converted here.
+// WebGL reads RGBA bytes only: other formats and floats are converted here.
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* out) {
-  if (width <= 0 || height <= 0 || type != GL_UNSIGNED_BYTE) return;
+  if (width <= 0 || height <= 0 || (type != GL_UNSIGNED_BYTE && type != GL_FLOAT)) return;
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   emscripten_glPixelStorei(GL_PACK_ALIGNMENT, 1);
   emscripten_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   emscripten_glPixelStorei(GL_PACK_ALIGNMENT, S().packAlignment);
-  PackPixels(rgba, width, height, format, S().packAlignment, static_cast<uint8_t*>(out));
+  if (type == GL_FLOAT && format == GL_RGBA) {
+    std::transform(rgba.begin(), rgba.end(), static_cast<float*>(out), [](uint8_t v) { return v * kByteScale; });
+    return;
+  }
+  if (type == GL_UNSIGNED_BYTE) PackPixels(rgba, width, height, format, S().packAlignment, static_cast<uint8_t*>(out));
 }
 
 // The pixels drawn as a textured rectangle at the raster position, unlit.

@@ -1,5 +1,6 @@
-// The viewer core as the page control's script calls it: one scene per
-// module instance, loaded from bytes, with the camera queries of the control.
+// The viewer core as the page control's script calls it: one viewer per
+// module instance, loaded from bytes, drawn into its canvas, driven by the
+// canvas's input, with the control's queries.
 #include <emscripten.h>
 
 #include <cmath>
@@ -7,26 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvReader.h"
 #include "player/core/KvvSummary.h"
-#include "player/core/render/RenderContext.h"
-#include "player/web/SceneView.h"
-#include "player/web/WebGlContext.h"
+#include "player/web/WebPlayer.h"
 
 namespace {
 
 constexpr double kFullTurn = 360.0;
 
 struct WebViewer {
-  kvv::CKvvScene scene;
-  kvv::KvvLoad load;
+  kvv::WebPlayer player;
   std::string text;
-  size_t camera = 0;
-  // The canvas's context and the scene shown in it, once both are there.
-  std::unique_ptr<kvv::CRC> rc;
-  std::unique_ptr<kvv::SceneView> view;
-  int width = 0;
-  int height = 0;
+  std::vector<int> events;
 };
 
 WebViewer& Viewer() {
@@ -34,15 +26,17 @@ WebViewer& Viewer() {
   return viewer;
 }
 
-const CCamera* Camera() {
-  const WebViewer& viewer = Viewer();
-  return viewer.camera < viewer.scene.cameras.size() ? viewer.scene.cameras[viewer.camera].get() : nullptr;
-}
+const CCamera* Camera() { return Viewer().player.ViewCamera(); }
 
 // Halves away from zero, as the control's integer answers round.
 int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+const char* Text(std::string text) {
+  Viewer().text = std::move(text);
+  return Viewer().text.c_str();
+}
 
 }  // namespace
 
@@ -51,62 +45,107 @@ extern "C" {
 // Reads the viewer file of `size` bytes at `data`: 0 loaded, 1 refused, 2
 // stopped, 3 damaged; the message is then VsrMessage's.
 EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size) {
-  WebViewer& viewer = Viewer();
-  viewer.view.reset();
-  viewer.scene = kvv::CKvvScene();
-  viewer.camera = 0;
   const std::vector<uint8_t> bytes(data, data + size);
-  viewer.load = kvv::ReadKvvScene(bytes, viewer.scene);
-  if (viewer.rc) viewer.view = std::make_unique<kvv::SceneView>(*viewer.rc, viewer.scene, viewer.width, viewer.height);
-  return static_cast<int>(viewer.load.result);
+  return static_cast<int>(Viewer().player.Load(bytes).result);
 }
+
+EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().player.LastLoad().message.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* VsrSummary() { return Text(kvv::SummaryText(Viewer().player.Scene())); }
 
 // Draws into the canvas the CSS selector names, of width x height pixels,
 // from the next load on; false when the browser gives no WebGL 2 context.
 EMSCRIPTEN_KEEPALIVE int VsrAttach(const char* selector, int width, int height) {
-  WebViewer& viewer = Viewer();
-  viewer.view.reset();
-  viewer.rc.reset();
-  auto context = orv::WebGlContext::Create(selector);
-  if (!context) return 0;
-  viewer.rc = std::make_unique<kvv::CRC>();
-  viewer.rc->hglrc = std::move(context);
-  viewer.width = width;
-  viewer.height = height;
-  return 1;
+  return Viewer().player.Attach(selector, width, height) ? 1 : 0;
 }
 
 // Draws one frame of the scene; false without a scene or a canvas.
-EMSCRIPTEN_KEEPALIVE int VsrDraw() {
-  WebViewer& viewer = Viewer();
-  return viewer.view && viewer.view->Draw() ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int VsrDraw() { return Viewer().player.DrawNow() ? 1 : 0; }
+
+// One mouse event of the canvas (the mode controller's event and flags), in canvas pixels.
+EMSCRIPTEN_KEEPALIVE void VsrInput(int event, int flags, int x, int y) {
+  Viewer().player.Input(event, static_cast<uint32_t>(flags), x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().load.message.c_str(); }
+// Runs what the viewer posted (the still frame, movement loops); 1 when it drew.
+EMSCRIPTEN_KEEPALIVE int VsrIdle() { return Viewer().player.Idle() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE const char* VsrSummary() {
-  WebViewer& viewer = Viewer();
-  viewer.text = kvv::SummaryText(viewer.scene);
-  return viewer.text.c_str();
+// The control's settings that the view reads: navigation style, Pick, anti-aliasing.
+EMSCRIPTEN_KEEPALIVE void VsrSettings(int navigation, int pick, int antiAlias) {
+  kvv::WebPlayer& p = Viewer().player;
+  p.walkStyle = navigation != 0 ? kvv::CPlayerView::kNavigationStyle : kvv::CPlayerView::kDragStyle;
+  p.pickOn = pick != 0;
+  p.antiAlias = antiAlias != 0;
+}
+
+// One step of the arrow keys held (bits 1 up, 2 down, 4 left, 8 right, 64 Ctrl, 128 Shift).
+EMSCRIPTEN_KEEPALIVE void VsrKeys(int bits) { Viewer().player.KeyStep(bits); }
+
+// The arrow keys were let go.
+EMSCRIPTEN_KEEPALIVE void VsrEndKeys() { Viewer().player.EndKeyWalk(); }
+
+// Posts the still frame, drawn by the next VsrIdle.
+EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
+
+// The mode controller's cursor resource.
+EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
+
+// The number of pending events, taken from the viewer; VsrEvent(i) reads them.
+EMSCRIPTEN_KEEPALIVE int VsrTakeEvents() {
+  Viewer().events = Viewer().player.TakeEvents();
+  return static_cast<int>(Viewer().events.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int VsrEvent(int index) {
+  const auto& events = Viewer().events;
+  return index >= 0 && static_cast<size_t>(index) < events.size() ? events[static_cast<size_t>(index)] : 0;
+}
+
+// Hands a mode-controller command to the viewer: 1 when a mode command was taken.
+EMSCRIPTEN_KEEPALIVE int VsrCommand(const char* name) { return Viewer().player.IssueCommand(name); }
+
+// The mode controller's mode (kvv::CPlayerMode::kOrbit, ...).
+EMSCRIPTEN_KEEPALIVE int VsrMode() { return Viewer().player.Mode().mode; }
+
+// The walk flag of the current camera, the eye-height flag of the scene.
+EMSCRIPTEN_KEEPALIVE int VsrWalk() {
+  const CCamera* camera = Camera();
+  return camera != nullptr && camera->m_walk != 0 ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int VsrHeight() { return Viewer().player.Scene().eyeHigh != 0 ? 1 : 0; }
+
+// The clicked (drag 0, then reset) or hovered shape number and sub-number;
+// the sub-number 255 answers -1.
+EMSCRIPTEN_KEEPALIVE int VsrPickId(int drag) {
+  kvv::WebPlayer& p = Viewer().player;
+  if (drag != 0) return p.hoverId;
+  const int32_t id = p.clickedId;
+  p.clickedId = -1;
+  return id;
+}
+EMSCRIPTEN_KEEPALIVE int VsrPickSubId(int drag) {
+  kvv::WebPlayer& p = Viewer().player;
+  uint8_t sub = p.hoverSub;
+  if (drag == 0) {
+    sub = p.clickedSub;
+    p.clickedSub = UINT8_MAX;
+  }
+  return sub == UINT8_MAX ? -1 : sub;
 }
 
 // The name of camera `index`, empty outside the list.
 EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
-  WebViewer& viewer = Viewer();
-  viewer.text = index >= 0 && static_cast<size_t>(index) < viewer.scene.cameras.size()
-                    ? viewer.scene.cameras[static_cast<size_t>(index)]->GetTreeInfo()->GetName()
-                    : std::string();
-  return viewer.text.c_str();
+  const auto& cameras = Viewer().player.Scene().cameras;
+  return Text(index >= 0 && static_cast<size_t>(index) < cameras.size()
+                  ? cameras[static_cast<size_t>(index)]->GetTreeInfo()->GetName()
+                  : std::string());
 }
 
-EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().scene.cameras.size()); }
+EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }
 
 // Makes camera `index` (0-based) the current one; false outside the list.
 EMSCRIPTEN_KEEPALIVE int VsrSetView(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= Viewer().scene.cameras.size()) return 0;
-  Viewer().camera = static_cast<size_t>(index);
-  if (Viewer().view) Viewer().view->TakeCamera(static_cast<size_t>(index));
-  return 1;
+  return index >= 0 && Viewer().player.TakeCamera(static_cast<size_t>(index)) ? 1 : 0;
 }
 
 // The target point's coordinate `axis` (0 x, 1 y, 2 z); 0 without a camera.

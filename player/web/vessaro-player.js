@@ -14,6 +14,21 @@
   // The viewer's registry defaults.
   const kDefaults = { FOVY: 75, HighPosition: 1400, LowPosition: 900, CollisionRange: 150 };
   const kLoadResult = { loaded: 0, refused: 1, stopped: 2, damaged: 3 };
+  // The mode controller's mouse events, input flags and modes.
+  const kInput = { move: 2, press: 3, release: 4, rightPress: 5, rightRelease: 6, doubleClick: 13 };
+  const kFlag = { left: 1, right: 2, shift: 4, ctrl: 8 };
+  // The arrow keys' bits of the key walk, with Ctrl and Shift.
+  const kArrows = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 4, ArrowRight: 8 };
+  const kKeyCtrl = 64;
+  const kKeyShift = 128;
+  const kMode = { orbit: 102, walk: 105, zoomWindow: 106, zoom: 108 };
+  // Events of the viewer by their codes (kind << 8 | status).
+  const kEventNames = { 1: "OnCollision", 2: "OnPick" };
+  // Cursors of the mode controller's resources.
+  const kCursors = { 104: "pointer", 116: "progress", 118: "pointer", 128: "grab", 129: "ns-resize", 131: "pointer",
+    133: "grab", 0: "wait" };
+  // Commands of the animation keywords; they answer FALSE.
+  const kAnimationCommands = { play: "AnmPly", pause: "AnmPus", rewind: "AnmRew", select: "AnmSel", stop: "AnmStp" };
 
   const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
   const scriptFolder = scriptUrl.substring(0, scriptUrl.lastIndexOf("/") + 1);
@@ -188,6 +203,8 @@
       this.canvas.width = width;
       this.canvas.height = height;
       this.canvas.style.display = "block";
+      this.canvas.tabIndex = 0;
+      this.listenToInput();
       this.message = document.createElement("div");
       this.message.className = "vessaro-message";
       this.message.hidden = true;
@@ -196,6 +213,69 @@
       // shows the control in place of its own content.
       element.style.display = "none";
       element.after(this.box);
+    }
+
+    // The canvas's mouse drives the mode controller as the desktop view's does.
+    listenToInput() {
+      const canvas = this.canvas;
+      const flagsOf = (event) => (event.buttons & 1 ? kFlag.left : 0) | (event.buttons & 2 ? kFlag.right : 0) |
+        (event.shiftKey ? kFlag.shift : 0) | (event.ctrlKey ? kFlag.ctrl : 0);
+      const send = (input, event) => {
+        if (!this.alive || !this.drawing) return;
+        const box = canvas.getBoundingClientRect();
+        this.module._VsrInput(input, flagsOf(event), Math.round(event.clientX - box.left),
+          Math.round(event.clientY - box.top));
+        this.afterCall();
+      };
+      canvas.addEventListener("mousedown", (event) => {
+        canvas.focus();
+        if (event.button === 0) send(kInput.press, event);
+        else if (event.button === 2 && event.ctrlKey) send(kInput.rightPress, event);
+      });
+      canvas.addEventListener("mousemove", (event) => send(kInput.move, event));
+      canvas.addEventListener("mouseup", (event) => {
+        if (event.button === 0) send(kInput.release, event);
+        else if (event.button === 2) send(kInput.rightRelease, event);
+      });
+      canvas.addEventListener("dblclick", (event) => send(kInput.doubleClick, event));
+      canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+      // The arrow keys walk while held (the browser repeats the press), as on the desktop.
+      const held = new Set();
+      canvas.addEventListener("keydown", (event) => {
+        if (!Object.hasOwn(kArrows, event.key) || !this.alive || !this.drawing) return;
+        event.preventDefault();
+        held.add(event.key);
+        let bits = 0;
+        for (const key of held) bits |= kArrows[key];
+        this.module._VsrKeys(bits | (event.ctrlKey ? kKeyCtrl : 0) | (event.shiftKey ? kKeyShift : 0));
+        this.afterCall();
+      });
+      canvas.addEventListener("keyup", (event) => {
+        if (!held.delete(event.key) || held.size > 0 || !this.alive || !this.drawing) return;
+        this.module._VsrEndKeys();
+        this.afterCall();
+      });
+    }
+
+    // After a call into the viewer: the cursor, the events it queued, then
+    // what it posted, once the page is idle.
+    afterCall() {
+      const m = this.module;
+      this.canvas.style.cursor = kCursors[m._VsrCursor()] || "default";
+      const count = m._VsrTakeEvents();
+      const codes = [];
+      for (let i = 0; i < count; ++i) codes.push(m._VsrEvent(i));
+      for (const code of codes) this.fire(kEventNames[code >> 8], code & 0xff);
+      if (this.idlePending) return;
+      this.idlePending = true;
+      setTimeout(() => {
+        this.idlePending = false;
+        if (this.alive && this.drawing) m._VsrIdle();
+      }, 0);
+    }
+
+    applySettings() {
+      this.module._VsrSettings(this.props.Navigation ? 1 : 0, this.props.Pick ? 1 : 0, this.props.AntiAlias ? 1 : 0);
     }
 
     defineMembers() {
@@ -219,6 +299,7 @@
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
+      if (["Navigation", "Pick", "AntiAlias"].includes(name) && this.alive) this.applySettings();
       if (name === "Source" || name === "Menu") {
         if (name === "Source") props.Source = absoluteSource(props.Source, location.href);
         this.panel.hidden = !props.Menu;
@@ -281,6 +362,7 @@
         this.showMessage(m.UTF8ToString(m._VsrMessage()), false);
       }
       this.alive = true;
+      this.applySettings();
       this.fillViews();
       this.drawFrame();
       this.fire("OnLoad", result === kLoadResult.stopped ? 1 : 0);
@@ -312,19 +394,25 @@
     GetViewZ() { return this.alive ? this.module._VsrViewCoordinate(2) : 0; }
     GetViewAngle() { return this.alive ? this.module._VsrViewAngle() : 0; }
     GetViewPitch() { return this.alive ? this.module._VsrViewPitch() : 0; }
-    GetWalk() { return 0; }
-    GetHeight() { return 0; }
-    GetMode() { return ""; }
+    GetWalk() { return this.alive ? this.module._VsrWalk() : 0; }
+    GetHeight() { return this.alive ? this.module._VsrHeight() : 0; }
+    GetMode() {
+      if (!this.alive) return "";
+      const mode = this.module._VsrMode();
+      return mode === kMode.orbit || mode === kMode.walk ? "move"
+        : mode === kMode.zoomWindow || mode === kMode.zoom ? "zoom" : "";
+    }
     GetModeStatus() { return ""; }
-    GetPickID() { return -1; }
-    GetPickSubID() { return -1; }
+    GetPickID(drag) { return this.alive ? this.module._VsrPickId(drag ? 1 : 0) : -1; }
+    GetPickSubID(drag) { return this.alive ? this.module._VsrPickSubId(drag ? 1 : 0) : -1; }
     GetPickPartsID() { return 0; }
     GetPickGroupID() { return 0; }
 
     GetStatus(mode) {
       if (!this.alive) return -1;
       const answers = {
-        walk: 0,
+        walk: this.module._VsrWalk(),
+        height: this.module._VsrHeight(),
         navigation: this.props.Navigation ? 1 : 0,
         pick: this.props.Pick ? 1 : 0,
         reflection: this.props.Reflection ? 1 : 0,
@@ -339,8 +427,21 @@
         viewingReflection: "ViewingReflection" };
       if (Object.hasOwn(toggles, command)) {
         this.props[toggles[command]] = !this.props[toggles[command]];
+        this.applySettings();
         return true;
       }
+      const walk = this.module._VsrWalk() === 1;
+      const issue = (name) => {
+        this.module.ccall("VsrCommand", "number", ["string"], [name]);
+        this.afterCall();
+      };
+      if (Object.hasOwn(kAnimationCommands, command)) {
+        issue(kAnimationCommands[command]);
+        return false;
+      }
+      if (command === "move") issue(walk ? "CamMovGo" : "CamRotObt");
+      else if (command === "zoom") issue(walk ? "CamZomIn" : "CamZomObt");
+      else if (command === "height") issue("EyeHig");
       return ["move", "zoom", "height", "property"].includes(command);
     }
 
@@ -350,7 +451,11 @@
       return true;
     }
 
-    Redraw() { if (this.alive) this.drawFrame(); }
+    Redraw() {
+      if (!this.alive || !this.drawing) return;
+      this.module._VsrPostRedraw();
+      this.afterCall();
+    }
   }
 
   function startAll() {

@@ -20,6 +20,7 @@
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/app/PlayerApp.h"
 #include "player/desktop/dialogs/PlayerHost.h"
+#include "player/desktop/doc/KeyWalk.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/desktop/doc/ViewRenderer.h"
 
@@ -96,13 +97,13 @@ unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
 int ArrowBit(int key) {
   switch (key) {
     case Qt::Key_Up:
-      return CPlayerWnd::kKeyUp;
+      return kKeyUp;
     case Qt::Key_Down:
-      return CPlayerWnd::kKeyDown;
+      return kKeyDown;
     case Qt::Key_Left:
-      return CPlayerWnd::kKeyLeft;
+      return kKeyLeft;
     case Qt::Key_Right:
-      return CPlayerWnd::kKeyRight;
+      return kKeyRight;
     default:
       return 0;
   }
@@ -387,54 +388,10 @@ void CPlayerWnd::EndKeyWalk() {
 
 void CPlayerWnd::KeyStep(int bits) {
   if (!Alive() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return;
-  CKvvDoc& document = *m_document;
-  CViewRenderer& renderer = *ViewRenderer();
-  document.kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
+  m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
   keyWalk = 1;
-  document.InterruptFrame();
-  CCamera& camera = renderer.Camera();
-  const CCamera saved = camera;
-  const int32_t viewing = document.viewing;
-  document.viewing = 1;
-  CNavigator& navigator = document.walkWorld->navigator;
-  navigator.SetMoveSpeed(moveSpeed);
-  navigator.SetRotateSpeed(rotateSpeed);
-  double m = navigator.moveStep;
-  double r = navigator.rotateStep;
-  if (bits & kKeyCtrl) {
-    m /= kStepDivisor;
-    r /= kStepDivisor;
-  }
-  double step = 0.0;
-  double angle = 0.0;
-  int type = 0;
-  if (bits & kKeyShift) {
-    type = 1;
-    if (bits & kKeyUp) angle = r;
-    if (bits & kKeyDown) angle = -r;
-    if (bits & kKeyLeft) step = m;
-    if (bits & kKeyRight) step = -m;
-  } else {
-    // The camera's Z axis points back at the viewer: forward is a negative step.
-    if (bits & kKeyUp) step = -m;
-    if (bits & kKeyDown) step = m;
-    if (bits & kKeyLeft) angle = r;
-    if (bits & kKeyRight) angle = -r;
-  }
-  MoveCamera(camera, step, angle, type);
-  if (camera.m_fixedDistance) {
-    uint8_t blocked = 0;
-    if (!document.MoveCamera(renderer, saved, true, blocked)) {
-      MoveCamera(camera, 0.0, angle, type);
-      renderer.LoadView();
-      document.RenderFrame(renderer, false);
-      m_host.OnCollision(blocked);
-    }
-  } else {
-    renderer.LoadView();
-    document.RenderFrame(renderer, false);
-  }
-  document.viewing = viewing;
+  const int collision = StepByKeys(*m_document, *m_document->walkWorld, *ViewRenderer(), bits, moveSpeed, rotateSpeed);
+  if (collision >= 0) m_host.OnCollision(collision);
 }
 
 // --- View operations -----------------------------------------------------

@@ -73,9 +73,7 @@ class CGLChildWnd : public QWidget, public orv::GlWindowHandler {
 class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView {
   Q_OBJECT
  public:
-  enum KeyBits : int { kKeyUp = 1, kKeyDown = 2, kKeyLeft = 4, kKeyRight = 8, kKeyCtrl = 64, kKeyShift = 128 };
   static constexpr int kTimerId = 1;
-  static constexpr int kStepDivisor = 3;  // Ctrl: finer key steps
   static constexpr int kDefaultFovy = 75;
   static constexpr int kMaxDetail = 8;
   static constexpr int kPopupMenu = 270;

@@ -20,7 +20,9 @@ from pathlib import Path
 ARGS = None
 # Virtual time the browser may run a page for: no wall clock is waited on.
 VIRTUAL_TIME_MS = 20000
-ROOM_TARGET = [0, 0, 0]
+# The room's camera records hold no view volume: the view fits them to the
+# room's bounds along their own directions, about the room's centre.
+ROOM_TARGET = [2000, 2000, 350]
 # The canvas against the desktop picture: a channel may differ by this much,
 # and this share of the pixels by more (edges the two rasterisers cut otherwise).
 PICTURE_LEVEL = 24
@@ -140,7 +142,7 @@ class PageControlTest(unittest.TestCase):
             "Reflection": True, "ViewingReflection": True, "HStartAngle": 0, "HStopAngle": 0, "VStartAngle": 0,
             "VStopAngle": 0, "AntiAlias": True, "HighQuality": False, "startPlay": False, "startSelect": False})
         self.assertEqual(result["panel"], ["現在", "同じ視点", "窓辺"])
-        # Eye (1, 2, 3), then the third camera's eye (5, 5, 5), both about the origin.
+        # Along (1, 2, 3), then along the third camera's (5, 5, 5).
         self.assertEqual(result["views"], [ROOM_TARGET + [63, 53], ROOM_TARGET + [45, 35]])
         self.assertEqual(result["status_pick"], 1)
         self.assertEqual(result["command"], [True, 0, False])
@@ -203,6 +205,28 @@ class PageControlTest(unittest.TestCase):
                 self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
                 # Something of the scene is drawn: not only the background.
                 self.assertGreater(len(set(size[2][i:i + 3] for i in range(0, len(size[2]), 3))), 2)
+
+    def test_the_canvas_input_drives_the_mode_controller(self):
+        result = self.result("input.htm")
+        (Path(ARGS.out)).mkdir(parents=True, exist_ok=True)
+        png = base64.b64decode(result.pop("picture").split(",", 1)[1])
+        (Path(ARGS.out) / "orbited-room.png").write_bytes(png)
+        # The room's first camera orbits: a drag to the right turns the eye about the target.
+        self.assertEqual((result["mode"], result["walk"], result["status"]), ("move", 0, 0))
+        self.assertEqual(result["before"], ROOM_TARGET + [63, 53])
+        self.assertEqual(result["orbited"][:3], ROOM_TARGET)
+        self.assertNotEqual(result["orbited"][3:], result["before"][3:])
+        # The left arrow turns it one step about the target.
+        self.assertEqual(result["turned"][:3], ROOM_TARGET)
+        self.assertNotEqual(result["turned"][3], result["orbited"][3])
+        self.assertEqual((result["zoom"], result["move"]), ([True, "zoom"], [True, "move"]))
+        # Animation-select mode: a press fires OnPick (3) and no shape is clicked.
+        self.assertEqual((result["select"], result["picks"], result["pickId"]), (False, [3], [-1, -1]))
+        # The anti-aliased still frame after the drag shows the room on its background.
+        width, height, rgb = png_pixels(png)
+        colours = set(rgb[i:i + 3] for i in range(0, len(rgb), 3))
+        self.assertGreater(len(colours), 2)
+        self.assertIn(rgb[0:3], colours - {bytes(3)})
 
     def test_screenshot_of_the_loaded_page(self):
         shot = Path(ARGS.out) / "defaults.png"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kvv {
+
+class CPlayerDoc;
+class CPlayerRenderer;
+class CWalkWorld;
+
+// The arrow keys held, with Ctrl and Shift, as one step of the key walk reads them.
+enum KeyBits : int { kKeyUp = 1, kKeyDown = 2, kKeyLeft = 4, kKeyRight = 8, kKeyCtrl = 64, kKeyShift = 128 };
+inline constexpr int kKeyStepDivisor = 3;  // Ctrl: finer key steps
+
+// One step of the arrow keys: forward, back and turning, or with Shift
+// sideways and tilting, at the view's speeds; a walk camera moves with the
+// collision test and only turns when the move is refused. Draws the frame.
+// Returns the collision status to report (0 slid, 1 blocked), or -1.
+int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& renderer, int bits, int moveSpeed,
+               int rotateSpeed);
+
+}  // namespace kvv

@@ -1,0 +1,161 @@
+#include "player/web/WebPlayer.h"
+
+#include "player/core/render/RenderContext.h"
+#include "player/core/walk/camera/CameraSteps.h"
+#include "player/desktop/doc/KeyWalk.h"
+#include "player/desktop/doc/KvvDoc.h"
+#include "player/web/WebGlContext.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr double kUnknownSceneSize = -1.0;
+constexpr char kWalkCommand[] = "CamMovGo";
+constexpr char kOrbitCommand[] = "CamRotObt";
+constexpr int kEventShift = 8;
+// A picked shape's number without its volume bit.
+constexpr int kShapeIdMask = ~(1 << 30);
+
+}  // namespace
+
+WebPlayer::WebPlayer() {
+  scene = &m_scene;
+  mode = &m_mode;
+  m_mode.view = this;
+  SetView(this);
+}
+
+WebPlayer::~WebPlayer() {
+  // The controller and the walk world point into the scene: they go first.
+  walk = nullptr;
+  m_view.reset();
+  m_walk.reset();
+}
+
+bool WebPlayer::Attach(const std::string& selector, int width, int height) {
+  m_view.reset();
+  m_rc.reset();
+  auto context = orv::WebGlContext::Create(selector);
+  if (!context) return false;
+  m_rc = std::make_unique<CRC>();
+  m_rc->hglrc = std::move(context);
+  m_width = width;
+  m_height = height;
+  return true;
+}
+
+KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes) {
+  walk = nullptr;
+  renderers.clear();
+  views.clear();
+  m_view.reset();
+  m_walk.reset();
+  m_scene = CKvvScene();
+  loadState = 0;
+  loading = 1;
+  m_load = ReadKvvScene(bytes, m_scene);
+  loading = 0;
+  m_walk = std::make_unique<CWalkWorld>(m_scene, kUnknownSceneSize, CKvvDoc::kBodyRadius);
+  walk = m_walk.get();
+  loadState = kReady;
+  if (m_rc) {
+    m_view = std::make_unique<SceneView>(*m_rc, m_scene, m_width, m_height);
+    AddView(this, &m_view->View());
+    CCamera& camera = m_rc->camera;
+    if (camera.m_fixedDistance && m_walk->floors.FollowFloor(camera)) {
+      m_walk->walls.ApplyHeight(camera);
+      m_rc->SetProjection();
+      m_rc->LookAt();
+      m_view->View().SortDrawLists();
+    }
+    m_mode.renderer = &m_view->View();
+    m_mode.SetCommand(camera.m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand);
+  }
+  return m_load;
+}
+
+CCamera* WebPlayer::ViewCamera() {
+  if (m_view) return &m_rc->camera;
+  return m_scene.cameras.empty() ? nullptr : m_scene.cameras.front().get();
+}
+
+void WebPlayer::Input(int32_t event, uint32_t flags, int x, int y) {
+  if (!m_view) return;
+  if (event == CPlayerMode::kPress || event == CPlayerMode::kRightPress || event == CPlayerMode::kDoubleClick) {
+    InterruptFrame();
+  }
+  m_mode.view = this;
+  m_mode.event = event;
+  m_mode.OnInput(flags, x, y, &m_view->View());
+}
+
+bool WebPlayer::Idle() {
+  if (!m_view) return false;
+  if (m_edgeTurn) {
+    m_edgeTurn = false;
+    m_mode.EdgeTurnLoop();
+  }
+  if (m_goTo) {
+    m_goTo = false;
+    m_mode.GoToLoop();
+  }
+  if (!m_redraw) return false;
+  m_redraw = false;
+  return Redraw(&m_view->View()) != 0;
+}
+
+bool WebPlayer::DrawNow() { return m_view && m_view->Draw(); }
+
+bool WebPlayer::TakeCamera(size_t index) {
+  if (!m_view) return index < m_scene.cameras.size();
+  if (!m_view->TakeCamera(index)) return false;
+  CCamera& camera = m_rc->camera;
+  if (camera.m_fixedDistance) {
+    m_walk->SelectHeight(m_scene.eyeHigh != 0);
+    if (m_walk->floors.FollowFloor(camera)) {
+      m_walk->walls.ApplyHeight(camera);
+      m_rc->SetProjection();
+      m_rc->LookAt();
+      m_view->View().SortDrawLists();
+    }
+  }
+  return true;
+}
+
+int WebPlayer::IssueCommand(const std::string& command) {
+  if (!m_view) return 0;
+  InterruptFrame();
+  m_mode.view = this;
+  m_mode.renderer = &m_view->View();
+  return m_mode.SetCommand(command);
+}
+
+void WebPlayer::KeyStep(int bits) {
+  if (!m_view) return;
+  m_mode.AddDragFlags(CPlayerMode::kLoopStop);
+  const int collision = StepByKeys(*this, *m_walk, m_view->View(), bits, moveSpeed, rotateSpeed);
+  if (collision >= 0) m_events.push_back(kEventCollision << kEventShift | collision);
+}
+
+void WebPlayer::EndKeyWalk() {
+  viewing = 0;
+  PostRedraw();
+}
+
+std::vector<int> WebPlayer::TakeEvents() {
+  std::vector<int> events;
+  events.swap(m_events);
+  return events;
+}
+
+void WebPlayer::FireOnPick(int kind) {
+  if (kind == kPickShape && clickedId >= 0) clickedId &= kShapeIdMask;
+  m_events.push_back(kEventPick << kEventShift | kind);
+}
+
+void WebPlayer::SetFOVY(double degrees) {
+  if (m_rc) SetViewAngle(m_rc->camera, degrees, m_width, m_height, 0);
+}
+
+}  // namespace kvv

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/core/KvvReader.h"
+#include "player/core/KvvScene.h"
+#include "player/core/doc/PlayerDoc.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/core/mode/PlayerView.h"
+#include "player/core/walk/world/WalkWorld.h"
+#include "player/web/SceneView.h"
+
+namespace kvv {
+
+class CRC;
+
+// The viewer in one canvas of a page: its document (the scene read from the
+// bytes the page fetched), its view (the canvas's context, the mode
+// controller's window) and the mode controller. What the controller posts
+// (redraws, movement loops) waits for the page's next idle call; its events
+// wait in a queue that the page empties and fires as DOM events.
+class WebPlayer : public CPlayerDoc, public CPlayerView {
+ public:
+  // Events for the page.
+  static constexpr int kEventPick = 2;
+  static constexpr int kEventCollision = 1;
+
+  WebPlayer();
+  ~WebPlayer() override;
+
+  // Draws into the canvas the CSS selector names from the next load on; false without WebGL 2.
+  bool Attach(const std::string& selector, int width, int height);
+  // Reads a viewer file; the view then shows it through its first camera in
+  // the opening mode (walk for a walk camera, orbit otherwise).
+  KvvLoad Load(const std::vector<uint8_t>& bytes);
+  // One mouse event of the mode controller (CPlayerMode's kPress, kMove, ...).
+  void Input(int32_t event, uint32_t flags, int x, int y);
+  // Runs what the controller posted; true when a frame was drawn.
+  bool Idle();
+  // Draws one frame now; false without a scene or a canvas.
+  bool DrawNow();
+  bool TakeCamera(size_t index);
+  int IssueCommand(const std::string& command);
+  // One step of the arrow keys held (KeyBits); a walk camera's collision becomes an OnCollision event.
+  void KeyStep(int bits);
+  // The keys were let go: the still frame follows.
+  void EndKeyWalk();
+  // The pending events as (kind << 8 | status) codes, oldest first; the queue is emptied.
+  std::vector<int> TakeEvents();
+
+  CKvvScene& Scene() { return m_scene; }
+  const KvvLoad& LastLoad() const { return m_load; }
+  CCamera* ViewCamera();
+  int Cursor() const { return m_cursor; }
+  CPlayerMode& Mode() { return m_mode; }
+
+  // CPlayerDoc
+  CAnimSet* GetAnimationSet() override { return &m_scene.animations; }
+  int ResumeAnimation() override { return 1; }
+  int RewindAnimation() override { return 1; }
+  const char* TypeName() const override { return "Player"; }
+
+  // CPlayerView
+  void PostRedraw() override { m_redraw = true; }
+  void PostEdgeTurn() override { m_edgeTurn = true; }
+  void PostGoTo() override { m_goTo = true; }
+  void SetCursor(int resource) override { m_cursor = resource; }
+  void FireOnPick(int kind) override;
+  void SetTimerPeriod(int) override {}
+  void SetFOVY(double degrees) override;
+
+ protected:
+  int StepSet() override { return kStepIdle; }
+
+ private:
+  CKvvScene m_scene;
+  KvvLoad m_load;
+  std::unique_ptr<CRC> m_rc;
+  std::unique_ptr<SceneView> m_view;
+  std::unique_ptr<CWalkWorld> m_walk;
+  CPlayerMode m_mode{*this};
+  int m_width = 0;
+  int m_height = 0;
+  bool m_redraw = false;
+  bool m_edgeTurn = false;
+  bool m_goTo = false;
+  int m_cursor = 0;
+  std::vector<int> m_events;
+};
+
+}  // namespace kvv
