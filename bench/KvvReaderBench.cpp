@@ -33,6 +33,7 @@ constexpr int kTextures = 200;
 constexpr int kTextureSide = 512;
 constexpr int kTextureQuality = 90;
 constexpr uint8_t kVersion = 8;
+constexpr double kBoxSide = 10000.0;  // the meshes' box, 0 .. kBoxSide on each axis
 
 // A strip of triangles over a wavy surface, with a colour per vertex.
 void WriteMesh(CArchive& ar, std::mt19937& random) {
@@ -75,7 +76,13 @@ BenchFile MakeFile(bool textures) {
   WriteKvvHeader(ar, CKvvState(), kVersion);
   ar << int32_t{0} << int32_t{0} << 1.0f << 0.5f;
   for (int i = 0; i < 12; ++i) ar << uint8_t{0};
+  // Looking down from a corner of the box, for the frame benchmark; without
+  // clip planes, so that the viewer fits the view to the meshes.
   CCamera camera;
+  camera.m_eye = {-kBoxSide / 2.0, -kBoxSide / 2.0, kBoxSide};
+  camera.m_target = {kBoxSide / 2.0, kBoxSide / 2.0, 0.0};
+  camera.m_near = 0.0;
+  camera.m_far = 0.0;
   WriteKvvCamera(ar, camera);
   ar << uint8_t{0} << int32_t{0};
   for (float f : {0.0f, 0.0f, 0.0f, 10000.0f, 10000.0f, 10000.0f}) ar << f;

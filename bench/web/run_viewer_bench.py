@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Load times of viewer files in the browser build, in headless Chromium,
-served from 127.0.0.1: run_viewer_bench.py WEBDIR FILE... The page posts its
-figures back to the server; a benchmark, so the wall clock is the point."""
+"""Load times and frame times of viewer files in the browser build, in headless
+Chromium, served from 127.0.0.1, against the desktop build's frames drawn off
+screen by kvvshot at the same size: run_viewer_bench.py WEBDIR KVVSHOT FILE...
+The page posts its figures back to the server; a benchmark, so the wall clock
+is the point."""
 import functools
 import http.server
 import json
@@ -15,6 +17,8 @@ from pathlib import Path
 
 RUNS = 50
 LARGE_RUNS = 3  # for files of a megabyte and more
+FRAMES = 30
+WIDTH, HEIGHT = 640, 480  # the bench page's canvas
 LARGE_BYTES = 1 << 20
 TIMEOUT_S = 300
 results = queue.Queue()
@@ -33,7 +37,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    web, files = Path(sys.argv[1]), [Path(f) for f in sys.argv[2:]]
+    web, kvvshot, files = Path(sys.argv[1]), sys.argv[2], [Path(f) for f in sys.argv[3:]]
     folder = Path(tempfile.mkdtemp(prefix="vessaro-bench-"))
     profile = Path(tempfile.mkdtemp(prefix="vessaro-bench-profile-"))
     for name in ("vessaro-viewer.js", "vessaro-viewer.wasm"):
@@ -48,13 +52,18 @@ def main():
         runs = LARGE_RUNS if f.stat().st_size >= LARGE_BYTES else RUNS
         browser = subprocess.Popen(["chromium", "--headless", "--no-sandbox", "--use-angle=swiftshader",
                                     "--enable-unsafe-swiftshader", "--user-data-dir=%s" % profile,
-                                    "%sviewer-bench.htm?file=%s&runs=%d" % (base, f.name, runs)],
+                                    "%sviewer-bench.htm?file=%s&runs=%d&frames=%d" % (base, f.name, runs, FRAMES)],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            print(f.name, results.get(timeout=TIMEOUT_S), flush=True)
+            browser_figures = results.get(timeout=TIMEOUT_S)
         finally:
             browser.terminate()
             browser.wait()
+        desktop = subprocess.run([kvvshot, str(f), str(WIDTH), str(HEIGHT), str(folder / "shot.ppm"), "1",
+                                  str(FRAMES)], capture_output=True, text=True, check=True)
+        desktop_ms = float(desktop.stdout.split()[-1])
+        ratio = browser_figures["frameMs"] / desktop_ms if desktop_ms > 0 else float("nan")
+        print(f.name, browser_figures, "desktopFrameMs %.2f frame ratio %.1f" % (desktop_ms, ratio), flush=True)
     server.shutdown()
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(profile, ignore_errors=True)

@@ -334,6 +334,8 @@ struct State {
   std::vector<Vertex> immediate;
   std::vector<SavedAttributes> attributeStack;
   std::vector<SavedClient> clientStack;
+  // The values each uniform was last given: unchanged ones are not sent again.
+  std::unordered_map<GLint, std::vector<uint8_t>> uniformValues;
 };
 
 State& S() {
@@ -372,6 +374,7 @@ void Prepare() {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
   if (s.context == current && s.program != 0) return;
   s.context = current;
+  s.uniformValues.clear();
   s.program = emscripten_glCreateProgram();
   emscripten_glAttachShader(s.program, Compile(kVertexShader, kVertexSource));
   emscripten_glAttachShader(s.program, Compile(kFragmentShader, kFragmentSource));
@@ -428,24 +431,56 @@ bool Texturing() {
   return true;
 }
 
+// Whether the uniform's value differs from the one it was last given, which it then becomes.
+bool Changed(GLint location, const void* value, size_t bytes) {
+  std::vector<uint8_t>& last = S().uniformValues[location];
+  const auto* p = static_cast<const uint8_t*>(value);
+  if (last.size() == bytes && std::equal(last.begin(), last.end(), p)) return false;
+  last.assign(p, p + bytes);
+  return true;
+}
+
+void SetInt(GLint location, GLint value) {
+  if (Changed(location, &value, sizeof value)) emscripten_glUniform1i(location, value);
+}
+
+void SetFloat(GLint location, GLfloat value) {
+  if (Changed(location, &value, sizeof value)) emscripten_glUniform1f(location, value);
+}
+
+void SetVec4s(GLint location, GLsizei count, const GLfloat* values) {
+  if (Changed(location, values, sizeof(GLfloat) * 4 * static_cast<size_t>(count)))
+    emscripten_glUniform4fv(location, count, values);
+}
+
+void SetInts(GLint location, GLsizei count, const GLint* values) {
+  if (Changed(location, values, sizeof(GLint) * static_cast<size_t>(count)))
+    emscripten_glUniform1iv(location, count, values);
+}
+
+void SetMatrix4(GLint location, const std::array<float, 16>& m) {
+  if (Changed(location, m.data(), sizeof m)) emscripten_glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+}
+
 void SetUniforms() {
   State& s = S();
   const Uniforms& u = s.uniforms;
   const Matrix& mv = s.modelView.back();
-  emscripten_glUniformMatrix4fv(u.modelView, 1, GL_FALSE, ToFloat(mv).data());
-  emscripten_glUniformMatrix4fv(u.projection, 1, GL_FALSE, ToFloat(s.projection.back()).data());
+  SetMatrix4(u.modelView, ToFloat(mv));
+  SetMatrix4(u.projection, ToFloat(s.projection.back()));
   // Normals go through the inverse transpose of the modelview's upper 3 x 3.
   const Matrix inv = Inverse(mv);
   std::array<float, 9> normalMatrix{};
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = static_cast<float>(inv[r * 4 + c]);
   }
-  emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
+  if (Changed(u.normalMatrix, normalMatrix.data(), sizeof normalMatrix))
+    emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
   const bool lighting = On(GL_LIGHTING);
-  emscripten_glUniform1i(u.lighting, lighting ? 1 : 0);
-  emscripten_glUniform1i(u.sphereMap, On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T) ? 1 : 0);
-  emscripten_glUniform1i(u.clipOn, On(GL_CLIP_PLANE0) ? 1 : 0);
-  emscripten_glUniform4fv(u.clipPlane, 1, s.clipPlane.data());
+  SetInt(u.lighting, lighting ? 1 : 0);
+  SetInt(u.sphereMap, On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T) ? 1 : 0);
+  SetInt(u.clipOn, On(GL_CLIP_PLANE0) ? 1 : 0);
+  SetVec4s(u.clipPlane, 1, s.clipPlane.data());
   if (lighting) {
     std::array<GLint, kLights> on{};
     std::array<Vec4, kLights> position{}, ambient{}, diffuse{}, specular{};
@@ -457,21 +492,21 @@ void SetUniforms() {
       diffuse[static_cast<size_t>(i)] = l.diffuse;
       specular[static_cast<size_t>(i)] = l.specular;
     }
-    emscripten_glUniform1iv(u.lightOn, kLights, on.data());
-    emscripten_glUniform4fv(u.lightPosition, kLights, position[0].data());
-    emscripten_glUniform4fv(u.lightAmbient, kLights, ambient[0].data());
-    emscripten_glUniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
-    emscripten_glUniform4fv(u.lightSpecular, kLights, specular[0].data());
-    emscripten_glUniform4fv(u.modelAmbient, 1, s.modelAmbient.data());
-    emscripten_glUniform4fv(u.ambient, 1, s.material.ambient.data());
-    emscripten_glUniform4fv(u.diffuse, 1, s.material.diffuse.data());
-    emscripten_glUniform4fv(u.specular, 1, s.material.specular.data());
-    emscripten_glUniform4fv(u.emission, 1, s.material.emission.data());
-    emscripten_glUniform1f(u.shininess, s.material.shininess);
+    SetInts(u.lightOn, kLights, on.data());
+    SetVec4s(u.lightPosition, kLights, position[0].data());
+    SetVec4s(u.lightAmbient, kLights, ambient[0].data());
+    SetVec4s(u.lightDiffuse, kLights, diffuse[0].data());
+    SetVec4s(u.lightSpecular, kLights, specular[0].data());
+    SetVec4s(u.modelAmbient, 1, s.modelAmbient.data());
+    SetVec4s(u.ambient, 1, s.material.ambient.data());
+    SetVec4s(u.diffuse, 1, s.material.diffuse.data());
+    SetVec4s(u.specular, 1, s.material.specular.data());
+    SetVec4s(u.emission, 1, s.material.emission.data());
+    SetFloat(u.shininess, s.material.shininess);
   }
-  emscripten_glUniform1i(u.texturing, Texturing() ? 1 : 0);
-  emscripten_glUniform1i(u.envMode, EnvIndex(s.envMode));
-  emscripten_glUniform1i(u.sampler, 0);
+  SetInt(u.texturing, Texturing() ? 1 : 0);
+  SetInt(u.envMode, EnvIndex(s.envMode));
+  SetInt(u.sampler, 0);
 }
 
 size_t TypeBytes(GLenum type) {
@@ -507,7 +542,6 @@ void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
   const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : element;
   const auto* base = static_cast<const uint8_t*>(a.data) + stride * first;
   const size_t count = last - first + 1;
-  emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
   GLenum type = a.type;
   size_t uploadStride = stride;
   if (a.type == GL_DOUBLE) {
@@ -517,11 +551,13 @@ void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
       for (GLint c = 0; c < a.size; ++c)
         packed[i * static_cast<size_t>(a.size) + static_cast<size_t>(c)] = static_cast<float>(v[c]);
     }
+    emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
     emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(),
                             kStreamDraw);
     type = GL_FLOAT;
     uploadStride = sizeof(float) * static_cast<size_t>(a.size);
   } else {
+    emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
     emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(stride * (count - 1) + element), base, kStreamDraw);
   }
   const GLboolean normalized = type == GL_FLOAT ? GL_FALSE : GL_TRUE;
@@ -565,22 +601,38 @@ GLenum Translate(GLenum mode, std::vector<uint32_t>& indices) {
   return GL_LINES;
 }
 
-void Draw(GLenum mode, std::vector<uint32_t> indices) {
+// Draws `count` indices, all within first .. last, that WebGL draws as they are.
+void DrawIndexed(GLenum mode, const uint32_t* indices, size_t count, uint32_t first, uint32_t last) {
   State& s = S();
-  if (indices.empty() || !s.arrays[kPosition].on || s.arrays[kPosition].data == nullptr) return;
   Prepare();
+  emscripten_glUseProgram(s.program);
+  SetUniforms();
+  for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
+  emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
+  emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, kStreamDraw);
+  emscripten_glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+}
+
+bool CanDraw() {
+  const ClientArray& position = S().arrays[kPosition];
+  return position.on && position.data != nullptr;
+}
+
+void Draw(GLenum mode, std::vector<uint32_t> indices) {
+  if (indices.empty() || !CanDraw()) return;
   const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
   const uint32_t first = *low;
   const uint32_t last = *high;
   for (uint32_t& i : indices) i -= first;
   mode = Translate(mode, indices);
-  emscripten_glUseProgram(s.program);
-  SetUniforms();
-  for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
-  emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
-  emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                          indices.data(), kStreamDraw);
-  emscripten_glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  DrawIndexed(mode, indices.data(), indices.size(), first, last);
+}
+
+// Whether WebGL draws the primitive's indices as they are.
+bool Native(GLenum mode) {
+  return S().polygonMode != GL_LINE &&
+         (mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN || mode == GL_LINES ||
+          mode == GL_LINE_STRIP || mode == GL_LINE_LOOP || mode == GL_POINTS);
 }
 
 std::vector<uint32_t> Sequence(GLint first, GLsizei count) {
@@ -696,6 +748,15 @@ void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* da
   S().arrays[kTexCoord] = {S().arrays[kTexCoord].on, size, type, stride, data};
 }
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
+  // The renderer's meshes: 32-bit indices from vertex 0, drawn without a copy.
+  if (type == GL_UNSIGNED_INT && count > 0 && Native(mode) && CanDraw()) {
+    const auto* data = static_cast<const uint32_t*>(indices);
+    const auto [low, high] = std::minmax_element(data, data + count);
+    if (*low == 0) {
+      DrawIndexed(mode, data, static_cast<size_t>(count), 0, *high);
+      return;
+    }
+  }
   Draw(mode, ReadIndices(count, type, indices));
 }
 void glDrawRangeElements(GLenum mode, GLuint, GLuint, GLsizei count, GLenum type, const GLvoid* indices) {

@@ -107,11 +107,16 @@ bool WebPlayer::Idle() {
 
 bool WebPlayer::DrawNow() { return m_view && m_view->Draw(); }
 
-bool WebPlayer::TakeCamera(size_t index) {
+bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight) {
   if (!m_view) return index < m_scene.cameras.size();
   if (!m_view->TakeCamera(index)) return false;
   CCamera& camera = m_rc->camera;
   if (camera.m_fixedDistance) {
+    if (override) {
+      SetViewAngle(camera, fovy, m_width, m_height, 1);
+      if ((eyeHeight != 0) != (m_scene.eyeHigh != 0)) m_scene.ToggleHeight();
+      m_rc->SetProjection();
+    }
     m_walk->SelectHeight(m_scene.eyeHigh != 0);
     if (m_walk->floors.FollowFloor(camera)) {
       m_walk->walls.ApplyHeight(camera);

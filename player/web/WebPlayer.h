@@ -42,7 +42,10 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   bool Idle();
   // Draws one frame now; false without a scene or a canvas.
   bool DrawNow();
-  bool TakeCamera(size_t index);
+  // Takes camera record `index`; false outside the list. A walk camera
+  // follows the floor at the scene's eye height, or, when `override`, at the
+  // given view angle and eye height (non-zero high).
+  bool TakeCamera(size_t index, bool override = false, int fovy = 0, int eyeHeight = 0);
   int IssueCommand(const std::string& command);
   // One step of the arrow keys held (KeyBits); a walk camera's collision becomes an OnCollision event.
   void KeyStep(int bits);

@@ -148,6 +148,12 @@ EMSCRIPTEN_KEEPALIVE int VsrSetView(int index) {
   return index >= 0 && Viewer().player.TakeCamera(static_cast<size_t>(index)) ? 1 : 0;
 }
 
+// Makes camera `index` (0-based) the current one with the view angle and eye
+// height given (a walk camera's); false outside the list.
+EMSCRIPTEN_KEEPALIVE int VsrChangeView(int index, int fovy, int eyeHeight) {
+  return index >= 0 && Viewer().player.TakeCamera(static_cast<size_t>(index), true, fovy, eyeHeight) ? 1 : 0;
+}
+
 // The target point's coordinate `axis` (0 x, 1 y, 2 z); 0 without a camera.
 EMSCRIPTEN_KEEPALIVE int VsrViewCoordinate(int axis) {
   const CCamera* camera = Camera();

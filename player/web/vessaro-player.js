@@ -288,7 +288,7 @@
           set: (value) => control.setProperty(name, value),
         });
       }
-      const methods = ["SetViewID", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
+      const methods = ["SetViewID", "ChangeView", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
         "GetWalk", "GetHeight", "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw",
         "GetPickID", "GetPickSubID", "GetPickPartsID", "GetPickGroupID"];
       for (const name of methods) element[name] = (...args) => control[name](...args);
@@ -385,6 +385,12 @@
 
     SetViewID(viewID) {
       if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
+      this.views.selectedIndex = viewID - 1;
+      this.drawFrame();
+    }
+
+    ChangeView(viewID, fovy, height) {
+      if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
       this.views.selectedIndex = viewID - 1;
       this.drawFrame();
     }

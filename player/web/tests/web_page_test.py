@@ -142,8 +142,8 @@ class PageControlTest(unittest.TestCase):
             "Reflection": True, "ViewingReflection": True, "HStartAngle": 0, "HStopAngle": 0, "VStartAngle": 0,
             "VStopAngle": 0, "AntiAlias": True, "HighQuality": False, "startPlay": False, "startSelect": False})
         self.assertEqual(result["panel"], ["現在", "同じ視点", "窓辺"])
-        # Along (1, 2, 3), then along the third camera's (5, 5, 5).
-        self.assertEqual(result["views"], [ROOM_TARGET + [63, 53], ROOM_TARGET + [45, 35]])
+        # Along (1, 2, 3), then along the third camera's (5, 5, 5), then back to the first by ChangeView.
+        self.assertEqual(result["views"], [ROOM_TARGET + [63, 53], ROOM_TARGET + [45, 35], ROOM_TARGET + [63, 53]])
         self.assertEqual(result["status_pick"], 1)
         self.assertEqual(result["command"], [True, 0, False])
         # Setting Source loads the new file, relative to the page, and fires OnLoad again.
@@ -187,24 +187,25 @@ class PageControlTest(unittest.TestCase):
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
         # The first camera, then the third one chosen by script.
-        for view in (1, 3):
+        views = (1, 3)
+        result = self.result("picture.htm?file=room.kvv&views=%s" % ",".join(map(str, views)))
+        self.assertEqual(result["status"], 0)
+        for view, picture in zip(views, result["pictures"], strict=True):
             with self.subTest(view=view):
                 desktop = out / ("desktop-room-%d.ppm" % view)
                 subprocess.run([ARGS.kvvshot, str(Path(ARGS.data) / "room.kvv"), *map(str, PICTURE_SIZE),
                                 str(desktop), str(view)], check=True)
                 width, height, expected = ppm_pixels(desktop.read_bytes())
                 write_png(out / ("desktop-room-%d.png" % view), width, height, expected)
-                result = self.result("picture.htm?file=room.kvv&view=%d" % view)
-                self.assertEqual(result["status"], 0)
-                png = base64.b64decode(result["picture"].split(",", 1)[1])
+                png = base64.b64decode(picture.split(",", 1)[1])
                 (out / ("canvas-room-%d.png" % view)).write_bytes(png)
-                size = png_pixels(png)
-                self.assertEqual(size[:2], (width, height))
+                canvas = png_pixels(png)
+                self.assertEqual(canvas[:2], (width, height))
                 differing = sum(1 for i in range(0, len(expected), 3)
-                                if max(abs(size[2][i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
+                                if max(abs(canvas[2][i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
                 self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
                 # Something of the scene is drawn: not only the background.
-                self.assertGreater(len(set(size[2][i:i + 3] for i in range(0, len(size[2]), 3))), 2)
+                self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
 
     def test_the_canvas_input_drives_the_mode_controller(self):
         result = self.result("input.htm")
