@@ -160,7 +160,9 @@ Matrix Inverse(const Matrix& m) {
 
 // The vertex shader lights each vertex as the fixed pipeline does: emission,
 // the scene ambient and, per light, ambient, diffuse (N.L) and specular
-// (Blinn, local viewer) terms, with the material's diffuse alpha.
+// (Blinn, local viewer) terms, with the material's diffuse alpha. It is built
+// twice, with and without lighting (LIGHTING 1 or 0): a branch on a uniform
+// would cost unlit vertices the lights' loop in software renderers.
 constexpr const char* kVertexSource = R"(
 precision highp float;
 attribute vec4 aPosition;
@@ -170,7 +172,6 @@ attribute vec2 aTexCoord;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uLighting;
 uniform bool uSphereMap;
 uniform bool uClipOn;
 uniform vec4 uClipPlane;
@@ -192,7 +193,8 @@ void main() {
   vec4 eye = uModelView * aPosition;
   vec3 n = uNormalMatrix * aNormal;
   vClip = uClipOn ? dot(eye, uClipPlane) : 1.0;
-  if (uLighting) {
+#if LIGHTING
+  {
     vec4 c = uEmission + uModelAmbient * uAmbient;
     vec3 v = normalize(-eye.xyz);
     for (int i = 0; i < 8; ++i) {
@@ -207,9 +209,10 @@ void main() {
       }
     }
     vColor = vec4(clamp(c.rgb, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
-  } else {
-    vColor = aColor;
   }
+#else
+  vColor = aColor;
+#endif
   if (uSphereMap) {
     vec3 u = normalize(eye.xyz);
     vec3 r = u - 2.0 * n * dot(n, u);
@@ -223,6 +226,9 @@ void main() {
 )";
 
 // Texture environments: 0 modulate, 1 replace, 2 decal, 3 add.
+constexpr const char* kUnlitDefine = "#define LIGHTING 0\n";
+constexpr const char* kLitDefine = "#define LIGHTING 1\n";
+
 constexpr const char* kFragmentSource = R"(
 precision highp float;
 varying vec4 vColor;
@@ -291,9 +297,9 @@ struct SavedClient {
 };
 
 struct Uniforms {
-  GLint modelView, projection, normalMatrix, lighting, sphereMap, clipOn, clipPlane, lightOn, lightPosition,
-      lightAmbient, lightDiffuse, lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess,
-      texturing, envMode, sampler;
+  GLint modelView, projection, normalMatrix, sphereMap, clipOn, clipPlane, lightOn, lightPosition, lightAmbient,
+      lightDiffuse, lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess, texturing, envMode,
+      sampler;
 };
 
 struct Vertex {
@@ -303,11 +309,19 @@ struct Vertex {
   std::array<float, 2> texCoord;
 };
 
+// One build of the shader pair, with the values its uniforms were last given:
+// unchanged ones are not sent again.
+struct Program {
+  GLuint name = 0;
+  Uniforms uniforms{};
+  std::unordered_map<GLint, std::vector<uint8_t>> values;
+};
+
 struct State {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  GLuint program = 0;
+  std::array<Program, 2> programs;                // unlit, lit
+  Program* program = nullptr;                     // the one drawing
   std::array<GLuint, kAttributes + 1> buffers{};  // the attributes, then the indices
-  Uniforms uniforms{};
   GLenum matrixMode = GL_MODELVIEW;
   std::vector<Matrix> modelView{kIdentity};
   std::vector<Matrix> projection{kIdentity};
@@ -334,8 +348,6 @@ struct State {
   std::vector<Vertex> immediate;
   std::vector<SavedAttributes> attributeStack;
   std::vector<SavedClient> clientStack;
-  // The values each uniform was last given: unchanged ones are not sent again.
-  std::unordered_map<GLint, std::vector<uint8_t>> uniformValues;
 };
 
 State& S() {
@@ -354,9 +366,10 @@ Matrix& Top() { return Stack().back(); }
 
 void MultiplyTop(const Matrix& m) { Top() = Multiply(Top(), m); }
 
-GLuint Compile(GLenum kind, const char* source) {
+GLuint Compile(GLenum kind, const char* define, const char* source) {
   const GLuint shader = emscripten_glCreateShader(kind);
-  emscripten_glShaderSource(shader, 1, &source, nullptr);
+  const std::array<const char*, 2> parts = {define, source};
+  emscripten_glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
   emscripten_glCompileShader(shader);
   GLint ok = 0;
   emscripten_glGetShaderiv(shader, kCompileStatus, &ok);
@@ -368,29 +381,33 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-// Makes the program and buffers in the current context the first time it draws.
+Program Build(const char* define) {
+  Program p;
+  p.name = emscripten_glCreateProgram();
+  emscripten_glAttachShader(p.name, Compile(kVertexShader, define, kVertexSource));
+  emscripten_glAttachShader(p.name, Compile(kFragmentShader, define, kFragmentSource));
+  emscripten_glBindAttribLocation(p.name, kPosition, "aPosition");
+  emscripten_glBindAttribLocation(p.name, kNormal, "aNormal");
+  emscripten_glBindAttribLocation(p.name, kColor, "aColor");
+  emscripten_glBindAttribLocation(p.name, kTexCoord, "aTexCoord");
+  emscripten_glLinkProgram(p.name);
+  const auto at = [&](const char* name) { return emscripten_glGetUniformLocation(p.name, name); };
+  p.uniforms = {at("uModelView"),    at("uProjection"),   at("uNormalMatrix"),  at("uSphereMap"),
+                at("uClipOn"),       at("uClipPlane"),    at("uLightOn"),       at("uLightPosition"),
+                at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"), at("uModelAmbient"),
+                at("uAmbient"),      at("uDiffuse"),      at("uSpecular"),      at("uEmission"),
+                at("uShininess"),    at("uTexturing"),    at("uEnvMode"),       at("uSampler")};
+  return p;
+}
+
+// Makes the programs and buffers in the current context the first time it draws.
 void Prepare() {
   State& s = S();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
-  if (s.context == current && s.program != 0) return;
+  if (s.context == current && s.programs[0].name != 0) return;
   s.context = current;
-  s.uniformValues.clear();
-  s.program = emscripten_glCreateProgram();
-  emscripten_glAttachShader(s.program, Compile(kVertexShader, kVertexSource));
-  emscripten_glAttachShader(s.program, Compile(kFragmentShader, kFragmentSource));
-  emscripten_glBindAttribLocation(s.program, kPosition, "aPosition");
-  emscripten_glBindAttribLocation(s.program, kNormal, "aNormal");
-  emscripten_glBindAttribLocation(s.program, kColor, "aColor");
-  emscripten_glBindAttribLocation(s.program, kTexCoord, "aTexCoord");
-  emscripten_glLinkProgram(s.program);
+  s.programs = {Build(kUnlitDefine), Build(kLitDefine)};
   emscripten_glGenBuffers(static_cast<GLsizei>(s.buffers.size()), s.buffers.data());
-  const auto at = [&](const char* name) { return emscripten_glGetUniformLocation(s.program, name); };
-  s.uniforms = {at("uModelView"),     at("uProjection"),   at("uNormalMatrix"), at("uLighting"),
-                at("uSphereMap"),     at("uClipOn"),       at("uClipPlane"),    at("uLightOn"),
-                at("uLightPosition"), at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"),
-                at("uModelAmbient"),  at("uAmbient"),      at("uDiffuse"),      at("uSpecular"),
-                at("uEmission"),      at("uShininess"),    at("uTexturing"),    at("uEnvMode"),
-                at("uSampler")};
 }
 
 bool On(GLenum capability) {
@@ -433,7 +450,7 @@ bool Texturing() {
 
 // Whether the uniform's value differs from the one it was last given, which it then becomes.
 bool Changed(GLint location, const void* value, size_t bytes) {
-  std::vector<uint8_t>& last = S().uniformValues[location];
+  std::vector<uint8_t>& last = S().program->values[location];
   const auto* p = static_cast<const uint8_t*>(value);
   if (last.size() == bytes && std::equal(last.begin(), last.end(), p)) return false;
   last.assign(p, p + bytes);
@@ -464,7 +481,7 @@ void SetMatrix4(GLint location, const std::array<float, 16>& m) {
 
 void SetUniforms() {
   State& s = S();
-  const Uniforms& u = s.uniforms;
+  const Uniforms& u = s.program->uniforms;
   const Matrix& mv = s.modelView.back();
   SetMatrix4(u.modelView, ToFloat(mv));
   SetMatrix4(u.projection, ToFloat(s.projection.back()));
@@ -477,7 +494,6 @@ void SetUniforms() {
   if (Changed(u.normalMatrix, normalMatrix.data(), sizeof normalMatrix))
     emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
   const bool lighting = On(GL_LIGHTING);
-  SetInt(u.lighting, lighting ? 1 : 0);
   SetInt(u.sphereMap, On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T) ? 1 : 0);
   SetInt(u.clipOn, On(GL_CLIP_PLANE0) ? 1 : 0);
   SetVec4s(u.clipPlane, 1, s.clipPlane.data());
@@ -605,7 +621,8 @@ GLenum Translate(GLenum mode, std::vector<uint32_t>& indices) {
 void DrawIndexed(GLenum mode, const uint32_t* indices, size_t count, uint32_t first, uint32_t last) {
   State& s = S();
   Prepare();
-  emscripten_glUseProgram(s.program);
+  s.program = &s.programs[On(GL_LIGHTING) ? 1 : 0];
+  emscripten_glUseProgram(s.program->name);
   SetUniforms();
   for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
   emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
