@@ -40,6 +40,7 @@ if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
   add_test(NAME web_page
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/web_page_test.py --web ${VESSARO_WEB_DIR}
                    --pages ${CMAKE_CURRENT_LIST_DIR}/tests/data --data ${PROJECT_SOURCE_DIR}/player/core/tests/data
+                   --pictures ${PROJECT_SOURCE_DIR}/core/geometry/pictures/tests/data
                    --out ${CMAKE_BINARY_DIR}/web-screenshots --chromium ${VESSARO_CHROMIUM} --kvvpage $<TARGET_FILE:kvvpage>
                    --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)
   set_tests_properties(web_page PROPERTIES LABELS program)

@@ -1,6 +1,12 @@
 #include "player/web/WebPlayer.h"
 
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/desktop/doc/KeyWalk.h"
 #include "player/desktop/doc/KvvDoc.h"
@@ -141,6 +147,23 @@ void WebPlayer::KeyStep(int bits) {
   m_mode.AddDragFlags(CPlayerMode::kLoopStop);
   const int collision = StepByKeys(*this, *m_walk, m_view->View(), bits, moveSpeed, rotateSpeed);
   if (collision >= 0) m_events.push_back(kEventCollision << kEventShift | collision);
+}
+
+bool WebPlayer::ChangeTexture(int index, const std::vector<uint8_t>& jpeg) {
+  if (index < 1 || static_cast<size_t>(index) > m_scene.textures.size()) return false;
+  KvvImage image;
+  try {
+    // The picture record of a viewer file: its length (with the length's own bytes), then the JPEG.
+    CMemFile file(jpeg.data(), jpeg.size());
+    CArchive ar(&file, CArchive::load);
+    image = ReadImgBlock(ar, static_cast<int32_t>(jpeg.size() + sizeof(int32_t)));
+  } catch (const CArchiveException&) {
+    return false;
+  }
+  if (!kvv::ChangeTexture(m_scene, index, *image.picture)) return false;
+  // The context uploads the new picture the next time the texture is bound.
+  if (m_rc && m_rc->MakeCurrent(1)) m_rc->DeleteTexture(*m_scene.textures[static_cast<size_t>(index) - 1]);
+  return true;
 }
 
 void WebPlayer::EndKeyWalk() {

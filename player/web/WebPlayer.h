@@ -51,6 +51,9 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   void KeyStep(int bits);
   // The keys were let go: the still frame follows.
   void EndKeyWalk();
+  // Texture `index` (1-based) takes the JPEG picture; false for an index
+  // outside the table or bytes that are no JPEG. The next frame shows it.
+  bool ChangeTexture(int index, const std::vector<uint8_t>& jpeg);
   // The pending events as (kind << 8 | status) codes, oldest first; the queue is emptied.
   std::vector<int> TakeEvents();
 

@@ -84,6 +84,12 @@ EMSCRIPTEN_KEEPALIVE void VsrKeys(int bits) { Viewer().player.KeyStep(bits); }
 // The arrow keys were let go.
 EMSCRIPTEN_KEEPALIVE void VsrEndKeys() { Viewer().player.EndKeyWalk(); }
 
+// Texture `index` (1-based) takes the JPEG of `size` bytes at `data` (decoded
+// by the browser: call it asynchronously); false when it cannot.
+EMSCRIPTEN_KEEPALIVE int VsrChangeTexture(int index, const uint8_t* data, int size) {
+  return Viewer().player.ChangeTexture(index, std::vector<uint8_t>(data, data + size)) ? 1 : 0;
+}
+
 // Posts the still frame, drawn by the next VsrIdle.
 EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
 

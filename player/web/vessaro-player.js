@@ -288,7 +288,7 @@
           set: (value) => control.setProperty(name, value),
         });
       }
-      const methods = ["SetViewID", "ChangeView", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
+      const methods = ["SetViewID", "ChangeView", "ChangeTexture", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
         "GetWalk", "GetHeight", "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw",
         "GetPickID", "GetPickSubID", "GetPickPartsID", "GetPickGroupID"];
       for (const name of methods) element[name] = (...args) => control[name](...args);
@@ -387,6 +387,22 @@
       if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
       this.views.selectedIndex = viewID - 1;
       this.drawFrame();
+    }
+
+    // The picture is fetched as the viewer file is: the answer comes as a promise.
+    async ChangeTexture(id, name) {
+      if (!this.alive) return false;
+      const url = fetchableUrl(absoluteSource(String(name), location.href));
+      const bytes = url ? await fetchBounded(url) : null;
+      if (!bytes || !this.alive) return false;
+      const m = this.module;
+      const at = m._malloc(bytes.length);
+      m.HEAPU8.set(bytes, at);
+      const changed = await m.ccall("VsrChangeTexture", "number", ["number", "number", "number"],
+        [id | 0, at, bytes.length], { async: true });
+      m._free(at);
+      if (changed) this.drawFrame();
+      return changed === 1;
     }
 
     ChangeView(viewID, fovy, height) {

@@ -28,6 +28,10 @@ ROOM_TARGET = [2000, 2000, 350]
 PICTURE_LEVEL = 24
 PICTURE_FRACTION = 0.01
 PICTURE_SIZE = (320, 240)
+# scene13.kvv's display flags (byte 53): cleared, its meshes are lit by the
+# viewer's lights instead of carrying computed light.
+SCENE13_FLAGS_AT = 53
+DARK = 16  # channels below this on both sides: the unlit black of coplanar faces
 
 
 def png_pixels(data):
@@ -95,6 +99,10 @@ class PageControlTest(unittest.TestCase):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
         for name in ("room.kvv", "scene13.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
+        shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
+        lit = bytearray((Path(ARGS.data) / "scene13.kvv").read_bytes())
+        lit[SCENE13_FLAGS_AT] = 0
+        (cls.folder / "lit13.kvv").write_bytes(lit)
         for page in Path(ARGS.pages).glob("*.htm"):
             shutil.copy(page, cls.folder)
         handler = functools.partial(QuietHandler, directory=str(cls.folder))
@@ -207,6 +215,33 @@ class PageControlTest(unittest.TestCase):
                 # Something of the scene is drawn: not only the background.
                 self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
 
+    def test_lit_surfaces_are_lit_as_on_the_desktop(self):
+        lit = self.folder / "lit13.kvv"
+        self.assertIn("flags 0\n", subprocess.run([ARGS.kvvinfo, str(lit)], capture_output=True, text=True,
+                                                   check=True).stdout)
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        desktop = out / "desktop-lit13.ppm"
+        subprocess.run([ARGS.kvvshot, str(lit), *map(str, PICTURE_SIZE), str(desktop)], check=True)
+        width, height, expected = ppm_pixels(desktop.read_bytes())
+        png = base64.b64decode(self.result("picture.htm?file=lit13.kvv")["pictures"][0].split(",", 1)[1])
+        (out / "canvas-lit13.png").write_bytes(png)
+        canvas = png_pixels(png)[2]
+        background = expected[0:3]
+        # The lit faces, where neither side shows the background or the black of
+        # the coplanar faces that the two rasterisers order otherwise.
+        lit_pixels = [i for i in range(0, len(expected), 3)
+                      if expected[i:i + 3] != background and canvas[i:i + 3] != background
+                      and max(expected[i:i + 3]) >= DARK and max(canvas[i:i + 3]) >= DARK]
+        self.assertGreater(len(lit_pixels), 500)
+        differing = sum(1 for i in lit_pixels if max(abs(canvas[i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
+        self.assertLessEqual(differing, PICTURE_FRACTION * len(lit_pixels))
+
+    def test_a_texture_takes_a_fetched_picture(self):
+        # scene13 has one texture; a local file is never read, a missing one and an index outside fail.
+        self.assertEqual(self.result("texture.htm"), {"outside": False, "local": False, "missing": False,
+                                                      "changed": True})
+
     def test_the_canvas_input_drives_the_mode_controller(self):
         result = self.result("input.htm")
         (Path(ARGS.out)).mkdir(parents=True, exist_ok=True)
@@ -239,7 +274,7 @@ class PageControlTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    for name in ("web", "pages", "data", "out", "chromium", "kvvpage", "kvvinfo", "kvvshot"):
+    for name in ("web", "pages", "data", "pictures", "out", "chromium", "kvvpage", "kvvinfo", "kvvshot"):
         parser.add_argument("--" + name, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
