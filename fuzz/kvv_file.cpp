@@ -1,7 +1,8 @@
 // Viewer files from the network: a damaged file, and damaged element blocks,
 // mesh groups, texture tables, part records and animation sets read alone, must
 // end in the reader's message or the archive's exception and nothing else; an
-// animation set that reads plays on a clock without harm.
+// animation set that reads (a part's with picks of its groups, a whole file's
+// with the parts' sets merged in) plays on a clock without harm.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,12 +18,14 @@ namespace {
 constexpr uint8_t kVersions[] = {4, 8, 13};
 constexpr int32_t kTicks = 40;
 constexpr int32_t kTickMs = 100;
+constexpr int32_t kGroupsPicked = 4;
 
-// Starts the set and steps it, with a pick and a key press on the way.
-void Play(const kvv::CAnimSet& set) {
+// Starts the set, bound to the scene's elements, and steps it, with picks
+// of the part's groups and key presses on the way.
+void Play(const kvv::CAnimSet& set, kvv::CKvvScene& scene, kvv::CParts* part = nullptr) {
   kvv::CAnimSetPlayer player(set);
   CCamera camera;
-  player.BindCamera(&camera);
+  player.Bind(scene, &camera);
   kvv::CAnimContext context;
   int32_t time = 0;
   context.now = [&time] { return time; };
@@ -38,6 +41,7 @@ void Play(const kvv::CAnimSet& set) {
     context.interaction = tick % 3 == 0 ? kvv::kInteractionPick : (tick % 5 == 0 ? kvv::kInteractionKey : 0);
     context.keyCode = tick;
     context.pick.material = tick;
+    if (part != nullptr) context.pick.SetGroup(part->Find(tick % kGroupsPicked));
     if (tick == kTicks / 2) context.mode = kvv::kModeRunThrough;
     player.Step(context);
   }
@@ -64,7 +68,8 @@ void ReadAlone(const uint8_t* data, size_t size, uint8_t version, Read read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvv::CKvvScene scene;
-  kvv::ReadKvvScene(std::vector<uint8_t>(data, data + size), scene);
+  if (kvv::ReadKvvScene(std::vector<uint8_t>(data, data + size), scene).result == kvv::KvvLoadResult::kLoaded)
+    Play(scene.animations, scene, scene.parts.empty() ? nullptr : scene.parts[0].get());
   for (uint8_t version : kVersions) {
     ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
       kvv::CElementBlock block;
@@ -76,14 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     ReadAlone(data, size, version,
               [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) { reader.ReadTextures(ar); });
-    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
+    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene& scene) {
       kvv::CParts part;
       reader.ReadParts(ar, part, 0);
+      if (part.animations) Play(*part.animations, scene, &part);
     });
-    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene&) {
+    ReadAlone(data, size, version, [](kvv::CKvvReader& reader, CArchive& ar, kvv::CKvvScene& scene) {
       kvv::CAnimSet set;
       reader.ReadAnimSet(ar, set);
-      Play(set);
+      Play(set, scene);
     });
   }
   return 0;

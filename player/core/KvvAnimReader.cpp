@@ -23,6 +23,10 @@ void ReadMatrix(CArchive& ar, std::array<double, kMatrixElements>& matrix) {
 
 }  // namespace
 
+CShapeGroup* CKvvReader::FindGroupTarget(int32_t number) const {
+  return m_partNode != nullptr ? m_partNode->Find(number) : nullptr;
+}
+
 void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
   const uint8_t w = ReadVersionRecord(ar);
   int32_t count = 0;
@@ -36,14 +40,17 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     bool found = true;
     if (animation.kind == kAnimGroup || animation.kind == kAnimPartRef || animation.kind == kAnimMaterial) {
       ar >> animation.target;
-      // Groups live in part trees, which are not bound to animations yet.
-      if (animation.kind == kAnimMaterial)
+      if (animation.kind == kAnimMaterial) {
         found = animation.target >= 0 && static_cast<size_t>(animation.target) < m_materials->size();
-      else if (animation.kind == kAnimPartRef)
+        if (found) animation.element = (*m_materials)[static_cast<size_t>(animation.target)].get();
+      } else if (animation.kind == kAnimPartRef) {
         found = std::any_of(m_references->begin(), m_references->end(),
                             [&](const CPartsRef& ref) { return ref.number == animation.target; });
-      else
-        found = false;
+      } else {
+        // Groups are found by number in the part being read; the scene's own set has none.
+        animation.element = FindGroupTarget(animation.target);
+        found = animation.element != nullptr;
+      }
     }
     uint32_t keys = 0;
     ar >> keys;
@@ -84,7 +91,7 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
     if (kind < kTriggerAtStart || kind > kTriggerId) continue;
     trigger.kind = kind;
     ar >> trigger.delay;
-    if (w >= kSetVersionApplyFirst) ar >> trigger.idEnabled >> trigger.id;
+    if (w >= kSetVersionApplyFirst) ar >> trigger.idEnabled >> trigger.startId;
     switch (kind) {
       case kTriggerAfter: {
         trigger.withStart = Byte(ar);
@@ -95,8 +102,9 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
       }
       case kTriggerPick:
         trigger.pickKind = Byte(ar);
-        if (trigger.pickKind == kPickGroup || trigger.pickKind == kPickPartRef)
-          ar >> trigger.pickId;
+        if (trigger.pickKind == kPickGroup || trigger.pickKind == kPickPartRef) ar >> trigger.pickId;
+        if (trigger.pickKind == kPickGroup)
+          trigger.pickTarget = FindGroupTarget(trigger.pickId);
         else if (trigger.pickKind == kPickMaterial)
           trigger.pickMaterial = Byte(ar);
         break;
@@ -112,6 +120,7 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
         break;
     }
   }
+  set.LinkChains();
   if (w >= kSetVersionSettings) {
     ar >> set.width >> set.height;
     ar.ReadExact(set.bytes.data(), set.bytes.size());

@@ -8,6 +8,7 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/render/Camera.h"
+#include "player/core/KvvElement.h"
 #include "player/core/KvvMaterial.h"
 
 namespace kvv {
@@ -20,8 +21,8 @@ inline constexpr int32_t kAnimMaterial = 4;
 inline constexpr int32_t kAnimSignal = 5;
 
 // One key: its name and the value of the animation's kind.
-struct CAnimKey {
-  std::string name;
+struct CAnimKey : CTreeElm {
+  CAnimKey() : CTreeElm(kKindAnimation, kClassAnimationKey) {}
   std::unique_ptr<CCamera> camera;      // camera flights
   std::array<double, 16> matrix{};      // groups and part references
   uint8_t fade = 0;                     // part references
@@ -45,18 +46,23 @@ inline constexpr uint8_t kPickMaterial = 4;
 inline constexpr uint8_t kPickPartRef = 5;
 inline constexpr uint8_t kNoPickMaterial = 255;
 
-// The trigger record of an animation; kind 0 when it has none.
-struct CAnimEvent {
+struct CAnimation;
+
+// The trigger record of an animation; kind 0 when it has none. As an
+// element it keeps kind and class 0.
+struct CAnimEvent : CTreeElm {
   static constexpr float kDefaultCone = 30.0f;    // degrees
   static constexpr float kDefaultReach = 500.0f;  // millimetres
   int32_t kind = 0;
   int32_t delay = 0;  // milliseconds from firing to the run's start
   uint8_t idEnabled = 0;
-  int32_t id = 0;                          // a posted id that starts the run when idEnabled
+  int32_t startId = 0;                     // a posted id that starts the run when idEnabled
   uint8_t withStart = 1;                   // kind 2: fires when the watched run starts, else when it ends
   int32_t after = -1;                      // kind 2: the watched animation of the set, -1 none
+  const CAnimation* watched = nullptr;     // kind 2: the animation at `after`; not owned
   uint8_t pickKind = 2;                    // kind 3
   int32_t pickId = -1;                     // kind 3: group number or part-reference id
+  CElement* pickTarget = nullptr;          // kind 3: the group of pick kind 3 in a part's set; not owned
   uint8_t pickMaterial = kNoPickMaterial;  // kind 3, pick kind 4
   CVector3F point;                         // kind 4: the place approached
   CVector3F direction;                     // kind 4: the direction looked in
@@ -67,8 +73,8 @@ struct CAnimEvent {
   int32_t keyCode = -1;                    // kind 5
 };
 
-struct CAnimation {
-  std::string name;
+struct CAnimation : CTreeElm {
+  CAnimation() : CTreeElm(kKindAnimation, kClassAnimation) {}
   int32_t kind = 0;
   int32_t duration = 1000;  // milliseconds
   uint8_t direction = 1;
@@ -77,13 +83,26 @@ struct CAnimation {
   uint8_t applyFirst = 1;
   int32_t repeat = 1;
   int32_t target = -1;  // material index, element or part-reference id
+  // The element found for target while reading: a part's shape group or material; not owned.
+  CElement* element = nullptr;
   std::vector<CAnimKey> keys;
   CAnimEvent trigger;
 };
 
-// The animations of a scene, in file order.
-struct CAnimSet {
+// The animations of a scene or part, in file order, and those merged in
+// from the sets of parts, which stay theirs.
+struct CAnimSet : CTreeElm {
+  CAnimSet() : CTreeElm(kKindAnimation, kClassAnimationSet) {}
+  // Appends the other set's animations and those merged into it; camera flights only with withCamera.
+  void Merge(const CAnimSet& other, bool withCamera);
+  // Every animation: its own, then the merged ones.
+  std::vector<const CAnimation*> Members() const;
+  bool Empty() const { return animations.empty() && merged.empty(); }
+  // Links the chain triggers of the set's own animations to the animations they watch.
+  void LinkChains();
+
   std::vector<CAnimation> animations;
+  std::vector<const CAnimation*> merged;
   int16_t width = 320;
   int16_t height = 256;
   std::array<uint8_t, 4> bytes{1, 0, 1, 15};

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "core/geometry/pictures/Color.h"
+#include "player/core/KvvElement.h"
 
 namespace kvv {
 
 struct CRampTexture;
 
 // A material of the viewer.
-struct CMaterial {
+struct CMaterial : CTreeElm {
+  CMaterial() : CTreeElm(kKindAttribute, kClassMaterial) {}
   int32_t number = 0;
-  std::string name;
   std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
   CColor color;
   float reflectance = 0.0f;

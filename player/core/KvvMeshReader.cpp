@@ -232,6 +232,7 @@ void CKvvReader::ReadLayers(CArchive& ar, CMeshElm& mesh) {
     return;
   }
   for (uint8_t layer : mesh.layers) CheckIndex(layer, m_projections);
+  mesh.projectionTable = static_cast<int32_t>(m_scene.projectionTables.size()) - 1;
 }
 
 void CKvvReader::ReadMeshFields(CArchive& ar, CMeshElm& mesh, bool edgeFlags) {

@@ -14,7 +14,6 @@ constexpr uint8_t kVersionMatrices = 6;
 constexpr uint8_t kVersionParts = 10;
 constexpr uint8_t kVersionRefDisplay = 12;
 constexpr uint8_t kVersionPartStyle = 13;
-constexpr uint8_t kHiddenByte = 0xFF;
 constexpr uint64_t kMatrixBytes = 16 * sizeof(double);
 constexpr uint64_t kShapeGroupMinBytes = 2 * kMatrixBytes + sizeof(uint32_t);
 constexpr uint64_t kPartRefMinBytes = sizeof(int32_t) + kMatrixBytes;
@@ -38,12 +37,6 @@ CColor ReadFloatRgb(CArchive& ar) {
   return color;
 }
 
-// The part a reference names by its position in the list; null when there is none.
-const CParts* FindPart(const std::vector<std::unique_ptr<CParts>>& parts, int32_t number) {
-  if (number < 0 || static_cast<size_t>(number) >= parts.size()) return nullptr;
-  return parts[static_cast<size_t>(number)].get();
-}
-
 }  // namespace
 
 void CKvvReader::ReadShapeGroup(CArchive& ar, CShapeGroup& group, int depth) {
@@ -51,8 +44,7 @@ void CKvvReader::ReadShapeGroup(CArchive& ar, CShapeGroup& group, int depth) {
   uint32_t children = 0;
   ar >> group.local >> group.pivot >> children;
   CheckCount(ar, children, kShapeGroupMinBytes);
-  group.children.resize(children);
-  for (CShapeGroup& child : group.children) ReadShapeGroup(ar, child, depth + 1);
+  for (uint32_t i = 0; i < children; ++i) ReadShapeGroup(ar, group.AddChild(), depth + 1);
 }
 
 void CKvvReader::ReadPartTexture(CArchive& ar, CTexture& texture) {
@@ -115,8 +107,9 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
   uint32_t count = 0;
   ar >> count;
   CheckCount(ar, count, kShapeGroupMinBytes);
-  part.groups.resize(count);
-  for (CShapeGroup& group : part.groups) ReadShapeGroup(ar, group, depth + 1);
+  for (uint32_t i = 0; i < count; ++i) ReadShapeGroup(ar, part.AddChild(), depth + 1);
+  // The part's animations find their groups by these numbers: the part 0, its groups depth first.
+  part.Number(0);
 
   ar >> count;
   CheckCount(ar, count, kMaterialMinBytes);
@@ -146,6 +139,7 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
     ReadParts(ar, *sub, depth + 1);
     part.parts.push_back(std::move(sub));
   }
+  NumberParts(part.parts, 0, false);
 
   ar >> count;
   CheckCount(ar, count, kPartRefMinBytes);
@@ -154,7 +148,7 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
     CPartsRef& ref = part.references[i];
     ref.number = static_cast<int32_t>(i);
     ar >> ref.partNumber >> ref.placement;
-    ref.part = FindPart(part.parts, ref.partNumber);
+    ref.part = FindPart(part.parts, ref.partNumber, false);
     if (ref.part == nullptr) throw CArchiveException(CArchiveException::badIndex);
   }
 
@@ -162,11 +156,14 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
     part.animations = std::make_unique<CAnimSet>();
     const auto* materials = m_materials;
     const auto* references = m_references;
+    CParts* node = m_partNode;
     m_materials = &part.materials;
     m_references = &part.references;
+    m_partNode = &part;
     ReadAnimSet(ar, *part.animations);
     m_materials = materials;
     m_references = references;
+    m_partNode = node;
     for (CPartsRef& ref : part.references)
       ref.animated = std::any_of(part.animations->animations.begin(), part.animations->animations.end(),
                                  [&](const CAnimation& a) { return a.kind == kAnimPartRef && a.target == ref.number; });
@@ -181,11 +178,8 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
 void CKvvReader::ReadNodeReference(CArchive& ar, CNode& node) {
   CPartsRef& ref = node.reference;
   ar >> ref.number >> ref.partNumber >> ref.placement;
-  if (m_scene.version >= kVersionRefDisplay) {
-    ref.displayByte = Byte(ar);
-    ref.display = ref.displayByte == kHiddenByte ? CPartsRef::kHidden : CPartsRef::kShown;
-  }
-  ref.part = FindPart(m_scene.parts, ref.partNumber);
+  if (m_scene.version >= kVersionRefDisplay) ref.SetTransparency(Byte(ar));
+  ref.part = FindPart(m_scene.parts, ref.partNumber, false);
   node.hasReference = true;
   m_scene.references.push_back(ref);
 }
@@ -222,7 +216,8 @@ bool CKvvReader::ReadNode(CArchive& ar, CNode& node, int depth) {
   if (referenced && Byte(ar) != 0) {
     size_t panelNext = 0;
     size_t polygonNext = m_panelMeshes;
-    node.groups.emplace_back();
+    // The root group mirrors the part itself, its children the part's groups.
+    node.groups.emplace_back().element = node.reference.part;
     ReadGroupTree(ar, node.meshes, node.groups.back(), panelNext, polygonNext, depth);
   }
   return true;
@@ -254,7 +249,12 @@ void CKvvReader::ReadGroupTree(CArchive& ar, const std::vector<size_t>& meshes, 
   take(panelNext, panels);
   take(polygonNext, polygons);
   group.children.resize(static_cast<size_t>(children));
-  for (CMeshGroup& child : group.children) ReadGroupTree(ar, meshes, child, panelNext, polygonNext, depth + 1);
+  for (size_t i = 0; i < group.children.size(); ++i) {
+    CMeshGroup& child = group.children[i];
+    if (group.element != nullptr && i < group.element->children.size())
+      child.element = group.element->children[i].get();
+    ReadGroupTree(ar, meshes, child, panelNext, polygonNext, depth + 1);
+  }
 }
 
 }  // namespace kvv

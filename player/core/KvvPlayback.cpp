@@ -18,7 +18,6 @@ constexpr uint8_t kDirectionAlternate = 3;
 constexpr uint8_t kDirectionForwardAgain = 4;
 constexpr uint8_t kForward = 1;
 constexpr uint8_t kBackward = 2;
-constexpr uint8_t kFadedOut = 255;
 
 CMatrix3D ToMatrix(const std::array<double, 16>& values) {
   CMatrix3D m;
@@ -79,6 +78,16 @@ void AddOnce(std::vector<T>& list, T value) {
 }
 
 }  // namespace
+
+void CAnimPick::SetGroup(const CShapeGroup* picked) {
+  element = picked;
+  group = picked != nullptr;
+  enclosing.clear();
+  for (const CShapeGroup* up = picked != nullptr ? picked->parent : nullptr; up != nullptr; up = up->parent) {
+    enclosing.push_back(up);
+    if (up->type != kClassShapeGroup) break;
+  }
+}
 
 void CAnimContext::Reset() {
   clock = start = pauseMark = 0;
@@ -282,13 +291,16 @@ void CAnimPlayer::Apply(CAnimContext& context, const CAnimFrame& frame) {
     case kAnimGroup:
       if (target.group == nullptr) return;
       target.group->local = ToMatrix(frame.matrix) * target.group->pivot;
-      context.AddChanged(target.group);
+      // The part holding the group is re-placed.
+      if (const CShapeGroup* part = target.group->GetNonGroupParent())
+        context.AddChanged(part);
+      else
+        context.AddChanged(target.group);
       return;
     case kAnimPartRef:
       if (target.reference == nullptr) return;
       target.reference->placement = ToMatrix(frame.matrix);
-      target.reference->fade = frame.fade;
-      target.reference->display = frame.fade == kFadedOut ? CPartsRef::kHidden : CPartsRef::kShown;
+      target.reference->SetTransparency(frame.fade);
       context.AddChanged(target.reference);
       return;
     case kAnimMaterial: {

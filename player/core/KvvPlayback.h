@@ -39,9 +39,11 @@ class CAnimSetPlayer;
 // What the last pick found: the element (a shape group or a part reference)
 // and, for a group, the elements enclosing it up to the first that is no group.
 struct CAnimPick {
-  const void* element = nullptr;
+  // A picked shape group (null: none) with its enclosing elements.
+  void SetGroup(const CShapeGroup* picked);
+  const CElement* element = nullptr;
   bool group = false;
-  std::vector<const void*> enclosing;
+  std::vector<const CElement*> enclosing;
   int32_t material = kNoPickMaterial;
 };
 

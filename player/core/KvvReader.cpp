@@ -28,7 +28,7 @@ namespace {
 constexpr uint8_t kVersionBox = 2;
 constexpr uint8_t kVersionIgnoredValues = 6;
 constexpr uint8_t kVersionTextureFlags = 7;
-constexpr uint8_t kVersionHead = 9;
+constexpr uint8_t kVersionHead = CKvvScene::kVersionHead;
 constexpr uint8_t kVersionParts = 10;
 constexpr uint8_t kVersionMaterials = 11;
 constexpr float kMinExponent = 0.001f;
@@ -227,6 +227,7 @@ bool CKvvReader::Read(CArchive& ar) {
       if (v >= kVersionMaterials && CelShading(scene)) CreatePartRampTextures(*part, scene.style, DoubledRamps(scene));
       scene.parts.push_back(std::move(part));
     }
+    NumberParts(scene.parts, 0, false);
   }
   scene.bounds.Reset();
   int16_t objects = 0;
@@ -245,6 +246,9 @@ bool CKvvReader::Read(CArchive& ar) {
     // The nodes keep their references; the list served the animation set only.
     scene.references.clear();
   }
+  // The parts' animations play in the scene's set, their camera flights only
+  // when the meshes carry no vertex colours.
+  BindAnimations(scene.parts, scene.animations, (scene.displayFlags & CKvvScene::kFlagNoVertexColors) != 0);
   scene.bounds.CalcSize();
   scene.keepCamera = 0;
   return true;
@@ -312,6 +316,7 @@ void CKvvReader::BindTextures() {
   for (const std::vector<KvvProjectionRecord>& table : m_scene.projectionTables)
     for (const KvvProjectionRecord& projection : table)
       if (projection.textureIndex >= 0) CheckIndex(projection.textureIndex, count);
+  UpdateTextureState(m_scene);
   for (const std::unique_ptr<CMeshElm>& mesh : m_scene.meshes) {
     if (!mesh->layers.empty() || mesh->textureIndex < 0) continue;
     CheckIndex(mesh->textureIndex, count);

@@ -2,11 +2,18 @@
 
 #include <cstring>
 
+#include "player/core/render/RenderContext.h"
+
 namespace kvv {
 
 int CKvvScene::ToggleHeight() {
   eyeHigh = eyeHigh != 0 ? 0 : 1;
   return eyeHigh;
+}
+
+bool CKvvScene::CanComposite(const CRC& renderer) const {
+  const bool banded = renderer.quality != 0 && renderer.style->options[COpenGLInfo::kCelShading] != 0;
+  return (renderer.optionBits & kFlagComputedLight) != 0 && version >= kVersionHead && !banded;
 }
 
 int CompareInt32(const void* a, const void* b) {

@@ -19,12 +19,14 @@
 #include "player/core/KvvParts.h"
 #include "player/core/KvvSceneParam.h"
 #include "player/core/KvvTexture.h"
+#include "player/core/texture/KvvProjection.h"
 #include "player/core/walk/volume/Volume.h"
 #include "player/core/walk/volume/Zone.h"
 
 namespace kvv {
 
 class CKvvPanel;
+class CRC;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -53,7 +55,9 @@ struct CMeshElm {
   std::vector<int32_t> indices;
   std::vector<bool> faceFlags;
   std::array<uint8_t, 4> edgeFlags{};
-  std::vector<uint8_t> layers;  // projection-table positions
+  std::vector<uint8_t> layers;            // positions in its projection table
+  int32_t projectionTable = -1;           // the table of the scene's list that its layers index
+  std::vector<CLayerCoords> layerCoords;  // one per layer once the textures are read
   // The frame that maps positions to texture coordinates (its elements 3 and 7
   // the face's width and height): planar with matrixIndex -1, else by box.
   std::shared_ptr<const CMatrix3D> mappingFrame;
@@ -69,7 +73,8 @@ struct CMeshElm {
 
 // Meshes of a node gathered under one shape group of its part, moved by its axes.
 struct CMeshGroup {
-  int32_t number = -1;  // from 0 under each node, depth first
+  int32_t number = -1;                   // from 0 under each node, depth first
+  const CShapeGroup* element = nullptr;  // the part's group it mirrors, null past the part's groups
   bool visible = true;
   std::vector<size_t> meshes;
   bool moved = false;
@@ -109,9 +114,14 @@ class CKvvScene {
  public:
   static constexpr uint8_t kFlagNoVertexColors = 0x02;
   static constexpr uint8_t kFlagComputedLight = 0x04;
+  static constexpr uint8_t kVersionHead = 9;  // the first with display flags and style in its head
 
   // Inverts the eye-height flag; returns the new flag.
   int ToggleHeight();
+  // Whether the renderer can draw the composite frame of this scene: its
+  // vertex colours carry computed light, the file is of version 9 or later
+  // and the renderer does not shade in bands.
+  bool CanComposite(const CRC& renderer) const;
 
   uint8_t format = 0;
   uint8_t version = 0;

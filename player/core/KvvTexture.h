@@ -8,14 +8,15 @@
 
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Vector.h"
+#include "player/core/KvvElement.h"
 
 namespace kvv {
 
 struct CRampTexture;
 
 // A texture of the viewer with its RGBA picture, top row first.
-struct CTexture {
-  std::string name;
+struct CTexture : CTreeElm {
+  CTexture() : CTreeElm(kKindAttribute, kClassTexture) {}
   bool tiled = false;
   bool sphereMap = false;
   float sizeWidth = 0.0f;

@@ -22,24 +22,27 @@ int Rank(int result) {
 
 }  // namespace
 
-CAnimSetPlayer::CAnimSetPlayer(const CAnimSet& set) { Merge(set, true); }
+CAnimSetPlayer::CAnimSetPlayer(const CAnimSet& set) {
+  for (const CAnimation* animation : set.Members()) m_players.push_back(std::make_unique<CAnimPlayer>(*animation));
+}
 
-void CAnimSetPlayer::Merge(const CAnimSet& other, bool withCamera) {
-  for (const CAnimation& animation : other.animations)
-    if (withCamera || animation.kind != kAnimCamera) m_players.push_back(std::make_unique<CAnimPlayer>(animation));
+const CAnimPlayer* CAnimSetPlayer::PlayerOf(const CAnimation* animation) const {
+  for (const auto& player : m_players)
+    if (&player->Animation() == animation) return player.get();
+  return nullptr;
 }
 
 void CAnimSetPlayer::Bind(CKvvScene& scene, CCamera* camera) {
   BindCamera(camera);
   for (const auto& player : m_players) {
     const CAnimation& animation = player->Animation();
-    if (animation.kind == kAnimMaterial && animation.target >= 0 &&
-        static_cast<size_t>(animation.target) < scene.materials.size())
-      player->target.material = scene.materials[static_cast<size_t>(animation.target)].get();
+    if (animation.kind == kAnimMaterial) player->target.material = dynamic_cast<CMaterial*>(animation.element);
+    if (animation.kind == kAnimGroup) player->target.group = dynamic_cast<CShapeGroup*>(animation.element);
     if (animation.kind == kAnimPartRef) player->target.reference = FindNodeReference(scene, animation.target);
     const CAnimEvent& trigger = animation.trigger;
     if (trigger.kind == kTriggerPick && trigger.pickKind == kPickPartRef)
       player->Trigger().target = FindNodeReference(scene, trigger.pickId);
+    if (trigger.kind == kTriggerPick && trigger.pickKind == kPickGroup) player->Trigger().target = trigger.pickTarget;
   }
 }
 

@@ -14,11 +14,9 @@ class CAnimSetPlayer {
  public:
   explicit CAnimSetPlayer(const CAnimSet& set);
 
-  // Plays the animations of another set (a part's) too; its camera flights only with withCamera.
-  void Merge(const CAnimSet& other, bool withCamera);
-
-  // Camera flights move the camera; materials are bound by index, part
-  // references (of animations and of pick triggers) by number among the scene's nodes.
+  // Camera flights move the camera; groups and materials are the elements
+  // found while reading, part references (of animations and of pick
+  // triggers) are bound by number among the scene's nodes.
   void Bind(CKvvScene& scene, CCamera* camera);
   void BindCamera(CCamera* camera);
   // Steps every animation; 3 when one runs, else 1 when one waits, else 4
@@ -30,6 +28,8 @@ class CAnimSetPlayer {
   size_t Size() const { return m_players.size(); }
   // The player of the set's animation i, or null.
   CAnimPlayer* Player(size_t i) { return i < m_players.size() ? m_players[i].get() : nullptr; }
+  // The player of an animation, or null.
+  const CAnimPlayer* PlayerOf(const CAnimation* animation) const;
 
  private:
   std::vector<std::unique_ptr<CAnimPlayer>> m_players;

@@ -37,7 +37,7 @@ bool CAnimTrigger::Check(CAnimContext& context, CAnimPlayer& player) {
     }
     return true;
   }
-  if (state == kRunArmed && m_event.idEnabled != 0 && context.HasTrigger(m_event.id)) Fire(context, player);
+  if (state == kRunArmed && m_event.idEnabled != 0 && context.HasTrigger(m_event.startId)) Fire(context, player);
   if (state == kRunFired && context.clock - triggerTime >= m_event.delay) {
     runStart = context.clock;
     state = kRunStarting;
@@ -75,8 +75,8 @@ int CAnimTrigger::RunState() const {
 bool CAnimTrigger::Fires(CAnimContext& context, const CAnimPlayer& player) {
   switch (m_event.kind) {
     case kTriggerAfter: {
-      if (m_event.after < 0 || context.set == nullptr) return false;
-      const CAnimPlayer* watched = context.set->Player(static_cast<size_t>(m_event.after));
+      if (m_event.watched == nullptr || context.set == nullptr) return false;
+      const CAnimPlayer* watched = context.set->PlayerOf(m_event.watched);
       if (watched == nullptr) return false;
       return watched->Trigger().state == (m_event.withStart != 0 ? kRunStarting : kRunEnded);
     }

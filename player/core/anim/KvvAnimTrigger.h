@@ -35,10 +35,10 @@ class CAnimTrigger {
   int RunState() const;
 
   uint8_t state = kRunArmed;
-  int32_t triggerTime = 0;       // clock when it fired
-  int32_t runStart = 0;          // clock when the run started; frames count from it
-  bool inside = false;           // approach triggers: the camera is in the zone
-  const void* target = nullptr;  // pick triggers: the group or part reference picked
+  int32_t triggerTime = 0;           // clock when it fired
+  int32_t runStart = 0;              // clock when the run started; frames count from it
+  bool inside = false;               // approach triggers: the camera is in the zone
+  const CElement* target = nullptr;  // pick triggers: the group or part reference picked
 
  private:
   // The condition of the trigger's kind, checked while armed.

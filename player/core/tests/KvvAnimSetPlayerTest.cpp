@@ -54,6 +54,7 @@ template <typename... Animations>
 CAnimSet Set(Animations&&... animations) {
   CAnimSet set;
   (set.animations.push_back(std::move(animations)), ...);
+  set.LinkChains();
   return set;
 }
 
@@ -84,9 +85,9 @@ TEST(KvvAnimSetPlayerTest, APostedIdStartsTheRunsThatListenForItInTheNextStepOnl
   bell.keys[0].signal = 7;
   CAnimation listener = Animation(kAnimSignal, 2, kTriggerId);
   listener.trigger.idEnabled = 1;
-  listener.trigger.id = 7;
+  listener.trigger.startId = 7;
   CAnimation deaf = Animation(kAnimSignal, 2, kTriggerId);
-  deaf.trigger.id = 7;
+  deaf.trigger.startId = 7;
   Host host(Set(std::move(listener), std::move(bell), std::move(deaf)));
   host.Start();
   host.Tick(0);
@@ -194,6 +195,7 @@ TEST(KvvAnimSetPlayerTest, BoundTargetsTakeTheFramesOfPartsMaterialsAndCameras) 
   move.keys[1].fade = 255;
   CAnimation paint = Animation(kAnimMaterial, 2, kTriggerAtStart);
   paint.target = 0;
+  paint.element = scene.materials[0].get();
   paint.applyFirst = 1;
   for (CAnimKey& k : paint.keys) k.material = std::make_unique<CMaterial>();
   paint.keys[0].material->color = CColor(0.0f, 0.0f, 0.0f);
@@ -233,14 +235,14 @@ TEST(KvvAnimSetPlayerTest, BoundTargetsTakeTheFramesOfPartsMaterialsAndCameras) 
 }
 
 TEST(KvvAnimSetPlayerTest, APartsSetJoinsWithoutItsCameraFlightsUnlessAskedAndAResetKeepsTheHostsReports) {
-  CAnimSet part = Set(Animation(kAnimCamera, 2, kTriggerAtStart), Animation(kAnimPartRef, 2, kTriggerAtStart));
-  const CAnimSet own = Set(Animation(kAnimSignal, 1, kTriggerAtStart));
+  const CAnimSet part = Set(Animation(kAnimCamera, 2, kTriggerAtStart), Animation(kAnimPartRef, 2, kTriggerAtStart));
+  CAnimSet own = Set(Animation(kAnimSignal, 1, kTriggerAtStart));
+  own.Merge(part, false);
   CAnimSetPlayer player(own);
-  player.Merge(part, false);
   ASSERT_EQ(player.Size(), 2u);
-  EXPECT_EQ(player.Player(1)->Animation().kind, kAnimPartRef);
-  player.Merge(part, true);
-  EXPECT_EQ(player.Size(), 4u);
+  EXPECT_EQ(&player.Player(1)->Animation(), &part.animations[1]) << "merged, not copied";
+  own.Merge(part, true);
+  EXPECT_EQ(CAnimSetPlayer(own).Size(), 4u);
 
   CAnimContext context;
   context.clock = 500;

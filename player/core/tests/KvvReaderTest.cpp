@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,9 @@
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 #include "player/core/KvvPicture.h"
+#include "player/core/anim/KvvAnimSetPlayer.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/render/RenderContext.h"
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -353,6 +356,29 @@ TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
   EXPECT_EQ(scene.ToggleHeight(), 1);
 }
 
+TEST(KvvReaderTest, TheCompositeFrameNeedsComputedLightAVersion9FileAndNoBandedShading) {
+  const struct {
+    uint8_t optionBits;
+    uint8_t version;
+    uint8_t quality;
+    uint8_t cel;
+    bool can;
+  } cases[] = {
+      {4, 9, 0, 0, true},   {12, 13, 1, 0, true}, {4, 9, 0, 1, true},
+      {0, 13, 0, 0, false}, {4, 8, 0, 0, false},  {4, 13, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    kvv::CRC renderer;
+    renderer.optionBits = c.optionBits;
+    renderer.quality = c.quality;
+    renderer.style->options[kvv::COpenGLInfo::kCelShading] = c.cel;
+    CKvvScene scene;
+    scene.version = c.version;
+    EXPECT_EQ(scene.CanComposite(renderer), c.can)
+        << int{c.optionBits} << " " << int{c.version} << " " << int{c.quality} << int{c.cel};
+  }
+}
+
 }  // namespace kvv_reader_test
 
 namespace kvv_reader_test {
@@ -503,6 +529,19 @@ void Style(KvvEncoder& e) {
   e.I32(24).I32(6).F32(1).Floats({0, 0, 1}).I32(0).U8(1).Floats({1, 1}).I32(0).U8(0);
 }
 
+// The part's own set of version 1: a move of its reference 0 without a
+// trigger; a swing of group 2 started by a pick of group 1; a swing of the
+// missing group 3; a tint of its material 0 without a trigger.
+void PartAnimations(KvvEncoder& e) {
+  e.Zeros(5).U8(1).Zeros(10).I32(4);
+  e.Str("move").I32(3).I32(1000).Raw({1, 1, 0}).I32(1).I32(0).U32(0);
+  e.Str("swing").I32(2).I32(1000).Raw({1, 0, 5}).I32(1).I32(2).U32(2);
+  e.Str("k0").Matrix().Str("k1").Matrix(0, 0, 300);
+  e.Str("lost").I32(2).I32(1000).Raw({1, 0, 5}).I32(1).I32(3).U32(0);
+  e.Str("tint").I32(4).I32(1000).Raw({1, 0, 5}).I32(1).I32(0).U32(0);
+  e.U8(0).U8(3).I32(0).U8(3).I32(1).U8(0);
+}
+
 // One part: a shape group with a child, the material "oak", the texture
 // "grain", an empty sub-part, a reference to it animated by the part's own
 // set and, from version 13, a display style.
@@ -516,8 +555,7 @@ void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
   if (version >= 13) Style(e);
   e.U32(1).I32(subPart).Matrix(100, 0, 0);
   e.U8(1);
-  PartRefAnimations(e, {0});
-  e.U8(0);  // no trigger
+  PartAnimations(e);
   if (version >= 13) Style(e);
 }
 
@@ -550,9 +588,10 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     ASSERT_EQ(kvv::ReadKvvScene(PartsFile(version), scene).result, KvvLoadResult::kLoaded) << int{version};
     ASSERT_EQ(scene.parts.size(), 1u);
     const kvv::CParts& part = *scene.parts[0];
-    ASSERT_EQ(part.groups.size(), 1u);
-    ASSERT_EQ(part.groups[0].children.size(), 1u);
-    EXPECT_EQ(part.groups[0].children[0].local.GetOrigin(), CVector3D(0, 0, 10));
+    ASSERT_EQ(part.children.size(), 1u);
+    ASSERT_EQ(part.children[0]->children.size(), 1u);
+    EXPECT_EQ(part.children[0]->children[0]->local.GetOrigin(), CVector3D(0, 0, 10));
+    EXPECT_EQ(part.children[0]->children[0]->parent, part.children[0].get());
     ASSERT_EQ(part.materials.size(), 1u);
     EXPECT_EQ(part.materials[0]->name, "oak");
     ASSERT_EQ(part.textures.size(), 1u);
@@ -595,6 +634,50 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
     EXPECT_EQ(scene.animations.animations[0].target, 7);
   }
+}
+
+TEST(KvvReaderTest, APartsAnimationsFindItsGroupsByNumberAndPlayInTheScenesSet) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PartsFile(13), scene).result, KvvLoadResult::kLoaded);
+  kvv::CParts& part = *scene.parts[0];
+  const kvv::CShapeGroup& root = *part.children.at(0);
+  kvv::CShapeGroup& child = *root.children.at(0);
+  EXPECT_EQ(part.number, 0);
+  EXPECT_EQ(root.number, 1);
+  EXPECT_EQ(child.number, 2);
+  const std::vector<kvv::CAnimation>& own = part.animations->animations;
+  ASSERT_EQ(own.size(), 3u) << "the swing of the missing group 3 is dropped";
+  EXPECT_EQ(own[1].element, &child);
+  EXPECT_EQ(own[1].trigger.pickTarget, &root);
+  EXPECT_EQ(own[2].element, part.materials[0].get()) << "an index into the part's materials";
+  ASSERT_EQ(scene.animations.merged.size(), 3u);
+  EXPECT_EQ(scene.animations.merged[1], &own[1]);
+  EXPECT_EQ(scene.objects[0].blocks[0].nodes[0].groups[0].element, &part);
+
+  // A pick of the child group starts the swing triggered on the group holding it.
+  kvv::CAnimSetPlayer player(scene.animations);
+  CCamera camera;
+  player.Bind(scene, &camera);
+  kvv::CAnimContext context;
+  int32_t time = 0;
+  context.now = [&time] { return time; };
+  context.ResetClock();
+  context.mode = kvv::kModeStarting;
+  player.Step(context);
+  context.mode = kvv::kModePlaying;
+  player.Apply(context);
+  for (int32_t ms : {100, 200, 600}) {
+    time = ms;
+    context.SetTime(-1);
+    context.ClearChanged();
+    context.interaction = ms == 100 ? kvv::kInteractionPick : 0;
+    context.pick.SetGroup(&child);
+    player.Step(context);
+  }
+  EXPECT_NEAR(child.local.GetOrigin().z, 150.0, 10.0);
+  const kvv::CShapeGroup* holder = &part;
+  EXPECT_NE(std::find(context.changed.begin(), context.changed.end(), holder), context.changed.end())
+      << "the part holding the group is re-placed";
 }
 
 TEST(KvvReaderTest, AnIndexOfAPartRecordOutsideItsListIsAnErrorOfTheFile) {
@@ -891,6 +974,10 @@ TEST(KvvReaderTest, AMeshWithTextureLayersKeepsItsLightMappedAgainstWhite) {
   ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
   const kvv::CMeshElm& mesh = *scene.meshes.at(0);
   ASSERT_EQ(mesh.layers, (std::vector<uint8_t>{0}));
+  ASSERT_EQ(mesh.projectionTable, 0);
+  EXPECT_EQ(scene.projectionTables[0].at(0).kind, 5);
+  ASSERT_EQ(mesh.layerCoords.size(), 1u) << "laid once the textures are read";
+  EXPECT_TRUE(mesh.layerCoords[0].coords.empty()) << "a fixed projection keeps the mesh's own coordinates";
   ASSERT_EQ(mesh.layerColors.size(), 3u);
   for (size_t c = 0; c < 3; ++c)
     EXPECT_EQ(mesh.layerColors[2][c], scene.param.MapChannel(static_cast<int>(c), 90, 255)) << c;
@@ -917,7 +1004,7 @@ TEST(KvvReaderTest, AnAnimationSetOfTheFirstVersionHasTriggersWithoutIds) {
   EXPECT_EQ(bell.trigger.kind, kvv::kTriggerId);
   EXPECT_EQ(bell.trigger.delay, 40);
   EXPECT_EQ(bell.trigger.idEnabled, 0);
-  EXPECT_EQ(bell.trigger.id, 0);
+  EXPECT_EQ(bell.trigger.startId, 0);
 }
 
 }  // namespace kvv_reader_test

@@ -15,7 +15,6 @@ constexpr double kByteMax = 255.0;
 constexpr uint8_t kOpaque = 255;
 constexpr size_t kRgba = 4;
 constexpr uint8_t kQualitySwitch1 = 0x10;
-constexpr size_t kCelShadingOption = 1;
 constexpr size_t kHighlightFlag = 2;
 
 struct Rgb3 {
@@ -87,7 +86,8 @@ std::shared_ptr<const CRampTexture> MakeRamp(const CMeshElm& mesh, const COpenGL
 }
 
 bool CelShading(const CKvvScene& scene) {
-  return scene.hasStyle && (scene.style.switches & kQualitySwitch1) != 0 && scene.style.options[kCelShadingOption] != 0;
+  return scene.hasStyle && (scene.style.switches & kQualitySwitch1) != 0 &&
+         scene.style.options[COpenGLInfo::kCelShading] != 0;
 }
 
 bool DoubledRamps(const CKvvScene& scene) { return (scene.displayFlags & CKvvScene::kFlagComputedLight) != 0; }

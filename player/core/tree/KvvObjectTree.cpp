@@ -80,6 +80,20 @@ CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number) {
 
 CMeshGroup* FindGroup(CNode& node, int32_t number) { return number < 0 ? nullptr : FindIn(node.groups, number); }
 
+void UpdateTextureState(CKvvScene& scene) {
+  for (const std::unique_ptr<CMeshElm>& mesh : scene.meshes) {
+    mesh->layerCoords.clear();
+    if (mesh->layers.empty() || mesh->projectionTable < 0) continue;
+    const std::vector<KvvProjectionRecord>& table = scene.projectionTables[static_cast<size_t>(mesh->projectionTable)];
+    for (uint8_t layer : mesh->layers) {
+      const KvvProjectionRecord& projection = table[layer];
+      const CTexture* texture =
+          projection.textureIndex >= 0 ? scene.textures[static_cast<size_t>(projection.textureIndex)].get() : nullptr;
+      mesh->layerCoords.push_back(ComputeTexCoords(projection, texture, *mesh));
+    }
+  }
+}
+
 void SetVisible(CKvvScene& scene, bool visible) {
   for (CKvvObject& object : scene.objects) {
     object.visible = visible;

@@ -18,5 +18,8 @@ CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number);
 CMeshGroup* FindGroup(CNode& node, int32_t number);
 // Shows or hides every object, element block, node and group.
 void SetVisible(CKvvScene& scene, bool visible);
+// Lays the texture layers of every mesh with the projections of its table and
+// their textures; a layer whose projection has no texture gets no coordinates.
+void UpdateTextureState(CKvvScene& scene);
 
 }  // namespace kvv

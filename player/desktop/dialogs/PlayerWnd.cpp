@@ -84,7 +84,6 @@ constexpr MenuItem kMenuItems[] = {
     {kMenuRewind, "巻き戻し(&B)", false},
 };
 
-constexpr int kCompositeVersion = 9;
 constexpr uint8_t kKeyInteraction = 5;  // the visitor pressed a key, for the triggers
 
 unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
@@ -628,10 +627,9 @@ void CPlayerWnd::SetReflection(int mode) {
 
 void CPlayerWnd::RefreshMenu() {
   const bool walk = IsWalkCamera();
-  const bool animated = Alive() && !m_document->Scene().animations.animations.empty();
+  const bool animated = Alive() && !m_document->Scene().animations.Empty();
   const CRC* rc = Renderer();
-  const bool composite = rc != nullptr && (rc->optionBits & kOptionComputedLight) != 0 && Alive() &&
-                         m_document->Scene().version >= kCompositeVersion;
+  const bool composite = rc != nullptr && Alive() && m_document->Scene().CanComposite(*rc);
   for (QAction* action : m_menu->actions()) {
     switch (action->data().toInt()) {
       case kMenuWalk:
