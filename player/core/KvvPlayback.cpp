@@ -306,9 +306,11 @@ void CAnimPlayer::Apply(CAnimContext& context, const CAnimFrame& frame) {
     case kAnimMaterial: {
       if (target.material == nullptr || !frame.material) return;
       const int32_t number = target.material->number;
+      const int32_t id = target.material->id;
       // The blend owns no ramp, so the material's ramp goes and is built again for the new colour.
       *target.material = *frame.material;
       target.material->number = number;
+      target.material->id = id;
       context.AddChanged(target.material);
       return;
     }

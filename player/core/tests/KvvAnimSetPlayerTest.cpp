@@ -182,6 +182,7 @@ TEST(KvvAnimSetPlayerTest, BoundTargetsTakeTheFramesOfPartsMaterialsAndCameras) 
   CKvvScene scene;
   scene.materials.push_back(std::make_unique<CMaterial>());
   scene.materials[0]->number = 9;
+  scene.materials[0]->id = 21;
   scene.materials[0]->ramp = std::make_shared<CRampTexture>();
   scene.objects.emplace_back().blocks.emplace_back().nodes.emplace_back().children.emplace_back();
   CNode& node = scene.objects[0].blocks[0].nodes[0].children[0];
@@ -221,6 +222,7 @@ TEST(KvvAnimSetPlayerTest, BoundTargetsTakeTheFramesOfPartsMaterialsAndCameras) 
   EXPECT_NEAR(scene.materials[0]->color.r, 0.5f, 0.04f);
   EXPECT_NEAR(scene.materials[0]->color.g, 0.25f, 0.02f);
   EXPECT_EQ(scene.materials[0]->number, 9) << "the material keeps its number";
+  EXPECT_EQ(scene.materials[0]->id, 21) << "and its identifier";
   EXPECT_EQ(scene.materials[0]->flags[2], 1) << "set in the next key";
   EXPECT_EQ(scene.materials[0]->ramp, nullptr) << "the old colour's ramp is gone";
   // Halfway the camera looks along the diagonal from a target halfway, 1000 back.

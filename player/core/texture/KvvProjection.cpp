@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/scene/projection/Projection.h"
 #include "player/core/KvvScene.h"
@@ -129,28 +130,12 @@ std::vector<CTexCoord> Cube(const Projector& p, size_t corners) {
   return coords;
 }
 
-std::vector<CTexCoord> Cylinder(const Projector& p, size_t corners) {
-  const double height = p.Param(kCylinderHeight);
-  const double span = p.Param(kSpan);
+// Projections round the y axis: `corner` gives each corner's longitude and
+// second coordinate from its position and its face's centroid; the first
+// coordinate follows the face's previous corner across the seam.
+template <typename Corner>
+std::vector<CTexCoord> AroundAxis(const Projector& p, size_t corners, double span, Corner corner) {
   const double period = 2.0 * kPi / span;
-  std::vector<CTexCoord> coords(corners);
-  p.ForEachFace([&](size_t first, size_t size) {
-    float previous = 0.0f;
-    for (size_t c = first; c < first + size; ++c) {
-      const CVector3D q = p.Position(p.Vertex(c));
-      float u = static_cast<float>((Longitude(q.x, q.z) + span / 2.0) / span);
-      if (c > first) u = FollowSeam(u, previous, period);
-      previous = u;
-      coords[c] = p.Turned(u, (q.y + height / 2.0) / height, 0.0);
-    }
-  });
-  return coords;
-}
-
-std::vector<CTexCoord> Sphere(const Projector& p, size_t corners) {
-  const double latitudeSpan = p.Param(kLatitudeSpan);
-  const double longitudeSpan = p.Param(kLongitudeSpan);
-  const double period = 2.0 * kPi / longitudeSpan;
   std::vector<CTexCoord> coords(corners);
   p.ForEachFace([&](size_t first, size_t size) {
     CVector3D centroid;
@@ -158,22 +143,36 @@ std::vector<CTexCoord> Sphere(const Projector& p, size_t corners) {
     centroid *= 1.0 / static_cast<double>(size);
     float previous = 0.0f;
     for (size_t c = first; c < first + size; ++c) {
-      const CVector3D q = p.Position(p.Vertex(c));
-      const double r = q.Length();
-      double latitude = 0.0;
-      double longitude = 0.0;
-      if (r > kTolerance) {
-        latitude = std::asin(q.y / r);
-        // At the axis the face's centroid gives the direction round it.
-        longitude = std::fabs(q.z) <= kTolerance ? Longitude(centroid.x, centroid.z) : Longitude(q.x, q.z);
-      }
-      float u = static_cast<float>((longitude + longitudeSpan / 2.0) / longitudeSpan);
+      const auto [longitude, v] = corner(p.Position(p.Vertex(c)), centroid);
+      float u = static_cast<float>((longitude + span / 2.0) / span);
       if (c > first) u = FollowSeam(u, previous, period);
       previous = u;
-      coords[c] = p.Turned(u, (latitude + latitudeSpan / 2.0) / latitudeSpan, 0.0);
+      coords[c] = p.Turned(u, v, 0.0);
     }
   });
   return coords;
+}
+
+std::vector<CTexCoord> Cylinder(const Projector& p, size_t corners) {
+  const double height = p.Param(kCylinderHeight);
+  return AroundAxis(p, corners, p.Param(kSpan), [&](const CVector3D& q, const CVector3D&) {
+    return std::pair{Longitude(q.x, q.z), (q.y + height / 2.0) / height};
+  });
+}
+
+std::vector<CTexCoord> Sphere(const Projector& p, size_t corners) {
+  const double latitudeSpan = p.Param(kLatitudeSpan);
+  return AroundAxis(p, corners, p.Param(kLongitudeSpan), [&](const CVector3D& q, const CVector3D& centroid) {
+    const double r = q.Length();
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (r > kTolerance) {
+      latitude = std::asin(q.y / r);
+      // At the axis the face's centroid gives the direction round it.
+      longitude = std::fabs(q.z) <= kTolerance ? Longitude(centroid.x, centroid.z) : Longitude(q.x, q.z);
+    }
+    return std::pair{longitude, (latitude + latitudeSpan / 2.0) / latitudeSpan};
+  });
 }
 
 }  // namespace
