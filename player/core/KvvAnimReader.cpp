@@ -27,6 +27,13 @@ CShapeGroup* CKvvReader::FindGroupTarget(int32_t number) const {
   return m_partNode != nullptr ? m_partNode->Find(number) : nullptr;
 }
 
+CPartsRef* CKvvReader::FindPartReference(int32_t number) const {
+  if (m_partNode == nullptr) return nullptr;
+  for (CPartsRef& ref : m_partNode->references)
+    if (ref.number == number) return &ref;
+  return nullptr;
+}
+
 void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
   const uint8_t w = ReadVersionRecord(ar);
   int32_t count = 0;
@@ -46,6 +53,7 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
       } else if (animation.kind == kAnimPartRef) {
         found = std::any_of(m_references->begin(), m_references->end(),
                             [&](const CPartsRef& ref) { return ref.number == animation.target; });
+        animation.element = FindPartReference(animation.target);
       } else {
         // Groups are found by number in the part being read; the scene's own set has none.
         animation.element = FindGroupTarget(animation.target);
@@ -103,10 +111,9 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
       case kTriggerPick:
         trigger.pickKind = Byte(ar);
         if (trigger.pickKind == kPickGroup || trigger.pickKind == kPickPartRef) ar >> trigger.pickId;
-        if (trigger.pickKind == kPickGroup)
-          trigger.pickTarget = FindGroupTarget(trigger.pickId);
-        else if (trigger.pickKind == kPickMaterial)
-          trigger.pickMaterial = Byte(ar);
+        if (trigger.pickKind == kPickMaterial) trigger.pickMaterial = Byte(ar);
+        if (trigger.pickKind == kPickGroup) trigger.pickTarget = FindGroupTarget(trigger.pickId);
+        if (trigger.pickKind == kPickPartRef) trigger.pickTarget = FindPartReference(trigger.pickId);
         break;
       case kTriggerApproach:
         trigger.point = CVector3F(ReadKvvVector(ar));

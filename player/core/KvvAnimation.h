@@ -62,7 +62,7 @@ struct CAnimEvent : CTreeElm {
   const CAnimation* watched = nullptr;     // kind 2: the animation at `after`; not owned
   uint8_t pickKind = 2;                    // kind 3
   int32_t pickId = -1;                     // kind 3: group number or part-reference id
-  CElement* pickTarget = nullptr;          // kind 3: the group of pick kind 3 in a part's set; not owned
+  CElement* pickTarget = nullptr;          // kind 3 in a part's set: the group or reference picked; not owned
   uint8_t pickMaterial = kNoPickMaterial;  // kind 3, pick kind 4
   CVector3F point;                         // kind 4: the place approached
   CVector3F direction;                     // kind 4: the direction looked in
@@ -83,7 +83,8 @@ struct CAnimation : CTreeElm {
   uint8_t applyFirst = 1;
   int32_t repeat = 1;
   int32_t target = -1;  // material index, element or part-reference id
-  // The element found for target while reading: a part's shape group or material; not owned.
+  // The element found for target while reading: a part's shape group,
+  // reference or material, or the scene's material; not owned.
   CElement* element = nullptr;
   std::vector<CAnimKey> keys;
   CAnimEvent trigger;

@@ -204,6 +204,7 @@ bool CKvvReader::ReadNode(CArchive& ar, CNode& node, int depth) {
       child.volumeKind = kind;
       child.hasReference = true;
       child.reference = part.references[static_cast<size_t>(id)];
+      child.source = &part.references[static_cast<size_t>(id)];
       if (!ReadNode(ar, child, depth + 1)) return false;
       node.children.push_back(std::move(child));
     }

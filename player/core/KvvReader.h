@@ -131,6 +131,9 @@ class CKvvReader {
   size_t m_panelMeshes = 0;  // of the last mesh group
   // The group of a number in the part whose animation set is being read; null outside parts.
   CShapeGroup* FindGroupTarget(int32_t number) const;
+  // The reference of a number of the part whose animation set is being read;
+  // null outside parts, where nodes are looked up by number when bound.
+  CPartsRef* FindPartReference(int32_t number) const;
   CParts* m_partNode = nullptr;  // the part whose records are being read
   // The materials and part references that indices of the records being read refer to.
   const std::vector<std::unique_ptr<CMaterial>>* m_materials;

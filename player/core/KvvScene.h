@@ -91,6 +91,8 @@ struct CNode {
   std::vector<size_t> meshes;  // into the scene's mesh list
   bool hasReference = false;
   CPartsRef reference;  // the placed part, when hasReference
+  // The reference of a part that this node places a copy of; null for the scene's own references.
+  const CPartsRef* source = nullptr;
   std::vector<CNode> children;
   std::vector<CMeshGroup> groups;  // over the meshes, one per shape group of the part
 };

@@ -38,10 +38,14 @@ void CAnimSetPlayer::Bind(CKvvScene& scene, CCamera* camera) {
     const CAnimation& animation = player->Animation();
     if (animation.kind == kAnimMaterial) player->target.material = dynamic_cast<CMaterial*>(animation.element);
     if (animation.kind == kAnimGroup) player->target.group = dynamic_cast<CShapeGroup*>(animation.element);
-    if (animation.kind == kAnimPartRef) player->target.reference = FindNodeReference(scene, animation.target);
+    // A part's own references move the nodes that place them; the scene's are found by number.
+    if (animation.kind == kAnimPartRef)
+      player->target.reference = animation.element != nullptr ? FindNodePlacing(scene, animation.element)
+                                                              : FindNodeReference(scene, animation.target);
     const CAnimEvent& trigger = animation.trigger;
     if (trigger.kind == kTriggerPick && trigger.pickKind == kPickPartRef)
-      player->Trigger().target = FindNodeReference(scene, trigger.pickId);
+      player->Trigger().target = trigger.pickTarget != nullptr ? FindNodePlacing(scene, trigger.pickTarget)
+                                                               : FindNodeReference(scene, trigger.pickId);
     if (trigger.kind == kTriggerPick && trigger.pickKind == kPickGroup) player->Trigger().target = trigger.pickTarget;
   }
 }

@@ -15,8 +15,9 @@ class CAnimSetPlayer {
   explicit CAnimSetPlayer(const CAnimSet& set);
 
   // Camera flights move the camera; groups and materials are the elements
-  // found while reading, part references (of animations and of pick
-  // triggers) are bound by number among the scene's nodes.
+  // found while reading; part references (of animations and of pick
+  // triggers) are the first nodes placing a part's reference found while
+  // reading, or else placing the scene's reference of that number.
   void Bind(CKvvScene& scene, CCamera* camera);
   void BindCamera(CCamera* camera);
   // Steps every animation; 3 when one runs, else 1 when one waits, else 4

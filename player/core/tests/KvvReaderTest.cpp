@@ -21,6 +21,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
+#include "player/core/tree/KvvObjectTree.h"
 
 namespace kvv_reader_test {
 
@@ -652,7 +653,15 @@ TEST(KvvReaderTest, APartsAnimationsFindItsGroupsByNumberAndPlayInTheScenesSet) 
   EXPECT_EQ(own[2].element, part.materials[0].get()) << "an index into the part's materials";
   ASSERT_EQ(scene.animations.merged.size(), 3u);
   EXPECT_EQ(scene.animations.merged[1], &own[1]);
-  EXPECT_EQ(scene.objects[0].blocks[0].nodes[0].groups[0].element, &part);
+  const kvv::CNode& node = scene.objects[0].blocks[0].nodes[0];
+  EXPECT_EQ(node.groups[0].element, &part);
+  // The part's move of its reference 0 is bound to the child node placing it,
+  // never to a node of the scene's reference numbered 0.
+  EXPECT_EQ(own[0].element, &part.references[0]);
+  EXPECT_EQ(node.children[0].source, &part.references[0]);
+  EXPECT_EQ(kvv::FindNodePlacing(scene, own[0].element), &node.children[0].reference);
+  EXPECT_EQ(kvv::FindNodeReference(scene, 0), nullptr);
+  EXPECT_EQ(kvv::FindNodeReference(scene, 7), &node.reference);
 
   // A pick of the child group starts the swing triggered on the group holding it.
   kvv::CAnimSetPlayer player(scene.animations);

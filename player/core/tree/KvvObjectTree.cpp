@@ -74,7 +74,15 @@ CNode* FindNode(CKvvScene& scene, int32_t number) {
 }
 
 CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number) {
-  CNode* node = FindNodeIf(scene, [number](const CNode& n) { return n.hasReference && n.reference.number == number; });
+  CNode* node = FindNodeIf(scene, [number](const CNode& n) {
+    return n.hasReference && n.source == nullptr && n.reference.number == number;
+  });
+  return node != nullptr ? &node->reference : nullptr;
+}
+
+CPartsRef* FindNodePlacing(CKvvScene& scene, const CElement* source) {
+  if (source == nullptr) return nullptr;
+  CNode* node = FindNodeIf(scene, [source](const CNode& n) { return n.hasReference && n.source == source; });
   return node != nullptr ? &node->reference : nullptr;
 }
 

@@ -12,8 +12,11 @@ void NumberNodes(CKvvScene& scene);
 // The node of a number, or null (a negative number finds none).
 CNode* FindNode(CKvvScene& scene, int32_t number);
 // The part reference of the first node, in tree order, that places the
-// reference numbered `number`; null when none.
+// scene's reference numbered `number`; null when none.
 CPartsRef* FindNodeReference(CKvvScene& scene, int32_t number);
+// The part reference of the first node, in tree order, that places a copy of
+// a part's own reference; null when none.
+CPartsRef* FindNodePlacing(CKvvScene& scene, const CElement* source);
 // The group of a number under a node, depth first, or null.
 CMeshGroup* FindGroup(CNode& node, int32_t number);
 // Shows or hides every object, element block, node and group.
