@@ -22,7 +22,7 @@ inline constexpr int32_t kAnimSignal = 5;
 
 // One key: its name and the value of the animation's kind.
 struct CAnimKey : CTreeElm {
-  CAnimKey() : CTreeElm(kKindAnimation, kClassAnimationKey) {}
+  CAnimKey() : CTreeElm(kCategoryAnm, kTypeAnmKey) {}
   std::unique_ptr<CCamera> camera;      // camera flights
   std::array<double, 16> matrix{};      // groups and part references
   uint8_t fade = 0;                     // part references
@@ -74,7 +74,7 @@ struct CAnimEvent : CTreeElm {
 };
 
 struct CAnimation : CTreeElm {
-  CAnimation() : CTreeElm(kKindAnimation, kClassAnimation) {}
+  CAnimation() : CTreeElm(kCategoryAnm, kTypeAnm) {}
   int32_t kind = 0;
   int32_t duration = 1000;  // milliseconds
   uint8_t direction = 1;
@@ -93,7 +93,7 @@ struct CAnimation : CTreeElm {
 // The animations of a scene or part, in file order, and those merged in
 // from the sets of parts, which stay theirs.
 struct CAnimSet : CTreeElm {
-  CAnimSet() : CTreeElm(kKindAnimation, kClassAnimationSet) {}
+  CAnimSet() : CTreeElm(kCategoryAnm, kTypeAnmScn) {}
   // Appends the other set's animations and those merged into it; camera flights only with withCamera.
   void Merge(const CAnimSet& other, bool withCamera);
   // Every animation: its own, then the merged ones.

@@ -4,24 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/element/ElementType.h"
+
 namespace kvv {
 
-// Element kinds: the category byte of a viewer scene element.
-inline constexpr uint8_t kKindPartShape = 11;
-inline constexpr uint8_t kKindAttribute = 18;  // "Att"
-inline constexpr uint8_t kKindAnimation = 19;  // "Anm": animations, parts and part references
-
-// Element classes: the type byte of a viewer scene element.
-inline constexpr uint8_t kClassPart = 33;
-inline constexpr uint8_t kClassShapeGroup = 36;
-inline constexpr uint8_t kClassMaterial = 59;
-inline constexpr uint8_t kClassTexture = 60;
-inline constexpr uint8_t kClassCamera = 62;
-inline constexpr uint8_t kClassTextureLayer = 64;
-inline constexpr uint8_t kClassProjection = 65;
-inline constexpr uint8_t kClassAnimationSet = 66;
-inline constexpr uint8_t kClassAnimation = 67;
-inline constexpr uint8_t kClassAnimationKey = 69;
+// The viewer's element codes beyond the core's (kCategory*, kType*): the
+// category of animations, parts and part references, and the animation types.
+inline constexpr uint8_t kCategoryAnm = 19;
+inline constexpr uint8_t kTypeAnmScn = 66;  // an animation set
+inline constexpr uint8_t kTypeAnm = 67;
+inline constexpr uint8_t kTypeAnmFrm = 68;  // named only: frames are no elements
+inline constexpr uint8_t kTypeAnmKey = 69;
+inline constexpr uint8_t kTypeAnmEvt = 70;  // named only: triggers keep type 0
 
 // Display modes of an element; 1 and 2 are shown alike.
 inline constexpr uint8_t kDisplayShown = 1;
@@ -65,8 +59,8 @@ class CElement {
   virtual CTreeInfo* GetTreeInfo() { return nullptr; }
   bool Alive() const { return alive != 0; }
 
-  uint8_t category = 0;  // the kind byte (kKind*)
-  uint8_t type = 0;      // the class byte (kClass*)
+  uint8_t category = 0;  // the kind byte
+  uint8_t type = 0;      // the class byte
   uint8_t flag = 0;
   uint8_t alive = 1;  // 0: the element counts as absent
 };

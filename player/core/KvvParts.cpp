@@ -18,7 +18,7 @@ CShapeGroup* CShapeGroup::Find(int32_t wanted) {
 
 CMatrix3D CShapeGroup::GetWorldMatrix() const {
   CMatrix3D world = local;
-  for (const CShapeGroup* up = parent; up != nullptr && up->type == kClassShapeGroup; up = up->parent)
+  for (const CShapeGroup* up = parent; up != nullptr && up->type == kTypeGrp; up = up->parent)
     world = world * up->local;
   return world;
 }
@@ -26,14 +26,14 @@ CMatrix3D CShapeGroup::GetWorldMatrix() const {
 bool CShapeGroup::IsInChain(const CElement* other) const {
   for (const CShapeGroup* group = this; group != nullptr; group = group->parent) {
     if (group == other) return true;
-    if (group->type != kClassShapeGroup) return false;
+    if (group->type != kTypeGrp) return false;
   }
   return false;
 }
 
 CShapeGroup* CShapeGroup::GetNonGroupParent() const {
   CShapeGroup* up = parent;
-  while (up != nullptr && up->type == kClassShapeGroup) up = up->parent;
+  while (up != nullptr && up->type == kTypeGrp) up = up->parent;
   return up;
 }
 

@@ -17,7 +17,7 @@ namespace kvv {
 // numbered with the part node that holds it.
 class CShapeGroup : public CTreeElm {
  public:
-  CShapeGroup() : CTreeElm(kKindPartShape, kClassShapeGroup) {}
+  CShapeGroup() : CTreeElm(kCategoryPrt, kTypeGrp) {}
 
   // Numbers this group `first` and its children after it, depth first; returns the next free number.
   int32_t Number(int32_t first);
@@ -53,7 +53,7 @@ struct CParts;
 struct CPartsRef : CTreeElm {
   static constexpr uint8_t kShown = kDisplayShown;
   static constexpr uint8_t kHidden = kDisplayHidden;
-  CPartsRef() : CTreeElm(kKindAnimation, 0) {}
+  CPartsRef() : CTreeElm(kCategoryAnm, 0) {}
   int32_t number = 0;
   int32_t partNumber = 0;
   CMatrix3D placement;
@@ -64,7 +64,7 @@ struct CPartsRef : CTreeElm {
 // A part node: a shape group whose children are the part's root groups, with
 // its materials, textures, sub-parts, references, animation and display style.
 struct CParts : CShapeGroup {
-  CParts() : CShapeGroup(kKindAnimation, kClassPart) {}
+  CParts() : CShapeGroup(kCategoryAnm, kTypePrt) {}
   int32_t partNumber = 0;
   std::vector<std::unique_ptr<CMaterial>> materials;
   std::vector<std::unique_ptr<CTexture>> textures;

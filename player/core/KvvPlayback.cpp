@@ -85,7 +85,7 @@ void CAnimPick::SetGroup(const CShapeGroup* picked) {
   enclosing.clear();
   for (const CShapeGroup* up = picked != nullptr ? picked->parent : nullptr; up != nullptr; up = up->parent) {
     enclosing.push_back(up);
-    if (up->type != kClassShapeGroup) break;
+    if (up->type != kTypeGrp) break;
   }
 }
 

@@ -16,7 +16,7 @@ struct CRampTexture;
 
 // A texture of the viewer with its RGBA picture, top row first.
 struct CTexture : CTreeElm {
-  CTexture() : CTreeElm(kKindAttribute, kClassTexture) {}
+  CTexture() : CTreeElm(kCategoryAtt, kTypeTxt) {}
   bool tiled = false;
   bool sphereMap = false;
   float sizeWidth = 0.0f;
