@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/geometry/pictures/Color.h"
 #include "player/core/KvvElement.h"
@@ -27,5 +28,9 @@ struct CMaterial : CTreeElm {
   float extraFactor = 0.0f;
   std::shared_ptr<const CRampTexture> ramp;  // banded shading; not copied into blends
 };
+
+// Gives every material (every alive one with aliveOnly) the next number from 0,
+// skipping null entries; returns how many were numbered.
+int32_t NumberMaterials(const std::vector<std::unique_ptr<CMaterial>>& materials, bool aliveOnly);
 
 }  // namespace kvv

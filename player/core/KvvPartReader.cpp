@@ -116,9 +116,9 @@ void CKvvReader::ReadParts(CArchive& ar, CParts& part, int depth) {
   for (uint32_t i = 0; i < count; ++i) {
     auto material = std::make_unique<CMaterial>();
     ReadMaterial(ar, *material);
-    material->number = static_cast<int32_t>(i);
     part.materials.push_back(std::move(material));
   }
+  NumberMaterials(part.materials, false);
 
   ar >> count;
   CheckCount(ar, count, kPartTextureMinBytes);

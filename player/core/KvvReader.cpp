@@ -216,6 +216,7 @@ bool CKvvReader::Read(CArchive& ar) {
       if (CelShading(scene)) material->ramp = MakeRamp(*material, scene.style, DoubledRamps(scene));
       scene.materials.push_back(std::move(material));
     }
+    NumberMaterials(scene.materials, false);
   }
   if (v >= kVersionParts) {
     uint32_t parts = 0;
