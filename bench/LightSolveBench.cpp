@@ -95,7 +95,7 @@ struct Room {
     auto sun = std::make_unique<CLamp>();
     sun->m_lightType = CLamp::kLightDirectional;
     sun->m_intensity = kSunCandela;
-    sun->m_direction = CVector3F(0.3f, -0.8f, 0.52f);
+    sun->m_direction = CVector3F(-0.3f, 0.8f, -0.52f);
     sun->Calc();
     clc.sunLamp = AddLamp(std::move(sun), {0, 0, 0});
     clc.sunOn = clc.skyOn = 1;

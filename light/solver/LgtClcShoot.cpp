@@ -311,7 +311,8 @@ bool CLgtClc::ShootLamp(int32_t index) {
   }
   if (shot.kind == kShootParallel) {
     shot.sunPass = 1;
-    shot.sunDir = UnitOf(ToD(lamp.m_direction));
+    // The lamp's direction is the way its light travels: the sun lies the other way.
+    shot.sunDir = UnitOf(ToD(lamp.m_direction)) * -1.0;
     double size = kMinSceneSize;
     for (const CLgtMsh* mesh : objects) size = std::max(size, mesh->GetBox().GetMaxSize());
     shot.far = kSunReach * size;

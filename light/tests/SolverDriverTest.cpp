@@ -282,7 +282,7 @@ TEST(SolverDriverTest, TheSunLightsAFloorIndoorsOnlyThroughSunOpeningsAndAHidden
   auto sun = std::make_unique<CLamp>();
   sun->m_lightType = CLamp::kLightDirectional;
   sun->m_intensity = 50000.0f;
-  sun->m_direction = CVector3F(0.0f, 0.0f, 1.0f);
+  sun->m_direction = CVector3F(0.0f, 0.0f, -1.0f);  // straight down
   sun->Calc();
   s.AddLamp(std::move(sun), {0, 0, 0});
   s.Start();

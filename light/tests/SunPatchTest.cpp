@@ -1,0 +1,150 @@
+// The sun of a prepared lighting document shining into a closed room
+// through the one opening in its south wall: the floor is sunlit exactly
+// where the opening's shadow-free image falls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/surface/Material.h"
+#include "light/app/LightApp.h"
+#include "light/doc/LightDoc.h"
+#include "light/doc/LightSetup.h"
+#include "light/scene/LgtPanel.h"
+#include "light/solver/LgtClc.h"
+#include "platform/os/Time.h"
+
+namespace {
+
+// The room, mm: 4 x 4 m, 2.4 m high; the opening 1 x 1 m in the wall on y = 0.
+constexpr double kSide = 4000.0;
+constexpr double kHeight = 2400.0;
+constexpr double kOpeningLeft = 1000.0;
+constexpr double kOpeningRight = 2000.0;
+constexpr double kOpeningLow = 1000.0;
+constexpr double kOpeningHigh = 2000.0;
+// Points whose ray crosses the wall this close to the opening's edge are not judged.
+constexpr double kBorder = 150.0;
+
+CLoop3D Loop(std::vector<CVector3D> points) {
+  CLoop3D loop;
+  loop.points = std::move(points);
+  loop.CalcNormal();
+  return loop;
+}
+
+// A rectangle in the wall plane y = 0, facing into the room (+y).
+CLoop3D WallPiece(double x0, double x1, double z0, double z1) {
+  return Loop({{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}});
+}
+
+class SunPatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    handle = COrvLightApp::New();
+    CBox3D box;
+    box.Extend(CVector3D(0, 0, 0));
+    box.Extend(CVector3D(kSide, kSide, kHeight));
+    CLightSetup setup;
+    setup.useDaylight = 1;
+    // A spring afternoon: the sun stands in the south-west.
+    setup.dateTime = static_cast<int32_t>(CTime(2026, 3, 21, 14, 0, 0).GetTime());
+    COrvLightApp::Setup(handle, box, setup);
+    auto white = std::make_unique<CMaterial>();
+    white->SetName("白");
+    materials.Append(std::move(white));
+    COrvLightApp::CopyMaterialAry(handle, materials);
+    modelRoom.m_type = kTypeRomIn;
+    floorSurface.m_type = kTypeFlrPnl;
+    ceilingSurface.m_type = kTypeCelPnl;
+    wallSurface.m_type = kTypeWalPnl;
+  }
+  void TearDown() override { COrvLightApp::Exit(); }
+
+  CLightDoc& Doc() { return *static_cast<CLightDoc*>(handle); }
+
+  CLgtPanel* AddPanel(CLgtPanel* to, CTreeElm* room, CTreeElm& surface, const CLoop3D& loop) {
+    CLoop3DAry loops;
+    loops.Add(loop);
+    return static_cast<CLgtPanel*>(COrvLightApp::AddPanel(to, room, &surface, loops, 0, -1, nullptr));
+  }
+
+  // The closed room: floor, ceiling, three whole walls and the south wall
+  // around its opening, with the opening's sun panel.
+  CLgtPanel* BuildRoom() {
+    CTreeElm* room = COrvLightApp::AddRoom(handle, &modelRoom, 0);
+    CLgtPanel* floor =
+        AddPanel(nullptr, room, floorSurface, Loop({{0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0}}));
+    AddPanel(nullptr, room, ceilingSurface,
+             Loop({{0, 0, kHeight}, {0, kSide, kHeight}, {kSide, kSide, kHeight}, {kSide, 0, kHeight}}));
+    AddPanel(nullptr, room, wallSurface, Loop({{0, 0, 0}, {0, kSide, 0}, {0, kSide, kHeight}, {0, 0, kHeight}}));
+    AddPanel(nullptr, room, wallSurface,
+             Loop({{kSide, 0, 0}, {kSide, 0, kHeight}, {kSide, kSide, kHeight}, {kSide, kSide, 0}}));
+    AddPanel(nullptr, room, wallSurface,
+             Loop({{0, kSide, 0}, {kSide, kSide, 0}, {kSide, kSide, kHeight}, {0, kSide, kHeight}}));
+    CLgtPanel* south = AddPanel(nullptr, room, wallSurface, WallPiece(0, kSide, 0, kOpeningLow));
+    AddPanel(south, room, wallSurface, WallPiece(0, kSide, kOpeningHigh, kHeight));
+    AddPanel(south, room, wallSurface, WallPiece(0, kOpeningLeft, kOpeningLow, kOpeningHigh));
+    AddPanel(south, room, wallSurface, WallPiece(kOpeningRight, kSide, kOpeningLow, kOpeningHigh));
+    // The sun opening faces out of the room, as a cut in the wall does.
+    CLoop3D opening = Loop({{kOpeningLeft, 0, kOpeningLow},
+                            {kOpeningRight, 0, kOpeningLow},
+                            {kOpeningRight, 0, kOpeningHigh},
+                            {kOpeningLeft, 0, kOpeningHigh}});
+    COrvLightApp::AddSunPanel(south, &opening, nullptr);
+    return floor;
+  }
+
+  void* handle = nullptr;
+  CMaterialAry materials;
+  CTreeElm modelRoom;
+  CTreeElm floorSurface;
+  CTreeElm ceilingSurface;
+  CTreeElm wallSurface;
+};
+
+}  // namespace
+
+TEST_F(SunPatchTest, TheSunLightsTheFloorOnlyWhereItShinesThroughTheOpening) {
+  const CLgtPanel* floor = BuildRoom();
+  ASSERT_NE(floor, nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  const CLamp& sun = *Doc().sunLamp;
+  // The sun's light travels down, north and east, into the room.
+  ASSERT_LT(sun.m_direction.z, 0.0f);
+  ASSERT_GT(sun.m_direction.y, 0.0f);
+  ASSERT_GT(sun.m_direction.x, 0.0f);
+  // The sun shoots first: one step is its shot alone.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+
+  // Where a floor point's ray towards the sun crosses the wall plane y = 0.
+  const CVector3D d(sun.m_direction.x, sun.m_direction.y, sun.m_direction.z);
+  const double direct = sun.m_intensity * -d.z;
+  CMeshClc* records = Doc().clc->RecordsOf(floor->mesh.get());
+  ASSERT_NE(records, nullptr);
+  std::vector<const CRecvPoint*> points;
+  for (const CElmClc& rec : records->pats) {
+    for (const CRecvPoint& p : rec.points) points.push_back(&p);
+  }
+  for (const CRecvPoint& p : records->quad.verts.points) points.push_back(&p);
+  int lit = 0;
+  int dark = 0;
+  for (const CRecvPoint* p : points) {
+    const double along = -p->pos.y / d.y;
+    const double x = p->pos.x + along * d.x;
+    const double z = p->pos.z + along * d.z;
+    const double inside = std::min({x - kOpeningLeft, kOpeningRight - x, z - kOpeningLow, kOpeningHigh - z});
+    if (std::abs(inside) < kBorder) continue;
+    if (inside > 0.0) {
+      ++lit;
+      EXPECT_NEAR(p->light[0], direct, 0.01 * direct) << p->pos.x << " " << p->pos.y;
+    } else {
+      ++dark;
+      EXPECT_EQ(p->light[0], 0.0f) << p->pos.x << " " << p->pos.y;
+    }
+  }
+  EXPECT_GT(lit, 4);
+  EXPECT_GT(dark, 4);
+}
