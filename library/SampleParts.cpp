@@ -355,7 +355,15 @@ void Place(CParts& part, Placement placement) {
     part.m_reference = CVector3D(centre.x, box.max.y, centre.z);
   }
   part.m_attachLoops.clear();
-  part.m_attachLoops.push_back(std::make_unique<CLoop3D>(part.GetAttachLoop()));
+  const CLoop3D carrying = part.GetAttachLoop();
+  part.m_attachLoops.push_back(std::make_unique<CLoop3D>(carrying));
+  if (placement == Placement::floor) return;
+  // Through the wall: the footprint on the wall's far face cuts that face
+  // too; a door standing on the floor reads it from the third slot.
+  CLoop3D opposite = carrying;
+  for (CVector3D& p : opposite.points) p.y = box.min.y;
+  part.m_attachLoops.push_back(std::make_unique<CLoop3D>(opposite));
+  if (placement == Placement::door) part.m_attachLoops.push_back(std::make_unique<CLoop3D>(opposite));
 }
 
 }  // namespace

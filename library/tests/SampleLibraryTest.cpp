@@ -26,7 +26,12 @@
 #include "library/PartThumbnail.h"
 #include "library/SampleLamps.h"
 #include "library/SampleLibrary.h"
+#include "library/SampleParts.h"
+#include "model/convert/RoomToLight.h"
+#include "model/panels/LinPnl.h"
+#include "model/tests/BoxRoom.h"
 #include "testing/Digest.h"
+#include "testing/EngineStart.h"
 #include "testing/ExpectedImage.h"
 #include "testing/FileBytes.h"
 #include "testing/SkipWithoutGl.h"
@@ -36,6 +41,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The room the doors and windows are set into side by side, mm.
+constexpr double kRoomWidth = 12000.0;
+constexpr double kRoomDepth = 2700.0;
+constexpr double kSillHeight = 900.0;
+constexpr double kPartSpacing = 2400.0;
 
 // The item files of a kind below its folder, sorted by path.
 std::vector<fs::path> ItemFiles(const fs::path& folder, const char* extension) {
@@ -233,6 +244,40 @@ TEST_F(SampleLibraryTest, PartThumbnailShowsThePartOnTheGround) {
   EXPECT_TRUE(MatchesExpectedImage(packed, thumbnail.m_width, thumbnail.m_height, orv::GlPixelLayout::bgr,
                                    orv::GlRowOrder::bottomUp, ExpectedImages(ORV_TEST_DATA) / "chair_thumbnail.png",
                                    RenderTolerance(1)));
+}
+
+// A window or door of the library set into a wall of a room opens the wall
+// on its far face as well, so daylight comes in through it.
+TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto) {
+  engine_start::StartModel(nullptr);
+  CModelDoc* doc = engine_start::NewModelDoc(0);
+  ASSERT_NE(doc, nullptr);
+  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+  AddBoxWalls(kRoomWidth, kRoomDepth);
+  RebuildAll(*doc);
+  const CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  CLinPnl* inside = FaceAlong(*room, 0.0);
+  ASSERT_NE(inside, nullptr);
+  double along = kPartSpacing;
+  for (const SamplePart& sample : SampleParts()) {
+    if (sample.placement == SamplePart::Placement::floor) continue;
+    SCOPED_TRACE(sample.name);
+    CParts* part = doc->m_parts.Append(MakeSamplePart(sample));
+    const double height = sample.placement == SamplePart::Placement::window ? kSillHeight : 0.0;
+    CAttach* placed = inside->AttachAt(part, {along, inside->GetStart().y, height}, 0);
+    along += kPartSpacing;
+    ASSERT_NE(placed, nullptr);
+    ASSERT_GE(placed->GetLinks().size(), 2u);
+    const CTreeElm* outside = placed->GetLinks()[1]->GetTarget();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_NE(outside, inside);
+    const CLoop3D* hole = placed->GetHoleLoop(outside);
+    ASSERT_NE(hole, nullptr) << "the far face is not cut";
+    EXPECT_GE(hole->points.size(), 4u);
+    EXPECT_TRUE(IsDaylightOpening(*placed));
+  }
+  COrvModelApp::Exit();
 }
 
 // A cosine table of I candela on the axis gives π I lumens, as a diffuse
