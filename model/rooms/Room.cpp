@@ -186,9 +186,12 @@ void CRoom::GetPanelAry(std::vector<CContainer*>& panels, int /*platesFirst*/) c
 
 void CRoom::CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const {
   if (!IsAlive()) return;
+  // A part through a wall is listed on the wall's far face too, for the hole
+  // it cuts there; it is placed where it is carried.
   ForEachPanel(*this, [&](CContainer* panel) {
     for (CAttach* attach : panel->GetAttaches()) {
-      if (attach->IsAlive() && attach->m_pElm == static_cast<const CAttachElm*>(part)) {
+      if (attach->IsAlive() && attach->GetCarrier() == panel &&
+          attach->m_pElm == static_cast<const CAttachElm*>(part)) {
         attachments.push_back(attach);
       }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -117,6 +118,18 @@ TEST_F(PartToolTest, PartDroppedOnAWallAndTurned) {
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(Placements().size(), 1u);
   EXPECT_NEAR(placed->m_angle, 10 * kDegree, 1e-9);
+}
+
+TEST_F(PartToolTest, APartThroughTheWallIsOnePlacementThoughBothFacesListIt) {
+  window->m_fixing = CParts::kFixThroughWall;
+  window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));
+  CAttach* placed = Drop({2000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  const auto& outside = SouthOutside()->GetAttaches();
+  EXPECT_NE(std::find(outside.begin(), outside.end(), placed), outside.end()) << "the far face cuts its hole";
+  std::vector<CAttach*> placements;
+  doc->CollectAttachmentsOfPart(static_cast<const CParts*>(placed->m_pElm), placements);
+  EXPECT_EQ(placements, std::vector<CAttach*>{placed});
 }
 
 TEST_F(PartToolTest, AnEqualPartOfTheDocumentIsUsedAndAnEndedDragLeavesNothing) {
