@@ -91,4 +91,8 @@ void CLightFrame::OnUpdateCalc(bool calc) {
   RedrawBand("Light");
 }
 
-void CLightFrame::OnUpdateStop(bool stop) { ShowCalcTools(CalcToolsOnStop(ShownCalcTools(), stop)); }
+void CLightFrame::OnUpdateStop(bool stop) {
+  // Another window's pause or abort leaves the active window's tools alone.
+  if (!m_activeFrame) return;
+  ShowCalcTools(CalcToolsOnStop(ShownCalcTools(), stop));
+}

@@ -243,6 +243,10 @@ TEST_F(LightFrameTest, TheViewsEventsMoveTheCalculationToolsOfTheActiveWindowOnl
   ASSERT_TRUE(second.AtvFrm());
   emit view.UpdateCalc(true);
   EXPECT_EQ(CalcTools(), "11110011");
+  emit second.LightView(0).UpdateCalc(true);
+  emit view.UpdateStop(false);
+  EXPECT_EQ(CalcTools(), "00001111") << "another window's pause leaves the pause of this one usable";
+  emit second.LightView(0).UpdateCalc(false);
 
   // Progress shows the bar and the hourglass; hiding it brings the command cursor back.
   emit second.LightView(2).UpdateVisible(true);
