@@ -4,9 +4,11 @@
 // the lighting file saved and opened again.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -24,6 +26,8 @@ constexpr int kWizardFinish = 0x3025;
 constexpr char kDimmingSwitch[] = "1003";
 // How many reports the test reads at most while it waits for a view's timer.
 constexpr int kTimerReports = 100;
+// Rows of a window picture left out at its bottom edge.
+constexpr int kStatusBarHeight = 40;
 
 class ProgramLightingScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -47,6 +51,17 @@ class ProgramLightingScreenshotTest : public program_test::ProgramTest {
       if (done(state)) break;
     }
     return state;
+  }
+  QImage Picture(const char* saved) {
+    return QImage(QString::fromStdString((Report() / saved).string())).convertToFormat(QImage::Format_RGB32);
+  }
+  // The summed grey of a window picture above its status bar, where the clock runs.
+  static int64_t Brightness(const QImage& picture) {
+    int64_t sum = 0;
+    for (int y = 0; y < picture.height() - kStatusBarHeight; ++y) {
+      for (int x = 0; x < picture.width(); ++x) sum += qGray(picture.pixel(x, y));
+    }
+    return sum;
   }
   QJsonObject UntilMessage(const QString& message) {
     return Until([&message](const QJsonObject& state) { return state["messages"].toArray().contains(message); });
@@ -78,9 +93,12 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Send(QString::fromUtf8("drag 1 建具/腰窓 4 1800 0 1200").toUtf8());
   QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 2600 1800").toUtf8());
   const QJsonArray placed = Window(state, 0)["placed"].toArray();
-  ASSERT_TRUE(std::any_of(placed.begin(), placed.end(), [](const QJsonValue& part) {
-    return part["name"].toString() == QString::fromUtf8("フロアライト");
-  })) << Dump(state);
+  const auto count = [&placed](const char* name) {
+    return std::count_if(placed.begin(), placed.end(),
+                         [name](const QJsonValue& part) { return part["name"].toString() == QString::fromUtf8(name); });
+  };
+  EXPECT_EQ(count("腰窓"), 1) << Dump(state);
+  ASSERT_EQ(count("フロアライト"), 1) << Dump(state);
 
   // The wizard finishes with its settings; the lighting window opens on the converted model.
   Send("dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish));
@@ -139,6 +157,12 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Send(QByteArray("press lgt::CEmtCtlDlg ") + kDimmingSwitch);
   Send("shot dimming_on");
   Keep("dimming_on.png", "lighting_dimming_on.png");
+  // The lamp lights the walls above it: off they darken, on again they are as they were.
+  const QImage before = Picture("lit_room.png");
+  const QImage off = Picture("dimming_off.png");
+  const QImage on = Picture("dimming_on.png");
+  EXPECT_LT(Brightness(off), Brightness(before));
+  EXPECT_EQ(Brightness(on), Brightness(before));
 
   // A viewer file: written, then the lighting window opens it in a viewer
   // window, which is closed again.
