@@ -27,6 +27,8 @@ constexpr int kBitX = 1;
 constexpr int kBitY = 2;
 constexpr int kBitZ = 4;
 constexpr double kMinRadius = 1e-6;
+// Each quad of a fan takes two more corners of the face.
+constexpr int kFanStep = 2;
 
 // Two unit vectors square to the unit axis and to each other.
 void Perpendiculars(const CVector3D& axis, CVector3D& u, CVector3D& v) {
@@ -120,13 +122,17 @@ void ShapeBuilder::AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVe
     std::reverse(loop.points.begin(), loop.points.end());
     loop.normal = -loop.normal;
   }
-  std::vector<int> face;
-  for (const CVector3D& corner : loop.points) {
-    face.push_back(static_cast<int>(mesh.positions.size()));
-    mesh.positions.push_back(corner);
+  const int first = static_cast<int>(mesh.positions.size());
+  const int count = static_cast<int>(loop.points.size());
+  mesh.positions.insert(mesh.positions.end(), loop.points.begin(), loop.points.end());
+  // A face has three or four corners: a larger convex face becomes a fan of
+  // quads from its first corner, ending in a triangle when one corner is left.
+  for (int k = 1; k + 1 < count; k += kFanStep) {
+    std::vector<int> face{first};
+    for (int j = k; j <= std::min(k + kFanStep, count - 1); ++j) face.push_back(first + j);
+    mesh.faces.push_back(std::move(face));
+    mesh.normals.push_back(loop.normal);
   }
-  mesh.faces.push_back(std::move(face));
-  mesh.normals.push_back(loop.normal);
 }
 
 void ShapeBuilder::AddShape(const Mesh& mesh) {

@@ -42,7 +42,8 @@ class ShapeBuilder {
     std::vector<std::vector<int>> faces;
     std::vector<CVector3D> normals;
   };
-  // Adds a convex face, its corners turned so that it faces along `outward`.
+  // Adds a convex face, its corners turned so that it faces along `outward`;
+  // one of more than four corners is added as quads and a triangle.
   static void AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward);
   void AddShape(const Mesh& mesh);
 

@@ -13,7 +13,9 @@ namespace {
 
 // Every face of every kind of shape is a proper flat face wound counter-clockwise
 // about its normal, which points away from the shape's middle: GL culls the
-// back faces, so a face wound the wrong way or collapsed is not drawn.
+// back faces, so a face wound the wrong way or collapsed is not drawn. A face
+// has three or four corners: the ends of cylinders and the sides of
+// extrusions are cut into quads and a triangle.
 TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
   struct Case {
     const char* name;
@@ -30,17 +32,17 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
        [](ShapeBuilder& b) {
          b.Cylinder({0, 0, 0}, {300, 0, 0}, 20, 12);
        },
-       14},
+       22},
       {"cone to a point",
        [](ShapeBuilder& b) {
          b.Cone({0, 0, 0}, {0, 0, 100}, 50, 0, 8);
        },
-       9},
+       11},
       {"extrusion",
        [](ShapeBuilder& b) {
          b.ExtrudeY({{0, 0}, {100, 0}, {100, 80}, {50, 120}, {0, 80}}, 200, -100);
        },
-       7},
+       9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,8 +57,10 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
     const CVector3D middle = shape.GetCenter();
     size_t at = 0;
     for (int f = 0; f < shape.m_nFace; ++f) {
+      const int corners = shape.m_corners[static_cast<size_t>(f)];
+      ASSERT_TRUE(corners == 3 || corners == 4) << "face " << f << " has " << corners << " corners";
       CLoop3D face;
-      for (int k = 0; k < shape.m_corners[static_cast<size_t>(f)]; ++k) {
+      for (int k = 0; k < corners; ++k) {
         face.points.emplace_back(shape.m_positions[static_cast<size_t>(shape.m_indices[at++])]);
       }
       face.CalcNormal();
