@@ -15,6 +15,23 @@ constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr double kUnknownSceneSize = -1.0;
 
+// Renderer switches of the file's display style.
+constexpr uint8_t kStyleSolid = 0x01;
+constexpr uint8_t kStyleTexture = 0x02;
+constexpr uint8_t kStyleTransparency = 0x04;
+constexpr uint8_t kStyleQuality = 0x10;
+constexpr uint8_t kStyleQuality2 = 0x20;
+
+int Switch(uint8_t switches, uint8_t bit) { return (switches & bit) != 0 ? 1 : 0; }
+
+// The ramp scale of the style's banded shading: the part of the ramp that
+// whole bands fill (twice the steps when the file's light is computed).
+void UpdateScale(COpenGLInfo& style, const CRC& rc) {
+  const int32_t bands = (rc.optionBits & kOptionComputedLight) != 0 ? style.steps * 2 : style.steps;
+  if (bands > 0 && style.rampSize > 0)
+    style.rampScale = static_cast<float>(bands * (style.rampSize / bands)) / static_cast<float>(style.rampSize);
+}
+
 }  // namespace
 
 CKvvDoc::CKvvDoc(const std::string& path) {
@@ -28,8 +45,33 @@ CKvvDoc::~CKvvDoc() {
   // The mode controller and the walk world point into the scene: they go first.
   walk = nullptr;
   walkWorld.reset();
-  if (m_view != nullptr) m_view->SetScene(nullptr);
+  if (m_view != nullptr) {
+    m_view->SetScene(nullptr);
+    ReleaseDisplay(m_view->Context());
+  }
   sceneRenderer.reset();
+}
+
+void CKvvDoc::TakeDisplay(CRC& rc, CKvvScene& scene) {
+  rc.optionBits = scene.displayFlags;
+  rc.SetBackColor(scene.backColor);
+  if (scene.hasStyle) {
+    const uint8_t switches = scene.style.switches;
+    rc.EnableSolid(Switch(switches, kStyleSolid));
+    rc.EnableTexture(Switch(switches, kStyleTexture));
+    rc.EnableTransparency(Switch(switches, kStyleTransparency));
+    rc.SetQuality(Switch(switches, kStyleQuality));
+    rc.SetQuality2(Switch(switches, kStyleQuality2));
+    rc.style = &scene.style;
+    UpdateScale(*rc.style, rc);
+  }
+  rc.SetBackImage(scene.background.get());
+  rc.UpdateDrawGlobals();
+}
+
+void CKvvDoc::ReleaseDisplay(CRC& rc) {
+  if (rc.style == &m_scene->style) rc.style = rc.ownStyle.get();
+  if (rc.backImage == m_scene->background.get()) rc.backImage = nullptr;
 }
 
 void CKvvDoc::Attach(CViewRenderer& renderer) {
@@ -40,6 +82,7 @@ void CKvvDoc::Attach(CViewRenderer& renderer) {
 }
 
 void CKvvDoc::Detach() {
+  if (m_view != nullptr) ReleaseDisplay(m_view->Context());
   m_view = nullptr;
   view = nullptr;
   views.clear();
@@ -99,6 +142,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   if (view == nullptr) return 1;
   view->SetScene(document->sceneRenderer.get());
   CRC& rc = view->Context();
+  TakeDisplay(rc, scene);
   if (!scene.cameras.empty()) CViewRenderer::TakeCamera(rc.camera, *scene.cameras.front(), scene.bounds);
   if (!rc.MakeCurrent(1)) return 1;
   document->sceneRenderer->BuildEdgeFlags(rc);
@@ -108,8 +152,9 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
     document->walkWorld->walls.ApplyHeight(rc.camera);
     rc.SetProjection();
     rc.LookAt();
-    view->SortDrawLists();
   }
+  // The lists follow the opening camera wherever it stands.
+  view->SortDrawLists();
   return 1;
 }
 

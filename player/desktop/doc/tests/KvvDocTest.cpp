@@ -12,12 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Loop.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/LightDoc.h"
+#include "light/export/LightViewer.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
 #include "platform/gl/GlContext.h"
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/desktop/doc/ViewRenderer.h"
 #include "testing/SkipWithoutGl.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -25,6 +36,8 @@ using kvv::CKvvDoc;
 
 const std::string kRoom =
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string();
+const std::string kScene13 =
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/scene13.kvv").lexically_normal().string();
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr float kByteMax = 255.0f;
@@ -54,6 +67,75 @@ struct OpenedView {
   std::unique_ptr<kvv::CRC> rc;
   std::unique_ptr<kvv::CViewRenderer> renderer;
   std::vector<std::string> messages;
+};
+
+// The pixels of the view's last frame that differ from the clear colour.
+int DrawnPixels(const kvv::CRC& rc) {
+  std::array<GLfloat, 4> clear{};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+  const std::vector<uint8_t> pixels = rc.hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  int drawn = 0;
+  for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(pixels[at + c] - std::lround(clear[c] * kByteMax)) > kColourTolerance) {
+        ++drawn;
+        break;
+      }
+    }
+  }
+  return drawn;
+}
+
+// A lighting window's viewer file: a 4 m square floor lit evenly, seen from
+// the lighting view's camera above its front edge, on an orange background.
+struct LitFloorFile {
+  static constexpr float kSide = 4000.0f;
+  static constexpr uint8_t kLight = 40;  // the small light bytes of a computed room
+
+  explicit LitFloorFile(const std::filesystem::path& path) : doc(1) {
+    auto white = std::make_unique<CMaterial>();
+    white->m_color = CColor(1.0f, 1.0f, 1.0f);
+    doc.materials.Append(std::move(white));
+    CMaterial* material = doc.materials[0];
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    floor->room = room;
+    floor->loops.Add(std::make_unique<CLoop3D>(CQuad3D({0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0})));
+    floor->material = material;
+    auto mesh = std::make_unique<CLgtMsh>();
+    mesh->mtl = material;
+    mesh->points = {{0, 0, 0}, {kSide, 0, 0}, {0, kSide, 0}, {kSide, kSide, 0}};
+    mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
+    CLgtPat patch;
+    patch.owner = mesh.get();
+    patch.edge = {0, 1, 2, 3};
+    patch.edgeFwd = {1, 1, 0, 1};
+    for (size_t k = 0; k < patch.vtx.size(); ++k)
+      patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), CVector3F(0, 0, 1)};
+    mesh->patches.push_back(patch);
+    floor->mesh = std::move(mesh);
+    rc.SetBackColor(CColor(0.8f, 0.6f, 0.2f));
+    rc.camera.SetView(kViewPerspective);
+    rc.camera.m_eye = {kSide / 2, -kSide, kSide};
+    rc.camera.m_target = {kSide / 2, kSide / 2, 0};
+    rc.camera.m_up = {0, 0, 1};
+    rc.camera.m_eyeDistance = (rc.camera.m_eye - rc.camera.m_target).Length();
+    rc.camera.m_near = 100.0;
+    rc.camera.m_far = 50000.0;
+    int width = kWidth;
+    int height = kHeight;
+    rc.camera.SetSize(&width, &height);
+    KvvLight light;
+    light.patchColors = [](const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>& corners) {
+      corners.fill({kLight, kLight, kLight});
+      return true;
+    };
+    written = WriteLightViewer(doc, path.string(), &rc, nullptr, CKvvState(), light);
+  }
+
+  CLightDoc doc;
+  ::CRC rc;
+  int written = 0;
 };
 
 TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
@@ -97,20 +179,59 @@ TEST(KvvDocTest, TheOpenedRoomIsDrawnOverTheClearColour) {
   ASSERT_EQ(view.Open(), 1);
   ASSERT_TRUE(view.renderer->DrawFrame(true));
   ASSERT_TRUE(view.rc->hglrc->Finish());
-  std::array<GLfloat, 4> clear{};
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
-  const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-  int drawn = 0;
-  for (size_t at = 0; at + 2 < pixels.size(); at += 3) {
-    for (size_t c = 0; c < 3; ++c) {
-      if (std::abs(pixels[at + c] - std::lround(clear[c] * kByteMax)) > kColourTolerance) {
-        ++drawn;
-        break;
-      }
-    }
-  }
+  const int drawn = DrawnPixels(*view.rc);
   EXPECT_GT(drawn, kWidth * kHeight / kShownShare);
   EXPECT_LT(drawn, kWidth * kHeight);
+}
+
+// The lighting window's export opened as the view window opens it: its lit
+// floor shows over the file's background colour.
+TEST(KvvDocTest, ALitRoomExportedByTheLightingWindowIsDrawnOverItsBackground) {
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "lit.kvv";
+  const LitFloorFile file(path);
+  ASSERT_EQ(file.written, 1);
+  OpenedView view(path.string());
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  view.rc->EnableSolid(1);
+  view.rc->EnableTexture(1);
+  view.rc->EnableTransparency(1);
+  ASSERT_EQ(view.rc->SetViewport(kWidth, kHeight), 1);
+  ASSERT_EQ(view.Open(), 1);
+  EXPECT_TRUE(view.messages.empty());
+  // The camera stands off the floor, and the draw lists follow it all the same.
+  const kvv::CSceneRenderer& scene = *view.renderer->Scene();
+  EXPECT_GT(scene.sorted.Count() + scene.quads.Count() + scene.meshes.Count(), 0u);
+  ASSERT_TRUE(view.renderer->DrawFrame(true));
+  ASSERT_TRUE(view.rc->hglrc->Finish());
+  std::array<GLfloat, 4> clear{};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+  const CColor& back = file.rc.backColor;
+  EXPECT_EQ((std::array<long, 3>{std::lround(clear[0] * kByteMax), std::lround(clear[1] * kByteMax),
+                                 std::lround(clear[2] * kByteMax)}),
+            (std::array<long, 3>{std::lround(back.r * kByteMax), std::lround(back.g * kByteMax),
+                                 std::lround(back.b * kByteMax)}))
+      << "the file's background";
+  const int drawn = DrawnPixels(*view.rc);
+  EXPECT_GT(drawn, kWidth * kHeight / kShownShare);
+  EXPECT_LT(drawn, kWidth * kHeight);
+}
+
+// A file with a display style gives the renderer its switches and style; the
+// renderer draws with its own style again once the document is gone.
+TEST(KvvDocTest, TheFilesDisplayStyleSetsTheRenderersSwitches) {
+  OpenedView view(kScene13);
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_EQ(view.Open(), 1);
+  const kvv::CKvvScene& scene = view.document->Scene();
+  ASSERT_TRUE(scene.hasStyle);
+  EXPECT_EQ(view.rc->style, &scene.style);
+  EXPECT_EQ(view.rc->solid != 0, (scene.style.switches & 0x01) != 0);
+  EXPECT_EQ(view.rc->texturing != 0, (scene.style.switches & 0x02) != 0);
+  EXPECT_EQ(view.rc->quality != 0, (scene.style.switches & 0x10) != 0);
+  EXPECT_EQ(view.rc->optionBits, scene.displayFlags);
+  delete view.document;
+  EXPECT_EQ(view.rc->style, view.rc->ownStyle.get());
 }
 
 TEST(KvvDocTest, TheOpeningModeFollowsTheCamerasKeptDistance) {
