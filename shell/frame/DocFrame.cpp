@@ -1,16 +1,15 @@
 #include "shell/frame/DocFrame.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
-#include "shell/bands/ToolKeys.h"
 #include "shell/dispatch/LateBound.h"
 #include "shell/frame/CommandCursor.h"
+#include "shell/frame/SubWindowWatch.h"
 #include "shell/main/MainWindow.h"
 
 namespace {
@@ -19,9 +18,6 @@ namespace {
 constexpr std::array<int, kFrameViews> kViewModes = {2, 3, 5, 7};
 constexpr double kProgressHeight = 120.0;  // twips
 constexpr int kProgressMaximum = 100;
-// A new window takes this share of the main window's client area.
-constexpr int kShareNumerator = 3;
-constexpr int kShareDenominator = 4;
 
 QString Caption(const QWidget& window) { return window.windowTitle(); }
 
@@ -29,25 +25,30 @@ QString Caption(const QWidget& window) { return window.windowTitle(); }
 
 CDocFrame::CDocFrame(CMainWindow& main) : m_main(main) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  m_watch = new CSubWindowWatch(main, *this,
+                                {[this] {
+                                   if (!m_activeFrame) Activation();
+                                 },
+                                 [this] {
+                                   if (m_activeFrame) Deactivation();
+                                 },
+                                 [this] { Activation(); }});
   m_progress = new QProgressBar(this);
   m_progress->setObjectName("ProgressBar1");
   m_progress->setRange(0, kProgressMaximum);
   m_progress->setTextVisible(false);
   m_progress->hide();
   SetChildCount(1);
-  resize(InitialSize());
+  resize(CSubWindowWatch::InitialSize(main));
   Layout();
-}
-
-QSize CDocFrame::InitialSize() const {
-  const QSize client = m_main.Mdi().viewport()->size();
-  return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
 }
 
 CDocFrame::~CDocFrame() {
   // A kind that did not unload: at least the count stays right.
   if (!m_unloaded) SetChildCount(-1);
 }
+
+bool CDocFrame::MinFrm() const { return m_watch->Minimized(); }
 
 CBarControl& CDocFrame::Bar() const { return m_main.Bar(); }
 
@@ -62,7 +63,7 @@ void CDocFrame::AddViews(const std::array<QWidget*, kFrameViews>& views) {
     view.hide();
     view.setProperty("ViewMode", kViewModes[static_cast<std::size_t>(k)]);
     view.setProperty("ViewID", k);
-    PreviewKeys(view);
+    m_watch->PreviewKeys(view);
   }
 }
 
@@ -95,7 +96,7 @@ void CDocFrame::SetView(QObject* view, bool flag) {
   if (widget == nullptr || Get(*widget, "Enable").toBool() == flag) return;
   widget->setVisible(flag);
   widget->setProperty("Enable", flag);
-  if (flag) PreviewKeys(*widget);
+  if (flag) m_watch->PreviewKeys(*widget);
   if (!flag && m_activeView == widget) {
     m_activeView = &First();
     m_activeFrame = true;
@@ -177,7 +178,7 @@ void CDocFrame::UpdateCursor() {
 }
 
 void CDocFrame::Activation() {
-  if (m_minimized || isMinimized()) return;
+  if (MinFrm() || isMinimized()) return;
   m_activeView = &First();
   m_activeFrame = true;
   BandRefresh();
@@ -254,52 +255,5 @@ void CDocFrame::resizeEvent(QResizeEvent* event) {
 
 void CDocFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  WatchSubWindow();
-}
-
-void CDocFrame::WatchSubWindow() {
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (m_watching || sub == nullptr || sub->mdiArea() == nullptr) return;
-  m_watching = true;
-  // The window's outer size is the share of the main window's client area.
-  sub->resize(InitialSize());
-  // The area reports no active window while the main window itself is
-  // inactive (a dialog or another program has the focus): this window stays
-  // the active child until another one is activated.
-  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-    if (active == sub) {
-      if (!m_activeFrame) Activation();
-    } else if (active != nullptr && m_activeFrame) {
-      Deactivation();
-    }
-  });
-  // A restored window runs its activation again.
-  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates state) {
-    if (state.testFlag(Qt::WindowMinimized)) {
-      m_minimized = true;
-    } else if (m_minimized) {
-      m_minimized = false;
-      Activation();
-    }
-  });
-  if (sub->mdiArea()->activeSubWindow() == sub) Activation();
-}
-
-void CDocFrame::PreviewKeys(QWidget& view) {
-  view.installEventFilter(this);
-  for (QWidget* child : view.findChildren<QWidget*>()) child->installEventFilter(this);
-}
-
-bool CDocFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    int code = ToolKeyCode(key->key());
-    int shift = ToolShiftState(key->modifiers());
-    if (code != 0) {
-      m_main.ForwardKeyDown(code, shift);
-      // The toolbar used the key: the view never sees it.
-      if (code == 0) return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
+  m_watch->Watch();
 }

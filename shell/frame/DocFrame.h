@@ -11,6 +11,7 @@
 class CBarControl;
 class CBarTool;
 class CMainWindow;
+class CSubWindowWatch;
 class QProgressBar;
 
 // The frame of the four-view document windows (modelling, lighting, parts
@@ -35,7 +36,7 @@ class CDocFrame : public QWidget {
   bool EblDoc() const { return m_eblDoc; }
   QObject* AtvViw() const { return m_activeView; }
   bool AtvFrm() const { return m_activeFrame; }
-  bool MinFrm() const { return m_minimized; }
+  bool MinFrm() const;
   QString CurCmd() const { return m_curCmd; }
   QString MltMod() const { return m_layout; }
   // View 1 to 4 (index 0 to 3).
@@ -139,14 +140,8 @@ class CDocFrame : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Every key of the views goes to the toolbar's key check first.
-  void PreviewKeys(QWidget& view);
-  void WatchSubWindow();
-  // 3/4 of the main window's client area each way.
-  QSize InitialSize() const;
   void SetChildCount(int delta);
   int ChildCount() const;
 
@@ -154,9 +149,8 @@ class CDocFrame : public QWidget {
   std::array<QWidget*, kFrameViews> m_views{};
   QProgressBar* m_progress = nullptr;
   QWidget* m_topBar = nullptr;
+  CSubWindowWatch* m_watch = nullptr;
   bool m_eblDoc = false;
-  bool m_minimized = false;
   bool m_unloaded = false;
-  bool m_watching = false;
   QString m_layout;
 };

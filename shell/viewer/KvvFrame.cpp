@@ -1,7 +1,6 @@
 #include "shell/viewer/KvvFrame.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -9,9 +8,9 @@
 #include "player/desktop/dialogs/OrvKvvCtrl.h"
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
-#include "shell/bands/ToolKeys.h"
 #include "shell/dispatch/LateBound.h"
 #include "shell/frame/FrameLayout.h"
+#include "shell/frame/SubWindowWatch.h"
 #include "shell/main/MainWindow.h"
 #include "views/tree/ETreeCtrl.h"
 
@@ -21,8 +20,6 @@ constexpr char kNoSaveText[] = "ﾋﾞｭｰﾜｰﾃﾞｰﾀは保存できま
 constexpr char kNoTemplateText[] = "ﾃﾝﾌﾟﾚｰﾄﾌｧｲﾙが開けませんでした。";
 // Tools of the Standard band from this ToolID on are the editing tools.
 constexpr std::int32_t kEditingToolsFrom = 12000;
-constexpr int kShareNumerator = 3;
-constexpr int kShareDenominator = 4;
 constexpr int kKvvCameraPage = 0;
 constexpr int kKvvPagePage = 1;
 
@@ -35,23 +32,26 @@ CKvvFrame::CKvvFrame(CMainWindow& main) : m_main(main) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   m_view = new kvv::COrvKvvCtrl(this);
   m_view->setObjectName("KvvView");
-  m_view->installEventFilter(this);
+  // Each report of the area runs the activation, so that the element tree
+  // shows this window's cameras again whatever it showed meanwhile.
+  m_watch = new CSubWindowWatch(main, *this,
+                                {[this] { Activation(); },
+                                 [this] {
+                                   if (m_activeFrame) Deactivation();
+                                 },
+                                 [this] { Activation(); }});
+  m_watch->PreviewKeys(*m_view);
   connect(m_view, &kvv::COrvKvvCtrl::UpdateMenu, this, &CKvvFrame::UpdateBands);
   connect(m_view, &kvv::COrvKvvCtrl::CreateTree, this, [this](int count) {
     if (QObject* tree = Tree()) CallIfPresent(*tree, "CreateKvv", {m_treeId, count});
   });
   connect(m_view, &kvv::COrvKvvCtrl::UpdateInfo, this, &CKvvFrame::UpdateInfo);
   m_main.setProperty("ChildCount", m_main.ChildCount() + 1);
-  resize(InitialSize());
+  resize(CSubWindowWatch::InitialSize(main));
   Layout();
 }
 
 CKvvFrame::~CKvvFrame() { Unload(); }
-
-QSize CKvvFrame::InitialSize() const {
-  const QSize client = m_main.Mdi().viewport()->size();
-  return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
-}
 
 QObject* CKvvFrame::AtvViw() const { return m_activeFrame ? m_view : nullptr; }
 
@@ -62,6 +62,8 @@ void CKvvFrame::NewDoc(const QString& name) {
   m_main.setProperty("lKvvCount", count);
   m_treeId = count;
   const QString caption = m_view->NewDoc(name);
+  // The viewer's windows exist now: their keys too go to the toolbar first.
+  m_watch->PreviewKeys(*m_view);
   setWindowTitle(caption);
   if (caption.isEmpty()) return;
   m_eblDoc = true;
@@ -87,8 +89,10 @@ void CKvvFrame::Layout() {
   }
 }
 
+bool CKvvFrame::MinFrm() const { return m_watch->Minimized(); }
+
 void CKvvFrame::Activation() {
-  if (m_minimized || isMinimized()) return;
+  if (MinFrm() || isMinimized()) return;
   m_activeFrame = true;
   UpdateBands();
   for (const char* bandSwitch : {"UpdateModelBand", "UpdateLightBand", "UpdateEditBand"}) {
@@ -235,42 +239,5 @@ void CKvvFrame::resizeEvent(QResizeEvent* event) {
 
 void CKvvFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  WatchSubWindow();
-}
-
-void CKvvFrame::WatchSubWindow() {
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (m_watching || sub == nullptr || sub->mdiArea() == nullptr) return;
-  m_watching = true;
-  // The window's outer size is the share of the main window's client area.
-  sub->resize(InitialSize());
-  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-    if (active == sub) {
-      if (!m_activeFrame) Activation();
-    } else if (active != nullptr && m_activeFrame) {
-      Deactivation();
-    }
-  });
-  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates state) {
-    if (state.testFlag(Qt::WindowMinimized)) {
-      m_minimized = true;
-    } else if (m_minimized) {
-      m_minimized = false;
-      Activation();
-    }
-  });
-  if (sub->mdiArea()->activeSubWindow() == sub && !m_activeFrame) Activation();
-}
-
-bool CKvvFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    int code = ToolKeyCode(key->key());
-    int shift = ToolShiftState(key->modifiers());
-    if (code != 0) {
-      m_main.ForwardKeyDown(code, shift);
-      if (code == 0) return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
+  m_watch->Watch();
 }

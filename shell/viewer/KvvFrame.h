@@ -7,6 +7,7 @@
 
 class CBarTool;
 class CMainWindow;
+class CSubWindowWatch;
 
 namespace kvv {
 class COrvKvvCtrl;
@@ -32,7 +33,7 @@ class CKvvFrame : public QWidget {
   bool EblDoc() const { return m_eblDoc; }
   QObject* AtvViw() const;
   bool AtvFrm() const { return m_activeFrame; }
-  bool MinFrm() const { return m_minimized; }
+  bool MinFrm() const;
   int TreeID() const { return m_treeId; }
   kvv::COrvKvvCtrl& KvvView() const { return *m_view; }
 
@@ -53,13 +54,9 @@ class CKvvFrame : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Layout();
-  // 3/4 of the main window's client area each way.
-  QSize InitialSize() const;
-  void WatchSubWindow();
   void UpdateKvvPages();
   QObject* Tree() const;
   CBarTool* KvvTool(const char* name) const;
@@ -67,10 +64,9 @@ class CKvvFrame : public QWidget {
 
   CMainWindow& m_main;
   kvv::COrvKvvCtrl* m_view = nullptr;
+  CSubWindowWatch* m_watch = nullptr;
   int m_treeId = 0;
   bool m_eblDoc = false;
   bool m_activeFrame = false;
-  bool m_minimized = false;
-  bool m_watching = false;
   bool m_unloaded = false;
 };

@@ -16,6 +16,7 @@
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/tests/ViewerFileFixture.h"
 #include "shell/app/HostStart.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
@@ -23,12 +24,14 @@
 #include "testing/TempRegistry.h"
 #include "views/module/SettingsStore.h"
 #include "views/tree/ETreeCtrl.h"
+#include "views/tree/KvvTreeCtrl.h"
 
 namespace {
 
 const QString kRoom = QString::fromStdString(
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../player/core/tests/data/room.kvv").lexically_normal().string());
 constexpr double kLookTolerance = 1e-9;
+constexpr int kViewSize = 200;
 
 class KvvFrameTest : public testing::Test {
  protected:
@@ -61,8 +64,24 @@ class KvvFrameTest : public testing::Test {
     player.MarkPainted();
     player.View()->OnTimer();
   }
+  // The tree number of the camera tree the element tree shows; 0 for another tree.
+  int ShownCameraTree() const {
+    auto* tree = m_window.TreePane().findChild<CETreeCtrl*>();
+    auto* cameras = dynamic_cast<CKvvTreeCtrl*>(tree->ShownTree());
+    return cameras != nullptr ? cameras->m_id : 0;
+  }
   bool Enabled(const char* band, const char* tool) const { return m_window.Bar().Band(band)->Tool(tool)->IsEnabled(); }
   bool Checked(const char* band, const char* tool) const { return m_window.Bar().Band(band)->Tool(tool)->IsChecked(); }
+
+  // A viewer file with a view icon for each of its cameras.
+  QString LitFloor() {
+    const std::filesystem::path path = m_install.Path() / "lit.kvv";
+    if (!std::filesystem::exists(path)) {
+      const viewer_fixture::LitFloorFile file(path, kViewSize, kViewSize);
+      EXPECT_EQ(file.written, 1);
+    }
+    return QString::fromStdString(path.string());
+  }
 
   TempRegistry m_registry;
   TempFolder m_install{"install"};
@@ -130,6 +149,38 @@ TEST_F(KvvFrameTest, TreeNumbersAreNeverReusedAndClosingRemovesTheCameraTree) {
   EXPECT_EQ(m_window.ChildCount(), 1);
   m_window.OpenFile(kRoom);
   EXPECT_EQ(Viewers().back()->TreeID(), 3);
+}
+
+// Activated again, a viewer window shows its camera tree again, even when the
+// main window was inactive meanwhile and the tree showed another one.
+TEST_F(KvvFrameTest, AViewerWindowActivatedAgainShowsItsCameraTreeAgain) {
+  m_window.OpenFile(LitFloor());
+  m_window.OpenFile(LitFloor());
+  ASSERT_EQ(Viewers().size(), 2u);
+  CKvvFrame& first = *Viewers()[0];
+  auto* firstSub = qobject_cast<QMdiSubWindow*>(first.parentWidget());
+  m_window.Mdi().setActiveSubWindow(firstSub);
+  EXPECT_EQ(ShownCameraTree(), 1);
+
+  emit m_window.Mdi().subWindowActivated(nullptr);
+  m_window.TreePane().findChild<CETreeCtrl*>()->ActivateKvv(2);
+  m_window.SetActiveKvv(&Viewers()[1]->KvvView());
+  emit m_window.Mdi().subWindowActivated(firstSub);
+  EXPECT_EQ(ShownCameraTree(), 1);
+  EXPECT_EQ(m_window.ActiveKvv(), &first.KvvView());
+  EXPECT_TRUE(first.AtvFrm());
+  EXPECT_FALSE(Viewers()[1]->AtvFrm());
+}
+
+// A key pressed in the viewer's view goes to the main toolbar's key check
+// first: F1 is the help's shortcut (here without a help file set).
+TEST_F(KvvFrameTest, KeysOfTheViewerGoToTheToolbarFirst) {
+  m_window.OpenFile(kRoom);
+  CKvvFrame& frame = *Viewers().at(0);
+  Load(frame);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(frame.KvvView().Player()->View(), &press);
+  EXPECT_EQ(m_log, QStringList{QString::fromUtf8("Vessaro のﾍﾙﾌﾟの設定が見つかりません。")});
 }
 
 }  // namespace

@@ -12,21 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/geometry/primitives/Loop.h"
-#include "core/scene/element/ElementType.h"
-#include "core/scene/render/RenderContext.h"
-#include "core/scene/surface/Material.h"
-#include "core/scene/viewerfile/KvvState.h"
-#include "light/doc/LightDoc.h"
-#include "light/export/LightViewer.h"
-#include "light/mesh/LgtMsh.h"
-#include "light/scene/LgtPanel.h"
-#include "light/scene/LgtRoom.h"
 #include "platform/gl/GlContext.h"
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/desktop/doc/ViewRenderer.h"
+#include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
 #include "testing/TempFolder.h"
 
@@ -86,58 +77,6 @@ int DrawnPixels(const kvv::CRC& rc) {
   return drawn;
 }
 
-// A lighting window's viewer file: a 4 m square floor lit evenly, seen from
-// the lighting view's camera above its front edge, on an orange background.
-struct LitFloorFile {
-  static constexpr float kSide = 4000.0f;
-  static constexpr uint8_t kLight = 40;  // the small light bytes of a computed room
-
-  explicit LitFloorFile(const std::filesystem::path& path) : doc(1) {
-    auto white = std::make_unique<CMaterial>();
-    white->m_color = CColor(1.0f, 1.0f, 1.0f);
-    doc.materials.Append(std::move(white));
-    CMaterial* material = doc.materials[0];
-    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
-    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
-    floor->room = room;
-    floor->loops.Add(std::make_unique<CLoop3D>(CQuad3D({0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0})));
-    floor->material = material;
-    auto mesh = std::make_unique<CLgtMsh>();
-    mesh->mtl = material;
-    mesh->points = {{0, 0, 0}, {kSide, 0, 0}, {0, kSide, 0}, {kSide, kSide, 0}};
-    mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
-    CLgtPat patch;
-    patch.owner = mesh.get();
-    patch.edge = {0, 1, 2, 3};
-    patch.edgeFwd = {1, 1, 0, 1};
-    for (size_t k = 0; k < patch.vtx.size(); ++k)
-      patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), CVector3F(0, 0, 1)};
-    mesh->patches.push_back(patch);
-    floor->mesh = std::move(mesh);
-    rc.SetBackColor(CColor(0.8f, 0.6f, 0.2f));
-    rc.camera.SetView(kViewPerspective);
-    rc.camera.m_eye = {kSide / 2, -kSide, kSide};
-    rc.camera.m_target = {kSide / 2, kSide / 2, 0};
-    rc.camera.m_up = {0, 0, 1};
-    rc.camera.m_eyeDistance = (rc.camera.m_eye - rc.camera.m_target).Length();
-    rc.camera.m_near = 100.0;
-    rc.camera.m_far = 50000.0;
-    int width = kWidth;
-    int height = kHeight;
-    rc.camera.SetSize(&width, &height);
-    KvvLight light;
-    light.patchColors = [](const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>& corners) {
-      corners.fill({kLight, kLight, kLight});
-      return true;
-    };
-    written = WriteLightViewer(doc, path.string(), &rc, nullptr, CKvvState(), light);
-  }
-
-  CLightDoc doc;
-  ::CRC rc;
-  int written = 0;
-};
-
 TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   OpenedView view(kRoom);
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
@@ -189,7 +128,7 @@ TEST(KvvDocTest, TheOpenedRoomIsDrawnOverTheClearColour) {
 TEST(KvvDocTest, ALitRoomExportedByTheLightingWindowIsDrawnOverItsBackground) {
   TempFolder folder;
   const std::filesystem::path path = folder.Path() / "lit.kvv";
-  const LitFloorFile file(path);
+  const viewer_fixture::LitFloorFile file(path, kWidth, kHeight);
   ASSERT_EQ(file.written, 1);
   OpenedView view(path.string());
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
