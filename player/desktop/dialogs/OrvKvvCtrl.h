@@ -59,6 +59,7 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   bool Pick() const override { return m_pick; }
   bool AntiAlias() const override { return m_antiAlias; }
   int& ReflectionMode() override { return m_reflection; }
+  bool& HighQuality() override { return m_highQuality; }
   void OnIconsRead(int count) override;
   void OnLoaded(int stop) override;
   void OnCameraSwitched() override;

@@ -21,6 +21,8 @@ class CPlayerHost {
   virtual bool Pick() const { return true; }
   virtual bool AntiAlias() const { return true; }
   virtual int& ReflectionMode() = 0;
+  // The control's HighQuality property.
+  virtual bool& HighQuality() = 0;
 
   // The file's view icons were read before the load: count cameras.
   virtual void OnIconsRead(int /*count*/) {}

@@ -7,11 +7,27 @@
 
 namespace kvv {
 
+int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle,
+             int type, bool render) {
+  CCamera& camera = renderer.Camera();
+  MoveCamera(camera, step, angle, type);
+  if (camera.m_fixedDistance) {
+    uint8_t blocked = 0;
+    if (document.MoveCamera(renderer, saved, render, blocked)) return -1;
+    MoveCamera(camera, 0.0, angle, type);
+    renderer.LoadView();
+    if (render) document.RenderFrame(renderer, false);
+    return blocked;
+  }
+  renderer.LoadView();
+  if (render) document.RenderFrame(renderer, false);
+  return -1;
+}
+
 int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& renderer, int bits, int moveSpeed,
                int rotateSpeed) {
   document.InterruptFrame();
-  CCamera& camera = renderer.Camera();
-  const CCamera saved = camera;
+  const CCamera saved = renderer.Camera();
   const int32_t viewing = document.viewing;
   document.viewing = 1;
   CNavigator& navigator = world.navigator;
@@ -39,20 +55,7 @@ int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& rendere
     if (bits & kKeyLeft) angle = r;
     if (bits & kKeyRight) angle = -r;
   }
-  MoveCamera(camera, step, angle, type);
-  int collision = -1;
-  if (camera.m_fixedDistance) {
-    uint8_t blocked = 0;
-    if (!document.MoveCamera(renderer, saved, true, blocked)) {
-      MoveCamera(camera, 0.0, angle, type);
-      renderer.LoadView();
-      document.RenderFrame(renderer, false);
-      collision = blocked;
-    }
-  } else {
-    renderer.LoadView();
-    document.RenderFrame(renderer, false);
-  }
+  const int collision = MoveView(document, renderer, saved, step, angle, type, true);
   document.viewing = viewing;
   return collision;
 }

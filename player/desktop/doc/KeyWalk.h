@@ -4,6 +4,7 @@
 
 namespace kvv {
 
+class CCamera;
 class CPlayerDoc;
 class CPlayerRenderer;
 class CWalkWorld;
@@ -12,10 +13,15 @@ class CWalkWorld;
 enum KeyBits : int { kKeyUp = 1, kKeyDown = 2, kKeyLeft = 4, kKeyRight = 8, kKeyCtrl = 64, kKeyShift = 128 };
 inline constexpr int kKeyStepDivisor = 3;  // Ctrl: finer key steps
 
-// One step of the arrow keys: forward, back and turning, or with Shift
-// sideways and tilting, at the view's speeds; a walk camera moves with the
-// collision test and only turns when the move is refused. Draws the frame.
+// Moves the view's camera by a step and a turn of the given type from the
+// camera it had (saved); a walk camera moves with the collision test and only
+// turns when the move is refused. Draws the frame when asked.
 // Returns the collision status to report (0 slid, 1 blocked), or -1.
+int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle,
+             int type, bool render);
+
+// One step of the arrow keys: forward, back and turning, or with Shift
+// sideways and tilting, at the view's speeds, moved as MoveView moves.
 int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& renderer, int bits, int moveSpeed,
                int rotateSpeed);
 

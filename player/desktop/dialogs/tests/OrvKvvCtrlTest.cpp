@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/os/MessagePump.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/tests/ViewerFileFixture.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
@@ -186,6 +193,155 @@ TEST(OrvKvvCtrlTest, TwoViewersLoadOneAfterTheOther) {
   EXPECT_TRUE(first.control->Player()->Loaded());
   EXPECT_TRUE(second.control->Player()->Loaded());
   EXPECT_EQ(first.control->Info(), second.control->Info());
+}
+
+// The view operations on the lit floor, whose opening camera orbits the
+// floor's centre from above its front edge.
+struct FloorView {
+  FloorView() {
+    const viewer_fixture::LitFloorFile file(folder.Path() / "lit.kvv", RecordedControl::kWidth,
+                                            RecordedControl::kHeight);
+    EXPECT_EQ(file.written, 1);
+    recorded.Load(QString::fromStdString((folder.Path() / "lit.kvv").string()));
+  }
+  CCamera& Camera() const { return recorded.View().Renderer()->camera; }
+
+  TempFolder folder;
+  RecordedControl recorded;
+};
+
+constexpr double kStepTolerance = 1e-4;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+// The part of a step along the camera's viewing axis that stays on the
+// ground: a walk keeps the eye's height.
+double GroundShare(const CCamera& camera) {
+  const CVector3D d = camera.m_target - camera.m_eye;
+  return std::hypot(d.x, d.y) / d.Length();
+}
+
+// The drag walk: dragging up walks forward by twice the offset and turns by
+// the sideways offset; with Shift at the press it steps sideways with the
+// pointer and tilts.
+TEST(OrvKvvCtrlTest, TheTimerWalkStepsByThePointersOffsetFromThePress) {
+  struct Case {
+    uint32_t flags;
+    int dx, dy;
+    int32_t indicator;
+    double forward, sideways;
+  };
+  const Case cases[] = {
+      {0, 0, -10, kvv::CWalkIndicator::kForwardAndTurn, 20.0, 0.0},
+      {kvv::CPlayerMode::kShift, 15, 0, kvv::CWalkIndicator::kSideAndTilt, 0.0, 15.0},
+  };
+  for (const Case& c : cases) {
+    FloorView floor;
+    kvv::CPlayerWnd& view = floor.recorded.View();
+    const CCamera before = floor.Camera();
+    const CVector3D ahead =
+        CVector3D(before.m_target.x - before.m_eye.x, before.m_target.y - before.m_eye.y, 0.0).GetUnit();
+    const CVector3D right = ahead.Cross(CVector3D(0, 0, 1));
+    view.timerWalk = 1;
+    view.walkFlags = c.flags;
+    view.walkSpeedX = c.dx;
+    view.walkSpeedY = c.dy;
+    view.OnTimer();
+    const CVector3D moved = floor.Camera().m_eye - before.m_eye;
+    EXPECT_NEAR(moved.Dot(ahead), c.forward * GroundShare(before), kStepTolerance) << c.flags;
+    EXPECT_NEAR(moved.Dot(right), c.sideways, kStepTolerance) << c.flags;
+    const kvv::CWalkIndicator& indicator = view.Document()->walkIndicator;
+    EXPECT_EQ(indicator.mode, c.indicator);
+    EXPECT_EQ(indicator.dx, c.dx);
+    EXPECT_EQ(indicator.dy, c.dy);
+  }
+}
+
+TEST(OrvKvvCtrlTest, TransformViewMovesAndTurnsTheCameraByTheGivenOrTheDefaultStep) {
+  FloorView floor;
+  kvv::CPlayerWnd& view = floor.recorded.View();
+  CCamera& camera = floor.Camera();
+  const CVector3D eye = camera.m_eye;
+  const CVector3D ahead = CVector3D(camera.m_target.x - eye.x, camera.m_target.y - eye.y, 0.0).GetUnit();
+  // Axis 1 positive moves along -Z, towards the target.
+  ASSERT_TRUE(view.TransformView(1, 1, 100.0));
+  const double ground = GroundShare(camera);
+  EXPECT_NEAR((camera.m_eye - eye).Dot(ahead), 100.0 * ground, kStepTolerance);
+  ASSERT_TRUE(view.TransformView(1, -1, 0.0));
+  const double step = view.Document()->walkWorld->navigator.moveStep;
+  EXPECT_NEAR((camera.m_eye - eye).Dot(ahead), (100.0 - step) * ground, kStepTolerance) << "the default step back";
+  // A turn about the vertical keeps the target and the height.
+  const CVector3D target = camera.m_target;
+  const double height = camera.m_eye.z;
+  ASSERT_TRUE(view.TransformView(2, -1, 90.0));
+  EXPECT_NEAR((camera.m_target - target).Length(), 0.0, kStepTolerance);
+  EXPECT_NEAR(camera.m_eye.z, height, kStepTolerance);
+  EXPECT_NEAR(std::fabs(CVector3D(camera.m_eye.x - target.x, camera.m_eye.y - target.y, 0.0).GetUnit().Dot(ahead)), 0.0,
+              kStepTolerance);
+  EXPECT_TRUE(view.TransformView(3, 0, 40.0));
+  EXPECT_FALSE(view.TransformView(4, 1, 1.0));
+}
+
+TEST(OrvKvvCtrlTest, TurnViewPutsTheEyeAtTheAzimuthOrElevationAroundTheTarget) {
+  FloorView floor;
+  kvv::CPlayerWnd& view = floor.recorded.View();
+  CCamera& camera = floor.Camera();
+  const double distance = (camera.m_eye - camera.m_target).Length();
+  ASSERT_TRUE(view.TurnView(kvv::CPlayerWnd::kAzimuth, std::numbers::pi / 2));
+  CVector3D d = camera.m_eye - camera.m_target;
+  EXPECT_NEAR(std::atan2(d.y, d.x), std::numbers::pi / 2, kStepTolerance);
+  ASSERT_TRUE(view.TurnView(kvv::CPlayerWnd::kElevation, 30.0 * kRadiansPerDegree));
+  d = camera.m_eye - camera.m_target;
+  EXPECT_NEAR(std::asin(d.z / d.Length()), 30.0 * kRadiansPerDegree, kStepTolerance);
+  EXPECT_NEAR(std::atan2(d.y, d.x), std::numbers::pi / 2, kStepTolerance) << "the azimuth stays";
+  EXPECT_NEAR(d.Length(), distance, kStepTolerance);
+}
+
+TEST(OrvKvvCtrlTest, SnapCameraFitsTheOrbitCameraToTheSceneOrTheActiveGroup) {
+  FloorView floor;
+  kvv::CPlayerWnd& view = floor.recorded.View();
+  CCamera& camera = floor.Camera();
+  EXPECT_FALSE(view.SnapCamera(true)) << "no active group";
+  EXPECT_FALSE(view.SetActiveGroup(0, 0, false)) << "the floor has no part nodes";
+  EXPECT_EQ(view.activePartNumber, -1);
+  camera.m_target = {0, 0, 0};
+  ASSERT_TRUE(view.SnapCamera(false));
+  EXPECT_NEAR(camera.m_target.x, viewer_fixture::LitFloorFile::kSide / 2, kStepTolerance);
+  EXPECT_NEAR(camera.m_target.y, viewer_fixture::LitFloorFile::kSide / 2, kStepTolerance);
+  EXPECT_TRUE(view.SetActiveDisplay(false));
+  EXPECT_FALSE(view.SetActiveDisplay(true));
+  camera.m_fixedDistance = 1;
+  EXPECT_FALSE(view.SnapCamera(false)) << "a walk camera stays where it stands";
+}
+
+TEST(OrvKvvCtrlTest, TheActiveGroupIsTheNodeOfItsNumberAndShowsAlone) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  ASSERT_TRUE(view.SetActiveGroup(0, 0, true));
+  EXPECT_EQ(view.activePartNumber, 0);
+  ASSERT_NE(view.activePart, nullptr);
+  EXPECT_EQ(view.activePart->number, 0);
+  view.SetPickedPart(3, -1);
+  EXPECT_EQ(view.pickedPartNumber, -1);
+  view.ClearActive();
+  EXPECT_EQ(view.activePart, nullptr);
+  EXPECT_EQ(view.activeGroupNumber, -1);
+}
+
+TEST(OrvKvvCtrlTest, ThePopupsHighQualityItemInvertsTheSettingAndCarriesItsMark) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  QAction* item = nullptr;
+  for (QAction* action : view.PopupMenu()->actions())
+    if (action->data().toInt() == 32789) item = action;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QString::fromUtf8("高画質表示(&H)"));
+  item->trigger();
+  EXPECT_TRUE(recorded.control->HighQuality());
+  view.ShowPopupMenu(0, 0);
+  EXPECT_TRUE(item->isChecked());
+  view.PopupMenu()->hide();
 }
 
 }  // namespace
