@@ -34,6 +34,7 @@
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
+#include "views/tree/ElmTreeCtrl.h"
 
 namespace {
 
@@ -191,10 +192,16 @@ bool CTestDriver::Run(const QString& line) {
   }
   if (command == "press" && (words.size() == 3 || words.size() == 4)) return Press(words);
   if (command == "kvvcamera" && words.size() == 2) {
-    // The element tree's choice of a viewer camera.
+    // A click on the node of camera N of the camera tree the element tree shows.
     auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
-    if (tree == nullptr) return false;
-    emit tree->SelectKvvCamera(words[1].toInt());
+    CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
+    if (shown == nullptr || shown->model() == nullptr) return false;
+    const QModelIndexList found = shown->model()->match(shown->model()->index(0, 0), Qt::DisplayRole,
+                                                        QString::fromUtf8("視点-") + words[1], 1,
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) return false;
+    shown->scrollTo(found[0]);
+    ClickAt(*shown->viewport(), QRectF(shown->visualRect(found[0])).center());
     return true;
   }
   if (command == "expand") {

@@ -1,10 +1,11 @@
-// A viewer file opened in the real program, its second camera chosen in the
-// element tree and a walk forward with the arrow keys.
+// A viewer file opened in the real program, its second camera chosen with a
+// click in the element tree's camera tree and a walk forward with the arrow keys.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "player/desktop/tests/ViewerFileFixture.h"
 #include "shell/tests/ProgramFixture.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 
 // Reports asked for while the viewer reads its file on its timer.
 constexpr int kLoadReports = 60;
+// The size the fixture's cameras were made for.
+constexpr int kViewSize = 400;
 
 class ProgramViewerScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -31,10 +34,11 @@ class ProgramViewerScreenshotTest : public program_test::ProgramTest {
 };
 
 TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToTheSecondCamera) {
-  const fs::path room = fs::path(ORV_TEST_DATA) / "../../../player/core/tests/data/room.kvv";
+  const fs::path room = m_folder.Path() / "lit.kvv";
+  ASSERT_EQ(viewer_fixture::LitFloorFile(room, kViewSize, kViewSize).written, 1);
   Start(m_program, {});
   ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("file " + QByteArray::fromStdString(room.lexically_normal().string()));
+  Send("file " + QByteArray::fromStdString(room.string()));
   QJsonObject state = Send("click Standard open");
   for (int k = 0; k < kLoadReports && !Viewer(state)["loaded"].toBool(); ++k) state = Send("report");
   QJsonObject viewer = Viewer(state);
@@ -47,8 +51,10 @@ TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToThe
   EXPECT_TRUE(state["bands"].toObject()["Kvv"].toBool());
   Send("shot viewer_opened");
 
+  const QJsonArray opening = viewer["eye"].toArray();
   viewer = Viewer(Send("kvvcamera 2"));
   const QJsonArray chosen = viewer["eye"].toArray();
+  EXPECT_NE(chosen, opening) << "the camera tree's second camera was not taken";
   for (int k = 0; k < 3; ++k) Send("key up");
   viewer = Viewer(Send("shot viewer_walked"));
   EXPECT_NE(viewer["eye"].toArray(), chosen) << "the arrow keys did not move the eye";

@@ -74,10 +74,10 @@ void CKvvFrame::NewDoc(const QString& name) {
     m_main.Bar().Refresh();
     m_main.setUpdatesEnabled(true);
   }
-  if (!m_activeFrame) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == nullptr || sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub) Activation();
-  }
+  // An activation while the area showed the window ran before the window had
+  // its tree number and camera tree: it runs again now.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub == nullptr || sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub) Activation();
 }
 
 void CKvvFrame::Layout() {

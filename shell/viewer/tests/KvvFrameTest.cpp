@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <filesystem>
 
 #include "platform/dialogs/Modal.h"
@@ -137,6 +138,33 @@ TEST_F(KvvFrameTest, ACameraChosenInTheTreeMovesTheViewerAndTheArrowKeysWalk) {
   QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
   QApplication::sendEvent(&view, &up);
   EXPECT_NE(view.Renderer()->camera.m_eye, before);
+}
+
+// The file's view icons give the camera tree its cameras, shown as the
+// window opens; a click on the second one moves the viewer to the file's
+// second camera.
+TEST_F(KvvFrameTest, AClickOnACameraOfTheCameraTreeMovesTheViewerThere) {
+  m_window.OpenFile(LitFloor());
+  CKvvFrame& frame = *Viewers().at(0);
+  EXPECT_EQ(ShownCameraTree(), 1) << "the opened window shows its camera tree";
+  Load(frame);
+  auto* tree = m_window.TreePane().findChild<CETreeCtrl*>();
+  auto* cameras = dynamic_cast<CKvvTreeCtrl*>(tree->ShownTree());
+  ASSERT_NE(cameras, nullptr);
+  EXPECT_EQ(cameras->m_count, viewer_fixture::LitFloorFile::kCameras);
+  const QModelIndexList found = cameras->model()->match(cameras->model()->index(0, 0), Qt::DisplayRole,
+                                                        QString::fromUtf8("視点-2"), 1,
+                                                        Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  const QPointF at = QRectF(cameras->visualRect(found[0])).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, cameras->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(cameras->viewport(), &press);
+  kvv::CPlayerWnd& view = *frame.KvvView().Player()->View();
+  const CCamera& record = *view.Document()->Scene().cameras[1];
+  const CCamera& camera = view.Renderer()->camera;
+  EXPECT_NEAR((camera.m_eye - camera.m_target).GetUnit().Dot((record.m_eye - record.m_target).GetUnit()), 1.0,
+              kLookTolerance);
 }
 
 TEST_F(KvvFrameTest, TreeNumbersAreNeverReusedAndClosingRemovesTheCameraTree) {
