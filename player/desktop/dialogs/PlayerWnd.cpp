@@ -21,6 +21,7 @@
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/app/PlayerApp.h"
+#include "player/desktop/dialogs/BitmapFont.h"
 #include "player/desktop/dialogs/PlayerHost.h"
 #include "player/desktop/doc/KeyWalk.h"
 #include "player/desktop/doc/KvvDoc.h"
@@ -30,8 +31,10 @@ namespace kvv {
 
 namespace {
 
+constexpr char kNoWindow[] = "ｳｨﾝﾄﾞｳが正常に開けませんでした。";
 constexpr char kNoGlWindow[] = "OpenGLのｳｨﾝﾄﾞｳが正常に開けませんでした。";
-constexpr int kOrbitView = 2;  // preset view of a new renderer
+constexpr int kFontLists = 1000;  // the overlay font's first display list
+constexpr int kOrbitView = 2;     // preset view of a new renderer
 constexpr int kIdleTimer = 100;
 constexpr double kBytesPerKilobyte = 1024.0;
 constexpr double kRound = 0.5;
@@ -168,6 +171,8 @@ bool CGLChildWnd::MakeContext() {
   m_renderer->InitGL(m_firstView);
   m_renderer->camera.Copy(kept);
   m_renderer->SetViewport(width, height);
+  const int font = MakeBitmapFont(kFontLists);
+  m_view->SetTextDrawer([font](int x, int y, const std::string& text) { DrawBitmapText(font, x, y, text); });
   GLint stencilBits = 0;
   if (m_renderer->MakeCurrent(1)) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   m_renderer->EnableStencil(stencilBits > 0);
@@ -185,7 +190,14 @@ void CGLChildWnd::DeleteGL() {
 
 void CGLChildWnd::OnCreate(orv::GlWindow& window) {
   m_window = &window;
-  if (m_renderer && m_pending && !MakeContext()) m_renderer->hdc = nullptr;
+  if (!m_renderer || !m_pending) return;
+  if (window.Surface() == nullptr) {
+    // The window has no surface to draw on: the view draws nothing.
+    m_pending = false;
+    orv::MessageBox(kNoWindow, {}, orv::MB_OK);
+    return;
+  }
+  if (!MakeContext()) m_renderer->hdc = nullptr;
 }
 
 void CGLChildWnd::OnDestroy() {

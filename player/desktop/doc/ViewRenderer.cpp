@@ -26,6 +26,16 @@ bool HasViewVolume(const CCamera& camera) {
 
 CCamera& CViewRenderer::Camera() { return m_rc.camera; }
 
+void CViewRenderer::SetScene(CSceneRenderer* scene) {
+  m_scene = scene;
+  if (m_scene != nullptr) m_scene->drawText = m_drawText;
+}
+
+void CViewRenderer::SetTextDrawer(TextDrawer drawer) {
+  m_drawText = std::move(drawer);
+  if (m_scene != nullptr) m_scene->drawText = m_drawText;
+}
+
 void CViewRenderer::UpdateViewMatrix(CCamera& camera) {
   const CVector3D eye = camera.GetViewPoint();
   const CVector3D forward = (camera.m_target - eye).GetUnit();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/scene/viewerfile/KvvBox.h"
 #include "player/core/doc/PlayerRenderer.h"
 
@@ -22,7 +25,11 @@ class CViewRenderer : public CPlayerRenderer {
   // a record that encloses nothing is fitted to the scene's bounds.
   static void TakeCamera(CCamera& camera, const CCamera& source, const CBox3F& bounds);
 
-  void SetScene(CSceneRenderer* scene) { m_scene = scene; }
+  // The scene drawn, which takes the view's text drawing for its overlay.
+  void SetScene(CSceneRenderer* scene);
+  // Draws an overlay text at window x, y (from the bottom left) with the view's font.
+  using TextDrawer = std::function<void(int x, int y, const std::string& text)>;
+  void SetTextDrawer(TextDrawer drawer);
   CSceneRenderer* Scene() const { return m_scene; }
   CRC& Context() const { return m_rc; }
 
@@ -48,6 +55,7 @@ class CViewRenderer : public CPlayerRenderer {
 
   CRC& m_rc;
   CSceneRenderer* m_scene = nullptr;
+  TextDrawer m_drawText;
 };
 
 }  // namespace kvv

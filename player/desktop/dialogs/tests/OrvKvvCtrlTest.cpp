@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/GlWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/render/RenderContext.h"
@@ -342,6 +343,29 @@ TEST(OrvKvvCtrlTest, ThePopupsHighQualityItemInvertsTheSettingAndCarriesItsMark)
   view.ShowPopupMenu(0, 0);
   EXPECT_TRUE(item->isChecked());
   view.PopupMenu()->hide();
+}
+
+// A GL window without a surface to draw on.
+class NoSurfaceWindow : public orv::GlWindow {
+ public:
+  orv::GlFormatSource* Surface() override { return nullptr; }
+  int Width() const override { return 0; }
+  int Height() const override { return 0; }
+  void SetCursor(orv::CursorShape) override {}
+  void Invalidate() override {}
+};
+
+TEST(OrvKvvCtrlTest, AWindowWithoutASurfaceIsReportedAndTheViewDrawsNothing) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  recorded.events.clear();
+  view.OnDestroy();
+  NoSurfaceWindow window;
+  view.OnCreate(window);
+  EXPECT_EQ(recorded.events, std::vector<std::string>{"message ｳｨﾝﾄﾞｳが正常に開けませんでした。"});
+  EXPECT_FALSE(view.Renderer()->MakeCurrent(1));
+  view.OnDestroy();
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   int progress = -1;
   CKvvDoc::Hooks hooks;
   hooks.progress = [&progress](int position) { progress = position; };
+  std::vector<std::string> texts;
+  view.renderer->SetTextDrawer([&texts](int, int, const std::string& text) { texts.push_back(text); });
   ASSERT_EQ(view.Open(hooks), 1);
   const CKvvDoc& document = *view.document;
   EXPECT_TRUE(view.messages.empty());
@@ -95,6 +97,10 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   ASSERT_NE(view.renderer->Scene(), nullptr);
   // The frame draws the document's walk indicator, which the mode controller switches.
   EXPECT_EQ(view.renderer->Scene()->walkIndicator, &document.walkIndicator);
+  // The scene's overlay draws its texts with the view's font.
+  ASSERT_TRUE(view.renderer->Scene()->drawText);
+  view.renderer->Scene()->drawText(0, 0, "ID=1");
+  EXPECT_EQ(texts, std::vector<std::string>{"ID=1"});
   // The opening camera, fitted to the room along its own direction.
   const CCamera& camera = view.rc->camera;
   const CVector3D look = (camera.m_eye - camera.m_target).GetUnit();
