@@ -49,6 +49,13 @@ struct OpenedView {
     // A document deleted by the test is no longer alive.
     if (kvv::CPlayerDoc::IsPlayerAlive(document, kvv::CPlayerDoc::kAnySerial)) delete document;
   }
+  // The display switches and the viewport that the view window gives its renderer.
+  bool SetUpAsTheViewWindow() {
+    rc->EnableSolid(1);
+    rc->EnableTexture(1);
+    rc->EnableTransparency(1);
+    return rc->SetViewport(kWidth, kHeight) == 1;
+  }
   int Open(CKvvDoc::Hooks hooks = {}) {
     hooks.message = [this](const std::string& text) { messages.push_back(text); };
     return CKvvDoc::Open(document, hooks);
@@ -117,10 +124,7 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
 TEST(KvvDocTest, TheOpenedRoomIsDrawnOverTheClearColour) {
   OpenedView view(kRoom);
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
-  view.rc->EnableSolid(1);
-  view.rc->EnableTexture(1);
-  view.rc->EnableTransparency(1);
-  ASSERT_EQ(view.rc->SetViewport(kWidth, kHeight), 1);
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
   ASSERT_EQ(view.Open(), 1);
   ASSERT_TRUE(view.renderer->DrawFrame(true));
   ASSERT_TRUE(view.rc->hglrc->Finish());
@@ -138,10 +142,7 @@ TEST(KvvDocTest, ALitRoomExportedByTheLightingWindowIsDrawnOverItsBackground) {
   ASSERT_EQ(file.written, 1);
   OpenedView view(path.string());
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
-  view.rc->EnableSolid(1);
-  view.rc->EnableTexture(1);
-  view.rc->EnableTransparency(1);
-  ASSERT_EQ(view.rc->SetViewport(kWidth, kHeight), 1);
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
   ASSERT_EQ(view.Open(), 1);
   EXPECT_TRUE(view.messages.empty());
   // The camera stands off the floor, and the draw lists follow it all the same.
