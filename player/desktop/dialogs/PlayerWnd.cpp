@@ -438,7 +438,7 @@ void CPlayerWnd::TimerWalkStep() {
   const double dx = walkSpeedX;
   const double dy = walkSpeedY;
   const bool sideways = (walkFlags & CPlayerMode::kShift) != 0;
-  document.walkIndicator.mode = sideways ? CWalkIndicator::kSideAndTilt : CWalkIndicator::kForwardAndTurn;
+  document.walkIndicator.mode = sideways ? WalkIndicator::kSideAndTilt : WalkIndicator::kForwardAndTurn;
   document.walkIndicator.dx = dx;
   document.walkIndicator.dy = dy;
   if (sideways) {

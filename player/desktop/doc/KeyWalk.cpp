@@ -7,8 +7,8 @@
 
 namespace kvv {
 
-int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle,
-             int type, bool render) {
+int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle, int type,
+             bool render) {
   CCamera& camera = renderer.Camera();
   MoveCamera(camera, step, angle, type);
   if (camera.m_fixedDistance) {

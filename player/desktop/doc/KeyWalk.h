@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+class CCamera;
+
 namespace kvv {
 
-class CCamera;
 class CPlayerDoc;
 class CPlayerRenderer;
 class CWalkWorld;
@@ -17,8 +18,8 @@ inline constexpr int kKeyStepDivisor = 3;  // Ctrl: finer key steps
 // camera it had (saved); a walk camera moves with the collision test and only
 // turns when the move is refused. Draws the frame when asked.
 // Returns the collision status to report (0 slid, 1 blocked), or -1.
-int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle,
-             int type, bool render);
+int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle, int type,
+             bool render);
 
 // One step of the arrow keys: forward, back and turning, or with Shift
 // sideways and tilting, at the view's speeds, moved as MoveView moves.

@@ -232,8 +232,8 @@ TEST(OrvKvvCtrlTest, TheTimerWalkStepsByThePointersOffsetFromThePress) {
     double forward, sideways;
   };
   const Case cases[] = {
-      {0, 0, -10, kvv::CWalkIndicator::kForwardAndTurn, 20.0, 0.0},
-      {kvv::CPlayerMode::kShift, 15, 0, kvv::CWalkIndicator::kSideAndTilt, 0.0, 15.0},
+      {0, 0, -10, kvv::WalkIndicator::kForwardAndTurn, 20.0, 0.0},
+      {kvv::CPlayerMode::kShift, 15, 0, kvv::WalkIndicator::kSideAndTilt, 0.0, 15.0},
   };
   for (const Case& c : cases) {
     FloorView floor;
@@ -250,7 +250,7 @@ TEST(OrvKvvCtrlTest, TheTimerWalkStepsByThePointersOffsetFromThePress) {
     const CVector3D moved = floor.Camera().m_eye - before.m_eye;
     EXPECT_NEAR(moved.Dot(ahead), c.forward * GroundShare(before), kStepTolerance) << c.flags;
     EXPECT_NEAR(moved.Dot(right), c.sideways, kStepTolerance) << c.flags;
-    const kvv::CWalkIndicator& indicator = view.Document()->walkIndicator;
+    const kvv::WalkIndicator& indicator = view.Document()->walkIndicator;
     EXPECT_EQ(indicator.mode, c.indicator);
     EXPECT_EQ(indicator.dx, c.dx);
     EXPECT_EQ(indicator.dy, c.dy);
