@@ -16,6 +16,7 @@
 #include "model/beams/BeamDef.h"
 #include "model/columns/ColumnDef.h"
 #include "model/context/ModelContext.h"
+#include "model/doc/ViewFacing.h"
 #include "model/holes/HolDef.h"
 #include "model/planes/BasPln.h"
 #include "model/planes/SurfacePln.h"
@@ -223,6 +224,11 @@ class CModelDoc : public CModelContext {
   // Draws the work plane, every element in both passes, the snap marker and
   // the state record's selection and tool feedback.
   void Draw(CRC* rc);
+  // The viewer of the frame being drawn: panels facing away from it are left
+  // out while the elements draw, unless leaveOutHidden is off (the same
+  // picture, drawn the long way).
+  CViewFacing m_facing;
+  bool m_leaveOutHidden = true;
 
   // The sections the document rebuilds: the common ones and those of the
   // live rooms.

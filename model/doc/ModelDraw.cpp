@@ -33,10 +33,16 @@ void CModelDoc::Draw(CRC* rc) {
     for (CColumn* column : m_columns) column->Draw(rc);
     for (CRoom* room : m_rooms) room->Draw(rc);
   };
+  if (m_leaveOutHidden) {
+    m_facing.Begin(*rc);
+  } else {
+    m_facing.End();
+  }
   rc->SetBlendMode(kPassOpaque);
   drawElements();
   if (rc->SetBlendMode(kPassTransparent)) drawElements();
   rc->SetBlendMode(kPassNone);
+  m_facing.End();
   if (textured) {
     m_textures.DeleteGL(rc);
     for (int i = 0; i < m_parts.GetSize(); ++i) {

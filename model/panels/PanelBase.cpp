@@ -17,6 +17,7 @@
 #include "core/scene/surface/Texture.h"
 #include "model/beams/Beam.h"
 #include "model/context/ModelContext.h"
+#include "model/doc/ModelDoc.h"
 #include "model/panels/PanelHandOver.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
@@ -242,6 +243,11 @@ void CPanelBase::Draw(CRC* rc) {
     return;
   }
   rc->displayState = display;
+  if (ShowsViewerItsBack(rc)) {
+    // Its attachments stand out of the plane and may still be seen.
+    ForEachAttach(rc);
+    return;
+  }
   rc->SetTexture(m_pTexture);
   rc->SetMaterial(m_pMaterial);
   if ((rc->drawMode & kDrawFilled) != 0) {
@@ -258,6 +264,15 @@ void CPanelBase::Draw(CRC* rc) {
   rc->SetMaterial(nullptr);
   rc->SetTexture(nullptr);
   ForEachAttach(rc);
+}
+
+bool CPanelBase::ShowsViewerItsBack(const CRC* rc) {
+  if ((rc->drawMode & kDrawFilled) == 0 || m_pDoc == nullptr || m_pOutline == nullptr || m_pOutline->points.empty()) {
+    return false;
+  }
+  const CPolygon* mesh = GetMesh();
+  if (mesh != nullptr && mesh->m_attr.IsTwoSided()) return false;
+  return m_pDoc->m_facing.IsHidden(m_pOutline->normal, m_pOutline->points.front());
 }
 
 CDspObj* CPanelBase::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {

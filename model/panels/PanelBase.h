@@ -156,4 +156,7 @@ class CPanelBase : public CContainer {
 
  private:
   void BuildMesh();
+  // The filled panel shows the frame's viewer its back or its edge: GL would
+  // cull every face of it.
+  bool ShowsViewerItsBack(const CRC* rc);
 };

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelApp.h"
 #include "model/axes/Axs.h"
+#include "model/doc/ViewFacing.h"
 #include "model/planes/BasPln.h"
 #include "model/planes/SurfacePln.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
+#include "model/walls/Wall.h"
 #include "testing/EngineStart.h"
 #include "testing/TopView.h"
 
@@ -52,6 +57,21 @@ class DrawTest : public TopViewTest {
   COrvState settings;
   CModelDoc* doc = nullptr;
 };
+
+// An n x n grid of square rooms of `cell` with walls 2400 high, rebuilt.
+void AddRoomGrid(CModelDoc& doc, int n, double cell) {
+  std::vector<CElement*> walls;
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      walls.push_back(new CWall(CLine2D({cell * j, cell * i}, {cell * (j + 1), cell * i})));
+      walls.push_back(new CWall(CLine2D({cell * i, cell * j}, {cell * i, cell * (j + 1)})));
+    }
+  }
+  std::vector<CTreeElm*> removed;
+  std::vector<CTreeElm*> added;
+  doc.RebuildStructure(walls, removed, added);
+  doc.FinishRebuild(1);
+}
 
 bool IsDarkGrey(const TopViewPixel& p) { return p.r > 80 && p.r < 125 && p.r == p.g && p.g == p.b; }
 bool IsLightGrey(const TopViewPixel& p) { return p.r > 190 && p.r < 215 && p.r == p.g && p.g == p.b; }
@@ -140,4 +160,101 @@ TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
   EXPECT_TRUE(AtWorld(1520, 1520).Is(CColor::Red));
   EXPECT_TRUE(IsLightGrey(AtWorld(3520, 1520)));
   EXPECT_EQ(doc->m_basPln.GetImage()->GetGLName(), 0u) << "the upload stays with the context";
+}
+
+TEST_F(DrawTest, PanelsFacingAwayAreLeftOutWithoutChangingThePicture) {
+  constexpr double kCell = 3000.0;
+  constexpr int kRooms = 3;
+  AddRoomGrid(*doc, kRooms, kCell);
+  CBox3D box;
+  box.Extend({0.0, 0.0, 0.0});
+  box.Extend({kRooms * kCell, kRooms * kCell, 2400.0});
+  // From inside the middle room, looking at its far corner over the walls.
+  CCamera inside;
+  inside.SetView(kViewPerspective);
+  inside.m_eye = {1.2 * kCell, 1.1 * kCell, 1500.0};
+  inside.m_target = {2.0 * kCell, 2.0 * kCell, 1200.0};
+  inside.m_eyeDistance = (inside.m_target - inside.m_eye).Length();
+  struct Case {
+    const char* name;
+    int view;  // a preset fitted to the grid, or -1 for the camera inside
+  };
+  const Case cases[] = {{"top", kViewTop},
+                        {"front", kViewFront},
+                        {"right", kViewRight},
+                        {"parallel", kViewDefault},
+                        {"perspective", kViewPerspective},
+                        {"inside", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCamera& camera = rc->camera;
+    if (c.view >= 0) {
+      camera.SetView(c.view);
+      camera.Fit(box);
+    } else {
+      camera.Copy(inside);
+      camera.m_near = 10.0;
+    }
+    rc->SetProjection();
+    rc->LookAt();
+    std::vector<uint8_t> pictures[2];
+    for (bool leaveOut : {true, false}) {
+      doc->m_leaveOutHidden = leaveOut;
+      Clear();
+      ApplyLights();
+      COrvModelApp::Draw(doc, rc.get());
+      Capture();
+      pictures[leaveOut ? 0 : 1] = pixels;
+    }
+    int lit = 0;
+    for (uint8_t v : pictures[0]) lit += v > TopViewPixel::kDark ? 1 : 0;
+    EXPECT_GT(lit, 0) << "the rooms are in the picture";
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+TEST_F(DrawTest, AFlatPanelIsHiddenWhenItShowsTheViewerItsBackOrEdge) {
+  const auto facing = [this] {
+    CViewFacing f;
+    f.Begin(*rc);
+    return f;
+  };
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  // The parallel top view looks down -z.
+  const CViewFacing top = facing();
+  ASSERT_TRUE(top.IsActive());
+  struct Case {
+    CVector3D normal;
+    bool hidden;
+  };
+  for (const Case& c :
+       {Case{{0, 0, 1}, false}, Case{{0, 0, -1}, true}, Case{{1, 0, 0}, true}, Case{{0.1, 0, 0.995}, false}}) {
+    EXPECT_EQ(top.IsHidden(c.normal, {500, 500, 0}), c.hidden) << c.normal.x << " " << c.normal.z;
+  }
+  // A perspective eye at (0, -10000, 5000): a face turned to x is seen from
+  // the eye's side of its plane only.
+  rc->camera.SetView(kViewPerspective);
+  rc->camera.m_eye = {0.0, -10000.0, 5000.0};
+  rc->camera.m_target = {0.0, 0.0, 0.0};
+  rc->camera.m_up = {0.0, 0.0, 1.0};
+  rc->camera.m_eyeDistance = rc->camera.m_eye.Length();
+  rc->SetProjection();
+  rc->LookAt();
+  const CViewFacing eye = facing();
+  ASSERT_TRUE(eye.IsActive());
+  EXPECT_FALSE(eye.IsHidden({1, 0, 0}, {-3000, 0, 0}));
+  EXPECT_TRUE(eye.IsHidden({1, 0, 0}, {3000, 0, 0}));
+  EXPECT_FALSE(eye.IsHidden({0, 0, 1}, {0, 0, 0}));
+  EXPECT_TRUE(eye.IsHidden({0, 0, 1}, {0, 0, 6000}));
+  // Nothing is left out with culling off, turned to front faces, or under a mirror.
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawNoCulling);
+  EXPECT_FALSE(facing().IsActive());
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawCullFront);
+  EXPECT_FALSE(facing().IsActive());
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled);
+  glMatrixMode(GL_PROJECTION);
+  glScaled(-1.0, 1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  EXPECT_FALSE(facing().IsActive());
+  EXPECT_FALSE(CViewFacing().IsHidden({0, 0, -1}, {0, 0, 0})) << "outside a frame";
 }
