@@ -225,10 +225,11 @@ class CModelDoc : public CModelContext {
   // the state record's selection and tool feedback.
   void Draw(CRC* rc);
   // The viewer of the frame being drawn: panels facing away from it are left
-  // out while the elements draw, unless leaveOutHidden is off (the same
-  // picture, drawn the long way).
+  // out while the elements draw, and the rooms are drawn part by part (see
+  // CRoom::Part). With shortcuts off every panel is drawn, room after room:
+  // the same picture, drawn the long way.
   CViewFacing m_facing;
-  bool m_leaveOutHidden = true;
+  bool m_shortcuts = true;
 
   // The sections the document rebuilds: the common ones and those of the
   // live rooms.

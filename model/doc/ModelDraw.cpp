@@ -31,9 +31,15 @@ void CModelDoc::Draw(CRC* rc) {
   const auto drawElements = [this, rc] {
     for (CWall* wall : m_walls) wall->Draw(rc);
     for (CColumn* column : m_columns) column->Draw(rc);
-    for (CRoom* room : m_rooms) room->Draw(rc);
+    if (!m_shortcuts) {
+      for (CRoom* room : m_rooms) room->Draw(rc);
+      return;
+    }
+    for (CRoom::Part part : CRoom::kParts) {
+      for (CRoom* room : m_rooms) room->DrawPart(rc, part);
+    }
   };
-  if (m_leaveOutHidden) {
+  if (m_shortcuts) {
     m_facing.Begin(*rc);
   } else {
     m_facing.End();

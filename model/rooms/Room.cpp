@@ -245,12 +245,34 @@ void CRoom::ClearPlaneMarks() {
 void CRoom::ClearHighlight() { ClearPlaneMarks(); }
 
 void CRoom::Draw(CRC* rc) {
+  for (Part part : kParts) DrawPart(rc, part);
+}
+
+void CRoom::DrawPart(CRC* rc, Part part) {
   if (!IsAlive()) return;
-  if ((rc->drawMode & kDrawFilled) == 0) glColor3f(1.0f, 1.0f, 1.0f);
-  ForEachPanel(*this, [&](CContainer* panel) { panel->Draw(rc); });
-  rc->displayState = GetTreeInfo()->GetDisplay();
-  if (m_ceiling.m_pMolding != nullptr) m_ceiling.m_pMolding->Draw(rc, nullptr);
-  if (m_floor.m_pMolding != nullptr) m_floor.m_pMolding->Draw(rc, nullptr);
+  const auto drawMolding = [&](CPolygon* molding) {
+    if (molding == nullptr) return;
+    rc->displayState = GetTreeInfo()->GetDisplay();
+    molding->Draw(rc, nullptr);
+  };
+  switch (part) {
+    case Part::kFaces:
+      if ((rc->drawMode & kDrawFilled) == 0) glColor3f(1.0f, 1.0f, 1.0f);
+      ForEachFace(*this, [&](CLinPnl* face) { static_cast<CContainer*>(face)->Draw(rc); });
+      break;
+    case Part::kCeiling:
+      for (CContainer* surface : m_ceiling.m_surfaces) surface->Draw(rc);
+      break;
+    case Part::kFloor:
+      for (CContainer* surface : m_floor.m_surfaces) surface->Draw(rc);
+      break;
+    case Part::kCornice:
+      drawMolding(m_ceiling.m_pMolding.get());
+      break;
+    case Part::kSkirting:
+      drawMolding(m_floor.m_pMolding.get());
+      break;
+  }
 }
 
 int CRoom::HitTest(CPC* pc) {

@@ -126,6 +126,13 @@ class CRoom : public CStructElm {
   void ClearPlaneMarks();
   void ClearHighlight();
   void Draw(CRC* rc);
+  // The parts of a room in the order Draw draws them. A document draws each
+  // part of all its rooms before the next part, so that GL changes material
+  // a few times a frame instead of several times a room; the rooms do not
+  // touch one another, so the picture is the same.
+  enum class Part { kFaces, kCeiling, kFloor, kCornice, kSkirting };
+  static constexpr Part kParts[] = {Part::kFaces, Part::kCeiling, Part::kFloor, Part::kCornice, Part::kSkirting};
+  void DrawPart(CRC* rc, Part part);
   // With the document's pick filter: faces, ceiling and floor surfaces; the
   // result of the last one that was hit.
   int HitTest(CPC* pc);

@@ -162,7 +162,7 @@ TEST_F(DrawTest, AShownUnderlayPictureLiesOnThePlane) {
   EXPECT_EQ(doc->m_basPln.GetImage()->GetGLName(), 0u) << "the upload stays with the context";
 }
 
-TEST_F(DrawTest, PanelsFacingAwayAreLeftOutWithoutChangingThePicture) {
+TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
   constexpr double kCell = 3000.0;
   constexpr int kRooms = 3;
   AddRoomGrid(*doc, kRooms, kCell);
@@ -178,15 +178,21 @@ TEST_F(DrawTest, PanelsFacingAwayAreLeftOutWithoutChangingThePicture) {
   struct Case {
     const char* name;
     int view;  // a preset fitted to the grid, or -1 for the camera inside
+    bool seeThroughFloors;
   };
-  const Case cases[] = {{"top", kViewTop},
-                        {"front", kViewFront},
-                        {"right", kViewRight},
-                        {"parallel", kViewDefault},
-                        {"perspective", kViewPerspective},
-                        {"inside", -1}};
+  const Case cases[] = {{"top", kViewTop, false},
+                        {"front", kViewFront, false},
+                        {"right", kViewRight, false},
+                        {"parallel", kViewDefault, false},
+                        {"perspective", kViewPerspective, false},
+                        {"inside", -1, false},
+                        {"see-through floors", kViewPerspective, true}};
+  CMaterial& floor = *doc->GetDefaultMaterial(CModelDoc::kMtlFloor);
+  rc->EnableTransparency(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    floor.m_transparencyOn = c.seeThroughFloors ? 1 : 0;
+    floor.m_transparency = c.seeThroughFloors ? 0.5f : 0.0f;
     CCamera& camera = rc->camera;
     if (c.view >= 0) {
       camera.SetView(c.view);
@@ -198,13 +204,13 @@ TEST_F(DrawTest, PanelsFacingAwayAreLeftOutWithoutChangingThePicture) {
     rc->SetProjection();
     rc->LookAt();
     std::vector<uint8_t> pictures[2];
-    for (bool leaveOut : {true, false}) {
-      doc->m_leaveOutHidden = leaveOut;
+    for (bool shortcuts : {true, false}) {
+      doc->m_shortcuts = shortcuts;
       Clear();
       ApplyLights();
       COrvModelApp::Draw(doc, rc.get());
       Capture();
-      pictures[leaveOut ? 0 : 1] = pixels;
+      pictures[shortcuts ? 0 : 1] = pixels;
     }
     int lit = 0;
     for (uint8_t v : pictures[0]) lit += v > TopViewPixel::kDark ? 1 : 0;
