@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <cmath>
 
 #include "core/scene/render/RenderContext.h"
 
