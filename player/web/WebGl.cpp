@@ -831,8 +831,12 @@ void glNormal3fv(const GLfloat* v) { S().normal = {v[0], v[1], v[2]}; }
 void glTexCoord2fv(const GLfloat* v) { S().texCoord = {v[0], v[1]}; }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { S().color = {r, g, b, 1.0f}; }
 void glColor3fv(const GLfloat* v) { glColor3f(v[0], v[1], v[2]); }
-void glColor4fv(const GLfloat* v) { S().color = {v[0], v[1], v[2], v[3]}; }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { S().color = {r, g, b, a}; }
+void glColor4fv(const GLfloat* v) { glColor4f(v[0], v[1], v[2], v[3]); }
 void glColor3ub(GLubyte r, GLubyte g, GLubyte b) { glColor3f(r * kByteScale, g * kByteScale, b * kByteScale); }
+void glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
+  glColor4f(r * kByteScale, g * kByteScale, b * kByteScale, a * kByteScale);
+}
 
 void glMatrixMode(GLenum mode) { S().matrixMode = mode; }
 void glLoadIdentity() { Top() = kIdentity; }
