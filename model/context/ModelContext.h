@@ -125,6 +125,9 @@ struct CInputSettings {
   uint8_t showImage = 0;  // the underlay picture is shown
 };
 CInputSettings GetInputSettings(const CModelDoc& doc);
+// Whether the frame being drawn shows its viewer the back or the edge of a
+// flat polygon of this unit normal through this point (never outside a frame).
+bool IsHiddenFromViewer(const CModelDoc& doc, const CVector3D& normal, const CVector3D& point);
 // The point where the current tool began; unset when none.
 COptVector3D GetToolStart(const CModelDoc& doc);
 // The host's pick filter.

@@ -61,6 +61,9 @@ CInputSettings GetInputSettings(const CModelDoc& doc) {
 
 COptVector3D GetToolStart(const CModelDoc& doc) { return doc.m_state.m_start; }
 int32_t GetPickFilter(const CModelDoc& doc) { return doc.m_state.m_pickFilter; }
+bool IsHiddenFromViewer(const CModelDoc& doc, const CVector3D& normal, const CVector3D& point) {
+  return doc.m_facing.IsHidden(normal, point);
+}
 void SetSnapDirection(CModelDoc& doc, const CVector3D& direction) { doc.m_state.m_snapDir = direction; }
 int GetAxisHitCode() { return ModelModule().lastHitCode; }
 void SetAxisHitCode(int code) { ModelModule().lastHitCode = code; }

@@ -17,7 +17,6 @@
 #include "core/scene/surface/Texture.h"
 #include "model/beams/Beam.h"
 #include "model/context/ModelContext.h"
-#include "model/doc/ModelDoc.h"
 #include "model/panels/PanelHandOver.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
@@ -272,7 +271,7 @@ bool CPanelBase::ShowsViewerItsBack(const CRC* rc) {
   }
   const CPolygon* mesh = GetMesh();
   if (mesh != nullptr && mesh->m_attr.IsTwoSided()) return false;
-  return m_pDoc->m_facing.IsHidden(m_pOutline->normal, m_pOutline->points.front());
+  return IsHiddenFromViewer(*m_pDoc, m_pOutline->normal, m_pOutline->points.front());
 }
 
 CDspObj* CPanelBase::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {
