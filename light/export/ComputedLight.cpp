@@ -6,6 +6,7 @@
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"
+#include "light/file/KvrQuad.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
 
@@ -57,6 +58,17 @@ KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings) {
   };
   light.patchColors = [clc](const CLgtPat& patch, std::array<std::array<uint8_t, 3>, 4>& corners) {
     return PointColors(*clc, patch, clc->RecordOf(&patch), corners.data(), corners.size());
+  };
+  light.meshQuad = [clc](const CLgtMsh& mesh) -> const CLgtQuad* {
+    const CMeshClc* records = clc->RecordsOf(&mesh);
+    return records != nullptr && KvrStoresQuad(mesh, records->quad) ? &records->quad : nullptr;
+  };
+  light.quadColor = [clc](const CLgtPat& patch, const std::array<float, 3>& radiance) {
+    const CLgtRoom* room = patch.owner != nullptr ? patch.owner->room : nullptr;
+    clc->SetViewerMtl(patch.GetMtl(), patch.GetTxt(), room);
+    std::array<uint8_t, 3> rgb{};
+    clc->GetViewerColor(radiance.data(), rgb.data());
+    return rgb;
   };
   return light;
 }

@@ -22,3 +22,10 @@ std::array<uint8_t, 4> KvvFaceColor(const CMaterial* material, bool textured) {
   return {KvvChannel(material->m_color.r), KvvChannel(material->m_color.g), KvvChannel(material->m_color.b),
           KvvChannel(material->m_color.a)};
 }
+
+std::array<uint8_t, 3> KvvEmissionColor(const CMaterial* material) {
+  if (material == nullptr) return {0, 0, 0};
+  const float e = material->m_emission;
+  return {KvvChannel(e * material->m_color.r), KvvChannel(e * material->m_color.g),
+          KvvChannel(e * material->m_color.b)};
+}

@@ -11,3 +11,5 @@ uint8_t KvvChannel(float value);
 // textured face white with the opacity of a transparent material; white
 // without a material.
 std::array<uint8_t, 4> KvvFaceColor(const CMaterial* material, bool textured);
+// The colour of a light-emitting surface: emission x colour per channel, or black without a material.
+std::array<uint8_t, 3> KvvEmissionColor(const CMaterial* material);

@@ -26,12 +26,14 @@
 #include "light/export/KvvFile.h"
 #include "light/export/KvvLayers.h"
 #include "light/export/KvvObjects.h"
+#include "light/export/KvvQuad.h"
 #include "light/export/KvvReport.h"
 #include "light/export/PartInstances.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtQuad.h"
 #include "platform/io/Archive.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/MemFile.h"
@@ -217,7 +219,13 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
     ar << static_cast<int16_t>(mesh.edges.size());
     for (const CLgtEdg& edge : mesh.edges) ar << static_cast<int16_t>(edge.from) << static_cast<int16_t>(edge.to);
   }
-  ar << uint8_t{0};  // no quadtree vertex table
+  const CLgtQuad* quad = m_light.meshQuad ? m_light.meshQuad(mesh) : nullptr;
+  if (quad != nullptr && m_light.quadColor) {
+    WriteKvvQuadTable(ar, mesh, *quad, m_light.quadColor);
+  } else {
+    quad = nullptr;
+    ar << uint8_t{0};  // no quadtree vertex table
+  }
   const bool mapped = mesh.txt != nullptr && mesh.placement != nullptr;
   ar << static_cast<uint8_t>(mapped ? 1 : 0);
   if (mapped) WriteKvvMatrix(ar, *mesh.placement, kKvvMatrixProjection);
@@ -235,7 +243,16 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
       if (patch.edgeFwd[static_cast<size_t>(i)] != 0) directions |= static_cast<uint8_t>(1u << i);
     ar << directions;
     std::array<std::array<uint8_t, 3>, 4> corners{};
-    if (m_light.patchColors && m_light.patchColors(patch, corners)) {
+    const auto index = static_cast<size_t>(&patch - mesh.patches.data());
+    const int32_t key = quad != nullptr && index < quad->patchKey.size() ? quad->patchKey[index] : -1;
+    if (key >= 0) {
+      WriteKvvCellRecord(ar, mesh, *quad, static_cast<int32_t>(index), m_light.quadColor);
+    } else if (quad != nullptr) {
+      // A luminous patch of a refined mesh shows its emission.
+      ar << kColorTailCorners;
+      const std::array<uint8_t, 3> rgb = KvvEmissionColor(patch.GetMtl());
+      for (int c = 0; c < kCornerCount; ++c) ar << rgb[0] << rgb[1] << rgb[2];
+    } else if (m_light.patchColors && m_light.patchColors(patch, corners)) {
       ar << kColorTailCorners;
       for (const auto& rgb : corners) ar << rgb[0] << rgb[1] << rgb[2];
     } else {

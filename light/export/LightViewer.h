@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "light/export/KvvQuad.h"
 #include "light/export/KvvTextures.h"
 
 class CBMP;
+class CLgtMsh;
 class CLgtPat;
 class CLgtPgn;
+class CLgtQuad;
 class CLightDoc;
 class CRC;
 struct CKvvState;
@@ -21,6 +24,10 @@ struct CKvvState;
 struct KvvLight {
   std::function<bool(const CLgtPgn&, std::vector<std::array<uint8_t, 3>>&)> recordColors;
   std::function<bool(const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>&)> patchColors;
+  // The quadtree holding a mesh's refined light, null when its light is not
+  // refined; its patches with a plane key are written with their cells.
+  std::function<const CLgtQuad*(const CLgtMsh&)> meshQuad;
+  KvvQuadColor quadColor;
   // The display mapping written into the file.
   float gamma = 1.0f;
   float contrast = 1.0f;

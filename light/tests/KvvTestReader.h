@@ -59,6 +59,34 @@ struct Projection {
   CMatrix3D matrix;
 };
 
+using Rgb = std::array<uint8_t, 3>;
+
+// A refined patch's cells: its sub-vertices by location code (row, column,
+// row fraction, column fraction), the shared corners of cells off the first
+// row and column included, each with its colour.
+struct Cells {
+  uint8_t columns = 0, rows = 0;
+  int16_t key = -1;
+  std::vector<std::array<uint8_t, 4>> codes;
+  std::vector<Rgb> colors;
+};
+
+// The quadtree vertex table of a mesh.
+struct QuadTable {
+  struct Corner {
+    int16_t point = -1, key = -1;
+    Rgb color{};
+  };
+  struct List {
+    int16_t edge = -1, key = -1;
+    std::vector<int32_t> positions;  // along the edge from its first point, 256 a base cell
+    std::vector<Rgb> colors;
+  };
+  bool present = false;
+  std::vector<Corner> corners;
+  std::vector<List> lists;
+};
+
 struct Patch {
   std::array<uint8_t, 4> color{};
   int16_t texture = -1;
@@ -67,12 +95,14 @@ struct Patch {
   uint8_t directions = 0;
   uint8_t tail = 0;
   std::array<std::array<uint8_t, 3>, 4> corners{};
+  Cells cells;
 };
 
 struct Mesh {
   std::vector<CVector3F> points;  // decoded in the scene box
   std::vector<std::pair<int16_t, int16_t>> edges;
   std::vector<Patch> patchRecords;
+  QuadTable quad;
   int16_t patches = 0;
   int16_t records = 0;
   int16_t instance = 0;
@@ -281,6 +311,65 @@ inline Object ReadObject(CArchive& ar, uint8_t version, bool withNumber, bool no
   return o;
 }
 
+inline Rgb ReadRgb(CArchive& ar) { return {Byte(ar), Byte(ar), Byte(ar)}; }
+
+inline QuadTable ReadQuadTable(CArchive& ar) {
+  QuadTable t;
+  t.present = Byte(ar) != 0;
+  if (!t.present) return t;
+  const int16_t corners = Short(ar);
+  for (int16_t i = 0; i < corners; ++i) {
+    QuadTable::Corner c;
+    c.point = Short(ar);
+    c.key = Short(ar);
+    c.color = ReadRgb(ar);
+    t.corners.push_back(c);
+  }
+  const int16_t lists = Short(ar);
+  for (int16_t i = 0; i < lists; ++i) {
+    QuadTable::List l;
+    l.edge = Short(ar);
+    l.key = Short(ar);
+    const int16_t count = Short(ar);
+    if (count > 0) {
+      Byte(ar);
+      // The first position's low byte, then the low bytes of the steps; a step byte 0 is a whole cell.
+      int32_t at = 0;
+      for (int16_t k = 0; k < count; ++k) {
+        const uint8_t step = Byte(ar);
+        at += step == 0 ? 256 : step;
+        l.positions.push_back(at);
+      }
+      for (int16_t k = 0; k < count; ++k) l.colors.push_back(ReadRgb(ar));
+    }
+    t.lists.push_back(l);
+  }
+  return t;
+}
+
+inline Cells ReadCells(CArchive& ar) {
+  Cells c;
+  c.columns = Byte(ar);
+  c.rows = Byte(ar);
+  const int16_t count = Short(ar);
+  c.key = Short(ar);
+  for (uint8_t k = 0; k < c.columns; ++k) {
+    for (uint8_t i = 0; i < c.rows; ++i) {
+      bool cornerDue = k > 0 && i > 0;
+      for (uint8_t run = Byte(ar); run != 255; run = Byte(ar)) {
+        if (cornerDue) c.codes.push_back({i, k, 0, 0});
+        cornerDue = false;
+        if (run == 0) break;
+        const uint8_t e3 = Byte(ar);
+        for (uint8_t m = 0; m < run; ++m) c.codes.push_back({i, k, Byte(ar), e3});
+      }
+    }
+  }
+  if (static_cast<int16_t>(c.codes.size()) != count) throw CArchiveException(CArchiveException::badIndex);
+  for (int16_t n = 0; n < count; ++n) c.colors.push_back(ReadRgb(ar));
+  return c;
+}
+
 inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CBox3F& scene, Mesh& m) {
   const int16_t points = m.moved ? 0 : Short(ar);
   for (int16_t i = 0; i < points; ++i) {
@@ -292,7 +381,7 @@ inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CB
     const int16_t from = Short(ar);
     m.edges.emplace_back(from, Short(ar));
   }
-  if (Byte(ar) != 0) throw CArchiveException(CArchiveException::badClass);  // no quadtrees in these tests
+  m.quad = ReadQuadTable(ar);
   if (Byte(ar) != 0) ReadKvvMatrix(ar, kKvvMatrixProjection);
   for (int16_t i = 0; i < m.patches; ++i) {
     Patch p;
@@ -308,8 +397,10 @@ inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CB
     for (auto& e : p.edges) e = Short(ar);
     p.directions = Byte(ar);
     p.tail = Byte(ar);
-    if (p.tail == 2)
-      for (auto& corner : p.corners) corner = {Byte(ar), Byte(ar), Byte(ar)};
+    if (p.tail == 1)
+      p.cells = ReadCells(ar);
+    else if (p.tail == 2)
+      for (auto& corner : p.corners) corner = ReadRgb(ar);
     else if (p.tail != 0)
       throw CArchiveException(CArchiveException::badClass);
     m.patchRecords.push_back(p);

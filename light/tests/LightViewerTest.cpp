@@ -24,6 +24,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
+#include "light/solver/LgtQuad.h"
 #include "light/tests/BuildLengths.h"
 #include "light/tests/KvvTestReader.h"
 #include "light/tests/LayeredPart.h"
@@ -271,6 +272,12 @@ struct ComputedFixture : LightFixture {
     for (size_t i = 0; i < out.size(); ++i) doc.clc->GetViewerColor(rec.points[i].light.data(), out[i].data());
     return out;
   }
+  reader::Rgb ViewerColor(const CLgtElement& element, const std::array<float, 3>& light) {
+    doc.clc->SetViewerMtl(element.GetMtl(), element.GetTxt(), room);
+    reader::Rgb out{};
+    doc.clc->GetViewerColor(light.data(), out.data());
+    return out;
+  }
   static constexpr float kCandela = 2000.0f;
   static constexpr double kExposure = 50.0;
 };
@@ -318,12 +325,37 @@ TEST(LightViewerTest, AComputedRoomBakesItsViewerColoursAndDisplayMappingAndSwit
 
     const reader::Item& floor = *file.rooms[0].items[0];
     const CLgtPat& patch = fixture.floor->mesh->patches[0];
-    const auto corners = fixture.ViewerColors(patch, *clc.RecordOf(&patch));
-    ASSERT_EQ(floor.own.patchRecords[0].tail, 2);
-    for (size_t i = 0; i < corners.size(); ++i) {
-      EXPECT_EQ(floor.own.patchRecords[0].corners[i], corners[i]) << "corner " << i;
-      EXPECT_NE(corners[i], (std::array<uint8_t, 3>{})) << "the floor under the lamp is lit";
+    const CLgtQuad& quad = clc.RecordsOf(fixture.floor->mesh.get())->quad;
+    const reader::Patch& written = floor.own.patchRecords[0];
+    ASSERT_EQ(written.tail, 1) << "the floor's light is refined";
+    ASSERT_FALSE(written.cells.codes.empty());
+    // Each sub-vertex, placed by its location code on the patch, has the viewer colour of the vertex there.
+    const auto at = [&](float s, float t) {
+      const auto lerp = [](const CVector3F& a, const CVector3F& b, float f) { return a + (b - a) * f; };
+      return lerp(lerp(patch.vtx[0].pos, patch.vtx[1].pos, s), lerp(patch.vtx[2].pos, patch.vtx[3].pos, s), t);
+    };
+    constexpr float kCell = 256.0f;
+    for (size_t n = 0; n < written.cells.codes.size(); ++n) {
+      const auto& e = written.cells.codes[n];
+      const CVector3F place = at((e[0] * kCell + e[2]) / (written.cells.rows * kCell),
+                                 (e[1] * kCell + e[3]) / (written.cells.columns * kCell));
+      const int32_t v = quad.FindNear(written.cells.key, CVector3D(place.x, place.y, place.z));
+      ASSERT_GE(v, 0) << "sub-vertex " << n;
+      EXPECT_EQ(written.cells.colors[n], fixture.ViewerColor(patch, quad.verts.points[static_cast<size_t>(v)].light))
+          << "sub-vertex " << n;
     }
+    // The corner table gives each patch corner the colour of its vertex.
+    ASSERT_TRUE(floor.own.quad.present);
+    ASSERT_EQ(floor.own.quad.corners.size(), 4u);
+    bool lit = false;
+    for (const reader::QuadTable::Corner& corner : floor.own.quad.corners) {
+      const CVector3D& point = fixture.floor->mesh->points[static_cast<size_t>(corner.point)];
+      const int32_t v = quad.FindNear(corner.key, point);
+      ASSERT_GE(v, 0);
+      EXPECT_EQ(corner.color, fixture.ViewerColor(patch, quad.verts.points[static_cast<size_t>(v)].light));
+      lit = lit || corner.color != reader::Rgb{};
+    }
+    EXPECT_TRUE(lit) << "the floor under the lamp is lit";
     const CLgtPgn& desk = fixture.desk->mesh->pgns[0];
     const reader::Object& record = floor.subItems[0].mesh.objects[0];
     ASSERT_TRUE(record.present);
