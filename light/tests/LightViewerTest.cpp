@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/RenderContext.h"
@@ -362,6 +363,30 @@ TEST(LightViewerTest, AComputedRoomBakesItsViewerColoursAndDisplayMappingAndSwit
     EXPECT_EQ(record.colors, fixture.ViewerColors(desk, *clc.RecordOf(&desk)));
     EXPECT_NE(record.colors[0], (std::array<uint8_t, 3>{}));
   }
+}
+
+TEST(LightViewerTest, ALuminousPatchOfARefinedMeshShowsItsEmissionAtItsCorners) {
+  TempFolder folder;
+  ComputedFixture fixture([](ComputedFixture& f) {
+    auto glow = std::make_unique<CMaterial>();
+    glow->m_color = CColor(0.25f, 0.5f, 0.0f);
+    glow->m_emissionOn = 1;
+    glow->m_emission = 2.0f;
+    CMaterial* material = glow.get();
+    f.doc.materials.Append(std::move(glow));
+    f.floor->mesh->AddPatch(CQuad3D({4000, 0, 0}, {5000, 0, 0}, {5000, 1000, 0}, {4000, 1000, 0}), nullptr)->mtl =
+        material;
+  });
+  const CKvvState settings;
+  const std::string path = (folder.Path() / "glow.kvv").string();
+  ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, nullptr, settings, ViewerLight(fixture.doc, settings)), 1);
+  const reader::File file = reader::Read(Bytes(path));
+  const reader::Mesh& floor = file.rooms[0].items[0]->own;
+  ASSERT_EQ(floor.patchRecords.size(), 2u);
+  EXPECT_EQ(floor.patchRecords[0].tail, 1);
+  ASSERT_EQ(floor.patchRecords[1].tail, 2);
+  // Emission x colour: 0.5, 1 and 0.
+  for (const reader::Rgb& corner : floor.patchRecords[1].corners) EXPECT_EQ(corner, (reader::Rgb{127, 255, 0}));
 }
 
 TEST(LightViewerTest, AComputedRoomGivesTheTextSceneItsColoursRadianceAndLamp) {
