@@ -13,8 +13,7 @@
 namespace {
 
 constexpr uint8_t kPresent = 1;
-// A base cell is 256 steps along each side: eight levels of halving.
-constexpr int32_t kCellSteps = 256;
+constexpr int64_t kCellSteps = CLgtQuad::kCellSteps;
 constexpr int kByteBits = 8;
 constexpr size_t kSides = 4;
 // A cell off the first row and column with only its shared corner.
@@ -27,26 +26,6 @@ constexpr size_t kSlotU0 = 0;
 constexpr size_t kSlotU1 = 1;
 constexpr size_t kSlotV0 = 2;
 constexpr size_t kSlotV1 = 3;
-
-// A leaf corner's place on its patch in steps from the patch's first corner.
-struct Spot {
-  int32_t u = 0;
-  int32_t v = 0;
-};
-
-template <typename Visit>
-void ForEachLeafCorner(const CLgtQuad& quad, int32_t patch, Visit visit) {
-  const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
-  for (const int32_t leaf : quad.Leaves(patch)) {
-    const CQuadCell& cell = quad.cells[static_cast<size_t>(leaf)];
-    const std::array<double, kSides> us{cell.u0, cell.u1, cell.u1, cell.u0};
-    const std::array<double, kSides> vs{cell.v0, cell.v0, cell.v1, cell.v1};
-    for (size_t k = 0; k < kSides; ++k) {
-      visit(cell.corner[k], Spot{static_cast<int32_t>(std::lround(us[k] * grid[0] * kCellSteps)),
-                                 static_cast<int32_t>(std::lround(vs[k] * grid[1] * kCellSteps))});
-    }
-  }
-}
 
 void WriteRgb(CArchive& ar, const std::array<uint8_t, 3>& rgb) { ar << rgb[0] << rgb[1] << rgb[2]; }
 
@@ -109,16 +88,16 @@ Table TableOf(const CLgtMsh& mesh, const CLgtQuad& quad) {
       }
     }
     const std::array<int32_t, 2>& grid = quad.baseGrid[i];
-    const int32_t uEnd = grid[0] * kCellSteps;
-    const int32_t vEnd = grid[1] * kCellSteps;
-    ForEachLeafCorner(quad, p, [&](int32_t vertex, Spot s) {
+    const int64_t uEnd = grid[0] * kCellSteps;
+    const int64_t vEnd = grid[1] * kCellSteps;
+    quad.ForEachLeafCorner(p, [&](int32_t vertex, CLgtQuad::Spot s) {
       const bool onU = s.v <= 0 || s.v >= vEnd;
       const bool onV = s.u <= 0 || s.u >= uEnd;
       if (onU == onV) return;  // inside, or a corner
       const size_t slot = onU ? (s.v <= 0 ? kSlotU0 : kSlotU1) : (s.u <= 0 ? kSlotV0 : kSlotV1);
       if (edgeOf(slot) < 0) return;
-      const int32_t along = onU ? s.u : s.v;
-      const int32_t length = onU ? uEnd : vEnd;
+      const auto along = static_cast<int32_t>(onU ? s.u : s.v);
+      const auto length = static_cast<int32_t>(onU ? uEnd : vEnd);
       Entry& entry = table.sides[table.sideIndex.at({edgeOf(slot), key})];
       entry.vertices.emplace(patch.edgeFwd[slot] != 0 ? along : length - along, vertex);
     });
@@ -141,7 +120,7 @@ struct SubVertex {
 std::vector<SubVertex> Interior(const CLgtQuad& quad, int32_t patch) {
   const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
   std::map<int32_t, SubVertex> inside;
-  ForEachLeafCorner(quad, patch, [&](int32_t vertex, Spot s) {
+  quad.ForEachLeafCorner(patch, [&](int32_t vertex, CLgtQuad::Spot s) {
     if (s.u <= 0 || s.v <= 0 || s.u >= grid[0] * kCellSteps || s.v >= grid[1] * kCellSteps) return;
     SubVertex sub;
     sub.code = {static_cast<uint8_t>(s.u / kCellSteps), static_cast<uint8_t>(s.v / kCellSteps),

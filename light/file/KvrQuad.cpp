@@ -23,8 +23,7 @@ using kvr::Skip;
 
 constexpr int kVersionReceived = 8;
 constexpr size_t kSides = 4;
-// Fractions of a base cell are kept in 256ths: eight levels of halving.
-constexpr int64_t kFractionSteps = 256;
+constexpr int64_t kFractionSteps = CLgtQuad::kCellSteps;
 constexpr int kByteBits = 8;
 constexpr int32_t kMaxBaseCells = 255;
 // The patch's edge slots by the side of its parameter square: v = 0, u = 1, v = 1, u = 0.
@@ -61,32 +60,11 @@ KvrQuadVertex LoadVertex(CArchive& ar) {
   return v;
 }
 
-// A leaf corner's place on its patch in 256ths of a base cell.
-struct Spot {
-  int64_t u = 0;
-  int64_t v = 0;
-};
-
-// Each leaf corner of a patch with its spot, leaf after leaf.
-template <typename Visit>
-void ForEachCorner(const CLgtQuad& quad, int32_t patch, Visit visit) {
-  const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
-  for (const int32_t leaf : quad.Leaves(patch)) {
-    const CQuadCell& cell = quad.cells[static_cast<size_t>(leaf)];
-    const std::array<double, kSides> us{cell.u0, cell.u1, cell.u1, cell.u0};
-    const std::array<double, kSides> vs{cell.v0, cell.v0, cell.v1, cell.v1};
-    for (size_t k = 0; k < kSides; ++k) {
-      visit(cell.corner[k],
-            Spot{std::llround(us[k] * grid[0] * kFractionSteps), std::llround(vs[k] * grid[1] * kFractionSteps)});
-    }
-  }
-}
-
 // The vertices inside a patch, by location code: row, column and their fractions.
 std::vector<std::pair<int32_t, int32_t>> Interior(const CLgtQuad& quad, int32_t patch) {
   const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
   std::map<int32_t, int32_t> inside;
-  ForEachCorner(quad, patch, [&](int32_t vertex, Spot s) {
+  quad.ForEachLeafCorner(patch, [&](int32_t vertex, CLgtQuad::Spot s) {
     if (s.u <= 0 || s.v <= 0 || s.u >= grid[0] * kFractionSteps || s.v >= grid[1] * kFractionSteps) return;
     const auto code = static_cast<int32_t>((s.v / kFractionSteps) | (s.u / kFractionSteps) << kByteBits |
                                            (s.v % kFractionSteps) << (2 * kByteBits) |
@@ -138,7 +116,7 @@ Border BorderOf(const CLgtMsh& mesh, const CLgtQuad& quad) {
     const std::array<int32_t, 2>& grid = quad.baseGrid[i];
     const int64_t uEnd = grid[0] * kFractionSteps;
     const int64_t vEnd = grid[1] * kFractionSteps;
-    ForEachCorner(quad, patch, [&](int32_t vertex, Spot s) {
+    quad.ForEachLeafCorner(patch, [&](int32_t vertex, CLgtQuad::Spot s) {
       const bool uEdge = s.u <= 0 || s.u >= uEnd;
       const bool vEdge = s.v <= 0 || s.v >= vEnd;
       if (!uEdge && !vEdge) return;

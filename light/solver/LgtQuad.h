@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,13 @@ struct CQuadSplitRule {
 class CLgtQuad {
  public:
   static constexpr uint8_t kMaxDepth = 8;
+  // Places on a patch count this many steps a base cell: eight levels of halving.
+  static constexpr int64_t kCellSteps = 256;
+  // A place on a patch in steps from its first corner along u and v.
+  struct Spot {
+    int64_t u = 0;
+    int64_t v = 0;
+  };
 
   // Base grids of about `spacing` of every patch not self-luminous; a mesh
   // without such patches gets none.
@@ -65,6 +73,19 @@ class CLgtQuad {
   // The leaf cells of a patch, base cell by base cell, children in order.
   std::vector<int32_t> Leaves(int32_t patch) const;
   void Leaves(int32_t patch, std::vector<int32_t>& leaves) const;
+  // Visits each corner of the patch's leaves with its place, leaf after leaf: visit(vertex, spot).
+  template <typename Visit>
+  void ForEachLeafCorner(int32_t patch, Visit visit) const {
+    const std::array<int32_t, 2>& grid = baseGrid[static_cast<size_t>(patch)];
+    for (const int32_t leaf : Leaves(patch)) {
+      const CQuadCell& cell = cells[static_cast<size_t>(leaf)];
+      const std::array<double, 4> us{cell.u0, cell.u1, cell.u1, cell.u0};
+      const std::array<double, 4> vs{cell.v0, cell.v0, cell.v1, cell.v1};
+      for (size_t k = 0; k < us.size(); ++k)
+        visit(cell.corner[k],
+              Spot{std::llround(us[k] * grid[0] * kCellSteps), std::llround(vs[k] * grid[1] * kCellSteps)});
+    }
+  }
   // The vertex at a patch's corner k (perimeter order), or -1.
   int32_t CornerVertex(int32_t patch, size_t k) const;
   // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
