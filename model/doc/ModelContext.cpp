@@ -54,7 +54,8 @@ CInputSettings GetInputSettings(const CModelDoc& doc) {
   settings.snapAxisY = state.m_snapAxisY;
   settings.snapAxisFree = state.m_snapAxisFree;
   settings.snapWall = state.m_snapWall;
-  settings.snapSurfaceEdges = state.m_snapSurfaceEdges;
+  // A dropped part, like a moved one, is not pulled onto its surface's own edges.
+  settings.snapSurfaceEdges = state.m_snapSurfaceEdges != 0 && state.m_switch != 0 ? 1 : 0;
   settings.showImage = state.m_showImage;
   return settings;
 }

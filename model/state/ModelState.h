@@ -139,7 +139,7 @@ class CModelState {
   uint8_t m_snapWall = 1;  // wall centre lines
   uint8_t m_polar = 0;
   uint8_t m_sectionMode = 0;
-  uint8_t m_switch = 1;
+  uint8_t m_switch = 1;  // placement snap: 0 while the host asks where a dropped part goes
   uint8_t m_hasImage = 0;
   uint8_t m_showImage = 0;
   uint8_t m_floorTransparent = 0;

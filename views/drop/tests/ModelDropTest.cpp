@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/primitives/Box.h"
+#include "core/scene/attach/Attach.h"
 #include "model/tests/BoxRoom.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "views/drop/tests/DragData.h"
@@ -177,6 +179,69 @@ TEST_F(ModelDropTest, AMaterialDroppedOnAWallFaceIsOneUndoStep) {
   EXPECT_EQ(face->m_pMaterial->GetName(), "壁紙");
   ASSERT_EQ(doc.Undo(), 1);
   EXPECT_EQ(face->m_pMaterial, before);
+}
+
+// A part that stands on floors: a square footprint of the side about its
+// reference point.
+COleDataSource FloorPartDrag(const std::string& name, double side) {
+  CParts part;
+  part.GetTreeInfo()->SetName(name);
+  part.m_carrierKind = CParts::kCarrierFloor;
+  auto footprint = std::make_unique<CLoop3D>();
+  const double h = side / 2.0;
+  footprint->points = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+  footprint->CalcNormal();
+  part.m_attachLoops.push_back(std::move(footprint));
+  COleDataSource data;
+  data.CacheGlobalData(theApp.m_partsFormat, GetPartsGlobalData(part));
+  return data;
+}
+
+// With the engine's own pick and part tool, a floor part dropped in a
+// zoomed-out plan view (about 20 mm a pixel) within the snap distance of the
+// floor's edge stands where it was dropped: the floor's own edges do not
+// pull its centre onto them, where half of it would hang off the floor.
+TEST_F(ModelDropTest, AFloorPartDroppedNearAWallInAPlanViewStandsWhereDropped) {
+  constexpr double kSide = 400.0;
+  constexpr double kPlanScale = 20.0;  // mm a pixel
+  ModelTools() = m_tools;
+  ASSERT_NE(NewModel("間取り"), nullptr);
+  CModelCtrl* view = View("間取り", 0, 600, 450);
+  void* engine = view->GetDocument()->m_engine;
+  CModelDoc& doc = *COrvModelApp::FindDocHandle(engine);
+  AddBoxWalls(3600.0, 2700.0);
+  RebuildAll(doc);
+  CRC* rc = view->GetRC();
+  ASSERT_NE(rc, nullptr);
+  rc->camera.SetView(kViewTop);
+  CBox3D plan;
+  plan.Extend({-4200, -3150, 0});
+  plan.Extend({7800, 5850, 0});
+  rc->camera.Fit(plan);
+  rc->SetProjection();
+  rc->LookAt();
+  const CVector3D a = rc->camera.WorldToScreen({0, 0, 0});
+  const CVector3D b = rc->camera.WorldToScreen({1000, 0, 0});
+  ASSERT_NEAR(1000.0 / (b - a).Length(), kPlanScale, kPlanScale / 2) << "a zoomed-out plan view";
+  QWidget& window = *view->m_dropTarget.GetWindow();
+  // Points 525 and 325 mm from the inner faces of the back and right walls.
+  const CVector3D points[] = {{3000, 2100, 0}, {3200, 2300, 0}};
+  for (const CVector3D& point : points) {
+    const int undo = doc.GetUndoCount();
+    const CVector3D screen = rc->camera.WorldToScreen(point);
+    DragSession drag(FloorPartDrag("ﾗﾝﾌﾟ", kSide));
+    EXPECT_EQ(drag.MoveTo(window, static_cast<int>(screen.x), static_cast<int>(screen.y)), DROPEFFECT_COPY);
+    EXPECT_TRUE(drag.Drop());
+    EXPECT_EQ(doc.GetUndoCount(), undo + 1) << point.x << ", " << point.y << ": " << doc.m_state.m_statusText;
+    const CParts* placed = doc.m_parts.GetSize() > 0 ? doc.m_parts[doc.m_parts.GetSize() - 1] : nullptr;
+    ASSERT_NE(placed, nullptr);
+    std::vector<CAttach*> attachments;
+    doc.CollectAttachmentsOfPart(placed, attachments);
+    ASSERT_FALSE(attachments.empty()) << point.x << ", " << point.y;
+    const CVector3D at = attachments.back()->GetPosition();
+    EXPECT_NEAR(at.x, point.x, doc.m_state.m_gridSpacing) << point.y;
+    EXPECT_NEAR(at.y, point.y, doc.m_state.m_gridSpacing) << point.x;
+  }
 }
 
 }  // namespace
