@@ -91,7 +91,7 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   Send("click MltViw MltViw6");
   // A window in the front wall, a floor light towards the far right corner.
   Send(QString::fromUtf8("drag 1 建具/腰窓 4 1800 0 1200").toUtf8());
-  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 2600 1800").toUtf8());
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 3000 2100").toUtf8());
   const QJsonArray placed = Window(state, 0)["placed"].toArray();
   const auto count = [&placed](const char* name) {
     return std::count_if(placed.begin(), placed.end(),
