@@ -291,8 +291,11 @@ bool TakeOver(CLgtQuad& quad, std::vector<CElmClc>& pats, const KvrQuadMesh& sto
   std::vector<uint8_t> set(quad.place.size(), 0);
   const auto take = [&](int32_t key, const KvrQuadVertex& v) {
     const int32_t at = quad.FindNear(key, CVector3D(v.pos[0], v.pos[1], v.pos[2]));
-    if (at < 0 || set[static_cast<size_t>(at)] != 0) return false;
+    if (at < 0) return false;
     const auto i = static_cast<size_t>(at);
+    // A vertex that two entries share (a side listed by both its patches) comes
+    // twice with the same light; a different light there is a tree that does not fit.
+    if (set[i] != 0) return quad.verts.points[i].light == v.light;
     set[i] = 1;
     quad.lit[i] = v.lit;
     quad.verts.points[i].light = v.light;

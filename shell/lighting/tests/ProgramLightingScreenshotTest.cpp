@@ -28,6 +28,8 @@ constexpr char kDimmingSwitch[] = "1003";
 constexpr int kTimerReports = 100;
 // Rows of a window picture left out at its bottom edge.
 constexpr int kStatusBarHeight = 40;
+// How far the reopened room's brightness may stray from the lit room's (its caption differs).
+constexpr double kReopenedTolerance = 0.01;
 
 class ProgramLightingScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -196,6 +198,10 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   EXPECT_GT(light["rooms"].toInt(), 0);
   Send("shot reopened");
   Keep("reopened.png", "lighting_reopened.png");
+  // The refined light comes back with the file: the room looks as it did when lit.
+  const auto litBrightness = static_cast<double>(Brightness(before));
+  EXPECT_NEAR(static_cast<double>(Brightness(Picture("reopened.png"))), litBrightness,
+              litBrightness * kReopenedTolerance);
 }
 
 }  // namespace
