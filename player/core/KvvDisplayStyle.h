@@ -13,9 +13,14 @@ namespace kvv {
 
 // The display-style record of the renderer, as the file head sets it.
 struct COpenGLInfo {
-  static constexpr size_t kCelShading = 1;  // position of the cel-shading option
-  uint8_t switches = 0;                     // bit 0 solid, 1 texture, 2 transparency, 4 and 5 quality switches
-  std::array<uint8_t, 6> options{};         // option, cel shading, outline, edges, all edges, flat fill
+  // Positions in `options`.
+  static constexpr size_t kCelShading = 1;
+  static constexpr size_t kOutline = 2;
+  static constexpr size_t kEdges = 3;
+  static constexpr size_t kAllEdges = 4;
+  static constexpr size_t kFlatFill = 5;
+  uint8_t switches = 0;              // bit 0 solid, 1 texture, 2 transparency, 4 and 5 quality switches
+  std::array<uint8_t, 6> options{};  // option, cel shading, outline, edges, all edges, flat fill
   uint8_t spare = 0;
   uint8_t rebuild = 0;
   float rampScale = 0.0f;

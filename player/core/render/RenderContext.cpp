@@ -25,12 +25,6 @@ constexpr double kOffsetShare = 0.375;
 constexpr int kOffsetExponentMask = 31;
 constexpr size_t kRgba = 4;
 
-// Display-style options.
-constexpr size_t kOptionCel = 1;
-constexpr size_t kOptionOutline = 2;
-constexpr size_t kOptionEdges = 3;
-constexpr size_t kOptionFlatFill = 5;
-
 int SetSwitch(uint8_t& value, int on) {
   const uint8_t wanted = on ? 1 : 0;
   if (value == wanted) return 0;
@@ -318,10 +312,10 @@ int CRC::DrawBackImage() {
 void CRC::UpdateDrawGlobals() {
   const COpenGLInfo& d = *style;
   const bool q = quality != 0;
-  globals.cel = solid != 0 && d.options[kOptionCel] != 0 && q;
-  globals.outlines = q && d.options[kOptionOutline] != 0;
-  globals.edges = q && d.options[kOptionEdges] != 0;
-  globals.flatFill = globals.cel && d.options[kOptionFlatFill] != 0;
+  globals.cel = solid != 0 && d.options[COpenGLInfo::kCelShading] != 0 && q;
+  globals.outlines = q && d.options[COpenGLInfo::kOutline] != 0;
+  globals.edges = q && d.options[COpenGLInfo::kEdges] != 0;
+  globals.flatFill = globals.cel && d.options[COpenGLInfo::kFlatFill] != 0;
   globals.effects = q && (globals.cel || globals.outlines || globals.edges);
   globals.environment = 0;
 }

@@ -21,8 +21,6 @@ constexpr int kDrawAll = kDrawDepthTest | kDrawFilled | kDrawLighting;
 constexpr int kDrawUnlit = kDrawDepthTest | kDrawFilled;
 constexpr int kBitsPerChannel = 8;
 constexpr uint32_t kChannelMask = 0xFF;
-constexpr size_t kOptionOutline = 2;
-constexpr size_t kOptionEdges = 3;
 // The overlay's text sits this far from the lower left corner.
 constexpr int kOverlayMargin = 8;
 constexpr size_t kRgb = 3;
@@ -103,7 +101,8 @@ void CSceneRenderer::ReleaseTextures(CRC& rc) {
 }
 
 void CSceneRenderer::BuildEdgeFlags(CRC& rc) {
-  if (rc.quality == 0 || (rc.style->options[kOptionOutline] == 0 && rc.style->options[kOptionEdges] == 0)) return;
+  if (rc.quality == 0 || (rc.style->options[COpenGLInfo::kOutline] == 0 && rc.style->options[COpenGLInfo::kEdges] == 0))
+    return;
   for (const auto& s : surfaces) s->BuildEdgeFlags();
 }
 

@@ -20,7 +20,6 @@ constexpr double kMinLength = 0.001;
 constexpr float kFlatTolerance = 0.001f;
 constexpr float kHighlightAlphaSelected = 0.5f;
 constexpr float kHighlightAlphaOther = 0.25f;
-constexpr size_t kAllEdgesOption = 4;
 constexpr size_t kRgba = 4;
 // GL refuses line widths below this; a style without a width draws thin lines.
 constexpr float kMinLineWidth = 1.0f;
@@ -319,7 +318,7 @@ void CSurface::DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray)
 void CSurface::DrawEdges(CRC& rc, const CSurfaceLevel& level) const {
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (rc.pass == kStencilReflect || !rc.globals.edges || level.edgeFlags.empty()) return;
-  const bool all = rc.style->options[kAllEdgesOption] != 0;
+  const bool all = rc.style->options[COpenGLInfo::kAllEdges] != 0;
   DrawLines(rc, all ? level.allLines : level.edgeLines);
 }
 
@@ -348,7 +347,7 @@ void CSurface::DrawQuadEdges(CRC& rc) const {
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (!rc.globals.edges) return;
   // Bit value 1 marks the edges drawn when the style draws all of them, 2 the others.
-  const uint8_t mask = rc.style->options[kAllEdgesOption] != 0 ? kQuadEdgeAll : kQuadEdgeOwn;
+  const uint8_t mask = rc.style->options[COpenGLInfo::kAllEdges] != 0 ? kQuadEdgeAll : kQuadEdgeOwn;
   std::vector<uint32_t> lines;
   for (uint32_t i = 0; i < kQuadCorners; ++i) {
     if ((mesh->edgeFlags[i] & mask) == 0) continue;
