@@ -139,7 +139,9 @@ class CLamp : public CAttachElm {
   std::string m_webFileName;              // the file the distribution table came from
   int m_glLight = kNoGlLight;             // GL_LIGHT0 + n, or kNoGlLight
   CVector3F m_position;
-  CVector3F m_direction;  // towards the light, for a directional light
+  // A directional light's direction: towards the light for the view's GL
+  // lights, the way the light travels for the sun that the lighting computes.
+  CVector3F m_direction;
   CMatrix3D m_transform;
   float m_spotExponent = kDefaultSpotExponent;
   float m_cutoff = kDefaultCutoff;
