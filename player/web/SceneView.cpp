@@ -2,6 +2,7 @@
 
 #include "core/scene/render/Camera.h"
 #include "player/core/KvvScene.h"
+#include "player/core/doc/SceneDisplay.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 
@@ -16,13 +17,16 @@ SceneView::SceneView(CRC& rc, CKvvScene& scene, int width, int height)
   rc.camera.SetSize(&width, &height);
   rc.InitGL(kViewPerspective);
   rc.SetViewport(width, height);
-  rc.SetBackColor(scene.backColor);
+  TakeDisplay(rc, scene);
   m_view.SetScene(m_renderer.get());
   TakeCamera(0);
   m_renderer->BuildEdgeFlags(rc);
 }
 
-SceneView::~SceneView() { m_renderer->ReleaseTextures(m_rc); }
+SceneView::~SceneView() {
+  m_renderer->ReleaseTextures(m_rc);
+  ReleaseDisplay(m_rc, m_scene);
+}
 
 bool SceneView::TakeCamera(size_t index) {
   if (index >= m_scene.cameras.size()) return false;

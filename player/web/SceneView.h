@@ -12,8 +12,9 @@ class CRC;
 class CSceneRenderer;
 
 // A read scene shown in one render context as the viewer window shows it:
-// solid, textured, transparent and reflecting, through the scene's first
-// camera at the context's size, on the scene's background colour. The web
+// reflecting, in the file's display style (solid, textured and transparent
+// when the file sets none) on its background, through the scene's first
+// camera at the context's size. The web
 // page and the desktop picture it is compared with draw through this.
 class SceneView {
  public:

@@ -1,14 +1,16 @@
 #include "player/web/WebPlayer.h"
 
+#include <numbers>
+
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
+#include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/desktop/doc/KeyWalk.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/web/WebGlContext.h"
 
@@ -22,6 +24,34 @@ constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr int kEventShift = 8;
 // A picked shape's number without its volume bit.
 constexpr int kShapeIdMask = ~(1 << 30);
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+// The picture of a JPEG's bytes, or null when they are no JPEG.
+std::unique_ptr<CBMP> DecodeJpeg(const std::vector<uint8_t>& jpeg) {
+  try {
+    // The picture record of a viewer file: its length (with the length's own bytes), then the JPEG.
+    CMemFile file(jpeg.data(), jpeg.size());
+    CArchive ar(&file, CArchive::load);
+    return ReadImgBlock(ar, static_cast<int32_t>(jpeg.size() + sizeof(int32_t))).picture;
+  } catch (const CArchiveException&) {
+    return nullptr;
+  }
+}
+
+// What the texture shows at a point of the view: the inverse of the placement
+// that moves the picture by -c, turns and scales it, then moves it by s + c.
+CMatrix2D TexturePlacement(double sx, double sy, double cx, double cy, double rotate, double scale) {
+  CMatrix2D toCentre;
+  toCentre.Translate(-cx, -cy);
+  CMatrix2D turn;
+  turn.Rotate(rotate * kRadiansPerDegree);
+  for (size_t i : {0, 1, 3, 4}) turn.m[i] *= scale;
+  turn.Translate(sx, sy);
+  CMatrix2D back;
+  back.Translate(cx, cy);
+  CMatrix2D inverse;
+  return (toCentre * turn * back).Inverse(inverse);
+}
 
 }  // namespace
 
@@ -57,6 +87,11 @@ KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes) {
   views.clear();
   m_view.reset();
   m_walk.reset();
+  // Picks and the active group of the scene that goes.
+  pickedPart = nullptr;
+  pickedGroup = nullptr;
+  SetPickedPart(-1, -1);
+  ForgetActive();
   m_scene = CKvvScene();
   loadState = 0;
   loading = 1;
@@ -151,19 +186,53 @@ void WebPlayer::KeyStep(int bits) {
 
 bool WebPlayer::ChangeTexture(int index, const std::vector<uint8_t>& jpeg) {
   if (index < 1 || static_cast<size_t>(index) > m_scene.textures.size()) return false;
-  KvvImage image;
-  try {
-    // The picture record of a viewer file: its length (with the length's own bytes), then the JPEG.
-    CMemFile file(jpeg.data(), jpeg.size());
-    CArchive ar(&file, CArchive::load);
-    image = ReadImgBlock(ar, static_cast<int32_t>(jpeg.size() + sizeof(int32_t)));
-  } catch (const CArchiveException&) {
-    return false;
+  std::unique_ptr<CBMP> picture = DecodeJpeg(jpeg);
+  if (!picture || !kvv::ChangeTexture(m_scene, index, *picture)) return false;
+  ForgetTexture(index);
+  return true;
+}
+
+bool WebPlayer::ChangeAlpha(int index, const std::vector<uint8_t>& jpeg) {
+  if (index < 1 || static_cast<size_t>(index) > m_scene.textures.size()) return false;
+  std::unique_ptr<CBMP> picture = DecodeJpeg(jpeg);
+  if (!picture || !kvv::ChangeAlpha(m_scene, index, *picture)) return false;
+  ForgetTexture(index);
+  return true;
+}
+
+bool WebPlayer::TransformTexture(int index, double sx, double sy, double cx, double cy, double rotate, double scale) {
+  if (loadState != kReady || frameNesting > 0) return false;
+  std::vector<uint8_t> rgba;
+  if (!kvv::TransformTexture(m_scene, index, TexturePlacement(sx, sy, cx, cy, rotate, scale), rgba)) return false;
+  CTexture& texture = *m_scene.textures[static_cast<size_t>(index) - 1];
+  if (m_rc && m_rc->MakeCurrent(1)) {
+    // The placed picture goes to GL; the texture keeps its own for later uploads.
+    m_rc->DeleteTexture(texture);
+    texture.rgba.swap(rgba);
+    m_rc->TextureName(texture);
+    texture.rgba.swap(rgba);
+    m_rc->texture = nullptr;
   }
-  if (!kvv::ChangeTexture(m_scene, index, *image.picture)) return false;
+  PostRedraw();
+  return true;
+}
+
+void WebPlayer::ForgetTexture(int index) {
   // The context uploads the new picture the next time the texture is bound.
   if (m_rc && m_rc->MakeCurrent(1)) m_rc->DeleteTexture(*m_scene.textures[static_cast<size_t>(index) - 1]);
-  return true;
+}
+
+std::optional<ViewOperations> WebPlayer::Operations() {
+  if (!m_view) return std::nullopt;
+  return ViewOperations(*this, *this, m_view->View(), *m_rc);
+}
+
+bool WebPlayer::TransformView(int mode, int axis, double value, double fovy) {
+  std::optional<ViewOperations> operations = Operations();
+  int collision = ViewOperations::kNoCollision;
+  const bool done = operations && operations->TransformView(mode, axis, value, fovy, collision);
+  if (collision != ViewOperations::kNoCollision) m_events.push_back(kEventCollision << kEventShift | collision);
+  return done;
 }
 
 void WebPlayer::EndKeyWalk() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
+#include "player/core/mode/ViewOperations.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/web/SceneView.h"
 
@@ -54,6 +56,18 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // Texture `index` (1-based) takes the JPEG picture; false for an index
   // outside the table or bytes that are no JPEG. The next frame shows it.
   bool ChangeTexture(int index, const std::vector<uint8_t>& jpeg);
+  // Texture `index` takes the first channel of the JPEG as its alpha.
+  bool ChangeAlpha(int index, const std::vector<uint8_t>& jpeg);
+  // Shows texture `index` placed by a shift (sx, sy) and a turn of `rotate`
+  // degrees scaled by `scale` about (cx, cy), in units of half its smaller
+  // side; its own picture stays for later uploads. False without a scene or
+  // inside a frame.
+  bool TransformTexture(int index, double sx, double sy, double cx, double cy, double rotate, double scale);
+  // The view operations on the scene shown, none before a load into a canvas.
+  std::optional<ViewOperations> Operations();
+  // ViewOperations::TransformView with the control's view angle; a collision
+  // becomes an OnCollision event.
+  bool TransformView(int mode, int axis, double value, double fovy);
   // The pending events as (kind << 8 | status) codes, oldest first; the queue is emptied.
   std::vector<int> TakeEvents();
 
@@ -82,6 +96,9 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   int StepSet() override { return kStepIdle; }
 
  private:
+  // Texture `index`'s GL picture goes; the next bind uploads the texture's own.
+  void ForgetTexture(int index);
+
   CKvvScene m_scene;
   KvvLoad m_load;
   std::unique_ptr<CRC> m_rc;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr double kFullTurn = 360.0;
+constexpr int32_t kWholeTurn = 360;
 
 struct WebViewer {
   kvv::WebPlayer player;
@@ -32,6 +34,7 @@ const CCamera* Camera() { return Viewer().player.ViewCamera(); }
 int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 const char* Text(std::string text) {
   Viewer().text = std::move(text);
@@ -70,12 +73,15 @@ EMSCRIPTEN_KEEPALIVE void VsrInput(int event, int flags, int x, int y) {
 // Runs what the viewer posted (the still frame, movement loops); 1 when it drew.
 EMSCRIPTEN_KEEPALIVE int VsrIdle() { return Viewer().player.Idle() ? 1 : 0; }
 
-// The control's settings that the view reads: navigation style, Pick, anti-aliasing.
-EMSCRIPTEN_KEEPALIVE void VsrSettings(int navigation, int pick, int antiAlias) {
+// The control's settings that the view reads: navigation style, Pick,
+// anti-aliasing, the move and rotate speed levels.
+EMSCRIPTEN_KEEPALIVE void VsrSettings(int navigation, int pick, int antiAlias, int moveSpeed, int rotateSpeed) {
   kvv::WebPlayer& p = Viewer().player;
   p.walkStyle = navigation != 0 ? kvv::CPlayerView::kNavigationStyle : kvv::CPlayerView::kDragStyle;
   p.pickOn = pick != 0;
   p.antiAlias = antiAlias != 0;
+  p.moveSpeed = moveSpeed;
+  p.rotateSpeed = rotateSpeed;
 }
 
 // One step of the arrow keys held (bits 1 up, 2 down, 4 left, 8 right, 64 Ctrl, 128 Shift).
@@ -88,6 +94,63 @@ EMSCRIPTEN_KEEPALIVE void VsrEndKeys() { Viewer().player.EndKeyWalk(); }
 // by the browser: call it asynchronously); false when it cannot.
 EMSCRIPTEN_KEEPALIVE int VsrChangeTexture(int index, const uint8_t* data, int size) {
   return Viewer().player.ChangeTexture(index, std::vector<uint8_t>(data, data + size)) ? 1 : 0;
+}
+
+// Texture `index` (1-based) takes the first channel of the JPEG as its alpha; false when it cannot.
+EMSCRIPTEN_KEEPALIVE int VsrChangeAlpha(int index, const uint8_t* data, int size) {
+  return Viewer().player.ChangeAlpha(index, std::vector<uint8_t>(data, data + size)) ? 1 : 0;
+}
+
+// Texture `index` (1-based) shown shifted, turned (degrees) and scaled about a centre.
+EMSCRIPTEN_KEEPALIVE int VsrTransformTexture(int index, float sx, float sy, float cx, float cy, float rotate,
+                                             float scale) {
+  return Viewer().player.TransformTexture(index, sx, sy, cx, cy, rotate, scale) ? 1 : 0;
+}
+
+// Moves (mode 1), turns (2) or zooms (3) the camera by one step along an axis
+// (1 Z, 2 X, 3 Y, signed); `fovy` is the control's view angle. Nothing is drawn.
+EMSCRIPTEN_KEEPALIVE int VsrTransformView(int mode, int axis, float value, int fovy) {
+  return Viewer().player.TransformView(mode, axis, value, fovy) ? 1 : 0;
+}
+
+// Turns the eye about the target to an azimuth (which 0) or an elevation
+// (which 1) of `degrees` modulo 360. Nothing is drawn.
+EMSCRIPTEN_KEEPALIVE int VsrTurnView(int which, int degrees) {
+  std::optional<kvv::ViewOperations> operations = Viewer().player.Operations();
+  return operations && operations->TurnView(which, Radians(degrees % kWholeTurn)) ? 1 : 0;
+}
+
+// Group `gid` of part `pid` (both from 0) becomes the active group,
+// highlighted when asked; false without the part.
+EMSCRIPTEN_KEEPALIVE int VsrSetActiveGroup(int pid, int gid, int highlight) {
+  std::optional<kvv::ViewOperations> operations = Viewer().player.Operations();
+  return operations && operations->SetActiveGroup(pid, gid, highlight != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void VsrClearActive() {
+  if (std::optional<kvv::ViewOperations> operations = Viewer().player.Operations()) operations->ClearActive();
+}
+
+// Shows the active group alone (active) or every part; nothing is drawn.
+EMSCRIPTEN_KEEPALIVE int VsrSetActiveDisplay(int active) {
+  std::optional<kvv::ViewOperations> operations = Viewer().player.Operations();
+  return operations && operations->SetActiveDisplay(active != 0) ? 1 : 0;
+}
+
+// Fits an orbit camera to the active group (active) or to the scene.
+EMSCRIPTEN_KEEPALIVE int VsrSnapCamera(int active) {
+  std::optional<kvv::ViewOperations> operations = Viewer().player.Operations();
+  return operations && operations->SnapCamera(active != 0) ? 1 : 0;
+}
+
+// The picked part's and group's numbers + 1; 0 when nothing is picked.
+EMSCRIPTEN_KEEPALIVE int VsrPickPart() { return Viewer().player.pickedPartNumber + 1; }
+EMSCRIPTEN_KEEPALIVE int VsrPickGroup() { return Viewer().player.pickedGroupNumber + 1; }
+
+// "select", "play", "pause" or empty.
+EMSCRIPTEN_KEEPALIVE const char* VsrModeStatus() {
+  kvv::WebPlayer& p = Viewer().player;
+  return p.loadState == kvv::CPlayerDoc::kReady ? kvv::ViewOperations::ModeStatus(p, p) : "";
 }
 
 // Posts the still frame, drawn by the next VsrIdle.

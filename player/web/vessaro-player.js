@@ -11,8 +11,11 @@
   const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
-  // The viewer's registry defaults.
-  const kDefaults = { FOVY: 75, HighPosition: 1400, LowPosition: 900, CollisionRange: 150 };
+  // The viewer's factory settings; the property dialog's Default keeps the
+  // visitor's own under kSettingsKey, as the desktop keeps them in its registry.
+  const kFactory = { FOVY: 75, HighPosition: 1400, LowPosition: 900, moveSpeed: 3, rotateSpeed: 3 };
+  const kSettingsKey = "vessaro-viewer-settings";
+  const kCollisionRange = 150;
   const kLoadResult = { loaded: 0, refused: 1, stopped: 2, damaged: 3 };
   // The mode controller's mouse events, input flags and modes.
   const kInput = { move: 2, press: 3, release: 4, rightPress: 5, rightRelease: 6, doubleClick: 13 };
@@ -29,6 +32,10 @@
     133: "grab", 0: "wait" };
   // Commands of the animation keywords; they answer FALSE.
   const kAnimationCommands = { play: "AnmPly", pause: "AnmPus", rewind: "AnmRew", select: "AnmSel", stop: "AnmStp" };
+  // Which angle of the eye about the target SetViewAngle and SetViewPitch set.
+  const kTurnAzimuth = 0;
+  const kTurnElevation = 1;
+  const kTransformZoom = 3;
 
   const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
   const scriptFolder = scriptUrl.substring(0, scriptUrl.lastIndexOf("/") + 1);
@@ -57,12 +64,13 @@
 
   // The control's properties from the PARAM tags, with their defaults.
   function readParams(param) {
+    const settings = readSettings();
     const p = {
       Source: param("Source") || "",
-      FOVY: kDefaults.FOVY,
-      HighPosition: kDefaults.HighPosition,
-      LowPosition: kDefaults.LowPosition,
-      CollisionRange: kDefaults.CollisionRange,
+      FOVY: settings.FOVY,
+      HighPosition: settings.HighPosition,
+      LowPosition: settings.LowPosition,
+      CollisionRange: kCollisionRange,
       HStartAngle: 0,
       HStopAngle: 0,
       VStartAngle: 0,
@@ -90,7 +98,28 @@
     p.HighQuality = isOn(param("HighQuality"));
     p.startPlay = false;
     p.startSelect = false;
-    return { properties: p, play: isOn(param("Play")), select: isOn(param("Select")) };
+    return { properties: p, speeds: { move: settings.moveSpeed, rotate: settings.rotateSpeed }, play: isOn(param("Play")),
+      select: isOn(param("Select")) };
+  }
+
+  // The viewer settings: the visitor's stored ones, else the factory's.
+  function readSettings() {
+    const settings = { ...kFactory };
+    try {
+      const stored = JSON.parse(localStorage.getItem(kSettingsKey) || "{}");
+      for (const name of Object.keys(kFactory)) if (Number.isInteger(stored[name])) settings[name] = stored[name];
+    } catch (e) {
+      // No storage (a page from a file, storage turned off): the factory settings.
+    }
+    return settings;
+  }
+
+  function writeSettings(settings) {
+    try {
+      localStorage.setItem(kSettingsKey, JSON.stringify(settings));
+    } catch (e) {
+      // Nowhere to keep them: they last as long as the page.
+    }
   }
 
   // The page address up to and with its last separator.
@@ -151,6 +180,136 @@
     return bytes;
   }
 
+  // The viewer property dialog's texts, in escapes as kUnreadable.
+  const kPropertyTexts = {
+    caption: "VessaroViewer\u306E\uFF8C\uFF9F\uFF9B\uFF8A\uFF9F\uFF83\uFF68",
+    version: "\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D\u60C5\u5831",
+    product: "Vessaro Viewer 1.0",
+    settings: "\u74B0\u5883\u8A2D\u5B9A",
+    reset: "\uFF98\uFF7E\uFF6F\uFF84(R)",
+    standard: "\u65E2\u5B9A\u5024\u306B\u3059\u308B",
+    ok: "OK",
+    cancel: "\uFF77\uFF6C\uFF9D\uFF7E\uFF99",
+  };
+  const kNarrowWide = ["\u72ED", "\u5E83"];
+  const kLowHigh = ["\u4F4E", "\u9AD8"];
+  const kSlowFast = ["\u9045", "\u901F"];
+  // Its sliders by control number: the setting each one sets, its range and
+  // the setting's value at a position (and back).
+  const kFovyBase = 30;
+  const kFovyStep = 15;
+  const kFovyMax = 120;
+  const kHeightStep = 50;
+  const kSpeedMax = 6;
+  const kPropertySliders = [
+    { id: 239, caption: "\u753B\u89D2 \uFF1A", ends: kNarrowWide, min: 0, max: 6, unit: "\u5EA6", field: "FOVY",
+      value: (p) => kFovyBase + kFovyStep * p, position: (v) => Math.trunc((v - kFovyBase) / kFovyStep) },
+    { id: 240, caption: "\u8996\u70B9\u306E\u9AD8\u3055 (\u9AD8) \uFF1A", ends: kLowHigh, min: 1, max: 50, unit: "mm",
+      field: "HighPosition", value: (p) => kHeightStep * p, position: (v) => Math.trunc(v / kHeightStep) },
+    { id: 241, caption: "\u8996\u70B9\u306E\u9AD8\u3055 (\u4F4E) \uFF1A", ends: kLowHigh, min: 1, max: 50, unit: "mm",
+      field: "LowPosition", value: (p) => kHeightStep * p, position: (v) => Math.trunc(v / kHeightStep) },
+    { id: 226, caption: "\u79FB\u52D5\u901F\u5EA6 \uFF1A", ends: kSlowFast, min: 0, max: kSpeedMax, unit: null,
+      field: "moveSpeed", value: (p) => p, position: (v) => v },
+    { id: 238, caption: "\u56DE\u8EE2\u901F\u5EA6 \uFF1A", ends: kSlowFast, min: 0, max: kSpeedMax, unit: null,
+      field: "rotateSpeed", value: (p) => p, position: (v) => v },
+  ];
+  const clamp = (value, low, high) => Math.min(Math.max(value, low), high);
+
+  // The viewer property dialog drawn over the control: the version and the
+  // five viewer settings on sliders. OK gives them to the control, Default
+  // keeps them for the site's viewers, Reset puts the factory ones back.
+  // The page goes on while it shows: script cannot wait for it.
+  class PropertyDialog {
+    constructor(control) {
+      this.control = control;
+      const p = control.props;
+      const read = { FOVY: p.FOVY, HighPosition: p.HighPosition, LowPosition: p.LowPosition,
+        moveSpeed: control.speeds.move, rotateSpeed: control.speeds.rotate };
+      this.values = { ...read, FOVY: clamp(read.FOVY, kFovyBase, kFovyMax),
+        moveSpeed: clamp(read.moveSpeed, 0, kSpeedMax), rotateSpeed: clamp(read.rotateSpeed, 0, kSpeedMax) };
+      this.build();
+      // The labels show what was read, the FOVY before its clamp.
+      this.show(read);
+    }
+
+    build() {
+      const t = kPropertyTexts;
+      this.element = document.createElement("div");
+      this.element.className = "vessaro-property";
+      this.element.style.cssText = "position:absolute;inset:0;display:flex;align-items:center;justify-content:center;" +
+        "background:rgba(0,0,0,0.3);font:12px sans-serif;";
+      const box = document.createElement("form");
+      box.style.cssText = "background:#d4d0c8;border:2px outset #fff;padding:6px;min-width:260px;";
+      const title = document.createElement("div");
+      title.className = "vessaro-property-caption";
+      title.textContent = t.caption;
+      title.style.cssText = "background:#0a246a;color:#fff;padding:2px 4px;margin:-6px -6px 6px;";
+      const version = document.createElement("fieldset");
+      version.innerHTML = "<legend></legend><div></div>";
+      version.firstChild.textContent = t.version;
+      version.lastChild.textContent = t.product;
+      const settings = document.createElement("fieldset");
+      settings.append(Object.assign(document.createElement("legend"), { textContent: t.settings }));
+      this.sliders = new Map();
+      for (const slider of kPropertySliders) {
+        const row = document.createElement("div");
+        const input = Object.assign(document.createElement("input"),
+          { type: "range", name: String(slider.id), min: slider.min, max: slider.max, step: 1 });
+        const label = document.createElement("span");
+        label.className = "vessaro-property-value";
+        input.addEventListener("input", () => {
+          this.values[slider.field] = slider.value(Number(input.value));
+          this.label(slider, label);
+        });
+        row.append(slider.caption + " " + slider.ends[0], input, slider.ends[1] + " ", label);
+        settings.append(row);
+        this.sliders.set(slider, { input, label });
+      }
+      const button = (name, text, action) => {
+        const element = Object.assign(document.createElement("button"), { type: "button", name, textContent: text });
+        element.addEventListener("click", action);
+        return element;
+      };
+      const buttons = document.createElement("div");
+      buttons.style.textAlign = "right";
+      buttons.append(button("3", t.reset, () => this.reset()), button("4", t.standard, () => writeSettings(this.values)),
+        button("1", t.ok, () => this.ok()), button("2", t.cancel, () => this.close()));
+      box.append(title, version, settings, buttons);
+      this.element.append(box);
+      this.control.box.append(this.element);
+    }
+
+    label(slider, label, value = this.values[slider.field]) {
+      label.textContent = slider.unit === null ? "" : String(value) + slider.unit;
+    }
+
+    show(labels) {
+      for (const [slider, { input, label }] of this.sliders) {
+        input.value = String(slider.position(this.values[slider.field]));
+        this.label(slider, label, labels[slider.field]);
+      }
+    }
+
+    reset() {
+      this.values = { ...kFactory };
+      this.show(this.values);
+    }
+
+    ok() {
+      const control = this.control;
+      const v = this.values;
+      Object.assign(control.props, { FOVY: v.FOVY, HighPosition: v.HighPosition, LowPosition: v.LowPosition });
+      control.speeds = { move: v.moveSpeed, rotate: v.rotateSpeed };
+      this.close();
+      control.takeSettings();
+    }
+
+    close() {
+      this.element.remove();
+      this.control.propertyDialog = null;
+    }
+  }
+
   let canvasCount = 0;
   let modulePromise = null;
   function loadModuleScript() {
@@ -175,6 +334,7 @@
       this.element = element;
       const read = readParams(paramsOf(element));
       this.props = read.properties;
+      this.speeds = read.speeds;
       this.play = read.play;
       this.select = read.select;
       this.module = null;
@@ -275,7 +435,16 @@
     }
 
     applySettings() {
-      this.module._VsrSettings(this.props.Navigation ? 1 : 0, this.props.Pick ? 1 : 0, this.props.AntiAlias ? 1 : 0);
+      this.module._VsrSettings(this.props.Navigation ? 1 : 0, this.props.Pick ? 1 : 0, this.props.AntiAlias ? 1 : 0,
+        this.speeds.move, this.speeds.rotate);
+    }
+
+    // The settings of the property dialog: a walk camera takes the view angle; then the still frame.
+    takeSettings() {
+      if (!this.alive) return;
+      this.applySettings();
+      this.module._VsrTransformView(kTransformZoom, 0, this.props.FOVY, this.props.FOVY);
+      this.Redraw();
     }
 
     defineMembers() {
@@ -288,9 +457,10 @@
           set: (value) => control.setProperty(name, value),
         });
       }
-      const methods = ["SetViewID", "ChangeView", "ChangeTexture", "GetViewX", "GetViewY", "GetViewZ", "GetViewAngle", "GetViewPitch",
-        "GetWalk", "GetHeight", "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw",
-        "GetPickID", "GetPickSubID", "GetPickPartsID", "GetPickGroupID"];
+      const methods = ["SetViewID", "ChangeView", "ChangeTexture", "ChangeAlpha", "TransformTexture", "GetViewX", "GetViewY",
+        "GetViewZ", "GetViewAngle", "GetViewPitch", "SetViewAngle", "SetViewPitch", "TransformView", "GetWalk", "GetHeight",
+        "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw", "GetPickID", "GetPickSubID",
+        "GetPickPartsID", "GetPickGroupID", "SetActiveGroup", "ClearActive", "SetActiveDisplay", "SnapCamera"];
       for (const name of methods) element[name] = (...args) => control[name](...args);
     }
 
@@ -389,8 +559,11 @@
       this.drawFrame();
     }
 
-    // The picture is fetched as the viewer file is: the answer comes as a promise.
-    async ChangeTexture(id, name) {
+    // The pictures are fetched as the viewer file is: the answers come as promises.
+    ChangeTexture(id, name) { return this.changePicture("VsrChangeTexture", id, name); }
+    ChangeAlpha(id, name) { return this.changePicture("VsrChangeAlpha", id, name); }
+
+    async changePicture(entry, id, name) {
       if (!this.alive) return false;
       const url = fetchableUrl(absoluteSource(String(name), location.href));
       const bytes = url ? await fetchBounded(url) : null;
@@ -398,12 +571,41 @@
       const m = this.module;
       const at = m._malloc(bytes.length);
       m.HEAPU8.set(bytes, at);
-      const changed = await m.ccall("VsrChangeTexture", "number", ["number", "number", "number"],
-        [id | 0, at, bytes.length], { async: true });
+      const changed = await m.ccall(entry, "number", ["number", "number", "number"], [id | 0, at, bytes.length],
+        { async: true });
       m._free(at);
       if (changed) this.drawFrame();
       return changed === 1;
     }
+
+    // The texture shown placed anew; the still frame follows.
+    TransformTexture(id, sx, sy, cx, cy, rotate, scale) {
+      if (!this.alive) return false;
+      const f = (value) => Math.fround(Number(value));
+      const done = this.module._VsrTransformTexture(toInt32(id), f(sx), f(sy), f(cx), f(cy), f(rotate), f(scale)) === 1;
+      this.afterCall();
+      return done;
+    }
+
+    // The camera moved, turned or zoomed by one step; nothing is drawn.
+    TransformView(mode, axis, value) {
+      if (!this.alive) return false;
+      const done = this.module._VsrTransformView(toInt16(mode), toInt16(axis), Math.fround(Number(value)),
+        this.props.FOVY) === 1;
+      this.afterCall();
+      return done;
+    }
+
+    SetViewAngle(angle) { return this.alive && this.module._VsrTurnView(kTurnAzimuth, toInt32(angle)) === 1; }
+    SetViewPitch(pitch) { return this.alive && this.module._VsrTurnView(kTurnElevation, toInt32(pitch)) === 1; }
+
+    // Parts and groups are numbered from 1 here, from 0 in the viewer.
+    SetActiveGroup(pid, gid, highlight) {
+      return this.alive && this.module._VsrSetActiveGroup(toInt32(pid) - 1, toInt32(gid) - 1, highlight ? 1 : 0) === 1;
+    }
+    ClearActive() { if (this.alive) this.module._VsrClearActive(); }
+    SetActiveDisplay(active) { return this.alive && this.module._VsrSetActiveDisplay(active ? 1 : 0) === 1; }
+    SnapCamera(active) { return this.alive && this.module._VsrSnapCamera(active ? 1 : 0) === 1; }
 
     ChangeView(viewID, fovy, height) {
       if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
@@ -424,11 +626,11 @@
       return mode === kMode.orbit || mode === kMode.walk ? "move"
         : mode === kMode.zoomWindow || mode === kMode.zoom ? "zoom" : "";
     }
-    GetModeStatus() { return ""; }
+    GetModeStatus() { return this.alive ? this.module.UTF8ToString(this.module._VsrModeStatus()) : ""; }
     GetPickID(drag) { return this.alive ? this.module._VsrPickId(drag ? 1 : 0) : -1; }
     GetPickSubID(drag) { return this.alive ? this.module._VsrPickSubId(drag ? 1 : 0) : -1; }
-    GetPickPartsID() { return 0; }
-    GetPickGroupID() { return 0; }
+    GetPickPartsID() { return this.alive ? this.module._VsrPickPart() : 0; }
+    GetPickGroupID() { return this.alive ? this.module._VsrPickGroup() : 0; }
 
     GetStatus(mode) {
       if (!this.alive) return -1;
@@ -461,6 +663,7 @@
         issue(kAnimationCommands[command]);
         return false;
       }
+      if (command === "property" && !this.propertyDialog) this.propertyDialog = new PropertyDialog(this);
       if (command === "move") issue(walk ? "CamMovGo" : "CamRotObt");
       else if (command === "zoom") issue(walk ? "CamZomIn" : "CamZomObt");
       else if (command === "height") issue("EyeHig");

@@ -360,6 +360,9 @@ bool CPlayerMode::PickNodes() {
   const bool hit = document->scene && PickObjects(pick, *document->scene);
   view->pickedPart = pick.hitNode;
   view->pickedGroup = pick.hitGroup;
+  const auto* node = static_cast<const CNode*>(pick.hitNode);
+  const auto* group = static_cast<const CMeshGroup*>(pick.hitGroup);
+  view->SetPickedPart(node != nullptr ? node->number : -1, group != nullptr ? group->number : -1);
   return hit;
 }
 

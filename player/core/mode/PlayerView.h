@@ -4,6 +4,9 @@
 
 namespace kvv {
 
+struct CMeshGroup;
+struct CNode;
+
 // Cursor resources of the viewer's modes; an edge cursor's Shift variant
 // is its own number.
 namespace cursor {
@@ -88,6 +91,28 @@ class CPlayerView {
   uint8_t hoverSub = 255;
   const void* pickedPart = nullptr;
   const void* pickedGroup = nullptr;
+  // Numbers of the part and group of the last shape or animation selection.
+  int32_t pickedPartNumber = -1;
+  int32_t pickedGroupNumber = -1;
+  // The active group (ViewOperations::SetActiveGroup) and its numbers.
+  int32_t activePartNumber = -1;
+  int32_t activeGroupNumber = -1;
+  CNode* activePart = nullptr;
+  CMeshGroup* activeGroup = nullptr;
+
+  // Both numbers, or -1 for both when either is missing.
+  void SetPickedPart(int32_t part, int32_t group) {
+    const bool both = part >= 0 && group >= 0;
+    pickedPartNumber = both ? part : -1;
+    pickedGroupNumber = both ? group : -1;
+  }
+  // No active group any more; the renderer's highlight is the caller's.
+  void ForgetActive() {
+    activePartNumber = -1;
+    activeGroupNumber = -1;
+    activePart = nullptr;
+    activeGroup = nullptr;
+  }
 
   // The control's settings.
   bool pickOn = true;

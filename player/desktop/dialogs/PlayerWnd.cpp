@@ -11,19 +11,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/geometry/primitives/Box.h"
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
 #include "platform/ui/MessageBox.h"
+#include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
-#include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/app/PlayerApp.h"
 #include "player/desktop/dialogs/BitmapFont.h"
 #include "player/desktop/dialogs/PlayerHost.h"
-#include "player/desktop/doc/KeyWalk.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/desktop/doc/ViewRenderer.h"
 
@@ -94,11 +92,6 @@ constexpr MenuItem kMenuItems[] = {
 // The drag walk: step per pixel of vertical offset, degrees per pixel of turn.
 constexpr double kDragStep = 2.0;
 constexpr double kDragTurn = 0.04;
-// TransformView: a value below this means the default step.
-constexpr double kNoValue = 0.001;
-constexpr int kTransformMove = 1;
-constexpr int kTransformTurn = 2;
-constexpr int kTransformZoom = 3;
 constexpr uint8_t kKeyInteraction = 5;  // the visitor pressed a key, for the triggers
 
 unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
@@ -451,134 +444,46 @@ void CPlayerWnd::TimerWalkStep() {
 }
 
 bool CPlayerWnd::TransformView(int mode, int axis, double value) {
-  if (!SceneReady() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return false;
-  CKvvDoc& document = *m_document;
-  document.kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
-  document.InterruptFrame();
-  const CCamera saved = ViewRenderer()->Camera();
-  CNavigator& navigator = document.walkWorld->navigator;
-  navigator.SetMoveSpeed(moveSpeed);
-  navigator.SetRotateSpeed(rotateSpeed);
-  const bool given = std::isfinite(value) && std::fabs(value) >= kNoValue;
-  const int along = std::abs(axis);
-  switch (mode) {
-    case kTransformMove: {
-      const double v = given ? value : navigator.moveStep;
-      double step = 0.0;
-      if (along == 1 || along == 2) step = axis <= 0 ? v : -v;
-      if (along == 3) step = axis <= 0 ? -v : v;
-      MoveView(saved, step, 0.0, along - 1, false);
-      return true;
-    }
-    case kTransformTurn: {
-      double v = given ? value : navigator.rotateStep;
-      if (axis > 0) v = -v;
-      MoveView(saved, 0.0, v, along - 1, false);
-      return true;
-    }
-    case kTransformZoom:
-      SetFOVY(given ? value : ControlSettings().fovy);
-      ViewRenderer()->LoadView();
-      return true;
-    default:
-      return false;
-  }
+  std::optional<ViewOperations> operations = Operations();
+  int collision = ViewOperations::kNoCollision;
+  const bool done = operations && operations->TransformView(mode, axis, value, ControlSettings().fovy, collision);
+  if (collision != ViewOperations::kNoCollision) m_host.OnCollision(collision);
+  return done;
 }
 
 bool CPlayerWnd::TurnView(int which, double angle) {
-  if (!SceneReady() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return false;
-  m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
-  m_document->InterruptFrame();
-  CCamera& camera = ViewRenderer()->Camera();
-  const CVector3D d = camera.m_eye - camera.m_target;
-  const double across = std::hypot(d.x, d.y);
-  double azimuth = std::atan2(d.y, d.x);
-  double elevation = std::atan2(d.z, across);
-  const double correction = angle - (which == kAzimuth ? azimuth : elevation);
-  if (std::fabs(correction) >= kNoValue) {
-    (which == kAzimuth ? azimuth : elevation) += correction;
-    const double length = d.Length();
-    camera.m_eye = camera.m_target + CVector3D(length * std::cos(elevation) * std::cos(azimuth),
-                                               length * std::cos(elevation) * std::sin(azimuth),
-                                               length * std::sin(elevation));
-  }
-  ViewRenderer()->LoadView();
-  return true;
+  std::optional<ViewOperations> operations = Operations();
+  return operations && operations->TurnView(which, angle);
 }
 
-// --- Active group --------------------------------------------------------
-
-void CPlayerWnd::SetPickedPart(int32_t part, int32_t group) {
-  const bool both = part >= 0 && group >= 0;
-  pickedPartNumber = both ? part : -1;
-  pickedGroupNumber = both ? group : -1;
+bool CPlayerWnd::SetActiveGroup(int32_t pid, int32_t gid, bool highlight) {
+  std::optional<ViewOperations> operations = Operations();
+  if (operations) return operations->SetActiveGroup(pid, gid, highlight);
+  ClearActive();
+  return false;
 }
 
 void CPlayerWnd::ClearActive() {
-  activePartNumber = -1;
-  activeGroupNumber = -1;
-  activePart = nullptr;
-  activeGroup = nullptr;
-}
-
-bool CPlayerWnd::SetActiveGroup(int32_t pid, int32_t gid, bool /*highlight*/) {
-  ClearActive();
-  if (!SceneReady()) return false;
-  CNode* node = FindNode(m_document->Scene(), pid);
-  if (node == nullptr) return false;
-  activePart = node;
-  activePartNumber = pid;
-  activeGroupNumber = gid;
-  activeGroup = FindGroup(*node, gid);
-  return true;
-}
-
-namespace {
-
-void ShowGroup(CMeshGroup& group) {
-  group.visible = true;
-  for (CMeshGroup& child : group.children) ShowGroup(child);
-}
-
-void ExtendByGroup(const CKvvScene& scene, const CMeshGroup& group, CBox3D& box) {
-  for (size_t mesh : group.meshes) {
-    if (mesh >= scene.meshes.size()) continue;
-    for (const CVector3F& p : scene.meshes[mesh]->positions) box.Extend(CVector3D(p));
+  if (std::optional<ViewOperations> operations = Operations()) {
+    operations->ClearActive();
+  } else {
+    ForgetActive();
   }
-  for (const CMeshGroup& child : group.children) ExtendByGroup(scene, child, box);
 }
-
-}  // namespace
 
 bool CPlayerWnd::SetActiveDisplay(bool active) {
-  if (!SceneReady()) return false;
-  SetVisible(m_document->Scene(), !active);
-  if (!active) return true;
-  if (activeGroup == nullptr) return false;
-  ShowGroup(*activeGroup);
-  return true;
+  std::optional<ViewOperations> operations = Operations();
+  return operations && operations->SetActiveDisplay(active);
 }
 
 bool CPlayerWnd::SnapCamera(bool active) {
-  if (!SceneReady() || Renderer() == nullptr || IsWalkCamera()) return false;
-  const CKvvScene& scene = m_document->Scene();
-  CBox3D box;
-  if (active) {
-    if (activeGroup == nullptr) return false;
-    ExtendByGroup(scene, *activeGroup, box);
-  } else {
-    box.Extend(CVector3D(scene.bounds.min));
-    box.Extend(CVector3D(scene.bounds.max));
-  }
-  CRC& rc = *Renderer();
-  rc.camera.Fit(box);
-  if (rc.MakeCurrent(1)) {
-    rc.SetProjection();
-    rc.LookAt();
-  } else {
-    CViewRenderer::UpdateViewMatrix(rc.camera);
-  }
-  return true;
+  std::optional<ViewOperations> operations = Operations();
+  return operations && operations->SnapCamera(active);
+}
+
+std::optional<ViewOperations> CPlayerWnd::Operations() {
+  if (!Alive() || ViewRenderer() == nullptr) return std::nullopt;
+  return ViewOperations(*m_document, *this, *ViewRenderer(), ViewRenderer()->Context());
 }
 
 // --- View operations -----------------------------------------------------

@@ -4,11 +4,13 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/gl/GlWindow.h"
 #include "player/core/mode/PlayerView.h"
+#include "player/core/mode/ViewOperations.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
 
 class CCamera;
@@ -18,8 +20,6 @@ namespace kvv {
 
 class CKvvDoc;
 class CPlayerHost;
-struct CMeshGroup;
-struct CNode;
 class CRC;
 class CViewRenderer;
 
@@ -80,8 +80,8 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   static constexpr int kDefaultFovy = 75;
   static constexpr int kMaxDetail = 8;
   static constexpr int kPopupMenu = 270;
-  static constexpr int kAzimuth = 0;
-  static constexpr int kElevation = 1;
+  static constexpr int kAzimuth = ViewOperations::kAzimuth;
+  static constexpr int kElevation = ViewOperations::kElevation;
 
   CPlayerWnd(CPlayerHost& host, const std::string& source, QWidget* parent = nullptr);
   ~CPlayerWnd() override;
@@ -99,12 +99,6 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   std::string source;
   std::string commandText;
   std::string statusText;
-  int32_t pickedPartNumber = -1;
-  int32_t pickedGroupNumber = -1;
-  int32_t activePartNumber = -1;
-  int32_t activeGroupNumber = -1;
-  CNode* activePart = nullptr;
-  CMeshGroup* activeGroup = nullptr;
 
   // View operations.
   bool SetDetail(int level);
@@ -112,22 +106,13 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   // One step of the drag-style walk: the pointer's offsets from the press
   // point walk and turn (with Shift at the press: step sideways and tilt).
   void TimerWalkStep();
-  // Mode 1 moves the camera, 2 turns it, 3 sets the view angle; axis 1 to 3
-  // chooses the camera's Z, X or Y axis and its sign the direction; a value
-  // of nearly 0 takes the default step. Nothing is drawn. False without a
-  // scene read or for another mode.
+  // The view operations of ViewOperations on this view's scene; a collision
+  // of TransformView is reported to the host.
   bool TransformView(int mode, int axis, double value);
-  // Turns the eye about the target to an azimuth (kAzimuth) or an elevation,
-  // in radians; nothing is drawn. False without a scene read.
   bool TurnView(int which, double angle);
-  // The numbers of the part and group picked by shape or animation selection.
-  void SetPickedPart(int32_t part, int32_t group);
-  // Makes group gid of node pid the active group; false without that node.
   bool SetActiveGroup(int32_t pid, int32_t gid, bool highlight);
   void ClearActive();
-  // Shows only the active group with its sub-groups (false without one), or every part.
   bool SetActiveDisplay(bool active);
-  // Fits an orbit camera to the active group's box or to the scene's.
   bool SnapCamera(bool active);
   void SetPickedShape(int32_t id, uint8_t sub);
   // The status text from the file size and polygon count, and the pick.
@@ -173,6 +158,8 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
 
  private:
   bool Alive() const;
+  // The view operations on the document, none before the renderer is made.
+  std::optional<ViewOperations> Operations();
   // The mode controller pointed at this view, with the event and the input.
   void Input(int event, unsigned flags, int x, int y);
   int HeldKeys() const;

@@ -2,6 +2,7 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "player/core/KvvReader.h"
+#include "player/core/doc/SceneDisplay.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
@@ -14,23 +15,6 @@ namespace {
 constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr double kUnknownSceneSize = -1.0;
-
-// Renderer switches of the file's display style.
-constexpr uint8_t kStyleSolid = 0x01;
-constexpr uint8_t kStyleTexture = 0x02;
-constexpr uint8_t kStyleTransparency = 0x04;
-constexpr uint8_t kStyleQuality = 0x10;
-constexpr uint8_t kStyleQuality2 = 0x20;
-
-int Switch(uint8_t switches, uint8_t bit) { return (switches & bit) != 0 ? 1 : 0; }
-
-// The ramp scale of the style's banded shading: the part of the ramp that
-// whole bands fill (twice the steps when the file's light is computed).
-void UpdateScale(COpenGLInfo& style, const CRC& rc) {
-  const int32_t bands = (rc.optionBits & kOptionComputedLight) != 0 ? style.steps * 2 : style.steps;
-  if (bands > 0 && style.rampSize > 0)
-    style.rampScale = static_cast<float>(bands * (style.rampSize / bands)) / static_cast<float>(style.rampSize);
-}
 
 }  // namespace
 
@@ -47,31 +31,9 @@ CKvvDoc::~CKvvDoc() {
   walkWorld.reset();
   if (m_view != nullptr) {
     m_view->SetScene(nullptr);
-    ReleaseDisplay(m_view->Context());
+    ReleaseDisplay(m_view->Context(), *m_scene);
   }
   sceneRenderer.reset();
-}
-
-void CKvvDoc::TakeDisplay(CRC& rc, CKvvScene& scene) {
-  rc.optionBits = scene.displayFlags;
-  rc.SetBackColor(scene.backColor);
-  if (scene.hasStyle) {
-    const uint8_t switches = scene.style.switches;
-    rc.EnableSolid(Switch(switches, kStyleSolid));
-    rc.EnableTexture(Switch(switches, kStyleTexture));
-    rc.EnableTransparency(Switch(switches, kStyleTransparency));
-    rc.SetQuality(Switch(switches, kStyleQuality));
-    rc.SetQuality2(Switch(switches, kStyleQuality2));
-    rc.style = &scene.style;
-    UpdateScale(*rc.style, rc);
-  }
-  rc.SetBackImage(scene.background.get());
-  rc.UpdateDrawGlobals();
-}
-
-void CKvvDoc::ReleaseDisplay(CRC& rc) {
-  if (rc.style == &m_scene->style) rc.style = rc.ownStyle.get();
-  if (rc.backImage == m_scene->background.get()) rc.backImage = nullptr;
 }
 
 void CKvvDoc::Attach(CViewRenderer& renderer) {
@@ -82,7 +44,7 @@ void CKvvDoc::Attach(CViewRenderer& renderer) {
 }
 
 void CKvvDoc::Detach() {
-  if (m_view != nullptr) ReleaseDisplay(m_view->Context());
+  if (m_view != nullptr) ReleaseDisplay(m_view->Context(), *m_scene);
   m_view = nullptr;
   view = nullptr;
   views.clear();

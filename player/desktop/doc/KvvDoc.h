@@ -56,10 +56,6 @@ class CKvvDoc : public CPlayerDoc {
   int RewindAnimation() override { return 1; }
   const char* TypeName() const override { return "Player"; }
 
-  // The file's display flags, background colour and picture, and its display
-  // style with the renderer switches it sets, given to the view's renderer.
-  static void TakeDisplay(CRC& rc, CKvvScene& scene);
-
   CKvvScene& Scene() const { return *m_scene; }
 
   CPlayerMode kvvMode{*this};
@@ -73,9 +69,6 @@ class CKvvDoc : public CPlayerDoc {
   int StepSet() override { return kStepIdle; }
 
  private:
-  // The renderer no longer draws with this document's style and picture.
-  void ReleaseDisplay(CRC& rc);
-
   // Shared with a load under way, which may still write to it after the
   // document went inside the pump.
   std::shared_ptr<CKvvScene> m_scene = std::make_shared<CKvvScene>();

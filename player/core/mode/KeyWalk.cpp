@@ -1,4 +1,4 @@
-#include "player/desktop/doc/KeyWalk.h"
+#include "player/core/mode/KeyWalk.h"
 
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
