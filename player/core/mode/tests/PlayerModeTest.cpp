@@ -277,6 +277,7 @@ TEST_F(PlayerModeTest, ADoubleClickStopsAGoToWalkAfterItsStep) {
 
 TEST_F(PlayerModeTest, ShapeSelectionReportsTheNodeUnderThePointer) {
   CNode table;
+  table.number = 4;
   table.meshes = {scene.meshes.size() - 1};
   scene.objects.emplace_back();
   scene.objects.back().blocks.emplace_back();
@@ -286,10 +287,22 @@ TEST_F(PlayerModeTest, ShapeSelectionReportsTheNodeUnderThePointer) {
   const CVector3D s = renderer.camera.WorldToScreen({2000.0, 1600.0, 700.0});
   Input(CPlayerMode::kPress, kLeft, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
   EXPECT_EQ(view.pickedPart, &scene.objects[0].blocks[0].nodes[0]);
+  // A node without shape groups gives no numbers: both go with either.
+  EXPECT_EQ(view.pickedPartNumber, -1);
   EXPECT_EQ(doc->animationInteraction, 3);
+  scene.objects[0].blocks[0].nodes[0].meshes.clear();
+  CMeshGroup& top = scene.objects[0].blocks[0].nodes[0].groups.emplace_back();
+  top.number = 0;
+  CMeshGroup& inner = top.children.emplace_back();
+  inner.number = 1;
+  inner.meshes = {scene.meshes.size() - 1};
+  Input(CPlayerMode::kPress, kLeft, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+  EXPECT_EQ(view.pickedPartNumber, 4);
+  EXPECT_EQ(view.pickedGroupNumber, 1);
   Input(CPlayerMode::kPress, kLeft, 1, 1);
   EXPECT_EQ(view.pickedPart, nullptr);
-  EXPECT_EQ(view.picks, (std::vector<int>{kPickShape, kPickShape}));
+  EXPECT_EQ(view.pickedPartNumber, -1);
+  EXPECT_EQ(view.picks, (std::vector<int>{kPickShape, kPickShape, kPickShape}));
 }
 
 TEST_F(PlayerModeTest, AnimationCommandsPlayPauseAndStop) {
