@@ -392,7 +392,8 @@ class PageControlTest(unittest.TestCase):
     def test_a_texture_takes_a_fetched_picture(self):
         # scene13 has one texture; a local file is never read, a missing one and an index outside fail.
         self.assertEqual(self.result("texture.htm"), {"outside": False, "local": False, "missing": False,
-                                                      "changed": True})
+                                                      "changed": True, "alpha": [False, True],
+                                                      "placed": [False, True]})
 
     def test_the_canvas_input_drives_the_mode_controller(self):
         result = self.result("input.htm")
