@@ -44,6 +44,7 @@ struct CAnimPick {
   const CElement* element = nullptr;
   bool group = false;
   std::vector<const CElement*> enclosing;
+  const CElement* reference = nullptr;  // the part reference placing what was picked
   int32_t material = kNoPickMaterial;
 };
 

@@ -108,7 +108,8 @@ bool CAnimTrigger::FiresOnPick(const CAnimContext& context, const CAnimPlayer& p
     case kPickMaterial:
       return m_event.pickMaterial != kNoPickMaterial && pick.material == m_event.pickMaterial;
     case kPickPartRef:
-      return target != nullptr && target == pick.element;
+      // Any group of the placed part stands for its reference.
+      return target != nullptr && (target == pick.element || target == pick.reference);
     default:
       return false;
   }

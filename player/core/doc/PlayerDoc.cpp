@@ -1,11 +1,14 @@
 #include "player/core/doc/PlayerDoc.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/os/MessagePump.h"
+#include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
+#include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 namespace kvv {
@@ -27,9 +30,39 @@ constexpr double kShiftStep = 0.5;
 constexpr float kPassWeight = 0.25f;
 constexpr float kPassCount = 4.0f;
 
+// The system's millisecond clock that playback runs on.
+int32_t Milliseconds() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// What the object pick found, for the pick triggers: the shape group hit
+// (with the groups holding it) or else the node's part reference, the
+// reference placing it and the material number.
+CAnimPick PickOf(const CPC& pc) {
+  CAnimPick pick;
+  const auto* node = static_cast<const CNode*>(pc.hitNode);
+  const auto* group = static_cast<const CMeshGroup*>(pc.hitGroup);
+  if (node != nullptr && node->hasReference) pick.reference = &node->reference;
+  if (group != nullptr && group->element != nullptr)
+    pick.SetGroup(group->element);
+  else
+    pick.element = pick.reference;
+  pick.material = pc.hitMaterial;
+  return pick;
+}
+
+template <typename T>
+bool Listed(const std::vector<const void*>& list, const T* element) {
+  return element != nullptr && std::find(list.begin(), list.end(), element) != list.end();
+}
+
 }  // namespace
 
-CPlayerDoc::CPlayerDoc() : serial(g_nextSerial++) { Live().push_back(this); }
+CPlayerDoc::CPlayerDoc() : serial(g_nextSerial++) {
+  animation.now = Milliseconds;
+  Live().push_back(this);
+}
 
 CPlayerDoc::~CPlayerDoc() {
   auto& live = Live();
@@ -167,16 +200,42 @@ int CPlayerDoc::Redraw(CPlayerRenderer* renderer) {
 int CPlayerDoc::StartAnimation() {
   if (animation.mode == kModeRunThrough || animation.mode == kModePlaying) return 0;
   animationSet = GetAnimationSet();
+  if (!animationSet) return 0;
   viewing = 1;
   CPlayerRenderer* renderer = GetRenderer();
   if (renderer) renderer->animation = 1;
+  animation.Reset();
+  animation.localMode = kLocalMode;
+  animation.camera = renderer ? &renderer->Camera() : nullptr;
+  // The players are made afresh: a new start bakes every animation again.
+  m_player = std::make_unique<CAnimSetPlayer>(*animationSet);
+  if (scene)
+    m_player->Bind(*scene, renderer ? &renderer->Camera() : nullptr);
+  else
+    m_player->BindCamera(renderer ? &renderer->Camera() : nullptr);
   animation.ResetClock();
   animation.mode = kModeStarting;
   StepSet();
   animation.mode = kModePlaying;
+  ApplySet();
   TakeChanged();
   if (renderer) RenderFrame(*renderer, false);
   return StepAnimation(true);
+}
+
+int CPlayerDoc::ResumeAnimation() {
+  animation.localMode = kLocalMode;
+  animation.mode = kModePlaying;
+  return StepAnimation(true);
+}
+
+int CPlayerDoc::RewindAnimation() {
+  animation.localMode = kLocalMode;
+  if (!m_player) return 0;
+  ApplySet();
+  TakeChanged();
+  if (CPlayerRenderer* renderer = GetRenderer()) RenderFrame(*renderer, false);
+  return 1;
 }
 
 int CPlayerDoc::StepAnimation(bool render) {
@@ -185,6 +244,7 @@ int CPlayerDoc::StepAnimation(bool render) {
   CPlayerRenderer* renderer = GetRenderer();
   if (renderer) renderer->animation = 1;
   animation.SetTime(-1);
+  animation.ClearChanged();
   const int result = StepSet();
   animationInteraction = 0;
   if (result != kStepIdle && result != kStepFailed) {
@@ -196,6 +256,57 @@ int CPlayerDoc::StepAnimation(bool render) {
     return 0;
   }
   return 1;
+}
+
+int CPlayerDoc::ExecuteAnimation(int32_t id) {
+  if (!m_player) return 0;
+  animation.AddTrigger(id);
+  return 1;
+}
+
+void CPlayerDoc::DropAnimation() {
+  m_player.reset();
+  animationSet = nullptr;
+  animation.Reset();
+}
+
+int CPlayerDoc::StepSet() {
+  if (!m_player) return kStepIdle;
+  animation.interaction = animationInteraction;
+  if (animationInteraction == kInteractionPick && mode) animation.pick = PickOf(mode->pick);
+  return m_player->Step(animation);
+}
+
+int CPlayerDoc::ApplySet() { return m_player ? m_player->Apply(animation) : 0; }
+
+void CPlayerDoc::TakeChanged() {
+  CPlayerRenderer* renderer = GetRenderer();
+  if (!m_player || !renderer) return;
+  const std::vector<const void*>& changed = animation.changed;
+  bool flown = false;
+  bool moved = false;
+  for (size_t i = 0; i < m_player->Size(); ++i) {
+    const CAnimTarget& target = m_player->Player(i)->target;
+    flown = flown || Listed(changed, target.camera);
+    // A group's move re-places the part holding it.
+    const CShapeGroup* holder = target.group ? target.group->GetNonGroupParent() : nullptr;
+    moved = moved || Listed(changed, target.reference) || Listed(changed, target.group) || Listed(changed, holder);
+  }
+  if (flown) {
+    // The flight's camera keeps the view's size; its view volume follows its angle.
+    CCamera& camera = renderer->Camera();
+    int width = -1;
+    int height = -1;
+    camera.SetSize(&width, &height);
+    CZoomFrustum whole;
+    SetProjection(camera, nullptr, whole);
+    renderer->LoadProjection(mode && mode->zoomActive ? mode->zoomWindow : whole);
+    renderer->LoadView();
+  }
+  if (moved) {
+    if (CSceneRenderer* drawn = DrawnScene()) drawn->UpdateHidden();
+  }
+  if (flown || moved) renderer->SortDrawLists();
 }
 
 void CPlayerDoc::AttachScene(CKvvScene& shown, CWalkWorld& world) {

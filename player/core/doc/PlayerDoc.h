@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "player/core/KvvPlayback.h"
+#include "player/core/anim/KvvAnimSetPlayer.h"
 #include "player/core/render/WalkIndicator.h"
 #include "player/core/walk/camera/CameraSteps.h"
 
@@ -14,12 +16,14 @@ class CKvvScene;
 class CPlayerMode;
 class CPlayerRenderer;
 class CPlayerView;
+class CSceneRenderer;
 class CWalkWorld;
 
 // The base of a viewer document: the process-wide list of live documents
 // with their load serials, so that code running inside a message pump can
 // tell whether its document still exists; the interruptible still frame with
-// 2 x 2 anti-aliasing; animation start and steps.
+// 2 x 2 anti-aliasing; animation start and steps, which move the scene the
+// renderer draws.
 class CPlayerDoc {
  public:
   static constexpr int32_t kReady = 4;  // load state of a scene ready to show
@@ -42,10 +46,21 @@ class CPlayerDoc {
   // Makes this the current document; returns the previous one.
   virtual CPlayerDoc* SetCurrent();
   virtual CAnimSet* GetAnimationSet() = 0;
+  // Plays the set from its start: every animation baked, its trigger armed
+  // and its first key applied; refused while starting or playing.
   virtual int StartAnimation();
-  virtual int ResumeAnimation() = 0;
-  virtual int RewindAnimation() = 0;
+  // Plays on from the pause; the clock was resumed by the caller.
+  virtual int ResumeAnimation();
+  // Every animation back to its start with its first key shown.
+  virtual int RewindAnimation();
+  // One step on the document's clock: the visitor's pick or key goes to the
+  // triggers, the changed elements to the renderer; 0 once paused or stopped.
   virtual int StepAnimation(bool render);
+  // Posts an id for the triggers that listen for it (the control's
+  // ExecuteAnimation); 0 when no set plays.
+  int ExecuteAnimation(int32_t id);
+  // The scene is read again: playback lets go of its animations.
+  void DropAnimation();
   virtual const char* TypeName() const = 0;
   // One plain frame.
   virtual void RenderFrame(CPlayerRenderer& renderer, bool linear);
@@ -79,7 +94,7 @@ class CPlayerDoc {
   std::vector<CPlayerRenderer*> renderers;
   CPlayerMode* mode = nullptr;
   CPlayerView* view = nullptr;
-  CAnimContext animation;
+  CAnimContext animation;  // its clock is the system's milliseconds; tests set their own
   CAnimSet* animationSet = nullptr;
   uint8_t animationInteraction = 0;  // what the visitor did for the triggers: 3 pick, 5 key
   int32_t viewing = 0;
@@ -94,10 +109,22 @@ class CPlayerDoc {
   CZoomFrustum window;  // the projection window of the frame in progress
 
  protected:
-  // The set's step (an animation step result) and its application.
-  virtual int StepSet() = 0;
-  // The part list takes the elements that the step changed.
-  virtual void TakeChanged() {}
+  // Local mode of the viewer's context: part references move in their part's terms.
+  static constexpr uint8_t kLocalMode = 3;
+
+  // The set's step with what the visitor did (an animation step result).
+  virtual int StepSet();
+  // Every animation rewound with its first key applied.
+  virtual int ApplySet();
+  // The renderer takes the elements that the last step or apply changed: a
+  // camera flight reloads the view, moves and fades sort the draw lists again.
+  virtual void TakeChanged();
+  // The renderer of the scene, whose surfaces follow the parts shown or hidden; null without one.
+  virtual CSceneRenderer* DrawnScene() { return nullptr; }
+
+ private:
+  // The players of the set taken at the start, bound to the scene and the view's camera.
+  std::unique_ptr<CAnimSetPlayer> m_player;
 };
 
 }  // namespace kvv

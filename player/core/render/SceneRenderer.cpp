@@ -73,6 +73,14 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
   mirrors.Build(surfaces);
 }
 
+void CSceneRenderer::UpdateHidden() {
+  for (const CKvvObject& object : scene.objects) {
+    for (const CElementBlock& block : object.blocks) {
+      for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
+    }
+  }
+}
+
 void CSceneRenderer::BuildPanels() {
   std::vector<CPanel*> byIndex;
   for (const auto& grid : scene.panels) {

@@ -36,6 +36,8 @@ class CSceneRenderer {
   // meshes, materials and textures must stay while the renderer lives.
   explicit CSceneRenderer(CKvvScene& scene);
 
+  // The surfaces of the parts hidden now are hidden, the others shown again.
+  void UpdateHidden();
   // Deletes the GL textures of the scene's pictures and ramps, before the scene goes.
   void ReleaseTextures(CRC& rc);
 

@@ -92,13 +92,35 @@ constexpr MenuItem kMenuItems[] = {
 // The drag walk: step per pixel of vertical offset, degrees per pixel of turn.
 constexpr double kDragStep = 2.0;
 constexpr double kDragTurn = 0.04;
-constexpr uint8_t kKeyInteraction = 5;  // the visitor pressed a key, for the triggers
 
 unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
   unsigned flags = 0;
   if (modifiers & Qt::ShiftModifier) flags |= CPlayerMode::kShift;
   if (modifiers & Qt::ControlModifier) flags |= CPlayerMode::kCtrl;
   return flags;
+}
+
+// The virtual-key code that key triggers store: letters, digits and space
+// as their upper-case characters, the function keys from 0x70, and a few controls.
+int32_t VirtualKey(int key) {
+  constexpr int32_t kFunctionKeys = 0x70;
+  constexpr int32_t kReturn = 0x0D;
+  constexpr int32_t kTab = 0x09;
+  constexpr int32_t kBackspace = 0x08;
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
+    return key;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kFunctionKeys + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kReturn;
+    case Qt::Key_Tab:
+      return kTab;
+    case Qt::Key_Backspace:
+      return kBackspace;
+    default:
+      return key;
+  }
 }
 
 int ArrowBit(int key) {
@@ -351,7 +373,8 @@ void CPlayerWnd::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (ViewRenderer() != nullptr && ViewRenderer()->animation) {
-    m_document->animationInteraction = kKeyInteraction;
+    m_document->animation.keyCode = VirtualKey(event->key());
+    m_document->animationInteraction = kInteractionKey;
     Input(CPlayerMode::kKey, KeyFlags(event->modifiers()), 0, 0);
     return;
   }

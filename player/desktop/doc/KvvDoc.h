@@ -52,8 +52,6 @@ class CKvvDoc : public CPlayerDoc {
   void ReleaseGL();
 
   CAnimSet* GetAnimationSet() override { return &m_scene->animations; }
-  int ResumeAnimation() override { return 1; }
-  int RewindAnimation() override { return 1; }
   const char* TypeName() const override { return "Player"; }
 
   CKvvScene& Scene() const { return *m_scene; }
@@ -66,7 +64,7 @@ class CKvvDoc : public CPlayerDoc {
   uint8_t readingIcons = 0;
 
  protected:
-  int StepSet() override { return kStepIdle; }
+  CSceneRenderer* DrawnScene() override { return sceneRenderer.get(); }
 
  private:
   // Shared with a load under way, which may still write to it after the

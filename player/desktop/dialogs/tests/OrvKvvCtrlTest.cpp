@@ -147,6 +147,21 @@ TEST(OrvKvvCtrlTest, TheUpArrowStepsTheCameraForward) {
   EXPECT_EQ(view.keyWalk, 0);
 }
 
+// While an animation plays, a key press reaches the key triggers by its virtual-key code.
+TEST(OrvKvvCtrlTest, AKeyPressedWhileAnAnimationPlaysIsStoredForTheKeyTriggers) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  view.IssueCommand("AnmPly");
+  ASSERT_EQ(view.running, 1);
+  using KeyCode = std::pair<Qt::Key, int32_t>;
+  for (const auto& [key, code] : {KeyCode{Qt::Key_W, 'W'}, KeyCode{Qt::Key_5, '5'}, KeyCode{Qt::Key_F2, 0x71}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    EXPECT_EQ(view.Document()->animation.keyCode, code) << key;
+  }
+}
+
 TEST(OrvKvvCtrlTest, BreakDuringTheLoadStopsItAndTheEventsStillCome) {
   RecordedControl recorded;
   COrvKvvCtrl* control = recorded.control.get();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/tests/KvvAnimatedFile.h"
 #include "player/desktop/doc/ViewRenderer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
@@ -239,3 +241,32 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
 }
 
 }  // namespace
+
+// The animated fixture's camera flight, stepped on a clock the test sets,
+// moves the picture between two steps.
+TEST(KvvDocTest, AnAnimationStepDrawsTheSceneAsTheFlightMovedIt) {
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "animated.kvv";
+  {
+    const std::vector<uint8_t> bytes = kvv_animated_file::AnimatedFile();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  OpenedView view(path.string());
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  ASSERT_EQ(view.Open(), 1);
+  EXPECT_TRUE(view.messages.empty());
+  int32_t time = 0;
+  view.document->animation.now = [&time] { return time; };
+  const auto picture = [&] {
+    EXPECT_TRUE(view.rc->hglrc->Finish());
+    EXPECT_GT(DrawnPixels(*view.rc), 0) << "the triangle is in view";
+    return view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  };
+  ASSERT_EQ(view.document->StartAnimation(), 1);
+  const std::vector<uint8_t> first = picture();
+  time = kvv_animated_file::kFlightMs / 2;
+  ASSERT_EQ(view.document->StepAnimation(true), 1);
+  EXPECT_NE(picture(), first);
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "player/core/KvvReader.h"
+#include "player/core/doc/PlayerDoc.h"
+#include "player/core/doc/tests/RecordingViewer.h"
+#include "player/core/tests/KvvAnimatedFile.h"
+
+namespace kvv {
+namespace {
+
+using viewer_test::RecordingRenderer;
+using viewer_test::RecordingView;
+namespace file = kvv_animated_file;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 100;
+
+// A document of the animated fixture, played through its mode controller's
+// animation commands on a clock the test sets.
+class AnimatedDoc : public CPlayerDoc {
+ public:
+  CAnimSet* GetAnimationSet() override { return &shown.animations; }
+  const char* TypeName() const override { return "Player"; }
+  CKvvScene shown;
+};
+
+class PlayerDocAnimationTest : public ::testing::Test {
+ protected:
+  PlayerDocAnimationTest() : view(renderer.camera) {
+    EXPECT_EQ(ReadKvvScene(file::AnimatedFile(), doc->shown).result, KvvLoadResult::kLoaded);
+    doc->scene = &doc->shown;
+    doc->loadState = CPlayerDoc::kReady;
+    doc->AddView(&view, &renderer);
+    doc->SetView(&view);
+    doc->animation.now = [this] { return time; };
+    mode = std::make_unique<CPlayerMode>(*doc);
+    mode->view = &view;
+    mode->renderer = &renderer;
+    doc->mode = mode.get();
+    int w = kWidth;
+    int h = kHeight;
+    renderer.camera.SetSize(&w, &h);
+  }
+  ~PlayerDocAnimationTest() override {
+    mode.reset();
+    delete doc;
+  }
+
+  // The view's timer at `ms`.
+  void Tick(int32_t ms) {
+    time = ms;
+    mode->event = CPlayerMode::kAdvance;
+    mode->OnAnimationInput(0, 0, 0, &renderer, true);
+  }
+  double Lift() const { return doc->shown.parts.at(0)->children.at(0)->local.GetOrigin().z; }
+  float Paint() const { return doc->shown.parts.at(0)->materials.at(0)->color.r; }
+  const CCamera& Camera() const { return renderer.camera; }
+
+  int32_t time = 0;
+  RecordingRenderer renderer;
+  RecordingView view;
+  AnimatedDoc* doc = new AnimatedDoc;
+  std::unique_ptr<CPlayerMode> mode;
+};
+
+TEST_F(PlayerDocAnimationTest, TheFlightTheFadeAndTheMoveShowTheirKeysAtTheirTimes) {
+  mode->SetCommand("AnmPly");
+  ASSERT_EQ(view.running, 1);
+  EXPECT_EQ(doc->animation.mode, kModePlaying);
+  // The first keys are applied at the start and the view is loaded for the flight.
+  EXPECT_NEAR((Camera().m_eye - CVector3D(file::kFlightTargetX, file::kFlightEyeStart, 1500)).Length(), 0.0, 1e-6);
+  EXPECT_EQ(Paint(), 0.0f);
+  EXPECT_FALSE(renderer.projections.empty());
+  EXPECT_EQ(Camera().m_width, kWidth) << "the flight keeps the view's size";
+  const int sorts = renderer.sorts;
+
+  Tick(10);
+  Tick(500);
+  EXPECT_NEAR(Paint(), 0.5f, 0.04f);
+  EXPECT_GT(Camera().m_eye.x, file::kFlightTargetX);
+  EXPECT_LT(Camera().m_eye.x, file::kFlightEyeEnd);
+  EXPECT_GT(renderer.sorts, sorts) << "the flight sorts the draw lists for the new view";
+  EXPECT_EQ(Lift(), 0.0) << "the lift waits for its pick";
+  const size_t frames = renderer.frames.size();
+  Tick(2500);
+  EXPECT_GT(renderer.frames.size(), frames);
+  EXPECT_NEAR(Camera().m_eye.x, file::kFlightEyeEnd, 1e-6);
+  EXPECT_NEAR(Camera().m_eye.y, file::kFlightTargetX, 1e-6);
+  EXPECT_EQ(Paint(), 1.0f);
+  // Its id flies it again from its first key.
+  EXPECT_EQ(doc->ExecuteAnimation(file::kFlightId), 1);
+  Tick(2600);
+  Tick(2610);
+  EXPECT_NEAR(Camera().m_eye.y, file::kFlightEyeStart, 1.0);
+}
+
+TEST_F(PlayerDocAnimationTest, APickOfTheGroupOrItsIdLiftsItAndPauseResumeAndRewindKeepToTheClock) {
+  mode->SetCommand("AnmPly");
+  Tick(2500);  // the flight has landed
+  // A double click on the triangle picks group 1.
+  renderer.LoadView();
+  const CVector3D at = Camera().WorldToScreen(CVector3D(200, 200, 0));
+  mode->event = CPlayerMode::kDoubleClick;
+  time = 3000;
+  EXPECT_EQ(
+      mode->OnAnimationInput(CPlayerMode::kLeftButton, static_cast<int>(at.x), static_cast<int>(at.y), &renderer, true),
+      1);
+  Tick(3100);
+  Tick(3500);
+  EXPECT_NEAR(Lift(), file::kMoveUp / 2, 15.0);
+
+  mode->SetCommand("AnmPus");
+  EXPECT_EQ(view.running, 0);
+  EXPECT_EQ(doc->animation.mode, kModePaused);
+  time = 9000;
+  mode->SetCommand("AnmPly");  // resumes where the clock stopped
+  EXPECT_EQ(view.running, 1);
+  EXPECT_EQ(doc->animation.mode, kModePlaying);
+  EXPECT_NEAR(Lift(), file::kMoveUp / 2, 15.0);
+  Tick(9200);
+  EXPECT_NEAR(Lift(), file::kMoveUp * 0.7, 15.0);
+  Tick(9600);
+  EXPECT_EQ(Lift(), file::kMoveUp);
+
+  mode->SetCommand("AnmRew");
+  EXPECT_EQ(view.running, 0);
+  EXPECT_EQ(Lift(), 0.0);
+  EXPECT_EQ(Paint(), 0.0f);
+  EXPECT_NEAR(Camera().m_eye.y, file::kFlightEyeStart, 1e-6);
+
+  // Played again, the lift's id starts it as a pick does; a clock without playback takes none.
+  mode->SetCommand("AnmPly");
+  Tick(10000);
+  EXPECT_EQ(doc->ExecuteAnimation(file::kLiftId), 1);
+  Tick(10100);
+  Tick(10600);
+  EXPECT_NEAR(Lift(), file::kMoveUp / 2, 15.0);
+  AnimatedDoc idle;
+  EXPECT_EQ(idle.ExecuteAnimation(file::kLiftId), 0);
+}
+
+}  // namespace
+}  // namespace kvv
