@@ -82,6 +82,8 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
 }
 
 KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes) {
+  DropAnimation();
+  running = 0;
   walk = nullptr;
   renderers.clear();
   views.clear();
@@ -238,6 +240,21 @@ bool WebPlayer::TransformView(int mode, int axis, double value, double fovy) {
 void WebPlayer::EndKeyWalk() {
   viewing = 0;
   PostRedraw();
+}
+
+bool WebPlayer::Animate() {
+  if (!m_view || !running) return false;
+  m_mode.view = this;
+  m_mode.AdvanceAnimation(&m_view->View(), true);
+  return running != 0;
+}
+
+bool WebPlayer::AnimationKey(int32_t code, uint32_t flags) {
+  if (!m_view || !m_view->View().animation) return false;
+  animation.keyCode = code;
+  animationInteraction = kInteractionKey;
+  Input(CPlayerMode::kKey, flags, 0, 0);
+  return true;
 }
 
 std::vector<int> WebPlayer::TakeEvents() {

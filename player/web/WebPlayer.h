@@ -68,6 +68,12 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // ViewOperations::TransformView with the control's view angle; a collision
   // becomes an OnCollision event.
   bool TransformView(int mode, int axis, double value, double fovy);
+  // One tick of the page's frame timer: the playing animation's step, drawn;
+  // true while an animation runs.
+  bool Animate();
+  // A key other than the arrows while an animation plays: its virtual-key
+  // code goes to the key triggers; false when none plays.
+  bool AnimationKey(int32_t code, uint32_t flags);
   // The pending events as (kind << 8 | status) codes, oldest first; the queue is emptied.
   std::vector<int> TakeEvents();
 
@@ -79,8 +85,6 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
 
   // CPlayerDoc
   CAnimSet* GetAnimationSet() override { return &m_scene.animations; }
-  int ResumeAnimation() override { return 1; }
-  int RewindAnimation() override { return 1; }
   const char* TypeName() const override { return "Player"; }
 
   // CPlayerView
@@ -93,7 +97,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   void SetFOVY(double degrees) override;
 
  protected:
-  int StepSet() override { return kStepIdle; }
+  CSceneRenderer* DrawnScene() override { return m_view ? &m_view->Renderer() : nullptr; }
 
  private:
   // Texture `index`'s GL picture goes; the next bind uploads the texture's own.

@@ -159,6 +159,20 @@ EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
 // The mode controller's cursor resource.
 EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
+// One tick of the page's frame timer while an animation runs; 1 while it runs on.
+EMSCRIPTEN_KEEPALIVE int VsrAnimate() { return Viewer().player.Animate() ? 1 : 0; }
+
+// 1 while an animation runs (playing or selecting).
+EMSCRIPTEN_KEEPALIVE int VsrRunning() { return Viewer().player.running != 0 ? 1 : 0; }
+
+// Posts the id for the triggers listening for it; 0 before playback started.
+EMSCRIPTEN_KEEPALIVE int VsrExecuteAnimation(int id) { return Viewer().player.ExecuteAnimation(id); }
+
+// A key pressed while an animation plays, by its virtual-key code; 0 when none plays.
+EMSCRIPTEN_KEEPALIVE int VsrAnimationKey(int code, int flags) {
+  return Viewer().player.AnimationKey(code, static_cast<uint32_t>(flags)) ? 1 : 0;
+}
+
 // The number of pending events, taken from the viewer; VsrEvent(i) reads them.
 EMSCRIPTEN_KEEPALIVE int VsrTakeEvents() {
   Viewer().events = Viewer().player.TakeEvents();

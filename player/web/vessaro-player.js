@@ -31,6 +31,8 @@
   const kCursors = { 104: "pointer", 116: "progress", 118: "pointer", 128: "grab", 129: "ns-resize", 131: "pointer",
     133: "grab", 0: "wait" };
   // Commands of the animation keywords; they answer FALSE.
+  // The frame timer that steps a playing animation, about 60 frames a second.
+  const kFramePeriodMs = 16;
   const kAnimationCommands = { play: "AnmPly", pause: "AnmPus", rewind: "AnmRew", select: "AnmSel", stop: "AnmStp" };
   // Which angle of the eye about the target SetViewAngle and SetViewPitch set.
   const kTurnAzimuth = 0;
@@ -402,7 +404,15 @@
       // The arrow keys walk while held (the browser repeats the press), as on the desktop.
       const held = new Set();
       canvas.addEventListener("keydown", (event) => {
-        if (!Object.hasOwn(kArrows, event.key) || !this.alive || !this.drawing) return;
+        if (!this.alive || !this.drawing) return;
+        if (!Object.hasOwn(kArrows, event.key)) {
+          // While an animation plays, other keys go to its key triggers by their virtual-key codes.
+          if (this.module._VsrAnimationKey(event.keyCode, flagsOf(event)) === 1) {
+            event.preventDefault();
+            this.afterCall();
+          }
+          return;
+        }
         event.preventDefault();
         held.add(event.key);
         let bits = 0;
@@ -426,12 +436,26 @@
       const codes = [];
       for (let i = 0; i < count; ++i) codes.push(m._VsrEvent(i));
       for (const code of codes) this.fire(kEventNames[code >> 8], code & 0xff);
+      this.animate();
       if (this.idlePending) return;
       this.idlePending = true;
       setTimeout(() => {
         this.idlePending = false;
         if (this.alive && this.drawing) m._VsrIdle();
       }, 0);
+    }
+
+    // While an animation runs, the page's frame timer steps it and draws.
+    animate() {
+      if (this.animating || !this.alive || !this.drawing || !this.module._VsrRunning()) return;
+      this.animating = true;
+      const tick = () => {
+        this.animating = false;
+        if (!this.alive || !this.drawing) return;
+        this.module._VsrAnimate();
+        this.afterCall();
+      };
+      setTimeout(tick, kFramePeriodMs);
     }
 
     applySettings() {
@@ -460,7 +484,7 @@
       const methods = ["SetViewID", "ChangeView", "ChangeTexture", "ChangeAlpha", "TransformTexture", "GetViewX", "GetViewY",
         "GetViewZ", "GetViewAngle", "GetViewPitch", "SetViewAngle", "SetViewPitch", "TransformView", "GetWalk", "GetHeight",
         "GetMode", "GetModeStatus", "GetStatus", "SetCommand", "Draw", "Redraw", "GetPickID", "GetPickSubID",
-        "GetPickPartsID", "GetPickGroupID", "SetActiveGroup", "ClearActive", "SetActiveDisplay", "SnapCamera"];
+        "GetPickPartsID", "GetPickGroupID", "SetActiveGroup", "ClearActive", "SetActiveDisplay", "SnapCamera", "ExecuteAnimation"];
       for (const name of methods) element[name] = (...args) => control[name](...args);
     }
 
@@ -535,6 +559,8 @@
       this.applySettings();
       this.fillViews();
       this.drawFrame();
+      // The Play and Select parameters start the animation once the file is shown.
+      if (this.select || this.play) this.issueCommand(this.select ? "AnmSel" : "AnmPly");
       this.fire("OnLoad", result === kLoadResult.stopped ? 1 : 0);
     }
 
@@ -655,10 +681,7 @@
         return true;
       }
       const walk = this.module._VsrWalk() === 1;
-      const issue = (name) => {
-        this.module.ccall("VsrCommand", "number", ["string"], [name]);
-        this.afterCall();
-      };
+      const issue = (name) => this.issueCommand(name);
       if (Object.hasOwn(kAnimationCommands, command)) {
         issue(kAnimationCommands[command]);
         return false;
@@ -668,6 +691,19 @@
       else if (command === "zoom") issue(walk ? "CamZomIn" : "CamZomObt");
       else if (command === "height") issue("EyeHig");
       return ["move", "zoom", "height", "property"].includes(command);
+    }
+
+    issueCommand(name) {
+      this.module.ccall("VsrCommand", "number", ["string"], [name]);
+      this.afterCall();
+    }
+
+    // Posts the id for the animations it starts; false before playback started.
+    ExecuteAnimation(aid) {
+      if (!this.alive) return false;
+      const posted = this.module._VsrExecuteAnimation(aid | 0) === 1;
+      this.afterCall();
+      return posted;
     }
 
     Draw() {

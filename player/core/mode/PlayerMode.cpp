@@ -187,6 +187,11 @@ int CPlayerMode::OnAnimationInput(uint32_t flags, int x, int y, CPlayerRenderer*
   return OnAnimation(render);
 }
 
+int CPlayerMode::AdvanceAnimation(CPlayerRenderer* target, bool render) {
+  event = kAdvance;
+  return OnAnimationInput(0, 0, 0, target, render);
+}
+
 int CPlayerMode::OnAnimation(bool render) {
   if (!view || !renderer) return 0;
   CAnimContext& context = document->animation;

@@ -59,6 +59,8 @@ class CPlayerMode {
   virtual int Dispatch();
   int SwitchMode(int32_t newMode);
   int OnAnimationInput(uint32_t flags, int x, int y, CPlayerRenderer* renderer, bool render);
+  // A timer tick's animation step (event 20), drawn or not.
+  int AdvanceAnimation(CPlayerRenderer* target, bool render);
   int OnAnimation(bool render);
   // 1 when a target for a go-to walk was found under the point.
   int PickAt(bool click);

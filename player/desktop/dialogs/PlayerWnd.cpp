@@ -333,7 +333,7 @@ void CPlayerWnd::OnTimer() {
   if (running) {
     CPlayerMode& mode = m_document->kvvMode;
     mode.view = this;
-    mode.OnAnimationInput(0, 0, 0, ViewRenderer(), true);
+    mode.AdvanceAnimation(ViewRenderer(), true);
     return;
   }
   if (m_loadStarter && CPlayerDoc::FindOtherLoading(m_document) == nullptr) {
@@ -446,7 +446,7 @@ void CPlayerWnd::TimerWalkStep() {
   if (!Alive() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return;
   CKvvDoc& document = *m_document;
   CPlayerMode& mode = document.kvvMode;
-  if (running) mode.OnAnimationInput(0, 0, 0, ViewRenderer(), false);
+  if (running) mode.AdvanceAnimation(ViewRenderer(), false);
   mode.AddDragFlags(CPlayerMode::kLoopStop);
   const CCamera saved = ViewRenderer()->Camera();
   const int32_t viewing = document.viewing;

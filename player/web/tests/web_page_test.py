@@ -244,7 +244,7 @@ class PageControlTest(unittest.TestCase):
         cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
         for name in ("vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
-        for name in ("room.kvv", "scene13.kvv"):
+        for name in ("room.kvv", "scene13.kvv", "animated.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
         lit = bytearray((Path(ARGS.data) / "scene13.kvv").read_bytes())
@@ -438,6 +438,16 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["property"], [True, "VessaroViewerのﾌﾟﾛﾊﾟﾃｨ", ["75度", "1400mm", "900mm", "", ""]])
         # OK gives the slider's view angle to the control; Reset then Cancel changes nothing.
         self.assertEqual((result["afterOk"], result["afterCancel"]), ([120, 0], [120, 0]))
+
+    def test_an_animation_plays_from_its_parameter_and_again_by_execute_animation(self):
+        # The flight turns the eye from the south of the target (270) to its east (0) and its id flies it again.
+        result = self.result("animation.htm")
+        (Path(ARGS.out)).mkdir(parents=True, exist_ok=True)
+        (Path(ARGS.out) / "animation-landed.png").write_bytes(base64.b64decode(result.pop("picture").split(",", 1)[1]))
+        self.assertEqual((result["status"], result["start"], result["landed"], result["moved"]), ("play", 270, 0, True))
+        self.assertTrue(result["executed"])
+        self.assertTrue(270 < result["again"] < 315, result["again"])
+        self.assertEqual(result["paused"], [False, "pause"])
 
     def test_screenshot_of_the_loaded_page(self):
         shot = Path(ARGS.out) / "defaults.png"

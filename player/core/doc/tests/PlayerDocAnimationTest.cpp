@@ -49,8 +49,7 @@ class PlayerDocAnimationTest : public ::testing::Test {
   // The view's timer at `ms`.
   void Tick(int32_t ms) {
     time = ms;
-    mode->event = CPlayerMode::kAdvance;
-    mode->OnAnimationInput(0, 0, 0, &renderer, true);
+    mode->AdvanceAnimation(&renderer, true);
   }
   double Lift() const { return doc->shown.parts.at(0)->children.at(0)->local.GetOrigin().z; }
   float Paint() const { return doc->shown.parts.at(0)->materials.at(0)->color.r; }

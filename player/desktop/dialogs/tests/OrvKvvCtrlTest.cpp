@@ -17,6 +17,7 @@
 #include "platform/os/MessagePump.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/tests/KvvAnimatedFile.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
@@ -31,6 +32,9 @@ using kvv::COrvKvvCtrl;
 
 const QString kRoom = QString::fromStdString(
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string());
+// The animated fixture: a camera flight, a material fade and a group move.
+const QString kAnimated = QString::fromStdString(
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/animated.kvv").lexically_normal().string());
 constexpr double kDirectionTolerance = 1e-9;
 
 // A control whose events and message boxes are written down in order.
@@ -160,6 +164,23 @@ TEST(OrvKvvCtrlTest, AKeyPressedWhileAnAnimationPlaysIsStoredForTheKeyTriggers) 
     QApplication::sendEvent(&view, &press);
     EXPECT_EQ(view.Document()->animation.keyCode, code) << key;
   }
+}
+
+// Each tick of the view's timer while playing steps the animation on the document's clock.
+TEST(OrvKvvCtrlTest, TheViewsTimerStepsThePlayingAnimation) {
+  RecordedControl recorded;
+  recorded.Load(kAnimated);
+  kvv::CPlayerWnd& view = recorded.View();
+  int32_t time = 0;
+  view.Document()->animation.now = [&time] { return time; };
+  view.IssueCommand("AnmPly");
+  ASSERT_EQ(view.running, 1);
+  const CVector3D start = view.Renderer()->camera.m_eye;
+  time = kvv_animated_file::kFlightMs / 2;
+  view.OnTimer();
+  EXPECT_GT((view.Renderer()->camera.m_eye - start).Length(), 1000.0) << "halfway through the flight";
+  view.IssueCommand("AnmPus");
+  EXPECT_EQ(view.running, 0);
 }
 
 TEST(OrvKvvCtrlTest, BreakDuringTheLoadStopsItAndTheEventsStillCome) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,9 @@ const std::string kRoom =
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string();
 const std::string kScene13 =
     (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/scene13.kvv").lexically_normal().string();
+// The animated fixture: a camera flight, a material fade and a group move.
+const std::string kAnimated =
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/animated.kvv").lexically_normal().string();
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr float kByteMax = 255.0f;
@@ -245,14 +247,7 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
 // The animated fixture's camera flight, stepped on a clock the test sets,
 // moves the picture between two steps.
 TEST(KvvDocTest, AnAnimationStepDrawsTheSceneAsTheFlightMovedIt) {
-  TempFolder folder;
-  const std::filesystem::path path = folder.Path() / "animated.kvv";
-  {
-    const std::vector<uint8_t> bytes = kvv_animated_file::AnimatedFile();
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  OpenedView view(path.string());
+  OpenedView view(kAnimated);
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
   ASSERT_TRUE(view.SetUpAsTheViewWindow());
   ASSERT_EQ(view.Open(), 1);
