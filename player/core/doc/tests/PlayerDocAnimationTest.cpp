@@ -3,7 +3,9 @@
 #include "player/core/KvvReader.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/tests/RecordingViewer.h"
+#include "player/core/render/SceneRenderer.h"
 #include "player/core/tests/KvvAnimatedFile.h"
+#include "player/core/walk/tests/SceneSquare.h"
 
 namespace kvv {
 namespace {
@@ -136,6 +138,74 @@ TEST_F(PlayerDocAnimationTest, APickOfTheGroupOrItsIdLiftsItAndPauseResumeAndRew
   EXPECT_NEAR(Lift(), file::kMoveUp / 2, 15.0);
   AnimatedDoc idle;
   EXPECT_EQ(idle.ExecuteAnimation(file::kLiftId), 0);
+}
+
+// A placed part that fades out is hidden from the drawing and the picks
+// once the step has passed its last key, shown again by a rewind; the
+// view's object pick of the part starts the animation its pick triggers.
+TEST(PlayerDocAnimationVisibilityTest, APartFadedOutIsHiddenFromTheDrawingARewindShowsItAndAPickOfItStartsItsTrigger) {
+  struct FadingDoc : AnimatedDoc {
+    CSceneRenderer* DrawnScene() override { return drawn.get(); }
+    std::unique_ptr<CSceneRenderer> drawn;
+  };
+  FadingDoc doc;
+  CKvvScene& scene = doc.shown;
+  scene.meshes.push_back(walk_test::Square(0, 0, 0, 100, 1, false));
+  CNode& node = scene.objects.emplace_back().blocks.emplace_back().nodes.emplace_back();
+  node.hasReference = true;
+  node.reference.number = 12;
+  node.meshes = {0};
+  CAnimation& fade = scene.animations.animations.emplace_back();
+  fade.kind = kAnimPartRef;
+  fade.target = 12;
+  fade.trigger.kind = kTriggerAtStart;
+  fade.keys.resize(2);
+  fade.keys[1].fade = kTransparencyHidden;
+  // A second fade of the same part started by a pick of it.
+  CAnimation& nudge = scene.animations.animations.emplace_back();
+  nudge.kind = kAnimPartRef;
+  nudge.target = 12;
+  nudge.trigger.kind = kTriggerPick;
+  nudge.trigger.pickKind = kPickPartRef;
+  nudge.trigger.pickId = 12;
+  nudge.applyFirst = 0;
+  nudge.keys.resize(2);
+  for (CAnimKey& key : nudge.keys) key.fade = kTransparencyHidden;
+  doc.drawn = std::make_unique<CSceneRenderer>(scene);
+  doc.scene = &scene;
+  RecordingRenderer renderer;
+  RecordingView view(renderer.camera);
+  doc.AddView(&view, &renderer);
+  int32_t time = 0;
+  doc.animation.now = [&time] { return time; };
+  const CSurface& surface = *doc.drawn->surfaces.at(0);
+
+  ASSERT_EQ(doc.StartAnimation(), 1);
+  time = 500;
+  doc.StepAnimation(true);
+  EXPECT_EQ(surface.hidden, 0);
+  const int sorts = renderer.sorts;
+  time = 1500;
+  doc.StepAnimation(true);
+  EXPECT_EQ(node.reference.display, CPartsRef::kHidden);
+  EXPECT_EQ(surface.hidden, 1);
+  EXPECT_GT(renderer.sorts, sorts) << "the draw lists leave the hidden part out";
+  EXPECT_EQ(doc.RewindAnimation(), 1);
+  EXPECT_EQ(surface.hidden, 0);
+
+  // The view's object pick of the node reaches the part's pick trigger.
+  CPlayerMode controller(doc);
+  doc.mode = &controller;
+  controller.pick.hitNode = &node;
+  doc.animationInteraction = kInteractionPick;
+  time = 2000;
+  doc.StepAnimation(true);
+  EXPECT_EQ(doc.animationInteraction, 0) << "consumed by the step";
+  EXPECT_EQ(doc.animation.pick.element, &node.reference);
+  time = 2100;
+  doc.StepAnimation(true);
+  EXPECT_EQ(surface.hidden, 1);
+  doc.mode = nullptr;
 }
 
 }  // namespace
