@@ -30,10 +30,12 @@ constexpr double kShiftStep = 0.5;
 constexpr float kPassWeight = 0.25f;
 constexpr float kPassCount = 4.0f;
 
-// The system's millisecond clock that playback runs on.
+// The millisecond clock that playback runs on, counted from its first reading
+// so that it stays far from the ends of 32 bits.
 int32_t Milliseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  static const auto origin = std::chrono::steady_clock::now();
+  const auto elapsed = std::chrono::steady_clock::now() - origin;
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 // What the object pick found, for the pick triggers: the shape group hit

@@ -57,7 +57,7 @@ class CPlayerDoc {
   // triggers, the changed elements to the renderer; 0 once paused or stopped.
   virtual int StepAnimation(bool render);
   // Posts an id for the triggers that listen for it (the control's
-  // ExecuteAnimation); 0 when no set plays.
+  // ExecuteAnimation); 0 before playback first started.
   int ExecuteAnimation(int32_t id);
   // The scene is read again: playback lets go of its animations.
   void DropAnimation();
