@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/scene/render/Camera.h"
@@ -23,7 +24,8 @@
 
 // Reading a viewer file of about 50 MB from memory: one million vertices in
 // zlib sub-blocks and 200 textures of noise, against a plain inflate of the
-// same sub-blocks; and the same file without its textures.
+// same sub-blocks; and the same file without its textures. A third file, half
+// the meshes lit by the viewer's lights, is written for the browser's frames.
 namespace {
 
 constexpr int kMeshes = 1000;
@@ -34,11 +36,23 @@ constexpr int kTextureSide = 512;
 constexpr int kTextureQuality = 90;
 constexpr uint8_t kVersion = 8;
 constexpr double kBoxSide = 10000.0;  // the meshes' box, 0 .. kBoxSide on each axis
+constexpr int kLitMeshes = 500;
+// The scene's light exponent: below the reader's least, the meshes carry no
+// computed light and are lit by the viewer from their normals.
+constexpr float kComputedExponent = 1.0f;
+constexpr float kLitExponent = 0.0f;
+constexpr uint8_t kLitStrength = 50;
+constexpr uint8_t kLitGloss = 30;
 
-// A strip of triangles over a wavy surface, with a colour per vertex.
-void WriteMesh(CArchive& ar, std::mt19937& random) {
+enum class FileKind { kTextures, kMeshes, kLit };
+
+// A strip of triangles over a wavy surface, with a colour per vertex, or lit
+// with a highlight and no colours.
+void WriteMesh(CArchive& ar, std::mt19937& random, bool lit) {
   ar << uint8_t{1} << uint8_t{200} << uint8_t{180} << uint8_t{160} << uint8_t{255};
-  ar << uint8_t{0} << int16_t{-1} << uint8_t{0};
+  ar << uint8_t{0};
+  if (lit) ar << kLitStrength << kLitGloss << 0.0f;
+  ar << int16_t{-1} << uint8_t{0};
   const int faces = kMeshVertices - 2;
   ar << uint8_t{0x01 | 0x04 | 0x10} << static_cast<uint16_t>(kMeshVertices) << static_cast<uint16_t>(faces)
      << static_cast<uint16_t>(faces * 3);
@@ -53,8 +67,11 @@ void WriteMesh(CArchive& ar, std::mt19937& random) {
       axis = value;
     }
   }
-  ar << uint8_t{0} << uint8_t{1};  // no normals; a colour per vertex
-  for (int v = 0; v < kMeshVertices * 3; ++v) ar << static_cast<uint8_t>(random());
+  ar << uint8_t{0};  // no normals: the reader computes them
+  if (!lit) {
+    ar << uint8_t{1};  // a colour per vertex
+    for (int v = 0; v < kMeshVertices * 3; ++v) ar << static_cast<uint8_t>(random());
+  }
   std::vector<bool> quads(static_cast<size_t>(faces), false);
   WriteKvvBits(ar, quads);
   int32_t running = 0;
@@ -68,13 +85,16 @@ struct BenchFile {
   std::vector<size_t> rawSizes;
 };
 
-BenchFile MakeFile(bool textures) {
+BenchFile MakeFile(FileKind kind) {
+  const bool textures = kind == FileKind::kTextures;
+  const bool lit = kind == FileKind::kLit;
+  const int meshes = lit ? kLitMeshes : kMeshes;
   BenchFile result;
   std::mt19937 random(1);
   CMemFile file;
   CArchive ar(&file, CArchive::store);
   WriteKvvHeader(ar, CKvvState(), kVersion);
-  ar << int32_t{0} << int32_t{0} << 1.0f << 0.5f;
+  ar << int32_t{0} << int32_t{0} << (lit ? kLitExponent : kComputedExponent) << 0.5f;
   for (int i = 0; i < 12; ++i) ar << uint8_t{0};
   // Looking down from a corner of the box, for the frame benchmark; without
   // clip planes, so that the viewer fits the view to the meshes.
@@ -86,14 +106,14 @@ BenchFile MakeFile(bool textures) {
   WriteKvvCamera(ar, camera);
   ar << uint8_t{0} << int32_t{0};
   for (float f : {0.0f, 0.0f, 0.0f, 10000.0f, 10000.0f, 10000.0f}) ar << f;
-  ar << int16_t{1} << static_cast<int16_t>(kMeshes / kMeshesPerBlock);
-  for (int b = 0; b < kMeshes / kMeshesPerBlock; ++b) {
+  ar << int16_t{1} << static_cast<int16_t>(meshes / kMeshesPerBlock);
+  for (int b = 0; b < meshes / kMeshesPerBlock; ++b) {
     CMemFile blockFile;
     CArchive block(&blockFile, CArchive::store);
     block << uint16_t{0} << static_cast<uint16_t>(kMeshesPerBlock) << int16_t{0} << int16_t{0} << int16_t{0};
     for (float f : {0.0f, 0.0f, 0.0f, 10000.0f, 10000.0f, 10000.0f}) block << f;
     block << uint8_t{0};
-    for (int m = 0; m < kMeshesPerBlock; ++m) WriteMesh(block, random);
+    for (int m = 0; m < kMeshesPerBlock; ++m) WriteMesh(block, random, lit);
     block << int16_t{0};
     block.Close();
     const std::vector<uint8_t> raw = blockFile.Detach();
@@ -121,8 +141,8 @@ BenchFile MakeFile(bool textures) {
 }
 
 const BenchFile& File(bool textures) {
-  static const BenchFile with = MakeFile(true);
-  static const BenchFile without = MakeFile(false);
+  static const BenchFile with = MakeFile(FileKind::kTextures);
+  static const BenchFile without = MakeFile(FileKind::kMeshes);
   return textures ? with : without;
 }
 
@@ -155,10 +175,11 @@ void BM_WriteGeneratedFiles(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    for (const bool textures : {true, false}) {
-      const BenchFile& file = File(textures);
-      std::ofstream(std::string(folder) + (textures ? "/bench-textures.kvv" : "/bench-meshes.kvv"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    const BenchFile lit = MakeFile(FileKind::kLit);
+    for (const auto& [name, file] : {std::pair{"/bench-textures.kvv", &File(true)},
+                                     std::pair{"/bench-meshes.kvv", &File(false)}, std::pair{"/bench-lit.kvv", &lit}}) {
+      std::ofstream(std::string(folder) + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(file->bytes.data()), static_cast<std::streamsize>(file->bytes.size()));
     }
   }
 }

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libqt6svg6
   libcurl4-openssl-dev
   xvfb xauth fonts-ipafont-gothic qt6-translations-l10n
-  emscripten chromium
+  emscripten node-pako chromium
 )
 
 missing=()

@@ -18,6 +18,7 @@ from pathlib import Path
 RUNS = 50
 LARGE_RUNS = 3  # for files of a megabyte and more
 FRAMES = 30
+BATCHES = 5  # of FRAMES frames each, as the page times them
 WIDTH, HEIGHT = 640, 480  # the bench page's canvas
 LARGE_BYTES = 1 << 20
 TIMEOUT_S = 300
@@ -59,9 +60,10 @@ def main():
         finally:
             browser.terminate()
             browser.wait()
-        desktop = subprocess.run([kvvshot, str(f), str(WIDTH), str(HEIGHT), str(folder / "shot.ppm"), "1",
-                                  str(FRAMES)], capture_output=True, text=True, check=True)
-        desktop_ms = float(desktop.stdout.split()[-1])
+        # The desktop's fastest of as many runs as the page has batches.
+        desktop_ms = min(float(subprocess.run([kvvshot, str(f), str(WIDTH), str(HEIGHT), str(folder / "shot.ppm"), "1",
+                                               str(FRAMES)], capture_output=True, text=True, check=True).stdout.split()[-1])
+                         for _ in range(BATCHES))
         ratio = browser_figures["frameMs"] / desktop_ms if desktop_ms > 0 else float("nan")
         print(f.name, browser_figures, "desktopFrameMs %.2f frame ratio %.1f" % (desktop_ms, ratio), flush=True)
     server.shutdown()

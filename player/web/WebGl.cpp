@@ -13,9 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numbers>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "player/core/render/KeptArrays.h"
 
 extern "C" {
 void emscripten_glEnable(GLenum);
@@ -65,6 +69,7 @@ void emscripten_glUniform1iv(GLint, GLsizei, const GLint*);
 void emscripten_glUniformMatrix3fv(GLint, GLsizei, GLboolean, const GLfloat*);
 void emscripten_glUniformMatrix4fv(GLint, GLsizei, GLboolean, const GLfloat*);
 void emscripten_glGenBuffers(GLsizei, GLuint*);
+void emscripten_glDeleteBuffers(GLsizei, const GLuint*);
 void emscripten_glBindBuffer(GLenum, GLuint);
 void emscripten_glBufferData(GLenum, GLsizeiptr, const void*, GLenum);
 void emscripten_glVertexAttribPointer(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
@@ -80,6 +85,7 @@ namespace {
 constexpr GLenum kArrayBuffer = 0x8892;
 constexpr GLenum kElementArrayBuffer = 0x8893;
 constexpr GLenum kStreamDraw = 0x88E0;
+constexpr GLenum kStaticDraw = 0x88E4;
 constexpr GLenum kVertexShader = 0x8B31;
 constexpr GLenum kFragmentShader = 0x8B30;
 constexpr GLenum kCompileStatus = 0x8B81;
@@ -90,6 +96,7 @@ constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 constexpr int kClipPlanes = 1;
 constexpr float kByteScale = 1.0f / 255.0f;
+constexpr size_t kRgba = 4;
 constexpr size_t kShaderLog = 1024;
 
 using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
@@ -161,8 +168,9 @@ Matrix Inverse(const Matrix& m) {
 // The vertex shader lights each vertex as the fixed pipeline does: emission,
 // the scene ambient and, per light, ambient, diffuse (N.L) and specular
 // (Blinn, local viewer) terms, with the material's diffuse alpha. It is built
-// twice, with and without lighting (LIGHTING 1 or 0): a branch on a uniform
-// would cost unlit vertices the lights' loop in software renderers.
+// for each set of switches it meets (the Variant bits below): software
+// renderers run every instruction for every vertex, so the lights' loop runs
+// over the lights that are on, packed first, and what is off is left out.
 constexpr const char* kVertexSource = R"(
 precision highp float;
 attribute vec4 aPosition;
@@ -170,12 +178,9 @@ attribute vec3 aNormal;
 attribute vec4 aColor;
 attribute vec2 aTexCoord;
 uniform mat4 uModelView;
-uniform mat4 uProjection;
+uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uSphereMap;
-uniform bool uClipOn;
 uniform vec4 uClipPlane;
-uniform bool uLightOn[8];
 uniform vec4 uLightPosition[8];
 uniform vec4 uLightAmbient[8];
 uniform vec4 uLightDiffuse[8];
@@ -187,69 +192,96 @@ uniform vec4 uSpecular;
 uniform vec4 uEmission;
 uniform float uShininess;
 varying vec4 vColor;
+#if TEXTURING
 varying vec2 vTexCoord;
+#endif
+#if CLIPPING
 varying float vClip;
+#endif
 void main() {
+#if LIGHTING || SPHERE_MAP || CLIPPING
   vec4 eye = uModelView * aPosition;
+#endif
+#if LIGHTING || SPHERE_MAP
   vec3 n = uNormalMatrix * aNormal;
-  vClip = uClipOn ? dot(eye, uClipPlane) : 1.0;
+#endif
+#if CLIPPING
+  vClip = dot(eye, uClipPlane);
+#endif
 #if LIGHTING
-  {
-    vec4 c = uEmission + uModelAmbient * uAmbient;
-    vec3 v = normalize(-eye.xyz);
-    for (int i = 0; i < 8; ++i) {
-      if (!uLightOn[i]) continue;
-      vec3 l = uLightPosition[i].w == 0.0 ? normalize(uLightPosition[i].xyz)
-                                          : normalize(uLightPosition[i].xyz - eye.xyz);
-      float d = max(dot(n, l), 0.0);
-      c += uLightAmbient[i] * uAmbient + d * uLightDiffuse[i] * uDiffuse;
-      if (d > 0.0) {
-        float s = max(dot(n, normalize(l + v)), 0.0);
-        c += (uShininess == 0.0 ? 1.0 : pow(s, uShininess)) * uLightSpecular[i] * uSpecular;
-      }
+  vec4 c = uEmission + uModelAmbient * uAmbient;
+  vec3 v = normalize(-eye.xyz);
+  for (int i = 0; i < LIGHTS; ++i) {
+    // Directional lights come normalized.
+    vec3 l = uLightPosition[i].w == 0.0 ? uLightPosition[i].xyz : normalize(uLightPosition[i].xyz - eye.xyz);
+    float d = max(dot(n, l), 0.0);
+    c += uLightAmbient[i] * uAmbient + d * uLightDiffuse[i] * uDiffuse;
+#if SPECULAR
+    if (d > 0.0) {
+      float s = max(dot(n, normalize(l + v)), 0.0);
+      c += (uShininess == 0.0 ? 1.0 : pow(s, uShininess)) * uLightSpecular[i] * uSpecular;
     }
-    vColor = vec4(clamp(c.rgb, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
+#endif
   }
+  vColor = vec4(clamp(c.rgb, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
 #else
   vColor = aColor;
 #endif
-  if (uSphereMap) {
-    vec3 u = normalize(eye.xyz);
-    vec3 r = u - 2.0 * n * dot(n, u);
-    float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
-    vTexCoord = m > 0.0 ? vec2(r.x / m + 0.5, r.y / m + 0.5) : vec2(0.5);
-  } else {
-    vTexCoord = aTexCoord;
-  }
-  gl_Position = uProjection * eye;
+#if SPHERE_MAP
+  vec3 u = normalize(eye.xyz);
+  vec3 r = u - 2.0 * n * dot(n, u);
+  float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));
+  vTexCoord = m > 0.0 ? vec2(r.x / m + 0.5, r.y / m + 0.5) : vec2(0.5);
+#elif TEXTURING
+  vTexCoord = aTexCoord;
+#endif
+  gl_Position = uModelViewProjection * aPosition;
 }
 )";
 
 // Texture environments: 0 modulate, 1 replace, 2 decal, 3 add.
-constexpr const char* kUnlitDefine = "#define LIGHTING 0\n";
-constexpr const char* kLitDefine = "#define LIGHTING 1\n";
-
 constexpr const char* kFragmentSource = R"(
 precision highp float;
 varying vec4 vColor;
+#if TEXTURING
 varying vec2 vTexCoord;
-varying float vClip;
-uniform bool uTexturing;
-uniform int uEnvMode;
 uniform sampler2D uSampler;
+#endif
+#if CLIPPING
+varying float vClip;
+#endif
 void main() {
+#if CLIPPING
   if (vClip < 0.0) discard;
+#endif
   vec4 c = vColor;
-  if (uTexturing) {
-    vec4 t = texture2D(uSampler, vTexCoord);
-    if (uEnvMode == 0) c *= t;
-    else if (uEnvMode == 1) c = t;
-    else if (uEnvMode == 2) c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
-    else c = vec4(c.rgb + t.rgb, c.a * t.a);
-  }
+#if TEXTURING
+  vec4 t = texture2D(uSampler, vTexCoord);
+#if ENV_MODE == 0
+  c *= t;
+#elif ENV_MODE == 1
+  c = t;
+#elif ENV_MODE == 2
+  c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+#else
+  c = vec4(c.rgb + t.rgb, c.a * t.a);
+#endif
+#endif
   gl_FragColor = c;
 }
 )";
+
+// The switches a shader pair is built for: the number of lights on (0 for
+// unlit drawing), then one bit each.
+enum Variant : uint32_t {
+  kLightCountBits = 0xF,
+  kLightingBit = 0x10,
+  kSpecularBit = 0x20,
+  kSphereMapBit = 0x40,
+  kClippingBit = 0x80,
+  kTexturingBit = 0x100,
+  kEnvShift = 9,
+};
 
 enum Attribute : GLuint { kPosition, kNormal, kColor, kTexCoord, kAttributes };
 
@@ -297,9 +329,8 @@ struct SavedClient {
 };
 
 struct Uniforms {
-  GLint modelView, projection, normalMatrix, sphereMap, clipOn, clipPlane, lightOn, lightPosition, lightAmbient,
-      lightDiffuse, lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess, texturing, envMode,
-      sampler;
+  GLint modelView, modelViewProjection, normalMatrix, clipPlane, lightPosition, lightAmbient, lightDiffuse,
+      lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess, sampler;
 };
 
 struct Vertex {
@@ -317,11 +348,37 @@ struct Program {
   std::unordered_map<GLint, std::vector<uint8_t>> values;
 };
 
+// Vertices of a client array as they are uploaded: where, how many bytes, and their layout.
+struct Packed {
+  const void* data;
+  size_t bytes;
+  GLenum type;
+  GLint size;
+  size_t stride;
+};
+
+// A kept client array's buffer: vertices 0 .. vertices - 1 as they were given and packed.
+struct KeptArray {
+  GLuint buffer = 0;
+  size_t vertices = 0;
+  GLenum type = 0;
+  GLint size = 0;
+  GLsizei stride = 0;
+  Packed packed{};
+};
+
+// A kept index array's buffer: `count` indices of `type`.
+struct KeptIndices {
+  GLuint buffer = 0;
+  size_t count = 0;
+  GLenum type = 0;
+};
+
 struct State {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  std::array<Program, 2> programs;                // unlit, lit
-  Program* program = nullptr;                     // the one drawing
-  std::array<GLuint, kAttributes + 1> buffers{};  // the attributes, then the indices
+  std::unordered_map<uint32_t, Program> programs;  // by Variant
+  Program* program = nullptr;                      // the one drawing
+  std::array<GLuint, kAttributes + 1> buffers{};   // the attributes, then the indices
   GLenum matrixMode = GL_MODELVIEW;
   std::vector<Matrix> modelView{kIdentity};
   std::vector<Matrix> projection{kIdentity};
@@ -348,6 +405,12 @@ struct State {
   std::vector<Vertex> immediate;
   std::vector<SavedAttributes> attributeStack;
   std::vector<SavedClient> clientStack;
+  // Arrays the renderer keeps unchanged (start, bytes) and the buffers holding them.
+  std::unordered_map<const void*, size_t> keptRanges;
+  std::map<std::pair<const void*, GLuint>, KeptArray> keptArrays;
+  std::unordered_map<const void*, KeptIndices> keptIndices;
+  std::vector<uint8_t> scratch;
+  std::vector<uint16_t> shortIndices;
 };
 
 State& S() {
@@ -366,9 +429,9 @@ Matrix& Top() { return Stack().back(); }
 
 void MultiplyTop(const Matrix& m) { Top() = Multiply(Top(), m); }
 
-GLuint Compile(GLenum kind, const char* define, const char* source) {
+GLuint Compile(GLenum kind, const std::string& defines, const char* source) {
   const GLuint shader = emscripten_glCreateShader(kind);
-  const std::array<const char*, 2> parts = {define, source};
+  const std::array<const char*, 2> parts = {defines.c_str(), source};
   emscripten_glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
   emscripten_glCompileShader(shader);
   GLint ok = 0;
@@ -381,32 +444,48 @@ GLuint Compile(GLenum kind, const char* define, const char* source) {
   return shader;
 }
 
-Program Build(const char* define) {
+Program Build(uint32_t variant) {
+  const auto bit = [&](uint32_t b) { return (variant & b) != 0 ? 1 : 0; };
+  const std::string defines =
+      "#define LIGHTS " + std::to_string(variant & kLightCountBits) + "\n#define LIGHTING " +
+      std::to_string(bit(kLightingBit)) + "\n#define SPECULAR " + std::to_string(bit(kSpecularBit)) +
+      "\n#define SPHERE_MAP " + std::to_string(bit(kSphereMapBit)) + "\n#define CLIPPING " +
+      std::to_string(bit(kClippingBit)) + "\n#define TEXTURING " + std::to_string(bit(kTexturingBit)) +
+      "\n#define ENV_MODE " + std::to_string(variant >> kEnvShift) + "\n";
   Program p;
   p.name = emscripten_glCreateProgram();
-  emscripten_glAttachShader(p.name, Compile(kVertexShader, define, kVertexSource));
-  emscripten_glAttachShader(p.name, Compile(kFragmentShader, define, kFragmentSource));
+  emscripten_glAttachShader(p.name, Compile(kVertexShader, defines, kVertexSource));
+  emscripten_glAttachShader(p.name, Compile(kFragmentShader, defines, kFragmentSource));
   emscripten_glBindAttribLocation(p.name, kPosition, "aPosition");
   emscripten_glBindAttribLocation(p.name, kNormal, "aNormal");
   emscripten_glBindAttribLocation(p.name, kColor, "aColor");
   emscripten_glBindAttribLocation(p.name, kTexCoord, "aTexCoord");
   emscripten_glLinkProgram(p.name);
   const auto at = [&](const char* name) { return emscripten_glGetUniformLocation(p.name, name); };
-  p.uniforms = {at("uModelView"),    at("uProjection"),   at("uNormalMatrix"),  at("uSphereMap"),
-                at("uClipOn"),       at("uClipPlane"),    at("uLightOn"),       at("uLightPosition"),
-                at("uLightAmbient"), at("uLightDiffuse"), at("uLightSpecular"), at("uModelAmbient"),
-                at("uAmbient"),      at("uDiffuse"),      at("uSpecular"),      at("uEmission"),
-                at("uShininess"),    at("uTexturing"),    at("uEnvMode"),       at("uSampler")};
+  p.uniforms = {at("uModelView"),     at("uModelViewProjection"),
+                at("uNormalMatrix"),  at("uClipPlane"),
+                at("uLightPosition"), at("uLightAmbient"),
+                at("uLightDiffuse"),  at("uLightSpecular"),
+                at("uModelAmbient"),  at("uAmbient"),
+                at("uDiffuse"),       at("uSpecular"),
+                at("uEmission"),      at("uShininess"),
+                at("uSampler")};
+  emscripten_glUseProgram(p.name);
+  emscripten_glUniform1i(p.uniforms.sampler, 0);
   return p;
 }
 
-// Makes the programs and buffers in the current context the first time it draws.
+// Forgets the programs and buffers of another context; makes the shared
+// buffers in the current one the first time it draws.
 void Prepare() {
   State& s = S();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
-  if (s.context == current && s.programs[0].name != 0) return;
+  if (s.context == current && s.buffers[0] != 0) return;
   s.context = current;
-  s.programs = {Build(kUnlitDefine), Build(kLitDefine)};
+  s.programs.clear();
+  s.program = nullptr;
+  s.keptArrays.clear();
+  s.keptIndices.clear();
   emscripten_glGenBuffers(static_cast<GLsizei>(s.buffers.size()), s.buffers.data());
 }
 
@@ -457,10 +536,6 @@ bool Changed(GLint location, const void* value, size_t bytes) {
   return true;
 }
 
-void SetInt(GLint location, GLint value) {
-  if (Changed(location, &value, sizeof value)) emscripten_glUniform1i(location, value);
-}
-
 void SetFloat(GLint location, GLfloat value) {
   if (Changed(location, &value, sizeof value)) emscripten_glUniform1f(location, value);
 }
@@ -470,59 +545,77 @@ void SetVec4s(GLint location, GLsizei count, const GLfloat* values) {
     emscripten_glUniform4fv(location, count, values);
 }
 
-void SetInts(GLint location, GLsizei count, const GLint* values) {
-  if (Changed(location, values, sizeof(GLint) * static_cast<size_t>(count)))
-    emscripten_glUniform1iv(location, count, values);
-}
-
 void SetMatrix4(GLint location, const std::array<float, 16>& m) {
   if (Changed(location, m.data(), sizeof m)) emscripten_glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
 }
 
-void SetUniforms() {
+// The switches of the shader pair that draws with the current state.
+uint32_t CurrentVariant() {
+  State& s = S();
+  uint32_t variant = 0;
+  if (On(GL_LIGHTING)) {
+    variant |= kLightingBit;
+    for (GLenum i = 0; i < kLights; ++i) variant += On(GL_LIGHT0 + i) ? 1 : 0;
+    const Vec4& specular = s.material.specular;
+    if (specular[0] != 0.0f || specular[1] != 0.0f || specular[2] != 0.0f) variant |= kSpecularBit;
+  }
+  if (On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T)) variant |= kSphereMapBit;
+  if (On(GL_CLIP_PLANE0)) variant |= kClippingBit;
+  if (Texturing()) variant |= kTexturingBit | static_cast<uint32_t>(EnvIndex(s.envMode)) << kEnvShift;
+  return variant;
+}
+
+void SetUniforms(uint32_t variant) {
   State& s = S();
   const Uniforms& u = s.program->uniforms;
   const Matrix& mv = s.modelView.back();
-  SetMatrix4(u.modelView, ToFloat(mv));
-  SetMatrix4(u.projection, ToFloat(s.projection.back()));
-  // Normals go through the inverse transpose of the modelview's upper 3 x 3.
-  const Matrix inv = Inverse(mv);
-  std::array<float, 9> normalMatrix{};
-  for (int c = 0; c < 3; ++c) {
-    for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = static_cast<float>(inv[r * 4 + c]);
-  }
-  if (Changed(u.normalMatrix, normalMatrix.data(), sizeof normalMatrix))
-    emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
-  const bool lighting = On(GL_LIGHTING);
-  SetInt(u.sphereMap, On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T) ? 1 : 0);
-  SetInt(u.clipOn, On(GL_CLIP_PLANE0) ? 1 : 0);
-  SetVec4s(u.clipPlane, 1, s.clipPlane.data());
-  if (lighting) {
-    std::array<GLint, kLights> on{};
-    std::array<Vec4, kLights> position{}, ambient{}, diffuse{}, specular{};
-    for (int i = 0; i < kLights; ++i) {
-      const Light& l = s.lights[static_cast<size_t>(i)];
-      on[static_cast<size_t>(i)] = On(GL_LIGHT0 + static_cast<GLenum>(i)) ? 1 : 0;
-      position[static_cast<size_t>(i)] = l.position;
-      ambient[static_cast<size_t>(i)] = l.ambient;
-      diffuse[static_cast<size_t>(i)] = l.diffuse;
-      specular[static_cast<size_t>(i)] = l.specular;
+  SetMatrix4(u.modelViewProjection, ToFloat(Multiply(s.projection.back(), mv)));
+  if ((variant & (kLightingBit | kSphereMapBit | kClippingBit)) != 0) SetMatrix4(u.modelView, ToFloat(mv));
+  if ((variant & (kLightingBit | kSphereMapBit)) != 0) {
+    // Normals go through the inverse transpose of the modelview's upper 3 x 3.
+    const Matrix inv = Inverse(mv);
+    std::array<float, 9> normalMatrix{};
+    for (int c = 0; c < 3; ++c) {
+      for (int r = 0; r < 3; ++r) normalMatrix[c * 3 + r] = static_cast<float>(inv[r * 4 + c]);
     }
-    SetInts(u.lightOn, kLights, on.data());
-    SetVec4s(u.lightPosition, kLights, position[0].data());
-    SetVec4s(u.lightAmbient, kLights, ambient[0].data());
-    SetVec4s(u.lightDiffuse, kLights, diffuse[0].data());
-    SetVec4s(u.lightSpecular, kLights, specular[0].data());
-    SetVec4s(u.modelAmbient, 1, s.modelAmbient.data());
-    SetVec4s(u.ambient, 1, s.material.ambient.data());
-    SetVec4s(u.diffuse, 1, s.material.diffuse.data());
+    if (Changed(u.normalMatrix, normalMatrix.data(), sizeof normalMatrix))
+      emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
+  }
+  if ((variant & kClippingBit) != 0) SetVec4s(u.clipPlane, 1, s.clipPlane.data());
+  if ((variant & kLightingBit) == 0) return;
+  // The lights that are on, packed first; directions normalized.
+  std::array<Vec4, kLights> position{}, ambient{}, diffuse{}, specular{};
+  size_t n = 0;
+  for (size_t i = 0; i < kLights; ++i) {
+    if (!On(GL_LIGHT0 + static_cast<GLenum>(i))) continue;
+    const Light& l = s.lights[i];
+    position[n] = l.position;
+    if (l.position[3] == 0.0f) {
+      const float length = std::hypot(l.position[0], l.position[1], l.position[2]);
+      if (length > 0.0f) {
+        for (size_t c = 0; c < 3; ++c) position[n][c] /= length;
+      }
+    }
+    ambient[n] = l.ambient;
+    diffuse[n] = l.diffuse;
+    specular[n] = l.specular;
+    ++n;
+  }
+  if (n > 0) {
+    const auto count = static_cast<GLsizei>(n);
+    SetVec4s(u.lightPosition, count, position[0].data());
+    SetVec4s(u.lightAmbient, count, ambient[0].data());
+    SetVec4s(u.lightDiffuse, count, diffuse[0].data());
+    SetVec4s(u.lightSpecular, count, specular[0].data());
+  }
+  SetVec4s(u.modelAmbient, 1, s.modelAmbient.data());
+  SetVec4s(u.ambient, 1, s.material.ambient.data());
+  SetVec4s(u.diffuse, 1, s.material.diffuse.data());
+  if ((variant & kSpecularBit) != 0) {
     SetVec4s(u.specular, 1, s.material.specular.data());
-    SetVec4s(u.emission, 1, s.material.emission.data());
     SetFloat(u.shininess, s.material.shininess);
   }
-  SetInt(u.texturing, Texturing() ? 1 : 0);
-  SetInt(u.envMode, EnvIndex(s.envMode));
-  SetInt(u.sampler, 0);
+  SetVec4s(u.emission, 1, s.material.emission.data());
 }
 
 size_t TypeBytes(GLenum type) {
@@ -540,8 +633,63 @@ size_t TypeBytes(GLenum type) {
   }
 }
 
-// Uploads vertices first .. last of one client array (doubles become floats)
-// or sets the attribute's current value when the array is off.
+// Vertices first .. last of one client array as WebGL takes them best:
+// doubles become floats and three-byte colours gain an opaque alpha, so that
+// every attribute is 4-byte aligned and needs no conversion behind WebGL.
+Packed Pack(const ClientArray& a, uint32_t first, uint32_t last, std::vector<uint8_t>& scratch) {
+  const size_t element = TypeBytes(a.type) * static_cast<size_t>(a.size);
+  const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : element;
+  const auto* base = static_cast<const uint8_t*>(a.data) + stride * first;
+  const size_t count = last - first + 1;
+  const auto size = static_cast<size_t>(a.size);
+  if (a.type == GL_DOUBLE) {
+    scratch.resize(count * size * sizeof(float));
+    auto* out = reinterpret_cast<float*>(scratch.data());
+    for (size_t i = 0; i < count; ++i) {
+      const auto* v = reinterpret_cast<const double*>(base + i * stride);
+      for (size_t c = 0; c < size; ++c) out[i * size + c] = static_cast<float>(v[c]);
+    }
+    return {scratch.data(), scratch.size(), GL_FLOAT, a.size, size * sizeof(float)};
+  }
+  if (TypeBytes(a.type) == 1 && size == 3) {
+    scratch.resize(count * kRgba);
+    for (size_t i = 0; i < count; ++i) {
+      std::copy_n(base + i * stride, size, scratch.data() + i * kRgba);
+      scratch[i * kRgba + size] = UINT8_MAX;
+    }
+    return {scratch.data(), scratch.size(), a.type, static_cast<GLint>(kRgba), kRgba};
+  }
+  return {base, stride * (count - 1) + element, a.type, a.size, stride};
+}
+
+void Point(Attribute attribute, const Packed& p) {
+  const GLboolean normalized = p.type == GL_FLOAT ? GL_FALSE : GL_TRUE;
+  emscripten_glVertexAttribPointer(attribute, p.size, p.type, normalized, static_cast<GLsizei>(p.stride), nullptr);
+  emscripten_glEnableVertexAttribArray(attribute);
+}
+
+// Whether the `bytes` bytes at `data` lie in an array the renderer keeps unchanged.
+bool IsKept(const void* data, size_t bytes) {
+  const auto found = S().keptRanges.find(data);
+  return found != S().keptRanges.end() && bytes <= found->second;
+}
+
+// A kept array of vertices 0 .. last drawn from its buffer, uploaded once.
+void BindKept(Attribute attribute, const ClientArray& a, uint32_t last) {
+  State& s = S();
+  KeptArray& kept = s.keptArrays[{a.data, attribute}];
+  if (kept.buffer == 0) emscripten_glGenBuffers(1, &kept.buffer);
+  emscripten_glBindBuffer(kArrayBuffer, kept.buffer);
+  if (kept.vertices <= last || kept.type != a.type || kept.size != a.size || kept.stride != a.stride) {
+    const Packed p = Pack(a, 0, last, s.scratch);
+    emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(p.bytes), p.data, kStaticDraw);
+    kept = {kept.buffer, static_cast<size_t>(last) + 1, a.type, a.size, a.stride, p};
+  }
+  Point(attribute, kept.packed);
+}
+
+// Uploads vertices first .. last of one client array or, for a kept array,
+// draws from its buffer; sets the attribute's current value when the array is off.
 void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
   State& s = S();
   const ClientArray& a = s.arrays[attribute];
@@ -556,29 +704,14 @@ void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
   }
   const size_t element = TypeBytes(a.type) * static_cast<size_t>(a.size);
   const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : element;
-  const auto* base = static_cast<const uint8_t*>(a.data) + stride * first;
-  const size_t count = last - first + 1;
-  GLenum type = a.type;
-  size_t uploadStride = stride;
-  if (a.type == GL_DOUBLE) {
-    std::vector<float> packed(count * static_cast<size_t>(a.size));
-    for (size_t i = 0; i < count; ++i) {
-      const auto* v = reinterpret_cast<const double*>(base + i * stride);
-      for (GLint c = 0; c < a.size; ++c)
-        packed[i * static_cast<size_t>(a.size) + static_cast<size_t>(c)] = static_cast<float>(v[c]);
-    }
-    emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
-    emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(),
-                            kStreamDraw);
-    type = GL_FLOAT;
-    uploadStride = sizeof(float) * static_cast<size_t>(a.size);
-  } else {
-    emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
-    emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(stride * (count - 1) + element), base, kStreamDraw);
+  if (first == 0 && IsKept(a.data, stride * last + element)) {
+    BindKept(attribute, a, last);
+    return;
   }
-  const GLboolean normalized = type == GL_FLOAT ? GL_FALSE : GL_TRUE;
-  emscripten_glVertexAttribPointer(attribute, a.size, type, normalized, static_cast<GLsizei>(uploadStride), nullptr);
-  emscripten_glEnableVertexAttribArray(attribute);
+  const Packed p = Pack(a, first, last, s.scratch);
+  emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
+  emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(p.bytes), p.data, kStreamDraw);
+  Point(attribute, Packed{nullptr, 0, p.type, p.size, p.stride});
 }
 
 // Indices of one primitive as WebGL draws it: polygons as fans, quads as
@@ -617,17 +750,48 @@ GLenum Translate(GLenum mode, std::vector<uint32_t>& indices) {
   return GL_LINES;
 }
 
+// Binds the element buffer of `count` indices below `limit`, kept ones
+// uploaded once, as 16-bit indices where they fit; their type.
+GLenum BindIndices(const uint32_t* indices, size_t count, uint32_t limit) {
+  State& s = S();
+  const bool kept = IsKept(indices, count * sizeof(uint32_t));
+  const GLenum type = limit <= UINT16_MAX ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  KeptIndices* k = nullptr;
+  if (kept) {
+    k = &s.keptIndices[indices];
+    if (k->buffer == 0) emscripten_glGenBuffers(1, &k->buffer);
+    emscripten_glBindBuffer(kElementArrayBuffer, k->buffer);
+    if (k->count == count && k->type == type) return type;
+    *k = {k->buffer, count, type};
+  } else {
+    emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
+  }
+  const GLenum usage = kept ? kStaticDraw : kStreamDraw;
+  if (type == GL_UNSIGNED_INT) {
+    emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, usage);
+    return type;
+  }
+  s.shortIndices.assign(indices, indices + count);
+  emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(count * sizeof(uint16_t)), s.shortIndices.data(),
+                          usage);
+  return type;
+}
+
 // Draws `count` indices, all within first .. last, that WebGL draws as they are.
 void DrawIndexed(GLenum mode, const uint32_t* indices, size_t count, uint32_t first, uint32_t last) {
   State& s = S();
   Prepare();
-  s.program = &s.programs[On(GL_LIGHTING) ? 1 : 0];
-  emscripten_glUseProgram(s.program->name);
-  SetUniforms();
+  const uint32_t variant = CurrentVariant();
+  auto found = s.programs.find(variant);
+  if (found == s.programs.end()) found = s.programs.emplace(variant, Build(variant)).first;
+  if (&found->second != s.program) {
+    s.program = &found->second;
+    emscripten_glUseProgram(s.program->name);
+  }
+  SetUniforms(variant);
   for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
-  emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
-  emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, kStreamDraw);
-  emscripten_glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+  const GLenum type = BindIndices(indices, count, last - first);
+  emscripten_glDrawElements(mode, static_cast<GLsizei>(count), type, nullptr);
 }
 
 bool CanDraw() {
@@ -729,6 +893,27 @@ void Immediate(float x, float y, float z) {
 }
 
 }  // namespace
+
+namespace kvv {
+
+void KeepArray(const void* data, size_t bytes) { S().keptRanges[data] = bytes; }
+
+// The array's buffers go with it; another context's died with that context.
+void ForgetArray(const void* data) {
+  State& s = S();
+  if (s.keptRanges.erase(data) == 0) return;
+  const bool current = s.context == emscripten_webgl_get_current_context();
+  for (auto at = s.keptArrays.lower_bound({data, 0}); at != s.keptArrays.end() && at->first.first == data;) {
+    if (current) emscripten_glDeleteBuffers(1, &at->second.buffer);
+    at = s.keptArrays.erase(at);
+  }
+  const auto indices = s.keptIndices.find(data);
+  if (indices == s.keptIndices.end()) return;
+  if (current) emscripten_glDeleteBuffers(1, &indices->second.buffer);
+  s.keptIndices.erase(indices);
+}
+
+}  // namespace kvv
 
 extern "C" {
 

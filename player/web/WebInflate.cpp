@@ -1,19 +1,23 @@
-// zlib's uncompress in the browser build: the browser's own "deflate"
-// decompression stream, waited for through Asyncify.
+// zlib's uncompress in the browser build: the zlib port that the page's
+// module carries (its --pre-js), synchronous, so a load waits for no event.
 #include <emscripten.h>
 
 #include <zlib.h>
 
 // Inflates `size` bytes at `source` into at most `room` bytes at `target`; the
-// inflated length, or -1 when the data is damaged or does not fit.
-EM_ASYNC_JS(int, WebInflate, (const unsigned char* source, int size, unsigned char* target, int room), {
+// inflated length, or -1 when the data is damaged, ends early or does not fit
+// (inflating stops there).
+EM_JS(int, WebInflate, (const unsigned char* source, int size, unsigned char* target, int room), {
+  let length = 0;
   try {
-    const stream =
-        new Blob([HEAPU8.slice(source, source + size)]).stream().pipeThrough(new DecompressionStream("deflate"));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    if (bytes.length > room) return -1;
-    HEAPU8.set(bytes, target);
-    return bytes.length;
+    const inflator = new pako.Inflate();
+    inflator.onData = function(chunk) {
+      if (length + chunk.length > room) throw new RangeError("inflated data does not fit");
+      HEAPU8.set(chunk, target + length);
+      length += chunk.length;
+    };
+    inflator.push(HEAPU8.subarray(source, source + size), true);
+    return inflator.ended && inflator.err == 0 ? length : -1;
   } catch (e) {
     return -1;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/core/render/KeptArrays.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
 #include "player/core/texture/KvvRampTexture.h"
@@ -32,6 +33,18 @@ constexpr uint8_t kQuadEdgeAll = 1;
 constexpr uint8_t kQuadEdgeOwn = 2;
 
 CVector3D ToDouble(const CVector3F& p) { return {p.x, p.y, p.z}; }
+
+// Calls `f` with each array of a level that stays as read while the surface draws it.
+template <class F>
+void ForEachReadArray(const CSurfaceLevel& level, F f) {
+  const CMeshElm& m = *level.mesh;
+  f(m.positions);
+  f(m.normals);
+  f(m.texCoords);
+  f(m.rawColors);
+  f(m.shadedColors);
+  f(level.triangles);
+}
 
 }  // namespace
 
@@ -61,6 +74,11 @@ CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int
     centre = ToDouble(m.positions[first]);
     normal = ToDouble(m.normals[first]);
   }
+  for (const CSurfaceLevel& level : levels) ForEachReadArray(level, [](const auto& a) { KeepArray(a); });
+}
+
+CSurface::~CSurface() {
+  for (const CSurfaceLevel& level : levels) ForEachReadArray(level, [](const auto& a) { ForgetArray(a); });
 }
 
 const CSurfaceLevel& CSurface::Level(int detail) const {

@@ -30,6 +30,9 @@ class CSurface {
   // Level 0 is the mesh's coarse geometry when it has one, and the mesh
   // itself the level above it.
   CSurface(const CMeshElm& mesh, CMaterial* overrideMaterial, CTexture* texture, int32_t id);
+  ~CSurface();
+  CSurface(const CSurface&) = delete;
+  CSurface& operator=(const CSurface&) = delete;
 
   // Draws the surface's level for the detail index in the current pass; the
   // number of faces drawn.
