@@ -63,6 +63,9 @@ SCENE13_FLAGS_AT = 53
 # match, so that the lit variant compares the lighting alone.
 SCENE13_SWITCHES_AT = 71
 QUALITY_SWITCHES = 0x30
+# scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
+# bytes): packed with zlib, the browser inflates it.
+SCENE13_BLOCK_AT = 291
 DARK = 16  # channels below this on both sides: the unlit black of coplanar faces
 
 
@@ -251,6 +254,16 @@ class PageControlTest(unittest.TestCase):
         lit[SCENE13_FLAGS_AT] = 0
         lit[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
         (cls.folder / "lit13.kvv").write_bytes(lit)
+        scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
+        raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
+        assert stored == 0
+        body = SCENE13_BLOCK_AT + 8
+        packed = zlib.compress(scene[body:body + raw_length])
+        packed13 = scene[:SCENE13_BLOCK_AT] + struct.pack("<ii", raw_length, len(packed)) + packed + scene[body + raw_length:]
+        (cls.folder / "packed13.kvv").write_bytes(packed13)
+        damaged = bytearray(packed13)
+        damaged[body + len(packed) // 2] ^= 0xFF
+        (cls.folder / "damaged13.kvv").write_bytes(damaged)
         for page in Path(ARGS.pages).glob("*.htm"):
             shutil.copy(page, cls.folder)
         handler = functools.partial(QuietHandler, directory=str(cls.folder))
@@ -292,6 +305,18 @@ class PageControlTest(unittest.TestCase):
                 result = self.result("summary.htm?file=" + name)
                 self.assertEqual((result["result"], result["message"]), (0, ""))
                 self.assertEqual(result["summary"], desktop)
+
+    def test_packed_blocks_inflate_and_damaged_ones_are_refused(self):
+        desktop = subprocess.run([ARGS.kvvinfo, str(self.folder / "packed13.kvv")], capture_output=True, text=True,
+                                 check=True).stdout
+        self.assertEqual(desktop, subprocess.run([ARGS.kvvinfo, str(Path(ARGS.data) / "scene13.kvv")],
+                                                 capture_output=True, text=True, check=True).stdout)
+        result = self.result("summary.htm?file=packed13.kvv")
+        self.assertEqual((result["result"], result["summary"]), (0, desktop))
+        desktop = subprocess.run([ARGS.kvvinfo, str(self.folder / "damaged13.kvv")], capture_output=True, text=True)
+        self.assertNotEqual(desktop.returncode, 0)
+        result = self.result("summary.htm?file=damaged13.kvv")
+        self.assertEqual((result["result"], result["message"] + "\n"), (3, desktop.stderr))
 
     def test_defaults_relative_source_and_camera_members(self):
         result = self.result("defaults.htm")
