@@ -3,7 +3,10 @@
 Chromium, served from 127.0.0.1, against the desktop build's frames drawn off
 screen by kvvshot at the same size: run_viewer_bench.py WEBDIR KVVSHOT FILE...
 The page posts its figures back to the server; a benchmark, so the wall clock
-is the point."""
+is the point. The large files (bench-meshes.kvv, one million vertices with
+colours; bench-lit.kvv, 500 000 vertices lit by the viewer's lights) are
+written by bench_KvvReaderBench --benchmark_filter=WriteGenerated with
+VESSARO_KVV_BENCH_OUT naming the folder."""
 import functools
 import http.server
 import json
