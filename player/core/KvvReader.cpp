@@ -238,6 +238,7 @@ bool CKvvReader::Read(CArchive& ar) {
     if (!ReadObject(ar, scene.objects.back())) return false;
   }
   NumberNodes(scene);
+  RecordRestPlacement(scene);
   std::vector<CMatrix3D> frames;
   for (const auto& panel : scene.panels) frames.push_back(panel->frame);
   scene.volumes.PlaceOnWalls(frames);

@@ -79,6 +79,8 @@ struct CMeshGroup {
   std::vector<size_t> meshes;
   bool moved = false;
   CMatrix3D axes;
+  // The inverse of the group's world matrix when the scene was read, where its meshes' positions lie.
+  CMatrix3D restInverse;
   std::vector<CMeshGroup> children;
 };
 
@@ -95,6 +97,8 @@ struct CNode {
   const CPartsRef* source = nullptr;
   std::vector<CNode> children;
   std::vector<CMeshGroup> groups;  // over the meshes, one per shape group of the part
+  // The inverse of the matrix that placed the node's own meshes when the scene was read.
+  CMatrix3D restInverse;
 };
 
 // One element block of an object: its panel meshes and its nodes.

@@ -13,6 +13,8 @@
 
 namespace kvv {
 
+struct CMeshGroup;
+
 // stencilMode values: the passes of the mirror drawing.
 inline constexpr int kStencilOff = 0;
 inline constexpr int kStencilMark = 1;
@@ -107,7 +109,7 @@ class CRC : public ::CRC {
   int frameWord = 0;
   unsigned int backTexture = 0;
   float polygonOffsetUnits = 0.0f;
-  int highlightId = -1;  // identifier of the surfaces the highlight pass draws
+  const CMeshGroup* highlightGroup = nullptr;  // the group the highlight pass draws, with the groups inside it
   CTexture* backImage = nullptr;
   std::unique_ptr<COpenGLInfo> ownStyle = std::make_unique<COpenGLInfo>();
   COpenGLInfo* style = ownStyle.get();

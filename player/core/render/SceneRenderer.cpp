@@ -12,6 +12,7 @@
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
+#include "player/core/tree/KvvObjectTree.h"
 
 namespace kvv {
 
@@ -69,7 +70,14 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
       for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
     }
   }
+  VisitPlacements(scene, [this](const PlacedMeshes& placed) {
+    if (placed.group == nullptr) return;
+    for (size_t i : placed.meshes) {
+      if (i < surfaces.size()) surfaces[i]->group = placed.group;
+    }
+  });
   BuildPanels();
+  BuildLayers();
   mirrors.Build(surfaces);
 }
 
@@ -79,6 +87,43 @@ void CSceneRenderer::UpdateHidden() {
       for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
     }
   }
+}
+
+void CSceneRenderer::BuildLayers() {
+  for (const auto& s : surfaces) {
+    const CMeshElm& mesh = *s->mesh;
+    if (mesh.layerCoords.empty() || mesh.projectionTable < 0 ||
+        static_cast<size_t>(mesh.projectionTable) >= scene.projectionTables.size())
+      continue;
+    const std::vector<KvvProjectionRecord>& table = scene.projectionTables[static_cast<size_t>(mesh.projectionTable)];
+    auto layers = std::make_unique<CMultiTxtAry>();
+    for (size_t i = 0; i < mesh.layerCoords.size() && i < mesh.layers.size(); ++i) {
+      if (mesh.layers[i] >= table.size()) continue;
+      CMultiTxt& layer = layers->layers.emplace_back();
+      layer.texture = At(scene.textures, table[mesh.layers[i]].textureIndex);
+      layer.perVertex = mesh.layerCoords[i].perVertex;
+      layer.coords = mesh.layerCoords[i].coords;
+      layer.UpdateCoverage(mesh);
+    }
+    layers->SetCurrent();
+    s->layers = std::move(layers);
+  }
+}
+
+void CSceneRenderer::PlaceSurfaces() {
+  VisitPlacements(scene, [this](const PlacedMeshes& placed) {
+    const CMatrix3D* move = IsStill(placed.move) ? nullptr : &placed.move;
+    for (size_t i : placed.meshes) {
+      if (i < surfaces.size()) surfaces[i]->Place(move);
+    }
+  });
+}
+
+void CSceneRenderer::DrawHighlight(CRC& rc, const CMeshGroup& group) {
+  for (size_t i : group.meshes) {
+    if (i < surfaces.size() && surfaces[i]->hidden == 0) surfaces[i]->DrawHighlight(rc);
+  }
+  for (const CMeshGroup& child : group.children) DrawHighlight(rc, child);
 }
 
 void CSceneRenderer::BuildPanels() {
@@ -116,6 +161,7 @@ void CSceneRenderer::BuildEdgeFlags(CRC& rc) {
 
 void CSceneRenderer::Draw(CRC& rc, int resort) {
   if (scene.ready == 0) return;
+  PlaceSurfaces();
   rc.UpdateDrawGlobals();
   glMatrixMode(GL_MODELVIEW);
   rc.SetDrawMode(0);
@@ -137,11 +183,9 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
   rc.SetBlendMode(kPassTransparent);
   DrawObjects(rc);
   rc.SetBlendMode(kPassNone);
-  if (rc.highlightId >= 0) {
+  if (rc.highlightGroup != nullptr) {
     rc.SetHighlight(kHighlightSelected);
-    for (const auto& s : surfaces) {
-      if (s->id == rc.highlightId && s->visible != 0) s->DrawHighlight(rc);
-    }
+    DrawHighlight(rc, *rc.highlightGroup);
     rc.SetHighlight(0);
   }
   mirrors.SetActive(0);
@@ -155,6 +199,7 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
 }
 
 void CSceneRenderer::Render(CRC& rc) {
+  PlaceSurfaces();
   rc.UpdateDrawGlobals();
   glMatrixMode(GL_MODELVIEW);
   rc.SetDrawMode(kDrawUnlit);
@@ -242,6 +287,7 @@ void CSceneRenderer::DrawObjects(CRC& rc) {
 }
 
 void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
+  PlaceSurfaces();
   sorted.Clear();
   quads.Clear();
   meshes.Clear();
@@ -287,6 +333,8 @@ void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
 PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
   PickId pick;
   if (!rc.MakeCurrent(1) || x < 0 || y < 0 || x >= rc.camera.m_width || y >= rc.camera.m_height) return pick;
+  PlaceSurfaces();
+  glMatrixMode(GL_MODELVIEW);
   const int mode = rc.SetDrawMode(kDrawDepthTest | kDrawFilled);
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);

@@ -64,6 +64,9 @@ class CSceneRenderer {
   PickId PickAt(CRC& rc, int x, int y);
   // The overlay's text for a pick.
   static std::string PickText(const PickId& pick);
+  // Places every surface by the move of its node or group since the scene
+  // was read, as the animations left their parts' placements and groups.
+  void PlaceSurfaces();
 
   CKvvScene& scene;
   std::vector<std::unique_ptr<CSurface>> surfaces;
@@ -82,7 +85,11 @@ class CSceneRenderer {
  private:
   // The occluding panels of the scene's grid panels; their cells' surfaces point to them.
   void BuildPanels();
+  // The texture layers of every mesh that has layer coordinates, with the textures of their projections.
+  void BuildLayers();
   void DrawPickOverlay(CRC& rc);
+  // The highlight overlay of the surfaces of a group and of the groups inside it.
+  void DrawHighlight(CRC& rc, const CMeshGroup& group);
 };
 
 }  // namespace kvv

@@ -46,6 +46,22 @@ void ForEachReadArray(const CSurfaceLevel& level, F f) {
   f(level.triangles);
 }
 
+// Multiplies a surface's move onto the modelview while it lives.
+class PlacedDrawing {
+ public:
+  explicit PlacedDrawing(const CMatrix3D* move) : m_move(move) {
+    if (m_move != nullptr) m_move->PushGL();
+  }
+  ~PlacedDrawing() {
+    if (m_move != nullptr) CMatrix3D::PopGL();
+  }
+  PlacedDrawing(const PlacedDrawing&) = delete;
+  PlacedDrawing& operator=(const PlacedDrawing&) = delete;
+
+ private:
+  const CMatrix3D* m_move;
+};
+
 }  // namespace
 
 CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int32_t identifier)
@@ -74,11 +90,39 @@ CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int
     centre = ToDouble(m.positions[first]);
     normal = ToDouble(m.normals[first]);
   }
+  restBox = box;
+  restQuad = quad;
+  restCentre = centre;
+  restNormal = normal;
   for (const CSurfaceLevel& level : levels) ForEachReadArray(level, [](const auto& a) { KeepArray(a); });
 }
 
 CSurface::~CSurface() {
   for (const CSurfaceLevel& level : levels) ForEachReadArray(level, [](const auto& a) { ForgetArray(a); });
+}
+
+void CSurface::Place(const CMatrix3D* to) {
+  if (to == nullptr && !moved) return;
+  moved = to != nullptr;
+  if (!moved) {
+    box = restBox;
+    quad = restQuad;
+    centre = restCentre;
+    normal = restNormal;
+    return;
+  }
+  move = *to;
+  box.Reset();
+  box.Extend(restBox, &move);
+  for (size_t i = 0; i < kQuadCorners; ++i) quad[i] = move.Transform(restQuad[i]);
+  centre = move.Transform(restCentre);
+  normal = restNormal.Rotated(move);
+  if (normal.Length() >= kMinLength) normal = normal.GetUnit();
+}
+
+void CSurface::DrawFaces() const {
+  const PlacedDrawing placed(Move());
+  levels.front().DrawFaces();
 }
 
 const CSurfaceLevel& CSurface::Level(int detail) const {
@@ -117,6 +161,7 @@ int CSurface::Draw(CRC& rc, int detail) {
   const int a = rc.GetMtlAlpha();
   const CMultiTxtAry* levelLayers = LevelLayers(level);
   if (a == 0 && rc.textureBound == 0 && levelLayers == nullptr) return 0;
+  const PlacedDrawing placed(Move());
   if (rc.globals.cel) {
     if (IsQuad()) BeginOutline(rc);
     DrawCel(rc, level, MaterialRamp(rc, *drawn, *undimmed), a);
@@ -182,7 +227,8 @@ void CSurface::DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* d
   if (levelLayers == nullptr || !levelLayers->CoversBase(rc)) level.DrawTriangles();
   DrawEdges(rc, level);
   if (levelLayers != nullptr) {
-    if (colorArray) glEnableClientState(GL_COLOR_ARRAY);
+    // Layers take the light mapped against white, which their pictures colour.
+    if (colorArray) SetColourArray(LayerColours(rc, m), a);
     layers->DrawAll(rc, m, drawn);
   }
   EndLevel();
@@ -264,6 +310,11 @@ const std::shared_ptr<const CRampTexture>& CSurface::MaterialRamp(const CRC& rc,
 
 const std::vector<Rgb>& CSurface::Colours(const CRC& rc, const CMeshElm& m) {
   return (rc.frameWord & kFrameSecondColors) != 0 ? m.rawColors : m.shadedColors;
+}
+
+const std::vector<Rgb>& CSurface::LayerColours(const CRC& rc, const CMeshElm& m) {
+  if ((rc.frameWord & kFrameSecondColors) != 0 || m.layerColors.size() != m.positions.size()) return Colours(rc, m);
+  return m.layerColors;
 }
 
 void CSurface::SetColourArray(const std::vector<Rgb>& colors, int a) {
@@ -423,7 +474,8 @@ void CSurface::DrawColourPass(CRC& rc) {
   } else {
     glColor3f(own.color.r * keep, own.color.g * keep, own.color.b * keep);
   }
-  if (baseLayers == nullptr || !baseLayers->CoversBase(rc)) DrawFaces();
+  const PlacedDrawing placed(Move());
+  if (baseLayers == nullptr || !baseLayers->CoversBase(rc)) levels.front().DrawFaces();
   if (baseLayers != nullptr) {
     glColor3f(1.0f, 1.0f, 1.0f);
     layers->DrawAll(rc, m, &own);

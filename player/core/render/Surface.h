@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "player/core/KvvMaterial.h"
 #include "player/core/KvvScene.h"
@@ -44,8 +45,15 @@ class CSurface {
   void DrawColourPass(CRC& rc);
   // The flag pass of the composite frame: the pixel flag bytes as colour.
   void DrawFlagPass(CRC& rc, const CKvvSceneParam& param);
-  // Draws the faces of level 0 with the current GL state and arrays of positions only.
-  void DrawFaces() const { levels.front().DrawFaces(); }
+  // Draws the faces of level 0 where the surface is placed, with the current
+  // GL state and arrays of positions only.
+  void DrawFaces() const;
+  // Places the surface by the move of its group since the scene was read
+  // (null: where it was read). Its bounds, quad, centre and normal follow,
+  // and every drawing of it multiplies the move onto the modelview.
+  void Place(const CMatrix3D* move);
+  // The move that places the surface; null where it was read.
+  const CMatrix3D* Move() const { return moved ? &move : nullptr; }
   // The material drawn: the override material, else the surface's own.
   CMaterial* DrawMaterial() { return overrideMaterial != nullptr ? overrideMaterial : &own; }
   // A panel cell or a flat quad: culled and hidden as one quad.
@@ -76,8 +84,17 @@ class CSurface {
   CVector3D normal;                      // of a quad, or of the first vertex of the first face
   std::vector<CSurfaceLevel> levels;     // coarse to fine
   std::unique_ptr<CMultiTxtAry> layers;  // textures laid over the faces, or null
+  const CMeshGroup* group = nullptr;     // the group whose move places the surface, or null
 
  private:
+  bool moved = false;
+  CMatrix3D move;
+  // Where the surface was read: its bounds, quad, centre and normal before any move.
+  CBox3D restBox;
+  std::array<CVector3D, kQuadCorners> restQuad{};
+  CVector3D restCentre;
+  CVector3D restNormal;
+
   std::vector<uint8_t> translucent;             // colours with the pass's alpha
   std::vector<float> celCoords;                 // ramp coordinates of the vertices
   std::shared_ptr<const CRampTexture> ownRamp;  // of a material that has none
@@ -105,6 +122,8 @@ class CSurface {
   // The colour array of a level, with alpha a when below 255.
   void SetColourArray(const std::vector<Rgb>& colors, int a);
   static const std::vector<Rgb>& Colours(const CRC& rc, const CMeshElm& m);
+  // The colours under texture layers: the light mapped against white when the mesh has them.
+  static const std::vector<Rgb>& LayerColours(const CRC& rc, const CMeshElm& m);
   static void EndLevel();
   // A direction relative to the eye in the coordinates of the current modelview.
   static CVector3F LightInObject(const CVector3F& eyeLight);

@@ -632,6 +632,8 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     ASSERT_EQ(node.groups.size(), 1u);
     EXPECT_EQ(node.groups[0].meshes, node.meshes);
     EXPECT_EQ(mesh.positions[1], CVector3F(1000, 0, 500)) << "the group's axes move its meshes";
+    EXPECT_EQ(node.groups[0].restInverse.GetOrigin(), CVector3D(0, -2000, 0))
+        << "the group's placement as read, from which its moves are drawn";
     ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
     EXPECT_EQ(scene.animations.animations[0].target, 7);
   }

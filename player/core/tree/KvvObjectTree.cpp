@@ -1,5 +1,7 @@
 #include "player/core/tree/KvvObjectTree.h"
 
+#include <cmath>
+
 namespace kvv {
 
 namespace {
@@ -59,7 +61,69 @@ void Show(std::vector<CNode>& nodes, bool visible) {
   }
 }
 
+constexpr double kStill = 1e-6;
+constexpr int kMatrixSide = 4;
+
+void RecordGroups(std::vector<CMeshGroup>& groups, const CMatrix3D& above) {
+  for (CMeshGroup& group : groups) {
+    const CMatrix3D world = GroupMatrix(group, above);
+    world.Inverse(group.restInverse);
+    RecordGroups(group.children, world);
+  }
+}
+
+void RecordNode(CNode& node, const CMatrix3D& above) {
+  const CMatrix3D placed = NodeMatrix(node, above);
+  placed.Inverse(node.restInverse);
+  RecordGroups(node.groups, placed);
+  for (CNode& child : node.children) RecordNode(child, placed);
+}
+
+void VisitGroups(const CNode& node, const std::vector<CMeshGroup>& groups, const CMatrix3D& above,
+                 const std::function<void(const PlacedMeshes&)>& visit) {
+  for (const CMeshGroup& group : groups) {
+    const CMatrix3D world = GroupMatrix(group, above);
+    visit({group.meshes, group.restInverse * world, node, &group});
+    VisitGroups(node, group.children, world, visit);
+  }
+}
+
+void VisitNode(const CNode& node, const CMatrix3D& above, const std::function<void(const PlacedMeshes&)>& visit) {
+  const CMatrix3D placed = NodeMatrix(node, above);
+  visit({node.meshes, node.restInverse * placed, node, nullptr});
+  VisitGroups(node, node.groups, placed, visit);
+  for (const CNode& child : node.children) VisitNode(child, placed, visit);
+}
+
 }  // namespace
+
+CMatrix3D NodeMatrix(const CNode& node, const CMatrix3D& above) {
+  return node.hasReference && !node.groups.empty() ? node.reference.placement * above : above;
+}
+
+CMatrix3D GroupMatrix(const CMeshGroup& group, const CMatrix3D& above) {
+  return group.element != nullptr ? group.element->local * above : above;
+}
+
+void RecordRestPlacement(CKvvScene& scene) {
+  for (CKvvObject& object : scene.objects)
+    for (CElementBlock& block : object.blocks)
+      for (CNode& node : block.nodes) RecordNode(node, CMatrix3D());
+}
+
+bool IsStill(const CMatrix3D& move) {
+  for (int i = 0; i < CMatrix3D::kSize; ++i) {
+    const double identity = i % (kMatrixSide + 1) == 0 ? 1.0 : 0.0;
+    if (std::fabs(move.m[static_cast<size_t>(i)] - identity) > kStill) return false;
+  }
+  return true;
+}
+
+void VisitPlacements(const CKvvScene& scene, const std::function<void(const PlacedMeshes&)>& visit) {
+  for (const CKvvObject& object : scene.objects)
+    for (const CElementBlock& block : object.blocks)
+      for (const CNode& node : block.nodes) VisitNode(node, CMatrix3D(), visit);
+}
 
 void NumberNodes(CKvvScene& scene) {
   int32_t next = 0;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "core/geometry/primitives/Matrix.h"
 #include "player/core/KvvScene.h"
 
 namespace kvv {
@@ -21,6 +25,31 @@ CPartsRef* FindNodePlacing(CKvvScene& scene, const CElement* source);
 CMeshGroup* FindGroup(CNode& node, int32_t number);
 // Shows or hides every object, element block, node and group.
 void SetVisible(CKvvScene& scene, bool visible);
+// The matrix that places a node's content (points are row vectors, p' = p·M):
+// its part's placement when the node has a group tree, after `above`, the
+// matrix of the nodes holding it; a node without groups is placed by `above`.
+CMatrix3D NodeMatrix(const CNode& node, const CMatrix3D& above);
+// A group's world matrix: its shape group's local transform, then `above`,
+// the matrix of the group or node holding it.
+CMatrix3D GroupMatrix(const CMeshGroup& group, const CMatrix3D& above);
+// Records the world matrix of every node's meshes and every group as the
+// scene was read: their meshes' positions lie where those matrices put them.
+void RecordRestPlacement(CKvvScene& scene);
+// Whether a move leaves every point where it is (within a micrometre).
+bool IsStill(const CMatrix3D& move);
+
+// Meshes of one node or group and how far their placement moved since the
+// scene was read: the rest matrix's inverse, then the world matrix now.
+struct PlacedMeshes {
+  const std::vector<size_t>& meshes;
+  const CMatrix3D& move;
+  const CNode& node;
+  const CMeshGroup* group;  // null for the node's own meshes
+};
+// Visits every node's own meshes, then the meshes of its groups, which are
+// among them and take the group's move; children after their node.
+void VisitPlacements(const CKvvScene& scene, const std::function<void(const PlacedMeshes&)>& visit);
+
 // Lays the texture layers of every mesh with the projections of its table and
 // their textures; a layer whose projection has no texture gets no coordinates.
 void UpdateTextureState(CKvvScene& scene);

@@ -57,6 +57,23 @@ class RenderFixture : public ::testing::Test {
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight * 3));
   }
 
+  // Draws one composite frame of the scene and reads it back.
+  void CompositeFrame(kvv::CSceneRenderer& renderer) {
+    rc->SetBackColor({0.0f, 0.0f, 0.0f});
+    ASSERT_GE(rc->BeginDraw(), 0);
+    renderer.Render(*rc);
+    rc->frameWord = 0;
+    ASSERT_TRUE(rc->hglrc->Finish());
+    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  }
+
+  // Whether the pixel where a world point is seen is clearly red.
+  bool RedAt(const CVector3D& world) const {
+    const CVector3D s = rc->camera.WorldToScreen(world);
+    const auto p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    return p[0] > p[1] + 40 && p[0] > p[2] + 40;
+  }
+
   // The pixel at window x, y (y downwards), as r, g, b.
   std::array<int, 3> At(int x, int y) const {
     const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 3;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
+#include "player/core/KvvParts.h"
 #include "player/core/KvvScene.h"
+#include "player/core/tree/KvvObjectTree.h"
 
 // Hand-made viewer scenes for the renderer's tests: rooms of coloured quads
 // and boxes, in millimetres, z up.
@@ -85,6 +87,29 @@ inline void AddRoom(kvv::CKvvScene& scene, kvv::Rgb floor, kvv::Rgb walls, uint8
   AddQuad(scene, {{{x, y, 0}, {x, y, z}, {0, y, z}, {0, y, 0}}}, walls);
   AddQuad(scene, {{{0, y, 0}, {0, y, z}, {0, 0, z}, {0, 0, 0}}}, {walls[2], walls[0], walls[1]});
   AddQuad(scene, {{{x, 0, 0}, {x, 0, z}, {x, y, z}, {x, y, 0}}}, {walls[1], walls[2], walls[0]});
+}
+
+// A part placed at a node whose group tree gathers the given meshes in one
+// shape group under the part's root group; the meshes lie where the
+// placement put them when the scene was read. Returns the shape group, whose
+// local transform then moves them.
+inline kvv::CShapeGroup& AddPartGroup(kvv::CKvvScene& scene, kvv::CParts& part, const std::vector<size_t>& meshes,
+                                      const CMatrix3D& placement) {
+  kvv::CShapeGroup& shape = part.AddChild();
+  kvv::CNode node;
+  node.hasReference = true;
+  node.reference.part = &part;
+  node.reference.placement = placement;
+  node.meshes = meshes;
+  kvv::CMeshGroup& root = node.groups.emplace_back();
+  root.element = &part;
+  kvv::CMeshGroup& group = root.children.emplace_back();
+  group.element = &shape;
+  group.meshes = meshes;
+  scene.objects.emplace_back().blocks.emplace_back().nodes.push_back(std::move(node));
+  kvv::NumberNodes(scene);
+  kvv::RecordRestPlacement(scene);
+  return shape;
 }
 
 }  // namespace render_test

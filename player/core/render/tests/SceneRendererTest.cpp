@@ -19,6 +19,7 @@ namespace {
 
 using render_test::AddBox;
 using render_test::AddChecker;
+using render_test::AddPartGroup;
 using render_test::AddQuad;
 using render_test::AddRoom;
 using render_test::kRoomX;
@@ -121,9 +122,11 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   EXPECT_LT(allEdges[1], 40);
 }
 
-TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedSurface) {
+TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
   AddRoom(scene, {90, 90, 90}, {120, 160, 200});
   AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CParts part;
+  AddPartGroup(scene, part, {6}, CMatrix3D());
   kvv::CSceneRenderer renderer(scene);
   Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
   const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
@@ -131,12 +134,56 @@ TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedSurface) {
   Frame(renderer);
   const auto plainBox = At(static_cast<int>(box.x), static_cast<int>(box.y));
   const auto plainFloor = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
-  rc->highlightId = 6;
+  // The part's root group holds the box's group.
+  rc->highlightGroup = &scene.objects.back().blocks[0].nodes[0].groups[0];
   Frame(renderer);
   // Half yellow over the red box; the floor unchanged.
   EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[1], plainBox[1] + 80);
   EXPECT_EQ(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
   EXPECT_EQ(rc->highlightMode, 0);
+}
+
+// A part's box, placed 1000 to the right when read, whose shape group then
+// moves it back by 1000: every frame draws it, its image in the mirror floor
+// and its highlight where the move took it, and a pick there finds it.
+TEST_F(SceneRendererTest, AMovedGroupIsDrawnReflectedAndPickedWhereItsMoveTookIt) {
+  // Tone mapping that keeps the light of the composite frame as it is.
+  scene.param.exponent = 1.0f;
+  scene.param.white = {1.0f, 1.0f, 1.0f};
+  scene.param.gamma = {1.0f, 1.0f, 1.0f};
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200}, 160);
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CParts part;
+  CMatrix3D placement;
+  placement.Translate(1000.0, 0.0, 0.0);
+  kvv::CShapeGroup& shape = AddPartGroup(scene, part, {6}, placement);
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  shape.local.Translate(-1000.0, 0.0, 0.0);
+  const CVector3D was{2100.0, 1300.0, 350.0};
+  const CVector3D now{1100.0, 1300.0, 350.0};
+  const CVector3D image{1100.0, 1300.0, -350.0};
+
+  Frame(renderer);
+  EXPECT_TRUE(RedAt(now));
+  EXPECT_FALSE(RedAt(was));
+  EXPECT_TRUE(RedAt(image)) << "the reflection moves with it";
+  EXPECT_FALSE(RedAt({2100.0, 1300.0, -350.0}));
+  const CVector3D s = rc->camera.WorldToScreen(now);
+  EXPECT_EQ(renderer.PickAt(*rc, static_cast<int>(s.x), static_cast<int>(s.y)).id, 6);
+  const CVector3D w = rc->camera.WorldToScreen(was);
+  EXPECT_NE(renderer.PickAt(*rc, static_cast<int>(w.x), static_cast<int>(w.y)).id, 6);
+
+  CompositeFrame(renderer);
+  EXPECT_TRUE(RedAt(now)) << "composite";
+  EXPECT_FALSE(RedAt(was)) << "composite";
+
+  // The highlight overlay lies over the box where it is now: yellow over red.
+  rc->highlightGroup = &scene.objects.back().blocks[0].nodes[0].groups[0].children[0];
+  rc->SetReflect(0);
+  Frame(renderer);
+  EXPECT_GT(At(static_cast<int>(s.x), static_cast<int>(s.y))[1], 80);
+  EXPECT_LT(At(static_cast<int>(w.x), static_cast<int>(w.y))[1], 200);
 }
 
 TEST_F(SceneRendererTest, PicksAtKnownPixelsNameTheSurfaceDrawnThere) {

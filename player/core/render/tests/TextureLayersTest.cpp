@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
+#include "player/core/tree/KvvObjectTree.h"
 
 namespace {
 
@@ -107,6 +109,60 @@ TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndACutOutLiesOverIt) {
   const auto blue = At(static_cast<int>(right.x), static_cast<int>(right.y));
   EXPECT_GT(blue[2], 140);
   EXPECT_LT(blue[0], 60);
+}
+
+// A planar projection laying a picture of width x height centred on the wall
+// at y = 0 (x across, z up), seen from -y.
+KvvProjectionRecord WallPlane(int16_t texture, float width, float height) {
+  KvvProjectionRecord plane;
+  plane.kind = 1;
+  plane.textureIndex = texture;
+  plane.params = {width, height, 1.0f, 1.0f, 1e10f};
+  plane.placement.SetAxes({1.0, 0.0, 0.0}, {0.0, 0.0, 1.0}, {0.0, -1.0, 0.0});
+  plane.placement.SetOrigin({0.0, 0.0, 1000.0});
+  return plane;
+}
+
+// A wall with two layers of the scene's projections: a checker tiled every
+// 250 under a clamped picture whose left half is see-through. The reader's
+// texture stage lays them; the renderer draws them over the wall.
+TEST_F(TextureLayerDrawTest, TheLayersAMeshReadsAreDrawnFromTheBottomOneUp) {
+  kvv::CMeshElm& wall = render_test::AddQuad(scene, {{{-500, 0, 500}, {500, 0, 500}, {500, 0, 1500}, {-500, 0, 1500}}},
+                                             {200, 30, 30}, 255, 0, false);
+  wall.shadedColors.assign(4, {200, 200, 200});
+  wall.layerColors.assign(4, {255, 255, 255});
+  render_test::AddChecker(scene, 8, 4, {240, 240, 40}, {40, 40, 40});
+  kvv::CTexture& half = render_test::AddChecker(scene, 2, 1, {30, 30, 200}, {30, 30, 200});
+  half.alpha = true;
+  half.repeat = false;
+  half.rgba[3] = 0;
+  half.rgba[11] = 0;
+  scene.projectionTables = {{WallPlane(0, 250.0f, 250.0f), WallPlane(1, 1000.0f, 1000.0f)}};
+  wall.projectionTable = 0;
+  wall.layers = {0, 1};
+  kvv::UpdateTextureState(scene);
+  kvv::CSceneRenderer renderer(scene);
+  ASSERT_NE(renderer.surfaces[0]->layers, nullptr);
+  EXPECT_FALSE(renderer.surfaces[0]->layers->offset) << "the opaque checker covers the wall";
+  Look({0.0, -3000.0, 1000.0}, {0.0, 0.0, 1000.0});
+  Frame(renderer);
+  EXPECT_TRUE(Matches("texture_layers.png"));
+  // The right half is the picture's blue; the left shows the checker through it, never the wall's red.
+  const CVector3D right = rc->camera.WorldToScreen({250.0, 0.0, 1000.0});
+  const auto blue = At(static_cast<int>(right.x), static_cast<int>(right.y));
+  EXPECT_GT(blue[2], 150);
+  EXPECT_LT(blue[0], 60);
+  int yellow = 0;
+  int dark = 0;
+  for (double x = -450.0; x < -50.0; x += 20.0) {
+    const CVector3D s = rc->camera.WorldToScreen({x, 0.0, 1000.0});
+    const auto p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_LT(std::abs(p[0] - p[1]), 30) << x;
+    yellow += p[0] > 180 ? 1 : 0;
+    dark += p[0] < 80 ? 1 : 0;
+  }
+  EXPECT_GT(yellow, 3);
+  EXPECT_GT(dark, 3);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "player/core/KvvParts.h"
 #include "player/core/KvvScene.h"
+#include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
 #include "testing/PickCamera.h"
@@ -81,6 +83,30 @@ TEST_F(ObjectPickTest, AShapeGroupIsHitWithItsNumberInTheNodesGroupTree) {
   EXPECT_EQ(pc.hitGroup, &Chair().groups[0].children[0]);
   EXPECT_EQ(pc.hitSurface, pc.hitGroup);
   EXPECT_EQ(pc.hitId, 1);
+}
+
+TEST_F(ObjectPickTest, AMovedShapeGroupIsHitWhereItsMoveTookIt) {
+  // The chair was placed at 2000 when read; its back's shape group then moves up by 1000 in y.
+  CParts part;
+  CShapeGroup& back = part.AddChild();
+  CNode& chair = scene.objects[0].blocks[0].nodes[1];
+  chair.hasReference = true;
+  chair.reference.part = &part;
+  chair.reference.placement.Translate(2000.0, 0.0, 0.0);
+  chair.groups[0].element = &part;
+  chair.groups[0].children[0].element = &back;
+  RecordRestPlacement(scene);
+  back.local.Translate(0.0, 1000.0, 0.0);
+  const CVector3D now = camera.WorldToScreen({2000.0, 1000.0, 800.0});
+  CPC moved = PickAt(static_cast<int>(now.x), static_cast<int>(now.y));
+  ASSERT_TRUE(PickObjects(moved, scene));
+  EXPECT_EQ(moved.hitGroup, &Chair().groups[0].children[0]);
+  EXPECT_EQ(moved.hitId, 1);
+  // Where it was read it is no longer hit.
+  const CVector3D was = camera.WorldToScreen({2000.0, 0.0, 800.0});
+  CPC old = PickAt(static_cast<int>(was.x), static_cast<int>(was.y));
+  PickObjects(old, scene);
+  EXPECT_NE(old.hitGroup, &Chair().groups[0].children[0]);
 }
 
 }  // namespace
