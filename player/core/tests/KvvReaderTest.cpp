@@ -306,11 +306,12 @@ struct PartIndices {
   int32_t childRef = 0;       // of the node's child slot
   int32_t groupPolygons = 1;  // of the node's group tree
 };
-std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {});
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {}, bool layered = false);
 std::vector<uint8_t> PatchFile();
 
 TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFreed) {
-  for (const std::vector<uint8_t>& whole : {ReadFile("room.kvv"), File13(), PartsFile(13), PatchFile()}) {
+  for (const std::vector<uint8_t>& whole :
+       {ReadFile("room.kvv"), File13(), PartsFile(13), PartsFile(13, {}, true), PatchFile()}) {
     for (size_t size = 0; size + 1 < whole.size(); ++size) {
       CKvvScene scene;
       const kvv::KvvLoad load = kvv::ReadKvvScene(std::vector<uint8_t>(whole.begin(), whole.begin() + size), scene);
@@ -386,11 +387,25 @@ namespace kvv_reader_test {
 
 // A polygon group of one triangle of 8-bit positions in the box 0..1000; a
 // node's mesh carries a sub-identifier.
-void Triangle(KvvEncoder& e, int16_t instancing, int16_t material = -1, bool node = false) {
-  e.U16(0).U16(1).I16(instancing).I16(0).I16(0).Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
+// With `layered` the triangle lies under one layer of a planar projection of
+// texture 0, 1000 wide, whose u runs along z from -500.
+void Triangle(KvvEncoder& e, int16_t instancing, int16_t material = -1, bool node = false, bool layered = false) {
+  e.U16(0).U16(1).I16(instancing).I16(0);
+  if (layered) {
+    e.I16(1).U8(1).I16(0).Floats({1000, 1000}).U8(1).U8(1).Floats({1e10f});
+    e.Floats({0, 0, 1, 0, 1, 0, -1, 0, 0, 0, 0, 0}).Floats({0});
+  } else {
+    e.I16(0);
+  }
+  e.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
   e.U8(1).Raw({255, 255, 255, 255}).U8(0);
   if (node) e.U8(255);
-  e.U8(0).I16(material).U16(0x8000).U8(0);
+  e.U8(0).I16(material).U16(0x8000);
+  if (layered) {
+    e.U8(1).U8(0);
+  } else {
+    e.U8(0);
+  }
   e.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
   e.Raw({0, 0, 0, 255, 0, 0, 0, 255, 0}).U8(0).U8(0).Raw({1, 1, 1}).U8(0).Raw({0, 2, 1}).U8(1).U8(1);
 }
@@ -563,7 +578,7 @@ void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
 // A file whose element block places the part at a node slot (reference
 // number 7, hidden), whose node holds a child node of the part's reference
 // and a triangle of the part's material gathered by a group tree moved up by 500.
-std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices) {
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layered) {
   KvvEncoder block;
   block.U16(0).U16(0);  // no panel group
   if (version >= 13) block.U8(0);
@@ -572,14 +587,19 @@ std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices) {
   block.U8(0).I16(0);
   Triangle(block, 0, -1, true);
   block.U8(0);  // the child has no group tree
-  Triangle(block, 0, 0, true);
+  Triangle(block, 0, 0, true, layered);
   block.U8(1).I32(0).I32(indices.groupPolygons).I32(0).Floats({1, 0, 0, 0, 1, 0, 0, 0, 500});
   KvvEncoder e = Head(version, 1.0f);
   e.U32(0).U32(1);
   Part(e, version, indices.subPart);
   e.I16(1).I16(1).RawBlock(block.bytes).I32(0).I32(0);
   PartRefAnimations(e, {7, 8});
-  e.U8(0).I16(0);
+  e.U8(0);
+  if (layered) {
+    e.I16(1).U8(0x08).Raw(Jpeg(2, 2, 200, 100, 50));  // one repeating texture
+  } else {
+    e.I16(0);
+  }
   return e.bytes;
 }
 
@@ -636,6 +656,22 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
         << "the group's placement as read, from which its moves are drawn";
     ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
     EXPECT_EQ(scene.animations.animations[0].target, 7);
+  }
+}
+
+// The group's axes move the node's triangle up by 500 before its layer is
+// laid: the plane, whose u runs along z, lays it by the moved corners.
+TEST(KvvReaderTest, ALayerOfAGroupsMeshIsLaidWhereTheGroupsAxesPutTheMesh) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PartsFile(13, {}, true), scene).result, KvvLoadResult::kLoaded);
+  const kvv::CNode& node = scene.objects.at(0).blocks.at(0).nodes.at(0);
+  const kvv::CMeshElm& mesh = *scene.meshes[node.meshes.at(0)];
+  ASSERT_EQ(mesh.layerCoords.size(), 1u);
+  const std::vector<CTexCoord>& coords = mesh.layerCoords[0].coords;
+  ASSERT_EQ(coords.size(), mesh.positions.size());
+  for (size_t i = 0; i < coords.size(); ++i) {
+    EXPECT_NEAR(coords[i].u, (mesh.positions[i].z + 500.0f) / 1000.0f, 1e-5f) << i;
+    EXPECT_NEAR(coords[i].u, 1.0f, 1e-5f) << "every corner lies at z = 500 once moved";
   }
 }
 
