@@ -7,6 +7,8 @@
 
 namespace kvv {
 
+struct CMeshGroup;
+
 // What the viewer document and its mode controller ask of a view's
 // renderer: the camera, the frames and the accumulation passes of the still
 // frame. The renderer's own context implements it; tests record the calls.
@@ -44,7 +46,7 @@ class CPlayerRenderer {
   uint8_t animation = 0;   // an animation is playing: frames at moving quality
   uint8_t reflection = 0;  // mirrors drawn
   uint32_t frameWord = 0;
-  const void* highlightGroup = nullptr;
+  const CMeshGroup* highlightGroup = nullptr;  // drawn by the highlight pass, with the groups inside it
 };
 
 }  // namespace kvv

@@ -481,14 +481,22 @@ bool CPlayerWnd::TurnView(int which, double angle) {
 
 bool CPlayerWnd::SetActiveGroup(int32_t pid, int32_t gid, bool highlight) {
   std::optional<ViewOperations> operations = Operations();
-  if (operations) return operations->SetActiveGroup(pid, gid, highlight);
-  ClearActive();
-  return false;
+  if (!operations) {
+    ClearActive();
+    return false;
+  }
+  const bool wasHighlighted = ViewRenderer()->highlightGroup != nullptr;
+  const bool done = operations->SetActiveGroup(pid, gid, highlight);
+  // The highlight shows or goes with the next frame.
+  if (wasHighlighted || ViewRenderer()->highlightGroup != nullptr) PostRedraw();
+  return done;
 }
 
 void CPlayerWnd::ClearActive() {
   if (std::optional<ViewOperations> operations = Operations()) {
+    const bool wasHighlighted = ViewRenderer()->highlightGroup != nullptr;
     operations->ClearActive();
+    if (wasHighlighted) PostRedraw();
   } else {
     ForgetActive();
   }

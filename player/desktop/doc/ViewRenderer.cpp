@@ -28,6 +28,8 @@ CCamera& CViewRenderer::Camera() { return m_rc.camera; }
 
 void CViewRenderer::SetScene(CSceneRenderer* scene) {
   m_scene = scene;
+  // A group of the scene drawn before is no group of this one.
+  highlightGroup = nullptr;
   if (m_scene != nullptr) m_scene->drawText = m_drawText;
 }
 
@@ -94,6 +96,7 @@ void CViewRenderer::Prepare() {
 
 void CViewRenderer::DrawScene() {
   if (m_scene == nullptr) return;
+  m_rc.highlightGroup = highlightGroup;
   if ((m_rc.frameWord & kFrameComposite) != 0) {
     m_scene->Render(m_rc);
   } else {

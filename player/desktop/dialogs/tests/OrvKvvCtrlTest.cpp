@@ -372,6 +372,21 @@ TEST(OrvKvvCtrlTest, TheActiveGroupIsTheNodeOfItsNumberAndShowsAlone) {
   EXPECT_EQ(view.ViewRenderer()->highlightGroup, nullptr);
 }
 
+TEST(OrvKvvCtrlTest, AnActiveGroupChosenWithHighlightingIsTheViewsHighlightedGroup) {
+  RecordedControl recorded;
+  recorded.Load(QString::fromStdString(
+      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/parts13.kvv").lexically_normal().string()));
+  kvv::CPlayerWnd& view = recorded.View();
+  ASSERT_NE(view.ViewRenderer(), nullptr);
+  ASSERT_TRUE(view.SetActiveGroup(0, 0, false));
+  ASSERT_NE(view.activeGroup, nullptr) << "the part's root group";
+  EXPECT_EQ(view.ViewRenderer()->highlightGroup, nullptr);
+  ASSERT_TRUE(view.SetActiveGroup(0, 0, true));
+  EXPECT_EQ(view.ViewRenderer()->highlightGroup, view.activeGroup);
+  view.ClearActive();
+  EXPECT_EQ(view.ViewRenderer()->highlightGroup, nullptr);
+}
+
 TEST(OrvKvvCtrlTest, ThePopupsHighQualityItemInvertsTheSettingAndCarriesItsMark) {
   RecordedControl recorded;
   recorded.Load(kRoom);
