@@ -244,7 +244,18 @@ CPlayerWnd::CPlayerWnd(CPlayerHost& host, const std::string& path, QWidget* pare
   transparency = 1;
   CreateGL(kOrbitView);
   m_document->SetView(this);
-  if (ViewRenderer() != nullptr) m_document->Attach(*ViewRenderer());
+  if (ViewRenderer() != nullptr) {
+    m_document->Attach(*ViewRenderer());
+    ViewRenderer()->SetFrameRequest([this] {
+      FrameRequest request;
+      if (!Alive()) return request;
+      request.loading = m_document->loading != 0;
+      request.viewing = m_document->viewing != 0;
+      request.highQuality = m_host.HighQuality();
+      request.stillDetail = m_document->stillDetail;
+      return request;
+    });
+  }
   walkStyle = m_host.Navigation() ? kNavigationStyle : kDragStyle;
   m_document->kvvMode.view = this;
   ApplySettings();

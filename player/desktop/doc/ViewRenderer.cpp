@@ -105,16 +105,23 @@ void CViewRenderer::DrawScene() {
 }
 
 bool CViewRenderer::DrawFrame(bool linear) {
-  if (m_rc.BeginDraw() < 0) return false;
-  if (m_scene != nullptr) m_scene->SetFilter(m_rc, linear ? 1 : 0);
-  DrawScene();
-  m_rc.frameWord &= ~kFrameComposite;
-  return m_rc.EndDraw() == 1;
+  if (m_scene == nullptr || m_scene->scene.ready == 0) {
+    // Nothing to draw yet: the view shows its clear colour.
+    if (m_rc.BeginDraw() < 0) return false;
+    return m_rc.EndDraw() == 1;
+  }
+  // Through the frame driver: culled again for the camera, coarse while the view moves.
+  FrameRequest request = Ask();
+  request.filter = linear ? 1 : 0;
+  m_rc.highlightGroup = highlightGroup;
+  return kvv::DrawFrame(m_rc, m_scene, request) == 1;
 }
 
 bool CViewRenderer::DrawJittered(const CZoomFrustum& window) {
   if (m_rc.BeginDraw() < 0) return false;
   LoadProjection(window);
+  // The passes of the still frame draw its full detail with the lists of the last frame.
+  if (m_scene != nullptr) m_scene->detail = Ask().stillDetail;
   DrawScene();
   glFinish();
   return true;

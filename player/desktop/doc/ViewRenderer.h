@@ -5,6 +5,7 @@
 
 #include "core/scene/viewerfile/KvvBox.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/render/FrameDriver.h"
 
 namespace kvv {
 
@@ -31,6 +32,10 @@ class CViewRenderer : public CPlayerRenderer {
   using TextDrawer = std::function<void(int x, int y, const std::string& text)>;
   void SetTextDrawer(TextDrawer drawer);
   CSceneRenderer* Scene() const { return m_scene; }
+  // What each frame is asked beyond its filtering: whether a load runs, whether
+  // the view moves, the quality and the still detail. Without it frames are still.
+  using FrameAsk = std::function<FrameRequest()>;
+  void SetFrameRequest(FrameAsk ask) { m_ask = std::move(ask); }
   CRC& Context() const { return m_rc; }
 
   CCamera& Camera() override;
@@ -50,12 +55,14 @@ class CViewRenderer : public CPlayerRenderer {
   void DragRect(const CPixelRect* from, const CPixelRect* to) override;
 
  private:
-  // The scene drawn into the back buffer, composite or normal.
+  // The scene drawn into the back buffer, composite or normal, without sorting again.
   void DrawScene();
+  FrameRequest Ask() const { return m_ask ? m_ask() : FrameRequest{}; }
 
   CRC& m_rc;
   CSceneRenderer* m_scene = nullptr;
   TextDrawer m_drawText;
+  FrameAsk m_ask;
 };
 
 }  // namespace kvv
