@@ -81,6 +81,9 @@ struct CMeshGroup {
   CMatrix3D axes;
   // The inverse of the group's world matrix when the scene was read, where its meshes' positions lie.
   CMatrix3D restInverse;
+  // How far its meshes moved since the scene was read, as the last placement left them (UpdatePlacement).
+  CMatrix3D move;
+  bool placedAway = false;  // the move is no identity
   std::vector<CMeshGroup> children;
 };
 
@@ -99,6 +102,8 @@ struct CNode {
   std::vector<CMeshGroup> groups;  // over the meshes, one per shape group of the part
   // The inverse of the matrix that placed the node's own meshes when the scene was read.
   CMatrix3D restInverse;
+  CMatrix3D move;  // of its own meshes since the scene was read (UpdatePlacement)
+  bool placedAway = false;
 };
 
 // One element block of an object: its panel meshes and its nodes.

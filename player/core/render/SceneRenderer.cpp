@@ -111,10 +111,10 @@ void CSceneRenderer::BuildLayers() {
 }
 
 void CSceneRenderer::PlaceSurfaces() {
+  UpdatePlacement(scene);
   VisitPlacements(scene, [this](const PlacedMeshes& placed) {
-    const CMatrix3D* move = IsStill(placed.move) ? nullptr : &placed.move;
     for (size_t i : placed.meshes) {
-      if (i < surfaces.size()) surfaces[i]->Place(move);
+      if (i < surfaces.size()) surfaces[i]->Place(placed.move);
     }
   });
 }

@@ -79,20 +79,35 @@ void RecordNode(CNode& node, const CMatrix3D& above) {
   for (CNode& child : node.children) RecordNode(child, placed);
 }
 
-void VisitGroups(const CNode& node, const std::vector<CMeshGroup>& groups, const CMatrix3D& above,
-                 const std::function<void(const PlacedMeshes&)>& visit) {
-  for (const CMeshGroup& group : groups) {
+void PlaceGroups(std::vector<CMeshGroup>& groups, const CMatrix3D& above) {
+  for (CMeshGroup& group : groups) {
     const CMatrix3D world = GroupMatrix(group, above);
-    visit({group.meshes, group.restInverse * world, node, &group});
-    VisitGroups(node, group.children, world, visit);
+    group.move = group.restInverse * world;
+    group.placedAway = !IsStill(group.move);
+    PlaceGroups(group.children, world);
   }
 }
 
-void VisitNode(const CNode& node, const CMatrix3D& above, const std::function<void(const PlacedMeshes&)>& visit) {
+void PlaceNode(CNode& node, const CMatrix3D& above) {
   const CMatrix3D placed = NodeMatrix(node, above);
-  visit({node.meshes, node.restInverse * placed, node, nullptr});
-  VisitGroups(node, node.groups, placed, visit);
-  for (const CNode& child : node.children) VisitNode(child, placed, visit);
+  node.move = node.restInverse * placed;
+  node.placedAway = !IsStill(node.move);
+  PlaceGroups(node.groups, placed);
+  for (CNode& child : node.children) PlaceNode(child, placed);
+}
+
+void VisitGroups(const CNode& node, const std::vector<CMeshGroup>& groups,
+                 const std::function<void(const PlacedMeshes&)>& visit) {
+  for (const CMeshGroup& group : groups) {
+    visit({group.meshes, group.placedAway ? &group.move : nullptr, node, &group});
+    VisitGroups(node, group.children, visit);
+  }
+}
+
+void VisitNode(const CNode& node, const std::function<void(const PlacedMeshes&)>& visit) {
+  visit({node.meshes, node.placedAway ? &node.move : nullptr, node, nullptr});
+  VisitGroups(node, node.groups, visit);
+  for (const CNode& child : node.children) VisitNode(child, visit);
 }
 
 }  // namespace
@@ -119,10 +134,16 @@ bool IsStill(const CMatrix3D& move) {
   return true;
 }
 
+void UpdatePlacement(CKvvScene& scene) {
+  for (CKvvObject& object : scene.objects)
+    for (CElementBlock& block : object.blocks)
+      for (CNode& node : block.nodes) PlaceNode(node, CMatrix3D());
+}
+
 void VisitPlacements(const CKvvScene& scene, const std::function<void(const PlacedMeshes&)>& visit) {
   for (const CKvvObject& object : scene.objects)
     for (const CElementBlock& block : object.blocks)
-      for (const CNode& node : block.nodes) VisitNode(node, CMatrix3D(), visit);
+      for (const CNode& node : block.nodes) VisitNode(node, visit);
 }
 
 void NumberNodes(CKvvScene& scene) {

@@ -38,11 +38,15 @@ void RecordRestPlacement(CKvvScene& scene);
 // Whether a move leaves every point where it is (within a micrometre).
 bool IsStill(const CMatrix3D& move);
 
-// Meshes of one node or group and how far their placement moved since the
-// scene was read: the rest matrix's inverse, then the world matrix now.
+// Sets the move of every node's own meshes and of every group since the
+// scene was read (the rest matrix's inverse, then the world matrix now), as
+// the animations left the parts' placements and shape groups.
+void UpdatePlacement(CKvvScene& scene);
+
+// Meshes of one node or group and their move as UpdatePlacement left it.
 struct PlacedMeshes {
   const std::vector<size_t>& meshes;
-  const CMatrix3D& move;
+  const CMatrix3D* move;  // null while they lie where they were read
   const CNode& node;
   const CMeshGroup* group;  // null for the node's own meshes
 };

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "core/geometry/primitives/Line.h"
 #include "player/core/KvvScene.h"
+#include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/volume/Volume.h"
@@ -74,9 +76,18 @@ void CPickLists::Build(const CKvvScene& scene) {
   for (const auto& mesh : scene.meshes) quadCount += (mesh->panelCell || mesh->flatQuad) ? 1 : 0;
   quads.reserve(quadCount);
   meshes.reserve(scene.meshes.size() - quadCount);
-  for (const auto& mesh : scene.meshes) {
+  std::vector<const CMeshGroup*> groups(scene.meshes.size(), nullptr);
+  VisitPlacements(scene, [&](const PlacedMeshes& placed) {
+    if (placed.group == nullptr) return;
+    for (size_t i : placed.meshes) {
+      if (i < groups.size()) groups[i] = placed.group;
+    }
+  });
+  for (size_t i = 0; i < scene.meshes.size(); ++i) {
+    const auto& mesh = scene.meshes[i];
     CPickSurface entry;
     entry.surface = mesh.get();
+    entry.group = groups[i];
     entry.box.Reset();
     for (const CVector3F& p : mesh->positions) entry.box.Extend(CVector3D(p));
     if (mesh->panelCell || mesh->flatQuad) {
@@ -90,12 +101,12 @@ void CPickLists::Build(const CKvvScene& scene) {
 }
 
 void CPickLists::Bound() {
-  // A run with a placed entry has no bounds of its own: it is always visited.
+  // A run with an entry of a group that may move has no bounds of its own: it is always visited.
   auto bound = [](const std::vector<CPickSurface>& entries, std::vector<CBox3D>& runs) {
     runs.assign((entries.size() + kRun - 1) / kRun, CBox3D());
     for (size_t i = 0; i < entries.size(); ++i) {
       CBox3D& run = runs[i / kRun];
-      if (entries[i].groupMatrix) {
+      if (entries[i].group != nullptr) {
         run.Extend(CVector3D(-kEmptyBoxExtent, -kEmptyBoxExtent, -kEmptyBoxExtent));
         run.Extend(CVector3D(kEmptyBoxExtent, kEmptyBoxExtent, kEmptyBoxExtent));
       } else {
@@ -122,16 +133,18 @@ bool PickLists(CPC& pc, const CPickLists& lists, const CVolumeList* volumes) {
     if (!entry.active || surface.zone) return;
     if (!surface.panelCell && !surface.flatQuad) return;
     if (surface.pickId >= 0 && !(surface.pickId & CPC::kOwnQuadBit)) return;
-    if (!entry.groupMatrix && !line.Meets(entry.box)) return;
-    const int hit = entry.groupMatrix ? HitTestMesh(surface, pc, entry.groupMatrix) : entry.quad.HitTest(&pc);
+    const CMatrix3D* move = entry.Move();
+    if (!move && !line.Meets(entry.box)) return;
+    const int hit = move ? HitTestMesh(surface, pc, move) : entry.quad.HitTest(&pc);
     if (hit) Record(pc, surface);
   });
   if (volumes) volumes->Pick(pc);
   visit(lists.meshes, lists.meshRuns, [&](const CPickSurface& entry) {
     const CMeshElm& surface = *entry.surface;
     if (!entry.active || surface.pickId < 0) return;
-    if (!entry.groupMatrix && (!line.Meets(entry.box) || !entry.box.HitTest(&pc))) return;
-    if (HitTestMesh(surface, pc, entry.groupMatrix)) Record(pc, surface);
+    const CMatrix3D* move = entry.Move();
+    if (!move && (!line.Meets(entry.box) || !entry.box.HitTest(&pc))) return;
+    if (HitTestMesh(surface, pc, move)) Record(pc, surface);
   });
   return pc.hitSurface != nullptr;
 }

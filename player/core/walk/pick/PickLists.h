@@ -6,21 +6,23 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
+#include "player/core/KvvScene.h"
 
 namespace kvv {
 
-class CKvvScene;
 class CPC;
 class CVolumeList;
-struct CMeshElm;
 
 // A surface as the picks see it: its quad (panel cells and flat quads) or
-// its bounds, whether the last sort left it active, and the world matrix of
-// its transform group when it has one.
+// its bounds, whether the last sort left it active, and the group of a
+// part that places it when it has one.
 struct CPickSurface {
+  // The group's move since the scene was read, as the last placement left it; null while it has none.
+  const CMatrix3D* Move() const { return group != nullptr && group->placedAway ? &group->move : nullptr; }
+
   const CMeshElm* surface = nullptr;
   bool active = true;
-  const CMatrix3D* groupMatrix = nullptr;
+  const CMeshGroup* group = nullptr;
   CQuad3D quad;
   CBox3D box;  // world bounds of the surface as stored
 };
@@ -32,6 +34,8 @@ struct CPickSurface {
 struct CPickLists {
   static constexpr size_t kRun = 64;
 
+  // The surfaces of the scene's meshes; those of a part's groups are picked
+  // where the scene's last placement moved them (UpdatePlacement).
   void Build(const CKvvScene& scene);
   // The bounds of the runs again, after entries changed.
   void Bound();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "player/core/KvvParts.h"
 #include "player/core/KvvScene.h"
+#include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
@@ -117,6 +119,32 @@ TEST_F(PickListsTest, ANumberedMeshNearerThanTheFloorWinsWithItsSubIdentifier) {
   EXPECT_EQ(HitTestMesh(*scene.meshes[1], moved, &shift), 1);
   CPC behind = PickAt(kCentre, kCentre);
   EXPECT_EQ(HitTestMesh(*scene.meshes[2], behind, nullptr), 0);
+}
+
+// A numbered mesh of a part's shape group over the floor, moved 400 along x
+// by its group after the scene was read: picked where the placement put it.
+TEST_F(PickListsTest, AMeshOfAMovedGroupIsPickedWhereTheLastPlacementPutIt) {
+  scene.meshes.push_back(Square(0, 0, 0, 1000, -1, true));
+  scene.meshes.push_back(Square(0, 0, 300, 100, 9, false));
+  CParts part;
+  CShapeGroup& shape = part.AddChild();
+  CNode node;
+  node.hasReference = true;
+  node.reference.part = &part;
+  node.meshes = {1};
+  node.groups.emplace_back().element = &part;
+  node.groups[0].children.emplace_back().element = &shape;
+  node.groups[0].children[0].meshes = {1};
+  scene.objects.emplace_back().blocks.emplace_back().nodes.push_back(node);
+  RecordRestPlacement(scene);
+  shape.local.Translate(400.0, 0.0, 0.0);
+  UpdatePlacement(scene);
+  CPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
+  ASSERT_TRUE(Pick(moved));
+  EXPECT_EQ(moved.hitId, 9);
+  CPC was = PickAt(kCentre + 5, kCentre - 5);
+  ASSERT_TRUE(Pick(was));
+  EXPECT_EQ(was.hitId, -1) << "the floor where the mesh was read";
 }
 
 TEST_F(PickListsTest, BackFacesArePickedOnlyWhenAsked) {
