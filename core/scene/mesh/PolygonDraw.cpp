@@ -8,6 +8,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Plane.h"
+#include "core/geometry/primitives/ScopedPlacement.h"
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"
@@ -33,22 +34,6 @@ constexpr int kQuadCorners = 4;
 constexpr GLint kPositionFloats = 3;
 constexpr GLint kColorFloats = 4;
 constexpr GLint kTexCoordFloats = 2;
-
-// Pushes the placement for the time of a draw.
-class ScopedPlacement {
- public:
-  explicit ScopedPlacement(const CMatrix3D* matrix) : m_matrix(matrix) {
-    if (m_matrix != nullptr) m_matrix->PushGL();
-  }
-  ~ScopedPlacement() {
-    if (m_matrix != nullptr) CMatrix3D::PopGL();
-  }
-  ScopedPlacement(const ScopedPlacement&) = delete;
-  ScopedPlacement& operator=(const ScopedPlacement&) = delete;
-
- private:
-  const CMatrix3D* m_matrix;
-};
 
 // Shape groups and placed parts set the context's display state while they
 // draw; nothing of a hidden one is drawn.

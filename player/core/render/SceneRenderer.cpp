@@ -41,16 +41,20 @@ void SetOverrides(const std::vector<size_t>& meshIndices, const std::vector<std:
   }
 }
 
-// Override materials from the node's part; a hidden part hides its node's subtree.
-void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, bool hidden,
-                     std::vector<std::unique_ptr<CSurface>>& surfaces) {
+// Override materials from the node's part.
+void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, std::vector<std::unique_ptr<CSurface>>& surfaces) {
   const CParts* part = node.hasReference ? node.reference.part : nullptr;
   SetOverrides(node.meshes, part != nullptr ? part->materials : scene.materials, surfaces);
+  for (const CNode& child : node.children) SetNodeSurfaces(child, scene, surfaces);
+}
+
+// A hidden part hides its node's subtree.
+void HideNodeSurfaces(const CNode& node, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
   hidden = hidden || (node.hasReference && node.reference.display == CPartsRef::kHidden);
   for (size_t i : node.meshes) {
     if (i < surfaces.size()) surfaces[i]->hidden = hidden ? 1 : 0;
   }
-  for (const CNode& child : node.children) SetNodeSurfaces(child, scene, hidden, surfaces);
+  for (const CNode& child : node.children) HideNodeSurfaces(child, hidden, surfaces);
 }
 
 }  // namespace
@@ -67,7 +71,7 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
     SetOverrides(object.meshes, scene.materials, surfaces);
     for (const CElementBlock& block : object.blocks) {
       SetOverrides(block.meshes, scene.materials, surfaces);
-      for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
+      for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, surfaces);
     }
   }
   VisitPlacements(scene, [this](const PlacedMeshes& placed) {
@@ -84,7 +88,7 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
 void CSceneRenderer::UpdateHidden() {
   for (const CKvvObject& object : scene.objects) {
     for (const CElementBlock& block : object.blocks) {
-      for (const CNode& node : block.nodes) SetNodeSurfaces(node, scene, false, surfaces);
+      for (const CNode& node : block.nodes) HideNodeSurfaces(node, false, surfaces);
     }
   }
 }
@@ -111,6 +115,7 @@ void CSceneRenderer::BuildLayers() {
 }
 
 void CSceneRenderer::PlaceSurfaces() {
+  UpdateHidden();
   UpdatePlacement(scene);
   VisitPlacements(scene, [this](const PlacedMeshes& placed) {
     for (size_t i : placed.meshes) {

@@ -65,7 +65,8 @@ class CSceneRenderer {
   // The overlay's text for a pick.
   static std::string PickText(const PickId& pick);
   // Places every surface by the move of its node or group since the scene
-  // was read, as the animations left their parts' placements and groups.
+  // was read, and hides those of hidden parts, as the animations left their
+  // parts' placements, display and groups.
   void PlaceSurfaces();
 
   CKvvScene& scene;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/geometry/primitives/ScopedPlacement.h"
 #include "player/core/render/KeptArrays.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
@@ -45,22 +46,6 @@ void ForEachReadArray(const CSurfaceLevel& level, F f) {
   f(m.shadedColors);
   f(level.triangles);
 }
-
-// Multiplies a surface's move onto the modelview while it lives.
-class PlacedDrawing {
- public:
-  explicit PlacedDrawing(const CMatrix3D* move) : m_move(move) {
-    if (m_move != nullptr) m_move->PushGL();
-  }
-  ~PlacedDrawing() {
-    if (m_move != nullptr) CMatrix3D::PopGL();
-  }
-  PlacedDrawing(const PlacedDrawing&) = delete;
-  PlacedDrawing& operator=(const PlacedDrawing&) = delete;
-
- private:
-  const CMatrix3D* m_move;
-};
 
 }  // namespace
 
@@ -121,7 +106,7 @@ void CSurface::Place(const CMatrix3D* to) {
 }
 
 void CSurface::DrawFaces() const {
-  const PlacedDrawing placed(Move());
+  const ScopedPlacement placed(Move());
   levels.front().DrawFaces();
 }
 
@@ -161,7 +146,7 @@ int CSurface::Draw(CRC& rc, int detail) {
   const int a = rc.GetMtlAlpha();
   const CMultiTxtAry* levelLayers = LevelLayers(level);
   if (a == 0 && rc.textureBound == 0 && levelLayers == nullptr) return 0;
-  const PlacedDrawing placed(Move());
+  const ScopedPlacement placed(Move());
   if (rc.globals.cel) {
     if (IsQuad()) BeginOutline(rc);
     DrawCel(rc, level, MaterialRamp(rc, *drawn, *undimmed), a);
@@ -474,7 +459,7 @@ void CSurface::DrawColourPass(CRC& rc) {
   } else {
     glColor3f(own.color.r * keep, own.color.g * keep, own.color.b * keep);
   }
-  const PlacedDrawing placed(Move());
+  const ScopedPlacement placed(Move());
   if (baseLayers == nullptr || !baseLayers->CoversBase(rc)) levels.front().DrawFaces();
   if (baseLayers != nullptr) {
     glColor3f(1.0f, 1.0f, 1.0f);

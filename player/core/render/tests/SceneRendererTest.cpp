@@ -259,6 +259,10 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
   const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
   EXPECT_LT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
   EXPECT_EQ(renderer.PickAt(*rc, static_cast<int>(box.x), static_cast<int>(box.y)).id, 0);  // the floor behind it
+  // Shown again, as a part's animation shows it, it is drawn.
+  scene.objects.back().blocks.back().nodes.back().reference.display = kvv::CPartsRef::kShown;
+  Frame(renderer);
+  EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
 }
 
 }  // namespace
