@@ -359,17 +359,11 @@ TEST(OrvKvvCtrlTest, TheActiveGroupIsTheNodeOfItsNumberAndShowsAlone) {
   EXPECT_EQ(view.activePartNumber, 0);
   ASSERT_NE(view.activePart, nullptr);
   EXPECT_EQ(view.activePart->number, 0);
-  // The highlight asked for is the renderer's highlighted group, cleared with the active group.
-  view.ViewRenderer()->highlightGroup = &view;
-  ASSERT_TRUE(view.SetActiveGroup(0, 0, true));
-  EXPECT_EQ(view.ViewRenderer()->highlightGroup, view.activeGroup);
   view.SetPickedPart(3, -1);
   EXPECT_EQ(view.pickedPartNumber, -1);
-  view.ViewRenderer()->highlightGroup = &view;
   view.ClearActive();
   EXPECT_EQ(view.activePart, nullptr);
   EXPECT_EQ(view.activeGroupNumber, -1);
-  EXPECT_EQ(view.ViewRenderer()->highlightGroup, nullptr);
 }
 
 TEST(OrvKvvCtrlTest, AnActiveGroupChosenWithHighlightingIsTheViewsHighlightedGroup) {
