@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
@@ -71,7 +72,30 @@ TEST_F(LightAppTest, HandlesAreCheckedAgainstTheOpenDocuments) {
   EXPECT_EQ(COrvLightApp::GetPartsAry(second), nullptr);
 }
 
+// Gives the module back the site and settings it had, for the tests that follow.
+class KeptSite {
+ public:
+  KeptSite()
+      : m_state(LightModule().orvState),
+        m_site{LightModule().latitude, LightModule().longitude, LightModule().timeZone, LightModule().meshAngle} {}
+  ~KeptSite() {
+    CLightModule& module = LightModule();
+    module.orvState = m_state;
+    module.latitude = m_site[0];
+    module.longitude = m_site[1];
+    module.timeZone = m_site[2];
+    module.meshAngle = m_site[3];
+  }
+  KeptSite(const KeptSite&) = delete;
+  KeptSite& operator=(const KeptSite&) = delete;
+
+ private:
+  COrvState m_state;
+  std::array<double, 4> m_site;
+};
+
 TEST_F(LightAppTest, SettingsAndStartCopyTheSiteAndEndDestroysTheDocuments) {
+  const KeptSite kept;
   COrvState settings;
   settings.m_latitude = 43.1;
   settings.m_longitude = 141.3;
