@@ -20,6 +20,7 @@
 #include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/texture/KvvRampTexture.h"
 #include "player/core/tree/KvvObjectTree.h"
+#include "player/core/walk/camera/CameraSteps.h"
 
 namespace kvv {
 
@@ -191,21 +192,14 @@ bool CKvvReader::Read(CArchive& ar) {
     }
   }
   scene.backColor = ReadRgb(ar);
-  auto opening = std::make_unique<CCamera>();
-  ReadKvvCamera(ar, *opening);
-  scene.cameras.push_back(std::move(opening));
-  const uint8_t further = Byte(ar);
-  for (int i = 0; i < further; ++i) {
-    auto camera = std::make_unique<CCamera>();
-    ReadKvvCamera(ar, *camera);
-    scene.cameras.push_back(std::move(camera));
-  }
+  ReadCameras(ar);
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionBox) {
     scene.box.min = CVector3F(ReadKvvVector(ar));
     scene.box.max = CVector3F(ReadKvvVector(ar));
     scene.box.CalcSize();
   }
+  if (v >= CKvvScene::kVersionViewDistance) FitCamerasToBox();
   if (v >= kVersionMaterials) {
     uint32_t count = 0;
     ar >> count;
@@ -254,6 +248,36 @@ bool CKvvReader::Read(CArchive& ar) {
   scene.bounds.CalcSize();
   scene.keepCamera = 0;
   return true;
+}
+
+void CKvvReader::ReadCameras(CArchive& ar) {
+  // One scratch camera takes every record, so that a further camera keeps
+  // the aspect that fitting the opening one gave it.
+  CCamera scratch;
+  const auto take = [&](int resize) {
+    ReadKvvCamera(ar, scratch);
+    scratch.Copy(scratch);
+    if (m_hooks.view) SetViewAngle(scratch, m_hooks.view->fovy, m_hooks.view->width, m_hooks.view->height, resize);
+    auto camera = std::make_unique<CCamera>(scratch);
+    // A copy keeps a viewport of its own; the list's camera is the fitted one whole.
+    camera->m_width = scratch.m_width;
+    camera->m_height = scratch.m_height;
+    camera->m_aspect = scratch.m_aspect;
+    camera->m_halfWidth = scratch.m_halfWidth;
+    m_scene.cameras.push_back(std::move(camera));
+  };
+  take(1);
+  const uint8_t further = Byte(ar);
+  for (int i = 0; i < further; ++i) take(0);
+}
+
+void CKvvReader::FitCamerasToBox() {
+  if (!m_hooks.view) return;
+  const double distance = m_scene.ViewDistance();
+  for (const std::unique_ptr<CCamera>& camera : m_scene.cameras) {
+    SetViewDistance(*camera, 1, distance);
+    SetViewAngle(*camera, m_hooks.view->fovy, m_hooks.view->width, m_hooks.view->height, 1);
+  }
 }
 
 bool CKvvReader::ReadTextures(CArchive& ar) {

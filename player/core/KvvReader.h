@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,23 @@ struct KvvPanelEdges;
 // Messages of a load that fails after the header.
 inline constexpr char kKvvMessageUnreadable[] = "ﾌｧｲﾙを開くことができませんでした。";
 
+// The view that a load fits the file's cameras to: the viewer's view angle
+// (degrees) and the view window's size in pixels.
+struct KvvViewFit {
+  double fovy = 0.0;
+  int width = 0;
+  int height = 0;
+};
+
 // How a load reports and yields: the progress position 0..kProgressRange,
-// and the pump that runs between chunks (false stops the load).
+// and the pump that runs between chunks (false stops the load). With a view
+// the cameras are fitted to it and, from the scene box, given their clip
+// planes; without one they stay as recorded.
 struct KvvLoadHooks {
   static constexpr int kProgressRange = 256;
   std::function<void(int position)> progress;
   std::function<bool()> pump;
+  std::optional<KvvViewFit> view;
 };
 
 enum class KvvLoadResult { kLoaded, kRefused, kStopped, kDamaged };
@@ -53,6 +65,11 @@ class CKvvReader {
   bool ReadTextures(CArchive& ar);
   // Checks the texture indices of projections and meshes and marks the meshes of sphere maps.
   void BindTextures();
+  // The opening camera and the further ones, each fitted to the view when there is one.
+  void ReadCameras(CArchive& ar);
+  // Gives every camera the scene's largest extent as its viewing distance,
+  // so that its clip planes follow the scene, and fits it to the view again.
+  void FitCamerasToBox();
   void ReadDisplayStyle(CArchive& ar);
   void ReadMaterial(CArchive& ar, CMaterial& material);
   // An animation set; animations whose target is missing are dropped with their triggers.

@@ -16,6 +16,8 @@ bool CKvvScene::CanComposite(const CRC& renderer) const {
   return (renderer.optionBits & kFlagComputedLight) != 0 && version >= kVersionHead && !banded;
 }
 
+double CKvvScene::ViewDistance() const { return version >= kVersionViewDistance ? box.GetMaxLen() : kNoViewDistance; }
+
 int CompareInt32(const void* a, const void* b) {
   int32_t x = 0;
   int32_t y = 0;

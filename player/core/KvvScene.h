@@ -125,8 +125,13 @@ class CKvvScene {
  public:
   static constexpr uint8_t kFlagNoVertexColors = 0x02;
   static constexpr uint8_t kFlagComputedLight = 0x04;
-  static constexpr uint8_t kVersionHead = 9;  // the first with display flags and style in its head
+  static constexpr uint8_t kVersionHead = 9;          // the first with display flags and style in its head
+  static constexpr uint8_t kVersionViewDistance = 5;  // the first whose cameras see as far as its box
+  static constexpr double kNoViewDistance = -1.0;
 
+  // The viewing distance of the cameras and the walker's scale: the largest
+  // extent of the scene box, or kNoViewDistance in files too old for it.
+  double ViewDistance() const;
   // Inverts the eye-height flag; returns the new flag.
   int ToggleHeight();
   // Whether the renderer can draw the composite frame of this scene: its

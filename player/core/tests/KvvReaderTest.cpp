@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
@@ -298,6 +299,71 @@ TEST(KvvReaderTest, TheLightingWritersFileReadsBackItsCamerasPanelsAndRecords) {
   EXPECT_EQ(room.blocks[1].nodes[0].volumeKind, 4) << "the door's walk mode";
   EXPECT_TRUE(scene.textures.empty());
   EXPECT_EQ(scene.polygonCount, 1 + 2 + 2);
+}
+
+// A file whose opening camera walks (its distance-mode flag set) with a
+// narrow view of its own, and whose further camera orbits; the scene box is
+// 8000 across at its widest.
+std::vector<uint8_t> CamerasFile(uint8_t version) {
+  KvvEncoder e;
+  e.Raw(Header(9, version)).I32(0).I32(0).F32(1.0f);
+  if (version >= 6) e.F32(0.5f).Zeros(9);
+  e.Raw({0, 0, 0});
+  e.Str("walk").U8(1).U8(1).U8(2).Floats({5000, 30, 10, 100000, 4, 3}).Floats({0, -5000, 1500});
+  e.Floats({0, 0, 1500}).Floats({0, 0, 1});
+  e.U8(1);
+  e.Str("orbit").U8(1).U8(0).U8(2).Floats({5000, 45, 10, 100000, 4, 3}).Floats({5000, 0, 3000});
+  e.Floats({0, 0, 1000}).Floats({0, 0, 1});
+  if (version >= 6) e.I32(0);
+  e.Floats({0, 0, 0, 8000, 4000, 2500});
+  e.I16(0);  // no objects
+  if (version >= 6) e.I32(0);
+  e.I16(0);  // no textures
+  return e.bytes;
+}
+
+// Fitted to a view of 75 degrees in 400 x 200 pixels, the walk camera takes
+// the view's angle; its near plane moves out so that the view is 100 wide
+// there, unless (from version 5) the scene box sets both cameras' clip planes.
+TEST(KvvReaderTest, TheCamerasAreFittedToTheViewAndTakeTheirClipPlanesFromTheSceneBox) {
+  constexpr double kTolerance = 1e-6;
+  const double tan75 = std::tan(37.5 * std::numbers::pi / 180.0);
+  const double tan45 = std::tan(22.5 * std::numbers::pi / 180.0);
+  struct Expected {
+    double angle, nearPlane, farPlane, halfWidth, halfHeight;
+  };
+  const struct {
+    uint8_t version;
+    Expected walk, orbit;
+  } cases[] = {
+      // The further camera keeps the aspect that fitting the opening one gave.
+      {4, {75, 50 / tan75, 100000, 100, 50}, {45, 10, 100000, 6, 3}},
+      {8, {75, 80, 32000, 160 * tan75, 80 * tan75}, {45, 80, 32000, 160 * tan45, 80 * tan45}},
+  };
+  for (const auto& c : cases) {
+    kvv::KvvLoadHooks hooks;
+    hooks.view = kvv::KvvViewFit{75.0, 400, 200};
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(CamerasFile(c.version), scene, hooks).result, KvvLoadResult::kLoaded);
+    ASSERT_EQ(scene.cameras.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const CCamera& camera = *scene.cameras[i];
+      const Expected& e = i == 0 ? c.walk : c.orbit;
+      SCOPED_TRACE(testing::Message() << "version " << int{c.version} << " camera " << i);
+      EXPECT_NEAR(camera.m_viewAngle, e.angle, kTolerance);
+      EXPECT_NEAR(camera.m_near, e.nearPlane, kTolerance);
+      EXPECT_NEAR(camera.m_far, e.farPlane, kTolerance);
+      EXPECT_NEAR(camera.m_halfWidth, e.halfWidth, kTolerance);
+      EXPECT_NEAR(camera.m_halfHeight, e.halfHeight, kTolerance);
+      EXPECT_EQ(camera.m_autoClip, c.version >= 5 ? 1 : 0);
+    }
+  }
+  // Without a view the cameras stay as recorded.
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(CamerasFile(8), scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.cameras[0]->m_viewAngle, 30.0);
+  EXPECT_EQ(scene.cameras[0]->m_near, 10.0);
+  EXPECT_EQ(scene.cameras[0]->m_autoClip, 0);
 }
 
 // Indices of the parts file, each of which can be made to point past its list.

@@ -146,6 +146,7 @@ void CPlayerDlg::OnStartLoad() {
     if (self) self->m_progress->setValue(position);
   };
   hooks.stopped = [view] { return view == nullptr || view->stop != 0; };
+  hooks.view = KvvViewFit{static_cast<double>(m_host.Settings().fovy), m_view->width, m_view->height};
   const int opened = CKvvDoc::Open(document, hooks);
   const bool alive = CPlayerDoc::IsPlayerAlive(document, serial) != 0;
   if (opened == 0 || !alive) {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
-constexpr double kUnknownSceneSize = -1.0;
 
 }  // namespace
 
@@ -87,6 +86,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
     KvvLoadHooks load;
     load.progress = hooks.progress;
     load.pump = pump;
+    load.view = hooks.view;
     const std::shared_ptr<CKvvScene> reading = document->m_scene;
     const KvvLoad result = ReadKvvScene(file.bytes, *reading, load);
     if (!alive() || document->abort) return 0;
@@ -97,7 +97,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->kvvMode.SetBusyCursor(false);
   document->sceneRenderer = std::make_unique<CSceneRenderer>(scene);
   document->sceneRenderer->walkIndicator = &document->walkIndicator;
-  document->walkWorld = std::make_unique<CWalkWorld>(scene, kUnknownSceneSize, kBodyRadius);
+  document->walkWorld = std::make_unique<CWalkWorld>(scene, scene.ViewDistance(), kBodyRadius);
   document->AttachScene(scene, *document->walkWorld);
   document->loadState = kReady;
   CViewRenderer* view = document->m_view;

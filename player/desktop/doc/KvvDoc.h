@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "player/core/KvvReader.h"
 #include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
@@ -25,12 +27,14 @@ class CKvvDoc : public CPlayerDoc {
   static constexpr double kBodyRadius = 150.0;
 
   // What the load tells its owner and asks of it: a reader's or fetch's
-  // message, the progress position, and whether the visitor stopped it.
+  // message, the progress position, whether the visitor stopped it, and the
+  // view whose angle and size the file's cameras are fitted to.
   struct Hooks {
     std::function<void(const std::string& message)> message;
     std::function<void(int position)> progress;
     std::function<bool()> stopped;
     FetchOptions fetch;
+    std::optional<KvvViewFit> view;
   };
 
   explicit CKvvDoc(const std::string& path);

@@ -37,6 +37,13 @@ void MoveCamera(CCamera& camera, double step, double angle, int type) {
   }
 }
 
+void SetViewDistance(CCamera& camera, int flag, double distance) {
+  camera.m_autoClip = flag != 0 ? 1 : 0;
+  if (flag == 0) return;
+  camera.m_sceneSize = distance;
+  camera.UpdateClip();
+}
+
 void SetViewAngle(CCamera& camera, double angle, int width, int height, int resize) {
   if (!camera.m_fixedDistance) {
     if (camera.m_autoClip && resize) camera.SetSize(&width, &height);

@@ -41,6 +41,10 @@ struct CPixelPoint {
 // reloads the view matrix.
 void MoveCamera(CCamera& camera, double step, double angle, int type);
 
+// Stores the clip-follow flag; with it set the camera takes the viewing
+// distance, from which its near and far planes and its step follow.
+void SetViewDistance(CCamera& camera, int flag, double distance);
+
 // Takes the viewer's view angle (degrees). A walk camera (fixed distance)
 // also takes the viewport when `resize` is set, and, unless its clip planes
 // follow the scene, its near plane moves to 100 x near / half width (at most
