@@ -56,8 +56,14 @@ KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings) {
     colors.resize(record.vtx.size());
     return PointColors(*clc, record, clc->RecordOf(&record), colors.data(), colors.size());
   };
-  light.patchColors = [clc](const CLgtPat& patch, std::array<std::array<uint8_t, 3>, 4>& corners) {
-    return PointColors(*clc, patch, clc->RecordOf(&patch), corners.data(), corners.size());
+  // The viewer shows a patch's corner colours as they are: they are the
+  // colours the lighting window shows, not light for it to map.
+  light.patchColors = [](const CLgtPat& patch, std::array<std::array<uint8_t, 3>, 4>& corners) {
+    if (patch.litColors.size() < corners.size() * kBytesPerPoint) return false;
+    for (size_t i = 0; i < corners.size(); ++i)
+      std::copy_n(patch.litColors.begin() + static_cast<std::ptrdiff_t>(i * kBytesPerPoint), kBytesPerPoint,
+                  corners[i].begin());
+    return true;
   };
   light.meshQuad = [clc](const CLgtMsh& mesh) -> const CLgtQuad* {
     const CMeshClc* records = clc->RecordsOf(&mesh);

@@ -7,7 +7,8 @@ class CLightDoc;
 struct CKvvState;
 
 // The calculation's light as the viewer-file writer bakes it: the viewer
-// colours of every receiving point and the display mapping. Sets the
+// colours of the receiving points of polygon records and refined light, the
+// colours shown at patch corners, and the display mapping. Sets the
 // calculation's colour optimisation for the file, which stays so after the
 // export. Without a calculation the file gets no colours and the document's
 // stored display mapping.

@@ -19,8 +19,9 @@ class CRC;
 struct CKvvState;
 
 // The computed light that the lighting writer bakes into colour bytes: per
-// vertex of a polygon record, per corner of a patch. Each answers false for
-// an element without computed light, which is then written without colours.
+// vertex of a polygon record its light for the viewer to map, per corner of
+// a patch the colour shown. Each answers false for an element without
+// computed light, which is then written without colours.
 struct KvvLight {
   std::function<bool(const CLgtPgn&, std::vector<std::array<uint8_t, 3>>&)> recordColors;
   std::function<bool(const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>&)> patchColors;

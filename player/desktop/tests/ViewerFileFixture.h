@@ -8,15 +8,19 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"
+#include "light/export/ComputedLight.h"
 #include "light/export/LightViewer.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/LampItem.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/solver/LgtClc.h"
 
 namespace viewer_fixture {
 
@@ -32,28 +36,7 @@ struct LitFloorFile {
   static constexpr int kIconHeight = 12;
 
   LitFloorFile(const std::filesystem::path& path, int width, int height) : doc(1) {
-    auto white = std::make_unique<CMaterial>();
-    white->m_color = CColor(1.0f, 1.0f, 1.0f);
-    doc.materials.Append(std::move(white));
-    CMaterial* material = doc.materials[0];
-    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
-    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
-    floor->room = room;
-    floor->loops.Add(std::make_unique<CLoop3D>(CQuad3D({0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0})));
-    floor->material = material;
-    auto mesh = std::make_unique<CLgtMsh>();
-    mesh->mtl = material;
-    mesh->points = {{0, 0, 0}, {kSide, 0, 0}, {0, kSide, 0}, {kSide, kSide, 0}};
-    mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
-    CLgtPat patch;
-    patch.owner = mesh.get();
-    patch.edge = {0, 1, 2, 3};
-    patch.edgeFwd = {1, 1, 0, 1};
-    for (size_t k = 0; k < patch.vtx.size(); ++k)
-      patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), CVector3F(0, 0, 1)};
-    mesh->patches.push_back(patch);
-    floor->mesh = std::move(mesh);
-
+    AddFloor(doc);
     rc.SetBackColor(CColor(0.8f, 0.6f, 0.2f));
     const CVector3D centre(kSide / 2, kSide / 2, 0);
     Look(rc.camera, {kSide / 2, -kSide, kSide}, centre, width, height);
@@ -77,6 +60,38 @@ struct LitFloorFile {
     written = WriteLightViewer(doc, path.string(), &rc, icons, settings, light);
   }
 
+  // The white 4 m square floor of one patch in the document's first room.
+  static CLgtPanel* AddFloor(CLightDoc& doc) {
+    auto white = std::make_unique<CMaterial>();
+    white->m_color = CColor(1.0f, 1.0f, 1.0f);
+    doc.materials.Append(std::move(white));
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    return AddSquare(*room, doc.materials[0], {0, 0, 0}, kSide);
+  }
+
+  // A floor panel of one square patch facing up, its first corner at `origin`.
+  static CLgtPanel* AddSquare(CLgtRoom& room, CMaterial* material, const CVector3D& origin, float side) {
+    CLgtPanel* panel = room.panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    panel->room = &room;
+    const CVector3D x(side, 0, 0);
+    const CVector3D y(0, side, 0);
+    panel->loops.Add(std::make_unique<CLoop3D>(CQuad3D(origin, origin + x, origin + x + y, origin + y)));
+    panel->material = material;
+    auto mesh = std::make_unique<CLgtMsh>();
+    mesh->mtl = material;
+    mesh->points = {origin, origin + x, origin + y, origin + x + y};
+    mesh->edges = {{1, 0, 1}, {1, 2, 3}, {1, 0, 2}, {1, 1, 3}};
+    CLgtPat patch;
+    patch.owner = mesh.get();
+    patch.edge = {0, 1, 2, 3};
+    patch.edgeFwd = {1, 1, 0, 1};
+    for (size_t k = 0; k < patch.vtx.size(); ++k)
+      patch.vtx[k] = CLgtVtx{CVector3F(mesh->points[k]), CVector3F(0, 0, 1)};
+    mesh->patches.push_back(patch);
+    panel->mesh = std::move(mesh);
+    return panel;
+  }
+
   // A perspective camera from eye to target with clip planes around the floor.
   static void Look(CCamera& camera, const CVector3D& eye, const CVector3D& target, int width, int height) {
     constexpr double kNear = 100.0;
@@ -93,6 +108,63 @@ struct LitFloorFile {
 
   CLightDoc doc;
   ::CRC rc;
+  int written = 0;
+};
+
+// A computed room as the lighting window exports it: a brown floor lit by a
+// lamp above it, or a glowing square panel lying on the floor, calculated
+// with the display mapping adjusted to its light, written with the calculation's light and seen from
+// the lighting view's camera high above the floor, which fills the middle of the view.
+struct ComputedFloorFile {
+  static constexpr float kCandela = 2000.0f;
+  static constexpr float kLampHeight = 2400.0f;
+  static constexpr float kPanelHeight = 10.0f;  // just above the floor
+  static constexpr float kGlow = 1000.0f;       // the panel's emission, bright against the lamp
+
+  ComputedFloorFile(const std::filesystem::path& path, int width, int height, bool glowing) : doc(1) {
+    constexpr float kSide = LitFloorFile::kSide;
+    floor = LitFloorFile::AddFloor(doc);
+    doc.materials[0]->m_color = CColor(0.5f, 0.35f, 0.2f);
+    if (glowing) AddGlowingPanel();
+    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
+    auto lamp = std::make_unique<CLamp>();
+    lamp->m_lightType = CLamp::kLightPoint;
+    lamp->m_distribution = CLamp::kDistributionUniform;
+    lamp->m_intensity = kCandela;
+    CLampItem item;
+    item.lamp = doc.lamps.Add(std::move(lamp));
+    item.position = CVector3F(kSide / 2, kSide / 2, kLampHeight);
+    item.placement.SetOrigin(CVector3D(item.position));
+    item.room = doc.rooms[0];
+    doc.lampItems.push_back(item);
+    doc.state.setup.useDaylight = 0;  // no sun, whatever the clock says
+    // One step: the panel's shot when it glows, else the lamp's.
+    computed = doc.Prepare(nullptr) == 1 && doc.clc->Calc(1, 1) == 1;
+    // The brightness adjusted to the computed light, as the lighting window's tool does.
+    if (computed) doc.clc->AdjustDisplay();
+    LitFloorFile::Look(rc.camera, {kSide / 2, kSide / 4, kSide}, {kSide / 2, kSide / 2, 0}, width, height);
+    const CKvvState settings;
+    written = WriteLightViewer(doc, path.string(), &rc, new std::vector<CBMP*>, settings, ViewerLight(doc, settings));
+  }
+
+  // A surface that gives light has no light of its own to refine: its
+  // mesh keeps the colours of its patch corners.
+  void AddGlowingPanel() {
+    constexpr float kSide = LitFloorFile::kSide;
+    auto glow = std::make_unique<CMaterial>();
+    glow->m_color = CColor(1.0f, 0.9f, 0.7f);
+    glow->m_emissionOn = 1;
+    glow->m_emission = kGlow;
+    CMaterial* glowing = glow.get();
+    doc.materials.Append(std::move(glow));
+    panel = LitFloorFile::AddSquare(*doc.rooms[0], glowing, {kSide / 4, kSide / 4, kPanelHeight}, kSide / 2);
+  }
+
+  CLightDoc doc;
+  CLgtPanel* floor = nullptr;
+  CLgtPanel* panel = nullptr;
+  ::CRC rc;
+  bool computed = false;
   int written = 0;
 };
 

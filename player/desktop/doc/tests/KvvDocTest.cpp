@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/render/RenderContext.h"
 #include "platform/gl/GlContext.h"
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
@@ -39,6 +40,9 @@ constexpr float kByteMax = 255.0f;
 constexpr int kColourTolerance = 2;
 constexpr double kDirectionTolerance = 1e-9;
 constexpr int kShownShare = 10;  // the room covers at least a tenth of the view
+// The viewer shows a computed room this close to the lighting window's brightness (a share of it).
+constexpr double kBrightnessTolerance = 0.05;
+constexpr double kDarkRoom = 20.0;  // the mean channel value of an unlit room is below
 
 // A document opened in an off-screen view, with the messages it showed.
 struct OpenedView {
@@ -165,6 +169,56 @@ TEST(KvvDocTest, ALitRoomExportedByTheLightingWindowIsDrawnOverItsBackground) {
   const int drawn = DrawnPixels(*view.rc);
   EXPECT_GT(drawn, kWidth * kHeight / kShownShare);
   EXPECT_LT(drawn, kWidth * kHeight);
+}
+
+// The mean of the three channels over the middle quarter of the view's
+// width and height, where the fixture's lit face lies.
+double MiddleBrightness(const std::vector<uint8_t>& rgb) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = kHeight * 3 / 8; y < kHeight * 5 / 8; ++y) {
+    for (int x = kWidth * 3 / 8; x < kWidth * 5 / 8; ++x) {
+      const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+      sum += rgb[at] + rgb[at + 1] + rgb[at + 2];
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+// A computed room exported by the lighting window shows as bright in the
+// viewer as in the lighting window's own picture of it: a floor whose light
+// is refined, and a glowing panel whose corners carry the colours shown.
+TEST(KvvDocTest, AComputedRoomShowsAsBrightInTheViewerAsInTheLightingWindow) {
+  for (const bool glowing : {false, true}) {
+    SCOPED_TRACE(glowing ? "glowing panel" : "lit floor");
+    TempFolder folder;
+    const std::filesystem::path path = folder.Path() / "computed.kvv";
+    viewer_fixture::ComputedFloorFile file(path, kWidth, kHeight, glowing);
+    ASSERT_TRUE(file.computed);
+    ASSERT_EQ(file.written, 1);
+    std::unique_ptr<::CRC> lighting = ::CRC::CreateOffscreen(kWidth, kHeight);
+    if (lighting == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+    ASSERT_EQ(lighting->InitGL(kViewPerspective), 1);
+    lighting->EnableSolid(1);
+    lighting->camera = file.rc.camera;
+    ASSERT_EQ(lighting->SetViewport(kWidth, kHeight), 1);
+    ASSERT_GE(lighting->BeginDraw(), 0);
+    file.doc.Draw(lighting.get());
+    ASSERT_EQ(lighting->EndDraw(), 1);
+    ASSERT_TRUE(lighting->hglrc->Finish());
+    const double lit = MiddleBrightness(lighting->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb));
+    lighting.reset();
+
+    OpenedView view(path.string());
+    ASSERT_TRUE(view.SetUpAsTheViewWindow());
+    ASSERT_EQ(view.Open(), 1);
+    ASSERT_TRUE(view.renderer->DrawFrame(true));
+    ASSERT_TRUE(view.rc->hglrc->Finish());
+    const double shown = MiddleBrightness(view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb));
+    EXPECT_GT(lit, kDarkRoom) << "the room is lit";
+    EXPECT_NEAR(shown, lit, lit * kBrightnessTolerance);
+  }
 }
 
 // A file with a display style gives the renderer its switches and style; the
