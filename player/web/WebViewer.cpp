@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "player/core/KvvSummary.h"
+#include "player/core/walk/camera/CameraSteps.h"
 #include "player/web/WebPlayer.h"
 
 namespace {
 
 constexpr double kFullTurn = 360.0;
-constexpr int32_t kWholeTurn = 360;
 
 struct WebViewer {
   kvv::WebPlayer player;
@@ -34,7 +34,6 @@ const CCamera* Camera() { return Viewer().player.ViewCamera(); }
 int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 const char* Text(std::string text) {
   Viewer().text = std::move(text);
@@ -117,7 +116,8 @@ EMSCRIPTEN_KEEPALIVE int VsrTransformView(int mode, int axis, float value, int f
 // (which 1) of `degrees` modulo 360. Nothing is drawn.
 EMSCRIPTEN_KEEPALIVE int VsrTurnView(int which, int degrees) {
   std::optional<kvv::ViewOperations> operations = Viewer().player.Operations();
-  return operations && operations->TurnView(which, Radians(degrees % kWholeTurn)) ? 1 : 0;
+  const double angle = which == kvv::ViewOperations::kAzimuth ? kvv::AzimuthOf(degrees) : kvv::ElevationOf(degrees);
+  return operations && operations->TurnView(which, angle) ? 1 : 0;
 }
 
 // Group `gid` of part `pid` (both from 0) becomes the active group,

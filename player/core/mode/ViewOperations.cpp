@@ -13,6 +13,7 @@
 #include "player/core/mode/PlayerView.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/tree/KvvObjectTree.h"
+#include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 namespace kvv {
@@ -83,19 +84,7 @@ bool ViewOperations::TurnView(int which, double angle) {
   if (!Ready()) return false;
   if (m_document.mode != nullptr) m_document.mode->AddDragFlags(CPlayerMode::kLoopStop);
   m_document.InterruptFrame();
-  CCamera& camera = m_renderer.Camera();
-  const CVector3D d = camera.m_eye - camera.m_target;
-  double azimuth = std::atan2(d.y, d.x);
-  double elevation = std::atan2(d.z, std::hypot(d.x, d.y));
-  double& turned = which == kAzimuth ? azimuth : elevation;
-  const double correction = angle - turned;
-  if (std::fabs(correction) >= kNoValue) {
-    turned += correction;
-    const double length = d.Length();
-    camera.m_eye = camera.m_target + CVector3D(length * std::cos(elevation) * std::cos(azimuth),
-                                               length * std::cos(elevation) * std::sin(azimuth),
-                                               length * std::sin(elevation));
-  }
+  TurnCameraTo(m_renderer.Camera(), which == kAzimuth ? kTurnAzimuth : kTurnElevation, angle);
   m_renderer.LoadView();
   return true;
 }

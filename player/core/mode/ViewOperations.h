@@ -36,7 +36,8 @@ class ViewOperations {
   // that met a wall (0 slid, 1 blocked) or kNoCollision. False without a
   // scene or for another mode.
   bool TransformView(int mode, int axis, double value, double fovy, int& collision);
-  // Turns the eye about the target to an azimuth (kAzimuth) or an elevation, in radians.
+  // Turns the eye about the target to an azimuth (kAzimuth) or an elevation,
+  // in radians, the elevation within 85 degrees of the horizon.
   bool TurnView(int which, double angle);
   // Makes group gid of node pid the active group (none when the node has no
   // such group), highlighted when asked; false without that node.

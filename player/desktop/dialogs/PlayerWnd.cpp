@@ -676,7 +676,11 @@ void CPlayerWnd::FireOnPick(int kind) {
 void CPlayerWnd::SetTimerPeriod(int milliseconds) { m_timer.start(milliseconds); }
 
 void CPlayerWnd::SetFOVY(double degrees) {
-  if (Renderer() != nullptr) SetViewAngle(Renderer()->camera, degrees, width, height, 0);
+  if (Renderer() == nullptr) return;
+  CRC& rc = *Renderer();
+  const double angle = SetFieldOfView(rc.camera, degrees);
+  if (rc.MakeCurrent(1)) rc.SetProjection();
+  ControlSettings().fovy = static_cast<int32_t>(angle);
 }
 
 // --- Popup menu ----------------------------------------------------------

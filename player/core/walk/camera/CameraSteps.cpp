@@ -17,6 +17,16 @@ constexpr double kWalkNearMax = 150.0;
 // A zoom rectangle is at least this part of the viewport high (half height).
 constexpr int kZoomMinDivisor = 5;
 
+// View angles that zooming may set, degrees.
+constexpr double kMinFieldOfView = 1.0;
+constexpr double kMaxPerspectiveFieldOfView = 135.0;
+constexpr double kMaxParallelFieldOfView = 175.0;
+
+// Turning to an angle: smaller corrections change nothing (radians).
+constexpr double kMinTurn = 0.001;
+constexpr int32_t kFullTurnDegrees = 360;
+constexpr int32_t kHalfTurnDegrees = 180;
+
 }  // namespace
 
 void MoveCamera(CCamera& camera, double step, double angle, int type) {
@@ -57,6 +67,41 @@ void SetViewAngle(CCamera& camera, double angle, int width, int height, int resi
   camera.m_halfWidth *= scale;
   camera.m_halfHeight *= scale;
   camera.m_near = nearPlane;
+}
+
+double SetFieldOfView(CCamera& camera, double degrees) {
+  const double most = camera.m_perspective ? kMaxPerspectiveFieldOfView : kMaxParallelFieldOfView;
+  // std::clamp would keep a not-a-number.
+  const double angle = degrees >= kMinFieldOfView ? std::min(degrees, most) : kMinFieldOfView;
+  camera.m_viewAngle = angle;
+  int keptWidth = -1;
+  int keptHeight = -1;
+  camera.SetSize(&keptWidth, &keptHeight);
+  return angle;
+}
+
+void TurnCameraTo(CCamera& camera, int which, double radians) {
+  double azimuth = 0.0;
+  double elevation = 0.0;
+  (camera.m_eye - camera.m_target).GetAngles(azimuth, elevation);
+  const double correction = radians - (which == kTurnAzimuth ? azimuth : elevation);
+  if (!(std::fabs(correction) >= kMinTurn)) return;
+  // The camera's own turn keeps the elevation within its limit.
+  if (which == kTurnAzimuth) {
+    camera.TurnAboutTarget(correction, 0.0);
+  } else {
+    camera.TurnAboutTarget(0.0, -correction);
+  }
+}
+
+double AzimuthOf(int32_t degrees) {
+  const int32_t turn = (degrees % kFullTurnDegrees + kFullTurnDegrees) % kFullTurnDegrees;
+  return turn * kRadiansPerDegree;
+}
+
+double ElevationOf(int32_t degrees) {
+  const int32_t turn = (degrees % kFullTurnDegrees + kFullTurnDegrees) % kFullTurnDegrees;
+  return (turn >= kHalfTurnDegrees ? turn - kFullTurnDegrees : turn) * kRadiansPerDegree;
 }
 
 CPixelRect ZoomRect(const CCamera& camera, CPixelPoint& centre, const CPixelPoint* corner) {

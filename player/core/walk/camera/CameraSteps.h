@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/render/Camera.h"
 
@@ -50,6 +52,27 @@ void SetViewDistance(CCamera& camera, int flag, double distance);
 // follow the scene, its near plane moves to 100 x near / half width (at most
 // 150) with the view's angles kept.
 void SetViewAngle(CCamera& camera, double angle, int width, int height, int resize);
+
+// Gives the camera the view angle (degrees) that zooming asks for, clamped
+// to 1..135 for a perspective camera and 1..175 for a parallel one (below 1
+// or not a number gives 1); the view volume at its viewport follows. Returns
+// the angle taken.
+double SetFieldOfView(CCamera& camera, double degrees);
+
+// What TurnCameraTo turns: the azimuth of eye minus target, or its elevation.
+inline constexpr int kTurnAzimuth = 0;
+inline constexpr int kTurnElevation = 1;
+
+// Turns the eye about the target until the azimuth or elevation of eye
+// minus target is `radians`; a correction below 0.001 changes nothing. An
+// elevation stops 85 degrees from the horizon, where the view's up still
+// gives it a direction. The caller reloads the view matrix.
+void TurnCameraTo(CCamera& camera, int which, double radians);
+// The azimuth (radians) that a whole number of degrees names: modulo 360.
+double AzimuthOf(int32_t degrees);
+// The elevation (radians) that a whole number of degrees names: modulo 360,
+// read between -180 and 180 so that 270 looks up from below as -90 does.
+double ElevationOf(int32_t degrees);
 
 // The zoom rectangle centred on `centre` (moved so that the rectangle stays
 // inside the viewport) with the camera's aspect: half as high as the drag to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "testing/PickCamera.h"
 
@@ -80,6 +81,62 @@ TEST(CameraStepsTest, AWalkCameraMovesItsNearPlaneWithTheViewKept) {
     EXPECT_NEAR(camera.m_near, c.expectedNear, kEps);
     EXPECT_NEAR(camera.m_halfWidth / camera.m_near, c.halfWidth / 10.0, kEps);
     EXPECT_NEAR(camera.m_halfHeight / camera.m_near, c.halfWidth / 20.0, kEps);
+  }
+}
+
+TEST(CameraStepsTest, TheFieldOfViewIsClampedByProjectionAndTheViewVolumeFollows) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    uint8_t perspective;
+    double asked, taken;
+  } cases[] = {
+      {1, 60.0, 60.0}, {1, 200.0, 135.0}, {1, 0.0, 1.0},     {1, -30.0, 1.0},
+      {1, nan, 1.0},   {0, 200.0, 175.0}, {0, 150.0, 150.0}, {0, 0.5, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "perspective " << int{c.perspective} << " asked " << c.asked);
+    CCamera camera = Walker({0.0, 0.0, 1400.0}, 0.0);  // 1000 from its target, 200 x 200 pixels
+    camera.m_perspective = c.perspective;
+    camera.m_near = 10.0;
+    camera.m_halfHeight = 300.0;
+    EXPECT_EQ(SetFieldOfView(camera, c.asked), c.taken);
+    EXPECT_EQ(camera.m_viewAngle, c.taken);
+    if (c.perspective != 0) {
+      const double t = std::tan(c.taken / 2.0 * kDegree);
+      EXPECT_NEAR(camera.m_halfHeight, 10.0 * t, kEps);
+      EXPECT_NEAR(camera.m_targetExtent, 1000.0 * t, 1e-6);
+    } else {
+      EXPECT_EQ(camera.m_halfHeight, 300.0) << "a parallel view keeps its height";
+      EXPECT_EQ(camera.m_targetExtent, 300.0);
+    }
+    EXPECT_NEAR(camera.m_halfWidth, camera.m_halfHeight, kEps) << "a square viewport";
+  }
+}
+
+TEST(CameraStepsTest, TurningToAnAngleTakesWholeDegreesModulo360AndStopsShortOfTheVertical) {
+  const struct {
+    int which;
+    int32_t degrees;
+    double azimuth, elevation;  // of eye minus target afterwards, degrees
+  } cases[] = {
+      {kTurnAzimuth, 0, 0, 0},         {kTurnAzimuth, 90, 90, 0},       {kTurnAzimuth, 450, 90, 0},
+      {kTurnAzimuth, -90, 270, 0},     {kTurnAzimuth, 720, 0, 0},       {kTurnElevation, 30, 270, 30},
+      {kTurnElevation, -30, 270, -30}, {kTurnElevation, 330, 270, -30}, {kTurnElevation, 90, 270, 85},
+      {kTurnElevation, 270, 270, -85}, {kTurnElevation, 120, 270, 85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.which == kTurnAzimuth ? "azimuth " : "elevation ") << c.degrees);
+    CCamera camera = Walker({0.0, 0.0, 1400.0}, 0.0);  // the eye south of the target: azimuth 270
+    const CVector3D target = camera.m_target;
+    const double distance = (camera.m_eye - target).Length();
+    TurnCameraTo(camera, c.which, c.which == kTurnAzimuth ? AzimuthOf(c.degrees) : ElevationOf(c.degrees));
+    double azimuth = 0.0;
+    double elevation = 0.0;
+    (camera.m_eye - camera.m_target).GetAngles(azimuth, elevation);
+    EXPECT_NEAR(azimuth, c.azimuth * kDegree, 1e-9);
+    EXPECT_NEAR(elevation, c.elevation * kDegree, 1e-9);
+    EXPECT_EQ(camera.m_target, target);
+    EXPECT_NEAR((camera.m_eye - target).Length(), distance, 1e-6);
   }
 }
 

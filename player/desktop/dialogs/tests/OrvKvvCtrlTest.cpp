@@ -319,6 +319,19 @@ TEST(OrvKvvCtrlTest, TransformViewMovesAndTurnsTheCameraByTheGivenOrTheDefaultSt
   EXPECT_FALSE(view.TransformView(4, 1, 1.0));
 }
 
+// Zooming sets the perspective camera's view angle within 1..135 degrees, and
+// the control's setting takes the angle in whole degrees.
+TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
+  FloorView floor;
+  kvv::CPlayerWnd& view = floor.recorded.View();
+  ASSERT_EQ(floor.Camera().m_perspective, 1);
+  for (const auto& [asked, taken] : {std::pair{200.0, 135.0}, std::pair{0.0, 1.0}, std::pair{40.5, 40.5}}) {
+    view.SetFOVY(asked);
+    EXPECT_EQ(floor.Camera().m_viewAngle, taken) << asked;
+    EXPECT_EQ(view.ControlSettings().fovy, static_cast<int32_t>(taken)) << asked;
+  }
+}
+
 TEST(OrvKvvCtrlTest, TurnViewPutsTheEyeAtTheAzimuthOrElevationAroundTheTarget) {
   FloorView floor;
   kvv::CPlayerWnd& view = floor.recorded.View();
