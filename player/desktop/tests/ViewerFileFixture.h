@@ -30,7 +30,7 @@ namespace viewer_fixture {
 // each camera.
 struct LitFloorFile {
   static constexpr float kSide = 4000.0f;
-  static constexpr uint8_t kLight = 40;  // the small light bytes of a computed room
+  static constexpr uint8_t kCornerGrey = 160;  // the colour its patch corners show
   static constexpr int kCameras = 3;
   static constexpr int kIconWidth = 16;
   static constexpr int kIconHeight = 12;
@@ -54,7 +54,7 @@ struct LitFloorFile {
     settings.viewIcon = 1;
     KvvLight light;
     light.patchColors = [](const CLgtPat&, std::array<std::array<uint8_t, 3>, 4>& corners) {
-      corners.fill({kLight, kLight, kLight});
+      corners.fill({kCornerGrey, kCornerGrey, kCornerGrey});
       return true;
     };
     written = WriteLightViewer(doc, path.string(), &rc, icons, settings, light);
