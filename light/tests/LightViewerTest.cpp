@@ -33,6 +33,7 @@
 #include "platform/io/Encoding.h"
 #include "platform/io/FormatText.h"
 #include "platform/os/MessagePump.h"
+#include "testing/PointLamp.h"
 #include "testing/TempFolder.h"
 
 namespace light_viewer_test {
@@ -251,17 +252,7 @@ struct ComputedFixture : LightFixture {
   // setUp changes the room before it is prepared.
   explicit ComputedFixture(const std::function<void(ComputedFixture&)>& setUp = {}) {
     if (setUp) setUp(*this);
-    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
-    auto lamp = std::make_unique<CLamp>();
-    lamp->m_lightType = CLamp::kLightPoint;
-    lamp->m_distribution = CLamp::kDistributionUniform;
-    lamp->m_intensity = kCandela;
-    CLampItem item;
-    item.lamp = doc.lamps.Add(std::move(lamp));
-    item.position = CVector3F(1300, 400, 2400);
-    item.placement.SetOrigin(CVector3D(1300, 400, 2400));
-    item.room = room;
-    doc.lampItems.push_back(item);
+    AddPointLamp(doc, room, CVector3F(1300, 400, 2400), kCandela);
     doc.state.setup.useDaylight = 0;  // the one shot is the lamp's, whatever the clock says
     EXPECT_EQ(doc.Prepare(nullptr), 1);
     EXPECT_EQ(doc.clc->Calc(1, 1), 1);

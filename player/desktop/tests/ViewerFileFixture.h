@@ -8,7 +8,6 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -17,10 +16,10 @@
 #include "light/export/ComputedLight.h"
 #include "light/export/LightViewer.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/scene/LampItem.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
+#include "testing/PointLamp.h"
 
 namespace viewer_fixture {
 
@@ -126,17 +125,7 @@ struct ComputedFloorFile {
     floor = LitFloorFile::AddFloor(doc);
     doc.materials[0]->m_color = CColor(0.5f, 0.35f, 0.2f);
     if (glowing) AddGlowingPanel();
-    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
-    auto lamp = std::make_unique<CLamp>();
-    lamp->m_lightType = CLamp::kLightPoint;
-    lamp->m_distribution = CLamp::kDistributionUniform;
-    lamp->m_intensity = kCandela;
-    CLampItem item;
-    item.lamp = doc.lamps.Add(std::move(lamp));
-    item.position = CVector3F(kSide / 2, kSide / 2, kLampHeight);
-    item.placement.SetOrigin(CVector3D(item.position));
-    item.room = doc.rooms[0];
-    doc.lampItems.push_back(item);
+    AddPointLamp(doc, doc.rooms[0], CVector3F(kSide / 2, kSide / 2, kLampHeight), kCandela);
     doc.state.setup.useDaylight = 0;  // no sun, whatever the clock says
     // One step: the panel's shot when it glows, else the lamp's.
     computed = doc.Prepare(nullptr) == 1 && doc.clc->Calc(1, 1) == 1;
