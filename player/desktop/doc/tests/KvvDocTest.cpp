@@ -18,6 +18,8 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/tests/KvvAnimatedFile.h"
+#include "player/core/walk/nav/Navigator.h"
+#include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/doc/ViewRenderer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
@@ -39,7 +41,8 @@ constexpr int kHeight = 48;
 constexpr float kByteMax = 255.0f;
 constexpr int kColourTolerance = 2;
 constexpr double kDirectionTolerance = 1e-9;
-constexpr int kShownShare = 10;  // the room covers at least a tenth of the view
+constexpr double kLoadFovy = 75.0;  // the view angle a load fits walk cameras to
+constexpr int kShownShare = 10;     // the room covers at least a tenth of the view
 // The viewer shows a computed room this close to the lighting window's brightness (a share of it).
 constexpr double kBrightnessTolerance = 0.05;
 constexpr double kDarkRoom = 20.0;  // the mean channel value of an unlit room is below
@@ -125,6 +128,25 @@ TEST(KvvDocTest, OpeningTheRoomReadsItsSceneAndTakesItsOpeningCameraInTheView) {
   EXPECT_NEAR(look.z, recorded.z, kDirectionTolerance);
   EXPECT_GT(camera.m_near, 0.0);
   EXPECT_TRUE(view.renderer->DrawFrame(true));
+}
+
+// The view's angle and size given to the load fit the file's cameras, whose
+// clip planes then follow the scene box; the walker's steps take its scale.
+TEST(KvvDocTest, TheViewGivenToTheLoadFitsTheFilesCamerasToTheSceneBox) {
+  OpenedView view(kRoom);
+  CKvvDoc::Hooks hooks;
+  hooks.view = kvv::KvvViewFit{kLoadFovy, kWidth, kHeight};
+  ASSERT_EQ(view.Open(hooks), 1);
+  const kvv::CKvvScene& scene = view.document->Scene();
+  const double extent = scene.box.GetMaxLen();
+  ASSERT_GT(extent, 0.0);
+  for (const std::unique_ptr<CCamera>& camera : scene.cameras) {
+    EXPECT_EQ(camera->m_autoClip, 1);
+    EXPECT_DOUBLE_EQ(camera->m_near, extent * 0.01);
+    EXPECT_DOUBLE_EQ(camera->m_far, extent * 4.0);
+  }
+  const kvv::CNavigator unscaled(kvv::CKvvScene::kNoViewDistance);
+  EXPECT_NE(view.document->walkWorld->navigator.moveStep, unscaled.moveStep);
 }
 
 // Set up as the view window is, the room's opening camera (a record without
