@@ -64,6 +64,7 @@ void emscripten_glUseProgram(GLuint);
 GLint emscripten_glGetUniformLocation(GLuint, const char*);
 void emscripten_glUniform1i(GLint, GLint);
 void emscripten_glUniform1f(GLint, GLfloat);
+void emscripten_glUniform2fv(GLint, GLsizei, const GLfloat*);
 void emscripten_glUniform4fv(GLint, GLsizei, const GLfloat*);
 void emscripten_glUniform1iv(GLint, GLsizei, const GLint*);
 void emscripten_glUniformMatrix3fv(GLint, GLsizei, GLboolean, const GLfloat*);
@@ -247,6 +248,10 @@ varying vec4 vColor;
 varying vec2 vTexCoord;
 uniform sampler2D uSampler;
 #endif
+#if BORDER
+uniform vec2 uTexSize;
+uniform vec2 uBorderAxes;
+#endif
 #if CLIPPING
 varying float vClip;
 #endif
@@ -257,6 +262,13 @@ void main() {
   vec4 c = vColor;
 #if TEXTURING
   vec4 t = texture2D(uSampler, vTexCoord);
+#if BORDER
+  // Within half a texel of a clamped edge the filter takes in the black,
+  // transparent border: the edge texel's weight there.
+  vec2 st = clamp(vTexCoord, 0.0, 1.0) * uTexSize;
+  vec2 w = mix(vec2(1.0), clamp(min(st, uTexSize - st) + 0.5, 0.0, 1.0), uBorderAxes);
+  t *= w.x * w.y;
+#endif
 #if ENV_MODE == 0
   c *= t;
 #elif ENV_MODE == 1
@@ -280,7 +292,8 @@ enum Variant : uint32_t {
   kSphereMapBit = 0x40,
   kClippingBit = 0x80,
   kTexturingBit = 0x100,
-  kEnvShift = 9,
+  kBorderBit = 0x200,
+  kEnvShift = 10,
 };
 
 enum Attribute : GLuint { kPosition, kNormal, kColor, kTexCoord, kAttributes };
@@ -309,10 +322,15 @@ struct Material {
   float shininess = 0.0f;
 };
 
+// What the layer keeps of a texture. WebGL has no GL_CLAMP: its axes clamp
+// to the edge, and the shader blends in the border where GL 1.x filters it in.
 struct TextureInfo {
   bool image = false;
   bool mipmaps = false;
   GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+  GLint magFilter = GL_LINEAR;
+  std::array<float, 2> size{0, 0};
+  std::array<float, 2> borderAxes{0, 0};  // 1 where the axis wraps by GL_CLAMP
 };
 
 // What glPushAttrib keeps: the switches, the colour and the line width.
@@ -330,7 +348,7 @@ struct SavedClient {
 
 struct Uniforms {
   GLint modelView, modelViewProjection, normalMatrix, clipPlane, lightPosition, lightAmbient, lightDiffuse,
-      lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess, sampler;
+      lightSpecular, modelAmbient, ambient, diffuse, specular, emission, shininess, sampler, texSize, borderAxes;
 };
 
 struct Vertex {
@@ -451,7 +469,8 @@ Program Build(uint32_t variant) {
       std::to_string(bit(kLightingBit)) + "\n#define SPECULAR " + std::to_string(bit(kSpecularBit)) +
       "\n#define SPHERE_MAP " + std::to_string(bit(kSphereMapBit)) + "\n#define CLIPPING " +
       std::to_string(bit(kClippingBit)) + "\n#define TEXTURING " + std::to_string(bit(kTexturingBit)) +
-      "\n#define ENV_MODE " + std::to_string(variant >> kEnvShift) + "\n";
+      "\n#define BORDER " + std::to_string(bit(kBorderBit)) + "\n#define ENV_MODE " +
+      std::to_string(variant >> kEnvShift) + "\n";
   Program p;
   p.name = emscripten_glCreateProgram();
   emscripten_glAttachShader(p.name, Compile(kVertexShader, defines, kVertexSource));
@@ -469,7 +488,8 @@ Program Build(uint32_t variant) {
                 at("uModelAmbient"),  at("uAmbient"),
                 at("uDiffuse"),       at("uSpecular"),
                 at("uEmission"),      at("uShininess"),
-                at("uSampler")};
+                at("uSampler"),       at("uTexSize"),
+                at("uBorderAxes")};
   emscripten_glUseProgram(p.name);
   emscripten_glUniform1i(p.uniforms.sampler, 0);
   return p;
@@ -561,7 +581,12 @@ uint32_t CurrentVariant() {
   }
   if (On(GL_TEXTURE_GEN_S) && On(GL_TEXTURE_GEN_T)) variant |= kSphereMapBit;
   if (On(GL_CLIP_PLANE0)) variant |= kClippingBit;
-  if (Texturing()) variant |= kTexturingBit | static_cast<uint32_t>(EnvIndex(s.envMode)) << kEnvShift;
+  if (Texturing()) {
+    variant |= kTexturingBit | static_cast<uint32_t>(EnvIndex(s.envMode)) << kEnvShift;
+    const TextureInfo& info = s.textures[s.boundTexture];
+    if (info.magFilter == GL_LINEAR && (info.borderAxes[0] != 0.0f || info.borderAxes[1] != 0.0f))
+      variant |= kBorderBit;
+  }
   return variant;
 }
 
@@ -582,6 +607,12 @@ void SetUniforms(uint32_t variant) {
       emscripten_glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
   }
   if ((variant & kClippingBit) != 0) SetVec4s(u.clipPlane, 1, s.clipPlane.data());
+  if ((variant & kBorderBit) != 0) {
+    const TextureInfo& info = s.textures[s.boundTexture];
+    if (Changed(u.texSize, info.size.data(), sizeof info.size)) emscripten_glUniform2fv(u.texSize, 1, info.size.data());
+    if (Changed(u.borderAxes, info.borderAxes.data(), sizeof info.borderAxes))
+      emscripten_glUniform2fv(u.borderAxes, 1, info.borderAxes.data());
+  }
   if ((variant & kLightingBit) == 0) return;
   // The lights that are on, packed first; directions normalized.
   std::array<Vec4, kLights> position{}, ambient{}, diffuse{}, specular{};
@@ -1156,8 +1187,12 @@ void glBindTexture(GLenum target, GLuint name) {
 }
 void glTexParameteri(GLenum target, GLenum name, GLint value) {
   if (target != GL_TEXTURE_2D) return;
+  TextureInfo& info = S().textures[S().boundTexture];
+  if (name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T)
+    info.borderAxes[name == GL_TEXTURE_WRAP_S ? 0 : 1] = value == GL_CLAMP ? 1.0f : 0.0f;
   if (value == GL_CLAMP) value = kClampToEdge;
-  if (name == GL_TEXTURE_MIN_FILTER) S().textures[S().boundTexture].minFilter = value;
+  if (name == GL_TEXTURE_MIN_FILTER) info.minFilter = value;
+  if (name == GL_TEXTURE_MAG_FILTER) info.magFilter = value;
   emscripten_glTexParameteri(target, name, value);
 }
 void glTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei height, GLint border, GLenum format,
@@ -1177,6 +1212,7 @@ void glTexImage2D(GLenum target, GLint level, GLint, GLsizei width, GLsizei heig
   TextureInfo& info = S().textures[S().boundTexture];
   info.image = true;
   info.mipmaps = false;
+  if (level == 0) info.size = {static_cast<float>(width), static_cast<float>(height)};
 }
 void glPixelStorei(GLenum name, GLint value) {
   if (name == GL_PACK_ALIGNMENT) S().packAlignment = value;

@@ -17,6 +17,7 @@ import threading
 import time
 import unittest
 import zlib
+from collections import Counter
 from pathlib import Path
 
 ARGS = None
@@ -59,8 +60,7 @@ PICTURE_SIZE = (320, 240)
 # viewer's lights instead of carrying computed light.
 SCENE13_FLAGS_AT = 53
 # Its display style's switches (byte 71): without the quality switches the
-# style draws no bands, whose shading the browser's GL layer does not yet
-# match, so that the lit variant compares the lighting alone.
+# style draws no bands, so that one lit variant compares the lighting alone.
 SCENE13_SWITCHES_AT = 71
 QUALITY_SWITCHES = 0x30
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
@@ -252,6 +252,7 @@ class PageControlTest(unittest.TestCase):
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
         lit = bytearray((Path(ARGS.data) / "scene13.kvv").read_bytes())
         lit[SCENE13_FLAGS_AT] = 0
+        (cls.folder / "banded13.kvv").write_bytes(lit)
         lit[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
         (cls.folder / "lit13.kvv").write_bytes(lit)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
@@ -393,26 +394,37 @@ class PageControlTest(unittest.TestCase):
                 self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
-        lit = self.folder / "lit13.kvv"
-        self.assertIn("flags 0\n", subprocess.run([ARGS.kvvinfo, str(lit)], capture_output=True, text=True,
-                                                   check=True).stdout)
-        out = Path(ARGS.out)
-        out.mkdir(parents=True, exist_ok=True)
-        desktop = out / "desktop-lit13.ppm"
-        subprocess.run([ARGS.kvvshot, str(lit), *map(str, PICTURE_SIZE), str(desktop)], check=True)
-        width, height, expected = ppm_pixels(desktop.read_bytes())
-        png = base64.b64decode(self.result("picture.htm?file=lit13.kvv")["pictures"][0].split(",", 1)[1])
-        (out / "canvas-lit13.png").write_bytes(png)
-        canvas = png_pixels(png)[2]
-        background = expected[0:3]
-        # The lit faces, where neither side shows the background or the black of
-        # the coplanar faces that the two rasterisers order otherwise.
-        lit_pixels = [i for i in range(0, len(expected), 3)
-                      if expected[i:i + 3] != background and canvas[i:i + 3] != background
-                      and max(expected[i:i + 3]) >= DARK and max(canvas[i:i + 3]) >= DARK]
-        self.assertGreater(len(lit_pixels), 500)
-        differing = sum(1 for i in lit_pixels if max(abs(canvas[i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
-        self.assertLessEqual(differing, PICTURE_FRACTION * len(lit_pixels))
+        # Lit by the viewer's lights, then in the style's bands (a ramp texture,
+        # clamped, filtered), where each face takes one colour.
+        for name, banded in (("lit13", False), ("banded13", True)):
+            with self.subTest(name):
+                lit = self.folder / (name + ".kvv")
+                self.assertIn("flags 0\n", subprocess.run([ARGS.kvvinfo, str(lit)], capture_output=True, text=True,
+                                                           check=True).stdout)
+                out = Path(ARGS.out)
+                out.mkdir(parents=True, exist_ok=True)
+                desktop = out / ("desktop-%s.ppm" % name)
+                subprocess.run([ARGS.kvvshot, str(lit), *map(str, PICTURE_SIZE), str(desktop)], check=True)
+                width, height, expected = ppm_pixels(desktop.read_bytes())
+                write_png(out / ("desktop-%s.png" % name), width, height, expected)
+                png = base64.b64decode(self.result("picture.htm?file=%s.kvv" % name)["pictures"][0].split(",", 1)[1])
+                (out / ("canvas-%s.png" % name)).write_bytes(png)
+                canvas = png_pixels(png)[2]
+                background = expected[0:3]
+                # The lit faces, where neither side shows the background or the black of
+                # the coplanar faces that the two rasterisers order otherwise.
+                lit_pixels = [i for i in range(0, len(expected), 3)
+                              if expected[i:i + 3] != background and canvas[i:i + 3] != background
+                              and max(expected[i:i + 3]) >= DARK and max(canvas[i:i + 3]) >= DARK]
+                self.assertGreater(len(lit_pixels), 500)
+                # Where the rasterisers order the coplanar faces otherwise, the banded
+                # canvas shows the one colour the desktop gives the other face.
+                faces = Counter(expected[i:i + 3] for i in lit_pixels) if banded else Counter()
+                face_colours = [c for c, n in faces.items() if n >= PICTURE_FRACTION * len(lit_pixels)]
+                close = lambda a, b: max(abs(a[c] - b[c]) for c in range(3)) <= PICTURE_LEVEL
+                differing = sum(1 for i in lit_pixels if not close(canvas[i:i + 3], expected[i:i + 3])
+                                and not any(close(canvas[i:i + 3], f) for f in face_colours))
+                self.assertLessEqual(differing, PICTURE_FRACTION * len(lit_pixels))
 
     def test_a_texture_takes_a_fetched_picture(self):
         # scene13 has one texture; a local file is never read, a missing one and an index outside fail.
