@@ -33,7 +33,8 @@
 // cells), off screen: the move event through the control and the engine,
 // the structure rebuild around the wall end and the redraw of the four
 // views, as the window's event loop runs it; and the same with the plan
-// view alone.
+// view alone. The views draw only the region a move changes over the
+// picture they keep, or (kept 0) every frame whole.
 namespace {
 
 constexpr double kCell = 3000.0;  // mm
@@ -55,7 +56,7 @@ QApplication& App() {
 
 class ProgramScene {
  public:
-  ProgramScene(int n, int views) : m_plan(views == 1 ? 0 : kTopView) {
+  ProgramScene(int n, int views, bool kept) : m_plan(views == 1 ? 0 : kTopView) {
     App();
     // A registry of its own: the program starts as on a first run.
     qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
@@ -73,7 +74,9 @@ class ProgramScene {
     m_frame->parentWidget()->showMaximized();
     Click("MltViw", views == 1 ? "MltViw1" : "MltViw6");
     if (views == 1) m_frame->ModelView(0).SetViewMode(kTopViewMode);
-    CModelDoc& model = *COrvModelApp::FindDocHandle(m_frame->ModelView(0).GetDocument()->m_engine);
+    auto* document = static_cast<CModelViewDoc*>(m_frame->ModelView(0).GetDocument());
+    document->m_keepPictures = kept;
+    CModelDoc& model = *COrvModelApp::FindDocHandle(document->m_engine);
     const double half = kCell * (n + 2);
     model.m_basPln.SetExtents(-half, half, -half, half);
     std::vector<CElement*> walls = GridWalls(n, kCell);
@@ -122,6 +125,8 @@ class ProgramScene {
   }
 
   int rooms = 0;
+  // Frames the views drew as a region over their kept picture.
+  int RegionFrames() const { return static_cast<CModelViewDoc*>(Plan().GetDocument())->m_regionFrames; }
 
  private:
   CModelCtrl& Plan() const { return m_frame->ModelView(m_plan); }
@@ -154,7 +159,7 @@ double CpuSeconds() {
 }
 
 void BM_PlanViewPointerMove(benchmark::State& state) {
-  ProgramScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  ProgramScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
   if (!scene.Ready()) {
     state.SkipWithError("no modelling window or no GL context");
     return;
@@ -167,6 +172,7 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   }
   double event = 0.0;
   double events = 0.0;
+  const int regionFrames = scene.RegionFrames();
   const double cpuStart = CpuSeconds();
   for (auto _ : state) {
     across = !across;
@@ -182,6 +188,8 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   state.counters["loop_ms"] = perMove(events);
   // The process's CPU time: the rasteriser's threads included.
   state.counters["cpu_ms"] = perMove(CpuSeconds() - cpuStart);
+  state.counters["region_views"] = static_cast<double>(scene.RegionFrames() - regionFrames) /
+                                   static_cast<double>(state.iterations());
 }
 // Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
 // the difference of two such runs is the cost of the moves alone.
@@ -190,9 +198,11 @@ void FixedMoves(benchmark::internal::Benchmark* bench) {
 }
 // Four views as the window shows them, and the plan view alone for comparison.
 BENCHMARK(BM_PlanViewPointerMove)
-    ->ArgNames({"grid", "views"})
-    ->Args({20, 4})
-    ->Args({20, 1})
+    ->ArgNames({"grid", "views", "kept"})
+    ->Args({20, 4, 1})
+    ->Args({20, 4, 0})
+    ->Args({20, 1, 1})
+    ->Args({20, 1, 0})
     ->Apply(FixedMoves)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

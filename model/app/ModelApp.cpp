@@ -209,6 +209,22 @@ void COrvModelApp::Draw(void* doc, CRC* rc) {
   });
 }
 
+void COrvModelApp::DrawRegion(void* doc, CRC* rc, const CDrawRegion& region) {
+  GuardedVoid([&] {
+    CModelDoc* found = ReadableDoc(doc);
+    if (found == nullptr || rc == nullptr) return;
+    SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
+    found->Draw(rc, &region);
+  });
+}
+
+CDrawChangeList COrvModelApp::TakeDrawChanges(void* doc) {
+  return Guarded(CDrawChangeList{}, [&] {
+    CModelDoc* found = ReadableDoc(doc);
+    return found != nullptr ? found->m_drawChanges.Take(*found) : CDrawChangeList{};
+  });
+}
+
 int COrvModelApp::Undo(void* doc) {
   return Guarded(0, [&] {
     CModelDoc* found = IdleDoc(doc);

@@ -14,6 +14,8 @@ class CBMP;
 class CCamera;
 class CCameraAry;
 class CContainer;
+struct CDrawChangeList;
+class CDrawRegion;
 class CElement;
 class CMaterial;
 class CMaterialAry;
@@ -60,6 +62,11 @@ class COrvModelApp {
   static CModelState* GetState(void* doc);
   static CModelGUI* GetGUI(void* doc);
   static void Draw(void* doc, CRC* rc);
+  // Draws only what touches the region of the view's window (CModelDoc::Draw).
+  static void DrawRegion(void* doc, CRC* rc, const CDrawRegion& region);
+  // What changed in the picture since the last call (CDrawChanges::Take);
+  // unbounded for a handle that is not an open document.
+  static CDrawChangeList TakeDrawChanges(void* doc);
   static int Undo(void* doc);
   static int Redo(void* doc);
 

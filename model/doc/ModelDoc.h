@@ -16,6 +16,7 @@
 #include "model/beams/BeamDef.h"
 #include "model/columns/ColumnDef.h"
 #include "model/context/ModelContext.h"
+#include "model/doc/DrawChanges.h"
 #include "model/doc/ViewFacing.h"
 #include "model/holes/HolDef.h"
 #include "model/planes/BasPln.h"
@@ -31,6 +32,7 @@ class CBeam;
 class CPC;
 class CColumn;
 class CContainer;
+class CDrawRegion;
 class CElement;
 class CLightCalcState;
 class CPlyHol;
@@ -222,8 +224,12 @@ class CModelDoc : public CModelContext {
   void PublishProgress(float fraction);
 
   // Draws the work plane, every element in both passes, the snap marker and
-  // the state record's selection and tool feedback.
-  void Draw(CRC* rc);
+  // the state record's selection and tool feedback. With a region, only the
+  // walls, columns and rooms whose window box touches it are drawn; the rest
+  // is drawn whole, and the view keeps the pixels outside the region.
+  void Draw(CRC* rc, const CDrawRegion* region = nullptr);
+  // What changed in the picture since the views last drew it.
+  CDrawChanges m_drawChanges;
   // The viewer of the frame being drawn: panels facing away from it are left
   // out while the elements draw, and the rooms are drawn part by part (see
   // CRoom::Part). With shortcuts off every panel is drawn, room after room:

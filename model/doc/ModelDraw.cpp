@@ -1,8 +1,11 @@
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/columns/Column.h"
+#include "model/doc/DrawRegion.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
@@ -12,9 +15,20 @@ namespace {
 // Depth test, filled faces and lighting: the model itself.
 constexpr int kDrawModel = kDrawDepthTest | kDrawFilled | kDrawLighting;
 
+// The elements of the list drawn in the region: every one without a region.
+template <typename Element>
+std::vector<Element*> DrawnIn(const std::vector<Element*>& elements, const CDrawRegion* region, const CCamera& camera) {
+  if (region == nullptr) return elements;
+  std::vector<Element*> drawn;
+  for (Element* element : elements) {
+    if (element->IsAlive() && region->Touches(DrawnBox(*element), camera)) drawn.push_back(element);
+  }
+  return drawn;
+}
+
 }  // namespace
 
-void CModelDoc::Draw(CRC* rc) {
+void CModelDoc::Draw(CRC* rc, const CDrawRegion* region) {
   glMatrixMode(GL_MODELVIEW);
   m_basPln.Draw(rc, 0);
   rc->SetDrawMode(kDrawModel);
@@ -28,15 +42,18 @@ void CModelDoc::Draw(CRC* rc) {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
-  const auto drawElements = [this, rc] {
-    for (CWall* wall : m_walls) wall->Draw(rc);
-    for (CColumn* column : m_columns) column->Draw(rc);
+  const std::vector<CWall*> walls = DrawnIn(m_walls, region, rc->camera);
+  const std::vector<CColumn*> columns = DrawnIn(m_columns, region, rc->camera);
+  const std::vector<CRoom*> rooms = DrawnIn(m_rooms, region, rc->camera);
+  const auto drawElements = [&] {
+    for (CWall* wall : walls) wall->Draw(rc);
+    for (CColumn* column : columns) column->Draw(rc);
     if (!m_shortcuts) {
-      for (CRoom* room : m_rooms) room->Draw(rc);
+      for (CRoom* room : rooms) room->Draw(rc);
       return;
     }
     for (CRoom::Part part : CRoom::kParts) {
-      for (CRoom* room : m_rooms) room->DrawPart(rc, part);
+      for (CRoom* room : rooms) room->DrawPart(rc, part);
     }
   };
   if (m_shortcuts) {

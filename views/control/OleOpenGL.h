@@ -8,6 +8,7 @@
 
 #include "platform/drawing/Gdi.h"
 #include "platform/gl/GlWindow.h"
+#include "views/control/KeptPicture.h"
 #include "views/drop/ViewDropTarget.h"
 
 class CBMP;
@@ -98,6 +99,9 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   // Takes library items dragged over the window; the document attaching
   // the view gives it the document and the render context.
   CViewDropTarget m_dropTarget{this};
+  // What the surface holds of the last frame; forgotten with the context,
+  // the surface or the size.
+  CKeptPicture m_kept;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

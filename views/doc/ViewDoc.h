@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -185,8 +186,11 @@ class CViewDoc {
   // One frame of a view: the engine's drawing and the active view's frame,
   // or only the background while the document loads. `draw` runs the
   // engine's drawing, guarded when asked, and tells whether it failed; a
-  // failure of a protected frame is recovered from.
-  void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw);
+  // failure of a protected frame is recovered from. With a scissor box (GL's
+  // x, y, width and height) the frame clears and draws inside it alone, and
+  // the surface keeps every pixel outside it.
+  void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw,
+                       const std::array<int, 4>* scissor = nullptr);
 
   // The picture output target while one picture is rendered.
   std::unique_ptr<CRC> m_offscreen;

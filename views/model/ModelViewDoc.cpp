@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <utility>
 
 #include "core/scene/render/RenderContext.h"
 #include "model/app/ModelApp.h"
+#include "model/doc/DrawChanges.h"
+#include "model/doc/DrawRegion.h"
 #include "model/state/ModelState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/File.h"
@@ -48,6 +51,12 @@ constexpr char kModelExtension[] = "kvm";
 
 // A progress step this small or smaller ends the progress display.
 constexpr float kProgressEndStep = 0.001f;
+
+// Pixels around the window box of what changed that a region frame draws
+// too: the widest lines (the work plane's 5-pixel edges) and the handles.
+constexpr int kChangeMargin = 8;
+// A region larger than this share of the view is drawn as a whole frame.
+constexpr double kMostOfTheView = 0.6;
 
 }  // namespace
 
@@ -197,12 +206,77 @@ void CModelViewDoc::RecoverFromError(int throttle) {
   SaveCopy(kModelFilter, 0, kModelExtension);
 }
 
-void CModelViewDoc::DrawView(CRC* rc, int protect) {
-  DrawEngineFrame(rc, protect, [&](bool guarded) {
-    if (guarded) return EngineCallFailed([&] { COrvModelApp::Draw(m_engine, rc); });
-    COrvModelApp::Draw(m_engine, rc);
-    return false;
-  });
+void CModelViewDoc::DrawView(CRC* rc, int protect) { DrawModelFrame(rc, protect, nullptr); }
+
+void CModelViewDoc::DrawModelFrame(CRC* rc, int protect, const CDrawRegion* region) {
+  const auto drawModel = [&] {
+    if (region != nullptr) {
+      COrvModelApp::DrawRegion(m_engine, rc, *region);
+    } else {
+      COrvModelApp::Draw(m_engine, rc);
+    }
+  };
+  std::array<int, 4> scissor{};
+  if (region != nullptr) {
+    // GL counts rows from the bottom of the viewport.
+    scissor = {region->left, rc->camera.m_height - 1 - region->bottom, region->Width(), region->Height()};
+  }
+  DrawEngineFrame(
+      rc, protect,
+      [&](bool guarded) {
+        if (guarded) return EngineCallFailed(drawModel);
+        drawModel();
+        return false;
+      },
+      region != nullptr ? &scissor : nullptr);
+}
+
+void CModelViewDoc::RedrawAll() {
+  const CDrawChangeList changes = COrvModelApp::TakeDrawChanges(m_engine);
+  const bool bounded = m_keepPictures && m_trackedStep && changes.bounded && !m_loading;
+  // A drawing handler may detach views: walk a copy.
+  const std::vector<COleOpenGL*> views = m_views;
+  const std::vector<CRC*> contexts = m_rcs;
+  for (std::size_t i = 0; i < contexts.size(); ++i) {
+    CRC* rc = contexts[i];
+    COleOpenGL* view = views[i];
+    if (std::find(m_rcs.begin(), m_rcs.end(), rc) == m_rcs.end()) continue;
+    if (view == nullptr) {
+      DrawView(rc, 0);
+      continue;
+    }
+    // A hidden view (a layout of fewer views) owes its window a frame instead,
+    // drawn when it is shown again.
+    if (!view->isVisible()) {
+      view->m_kept.Forget();
+      view->InvalidateFrame();
+      continue;
+    }
+    if (rc == nullptr || !rc->MakeCurrent(1)) continue;
+    const bool active = m_activeView == view;
+    if (bounded && view->m_kept.Shows(changes.generation - 1, *rc, active)) {
+      DrawChanged(rc, changes.boxes);
+    } else {
+      DrawView(rc, 0);
+    }
+    // The drawing may have detached the view or lost its context.
+    if (m_loading || std::find(m_views.begin(), m_views.end(), view) == m_views.end() || !rc->MakeCurrent(1)) {
+      continue;
+    }
+    view->m_kept.Keep(changes.generation, *rc, m_activeView == view);
+  }
+}
+
+void CModelViewDoc::DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes) {
+  const CDrawRegion region = CDrawRegion::Around(boxes, rc->camera, kChangeMargin);
+  const double share = static_cast<double>(region.Width()) * region.Height() /
+                       (static_cast<double>(rc->camera.m_width) * rc->camera.m_height);
+  if (share >= kMostOfTheView) {
+    DrawView(rc, 0);
+    return;
+  }
+  ++m_regionFrames;
+  if (!region.IsEmpty()) DrawModelFrame(rc, 0, &region);
 }
 
 int CModelViewDoc::SetCamera(const CCamera& camera) {

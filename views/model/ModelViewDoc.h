@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "views/doc/ViewDoc.h"
 
+class CBox3D;
+class CDrawRegion;
 class CModelState;
 class CModelViewGUI;
 
@@ -31,12 +34,26 @@ class CModelViewDoc : public CViewDoc {
   void RecoverFromError(int throttle) override;
   std::string GetKindName() const override { return "Model"; }
   void DrawView(CRC* rc, int protect) override;
+  // Draws every shown view. In a tracked step, a view whose surface still
+  // shows the picture before the step draws only the region the engine's
+  // changes touch, over what it keeps; any other view, and every view
+  // outside a tracked step or after changes the engine cannot bound, draws
+  // its whole frame.
+  void RedrawAll() override;
   int SetCamera(const CCamera& camera) override;
   int PumpProgress(int start, float step) override;
   int DrawForImage(CRC* rc, const CFrustum& frustum) override;
   void Activate(COleOpenGL* view) override;
 
   CModelViewGUI* GetGUI() const;
+
+  // Set by the GUI while one pointer step of a tool runs whose changes the
+  // engine's change tracking bounds (walls and columns drawn by the pointer).
+  bool m_trackedStep = false;
+  // Off: every frame is drawn whole (the long way, for comparison).
+  bool m_keepPictures = true;
+  // Frames drawn over a kept picture, a region alone, since the document was made.
+  int m_regionFrames = 0;
   // The engine's state record; null without an engine document.
   CModelState* GetState() const;
 
@@ -46,6 +63,12 @@ class CModelViewDoc : public CViewDoc {
  private:
   // Ends the current tool and leaves none current.
   void EndTool();
+  // One frame of the view; with a region, drawn inside its scissor box alone.
+  void DrawModelFrame(CRC* rc, int protect, const CDrawRegion* region);
+  // The frame of a view whose kept picture shows the state before the
+  // changes: the region they touch, or nothing when they touch none; the
+  // whole frame when the region is most of the view.
+  void DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes);
 };
 
 // Starts and ends a frame that only sets the viewport and the view: the

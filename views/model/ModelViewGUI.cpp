@@ -113,6 +113,23 @@ bool IsMoveTool(int tool) {
   }
 }
 
+// The tools that draw walls or columns with the pointer.
+bool IsStructureTool(int tool) {
+  return tool == kToolWall || tool == kToolWallPoly || tool == kToolWallRect || tool == kToolColumn;
+}
+
+// Marks the document's redraws as those of a tracked pointer step while it lives.
+class TrackedStep {
+ public:
+  TrackedStep(CModelViewDoc& doc, bool tracked) : m_doc(doc) { m_doc.m_trackedStep = tracked; }
+  ~TrackedStep() { m_doc.m_trackedStep = false; }
+  TrackedStep(const TrackedStep&) = delete;
+  TrackedStep& operator=(const TrackedStep&) = delete;
+
+ private:
+  CModelViewDoc& m_doc;
+};
+
 bool IsDropTool(int tool) { return tool == kToolDropPart || tool == kToolDropMaterial || tool == kToolDropTexture; }
 
 // Walls, columns and beams: their tools create, or move with the move byte.
@@ -604,6 +621,9 @@ int CModelViewGUI::CreateTool() {
         COrvModelApp::GetPoint(Engine(), &m_pc);
         if (TakePreviewPoint()) Tool(kEventMove);
       } else {
+        // Wall and column tools change only walls, columns and the rooms they
+        // close, which the engine's change tracking bounds.
+        const TrackedStep step(*Doc(), IsStructureTool(tool));
         Tool(kEventMove);
       }
       break;

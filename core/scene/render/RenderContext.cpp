@@ -242,6 +242,7 @@ int CRC::BeginDraw() {
   }
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::back);
   textureCache.BeginFrame();
+  ++framesBegun;
   inPass = false;
   appliedMaterial = nullptr;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -166,6 +166,9 @@ class CRC {
   // Within a pass, the material whose values GL holds; null when unknown.
   const CMaterial* appliedMaterial = nullptr;
   bool inPass = false;
+  // Frames begun on the context (BeginDraw calls): a view that keeps its
+  // picture knows by it whether anything else drew on the surface since.
+  uint64_t framesBegun = 0;
   int* handleState = nullptr;  // the current tool's handle-state word
   // Set by the view that owns the context: which of a document's views it is,
   // and the view's display mode; saved view states are matched by the number.

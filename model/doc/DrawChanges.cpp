@@ -1,0 +1,124 @@
+#include "model/doc/DrawChanges.h"
+
+#include <algorithm>
+
+#include "core/scene/element/TreeInfo.h"
+#include "model/columns/Column.h"
+#include "model/doc/ModelDoc.h"
+#include "model/rooms/Room.h"
+#include "model/state/ModelState.h"
+#include "model/walls/Wall.h"
+
+namespace {
+
+// The snap marks reach this many shown grid spacings from the cursor (the
+// axes two, the cross and the direction one and a quarter).
+constexpr double kMarkReach = 2.5;
+
+uint8_t DisplayOf(const CElement& element) {
+  const CTreeInfo* info = element.GetTreeInfo();
+  return info != nullptr ? info->GetDisplay() : 0;
+}
+
+bool SameBox(const CBox3D& a, const CBox3D& b) {
+  if (!a.IsValid() || !b.IsValid()) return a.IsValid() == b.IsValid();
+  return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x && a.max.y == b.max.y &&
+         a.max.z == b.max.z;
+}
+
+void AddBox(std::vector<CBox3D>& boxes, const CBox3D& box) {
+  if (box.IsValid()) boxes.push_back(box);
+}
+
+std::vector<const void*> Pointers(const std::vector<CElement*>& elements) { return {elements.begin(), elements.end()}; }
+
+}  // namespace
+
+CBox3D DrawnBox(const CWall& wall) {
+  CBox3D box = wall.GetFaceBox();
+  box.Extend(wall.m_box);
+  return box;
+}
+
+CBox3D DrawnBox(const CColumn& column) {
+  CBox3D box = column.GetSideBox();
+  box.Extend(column.m_box);
+  return box;
+}
+
+CBox3D DrawnBox(const CRoom& room) { return room.GetBox(); }
+
+CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
+  DrawnElements elements = ElementsOf(doc);
+  Settings settings = SettingsOf(doc);
+  const CBox3D marks = MarksOf(doc);
+  CDrawChangeList changes;
+  changes.generation = ++m_generation;
+  // The highlights of picked elements carry handles of a size in pixels.
+  changes.bounded = m_taken && settings == m_settings && settings.selection.empty() && settings.preselection.empty();
+  if (changes.bounded) {
+    for (const auto& [element, was] : m_elements) {
+      const auto now = elements.find(element);
+      if (now != elements.end() && SameBox(now->second.box, was.box) && now->second.display == was.display) continue;
+      AddBox(changes.boxes, was.box);
+      if (now != elements.end()) AddBox(changes.boxes, now->second.box);
+    }
+    for (const auto& [element, now] : elements) {
+      if (!m_elements.contains(element)) AddBox(changes.boxes, now.box);
+    }
+    if (!SameBox(marks, m_marks)) {
+      AddBox(changes.boxes, m_marks);
+      AddBox(changes.boxes, marks);
+    }
+  }
+  m_taken = true;
+  m_elements = std::move(elements);
+  m_settings = std::move(settings);
+  m_marks = marks;
+  return changes;
+}
+
+CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
+  DrawnElements elements;
+  elements.reserve(doc.m_walls.size() + doc.m_columns.size() + doc.m_rooms.size());
+  const auto add = [&elements](const auto* element) {
+    if (element->IsAlive()) elements.emplace(element, Drawn{DrawnBox(*element), DisplayOf(*element)});
+  };
+  for (const CWall* wall : doc.m_walls) add(wall);
+  for (const CColumn* column : doc.m_columns) add(column);
+  for (const CRoom* room : doc.m_rooms) add(room);
+  return elements;
+}
+
+CDrawChanges::Settings CDrawChanges::SettingsOf(const CModelDoc& doc) {
+  const CModelState& state = doc.m_state;
+  const CBasPln& plane = doc.m_basPln;
+  Settings settings;
+  settings.selection = Pointers(state.m_selection);
+  settings.preselection = Pointers(state.m_preselection);
+  settings.picks = {state.m_selType, state.m_selSubKind, state.m_preType, state.m_preSubKind, state.m_pickedHandle};
+  settings.undoCount = doc.m_undo.size();
+  settings.undoIndex = doc.m_undoIndex;
+  settings.planeExtents = {plane.m_xmin, plane.m_xmax, plane.m_ymin, plane.m_ymax};
+  std::copy(plane.m_matrix.m.begin(), plane.m_matrix.m.end(), settings.planeMatrix.begin());
+  settings.planeLines = plane.m_lines.size();
+  settings.planeMeasure = plane.m_pMsrAxis;
+  settings.planeImage = plane.GetImage();
+  settings.sizes = {state.m_dispGridSpacing, state.m_handleSize};
+  settings.switches = {state.m_showImage, state.m_hasImage, state.m_floorTransparent, state.m_sectionMode};
+  settings.libraries = {doc.m_materials.GetSize(), doc.m_textures.GetSize(), doc.m_parts.GetSize()};
+  return settings;
+}
+
+CBox3D CDrawChanges::MarksOf(const CModelDoc& doc) {
+  const CModelState& state = doc.m_state;
+  CBox3D marks;
+  if (!(state.m_cursor.kind & kMarkDraw)) return marks;
+  const double reach = kMarkReach * state.m_dispGridSpacing;
+  const CVector3D c = state.m_cursor.point;
+  CBox3D around;
+  around.Extend(c - CVector3D(reach, reach, reach));
+  around.Extend(c + CVector3D(reach, reach, reach));
+  marks.Extend(around, state.m_pSnapPlane);
+  return marks;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/geometry/primitives/Box.h"
+
+class CColumn;
+class CModelDoc;
+class CRoom;
+class CWall;
+
+// What changed in a document's picture between two takes: the world boxes of
+// the elements that appeared, went, moved or changed their display, and of
+// the tool marks before and after; or, when something changed that boxes
+// cannot bound (the selection, the undo stack, the work plane, a setting, the
+// libraries) or something is picked, the whole picture.
+struct CDrawChangeList {
+  // The generation of the picture after these changes; one more each take.
+  int generation = 0;
+  // False: the whole picture may have changed.
+  bool bounded = false;
+  std::vector<CBox3D> boxes;
+};
+
+// The boxes the document draws its elements in: a wall's cap and faces, a
+// column's cap and sides, a room's faces and surfaces (its mouldings lie
+// inside them).
+CBox3D DrawnBox(const CWall& wall);
+CBox3D DrawnBox(const CColumn& column);
+CBox3D DrawnBox(const CRoom& room);
+
+// Keeps what a document's picture showed when the changes were last taken.
+class CDrawChanges {
+ public:
+  // The changes since the last take, unbounded the first time; the document
+  // as it is now becomes the base of the next take.
+  CDrawChangeList Take(const CModelDoc& doc);
+
+ private:
+  // What the picture of an element depends on beyond the document's settings.
+  struct Drawn {
+    CBox3D box;
+    uint8_t display = 0;
+  };
+  using DrawnElements = std::unordered_map<const void*, Drawn>;
+  // What the picture depends on that boxes cannot bound.
+  struct Settings {
+    std::vector<const void*> selection;
+    std::vector<const void*> preselection;
+    std::array<int, 5> picks{};  // selection and pre-selection types and sub-kinds, the picked handle
+    std::size_t undoCount = 0;
+    int undoIndex = 0;
+    std::array<double, 4> planeExtents{};
+    std::array<double, 16> planeMatrix{};
+    std::size_t planeLines = 0;
+    const void* planeMeasure = nullptr;
+    const void* planeImage = nullptr;
+    std::array<double, 2> sizes{};      // the shown grid's spacing, the handle size
+    std::array<uint8_t, 4> switches{};  // picture, its flag, see-through floors, section mode
+    std::array<int, 3> libraries{};     // materials, textures, parts
+    bool operator==(const Settings&) const = default;
+  };
+
+  static DrawnElements ElementsOf(const CModelDoc& doc);
+  static Settings SettingsOf(const CModelDoc& doc);
+  // The box of the snap marks the tool feedback draws; empty without them.
+  static CBox3D MarksOf(const CModelDoc& doc);
+
+  bool m_taken = false;
+  int m_generation = 0;
+  DrawnElements m_elements;
+  Settings m_settings;
+  CBox3D m_marks;
+};

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/GridWalls.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Material.h"
+#include "model/doc/ModelDoc.h"
+#include "views/model/tests/ModelViewFixture.h"
+
+// Views that keep their picture and draw only the region a wall drawn by the
+// pointer changes must show, step after step, what whole frames show.
+namespace {
+
+constexpr int kRooms = 3;
+constexpr double kCell = 3000.0;  // mm
+constexpr double kWallHeight = 2400.0;
+constexpr int kViewWidth = 240;
+constexpr int kViewHeight = 180;
+constexpr double kMiddle = 1.5 * kCell;
+
+// Where the wall's end goes, step by step: within the middle room, across
+// its right wall into the next room, back, across its lower and upper walls.
+const CVector2D kSteps[] = {{5200.0, 4700.0}, {7500.0, 4800.0}, {7600.0, 3900.0}, {5100.0, 4400.0},
+                            {4800.0, 1500.0}, {4300.0, 7600.0}, {1400.0, 4600.0}, {5300.0, 4600.0}};
+
+class KeptPictureTest : public ModelViewTest {
+ protected:
+  void SetUp() override {
+    ModelViewTest::SetUp();
+    ModelTools() = m_tools;
+  }
+
+  // A document of a room grid seen from above and in perspective, with the
+  // wall tool started in the middle room.
+  CModelViewDoc* Grid(const std::string& name, bool keep, bool seeThrough) {
+    CModelViewDoc* doc = NewModel(name);
+    if (doc == nullptr) return nullptr;
+    doc->m_keepPictures = keep;
+    CModelDoc& model = *COrvModelApp::FindDocHandle(doc->m_engine);
+    CMaterial& floor = *model.GetDefaultMaterial(CModelDoc::kMtlFloor);
+    floor.m_transparencyOn = seeThrough ? 1 : 0;
+    floor.m_transparency = seeThrough ? 0.5f : 0.0f;
+    std::vector<CTreeElm*> removed;
+    std::vector<CTreeElm*> added;
+    model.RebuildStructure(GridWalls(kRooms, kCell), removed, added);
+    model.FinishRebuild(1);
+    plan = View(name, 0, kViewWidth, kViewHeight);
+    perspective = View(name, 1, kViewWidth, kViewHeight);
+    CBox3D box;
+    box.Extend({0.0, 0.0, 0.0});
+    box.Extend({kRooms * kCell, kRooms * kCell, kWallHeight});
+    for (auto [view, mode] : {std::pair{plan, kViewTop}, std::pair{perspective, kViewPerspective}}) {
+      view->SetShade(true);
+      view->SetTrans(seeThrough);
+      CRC* rc = view->GetRC();
+      rc->MakeCurrent(1);
+      rc->camera.SetView(mode);
+      rc->camera.Fit(box);
+      rc->SetProjection();
+      rc->LookAt();
+    }
+    plan->Activate();
+    if (plan->Command("MdlWalDrw") != "MdlWalDrw") return nullptr;
+    Click(kMiddle, kMiddle);
+    return doc;
+  }
+
+  // The pointer to a plan point in the plan view.
+  void Move(double x, double y) {
+    const CVector3D at = plan->GetRC()->camera.WorldToScreen({x, y, 0.0});
+    plan->OnMouseMove(0, static_cast<int>(at.x), static_cast<int>(at.y));
+  }
+  void Click(double x, double y) {
+    Move(x, y);
+    const CVector3D at = plan->GetRC()->camera.WorldToScreen({x, y, 0.0});
+    plan->OnLButtonDown(orv::MK_LBUTTON, static_cast<int>(at.x), static_cast<int>(at.y));
+    plan->OnLButtonUp(0, static_cast<int>(at.x), static_cast<int>(at.y));
+  }
+
+  // The pictures of both views after each step.
+  std::vector<std::vector<uint8_t>> Drag() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const CVector2D& end : kSteps) {
+      Move(end.x, end.y);
+      pictures.push_back(plan->ReadPixels());
+      pictures.push_back(perspective->ReadPixels());
+    }
+    return pictures;
+  }
+
+  // Both views drawn whole now, as they show it.
+  std::vector<std::vector<uint8_t>> WholeFrames(CModelViewDoc& doc) {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (CModelCtrl* view : {plan, perspective}) {
+      doc.DrawView(view->GetRC(), 0);
+      pictures.push_back(view->ReadPixels());
+    }
+    return pictures;
+  }
+
+  CModelCtrl* plan = nullptr;
+  CModelCtrl* perspective = nullptr;
+};
+
+TEST_F(KeptPictureTest, AWallDraggedAcrossRoomsLooksAsInWholeFrames) {
+  for (bool seeThrough : {false, true}) {
+    SCOPED_TRACE(seeThrough ? "see-through floors" : "opaque floors");
+    const std::string suffix = seeThrough ? " see-through" : "";
+    CModelViewDoc* whole = Grid("whole" + suffix, false, seeThrough);
+    ASSERT_NE(whole, nullptr);
+    const std::vector<std::vector<uint8_t>> expected = Drag();
+    EXPECT_EQ(whole->m_regionFrames, 0);
+
+    CModelViewDoc* kept = Grid("kept" + suffix, true, seeThrough);
+    ASSERT_NE(kept, nullptr);
+    const std::vector<std::vector<uint8_t>> pictures = Drag();
+    // Every step drew a region in each view, and the wall moved in them.
+    EXPECT_GE(kept->m_regionFrames, 2 * static_cast<int>(std::size(kSteps)));
+    ASSERT_EQ(pictures.size(), expected.size());
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[3]);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
+    }
+  }
+}
+
+// Changes made between two steps without a redraw are not the step's: the
+// step after them draws whole frames.
+TEST_F(KeptPictureTest, ChangesOutsideAStepRedrawTheWholeViews) {
+  struct Case {
+    const char* name;
+    void (*change)(CModelViewDoc& doc);
+  };
+  const Case cases[] = {
+      {"an undo", [](CModelViewDoc& doc) { COrvModelApp::Undo(doc.m_engine); }},
+      {"the shown grid", [](CModelViewDoc& doc) { doc.GetState()->m_dispGridSpacing *= 2.0; }},
+      {"a picked wall",
+       [](CModelViewDoc& doc) {
+         CModelDoc& model = *COrvModelApp::FindDocHandle(doc.m_engine);
+         model.m_state.m_preselection = {model.m_walls.front()};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CModelViewDoc* doc = Grid(c.name, true, false);
+    ASSERT_NE(doc, nullptr);
+    // A wall of its own to undo, then the next one started.
+    Click(kSteps[1].x, kSteps[1].y);
+    Click(kMiddle, kCell / 2);
+    Move(kSteps[3].x, kSteps[3].y);
+    const int regionFrames = doc->m_regionFrames;
+    EXPECT_GT(regionFrames, 0);
+
+    c.change(*doc);
+    Move(kSteps[0].x, kSteps[0].y);
+    EXPECT_EQ(doc->m_regionFrames, regionFrames);
+    const std::vector<uint8_t> planPicture = plan->ReadPixels();
+    const std::vector<uint8_t> perspectivePicture = perspective->ReadPixels();
+    const std::vector<std::vector<uint8_t>> expected = WholeFrames(*doc);
+    EXPECT_TRUE(planPicture == expected[0]);
+    EXPECT_TRUE(perspectivePicture == expected[1]);
+    for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+  }
+}
+
+}  // namespace
