@@ -30,9 +30,9 @@ void ClearGlErrors() {
   }
 }
 
-// Reads the whole surface bottom row first, rowPixels pixels from one row to
-// the next (0: tightly packed), leaving the caller's pack state as it was.
-bool ReadRows(int width, int height, GlPixelLayout layout, GLint rowPixels, std::uint8_t* out) {
+// Reads the block at (x, y) bottom row first, rowPixels pixels from one row
+// to the next (0: tightly packed), leaving the caller's pack state as it was.
+bool ReadRows(int x, int y, int width, int height, GlPixelLayout layout, GLint rowPixels, std::uint8_t* out) {
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
@@ -41,7 +41,7 @@ bool ReadRows(int width, int height, GlPixelLayout layout, GLint rowPixels, std:
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
   glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
   ClearGlErrors();
-  glReadPixels(0, 0, width, height, GlFormat(layout), GL_UNSIGNED_BYTE, out);
+  glReadPixels(x, y, width, height, GlFormat(layout), GL_UNSIGNED_BYTE, out);
   const bool ok = glGetError() == GL_NO_ERROR;
   glPopClientAttrib();
   return ok;
@@ -95,14 +95,14 @@ bool GlContext::ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layou
   const std::size_t pixelBytes = PixelBytes(layout);
   if (stride % pixelBytes == 0) {
     const auto rowPixels = static_cast<GLint>(stride == packedRow ? 0 : stride / pixelBytes);
-    if (!ReadRows(Width(), Height(), layout, rowPixels, out.data())) {
+    if (!ReadRows(0, 0, Width(), Height(), layout, rowPixels, out.data())) {
       return false;
     }
     if (order == GlRowOrder::topDown) FlipRows(out.data(), rows, stride, packedRow);
     return true;
   }
   std::vector<std::uint8_t> packed(packedRow * rows);
-  if (!ReadRows(Width(), Height(), layout, 0, packed.data())) {
+  if (!ReadRows(0, 0, Width(), Height(), layout, 0, packed.data())) {
     return false;
   }
   for (std::size_t row = 0; row < rows; ++row) {
@@ -110,6 +110,14 @@ bool GlContext::ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layou
     std::memcpy(out.data() + target * stride, packed.data() + row * packedRow, packedRow);
   }
   return true;
+}
+
+bool GlContext::ReadColorBlock(int x, int y, int width, int height, std::span<std::uint8_t> out, GlPixelLayout layout) {
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Width() || y + height > Height()) return false;
+  if (out.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * PixelBytes(layout)) {
+    return false;
+  }
+  return MakeCurrent() && ReadRows(x, y, width, height, layout, 0, out.data());
 }
 
 std::vector<std::uint8_t> GlContext::ReadColorBuffer(GlPixelLayout layout, GlRowOrder order) {

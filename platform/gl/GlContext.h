@@ -61,6 +61,11 @@ class GlContext {
   // Shows the back buffer of a double-buffered surface; succeeds without
   // effect on a single-buffered one.
   virtual bool SwapBuffers() = 0;
+  // The next SwapBuffers shows a frame that differs from the one shown only
+  // inside this block (GL window coordinates: the lower left corner, rows
+  // counted from the bottom); back ends that copy each frame out copy that
+  // block alone. Other back ends ignore it.
+  virtual void SetSwapBlock(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
   // Directs drawing to the back buffer of a frame being drawn, or to the
   // front buffer. Surfaces that are a framebuffer object with one colour
@@ -81,6 +86,11 @@ class GlContext {
   // row, or the context cannot be made current.
   bool ReadColorBuffer(std::span<std::uint8_t> out, GlPixelLayout layout, GlRowOrder order = GlRowOrder::bottomUp,
                        std::size_t rowBytes = 0);
+  // Copies the width x height block whose lower left corner is (x, y) of the
+  // colour buffer selected by glReadBuffer into out, tightly packed, bottom
+  // row first. False when the block is empty or leaves the surface, out is
+  // too small, or the context cannot be made current.
+  bool ReadColorBlock(int x, int y, int width, int height, std::span<std::uint8_t> out, GlPixelLayout layout);
   // The whole colour buffer, tightly packed; empty on failure.
   std::vector<std::uint8_t> ReadColorBuffer(GlPixelLayout layout, GlRowOrder order = GlRowOrder::bottomUp);
 

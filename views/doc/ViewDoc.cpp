@@ -219,7 +219,10 @@ void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bo
     if (draw(protect != 0) && protect) RecoverFromError(1);
     if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();
   }
-  if (scissor != nullptr) glDisable(GL_SCISSOR_TEST);
+  if (scissor != nullptr) {
+    glDisable(GL_SCISSOR_TEST);
+    if (rc->hglrc) rc->hglrc->SetSwapBlock((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
+  }
   rc->EndDraw();
 }
 

@@ -187,8 +187,8 @@ class CViewDoc {
   // or only the background while the document loads. `draw` runs the
   // engine's drawing, guarded when asked, and tells whether it failed; a
   // failure of a protected frame is recovered from. With a scissor box (GL's
-  // x, y, width and height) the frame clears and draws inside it alone, and
-  // the surface keeps every pixel outside it.
+  // x, y, width and height) the frame clears and draws inside it alone, the
+  // surface keeps every pixel outside it, and the window copies only the box.
   void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw,
                        const std::array<int, 4>* scissor = nullptr);
 

@@ -2,7 +2,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/dialogs/glwindow/GlWindowEvents.h"
 #include "platform/gl/GlFormatSource.h"
@@ -35,13 +38,16 @@ class FrameContext final : public GlContext {
     return format;
   }
   bool SwapBuffers() override {
-    m_widget.FrameDone(*this);
+    const std::optional<QRect> block = std::exchange(m_block, std::nullopt);
+    m_widget.FrameDone(*this, block ? &*block : nullptr);
     return true;
   }
+  void SetSwapBlock(int x, int y, int width, int height) override { m_block = QRect(x, y, width, height); }
 
  private:
   OffscreenGlWidget& m_widget;
   std::unique_ptr<GlContext> m_context;
+  std::optional<QRect> m_block;
 };
 
 }  // namespace
@@ -96,7 +102,8 @@ void OffscreenGlWidget::Invalidate() {
   update();
 }
 
-void OffscreenGlWidget::FrameDone(GlContext& context) {
+void OffscreenGlWidget::FrameDone(GlContext& context, const QRect* block) {
+  if (block != nullptr && TakeBlock(context, *block)) return;
   // The frame is read into the picture before last, kept from frame to frame
   // while the size stays, so that a read that fails leaves the last one shown.
   const QSize size(context.Width(), context.Height());
@@ -114,6 +121,34 @@ void OffscreenGlWidget::FrameDone(GlContext& context) {
   } else {
     update();
   }
+}
+
+bool OffscreenGlWidget::TakeBlock(GlContext& context, const QRect& block) {
+  const int height = context.Height();
+  // Pictures of another pixel ratio are painted whole.
+  if (m_frame.size() != QSize(context.Width(), height) || devicePixelRatioF() != 1.0) return false;
+  const QRect inside = block.intersected(QRect(0, 0, context.Width(), height));
+  if (inside.isEmpty()) return true;
+  const std::size_t pixelBytes = GlContext::PixelBytes(GlPixelLayout::rgba);
+  const std::size_t rowBytes = static_cast<std::size_t>(inside.width()) * pixelBytes;
+  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(inside.height()));
+  if (!context.ReadColorBlock(inside.x(), inside.y(), inside.width(), inside.height(), pixels, GlPixelLayout::rgba)) {
+    return false;
+  }
+  // GL's rows run from the bottom, the picture's from the top.
+  const int top = height - inside.y() - inside.height();
+  for (int row = 0; row < inside.height(); ++row) {
+    std::uint8_t* line = m_frame.scanLine(top + inside.height() - 1 - row) +
+                         static_cast<std::size_t>(inside.x()) * pixelBytes;
+    std::memcpy(line, pixels.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+  }
+  const QRect shown(inside.x(), top, inside.width(), inside.height());
+  if (m_painting) {
+    m_frameCurrent = true;
+  } else {
+    update(shown);
+  }
+  return true;
 }
 
 void OffscreenGlWidget::resizeEvent(QResizeEvent*) { UpdateSurface(); }

@@ -27,8 +27,9 @@ class OffscreenGlWidget final : public QWidget, public GlWindow {
   void SetCursor(CursorShape shape) override;
   void Invalidate() override;
 
-  // A frame was finished on a context of this widget's surface.
-  void FrameDone(GlContext& context);
+  // A frame was finished on a context of this widget's surface; with a block
+  // (GL window coordinates) it differs from the frame shown only there.
+  void FrameDone(GlContext& context, const QRect* block = nullptr);
   // The last frame shown, the widget's surface size.
   const QImage& Frame() const { return m_frame; }
 
@@ -47,6 +48,9 @@ class OffscreenGlWidget final : public QWidget, public GlWindow {
   // Creates the surface once the widget has a size, or a larger one when
   // the widget outgrew it, and tells the handler the size.
   void UpdateSurface();
+  // Reads the block of the frame into the picture shown and asks for a paint
+  // of it; false when the picture is not of the frame's size or the read fails.
+  bool TakeBlock(GlContext& context, const QRect& block);
   void DestroySurface();
 
   GlWindowHandler& m_handler;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "model/doc/ModelDoc.h"
+#include "platform/dialogs/glwindow/OffscreenGlWidget.h"
 #include "views/model/tests/ModelViewFixture.h"
 
 // Views that keep their picture and draw only the region a wall drawn by the
@@ -80,13 +82,17 @@ class KeptPictureTest : public ModelViewTest {
     plan->OnLButtonUp(0, static_cast<int>(at.x), static_cast<int>(at.y));
   }
 
-  // The pictures of both views after each step.
-  std::vector<std::vector<uint8_t>> Drag() {
+  // The pictures of both views after each step, and what their windows show at the end.
+  std::vector<std::vector<uint8_t>> Drag(std::vector<QImage>& shown) {
     std::vector<std::vector<uint8_t>> pictures;
     for (const CVector2D& end : kSteps) {
       Move(end.x, end.y);
       pictures.push_back(plan->ReadPixels());
       pictures.push_back(perspective->ReadPixels());
+    }
+    for (CModelCtrl* view : {plan, perspective}) {
+      const auto* window = view->findChild<orv::OffscreenGlWidget*>();
+      shown.push_back(window != nullptr ? window->Frame() : QImage());
     }
     return pictures;
   }
@@ -111,12 +117,14 @@ TEST_F(KeptPictureTest, AWallDraggedAcrossRoomsLooksAsInWholeFrames) {
     const std::string suffix = seeThrough ? " see-through" : "";
     CModelViewDoc* whole = Grid("whole" + suffix, false, seeThrough);
     ASSERT_NE(whole, nullptr);
-    const std::vector<std::vector<uint8_t>> expected = Drag();
+    std::vector<QImage> expectedShown;
+    const std::vector<std::vector<uint8_t>> expected = Drag(expectedShown);
     EXPECT_EQ(whole->m_regionFrames, 0);
 
     CModelViewDoc* kept = Grid("kept" + suffix, true, seeThrough);
     ASSERT_NE(kept, nullptr);
-    const std::vector<std::vector<uint8_t>> pictures = Drag();
+    std::vector<QImage> shown;
+    const std::vector<std::vector<uint8_t>> pictures = Drag(shown);
     // Every step drew a region in each view, and the wall moved in them.
     EXPECT_GE(kept->m_regionFrames, 2 * static_cast<int>(std::size(kSteps)));
     ASSERT_EQ(pictures.size(), expected.size());
@@ -124,6 +132,12 @@ TEST_F(KeptPictureTest, AWallDraggedAcrossRoomsLooksAsInWholeFrames) {
     EXPECT_NE(pictures[1], pictures[3]);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
       EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
+    }
+    // The windows copied the regions out of the surfaces into what they show.
+    ASSERT_EQ(shown.size(), 2u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_FALSE(shown[i].isNull());
+      EXPECT_TRUE(shown[i] == expectedShown[i]) << (i == 0 ? "plan" : "perspective");
     }
   }
 }
