@@ -269,6 +269,11 @@ void CModelViewDoc::RedrawAll() {
 
 void CModelViewDoc::DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes) {
   const CDrawRegion region = CDrawRegion::Around(boxes, rc->camera, kChangeMargin);
+  if (region.IsEmpty()) {
+    // Nothing this view shows changed.
+    ++m_regionFrames;
+    return;
+  }
   const double share = static_cast<double>(region.Width()) * region.Height() /
                        (static_cast<double>(rc->camera.m_width) * rc->camera.m_height);
   if (share >= kMostOfTheView) {
@@ -276,7 +281,7 @@ void CModelViewDoc::DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes) {
     return;
   }
   ++m_regionFrames;
-  if (!region.IsEmpty()) DrawModelFrame(rc, 0, &region);
+  DrawModelFrame(rc, 0, &region);
 }
 
 int CModelViewDoc::SetCamera(const CCamera& camera) {

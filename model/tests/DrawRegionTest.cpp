@@ -1,0 +1,87 @@
+#include "model/doc/DrawRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/scene/render/Camera.h"
+#include "testing/PickCamera.h"
+
+namespace {
+
+constexpr int kSize = 200;
+// From 10 m above the origin, 90 degrees: 100 mm a pixel in the plane z = 0,
+// window x = 100 + x / 100, window y = 100 - y / 100.
+constexpr double kDistance = 10000.0;
+constexpr int kMargin = 2;
+
+CBox3D Box(const CVector3D& min, const CVector3D& max) {
+  CBox3D box;
+  box.Extend(min);
+  box.Extend(max);
+  return box;
+}
+
+TEST(DrawRegionTest, HoldsTheWindowBoxesOfTheChangesWithAMarginInsideTheView) {
+  CCamera camera;
+  pick_test::SetUpPerspectiveTopCamera(camera, kSize, kDistance);
+  struct Case {
+    const char* name;
+    std::vector<CBox3D> boxes;
+    CDrawRegion expected;
+  };
+  const Case cases[] = {
+      {"one box",
+       {Box({-500.0, 1000.0, 0.0}, {1500.0, 2000.0, 0.0})},
+       {95 - kMargin, 80 - kMargin, 115 + kMargin, 90 + kMargin}},
+      {"two boxes",
+       {Box({0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}), Box({3000.0, -3000.0, 0.0}, {3000.0, -3000.0, 0.0})},
+       {100 - kMargin, 100 - kMargin, 130 + kMargin, 130 + kMargin}},
+      {"cut to the view",
+       {Box({-20000.0, -500.0, 0.0}, {0.0, 500.0, 0.0})},
+       {0, 95 - kMargin, 100 + kMargin, 105 + kMargin}},
+      {"reaching behind the viewer",
+       {Box({0.0, 0.0, 0.0}, {100.0, 100.0, 2 * kDistance})},
+       {0, 0, kSize - 1, kSize - 1}},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CDrawRegion region = CDrawRegion::Around(c.boxes, camera, kMargin);
+    // Within a pixel: the projection rounds.
+    EXPECT_NEAR(region.left, c.expected.left, 1);
+    EXPECT_NEAR(region.top, c.expected.top, 1);
+    EXPECT_NEAR(region.right, c.expected.right, 1);
+    EXPECT_NEAR(region.bottom, c.expected.bottom, 1);
+    EXPECT_EQ(region.IsEmpty(), c.boxes.empty());
+  }
+}
+
+TEST(DrawRegionTest, TouchesWhatMayDrawInsideIt) {
+  CCamera camera;
+  pick_test::SetUpPerspectiveTopCamera(camera, kSize, kDistance);
+  CDrawRegion region;
+  region.left = 90;
+  region.top = 90;
+  region.right = 109;
+  region.bottom = 109;
+  struct Case {
+    const char* name;
+    CBox3D box;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"inside", Box({-100.0, -100.0, 0.0}, {100.0, 100.0, 0.0}), true},
+      {"over an edge", Box({900.0, 0.0, 0.0}, {2000.0, 100.0, 0.0}), true},
+      {"beside it", Box({1200.0, 0.0, 0.0}, {2000.0, 100.0, 0.0}), false},
+      {"above it, nearer the viewer", Box({-100.0, 1500.0, 5000.0}, {100.0, 1600.0, 5000.0}), false},
+      {"reaching behind the viewer", Box({5000.0, 5000.0, 0.0}, {6000.0, 6000.0, 2 * kDistance}), true},
+      {"empty", CBox3D(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(region.Touches(c.box, camera), c.touches);
+  }
+}
+
+}  // namespace
