@@ -48,12 +48,24 @@ void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, std::vector<std:
   for (const CNode& child : node.children) SetNodeSurfaces(child, scene, surfaces);
 }
 
-// A hidden part hides its node's subtree.
-void HideNodeSurfaces(const CNode& node, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
-  hidden = hidden || (node.hasReference && node.reference.display == CPartsRef::kHidden);
-  for (size_t i : node.meshes) {
+void HideSurfaces(const std::vector<size_t>& meshes, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  for (size_t i : meshes) {
     if (i < surfaces.size()) surfaces[i]->hidden = hidden ? 1 : 0;
   }
+}
+
+// A group left out of the display (by showing another group alone) hides its meshes.
+void HideGroupSurfaces(const CMeshGroup& group, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  HideSurfaces(group.meshes, hidden || !group.visible, surfaces);
+  for (const CMeshGroup& child : group.children) HideGroupSurfaces(child, hidden, surfaces);
+}
+
+// A hidden part hides its node's subtree; a node or group left out of the
+// display hides its own meshes.
+void HideNodeSurfaces(const CNode& node, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  hidden = hidden || (node.hasReference && node.reference.display == CPartsRef::kHidden);
+  HideSurfaces(node.meshes, hidden || !node.visible, surfaces);
+  for (const CMeshGroup& group : node.groups) HideGroupSurfaces(group, hidden, surfaces);
   for (const CNode& child : node.children) HideNodeSurfaces(child, hidden, surfaces);
 }
 
@@ -87,7 +99,9 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
 
 void CSceneRenderer::UpdateHidden() {
   for (const CKvvObject& object : scene.objects) {
+    HideSurfaces(object.meshes, !object.visible, surfaces);
     for (const CElementBlock& block : object.blocks) {
+      HideSurfaces(block.meshes, !block.visible, surfaces);
       for (const CNode& node : block.nodes) HideNodeSurfaces(node, false, surfaces);
     }
   }

@@ -265,6 +265,32 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
   EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
 }
 
+// Showing one group alone, as the active display does, leaves every other
+// part of the scene out of the frame until everything is shown again.
+TEST_F(SceneRendererTest, AGroupShownAloneIsTheOnlyThingDrawn) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  scene.objects.emplace_back().meshes = {0, 1, 2, 3, 4, 5};
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CParts part;
+  AddPartGroup(scene, part, {6}, CMatrix3D());
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
+  Frame(renderer);
+  const auto plainFloor = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
+  kvv::SetVisible(scene, false);
+  kvv::CMeshGroup& group = scene.objects.back().blocks[0].nodes[0].groups[0];
+  group.visible = true;
+  for (kvv::CMeshGroup& child : group.children) child.visible = true;
+  Frame(renderer);
+  EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
+  EXPECT_NE(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
+  kvv::SetVisible(scene, true);
+  Frame(renderer);
+  EXPECT_EQ(At(static_cast<int>(floor.x), static_cast<int>(floor.y)), plainFloor);
+}
+
 }  // namespace
 
 namespace {
