@@ -97,8 +97,10 @@ void CDrawList::Add(const CCamera& camera, CSurface* surface, const ScreenBox& b
   }
   e.hasQuad = true;
   const double facing = (e.quad[1] - e.quad[0]).Cross(e.quad[3] - e.quad[0]);
-  e.occluder =
-      !IsTransparent(*surface->DrawMaterial()) && facing >= 0.0 && std::fabs(surface->normal.z) <= kLevelNormal ? 1 : 0;
+  e.occluder = !IsTransparent(*surface->DrawMaterial()) && surface->groupAlpha == 0 && facing >= 0.0 &&
+                       std::fabs(surface->normal.z) <= kLevelNormal
+                   ? 1
+                   : 0;
 }
 
 void CDrawList::SortByDepth() {

@@ -48,25 +48,33 @@ void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, std::vector<std:
   for (const CNode& child : node.children) SetNodeSurfaces(child, scene, surfaces);
 }
 
-void HideSurfaces(const std::vector<size_t>& meshes, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+void HideSurfaces(const std::vector<size_t>& meshes, bool hidden, uint8_t alpha,
+                  std::vector<std::unique_ptr<CSurface>>& surfaces) {
   for (size_t i : meshes) {
-    if (i < surfaces.size()) surfaces[i]->hidden = hidden ? 1 : 0;
+    if (i >= surfaces.size()) continue;
+    surfaces[i]->hidden = hidden ? 1 : 0;
+    surfaces[i]->groupAlpha = alpha;
   }
 }
 
 // A group left out of the display (by showing another group alone) hides its meshes.
-void HideGroupSurfaces(const CMeshGroup& group, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
-  HideSurfaces(group.meshes, hidden || !group.visible, surfaces);
-  for (const CMeshGroup& child : group.children) HideGroupSurfaces(child, hidden, surfaces);
+void HideGroupSurfaces(const CMeshGroup& group, bool hidden, uint8_t alpha,
+                       std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  HideSurfaces(group.meshes, hidden || !group.visible, alpha, surfaces);
+  for (const CMeshGroup& child : group.children) HideGroupSurfaces(child, hidden, alpha, surfaces);
 }
 
-// A hidden part hides its node's subtree; a node or group left out of the
-// display hides its own meshes.
-void HideNodeSurfaces(const CNode& node, bool hidden, std::vector<std::unique_ptr<CSurface>>& surfaces) {
-  hidden = hidden || (node.hasReference && node.reference.display == CPartsRef::kHidden);
-  HideSurfaces(node.meshes, hidden || !node.visible, surfaces);
-  for (const CMeshGroup& group : node.groups) HideGroupSurfaces(group, hidden, surfaces);
-  for (const CNode& child : node.children) HideNodeSurfaces(child, hidden, surfaces);
+// A hidden part hides its node's subtree and a faded one fades it, unless a
+// part holding it already fades it; a node or group left out of the display
+// hides its own meshes.
+void HideNodeSurfaces(const CNode& node, bool hidden, uint8_t alpha, std::vector<std::unique_ptr<CSurface>>& surfaces) {
+  if (node.hasReference) {
+    hidden = hidden || node.reference.display == CPartsRef::kHidden;
+    if (alpha == 0 && node.reference.transparency != kTransparencyHidden) alpha = node.reference.transparency;
+  }
+  HideSurfaces(node.meshes, hidden || !node.visible, alpha, surfaces);
+  for (const CMeshGroup& group : node.groups) HideGroupSurfaces(group, hidden, alpha, surfaces);
+  for (const CNode& child : node.children) HideNodeSurfaces(child, hidden, alpha, surfaces);
 }
 
 }  // namespace
@@ -99,10 +107,10 @@ CSceneRenderer::CSceneRenderer(CKvvScene& s) : scene(s) {
 
 void CSceneRenderer::UpdateHidden() {
   for (const CKvvObject& object : scene.objects) {
-    HideSurfaces(object.meshes, !object.visible, surfaces);
+    HideSurfaces(object.meshes, !object.visible, 0, surfaces);
     for (const CElementBlock& block : object.blocks) {
-      HideSurfaces(block.meshes, !block.visible, surfaces);
-      for (const CNode& node : block.nodes) HideNodeSurfaces(node, false, surfaces);
+      HideSurfaces(block.meshes, !block.visible, 0, surfaces);
+      for (const CNode& node : block.nodes) HideNodeSurfaces(node, false, 0, surfaces);
     }
   }
 }

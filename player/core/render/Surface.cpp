@@ -47,6 +47,21 @@ void ForEachReadArray(const CSurfaceLevel& level, F f) {
   f(level.triangles);
 }
 
+// Gives the render context a group alpha for the time of one draw when it has none.
+class GroupAlpha {
+ public:
+  GroupAlpha(CRC& rc, uint8_t alpha) : m_rc(rc), m_outer(rc.groupAlpha) {
+    if (m_outer == 0) m_rc.groupAlpha = alpha;
+  }
+  ~GroupAlpha() { m_rc.groupAlpha = m_outer; }
+  GroupAlpha(const GroupAlpha&) = delete;
+  GroupAlpha& operator=(const GroupAlpha&) = delete;
+
+ private:
+  CRC& m_rc;
+  uint8_t m_outer;
+};
+
 }  // namespace
 
 CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int32_t identifier)
@@ -135,6 +150,8 @@ void CSurface::BuildEdgeFlags() {
 
 int CSurface::Draw(CRC& rc, int detail) {
   if (mirrorInUse != 0 && rc.Reflecting()) return 0;
+  // A faded part draws see-through unless a fade already holds for what is drawn.
+  const GroupAlpha faded(rc, groupAlpha);
   // The pass depends on the material alone: surfaces of the other pass bind nothing.
   CMaterial* undimmed = DrawMaterial();
   const CMaterial* drawn = fade ? &fade(*undimmed) : undimmed;

@@ -75,8 +75,9 @@ class CSurface {
   uint8_t mirrorInUse = 0;
   // The fade zone's material for the one drawn, while the surface has a zone.
   std::function<const CMaterial&(const CMaterial&)> fade;
-  uint8_t faded = 0;   // its fade zone is active: it hides nothing
-  uint8_t hidden = 0;  // under a node whose part is hidden: never drawn
+  uint8_t faded = 0;       // its fade zone is active: it hides nothing
+  uint8_t hidden = 0;      // under a node whose part is hidden: never drawn
+  uint8_t groupAlpha = 0;  // the fade of the part it lies in (0 none), for the render context's group alpha
   CPanel* panel = nullptr;
   CBox3D box;
   std::array<CVector3D, kQuadCorners> quad{};

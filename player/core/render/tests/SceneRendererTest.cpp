@@ -265,6 +265,29 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
   EXPECT_GT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
 }
 
+// A part faded by its reference (as a fade animation leaves it) is drawn
+// see-through over what lies behind it, and opaque again once the fade ends.
+TEST_F(SceneRendererTest, AFadedPartIsDrawnSeeThrough) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  kvv::CParts part;
+  AddPartGroup(scene, part, {6}, CMatrix3D());
+  kvv::CSceneRenderer renderer(scene);
+  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Frame(renderer);
+  const auto plain = At(static_cast<int>(box.x), static_cast<int>(box.y));
+  kvv::CPartsRef& reference = scene.objects.back().blocks[0].nodes[0].reference;
+  reference.SetTransparency(160);
+  Frame(renderer);
+  const auto faded = At(static_cast<int>(box.x), static_cast<int>(box.y));
+  EXPECT_LT(faded[0] + 40, plain[0]) << "less of the red box";
+  EXPECT_GT(faded[2], plain[2] + 40) << "more of the blue wall behind it";
+  reference.SetTransparency(0);
+  Frame(renderer);
+  EXPECT_EQ(At(static_cast<int>(box.x), static_cast<int>(box.y)), plain);
+}
+
 // Showing one group alone, as the active display does, leaves every other
 // part of the scene out of the frame until everything is shown again.
 TEST_F(SceneRendererTest, AGroupShownAloneIsTheOnlyThingDrawn) {
