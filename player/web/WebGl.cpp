@@ -42,6 +42,7 @@ void emscripten_glFlush();
 void emscripten_glFinish();
 GLenum emscripten_glGetError();
 void emscripten_glGetIntegerv(GLenum, GLint*);
+void emscripten_glGetFloatv(GLenum, GLfloat*);
 void emscripten_glGenTextures(GLsizei, GLuint*);
 void emscripten_glDeleteTextures(GLsizei, const GLuint*);
 void emscripten_glBindTexture(GLenum, GLuint);
@@ -444,6 +445,13 @@ std::vector<Matrix>& Stack() {
 }
 
 Matrix& Top() { return Stack().back(); }
+
+// The matrix a query names, kept here: WebGL knows no fixed-function matrices.
+const Matrix* QueriedMatrix(GLenum name) {
+  if (name == GL_MODELVIEW_MATRIX) return &S().modelView.back();
+  if (name == GL_PROJECTION_MATRIX) return &S().projection.back();
+  return nullptr;
+}
 
 void MultiplyTop(const Matrix& m) { Top() = Multiply(Top(), m); }
 
@@ -1099,8 +1107,14 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
   MultiplyTop({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -ex, -ey, -ez, 1});
 }
 void glGetDoublev(GLenum name, GLdouble* out) {
-  if (name == GL_MODELVIEW_MATRIX) std::copy_n(S().modelView.back().begin(), 16, out);
-  if (name == GL_PROJECTION_MATRIX) std::copy_n(S().projection.back().begin(), 16, out);
+  if (const Matrix* m = QueriedMatrix(name)) std::copy_n(m->begin(), 16, out);
+}
+void glGetFloatv(GLenum name, GLfloat* out) {
+  if (const Matrix* m = QueriedMatrix(name)) {
+    std::transform(m->begin(), m->end(), out, [](double v) { return static_cast<GLfloat>(v); });
+    return;
+  }
+  emscripten_glGetFloatv(name, out);
 }
 void glGetIntegerv(GLenum name, GLint* out) {
   switch (name) {

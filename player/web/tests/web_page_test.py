@@ -63,6 +63,12 @@ SCENE13_FLAGS_AT = 53
 # style draws no bands, so that one lit variant compares the lighting alone.
 SCENE13_SWITCHES_AT = 71
 QUALITY_SWITCHES = 0x30
+# Its style's light direction (bytes 89 and 90: azimuth, elevation), in eye
+# axes. patch13.kvv shares the header; lit, its patch gets computed normals,
+# so that its band follows this light: from the eye's left, level, it falls
+# half on the patch, a band neither the light from the eye nor no light gives.
+SCENE13_LIGHT_AT = 89
+SIDE_LIGHT = bytes([64, 128])
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
 # bytes): packed with zlib, the browser inflates it.
 SCENE13_BLOCK_AT = 291
@@ -255,6 +261,10 @@ class PageControlTest(unittest.TestCase):
         (cls.folder / "banded13.kvv").write_bytes(lit)
         lit[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
         (cls.folder / "lit13.kvv").write_bytes(lit)
+        side = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
+        side[SCENE13_FLAGS_AT] = 0
+        side[SCENE13_LIGHT_AT:SCENE13_LIGHT_AT + len(SIDE_LIGHT)] = SIDE_LIGHT
+        (cls.folder / "sidelit13.kvv").write_bytes(side)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -395,8 +405,9 @@ class PageControlTest(unittest.TestCase):
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,
-        # clamped, filtered), where each face takes one colour.
-        for name, banded in (("lit13", False), ("banded13", True)):
+        # clamped, filtered), where each face takes one colour, and a patch in
+        # the band its light direction gives it.
+        for name, banded in (("lit13", False), ("banded13", True), ("sidelit13", True)):
             with self.subTest(name):
                 lit = self.folder / (name + ".kvv")
                 self.assertIn("flags 0\n", subprocess.run([ARGS.kvvinfo, str(lit)], capture_output=True, text=True,
