@@ -21,6 +21,7 @@ from pathlib import Path
 RUNS = 50
 LARGE_RUNS = 3  # for files of a megabyte and more
 FRAMES = 30
+FOVY = 75  # the control's default view angle, that both sides fit the cameras to
 BATCHES = 5  # of FRAMES frames each, as the page times them
 WIDTH, HEIGHT = 640, 480  # the bench page's canvas
 LARGE_BYTES = 1 << 20
@@ -56,7 +57,7 @@ def main():
         runs = LARGE_RUNS if f.stat().st_size >= LARGE_BYTES else RUNS
         browser = subprocess.Popen(["chromium", "--headless", "--no-sandbox", "--use-angle=swiftshader",
                                     "--enable-unsafe-swiftshader", "--user-data-dir=%s" % profile,
-                                    "%sviewer-bench.htm?file=%s&runs=%d&frames=%d" % (base, f.name, runs, FRAMES)],
+                                    "%sviewer-bench.htm?file=%s&runs=%d&frames=%d&fovy=%d" % (base, f.name, runs, FRAMES, FOVY)],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             browser_figures = results.get(timeout=TIMEOUT_S)
@@ -64,7 +65,7 @@ def main():
             browser.terminate()
             browser.wait()
         # The desktop's fastest of as many runs as the page has batches.
-        desktop_ms = min(float(subprocess.run([kvvshot, str(f), str(WIDTH), str(HEIGHT), str(folder / "shot.ppm"), "1",
+        desktop_ms = min(float(subprocess.run([kvvshot, "--fovy", str(FOVY), str(f), str(WIDTH), str(HEIGHT), str(folder / "shot.ppm"), "1",
                                                str(FRAMES)], capture_output=True, text=True, check=True).stdout.split()[-1])
                          for _ in range(BATCHES))
         ratio = browser_figures["frameMs"] / desktop_ms if desktop_ms > 0 else float("nan")

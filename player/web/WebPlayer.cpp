@@ -1,6 +1,7 @@
 #include "player/web/WebPlayer.h"
 
 #include <numbers>
+#include <utility>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvImage.h"
@@ -81,7 +82,7 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
   return true;
 }
 
-KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes) {
+KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes, double fovy) {
   DropAnimation();
   running = 0;
   walk = nullptr;
@@ -97,7 +98,9 @@ KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes) {
   m_scene = CKvvScene();
   loadState = 0;
   loading = 1;
-  m_load = ReadKvvScene(bytes, m_scene);
+  KvvLoadHooks hooks;
+  if (m_rc) hooks.view = KvvViewFit{fovy, m_width, m_height};
+  m_load = ReadKvvScene(bytes, m_scene, hooks);
   loading = 0;
   m_walk = std::make_unique<CWalkWorld>(m_scene, kUnknownSceneSize, CKvvDoc::kBodyRadius);
   walk = m_walk.get();
@@ -269,7 +272,16 @@ void WebPlayer::FireOnPick(int kind) {
 }
 
 void WebPlayer::SetFOVY(double degrees) {
-  if (m_rc) SetViewAngle(m_rc->camera, degrees, m_width, m_height, 0);
+  if (!m_rc) return;
+  const double angle = SetFieldOfView(m_rc->camera, degrees);
+  if (m_rc->MakeCurrent(1)) m_rc->SetProjection();
+  m_takenFovy = static_cast<int>(angle);
 }
+
+void WebPlayer::TakeFovy(double degrees) {
+  if (m_view && m_rc->camera.m_fixedDistance) SetFOVY(degrees);
+}
+
+std::optional<int> WebPlayer::TakenFovy() { return std::exchange(m_takenFovy, std::nullopt); }
 
 }  // namespace kvv

@@ -35,9 +35,10 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
 
   // Draws into the canvas the CSS selector names from the next load on; false without WebGL 2.
   bool Attach(const std::string& selector, int width, int height);
-  // Reads a viewer file; the view then shows it through its first camera in
-  // the opening mode (walk for a walk camera, orbit otherwise).
-  KvvLoad Load(const std::vector<uint8_t>& bytes);
+  // Reads a viewer file, its cameras fitted to the canvas and the control's
+  // view angle `fovy` (degrees); the view then shows it through its first
+  // camera in the opening mode (walk for a walk camera, orbit otherwise).
+  KvvLoad Load(const std::vector<uint8_t>& bytes, double fovy);
   // One mouse event of the mode controller (CPlayerMode's kPress, kMove, ...).
   void Input(int32_t event, uint32_t flags, int x, int y);
   // Runs what the controller posted; true when a frame was drawn.
@@ -68,6 +69,10 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // ViewOperations::TransformView with the control's view angle; a collision
   // becomes an OnCollision event.
   bool TransformView(int mode, int axis, double value, double fovy);
+  // The property dialog's view angle: a walk camera takes it, within the view's limits.
+  void TakeFovy(double degrees);
+  // The view angle a zoom gave the camera since the last call, whole degrees; none when no zoom.
+  std::optional<int> TakenFovy();
   // One tick of the page's frame timer: the playing animation's step, drawn;
   // true while an animation runs.
   bool Animate();
@@ -115,6 +120,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   bool m_edgeTurn = false;
   bool m_goTo = false;
   int m_cursor = 0;
+  std::optional<int> m_takenFovy;
   std::vector<int> m_events;
 };
 

@@ -44,11 +44,12 @@ const char* Text(std::string text) {
 
 extern "C" {
 
-// Reads the viewer file of `size` bytes at `data`: 0 loaded, 1 refused, 2
+// Reads the viewer file of `size` bytes at `data`, its cameras fitted to the
+// canvas and the control's view angle `fovy`: 0 loaded, 1 refused, 2
 // stopped, 3 damaged; the message is then VsrMessage's.
-EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size) {
+EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
   const std::vector<uint8_t> bytes(data, data + size);
-  return static_cast<int>(Viewer().player.Load(bytes).result);
+  return static_cast<int>(Viewer().player.Load(bytes, fovy).result);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().player.LastLoad().message.c_str(); }
@@ -225,6 +226,12 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }
+
+// The property dialog's view angle: a walk camera takes it. Nothing is drawn.
+EMSCRIPTEN_KEEPALIVE void VsrTakeFovy(int fovy) { Viewer().player.TakeFovy(fovy); }
+
+// The view angle a zoom gave the camera since the last call (the control's FOVY), -1 when none.
+EMSCRIPTEN_KEEPALIVE int VsrTakenFovy() { return Viewer().player.TakenFovy().value_or(-1); }
 
 // Makes camera `index` (0-based) the current one; false outside the list.
 EMSCRIPTEN_KEEPALIVE int VsrSetView(int index) {

@@ -37,7 +37,6 @@
   // Which angle of the eye about the target SetViewAngle and SetViewPitch set.
   const kTurnAzimuth = 0;
   const kTurnElevation = 1;
-  const kTransformZoom = 3;
 
   const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
   const scriptFolder = scriptUrl.substring(0, scriptUrl.lastIndexOf("/") + 1);
@@ -432,6 +431,9 @@
     afterCall() {
       const m = this.module;
       this.canvas.style.cursor = kCursors[m._VsrCursor()] || "default";
+      // A zoom's view angle, within the view's limits, becomes the control's FOVY.
+      const fovy = m._VsrTakenFovy();
+      if (fovy >= 0) this.props.FOVY = fovy;
       const count = m._VsrTakeEvents();
       const codes = [];
       for (let i = 0; i < count; ++i) codes.push(m._VsrEvent(i));
@@ -467,7 +469,7 @@
     takeSettings() {
       if (!this.alive) return;
       this.applySettings();
-      this.module._VsrTransformView(kTransformZoom, 0, this.props.FOVY, this.props.FOVY);
+      this.module._VsrTakeFovy(this.props.FOVY);
       this.Redraw();
     }
 
@@ -549,7 +551,8 @@
       const m = this.module;
       const at = m._malloc(bytes.length);
       m.HEAPU8.set(bytes, at);
-      const result = await m.ccall("VsrLoad", "number", ["number", "number"], [at, bytes.length], { async: true });
+      const result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
+        [at, bytes.length, this.props.FOVY], { async: true });
       m._free(at);
       this.loading = false;
       if (result === kLoadResult.refused || result === kLoadResult.damaged) {

@@ -1,12 +1,16 @@
-// kvvshot FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]: draws the viewer file off
-// screen as the web page's canvas draws it, through camera record CAMERA (1
-// the first), and writes the frame as a binary PPM; with FRAMES it draws that
-// many more frames and prints their mean time in ms.
+// kvvshot [--fovy DEGREES] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]: draws
+// the viewer file off screen as the web page's canvas draws it, through camera
+// record CAMERA (1 the first), and writes the frame as a binary PPM; with
+// FRAMES it draws that many more frames and prints their mean time in ms. With
+// --fovy the cameras are fitted to that view angle and the size at the load,
+// as the page's control fits them to its FOVY and canvas.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/gl/GlContext.h"
@@ -17,24 +21,33 @@
 namespace {
 
 constexpr int kMaxChannel = 255;
+constexpr char kFovyOption[] = "--fovy";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::optional<double> fovy;
+  if (argc > 2 && std::strcmp(argv[1], kFovyOption) == 0) {
+    fovy = std::atof(argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 5 || argc > 7) {
-    std::fprintf(stderr, "usage: kvvshot FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
+    std::fprintf(stderr, "usage: kvvshot [--fovy DEGREES] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
     return 2;
   }
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   kvv::CKvvScene scene;
-  const kvv::KvvLoad load = kvv::ReadKvvScene(bytes, scene);
+  kvv::KvvLoadHooks hooks;
+  if (fovy) hooks.view = kvv::KvvViewFit{*fovy, width, height};
+  const kvv::KvvLoad load = kvv::ReadKvvScene(bytes, scene, hooks);
   if (!in || load.result == kvv::KvvLoadResult::kRefused || load.result == kvv::KvvLoadResult::kDamaged) {
     std::fprintf(stderr, "%s\n", load.message.c_str());
     return 1;
   }
-  const int width = std::atoi(argv[2]);
-  const int height = std::atoi(argv[3]);
   const auto rc = kvv::CRC::CreateOffscreen(width, height);
   if (rc == nullptr) {
     std::fprintf(stderr, "no off-screen context\n");

@@ -56,6 +56,9 @@ ROOM_TARGET = [2000, 2000, 350]
 PICTURE_LEVEL = 24
 PICTURE_FRACTION = 0.01
 PICTURE_SIZE = (320, 240)
+# The control's default view angle: the canvas fits the cameras to it and its
+# size at the load, and kvvshot is given the same.
+CONTROL_FOVY = 75
 # scene13.kvv's display flags (byte 53): cleared, its meshes are lit by the
 # viewer's lights instead of carrying computed light.
 SCENE13_FLAGS_AT = 53
@@ -69,6 +72,13 @@ QUALITY_SWITCHES = 0x30
 # half on the patch, a band neither the light from the eye nor no light gives.
 SCENE13_LIGHT_AT = 89
 SIDE_LIGHT = bytes([64, 128])
+# The header's scene box (its largest corner, three floats at byte 180, of
+# both files): a camera fitted to the view takes its far plane at four times
+# the box's size. The files' camera sees its faces 4000 to 6000 away: a box
+# of 2000 holds them whole, one of 1460 puts the far plane across them.
+SCENE13_BOX_MAX_AT = 180
+WHOLE_BOX = 2000.0
+CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
 # bytes): packed with zlib, the browser inflates it.
 SCENE13_BLOCK_AT = 291
@@ -256,7 +266,12 @@ class PageControlTest(unittest.TestCase):
         for name in ("room.kvv", "scene13.kvv", "animated.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
-        lit = bytearray((Path(ARGS.data) / "scene13.kvv").read_bytes())
+        scene13 = (Path(ARGS.data) / "scene13.kvv").read_bytes()
+        cut = bytearray(scene13)
+        struct.pack_into("<3f", cut, SCENE13_BOX_MAX_AT, *[CUTTING_BOX] * 3)
+        (cls.folder / "cut13.kvv").write_bytes(cut)
+        lit = bytearray(scene13)
+        struct.pack_into("<3f", lit, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         lit[SCENE13_FLAGS_AT] = 0
         (cls.folder / "banded13.kvv").write_bytes(lit)
         lit[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
@@ -264,6 +279,7 @@ class PageControlTest(unittest.TestCase):
         side = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         side[SCENE13_FLAGS_AT] = 0
         side[SCENE13_LIGHT_AT:SCENE13_LIGHT_AT + len(SIDE_LIGHT)] = SIDE_LIGHT
+        struct.pack_into("<3f", side, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         (cls.folder / "sidelit13.kvv").write_bytes(side)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
@@ -382,26 +398,30 @@ class PageControlTest(unittest.TestCase):
     def test_the_canvas_matches_the_desktop_picture(self):
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
-        # The first camera, then the third one chosen by script.
-        views = (1, 3)
-        result = self.result("picture.htm?file=room.kvv&views=%s" % ",".join(map(str, views)))
-        self.assertEqual(result["status"], 0)
-        for view, picture in zip(views, result["pictures"], strict=True):
-            with self.subTest(view=view):
-                desktop = out / ("desktop-room-%d.ppm" % view)
-                subprocess.run([ARGS.kvvshot, str(Path(ARGS.data) / "room.kvv"), *map(str, PICTURE_SIZE),
-                                str(desktop), str(view)], check=True)
-                width, height, expected = ppm_pixels(desktop.read_bytes())
-                write_png(out / ("desktop-room-%d.png" % view), width, height, expected)
-                png = base64.b64decode(picture.split(",", 1)[1])
-                (out / ("canvas-room-%d.png" % view)).write_bytes(png)
-                canvas = png_pixels(png)
-                self.assertEqual(canvas[:2], (width, height))
-                differing = sum(1 for i in range(0, len(expected), 3)
-                                if max(abs(canvas[2][i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
-                self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
-                # Something of the scene is drawn: not only the background.
-                self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
+        # The room's first camera, then its third one chosen by script; a camera
+        # whose far plane, fitted to the view and the box at the load, cuts the faces.
+        for name, views in (("room", (1, 3)), ("cut13", (1,))):
+            result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
+            self.assertEqual(result["status"], 0)
+            for view, picture in zip(views, result["pictures"], strict=True):
+                with self.subTest(name, view=view):
+                    self.compare_with_desktop(out, name, view, picture)
+
+    def compare_with_desktop(self, out, name, view, picture):
+        desktop = out / ("desktop-%s-%d.ppm" % (name, view))
+        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(self.folder / (name + ".kvv")),
+                        *map(str, PICTURE_SIZE), str(desktop), str(view)], check=True)
+        width, height, expected = ppm_pixels(desktop.read_bytes())
+        write_png(out / ("desktop-%s-%d.png" % (name, view)), width, height, expected)
+        png = base64.b64decode(picture.split(",", 1)[1])
+        (out / ("canvas-%s-%d.png" % (name, view))).write_bytes(png)
+        canvas = png_pixels(png)
+        self.assertEqual(canvas[:2], (width, height))
+        differing = sum(1 for i in range(0, len(expected), 3)
+                        if max(abs(canvas[2][i + c] - expected[i + c]) for c in range(3)) > PICTURE_LEVEL)
+        self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
+        # Something of the scene is drawn: not only the background.
+        self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,
@@ -415,7 +435,8 @@ class PageControlTest(unittest.TestCase):
                 out = Path(ARGS.out)
                 out.mkdir(parents=True, exist_ok=True)
                 desktop = out / ("desktop-%s.ppm" % name)
-                subprocess.run([ARGS.kvvshot, str(lit), *map(str, PICTURE_SIZE), str(desktop)], check=True)
+                subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(lit), *map(str, PICTURE_SIZE),
+                                str(desktop)], check=True)
                 width, height, expected = ppm_pixels(desktop.read_bytes())
                 write_png(out / ("desktop-%s.png" % name), width, height, expected)
                 png = base64.b64decode(self.result("picture.htm?file=%s.kvv" % name)["pictures"][0].split(",", 1)[1])
@@ -483,9 +504,11 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["status"], ["", 0, 0])
         # Animation-select mode reports itself; the press here picks no numbered part and group.
         self.assertEqual(result["picked"], [0, 0, "select"])
-        self.assertEqual(result["property"], [True, "VessaroViewerのﾌﾟﾛﾊﾟﾃｨ", ["75度", "1400mm", "900mm", "", ""]])
+        # The zoom by TransformView above gave the control its FOVY of 40.
+        self.assertEqual(result["property"], [True, "VessaroViewerのﾌﾟﾛﾊﾟﾃｨ", ["40度", "1400mm", "900mm", "", ""]])
         # OK gives the slider's view angle to the control; Reset then Cancel changes nothing.
         self.assertEqual((result["afterOk"], result["afterCancel"]), ([120, 0], [120, 0]))
+        self.assertEqual(result["zoomed"], [True, 175, True, 1])
 
     def test_an_animation_plays_from_its_parameter_and_again_by_execute_animation(self):
         # The flight turns the eye from the south of the target (270) to its east (0) and its id flies it again.
