@@ -27,6 +27,19 @@ using render_test::kRoomY;
 
 const CVector3D kCornerEye{600.0, 500.0, 1400.0};
 const CVector3D kFarCorner{kRoomX, kRoomY, 900.0};
+// The front view on the red box that AddPartBox places, and the box's centre.
+const CVector3D kFrontEye{2100.0, -600.0, 1600.0};
+const CVector3D kFrontTarget{2100.0, 1600.0, 0.0};
+const CVector3D kBoxCentre{2100.0, 1300.0, 350.0};
+
+// The room with a red box (mesh 6) as the only shape group of a part; with
+// roomObject the room's meshes form an object, which the display can leave out.
+void AddPartBox(kvv::CKvvScene& scene, kvv::CParts& part, bool roomObject = false) {
+  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
+  if (roomObject) scene.objects.emplace_back().meshes = {0, 1, 2, 3, 4, 5};
+  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
+  AddPartGroup(scene, part, {6}, CMatrix3D());
+}
 
 using SceneRendererTest = RenderFixture;
 
@@ -54,7 +67,7 @@ TEST_F(SceneRendererTest, AMirrorFloorReflectsABoxStandingOnIt) {
   AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
   kvv::CSceneRenderer renderer(scene);
   ASSERT_EQ(renderer.mirrors.Count(), 1u);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Look(kFrontEye, kFrontTarget);
   Frame(renderer);
   EXPECT_TRUE(Matches("mirror_floor.png"));
   // Below the box's foot on the screen its red image lies in the floor.
@@ -123,13 +136,11 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
 }
 
 TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
-  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
-  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
   kvv::CParts part;
-  AddPartGroup(scene, part, {6}, CMatrix3D());
+  AddPartBox(scene, part);
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
-  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Look(kFrontEye, kFrontTarget);
+  const CVector3D box = rc->camera.WorldToScreen(kBoxCentre);
   const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
   Frame(renderer);
   const auto plainBox = At(static_cast<int>(box.x), static_cast<int>(box.y));
@@ -158,7 +169,7 @@ TEST_F(SceneRendererTest, AMovedGroupIsDrawnReflectedAndPickedWhereItsMoveTookIt
   placement.Translate(1000.0, 0.0, 0.0);
   kvv::CShapeGroup& shape = AddPartGroup(scene, part, {6}, placement);
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Look(kFrontEye, kFrontTarget);
   shape.local.Translate(-1000.0, 0.0, 0.0);
   const CVector3D was{2100.0, 1300.0, 350.0};
   const CVector3D now{1100.0, 1300.0, 350.0};
@@ -190,7 +201,7 @@ TEST_F(SceneRendererTest, PicksAtKnownPixelsNameTheSurfaceDrawnThere) {
   AddRoom(scene, {90, 90, 90}, {120, 160, 200});
   AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20}).subId = 7;
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Look(kFrontEye, kFrontTarget);
   Frame(renderer);
   struct Case {
     CVector3D world;
@@ -254,9 +265,9 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
   node.meshes = {6};
   scene.objects.emplace_back().blocks.emplace_back().nodes.push_back(node);
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
+  Look(kFrontEye, kFrontTarget);
   Frame(renderer);
-  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  const CVector3D box = rc->camera.WorldToScreen(kBoxCentre);
   EXPECT_LT(At(static_cast<int>(box.x), static_cast<int>(box.y))[0], 150);
   EXPECT_EQ(renderer.PickAt(*rc, static_cast<int>(box.x), static_cast<int>(box.y)).id, 0);  // the floor behind it
   // Shown again, as a part's animation shows it, it is drawn.
@@ -268,13 +279,11 @@ TEST_F(SceneRendererTest, AHiddenPartIsNeitherDrawnNorPicked) {
 // A part faded by its reference (as a fade animation leaves it) is drawn
 // see-through over what lies behind it, and opaque again once the fade ends.
 TEST_F(SceneRendererTest, AFadedPartIsDrawnSeeThrough) {
-  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
-  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
   kvv::CParts part;
-  AddPartGroup(scene, part, {6}, CMatrix3D());
+  AddPartBox(scene, part);
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
-  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Look(kFrontEye, kFrontTarget);
+  const CVector3D box = rc->camera.WorldToScreen(kBoxCentre);
   Frame(renderer);
   const auto plain = At(static_cast<int>(box.x), static_cast<int>(box.y));
   kvv::CPartsRef& reference = scene.objects.back().blocks[0].nodes[0].reference;
@@ -291,14 +300,11 @@ TEST_F(SceneRendererTest, AFadedPartIsDrawnSeeThrough) {
 // Showing one group alone, as the active display does, leaves every other
 // part of the scene out of the frame until everything is shown again.
 TEST_F(SceneRendererTest, AGroupShownAloneIsTheOnlyThingDrawn) {
-  AddRoom(scene, {90, 90, 90}, {120, 160, 200});
-  scene.objects.emplace_back().meshes = {0, 1, 2, 3, 4, 5};
-  AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
   kvv::CParts part;
-  AddPartGroup(scene, part, {6}, CMatrix3D());
+  AddPartBox(scene, part, true);
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
-  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Look(kFrontEye, kFrontTarget);
+  const CVector3D box = rc->camera.WorldToScreen(kBoxCentre);
   const CVector3D floor = rc->camera.WorldToScreen({600.0, 2500.0, 0.0});
   Frame(renderer);
   const auto plainFloor = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
@@ -353,8 +359,8 @@ TEST_F(SceneRendererTest, ASurfaceInAnActiveFadeZoneIsDrawnSeeThrough) {
   AddRoom(scene, {90, 90, 90}, {120, 160, 200});
   AddBox(scene, {1800, 1300, 0}, {2400, 1900, 700}, {230, 20, 20});
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
-  const CVector3D box = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Look(kFrontEye, kFrontTarget);
+  const CVector3D box = rc->camera.WorldToScreen(kBoxCentre);
   Frame(renderer);
   const auto solid = At(static_cast<int>(box.x), static_cast<int>(box.y));
   kvv::CMaterial faded;
@@ -380,8 +386,8 @@ TEST_F(SceneRendererTest, ASurfaceFollowsItsFadeZone) {
   zone.strength = 0.7f;
   box.zone = &zone;
   kvv::CSceneRenderer renderer(scene);
-  Look({2100.0, -600.0, 1600.0}, {2100.0, 1600.0, 0.0});
-  const CVector3D centre = rc->camera.WorldToScreen({2100.0, 1300.0, 350.0});
+  Look(kFrontEye, kFrontTarget);
+  const CVector3D centre = rc->camera.WorldToScreen(kBoxCentre);
   Frame(renderer);
   const auto solid = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
   EXPECT_EQ(renderer.surfaces[6]->faded, 0);
