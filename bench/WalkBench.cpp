@@ -99,7 +99,7 @@ kvv::CWalkWorld& World() {
 
 CCamera Walker() {
   CCamera camera;
-  camera.m_walk = 1;
+  camera.m_fixedDistance = 1;
   camera.m_perspective = 1;
   camera.m_viewType = kViewPerspective;
   camera.m_viewAngle = 60.0;

@@ -194,7 +194,7 @@ EMSCRIPTEN_KEEPALIVE int VsrMode() { return Viewer().player.Mode().mode; }
 // The walk flag of the current camera, the eye-height flag of the scene.
 EMSCRIPTEN_KEEPALIVE int VsrWalk() {
   const CCamera* camera = Camera();
-  return camera != nullptr && camera->m_walk != 0 ? 1 : 0;
+  return camera != nullptr && camera->m_fixedDistance != 0 ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int VsrHeight() { return Viewer().player.Scene().eyeHigh != 0 ? 1 : 0; }
 

@@ -64,7 +64,7 @@ int CCamDlg::SetData(CViewDoc* doc, CRC* rc) {
   m_height = m_targetHeight = camera.m_target.z;
   m_eyeHeight = camera.m_eye.z;
   m_perspective = camera.m_perspective != 0;
-  m_walk = camera.m_walk != 0;
+  m_walk = camera.m_fixedDistance != 0;
   m_heightLock = theApp.m_state.m_fixWalkHeight;
   return 1;
 }

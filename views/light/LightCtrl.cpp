@@ -180,7 +180,7 @@ bool CLightCtrl::calcBreak() const {
 
 bool CLightCtrl::ambient() const { return m_doc != nullptr && COrvLightApp::GetAmbient(m_doc->m_engine) != 0; }
 
-bool CLightCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_walk != 0; }
+bool CLightCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_fixedDistance != 0; }
 
 QString CLightCtrl::Info() const { return State() != nullptr ? QString::fromStdString(State()->info) : QString(); }
 

@@ -291,7 +291,7 @@ bool CModelCtrl::cmdMode() {
   return false;
 }
 
-bool CModelCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_walk; }
+bool CModelCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_fixedDistance; }
 
 bool CModelCtrl::IWP() const { return State() != nullptr && State()->m_hasImage; }
 

@@ -129,9 +129,11 @@ class CCamera : public CTreeElm {
   CVector3D GetAxis(int i) const { return m_inverseMatrix.GetAxis(i); }
 
   uint8_t m_perspective = 0;
-  uint8_t m_fixedDistance = 0;  // draw from m_fixedDistanceValue
-  uint8_t m_autoClip = 0;       // clip planes follow m_sceneSize
-  uint8_t m_walk = 0;           // the view turns as a walker does; never stored or copied
+  // A walk camera: drawn from m_fixedDistanceValue before the target, which
+  // stands for the walker's eye, so that turning about the target looks round
+  // from where the walker stands. Stored, copied and written to viewer files.
+  uint8_t m_fixedDistance = 0;
+  uint8_t m_autoClip = 0;  // clip planes follow m_sceneSize
   int m_viewType = kViewDefault;
   int m_width = 0;  // viewport, pixels
   int m_height = 0;

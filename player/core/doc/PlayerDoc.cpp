@@ -320,7 +320,7 @@ void CPlayerDoc::AttachScene(CKvvScene& shown, CWalkWorld& world) {
 int CPlayerDoc::MoveCamera(CPlayerRenderer& renderer, const CCamera& saved, bool render, uint8_t& blocked) {
   blocked = 0;
   CCamera& camera = renderer.Camera();
-  const bool walking = walk && camera.m_walk;
+  const bool walking = walk && camera.m_fixedDistance;
   if (walking && !walk->MoveCamera(saved, camera, blocked)) {
     camera = saved;
     renderer.LoadView();

@@ -55,7 +55,6 @@ void CViewRenderer::TakeCamera(CCamera& camera, const CCamera& source, const CBo
   camera = source;
   // The view keeps its own size; the aspect and the view volume follow it.
   camera.SetSize(&width, &height);
-  camera.m_walk = source.m_fixedDistance;
   if (camera.m_up == CVector3D()) camera.m_up = kWorldUp;
   // A record without an eye distance is seen from its eye point.
   if (camera.m_eyeDistance <= 0.0) camera.m_eyeDistance = (camera.m_eye - camera.m_target).Length();

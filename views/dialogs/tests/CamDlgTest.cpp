@@ -32,7 +32,7 @@ struct CamDlgTest : ::testing::Test {
   void SetUp() override {
     CCamera& camera = rc.camera;
     camera.m_perspective = 1;
-    camera.m_walk = 1;
+    camera.m_fixedDistance = 1;
     camera.m_viewAngle = 47.0;
     camera.m_width = 320;
     camera.m_height = 240;
@@ -59,7 +59,7 @@ TEST_F(CamDlgTest, SwitchesOfTheCameraEnableItsRows) {
   };
   for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{1, 1}}) {
     rc.camera.m_perspective = c.perspective;
-    rc.camera.m_walk = c.walk;
+    rc.camera.m_fixedDistance = c.walk;
     EXPECT_EQ(Run([&c](DialogDriver& d) {
                 for (const int id : {D::kAngleGroup, D::kAngleSlider, D::kAngle, D::kAngleUnit}) {
                   EXPECT_EQ(d.IsEnabled(id), c.perspective != 0) << id;
@@ -137,8 +137,9 @@ TEST_F(CamDlgTest, TheViewTakesTheNewCamera) {
   std::unique_ptr<CRC> view = CRC::CreateOffscreen(64, 48);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->InitGL(kViewPerspective), 1);
-  view->camera.m_walk = 1;
-  const CVector3D eye = view->camera.m_eye;
+  view->camera.m_fixedDistance = 1;
+  // A walk camera sees from its view point before the target.
+  const CVector3D eye = view->camera.GetViewPoint();
   const double target = view->camera.m_target.z;
   ModalScript script;
   script.Then("vw::CCamDlg", [target](DialogDriver& d) {
@@ -146,7 +147,7 @@ TEST_F(CamDlgTest, TheViewTakesTheNewCamera) {
     d.Click(IDOK);
   });
   EXPECT_EQ(RunCameraDialog(doc, *view), 1);
-  // The view matrix follows: the eye it places is 300 higher.
+  // The view matrix follows: the point it sees from is 300 higher.
   const CVector3D placed = view->camera.m_inverseMatrix.GetOrigin();
   EXPECT_NEAR(placed.x, eye.x, 0.01);
   EXPECT_NEAR(placed.z, eye.z + 300.0, 0.01);

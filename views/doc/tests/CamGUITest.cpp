@@ -62,9 +62,9 @@ TEST_F(CamGUITest, ACameraCommandGivenTwiceEndsItsTool) {
 TEST_F(CamGUITest, WalkRotateSetsTheWalkFlagThatOrbitClears) {
   m_gui.m_pRC = &m_rc;
   m_gui.Command("CamRotWlk");
-  EXPECT_EQ(m_rc.camera.m_walk, 1);
+  EXPECT_EQ(m_rc.camera.m_fixedDistance, 1);
   m_gui.Command("CamRotObt");
-  EXPECT_EQ(m_rc.camera.m_walk, 0);
+  EXPECT_EQ(m_rc.camera.m_fixedDistance, 0);
 }
 
 TEST_F(CamGUITest, OnlyADragWithTheLeftButtonMovesTheCamera) {

@@ -165,7 +165,7 @@ TEST(PlayerDocTest, AnAttachedSceneWalksIntoItsVolumesAndAWalkingMoveSortsForIts
   for (const Step& s :
        {Step{200.0, true, 1200.0, 1}, Step{2000.0, true, stop, 2}, Step{200.0, false, stop + 200.0, 2}}) {
     const CCamera saved = camera;
-    camera.m_walk = s.walking ? 1 : 0;
+    camera.m_fixedDistance = s.walking ? 1 : 0;
     camera.m_eye.y += s.dy;
     camera.m_target.y += s.dy;
     EXPECT_EQ(doc.MoveCamera(renderer, saved, false, blocked), 1) << s.dy;

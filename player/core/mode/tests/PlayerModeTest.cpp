@@ -192,7 +192,7 @@ TEST_F(PlayerModeTest, HoveringAndClickingANumberedShapeReportItWithPickOn) {
 TEST_F(PlayerModeTest, WithPickOffAClickInTheNavigationWalkGoesThereAndStopsAtTheWall) {
   view.walkStyle = CPlayerView::kNavigationStyle;
   view.pickOn = false;
-  renderer.camera.m_walk = 1;
+  renderer.camera.m_fixedDistance = 1;
   ASSERT_EQ(mode->SetCommand("CamMovGo"), 1);
   EXPECT_EQ(view.cursors.back(), cursor::kWalkTarget);
 
@@ -239,7 +239,7 @@ TEST_F(PlayerModeTest, TheNavigationEdgeZonesGiveSpeedsAndCursors) {
 
 TEST_F(PlayerModeTest, AnEdgeTurnLoopTurnsFortyFiveDegreesAndADoubleClickStopsALoop) {
   view.walkStyle = CPlayerView::kNavigationStyle;
-  renderer.camera.m_walk = 1;
+  renderer.camera.m_fixedDistance = 1;
   mode->SetCommand("CamMovGo");
   view.edgeSpeedX = -5;  // left
   view.edgeSpeedY = 0;
@@ -262,7 +262,7 @@ TEST_F(PlayerModeTest, AnEdgeTurnLoopTurnsFortyFiveDegreesAndADoubleClickStopsAL
 
 TEST_F(PlayerModeTest, ADoubleClickStopsAGoToWalkAfterItsStep) {
   view.walkStyle = CPlayerView::kNavigationStyle;
-  renderer.camera.m_walk = 1;
+  renderer.camera.m_fixedDistance = 1;
   mode->SetCommand("CamMovGo");
   Input(CPlayerMode::kPress, kLeft, kWidth / 2, kHeight / 2);
   const orv::PumpHook previous = orv::SetPumpHook([&] { Input(CPlayerMode::kDoubleClick, kLeft, 0, 0); });
@@ -330,7 +330,7 @@ TEST_F(PlayerModeTest, DisplayAndHeightCommandsActOnTheRendererAndTheScene) {
   EXPECT_FALSE(renderer.solid);
   EXPECT_EQ(mode->SetCommand("DspPID"), 0);
   EXPECT_EQ(scene.pickOverlay, 1);
-  renderer.camera.m_walk = 1;
+  renderer.camera.m_fixedDistance = 1;
   EXPECT_EQ(mode->SetCommand("EyeHig"), 0);
   EXPECT_EQ(scene.eyeHigh, 0);
   EXPECT_NEAR(renderer.camera.m_target.z, CWalkLimits::kLowEye, 1e-6);

@@ -246,7 +246,7 @@ bool CWalkLimits::FloorTest(CVector3D& point) {
 }
 
 void CWalkLimits::ApplyHeight(CCamera& camera) {
-  if (!camera.m_walk) return;
+  if (!camera.m_fixedDistance) return;
   ClearHits();
   CVector3D target = camera.m_target;
   floorClearance = FloorTest(target) ? nearest : eyeHeight;
@@ -272,7 +272,7 @@ bool CWalkLimits::CollideMove(const CCamera& from, CCamera& to, CZoneList* zones
 }
 
 bool CWalkLimits::FollowFloor(CCamera& camera) {
-  if (!camera.m_walk) return false;
+  if (!camera.m_fixedDistance) return false;
   ClearHits();
   const CVector3D view = (camera.m_target - camera.m_eye).GetUnit();
   CVector3D end = camera.m_target + view * bodyRadius;

@@ -39,7 +39,7 @@ TEST(WalkLimitsTest, TheEyeIsPutAtTheSelectedHeightAboveTheFloor) {
 
   // A camera that does not walk stays where it is.
   CCamera orbit = WalkingCamera({2000.0, 2000.0, 2000.0});
-  orbit.m_walk = 0;
+  orbit.m_fixedDistance = 0;
   floor.ApplyHeight(orbit);
   EXPECT_EQ(orbit.m_target.z, 2000.0);
 }

@@ -39,7 +39,7 @@ inline void AddPartitionVolume(CKvvScene& scene, double y) {
 // A walking camera whose target is 1000 ahead of the eye along +y.
 inline CCamera WalkingCamera(const CVector3D& target) {
   CCamera camera;
-  camera.m_walk = 1;
+  camera.m_fixedDistance = 1;
   camera.m_perspective = 1;
   camera.m_viewType = kViewPerspective;
   camera.m_target = target;

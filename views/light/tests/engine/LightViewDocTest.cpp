@@ -153,6 +153,30 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
   EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.first == kOpenKVV; }));
 }
 
+// A visitor walks through the file when the view it was written from looks
+// round from where it stands: its camera is the file's walk camera.
+TEST_F(LightExportTest, AViewThatLooksRoundIsWrittenAsAWalkCamera) {
+  CLightCtrl* view = LitRoomView();
+  ASSERT_NE(view, nullptr);
+  if (view->GetRC() == nullptr) ORV_SKIP_WITHOUT_GL("no render context");
+  view->GetDocument()->GetKvvState()->viewIcon = 0;
+  const std::string path = (folder.Path() / "walk.kvv").string();
+  fileAnswer = {true, path, 1};
+  const auto opening = [&] {
+    kvv::CKvvScene scene;
+    EXPECT_EQ(kvv::ReadKvvScene(ReadFile(path), scene).result, kvv::KvvLoadResult::kLoaded);
+    return scene.cameras.empty() ? CCamera() : CCamera(*scene.cameras.front());
+  };
+  const CCamera& camera = view->GetRC()->camera;
+  for (const auto& [tool, walk] : {std::pair{"CamRotWlk", 1}, std::pair{"CamRotObt", 0}}) {
+    view->Command(tool);
+    view->Command("LgtCnv");
+    const CCamera written = opening();
+    EXPECT_EQ(written.m_fixedDistance, walk) << tool;
+    EXPECT_EQ(written.m_target, CVector3D(CVector3F(camera.m_target))) << tool;
+  }
+}
+
 TEST_F(LightViewTest, ASavedDocumentOpensInAnEmptyDocumentWithItsLight) {
   CLightCtrl* view = LitRoomView();
   ASSERT_NE(view, nullptr);
