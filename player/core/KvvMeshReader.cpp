@@ -331,6 +331,7 @@ void CKvvReader::ReadPanels(CArchive& ar, int count, bool panel, bool node, int3
 void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const std::array<CVector3F, 4>& quad,
                               const std::array<int16_t, 4>& sides, std::vector<size_t>& added) {
   GiveRamp(*mesh);
+  mesh->quad = quad;
   mesh->panelCell = panel;
   if (panel) {
     mesh->flatQuad = true;

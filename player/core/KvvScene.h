@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct CMeshElm {
   std::shared_ptr<const CMatrix3D> mappingFrame;
   int32_t panel = -1;                // a panel cell's grid panel in the scene's list
   std::shared_ptr<CMeshElm> coarse;  // patch panels: the geometry of the coarse level
+  // A panel's four corners in turn: the quad that walls, floors and picks
+  // meet, whatever grid of vertices a patch panel is drawn with.
+  std::optional<std::array<CVector3F, 4>> quad;
   // The mesh's own material beside its colour: highlight, specular strength, gloss, emission, ramp.
   bool highlight = false;
   float specular = 0.0f;

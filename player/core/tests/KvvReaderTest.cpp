@@ -23,6 +23,7 @@
 #include "player/core/tests/KvvEncoder.h"
 #include "player/core/texture/KvvRampTexture.h"
 #include "player/core/tree/KvvObjectTree.h"
+#include "player/core/walk/world/WalkWorld.h"
 
 namespace kvv_reader_test {
 
@@ -948,6 +949,21 @@ TEST(KvvReaderTest, APatchPanelIsCutIntoCellsAtItsFineAndCoarseLevels) {
   std::vector<int> uses(mesh.positions.size());
   for (int32_t index : mesh.indices) ++uses[static_cast<size_t>(index)];
   EXPECT_EQ(uses, (std::vector<int>{1, 2, 1, 2, 4, 2, 1, 2, 1}));
+}
+
+// The walker meets a patch panel at its four corners, not at the first
+// points of its grid.
+TEST(KvvReaderTest, APatchPanelIsAFloorAllOverForBothColliders) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PatchFile({}), scene).result, KvvLoadResult::kLoaded);
+  kvv::CWalkWorld world(scene, -1.0, kvv::CWalkLimits::kBodyRadius);
+  for (kvv::CWalkLimits* collider : {&world.walls, &world.floors}) {
+    for (const auto& [x, y] : {std::pair{250.0, 250.0}, std::pair{750.0, 750.0}, std::pair{750.0, 250.0}}) {
+      CVector3D point(x, y, 2000.0);
+      EXPECT_TRUE(collider->FloorTest(point)) << x << ", " << y;
+      EXPECT_NEAR(point.z, kvv::CWalkLimits::kHighEye, 1e-3) << x << ", " << y;
+    }
+  }
 }
 
 TEST(KvvReaderTest, APatchCellWithSidePointsIsAFanOfTrianglesCoveringIt) {

@@ -13,26 +13,27 @@ namespace {
 
 using walk_test::kSide;
 
-// The box room's quads as panel cells of a scene, and a platform 200 high over
-// the far half as flat quads (its top and its riser).
+// The box room's quads as panel cells of a scene, each also a flat quad as
+// the reader marks them, and a platform 200 high over the far half made of
+// two more cells (its top and its riser).
 void AddRoom(CKvvScene& scene) {
   CWalkLimits room;
   walk_test::AddBoxRoom(room);
-  auto add = [&](const CQuad3D& quad, bool cell) {
+  auto add = [&](const CQuad3D& quad) {
     auto mesh = std::make_unique<CMeshElm>();
     for (const CVector3D& c : quad.corners) mesh->positions.emplace_back(c);
     mesh->faceSizes = {4};
     mesh->indices = {0, 1, 2, 3};
-    mesh->panelCell = cell;
-    mesh->flatQuad = !cell;
+    mesh->panelCell = true;
+    mesh->flatQuad = true;
     scene.meshes.push_back(std::move(mesh));
   };
-  for (const CWalkQuad& q : room.quads) add(q.quad, true);
-  add(CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}), false);
-  add(CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}), false);
+  for (const CWalkQuad& q : room.quads) add(q.quad);
+  add(CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}));
+  add(CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}));
 }
 
-TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStopsABodyRadiusBeforeTheWall) {
+TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBeforeTheWallAsItTurns) {
   CKvvScene scene;
   AddRoom(scene);
   CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
@@ -42,22 +43,28 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStopsABodyRadiusBefore
   ASSERT_NEAR(camera.m_target.z, 1400.0, 1e-6);
 
   constexpr double kStep = 200.0;
-  int accepted = 0;
-  for (int i = 0; i < 30; ++i) {
+  constexpr double kTurn = 30.0;
+  const auto step = [&](double forward, double turn) {
     const CCamera before = camera;
-    MoveCamera(camera, -kStep, 0.0, kMoveForward);
+    MoveCamera(camera, -forward, turn, kMoveForward);
     camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
     uint8_t blocked = 0;
-    if (world.MoveCamera(before, camera, blocked)) {
-      ++accepted;
-    } else {
-      camera = before;
-    }
-  }
+    if (world.MoveCamera(before, camera, blocked)) return true;
+    camera = before;
+    return false;
+  };
+  int accepted = 0;
+  for (int i = 0; i < 30; ++i) accepted += step(kStep, 0.0) ? 1 : 0;
   EXPECT_EQ(accepted, 30);
-  EXPECT_NEAR(camera.m_target.y, kSide - CWalkLimits::kBodyRadius - 0.001, 1e-6);
+  const double atTheWall = kSide - CWalkLimits::kBodyRadius - 0.001;
+  EXPECT_NEAR(camera.m_target.y, atTheWall, 1e-6);
   EXPECT_NEAR(camera.m_target.z, 1600.0, 1e-6);
   EXPECT_NEAR(camera.m_eye.z, 1600.0, 1e-6);
+  // Turning round where it stands, the walker stays in the room.
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(step(0.0, kTurn));
+    EXPECT_NEAR(camera.m_target.y, atTheWall, 1e-6) << "turned " << (i + 1) * kTurn << " degrees";
+  }
 }
 
 TEST(WalkWorldTest, ASurfacePickFindsTheWallAhead) {

@@ -33,6 +33,10 @@ CQuad3D Reversed(const std::array<CVector3D, kQuadCorners>& c) { return {c[1], c
 }  // namespace
 
 CQuad3D SurfaceQuad(const CMeshElm& surface) {
+  if (surface.quad) {
+    const auto& c = *surface.quad;
+    return {CVector3D(c[0]), CVector3D(c[1]), CVector3D(c[2]), CVector3D(c[3])};
+  }
   if (surface.positions.size() < kQuadCorners) return {};
   const auto& p = surface.positions;
   return {CVector3D(p[0]), CVector3D(p[1]), CVector3D(p[2]), CVector3D(p[3])};

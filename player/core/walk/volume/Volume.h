@@ -17,7 +17,8 @@ class CZone;
 class CZoneList;
 struct CMeshElm;
 
-// The quad of a panel cell or flat quad surface: its first four positions.
+// The quad of a panel cell or flat quad surface: the corners it was read
+// with, else its first four positions.
 CQuad3D SurfaceQuad(const CMeshElm& surface);
 
 // A volume of a mesh group: a pick box, collision walls or floors, or a

@@ -32,9 +32,10 @@ const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
 }
 
 bool CWalkWorld::MoveCamera(const CCamera& from, CCamera& to, uint8_t& blocked) {
-  if (!walls.CollideMove(from, to, &zones, blocked)) return false;
-  floors.FollowFloor(to);
-  return true;
+  // The walls' own floor test keeps the walker on the floor. Following the
+  // floor collider as well would carry it through a wall or a part that it
+  // faces within two body radii.
+  return walls.CollideMove(from, to, &zones, blocked);
 }
 
 void CWalkWorld::SelectHeight(bool high) {

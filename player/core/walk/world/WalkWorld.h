@@ -29,8 +29,10 @@ class CWalkWorld {
   // The surface and volume pick, then the zones. Returns the zone quad hit,
   // or null; pc records the surface or volume.
   const CQuad3D* PickSurface(CPC& pc) const;
-  // Tests the camera's move from `from` (wall collider), then follows the
-  // floor (floor collider); false with blocked set when walls stop it.
+  // Tests the camera's move from `from` against the wall collider, which also
+  // keeps the eye at its height over the floor beneath; false with blocked
+  // set when walls stop it. Only a camera put into place follows the floor
+  // collider (FollowFloor).
   bool MoveCamera(const CCamera& from, CCamera& to, uint8_t& blocked);
   void SelectHeight(bool high);
 
