@@ -26,11 +26,16 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "player/desktop/dialogs/OrvKvvCtrl.h"
+#include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
 #include "shell/bands/BarControl.h"
+#include "shell/frame/DocFrame.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/viewer/KvvFrame.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
@@ -71,6 +76,22 @@ CModelCtrl* ActiveModelView(CMainWindow& main, int view) {
   if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
   CModelCtrl& control = frame->ModelView(view - 1);
   return control.GetRC() != nullptr ? &control : nullptr;
+}
+
+// The GL window of the active document window's active view: its 3-D view
+// for a viewer window; null while there is none.
+QWidget* ActiveSurface(CMainWindow& main) {
+  QMdiSubWindow* active = main.Mdi().activeSubWindow();
+  QWidget* document = active != nullptr ? active->widget() : nullptr;
+  if (auto* viewer = qobject_cast<CKvvFrame*>(document)) {
+    kvv::CPlayerDlg* player = viewer->KvvView().Player();
+    kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
+    return view != nullptr ? view->GlWidget() : nullptr;
+  }
+  auto* frame = qobject_cast<CDocFrame*>(document);
+  auto* view = frame != nullptr ? qobject_cast<QWidget*>(frame->AtvViw()) : nullptr;
+  // A control's one child is its GL window.
+  return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // The row of the list whose caption is `caption`; -1 for none.
@@ -156,6 +177,7 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "mouse" && words.size() == 5) return Mouse(words);
+  if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "popup" && words.size() == 2) {
@@ -297,6 +319,12 @@ bool CTestDriver::Key(const QString& key) {
     SendKey(*focus, Qt::Key_Escape, Qt::NoModifier);
   } else if (key == "up") {
     SendKey(*focus, Qt::Key_Up, Qt::NoModifier);
+  } else if (key == "down") {
+    SendKey(*focus, Qt::Key_Down, Qt::NoModifier);
+  } else if (key == "left") {
+    SendKey(*focus, Qt::Key_Left, Qt::NoModifier);
+  } else if (key == "right") {
+    SendKey(*focus, Qt::Key_Right, Qt::NoModifier);
   } else {
     return false;
   }
@@ -319,6 +347,25 @@ bool CTestDriver::Mouse(const QStringList& words) {
     SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   } else if (action == "move") {
     SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CTestDriver::Pointer(const QStringList& words) {
+  QWidget* surface = ActiveSurface(m_main);
+  if (surface == nullptr) return false;
+  const QPointF at(words[2].toDouble(), words[3].toDouble());
+  const QString& action = words[1];
+  if (action == "down") {
+    m_pointerHeld = true;
+    SendMouse(*surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  } else if (action == "move") {
+    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton);
+  } else if (action == "up") {
+    m_pointerHeld = false;
+    SendMouse(*surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   } else {
     return false;
   }

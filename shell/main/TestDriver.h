@@ -20,11 +20,15 @@ class QSocketNotifier;
 //                                  own follows when the work has ended
 //   page <band> <index>            a page of a band with pages
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
-//   key tab|backtab|enter|escape   a key to the widget with the focus
+//   key tab|backtab|enter|escape|up|down|left|right
+//                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
 //   mouse <view> <down|up|move|rdown|rup> <x> <y>
 //                                  the left or right button over the plan point
 //                                  (millimetres) in view 1-4 of the active window
+//   pointer <down|move|up> <x> <y>  the left button at the pixel of the active
+//                                  window's active view (a viewer window's 3-D
+//                                  view), held from down to up
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
@@ -61,6 +65,7 @@ class CTestDriver : public QObject {
   bool Type(const QStringList& words);
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
+  bool Pointer(const QStringList& words);
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
@@ -76,4 +81,6 @@ class CTestDriver : public QObject {
   QByteArray m_pending;
   // The band and tool that "start" clicks after its report.
   QStringList m_started;
+  // The button that "pointer down" holds until "pointer up".
+  bool m_pointerHeld = false;
 };

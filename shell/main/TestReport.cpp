@@ -138,7 +138,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
 }
 
 // A viewer window: its tree number, the viewer's status, its file's cameras
-// and the eye of the camera it shows.
+// and the eye and target of the camera it shows.
 QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   QJsonObject state{{"kind", "viewer"},         {"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
                     {"treeId", frame.TreeID()}, {"active", frame.AtvFrm()},       {"info", frame.KvvView().Info()}};
@@ -150,6 +150,8 @@ QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
   const CVector3D& eye = view->Renderer()->camera.m_eye;
   state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
+  const CVector3D& target = view->Renderer()->camera.m_target;
+  state["target"] = QJsonArray{target.x, target.y, target.z};
   return state;
 }
 
@@ -310,7 +312,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["status"] = window.StatusText();
   state["childCount"] = window.ChildCount();
   QJsonObject checked;
-  for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light"}) {
+  for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light", "Kvv"}) {
     QJsonObject tools;
     for (CBarTool* tool : window.Bar().Band(band)->Tools()) {
       if (!tool->Name().empty() && tool->IsChecked()) tools[Q(tool->Name())] = true;
