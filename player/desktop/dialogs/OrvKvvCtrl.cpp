@@ -13,6 +13,7 @@
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/page/InstalledPageFiles.h"
 #include "player/desktop/page/PageWriter.h"
 
 namespace kvv {
@@ -141,10 +142,14 @@ void COrvKvvCtrl::OpenPageProp() {
 bool COrvKvvCtrl::OpenIE(bool bCheck) {
   CPlayerWnd* view = AliveView();
   if (view == nullptr) return false;
+  // The page needs the page control's files beside it, from the installed suite.
+  const std::string pageFiles = bCheck ? std::string() : InstalledPageFiles();
+  if (!bCheck && pageFiles.empty()) return false;
   // The page's path is handed to the desktop as a file URL: nothing is run through a shell.
-  return WritePage(view->Document()->page, view->Document()->source, bCheck, [](const std::string& page) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
-  });
+  return WritePage(
+      view->Document()->page, view->Document()->source, bCheck,
+      [](const std::string& page) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page))); },
+      pageFiles);
 }
 
 int COrvKvvCtrl::GetPickID(bool bDrag) {
