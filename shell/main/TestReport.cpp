@@ -59,21 +59,25 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Takes the files the program hands to the desktop in place of the desktop,
-// so that no browser or viewer starts under a test.
+// Takes the files and addresses the program hands to the desktop in place of
+// the desktop, so that no browser or viewer starts under a test: a file by
+// its path, an address whole.
 class CDesktopRecorder : public QObject {
   Q_OBJECT
 
  public:
   explicit CDesktopRecorder(QStringList& opened) : m_opened(opened) {
-    QDesktopServices::setUrlHandler("file", this, "Open");
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "Open");
   }
-  ~CDesktopRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+  ~CDesktopRecorder() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
 
  public slots:
-  void Open(const QUrl& url) { m_opened << url.toLocalFile(); }
+  void Open(const QUrl& url) { m_opened << (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)); }
 
  private:
+  static constexpr const char* kSchemes[] = {"file", "http"};
   QStringList& m_opened;
 };
 

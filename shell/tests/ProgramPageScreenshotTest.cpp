@@ -1,12 +1,16 @@
 // The suite installed for a user who has none, as `make run` installs it,
-// then a viewer file opened and its web page written with the viewer
-// window's page command.
+// then a viewer file opened, its web page written with the viewer window's
+// page command and shown in a browser at the address the program opens.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ranges>
 
 #include "player/desktop/page/InstalledPageFiles.h"
 #include "player/desktop/page/PageWriter.h"
@@ -20,6 +24,14 @@ namespace fs = std::filesystem;
 // Reports asked for while the viewer reads its file on its timer.
 constexpr int kLoadReports = 60;
 constexpr int kViewSize = 400;
+// How long the browser may take to show the page under a loaded machine.
+constexpr int kBrowserMs = 300000;
+// The fixture's background colour (0.8, 0.6, 0.2) as the canvas shows it,
+// and how far a channel may stray from it.
+constexpr int kBackground[] = {204, 153, 51};
+constexpr int kColourLevel = 8;
+// The floor fills this share of the canvas at least, in colours other than the background.
+constexpr double kFloorShare = 0.1;
 
 std::string Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -48,6 +60,22 @@ class ProgramPageScreenshotTest : public program_test::ProgramTest {
     ASSERT_EQ(installer.exitCode(), 0);
   }
 
+  // What the browser shows of the page at `url`: show_page.py's report.
+  static QJsonObject ShowInBrowser(const QString& url, const fs::path& shot) {
+#ifdef VESSARO_CHROMIUM
+    QProcess show;
+    show.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    show.start(VESSARO_PYTHON, {VESSARO_SHOW_PAGE, "--chromium", VESSARO_CHROMIUM, "--url", url, "--shot",
+                                QString::fromStdString(shot.string())});
+    if (!show.waitForFinished(kBrowserMs) || show.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(show.readAllStandardOutput()).object();
+#else
+    (void)url;
+    (void)shot;
+    return {};
+#endif
+  }
+
   static QJsonObject Viewer(const QJsonObject& state) {
     for (const QJsonValue window : state["windows"].toArray()) {
       if (window["kind"].toString() == "viewer") return window.toObject();
@@ -56,9 +84,9 @@ class ProgramPageScreenshotTest : public program_test::ProgramTest {
   }
 };
 
-TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandWritesThePageWithThePlayersFilesBesideIt) {
-#ifndef ORV_WEB_BUILD
-  GTEST_SKIP() << "no browser build of the viewer in this tree";
+TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneInTheBrowser) {
+#if !defined(ORV_WEB_BUILD) || !defined(VESSARO_CHROMIUM)
+  GTEST_SKIP() << "no browser build of the viewer or no browser in this tree";
 #endif
   Install();
   const fs::path site = m_folder.Path() / "site";
@@ -79,7 +107,12 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandWritesThePageW
   Send("shot page_written");
   EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state["messages"].toArray()).toJson().constData();
   const fs::path page = site / "lit.htm";
-  EXPECT_EQ(state["opened"].toArray(), QJsonArray{QString::fromStdString(page.string())});
+  // The page's folder served by the program, on the loopback address.
+  ASSERT_EQ(state["opened"].toArray().size(), 1);
+  const QUrl opened = QUrl::fromUserInput(state["opened"][0].toString());
+  EXPECT_EQ(opened.scheme(), "http");
+  EXPECT_EQ(opened.host(), "127.0.0.1");
+  EXPECT_EQ(opened.path(), "/lit.htm");
 
   // The installed template with the viewer file's PARAM line, and the page
   // control's files of the installed library beside it.
@@ -94,9 +127,27 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandWritesThePageW
     EXPECT_EQ(Read(site / name), Read(installed / name)) << name;
   }
 
-  const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / "page_written.png";
-  fs::create_directories(screenshot.parent_path());
-  fs::copy_file(Report() / "page_written.png", screenshot, fs::copy_options::overwrite_existing);
+  const fs::path screenshots = fs::path(ORV_SCREENSHOT_DIR) / "program";
+  fs::create_directories(screenshots);
+  fs::copy_file(Report() / "page_written.png", screenshots / "page_written.png", fs::copy_options::overwrite_existing);
+
+  // The browser, given the address the program opened, shows the file's
+  // cameras and draws its scene: the background and the floor, no message.
+  const QJsonObject shown = ShowInBrowser(opened.toString(QUrl::FullyEncoded), screenshots / "page_in_browser.png");
+  const std::string report = QJsonDocument(shown).toJson(QJsonDocument::Compact).toStdString();
+  ASSERT_FALSE(shown.isEmpty()) << "the browser did not show the page";
+  EXPECT_EQ(shown["loads"].toArray(), QJsonArray{0}) << report;
+  EXPECT_EQ(shown["message"].toString(), "") << report;
+  EXPECT_EQ(shown["cameras"].toArray().size(), viewer_fixture::LitFloorFile::kCameras) << report;
+  int background = 0;
+  int others = 0;
+  for (const QJsonValue colour : shown["colours"].toArray()) {
+    const bool isBackground = std::ranges::all_of(
+        std::views::iota(0, 3), [&](int c) { return std::abs(colour[c].toInt() - kBackground[c]) <= kColourLevel; });
+    (isBackground ? background : others) += colour[3].toInt();
+  }
+  EXPECT_GT(background, 0) << report;
+  EXPECT_GE(others, kFloorShare * shown["pixels"].toInt()) << report;
 }
 
 }  // namespace

@@ -214,8 +214,9 @@ class Browser:
             self.pending.setdefault((message.get("sessionId"), message.get("method")), []).append(message)
         return self.pending[key].pop(0)
 
-    def open(self, url, size=None):
-        """A session showing the loaded page, in a browser context of its own."""
+    def open(self, url, size=None, first_script=None):
+        """A session showing the loaded page, in a browser context of its own;
+        first_script runs in the page before the page's own scripts."""
         context = self.send("Target.createBrowserContext")["browserContextId"]
         target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
         session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
@@ -224,6 +225,8 @@ class Browser:
                       deviceScaleFactor=1, mobile=False)
         self.send("Page.enable", session)
         self.send("Runtime.enable", session)
+        if first_script:
+            self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)
         self.send("Page.navigate", session, url=url)
         self.wait_event(session, "Page.loadEventFired")
         return Page(self, session, context)
@@ -240,6 +243,12 @@ class Page:
         if "exceptionDetails" in answer:
             raise RuntimeError(json.dumps(answer["exceptionDetails"])[:2000])
         return answer["result"].get("value")
+
+    def choose_file(self, selector, path):
+        """Chooses a file in the page's file input as the visitor would."""
+        root = self.browser.send("DOM.getDocument", self.session)["root"]["nodeId"]
+        node = self.browser.send("DOM.querySelector", self.session, nodeId=root, selector=selector)["nodeId"]
+        self.browser.send("DOM.setFileInputFiles", self.session, files=[str(path)], nodeId=node)
 
     def screenshot(self, path):
         data = self.browser.send("Page.captureScreenshot", self.session, format="png")["data"]
