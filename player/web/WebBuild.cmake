@@ -50,8 +50,7 @@ add_dependencies(orv_page_files vessaro_web)
 add_custom_command(
   TARGET orv_page_files
   POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VESSARO_WEB_DIR}/vessaro-viewer.js ${VESSARO_WEB_DIR}/vessaro-viewer.wasm
-          ${VESSARO_PAGE_FILES_DIR})
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VESSARO_WEB_DIR}/vessaro-viewer.js ${VESSARO_PAGE_FILES_DIR})
 
 find_program(VESSARO_CHROMIUM NAMES chromium chromium-browser)
 find_package(Python3 COMPONENTS Interpreter)

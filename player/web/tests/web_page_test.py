@@ -259,8 +259,7 @@ class Page:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".kvv": "application/octet-stream"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".kvv": "application/octet-stream"}
 
     def log_message(self, *args):
         pass
@@ -270,7 +269,7 @@ class PageControlTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
-        for name in ("vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"):
+        for name in ("vessaro-player.js", "vessaro-viewer.js"):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
         for name in ("room.kvv", "scene13.kvv", "animated.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
@@ -399,10 +398,15 @@ class PageControlTest(unittest.TestCase):
         shot.parent.mkdir(parents=True, exist_ok=True)
         page.screenshot(shot)
         self.assertTrue(shot.exists() and shot.stat().st_size > 0)
-        # Opened from the disk, the page reads no local file itself and offers a chooser.
-        dom, _ = self.markup_when((site / "room.htm").as_uri(), 'document.querySelector(".vessaro-message input")')
+        # Opened from the disk, the page reads no local file itself and offers a
+        # chooser, through which the visitor's file is shown.
+        dom, page = self.markup_when((site / "room.htm").as_uri(), 'document.querySelector(".vessaro-message input")')
         self.assertIn('<div class="vessaro-message">ﾌｧｲﾙを開くことができませんでした。<br><input type="file"', dom)
         self.assertNotIn("<option>", dom)
+        page.choose_file(".vessaro-message input", site / "room.kvv")
+        dom = page.evaluate(MARKUP_WHEN % 'document.querySelector("option")')
+        self.assertIn("<option>窓辺</option>", dom)
+        self.assertIn('<div class="vessaro-message" hidden="">', dom)
 
     def test_the_canvas_matches_the_desktop_picture(self):
         out = Path(ARGS.out)
