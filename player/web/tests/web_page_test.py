@@ -271,7 +271,7 @@ class PageControlTest(unittest.TestCase):
         cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
         for name in ("vessaro-player.js", "vessaro-viewer.js"):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
-        for name in ("room.kvv", "scene13.kvv", "animated.kvv"):
+        for name in ("room.kvv", "scene13.kvv", "animated.kvv", "textured.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
         scene13 = (Path(ARGS.data) / "scene13.kvv").read_bytes()
@@ -412,8 +412,10 @@ class PageControlTest(unittest.TestCase):
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
         # The room's first camera, then its third one chosen by script; a camera
-        # whose far plane, fitted to the view and the box at the load, cuts the faces.
-        for name, views in (("room", (1, 3)), ("cut13", (1,))):
+        # whose far plane, fitted to the view and the box at the load, cuts the faces;
+        # a floor of the lighting export laid with a texture whose halves differ
+        # (red-brown below, green above) beside one of a swatch, whose JPEGs the browser decodes.
+        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,))):
             result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
             self.assertEqual(result["status"], 0)
             for view, picture in zip(views, result["pictures"], strict=True):
