@@ -293,7 +293,8 @@ class CLgtClc {
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
-  void SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour);
+  // Every element of the mesh takes the reflectance of its material and texture.
+  void SetMeshColour(CLgtMsh* mesh);
 
   CRayScene m_rays;
   bool m_raysBuilt = false;

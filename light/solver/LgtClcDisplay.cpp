@@ -11,9 +11,9 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/scene/MaterialFactor.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/ParallelFor.h"
+#include "light/solver/Reflectance.h"
 
 namespace {
 
@@ -287,21 +287,13 @@ void Recolour(CElmClc& rec, const std::array<float, 3>& colour, bool patch) {
 void CLgtClc::SetMeshMtl(CLgtMsh* mesh, CMaterial* material) {
   if (mesh == nullptr) return;
   mesh->mtl = material;
-  if (mesh->txt != nullptr) return;
-  CColor colour(0.0f, 0.0f, 0.0f);
-  if (material != nullptr && material->m_emission <= 0.0f) colour = GetFactorColor(*material, material->m_color);
-  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+  SetMeshColour(mesh);
 }
 
 void CLgtClc::SetMeshTxt(CLgtMsh* mesh, CTexture* texture) {
   if (mesh == nullptr) return;
   mesh->txt = texture;
-  if (texture == nullptr) {
-    SetMeshMtl(mesh, mesh->mtl);
-    return;
-  }
-  const CColor colour = mesh->mtl != nullptr ? GetFactorColor(*mesh->mtl, texture->m_color) : texture->m_color;
-  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+  SetMeshColour(mesh);
 }
 
 void CLgtClc::UpdateMtl(const CTexture* texture) {
@@ -314,14 +306,14 @@ void CLgtClc::UpdateMtl(const CTexture* texture) {
   }
 }
 
-void CLgtClc::SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour) {
+void CLgtClc::SetMeshColour(CLgtMsh* mesh) {
   CMeshClc* mc = RecordsOf(mesh);
   if (mc == nullptr) return;
-  // Elements with a material of their own keep it.
+  // Each element reflects by its own material and texture, or the mesh's.
   for (size_t i = 0; i < mc->pats.size() && i < mesh->patches.size(); ++i)
-    if (mesh->patches[i].mtl == nullptr) Recolour(mc->pats[i], colour, true);
+    Recolour(mc->pats[i], SurfaceReflectance(MaterialOf(mesh->patches[i]), mesh->patches[i].GetTxt()), true);
   for (size_t i = 0; i < mc->pgns.size() && i < mesh->pgns.size(); ++i)
-    if (mesh->pgns[i].mtl == nullptr) Recolour(mc->pgns[i], colour, false);
+    Recolour(mc->pgns[i], SurfaceReflectance(MaterialOf(mesh->pgns[i]), mesh->pgns[i].GetTxt()), false);
   if (active.empty()) BuildActiveList(0);
   ColorVertices();
 }

@@ -13,6 +13,7 @@
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtClcShot.h"
+#include "light/solver/Reflectance.h"
 
 namespace {
 
@@ -143,17 +144,13 @@ void CLgtClc::InitRadiosity(bool reset) {
     }
     const auto optics = [&](const CLgtElement& element, CElmClc& rec) {
       const CMaterial* material = MaterialOf(element);
-      rec.reflect = {};
+      rec.reflect = SurfaceReflectance(material, element.GetTxt());
       rec.emission = {};
       rec.luminous = 0;
-      if (material == nullptr) return;
-      if (material->m_emission > 0.0f) {
-        const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
-        rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
-        rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
-      } else {
-        rec.reflect = {material->m_color.r, material->m_color.g, material->m_color.b};
-      }
+      if (material == nullptr || material->m_emission <= 0.0f) return;
+      const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
+      rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
+      rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
     };
     for (size_t i = 0; i < mesh->patches.size(); ++i) {
       CElmClc& rec = mc.pats[i];

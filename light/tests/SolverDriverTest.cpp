@@ -409,6 +409,26 @@ TEST(SolverDriverTest, ANewMaterialOrTextureOfAMeshRecoloursItWithoutCalculating
   EXPECT_FLOAT_EQ(rec.reflect[1], 0.125f) << "back to the material";
 }
 
+TEST(SolverDriverTest, ATexturedSurfaceReflectsItsTexturesMeanColourWhenEverTheTextureCame) {
+  // A white floor under a dark texture: textured before the calculation
+  // starts, or once it has started.
+  CTexture dark;
+  dark.m_color = CColor(0.2f, 0.2f, 0.2f);
+  ShadowScene first(nullptr, 1.0f);
+  first.floor->txt = &dark;
+  first.Start();
+  ShadowScene later(nullptr, 1.0f);
+  later.Start();
+  later.clc.SetMeshTxt(later.floor, &dark);
+  const CElmClc& textured = first.clc.RecordsOf(first.floor)->pats[0];
+  EXPECT_FLOAT_EQ(textured.reflect[0], 0.2f);
+  EXPECT_EQ(textured.reflect, later.clc.RecordsOf(later.floor)->pats[0].reflect);
+  EXPECT_FLOAT_EQ(first.clc.meanReflectance[0], 0.2f) << "the interreflection takes the texture too";
+  // A calculation that goes on keeps it.
+  later.SolveTo(20.0f);
+  EXPECT_FLOAT_EQ(later.clc.RecordsOf(later.floor)->pats[0].reflect[0], 0.2f);
+}
+
 TEST(SolverDriverTest, AResetRestoresTheSubdivisionAndTheNoonSunOfNewYearOnTheEquator) {
   ShadowScene s;
   s.Start();
