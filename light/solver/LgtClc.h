@@ -156,8 +156,16 @@ class CLgtClc {
   void InitAmbient(int32_t mode);
   void ComputeAmbient(uint8_t on);
   void ColorVertices();
-  // The refined faces of a patch of a quadtree mesh with their display colours.
-  void ColorQuadOutput(int32_t mesh, int32_t patch);
+  // The refined faces of a patch of a quadtree mesh with their display colours;
+  // lit as HasLight answers.
+  void ColorQuadOutput(int32_t mesh, int32_t patch, bool lit);
+  // Whether some element of the active objects has received light: the
+  // calculation has results, and an element it did not reach is dark.
+  bool HasLight() const;
+  // Whether an element's light is shown by its mapped colours: every element
+  // with receiving points once the calculation has results, before that only
+  // one that received or emits.
+  static bool Shows(const CElmClc& rec, bool lit);
   float SceneTotal();
   void AdjustDisplay();
   // The display calls: a step of the quantity the display type names (a
