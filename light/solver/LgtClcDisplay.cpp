@@ -205,10 +205,14 @@ float CLgtClc::SceneTotal() {
                kToSquareMillimetres;
   }
   double surfaceSum = 0.0;
+  // The area of the surfaces shown: hidden ones (the outer room, the sun
+  // openings) may still count in totalArea after a calculation.
+  double area = 0.0;
   for (const int32_t m : active) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     const CMeshClc& mc = records[static_cast<size_t>(m)];
     const auto add = [&](const CLgtElement& element, const CElmClc& rec) {
+      area += rec.area;
       const CMaterial* material = MaterialOf(element);
       if (SkipSky(material)) return;
       if (material != nullptr && material->m_emission > 0.0f && material->m_emissionOn == 0) return;
@@ -220,10 +224,44 @@ float CLgtClc::SceneTotal() {
     for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
     for (size_t i = 0; i < mc.pgns.size(); ++i) add(mesh->pgns[i], mc.pgns[i]);
   }
-  return totalArea > 0.0f ? static_cast<float>((surfaceSum + lampSum) / totalArea) : 0.0f;
+  return area > kMinTotalArea ? static_cast<float>((surfaceSum + lampSum + SunTotal(factor)) / area) : 0.0f;
+}
+
+double CLgtClc::SunTotal(const std::array<float, 3>& factor) const {
+  if (sunOn == 0 || sunLamp == nullptr || skyMaterial == nullptr) return 0.0;
+  for (const CLampEntry& entry : lamps)
+    if (entry.item.lamp == sunLamp && entry.shot != 0) return 0.0;  // its light is in the surfaces now
+  const CColor& colour = sunLamp->m_color;
+  const double b = static_cast<double>(groups.LampFactor(sunLamp)) * LampIntensity(*sunLamp) *
+                   (colour.r + colour.g + colour.b) / 3.0;
+  if (b <= kMinBrightness) return 0.0;
+  // The sun comes in through the sky openings, which face into their rooms:
+  // each takes the part of the beam its area catches. The frames and glass
+  // placed in an opening lie in the same beam and do not count it again.
+  const CVector3D beam = CVector3D(sunLamp->m_direction.x, sunLamp->m_direction.y, sunLamp->m_direction.z).GetUnit();
+  double sum = 0.0;
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    for (size_t i = 0; i < mc.pats.size() && i < mesh->patches.size(); ++i) {
+      const CLgtPat& patch = mesh->patches[i];
+      if (MaterialOf(patch) != skyMaterial) continue;
+      const CVector3F& n = patch.vtx[0].normal;
+      const double g = beam.Dot(CVector3D(n.x, n.y, n.z));
+      const double area = mc.pats[i].area;
+      if (g * area <= 0.0) continue;
+      const CColor& sky = skyMaterial->m_color;
+      const double tint = factor[0] * sky.r + factor[1] * sky.g + factor[2] * sky.b;
+      sum += b * g * area * tint;
+    }
+  }
+  return sum;
 }
 
 void CLgtClc::AdjustDisplay() {
+  // The surfaces shown are the ones the total averages over; a calculation
+  // just started has not listed them yet.
+  BuildActiveList(0);
   const float x = SceneTotal();
   display.exposure = x > kMinBrightness ? kExposureShare * x : 1.0;
   InitAmbient(0);
