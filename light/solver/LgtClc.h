@@ -156,8 +156,19 @@ class CLgtClc {
   void InitAmbient(int32_t mode);
   void ComputeAmbient(uint8_t on);
   void ColorVertices();
-  // The refined faces of a patch of a quadtree mesh with their display colours.
-  void ColorQuadOutput(int32_t mesh, int32_t patch);
+  // The refined faces of a patch of a quadtree mesh with their display colours;
+  // lit as HasLight answers.
+  void ColorQuadOutput(int32_t mesh, int32_t patch, bool lit);
+  // Whether some element of the active objects has received light: the
+  // calculation has results, and an element it did not reach is dark.
+  bool HasLight() const;
+  // Whether an element's light is shown by its mapped colours: every element
+  // with receiving points once the calculation has results, before that only
+  // one that received or emits.
+  static bool Shows(const CElmClc& rec, bool lit);
+  // The average light of the scene per unit of the area shown: what the
+  // surfaces hold and will still pass on, and what the lamps and the sun not
+  // yet shot will bring.
   float SceneTotal();
   void AdjustDisplay();
   // The display calls: a step of the quantity the display type names (a
@@ -289,6 +300,9 @@ class CLgtClc {
   // The colour the display maps an element's light with, and its ambient weight as the result.
   float SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const CElmClc& rec, float surface[3]) const;
   bool SkipSky(const CMaterial* material) const;
+  // The sun's light through the sky openings it shines into, weighted as
+  // SceneTotal weighs lamps; 0 once the sun has shot.
+  double SunTotal(const std::array<float, 3>& factor) const;
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
