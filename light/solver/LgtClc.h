@@ -115,6 +115,8 @@ class CLgtClc {
   void Reset();
   void ResetSubdivision();
   void LoadSettings();
+  // The subdivision and precisions of a quality level for the scene box's largest extent.
+  void ApplyQuality(int32_t level);
   void CollectObjects();
   void CollectLamps();
   // Active objects: those with elements; hidden ones only when flag is 1 and
