@@ -23,6 +23,12 @@ class CRC;
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtMirror.h"
 
+// What the end of a calculation tells the user: that it ended, and when
+// light is left to distribute (remaining as the calculation's remaining
+// energy gives it, negative while direct light is unshot), how much and how
+// to go on.
+std::string EndOfCalcText(float remaining);
+
 // The lighting engine's document: the light scene built from a model, its
 // own copies of the model's materials, textures, cameras and view states,
 // its lamps, the calculation settings and the state record it shares with

@@ -3,13 +3,24 @@
 // conversion, and its one-off overrides last for one calculation.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
 #include "light/solver/LgtClc.h"
+#include "platform/io/FormatText.h"
 
 namespace {
+
+constexpr char kFinishedText[] = "照明計算が終了しました。";
+constexpr char kIndirectLeftText[] = "\n間接光のｴﾈﾙｷﾞｰがまだ %.1f%% 残っています。";
+constexpr char kDirectLeftText[] = "\n直接光の計算がまだ終わっていません。";
+constexpr char kContinueText[] =
+    "\n「計算の継続」で続きを計算できます。終了条件は「照明計算の設定」の「終了条件」で変えられます。";
+// The status line's rounding: tenths of a percent.
+constexpr float kTenths = 10.0f;
+constexpr float kHalf = 0.5f;
 
 // The lowest sampling precision: a record whose precisions lie below it was
 // made before it carried the calculation's settings, and gives back only
@@ -49,6 +60,15 @@ void TakeColor(CColor& setting, const CColor& value) {
 }
 
 }  // namespace
+
+std::string EndOfCalcText(float remaining) {
+  std::string text = kFinishedText;
+  if (remaining < 0.0f) return text + kDirectLeftText + kContinueText;
+  // As the status line rounds it: a share that it shows as 0.0 is no light left.
+  const float tenths = std::trunc(remaining * kTenths + kHalf);
+  if (tenths <= 0.0f) return text;
+  return text + FormatText(kIndirectLeftText, static_cast<double>(tenths / kTenths)) + kContinueText;
+}
 
 void CLightDoc::CaptureCalcState(CLightCalcState& record) const {
   record.box = state.sceneBox;
@@ -178,7 +198,10 @@ int CLightDoc::Calc(int start, int mode) {
   state.running = 0;
   state.visibleChanged = 1;
   // Clearing is no calculation whose end the user is told of.
-  if (mode >= 0) state.calcFinished = 1;
+  if (mode >= 0) {
+    state.endText = EndOfCalcText(clc->remainingAtEnd);
+    state.calcFinished = 1;
+  }
   state.modified = 1;
   return 1;
 }

@@ -380,6 +380,7 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
   }
   int32_t c = 0;
   const float e = RemainingEnergy(c);
+  remainingAtEnd = e;
   stopMode = savedMode;
   energyThreshold = savedThreshold;
   if (go && PumpMessages() != 2) refresh();

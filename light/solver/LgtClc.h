@@ -237,6 +237,8 @@ class CLgtClc {
   CLamp* sunLamp = nullptr;
   CMaterial* skyMaterial = nullptr;
   CDaylightBlock daylight;
+  // The remaining energy when the last run ended, as RemainingEnergy tells it.
+  float remainingAtEnd = -100.0f;
   float viewerAmbient = 1.0f;
   std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 

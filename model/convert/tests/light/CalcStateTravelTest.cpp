@@ -166,6 +166,7 @@ TEST_F(CalcStateTravelTest, ACalculationRunsWithTheOverridesAndGivesTheSettingsB
   EXPECT_EQ(seen.directPrecision, 3) << "the lowest quality's";
   EXPECT_FLOAT_EQ(seen.uniformSpacing, static_cast<float>(light.state.sceneBox.GetMaxSize() * 0.1));
   EXPECT_FALSE(seen.sun == noonSun) << "the morning sun of the override";
+  EXPECT_LE(light.clc->remainingAtEnd, 80.0f);
 
   // Afterwards the settings are as they were; the overrides stay for the next run.
   EXPECT_EQ(light.clc->stopMode, CLgtClc::kStopEnergy);
@@ -173,4 +174,22 @@ TEST_F(CalcStateTravelTest, ACalculationRunsWithTheOverridesAndGivesTheSettingsB
   EXPECT_EQ(light.clc->directPrecision, 5);
   EXPECT_EQ(light.calcState->overrideEnergy, 1);
   EXPECT_EQ(Settings(light), before);
+}
+
+TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndTheEndTellsWhatIsLeftAndHowToGoOn) {
+  // The wizard's set-up as it comes, with its lighting window calculating at once.
+  const CLightSetup wizard;
+  doc->m_state.m_lightQuality = wizard.quality;
+  doc->m_state.m_lightSwitch1 = wizard.useDaylight;
+  doc->m_state.m_lightSwitch2 = wizard.useDimming;
+  CLightDoc& light = Convert(doc);
+  const float threshold = light.clc->energyThreshold;
+  ASSERT_EQ(COrvLightApp::Calc(&light, 1, 0), 1);
+  // Ended by its own rule: no more than the threshold left, and some left.
+  const float left = light.clc->remainingAtEnd;
+  EXPECT_GE(left, 0.0f);
+  EXPECT_LE(left, threshold);
+  EXPECT_EQ(light.state.calcFinished, 1);
+  EXPECT_EQ(light.state.endText, EndOfCalcText(left));
+  EXPECT_NE(light.state.endText.find("「計算の継続」"), std::string::npos) << light.state.endText;
 }
