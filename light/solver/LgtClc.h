@@ -297,6 +297,10 @@ class CLgtClc {
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
+  // The group's light was given at its power of now: a later dimming change
+  // is measured from it, whatever its lamp or material was given when the
+  // group was made.
+  void KeepGroupPower(int32_t group);
   void SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour);
 
   CRayScene m_rays;
