@@ -115,6 +115,8 @@ class CLgtClc {
   void Reset();
   void ResetSubdivision();
   void LoadSettings();
+  // The subdivision and precisions of a quality level for the scene box's largest extent.
+  void ApplyQuality(int32_t level);
   void CollectObjects();
   void CollectLamps();
   // Active objects: those with elements; hidden ones only when flag is 1 and
@@ -246,6 +248,8 @@ class CLgtClc {
   CLamp* sunLamp = nullptr;
   CMaterial* skyMaterial = nullptr;
   CDaylightBlock daylight;
+  // The remaining energy when the last run ended, as RemainingEnergy tells it.
+  float remainingAtEnd = -100.0f;
   float viewerAmbient = 1.0f;
   std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 
@@ -307,6 +311,10 @@ class CLgtClc {
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
+  // The group's light was given at its power of now: a later dimming change
+  // is measured from it, whatever its lamp or material was given when the
+  // group was made.
+  void KeepGroupPower(int32_t group);
   // Every element of the mesh takes the reflectance of its material and texture.
   void SetMeshColour(CLgtMsh* mesh);
 

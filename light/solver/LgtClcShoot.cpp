@@ -317,6 +317,7 @@ bool CLgtClc::ShootLamp(int32_t index) {
   }
   shot.elements.push_back(std::move(e));
   const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
   if (shot.kind == kShootParallel) {
     BuildSunList(0);
   }
@@ -363,7 +364,9 @@ bool CLgtClc::ShootPatch(int32_t m, int32_t index) {
     if (!strong) continue;
     AddPatchToSource(shot, m, static_cast<int32_t>(i));
   }
-  return ReceivePass(shot);
+  const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
+  return result;
 }
 
 void CLgtClc::AddPatchToSource(Shot& shot, int32_t m, int32_t index) {
@@ -420,7 +423,15 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   if (!PreparePgnSource(record, e)) return true;
   LayGrid(e, shot.levels, false);
   shot.elements.push_back(std::move(e));
-  return ReceivePass(shot);
+  const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
+  return result;
+}
+
+void CLgtClc::KeepGroupPower(int32_t group) {
+  if (group < 0 || group >= groups.GetSize()) return;
+  CEmtEnt& entry = groups.GetAt(group);
+  entry.power = entry.GetPower();
 }
 
 bool CLgtClc::PreparePgnSource(const CLgtPgn& record, CSrcElm& e) {
