@@ -86,6 +86,10 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
     document->fetched.reset();
   } else {
     file = FetchFile(document->source, arriving, hooks.fetch);
+    // The last chunk ends the transfer without a pump between chunks after it:
+    // the owner hears of the whole file here.
+    if (file.result == FetchResult::kDone && hooks.arriving)
+      hooks.arriving(file.bytes, static_cast<int64_t>(file.bytes.size()));
   }
   if (!alive()) return 0;
   if (document->abort) return 0;

@@ -30,7 +30,8 @@ class CKvvDoc : public CPlayerDoc {
   // What the load tells its owner and asks of it: a reader's or fetch's
   // message, the progress position, whether the visitor stopped it, and the
   // view whose angle and size the file's cameras are fitted to; while a URL
-  // downloads, the bytes received so far and the length the server announced.
+  // downloads, the bytes received so far and the length the server announced
+  // (once more with the whole file when it has arrived).
   struct Hooks {
     std::function<void(const std::string& message)> message;
     std::function<void(int position)> progress;
