@@ -20,7 +20,7 @@ constexpr uint8_t kGrey = 128;
 
 }  // namespace
 
-std::optional<KvvIcons> ReadViewIcons(const std::vector<uint8_t>& bytes, std::string* message) {
+std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::string* message) {
   KvvIcons icons;
   try {
     CMemFile file(bytes.data(), bytes.size());
@@ -48,6 +48,20 @@ std::optional<KvvIcons> ReadViewIcons(const std::vector<uint8_t>& bytes, std::st
     return std::nullopt;
   }
   return icons;
+}
+
+bool ViewIconsArrived(std::span<const uint8_t> bytes) {
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CKvvState lead;
+    if (ReadKvvHeader(ar, lead).check != KvvHeaderCheck::kAccepted) return true;
+    Skip(ar, sizeof(int32_t));  // total size
+    const auto length = ReadField<int32_t>(ar);
+    return length < 0 || static_cast<uint64_t>(length) <= ar.Remaining();
+  } catch (const CArchiveException&) {
+    return false;
+  }
 }
 
 }  // namespace kvv

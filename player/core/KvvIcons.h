@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct KvvIcons {
 
 // Reads the header and the icon block; nothing (and the message of a refused
 // header) when the file is refused or an icon does not decode.
-std::optional<KvvIcons> ReadViewIcons(const std::vector<uint8_t>& bytes, std::string* message = nullptr);
+std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::string* message = nullptr);
+// Whether the first bytes of a file that is still arriving hold its icon block
+// whole, or a header that is refused: no more is needed to read the icons.
+bool ViewIconsArrived(std::span<const uint8_t> bytes);
 
 }  // namespace kvv

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
+#include <stdexcept>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
@@ -117,7 +119,7 @@ void CKvvReader::Consume(int64_t bytes) {
 std::vector<uint8_t> CKvvReader::ReadBlock(CArchive& ar) {
   // Progress counts the bytes the block takes in the file, not what they inflate to.
   const uint64_t start = ar.GetPosition();
-  std::vector<uint8_t> bytes = ReadZipBlock(ar);
+  std::vector<uint8_t> bytes = ReadZipBlock(ar, m_budget);
   Consume(static_cast<int64_t>(ar.GetPosition() - start));
   return bytes;
 }
@@ -167,7 +169,7 @@ void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
   Byte(ar);
 }
 
-bool CKvvReader::Read(CArchive& ar) {
+void CKvvReader::ReadHead(CArchive& ar) {
   CKvvScene& scene = m_scene;
   const uint8_t v = scene.version;
   ar >> scene.totalSize;
@@ -194,6 +196,12 @@ bool CKvvReader::Read(CArchive& ar) {
     }
   }
   scene.backColor = ReadRgb(ar);
+}
+
+bool CKvvReader::Read(CArchive& ar) {
+  CKvvScene& scene = m_scene;
+  const uint8_t v = scene.version;
+  ReadHead(ar);
   ReadCameras(ar);
   if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
   if (v >= kVersionBox) {
@@ -229,27 +237,28 @@ bool CKvvReader::Read(CArchive& ar) {
   scene.bounds.Reset();
   int16_t objects = 0;
   ar >> objects;
-  for (int i = 0; i < objects; ++i) {
+  bool stopped = false;
+  for (int i = 0; i < objects && !stopped; ++i) {
     scene.objects.emplace_back();
-    if (!ReadObject(ar, scene.objects.back())) return false;
+    stopped = !ReadObject(ar, scene.objects.back());
   }
+  // A stopped load leaves the rest of the file unread and finishes the scene
+  // with the objects read so far, as a whole load finishes it.
   NumberNodes(scene);
   RecordRestPlacement(scene);
   std::vector<CMatrix3D> frames;
   for (const auto& panel : scene.panels) frames.push_back(panel->frame);
   scene.volumes.PlaceOnWalls(frames);
-  if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
-  if (v >= kVersionParts) {
-    ReadAnimSet(ar, scene.animations);
-    // The nodes keep their references; the list served the animation set only.
-    scene.references.clear();
-  }
+  if (!stopped && v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
+  if (!stopped && v >= kVersionParts) ReadAnimSet(ar, scene.animations);
+  // The nodes keep their references; the list served the animation set only.
+  scene.references.clear();
   // The parts' animations play in the scene's set, their camera flights only
   // when the meshes carry no vertex colours.
   BindAnimations(scene.parts, scene.animations, (scene.displayFlags & CKvvScene::kFlagNoVertexColors) != 0);
   scene.bounds.CalcSize();
   scene.keepCamera = 0;
-  return true;
+  return !stopped;
 }
 
 void CKvvReader::ReadCameras(CArchive& ar) {
@@ -327,7 +336,7 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
             texture->rgba[(static_cast<size_t>(y) * texture->width + x) * kRgbaBytes + 3] =
                 mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes + kRedByte];
       } else if (m > 0) {
-        const std::vector<uint8_t> plane = ReadZipBlock(ar, m);
+        const std::vector<uint8_t> plane = ReadZipBlock(ar, m, m_budget);
         for (size_t p = 0; p < std::min(pixels, plane.size()); ++p) texture->rgba[p * kRgbaBytes + 3] = plane[p];
       }
     }
@@ -359,7 +368,27 @@ void CKvvReader::BindTextures() {
   }
 }
 
-KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
+bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head) {
+  head = CKvvScene();
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    const KvvHeader header = ReadKvvHeader(ar, head.lead);
+    if (header.check == KvvHeaderCheck::kAccepted) {
+      head.format = header.kind;
+      head.version = header.version;
+      const KvvLoadHooks hooks;
+      CKvvReader(head, hooks).ReadHead(ar);
+      return true;
+    }
+  } catch (const CArchiveException&) {
+  } catch (const std::bad_alloc&) {
+  }
+  head = CKvvScene();
+  return false;
+}
+
+KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
   scene = CKvvScene();
   KvvLoad load;
   try {
@@ -376,16 +405,31 @@ KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const 
     scene.version = header.version;
     if (hooks.progress) hooks.progress(0);
     CKvvReader reader(scene, hooks);
-    if (!reader.Read(ar) || !reader.ReadTextures(ar)) {
+    if (!reader.Read(ar)) {
+      load.result = KvvLoadResult::kStopped;
+      return load;
+    }
+    if (!reader.ReadTextures(ar)) {
+      // The meshes were never bound to the textures read: the scene stays
+      // without any, as when the stop came before the table.
+      scene.textures.clear();
+      UpdateTextureState(scene);
       load.result = KvvLoadResult::kStopped;
       return load;
     }
     load.result = KvvLoadResult::kLoaded;
+    return load;
   } catch (const CArchiveException&) {
-    scene = CKvvScene();
     load.result = KvvLoadResult::kDamaged;
-    load.message = kKvvMessageUnreadable;
+  } catch (const std::bad_alloc&) {
+    // Memory that the file's records ask for and the machine has not: the
+    // file cannot be shown, whatever it holds.
+    load.result = KvvLoadResult::kDamaged;
+  } catch (const std::length_error&) {
+    load.result = KvvLoadResult::kDamaged;
   }
+  scene = CKvvScene();
+  load.message = kKvvMessageUnreadable;
   return load;
 }
 

@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/viewerfile/KvvBlock.h"
 #include "player/core/KvvAnimation.h"
 #include "player/core/KvvScene.h"
 
@@ -32,12 +34,14 @@ struct KvvViewFit {
 // How a load reports and yields: the progress position 0..kProgressRange,
 // and the pump that runs between chunks (false stops the load). With a view
 // the cameras are fitted to it and, from the scene box, given their clip
-// planes; without one they stay as recorded.
+// planes; without one they stay as recorded. The file's blocks may make the
+// reader allocate at most blockLimit bytes in all.
 struct KvvLoadHooks {
   static constexpr int kProgressRange = 256;
   std::function<void(int position)> progress;
   std::function<bool()> pump;
   std::optional<KvvViewFit> view;
+  uint64_t blockLimit = KvvBlockBudget::kDefaultLimit;
 };
 
 enum class KvvLoadResult { kLoaded, kRefused, kStopped, kDamaged };
@@ -47,9 +51,16 @@ struct KvvLoad {
   std::string message;  // the refusal or failure text; empty when loaded or stopped
 };
 
-// Reads a whole viewer file into the scene. A refused or damaged file leaves
-// the scene empty; a stopped load keeps what was read before the stop.
-KvvLoad ReadKvvScene(const std::vector<uint8_t>& bytes, CKvvScene& scene, const KvvLoadHooks& hooks = {});
+// Reads a whole viewer file into the scene. A refused or damaged file, and one
+// whose records ask for more memory than there is, leaves the scene empty; a
+// stopped load keeps the objects read before the stop, without textures, and
+// finishes the scene with them as a whole load does.
+KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks = {});
+
+// The head of a file that is still arriving: its display flags and style,
+// background picture and colour, read into `head` once the bytes hold them;
+// false (and an empty head) before that and for a file refused or damaged.
+bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head);
 
 // The reader's state for one load; the record readers are its members.
 class CKvvReader {
@@ -58,8 +69,12 @@ class CKvvReader {
   // The smallest part record: five counts and the animation byte.
   static constexpr uint64_t kPartMinBytes = 5 * sizeof(uint32_t) + 1;
   CKvvReader(CKvvScene& scene, const KvvLoadHooks& hooks)
-      : m_scene(scene), m_hooks(hooks), m_materials(&scene.materials), m_references(&scene.references) {}
+      : m_scene(scene), m_hooks(hooks), m_materials(&scene.materials), m_references(&scene.references) {
+    m_budget.limit = hooks.blockLimit;
+  }
 
+  // The rows after the header up to the background colour.
+  void ReadHead(CArchive& ar);
   // Rows up to the animation set; false when the pump stopped the load.
   bool Read(CArchive& ar);
   bool ReadTextures(CArchive& ar);
@@ -132,6 +147,7 @@ class CKvvReader {
 
   CKvvScene& m_scene;
   const KvvLoadHooks& m_hooks;
+  KvvBlockBudget m_budget;
   int64_t m_consumed = 0;
   std::vector<std::shared_ptr<const CMatrix3D>> m_matrixTable;
   std::shared_ptr<CKvvPanel> m_panel;  // the grid panel of the element block being read

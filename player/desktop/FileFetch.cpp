@@ -12,6 +12,9 @@ namespace {
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
 constexpr const char* kAllowedSchemes = "http,https";
+// A download begun over https stays on https: a redirect to http would hand
+// the file to anyone on the way.
+constexpr const char* kSecureSchemes = "https";
 constexpr long kMaxRedirects = 5;
 constexpr long kConnectTimeoutSeconds = 30;
 // How long a wait for network data lasts before the pump runs again.
@@ -62,12 +65,13 @@ FetchResult FetchUrl(const std::string& url, const FetchPump& pump, const FetchO
   Download download{easy, &bytes, options.maxBytes, -1};
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url.starts_with(kHttps) ? kSecureSchemes : kAllowedSchemes);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeLimit.count()));
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -82,7 +86,7 @@ FetchResult FetchUrl(const std::string& url, const FetchPump& pump, const FetchO
   while (running > 0) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
     if (running == 0) break;
-    if (pump && !pump(static_cast<int64_t>(bytes.size()), download.announced)) {
+    if (pump && !pump(bytes, download.announced)) {
       stopped = true;
       break;
     }

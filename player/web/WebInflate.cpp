@@ -1,33 +1,54 @@
-// zlib's uncompress in the browser build: the zlib port that the page's
+// zlib in the browser build: inflation through the zlib port that the page's
 // module carries (its --pre-js), synchronous, so a load waits for no event.
 #include <emscripten.h>
-
 #include <zlib.h>
 
-// Inflates `size` bytes at `source` into at most `room` bytes at `target`; the
-// inflated length, or -1 when the data is damaged, ends early or does not fit
-// (inflating stops there).
-EM_JS(int, WebInflate, (const unsigned char* source, int size, unsigned char* target, int room), {
-  let length = 0;
+#include <array>
+#include <cstdint>
+
+#include "core/scene/viewerfile/KvvInflate.h"
+
+namespace {
+
+// The output the port hands over between two calls of the sink.
+constexpr int kInflateStep = 64 << 10;
+
+}  // namespace
+
+// Hands one piece of the output to the sink; 0 stops the inflation. A sink
+// that throws (memory that is not there) stops it too.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebInflateTake(const InflateSink* sink, const uint8_t* piece, int size) {
   try {
-    const inflator = new pako.Inflate();
+    return (*sink)(piece, static_cast<size_t>(size)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Inflates `size` bytes at `source`, each piece of output copied to `room`
+// (kInflateStep bytes) and given to the sink; 1 when the stream ended whole and
+// the sink took every piece.
+EM_JS(int, WebInflate, (const unsigned char* source, int size, unsigned char* room, int step, const void* sink), {
+  try {
+    const inflator = new pako.Inflate({chunkSize : step});
     inflator.onData = function(chunk) {
-      if (length + chunk.length > room) throw new RangeError("inflated data does not fit");
-      HEAPU8.set(chunk, target + length);
-      length += chunk.length;
+      for (let at = 0; at < chunk.length; at += step) {
+        const piece = chunk.subarray(at, Math.min(at + step, chunk.length));
+        // The heap may have grown in the sink: its view is taken anew each time.
+        HEAPU8.set(piece, room);
+        if (!_WebInflateTake(sink, room, piece.length)) throw new RangeError("the sink stopped");
+      }
     };
     inflator.push(HEAPU8.subarray(source, source + size), true);
-    return inflator.ended && inflator.err == 0 ? length : -1;
+    return inflator.ended && inflator.err == 0 ? 1 : 0;
   } catch (e) {
-    return -1;
+    return 0;
   }
 });
 
-extern "C" int uncompress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen) {
-  const int inflated = WebInflate(source, static_cast<int>(sourceLen), dest, static_cast<int>(*destLen));
-  if (inflated < 0) return Z_DATA_ERROR;
-  *destLen = static_cast<uLongf>(inflated);
-  return Z_OK;
+bool InflateStream(std::span<const uint8_t> packed, const InflateSink& sink) {
+  static std::array<uint8_t, kInflateStep> room;
+  return WebInflate(packed.data(), static_cast<int>(packed.size()), room.data(), kInflateStep, &sink) == 1;
 }
 
 // The viewer never writes files.

@@ -82,7 +82,7 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
   return true;
 }
 
-KvvLoad WebPlayer::Load(const std::vector<uint8_t>& bytes, double fovy) {
+KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   DropAnimation();
   running = 0;
   walk = nullptr;

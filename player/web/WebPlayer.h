@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // Reads a viewer file, its cameras fitted to the canvas and the control's
   // view angle `fovy` (degrees); the view then shows it through its first
   // camera in the opening mode (walk for a walk camera, orbit otherwise).
-  KvvLoad Load(const std::vector<uint8_t>& bytes, double fovy);
+  KvvLoad Load(std::span<const uint8_t> bytes, double fovy);
   // One mouse event of the mode controller (CPlayerMode's kPress, kMove, ...).
   void Input(int32_t event, uint32_t flags, int x, int y);
   // Runs what the controller posted; true when a frame was drawn.

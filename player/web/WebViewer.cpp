@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,7 @@ extern "C" {
 // canvas and the control's view angle `fovy`: 0 loaded, 1 refused, 2
 // stopped, 3 damaged; the message is then VsrMessage's.
 EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
-  const std::vector<uint8_t> bytes(data, data + size);
-  return static_cast<int>(Viewer().player.Load(bytes, fovy).result);
+  return static_cast<int>(Viewer().player.Load(std::span(data, static_cast<size_t>(size)), fovy).result);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().player.LastLoad().message.c_str(); }

@@ -5,8 +5,11 @@
 
 (function () {
   const kPlayerType = "application/x-vessaro-player";
-  // Downloads are bounded as the desktop viewer bounds them.
-  const kMaxViewerFileBytes = 2 * 1024 * 1024 * 1024;
+  // The largest file a control reads: the module's memory (2 GiB in all) holds
+  // the file and the scene made from it together.
+  const kMaxViewerFileBytes = 512 * 1024 * 1024;
+  // The first room of a file whose length is not known; it doubles as the bytes come.
+  const kFirstRoom = 64 * 1024;
   // The message of a file that cannot be opened, in escapes: a page in any code page loads this file.
   const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
   const kDefaultWidth = 400;
@@ -146,9 +149,54 @@
     return url.protocol === "http:" || url.protocol === "https:" ? url.href : null;
   }
 
-  // The bytes at `url`, at most kMaxViewerFileBytes of them and at most the
-  // announced length; null on any failure.
-  async function fetchBounded(url) {
+  // What a read into the module gives when its memory has no room for the file.
+  const kNoRoom = { noRoom: true };
+
+  // The bytes of a stream read straight into the module's memory, at most
+  // kMaxViewerFileBytes of them and at most the announced length (0: none
+  // announced): { at, length }, to be freed by the caller; null when the
+  // stream fails or runs over, kNoRoom when the module has no room for it.
+  async function streamIntoModule(m, reader, announced) {
+    if (announced > kMaxViewerFileBytes) {
+      reader.cancel().catch(() => {});
+      return null;
+    }
+    const limit = announced > 0 ? announced : kMaxViewerFileBytes;
+    let room = announced > 0 ? announced : kFirstRoom;
+    let at = m._malloc(room);
+    let length = 0;
+    let done = false;
+    try {
+      if (!at) return kNoRoom;
+      for (;;) {
+        const chunk = await reader.read();
+        if (chunk.done) break;
+        const value = chunk.value;
+        if (length + value.length > limit) return null;
+        if (length + value.length > room) {
+          room = Math.min(limit, Math.max(2 * room, length + value.length));
+          const grown = m._realloc(at, room);
+          if (!grown) return kNoRoom;
+          at = grown;
+        }
+        // The memory may have grown: its view is taken anew each time.
+        m.HEAPU8.set(value, at + length);
+        length += value.length;
+      }
+      done = true;
+      const file = { at, length };
+      at = 0;
+      return file;
+    } catch (e) {
+      return null;
+    } finally {
+      if (at) m._free(at);
+      if (!done) reader.cancel().catch(() => {});
+    }
+  }
+
+  // The bytes at `url` in the module's memory, as streamIntoModule reads them.
+  async function fetchIntoModule(m, url) {
     let response;
     try {
       response = await fetch(url, { mode: "cors", credentials: "same-origin" });
@@ -156,29 +204,7 @@
       return null;
     }
     if (!response.ok || !response.body) return null;
-    const announced = Number(response.headers.get("Content-Length") || 0);
-    const limit = announced > 0 ? Math.min(announced, kMaxViewerFileBytes) : kMaxViewerFileBytes;
-    if (announced > kMaxViewerFileBytes) return null;
-    const reader = response.body.getReader();
-    const chunks = [];
-    let total = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      total += value.length;
-      if (total > limit) {
-        reader.cancel();
-        return null;
-      }
-      chunks.push(value);
-    }
-    const bytes = new Uint8Array(total);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0));
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
@@ -515,10 +541,12 @@
       input.accept = ".kvv";
       input.addEventListener("change", async () => {
         if (!input.files.length) return;
-        const bytes = new Uint8Array(await input.files[0].arrayBuffer());
+        const chosen = input.files[0];
         this.message.hidden = true;
         this.message.textContent = "";
-        await this.loadBytes(bytes);
+        this.loading = true;
+        const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size);
+        await this.loadFile(file);
       });
       this.message.append(document.createElement("br"), input);
     }
@@ -529,31 +557,49 @@
       this.message.hidden = true;
       this.message.textContent = "";
       const url = fetchableUrl(this.props.Source);
-      const bytes = url ? await fetchBounded(url) : null;
-      if (!bytes) {
-        // A page opened from a file may not fetch; the visitor may choose the file.
-        if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
-        this.loading = false;
-        this.fire("OnLoad", 0);
-        return;
-      }
-      await this.loadBytes(bytes);
+      const file = url ? await fetchIntoModule(await this.attach(), url) : null;
+      await this.loadFile(file, url);
     }
 
-    async loadBytes(bytes) {
-      this.loading = true;
+    // The control's module, loaded and drawing into the canvas at the first call.
+    async attach() {
       if (!this.module) {
         this.module = await loadModuleScript();
         this.drawing = this.module.ccall("VsrAttach", "number", ["string", "number", "number"],
           ["#" + this.canvas.id, this.canvas.width, this.canvas.height]) === 1;
       }
+      return this.module;
+    }
+
+    // Shows the file read into the module's memory and frees it. A file that
+    // did not arrive (from `url`, or chosen when there is none) or found no
+    // room ends the load with its message; OnLoad comes in every case.
+    async loadFile(file, url) {
       const m = this.module;
-      const at = m._malloc(bytes.length);
-      m.HEAPU8.set(bytes, at);
-      const result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
-        [at, bytes.length, this.props.FOVY], { async: true });
-      m._free(at);
+      if (!file || file === kNoRoom) {
+        // A page opened from a file may not fetch; the visitor may choose the file.
+        if (file === kNoRoom) this.showMessage(kUnreadable, false);
+        else if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
+        this.loading = false;
+        this.fire("OnLoad", 0);
+        return;
+      }
+      let result = kLoadResult.damaged;
+      let failed = false;
+      try {
+        result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
+          [file.at, file.length, this.props.FOVY], { async: true });
+      } catch (e) {
+        failed = true;
+      } finally {
+        m._free(file.at);
+      }
       this.loading = false;
+      if (failed) {
+        this.showMessage(kUnreadable, false);
+        this.fire("OnLoad", 0);
+        return;
+      }
       if (result === kLoadResult.refused || result === kLoadResult.damaged) {
         this.showMessage(m.UTF8ToString(m._VsrMessage()), false);
       }
@@ -594,14 +640,18 @@
     async changePicture(entry, id, name) {
       if (!this.alive) return false;
       const url = fetchableUrl(absoluteSource(String(name), location.href));
-      const bytes = url ? await fetchBounded(url) : null;
-      if (!bytes || !this.alive) return false;
       const m = this.module;
-      const at = m._malloc(bytes.length);
-      m.HEAPU8.set(bytes, at);
-      const changed = await m.ccall(entry, "number", ["number", "number", "number"], [id | 0, at, bytes.length],
-        { async: true });
-      m._free(at);
+      const picture = url ? await fetchIntoModule(m, url) : null;
+      if (!picture || picture === kNoRoom) return false;
+      let changed = 0;
+      try {
+        if (this.alive) {
+          changed = await m.ccall(entry, "number", ["number", "number", "number"], [id | 0, picture.at, picture.length],
+            { async: true });
+        }
+      } finally {
+        m._free(picture.at);
+      }
       if (changed) this.drawFrame();
       return changed === 1;
     }

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <fstream>
 
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "shell/tests/ProgramFixture.h"
@@ -60,6 +61,37 @@ TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToThe
   EXPECT_NE(viewer["eye"].toArray(), chosen) << "the arrow keys did not move the eye";
   Keep("viewer_opened.png", "viewer_opened.png");
   Keep("viewer_walked.png", "viewer_walked.png");
+}
+
+// A viewer file cut in half or empty gives the reader's message naming the
+// file, and no viewer window stays open behind it.
+TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNoWindow) {
+  const fs::path whole = m_folder.Path() / "lit.kvv";
+  ASSERT_EQ(viewer_fixture::LitFloorFile(whole, kViewSize, kViewSize).written, 1);
+  const fs::path half = m_folder.Path() / "half.kvv";
+  const fs::path empty = m_folder.Path() / "empty.kvv";
+  fs::copy_file(whole, half);
+  fs::resize_file(half, fs::file_size(whole) / 2);
+  { std::ofstream{empty}; }
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  for (const fs::path& path : {half, empty}) {
+    SCOPED_TRACE(path.string());
+    Send("file " + QByteArray::fromStdString(path.string()));
+    const int before = Send("report")["messages"].toArray().size();
+    QJsonObject state = Send("click Standard open");
+    for (int k = 0; k < kLoadReports && (state["messages"].toArray().size() == before || !Viewer(state).isEmpty()); ++k)
+      state = Send("report");
+    const QJsonArray messages = state["messages"].toArray();
+    ASSERT_GT(messages.size(), before) << "no message";
+    const QString message = messages.last().toString();
+    EXPECT_TRUE(message.contains(QString::fromStdString(path.string()))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("ﾌｧｲﾙを開くことができませんでした。"))) << message.toStdString();
+    EXPECT_TRUE(Viewer(state).isEmpty()) << "a viewer window stayed: "
+                                         << QJsonDocument(state["windows"].toArray()).toJson().constData();
+  }
+  Send("shot viewer_failed");
+  Keep("viewer_failed.png", "viewer_failed.png");
 }
 
 }  // namespace

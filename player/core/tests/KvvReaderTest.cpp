@@ -367,6 +367,22 @@ TEST(KvvReaderTest, TheCamerasAreFittedToTheViewAndTakeTheirClipPlanesFromTheSce
   EXPECT_EQ(scene.cameras[0]->m_autoClip, 0);
 }
 
+// A view angle from the settings or the page that has no projection (0, 180,
+// not a number) reaches the walk camera clamped as a zoom clamps it.
+TEST(KvvReaderTest, TheViewAngleAWalkCameraTakesIsClamped) {
+  const struct {
+    double fovy, taken;
+  } cases[] = {{0.0, 1.0}, {180.0, 135.0}, {-5.0, 1.0}, {std::nan(""), 1.0}, {75.0, 75.0}};
+  for (const auto& c : cases) {
+    kvv::KvvLoadHooks hooks;
+    hooks.view = kvv::KvvViewFit{c.fovy, 400, 200};
+    CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(CamerasFile(8), scene, hooks).result, KvvLoadResult::kLoaded);
+    EXPECT_EQ(scene.cameras[0]->m_viewAngle, c.taken) << c.fovy;
+    EXPECT_TRUE(std::isfinite(scene.cameras[0]->m_halfWidth) && scene.cameras[0]->m_halfWidth > 0.0) << c.fovy;
+  }
+}
+
 // Indices of the parts file, each of which can be made to point past its list.
 struct PartIndices {
   int32_t subPart = 0;        // of the part's reference
@@ -399,6 +415,24 @@ TEST(KvvReaderTest, AnIndexOutsideItsTableIsAnErrorOfTheFile) {
   *(at + 5) = 5;
   CKvvScene scene;
   EXPECT_EQ(kvv::ReadKvvScene(bytes, scene).result, KvvLoadResult::kDamaged);
+}
+
+// A block that inflates to other than it announced, and a file whose blocks
+// ask for more than the reader may allocate for one file, are damage.
+TEST(KvvReaderTest, BlocksOverTheirLengthOrTheFilesLimitAreDamage) {
+  CKvvScene scene;
+  // Its first element block announces 2 GiB and inflates to 197 bytes.
+  const kvv::KvvLoad overstated = kvv::ReadKvvScene(ReadFile("overstated.kvv"), scene);
+  EXPECT_EQ(overstated.result, KvvLoadResult::kDamaged);
+  EXPECT_EQ(overstated.message, kvv::kKvvMessageUnreadable);
+
+  kvv::KvvLoadHooks hooks;
+  hooks.blockLimit = 64;
+  const kvv::KvvLoad limited = kvv::ReadKvvScene(File13(), scene, hooks);
+  EXPECT_EQ(limited.result, KvvLoadResult::kDamaged);
+  EXPECT_EQ(limited.message, kvv::kKvvMessageUnreadable);
+  EXPECT_TRUE(scene.objects.empty());
+  EXPECT_EQ(kvv::ReadKvvScene(File13(), scene).result, KvvLoadResult::kLoaded);
 }
 
 TEST(KvvReaderTest, ThePumpStopsTheLoadAfterABlockAndTheProgressClimbs) {

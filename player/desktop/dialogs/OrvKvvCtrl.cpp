@@ -184,6 +184,8 @@ void COrvKvvCtrl::OnLoaded(int /*stop*/) {
   }
 }
 
+void COrvKvvCtrl::OnLoadFailed() { emit LoadFailed(); }
+
 void COrvKvvCtrl::OnCameraSwitched() { emit UpdateMenu(); }
 
 void COrvKvvCtrl::OnShapePicked() {
@@ -191,7 +193,9 @@ void COrvKvvCtrl::OnShapePicked() {
 }
 
 void COrvKvvCtrl::ShowMessage(const std::string& text) {
-  orv::MessageBox(text, kMessageTitle, orv::MB_OK | orv::MB_ICONERROR);
+  // The program may show several files: the message names the one it is about.
+  const std::string named = m_name.isEmpty() ? text : m_name.toStdString() + "\n" + text;
+  orv::MessageBox(named, kMessageTitle, orv::MB_OK | orv::MB_ICONERROR);
 }
 
 void COrvKvvCtrl::resizeEvent(QResizeEvent* /*event*/) {

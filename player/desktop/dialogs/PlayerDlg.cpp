@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -72,15 +73,22 @@ CPlayerDlg::~CPlayerDlg() {
 
 void CPlayerDlg::ReadIcons(const std::string& path) {
   CKvvDoc* document = m_view->Document();
-  if (document == nullptr) return;
-  const FetchedFile file = FetchFile(path);
-  if (file.result != FetchResult::kDone) {
-    if (!file.url) m_host.ShowMessage(kKvvMessageUnreadable);
+  if (document == nullptr || IsUrl(path)) return;
+  document->fetched = FetchFile(path);
+  if (document->fetched->result != FetchResult::kDone) {
+    m_host.ShowMessage(kKvvMessageUnreadable);
     return;
   }
+  TakeIcons(document->fetched->bytes);
+}
+
+void CPlayerDlg::TakeIcons(std::span<const uint8_t> bytes) {
+  CKvvDoc* document = m_view->Document();
+  if (document == nullptr || m_iconsTaken) return;
+  m_iconsTaken = true;
   std::string message;
   document->readingIcons = 1;
-  std::optional<KvvIcons> icons = ReadViewIcons(file.bytes, &message);
+  std::optional<KvvIcons> icons = ReadViewIcons(bytes, &message);
   document->readingIcons = 0;
   if (!icons) {
     if (!message.empty()) m_host.ShowMessage(message);
@@ -141,9 +149,24 @@ void CPlayerDlg::OnStartLoad() {
   QPointer<CPlayerDlg> self(this);
   QPointer<CPlayerWnd> view(m_view);
   CKvvDoc::Hooks hooks;
-  hooks.message = [&host = m_host](const std::string& text) { host.ShowMessage(text); };
+  bool failed = false;
+  hooks.message = [&host = m_host, &failed](const std::string& text) {
+    failed = true;
+    host.ShowMessage(text);
+  };
+  // The bar follows the bytes of a download, then the reading, never going back.
   hooks.progress = [self](int position) {
-    if (self) self->m_progress->setValue(position);
+    if (self) self->m_progress->setValue(std::max(position, self->m_progress->value()));
+  };
+  hooks.arriving = [self, &hooks](std::span<const uint8_t> received, int64_t announced) {
+    if (!self) return;
+    if (announced > 0)
+      hooks.progress(
+          static_cast<int>(static_cast<int64_t>(received.size()) * KvvLoadHooks::kProgressRange / announced));
+    if (!self->m_iconsTaken && ViewIconsArrived(received)) {
+      self->TakeIcons(received);
+      self->Layout();
+    }
   };
   hooks.stopped = [view] { return view == nullptr || view->stop != 0; };
   hooks.view = KvvViewFit{static_cast<double>(m_host.Settings().fovy), m_view->width, m_view->height};
@@ -168,6 +191,7 @@ void CPlayerDlg::OnStartLoad() {
   m_loaded = true;
   m_view->SetLoadStarter({});
   m_host.OnLoaded(m_view->stop);
+  if (failed) m_host.OnLoadFailed();
 }
 
 }  // namespace kvv

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class QProgressBar;
@@ -50,7 +51,11 @@ class CPlayerDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Reads a local file for its view icons and keeps it for the load; a URL's
+  // icons are read from its download (TakeIcons), which the load makes.
   void ReadIcons(const std::string& path);
+  // Gives the panel and the host the view icons of the file's first bytes.
+  void TakeIcons(std::span<const uint8_t> bytes);
 
   CPlayerHost& m_host;
   CPlayerWnd* m_view = nullptr;
@@ -61,6 +66,7 @@ class CPlayerDlg : public QWidget {
   bool m_loading = false;
   bool m_loaded = false;
   bool m_painted = false;
+  bool m_iconsTaken = false;
 };
 
 }  // namespace kvv

@@ -76,8 +76,21 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   };
   document->loading = 1;
   document->kvvMode.SetBusyCursor(true);
-  const FetchedFile file = FetchFile(
-      document->source, [&](int64_t, int64_t) { return pump(); }, hooks.fetch);
+  const auto arriving = [&](std::span<const uint8_t> received, int64_t announced) {
+    if (hooks.arriving) hooks.arriving(received, announced);
+    return pump();
+  };
+  FetchedFile file;
+  if (document->fetched) {
+    file = std::move(*document->fetched);
+    document->fetched.reset();
+  } else {
+    file = FetchFile(document->source, arriving, hooks.fetch);
+    // The last chunk ends the transfer without a pump between chunks after it:
+    // the owner hears of the whole file here.
+    if (file.result == FetchResult::kDone && hooks.arriving)
+      hooks.arriving(file.bytes, static_cast<int64_t>(file.bytes.size()));
+  }
   if (!alive()) return 0;
   if (document->abort) return 0;
   document->downloadLength = file.DownloadLength();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "player/core/KvvReader.h"
@@ -28,10 +29,13 @@ class CKvvDoc : public CPlayerDoc {
 
   // What the load tells its owner and asks of it: a reader's or fetch's
   // message, the progress position, whether the visitor stopped it, and the
-  // view whose angle and size the file's cameras are fitted to.
+  // view whose angle and size the file's cameras are fitted to; while a URL
+  // downloads, the bytes received so far and the length the server announced
+  // (once more with the whole file when it has arrived).
   struct Hooks {
     std::function<void(const std::string& message)> message;
     std::function<void(int position)> progress;
+    std::function<void(std::span<const uint8_t> received, int64_t announced)> arriving;
     std::function<bool()> stopped;
     FetchOptions fetch;
     std::optional<KvvViewFit> view;
@@ -40,7 +44,8 @@ class CKvvDoc : public CPlayerDoc {
   explicit CKvvDoc(const std::string& path);
   ~CKvvDoc() override;
 
-  // Reads the file into the scene with the pump running between chunks; 0
+  // Reads the file (the one taken beforehand, else fetched now) into the
+  // scene with the pump running between chunks; 0
   // only when the document went away or was marked for abort during the
   // load. A file that cannot be fetched or read leaves the scene empty.
   static int Open(CKvvDoc* document, const Hooks& hooks);
@@ -66,6 +71,9 @@ class CKvvDoc : public CPlayerDoc {
   int64_t downloadLength = 1;
   PageSettings page;  // the page written for the file, from the registry
   uint8_t readingIcons = 0;
+  // A local file read before the load (for its view icons), which the load
+  // then reads instead of opening the file again.
+  std::optional<FetchedFile> fetched;
 
  protected:
   CSceneRenderer* DrawnScene() override { return sceneRenderer.get(); }

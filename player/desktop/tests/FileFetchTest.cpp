@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,8 @@ TEST(FileFetchTest, UrlsComeInChunksWithThePumpRunningAndCanBeStopped) {
   // The server sends each next part only when the pump has seen the last.
   std::vector<int64_t> seen;
   int64_t announced = 0;
-  const kvv::FetchedFile slow = FetchFile(server.Url("/slow.kvv"), [&](int64_t received, int64_t length) {
+  const kvv::FetchedFile slow = FetchFile(server.Url("/slow.kvv"), [&](std::span<const uint8_t> bytes, int64_t length) {
+    const auto received = static_cast<int64_t>(bytes.size());
     if (seen.empty() || seen.back() != received) {
       seen.push_back(received);
       if (received > 0) server.OpenGate();
@@ -89,7 +92,7 @@ TEST(FileFetchTest, UrlsComeInChunksWithThePumpRunningAndCanBeStopped) {
 
   // A stop after the first part ends the fetch with nothing kept.
   const kvv::FetchedFile stopped =
-      FetchFile(server.Url("/slow.kvv"), [&](int64_t received, int64_t) { return received == 0; });
+      FetchFile(server.Url("/slow.kvv"), [&](std::span<const uint8_t> bytes, int64_t) { return bytes.empty(); });
   EXPECT_EQ(stopped.result, FetchResult::kStopped);
   EXPECT_TRUE(stopped.bytes.empty());
 }
@@ -118,6 +121,15 @@ TEST(FileFetchTest, FailuresRedirectsAndSizeBounds) {
   EXPECT_EQ(FetchFile(server.Url("/huge.kvv"), {}, small).result, FetchResult::kFailed);
   EXPECT_EQ(FetchFile(server.Url("/unannounced.kvv"), {}, small).result, FetchResult::kFailed);
   EXPECT_EQ(Text(FetchFile(server.Url("/unannounced.kvv"))), "0123456789");
+
+  // A server that stops sending fails the transfer at its time limit, whatever the pump does.
+  server.Route("/stalled.kvv", WebRoute::Body({"first,", "never"}));
+  FetchOptions brief;
+  brief.timeLimit = std::chrono::milliseconds(200);
+  EXPECT_EQ(FetchFile(
+                server.Url("/stalled.kvv"), [](std::span<const uint8_t>, int64_t) { return true; }, brief)
+                .result,
+            FetchResult::kFailed);
 }
 
 TEST(FileFetchTest, HttpsChecksTheServersCertificate) {
@@ -143,6 +155,15 @@ TEST(FileFetchTest, HttpsChecksTheServersCertificate) {
   FetchOptions otherTrusted;
   otherTrusted.caFile = (folder.Path() / "other-ca.pem").string();
   EXPECT_EQ(FetchFile(other.Url("/room.kvv"), {}, otherTrusted).result, FetchResult::kFailed);
+
+  // A download begun over https follows redirects over https only.
+  TestWebServer plain;
+  plain.Route("/room.kvv", WebRoute::Body({"plain bytes"}));
+  server.Route("/moved.kvv", WebRoute::Redirect("/room.kvv"));
+  server.Route("/downgraded.kvv", WebRoute::Redirect(plain.Url("/room.kvv")));
+  EXPECT_EQ(Text(FetchFile(server.Url("/moved.kvv"), {}, trusted)), "secure bytes");
+  EXPECT_EQ(FetchFile(server.Url("/downgraded.kvv"), {}, trusted).result, FetchResult::kFailed);
+  EXPECT_EQ(plain.Requests(), 0);
 }
 
 }  // namespace

@@ -385,6 +385,10 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["messages"], ["ﾌｧｲﾙを開くことができませんでした。"] * 2)
         self.assertEqual(result["choosers"], [1, 1])
 
+    def test_a_file_the_module_has_no_room_for_fails_its_load(self):
+        result = self.result("noroom.htm")
+        self.assertEqual(result, {"status": 0, "message": "ﾌｧｲﾙを開くことができませんでした。", "views": 0})
+
     def test_a_page_written_by_the_program_loads_the_room(self):
         site = self.folder / "site"
         site.mkdir()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -80,6 +82,73 @@ TEST(KvvRecordsTest, DamagedBlocksThrow) {
   };
   for (const auto& bytes : damaged)
     LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(ReadZipBlock(ar), CArchiveException); });
+}
+
+// A block of raw length `announced` holding the zlib stream of `bytes`.
+std::vector<uint8_t> PackedBlock(int32_t announced, const std::vector<uint8_t>& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<uint8_t> packed(size);
+  EXPECT_EQ(compress(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size())), Z_OK);
+  packed.resize(size);
+  return Concat({LeBytes(announced), LeBytes(static_cast<int32_t>(size)), packed});
+}
+
+// Bytes that do not compress: a stream of them is as long as they are.
+std::vector<uint8_t> Noise(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  uint32_t state = 12345;
+  for (uint8_t& b : bytes) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+// A block takes room as its output comes, never what it announces, and the
+// blocks of one file no more than its budget: a damaged or hostile block is
+// refused having taken about what it inflated to.
+TEST(KvvRecordsTest, ABlockTakesRoomAsItsOutputComesWithinTheFilesBudget) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  const std::vector<uint8_t> noise = Noise(2 * kMiB);
+  const std::vector<uint8_t> zeros(10 * kMiB, 0);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> block;
+    uint64_t limit;
+    bool read;
+    uint64_t mostUsed;
+  } cases[] = {
+      // 2 MiB of packed bytes announcing 2 GiB.
+      {"huge announced", PackedBlock(INT32_MAX, noise), KvvBlockBudget::kDefaultLimit, false, 2 * noise.size()},
+      {"small announced", PackedBlock(1000, zeros), KvvBlockBudget::kDefaultLimit, false, 1000},
+      {"as announced", PackedBlock(static_cast<int32_t>(zeros.size()), zeros), 16 * kMiB, true, zeros.size()},
+      {"over the budget", PackedBlock(static_cast<int32_t>(zeros.size()), zeros), 4 * kMiB, false, 4 * kMiB},
+      {"raw over the budget", Concat({LeBytes<int32_t>(8), LeBytes<int32_t>(0), std::vector<uint8_t>(8, 1)}), 4, false,
+       0},
+  };
+  for (const auto& c : cases) {
+    KvvBlockBudget budget;
+    budget.limit = c.limit;
+    LoadBytes(c.block, [&](CArchive& ar) {
+      if (c.read) {
+        EXPECT_EQ(ReadZipBlock(ar, budget), zeros) << c.what;
+      } else {
+        EXPECT_THROW(ReadZipBlock(ar, budget), CArchiveException) << c.what;
+      }
+    });
+    EXPECT_LE(budget.used, c.mostUsed) << c.what;
+  }
+
+  // The budget holds for the file's blocks together.
+  KvvBlockBudget budget;
+  budget.limit = 16 * kMiB;
+  const std::vector<uint8_t> twice = Concat(
+      {PackedBlock(static_cast<int32_t>(zeros.size()), zeros), PackedBlock(static_cast<int32_t>(zeros.size()), zeros)});
+  LoadBytes(twice, [&](CArchive& ar) {
+    EXPECT_EQ(ReadZipBlock(ar, budget).size(), zeros.size());
+    EXPECT_THROW(ReadZipBlock(ar, budget), CArchiveException);
+  });
+  EXPECT_LE(budget.used, budget.limit);
 }
 
 // A 2 x 1 picture: left pixel stored as bytes (10, 100, 200), right (250, 20, 60).

@@ -13,6 +13,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
+#include "player/core/tree/KvvObjectTree.h"
 #include "testing/FileBytes.h"
 
 namespace {
@@ -354,6 +355,44 @@ TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
 }  // namespace
 
 namespace {
+
+// A load stopped after any chunk keeps the objects read so far and finishes
+// the scene with them as a whole load does: its nodes numbered, its bounds
+// taken, and the scene drawn from the file's camera.
+TEST_F(SceneRendererTest, AStoppedLoadIsFinishedWithTheObjectsReadAndDrawn) {
+  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../tests/data";
+  for (const char* name : {"room.kvv", "parts13.kvv"}) {
+    const std::vector<uint8_t> bytes = ::ReadFile(data / name);
+    int stops = 0;
+    for (int stopAt = 1;; ++stopAt) {
+      SCOPED_TRACE(testing::Message() << name << " stopped at pump " << stopAt);
+      kvv::KvvLoadHooks hooks;
+      int pumps = 0;
+      hooks.pump = [&] { return ++pumps < stopAt; };
+      kvv::CKvvScene scene;
+      const kvv::KvvLoadResult result = kvv::ReadKvvScene(bytes, scene, hooks).result;
+      if (result == kvv::KvvLoadResult::kLoaded) break;
+      ASSERT_EQ(result, kvv::KvvLoadResult::kStopped);
+      ++stops;
+      ASSERT_FALSE(scene.objects.empty());
+      ASSERT_FALSE(scene.cameras.empty());
+      EXPECT_EQ(scene.ready, 1);
+      EXPECT_LE(scene.bounds.min.x, scene.bounds.max.x) << "the bounds of the objects read";
+      EXPECT_LE(scene.bounds.min.z, scene.bounds.max.z);
+      EXPECT_TRUE(scene.references.empty());
+      for (const kvv::CKvvObject& object : scene.objects)
+        for (const kvv::CElementBlock& block : object.blocks)
+          for (const kvv::CNode& node : block.nodes) EXPECT_GE(node.number, 0) << "a node left unnumbered";
+      kvv::CSceneRenderer renderer(scene);
+      rc->style = scene.hasStyle ? &scene.style : rc->ownStyle.get();
+      renderer.BuildEdgeFlags(*rc);
+      Look(scene.cameras.front()->m_eye, scene.cameras.front()->m_target);
+      Frame(renderer);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    EXPECT_GT(stops, 1) << name;
+  }
+}
 
 TEST_F(SceneRendererTest, ASurfaceInAnActiveFadeZoneIsDrawnSeeThrough) {
   AddRoom(scene, {90, 90, 90}, {120, 160, 200});

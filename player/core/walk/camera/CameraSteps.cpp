@@ -27,6 +27,14 @@ constexpr double kMinTurn = 0.001;
 constexpr int32_t kFullTurnDegrees = 360;
 constexpr int32_t kHalfTurnDegrees = 180;
 
+// The view angle a camera of its projection can take: 1..135 degrees for a
+// perspective camera, 1..175 for a parallel one; below 1 or not a number gives 1.
+double ClampFieldOfView(const CCamera& camera, double degrees) {
+  const double most = camera.m_perspective ? kMaxPerspectiveFieldOfView : kMaxParallelFieldOfView;
+  // std::clamp would keep a not-a-number.
+  return degrees >= kMinFieldOfView ? std::min(degrees, most) : kMinFieldOfView;
+}
+
 }  // namespace
 
 void MoveCamera(CCamera& camera, double step, double angle, int type) {
@@ -59,7 +67,8 @@ void SetViewAngle(CCamera& camera, double angle, int width, int height, int resi
     if (camera.m_autoClip && resize) camera.SetSize(&width, &height);
     return;
   }
-  camera.m_viewAngle = angle;
+  // A setting or a page's value is clamped as a zoom is: 0 or 180 degrees has no projection.
+  camera.m_viewAngle = ClampFieldOfView(camera, angle);
   if (resize) camera.SetSize(&width, &height);
   if (camera.m_autoClip || camera.m_halfWidth <= 0.0 || camera.m_near <= 0.0) return;
   const double nearPlane = std::min(kWalkNearFactor * camera.m_near / camera.m_halfWidth, kWalkNearMax);
@@ -70,9 +79,7 @@ void SetViewAngle(CCamera& camera, double angle, int width, int height, int resi
 }
 
 double SetFieldOfView(CCamera& camera, double degrees) {
-  const double most = camera.m_perspective ? kMaxPerspectiveFieldOfView : kMaxParallelFieldOfView;
-  // std::clamp would keep a not-a-number.
-  const double angle = degrees >= kMinFieldOfView ? std::min(degrees, most) : kMinFieldOfView;
+  const double angle = ClampFieldOfView(camera, degrees);
   camera.m_viewAngle = angle;
   int keptWidth = -1;
   int keptHeight = -1;

@@ -47,8 +47,8 @@ void MoveCamera(CCamera& camera, double step, double angle, int type);
 // distance, from which its near and far planes and its step follow.
 void SetViewDistance(CCamera& camera, int flag, double distance);
 
-// Takes the viewer's view angle (degrees). A walk camera (fixed distance)
-// also takes the viewport when `resize` is set, and, unless its clip planes
+// Takes the viewer's view angle (degrees), clamped as SetFieldOfView clamps
+// it. A walk camera (fixed distance) also takes the viewport when `resize` is set, and, unless its clip planes
 // follow the scene, its near plane moves to 100 x near / half width (at most
 // 150) with the view's angles kept.
 void SetViewAngle(CCamera& camera, double angle, int width, int height, int resize);

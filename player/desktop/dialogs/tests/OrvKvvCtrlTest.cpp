@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProgressBar>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -23,6 +26,7 @@
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/desktop/doc/ViewRenderer.h"
+#include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/TempFolder.h"
 
@@ -46,6 +50,7 @@ struct RecordedControl {
                      [this](int count) { events.push_back("CreateTree " + std::to_string(count)); });
     QObject::connect(control.get(), &COrvKvvCtrl::UpdateMenu, [this] { events.push_back("UpdateMenu"); });
     QObject::connect(control.get(), &COrvKvvCtrl::UpdateInfo, [this] { events.push_back("UpdateInfo"); });
+    QObject::connect(control.get(), &COrvKvvCtrl::LoadFailed, [this] { events.push_back("LoadFailed"); });
     previous = orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned) {
       events.push_back("message " + text);
       return orv::IDOK;
@@ -209,10 +214,64 @@ TEST(OrvKvvCtrlTest, AControlDestroyedDuringTheLoadEndsItWithoutEvents) {
 TEST(OrvKvvCtrlTest, AFileThatCannotBeOpenedIsReportedAndTheViewerStillOpens) {
   RecordedControl recorded;
   recorded.Load("/nonexistent/room.kvv");
+  // Each message names the file; the shell closes the window on LoadFailed.
   EXPECT_EQ(recorded.events,
-            (std::vector<std::string>{"message ﾌｧｲﾙを開くことができませんでした。",
-                                      "message ﾌｧｲﾙを開くことができませんでした。", "UpdateMenu", "UpdateInfo"}));
+            (std::vector<std::string>{"message /nonexistent/room.kvv\nﾌｧｲﾙを開くことができませんでした。",
+                                      "message /nonexistent/room.kvv\nﾌｧｲﾙを開くことができませんでした。", "UpdateMenu",
+                                      "UpdateInfo", "LoadFailed"}));
   EXPECT_EQ(recorded.control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+}
+
+// A URL is downloaded once, by the load: its view icons come from that
+// download as soon as it holds them, the progress bar follows its bytes and
+// Break stops it.
+TEST(OrvKvvCtrlTest, AUrlIsDownloadedOnceWithItsIconsAndProgressFromTheDownloadAndBreakStopsIt) {
+  std::ifstream in(kRoom.toStdString(), std::ios::binary);
+  const std::string room{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TestWebServer server;
+  server.Route("/room.kvv", WebRoute::Body({room}));
+  server.Route("/halves.kvv", WebRoute::Body({room.substr(0, room.size() / 2), room.substr(room.size() / 2)}));
+  {
+    RecordedControl recorded;
+    const QString url = QString::fromStdString(server.Url("/room.kvv"));
+    ASSERT_EQ(recorded.control->NewDoc(url), url);
+    EXPECT_EQ(server.Requests(), 0) << "the control waits for the load to download";
+    EXPECT_TRUE(recorded.events.empty());
+    recorded.control->Player()->MarkPainted();
+    recorded.control->Player()->View()->OnTimer();
+    EXPECT_EQ(recorded.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_TRUE(recorded.control->Player()->Loaded());
+  }
+  // The second half is sent once the pump ran: the icons and half the bar come first.
+  RecordedControl recorded;
+  std::vector<int> atIcons;
+  QObject::connect(recorded.control.get(), &COrvKvvCtrl::CreateTree,
+                   [&] { atIcons.push_back(recorded.control->Player()->Progress().value()); });
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (recorded.control->Player()->Progress().value() > 0) server.OpenGate();
+  });
+  recorded.Load(QString::fromStdString(server.Url("/halves.kvv")));
+  orv::SetPumpHook(previous);
+  EXPECT_EQ(atIcons,
+            (std::vector<int>{static_cast<int>(room.size() / 2 * kvv::KvvLoadHooks::kProgressRange / room.size())}));
+  EXPECT_EQ(recorded.control->Player()->Progress().value(), kvv::KvvLoadHooks::kProgressRange);
+  EXPECT_TRUE(recorded.control->Player()->Loaded());
+
+  // Break while the second half is held back ends the download there: the
+  // load ends with its events and no scene, the bar where the bytes left it.
+  RecordedControl broken;
+  COrvKvvCtrl* control = broken.control.get();
+  const orv::PumpHook breaking = orv::SetPumpHook([control] {
+    if (control->Player()->Progress().value() > 0) control->Break();
+  });
+  broken.Load(QString::fromStdString(server.Url("/halves.kvv")));
+  orv::SetPumpHook(breaking);
+  EXPECT_EQ(broken.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+  EXPECT_EQ(broken.View().stop, 1);
+  EXPECT_TRUE(control->Player()->Loaded());
+  EXPECT_EQ(control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+  EXPECT_EQ(control->Player()->Progress().value(), atIcons.front());
 }
 
 TEST(OrvKvvCtrlTest, TwoViewersLoadOneAfterTheOther) {
