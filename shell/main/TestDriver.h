@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class CLibLst;
 class CMainWindow;
@@ -33,9 +34,11 @@ class QSocketNotifier;
 //                                  starts at the tab's home folder
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
-//   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
+//   dialog <class> <code> [<id>|<id>=<value> ...]
+//                                  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
-//                                  ids are clicked in turn
+//                                  ids are clicked in turn, or set to the
+//                                  value (a slider's position)
 //   file <path>                    what file dialogs answer
 //   shot <name> [<class>]          a picture of the main window, or of a shown
 //                                  window of the class, <name>.png
@@ -44,7 +47,17 @@ class QSocketNotifier;
 //                                  a shown window of the class clicked
 //   expand                         every node of the scene tree pane opened
 //   close                          the active document window is closed
+//   camera <ex> <ey> <ez> <tx> <ty> <tz>
+//                                  the active lighting window's view looks
+//                                  from the eye at the target, up along z
+//   probe <x>,<y>,<z> ...          the reports say where these world points
+//                                  show in the main window's picture, through
+//                                  each lighting and viewer window's camera
+//   library on|off                 whether the reports picture and list the
+//                                  library pane
 //   report                         nothing but the report
+// Files the program hands to the desktop to open are not opened: the
+// report lists them.
 class CTestDriver : public QObject {
   Q_OBJECT
 
@@ -55,6 +68,10 @@ class CTestDriver : public QObject {
   // Runs one command line; false for a command it does not know.
   bool Run(const QString& line);
 
+ public slots:
+  // A file the program asks the desktop to open (a written web page).
+  void OpenUrl(const QUrl& url);
+
  private:
   void ReadInput();
   bool Click(const QString& band, const QString& tool);
@@ -64,6 +81,7 @@ class CTestDriver : public QObject {
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
+  bool Camera(const QStringList& words);
   // Makes the click that "start" asked for once its report is written.
   void StartClick();
   // The library pane's tab 1-4 with its folders clicked open down to the

@@ -1,6 +1,7 @@
 #include "shell/main/TestReport.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -138,7 +139,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
 }
 
 // A viewer window: its tree number, the viewer's status, its file's cameras
-// and the eye of the camera it shows.
+// and the eye and target of the camera it shows.
 QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   QJsonObject state{{"kind", "viewer"},         {"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
                     {"treeId", frame.TreeID()}, {"active", frame.AtvFrm()},       {"info", frame.KvvView().Info()}};
@@ -150,6 +151,8 @@ QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
   const CVector3D& eye = view->Renderer()->camera.m_eye;
   state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
+  const CVector3D& target = view->Renderer()->camera.m_target;
+  state["target"] = QJsonArray{target.x, target.y, target.z};
   return state;
 }
 
@@ -216,8 +219,13 @@ CTestReport::CTestReport(QString folder) : m_folder(std::move(folder)) {
     const QString name = dialog.metaObject()->className();
     m_dialogs << name;
     SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
-    for (const int id : m_dialogClicks.value(name)) {
-      if (auto* button = dialog.findChild<QAbstractButton*>(QString::number(id))) button->click();
+    for (const QString& step : m_dialogSteps.value(name)) {
+      const QStringList idValue = step.split('=');
+      if (idValue.size() == 2) {
+        if (auto* slider = dialog.findChild<QAbstractSlider*>(idValue[0])) slider->setValue(idValue[1].toInt());
+      } else if (auto* button = dialog.findChild<QAbstractButton*>(step)) {
+        button->click();
+      }
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
@@ -232,9 +240,9 @@ CTestReport::~CTestReport() {
   orv::SetFileDialogResponder({});
 }
 
-void CTestReport::AnswerDialogs(const QString& className, int code, const QList<int>& clicks) {
+void CTestReport::AnswerDialogs(const QString& className, int code, const QStringList& steps) {
   m_dialogAnswers[className] = code;
-  m_dialogClicks[className] = clicks;
+  m_dialogSteps[className] = steps;
 }
 
 void CTestReport::AnswerFiles(const QString& path) { m_file = path; }
@@ -261,16 +269,64 @@ QJsonArray WriteLibraryPane(CMainWindow& window, const QString& folder) {
   return lists;
 }
 
+// Where the points show in the main window's picture through the camera of a
+// view whose GL window is `surface`: [x, y], or null outside the view or
+// behind the eye.
+QJsonArray ProbeView(CMainWindow& window, QWidget* surface, const CCamera& camera,
+                     const std::vector<CVector3D>& points) {
+  QJsonArray places;
+  for (const CVector3D& point : points) {
+    const CVector3D at = camera.WorldToScreen(point);
+    const bool inside = surface != nullptr && at.x >= 0.0 && at.y >= 0.0 && at.x < surface->width() &&
+                        at.y < surface->height() && (!camera.m_perspective || (at.z > 0.0 && at.z < 1.0));
+    if (!inside) {
+      places.append(QJsonValue());
+      continue;
+    }
+    const QPointF shown = QPointF(surface->mapTo(&window, QPoint(0, 0))) + QPointF(at.x, at.y);
+    places.append(QJsonArray{shown.x(), shown.y()});
+  }
+  return places;
+}
+
+// The probes of each document window, in the order of the report's windows.
+QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& points) {
+  QJsonArray windows;
+  for (QWidget* document : window.Area().Windows()) {
+    QJsonArray places;
+    if (auto* frame = qobject_cast<CLightFrame*>(document)) {
+      auto* view = qobject_cast<CLightCtrl*>(frame->AtvViw());
+      if (view == nullptr) view = &frame->LightView(0);
+      // The control's one child is its GL window.
+      if (view->GetRC() != nullptr) {
+        places = ProbeView(window, view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly),
+                           view->GetRC()->camera, points);
+      }
+    }
+    if (auto* frame = qobject_cast<CKvvFrame*>(document)) {
+      kvv::CPlayerDlg* player = frame->KvvView().Player();
+      kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
+      if (view != nullptr && view->Renderer() != nullptr) {
+        places = ProbeView(window, view->GlWidget(), view->Renderer()->camera, points);
+      }
+    }
+    windows.append(places);
+  }
+  return windows;
+}
+
 }  // namespace
 
 void CTestReport::Write(CMainWindow& window) {
   ++m_reports;
   orv::SaveScreenshot(window, (QDir(m_folder).filePath("main.png")).toStdString());
-  const QJsonArray library = WriteLibraryPane(window, m_folder);
+  const QJsonArray library = m_library ? WriteLibraryPane(window, m_folder) : QJsonArray();
   QJsonObject state = DescribeMainWindow(window);
-  state["library"] = library;
+  if (m_library) state["library"] = library;
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
+  state["opened"] = QJsonArray::fromStringList(m_opened);
+  if (!m_probes.empty()) state["probes"] = ProbeWindows(window, m_probes);
   state["report"] = m_reports;
   QSaveFile file(QDir(m_folder).filePath("state.json"));
   if (file.open(QIODevice::WriteOnly)) {

@@ -4,6 +4,9 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
 
 class CMainWindow;
 
@@ -21,12 +24,23 @@ class CTestReport {
 
   void Write(CMainWindow& window);
   // How dialogs of a class end from now on (QDialog result codes; the
-  // default is Cancel), after the controls of the ids are clicked in turn (a
-  // dialog that one of them ends keeps that end); each dialog shown is also
-  // saved as a picture of the screen, dialog_<class>.png.
-  void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
+  // default is Cancel), after the steps are taken in turn: "<id>" clicks the
+  // control of that id, "<id>=<value>" moves the slider of that id to the
+  // value (a dialog that a click ends keeps that end); each dialog shown is
+  // also saved as a picture of the screen, dialog_<class>.png.
+  void AnswerDialogs(const QString& className, int code, const QStringList& steps = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
+  // A file the program asked the desktop to open, listed as "opened".
+  void AddOpened(const QString& path) { m_opened << path; }
+  // World points whose places in the main window's picture the reports give
+  // as "probes": for each document window, [x, y] through the camera of its
+  // active view (lighting and viewer windows), null where a point falls
+  // outside the view or behind the eye.
+  void SetProbes(std::vector<CVector3D> points) { m_probes = std::move(points); }
+  // Whether the reports picture the library pane on each tab and list its
+  // items (on at the start); off, a report takes a third of the time.
+  void ShowLibrary(bool shown) { m_library = shown; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -34,10 +48,13 @@ class CTestReport {
 
   QString m_folder;
   QHash<QString, int> m_dialogAnswers;
-  QHash<QString, QList<int>> m_dialogClicks;
+  QHash<QString, QStringList> m_dialogSteps;
   QString m_file;
   QStringList m_messages;
   QStringList m_dialogs;
+  QStringList m_opened;
+  std::vector<CVector3D> m_probes;
+  bool m_library = true;
   int m_reports = 0;
 };
 
