@@ -8,6 +8,19 @@ if(VESSARO_TESTS OR VESSARO_BENCH)
   target_link_libraries(kvvshot PRIVATE OrvKvv)
 endif()
 
+# The page control's files in the generated library's page files folder
+# (player/desktop/page/InstalledPageFiles.h), which the page writer copies
+# beside each page it writes and the installer copies with the library: the
+# page template and the loader script here, the viewer's module after the
+# browser build below.
+set(VESSARO_PAGE_FILES_DIR "${VESSARO_LIBRARY_DIR}/WebPlayer")
+add_custom_target(
+  orv_page_files ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VESSARO_PAGE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/page-template.htm
+          ${CMAKE_CURRENT_LIST_DIR}/vessaro-player.js ${VESSARO_PAGE_FILES_DIR}
+  COMMENT "Copying the page control's files into the library")
+
 find_program(VESSARO_EMCMAKE emcmake)
 set(VESSARO_WEB_DIR "${CMAKE_BINARY_DIR}/web")
 if(NOT VESSARO_EMCMAKE OR VESSARO_FUZZ)
@@ -33,6 +46,11 @@ ExternalProject_Add(
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
+add_dependencies(orv_page_files vessaro_web)
+add_custom_command(
+  TARGET orv_page_files
+  POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VESSARO_WEB_DIR}/vessaro-viewer.js ${VESSARO_PAGE_FILES_DIR})
 
 find_program(VESSARO_CHROMIUM NAMES chromium chromium-browser)
 find_package(Python3 COMPONENTS Interpreter)
@@ -45,11 +63,10 @@ if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
                    --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)
   set_tests_properties(web_page PROPERTIES LABELS program)
 endif()
-# The whole-program home scenarios open the web page the program writes in
-# Chromium and find where its canvas shows points of the home through kvvshot.
+# The whole-program home scenarios show the page the program opens in Chromium
+# and find where its canvas shows points of the home through kvvshot.
 if(TARGET vessaro_shell_tests AND VESSARO_CHROMIUM AND Python3_FOUND)
-  add_dependencies(vessaro_shell_tests vessaro_web kvvshot)
-  target_compile_definitions(vessaro_shell_tests PRIVATE VESSARO_PYTHON="${Python3_EXECUTABLE}"
-    VESSARO_PAGE_CANVAS="${CMAKE_CURRENT_LIST_DIR}/tests/page_canvas.py" VESSARO_CHROMIUM="${VESSARO_CHROMIUM}"
-    VESSARO_KVVSHOT="$<TARGET_FILE:kvvshot>")
+  add_dependencies(vessaro_shell_tests kvvshot)
+  target_compile_definitions(vessaro_shell_tests PRIVATE VESSARO_PAGE_CANVAS="${CMAKE_CURRENT_LIST_DIR}/tests/page_canvas.py"
+                                                         VESSARO_KVVSHOT="$<TARGET_FILE:kvvshot>")
 endif()

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -110,15 +109,9 @@ void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QS
 CTestDriver::CTestDriver(CMainWindow& main, CTestReport& report) : m_main(main), m_report(report) {
   m_input = new QSocketNotifier(kStandardInput, QSocketNotifier::Read, this);
   connect(m_input, &QSocketNotifier::activated, this, &CTestDriver::ReadInput);
-  QDesktopServices::setUrlHandler("file", this, "OpenUrl");
 }
 
-CTestDriver::~CTestDriver() {
-  QDesktopServices::unsetUrlHandler("file");
-  orv::SetPopupMenuResponder({});
-}
-
-void CTestDriver::OpenUrl(const QUrl& url) { m_report.AddOpened(url.toLocalFile()); }
+CTestDriver::~CTestDriver() { orv::SetPopupMenuResponder({}); }
 
 void CTestDriver::ReadInput() {
   char chunk[kReadChunk];

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 class CLibLst;
 class CMainWindow;
@@ -56,8 +55,6 @@ class QSocketNotifier;
 //   library on|off                 whether the reports picture and list the
 //                                  library pane
 //   report                         nothing but the report
-// Files the program hands to the desktop to open are not opened: the
-// report lists them.
 class CTestDriver : public QObject {
   Q_OBJECT
 
@@ -67,10 +64,6 @@ class CTestDriver : public QObject {
 
   // Runs one command line; false for a command it does not know.
   bool Run(const QString& line);
-
- public slots:
-  // A file the program asks the desktop to open (a written web page).
-  void OpenUrl(const QUrl& url);
 
  private:
   void ReadInput();

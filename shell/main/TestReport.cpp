@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +59,28 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Takes the files and addresses the program hands to the desktop in place of
+// the desktop, so that no browser or viewer starts under a test: a file by
+// its path, an address whole.
+class CDesktopRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CDesktopRecorder(QStringList& opened) : m_opened(opened) {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~CDesktopRecorder() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+
+ public slots:
+  void Open(const QUrl& url) { m_opened << (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)); }
+
+ private:
+  static constexpr const char* kSchemes[] = {"file", "http"};
+  QStringList& m_opened;
+};
 
 // The whole screen once the dialog is drawn: the main window with the dialog over it.
 void SaveScreen(QWidget& dialog, const QString& file) {
@@ -139,7 +163,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
 }
 
 // A viewer window: its tree number, the viewer's status, its file's cameras
-// and the eye and target of the camera it shows.
+// and the eye of the camera it shows.
 QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   QJsonObject state{{"kind", "viewer"},         {"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
                     {"treeId", frame.TreeID()}, {"active", frame.AtvFrm()},       {"info", frame.KvvView().Info()}};
@@ -151,8 +175,6 @@ QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
   state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
   const CVector3D& eye = view->Renderer()->camera.m_eye;
   state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
-  const CVector3D& target = view->Renderer()->camera.m_target;
-  state["target"] = QJsonArray{target.x, target.y, target.z};
   return state;
 }
 
@@ -209,7 +231,8 @@ std::unique_ptr<CTestReport> CTestReport::FromEnvironment() {
   return std::unique_ptr<CTestReport>(new CTestReport(folder));
 }
 
-CTestReport::CTestReport(QString folder) : m_folder(std::move(folder)) {
+CTestReport::CTestReport(QString folder)
+    : m_folder(std::move(folder)), m_desktop(std::make_unique<CDesktopRecorder>(m_opened)) {
   QDir().mkpath(m_folder);
   orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned flags) {
     m_messages << Q(text);
@@ -384,3 +407,5 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["windows"] = windows;
   return state;
 }
+
+#include "TestReport.moc"

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -15,7 +16,8 @@ class CMainWindow;
 // with its default button and every other dialog with Cancel, remembering
 // them, and at each report writes its state as state.json and a picture of
 // the main window as main.png into the folder, then the line "report <n>"
-// on its output.
+// on its output. Files that the program hands to the desktop to open (pages,
+// the guide) are recorded in the state instead.
 class CTestReport {
  public:
   // The report when the environment asks for one, else null.
@@ -31,8 +33,6 @@ class CTestReport {
   void AnswerDialogs(const QString& className, int code, const QStringList& steps = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
-  // A file the program asked the desktop to open, listed as "opened".
-  void AddOpened(const QString& path) { m_opened << path; }
   // World points whose places in the main window's picture the reports give
   // as "probes": for each document window, [x, y] through the camera of its
   // active view (lighting and viewer windows), null where a point falls
@@ -55,6 +55,7 @@ class CTestReport {
   QStringList m_opened;
   std::vector<CVector3D> m_probes;
   bool m_library = true;
+  std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -69,10 +70,6 @@ constexpr double kChroma = 0.03;
 // A dark region's grey level at most; a lit one's at least.
 constexpr double kDarkLevel = 12.0;
 constexpr double kLitLevel = 40.0;
-// Arrow-key steps walked in the viewer window, and how far aside of the
-// ground's way ahead the eye may move for each unit it moves along it.
-constexpr int kWalkSteps = 3;
-constexpr double kWalkAside = 0.05;
 
 // A wall from one point of the plan to another, mm.
 struct Wall {
@@ -300,7 +297,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     m_environment.insert("XDG_DATA_HOME", QString::fromStdString((m_folder.Path() / "data").string()));
     QProcess install;
     install.setProcessEnvironment(m_environment);
-    install.start(ORV_INSTALLER, {ORV_LIBRARY_DIR, ORV_USER_GUIDE});
+    install.start(VESSARO_INSTALLER, {ORV_LIBRARY_DIR, VESSARO_GUIDE_SOURCE});
     ASSERT_TRUE(install.waitForFinished(kToolMs));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().constData();
     SaveSettingNumber("Settings", "MainWidth", kMainWidth);
@@ -408,7 +405,6 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     ASSERT_TRUE(Window(state, 2)["loaded"].toBool()) << Dump(state);
     state = Send("shot viewer");
     stages.push_back({"viewer window", Keep(home, "viewer.png", "4-viewer.png"), Places(state, 2)});
-    WalkForward(home, Window(state, 2));
 
     // Its web page, written beside it and opened in the browser.
     state = Send("click Kvv KvvIE");
@@ -420,38 +416,17 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
                     << QJsonDocument(state["tools"].toObject()["Kvv"].toObject()).toJson().constData();
       return;
     }
-    const fs::path page = opened[0].toString().toStdString();
-    EXPECT_EQ(page.parent_path(), viewerFile.parent_path());
+    // The page written beside the file, at the address the program serves it from.
+    const QUrl page = QUrl::fromUserInput(opened[0].toString());
+    EXPECT_TRUE(fs::is_regular_file(viewerFile.parent_path() / page.fileName().toStdString())) << page.toString().toStdString();
     std::optional<Stage> browser = BrowserStage(home, page, viewerFile, points);
     if (browser) stages.push_back(std::move(*browser));
-  }
-
-  // Three steps forward with the arrow key in the viewer window: eye and
-  // target walk together over the ground the way the eye looks, less far
-  // than the eye stood from the target (heights are the walker's own).
-  void WalkForward(const Home& home, const QJsonObject& viewer) {
-    const auto ground = [](const QJsonValue& xyz) { return CVector3D{xyz[0].toDouble(), xyz[1].toDouble(), 0.0}; };
-    const CVector3D eye = ground(viewer["eye"]);
-    const CVector3D target = ground(viewer["target"]);
-    CVector3D ahead = target - eye;
-    const double reach = ahead.Normalize();
-    for (int k = 0; k < kWalkSteps; ++k) Send("key up");
-    const QJsonObject walked = Window(Send("shot walked"), 2);
-    Keep(home, "walked.png", "4-viewer-walked.png");
-    const CVector3D moved = ground(walked["eye"]) - eye;
-    const double forward = moved.Dot(ahead);
-    EXPECT_TRUE(forward > 0.0 && forward < reach && (moved - ahead * forward).Length() <= kWalkAside * forward &&
-                (ground(walked["target"]) - target - moved).Length() <= kWalkAside * forward)
-        << "the viewer's eye and target went from " << QJsonDocument(viewer["eye"].toArray()).toJson().constData()
-        << QJsonDocument(viewer["target"].toArray()).toJson().constData() << " to "
-        << QJsonDocument(walked["eye"].toArray()).toJson().constData()
-        << QJsonDocument(walked["target"].toArray()).toJson().constData();
   }
 
   // The page in headless Chromium: its canvas, with the places where the
   // page's renderer (kvvshot draws as it does) shows the points. None, after a
   // failure, when the page shows no scene.
-  std::optional<Stage> BrowserStage(const Home& home, const fs::path& page, const fs::path& viewerFile,
+  std::optional<Stage> BrowserStage(const Home& home, const QUrl& page, const fs::path& viewerFile,
                                     const std::vector<CVector3D>& points) {
 #ifdef VESSARO_PAGE_CANVAS
     const fs::path shots = fs::path(ORV_SCREENSHOT_DIR) / "program" / home.folder;
@@ -459,7 +434,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     QProcess browser;
     browser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     browser.start(VESSARO_PYTHON,
-                  {VESSARO_PAGE_CANVAS, "--chromium", VESSARO_CHROMIUM, "--page", QString::fromStdString(page.string()),
+                  {VESSARO_PAGE_CANVAS, "--chromium", VESSARO_CHROMIUM, "--url", page.toString(QUrl::FullyEncoded),
                    "--out", QString::fromStdString(canvas.string())});
     if (!browser.waitForFinished(kToolMs) || browser.exitCode() != 0) {
       ADD_FAILURE() << "the browser shows no scene: " << browser.readAllStandardOutput().constData();

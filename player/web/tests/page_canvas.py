@@ -1,26 +1,23 @@
 #!/usr/bin/env python3
 """A web page with a viewer control, as a visitor's browser shows it: the
-page's folder served from 127.0.0.1, the page opened in headless Chromium,
-and, once its control has read its file, the control's first camera drawn and
-its canvas written as a PNG, with a picture of the whole page beside it.
-Prints the canvas's width and height and the control's view angle as JSON,
-or the control's message when it could not read its file.
+page at the address the program opened, in headless Chromium, and, once its
+control has read its file, the control's first camera drawn and its canvas
+written as a PNG, with a picture of the whole page beside it. Prints the
+canvas's width and height and the control's view angle as JSON, or the
+control's message when it could not read its file.
 
-    page_canvas.py --chromium CHROMIUM --page PAGE.htm --out CANVAS.png
+    page_canvas.py --chromium CHROMIUM --url URL --out CANVAS.png
 """
 import argparse
 import base64
-import functools
-import http.server
 import json
 import shutil
 import sys
 import tempfile
-import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from web_page_test import MARKUP_WHEN, Browser, QuietHandler  # noqa: E402
+from web_page_test import MARKUP_WHEN, Browser  # noqa: E402
 
 # Wide enough for the page's control at its default size with its panel.
 WINDOW = (800, 640)
@@ -42,19 +39,14 @@ GRAB = """(() => {
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("chromium", "page", "out"):
+    for name in ("chromium", "url", "out"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
-    page = Path(args.page).resolve()
     out = Path(args.out)
-    handler = functools.partial(QuietHandler, directory=str(page.parent))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
     profile = Path(tempfile.mkdtemp(prefix="vessaro-chromium-"))
     browser = Browser(args.chromium, profile)
     try:
-        url = "http://127.0.0.1:%d/%s" % (server.server_address[1], page.name)
-        shown = browser.open(url, WINDOW)
+        shown = browser.open(args.url, WINDOW)
         shown.evaluate(MARKUP_WHEN % READ_OR_REFUSED)
         grabbed = shown.evaluate(GRAB)
         shown.screenshot(out.with_name(out.stem + "-page.png"))
@@ -66,8 +58,6 @@ def main():
         return 0
     finally:
         browser.close()
-        server.shutdown()
-        server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
 
 
