@@ -172,7 +172,9 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "dialog" && words.size() >= 3) {
-    m_report.AnswerDialogs(words[1], words[2].toInt(), words.mid(3));
+    QList<int> clicks;
+    for (const QString& id : words.mid(3)) clicks << id.toInt();
+    m_report.AnswerDialogs(words[1], words[2].toInt(), clicks);
     return true;
   }
   if (command == "file") {

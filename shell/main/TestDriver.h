@@ -33,11 +33,9 @@ class QSocketNotifier;
 //                                  starts at the tab's home folder
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
-//   dialog <class> <code> [<id>|<id>=<value> ...]
-//                                  how dialogs of the class end (1 OK, 0
+//   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
-//                                  ids are clicked in turn, or set to the
-//                                  value (a slider's position)
+//                                  ids are clicked in turn
 //   file <path>                    what file dialogs answer
 //   shot <name> [<class>]          a picture of the main window, or of a shown
 //                                  window of the class, <name>.png

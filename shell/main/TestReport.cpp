@@ -1,7 +1,6 @@
 #include "shell/main/TestReport.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
@@ -242,13 +241,8 @@ CTestReport::CTestReport(QString folder)
     const QString name = dialog.metaObject()->className();
     m_dialogs << name;
     SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
-    for (const QString& step : m_dialogSteps.value(name)) {
-      const QStringList idValue = step.split('=');
-      if (idValue.size() == 2) {
-        if (auto* slider = dialog.findChild<QAbstractSlider*>(idValue[0])) slider->setValue(idValue[1].toInt());
-      } else if (auto* button = dialog.findChild<QAbstractButton*>(step)) {
-        button->click();
-      }
+    for (const int id : m_dialogClicks.value(name)) {
+      if (auto* button = dialog.findChild<QAbstractButton*>(QString::number(id))) button->click();
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
@@ -263,9 +257,9 @@ CTestReport::~CTestReport() {
   orv::SetFileDialogResponder({});
 }
 
-void CTestReport::AnswerDialogs(const QString& className, int code, const QStringList& steps) {
+void CTestReport::AnswerDialogs(const QString& className, int code, const QList<int>& clicks) {
   m_dialogAnswers[className] = code;
-  m_dialogSteps[className] = steps;
+  m_dialogClicks[className] = clicks;
 }
 
 void CTestReport::AnswerFiles(const QString& path) { m_file = path; }

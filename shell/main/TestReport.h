@@ -26,11 +26,10 @@ class CTestReport {
 
   void Write(CMainWindow& window);
   // How dialogs of a class end from now on (QDialog result codes; the
-  // default is Cancel), after the steps are taken in turn: "<id>" clicks the
-  // control of that id, "<id>=<value>" moves the slider of that id to the
-  // value (a dialog that a click ends keeps that end); each dialog shown is
-  // also saved as a picture of the screen, dialog_<class>.png.
-  void AnswerDialogs(const QString& className, int code, const QStringList& steps = {});
+  // default is Cancel), after the controls of the ids are clicked in turn (a
+  // dialog that one of them ends keeps that end); each dialog shown is also
+  // saved as a picture of the screen, dialog_<class>.png.
+  void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
   // World points whose places in the main window's picture the reports give
@@ -48,7 +47,7 @@ class CTestReport {
 
   QString m_folder;
   QHash<QString, int> m_dialogAnswers;
-  QHash<QString, QStringList> m_dialogSteps;
+  QHash<QString, QList<int>> m_dialogClicks;
   QString m_file;
   QStringList m_messages;
   QStringList m_dialogs;
