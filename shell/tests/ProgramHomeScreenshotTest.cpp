@@ -675,11 +675,7 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
 // An L-shaped home of four rooms, three in a row from west to east and one
 // north of the first, each with the library's lamp, the floor uplight, in a
 // corner; the middle room has a window facing the sun.
-// Disabled while both viewers draw the north room's floor black: the viewer
-// file holds it as lit as the west room's floor, and the lighting window
-// shows it so.
-TEST_F(ProgramHomeScreenshotTest,
-       DISABLED_AnLShapedHomeLitInEveryRoomComesOutTheSameInTheLightingWindowTheViewerAndTheBrowser) {
+TEST_F(ProgramHomeScreenshotTest, AnLShapedHomeLitInEveryRoomComesOutTheSameInTheLightingWindowTheViewerAndTheBrowser) {
   Home home;
   home.folder = "home-l-shaped";
   home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 3000}, {9000, 3000, 3000, 3000},
