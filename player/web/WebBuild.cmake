@@ -63,3 +63,10 @@ if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
                    --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)
   set_tests_properties(web_page PROPERTIES LABELS program)
 endif()
+# The whole-program home scenarios show the page the program opens in Chromium
+# and find where its canvas shows points of the home through kvvshot.
+if(TARGET vessaro_shell_tests AND VESSARO_CHROMIUM AND Python3_FOUND)
+  add_dependencies(vessaro_shell_tests kvvshot)
+  target_compile_definitions(vessaro_shell_tests PRIVATE VESSARO_PAGE_CANVAS="${CMAKE_CURRENT_LIST_DIR}/tests/page_canvas.py"
+                                                         VESSARO_KVVSHOT="$<TARGET_FILE:kvvshot>")
+endif()

@@ -31,6 +31,7 @@
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "shell/bands/BarControl.h"
 #include "shell/frame/DocFrame.h"
+#include "shell/lighting/LightFrame.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/main/TestReport.h"
@@ -38,6 +39,8 @@
 #include "shell/viewer/KvvFrame.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
+#include "views/light/LightCtrl.h"
+#include "views/light/LightViewDoc.h"
 #include "views/model/ModelCtrl.h"
 #include "views/tree/ElmTreeCtrl.h"
 
@@ -244,7 +247,41 @@ bool CTestDriver::Run(const QString& line) {
     m_main.Mdi().setActiveSubWindow(sub);
     return true;
   }
+  if (command == "library" && words.size() == 2) {
+    m_report.ShowLibrary(words[1] == "on");
+    return true;
+  }
+  if (command == "camera" && words.size() == 7) return Camera(words);
+  if (command == "probe") {
+    std::vector<CVector3D> points;
+    for (const QString& word : words.mid(1)) {
+      const QStringList xyz = word.split(',');
+      if (xyz.size() != 3) return false;
+      points.push_back({xyz[0].toDouble(), xyz[1].toDouble(), xyz[2].toDouble()});
+    }
+    m_report.SetProbes(std::move(points));
+    return true;
+  }
   return command == "report";
+}
+
+bool CTestDriver::Camera(const QStringList& words) {
+  QMdiSubWindow* active = m_main.Mdi().activeSubWindow();
+  auto* frame = active != nullptr ? qobject_cast<CLightFrame*>(active->widget()) : nullptr;
+  auto* view = frame != nullptr ? qobject_cast<CLightCtrl*>(frame->AtvViw()) : nullptr;
+  CRC* rc = view != nullptr ? view->GetRC() : nullptr;
+  if (rc == nullptr || view->GetDocument() == nullptr) return false;
+  CCamera& camera = rc->camera;
+  camera.m_eye = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble()};
+  camera.m_target = {words[4].toDouble(), words[5].toDouble(), words[6].toDouble()};
+  camera.m_up = {0.0, 0.0, 1.0};
+  camera.m_eyeDistance = (camera.m_target - camera.m_eye).Length();
+  if (rc->MakeCurrent(1)) {
+    rc->SetProjection();
+    rc->LookAt();
+  }
+  view->GetDocument()->RedrawAll();
+  return true;
 }
 
 void CTestDriver::StartClick() {

@@ -48,6 +48,14 @@ class QSocketNotifier;
 //                                  a shown window of the class clicked
 //   expand                         every node of the scene tree pane opened
 //   close                          the active document window is closed
+//   camera <ex> <ey> <ez> <tx> <ty> <tz>
+//                                  the active lighting window's view looks
+//                                  from the eye at the target, up along z
+//   probe <x>,<y>,<z> ...          the reports say where these world points
+//                                  show in the main window's picture, through
+//                                  each lighting and viewer window's camera
+//   library on|off                 whether the reports picture and list the
+//                                  library pane
 //   report                         nothing but the report
 class CTestDriver : public QObject {
   Q_OBJECT
@@ -69,6 +77,7 @@ class CTestDriver : public QObject {
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
+  bool Camera(const QStringList& words);
   // Makes the click that "start" asked for once its report is written.
   void StartClick();
   // The library pane's tab 1-4 with its folders clicked open down to the

@@ -288,17 +288,64 @@ QJsonArray WriteLibraryPane(CMainWindow& window, const QString& folder) {
   return lists;
 }
 
+// Where the points show in the main window's picture through the camera of a
+// view whose GL window is `surface`: [x, y], or null outside the view or
+// behind the eye.
+QJsonArray ProbeView(CMainWindow& window, QWidget* surface, const CCamera& camera,
+                     const std::vector<CVector3D>& points) {
+  QJsonArray places;
+  for (const CVector3D& point : points) {
+    const CVector3D at = camera.WorldToScreen(point);
+    const bool inside = surface != nullptr && at.x >= 0.0 && at.y >= 0.0 && at.x < surface->width() &&
+                        at.y < surface->height() && (!camera.m_perspective || (at.z > 0.0 && at.z < 1.0));
+    if (!inside) {
+      places.append(QJsonValue());
+      continue;
+    }
+    const QPointF shown = QPointF(surface->mapTo(&window, QPoint(0, 0))) + QPointF(at.x, at.y);
+    places.append(QJsonArray{shown.x(), shown.y()});
+  }
+  return places;
+}
+
+// The probes of each document window, in the order of the report's windows.
+QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& points) {
+  QJsonArray windows;
+  for (QWidget* document : window.Area().Windows()) {
+    QJsonArray places;
+    if (auto* frame = qobject_cast<CLightFrame*>(document)) {
+      auto* view = qobject_cast<CLightCtrl*>(frame->AtvViw());
+      if (view == nullptr) view = &frame->LightView(0);
+      // The control's one child is its GL window.
+      if (view->GetRC() != nullptr) {
+        places = ProbeView(window, view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly),
+                           view->GetRC()->camera, points);
+      }
+    }
+    if (auto* frame = qobject_cast<CKvvFrame*>(document)) {
+      kvv::CPlayerDlg* player = frame->KvvView().Player();
+      kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
+      if (view != nullptr && view->Renderer() != nullptr) {
+        places = ProbeView(window, view->GlWidget(), view->Renderer()->camera, points);
+      }
+    }
+    windows.append(places);
+  }
+  return windows;
+}
+
 }  // namespace
 
 void CTestReport::Write(CMainWindow& window) {
   ++m_reports;
   orv::SaveScreenshot(window, (QDir(m_folder).filePath("main.png")).toStdString());
-  const QJsonArray library = WriteLibraryPane(window, m_folder);
+  const QJsonArray library = m_library ? WriteLibraryPane(window, m_folder) : QJsonArray();
   QJsonObject state = DescribeMainWindow(window);
-  state["library"] = library;
+  if (m_library) state["library"] = library;
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
   state["opened"] = QJsonArray::fromStringList(m_opened);
+  if (!m_probes.empty()) state["probes"] = ProbeWindows(window, m_probes);
   state["report"] = m_reports;
   QSaveFile file(QDir(m_folder).filePath("state.json"));
   if (file.open(QIODevice::WriteOnly)) {

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <vector>
+
+#include "core/geometry/primitives/Vector.h"
 
 class CMainWindow;
 
@@ -29,6 +32,14 @@ class CTestReport {
   void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
+  // World points whose places in the main window's picture the reports give
+  // as "probes": for each document window, [x, y] through the camera of its
+  // active view (lighting and viewer windows), null where a point falls
+  // outside the view or behind the eye.
+  void SetProbes(std::vector<CVector3D> points) { m_probes = std::move(points); }
+  // Whether the reports picture the library pane on each tab and list its
+  // items (on at the start); off, a report takes a third of the time.
+  void ShowLibrary(bool shown) { m_library = shown; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -41,6 +52,8 @@ class CTestReport {
   QStringList m_messages;
   QStringList m_dialogs;
   QStringList m_opened;
+  std::vector<CVector3D> m_probes;
+  bool m_library = true;
   std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
 };

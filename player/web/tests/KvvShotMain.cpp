@@ -1,9 +1,11 @@
-// kvvshot [--fovy DEGREES] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]: draws
-// the viewer file off screen as the web page's canvas draws it, through camera
-// record CAMERA (1 the first), and writes the frame as a binary PPM; with
-// FRAMES it draws that many more frames and prints their mean time in ms. With
-// --fovy the cameras are fitted to that view angle and the size at the load,
-// as the page's control fits them to its FOVY and canvas.
+// kvvshot [--fovy DEGREES] [--points X,Y,Z;...] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]:
+// draws the viewer file off screen as the web page's canvas draws it, through
+// camera record CAMERA (1 the first), and writes the frame as a binary PPM;
+// with FRAMES it draws that many more frames and prints their mean time in ms.
+// With --fovy the cameras are fitted to that view angle and the size at the
+// load, as the page's control fits them to its FOVY and canvas. With --points
+// it prints, a line for each world point, the pixel where the frame shows it
+// ("x y"), or "-" where the point falls outside the frame or behind the eye.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/gl/GlContext.h"
@@ -22,18 +26,53 @@ namespace {
 
 constexpr int kMaxChannel = 255;
 constexpr char kFovyOption[] = "--fovy";
+constexpr char kPointsOption[] = "--points";
+
+// The points of "X,Y,Z;X,Y,Z;...".
+std::vector<CVector3D> ParsePoints(const std::string& text) {
+  std::vector<CVector3D> points;
+  std::istringstream list(text);
+  std::string point;
+  while (std::getline(list, point, ';')) {
+    CVector3D p;
+    char comma = 0;
+    std::istringstream(point) >> p.x >> comma >> p.y >> comma >> p.z;
+    points.push_back(p);
+  }
+  return points;
+}
+
+// A line for each point: the pixel where the camera shows it, or "-".
+void PrintPoints(const CCamera& camera, const std::vector<CVector3D>& points, int width, int height) {
+  for (const CVector3D& point : points) {
+    const CVector3D at = camera.WorldToScreen(point);
+    const bool inside = at.x >= 0.0 && at.y >= 0.0 && at.x < width && at.y < height &&
+                        (!camera.m_perspective || (at.z > 0.0 && at.z < 1.0));
+    if (inside) {
+      std::printf("%.2f %.2f\n", at.x, at.y);
+    } else {
+      std::printf("-\n");
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<double> fovy;
-  if (argc > 2 && std::strcmp(argv[1], kFovyOption) == 0) {
-    fovy = std::atof(argv[2]);
+  std::vector<CVector3D> points;
+  while (argc > 2 && (std::strcmp(argv[1], kFovyOption) == 0 || std::strcmp(argv[1], kPointsOption) == 0)) {
+    if (std::strcmp(argv[1], kFovyOption) == 0) {
+      fovy = std::atof(argv[2]);
+    } else {
+      points = ParsePoints(argv[2]);
+    }
     argc -= 2;
     argv += 2;
   }
   if (argc < 5 || argc > 7) {
-    std::fprintf(stderr, "usage: kvvshot [--fovy DEGREES] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
+    std::fprintf(stderr,
+                 "usage: kvvshot [--fovy DEGREES] [--points X,Y,Z;...] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
@@ -62,6 +101,7 @@ int main(int argc, char** argv) {
     }
     if (!view.Draw()) return 1;
     pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb, orv::GlRowOrder::topDown);
+    PrintPoints(rc->camera, points, width, height);
     if (argc == 7) {
       const int frames = std::atoi(argv[6]);
       const auto start = std::chrono::steady_clock::now();

@@ -98,4 +98,53 @@ TEST_F(DrawListTest, ACellBehindAnotherPanelIsHiddenButNotByItsOwnPanel) {
   EXPECT_EQ(renderer.surfaces[2]->visible, 1);  // outside the rectangle on the screen
 }
 
+// A floor cell that the light refined into a grid of faces, behind a low
+// wall of another panel that hides its near edge but not the rest: the cell
+// is culled by its whole outline, not by its first row of points.
+TEST_F(DrawListTest, ARefinedCellIsHiddenOnlyWhereItsWholeOutlineIsBehindARectangle) {
+  constexpr int kSide = 3;
+  constexpr float kX0 = -800.0f, kX1 = 800.0f, kY0 = 100.0f, kY1 = 3000.0f;
+  kvv::CMeshElm& grid = AddQuad(scene, {{{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}}}, {150, 120, 80});
+  grid.positions.clear();
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i)
+      grid.positions.push_back({kX0 + (kX1 - kX0) * i / (kSide - 1), kY0 + (kY1 - kY0) * j / (kSide - 1), 0.0f});
+  }
+  grid.faceSizes.clear();
+  grid.indices.clear();
+  for (int j = 0; j + 1 < kSide; ++j) {
+    for (int i = 0; i + 1 < kSide; ++i) {
+      const int k = j * kSide + i;
+      grid.faceSizes.push_back(4);
+      grid.indices.insert(grid.indices.end(), {k, k + 1, k + 1 + kSide, k + kSide});
+    }
+  }
+  grid.normals.assign(grid.positions.size(), {0.0f, 0.0f, 1.0f});
+  grid.texCoords.assign(grid.positions.size(), {0.0f, 0.0f});
+  grid.shadedColors.assign(grid.positions.size(), {150, 120, 80});
+  grid.rawColors = grid.shadedColors;
+  kvv::CSceneRenderer renderer(scene);
+  const kvv::CSurface& floor = *renderer.surfaces[0];
+  EXPECT_NEAR(floor.normal.z, 1.0, 1e-9);
+  EXPECT_NEAR(floor.quad[2].x, kX1, 1e-3);
+  EXPECT_NEAR(floor.quad[2].y, kY1, 1e-3);
+  auto& floorPanel = *renderer.panels.emplace_back(
+      std::make_unique<kvv::CPanel>(Corners{{{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}}}));
+  renderer.surfaces[0]->panel = &floorPanel;
+  auto& wall = *renderer.panels.emplace_back(std::make_unique<kvv::CPanel>(Wall(0.0f, -1000, 1000, 0, 600)));
+  wall.AddRectangle(Wall(0.0f, -1000, 1000, 0, 600));
+
+  renderer.sorted.Clear();
+  renderer.quads.Clear();
+  kvv::ScreenBox box;
+  bool occluder = false;
+  ASSERT_TRUE(kvv::IsVisible(camera, *wall.rectangles[0], window, box, occluder));
+  renderer.sorted.Add(camera, wall.rectangles[0].get(), box, occluder);
+  ASSERT_TRUE(kvv::IsVisible(camera, floor, window, box, occluder));
+  renderer.quads.Add(camera, renderer.surfaces[0].get(), box, occluder);
+  EXPECT_EQ(renderer.quads[0].occluder, 0);
+  renderer.sorted.HideQuad(renderer.quads[0]);
+  EXPECT_EQ(floor.visible, 1);
+}
+
 }  // namespace

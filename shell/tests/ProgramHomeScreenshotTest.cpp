@@ -1,0 +1,728 @@
+// Homes drawn, furnished, lit, exported and looked at in the real program, as
+// a user does it from end to end: walls typed, parts dragged from the library,
+// a material and a texture given, lighting calculated through the wizard, the
+// viewer file written and shown in a viewer window, and its web page opened
+// in a browser. The file must hold every room's floor, walls and ceiling and
+// every placed part; the lighting window, the viewer window and the browser
+// page, seen through the same camera, must show each region of the home in
+// the same colour: lit where light reaches it, dark where none does.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRectF>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/core/KvvReader.h"
+#include "shell/app/UserSettings.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the wizard's buttons end or turn to, and its radio
+// "ライティングウィンドウを開いて計算を開始する".
+constexpr int kWizardFinish = 0x3025;
+constexpr int kWizardNext = 0x3024;
+constexpr int kOpenAndCalculate = 1040;
+// How many reports the test reads at most while it waits for the program.
+constexpr int kTimerReports = 300;
+// How long kvvshot, the installer and the browser may take under the sanitizers, ms.
+constexpr int kToolMs = 600000;
+// The main window's size, twips: small views draw quickly.
+constexpr float kMainWidth = 12000.0f;
+constexpr float kMainHeight = 9600.0f;
+// Half the thickness of the walls the wall tool draws, mm: rooms lie inside
+// the wall lines by this much.
+constexpr double kWallHalf = 75.0;
+// How far the file's geometry may lie from where the plan puts it, mm.
+constexpr double kPlace = 2.0;
+// How much of a wall openings may take.
+constexpr double kWallShare = 0.75;
+// How far a floor's or ceiling's area may stray from its room's.
+constexpr double kAreaShare = 0.01;
+// How far a part's box may lie from its placed point, mm, and its width stray.
+constexpr double kPartReach = 100.0;
+constexpr double kPartWidth = 0.02;
+// A region's points sampled as a grid of this many points a side, each the
+// mean of a square of pixels this many pixels a side.
+constexpr int kGrid = 5;
+constexpr int kSquare = 3;
+// The same colour: grey levels within this share of the brighter one, or
+// these many levels apart; for regions lit at least kChromaLevel the same
+// hue: each channel's share of the sum within kChroma.
+constexpr double kLevelShare = 0.06;
+constexpr double kLevelSlack = 4.0;
+constexpr double kChromaLevel = 24.0;
+constexpr double kChroma = 0.03;
+// A pixel washed out to white has every channel at least kWhite; at most
+// kWhiteShare of the picture where the home shows may be.
+constexpr int kWhite = 250;
+constexpr double kWhiteShare = 0.1;
+// A dark region's grey level at most; a lit one's at least.
+constexpr double kDarkLevel = 12.0;
+constexpr double kLitLevel = 30.0;
+
+// A wall from one point of the plan to another, mm.
+struct Wall {
+  int x0, y0, x1, y1;
+};
+
+// A rectangle of the plan, mm.
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+// What a region must show in every stage besides the same colour.
+enum class Expect { kLit, kDark };
+
+// World points of one surface of the home whose colours the stages compare.
+struct Region {
+  std::string name;
+  std::vector<CVector3D> points;
+  Expect expect = Expect::kLit;
+};
+
+// A kGrid x kGrid grid over the rectangle of the floor.
+std::vector<CVector3D> FloorGrid(const Rect& r) {
+  std::vector<CVector3D> points;
+  for (int i = 0; i < kGrid; ++i) {
+    for (int j = 0; j < kGrid; ++j) {
+      points.push_back({r.x0 + (r.x1 - r.x0) * i / (kGrid - 1), r.y0 + (r.y1 - r.y0) * j / (kGrid - 1), 0.0});
+    }
+  }
+  return points;
+}
+
+// The same on the wall face of plane y from x0 to x1 and z0 to z1.
+std::vector<CVector3D> WallGrid(double y, double x0, double x1, double z0, double z1) {
+  std::vector<CVector3D> points;
+  for (int i = 0; i < kGrid; ++i) {
+    for (int j = 0; j < kGrid; ++j)
+      points.push_back({x0 + (x1 - x0) * i / (kGrid - 1), y, z0 + (z1 - z0) * j / (kGrid - 1)});
+  }
+  return points;
+}
+
+// A mean colour, 0..255 a channel.
+struct Colour {
+  double r = 0.0, g = 0.0, b = 0.0;
+  double Grey() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Colour& c) {
+  return out << "(" << std::lround(c.r) << ", " << std::lround(c.g) << ", " << std::lround(c.b) << ")";
+}
+
+// Whether two mean colours are the same within the tolerances; why not when not.
+std::string Differ(const Colour& a, const Colour& b) {
+  const double brighter = std::max(a.Grey(), b.Grey());
+  if (std::abs(a.Grey() - b.Grey()) > std::max(kLevelSlack, kLevelShare * brighter)) return "grey levels differ";
+  if (std::min(a.Grey(), b.Grey()) < kChromaLevel) return {};
+  const double sa = a.r + a.g + a.b;
+  const double sb = b.r + b.g + b.b;
+  for (const auto& [ca, cb] : {std::pair{a.r, b.r}, std::pair{a.g, b.g}, std::pair{a.b, b.b}}) {
+    if (std::abs(ca / sa - cb / sb) > kChroma) return "hues differ";
+  }
+  return {};
+}
+
+// One stage's picture and where it shows the probed points (none for a point
+// outside its view).
+struct Stage {
+  std::string name;
+  QImage picture;
+  std::vector<std::optional<QPointF>> places;
+};
+
+// The mean colour of a region's points in a stage; none when a point is not in view.
+std::optional<Colour> MeanColour(const Stage& stage, size_t first, size_t count) {
+  Colour sum;
+  int pixels = 0;
+  for (size_t k = first; k < first + count; ++k) {
+    if (!stage.places[k]) return std::nullopt;
+    const int cx = static_cast<int>(std::floor(stage.places[k]->x()));
+    const int cy = static_cast<int>(std::floor(stage.places[k]->y()));
+    for (int dy = -kSquare / 2; dy <= kSquare / 2; ++dy) {
+      for (int dx = -kSquare / 2; dx <= kSquare / 2; ++dx) {
+        if (!stage.picture.valid(cx + dx, cy + dy)) return std::nullopt;
+        const QRgb pixel = stage.picture.pixel(cx + dx, cy + dy);
+        sum.r += qRed(pixel);
+        sum.g += qGreen(pixel);
+        sum.b += qBlue(pixel);
+        ++pixels;
+      }
+    }
+  }
+  return Colour{sum.r / pixels, sum.g / pixels, sum.b / pixels};
+}
+
+// The share of washed-out white pixels in the box that the stage's places span.
+double WhiteShare(const Stage& stage) {
+  QRectF box;
+  for (const std::optional<QPointF>& place : stage.places) {
+    if (place) box = box.isNull() ? QRectF(*place, QSizeF(1, 1)) : box.united(QRectF(*place, QSizeF(1, 1)));
+  }
+  const QRect area = box.toAlignedRect() & stage.picture.rect();
+  int white = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = stage.picture.pixel(x, y);
+      if (qRed(pixel) >= kWhite && qGreen(pixel) >= kWhite && qBlue(pixel) >= kWhite) ++white;
+    }
+  }
+  return area.isEmpty() ? 0.0 : static_cast<double>(white) / (area.width() * area.height());
+}
+
+// "x,y,z" of each point.
+QByteArray PointWords(const std::vector<CVector3D>& points, char between) {
+  QByteArray words;
+  for (const CVector3D& p : points) {
+    if (!words.isEmpty()) words += between;
+    words += QByteArray::number(p.x) + ',' + QByteArray::number(p.y) + ',' + QByteArray::number(p.z);
+  }
+  return words;
+}
+
+// The places of a report's probes for its window `index`, in main-window pixels.
+std::vector<std::optional<QPointF>> Places(const QJsonObject& state, int index) {
+  std::vector<std::optional<QPointF>> places;
+  for (const QJsonValue place : state["probes"][index].toArray()) {
+    if (place.isArray()) {
+      places.emplace_back(QPointF(place[0].toDouble(), place[1].toDouble()));
+    } else {
+      places.emplace_back();
+    }
+  }
+  return places;
+}
+
+// --- The viewer file's contents ---
+
+// The area of faces and the box they span.
+struct Span {
+  static constexpr double kFar = 1e30;
+  double area = 0.0;
+  double lo[3] = {kFar, kFar, kFar};
+  double hi[3] = {-kFar, -kFar, -kFar};
+
+  void Add(const CVector3F& p) {
+    const double c[3] = {p.x, p.y, p.z};
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], c[i]);
+      hi[i] = std::max(hi[i], c[i]);
+    }
+  }
+  void Add(const Span& other) {
+    area += other.area;
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], other.lo[i]);
+      hi[i] = std::max(hi[i], other.hi[i]);
+    }
+  }
+  bool Empty() const { return lo[0] > hi[0]; }
+};
+
+// Each face of a mesh.
+std::vector<Span> Faces(const kvv::CMeshElm& mesh) {
+  std::vector<Span> faces;
+  size_t at = 0;
+  for (const uint8_t size : mesh.faceSizes) {
+    Span face;
+    std::vector<CVector3D> corners;
+    for (size_t k = 0; k < size && at + k < mesh.indices.size(); ++k) {
+      const CVector3F& p = mesh.positions[static_cast<size_t>(mesh.indices[at + k])];
+      corners.push_back({p.x, p.y, p.z});
+      face.Add(p);
+    }
+    at += size;
+    for (size_t k = 2; k < corners.size(); ++k) {
+      face.area += 0.5 * (corners[k - 1] - corners[0]).Cross(corners[k] - corners[0]).Length();
+    }
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// The faces of the meshes that lie in the plane where coordinate `axis` is `at`.
+Span FacesIn(const kvv::CKvvScene& scene, const std::vector<size_t>& meshes, int axis, double at) {
+  Span plane;
+  for (const size_t m : meshes) {
+    for (const Span& face : Faces(*scene.meshes[m])) {
+      if (std::abs(face.lo[axis] - at) <= kPlace && std::abs(face.hi[axis] - at) <= kPlace) plane.Add(face);
+    }
+  }
+  return plane;
+}
+
+// Every mesh of an object's panels (not of the parts placed on them).
+std::vector<size_t> PanelMeshes(const kvv::CKvvObject& object) {
+  std::vector<size_t> meshes = object.meshes;
+  for (const kvv::CElementBlock& block : object.blocks)
+    meshes.insert(meshes.end(), block.meshes.begin(), block.meshes.end());
+  return meshes;
+}
+
+// The box of a placed part: its node's meshes and those of the nodes inside it.
+void AddNode(const kvv::CKvvScene& scene, const kvv::CNode& node, Span& box) {
+  for (const size_t m : node.meshes) {
+    for (const CVector3F& p : scene.meshes[m]->positions) box.Add(p);
+  }
+  for (const kvv::CNode& child : node.children) AddNode(scene, child, box);
+}
+
+// The boxes of every placed part in the file.
+std::vector<Span> PartBoxes(const kvv::CKvvScene& scene) {
+  std::vector<Span> boxes;
+  for (const kvv::CKvvObject& object : scene.objects) {
+    for (const kvv::CElementBlock& block : object.blocks) {
+      for (const kvv::CNode& node : block.nodes) {
+        Span box;
+        AddNode(scene, node, box);
+        if (!box.Empty()) boxes.push_back(box);
+      }
+    }
+  }
+  return boxes;
+}
+
+class ProgramHomeScreenshotTest : public program_test::ProgramTest {
+ protected:
+  // A home: its walls, what is dragged onto it (driver commands), the camera
+  // the pictures are compared through, its rooms and the regions compared.
+  struct Home {
+    std::string folder;  // of its screenshots
+    std::vector<Wall> walls;
+    std::vector<QByteArray> furnishing;
+    std::vector<std::string> parts;  // the names of the parts placed, one per placement
+    QByteArray camera;               // eye and target of the "camera" command
+    std::vector<Rect> rooms;         // by their wall lines
+    std::vector<Region> regions;
+    // Steps of "上げる" on the display's brightness before the export.
+    int brighten = 0;
+    // Looks more closely in the lighting window once it has calculated.
+    std::function<void(const Home&)> inLightingWindow;
+  };
+
+  void SetUp() override {
+    program_test::ProgramTest::SetUp();
+    // The installer's step, as `make run` takes it, into a data folder of the test's own.
+    m_environment.insert("XDG_DATA_HOME", QString::fromStdString((m_folder.Path() / "data").string()));
+    QProcess install;
+    install.setProcessEnvironment(m_environment);
+    install.start(VESSARO_INSTALLER, {ORV_LIBRARY_DIR, VESSARO_GUIDE_SOURCE});
+    ASSERT_TRUE(install.waitForFinished(kToolMs));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().constData();
+    SaveSettingNumber("Settings", "MainWidth", kMainWidth);
+    SaveSettingNumber("Settings", "MainHeight", kMainHeight);
+    // A spring afternoon: the sun stands in the south-west (the plan's y
+    // axis points north), shining into windows facing south or west.
+    orv::RegistryKey::Create(kVessaroKey)->SetString("Time", "2026:03:21:14:00:00");
+  }
+
+  static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
+  static QJsonObject Window(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
+
+  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done) {
+    QJsonObject state;
+    for (int k = 0; k < kTimerReports; ++k) {
+      state = Send("report");
+      if (done(state)) break;
+    }
+    return state;
+  }
+
+  // A picture the program saved, kept among the test's screenshots.
+  QImage Keep(const Home& home, const QString& saved, const std::string& kept) {
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / home.folder / kept;
+    fs::create_directories(screenshot.parent_path());
+    const fs::path from = Report() / saved.toStdString();
+    EXPECT_TRUE(fs::exists(from)) << from;
+    fs::copy_file(from, screenshot, fs::copy_options::overwrite_existing);
+    return QImage(QString::fromStdString(from.string())).convertToFormat(QImage::Format_RGB32);
+  }
+
+  void DrawWalls(const std::vector<Wall>& walls) {
+    Send("click Model MdlWalDrw");
+    for (const Wall& wall : walls) {
+      Send("type Model 0 Val0 " + QByteArray::number(wall.x0));
+      for (const int value : {wall.y0, wall.x1, wall.y1}) {
+        Send("key tab");
+        Send("keys " + QByteArray::number(value));
+      }
+      Send("key enter");
+    }
+  }
+
+  // The whole road: the stages' pictures with the places of every region's
+  // points, and the viewer file written. Fatal failures stop it; without a
+  // web page it ends without the browser's stage.
+  void Run(const Home& home, std::vector<Stage>& stages, fs::path& viewerFile) {
+    Start(m_program, {});
+    ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+    // Pictures of the library pane at every report would take most of the time.
+    Send("library off");
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+    ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
+    DrawWalls(home.walls);
+    Send("click MltViw MltViw6");
+    QJsonObject state = Send("shot plan");
+    Keep(home, "plan.png", "1-plan.png");
+    for (const QByteArray& command : home.furnishing) state = Send(command);
+    Send("shot furnished");
+    Keep(home, "furnished.png", "2-furnished.png");
+    std::vector<std::string> placed;
+    for (const QJsonValue part : Window(state, 0)["placed"].toArray())
+      placed.push_back(part["name"].toString().toStdString());
+    std::vector<std::string> wanted = home.parts;
+    std::sort(placed.begin(), placed.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(placed, wanted) << Dump(Window(state, 0));
+    m_placed = Window(state, 0)["placed"].toArray();
+    m_faceMaterials = Window(state, 0)["faceMaterials"].toObject();
+
+    // The wizard with its settings (daylight on) opens the lighting window
+    // and calculates.
+    Send("dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish) + " " + QByteArray::number(kWizardNext) + " " +
+         QByteArray::number(kWizardNext) + " " + QByteArray::number(kWizardNext) + " " +
+         QByteArray::number(kWizardNext) + " " + QByteArray::number(kOpenAndCalculate) + " " +
+         QByteArray::number(kWizardFinish));
+    Send("page Model 8");
+    state = Send("click Model MdlLgtWiz");
+    ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+    state = Until([](const QJsonObject& now) {
+      return now["messages"].toArray().contains(QString::fromUtf8("照明計算が終了しました。"));
+    });
+    const QJsonObject light = Window(state, 1);
+    ASSERT_TRUE(light["info"].toString().startsWith(QString::fromUtf8("【計算終了】"))) << Dump(state);
+    std::printf("%s: %s\n", home.folder.c_str(), light["info"].toString().toUtf8().constData());
+
+    if (home.inLightingWindow) home.inLightingWindow(home);
+    if (HasFatalFailure()) return;
+    for (int k = 0; k < home.brighten; ++k) Send("click Light DspUp");
+
+    // The camera the stages are compared through, fitted to the home.
+    Send("camera " + home.camera);
+    Send("click Cam CamSnp");
+    std::vector<CVector3D> points;
+    for (const Region& region : home.regions) points.insert(points.end(), region.points.begin(), region.points.end());
+    Send("probe " + PointWords(points, ' '));
+    state = Send("shot lighting");
+    stages.push_back({"lighting window", Keep(home, "lighting.png", "3-lighting.png"), Places(state, 1)});
+
+    // The viewer file, shown by the viewer window the export opens.
+    viewerFile = m_folder.Path() / "site" / "home.kvv";
+    fs::create_directories(viewerFile.parent_path());
+    Send("file " + QByteArray::fromStdString(viewerFile.string()));
+    Send("click Light LgtCnv");
+    ASSERT_TRUE(fs::exists(viewerFile));
+    state = Until([](const QJsonObject& now) {
+      return now["windows"].toArray().size() == 3 && Window(now, 2)["loaded"].toBool();
+    });
+    ASSERT_TRUE(Window(state, 2)["loaded"].toBool()) << Dump(state);
+    state = Send("shot viewer");
+    stages.push_back({"viewer window", Keep(home, "viewer.png", "4-viewer.png"), Places(state, 2)});
+
+    // Its web page, written beside it and opened in the browser.
+    state = Send("click Kvv KvvIE");
+    const QJsonArray opened = state["opened"].toArray();
+    if (opened.size() != 1) {
+      // Not fatal: the other stages are still compared.
+      ADD_FAILURE() << "the viewer window opened no web page; the program said "
+                    << QJsonDocument(state["messages"].toArray()).toJson().constData() << ", its Kvv tools: "
+                    << QJsonDocument(state["tools"].toObject()["Kvv"].toObject()).toJson().constData();
+      return;
+    }
+    // The page written beside the file, at the address the program serves it from.
+    const QUrl page = QUrl::fromUserInput(opened[0].toString());
+    EXPECT_TRUE(fs::is_regular_file(viewerFile.parent_path() / page.fileName().toStdString()))
+        << page.toString().toStdString();
+    std::optional<Stage> browser = BrowserStage(home, page, viewerFile, points);
+    if (browser) stages.push_back(std::move(*browser));
+  }
+
+  // The page in headless Chromium: its canvas, with the places where the
+  // page's renderer (kvvshot draws as it does) shows the points. None, after a
+  // failure, when the page shows no scene.
+  std::optional<Stage> BrowserStage(const Home& home, const QUrl& page, const fs::path& viewerFile,
+                                    const std::vector<CVector3D>& points) {
+#ifdef VESSARO_PAGE_CANVAS
+    const fs::path shots = fs::path(ORV_SCREENSHOT_DIR) / "program" / home.folder;
+    const fs::path canvas = shots / "5-browser.png";
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    browser.start(VESSARO_PYTHON,
+                  {VESSARO_PAGE_CANVAS, "--chromium", VESSARO_CHROMIUM, "--url", page.toString(QUrl::FullyEncoded),
+                   "--out", QString::fromStdString(canvas.string())});
+    if (!browser.waitForFinished(kToolMs) || browser.exitCode() != 0) {
+      ADD_FAILURE() << "the browser shows no scene: " << browser.readAllStandardOutput().constData();
+      return std::nullopt;
+    }
+    const QJsonObject shown = QJsonDocument::fromJson(browser.readAllStandardOutput()).object();
+    const int width = shown["width"].toInt();
+    const int height = shown["height"].toInt();
+    QProcess shot;
+    shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shot.start(VESSARO_KVVSHOT,
+               {"--fovy", QString::number(shown["fovy"].toInt()), "--points",
+                QString::fromUtf8(PointWords(points, ';')), QString::fromStdString(viewerFile.string()),
+                QString::number(width), QString::number(height),
+                QString::fromStdString((m_folder.Path() / "kvvshot.ppm").string()), "1"});
+    if (!shot.waitForFinished(kToolMs) || shot.exitCode() != 0) {
+      ADD_FAILURE() << "kvvshot failed";
+      return std::nullopt;
+    }
+    Stage stage{
+        "browser page", QImage(QString::fromStdString(canvas.string())).convertToFormat(QImage::Format_RGB32), {}};
+    for (const QByteArray& line : shot.readAllStandardOutput().split('\n')) {
+      const QList<QByteArray> xy = line.split(' ');
+      if (xy.size() == 2) {
+        stage.places.emplace_back(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+      } else if (line == "-") {
+        stage.places.emplace_back();
+      }
+    }
+    EXPECT_EQ(stage.places.size(), points.size());
+    return stage;
+#else
+    (void)home;
+    (void)page;
+    (void)viewerFile;
+    (void)points;
+    std::printf("no Chromium or no browser build: the browser page is not compared\n");
+    return std::nullopt;
+#endif
+  }
+
+  // Each room's floor, walls and ceiling and each placed part are in the file.
+  void ExpectInFile(const Home& home, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    kvv::CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, kvv::KvvLoadResult::kLoaded);
+    for (const Rect& room : home.rooms) {
+      const Rect inside{room.x0 + kWallHalf, room.y0 + kWallHalf, room.x1 - kWallHalf, room.y1 - kWallHalf};
+      const double area = (inside.x1 - inside.x0) * (inside.y1 - inside.y0);
+      const std::string name = "the room " + std::to_string(std::lround(room.x0)) + "," +
+                               std::to_string(std::lround(room.y0)) + " .. " + std::to_string(std::lround(room.x1)) +
+                               "," + std::to_string(std::lround(room.y1));
+      // Its object: the one whose floor covers the room.
+      const kvv::CKvvObject* found = nullptr;
+      Span floor;
+      for (const kvv::CKvvObject& object : scene.objects) {
+        const Span at = FacesIn(scene, PanelMeshes(object), 2, 0.0);
+        if (std::abs(at.lo[0] - inside.x0) <= kPlace && std::abs(at.lo[1] - inside.y0) <= kPlace &&
+            std::abs(at.hi[0] - inside.x1) <= kPlace && std::abs(at.hi[1] - inside.y1) <= kPlace) {
+          found = &object;
+          floor = at;
+        }
+      }
+      if (found == nullptr) {
+        ADD_FAILURE() << "no floor of " << name;
+        continue;
+      }
+      EXPECT_NEAR(floor.area, area, kAreaShare * area) << "the floor of " << name;
+      const std::vector<size_t> meshes = PanelMeshes(*found);
+      double height = 0.0;
+      for (const size_t m : meshes) {
+        for (const CVector3F& p : scene.meshes[m]->positions) height = std::max(height, static_cast<double>(p.z));
+      }
+      const Span ceiling = FacesIn(scene, meshes, 2, height);
+      EXPECT_NEAR(ceiling.area, area, kAreaShare * area) << "the ceiling of " << name << " at " << height;
+      // Each wall face: axis, its place and the other horizontal axis's extent.
+      const struct {
+        int axis;
+        double at, from, to;
+      } sides[] = {{1, inside.y0, inside.x0, inside.x1},
+                   {1, inside.y1, inside.x0, inside.x1},
+                   {0, inside.x0, inside.y0, inside.y1},
+                   {0, inside.x1, inside.y0, inside.y1}};
+      for (const auto& side : sides) {
+        const Span wall = FacesIn(scene, meshes, side.axis, side.at);
+        const int along = 1 - side.axis;
+        const double full = (side.to - side.from) * height;
+        EXPECT_TRUE(wall.area >= kWallShare * full && std::abs(wall.lo[along] - side.from) <= kPlace &&
+                    std::abs(wall.hi[along] - side.to) <= kPlace && std::abs(wall.lo[2]) <= kPlace &&
+                    std::abs(wall.hi[2] - height) <= kPlace)
+            << "the wall of " << name << " at "
+            << "xy"[side.axis] << " = " << side.at << ": area " << wall.area << " of " << full;
+      }
+    }
+    // Each placed part: a node of its width around its placed point, each node taken once.
+    std::vector<Span> boxes = PartBoxes(scene);
+    for (const QJsonValue part : m_placed) {
+      const double x = part["at"][0].toDouble();
+      const double y = part["at"][1].toDouble();
+      const double width = part["width"].toDouble();
+      const auto fits = [&](const Span& box) {
+        const bool around = x >= box.lo[0] - kPartReach && x <= box.hi[0] + kPartReach && y >= box.lo[1] - kPartReach &&
+                            y <= box.hi[1] + kPartReach;
+        const double slack = std::max(kPlace, kPartWidth * width);
+        return around &&
+               (std::abs(box.hi[0] - box.lo[0] - width) <= slack || std::abs(box.hi[1] - box.lo[1] - width) <= slack);
+      };
+      const auto match = std::find_if(boxes.begin(), boxes.end(), fits);
+      if (match == boxes.end()) {
+        ADD_FAILURE() << "the file holds no " << part["name"].toString().toStdString() << " at " << x << ", " << y;
+        continue;
+      }
+      boxes.erase(match);
+    }
+  }
+
+  // Every region in the same colour in each stage as in the lighting window,
+  // and lit or dark as it must be.
+  static void ExpectSameColours(const Home& home, const std::vector<Stage>& stages) {
+    size_t first = 0;
+    for (const Region& region : home.regions) {
+      std::vector<std::optional<Colour>> means;
+      for (const Stage& stage : stages) {
+        means.push_back(MeanColour(stage, first, region.points.size()));
+        EXPECT_TRUE(means.back()) << region.name << " is not in view of the " << stage.name;
+      }
+      first += region.points.size();
+      for (size_t s = 0; s < stages.size(); ++s) {
+        if (!means[s]) continue;
+        const Colour& mean = *means[s];
+        std::printf("%s: %s %s (%.0f)\n", home.folder.c_str(), region.name.c_str(), stages[s].name.c_str(),
+                    mean.Grey());
+        if (region.expect == Expect::kDark) {
+          EXPECT_LE(mean.Grey(), kDarkLevel) << region.name << " is lit in the " << stages[s].name << ": " << mean;
+        }
+        if (region.expect == Expect::kLit) {
+          EXPECT_GE(mean.Grey(), kLitLevel) << region.name << " is dark in the " << stages[s].name << ": " << mean;
+        }
+        if (s == 0 || !means[0]) continue;
+        const std::string differ = Differ(*means[0], mean);
+        EXPECT_TRUE(differ.empty()) << region.name << ": " << differ << " between the " << stages[0].name << " "
+                                    << *means[0] << " and the " << stages[s].name << " " << mean;
+      }
+    }
+  }
+
+  QJsonArray m_placed;
+  QJsonObject m_faceMaterials;
+};
+
+// The three rooms of the issue: a living room on the left (west), with the
+// entrance room below right (south-east) and the bedroom above right.
+TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWindowTheViewerAndTheBrowser) {
+  Home home;
+  home.folder = "home-three-rooms";
+  home.walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 6000}, {9000, 6000, 0, 6000},
+                {0, 6000, 0, 0}, {4000, 0, 4000, 6000}, {4000, 3000, 9000, 3000}};
+  for (const char* command : {
+           // The entrance door in the south wall of the lower right room, two
+           // windows of the living room facing south and west.
+           "drag 1 /建具/片開きドア 4 6500 0 1000",
+           "drag 1 /建具/腰窓 4 1500 0 1200",
+           "drag 1 /建具/腰窓 3 0 3000 1200",
+           "drag 1 /テーブル/ダイニングテーブル 2 2000 3000",
+           "drag 1 /椅子/ダイニングチェア 2 2000 2300",
+           "drag 1 /椅子/ダイニングチェア 2 2000 3700",
+           "drag 1 /ソファ/3人掛けソファ 2 2000 1000",
+           "drag 1 /照明/フロアライト 2 3500 5500",
+           // The bedroom has neither window nor lamp.
+           "drag 1 /ベッド/ダブルベッド 2 6500 4500",
+           // オーク on the bedroom's back (north) wall, 寄木 on the living room's floor.
+           "drag 2 /木材/オーク 1 6500 5990 1500",
+           "drag 3 /床/寄木 2 1000 4500",
+       }) {
+    home.furnishing.push_back(QByteArray(command));
+  }
+  home.parts = {"片開きドア",       "腰窓",          "腰窓",         "ダイニングテーブル", "ダイニングチェア",
+                "ダイニングチェア", "3人掛けソファ", "フロアライト", "ダブルベッド"};
+  // From the south, high above: the south walls turn their backs, and the
+  // walls across the home hide little of the floors behind them.
+  home.camera = "4500 -2000 14000 4500 3000 0";
+  home.rooms = {{0, 0, 4000, 6000}, {4000, 0, 9000, 3000}, {4000, 3000, 9000, 6000}};
+  home.regions = {
+      // The living room's floor, clear of the furniture, lit through its windows and by its lamp.
+      {"the living room's parquet floor", FloorGrid({400, 4300, 1500, 5600}), Expect::kLit},
+      // The closed entrance door lets no sunlight in and the room has no
+      // other opening. The door leaf hides the floor right behind it.
+      {"the floor in front of the entrance door", FloorGrid({6100, 300, 7300, 1200}), Expect::kDark},
+      {"the entrance room's floor", FloorGrid({4500, 1900, 5800, 2700}), Expect::kDark},
+      // The bedroom has no source; its back wall wears オーク, above the bed.
+      {"the bedroom's floor", FloorGrid({4300, 4800, 5500, 5800}), Expect::kDark},
+      {"the bedroom's oak wall", WallGrid(6000 - kWallHalf, 4400, 8600, 1200, 2200), Expect::kDark},
+  };
+
+  // The sun in the windows sets the automatic brightness: the rooms away from
+  // it are brightened as a user does before the export.
+  home.brighten = 10;
+
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(m_faceMaterials[QString::fromUtf8("オーク")].toInt(), 1) << "the oak went on one wall face";
+  ExpectInFile(home, viewerFile);
+  ExpectSameColours(home, stages);
+}
+
+// An L-shaped home of four rooms, three in a row from west to east and one
+// north of the first, each with the library's lamp, the floor uplight, in a
+// corner; the middle room has a window facing the sun.
+TEST_F(ProgramHomeScreenshotTest, AnLShapedHomeLitInEveryRoomComesOutTheSameInTheLightingWindowTheViewerAndTheBrowser) {
+  Home home;
+  home.folder = "home-l-shaped";
+  home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 3000}, {9000, 3000, 3000, 3000},
+                {3000, 3000, 3000, 6000}, {3000, 6000, 0, 6000}, {0, 6000, 0, 0},
+                {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}, {0, 3000, 3000, 3000}};
+  for (const char* command : {
+           "drag 1 /建具/腰窓 4 4500 0 1200",
+           "drag 1 /照明/フロアライト 2 2500 2500",
+           "drag 1 /照明/フロアライト 2 5500 2500",
+           "drag 1 /照明/フロアライト 2 8500 2500",
+           "drag 1 /照明/フロアライト 2 2500 5500",
+       }) {
+    home.furnishing.push_back(QByteArray(command));
+  }
+  home.parts = {"腰窓", "フロアライト", "フロアライト", "フロアライト", "フロアライト"};
+  home.camera = "4500 -2000 14000 4500 3000 0";
+  home.rooms = {{0, 0, 3000, 3000}, {3000, 0, 6000, 3000}, {6000, 0, 9000, 3000}, {0, 3000, 3000, 6000}};
+  // Each floor clear of the lamp; the north room's where the row's walls do not hide it.
+  home.regions = {
+      {"the west room's floor", FloorGrid({500, 600, 1800, 1800}), Expect::kLit},
+      {"the middle room's floor", FloorGrid({3500, 600, 4800, 1800}), Expect::kLit},
+      {"the east room's floor", FloorGrid({6500, 600, 7800, 1800}), Expect::kLit},
+      {"the north room's floor", FloorGrid({500, 5000, 1900, 5600}), Expect::kLit},
+  };
+  // From inside the middle room its window's glass shows the daylight
+  // behind it, not black.
+  home.inLightingWindow = [this](const Home& shown) {
+    Send("camera 4500 2700 1300 4500 0 1100");
+    const std::vector<CVector3D> glass = WallGrid(0.0, 4300, 4700, 1000, 1400);
+    Send("probe " + PointWords(glass, ' '));
+    const QJsonObject state = Send("shot glass");
+    const Stage inside{"lighting window", Keep(shown, "glass.png", "3-lighting-glass.png"), Places(state, 1)};
+    const std::optional<Colour> mean = MeanColour(inside, 0, glass.size());
+    ASSERT_TRUE(mean) << "the glass is not in view";
+    EXPECT_GE(mean->Grey(), kLitLevel) << "the glass is dark from inside: " << *mean;
+  };
+
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ExpectInFile(home, viewerFile);
+  ExpectSameColours(home, stages);
+  // The automatic brightness does not wash the lit rooms out to white.
+  for (const Stage& stage : stages) {
+    EXPECT_LE(WhiteShare(stage), kWhiteShare) << "the " << stage.name << " is washed out";
+  }
+}
+
+}  // namespace
