@@ -229,6 +229,12 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   Send("shot part_placed");
   Keep("part_placed.png", "library_part_dropped.png");
 
+  // A low table let go over the front wall in the perspective view is not
+  // hung on the wall: it is made to stand on floors.
+  state = Send(QString::fromUtf8("drag 1 テーブル/ローテーブル 1 1800 0 1200").toUtf8());
+  EXPECT_EQ(Window(state)["placed"].toArray().size(), 1);
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+
   state = Send("click Standard Undo");
   EXPECT_TRUE(Window(state)["placed"].toArray().isEmpty());
   EXPECT_EQ(Window(state)["undo"].toInt(), undo);
