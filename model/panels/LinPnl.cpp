@@ -67,11 +67,10 @@ int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
 CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/) {
   if (elm == nullptr) return nullptr;
   elm->SetAttach(nullptr);
+  // A part made to stand on a floor would hang sideways on a wall or
+  // column side: only the floors it is made for take it.
   auto* part = dynamic_cast<CParts*>(elm);
-  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor &&
-      (part->m_placeFlags & CParts::kPlaceRoomHeight) != 0) {
-    return nullptr;
-  }
+  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor) return nullptr;
   if (m_pOutline == nullptr) return nullptr;
   const CVector2D plan(point.x, point.y);
   const double half = m_segment.GetLength() / 2.0;

@@ -108,6 +108,25 @@ TEST_F(PanelTest, AttachingStopsAtThePanelsEndsAndKeepsTheDistanceToTheNearerEnd
   }
 }
 
+TEST_F(PanelTest, ASidePanelTakesNoPartMadeToStandOnAFloor) {
+  CParts* part = AddOpening(*doc, 100, 100);
+  struct Case {
+    int carrier;
+    int flags;
+    bool accepted;
+  };
+  const Case cases[] = {{CParts::kCarrierWall, 0, true},
+                        {CParts::kCarrierFloor, 0, false},
+                        {CParts::kCarrierFloor, CParts::kPlaceRoomHeight, false}};
+  for (const Case& c : cases) {
+    part->m_carrierKind = static_cast<uint8_t>(c.carrier);
+    part->m_placeFlags = static_cast<uint8_t>(c.flags);
+    CAttach* attach = panel->AttachAt(part, {2000, -75, 0}, 0);
+    EXPECT_EQ(attach != nullptr, c.accepted) << c.carrier << " " << c.flags;
+    delete attach;
+  }
+}
+
 TEST_F(PanelTest, TextureFrameStartsAtTheLowerCornerOfTheOutline) {
   // Tiles of 1000 x 500 mm over the 4000 x 2500 panel.
   CTexture texture;

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr char kJpegRefused[] = "このJPEGﾌｧｲﾙはﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式\nなので利用できません。\n";
+constexpr char kKindRefused[] =
+    "この画像ﾌｧｲﾙは利用できません。\n下絵に使えるのはBMPﾌｧｲﾙ(*.bmp)とJPEGﾌｧｲﾙ(*.jpg)です。\n";
 constexpr char kBmpRefused[] = "このBMPﾌｧｲﾙはWindows形式の非圧縮\n24ﾋﾞｯﾄﾌﾙｶﾗｰではないため利用できません。\n";
 
 TEST(UnderlaySizeTest, PictureAndTextureSizes) {
@@ -127,21 +129,17 @@ TEST_F(PictureLoaderTest, RefusalsShowTheirMessageAndKeepThePreviousPicture) {
   WriteFile(folder.Path() / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00});
   struct Case {
     const char* name;
-    const char* message;  // null: refused silently
+    const char* message;
   };
   const Case cases[] = {
       {"grey.bmp", kBmpRefused},    {"rle.bmp", kBmpRefused},     {"table.bmp", kBmpRefused},
       {"missing.bmp", kBmpRefused}, {"broken.jpg", kJpegRefused}, {"missing.jpg", kJpegRefused},
-      {"good.jpeg", nullptr},       {"plan.png", nullptr},        {"noextension", nullptr},
+      {"good.jpeg", kKindRefused},  {"plan.png", kKindRefused},   {"noextension", kKindRefused},
   };
   for (const Case& c : cases) {
     messages.texts.clear();
     EXPECT_EQ(view.LoadPicture(Path(c.name)), 0) << c.name;
-    if (c.message != nullptr) {
-      EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
-    } else {
-      EXPECT_TRUE(messages.texts.empty()) << c.name;
-    }
+    EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(view.m_picture.GetPicture(), kept) << c.name;
     EXPECT_EQ(view.m_square.corners[2], keptSquare.corners[2]) << c.name;
   }
