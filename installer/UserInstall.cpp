@@ -76,6 +76,12 @@ std::string InstallForUser(const fs::path& library, const fs::path& guide) {
   const fs::path installedGuide = target / kGuideFileName;
   int copied = 0;
   if (!CopyIfNewer(guide, installedGuide, copied)) return "cannot copy the user guide to " + installedGuide.string();
+  std::error_code error;
+  for (const fs::directory_entry& picture : fs::directory_iterator(guide.parent_path() / kGuidePicturesFolder, error)) {
+    if (!picture.is_regular_file()) continue;
+    const fs::path installed = target / kGuidePicturesFolder / picture.path().filename();
+    if (!CopyIfNewer(picture.path(), installed, copied)) return "cannot copy the user guide to " + installed.string();
+  }
   const fs::path pageTemplate = target / kvv::kPageFilesFolder / kvv::kPageTemplateName;
   // The programs keep settings in these keys but never make them.
   if (InstallDirectoryIfMissing(target.string()) < 0 || HelpFileIfMissing(installedGuide.string()) < 0 ||

@@ -20,6 +20,8 @@ int CopyLibrary(const std::filesystem::path& source, const std::filesystem::path
 
 // The name of the user guide inside the installed library.
 inline constexpr char kGuideFileName[] = "Vessaro.html";
+// The folder beside the guide that holds its pictures; it is installed beside it.
+inline constexpr char kGuidePicturesFolder[] = "VessaroGuide";
 
 // Stores the guide's path as the help file when none is stored or the one
 // stored is gone. 1 written, 0 kept, -1 when the store cannot be written.

@@ -40,6 +40,7 @@ class UserInstallTest : public testing::Test {
     Write(Build() / "CMakeFiles" / "rules.ninja", "build");
     Write(Build() / "generated.stamp", "");
     Write(Guide(), "<html>guide</html>");
+    Write(Guide().parent_path() / kGuidePicturesFolder / "plan.png", "plan");
   }
   void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 
@@ -64,6 +65,7 @@ TEST_F(UserInstallTest, FirstInstallCopiesTheLibraryIntoTheDataFolderAndStoresIt
   EXPECT_EQ(Read(Installed() / "DEFAULT" / "床.kvc"), "floor");
   EXPECT_EQ(Read(Installed() / "Parts" / "chairs" / "chair.kve"), "chair");
   EXPECT_EQ(Read(Installed() / kGuideFileName), "<html>guide</html>");
+  EXPECT_EQ(Read(Installed() / kGuidePicturesFolder / "plan.png"), "plan") << "the guide's pictures come with it";
   EXPECT_EQ(Read(InstalledTemplate()), "<KVV_PARAM>");
   EXPECT_FALSE(fs::exists(Installed() / "CMakeFiles"));
   EXPECT_FALSE(fs::exists(Installed() / "generated.stamp"));
