@@ -31,6 +31,8 @@
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/partsedit/EditFrame.h"
+#include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
@@ -70,6 +72,17 @@ CModelCtrl* ActiveModelView(CMainWindow& main, int view) {
   auto* frame = active != nullptr ? qobject_cast<CModelFrame*>(active->widget()) : nullptr;
   if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
   CModelCtrl& control = frame->ModelView(view - 1);
+  return control.GetRC() != nullptr ? &control : nullptr;
+}
+
+// View 1-4 of the active modelling or parts-editor window, once it has its
+// render context; else null.
+COleOpenGL* ActiveDropView(CMainWindow& main, int view) {
+  if (CModelCtrl* model = ActiveModelView(main, view)) return model;
+  QMdiSubWindow* active = main.Mdi().activeSubWindow();
+  auto* frame = active != nullptr ? qobject_cast<CEditFrame*>(active->widget()) : nullptr;
+  if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
+  CEditCtrl& control = frame->EditView(view - 1);
   return control.GetRC() != nullptr ? &control : nullptr;
 }
 
@@ -155,7 +168,7 @@ bool CTestDriver::Run(const QString& line) {
     for (const QChar character : words.mid(1).join(' ')) SendKey(*focus, 0, Qt::NoModifier, QString(character));
     return true;
   }
-  if (command == "mouse" && words.size() == 5) return Mouse(words);
+  if (command == "mouse" && (words.size() == 5 || words.size() == 6)) return Mouse(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "popup" && words.size() == 2) {
@@ -304,11 +317,12 @@ bool CTestDriver::Key(const QString& key) {
 }
 
 bool CTestDriver::Mouse(const QStringList& words) {
-  CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
+  COleOpenGL* control = ActiveDropView(m_main, words[1].toInt());
   // The control's one child is its GL window.
   QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (surface == nullptr) return false;
-  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
+  const double z = words.size() == 6 ? words[5].toDouble() : 0.0;
+  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), z});
   const QPointF at(screen.x, screen.y);
   const QString& action = words[2];
   const bool right = action.startsWith('r');
@@ -360,7 +374,7 @@ bool CTestDriver::OpenItem(const QStringList& words) {
 }
 
 bool CTestDriver::Drag(const QStringList& words) {
-  CModelCtrl* view = ActiveModelView(m_main, words[3].toInt());
+  COleOpenGL* view = ActiveDropView(m_main, words[3].toInt());
   QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
   if (target == nullptr) return false;
   int row = -1;

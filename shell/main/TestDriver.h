@@ -22,13 +22,15 @@ class QSocketNotifier;
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
 //   key tab|backtab|enter|escape   a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> <down|up|move|rdown|rup> <x> <y>
-//                                  the left or right button over the plan point
-//                                  (millimetres) in view 1-4 of the active window
+//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z>]
+//                                  the left or right button over the point
+//                                  (millimetres) in view 1-4 of the active
+//                                  modelling or parts-editor window
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
-//                                  onto the point (millimetres) of the view,
+//                                  onto the point (millimetres) of the view
+//                                  of the active modelling or parts-editor window,
 //                                  let go there; a path that begins with "/"
 //                                  starts at the tab's home folder
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked

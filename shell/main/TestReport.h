@@ -41,6 +41,8 @@ class CTestReport {
   QStringList m_messages;
   QStringList m_dialogs;
   QStringList m_opened;
+  // The names file dialogs proposed, in turn.
+  QStringList m_fileNames;
   std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
 };
