@@ -90,8 +90,10 @@ int CPlaceCmd::Do(CEditMng* doc) {
   CAttachElm* element = m_attach->m_pElm;
   CAttachElm* held = nullptr;
   if (m_lamp) {
-    held = part.m_lamps.Add(std::make_unique<CLamp>(*static_cast<CLamp*>(element)));
-    m_added = held;
+    // The same lamp placed again shares the lamp the part holds already.
+    int added = 0;
+    held = part.m_lamps.Add(static_cast<const CLamp*>(element), &added);
+    if (added != 0) m_added = held;
   } else {
     auto copy = std::make_unique<CParts>(*static_cast<CParts*>(element));
     int added = 0;

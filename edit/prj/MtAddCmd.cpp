@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/mesh/FaceAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/VtxAry.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/projection/PrjPlane.h"
+#include "core/scene/projection/PrjFit.h"
 #include "core/scene/surface/MultiTxt.h"
 #include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
@@ -15,17 +15,13 @@
 
 CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> shapes, const CVector3D& point,
                      const CVector3D& normal)
-    : m_doc(doc), m_owned(std::make_unique<CPrjPlane>()), m_shapes(std::move(shapes)) {
+    : m_doc(doc), m_shapes(std::move(shapes)), m_source(texture) {
+  // Sized around the shapes' box for the texture, then placed where it was dropped.
+  CBox3D box;
+  for (const CPolygon* shape : m_shapes) box.Extend(shape->GetBox());
+  m_owned = FitProjection(kPrjKindPlane, *texture, box);
   m_prj = m_owned.get();
-  double width = 0.0;
-  double height = 0.0;
-  texture->GetSize(width, height);
-  m_prj->SetParams(width, height);
-  CMatrix3D placement;
-  placement.SetZAxis(normal.GetUnit());
-  placement.SetOrigin(point);
-  m_prj->SetMatrix(placement);
-  m_prj->SetTexture(texture);
+  m_prj->PlaceOnSurface(normal, point);
   m_prj->SetAlive(true);
   texture->SetAlive(true);
   for (CPolygon* shape : m_shapes) {
@@ -42,16 +38,22 @@ CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> sh
 }
 
 CMtAddCmd::~CMtAddCmd() {
+  // A texture shown only while the drop was pending is the caller's again.
+  if (m_source != nullptr) m_source->SetAlive(false);
   CParts* part = m_doc->GetParts();
   if (part == nullptr) return;
   if (m_addedTexture != nullptr && !m_addedTexture->IsAlive()) {
     m_prj->SetTexture(nullptr);
     part->m_textures.Release(m_addedTexture);
   }
-  // A projection never handed to the part takes its layers with it.
-  if (m_owned == nullptr) return;
+  // The layers of a projection never handed to the part, or handed over and
+  // undone, go with the command.
+  if (m_owned == nullptr && m_prj->IsAlive()) return;
   for (CPolygon* shape : m_shapes) {
-    if (CMultiTxtAry* layers = shape->GetLayers()) layers->RemoveProjection(m_prj);
+    CMultiTxtAry* layers = shape->GetLayers();
+    if (layers == nullptr) continue;
+    layers->RemoveProjection(m_prj);
+    if (layers->GetSize() == 0) shape->SetLayers(nullptr);
   }
 }
 
@@ -74,6 +76,9 @@ int CMtAddCmd::Do(CEditMng* doc) {
     doc->m_state.AddTreeAdded(held, 0);
   }
   m_prj->SetTexture(held);
+  // The part holds its own texture: the dropped one is the caller's again.
+  m_source->SetAlive(false);
+  m_source = nullptr;
   part.m_projections.Append(std::move(m_owned));
   doc->m_state.AddTreeAdded(m_prj, 0);
   return 1;

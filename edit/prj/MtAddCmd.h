@@ -11,9 +11,10 @@ class CProjection;
 class CTexture;
 
 // A texture dropped on shapes as a new layer of each, through a new planar
-// projection placed at the dropped point. Until Do the projection is the
-// command's and uses the caller's texture; Do hands the projection to the
-// part and puts the part's equal texture, or a copy it appends, on it.
+// projection fitted around the shapes and placed at the dropped point. Until
+// Do the projection is the command's and shows the caller's texture, alive
+// while it does; Do hands the projection to the part and puts the part's
+// equal texture, or a copy it appends, on it.
 class CMtAddCmd : public CEditCmd {
  public:
   CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> shapes, const CVector3D& point,
@@ -28,8 +29,9 @@ class CMtAddCmd : public CEditCmd {
   void ShowLayers(bool shown);
 
   CEditMng* m_doc;
-  CProjection* m_prj;
+  CProjection* m_prj = nullptr;
   std::unique_ptr<CProjection> m_owned;  // the projection until Do
   std::vector<CPolygon*> m_shapes;
+  CTexture* m_source;                  // the caller's texture, until Do
   CTexture* m_addedTexture = nullptr;  // the copy Do appended to the part's textures
 };

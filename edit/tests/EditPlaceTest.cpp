@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/projection/PrjCube.h"
+#include "core/scene/projection/PrjFit.h"
+#include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Material.h"
@@ -63,6 +67,33 @@ TEST_F(EditAppTest, ALampPlacedOnAFaceIsCopiedInAndUndoneOut) {
   ASSERT_EQ(COrvEditApp::Reverse(doc), 1);
   EXPECT_EQ(part->m_lamps.GetSize(), 0);
   EXPECT_EQ(part->GetAttaches().size(), 0u);
+}
+
+// The same lamp placed twice: two placements of one lamp, which enters the
+// tree once.
+TEST_F(EditAppTest, TheSameLampPlacedTwiceIsHeldOnce) {
+  CPolygon* shape = nullptr;
+  void* doc = OpenHoveredBox(&shape);
+  CParts* part = COrvEditApp::GetParts(doc);
+  CLamp library;
+  library.GetTreeInfo()->SetName("down");
+  CEditState* state = COrvEditApp::GetState(doc);
+  for (int k = 0; k < 2; ++k) {
+    state->m_treeAdded.clear();
+    ASSERT_EQ(COrvEditApp::AttachLamp(doc, &library, edt::kEventBegin), 1);
+    ASSERT_EQ(COrvEditApp::AttachLamp(doc, &library, edt::kEventDrag), 1);
+    ASSERT_EQ(COrvEditApp::AttachLamp(doc, &library, edt::kEventCommit), 1);
+  }
+  ASSERT_EQ(part->m_lamps.GetSize(), 1);
+  ASSERT_EQ(part->GetAttaches().size(), 2u);
+  EXPECT_EQ(part->GetAttaches()[0]->m_pElm, part->m_lamps[0]);
+  EXPECT_EQ(part->GetAttaches()[1]->m_pElm, part->m_lamps[0]);
+  EXPECT_EQ(state->m_treeAdded, std::vector<CElement*>{part->GetAttaches()[1]}) << "the lamp is in the tree already";
+
+  // Undoing the second placement leaves the lamp to the first.
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  EXPECT_TRUE(part->m_lamps[0]->IsAlive());
+  EXPECT_FALSE(part->GetAttaches()[1]->IsAlive());
 }
 
 TEST_F(EditAppTest, ALeftPlacementIsCancelled) {
@@ -143,8 +174,15 @@ TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
   CPolygon* shape = nullptr;
   void* doc = OpenHoveredBox(&shape);
   CParts* part = COrvEditApp::GetParts(doc);
+  // A pattern of no real size, turned: the projection takes its size from
+  // the face and its turn from the texture.
   CTexture stone;
   stone.GetTreeInfo()->SetName("stone");
+  stone.m_sizeOn = 0;
+  stone.m_pixelWidth = 300;
+  stone.m_pixelHeight = 300;
+  stone.m_angle = 0.5;
+  stone.SetAlive(false);
   CPC pc;
   pc.hitPoint = CVector3D(500, 300, 0);
   pc.hitNormal = CVector3D(0, 0, 1);
@@ -164,6 +202,7 @@ TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
   EXPECT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventEnd), 1);
   EXPECT_EQ(shape->GetLayers(), nullptr);
   EXPECT_EQ(part->m_projections.GetSize(), 0);
+  EXPECT_FALSE(stone.IsAlive()) << "the texture shown while pending is the caller's again";
 
   COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
   hover();
@@ -173,12 +212,82 @@ TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
   CProjection* projection = part->m_projections[0];
   EXPECT_EQ(projection->GetTexture(), part->m_textures[part->m_textures.GetSize() - 1]);
   EXPECT_NE(projection->GetTexture(), &stone);
+  EXPECT_FALSE(stone.IsAlive()) << "the part holds a copy";
   EXPECT_TRUE(projection->GetMatrix().GetOrigin().IsEqual({500, 300, 0}));
+  ASSERT_EQ(projection->GetKind(), kPrjKindPlane);
+  const auto& plane = static_cast<const CPrjPlane&>(*projection);
+  EXPECT_DOUBLE_EQ(plane.m_width, 1000.0);
+  EXPECT_DOUBLE_EQ(plane.m_height, 600.0);
+  EXPECT_DOUBLE_EQ(plane.m_depth, 500.0);
+  EXPECT_DOUBLE_EQ(projection->m_angle, 0.5);
+  EXPECT_EQ(projection->GetTreeInfo()->GetName(), "stone");
   ASSERT_EQ(COrvEditApp::Undo(doc), 1);
   EXPECT_FALSE(projection->IsAlive());
   EXPECT_EQ(shape->GetLayers()->Find(projection, 1), nullptr);
   ASSERT_EQ(COrvEditApp::Redo(doc), 1);
   EXPECT_NE(shape->GetLayers()->Find(projection, 1), nullptr);
+
+  // Undone and cut off by another command: no dead layer stays on the shape.
+  ASSERT_EQ(COrvEditApp::Undo(doc), 1);
+  COrvEditApp::GetState(doc)->m_selKind = kFaceHover;
+  COrvEditApp::GetState(doc)->m_selList = {shape};
+  COrvEditApp::GetState(doc)->m_selPolys = {0};
+  ASSERT_EQ(COrvEditApp::Reverse(doc), 1);
+  EXPECT_TRUE(shape->GetLayers() == nullptr || shape->GetLayers()->GetSize() == 0);
+}
+
+// Fitted around a box for a texture, each kind is named after the texture,
+// turned by it, centred on the box with its axis across the thinnest extent,
+// and sized from the pattern and the box.
+TEST(PrjFitTest, EachKindIsFittedAroundTheBox) {
+  CTexture tiles;
+  tiles.GetTreeInfo()->SetName("tiles");
+  tiles.m_sizeOn = 0;
+  tiles.m_angle = 0.25;
+  CBox3D box;
+  box.Extend(CVector3D(0, 0, 0));
+  box.Extend(CVector3D(2000, 1000, 0));
+  for (const uint8_t kind : {kPrjKindPlane, kPrjKindCube, kPrjKindCylinder, kPrjKindSphere}) {
+    std::unique_ptr<CProjection> made = FitProjection(kind, tiles, box);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetKind(), kind);
+    EXPECT_EQ(made->GetTexture(), &tiles);
+    EXPECT_EQ(made->GetTreeInfo()->GetName(), "tiles");
+    EXPECT_DOUBLE_EQ(made->m_angle, 0.25);
+    EXPECT_TRUE(made->GetMatrix().GetOrigin().IsEqual({1000, 500, 0}));
+    EXPECT_TRUE(made->GetMatrix().GetAxis(2).IsEqual({0, 0, 1}));
+  }
+  const auto plane = FitProjection(kPrjKindPlane, tiles, box);
+  const auto& fitted = static_cast<const CPrjPlane&>(*plane);
+  EXPECT_DOUBLE_EQ(fitted.m_width, 2000.0);
+  EXPECT_DOUBLE_EQ(fitted.m_height, 1000.0);
+  EXPECT_DOUBLE_EQ(fitted.m_depth, 1000.0);
+  const auto cube = FitProjection(kPrjKindCube, tiles, box);
+  EXPECT_NEAR(static_cast<const CPrjCube&>(*cube).m_threshold, 0.5235987755982988, 1e-12);
+  EXPECT_DOUBLE_EQ(cube->m_size, 2000.0 * 0.5 * 1.25);
+  double a = 0.0;
+  double b = 0.0;
+  const auto cylinder = FitProjection(kPrjKindCylinder, tiles, box);
+  cylinder->GetParams(a, b);
+  EXPECT_NEAR(a, std::numbers::pi, 1e-12);
+  EXPECT_DOUBLE_EQ(b, 1000.0);
+  EXPECT_DOUBLE_EQ(cylinder->m_size, 800.0);
+  const auto sphere = FitProjection(kPrjKindSphere, tiles, box);
+  sphere->GetParams(a, b);
+  EXPECT_NEAR(a, std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(b, std::numbers::pi / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(sphere->m_size, 800.0);
+  // A pattern of real size keeps it; a tall thin box turns the axis to x.
+  tiles.m_sizeOn = 1;
+  tiles.m_width = 300;
+  tiles.m_height = 300;
+  CBox3D wall;
+  wall.Extend(CVector3D(0, 0, 0));
+  wall.Extend(CVector3D(10, 3000, 2400));
+  const auto onWall = FitProjection(kPrjKindPlane, tiles, wall);
+  EXPECT_DOUBLE_EQ(static_cast<const CPrjPlane&>(*onWall).m_width, 300.0);
+  EXPECT_TRUE(onWall->GetMatrix().GetAxis(2).IsEqual({1, 0, 0}));
+  EXPECT_EQ(FitProjection(kPrjKindFixed, tiles, box), nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/partsedit/EditFrame.h"
 #include "shell/viewer/KvvFrame.h"
+#include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/light/LightCtrl.h"
@@ -95,35 +97,44 @@ QWidget* ActiveSurface(CMainWindow& main) {
   auto* view = frame != nullptr ? qobject_cast<QWidget*>(frame->AtvViw()) : nullptr;
   // A control's one child is its GL window.
   return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-// The row of the list whose caption is `caption`; -1 for none.
-int RowOf(CLibLst& list, const QString& caption) {
-  const std::string wanted = caption.toStdString();
-  for (int row = 0; row < list.count(); ++row) {
-    if (list.Caption(row) == wanted) return row;
+  // View 1-4 of the active modelling or parts-editor window, once it has its
+  // render context; else null.
+  COleOpenGL* ActiveDropView(CMainWindow & main, int view) {
+    if (CModelCtrl* model = ActiveModelView(main, view)) return model;
+    QMdiSubWindow* active = main.Mdi().activeSubWindow();
+    auto* frame = active != nullptr ? qobject_cast<CEditFrame*>(active->widget()) : nullptr;
+    if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
+    CEditCtrl& control = frame->EditView(view - 1);
+    return control.GetRC() != nullptr ? &control : nullptr;
   }
-  return -1;
-}
 
-// The middle of a list's row on its viewport, scrolled into view.
-QPointF RowPoint(CLibLst& list, int row) {
-  list.scrollToItem(list.item(row));
-  return QRectF(list.visualItemRect(list.item(row))).center();
-}
+  // The row of the list whose caption is `caption`; -1 for none.
+  int RowOf(CLibLst & list, const QString& caption) {
+    const std::string wanted = caption.toStdString();
+    for (int row = 0; row < list.count(); ++row) {
+      if (list.Caption(row) == wanted) return row;
+    }
+    return -1;
+  }
 
-QLineEdit* EditOf(QWidget* widget) {
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
-  return nullptr;
-}
+  // The middle of a list's row on its viewport, scrolled into view.
+  QPointF RowPoint(CLibLst & list, int row) {
+    list.scrollToItem(list.item(row));
+    return QRectF(list.visualItemRect(list.item(row))).center();
+  }
 
-void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(&widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(&widget, &release);
-}
+  QLineEdit* EditOf(QWidget * widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
+    return nullptr;
+  }
+
+  void SendKey(QWidget & widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+  }
 
 }  // namespace
 
@@ -179,7 +190,7 @@ bool CTestDriver::Run(const QString& line) {
     for (const QChar character : words.mid(1).join(' ')) SendKey(*focus, 0, Qt::NoModifier, QString(character));
     return true;
   }
-  if (command == "mouse" && words.size() == 5) return Mouse(words);
+  if (command == "mouse" && (words.size() == 5 || words.size() == 6)) return Mouse(words);
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
@@ -369,11 +380,12 @@ bool CTestDriver::Key(const QString& key) {
 }
 
 bool CTestDriver::Mouse(const QStringList& words) {
-  CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
+  COleOpenGL* control = ActiveDropView(m_main, words[1].toInt());
   // The control's one child is its GL window.
   QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (surface == nullptr) return false;
-  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), 0.0});
+  const double z = words.size() == 6 ? words[5].toDouble() : 0.0;
+  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), z});
   const QPointF at(screen.x, screen.y);
   const QString& action = words[2];
   const bool right = action.startsWith('r');
@@ -444,7 +456,7 @@ bool CTestDriver::OpenItem(const QStringList& words) {
 }
 
 bool CTestDriver::Drag(const QStringList& words) {
-  CModelCtrl* view = ActiveModelView(m_main, words[3].toInt());
+  COleOpenGL* view = ActiveDropView(m_main, words[3].toInt());
   QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
   if (target == nullptr) return false;
   int row = -1;

@@ -23,16 +23,18 @@ class QSocketNotifier;
 //   key tab|backtab|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> <down|up|move|rdown|rup> <x> <y>
-//                                  the left or right button over the plan point
-//                                  (millimetres) in view 1-4 of the active window
+//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z>]
+//                                  the left or right button over the point
+//                                  (millimetres) in view 1-4 of the active
+//                                  modelling or parts-editor window
 //   pointer <down|move|up> <x> <y>  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
 //                                  view), held from down to up
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
-//                                  onto the point (millimetres) of the view,
+//                                  onto the point (millimetres) of the view
+//                                  of the active modelling or parts-editor window,
 //                                  let go there; a path that begins with "/"
 //                                  starts at the tab's home folder
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked

@@ -248,7 +248,8 @@ CTestReport::CTestReport(QString folder)
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
-  orv::SetFileDialogResponder([this](const orv::FileDialogRequest&) {
+  orv::SetFileDialogResponder([this](const orv::FileDialogRequest& request) {
+    m_fileNames << Q(request.fileName);
     return orv::FileDialogResult{!m_file.isEmpty(), m_file.toStdString(), 1};
   });
 }
@@ -346,6 +347,7 @@ void CTestReport::Write(CMainWindow& window) {
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
   state["opened"] = QJsonArray::fromStringList(m_opened);
   if (!m_probes.empty()) state["probes"] = ProbeWindows(window, m_probes);
+  state["fileNames"] = QJsonArray::fromStringList(m_fileNames);
   state["report"] = m_reports;
   QSaveFile file(QDir(m_folder).filePath("state.json"));
   if (file.open(QIODevice::WriteOnly)) {

@@ -54,6 +54,8 @@ class CTestReport {
   QStringList m_opened;
   std::vector<CVector3D> m_probes;
   bool m_library = true;
+  // The names file dialogs proposed, in turn.
+  QStringList m_fileNames;
   std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
 };

@@ -88,11 +88,14 @@ void CEditFrame::WireEvents(CEditCtrl& view) {
 
 void CEditFrame::LoadDocument(const QString& docType, const QString& /*docName*/) {
   CEditCtrl& first = EditView(0);
+  bool loaded = true;
   if (docType == "Glimra" || docType == "SGA") {
-    first.OpenFile();
+    loaded = first.OpenFile();
   } else if (docType == "DXF") {
-    UnderProgress([&first] { first.OpenFile(); });
+    UnderProgress([&first, &loaded] { loaded = first.OpenFile(); });
   }
+  // The view has said why the file gave nothing; the window goes with its document.
+  if (!loaded) DiscardDocument();
 }
 
 void CEditFrame::OpenDoc(int id) {

@@ -1,13 +1,16 @@
 #include "views/dialogs/LmpDlg.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
+#include "light/app/LightApp.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/ListControls.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr float kMaxBrightness = 100000.0f;
 constexpr float kMaxLength = 10000.0f;
 constexpr float kLineLength = 1000.0f;  // mm, what choosing a line source sets
+constexpr char kWebFilter[] = "配光ﾌｧｲﾙ (*.pwy)|*.pwy||";
 constexpr float kNewLampBrightness = 100.0f;
 constexpr double kNewLampHalfAngle = 20.0;  // degrees at half intensity
 // The lamp's preset byte: 0..14 a preset, anything else user defined.
@@ -138,6 +142,7 @@ CLmpDlg::CLmpDlg(int saveToList, int second, QWidget* parent)
   OnSelChange(kKind, [this] { ChooseKind(); });
   OnSelChange(kMethod, [this] { ChooseMethod(); });
   OnClicked(kSaveToList, [this] { SaveToList(); });
+  OnClicked(kWebFile, [this] { ChooseWebFile(); });
 }
 
 CLmpDlg::~CLmpDlg() = default;
@@ -265,8 +270,9 @@ void CLmpDlg::Refresh() {
   for (const int id : {kSpreadLabel, kSpreadSlider, kSpread, kSpreadUnit, kCutLabel, kCutSlider, kCut, kCutUnit}) {
     EnableItem(id, spot);
   }
-  // Distribution files are read by the lighting engine, which keeps them.
-  EnableItem(kWebFile, false);
+  // A distribution file is chosen while the method is the distribution; its
+  // name is shown, not typed.
+  EnableItem(kWebFile, m_work->m_distribution == CLamp::kDistributionWeb);
   EnableItem(kWebFileName, false);
   SetItemText(kBrightnessUnit, "cd");
   UpdateData(false);
@@ -294,6 +300,7 @@ void CLmpDlg::TakeFields() {
 }
 
 void CLmpDlg::ChoosePreset() {
+  KeepTypedFields();
   const int entry = Item<CComboBox>(kColorList)->GetCurSel();
   if (entry <= 0) {
     m_work->m_preset = kUserDefinedPreset;
@@ -307,6 +314,7 @@ void CLmpDlg::ChoosePreset() {
 }
 
 void CLmpDlg::ChooseColorOfLamp() {
+  KeepTypedFields();
   COLORREF color = m_work->m_color.GetRGB();
   if (!ChooseColor(color, true)) {
     return;
@@ -320,6 +328,7 @@ void CLmpDlg::ChooseColorOfLamp() {
 }
 
 void CLmpDlg::ChooseKind() {
+  KeepTypedFields();
   const int entry = Item<CComboBox>(kKind)->GetCurSel();
   if (entry < 0) {
     return;
@@ -336,6 +345,7 @@ void CLmpDlg::ChooseKind() {
 }
 
 void CLmpDlg::ChooseMethod() {
+  KeepTypedFields();
   const int entry = Item<CComboBox>(kMethod)->GetCurSel();
   if (entry < 0 || kMethods.at(static_cast<size_t>(entry)) == m_work->m_distribution) {
     return;
@@ -344,6 +354,42 @@ void CLmpDlg::ChooseMethod() {
   m_work->Calc();
   RenderPreview();
   Refresh();
+}
+
+void CLmpDlg::KeepTypedFields() {
+  m_name = GetItemText(kName);
+  // A number being typed is kept as it stands; one that does not read yet
+  // leaves the last value, as OK will say.
+  const auto keep = [this](int id, float& value, float most) {
+    bool ok = false;
+    const float typed = QString::fromStdString(GetItemText(id)).trimmed().toFloat(&ok);
+    if (ok && typed >= 0.0f && typed <= most) value = typed;
+  };
+  keep(kBrightness, m_brightness, kMaxBrightness);
+  keep(kLength, m_length, kMaxLength);
+}
+
+void CLmpDlg::ChooseWebFile() {
+  FileDialogRequest request;
+  request.filter = kWebFilter;
+  request.initialDir = theApp.m_folders.lampWeb;
+  const FileDialogResult chosen = RunFileDialog(request);
+  if (!chosen.ok) {
+    return;
+  }
+  const std::filesystem::path file(chosen.path);
+  theApp.m_folders.lampWeb = file.parent_path().string();
+  KeepTypedFields();
+  std::string path = chosen.path;
+  if (COrvLightApp::LoadLampWeb(path, m_work.get()) == 0) {
+    return;
+  }
+  m_name = file.stem().string();
+  m_brightness = m_work->m_intensity;
+  m_fileName = file.filename().string();
+  m_work->Calc();
+  UpdateData(false);
+  RenderPreview();
 }
 
 void CLmpDlg::SaveToList() {

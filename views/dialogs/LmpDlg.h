@@ -81,6 +81,11 @@ class CLmpDlg : public CDialog {
   void ChooseColorOfLamp();
   void ChooseKind();
   void ChooseMethod();
+  // The name, brightness and length as typed so far, so that a choice in a
+  // list, which rewrites the fields, keeps them.
+  void KeepTypedFields();
+  // "配光ﾌｧｲﾙ": a light-distribution file read into the working lamp.
+  void ChooseWebFile();
   void SaveToList();
 
   int m_saveToList;

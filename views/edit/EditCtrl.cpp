@@ -4,22 +4,31 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"
+#include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
+#include "views/control/ElmFlags.h"
 #include "views/control/ValueText.h"
 #include "views/edit/EditEngine.h"
 #include "views/edit/EditViewDoc.h"
 #include "views/edit/EditViewGUI.h"
 #include "views/module/DocList.h"
 #include "views/module/UniqueFileName.h"
+#include "views/tree/ElmTreeCtrl.h"
 
 namespace {
 
 using orv::DispKind;
 using vw::TypeName;
+
+// The engine's paste modes: may this element receive the clipboard, and paste at the pick.
+constexpr int kPasteQuery = 5;
+constexpr int kPasteAtPoint = 6;
 
 // The background of a view of a part.
 constexpr CColor kEditBackground{0.25f, 0.5f, 0.5f};
@@ -517,6 +526,145 @@ void CEditCtrl::OnRButtonDown(unsigned flags, int x, int y) {
   COrvEditApp::UpdateActive(m_doc->m_engine);
   if (const CEditState* state = State()) emit UpdateSelect(TypeName(state->m_selKind), TypeName(state->m_selSub));
   PollInfo();
+}
+
+CElement* CEditCtrl::SelectedElement() const {
+  const CEditState* state = State();
+  if (state == nullptr || state->m_selKind == 0 || state->m_selList.empty()) return nullptr;
+  return state->m_selList.front();
+}
+
+void CEditCtrl::OnRButtonUp(unsigned /*flags*/, int x, int y) {
+  if (m_doc == nullptr || !m_rightButton || SelectedElement() == nullptr) return;
+  m_menuX = x;
+  m_menuY = y;
+  ShowPopupMenu(x, y);
+}
+
+void CEditCtrl::ShowPopupMenu(int x, int y) {
+  CElement* element = SelectedElement();
+  CElmFlags flags;
+  flags.Set(element);
+  bool paste = false;
+  if (flags.pasteTarget) {
+    EditCallFailed([&] { paste = COrvEditApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0; });
+  }
+  const std::vector<orv::MenuItem> items = {
+      {kPopupPaste, "貼り付け(&V)", paste},
+      {kPopupCopy, "ｺﾋﾟｰ(&C)", flags.copyable != 0},
+      {kPopupDelete, "削除(&D)", flags.deletable != 0},
+      {0, {}, true},
+      {kPopupSelectInTree, "階層の選択(&T)", flags.treeSelectable != 0},
+      {kPopupSelectMaterial, "材質の選択(&M)", flags.hasMaterial != 0},
+      {kPopupUnselect, "選択解除(&U)", flags.treeSelectable != 0},
+      {0, {}, true},
+      {kPopupFitView, "視点の最適化(&S)", true},
+      {0, {}, true},
+      {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
+  };
+  const QPoint screen = WindowWidget()->mapToGlobal(QPoint(x, y));
+  const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
+  m_rightButton = 0;
+  if (chosen == 0) return;
+  for (const orv::MenuItem& item : items) {
+    // A disabled item cannot be chosen.
+    if (item.id == chosen && !item.enabled) return;
+  }
+  if (EditCallFailed([&] { OnPopupCommand(chosen); }) && m_doc != nullptr) m_doc->RecoverFromError(0);
+}
+
+namespace {
+
+// The tree item that "階層の選択" shows: a shape's group, else the element's own.
+HTREEITEM TreeItemOf(CElement* element) {
+  if (element != nullptr && element->m_type == kTypePgn) {
+    CElement* owner = static_cast<CPolygon*>(element)->GetOwner();
+    if (owner != nullptr && owner->m_type == kTypeGrp) element = owner;
+  }
+  const CTreeInfo* info = element != nullptr ? element->GetTreeInfo() : nullptr;
+  return info != nullptr ? info->GetItem() : nullptr;
+}
+
+// The tree item that "材質の選択" shows: the shape's texture, else its material.
+HTREEITEM MaterialItemOf(CElement* element) {
+  if (element == nullptr || element->m_type != kTypePgn) return nullptr;
+  const auto* shape = static_cast<CPolygon*>(element);
+  CElement* look = shape->m_pTexture != nullptr ? static_cast<CElement*>(shape->m_pTexture) : shape->m_pMaterial;
+  const CTreeInfo* info = look != nullptr ? look->GetTreeInfo() : nullptr;
+  return info != nullptr ? info->GetItem() : nullptr;
+}
+
+}  // namespace
+
+void CEditCtrl::OnPopupCommand(unsigned id) {
+  if (m_doc == nullptr) return;
+  void* engine = m_doc->m_engine;
+  CElement* element = SelectedElement();
+  const auto changed = [this](bool tree) {
+    m_doc->RedrawAll();
+    if (tree && m_doc->m_tree) m_doc->m_tree->ApplyChanges();
+    PollInfo();
+    emit Update();
+  };
+  switch (id) {
+    case kPopupPaste: {
+      CPC pc;
+      pc.SetPoint(m_menuX, m_menuY);
+      pc.camera = GetRC() != nullptr ? &GetRC()->camera : nullptr;
+      if (COrvEditApp::Paste(engine, nullptr, element, &pc, kPasteAtPoint)) changed(true);
+      break;
+    }
+    case kPopupCopy:
+      COrvEditApp::Copy(engine, element);
+      break;
+    case kPopupDelete:
+      if (COrvEditApp::DeleteElm(engine)) changed(true);
+      break;
+    case kPopupSelectInTree:
+    case kPopupSelectMaterial:
+      if (m_doc->m_tree) {
+        const HTREEITEM item = id == kPopupSelectInTree ? TreeItemOf(element) : MaterialItemOf(element);
+        if (item != nullptr) m_doc->m_tree->SelectItem(item);
+      }
+      break;
+    case kPopupUnselect:
+      COrvEditApp::UnSelect(engine);
+      m_doc->RedrawAll();
+      break;
+    case kPopupFitView: {
+      const CBox3D box = COrvEditApp::GetActiveBB(engine);
+      CRC* rc = GetRC();
+      if (box.IsValid() && rc != nullptr) {
+        rc->camera.Fit(box);
+        rc->SetProjection();
+        rc->LookAt();
+        m_doc->RedrawAll();
+      }
+      break;
+    }
+    case kPopupSettings: {
+      // A placement stands for what it places.
+      CAttach* placement = element != nullptr && element->m_type == kTypePnlAtc ? static_cast<CAttach*>(element)
+                                                                                : nullptr;
+      CElement* target = placement != nullptr ? placement->m_pElm : element;
+      if (target == nullptr) break;
+      if (target->m_type == kTypePrt) {
+        const int edited = COrvEditApp::Open(engine, placement, static_cast<CParts*>(target));
+        if (edited >= 0) emit EditParts(edited);
+        break;
+      }
+      std::unique_ptr<CElement> lamp;
+      if (target->m_type == kTypeLmp) {
+        lamp = CElmTreeCtrl::RunItemDialog(target);
+        if (lamp == nullptr) break;
+      }
+      // The engine takes the edited lamp over.
+      if (COrvEditApp::OpenPrp(engine, target, lamp.release())) changed(target->m_type == kTypePrj);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void CEditCtrl::OnKeyDown(unsigned key, int repeat, unsigned flags) {

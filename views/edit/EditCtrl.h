@@ -50,6 +50,17 @@ class CEditCtrl : public COleOpenGL {
   static constexpr char kProgId[] = "ORVVIEW.EditCtrl.1";
   static constexpr unsigned kTimerId = 1;
   static constexpr unsigned kTimerPeriodMs = 100;
+  // Command ids of the popup menu.
+  enum PopupCommand : unsigned {
+    kPopupPaste = 0xFFF0,
+    kPopupCopy,
+    kPopupDelete,
+    kPopupSelectInTree,
+    kPopupSelectMaterial,
+    kPopupUnselect,
+    kPopupFitView,
+    kPopupSettings,
+  };
 
   // The members with their dispatch identifiers.
   static const orv::DispatchTable& Dispatch();
@@ -141,6 +152,7 @@ class CEditCtrl : public COleOpenGL {
   void OnMouseMove(unsigned flags, int x, int y) override;
   void OnLButtonDblClk(unsigned flags, int x, int y) override;
   void OnRButtonDown(unsigned flags, int x, int y) override;
+  void OnRButtonUp(unsigned flags, int x, int y) override;
   void OnKeyDown(unsigned key, int repeat, unsigned flags) override;
 
  signals:
@@ -175,6 +187,11 @@ class CEditCtrl : public COleOpenGL {
   void SetDisplay(uint8_t CEditState::*field, bool on);
   bool GetDisplay(uint8_t CEditState::*field) const;
   void RedrawThis();
+  // The first selected element, or null.
+  CElement* SelectedElement() const;
+  // The popup menu of the selected element at a point of the view, and its commands.
+  void ShowPopupMenu(int x, int y);
+  void OnPopupCommand(unsigned id);
 
   int m_viewId = 0;
   std::string m_docName;

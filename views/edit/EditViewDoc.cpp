@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -55,7 +56,6 @@ constexpr char kPartExtension[] = "kve";
 constexpr const char* kFilterExtensions[] = {"kve", "jpg", "bmp"};
 constexpr char kPartDataError[] =
     "部品ﾃﾞｰﾀにｴﾗｰが発生しました。\n部品ﾃﾞｰﾀを別名で保存して\nｱﾌﾟﾘｹｰｼｮﾝを終了させることをお勧めします。";
-constexpr char kPathSeparator = '\\';
 
 // The thumbnail: the view cropped to 219 : 180, smoothed at that size and
 // reduced to 73 x 60.
@@ -131,9 +131,9 @@ std::string CEditViewDoc::Create(const std::string& type, const std::string& pat
     return path;
   }
   if (type != kTypeGlimra && type != kTypeSga && type != kTypeDxf) return {};
-  const size_t slash = path.rfind(kPathSeparator);
-  if (slash == std::string::npos) return {};
-  const std::string name = path.substr(slash + 1);
+  // The file name names the document, whichever separator the path was written with.
+  const std::string name = orv::NativePath(path).filename().string();
+  if (name.empty()) return {};
   if (FindDocument(name, kEdit, kNoId) != nullptr) {
     ShowMsg(kMsgInUse, path);
     return {};
@@ -152,16 +152,24 @@ int CEditViewDoc::LoadImport(const std::string& name) {
   auto* doc = static_cast<CEditViewDoc*>(FindDocument(name, kEdit, kNoId));
   if (doc == nullptr) return 1;
   const orv::BusyGuard busy(doc->m_busy);
-  const std::string source = orv::NativePath(doc->m_sourcePath).string();
-  if (doc->m_importType == kTypeGlimra) COrvEditApp::LoadLib(doc->m_engine, source);
-  if (doc->m_importType == kTypeSga) COrvEditApp::LoadRMSGA(doc->m_engine, source);
-  if (doc->m_importType == kTypeDxf) COrvEditApp::LoadDXF(doc->m_engine, source);
-  CParts* part = doc->GetParts();
-  if (part != nullptr) {
-    part->GetTreeInfo()->SetName(name);
-    if (theApp.m_state.m_autoUpdatePattern != 0) part->EnableAutoTexCoord();
-    part->m_view.m_viewNumber = 0;
+  const std::filesystem::path source = orv::NativePath(doc->m_sourcePath);
+  CParts* imported = nullptr;
+  // A library item is three files of one base name beside the .lib file.
+  if (doc->m_importType == kTypeGlimra) {
+    imported = COrvEditApp::LoadLib(doc->m_engine, std::filesystem::path(source).replace_extension().string());
   }
+  if (doc->m_importType == kTypeSga) imported = COrvEditApp::LoadRMSGA(doc->m_engine, source.string());
+  if (doc->m_importType == kTypeDxf) imported = COrvEditApp::LoadDXF(doc->m_engine, source.string());
+  // A file that could not be opened, or that held nothing to draw, opens no
+  // empty editor: the user is told which file it was.
+  if (imported == nullptr || !imported->GetBox().IsValid()) {
+    doc->m_loading = 0;
+    ShowMsg(kMsgUnreadable, doc->m_sourcePath);
+    return 0;
+  }
+  imported->GetTreeInfo()->SetName(name);
+  if (theApp.m_state.m_autoUpdatePattern != 0) imported->EnableAutoTexCoord();
+  imported->m_view.m_viewNumber = 0;
   if (doc->m_tree) doc->m_tree->Build();
   doc->m_loading = 0;
   doc->FitViews();
@@ -234,7 +242,7 @@ int CEditViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
     orv::FileDialogRequest request;
     request.open = false;
     if (m_untitled) {
-      path = theApp.m_folders.parts + kPathSeparator + path;
+      path = (orv::NativePath(theApp.m_folders.parts) / path).string();
       request.initialDir = orv::NativePath(theApp.m_folders.parts).string();
     }
     request.fileName = vw::WithoutExtension(path);

@@ -33,7 +33,8 @@ class CEditViewDoc : public CViewDoc {
   // when the file fails the header check, the name is in use or the type
   // is unknown.
   static std::string Create(const std::string& type, const std::string& path);
-  // Runs the import into the document of that name; 1, also without one.
+  // Runs the import into the document of that name; 1, also without one; 0,
+  // after saying so, when the file gave no part to edit.
   static int LoadImport(const std::string& name);
   // A document on the engine document of that id (a placed part opened for
   // editing); its name, or "" for a negative or unknown id.

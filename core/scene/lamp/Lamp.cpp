@@ -113,6 +113,18 @@ CLamp& CLamp::operator=(const CLamp& other) {
 
 CLamp::~CLamp() = default;
 
+int CLamp::IsEqual(const CLamp* other) const {
+  if (other == nullptr) return 0;
+  const bool equal = GetTreeInfo()->GetName() == other->GetTreeInfo()->GetName() && m_lightType == other->m_lightType &&
+                     m_distribution == other->m_distribution && m_number == other->m_number &&
+                     m_color == other->m_color && m_extraValue1 == other->m_extraValue1 &&
+                     m_intensity == other->m_intensity && m_spotExponent == other->m_spotExponent &&
+                     m_cutoff == other->m_cutoff && m_extraValue3 == other->m_extraValue3 &&
+                     m_length == other->m_length &&
+                     (m_distribution != kDistributionWeb || m_webFileName == other->m_webFileName);
+  return equal ? 1 : 0;
+}
+
 void CLamp::CopyLampValues(const CLamp& other) {
   m_preset = other.m_preset;
   m_lightType = other.m_lightType;
@@ -373,6 +385,27 @@ CLampAry::~CLampAry() = default;
 CLamp* CLampAry::Add(std::unique_ptr<CLamp> lamp) {
   m_lamps.push_back(std::move(lamp));
   return m_lamps.back().get();
+}
+
+CLamp* CLampAry::Add(const CLamp* lamp, int* added) {
+  if (lamp == nullptr) return nullptr;
+  if (added != nullptr) {
+    *added = 0;
+    const auto equal =
+        std::find_if(m_lamps.begin(), m_lamps.end(), [lamp](const auto& held) { return held && held->IsEqual(lamp); });
+    if (equal != m_lamps.end()) return equal->get();
+  }
+  m_lamps.push_back(std::make_unique<CLamp>(*lamp));
+  if (added != nullptr) *added = 1;
+  return m_lamps.back().get();
+}
+
+int CLampAry::Delete(const CLamp* lamp) {
+  const auto equal =
+      std::find_if(m_lamps.begin(), m_lamps.end(), [lamp](const auto& held) { return held && held->IsEqual(lamp); });
+  if (equal == m_lamps.end()) return 0;
+  m_lamps.erase(equal);
+  return 1;
 }
 
 int CLampAry::GetIndex(const CLamp* lamp) const {

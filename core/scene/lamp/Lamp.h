@@ -62,6 +62,11 @@ class CLamp : public CAttachElm {
   int SetupAttach(CAttach* /*attach*/, int /*flag*/) override { return 1; }
 
   void Draw(CRC* rc) override { DrawSymbol(rc); }
+  // 1 when the other lamp gives the same light: name, light type and
+  // distribution, number, colour, the first extra value, intensity, spot
+  // exponent, cut-off, range and length, and for a distribution lamp its
+  // file; else 0 (also for null).
+  int IsEqual(const CLamp* other) const;
   // A placed lamp is picked through its attachment's outline, never itself.
   CDspObj* HitTest(CPC* /*pc*/, const CMatrix3D* /*placement*/) override { return nullptr; }
 
@@ -175,6 +180,12 @@ class CLampAry {
   CLamp* operator[](int i) const { return GetAt(i); }
   // Appends an entry as it is, null included (the readers' way).
   CLamp* Add(std::unique_ptr<CLamp> lamp);
+  // With `added`: sets it to 0 and returns the first equal lamp held (alive
+  // or not), else appends a copy, sets it to 1 and returns the copy. Without
+  // it: appends a copy. Null gives null.
+  CLamp* Add(const CLamp* lamp, int* added);
+  // Deletes and removes the first lamp equal to this one; 0 when none is.
+  int Delete(const CLamp* lamp);
   // Position of this very lamp; -1 for null or when absent.
   int GetIndex(const CLamp* lamp) const;
   void DeleteAll();

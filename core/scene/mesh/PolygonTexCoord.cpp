@@ -40,10 +40,9 @@ int CPolygon::UpdateTexCoord(const CTexture* texture) {
     m_flags |= kTexCoords;
   }
   const CBox3D box = GetBox();
-  const CVector3D extent = box.max - box.min;
-  double w = std::max(extent.x, extent.y);
-  double h = std::max(std::min(extent.x, extent.y), extent.z);
-  if (texture->m_sizeOn != 0) texture->GetSize(w, h);
+  double w = 0.0;
+  double h = 0.0;
+  texture->GetPatternSize(box, w, h);
   const CVector3D centre = box.GetCenter();
   const bool rotate = std::fabs(texture->m_angle) > kRotationTolerance;
   CMatrix2D rotation;

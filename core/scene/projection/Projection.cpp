@@ -100,6 +100,13 @@ int CProjection::SetMatrix(const CMatrix3D& m) {
   return 1;
 }
 
+int CProjection::PlaceOnSurface(const CVector3D& normal, const CVector3D& point) {
+  CMatrix3D frame;
+  frame.SetZAxis(normal.GetUnit());
+  frame.SetOrigin(point);
+  return SetMatrix(frame);
+}
+
 void CProjection::CopyBase(const CProjection& other) {
   CopyElmAttr(other);
   m_kind = other.m_kind;

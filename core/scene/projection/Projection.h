@@ -107,6 +107,9 @@ class CProjection : public CTreeElm {
 
   // Takes a new frame, keeps the inverse in step and rebuilds the shape.
   int SetMatrix(const CMatrix3D& m);
+  // The frame becomes one with its z axis along the normal and its origin
+  // at the point. 1.
+  int PlaceOnSurface(const CVector3D& normal, const CVector3D& point);
   int IsPlanar() const { return m_kind == kPrjKindPlane ? 1 : 0; }
   // Element bytes, tree entry, kind, texture, frame, inverse, angle and size.
   void CopyBase(const CProjection& other);

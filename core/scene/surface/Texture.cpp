@@ -186,6 +186,13 @@ int CTexture::GetSize(double& width, double& height) const {
   return result;
 }
 
+void CTexture::GetPatternSize(const CBox3D& box, double& width, double& height) const {
+  const CVector3D extent = box.max - box.min;
+  width = std::max(extent.x, extent.y);
+  height = std::max(std::min(extent.x, extent.y), extent.z);
+  if (m_sizeOn != 0) GetSize(width, height);
+}
+
 int CTexture::IsEqual(const CTexture* other) const {
   if (!other || std::fabs(other->m_gamma - 1.0) > kGammaTolerance) return 0;
   const bool equal = GetName() == other->GetName() && m_firstOn == other->m_firstOn && m_sizeOn == other->m_sizeOn &&

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/pictures/Color.h"
+#include "core/geometry/primitives/Box.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/os/GlobalMemory.h"
@@ -99,6 +100,10 @@ class CTexture : public CTreeElm {
 
   // The real tile size; a size below 0.001 gives 1000 and the result 0.
   int GetSize(double& width, double& height) const;
+  // The size the pattern takes on a surface of that box: the real tile size
+  // when it has one, else the box's larger horizontal extent by the larger
+  // of its smaller horizontal one and its height.
+  void GetPatternSize(const CBox3D& box, double& width, double& height) const;
   // 1 when the other texture has the same name, switches, sizes, angle,
   // values and colour; 0 for null and for one with a pending gamma.
   int IsEqual(const CTexture* other) const;

@@ -157,4 +157,92 @@ TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEver
   Keep("model_after_edit.png", "partsedit_model_after_edit.png");
 }
 
+// Parts imported by both routes a user has: the file menu's 部品の読み込み
+// and the library pane's 新規作成 on the parts tab: a drawing of six faces
+// on two layers, CRLF with a header section and LF with the entities alone,
+// a library part (.lib beside its .srf and .mtl) and a scene. Each opens a
+// parts-editor window on its part; a file that cannot be read says so and
+// opens nothing.
+TEST_F(ProgramPartsEditScreenshotTest, APartImportedByEitherRouteOpensInThePartsEditor) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  const QByteArray data = ORV_TEST_DATA;
+
+  struct Import {
+    const char* file;
+    const char* click;
+    const char* size[3];
+  };
+  const Import imports[] = {
+      {"box-crlf.dxf", "click mnuFile EdtNew", {"1000", "600", "700"}},
+      {"box-entities-lf.dxf", "press CMainWindow DirNew", {"1000", "600", "700"}},
+      {"chair.lib", "press CMainWindow DirNew", {"100", "100", "5"}},
+      {"table.sga", "click mnuFile EdtNew", {"700", "1100", "1800"}},
+  };
+  int opened = 0;
+  for (const Import& import : imports) {
+    Send("file " + data + "/" + import.file);
+    const QJsonObject state = Send(import.click);
+    ++opened;
+    ASSERT_EQ(state["windows"].toArray().size(), opened) << import.file << QJsonDocument(state).toJson().constData();
+    const QJsonObject window = state["windows"][opened - 1].toObject();
+    EXPECT_EQ(window["caption"].toString(), import.file);
+    EXPECT_TRUE(window["eblDoc"].toBool());
+    EXPECT_TRUE(std::as_const(window)["views"][0]["shown"].toBool());
+    const char* fields[] = {"ValSX", "ValSY", "ValSZ"};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(std::as_const(window)["values"][fields[k]].toString(), import.size[k]) << import.file << fields[k];
+    }
+    EXPECT_TRUE(std::as_const(state)["bands"]["Edit"].toBool());
+    EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+    if (opened == 2) {
+      Send("shot dxf_imported");
+      Keep("dxf_imported.png", "partsedit_dxf_imported.png");
+    }
+  }
+
+  const QByteArray missing = QByteArray::fromStdString((m_folder.Path() / "missing.dxf").string());
+  Send("file " + missing);
+  const QJsonObject state = Send("click mnuFile EdtNew");
+  EXPECT_EQ(state["windows"].toArray().size(), opened);
+  EXPECT_EQ(state["messages"].toArray(),
+            QJsonArray({QString::fromUtf8(missing) + QString::fromUtf8(" は読み込めませんでした。")}));
+}
+
+// An imported part in its window: a face has a popup menu whose 設定 opens
+// the face's settings, a texture dropped on it shows its pattern, and
+// 名前をつけて保存 proposes the part's name in the parts folder.
+TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAndIsSavedIntoThePartsFolder) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
+  ASSERT_EQ(Send("click mnuFile EdtNew")["windows"].toArray().size(), 1);
+
+  // The top face of the box, 700 high, right-clicked.
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 1 rdown 500 300 700");
+  QJsonObject state = Send("mouse 1 rup 500 300 700");
+  EXPECT_TRUE(state["dialogs"].toArray().contains(QString("edt::CShpPrpDlg")))
+      << QJsonDocument(state).toJson().constData();
+  Send("popup none");
+
+  state = Send(QString::fromUtf8("drag 3 /壁/レンガ 1 500 300 700").toUtf8());
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << QJsonDocument(state).toJson().constData();
+  Send("shot texture_dropped");
+  Keep("texture_dropped.png", "partsedit_texture_dropped.png");
+
+  const fs::path saved = m_folder.Path() / "box.kve";
+  Send("file " + QByteArray::fromStdString(saved.string()));
+  state = Send("click mnuFile saveas");
+  const QJsonArray proposed = state["fileNames"].toArray();
+  ASSERT_FALSE(proposed.isEmpty());
+  EXPECT_EQ(proposed.last().toString().toStdString(), (Library() / "Parts" / "box-crlf").string());
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(Window(state)["caption"].toString().toStdString(), saved.string());
+}
+
 }  // namespace

@@ -249,6 +249,57 @@ TEST(LmpDlgTest, DistributionPassesOnlyWithItsMethod) {
   }
 }
 
+// The typed name outlives every list choice, and the distribution method
+// opens the way to a distribution file, which names the lamp after itself.
+TEST(LmpDlgTest, TheTypedNameStaysAndTheDistributionMethodTakesAFile) {
+  std::string asked;
+  const FileDialogHandler previous = SetFileDialogResponder([&asked](const FileDialogRequest& request) {
+    asked = request.filter;
+    return FileDialogResult{true, std::string(ORV_TEST_DATA) + "/down.pwy", 1};
+  });
+  const std::string folder = theApp.m_folders.lampWeb;
+  CLmpDlg dialog(1, 0);
+  dialog.SetData(Lamp("a", CLamp::kLightPoint, CLamp::kDistributionUniform));
+  RunLmpDlg(dialog, [](DialogDriver& d) {
+    d.Type(LmpD::kName, "読書灯");
+    d.Choose(LmpD::kColorList, 2);
+    EXPECT_EQ(d.Text(LmpD::kName), "読書灯");
+    d.Choose(LmpD::kKind, 1);
+    EXPECT_EQ(d.Text(LmpD::kName), "読書灯");
+    EXPECT_FALSE(d.IsEnabled(LmpD::kWebFile));
+    d.Choose(LmpD::kMethod, 2);
+    EXPECT_EQ(d.Text(LmpD::kName), "読書灯");
+    EXPECT_EQ(d.Text(LmpD::kLength), "1000") << "a source-kind choice sets the length";
+    ASSERT_TRUE(d.IsEnabled(LmpD::kWebFile));
+    EXPECT_FALSE(d.IsEnabled(LmpD::kWebFileName));
+    d.Click(LmpD::kWebFile);
+    EXPECT_EQ(d.Text(LmpD::kName), "down");
+    EXPECT_EQ(d.Text(LmpD::kWebFileName), "down.pwy");
+    EXPECT_EQ(d.Text(LmpD::kBrightness), "1200");
+    d.Click(IDOK);
+  });
+  SetFileDialogResponder(previous);
+  EXPECT_EQ(asked, "配光ﾌｧｲﾙ (*.pwy)|*.pwy||");
+  EXPECT_EQ(theApp.m_folders.lampWeb, ORV_TEST_DATA);
+  theApp.m_folders.lampWeb = folder;
+  CLamp lamp;
+  dialog.GetData(lamp);
+  EXPECT_EQ(lamp.GetTreeInfo()->GetName(), "down");
+  EXPECT_EQ(lamp.m_webFileName, "down.pwy");
+  EXPECT_NE(lamp.GetWeb(), nullptr);
+  EXPECT_FLOAT_EQ(lamp.m_intensity, 1200.0f);
+
+  // A typed length stays through a method choice.
+  CLmpDlg line(1, 0);
+  line.SetData(Lamp("b", CLamp::kLightLine, CLamp::kDistributionUniform));
+  RunLmpDlg(line, [](DialogDriver& d) {
+    d.Type(LmpD::kLength, "250");
+    d.Choose(LmpD::kMethod, 1);
+    EXPECT_EQ(d.Text(LmpD::kLength), "250");
+    d.Click(IDOK);
+  });
+}
+
 TEST(LmpDlgTest, SaveToListWritesALampFile) {
   TempFolder folder;
   ListFolder chooser(folder.Path());

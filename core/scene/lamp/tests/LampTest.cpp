@@ -477,6 +477,75 @@ TEST(LampTest, ArrayFindsItsLampsByIdentity) {
   EXPECT_EQ(lamps.GetSize(), 0);
 }
 
+// Equality is the light a lamp gives: each setting that changes it tells two
+// lamps apart; its place, its GL light and its picture do not.
+TEST(LampTest, LampsAreEqualWhenTheyGiveTheSameLight) {
+  const CLamp lamp = MakeLamp();
+  CLamp same = MakeLamp();
+  same.m_position.Set(9.0f, 9.0f, 9.0f);
+  same.m_transform.Translate(1.0, 0.0, 0.0);
+  same.SetLightNo(5);
+  same.m_preset = 7;
+  EXPECT_EQ(lamp.IsEqual(&same), 1);
+  EXPECT_EQ(lamp.IsEqual(nullptr), 0);
+  const std::vector<std::pair<const char*, void (*)(CLamp&)>> changes = {
+      {"name", [](CLamp& l) { l.GetTreeInfo()->SetName("ペンダント"); }},
+      {"light type", [](CLamp& l) { l.m_lightType = CLamp::kLightPoint; }},
+      {"distribution", [](CLamp& l) { l.m_distribution = CLamp::kDistributionSpot; }},
+      {"number", [](CLamp& l) { l.m_number = 13; }},
+      {"colour", [](CLamp& l) { l.m_color.g = 0.6f; }},
+      {"extra value", [](CLamp& l) { l.m_extraValue1 = 1.0f; }},
+      {"intensity", [](CLamp& l) { l.m_intensity = 641.0f; }},
+      {"spot exponent", [](CLamp& l) { l.m_spotExponent = 5.0f; }},
+      {"cut-off", [](CLamp& l) { l.m_cutoff = 0.5f; }},
+      {"range", [](CLamp& l) { l.m_extraValue3 = 2.0f; }},
+      {"length", [](CLamp& l) { l.m_length = 600.0f; }},
+      {"distribution file", [](CLamp& l) { l.m_webFileName = "other.pwy"; }},
+  };
+  for (const auto& [what, change] : changes) {
+    CLamp other = MakeLamp();
+    change(other);
+    EXPECT_EQ(lamp.IsEqual(&other), 0) << what;
+  }
+  // Without a distribution the file name says nothing.
+  CLamp spot = MakeLamp();
+  spot.m_distribution = CLamp::kDistributionSpot;
+  CLamp spotFile = spot;
+  spotFile.m_webFileName = "other.pwy";
+  EXPECT_EQ(spot.IsEqual(&spotFile), 1);
+}
+
+TEST(LampTest, ArrayAddsAnEqualLampOnceAndDeletesByEquality) {
+  CLampAry lamps;
+  const CLamp lamp = MakeLamp();
+  int added = -1;
+  CLamp* first = lamps.Add(&lamp, &added);
+  EXPECT_EQ(added, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, &lamp) << "a copy is held";
+  CLamp again = MakeLamp();
+  again.SetAlive(false);
+  EXPECT_EQ(lamps.Add(&again, &added), first);
+  EXPECT_EQ(added, 0);
+  first->SetAlive(false);
+  EXPECT_EQ(lamps.Add(&lamp, &added), first) << "a dead equal lamp is found as well";
+  EXPECT_EQ(lamps.GetSize(), 1);
+  CLamp other = MakeLamp();
+  other.m_intensity = 10.0f;
+  EXPECT_NE(lamps.Add(&other, &added), first);
+  EXPECT_EQ(added, 1);
+  EXPECT_NE(lamps.Add(&lamp, nullptr), first) << "without the flag a copy is always added";
+  EXPECT_EQ(lamps.GetSize(), 3);
+  EXPECT_EQ(lamps.Add(nullptr, &added), nullptr);
+
+  EXPECT_EQ(lamps.Delete(&other), 1);
+  EXPECT_EQ(lamps.GetSize(), 2);
+  EXPECT_EQ(lamps.Delete(&other), 0);
+  EXPECT_EQ(lamps.GetIndex(first), 0) << "the first equal lamp goes first";
+  EXPECT_EQ(lamps.Delete(&lamp), 1);
+  EXPECT_EQ(lamps.GetIndex(first), -1);
+}
+
 // GL tests: an off-screen context, each test reading back what the lamp set.
 class LampGlTest : public ::testing::Test {
  protected:
