@@ -329,6 +329,15 @@ TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
   CLightDoc loaded(2);
   LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException); });
   EXPECT_TRUE(loaded.rooms.empty());
+
+  // A mesh that claims some two billion polygon records in a file of a few
+  // hundred bytes fails before anything is made for them.
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/kvr/huge-polygon-count.kvr", std::ios::binary);
+  const std::vector<uint8_t> huge{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(huge.empty());
+  CLightDoc hugeDoc(3);
+  LoadBytes(huge, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(hugeDoc, ar), CArchiveException); });
+  EXPECT_TRUE(hugeDoc.rooms.empty());
 }
 
 // A contribution record: a byte, six values and its (group, weight) pairs.
