@@ -74,6 +74,9 @@ struct CSrcElm {
   // point sums them, beyond it the direction table; point-like when the
   // faces turn away from the frame's plane.
   std::vector<std::vector<CVector3D>> faces;
+  // Each face's share of the power per channel, from the mean light its
+  // vertices have still to shoot; empty: every face shoots the power alike.
+  std::vector<std::array<float, 3>> faceWeights;
   double reach = 0.0;
   std::shared_ptr<const CLgtSrcTbl> table;
   uint8_t pointLike = 0;
@@ -310,6 +313,9 @@ class CLgtClc {
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
+  // The faces' weights of a polygon source from its vertices' unshot light,
+  // which the shot then takes: the faces in PreparePgnSource's order.
+  static void WeighPgnFaces(const CLgtPgn& record, CElmClc& rec, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
   // The group's light was given at its power of now: a later dimming change
   // is measured from it, whatever its lamp or material was given when the

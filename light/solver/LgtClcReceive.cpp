@@ -20,6 +20,7 @@
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/PgnAttrFactors.h"
 #include "light/solver/FormFactor.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtClcShot.h"
@@ -306,7 +307,10 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
   r.needOpening = static_cast<uint8_t>(shot.sunPass != 0 && (element.attr.flags & kAttrSunDirect) == 0);
   const bool lampPass = shot.lamp != nullptr;
   const bool ownFixture = lampPass && m == shot.lampMesh;
-  const bool selfLuminous = (element.attr.flags & kAttrLuminous) != 0;
+  // A self-luminous record of the lamp's own fixture glows with it: lit from
+  // either side, without the spot's cut-off and exponent, by its luminous level.
+  const bool glowing = ownFixture && isPgn && (element.attr.flags & kAttrLuminous) != 0;
+  const double glowLevel = glowing ? lgt::GetLumFactor(element.attr) : 1.0;
   const std::array<float, 3> reflect = ownFixture && isPgn ? std::array<float, 3>{} : rec.reflect;
   for (size_t pi = pointBegin; pi < pointEnd && pi < rec.points.size(); ++pi) {
     CRecvPoint& point = rec.points[pi];
@@ -322,17 +326,18 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     CVector3D n = source.frame.DirToLocal(normal);
     const double facing = shot.kind == kShootParallel ? p.Dot(n) : p.Dot(n);
     if (facing > 0.0) {
-      if (!(lampPass && selfLuminous)) continue;
+      if (!glowing) continue;
       n = n * -1.0;
       normal = normal * -1.0;
     }
+    if (glowing) n = n * glowLevel;
     const double r2 = p.Dot(p);
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;
       if (!lampPass && ((p.z <= kBehind && source.pointLike == 0) || r2 <= kBehind * kBehind)) continue;
     }
     const CVector3D t = UnitOf(p);
-    if (shot.kind == kShootSpot && shot.spotCutCos > t.z) continue;
+    if (shot.kind == kShootSpot && !glowing && shot.spotCutCos > t.z) continue;
     double webIntensity = 0.0;
     if (shot.kind == kShootWeb) {
       webIntensity = shot.web->GetIntensity(CVector3F(t));
@@ -381,19 +386,32 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     }
     // Form factor.
     double f = 0.0;
+    // A polygon source near the point: each face by its own share of the power.
+    std::array<double, 3> coloured{};
+    bool byFace = false;
+    const double exponent = glowing ? 0.0 : shot.spotExponent;
     if (shot.kind == kShootParallel) {
       f = -(t.Dot(n));
     } else if (lampPass && source.halfX >= kSizedLamp) {
       f = shot.kind == kShootWeb ? lgt::LineWebFactor(source.halfX, source.size, *shot.web, p, n)
-                                 : lgt::LineFactor(source.halfX, source.size, shot.spotExponent, p, n);
+                                 : lgt::LineFactor(source.halfX, source.size, exponent, p, n);
     } else if (shot.kind == kShootWeb) {
       f = -(t.Dot(n)) * webIntensity / (r2 * kToSquareMetres);
     } else if (lampPass) {
-      const double c = shot.spotExponent > kNoExponent ? std::pow(std::max(t.z, 0.0), shot.spotExponent) : 1.0;
+      const double c = exponent > kNoExponent ? std::pow(std::max(t.z, 0.0), exponent) : 1.0;
       f = -(t.Dot(n)) * c / (r2 * kToSquareMetres);
     } else if (source.table) {
       const bool near = std::abs(p.x) <= source.reach && std::abs(p.y) <= source.reach && std::abs(p.z) <= source.reach;
-      f = near ? FacesFactor(source.faces, p, n) : source.table->Lookup(t) * -(t.Dot(n)) / (r2 * kToSquareMetres);
+      if (near && !source.faceWeights.empty()) {
+        byFace = true;
+        for (size_t k = 0; k < source.faces.size(); ++k) {
+          const double ff = lgt::PolygonFactor(source.faces[k].data(), source.faces[k].size(), p, n);
+          f += ff;
+          for (size_t c = 0; c < 3; ++c) coloured[c] += ff * source.faceWeights[k][c];
+        }
+      } else {
+        f = near ? FacesFactor(source.faces, p, n) : source.table->Lookup(t) * -(t.Dot(n)) / (r2 * kToSquareMetres);
+      }
     } else {
       const double dx = std::max(std::abs(p.x) - source.halfX, 0.0);
       const double dy = std::max(std::abs(p.y) - source.halfY, 0.0);
@@ -408,10 +426,12 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     std::array<float, 3> reflected{};
     for (size_t c = 0; c < 3; ++c) {
       const float tc = dimming != 0 ? trans[0] : trans[c];
-      incident[c] = static_cast<float>(f) * tc * source.power[c];
+      const double fc = byFace ? coloured[c] * weight : f;
+      incident[c] = static_cast<float>(fc) * tc * source.power[c];
       reflected[c] = reflect[c] * incident[c];
       point.light[c] += incident[c];
       point.reflected[c] += reflected[c];
+      if (isPgn) point.unshot[c] += reflected[c];
     }
     if (dimming != 0 && shot.group >= 0) point.groups.Add(shot.group, static_cast<float>(f) * trans[0]);
     sums.sides |= CElmClc::kFront;
