@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/surface/Texture.h"
 #include "light/scene/LgtPanel.h"
+#include "light/tests/ReferenceRoom.h"
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
 
@@ -58,6 +60,9 @@ std::vector<float> AllLight(CLgtClc& clc) {
   std::vector<float> out;
   for (const CMeshClc& mc : clc.records) {
     for (const CElmClc& rec : mc.pats) {
+      for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
+    }
+    for (const CElmClc& rec : mc.pgns) {
       for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
     }
     for (const CRecvPoint& p : mc.quad.verts.points) out.insert(out.end(), p.light.begin(), p.light.end());
@@ -133,6 +138,28 @@ TEST(SolverDriverTest, TheLightIsTheSameOnOneThreadAndOnMany) {
   EXPECT_EQ(run(5), one);
 }
 
+TEST(SolverDriverTest, TheReferenceRoomIsLitBitForBitAlikeOnOneThreadAndOnEveryCore) {
+  // The sky of both windows and the sun: quadtrees that split, parts of many faces.
+  constexpr int32_t kShooters = 3;
+  const auto run = [](int32_t threads) {
+    reference_room::Room room(0);
+    room.clc.threadCount = threads;
+    room.clc.stopMode = CLgtClc::kStopCount;
+    room.clc.iterationLimit = kShooters;
+    room.clc.showProgress = 0;
+    room.clc.Solve(0, 0);
+    size_t cells = 0;
+    for (const CMeshClc& mc : room.clc.records) cells += mc.quad.cells.size();
+    std::vector<float> light = AllLight(room.clc);
+    light.push_back(static_cast<float>(cells));
+    return light;
+  };
+  const std::vector<float> one = run(1);
+  const std::vector<float> all = run(0);
+  ASSERT_EQ(all.size(), one.size());
+  EXPECT_TRUE(std::memcmp(all.data(), one.data(), one.size() * sizeof(float)) == 0);
+}
+
 TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {
   Scene s;
   s.clc.SetStatus(1, 12.345f, 7, 3725);
@@ -202,6 +229,7 @@ TEST(SolverDriverTest, ANestedStopRequestEndsTheRunAfterTheShooterAndAnAbortAtOn
     CMaterial* grey = s.Material(Grey(0.5f));
     CLgtMsh* wall = s.Add(Grid({-2000, 2000, 0}, {4000, 0, 0}, {0, 0, 2000}, 4, 4, grey));
     s.clc.threadCount = 1;
+    s.clc.pumpInterval = std::chrono::milliseconds(0);
     s.Start();
     s.clc.stopMode = CLgtClc::kStopCount;
     s.clc.iterationLimit = 0;
