@@ -9,6 +9,8 @@ namespace {
 
 // The shift that folds a place's hash back into itself between its coordinates.
 constexpr int kMixShift = 29;
+// Base cells along a patch side at most: as many as its stored form can name.
+constexpr int32_t kMaxGridSide = 255;
 // Positions are matched on a grid of this many steps per millimetre.
 constexpr double kKeySteps = 16.0;
 // Coplanar patches: normals within this per component, corner within this of the plane.
@@ -235,7 +237,10 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   const auto edgeCount = [&](size_t i, size_t slot) {
     const std::array<std::array<size_t, 2>, kSides> ends{{{0, 1}, {3, 2}, {0, 3}, {1, 2}}};
     const CVector3D d = m_corners[i][ends[slot][1]] - m_corners[i][ends[slot][0]];
-    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(std::sqrt(d.Dot(d)) / spacing)));
+    const double cells = std::sqrt(d.Dot(d)) / spacing;
+    // A side of no finite length (a damaged file's) gets the most cells a stored grid holds.
+    if (!(cells < kMaxGridSide)) return kMaxGridSide;
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(cells)));
   };
   const auto edgeOf = [&](size_t i, size_t slot) {
     const int32_t e = mesh.patches[i].edge[slot];
