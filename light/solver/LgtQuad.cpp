@@ -11,6 +11,10 @@ namespace {
 constexpr int kMixShift = 29;
 // Base cells along a patch side at most: as many as its stored form can name.
 constexpr int32_t kMaxGridSide = 255;
+// Base cells of a mesh's patches on average at most; more (a damaged file's
+// patches far larger than the spacing) thin every grid alike, so that
+// neighbours still match.
+constexpr double kMaxCellsPerPatch = 256.0;
 // Positions are matched on a grid of this many steps per millimetre.
 constexpr double kKeySteps = 16.0;
 // Coplanar patches: normals within this per component, corner within this of the plane.
@@ -288,20 +292,28 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   }
   // Room for every base grid at once: a wall of many windows has many patches.
   std::vector<std::array<int32_t, 2>> grids(count);
-  size_t corners = 0;
-  size_t cellTotal = 0;
+  double cellTotal = 0.0;
+  double refined = 0.0;
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;
     grids[i] = {std::max(countOf(i, 0), countOf(i, 1)), std::max(countOf(i, 2), countOf(i, 3))};
+    cellTotal += static_cast<double>(grids[i][0]) * grids[i][1];
+    refined += 1.0;
+  }
+  const double budget = refined * kMaxCellsPerPatch;
+  const double thin = cellTotal > budget ? std::sqrt(budget / cellTotal) : 1.0;
+  size_t corners = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    for (int32_t& n : grids[i]) n = std::max<int32_t>(1, static_cast<int32_t>(n * thin));
     corners += static_cast<size_t>(grids[i][0] + 1) * static_cast<size_t>(grids[i][1] + 1);
-    cellTotal += static_cast<size_t>(grids[i][0]) * static_cast<size_t>(grids[i][1]);
   }
   verts.points.reserve(corners);
   before.reserve(corners);
   place.reserve(corners);
   vertPatch.reserve(corners);
   lit.reserve(corners);
-  cells.reserve(cellTotal);
+  cells.reserve(corners);
   m_index.reserve(corners);
   // Base grids and their vertices.
   for (size_t i = 0; i < count; ++i) {
