@@ -356,12 +356,12 @@ namespace {
 
 // Runs a display change on the document's calculation; 1 when it ran.
 template <typename Change>
-int ChangeDisplay(void* doc, Change change) {
+int ChangeDisplay(void* doc, Change change, bool marksModified = true) {
   return Guarded(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || found->clc == nullptr) return 0;
     change(*found->clc, found->state);
-    found->state.modified = 1;
+    if (marksModified) found->state.modified = 1;
     return 1;
   });
 }
@@ -372,7 +372,9 @@ int COrvLightApp::AdjustDisplay(void* doc) {
   return ChangeDisplay(doc, [](CLgtClc& clc, CLightState&) { clc.AdjustDisplay(); });
 }
 int COrvLightApp::SetDisplay(void* doc, int which, int down) {
-  return ChangeDisplay(doc, [&](CLgtClc& clc, CLightState&) { clc.ScaleDisplay(which, down); });
+  // Scaling the exposure or gamma with the keys only changes the view of the light.
+  return ChangeDisplay(
+      doc, [&](CLgtClc& clc, CLightState&) { clc.ScaleDisplay(which, down); }, false);
 }
 int COrvLightApp::SetDisplay(void* doc, int a) {
   return ChangeDisplay(doc, [&](CLgtClc& clc, CLightState& state) { clc.StepDisplay(state.displayType, a); });

@@ -530,15 +530,13 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   const int32_t items = ar.ReadCount(1);
   for (int32_t i = 0; i < items; ++i) doc.lampItems.push_back(LoadLampItem(ar, doc, *clc));
   clc->CollectLamps();
-  // Refined light that does not fit the scene is not taken over: the
-  // document then reopens with a fresh calculation.
+  // Refined light that does not fit its mesh is taken over as near as it
+  // goes for that mesh alone; the rest keeps the light it was stored with.
   const bool computed = !scene.records.empty() || !scene.quads.empty();
   clc->InitRadiosity(true);
   ApplyRecords(*clc, scene.records);
-  bool taken = true;
-  for (const auto& [mesh, quad] : scene.quads) taken = RestoreKvrQuad(*clc, *mesh, quad) && taken;
-  if (!taken) clc->InitRadiosity(true);
-  for (CLampEntry& entry : clc->lamps) entry.shot = computed && taken ? entry.item.reserved : 0;
+  for (const auto& [mesh, quad] : scene.quads) RestoreKvrQuad(*clc, *mesh, quad);
+  for (CLampEntry& entry : clc->lamps) entry.shot = computed ? entry.item.reserved : 0;
   if (version >= kVersionGroups) LoadGroups(ar, doc, *clc, computed);
   doc.display.ApplyTo(clc->display);
   uint8_t tag = Get<uint8_t>(ar);

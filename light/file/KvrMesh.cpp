@@ -32,6 +32,9 @@ constexpr size_t kVertexBytes = 8 * sizeof(float);
 constexpr size_t kPointBytes = 3 * sizeof(double);
 constexpr size_t kMatrixBytes = 16 * sizeof(double);
 constexpr size_t kEdgeBytes = 2 * sizeof(int32_t);
+// The least a polygon record takes in any format: its material index, its
+// face and vertex counts and the flag of its light record.
+constexpr size_t kPgnRecordMinBytes = 3 * sizeof(int32_t) + sizeof(uint8_t);
 constexpr int kCornerCount = 4;
 constexpr int kVersionReceived = 8;
 constexpr uint8_t kQuadtreeForm = 8;
@@ -305,7 +308,8 @@ std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
   ar >> patches >> records >> edges >> points;
   if (patches < 0 || records < 0 || edges < 0 || points < 0) Damaged();
   if (static_cast<uint64_t>(points) * kPointBytes + static_cast<uint64_t>(edges) * kEdgeBytes +
-          static_cast<uint64_t>(patches) * kCornerCount * kVertexBytes >
+          static_cast<uint64_t>(patches) * kCornerCount * kVertexBytes +
+          static_cast<uint64_t>(records) * kPgnRecordMinBytes >
       ar.Remaining())
     throw CArchiveException(CArchiveException::endOfFile);
   mesh->points.resize(static_cast<size_t>(points));

@@ -321,14 +321,51 @@ bool TakeOver(CLgtQuad& quad, std::vector<CElmClc>& pats, const KvrQuadMesh& sto
   return true;
 }
 
+// The light of a mesh whose stored tree does not fit the one made afresh:
+// each vertex of the fresh base grids takes the light of the nearest stored
+// vertex of its plane, and each patch the sums of the form that names it.
+void Approximate(CLgtQuad& quad, std::vector<CElmClc>& pats, const KvrQuadMesh& stored) {
+  std::vector<std::pair<int32_t, const KvrQuadVertex*>> all;  // plane key, vertex
+  for (size_t k = 0; k < stored.corners.size(); ++k) all.emplace_back(stored.cornerKeys[k], &stored.corners[k]);
+  for (size_t k = 0; k < stored.edges.size(); ++k) all.emplace_back(stored.edgeKeys[k], &stored.edges[k]);
+  for (const KvrQuadPatch& f : stored.patches)
+    for (const KvrQuadVertex& v : f.vertices) all.emplace_back(f.key, &v);
+  for (size_t i = 0; i < quad.place.size(); ++i) {
+    const int32_t key = quad.patchKey[static_cast<size_t>(quad.vertPatch[i])];
+    const KvrQuadVertex* nearest = nullptr;
+    double nearestDistance = std::numeric_limits<double>::max();
+    for (const auto& [k, v] : all) {
+      if (k != key) continue;
+      const CVector3D d = quad.place[i] - CVector3D(v->pos[0], v->pos[1], v->pos[2]);
+      if (d.Dot(d) < nearestDistance) {
+        nearestDistance = d.Dot(d);
+        nearest = v;
+      }
+    }
+    if (nearest == nullptr) continue;
+    quad.verts.points[i].light = nearest->light;
+    quad.verts.points[i].groups = nearest->groups;
+    quad.before[i] = quad.verts.points[i];
+  }
+  for (const KvrQuadPatch& f : stored.patches) {
+    const auto i = static_cast<size_t>(f.patch);
+    if (i >= pats.size() || quad.patchKey[i] < 0) continue;
+    CElmClc& rec = pats[i];
+    rec.sides = static_cast<uint8_t>(f.sides);
+    rec.unshot = f.unshot;
+    rec.received = f.received;
+  }
+}
+
 }  // namespace
 
 bool RestoreKvrQuad(CLgtClc& clc, const CLgtMsh& mesh, const KvrQuadMesh& stored) {
   CMeshClc* mc = clc.RecordsOf(&mesh);
   if (mc == nullptr || mc->quad.Empty() || mc->pats.size() != mesh.patches.size()) return false;
-  if (!TakeOver(mc->quad, mc->pats, stored)) {
+  const bool fits = TakeOver(mc->quad, mc->pats, stored);
+  if (!fits) {
     mc->quad.Build(mesh, mc->pats, clc.uniformSpacing);
-    return false;
+    Approximate(mc->quad, mc->pats, stored);
   }
   const auto m = static_cast<int32_t>(mc - clc.records.data());
   mc->quad.BuildOutput();
@@ -337,5 +374,5 @@ bool RestoreKvrQuad(CLgtClc& clc, const CLgtMsh& mesh, const KvrQuadMesh& stored
   for (const CElmClc& rec : mc->pats) received.push_back(rec.received);
   clc.FinishQuadShot(m, 0);
   for (size_t i = 0; i < mc->pats.size(); ++i) mc->pats[i].received = received[i];
-  return true;
+  return fits;
 }

@@ -62,6 +62,7 @@ void LoadKvrRefinement(CArchive& ar, KvrQuadMesh& into);
 KvrQuadPatch LoadKvrQuadPatch(CArchive& ar, int version);
 // Rebuilds the mesh's quadtree from what was read over the one the
 // calculation made afresh: the same splits, every vertex's light and its
-// patches' sums. False, with nothing taken over, when the record does not
-// fit the mesh.
+// patches' sums. False when the record does not fit the mesh: its fresh base
+// grids then take the light of the nearest stored vertices, so that the mesh
+// keeps about the light it had while the rest of the document keeps its own.
 bool RestoreKvrQuad(CLgtClc& clc, const CLgtMsh& mesh, const KvrQuadMesh& stored);

@@ -91,6 +91,7 @@ void CElmClc::ResetLight() {
   for (CRecvPoint& p : points) {
     p.light = emission;
     p.reflected = {};
+    p.unshot = emission;
     p.groups.Clear();
   }
 }

@@ -18,6 +18,7 @@ struct CRecvPoint {
   float weight = 0.0f;               // share of the element's area
   std::array<float, 3> light{};      // incident light of all shots
   std::array<float, 3> reflected{};  // reflected light of all shots
+  std::array<float, 3> unshot{};     // of a polygon vertex: reflected or emitted light not yet shot
   CGroupList groups;                 // light per unit power of each dimming group
 };
 

@@ -17,6 +17,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/WorkPool.h"
 #include "platform/os/MessagePump.h"
 
 namespace {
@@ -318,6 +319,8 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
     if (panel != nullptr && panel->m_type == kTypeWalPnl && panel->mesh != nullptr) selectedObject = panel->mesh.get();
   }
   InitRadiosity(restart != 0 && initArg != 0);
+  // One set of worker threads serves every shot of the run.
+  m_pool = std::make_unique<CWorkPool>(threadCount);
   startTime = static_cast<int32_t>(clock(nullptr));
   ClearStop();
   // The occluders of every shot, hidden sun openings included; it pumps, so a
@@ -390,6 +393,7 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
     state->ratioChanged = 1;
     state->progress = 0.0f;
   }
+  m_pool.reset();
   calculating = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -27,6 +28,7 @@ class CLgtPat;
 class CLgtPgn;
 class CMaterial;
 class CTexture;
+class CWorkPool;
 
 // The daylight defaults of a reset calculation: a site at 0 degrees north and
 // east at noon on the first of January, with the sun's place then.
@@ -74,6 +76,9 @@ struct CSrcElm {
   // point sums them, beyond it the direction table; point-like when the
   // faces turn away from the frame's plane.
   std::vector<std::vector<CVector3D>> faces;
+  // Each face's share of the power per channel, from the mean light its
+  // vertices have still to shoot; empty: every face shoots the power alike.
+  std::vector<std::array<float, 3>> faceWeights;
   double reach = 0.0;
   std::shared_ptr<const CLgtSrcTbl> table;
   uint8_t pointLike = 0;
@@ -262,6 +267,8 @@ class CLgtClc {
   float rayOffset = 0.2f;
   // Threads of the receiver pass; 0 uses every core. Results do not depend on it.
   int32_t threadCount = 0;
+  // During a shot the host's messages are pumped at most this often; tests set 0 to pump at every step.
+  std::chrono::milliseconds pumpInterval{20};
   // Hours of the run's clock; tests set it to run the time rule without waiting.
   std::time_t (*clock)(std::time_t*) = std::time;
 
@@ -274,11 +281,12 @@ class CLgtClc {
     std::array<float, 3> unshot{};
     std::array<float, 3> received{};
   };
-  // A run of patches, or a run of one polygon record's vertices, of one
-  // receiving mesh, with the sums of its elements.
+  // A run of patches, or a run of one polygon record's vertices, or a run of
+  // the vertices of a mesh's quadtree, of one receiving mesh, with the sums of
+  // its elements.
   struct Unit {
     int32_t mesh = 0;
-    uint8_t isPgn = 0;  // 2: the mesh's quadtree
+    uint8_t isPgn = 0;  // 2: vertices begin .. end of the mesh's quadtree
     int32_t begin = 0;
     int32_t end = 0;
     size_t pointBegin = 0;
@@ -294,9 +302,9 @@ class CLgtClc {
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,
                       int32_t elementIndex, bool isPgn, size_t pointBegin, size_t pointEnd, Sums& sums,
                       const std::vector<int32_t>* planeKeys = nullptr, int32_t planeKey = -1);
-  // The quadtree of a mesh receives the shot at its vertices, splits where
-  // the light changes sharply and its new vertices receive too.
-  void ReceiveQuad(const Shot& shot, int32_t mesh, std::atomic<int>& stop, const std::function<void()>& pump);
+  // Vertices begin .. end of a mesh's quadtree receive the shot.
+  void ReceiveQuad(const Shot& shot, int32_t mesh, size_t begin, size_t end, std::atomic<int>& stop,
+                   const std::function<void()>& pump);
   bool Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& receiver,
                std::array<float, 3>& trans) const;
   void BuildRayScene();
@@ -310,6 +318,9 @@ class CLgtClc {
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
+  // The faces' weights of a polygon source from its vertices' unshot light,
+  // which the shot then takes: the faces in PreparePgnSource's order.
+  static void WeighPgnFaces(const CLgtPgn& record, CElmClc& rec, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
   // The group's light was given at its power of now: a later dimming change
   // is measured from it, whatever its lamp or material was given when the
@@ -320,5 +331,7 @@ class CLgtClc {
 
   CRayScene m_rays;
   bool m_raysBuilt = false;
+  // The worker threads of the calculation running, or of a single shot.
+  std::unique_ptr<CWorkPool> m_pool;
   CQuadSplitRule m_splitRule;  // of the shot being received
 };

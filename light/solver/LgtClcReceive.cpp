@@ -1,15 +1,14 @@
 // The receiver pass of one shot: every receiving point of every active mesh
 // that sees the source gets its light, through ray tests against the scene's
-// patches and polygon faces. Meshes receive on a pool of threads; each point
-// is written by the one thread that owns its mesh, in a fixed order, so the
-// results do not depend on the number of threads.
+// patches and polygon faces. Runs of points receive on a pool of threads;
+// each point is written by the one unit that owns it, in a fixed order, and
+// each quadtree splits on one thread, so the results do not depend on the
+// number of threads.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -20,9 +19,11 @@
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/PgnAttrFactors.h"
 #include "light/solver/FormFactor.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtClcShot.h"
+#include "light/solver/WorkPool.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ constexpr int32_t kStopNow = 2;
 constexpr int32_t kPatchesPerUnit = 2;
 // Vertices of one unit of a polygon record.
 constexpr size_t kPointsPerUnit = 16;
-// While the other threads finish, the host's messages are pumped this often.
-constexpr std::chrono::milliseconds kPumpInterval{20};
-// A quadtree unit on the calling thread pumps the host's messages after this many vertices.
+// A quadtree unit on the calling thread offers to pump the host's messages after this many vertices.
 constexpr size_t kPointsPerPump = 8;
+// Vertices of a quadtree in one unit.
+constexpr size_t kQuadPointsPerUnit = 64;
 // A cell splits while an edge is longer than the minimum spacing by this factor.
 constexpr double kSplitMargin = 1.01;
-// The unit of a mesh's quadtree.
+// A unit of a mesh's quadtree vertices.
 constexpr uint8_t kQuadUnit = 2;
 // Each corner of a refined cell carries this share of the cell's area.
 constexpr double kCornerShare = 0.25;
@@ -151,15 +152,19 @@ bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& 
 
 bool CLgtClc::ReceivePass(const Shot& shot) {
   if (!m_raysBuilt) BuildRayScene();
-  // Units of work: a few patches or one polygon record of a receiving mesh.
-  // Every unit takes the source elements in order, so each point sums its
-  // light in the same order whoever receives it.
+  // Units of work: a few patches or a run of one polygon record's vertices of
+  // a receiving mesh, and runs of the vertices of every quadtree. Every unit
+  // takes the source elements in order and each point is written by one
+  // unit, so each point sums its light in the same order whoever receives it.
   std::vector<Unit> units;
+  std::vector<int32_t> quads;  // meshes that receive at their quadtree's vertices
   for (const int32_t m : active) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     if (mesh->dspState == kDisplayHidden) continue;
+    const bool refined = !records[static_cast<size_t>(m)].quad.Empty();
+    if (refined) quads.push_back(m);
     // A mesh with a quadtree receives at its vertices: its other patches are luminous.
-    for (int32_t i = 0; records[static_cast<size_t>(m)].quad.Empty() && i < mesh->PatchCount(); i += kPatchesPerUnit) {
+    for (int32_t i = 0; !refined && i < mesh->PatchCount(); i += kPatchesPerUnit) {
       units.push_back({m, 0, i, std::min(mesh->PatchCount(), i + kPatchesPerUnit), 0, 0, {}});
     }
     for (int32_t i = 0; i < mesh->PgnCount(); ++i) {
@@ -167,12 +172,6 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       for (size_t p = 0; p == 0 || p < points; p += kPointsPerUnit)
         units.push_back({m, 1, i, i + 1, p, p + kPointsPerUnit, {}});
     }
-  }
-  // Then every quadtree, as one unit per mesh.
-  const size_t firstQuad = units.size();
-  for (const int32_t m : active) {
-    if (objects[static_cast<size_t>(m)]->dspState == kDisplayHidden) continue;
-    if (!records[static_cast<size_t>(m)].quad.Empty()) units.push_back({m, kQuadUnit, 0, 0, 0, 0, {}});
   }
   // The split rule of this shot, fixed before the threads start: the display may change meanwhile.
   CQuadSplitRule& rule = m_splitRule;
@@ -183,61 +182,86 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   rule.byBrightness = subdivByBrightness;
   rule.dark = refineThreshold * static_cast<float>(display.exposure);
   rule.bright = refineFactor * static_cast<float>(display.exposure);
-  std::atomic<size_t> next{0};
+  // A shot outside a run (a test's single shooter) brings its own threads.
+  std::unique_ptr<CWorkPool> ownPool = m_pool == nullptr ? std::make_unique<CWorkPool>(threadCount) : nullptr;
+  CWorkPool& pool = m_pool != nullptr ? *m_pool : *ownPool;
   std::atomic<int> stop{0};
-  std::mutex doneMutex;
-  std::condition_variable doneSignal;
-  int32_t working = 0;
-  const auto work = [&] {
-    for (;;) {
-      const size_t i = next.fetch_add(1);
-      if (i >= units.size() || stop.load() == kStopNow) break;
-      ReceiveUnit(shot, units[i], stop);
-    }
-    const std::lock_guard<std::mutex> lock(doneMutex);
-    --working;
-    doneSignal.notify_one();
-  };
-  const auto hardware = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  const int32_t threads = std::min<int32_t>(threadCount > 0 ? threadCount : hardware,
-                                            std::max<int32_t>(1, static_cast<int32_t>(units.size())));
-  std::vector<std::thread> pool;
-  working = threads - 1;
-  for (int32_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  // The calling thread receives too and pumps the host's messages between units.
   bool stopAfter = false;
+  // The calling thread pumps the host's messages between its pieces of work, at most every pumpInterval.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<size_t> done{0};
+  size_t total = units.size();
+  auto lastPump = std::chrono::steady_clock::now();
   const std::function<void()> pump = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump < pumpInterval) return;
+    lastPump = now;
+    if (state != nullptr && total > 0)
+      state->progress = static_cast<float>(std::min(done.load(), total)) / static_cast<float>(total);
     const int32_t request = PumpMessages();
     if (request == kStopNow) stop.store(kStopNow);
     if (request == 1) stopAfter = true;
   };
-  // With other threads at work the calling thread leaves the quadtrees to
-  // them: a quadtree refines and builds its faces without pumping between.
-  const size_t limit = threads > 1 ? firstQuad : units.size();
+  const std::function<void()> none;
+  const auto receive = [&](std::vector<Unit>& work) {
+    pool.Run(
+        work.size(),
+        [&](size_t i) {
+          if (stop.load() == kStopNow) return;
+          ReceiveUnit(shot, work[i], stop, std::this_thread::get_id() == caller ? pump : none);
+          done.fetch_add(1);
+        },
+        pump);
+  };
+  // The quadtrees keep the light they start the shot from; then, round after
+  // round, their new vertices receive and they split where the light changes
+  // sharply, each mesh on one thread, until none splits any more.
+  // A whole mesh's step is long: with workers at hand the calling thread only pumps meanwhile.
+  const bool callerSteps = pool.Threads() == 1;
+  pool.Run(
+      quads.size(), [&](size_t k) { records[static_cast<size_t>(quads[k])].quad.StartShot(); },
+      callerSteps ? none : pump, callerSteps);
+  std::vector<size_t> received(quads.size(), 0);
+  std::vector<uint8_t> splitting(quads.size(), 1);
+  const auto newVertices = [&](std::vector<Unit>& into) {
+    for (size_t k = 0; k < quads.size(); ++k) {
+      if (splitting[k] == 0) continue;
+      const size_t count = records[static_cast<size_t>(quads[k])].quad.place.size();
+      for (size_t v = received[k]; v < count; v += kQuadPointsPerUnit)
+        into.push_back({quads[k], kQuadUnit, 0, 0, v, std::min(count, v + kQuadPointsPerUnit), {}});
+      received[k] = count;
+    }
+  };
+  newVertices(units);
+  total = units.size();
+  receive(units);
   for (;;) {
-    size_t i = next.load();
-    while (i < limit && !next.compare_exchange_weak(i, i + 1)) {
-    }
-    if (i >= limit || stop.load() == kStopNow) break;
-    ReceiveUnit(shot, units[i], stop, pump);
-    if (state != nullptr && !units.empty()) {
-      state->progress = static_cast<float>(std::min(next.load(), units.size())) / static_cast<float>(units.size());
-    }
-    pump();
+    if (stop.load() == kStopNow) break;
+    pool.Run(
+        quads.size(),
+        [&](size_t k) {
+          if (splitting[k] == 0) return;
+          CMeshClc& mc = records[static_cast<size_t>(quads[k])];
+          splitting[k] = static_cast<uint8_t>(mc.quad.Refine(rule, mc.pats) ? 1 : 0);
+        },
+        pump, callerSteps);
+    std::vector<Unit> more;
+    newVertices(more);
+    if (more.empty()) break;
+    total += more.size();
+    receive(more);
   }
-  // The other threads finish their last units; the host's messages keep coming meanwhile.
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(doneMutex);
-      if (doneSignal.wait_for(lock, kPumpInterval, [&] { return working == 0; })) break;
-    }
-    const int32_t request = PumpMessages();
-    if (request == kStopNow) stop.store(kStopNow);
-    if (request == 1) stopAfter = true;
-  }
-  for (std::thread& t : pool) t.join();
+  // Each quadtree's faces and its patches' sums; an abort leaves the faces as they were.
+  pool.Run(
+      quads.size(),
+      [&](size_t k) {
+        if (stop.load() != kStopNow) records[static_cast<size_t>(quads[k])].quad.BuildOutput();
+        FinishQuadShot(quads[k], 1);
+      },
+      pump, callerSteps);
   // The units' sums reach their records in unit order, whoever summed them.
   for (const Unit& unit : units) {
+    if (unit.isPgn == kQuadUnit) continue;
     CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
     std::vector<CElmClc>& recs = unit.isPgn != 0 ? mc.pgns : mc.pats;
     for (size_t k = 0; k < unit.sums.size(); ++k) {
@@ -257,9 +281,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
 void CLgtClc::ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, const std::function<void()>& pump) {
   unit.sums.assign(static_cast<size_t>(unit.end - unit.begin), Sums());
   if (unit.isPgn == kQuadUnit) {
-    // The mesh's patch records are this unit's alone: their sums are taken here, on its thread.
-    ReceiveQuad(shot, unit.mesh, stop, pump);
-    FinishQuadShot(unit.mesh, 1);
+    ReceiveQuad(shot, unit.mesh, unit.pointBegin, unit.pointEnd, stop, pump);
     return;
   }
   CLgtMsh* mesh = objects[static_cast<size_t>(unit.mesh)];
@@ -306,7 +328,10 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
   r.needOpening = static_cast<uint8_t>(shot.sunPass != 0 && (element.attr.flags & kAttrSunDirect) == 0);
   const bool lampPass = shot.lamp != nullptr;
   const bool ownFixture = lampPass && m == shot.lampMesh;
-  const bool selfLuminous = (element.attr.flags & kAttrLuminous) != 0;
+  // A self-luminous record of the lamp's own fixture glows with it: lit from
+  // either side, without the spot's cut-off and exponent, by its luminous level.
+  const bool glowing = ownFixture && isPgn && (element.attr.flags & kAttrLuminous) != 0;
+  const double glowLevel = glowing ? lgt::GetLumFactor(element.attr) : 1.0;
   const std::array<float, 3> reflect = ownFixture && isPgn ? std::array<float, 3>{} : rec.reflect;
   for (size_t pi = pointBegin; pi < pointEnd && pi < rec.points.size(); ++pi) {
     CRecvPoint& point = rec.points[pi];
@@ -322,17 +347,18 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     CVector3D n = source.frame.DirToLocal(normal);
     const double facing = shot.kind == kShootParallel ? p.Dot(n) : p.Dot(n);
     if (facing > 0.0) {
-      if (!(lampPass && selfLuminous)) continue;
+      if (!glowing) continue;
       n = n * -1.0;
       normal = normal * -1.0;
     }
+    if (glowing) n = n * glowLevel;
     const double r2 = p.Dot(p);
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;
       if (!lampPass && ((p.z <= kBehind && source.pointLike == 0) || r2 <= kBehind * kBehind)) continue;
     }
     const CVector3D t = UnitOf(p);
-    if (shot.kind == kShootSpot && shot.spotCutCos > t.z) continue;
+    if (shot.kind == kShootSpot && !glowing && shot.spotCutCos > t.z) continue;
     double webIntensity = 0.0;
     if (shot.kind == kShootWeb) {
       webIntensity = shot.web->GetIntensity(CVector3F(t));
@@ -381,19 +407,32 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     }
     // Form factor.
     double f = 0.0;
+    // A polygon source near the point: each face by its own share of the power.
+    std::array<double, 3> coloured{};
+    bool byFace = false;
+    const double exponent = glowing ? 0.0 : shot.spotExponent;
     if (shot.kind == kShootParallel) {
       f = -(t.Dot(n));
     } else if (lampPass && source.halfX >= kSizedLamp) {
       f = shot.kind == kShootWeb ? lgt::LineWebFactor(source.halfX, source.size, *shot.web, p, n)
-                                 : lgt::LineFactor(source.halfX, source.size, shot.spotExponent, p, n);
+                                 : lgt::LineFactor(source.halfX, source.size, exponent, p, n);
     } else if (shot.kind == kShootWeb) {
       f = -(t.Dot(n)) * webIntensity / (r2 * kToSquareMetres);
     } else if (lampPass) {
-      const double c = shot.spotExponent > kNoExponent ? std::pow(std::max(t.z, 0.0), shot.spotExponent) : 1.0;
+      const double c = exponent > kNoExponent ? std::pow(std::max(t.z, 0.0), exponent) : 1.0;
       f = -(t.Dot(n)) * c / (r2 * kToSquareMetres);
     } else if (source.table) {
       const bool near = std::abs(p.x) <= source.reach && std::abs(p.y) <= source.reach && std::abs(p.z) <= source.reach;
-      f = near ? FacesFactor(source.faces, p, n) : source.table->Lookup(t) * -(t.Dot(n)) / (r2 * kToSquareMetres);
+      if (near && !source.faceWeights.empty()) {
+        byFace = true;
+        for (size_t k = 0; k < source.faces.size(); ++k) {
+          const double ff = lgt::PolygonFactor(source.faces[k].data(), source.faces[k].size(), p, n);
+          f += ff;
+          for (size_t c = 0; c < 3; ++c) coloured[c] += ff * source.faceWeights[k][c];
+        }
+      } else {
+        f = near ? FacesFactor(source.faces, p, n) : source.table->Lookup(t) * -(t.Dot(n)) / (r2 * kToSquareMetres);
+      }
     } else {
       const double dx = std::max(std::abs(p.x) - source.halfX, 0.0);
       const double dy = std::max(std::abs(p.y) - source.halfY, 0.0);
@@ -408,10 +447,12 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     std::array<float, 3> reflected{};
     for (size_t c = 0; c < 3; ++c) {
       const float tc = dimming != 0 ? trans[0] : trans[c];
-      incident[c] = static_cast<float>(f) * tc * source.power[c];
+      const double fc = byFace ? coloured[c] * weight : f;
+      incident[c] = static_cast<float>(fc) * tc * source.power[c];
       reflected[c] = reflect[c] * incident[c];
       point.light[c] += incident[c];
       point.reflected[c] += reflected[c];
+      if (isPgn) point.unshot[c] += reflected[c];
     }
     if (dimming != 0 && shot.group >= 0) point.groups.Add(shot.group, static_cast<float>(f) * trans[0]);
     sums.sides |= CElmClc::kFront;
@@ -425,34 +466,28 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
   }
 }
 
-void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, std::atomic<int>& stop, const std::function<void()>& pump) {
+void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, size_t begin, size_t end, std::atomic<int>& stop,
+                          const std::function<void()>& pump) {
   CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
   const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const std::vector<CElmClc>& pats = records[static_cast<size_t>(m)].pats;
-  quad.StartShot();
   Sums unused;
-  for (size_t first = 0;;) {
-    const size_t count = quad.verts.points.size();
-    for (size_t v = first; v < count; ++v) {
-      if (pump && v > first && (v - first) % kPointsPerPump == 0) pump();
-      if (stop.load() == kStopNow) return;
-      const int32_t patch = quad.vertPatch[v];
-      const auto p = static_cast<size_t>(patch);
-      if (pats[p].luminous != 0) continue;
-      if (m == shot.srcMesh && shot.srcPgn < 0 &&
-          std::find(shot.batchPats.begin(), shot.batchPats.end(), patch) != shot.batchPats.end())
-        continue;
-      const std::array<float, 3> was = quad.verts.points[v].light;
-      for (const CSrcElm& source : shot.elements) {
-        ReceiveElement(shot, source, m, quad.verts, mesh->patches[p], patch, false, v, v + 1, unused, &quad.patchKey,
-                       quad.patchKey[p]);
-      }
-      quad.lit[v] = static_cast<uint8_t>(quad.verts.points[v].light != was);
+  for (size_t v = begin; v < end; ++v) {
+    if (pump && v > begin && (v - begin) % kPointsPerPump == 0) pump();
+    if (stop.load() == kStopNow) return;
+    const int32_t patch = quad.vertPatch[v];
+    const auto p = static_cast<size_t>(patch);
+    if (pats[p].luminous != 0) continue;
+    if (m == shot.srcMesh && shot.srcPgn < 0 &&
+        std::find(shot.batchPats.begin(), shot.batchPats.end(), patch) != shot.batchPats.end())
+      continue;
+    const std::array<float, 3> was = quad.verts.points[v].light;
+    for (const CSrcElm& source : shot.elements) {
+      ReceiveElement(shot, source, m, quad.verts, mesh->patches[p], patch, false, v, v + 1, unused, &quad.patchKey,
+                     quad.patchKey[p]);
     }
-    first = count;
-    if (!quad.Refine(m_splitRule, pats)) break;
+    quad.lit[v] = static_cast<uint8_t>(quad.verts.points[v].light != was);
   }
-  quad.BuildOutput();
 }
 
 void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {

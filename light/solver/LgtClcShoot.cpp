@@ -406,7 +406,10 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   CElmClc& rec = records[static_cast<size_t>(m)].pgns[static_cast<size_t>(index)];
   if (rec.area <= kNoArea) {
     rec.unshot = {};
-    for (CRecvPoint& p : rec.points) p.reflected = {};
+    for (CRecvPoint& p : rec.points) {
+      p.reflected = {};
+      p.unshot = {};
+    }
     return true;
   }
   const CMaterial* material = MaterialOf(record);
@@ -420,12 +423,58 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   e.area = rec.area;
   e.power = rec.unshot;
   rec.unshot = {};
-  if (!PreparePgnSource(record, e)) return true;
+  const bool faces = PreparePgnSource(record, e);
+  WeighPgnFaces(record, rec, e);
+  if (!faces) return true;
   LayGrid(e, shot.levels, false);
   shot.elements.push_back(std::move(e));
   const bool result = ReceivePass(shot);
   KeepGroupPower(shot.group);
   return result;
+}
+
+void CLgtClc::WeighPgnFaces(const CLgtPgn& record, CElmClc& rec, CSrcElm& e) {
+  // Each face's mean unshot light over its vertices, and its area.
+  std::vector<std::array<double, 3>> means;
+  std::vector<double> areas;
+  size_t first = 0;
+  for (const uint8_t size : record.faceSizes) {
+    if (first + size > record.indices.size()) break;
+    if (size == 3 || size == 4) {
+      std::array<double, 3> mean{};
+      std::array<CVector3D, 4> at{};
+      for (size_t k = 0; k < size; ++k) {
+        const auto v = static_cast<size_t>(record.indices[first + k]);
+        at[k] = ToD(record.vtx[v].pos);
+        if (v >= rec.points.size()) continue;
+        for (size_t c = 0; c < 3; ++c) mean[c] += rec.points[v].unshot[c] / static_cast<double>(size);
+      }
+      means.push_back(mean);
+      areas.push_back(size == 4 ? QuadArea(at[0], at[1], at[2], at[3]) : QuadArea(at[0], at[1], at[2], at[2]));
+    }
+    first += size;
+  }
+  for (CRecvPoint& p : rec.points) p.unshot = {};
+  e.faceWeights.clear();
+  // The weights keep the power: their mean over the faces' area is 1 in each channel.
+  double total = 0.0;
+  std::array<double, 3> sum{};
+  for (size_t f = 0; f < means.size(); ++f) {
+    total += areas[f];
+    for (size_t c = 0; c < 3; ++c) sum[c] += areas[f] * means[f][c];
+  }
+  if (total <= 0.0) return;
+  bool even = true;
+  std::vector<std::array<float, 3>> weights(means.size(), {1.0f, 1.0f, 1.0f});
+  for (size_t c = 0; c < 3; ++c) {
+    const double mean = sum[c] / total;
+    if (mean <= kMinUnshot) continue;
+    for (size_t f = 0; f < means.size(); ++f) {
+      weights[f][c] = static_cast<float>(means[f][c] / mean);
+      even = even && weights[f][c] == 1.0f;
+    }
+  }
+  if (!even) e.faceWeights = std::move(weights);
 }
 
 void CLgtClc::KeepGroupPower(int32_t group) {
@@ -469,9 +518,11 @@ bool CLgtClc::PreparePgnSource(const CLgtPgn& record, CSrcElm& e) {
     const CVector3D across = edge.Cross(n);
     if (across.Dot(across) < kNoNormal * kNoNormal) edge = CVector3D(0.0, 1.0, 0.0);
   }
+  // Right-handed: a mirrored frame would turn the faces' winding, and a flat
+  // source would light nothing before it.
   e.frame.z = n;
   e.frame.y = UnitOf(edge.Cross(n));
-  e.frame.x = UnitOf(n.Cross(e.frame.y));
+  e.frame.x = UnitOf(e.frame.y.Cross(n));
   // Faces in the frame, wound against their normals as the contour integral wants them.
   double largest = 0.0;
   for (std::vector<CVector3D>& face : faces) {

@@ -329,6 +329,28 @@ TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
   CLightDoc loaded(2);
   LoadBytes(bytes, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(loaded, ar), CArchiveException); });
   EXPECT_TRUE(loaded.rooms.empty());
+
+  // A mesh that claims some two billion polygon records in a file of a few
+  // hundred bytes fails before anything is made for them.
+  std::ifstream in(std::string(ORV_TEST_DATA) + "/kvr/huge-polygon-count.kvr", std::ios::binary);
+  const std::vector<uint8_t> huge{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(huge.empty());
+  CLightDoc hugeDoc(3);
+  LoadBytes(huge, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(hugeDoc, ar), CArchiveException); });
+  EXPECT_TRUE(hugeDoc.rooms.empty());
+
+  // A patch of a side beyond any length reopens with a base grid a stored form can hold.
+  std::ifstream wide(std::string(ORV_TEST_DATA) + "/kvr/huge-patch-grid.kvr", std::ios::binary);
+  const std::vector<uint8_t> grid{std::istreambuf_iterator<char>(wide), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(grid.empty());
+  CLightDoc gridDoc(4);
+  LoadBytes(grid, [&](CArchive& ar) {
+    try {
+      LoadKvr(gridDoc, ar);
+    } catch (const CArchiveException&) {
+      EXPECT_TRUE(gridDoc.rooms.empty());
+    }
+  });
 }
 
 // A contribution record: a byte, six values and its (group, weight) pairs.
@@ -420,36 +442,55 @@ TEST(KvrFileTest, QuadtreeFormsAndRefinementRecordsAreReadByTheirLayout) {
   LoadBytes(deep, [&](CArchive& ar) { EXPECT_THROW(LoadKvrQuadPatch(ar, 12), CArchiveException); });
 }
 
-TEST(KvrFileTest, RefinedLightThatDoesNotFitTheSceneReopensWithItsSceneAndAFreshCalculation) {
+TEST(KvrFileTest, RefinedLightThatDoesNotFitItsMeshIsTakenOverNearAsItGoesAndTheRestKeepsItsLight) {
   CLightDoc doc(1);
   BuildComputed(doc);
   doc.iconAry.reset();  // its block holds file positions, which the change below moves
   std::vector<uint8_t> bytes = Store(doc);
+  const CLgtMsh& floor = *doc.rooms[0]->panels[0]->mesh;
+  const CLgtMsh& desk = *doc.rooms[0]->panels[0]->parts[0]->mesh;
+  const CLgtQuad& quad = doc.clc->RecordsOf(&floor)->quad;
   // The floor patch's quadtree form becomes one of another grid.
-  const CLgtPat& patch = doc.rooms[0]->panels[0]->mesh->patches[0];
   const std::vector<uint8_t> form = StoreBytes([&](CArchive& ar) {
     ar << uint8_t{1} << uint8_t{8};
-    StoreKvrQuadPatch(ar, doc.clc->RecordsOf(patch.owner)->quad, *doc.clc->RecordOf(&patch), 0);
+    StoreKvrQuadPatch(ar, quad, *doc.clc->RecordOf(&floor.patches[0]), 0);
   });
   const auto at = std::search(bytes.begin(), bytes.end(), form.begin(), form.end());
   ASSERT_NE(at, bytes.end());
-  const std::vector<uint8_t> quad = Concat({{1, 8}, QuadForm(12)});
+  const std::vector<uint8_t> other = Concat({{1, 8}, QuadForm(12)});
   const auto offset = at - bytes.begin();
   bytes.erase(at, at + static_cast<std::ptrdiff_t>(form.size()));
-  bytes.insert(bytes.begin() + offset, quad.begin(), quad.end());
+  bytes.insert(bytes.begin() + offset, other.begin(), other.end());
 
   CLightDoc loaded(2);
   LoadBytes(bytes, [&](CArchive& ar) { LoadKvr(loaded, ar); });
   ASSERT_NE(loaded.clc, nullptr);
+  CLgtClc& back = *loaded.clc;
   ASSERT_EQ(loaded.rooms.size(), 1u);
-  EXPECT_EQ(loaded.rooms[0]->panels[0]->mesh->patches.size(), 1u);
-  EXPECT_EQ(loaded.clc->lamps[1].shot, 0) << "the lamp shoots again";
+  const CLgtMsh& floorBack = *loaded.rooms[0]->panels[0]->mesh;
+  const CLgtMsh& deskBack = *loaded.rooms[0]->panels[0]->parts[0]->mesh;
+  EXPECT_EQ(floorBack.patches.size(), 1u);
+  EXPECT_EQ(back.lamps[1].shot, doc.clc->lamps[1].shot) << "the lamp's light is kept, not shot again";
   int32_t unshot = 0;
-  EXPECT_LT(loaded.clc->RemainingEnergy(unshot), -1.0f) << "nothing has shot";
-  EXPECT_EQ(loaded.clc->groups.GetAt(loaded.clc->groups.FindLamp(loaded.lamps.GetAt(1))).value, 0.5f)
-      << "the dimming groups are the calculation's, as stored";
-  for (const CRecvPoint& p : loaded.clc->RecordsOf(loaded.rooms[0]->panels[0]->mesh.get())->quad.verts.points)
-    ASSERT_EQ(p.light, (std::array<float, 3>{})) << "no vertex keeps stored light";
+  EXPECT_GT(back.RemainingEnergy(unshot), -1.0f) << "the calculation goes on from the stored light";
+  // The desk keeps its light exactly.
+  const CElmClc& deskRec = *doc.clc->RecordOf(&desk.pgns[0]);
+  const CElmClc& deskRecBack = *back.RecordOf(&deskBack.pgns[0]);
+  ASSERT_EQ(deskRecBack.points.size(), deskRec.points.size());
+  for (size_t p = 0; p < deskRec.points.size(); ++p) EXPECT_EQ(deskRecBack.points[p].light, deskRec.points[p].light);
+  // The floor's fresh corners take the light of the stored corners they lie on.
+  const CLgtQuad& quadBack = back.RecordsOf(&floorBack)->quad;
+  bool lit = false;
+  for (size_t k = 0; k < 4; ++k) {
+    const int32_t v = quad.CornerVertex(0, k);
+    const int32_t w = quadBack.CornerVertex(0, k);
+    ASSERT_GE(v, 0);
+    ASSERT_GE(w, 0);
+    EXPECT_EQ(quadBack.verts.points[static_cast<size_t>(w)].light, quad.verts.points[static_cast<size_t>(v)].light);
+    lit = lit || quadBack.verts.points[static_cast<size_t>(w)].light[0] > 0.0f;
+  }
+  EXPECT_TRUE(lit);
+  EXPECT_FALSE(floorBack.patches[0].refined.faceSizes.empty()) << "the fresh cells draw that light";
 }
 
 TEST(KvrFileTest, LightStoredAtPatchCornersReopensInTheRefinedCellsAndTheCalculationGoesOnFromIt) {

@@ -358,7 +358,14 @@ TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithIt
   state.calcFinished = 0;
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, -1), 1);
   EXPECT_EQ(state.calcFinished, 0);
+  // Scaling the exposure changes only the view; switching the ambient term marks the document.
+  state.modified = 0;
+  const double exposure = Doc().clc->display.exposure;
+  EXPECT_EQ(COrvLightApp::SetDisplay(handle, 1, 1), 1);
+  EXPECT_NE(Doc().clc->display.exposure, exposure);
+  EXPECT_EQ(state.modified, 0);
   EXPECT_EQ(COrvLightApp::GetAmbient(handle), 0);
   EXPECT_EQ(COrvLightApp::SetAmbient(handle, 0), 1);
   EXPECT_EQ(COrvLightApp::GetAmbient(handle), 1);
+  EXPECT_EQ(state.modified, 1);
 }

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/surface/Texture.h"
 #include "light/scene/LgtPanel.h"
+#include "light/tests/ReferenceRoom.h"
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
 
@@ -56,6 +60,9 @@ std::vector<float> AllLight(CLgtClc& clc) {
   std::vector<float> out;
   for (const CMeshClc& mc : clc.records) {
     for (const CElmClc& rec : mc.pats) {
+      for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
+    }
+    for (const CElmClc& rec : mc.pgns) {
       for (const CRecvPoint& p : rec.points) out.insert(out.end(), p.light.begin(), p.light.end());
     }
     for (const CRecvPoint& p : mc.quad.verts.points) out.insert(out.end(), p.light.begin(), p.light.end());
@@ -131,6 +138,28 @@ TEST(SolverDriverTest, TheLightIsTheSameOnOneThreadAndOnMany) {
   EXPECT_EQ(run(5), one);
 }
 
+TEST(SolverDriverTest, TheReferenceRoomIsLitBitForBitAlikeOnOneThreadAndOnEveryCore) {
+  // The sky of both windows and the sun: quadtrees that split, parts of many faces.
+  constexpr int32_t kShooters = 3;
+  const auto run = [](int32_t threads) {
+    reference_room::Room room(0);
+    room.clc.threadCount = threads;
+    room.clc.stopMode = CLgtClc::kStopCount;
+    room.clc.iterationLimit = kShooters;
+    room.clc.showProgress = 0;
+    room.clc.Solve(0, 0);
+    size_t cells = 0;
+    for (const CMeshClc& mc : room.clc.records) cells += mc.quad.cells.size();
+    std::vector<float> light = AllLight(room.clc);
+    light.push_back(static_cast<float>(cells));
+    return light;
+  };
+  const std::vector<float> one = run(1);
+  const std::vector<float> all = run(0);
+  ASSERT_EQ(all.size(), one.size());
+  EXPECT_TRUE(std::memcmp(all.data(), one.data(), one.size() * sizeof(float)) == 0);
+}
+
 TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {
   Scene s;
   s.clc.SetStatus(1, 12.345f, 7, 3725);
@@ -200,6 +229,7 @@ TEST(SolverDriverTest, ANestedStopRequestEndsTheRunAfterTheShooterAndAnAbortAtOn
     CMaterial* grey = s.Material(Grey(0.5f));
     CLgtMsh* wall = s.Add(Grid({-2000, 2000, 0}, {4000, 0, 0}, {0, 0, 2000}, 4, 4, grey));
     s.clc.threadCount = 1;
+    s.clc.pumpInterval = std::chrono::milliseconds(0);
     s.Start();
     s.clc.stopMode = CLgtClc::kStopCount;
     s.clc.iterationLimit = 0;
@@ -327,6 +357,94 @@ TEST(SolverDriverTest, ASpotLampLightsOnlyInsideItsCutOff) {
       }
     }
   }
+}
+
+TEST(SolverDriverTest, ASpotsOwnGlowingShadeLightsBeyondTheCutOffByItsLuminousLevel) {
+  // A downward spot whose fixture carries a glowing shade record above the
+  // lamp, far outside the cut-off: the shade receives without cut-off and
+  // exponent, scaled by its level (3: a factor of 3.16), while the reflecting
+  // record beside it keeps to the cut-off.
+  constexpr float kIntensity = 1000.0f;
+  constexpr double kLevelFactor = 3.16;
+  Scene s;
+  auto fixture = std::make_unique<CLgtMsh>();
+  fixture->mtl = s.Material(Grey(0.5f));
+  for (const uint8_t flags : {CLgtClc::kAttrLuminous, uint8_t{0}}) {
+    CLgtPgn& r = fixture->pgns.emplace_back();
+    r.owner = fixture.get();
+    r.attr.flags = flags;
+    r.attr.second = 3;
+    const double x = flags != 0 ? 0.0 : 1000.0;
+    for (const auto& [dx, dy] : {std::pair{-100.0, -100.0}, {100.0, -100.0}, {100.0, 100.0}, {-100.0, 100.0}}) {
+      CLgtVtx v;
+      v.pos = CVector3F(static_cast<float>(x + dx), static_cast<float>(dy), 1200.0f);
+      v.normal = CVector3F(0, 0, flags != 0 ? 1.0f : -1.0f);  // the shade faces away from the lamp below
+      r.vtx.push_back(v);
+    }
+    r.faceSizes = {4};
+    r.indices = {0, 1, 2, 3};
+    r.faceCount = 1;
+  }
+  CLgtMsh* shade = s.Add(std::move(fixture));
+  auto spot = std::make_unique<CLamp>();
+  spot->m_lightType = CLamp::kLightPoint;
+  spot->m_distribution = CLamp::kDistributionSpot;
+  spot->m_spotExponent = 2.0f;
+  spot->m_cutoff = static_cast<float>(30.0 * 3.14159265358979 / 180.0);
+  spot->m_intensity = kIntensity;
+  spot->Calc();
+  s.AddLamp(std::move(spot), {0, 0, 1000}, shade);
+  s.clc.lamps.back().item.placement.SetZAxis({0, 0, -1});
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 1;
+  s.clc.Solve(0, 0);
+  const CMeshClc& mc = *s.clc.RecordsOf(shade);
+  for (const CRecvPoint& p : mc.pgns[0].points) {
+    const CVector3D d = p.pos - CVector3D(0, 0, 1000);
+    const double r2 = d.Dot(d);
+    const double expected = kIntensity * (d.z / std::sqrt(r2)) * kLevelFactor / (r2 * 1e-6);
+    EXPECT_NEAR(p.light[0], expected, expected * 1e-3);
+  }
+  for (const CRecvPoint& p : mc.pgns[1].points) EXPECT_EQ(p.light[0], 0.0f);
+}
+
+TEST(SolverDriverTest, APolygonSourceNearAReceiverShootsEachFaceByItsOwnUnshotColour) {
+  // Two faces side by side, 100 above a floor and facing it: the first has
+  // red light to shoot, the second blue; the shared side's vertices half of each.
+  Scene s;
+  auto source = std::make_unique<CLgtMsh>();
+  source->mtl = s.Material(Grey(0.5f));
+  CLgtPgn& r = source->pgns.emplace_back();
+  r.owner = source.get();
+  for (int j = 0; j < 2; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      CLgtVtx v;
+      v.pos = CVector3F(static_cast<float>(i * 1000), static_cast<float>(j * 1000), 100.0f);
+      v.normal = CVector3F(0, 0, -1);
+      r.vtx.push_back(v);
+    }
+  }
+  r.faceSizes = {4, 4};
+  r.indices = {0, 3, 4, 1, 1, 4, 5, 2};  // each wound to face down
+  r.faceCount = 2;
+  const CLgtMsh* mesh = s.Add(std::move(source));
+  const CLgtMsh* floor = s.Add(Grid({0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, 4, 1, s.Material(Grey(0.0f))));
+  s.Start();
+  CElmClc& rec = s.clc.RecordsOf(mesh)->pgns[0];
+  const std::array<std::array<float, 3>, 3> byColumn{{{1, 0, 0}, {0.5f, 0, 0.5f}, {0, 0, 1}}};
+  for (size_t v = 0; v < rec.points.size(); ++v) rec.points[v].unshot = byColumn[v % 3];
+  rec.unshot = {0.5f, 0.0f, 0.5f};
+  ASSERT_TRUE(s.clc.ShootPgn(0, 0));
+  const std::vector<CElmClc>& pats = s.clc.RecordsOf(floor)->pats;
+  for (const CRecvPoint& p : pats[0].points) {
+    EXPECT_GT(p.light[0], 2.0f * p.light[2]) << "under the red face";
+    EXPECT_EQ(p.light[1], 0.0f);
+  }
+  for (const CRecvPoint& p : pats[3].points) EXPECT_GT(p.light[2], 2.0f * p.light[0]) << "under the blue face";
+  // Between them both faces light the floor: a flat source lights what lies before it.
+  for (const CRecvPoint& p : pats[1].points) EXPECT_GT(p.light[0], 0.0f) << "a flat source lights what lies before it";
+  for (const CRecvPoint& p : rec.points) EXPECT_EQ(p.unshot, (std::array<float, 3>{})) << "the shot took it";
 }
 
 TEST(SolverDriverTest, SelectedFacesOnlyShootsTheSelectedWallPanelAndNoLamp) {

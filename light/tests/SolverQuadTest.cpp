@@ -188,6 +188,7 @@ TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtO
   CLgtMsh* floor = s.Add(Grid({-kHalfRoom, -kHalfRoom, 0}, {a, 0, 0}, {0, a, 0}, 8, 8, s.Material(Grey(0.5f))));
   s.AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
   s.clc.threadCount = 1;
+  s.clc.pumpInterval = std::chrono::milliseconds(0);
   s.clc.uniformSpacing = static_cast<float>(kBaseCell);
   s.Start();
   s.clc.stopMode = CLgtClc::kStopCount;
@@ -208,6 +209,7 @@ TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtO
 TEST(SolverQuadTest, ADisplayChangeDuringAShotDoesNotChangeHowItSplits) {
   Room room(true);
   room.clc.threadCount = 1;
+  room.clc.pumpInterval = std::chrono::milliseconds(0);
   // The change arrives while the lamp's light is received.
   int pumps = 0;
   const orv::PumpHook previous = orv::SetPumpHook([&] {
