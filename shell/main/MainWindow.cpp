@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <vector>
 
 #include "platform/dialogs/DialogFont.h"
 #include "platform/ui/MessageBox.h"
@@ -17,7 +18,6 @@
 #include "shell/app/HostStart.h"
 #include "shell/app/ProgramIcon.h"
 #include "shell/app/ProgramVersion.h"
-#include "shell/app/RegValue.h"
 #include "shell/app/Twips.h"
 #include "shell/app/UserSettings.h"
 #include "shell/bands/BandProcedures.h"
@@ -111,9 +111,6 @@ void CMainWindow::Load() {
   HostLibraryControl();
   HostTreeControl();
 
-  std::string installDirectory;
-  ReadRegValue(kVessaroKey, kInstallDirectoryValue, installDirectory);
-  m_helpPath = installDirectory + "\\";
   setWindowTitle(
       QString::fromUtf8(orv::kApplicationTitle.data(), static_cast<qsizetype>(orv::kApplicationTitle.size())) +
       " Version " + kProgramVersion);
@@ -293,9 +290,14 @@ void CMainWindow::UpdateKvvBand(bool active) { ::UpdateKvvBand(*m_bar, active); 
 void CMainWindow::PrintView() { PrintActiveView(this, m_area->Active(), m_printer); }
 
 bool CMainWindow::DocumentsMayClose() {
+  std::vector<QWidget*> asked;
   for (QWidget* window : m_area->Windows()) {
     const std::optional<QVariant> answer = CallIfPresent(*window, "QueryUnload");
-    if (answer && !answer->toBool()) return false;
+    if (answer && !answer->toBool()) {
+      for (QWidget* willing : asked) CallIfPresent(*willing, "CancelUnload");
+      return false;
+    }
+    asked.push_back(window);
   }
   return true;
 }

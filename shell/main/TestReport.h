@@ -29,6 +29,9 @@ class CTestReport {
   void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
+  // The buttons the next message boxes are answered with, one each, in turn;
+  // the boxes after them take their default button.
+  void AnswerMessages(const QList<int>& buttons) { m_messageAnswers = buttons; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -38,6 +41,7 @@ class CTestReport {
   QHash<QString, int> m_dialogAnswers;
   QHash<QString, QList<int>> m_dialogClicks;
   QString m_file;
+  QList<int> m_messageAnswers;
   QStringList m_messages;
   QStringList m_dialogs;
   QStringList m_opened;

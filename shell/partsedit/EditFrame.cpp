@@ -109,6 +109,7 @@ void CEditFrame::OpenDoc(int id) {
   }
   SetView(&first, true);
   show();
+  ActivateWithDocument();
 }
 
 // Commands.
