@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/dialogs/DialogFont.h"
@@ -199,9 +201,19 @@ void CMainWindow::HostTreeControl() {
 void CMainWindow::RestorePlacement() {
   const double dpi = ScreenDpi(this);
   const auto px = [dpi](float twips) { return TwipsToPixels(twips, dpi); };
-  move(px(GetSettingNumber(kSettings, kMainLeft, 0.0f)), px(GetSettingNumber(kSettings, kMainTop, 0.0f)));
-  resize(px(GetSettingNumber(kSettings, kMainWidth, kDefaultWidth)),
-         px(GetSettingNumber(kSettings, kMainHeight, kDefaultHeight)));
+  QRect placed(px(GetSettingNumber(kSettings, kMainLeft, 0.0f)), px(GetSettingNumber(kSettings, kMainTop, 0.0f)),
+               px(GetSettingNumber(kSettings, kMainWidth, kDefaultWidth)),
+               px(GetSettingNumber(kSettings, kMainHeight, kDefaultHeight)));
+  // A placement larger than the screen, or off it (stored on a larger or
+  // another screen), comes onto the screen whole.
+  if (const QScreen* shown = screen()) {
+    const QRect free = shown->availableGeometry();
+    placed.setSize(placed.size().boundedTo(free.size()));
+    placed.moveLeft(std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
+  }
+  move(placed.topLeft());
+  resize(placed.size());
 }
 
 void CMainWindow::DisableMissingTools() {

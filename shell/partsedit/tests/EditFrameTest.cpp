@@ -304,6 +304,11 @@ TEST_F(EditFrameTest, ACopyOfAPlacedPartOpensUnderItsIdInEveryViewAndAnUnknownId
     EXPECT_EQ(frame.EditView(k).docName(), frame.windowTitle()) << k;
   }
   EXPECT_TRUE(main->Bar().Band("Edit")->IsVisible());
+  // The size fields show the part's size at once.
+  for (const char* field : {"ValSX", "ValSY", "ValSZ"}) {
+    EXPECT_EQ(PageTool(2, field).Text(), frame.EditView(0).Value(field).toStdString()) << field;
+    EXPECT_FALSE(PageTool(2, field).Text().empty()) << field;
+  }
   // The scene pane shows the edited part's tree, not the one shown before.
   EXPECT_TRUE(frame.EditView(0).GetDocument()->IsActiveDocument());
   auto* tree = main->TreePane().findChild<CETreeCtrl*>();

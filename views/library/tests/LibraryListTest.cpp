@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,12 @@ TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenThePartsByTitle) {
     ASSERT_NE(list->Picture(0), nullptr) << list->ListKind();
     EXPECT_EQ(list->Picture(0)->m_width, CLibLst::kPictureWidth);
   }
+  // A caption longer than the narrow pane shows whole under the pointer.
+  const QPoint at = RowCentre(control.Parts(), 7);
+  QHelpEvent help(QEvent::ToolTip, at, control.Parts().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(control.Parts().viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "Chair (old)");
+  QToolTip::hideText();
   // Opening the folder that the order file upper-cased.
   control.Parts().setCurrentRow(0);
   EXPECT_EQ(control.Parts().CurPath(), (parts / "B" / "").string());
