@@ -292,6 +292,15 @@ CBarControl::CBarControl(QMainWindow* window) : QObject(window), m_window(window
     valueRow = true;
     m_window->addToolBar(Qt::TopToolBarArea, band->m_valueBar);
   }
+  // A bar without tools holds the value row open while the band shown has no
+  // fields (lighting, viewer), so that the windows below the bars keep their place.
+  if (valueRow) {
+    m_valueRow = new QToolBar(m_window);
+    m_valueRow->setObjectName("ValueRow");
+    m_valueRow->setMovable(false);
+    m_valueRow->toggleViewAction()->setVisible(false);
+    m_window->addToolBar(Qt::TopToolBarArea, m_valueRow);
+  }
   for (const BarShortcutEntry& shortcut : BarLayoutShortcuts()) {
     CBarBand* band = Band(std::string(shortcut.band));
     CBarTool* tool = band != nullptr ? band->Tool(std::string(shortcut.tool)) : nullptr;
@@ -498,11 +507,14 @@ bool CBarControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CBarControl::Refresh() {
+  int valueRowHeight = 0;
   for (const auto& band : m_bands) {
     band->ApplyVisible();
     band->ApplyPage();
     for (CBarTool* tool : band->Tools()) tool->ApplyState();
+    if (band->m_valueBar != nullptr) valueRowHeight = std::max(valueRowHeight, band->m_valueBar->sizeHint().height());
   }
+  if (m_valueRow != nullptr) m_valueRow->setMinimumHeight(valueRowHeight);
 }
 
 void CBarControl::SetFont(const std::string& family, int points) {

@@ -214,6 +214,8 @@ class CBarControl : public QObject {
   QMainWindow* m_window;
   std::vector<std::unique_ptr<CBarBand>> m_bands;
   std::vector<std::unique_ptr<CBarTool>> m_noBand;
+  // The bar that keeps the value row when no band with fields is shown.
+  QToolBar* m_valueRow = nullptr;
   // The value fields' widgets with their tools, for their key and focus events.
   std::vector<std::pair<QObject*, CBarTool*>> m_fields;
 };

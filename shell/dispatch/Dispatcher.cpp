@@ -134,7 +134,11 @@ void CDispatcher::OpenWith(DocumentKind kind, const QString& path, const std::fu
   QWidget* window = Create(kind, path);
   if (window == nullptr) return;
   firstCall(*window);
-  if (!Loaded(*window)) m_area.Unload(*window);
+  if (Loaded(*window)) {
+    m_area.Front(*window);
+  } else {
+    m_area.Unload(*window);
+  }
 }
 
 void CDispatcher::OpenFile(const QString& path) {
@@ -171,7 +175,10 @@ void CDispatcher::NewModel() {
   const QString name = QString::fromUtf8("ﾓﾃﾞﾘﾝｸﾞ") + QString::number(m_modelCount);
   QWidget* window = Create(DocumentKind::model, {});
   Call(*window, "NewDoc", {QString("New"), name});
-  if (Loaded(*window)) return;
+  if (Loaded(*window)) {
+    m_area.Front(*window);
+    return;
+  }
   // Whatever the failed call created goes with the window; its number is free again.
   if (QObject* view = window->findChild<QObject*>(kFirstModelView)) {
     CallIfPresent(*view, "CloseDoc", {name});

@@ -19,5 +19,7 @@ class CDocumentArea {
   virtual QWidget& Add(std::unique_ptr<QWidget> window) = 0;
   // Closes a window of the area and destroys it.
   virtual void Unload(QWidget& window) = 0;
+  // Makes a window that has its document the active one, in front of the others.
+  virtual void Front(QWidget& window) = 0;
   virtual void Arrange(Arrangement arrangement) = 0;
 };

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <utility>
 
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
@@ -80,15 +81,20 @@ void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
   if (only) m_main.setUpdatesEnabled(false);
   SetView(&first, true);
   show();
-  // The area shows and activates a window as it takes it, before it has a
-  // document: the activation runs again now that view 1 has one.
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) Activation();
+  ActivateWithDocument();
   if (only) {
     Bar().Refresh();
     m_main.setUpdatesEnabled(true);
   }
   LoadDocument(docType, docName);
+}
+
+void CDocFrame::ActivateWithDocument() {
+  // The area shows and activates a window as it takes it, before it has a
+  // document: the activation runs again now that view 1 has one, so that the
+  // bands and the scene tree follow it.
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) Activation();
 }
 
 void CDocFrame::SetView(QObject* view, bool flag) {
@@ -233,9 +239,14 @@ void CDocFrame::Unload() {
   m_eblDoc = false;
 }
 
+bool CDocFrame::QueryUnload() {
+  m_closeAllowed = !m_eblDoc || Call(First(), "CloseDoc", {Caption(*this)}).toBool();
+  return m_closeAllowed;
+}
+
 void CDocFrame::closeEvent(QCloseEvent* event) {
   if (m_eblDoc) {
-    if (!Call(First(), "CloseDoc", {Caption(*this)}).toBool()) {
+    if (!std::exchange(m_closeAllowed, false) && !Call(First(), "CloseDoc", {Caption(*this)}).toBool()) {
       event->ignore();
       return;
     }

@@ -52,6 +52,11 @@ class CDocFrame : public QWidget {
   Q_INVOKABLE void UpdateInfo();
   // A bitmap of the active view; "" when the window is not active.
   Q_INVOKABLE QString GetFB();
+  // Asks view 1 whether the document may close (it offers to save it); a yes
+  // stands for the close that follows, which then asks no second time.
+  Q_INVOKABLE bool QueryUnload();
+  // Another window refused: the yes no longer stands.
+  Q_INVOKABLE void CancelUnload() { m_closeAllowed = false; }
   // Ends the running tool, then saves through view 1 (SaveAs: always ask).
   Q_INVOKABLE void SaveModel(bool SaveAs);
   // Chooses a layout "MltViw1" to "MltViw6"; the current one does nothing.
@@ -99,6 +104,8 @@ class CDocFrame : public QWidget {
   void SetTopBar(QWidget* bar);
   // The kind attached a document by its own way of opening one.
   void MarkLoaded() { m_eblDoc = true; }
+  // Runs the activation again when the window is already the active one.
+  void ActivateWithDocument();
 
   // Toolbar steps every kind shares (DocFrameTools.cpp).
   static bool OneOf(const QString& name, std::initializer_list<const char*> names);
@@ -152,5 +159,6 @@ class CDocFrame : public QWidget {
   CSubWindowWatch* m_watch = nullptr;
   bool m_eblDoc = false;
   bool m_unloaded = false;
+  bool m_closeAllowed = false;
   QString m_layout;
 };

@@ -18,8 +18,9 @@ constexpr int kShareDenominator = 4;
 CSubWindowWatch::CSubWindowWatch(CMainWindow& main, QWidget& window, Reports reports)
     : QObject(&window), m_main(main), m_window(window), m_reports(std::move(reports)) {}
 
-QSize CSubWindowWatch::InitialSize(const CMainWindow& main) {
-  const QSize client = main.Mdi().viewport()->size();
+QSize CSubWindowWatch::InitialSize(const CMainWindow& main) { return Share(main.Mdi().viewport()->size()); }
+
+QSize CSubWindowWatch::Share(const QSize& client) {
   return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};
 }
 

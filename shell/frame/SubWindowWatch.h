@@ -26,6 +26,8 @@ class CSubWindowWatch : public QObject {
 
   // 3/4 of the main window's client area each way.
   static QSize InitialSize(const CMainWindow& main);
+  // The same share of a client area of that size.
+  static QSize Share(const QSize& client);
 
   // Once the window sits in a sub-window of the area: sizes the sub-window,
   // follows its reports and reports it active when it is. Later calls do nothing.

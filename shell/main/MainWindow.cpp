@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "platform/dialogs/DialogFont.h"
 #include "platform/ui/MessageBox.h"
@@ -17,7 +20,6 @@
 #include "shell/app/HostStart.h"
 #include "shell/app/ProgramIcon.h"
 #include "shell/app/ProgramVersion.h"
-#include "shell/app/RegValue.h"
 #include "shell/app/Twips.h"
 #include "shell/app/UserSettings.h"
 #include "shell/bands/BandProcedures.h"
@@ -111,9 +113,6 @@ void CMainWindow::Load() {
   HostLibraryControl();
   HostTreeControl();
 
-  std::string installDirectory;
-  ReadRegValue(kVessaroKey, kInstallDirectoryValue, installDirectory);
-  m_helpPath = installDirectory + "\\";
   setWindowTitle(
       QString::fromUtf8(orv::kApplicationTitle.data(), static_cast<qsizetype>(orv::kApplicationTitle.size())) +
       " Version " + kProgramVersion);
@@ -202,9 +201,19 @@ void CMainWindow::HostTreeControl() {
 void CMainWindow::RestorePlacement() {
   const double dpi = ScreenDpi(this);
   const auto px = [dpi](float twips) { return TwipsToPixels(twips, dpi); };
-  move(px(GetSettingNumber(kSettings, kMainLeft, 0.0f)), px(GetSettingNumber(kSettings, kMainTop, 0.0f)));
-  resize(px(GetSettingNumber(kSettings, kMainWidth, kDefaultWidth)),
-         px(GetSettingNumber(kSettings, kMainHeight, kDefaultHeight)));
+  QRect placed(px(GetSettingNumber(kSettings, kMainLeft, 0.0f)), px(GetSettingNumber(kSettings, kMainTop, 0.0f)),
+               px(GetSettingNumber(kSettings, kMainWidth, kDefaultWidth)),
+               px(GetSettingNumber(kSettings, kMainHeight, kDefaultHeight)));
+  // A placement larger than the screen, or off it (stored on a larger or
+  // another screen), comes onto the screen whole.
+  if (const QScreen* shown = screen()) {
+    const QRect free = shown->availableGeometry();
+    placed.setSize(placed.size().boundedTo(free.size()));
+    placed.moveLeft(std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
+  }
+  move(placed.topLeft());
+  resize(placed.size());
 }
 
 void CMainWindow::DisableMissingTools() {
@@ -293,9 +302,14 @@ void CMainWindow::UpdateKvvBand(bool active) { ::UpdateKvvBand(*m_bar, active); 
 void CMainWindow::PrintView() { PrintActiveView(this, m_area->Active(), m_printer); }
 
 bool CMainWindow::DocumentsMayClose() {
+  std::vector<QWidget*> asked;
   for (QWidget* window : m_area->Windows()) {
     const std::optional<QVariant> answer = CallIfPresent(*window, "QueryUnload");
-    if (answer && !answer->toBool()) return false;
+    if (answer && !answer->toBool()) {
+      for (QWidget* willing : asked) CallIfPresent(*willing, "CancelUnload");
+      return false;
+    }
+    asked.push_back(window);
   }
   return true;
 }

@@ -104,8 +104,6 @@ class CMainWindow : public QMainWindow {
   int m_childCount = 0;
   QPointer<QObject> m_activeKvv;
   int m_kvvCount = 0;
-  // The help path of the program's own help requests: install folder + "\".
-  std::string m_helpPath;
 
   std::unique_ptr<CBarControl> m_bar;
   QMdiArea* m_mdi = nullptr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/frame/SubWindowWatch.h"
+
 namespace {
 
 // The sub-windows that are not minimized, in opening order.
@@ -31,6 +33,25 @@ void Tile(QMdiArea& area, bool rows) {
       const int left = all.width() * i / count;
       shown[static_cast<std::size_t>(i)]->setGeometry(left, 0, all.width() * (i + 1) / count - left, all.height());
     }
+  }
+}
+
+// Each window at the size a new one takes, one title bar lower and further
+// right than the one before, starting again at the top left when the next
+// would leave the area.
+void Cascade(QMdiArea& area) {
+  const std::vector<QMdiSubWindow*> shown = Shown(area);
+  if (shown.empty()) return;
+  const QRect all = area.viewport()->rect();
+  const QSize size = CSubWindowWatch::Share(all.size());
+  const int step = std::max(1, shown.front()->height() - shown.front()->widget()->height());
+  QPoint at(0, 0);
+  for (QMdiSubWindow* window : shown) {
+    if (at.x() + size.width() > all.width() || at.y() + size.height() > all.height()) at = QPoint(0, 0);
+    window->showNormal();
+    window->setGeometry(QRect(at, size));
+    window->raise();
+    at += QPoint(step, step);
   }
 }
 
@@ -66,6 +87,8 @@ QObject* CMdiDocumentArea::Active() const {
 }
 
 QWidget& CMdiDocumentArea::Add(std::unique_ptr<QWidget> window) {
+  m_before = m_area.activeSubWindow();
+  m_beforeMaximized = m_before != nullptr && m_before->isMaximized();
   QWidget& added = *window;
   QMdiSubWindow* frame = m_area.addSubWindow(window.release());
   frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -79,9 +102,23 @@ void CMdiDocumentArea::Unload(QWidget& window) {
     if (frame->widget() == &window) {
       m_area.removeSubWindow(frame);
       delete frame;
-      return;
+      break;
     }
   }
+  if (m_before == nullptr) return;
+  m_area.setActiveSubWindow(m_before);
+  if (m_beforeMaximized) m_before->showMaximized();
+  m_before = nullptr;
+}
+
+void CMdiDocumentArea::Front(QWidget& window) {
+  m_before = nullptr;
+  auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  if (frame == nullptr) return;
+  // Set even while the main window is inactive (a dialog has just closed):
+  // the area brings back its active window when the main window is activated.
+  m_area.setActiveSubWindow(frame);
+  frame->raise();
 }
 
 void CMdiDocumentArea::Arrange(Arrangement arrangement) {
@@ -93,7 +130,7 @@ void CMdiDocumentArea::Arrange(Arrangement arrangement) {
       Tile(m_area, false);
       break;
     case Arrangement::cascade:
-      m_area.cascadeSubWindows();
+      Cascade(m_area);
       break;
     case Arrangement::arrangeIcons:
       LineUpIcons(m_area);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <vector>
 
 #include "shell/dispatch/DocumentArea.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 
 // The document windows as children of the frame's MDI area.
 class CMdiDocumentArea : public CDocumentArea {
@@ -13,7 +15,10 @@ class CMdiDocumentArea : public CDocumentArea {
 
   QObject* Active() const override;
   QWidget& Add(std::unique_ptr<QWidget> window) override;
+  // A window unloaded for want of a document gives the area back as it was
+  // before the window came: the window active then, maximized if it was.
   void Unload(QWidget& window) override;
+  void Front(QWidget& window) override;
   void Arrange(Arrangement arrangement) override;
 
   // Every document window, in the order they were opened.
@@ -21,4 +26,7 @@ class CMdiDocumentArea : public CDocumentArea {
 
  private:
   QMdiArea& m_area;
+  // The window that was active when the last one was added, and its state then.
+  QPointer<QMdiSubWindow> m_before;
+  bool m_beforeMaximized = false;
 };

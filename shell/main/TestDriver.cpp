@@ -210,6 +210,12 @@ bool CTestDriver::Run(const QString& line) {
     m_report.AnswerDialogs(words[1], words[2].toInt(), clicks);
     return true;
   }
+  if (command == "answer") {
+    QList<int> buttons;
+    for (const QString& button : words.mid(1)) buttons << button.toInt();
+    m_report.AnswerMessages(buttons);
+    return true;
+  }
   if (command == "file") {
     m_report.AnswerFiles(words.size() > 1 ? words.mid(1).join(' ') : QString());
     return true;
@@ -242,6 +248,10 @@ bool CTestDriver::Run(const QString& line) {
   }
   if (command == "expand") {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
+    return true;
+  }
+  if (command == "maximize") {
+    if (QMdiSubWindow* active = m_main.Mdi().activeSubWindow()) active->showMaximized();
     return true;
   }
   if (command == "close") {

@@ -42,6 +42,8 @@ class QSocketNotifier;
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
 //                                  ids are clicked in turn
+//   answer <button> ...            the buttons (IDYES 6, IDNO 7, IDCANCEL 2 ...)
+//                                  the next message boxes are answered with
 //   file <path>                    what file dialogs answer
 //   shot <name> [<class>]          a picture of the main window, or of a shown
 //                                  window of the class, <name>.png
@@ -49,6 +51,7 @@ class QSocketNotifier;
 //   press <class> <id> [<n>]       the n-th (from 0) shown button of that id in
 //                                  a shown window of the class clicked
 //   expand                         every node of the scene tree pane opened
+//   maximize                       the active document window is maximized
 //   close                          the active document window is closed
 //   camera <ex> <ey> <ez> <tx> <ty> <tz>
 //                                  the active lighting window's view looks

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -237,7 +239,7 @@ CTestReport::CTestReport(QString folder)
   QDir().mkpath(m_folder);
   orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned flags) {
     m_messages << Q(text);
-    return orv::DefaultButton(flags);
+    return m_messageAnswers.isEmpty() ? orv::DefaultButton(flags) : m_messageAnswers.takeFirst();
   });
   orv::SetModalHook([this](QDialog& dialog) {
     const QString name = dialog.metaObject()->className();
@@ -369,6 +371,7 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   QJsonObject bands;
   QJsonObject tools;
   QJsonObject combos;
+  QJsonObject texts;  // the value fields that show a text, by band and name
   for (CBarBand* band : window.Bar().Bands()) {
     bands[Q(band->Name())] = band->IsVisible();
     QJsonObject enabled;
@@ -378,14 +381,18 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
       if (tool->Kind() == BarToolKind::Combo) {
         combos[Q(tool->Name())] = QJsonObject{{"index", tool->ListIndex()}, {"text", Q(tool->Text())}};
       }
+      if (tool->Kind() == BarToolKind::Text && !tool->Text().empty())
+        texts[Q(band->Name() + "/" + tool->Name())] = Q(tool->Text());
     }
     tools[Q(band->Name())] = enabled;
   }
   state["bands"] = bands;
   state["tools"] = tools;
   state["combos"] = combos;
+  state["texts"] = texts;
   state["status"] = window.StatusText();
   state["childCount"] = window.ChildCount();
+  state["area"] = Rect(window.Mdi().geometry());
   QJsonObject checked;
   for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light", "Kvv"}) {
     QJsonObject tools;
@@ -396,11 +403,20 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   }
   state["checked"] = checked;
   QJsonArray windows;
+  const QList<QMdiSubWindow*> stacked = window.Mdi().subWindowList(QMdiArea::StackingOrder);
   for (QWidget* document : window.Area().Windows()) {
-    if (auto* frame = qobject_cast<CModelFrame*>(document)) windows.append(DescribeModelWindow(*frame));
-    if (auto* frame = qobject_cast<CEditFrame*>(document)) windows.append(DescribeEditWindow(*frame));
-    if (auto* frame = qobject_cast<CLightFrame*>(document)) windows.append(DescribeLightWindow(*frame));
-    if (auto* frame = qobject_cast<CKvvFrame*>(document)) windows.append(DescribeKvvWindow(*frame));
+    QJsonObject described;
+    if (auto* frame = qobject_cast<CModelFrame*>(document)) described = DescribeModelWindow(*frame);
+    if (auto* frame = qobject_cast<CEditFrame*>(document)) described = DescribeEditWindow(*frame);
+    if (auto* frame = qobject_cast<CLightFrame*>(document)) described = DescribeLightWindow(*frame);
+    if (auto* frame = qobject_cast<CKvvFrame*>(document)) described = DescribeKvvWindow(*frame);
+    // Its frame in the document area, and whether it lies on top of the others.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(document->parentWidget())) {
+      described["frame"] = Rect(sub->geometry());
+      described["front"] = !stacked.isEmpty() && stacked.back() == sub;
+      described["maximized"] = sub->isMaximized();
+    }
+    windows.append(described);
   }
   state["windows"] = windows;
   return state;

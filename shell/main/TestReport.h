@@ -40,6 +40,9 @@ class CTestReport {
   // Whether the reports picture the library pane on each tab and list its
   // items (on at the start); off, a report takes a third of the time.
   void ShowLibrary(bool shown) { m_library = shown; }
+  // The buttons the next message boxes are answered with, one each, in turn;
+  // the boxes after them take their default button.
+  void AnswerMessages(const QList<int>& buttons) { m_messageAnswers = buttons; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -49,6 +52,7 @@ class CTestReport {
   QHash<QString, int> m_dialogAnswers;
   QHash<QString, QList<int>> m_dialogClicks;
   QString m_file;
+  QList<int> m_messageAnswers;
   QStringList m_messages;
   QStringList m_dialogs;
   QStringList m_opened;

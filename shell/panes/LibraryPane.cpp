@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kTabStyle[] = "QTabBar::tab { padding: 2px 1px; min-width: 0px; }";
+constexpr char kTabStyle[] = "QTabBar::tab { padding: 2px 0px; margin: 0px; min-width: 0px; }";
 // The lists' face, in which the four captions fit the pane side by side.
 constexpr char kTabFont[] = "ＭＳ ゴシック";
 constexpr int kTabPoints = 9;
@@ -30,15 +30,17 @@ QToolButton* Button(QWidget& pane, const char* name, const char* icon, const cha
 }  // namespace
 
 CLibraryPane::CLibraryPane(QWidget& pane, const KeyForward& forward) : QObject(&pane) {
-  QToolButton* dirHome = Button(pane, "DirHome", "home", "ﾎｰﾑ");
-  m_dirUp = Button(pane, "DirUp", "up", "上のﾌｫﾙﾀﾞ");
-  QToolButton* dirOpen = Button(pane, "DirOpen", "open", "ﾌｫﾙﾀﾞを開く");
-  QToolButton* dirNew = Button(pane, "DirNew", "new", "新規作成");
+  QToolButton* dirHome = Button(pane, "DirHome", "home", "ﾎｰﾑﾌｫﾙﾀﾞへ");
+  m_dirUp = Button(pane, "DirUp", "up", "1つ上のﾌｫﾙﾀﾞへ");
+  QToolButton* dirOpen = Button(pane, "DirOpen", "open", "ﾌｫﾙﾀﾞの選択");
+  QToolButton* dirNew = Button(pane, "DirNew", "new", "新規に作成");
   m_tabs = new QTabBar(&pane);
   m_tabs->setObjectName("ImageTab");
   for (const char* caption : kTabs) m_tabs->addTab(QString::fromUtf8(caption));
   // Four tabs side by side in the narrow pane.
   m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
+  m_tabs->setExpanding(true);
   m_tabs->setStyleSheet(kTabStyle);
   m_tabs->setFont(orv::DialogFont(kTabFont, kTabPoints));
   m_control = new CImageCtrl(&pane);

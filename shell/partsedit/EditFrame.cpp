@@ -112,6 +112,7 @@ void CEditFrame::OpenDoc(int id) {
   }
   SetView(&first, true);
   show();
+  ActivateWithDocument();
 }
 
 // Commands.

@@ -67,6 +67,7 @@ TEST_F(DispatcherTest, NewModelsAreNumberedAndAFailedOneGivesItsNumberBack) {
                         "DeleteDocument(ﾓﾃﾞﾘﾝｸﾞ2)", "Unload", "Add", "NewDoc(New, ﾓﾃﾞﾘﾝｸﾞ2)"}));
   EXPECT_EQ(m_dispatcher.ModelCount(), 2);
   EXPECT_EQ(m_area.m_windows.size(), 2u);
+  EXPECT_EQ(m_area.m_front, m_area.m_windows.back().get());
 }
 
 TEST_F(DispatcherTest, FilesOpenInTheWindowOfTheirEnding) {
@@ -85,10 +86,13 @@ TEST_F(DispatcherTest, FilesOpenInTheWindowOfTheirEnding) {
   };
   for (const auto& c : cases) {
     m_log.clear();
+    m_area.m_front = nullptr;
     m_dispatcher.OpenFile(QString::fromUtf8(c.path));
     Log expected;
     for (const char* line : c.log) expected << QString::fromUtf8(line);
     EXPECT_EQ(m_log, expected) << c.path;
+    // A window that has its document comes to the front.
+    EXPECT_EQ(m_area.m_front, c.log.empty() || c.log.size() == 1 ? nullptr : m_area.m_windows.back().get()) << c.path;
   }
 }
 
@@ -97,6 +101,7 @@ TEST_F(DispatcherTest, AWindowThatAttachesNothingIsUnloaded) {
   m_dispatcher.OpenFile("/d/lit.kvr");
   EXPECT_EQ(m_log, Log({"Add", "NewDoc(, /d/lit.kvr)", "Unload"}));
   EXPECT_TRUE(m_area.m_windows.empty());
+  EXPECT_EQ(m_area.m_front, nullptr);
 }
 
 TEST_F(DispatcherTest, AKindWithoutItsWindowSaysSoAndOpensNothing) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,20 @@ TEST_F(MainWindowTest, ThePlacementIsStoredOnCloseUnlessMinimizedAndRestored) {
     EXPECT_TRUE(window.close());
   }
   EXPECT_FLOAT_EQ(GetSettingNumber("Settings", "MainWidth", -1), static_cast<float>(PixelsToTwips(700, dpi)));
+}
+
+// A placement stored on a larger screen, partly off this one, comes onto it whole.
+TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenFitsIt) {
+  SaveSettingNumber("Settings", "MainLeft", -3000.0f);
+  SaveSettingNumber("Settings", "MainTop", 600.0f);
+  SaveSettingNumber("Settings", "MainWidth", 90000.0f);
+  SaveSettingNumber("Settings", "MainHeight", 60000.0f);
+  CMainWindow window;
+  window.Load();
+  ASSERT_NE(window.screen(), nullptr);
+  const QRect free = window.screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(QRect(window.pos(), window.size())))
+      << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
 }
 
 TEST_F(MainWindowTest, ADocumentWindowThatRefusesKeepsEveryWindowOpen) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
 #include <filesystem>
+#include <utility>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
+#include "shell/app/Twips.h"
 #include "shell/bands/ToolKeys.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
@@ -53,6 +57,9 @@ TEST_F(PanesTest, TabsChooseTheListAndUpIsEnabledAwayFromHome) {
   EXPECT_EQ(pane.Tabs().count(), 4);
   EXPECT_EQ(pane.Tabs().tabText(1), "質感");
   EXPECT_FALSE(pane.DirUp().isEnabled());
+  const std::pair<const char*, const char*> tips[] = {
+      {"DirUp", "1つ上のﾌｫﾙﾀﾞへ"}, {"DirHome", "ﾎｰﾑﾌｫﾙﾀﾞへ"}, {"DirOpen", "ﾌｫﾙﾀﾞの選択"}, {"DirNew", "新規に作成"}};
+  for (const auto& [name, tip] : tips) EXPECT_EQ(box.findChild<QToolButton*>(name)->toolTip(), tip) << name;
 
   pane.Tabs().setCurrentIndex(1);
   EXPECT_EQ(control.CurrentList()->ListKind(), 2);
@@ -72,6 +79,26 @@ TEST_F(PanesTest, TabsChooseTheListAndUpIsEnabledAwayFromHome) {
   QKeyEvent plain(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier);
   QCoreApplication::sendEvent(&pane.DirUp(), &plain);
   EXPECT_EQ(m_keys, QStringList({QString("70/%1").arg(kAltKey), "70/0"}));
+}
+
+// The pane is as narrow as the main window makes it; the four tabs still
+// show their captions whole, side by side.
+TEST_F(PanesTest, TheFourTabsFitTheNarrowPane) {
+  constexpr double kPaneTwips = 1695.0;
+  QFrame box;
+  box.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  box.setFixedWidth(TwipsToPixels(kPaneTwips, ScreenDpi(&box)));
+  box.resize(box.width(), 400);
+  CLibraryPane pane(box, m_forward);
+  box.show();
+  QCoreApplication::processEvents();
+  const QTabBar& tabs = pane.Tabs();
+  const QFontMetrics metrics(tabs.font());
+  for (int tab = 0; tab < tabs.count(); ++tab) {
+    const QRect rect = tabs.tabRect(tab);
+    EXPECT_LE(rect.right(), tabs.width() - 1) << tab;
+    EXPECT_GE(rect.width(), metrics.horizontalAdvance(tabs.tabText(tab))) << tab;
+  }
 }
 
 // The shell turns the JPEG picture into a BMP file and gives it back; the

@@ -123,10 +123,13 @@ class RecordingArea : public CDocumentArea {
   QObject* Active() const override { return m_active; }
   QWidget& Add(std::unique_ptr<QWidget> window) override;
   void Unload(QWidget& window) override;
+  void Front(QWidget& window) override { m_front = &window; }
   void Arrange(Arrangement arrangement) override;
 
   std::vector<std::unique_ptr<QWidget>> m_windows;
   QObject* m_active = nullptr;
+  // The window last brought to the front.
+  QWidget* m_front = nullptr;
 
  private:
   QStringList& m_log;

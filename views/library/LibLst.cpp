@@ -1,11 +1,13 @@
 #include "views/library/LibLst.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -110,6 +112,17 @@ class CLibLst::Delegate : public QStyledItemDelegate {
       painter->drawText(rect.left() + kPictureLeft, top + metrics.ascent(), caption);
     }
     painter->restore();
+  }
+
+  // The narrow pane cuts long captions at its edge: the pointer shows them whole.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    const int row = index.row();
+    if (event->type() != QEvent::ToolTip || row < 0 || static_cast<size_t>(row) >= m_list.m_names.size()) {
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    QToolTip::showText(event->globalPos(), QString::fromStdString(m_list.Caption(row)), view);
+    return true;
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "views/library/PrtLst.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/scene/surface/Bmp.h"
@@ -28,7 +29,11 @@ int CPrtLst::Load(const std::string& select) {
   if (!ListFolders()) return 0;
   ClearItems();
   std::vector<std::string> files = ItemFiles();
-  // Sorted by title: the paths share their folder, so the file names decide.
+  // By title: "Chair" before "Chair (old)", which the whole file names would
+  // put the other way round (a space sorts before the dot).
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return CompareFolderKeys(fs::path(a).stem().string(), fs::path(b).stem().string()) < 0;
+  });
   for (const std::string& path : files) {
     if (CheckDocHeader(path, kDocHeaderAny, kPartsKind, kPartsVersion) != kDocHeaderOk) continue;
     AddItem(fs::path(path).stem().string(), path);

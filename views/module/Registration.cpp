@@ -39,6 +39,8 @@ const std::vector<ControlRegistration>& ModuleClasses() {
       {"{C88F4EAC-30AA-459D-B1F8-EB2C763226E7}", "ORVVIEW.ModelPropPage.1", "Model Property Page"},
       {"{5E0A6D1C-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditCtrl.1", "Edit Control"},
       {"{5E0A6D1D-7B3F-4C59-9A2E-3D8F41B6C027}", "ORVVIEW.EditPropPage.1", "Edit Property Page"},
+      {"{3B7E52A0-9C46-4E0B-8F15-6D2A90C4E7B3}", "ORVVIEW.LightCtrl.1", "Light Control"},
+      {"{3B7E52A1-9C46-4E0B-8F15-6D2A90C4E7B3}", "ORVVIEW.LightPropPage.1", "Light Property Page"},
       {"{FD11FC78-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImageCtrl.1", "Image Control"},
       {"{FD11FC79-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ImagePropPage.1", "Image Property Page"},
       {"{FD11FC74-3566-11D2-8013-00C04F7A9C5D}", "ORVVIEW.ETreeCtrl.1", "Tree Control"},

@@ -253,6 +253,26 @@ TEST_F(BarControlTest, EveryValueFieldOfAPageIsInReachAtTheFirstStartWidth) {
   EXPECT_TRUE(model->ValueBar()->isHidden()) << "the fields go with their band";
 }
 
+// Switching between windows of different kinds shows another document bar;
+// the windows below the bars stay where they were.
+TEST_F(BarControlTest, TheBarsKeepTheirRowsWhenTheDocumentKindChanges) {
+  window.setCentralWidget(new QWidget);
+  window.resize(800, 600);
+  window.show();
+  const auto showOnly = [this](void (*own)(CBarControl&, bool)) {
+    for (auto* update : {&UpdateModelBand, &UpdateEditBand, &UpdateLightBand, &UpdateKvvBand}) update(*bar, false);
+    own(*bar, true);
+    bar->Refresh();
+    QApplication::processEvents();
+    return window.centralWidget()->geometry().top();
+  };
+  const int model = showOnly(&UpdateModelBand);
+  EXPECT_EQ(showOnly(&UpdateLightBand), model) << "lighting";
+  EXPECT_EQ(showOnly(&UpdateKvvBand), model) << "viewer";
+  EXPECT_EQ(showOnly(&UpdateEditBand), model) << "parts editor";
+  EXPECT_EQ(showOnly(&UpdateModelBand), model) << "modelling again";
+}
+
 TEST_F(BarControlTest, BandVisibilityShowsAndHidesTheBars) {
   CBarBand* model = bar->Band("Model");
   model->SetVisible(false);

@@ -27,6 +27,8 @@
 #include "views/edit/EditCtrl.h"
 #include "views/edit/EditViewDoc.h"
 #include "views/module/SettingsStore.h"
+#include "views/tree/ETreeCtrl.h"
+#include "views/tree/ElmTreeCtrl.h"
 
 namespace {
 
@@ -302,6 +304,17 @@ TEST_F(EditFrameTest, ACopyOfAPlacedPartOpensUnderItsIdInEveryViewAndAnUnknownId
     EXPECT_EQ(frame.EditView(k).docName(), frame.windowTitle()) << k;
   }
   EXPECT_TRUE(main->Bar().Band("Edit")->IsVisible());
+  // The size fields show the part's size at once.
+  for (const char* field : {"ValSX", "ValSY", "ValSZ"}) {
+    EXPECT_EQ(PageTool(2, field).Text(), frame.EditView(0).Value(field).toStdString()) << field;
+    EXPECT_FALSE(PageTool(2, field).Text().empty()) << field;
+  }
+  // The scene pane shows the edited part's tree, not the one shown before.
+  EXPECT_TRUE(frame.EditView(0).GetDocument()->IsActiveDocument());
+  auto* tree = main->TreePane().findChild<CETreeCtrl*>();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->ShownTree(), nullptr);
+  EXPECT_EQ(tree->ShownTree(), dynamic_cast<CElmTreeCtrl*>(frame.EditView(0).GetDocument()->m_tree.get()));
   // Its owner is gone: closing drops the copy without a question.
   main->Area().Unload(frame);
   EXPECT_TRUE(Windows().empty());

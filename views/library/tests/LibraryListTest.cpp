@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -54,11 +56,11 @@ class LibraryListTest : public LibraryTest {
   std::unique_ptr<CImageCtrl> m_control;
 };
 
-TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenTheItemsByFileName) {
+TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenThePartsByTitle) {
   const fs::path parts = Folder("Parts");
   for (const char* folder : {"b", "A", "c"}) fs::create_directories(parts / folder);
   WriteText(parts / "Parts.kvf", "ChildFolder:2:N:c\r\nChildFolder:1:U:b\r\nChildFolder:-1:N:A\r\n");
-  for (const char* name : {"b.kve", "A.kve", "c.kve"}) WritePart(parts / name);
+  for (const char* name : {"b.kve", "A.kve", "c.kve", "Chair (old).kve", "Chair.kve"}) WritePart(parts / name);
   WriteMaterial(parts / "x.kve", "Material in disguise");
   WritePart(parts / "plain.kve", false);
   const fs::path materials = Folder("Material");
@@ -68,21 +70,28 @@ TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenTheItemsByFileName) {
   WriteLamp(Folder("Lamp") / "down.kvl", "Downlight");
 
   CImageCtrl& control = Control();
-  EXPECT_EQ(Captions(control.Parts()), (Strings{"B", "c", "A", "A", "b", "c", "plain"}));
-  EXPECT_EQ(control.Parts().Kinds(), (std::vector<int>{1, 1, 1, 2, 2, 2, 2}));
+  // "Chair" before "Chair (old)": by title, not by the file's whole name.
+  EXPECT_EQ(Captions(control.Parts()), (Strings{"B", "c", "A", "A", "b", "c", "Chair", "Chair (old)", "plain"}));
+  EXPECT_EQ(control.Parts().Kinds(), (std::vector<int>{1, 1, 1, 2, 2, 2, 2, 2, 2}));
   EXPECT_EQ(Captions(control.Materials()), (Strings{"Zinc", "Brass"})) << "by file name, shown by element name";
   EXPECT_EQ(Captions(control.Textures()), (Strings{"Oak"}));
   EXPECT_EQ(Captions(control.Lamps()), (Strings{"Downlight"}));
   // Pictures: the thumbnail of a part, none for a part without one, the previews of the elements.
   ASSERT_NE(control.Parts().Picture(3), nullptr);
   EXPECT_EQ(control.Parts().Picture(3)->m_width, 40);
-  EXPECT_EQ(control.Parts().Picture(6), nullptr);
+  EXPECT_EQ(control.Parts().Picture(8), nullptr);
   EXPECT_EQ(control.Parts().Picture(0), nullptr) << "folders have none";
   for (CLibLst* list : {static_cast<CLibLst*>(&control.Materials()), static_cast<CLibLst*>(&control.Textures()),
                         static_cast<CLibLst*>(&control.Lamps())}) {
     ASSERT_NE(list->Picture(0), nullptr) << list->ListKind();
     EXPECT_EQ(list->Picture(0)->m_width, CLibLst::kPictureWidth);
   }
+  // A caption longer than the narrow pane shows whole under the pointer.
+  const QPoint at = RowCentre(control.Parts(), 7);
+  QHelpEvent help(QEvent::ToolTip, at, control.Parts().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(control.Parts().viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), "Chair (old)");
+  QToolTip::hideText();
   // Opening the folder that the order file upper-cased.
   control.Parts().setCurrentRow(0);
   EXPECT_EQ(control.Parts().CurPath(), (parts / "B" / "").string());

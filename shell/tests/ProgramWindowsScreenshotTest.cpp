@@ -1,0 +1,125 @@
+// The document windows as a user meets them in the real program: arranged,
+// switched, opened over a maximized one, and closed with the program.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <filesystem>
+#include <string>
+
+#include "player/desktop/tests/ViewerFileFixture.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a wizard's Finish ends with.
+constexpr int kFinishCode = 0x3025;
+// The answers of the save question.
+constexpr int kAnswerNo = 7;
+constexpr int kAnswerCancel = 2;
+// The viewer file's picture size.
+constexpr int kViewerPicture = 64;
+
+class ProgramWindowsScreenshotTest : public program_test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    m_program.setProcessEnvironment(m_environment);
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.start(VESSARO_PROGRAM, {});
+    ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kFinishCode));
+  }
+  static QJsonObject Window(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
+  static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
+  void Keep(const char* saved, const char* kept) {
+    const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
+    fs::create_directories(screenshot.parent_path());
+    ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
+    fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
+  }
+  // A wall from (0, 0) to (x, 0) in the active modelling window.
+  void DrawWall(const char* x) {
+    Send("click Model MdlWalDrw");
+    Send("type Model 0 Val0 0");
+    for (const char* value : {"0", x, "0"}) {
+      Send("key tab");
+      Send(QByteArray("keys ") + value);
+    }
+    Send("key enter");
+  }
+};
+
+TEST_F(ProgramWindowsScreenshotTest, ArrangedAndFailedWindowsKeepAUsableSizeAndNewOnesComeToTheFront) {
+  Send("click Standard new");
+  QJsonObject state = Send("click Standard new");
+  ASSERT_EQ(state["windows"].toArray().size(), 2);
+  EXPECT_TRUE(Window(state, 1)["front"].toBool()) << "the new window in front";
+  const QJsonArray area = state["area"].toArray();
+
+  state = Send(QString::fromUtf8("click mnuWindow 重ねて表示").toUtf8());
+  Send("shot cascaded");
+  Keep("cascaded.png", "windows_cascaded.png");
+  for (int k = 0; k < 2; ++k) {
+    const QJsonArray frame = Window(state, k)["frame"].toArray();
+    // Each window as large as a new one, not shrunk to its title bar.
+    EXPECT_GE(frame[2].toInt(), area[2].toInt() / 2) << k << Dump(state);
+    EXPECT_GE(frame[3].toInt(), area[3].toInt() / 2) << k << Dump(state);
+  }
+  EXPECT_GT(Window(state, 1)["frame"][1].toInt(), Window(state, 0)["frame"][1].toInt()) << "one below the other";
+
+  for (const char* tiling : {"上下に並べて表示", "左右に並べて表示"}) {
+    state = Send(QByteArray("click mnuWindow ") + tiling);
+    for (int k = 0; k < 2; ++k) {
+      const QJsonArray frame = Window(state, k)["frame"].toArray();
+      EXPECT_GE(frame[2].toInt() * frame[3].toInt(), area[2].toInt() * area[3].toInt() / 3) << tiling << k;
+    }
+  }
+
+  // A file that cannot be read leaves the maximized window as it was.
+  Send("maximize");
+  Send("file " + QByteArray::fromStdString((m_folder.Path() / "missing.kvm").string()));
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 2);
+  EXPECT_TRUE(Window(state, 1)["maximized"].toBool()) << Dump(state);
+  EXPECT_TRUE(Window(state, 1)["active"].toBool()) << Dump(state);
+  EXPECT_TRUE(Window(state, 1)["front"].toBool()) << Dump(state);
+}
+
+TEST_F(ProgramWindowsScreenshotTest, TheDocumentAreaStaysWhereItIsWhenWindowsOfOtherKindsTakeTurns) {
+  const QJsonArray area = Send("click Standard new")["area"].toArray();
+  QJsonObject state = Send(QString::fromUtf8("open 1 /テーブル/ダイニングテーブル").toUtf8());
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  EXPECT_EQ(state["area"].toArray(), area) << "parts editor";
+  // A viewer's band has no value fields.
+  const fs::path room = m_folder.Path() / "lit.kvv";
+  ASSERT_EQ(viewer_fixture::LitFloorFile(room, kViewerPicture, kViewerPicture).written, 1);
+  Send("file " + QByteArray::fromStdString(room.string()));
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 3) << Dump(state);
+  EXPECT_TRUE(state["bands"].toObject()["Kvv"].toBool());
+  EXPECT_EQ(state["area"].toArray(), area) << "viewer";
+  EXPECT_EQ(Send("activate 0")["area"].toArray(), area) << "modelling again";
+}
+
+TEST_F(ProgramWindowsScreenshotTest, ClosingTheProgramClosesEveryWindowOrNone) {
+  Send("click Standard new");
+  DrawWall("3000");
+  Send("click Standard new");
+  DrawWall("4000");
+  // The first may close without saving; the second is kept open: nothing closes.
+  Send("answer " + QByteArray::number(kAnswerNo) + " " + QByteArray::number(kAnswerCancel));
+  QJsonObject state = Send("click mnuFile exit");
+  EXPECT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  EXPECT_EQ(state["messages"].toArray().size(), 2) << Dump(state);
+
+  // Both may close without saving: the program ends, and asks each once.
+  Send("answer " + QByteArray::number(kAnswerNo) + " " + QByteArray::number(kAnswerNo));
+  m_program.write("click mnuFile exit\n");
+  ASSERT_TRUE(m_program.waitForFinished(program_test::kStartMs));
+  EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+}  // namespace
