@@ -22,9 +22,12 @@ class QSocketNotifier;
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
 //   key tab|backtab|enter|escape   a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> <down|up|move|rdown|rup> <x> <y>
+//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<dx> <dy>]
 //                                  the left or right button over the plan point
-//                                  (millimetres) in view 1-4 of the active window
+//                                  (millimetres) in view 1-4 of the active window,
+//                                  or that many pixels off it
+//   where <view> <x> <y> [<z>]     the main window's pixel of the point of the
+//                                  view, reported as "notes": {"where": [x, y]}
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
@@ -61,6 +64,7 @@ class CTestDriver : public QObject {
   bool Type(const QStringList& words);
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
+  bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);

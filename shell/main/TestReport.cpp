@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -109,6 +110,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
                     {"layout", frame.MltMod()},
                     {"curCmd", frame.CurCmd()},
                     {"active", frame.AtvFrm()}};
+  state["selTyp"] = frame.SelTyp();
   QJsonArray views;
   for (int k = 0; k < kFrameViews; ++k) {
     const CModelCtrl& view = frame.ModelView(k);
@@ -271,6 +273,7 @@ void CTestReport::Write(CMainWindow& window) {
   state["library"] = library;
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
+  state["notes"] = m_notes;
   state["report"] = m_reports;
   QSaveFile file(QDir(m_folder).filePath("state.json"));
   if (file.open(QIODevice::WriteOnly)) {
@@ -308,6 +311,18 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["tools"] = tools;
   state["combos"] = combos;
   state["status"] = window.StatusText();
+  // The toolbar tool that has the keyboard focus ("" for none).
+  const QWidget* focus = QApplication::focusWidget();
+  QString focused;
+  for (CBarBand* band : window.Bar().Bands()) {
+    for (CBarTool* tool : band->Tools()) {
+      const QWidget* widget = tool->Widget();
+      if (focus != nullptr && widget != nullptr && (widget == focus || widget->isAncestorOf(focus))) {
+        focused = Q(tool->Name());
+      }
+    }
+  }
+  state["focus"] = focused;
   state["childCount"] = window.ChildCount();
   QJsonObject checked;
   for (const char* band : {"Standard", "Cam", "Model", "Edit", "Light"}) {

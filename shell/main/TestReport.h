@@ -27,6 +27,8 @@ class CTestReport {
   void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
+  // A value the driver found, reported under "notes" until it is noted again.
+  void Note(const QString& key, const QJsonValue& value) { m_notes[key] = value; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -38,12 +40,14 @@ class CTestReport {
   QString m_file;
   QStringList m_messages;
   QStringList m_dialogs;
+  QJsonObject m_notes;
   int m_reports = 0;
 };
 
 // The main window's state as the whole-program tests read it: caption,
 // placement in twips, bands shown, tools enabled by band, combo choices,
-// status text, document window count, and each document window's state
-// with its views, its document's walls, rooms, undo steps, placed parts
-// and the materials its room faces wear.
+// status text, the toolbar tool with the keyboard focus, document window
+// count, and each document window's state with its selection type, its
+// views, its document's walls, rooms, undo steps, placed parts and the
+// materials its room faces wear.
 QJsonObject DescribeMainWindow(CMainWindow& window);
