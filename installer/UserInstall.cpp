@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "platform/os/Registry.h"
+#include "player/desktop/page/InstalledPageFiles.h"
+#include "player/desktop/page/PageSettings.h"
 #include "views/module/Install.h"
 #include "views/module/SettingsStore.h"
 
@@ -60,15 +62,25 @@ int HelpFileIfMissing(const std::string& guide) {
   return key && key->SetString(kHelpFileValue, guide) ? 1 : -1;
 }
 
+int PageTemplateIfMissing(const std::string& pageTemplate) {
+  kvv::PageSettings settings;
+  kvv::ReadPageSettings(settings);
+  if (!settings.templatePath.empty() && fs::exists(settings.templatePath)) return 0;
+  settings.templatePath = pageTemplate;
+  return kvv::WritePageSettings(settings) == 1 ? 1 : -1;
+}
+
 std::string InstallForUser(const fs::path& library, const fs::path& guide) {
   const fs::path target = UserDataFolder() / "library";
   if (CopyLibrary(library, target) < 0) return "cannot copy the library into " + target.string();
   const fs::path installedGuide = target / kGuideFileName;
   int copied = 0;
   if (!CopyIfNewer(guide, installedGuide, copied)) return "cannot copy the user guide to " + installedGuide.string();
+  const fs::path pageTemplate = target / kvv::kPageFilesFolder / kvv::kPageTemplateName;
   // The programs keep settings in these keys but never make them.
   if (InstallDirectoryIfMissing(target.string()) < 0 || HelpFileIfMissing(installedGuide.string()) < 0 ||
-      !orv::RegistryKey::Create(orv::kSuiteSharedKey) || !orv::RegistryKey::Create(orv::kViewerSettingsKey)) {
+      !orv::RegistryKey::Create(orv::kSuiteSharedKey) || !orv::RegistryKey::Create(orv::kViewerSettingsKey) ||
+      PageTemplateIfMissing(pageTemplate.string()) < 0) {
     return "cannot write " + orv::RegistryFile().string();
   }
   return {};

@@ -25,7 +25,13 @@ inline constexpr char kGuideFileName[] = "Vessaro.html";
 // stored is gone. 1 written, 0 kept, -1 when the store cannot be written.
 int HelpFileIfMissing(const std::string& guide);
 
+// Gives the page settings the installed page template when they have none
+// or the one they name is gone. 1 written, 0 kept, -1 when the store cannot
+// be written.
+int PageTemplateIfMissing(const std::string& pageTemplate);
+
 // The whole install step: library and guide copied into the data folder,
-// the install directory stored when none is, the help file as above.
+// the install directory stored when none is, the help file and the page
+// template as above.
 // Empty when everything was done, else what failed, for the user.
 std::string InstallForUser(const std::filesystem::path& library, const std::filesystem::path& guide);

@@ -352,16 +352,20 @@ void Place(CParts& part, Placement placement) {
     part.m_wallSide = CParts::kWallSideBack;
     part.m_fixing = CParts::kFixThroughWall;
     part.m_contact = placement == Placement::door ? CParts::kContactFloor : CParts::kContactNone;
-    part.m_reference = CVector3D(centre.x, box.max.y, centre.z);
+    // Set into the wall: its front lies on the face it is placed on and it
+    // reaches back through the wall, so that what fills the opening (a
+    // leaf, a pane) stands in it rather than before the wall.
+    part.m_reference = CVector3D(centre.x, box.min.y, centre.z);
   }
   part.m_attachLoops.clear();
   const CLoop3D carrying = part.GetAttachLoop();
   part.m_attachLoops.push_back(std::make_unique<CLoop3D>(carrying));
   if (placement == Placement::floor) return;
-  // Through the wall: the footprint on the wall's far face cuts that face
-  // too; a door standing on the floor reads it from the third slot.
+  // Through the wall: the footprint on the wall's far face, the part's
+  // back, cuts that face too; a door standing on the floor reads it from
+  // the third slot.
   CLoop3D opposite = carrying;
-  for (CVector3D& p : opposite.points) p.y = box.min.y;
+  for (CVector3D& p : opposite.points) p.y = box.max.y;
   part.m_attachLoops.push_back(std::make_unique<CLoop3D>(opposite));
   if (placement == Placement::door) part.m_attachLoops.push_back(std::make_unique<CLoop3D>(opposite));
 }

@@ -50,6 +50,7 @@ QT_SOURCES = [
     "platform/**/Registry.cpp",
     "platform/**/UserFolders.cpp",
     "platform/**/WindowTimer.cpp",
+    "platform/**/FolderServer.cpp",
     "platform/os/tests/*",
     "*/dialogs/*",
     "views/control/*",

@@ -30,8 +30,6 @@ results = queue.Queue()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
     def do_POST(self):
         results.put(json.loads(self.rfile.read(int(self.headers["Content-Length"]))))
         self.send_response(204)
@@ -45,8 +43,7 @@ def main():
     web, kvvshot, files = Path(sys.argv[1]), sys.argv[2], [Path(f) for f in sys.argv[3:]]
     folder = Path(tempfile.mkdtemp(prefix="vessaro-bench-"))
     profile = Path(tempfile.mkdtemp(prefix="vessaro-bench-profile-"))
-    for name in ("vessaro-viewer.js", "vessaro-viewer.wasm"):
-        shutil.copy(web / name, folder)
+    shutil.copy(web / "vessaro-viewer.js", folder)
     shutil.copy(Path(__file__).with_name("viewer-bench.htm"), folder)
     for f in files:
         shutil.copy(f, folder)

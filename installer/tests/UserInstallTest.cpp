@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/os/Registry.h"
+#include "player/desktop/page/InstalledPageFiles.h"
+#include "player/desktop/page/PageSettings.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/module/SettingsStore.h"
@@ -44,17 +46,25 @@ class UserInstallTest : public testing::Test {
   fs::path Build() const { return m_folder.Path() / "build" / "library"; }
   fs::path Guide() const { return m_folder.Path() / "Vessaro.html"; }
   fs::path Installed() const { return m_folder.Path() / "data" / "vessaro" / "library"; }
+  fs::path InstalledTemplate() const { return Installed() / kvv::kPageFilesFolder / kvv::kPageTemplateName; }
+  static std::string StoredTemplate() {
+    kvv::PageSettings settings;
+    kvv::ReadPageSettings(settings);
+    return settings.templatePath;
+  }
 
   TempRegistry m_registry;
   TempFolder m_folder{"install"};
 };
 
 TEST_F(UserInstallTest, FirstInstallCopiesTheLibraryIntoTheDataFolderAndStoresItsPlaces) {
+  Write(Build() / kvv::kPageFilesFolder / kvv::kPageTemplateName, "<KVV_PARAM>");
   ASSERT_EQ(InstallForUser(Build(), Guide()), "");
 
   EXPECT_EQ(Read(Installed() / "DEFAULT" / "床.kvc"), "floor");
   EXPECT_EQ(Read(Installed() / "Parts" / "chairs" / "chair.kve"), "chair");
   EXPECT_EQ(Read(Installed() / kGuideFileName), "<html>guide</html>");
+  EXPECT_EQ(Read(InstalledTemplate()), "<KVV_PARAM>");
   EXPECT_FALSE(fs::exists(Installed() / "CMakeFiles"));
   EXPECT_FALSE(fs::exists(Installed() / "generated.stamp"));
   auto key = RegistryKey::Open(kVessaroKey);
@@ -63,6 +73,7 @@ TEST_F(UserInstallTest, FirstInstallCopiesTheLibraryIntoTheDataFolderAndStoresIt
   EXPECT_EQ(key->GetString(kHelpFileValue), (Installed() / kGuideFileName).string());
   EXPECT_TRUE(RegistryKey::Open(orv::kSuiteSharedKey));
   EXPECT_TRUE(RegistryKey::Open(orv::kViewerSettingsKey));
+  EXPECT_EQ(StoredTemplate(), InstalledTemplate().string()) << "the page command finds its template";
 }
 
 TEST_F(UserInstallTest, OnlyMissingOrOlderFilesAreCopiedAgain) {
@@ -81,7 +92,7 @@ TEST_F(UserInstallTest, OnlyMissingOrOlderFilesAreCopiedAgain) {
   EXPECT_EQ(Read(Installed() / "Parts" / "chairs" / "chair.kve"), "mine");
 }
 
-TEST_F(UserInstallTest, StoredPlacesOfTheUserStayAndAMissingGuideIsReplaced) {
+TEST_F(UserInstallTest, StoredPlacesOfTheUserStayAndAMissingGuideOrPageTemplateIsReplaced) {
   RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, "/home/u/library");
   RegistryKey::Create(kVessaroKey)->SetString(kHelpFileValue, (m_folder.Path() / "gone.html").string());
 
@@ -94,6 +105,16 @@ TEST_F(UserInstallTest, StoredPlacesOfTheUserStayAndAMissingGuideIsReplaced) {
   key->SetString(kHelpFileValue, Guide().string());
   EXPECT_EQ(HelpFileIfMissing((Installed() / kGuideFileName).string()), 0);
   EXPECT_EQ(RegistryKey::Open(kVessaroKey)->GetString(kHelpFileValue), Guide().string());
+
+  // The user's own page template stays while it is there.
+  const fs::path mine = m_folder.Path() / "mine.htm";
+  Write(mine, "<KVV_PARAM>");
+  RegistryKey::Open(orv::kSuiteSharedKey)->SetString("PageTemplate", mine.string());
+  EXPECT_EQ(PageTemplateIfMissing(InstalledTemplate().string()), 0);
+  EXPECT_EQ(StoredTemplate(), mine.string());
+  fs::remove(mine);
+  EXPECT_EQ(PageTemplateIfMissing(InstalledTemplate().string()), 1);
+  EXPECT_EQ(StoredTemplate(), InstalledTemplate().string());
 }
 
 TEST(UserDataFolderTest, FollowsXdgDataHomeElseTheHomeFolder) {

@@ -47,6 +47,8 @@ constexpr double kRoomWidth = 12000.0;
 constexpr double kRoomDepth = 2700.0;
 constexpr double kSillHeight = 900.0;
 constexpr double kPartSpacing = 2400.0;
+// How far a part set into a wall may reach past its faces, mm.
+constexpr double kOnFace = 0.5;
 
 // The item files of a kind below its folder, sorted by path.
 std::vector<fs::path> ItemFiles(const fs::path& folder, const char* extension) {
@@ -247,7 +249,8 @@ TEST_F(SampleLibraryTest, PartThumbnailShowsThePartOnTheGround) {
 }
 
 // A window or door of the library set into a wall of a room opens the wall
-// on its far face as well, so daylight comes in through it.
+// on its far face as well, so daylight comes in through it; the part stands
+// in the wall between its faces, where its leaf or panes fill the opening.
 TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto) {
   engine_start::StartModel(nullptr);
   CModelDoc* doc = engine_start::NewModelDoc(0);
@@ -276,6 +279,16 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
     ASSERT_NE(hole, nullptr) << "the far face is not cut";
     EXPECT_GE(hole->points.size(), 4u);
     EXPECT_TRUE(IsDaylightOpening(*placed));
+    const auto* far = dynamic_cast<const CLinPnl*>(outside);
+    ASSERT_NE(far, nullptr);
+    const CBox3D& own = part->m_box;
+    CBox3D box;
+    for (const double x : {own.min.x, own.max.x}) {
+      for (const double y : {own.min.y, own.max.y})
+        box.Extend(placed->m_placement.Transform(CVector3D(x, y, own.min.z)));
+    }
+    EXPECT_LE(box.max.y, inside->GetStart().y + kOnFace) << "nothing stands out into the room";
+    EXPECT_GE(box.min.y, far->GetStart().y - kOnFace) << "nor out of the house";
   }
   COrvModelApp::Exit();
 }

@@ -300,22 +300,7 @@ int COrvLightApp::Prepare(void* doc, void* calcState) {
 int COrvLightApp::Calc(void* doc, int start, int mode) {
   return Guarded(0, [&] {
     CLightDoc* found = IdleDoc(doc);
-    if (found == nullptr || found->clc == nullptr) return 0;
-    CLightState& state = found->state;
-    // The views show their progress and read the run as going until a stop is asked for.
-    state.calculating = 1;
-    state.running = 1;
-    state.calcChanged = 1;
-    state.visibleChanged = 1;
-    const int result = found->clc->Calc(start, mode);
-    state.calculating = 0;
-    state.running = 0;
-    state.calcChanged = 1;
-    state.visibleChanged = 1;
-    // Clearing is no calculation whose end the user is told of.
-    if (mode >= 0) state.calcFinished = 1;
-    state.modified = 1;
-    return result;
+    return found != nullptr ? found->Calc(start, mode) : 0;
   });
 }
 void COrvLightApp::SetupLightCalcState(void* doc) {

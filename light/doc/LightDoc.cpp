@@ -20,19 +20,6 @@ void CLightDoc::Setup(const CBox3D& box, const CLightSetup& setup) {
   state.patchSize = box.GetMaxSize() * CellFactorOfSetup(setup.quality);
 }
 
-void CLightDoc::SetupLightCalcState() {
-  if (calcState == nullptr) calcState = std::make_unique<CLightCalcState>();
-  CLightCalcState& record = *calcState;
-  record.quality = state.setup.quality;
-  record.useDaylight = state.setup.useDaylight;
-  record.useDimming = state.setup.useDimming;
-  record.dateTime = state.setup.dateTime;
-  record.northAngle = state.setup.northAngle;
-  record.overrideQuality = 0;
-  record.overrideEnergy = 0;
-  record.overrideDate = 0;
-}
-
 void CLightDoc::ClearSelection() {
   state.selectType = 0;
   state.selectPart = 0;

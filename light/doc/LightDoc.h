@@ -23,6 +23,12 @@ class CRC;
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtMirror.h"
 
+// What the end of a calculation tells the user: that it ended, and when
+// light is left to distribute (remaining as the calculation's remaining
+// energy gives it, negative while direct light is unshot), how much and how
+// to go on.
+std::string EndOfCalcText(float remaining);
+
 // The lighting engine's document: the light scene built from a model, its
 // own copies of the model's materials, textures, cameras and view states,
 // its lamps, the calculation settings and the state record it shares with
@@ -40,8 +46,15 @@ class CLightDoc {
   // largest extent divided by the quality's cell factor.
   void Setup(const CBox3D& box, const CLightSetup& setup);
   // Fills the calculation settings record (made when missing) from the
-  // set-up, with no override.
+  // set-up, the calculation's settings, the sun and the sky, with no override.
   void SetupLightCalcState();
+  // The record's one-off overrides for a calculation (atStart), or its
+  // settings given back to the set-up, the calculation, the sun and the sky;
+  // withDisplay gives back the exposure and gamma too. Nothing without a record.
+  void ApplyCalcState(bool atStart, bool withDisplay = false);
+  // Runs the calculation: mode < 0 clears the results, 1 runs one step, any
+  // other by the stop rule; start 1 begins anew, 0 continues. 0 while one runs.
+  int Calc(int start, int mode);
   // No selection and no highlight.
   void ClearSelection();
   // Places the sun for the set-up (the record's values first, when given)
@@ -51,6 +64,9 @@ class CLightDoc {
   // The rooms in an opaque and a transparent pass, then the outlines of the
   // selection and of the panel under the pointer.
   void Draw(CRC* rc);
+  // Places the sun lamp for the date and north angle and lights the sky
+  // material by it.
+  void PlaceSunAndSky(int32_t dateTime, double northAngle, float clearness);
   // Picks by the view's pick flags into the selection or the highlight; 1
   // when something was hit.
   int Select(CPC* pc);
@@ -66,6 +82,8 @@ class CLightDoc {
 
  private:
   void DrawOutlines(CRC* rc);
+  // The record's settings from the set-up, the calculation, the sun and the sky; its overrides stay.
+  void CaptureCalcState(CLightCalcState& record) const;
 
  public:
   int32_t kind = kKindLight;

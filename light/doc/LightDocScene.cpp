@@ -90,8 +90,6 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
     *calcState = *record;
   }
   // The sun is always the first lamp; a second preparation places it anew.
-  const CLightModule& module = LightModule();
-  const SunSite site{module.latitude, module.longitude, module.timeZone};
   if (sunLamp == nullptr) {
     auto sun = std::make_unique<CLamp>();
     sun->GetTreeInfo()->SetName(kSunName);
@@ -103,18 +101,32 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
     lampItems.insert(lampItems.begin(), item);
     for (size_t i = 0; i < lampItems.size(); ++i) lampItems[i].serial = static_cast<int32_t>(i);
   }
-  lgt::SetSun(*sunLamp, CTime(state.setup.dateTime), state.setup.northAngle, clearness, site);
+  PlaceSunAndSky(state.setup.dateTime, state.setup.northAngle, clearness);
+  state.modified = 1;
+  clc = std::make_unique<CLgtClc>(this);
+  clc->Start();
+  clc->AdjustDisplay();
+  // The settings the record carries from an earlier calculation of the model;
+  // the sky's emission and the spacings of the refinement follow them.
+  if (record != nullptr) {
+    ApplyCalcState(false, true);
+    clc->InitRadiosity(true);
+    clc->InitAmbient(0);
+  }
+  return 1;
+}
+
+void CLightDoc::PlaceSunAndSky(int32_t dateTime, double northAngle, float clearness) {
   CMaterial* sky = SkyMaterial(*this);
+  if (sunLamp == nullptr || sky == nullptr) return;
+  const CLightModule& module = LightModule();
+  const SunSite site{module.latitude, module.longitude, module.timeZone};
+  lgt::SetSun(*sunLamp, CTime(dateTime), northAngle, clearness, site);
   float luminance = 0.0f;
   CVector3F color;
   lgt::GetSkyColor(*sunLamp, clearness, &luminance, &color);
   sky->m_color = CColor(color.x, color.y, color.z);
   sky->m_emission = luminance;
-  state.modified = 1;
-  clc = std::make_unique<CLgtClc>(this);
-  clc->Start();
-  clc->AdjustDisplay();
-  return 1;
 }
 
 void CLightDoc::Draw(CRC* rc) {

@@ -38,6 +38,7 @@ class CLightState {
   uint8_t ratioChanged = 0;
   uint8_t visibleChanged = 0;
   uint8_t calcFinished = 0;
+  std::string endText;    // what the view tells when calcFinished is raised
   int32_t pickFlags = 0;  // bit 0 pick enabled, bit 16 highlight only
   int32_t highlightType = 0;
   int32_t highlightPart = 0;

@@ -21,10 +21,11 @@ uint8_t BalanceByte(float value) {
   return static_cast<uint8_t>(std::clamp(std::lround(value * kBalanceScale), 0L, 255L));
 }
 
-// The element's receiving points in viewer colours, false before it received light.
-bool PointColors(CLgtClc& clc, const CLgtElement& element, const CElmClc* rec, std::array<uint8_t, 3>* out,
+// The element's receiving points in viewer colours, false while the lighting
+// window shows it in its material's colour; lit as CLgtClc::HasLight answers.
+bool PointColors(CLgtClc& clc, const CLgtElement& element, const CElmClc* rec, bool lit, std::array<uint8_t, 3>* out,
                  size_t count) {
-  if (rec == nullptr || (rec->sides == 0 && rec->luminous == 0) || rec->points.size() < count) return false;
+  if (rec == nullptr || !CLgtClc::Shows(*rec, lit) || rec->points.size() < count) return false;
   const CLgtRoom* room = element.owner != nullptr ? element.owner->room : nullptr;
   clc.SetViewerMtl(element.GetMtl(), element.GetTxt(), room);
   for (size_t i = 0; i < count; ++i) clc.GetViewerColor(rec->points[i].light.data(), out[i].data());
@@ -52,9 +53,11 @@ KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings) {
     light.balance[p * 3 + 1] = BalanceByte(parts[p].g);
     light.balance[p * 3 + 2] = BalanceByte(parts[p].b);
   }
-  light.recordColors = [clc](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
+  // An element the calculation did not reach is written dark, as the lighting window shows it.
+  const bool lit = clc->HasLight();
+  light.recordColors = [clc, lit](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
     colors.resize(record.vtx.size());
-    return PointColors(*clc, record, clc->RecordOf(&record), colors.data(), colors.size());
+    return PointColors(*clc, record, clc->RecordOf(&record), lit, colors.data(), colors.size());
   };
   // The viewer shows a patch's corner colours as they are: they are the
   // colours the lighting window shows, not light for it to map.

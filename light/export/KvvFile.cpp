@@ -36,7 +36,8 @@ void CKvvFileFrame::Begin(CArchive& ar, const CKvvState& settings, uint8_t versi
   ar << static_cast<uint8_t>(count);
   for (size_t i = 0; i < count; ++i) {
     const CBMP* icon = (*m_icons)[i];
-    if (settings.viewIcon == 0 || icon == nullptr || WriteImgBlock(ar, *icon, kIconQuality, false) == 0)
+    if (settings.viewIcon == 0 || icon == nullptr ||
+        WriteImgBlock(ar, *icon, kIconQuality, false, KvvImageOrder::kBgr) == 0)
       ar << int32_t{0};
   }
   m_iconEnd = static_cast<int64_t>(ar.GetPosition());

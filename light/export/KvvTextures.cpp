@@ -1,6 +1,7 @@
 #include "light/export/KvvTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -43,10 +44,19 @@ bool HasAlpha(const CTexture& texture) {
   return texture.m_alphaOn != 0 && picture != nullptr && picture->GetBitCount() == CBMP::kBitCount32;
 }
 
-// A 24-bit picture of the r x r block means of bytes `first`..`first + 2`
-// of each pixel (all three from byte `first` when grey); an incomplete
+// The source bytes of a 24-bit picture's blue, green and red.
+using ByteSources = std::array<int, kRgbBytes>;
+
+// A texture picture's colours: 32-bit pictures are red first, 24-bit ones
+// blue first.
+ByteSources ColourBytes(const CBMP& picture) {
+  return picture.GetBitCount() == CBMP::kBitCount32 ? ByteSources{2, 1, 0} : ByteSources{0, 1, 2};
+}
+
+// A 24-bit picture at 1/r of the size whose blue, green and red are the
+// r x r block means of the source bytes `from` of each pixel; an incomplete
 // last block is dropped.
-std::unique_ptr<CBMP> Reduced(const CBMP& picture, int r, int first, bool grey) {
+std::unique_ptr<CBMP> Reduced(const CBMP& picture, int r, const ByteSources& from) {
   const int bytesPerPixel = picture.GetBitCount() / kBitsPerByte;
   auto reduced = std::make_unique<CBMP>();
   if (!reduced->Create(std::max(picture.m_width / r, 1), std::max(picture.m_height / r, 1))) return nullptr;
@@ -59,7 +69,7 @@ std::unique_ptr<CBMP> Reduced(const CBMP& picture, int r, int first, bool grey) 
         for (int dy = 0; dy < r && y * r + dy < picture.m_height; ++dy)
           for (int dx = 0; dx < r && x * r + dx < picture.m_width; ++dx, ++count)
             sum += picture.m_pBits[static_cast<size_t>(y * r + dy) * picture.m_stride +
-                                   static_cast<size_t>(x * r + dx) * bytesPerPixel + (grey ? first : first + c)];
+                                   static_cast<size_t>(x * r + dx) * bytesPerPixel + from[c]];
         row[static_cast<size_t>(x) * kRgbBytes + c] = static_cast<uint8_t>(sum / std::max(count, 1));
       }
     }
@@ -133,11 +143,11 @@ void WriteKvvTextures(CArchive& ar, const std::vector<const CTexture*>& textures
     const int r =
         KvvReduction(picture->m_width, picture->m_height, state, [&] { return ask ? ask(texture, i + 1, count) : -1; });
     const bool alpha = version >= kVersionFlags && (flags & kFlagAlpha) != 0;
-    std::unique_ptr<CBMP> colour = Reduced(*picture, r, 0, false);
-    int32_t stored = WriteImgBlock(ar, *colour, state.textureQuality, false);
+    const std::unique_ptr<CBMP> colour = Reduced(*picture, r, ColourBytes(*picture));
+    int32_t stored = WriteImgBlock(ar, *colour, state.textureQuality, false, KvvImageOrder::kRgb);
     if (alpha) {
-      std::unique_ptr<CBMP> mask = Reduced(*picture, r, kAlphaByte, true);
-      stored += WriteImgBlock(ar, *mask, state.textureQuality, true);
+      const std::unique_ptr<CBMP> mask = Reduced(*picture, r, {kAlphaByte, kAlphaByte, kAlphaByte});
+      stored += WriteImgBlock(ar, *mask, state.textureQuality, true, KvvImageOrder::kRgb);
     }
     const int64_t raw = static_cast<int64_t>(picture->m_width) * picture->m_height * (alpha ? kRgbaBytes : kRgbBytes);
     if (report != nullptr)

@@ -238,7 +238,8 @@ class CLgtMsh {
 
  private:
   void DrawPatch(CRC* rc, const CLgtPat& patch);
-  static void DrawRefined(CRC* rc, const CLgtRefined& refined);
+  // The patch's refined faces in their calculated colours, its texture over them.
+  static void DrawRefined(CRC* rc, const CLgtPat& patch);
   void DrawRecord(CRC* rc, const CLgtPgn& record);
   // Draws an element's layers over its bound vertex arrays.
   static void DrawLayers(CRC* rc, const CMultiTxtAry& layers, const CFaceAry& faces);

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/TreeInfo.h"
@@ -20,6 +22,7 @@ constexpr int kDrawLit = kDrawDepthTest | kDrawFilled | kDrawLighting;
 // Depth-tested and filled, unlit: elements coloured by the calculation.
 constexpr int kDrawCalculated = kDrawDepthTest | kDrawFilled;
 constexpr size_t kBytesPerVertex = 3;
+constexpr int kOpaque = 255;
 // The outline of a patch runs through its grid vertices in this order.
 constexpr std::array<size_t, 4> kOutline{0, 1, 3, 2};
 
@@ -36,6 +39,49 @@ bool DrawsBase(const CRC* rc, const CLgtElement& element) {
   if (element.layers == nullptr) return true;
   return element.layers->UseOffset(rc) == 0 && (rc->GetMtlAlpha() != 0 || rc->texturing != 0);
 }
+
+// A patch's texture coordinates at points of its plane: the affine map that
+// takes its corners 0, 1 and 3 to theirs. Coordinates laid by a frame or a
+// box projection are affine over a flat patch, so its refined vertices take
+// the coordinates its own drawing would give them.
+class PatchTexMap {
+ public:
+  explicit PatchTexMap(const CLgtPat& patch) : m_patch(patch) {
+    m_e1 = At(1) - At(0);
+    m_e2 = At(2) - At(0);
+    m_a11 = m_e1.Dot(m_e1);
+    m_a12 = m_e1.Dot(m_e2);
+    m_a22 = m_e2.Dot(m_e2);
+    m_det = m_a11 * m_a22 - m_a12 * m_a12;
+  }
+  void TexCoord(const CVector3F& p) const {
+    const CVector3D d = CVector3D(p.x, p.y, p.z) - At(0);
+    double a = 0.0;
+    double b = 0.0;
+    if (std::abs(m_det) > kTolerance) {
+      const double r1 = d.Dot(m_e1);
+      const double r2 = d.Dot(m_e2);
+      a = (r1 * m_a22 - r2 * m_a12) / m_det;
+      b = (m_a11 * r2 - m_a12 * r1) / m_det;
+    }
+    const CLgtVtx* v = m_patch.vtx.data();
+    glTexCoord2d(v[0].u + a * (v[1].u - v[0].u) + b * (v[2].u - v[0].u),
+                 v[0].v + a * (v[1].v - v[0].v) + b * (v[2].v - v[0].v));
+  }
+
+ private:
+  CVector3D At(size_t i) const {
+    const CVector3F& p = m_patch.vtx[i].pos;
+    return {p.x, p.y, p.z};
+  }
+  const CLgtPat& m_patch;
+  CVector3D m_e1;
+  CVector3D m_e2;
+  double m_a11 = 0.0;
+  double m_a12 = 0.0;
+  double m_a22 = 0.0;
+  double m_det = 0.0;
+};
 
 void MakeOwnCurrent(CRC* rc, const CLgtElement& element) {
   if (element.mtl == nullptr) return;
@@ -59,18 +105,22 @@ void CLgtMsh::DrawPatch(CRC* rc, const CLgtPat& patch) {
   MakeOwnCurrent(rc, patch);
   if (!IsDrawn(rc, patch)) return;
   const CLgtRefined& refined = patch.refined;
-  const bool isRefined = !refined.faceSizes.empty() && refined.colors.size() >= refined.pos.size() * kBytesPerVertex &&
-                         patch.GetTxt() == nullptr;
+  const bool isRefined = !refined.faceSizes.empty() && refined.colors.size() >= refined.pos.size() * kBytesPerVertex;
   const bool calculated = patch.litColors.size() >= patch.vtx.size() * kBytesPerVertex;
   rc->SetDrawMode(calculated || isRefined ? kDrawCalculated : kDrawLit);
   // Layers over refined faces go over the whole patch in its corners' light.
   if (isRefined) {
-    if (DrawsBase(rc, patch)) DrawRefined(rc, refined);
+    if (DrawsBase(rc, patch)) DrawRefined(rc, patch);
   } else if (DrawsBase(rc, patch)) {
+    // A see-through material keeps its opacity under the calculated colours.
+    const auto alpha = static_cast<GLubyte>(rc->GetMtlAlpha());
     glBegin(GL_POLYGON);
     for (const size_t i : kOutline) {
       const CLgtVtx& v = patch.vtx[i];
-      if (calculated) glColor3ubv(&patch.litColors[i * kBytesPerVertex]);
+      if (calculated) {
+        const uint8_t* c = &patch.litColors[i * kBytesPerVertex];
+        glColor4ub(c[0], c[1], c[2], alpha);
+      }
       glNormal3f(v.normal.x, v.normal.y, v.normal.z);
       if (rc->texturing != 0) glTexCoord2f(v.u, v.v);
       glVertex3f(v.pos.x, v.pos.y, v.pos.z);
@@ -100,15 +150,22 @@ void CLgtMsh::DrawLayers(CRC* rc, const CMultiTxtAry& layers, const CFaceAry& fa
   rc->SetMaterial(material);
 }
 
-void CLgtMsh::DrawRefined(CRC* rc, const CLgtRefined& refined) {
+void CLgtMsh::DrawRefined(CRC* rc, const CLgtPat& patch) {
+  const CLgtRefined& refined = patch.refined;
   rc->SetDrawMode(kDrawCalculated);
+  const auto alpha = static_cast<GLubyte>(rc->GetMtlAlpha());
+  // A textured patch's texture runs over its refined faces as over its own.
+  const std::optional<PatchTexMap> texMap =
+      rc->texturing != 0 && patch.GetTxt() != nullptr ? std::optional<PatchTexMap>(patch) : std::nullopt;
   size_t at = 0;
   for (const uint8_t size : refined.faceSizes) {
     // A fan from the first corner: the solver orders a quad's corners for the diagonal it wants.
     glBegin(GL_TRIANGLE_FAN);
     for (size_t c = 0; c < size && at + c < refined.indices.size(); ++c) {
       const auto v = static_cast<size_t>(refined.indices[at + c]);
-      glColor3ubv(&refined.colors[v * kBytesPerVertex]);
+      const uint8_t* rgb = &refined.colors[v * kBytesPerVertex];
+      glColor4ub(rgb[0], rgb[1], rgb[2], alpha);
+      if (texMap) texMap->TexCoord(refined.pos[v]);
       glVertex3f(refined.pos[v].x, refined.pos[v].y, refined.pos[v].z);
     }
     glEnd();
@@ -121,9 +178,13 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
   if (!IsDrawn(rc, record) || record.vtx.empty()) return;
   const bool calculated = record.litColors.size() >= record.vtx.size() * kBytesPerVertex;
   rc->SetDrawMode(calculated ? kDrawCalculated : kDrawLit);
+  // Opaque colours come from the colour array; a see-through material's
+  // vertices take their colour with its opacity one by one.
+  const int alpha = rc->GetMtlAlpha();
+  const bool colorArray = calculated && alpha == kOpaque;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  if (calculated) {
+  if (colorArray) {
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, record.litColors.data());
   }
@@ -138,14 +199,21 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
     size_t at = 0;
     for (const uint8_t size : record.faceSizes) {
       glBegin(GL_POLYGON);
-      for (size_t c = 0; c < size && at + c < record.indices.size(); ++c) glArrayElement(record.indices[at + c]);
+      for (size_t c = 0; c < size && at + c < record.indices.size(); ++c) {
+        const int32_t index = record.indices[at + c];
+        if (calculated && !colorArray && static_cast<size_t>(index) < record.vtx.size()) {
+          const uint8_t* rgb = &record.litColors[static_cast<size_t>(index) * kBytesPerVertex];
+          glColor4ub(rgb[0], rgb[1], rgb[2], static_cast<GLubyte>(alpha));
+        }
+        glArrayElement(index);
+      }
       glEnd();
       at += size;
     }
   }
   glColor4ub(255, 255, 255, 255);
   if (record.layers != nullptr) DrawLayers(rc, *record.layers, record.Faces());
-  if (calculated) glDisableClientState(GL_COLOR_ARRAY);
+  if (colorArray) glDisableClientState(GL_COLOR_ARRAY);
   if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);

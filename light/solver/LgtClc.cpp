@@ -83,8 +83,13 @@ void CLgtClc::LoadSettings() {
   dateTime = setup.dateTime;
   northAngle = setup.northAngle;
   clearness = 1.0;
-  const auto extent = static_cast<float>(state->sceneBox.GetMaxSize());
-  const int32_t level = setup.quality;
+  ApplyQuality(setup.quality);
+  refineThreshold = 0.1f;
+  refineFactor = 1.0f;
+}
+
+void CLgtClc::ApplyQuality(int32_t level) {
+  const auto extent = state != nullptr ? static_cast<float>(state->sceneBox.GetMaxSize()) : 0.0f;
   patchSize = GetCellSize(extent, level);
   uniformSpacing = GetPatchSize(extent, level);
   minSpacing = GetMinPatchSize(extent, level);
@@ -93,8 +98,6 @@ void CLgtClc::LoadSettings() {
   directPrecision = GetDirectPrecision(level);
   indirectPrecision = GetIndirectPrecision(level);
   skyPrecision = GetSkyPrecision(level);
-  refineThreshold = 0.1f;
-  refineFactor = 1.0f;
 }
 
 void CLgtClc::CollectObjects() {
@@ -377,6 +380,7 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
   }
   int32_t c = 0;
   const float e = RemainingEnergy(c);
+  remainingAtEnd = e;
   stopMode = savedMode;
   energyThreshold = savedThreshold;
   if (go && PumpMessages() != 2) refresh();

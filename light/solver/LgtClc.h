@@ -115,6 +115,8 @@ class CLgtClc {
   void Reset();
   void ResetSubdivision();
   void LoadSettings();
+  // The subdivision and precisions of a quality level for the scene box's largest extent.
+  void ApplyQuality(int32_t level);
   void CollectObjects();
   void CollectLamps();
   // Active objects: those with elements; hidden ones only when flag is 1 and
@@ -156,8 +158,19 @@ class CLgtClc {
   void InitAmbient(int32_t mode);
   void ComputeAmbient(uint8_t on);
   void ColorVertices();
-  // The refined faces of a patch of a quadtree mesh with their display colours.
-  void ColorQuadOutput(int32_t mesh, int32_t patch);
+  // The refined faces of a patch of a quadtree mesh with their display colours;
+  // lit as HasLight answers.
+  void ColorQuadOutput(int32_t mesh, int32_t patch, bool lit);
+  // Whether some element of the active objects has received light: the
+  // calculation has results, and an element it did not reach is dark.
+  bool HasLight() const;
+  // Whether an element's light is shown by its mapped colours: every element
+  // with receiving points once the calculation has results, before that only
+  // one that received or emits.
+  static bool Shows(const CElmClc& rec, bool lit);
+  // The average light of the scene per unit of the area shown: what the
+  // surfaces hold and will still pass on, and what the lamps and the sun not
+  // yet shot will bring.
   float SceneTotal();
   void AdjustDisplay();
   // The display calls: a step of the quantity the display type names (a
@@ -235,6 +248,8 @@ class CLgtClc {
   CLamp* sunLamp = nullptr;
   CMaterial* skyMaterial = nullptr;
   CDaylightBlock daylight;
+  // The remaining energy when the last run ended, as RemainingEnergy tells it.
+  float remainingAtEnd = -100.0f;
   float viewerAmbient = 1.0f;
   std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 
@@ -289,11 +304,19 @@ class CLgtClc {
   // The colour the display maps an element's light with, and its ambient weight as the result.
   float SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const CElmClc& rec, float surface[3]) const;
   bool SkipSky(const CMaterial* material) const;
+  // The sun's light through the sky openings it shines into, weighted as
+  // SceneTotal weighs lamps; 0 once the sun has shot.
+  double SunTotal(const std::array<float, 3>& factor) const;
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);
   void ApplyGroup(int32_t id, const float d[3], const CMaterial* skip);
-  void SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour);
+  // The group's light was given at its power of now: a later dimming change
+  // is measured from it, whatever its lamp or material was given when the
+  // group was made.
+  void KeepGroupPower(int32_t group);
+  // Every element of the mesh takes the reflectance of its material and texture.
+  void SetMeshColour(CLgtMsh* mesh);
 
   CRayScene m_rays;
   bool m_raysBuilt = false;

@@ -11,9 +11,9 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/scene/MaterialFactor.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/ParallelFor.h"
+#include "light/solver/Reflectance.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ constexpr double kBrighter = 0.8;
 constexpr double kDarker = 1.25;
 constexpr double kViewerScale = 4.0;
 constexpr uint8_t kMaxByte = 255;
+constexpr double kHalfStep = 0.5;
 
 }  // namespace
 
@@ -95,14 +96,18 @@ void CLgtClc::ColorVertices() {
     for (size_t i = 0; i < mc.pgns.size(); ++i) jobs.push_back({mesh, &mesh->pgns[i], &mc.pgns[i], m, -1});
     mesh->dirty = 0;
   }
+  // Once the calculation has brought light, an element it did not reach shows
+  // what its light maps to, dark but for the ambient term; before that every
+  // element is drawn in its material's colour.
+  const bool lit = HasLight();
   // Each element's colours, and a patch's refined faces, are its own: the elements map on every core.
   lgt::ParallelFor(jobs.size(), threadCount, [&](size_t begin, size_t end) {
     for (size_t j = begin; j < end; ++j) {
       CLgtElement& element = *jobs[j].element;
       const CElmClc& rec = *jobs[j].rec;
-      if (jobs[j].patch >= 0) ColorQuadOutput(jobs[j].object, jobs[j].patch);
+      if (jobs[j].patch >= 0) ColorQuadOutput(jobs[j].object, jobs[j].patch, lit);
       element.layerColors.clear();
-      if (rec.sides == 0 && rec.luminous == 0) {
+      if (!Shows(rec, lit)) {
         element.litColors.clear();
         continue;
       }
@@ -135,14 +140,28 @@ float CLgtClc::SurfaceOf(const CLgtMsh& mesh, const CLgtElement& element, const 
   return emissive ? 0.0f : 1.0f;
 }
 
-void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch) {
+bool CLgtClc::HasLight() const {
+  for (const int32_t m : active) {
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    const auto received = [](const CElmClc& rec) { return rec.sides != 0; };
+    if (std::any_of(mc.pats.begin(), mc.pats.end(), received) || std::any_of(mc.pgns.begin(), mc.pgns.end(), received))
+      return true;
+  }
+  return false;
+}
+
+bool CLgtClc::Shows(const CElmClc& rec, bool lit) {
+  return !rec.points.empty() && (lit || rec.sides != 0 || rec.luminous != 0);
+}
+
+void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch, bool lit) {
   CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const CMeshClc& mc = records[static_cast<size_t>(m)];
   const CLgtQuad& quad = mc.quad;
   const auto i = static_cast<size_t>(patch);
   CLgtRefined& refined = mesh->patches[i].refined;
   refined = CLgtRefined();
-  if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || mc.pats[i].sides == 0) return;
+  if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || !Shows(mc.pats[i], lit)) return;
   const CQuadOutput& out = quad.output[i];
   float surface[3];
   const float w = SurfaceOf(*mesh, mesh->patches[i], mc.pats[i], surface);
@@ -186,10 +205,14 @@ float CLgtClc::SceneTotal() {
                kToSquareMillimetres;
   }
   double surfaceSum = 0.0;
+  // The area of the surfaces shown: hidden ones (the outer room, the sun
+  // openings) may still count in totalArea after a calculation.
+  double area = 0.0;
   for (const int32_t m : active) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     const CMeshClc& mc = records[static_cast<size_t>(m)];
     const auto add = [&](const CLgtElement& element, const CElmClc& rec) {
+      area += rec.area;
       const CMaterial* material = MaterialOf(element);
       if (SkipSky(material)) return;
       if (material != nullptr && material->m_emission > 0.0f && material->m_emissionOn == 0) return;
@@ -201,10 +224,44 @@ float CLgtClc::SceneTotal() {
     for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
     for (size_t i = 0; i < mc.pgns.size(); ++i) add(mesh->pgns[i], mc.pgns[i]);
   }
-  return totalArea > 0.0f ? static_cast<float>((surfaceSum + lampSum) / totalArea) : 0.0f;
+  return area > kMinTotalArea ? static_cast<float>((surfaceSum + lampSum + SunTotal(factor)) / area) : 0.0f;
+}
+
+double CLgtClc::SunTotal(const std::array<float, 3>& factor) const {
+  if (sunOn == 0 || sunLamp == nullptr || skyMaterial == nullptr) return 0.0;
+  for (const CLampEntry& entry : lamps)
+    if (entry.item.lamp == sunLamp && entry.shot != 0) return 0.0;  // its light is in the surfaces now
+  const CColor& colour = sunLamp->m_color;
+  const double b = static_cast<double>(groups.LampFactor(sunLamp)) * LampIntensity(*sunLamp) *
+                   (colour.r + colour.g + colour.b) / 3.0;
+  if (b <= kMinBrightness) return 0.0;
+  // The sun comes in through the sky openings, which face into their rooms:
+  // each takes the part of the beam its area catches. The frames and glass
+  // placed in an opening lie in the same beam and do not count it again.
+  const CVector3D beam = CVector3D(sunLamp->m_direction.x, sunLamp->m_direction.y, sunLamp->m_direction.z).GetUnit();
+  double sum = 0.0;
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    const CMeshClc& mc = records[static_cast<size_t>(m)];
+    for (size_t i = 0; i < mc.pats.size() && i < mesh->patches.size(); ++i) {
+      const CLgtPat& patch = mesh->patches[i];
+      if (MaterialOf(patch) != skyMaterial) continue;
+      const CVector3F& n = patch.vtx[0].normal;
+      const double g = beam.Dot(CVector3D(n.x, n.y, n.z));
+      const double area = mc.pats[i].area;
+      if (g * area <= 0.0) continue;
+      const CColor& sky = skyMaterial->m_color;
+      const double tint = factor[0] * sky.r + factor[1] * sky.g + factor[2] * sky.b;
+      sum += b * g * area * tint;
+    }
+  }
+  return sum;
 }
 
 void CLgtClc::AdjustDisplay() {
+  // The surfaces shown are the ones the total averages over; a calculation
+  // just started has not listed them yet.
+  BuildActiveList(0);
   const float x = SceneTotal();
   display.exposure = x > kMinBrightness ? kExposureShare * x : 1.0;
   InitAmbient(0);
@@ -287,21 +344,13 @@ void Recolour(CElmClc& rec, const std::array<float, 3>& colour, bool patch) {
 void CLgtClc::SetMeshMtl(CLgtMsh* mesh, CMaterial* material) {
   if (mesh == nullptr) return;
   mesh->mtl = material;
-  if (mesh->txt != nullptr) return;
-  CColor colour(0.0f, 0.0f, 0.0f);
-  if (material != nullptr && material->m_emission <= 0.0f) colour = GetFactorColor(*material, material->m_color);
-  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+  SetMeshColour(mesh);
 }
 
 void CLgtClc::SetMeshTxt(CLgtMsh* mesh, CTexture* texture) {
   if (mesh == nullptr) return;
   mesh->txt = texture;
-  if (texture == nullptr) {
-    SetMeshMtl(mesh, mesh->mtl);
-    return;
-  }
-  const CColor colour = mesh->mtl != nullptr ? GetFactorColor(*mesh->mtl, texture->m_color) : texture->m_color;
-  SetMeshColour(mesh, {colour.r, colour.g, colour.b});
+  SetMeshColour(mesh);
 }
 
 void CLgtClc::UpdateMtl(const CTexture* texture) {
@@ -314,14 +363,14 @@ void CLgtClc::UpdateMtl(const CTexture* texture) {
   }
 }
 
-void CLgtClc::SetMeshColour(CLgtMsh* mesh, const std::array<float, 3>& colour) {
+void CLgtClc::SetMeshColour(CLgtMsh* mesh) {
   CMeshClc* mc = RecordsOf(mesh);
   if (mc == nullptr) return;
-  // Elements with a material of their own keep it.
+  // Each element reflects by its own material and texture, or the mesh's.
   for (size_t i = 0; i < mc->pats.size() && i < mesh->patches.size(); ++i)
-    if (mesh->patches[i].mtl == nullptr) Recolour(mc->pats[i], colour, true);
+    Recolour(mc->pats[i], SurfaceReflectance(MaterialOf(mesh->patches[i]), mesh->patches[i].GetTxt()), true);
   for (size_t i = 0; i < mc->pgns.size() && i < mesh->pgns.size(); ++i)
-    if (mesh->pgns[i].mtl == nullptr) Recolour(mc->pgns[i], colour, false);
+    Recolour(mc->pgns[i], SurfaceReflectance(MaterialOf(mesh->pgns[i]), mesh->pgns[i].GetTxt()), false);
   if (active.empty()) BuildActiveList(0);
   ColorVertices();
 }
@@ -387,6 +436,8 @@ void CLgtClc::GetViewerColor(const float light[3], uint8_t out[3]) const {
   for (size_t c = 0; c < 3; ++c) {
     const double scale = display.viewerScaleOn != 0 ? display.viewerScale[c] : kViewerScale;
     const double v = (std::max(light[c], 0.0f) + ambient[c] * viewerAmbient) / (scale * display.exposure);
-    out[c] = v >= 1.0 ? kMaxByte : static_cast<uint8_t>(v * kMaxByte);
+    // Rounded: the viewer multiplies the byte back, and a truncated dim light
+    // would come back darker, by up to a whole step, in each channel apart.
+    out[c] = v >= 1.0 ? kMaxByte : static_cast<uint8_t>(v * kMaxByte + kHalfStep);
   }
 }

@@ -13,6 +13,7 @@
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtClcShot.h"
+#include "light/solver/Reflectance.h"
 
 namespace {
 
@@ -143,17 +144,13 @@ void CLgtClc::InitRadiosity(bool reset) {
     }
     const auto optics = [&](const CLgtElement& element, CElmClc& rec) {
       const CMaterial* material = MaterialOf(element);
-      rec.reflect = {};
+      rec.reflect = SurfaceReflectance(material, element.GetTxt());
       rec.emission = {};
       rec.luminous = 0;
-      if (material == nullptr) return;
-      if (material->m_emission > 0.0f) {
-        const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
-        rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
-        rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
-      } else {
-        rec.reflect = {material->m_color.r, material->m_color.g, material->m_color.b};
-      }
+      if (material == nullptr || material->m_emission <= 0.0f) return;
+      const float f = groups.MaterialFactor(mesh->room, material) * material->m_emission;
+      rec.emission = {material->m_color.r * f, material->m_color.g * f, material->m_color.b * f};
+      rec.luminous = static_cast<uint8_t>(IsSelfLuminous(material) ? 1 : 0);
     };
     for (size_t i = 0; i < mesh->patches.size(); ++i) {
       CElmClc& rec = mc.pats[i];
@@ -320,6 +317,7 @@ bool CLgtClc::ShootLamp(int32_t index) {
   }
   shot.elements.push_back(std::move(e));
   const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
   if (shot.kind == kShootParallel) {
     BuildSunList(0);
   }
@@ -366,7 +364,9 @@ bool CLgtClc::ShootPatch(int32_t m, int32_t index) {
     if (!strong) continue;
     AddPatchToSource(shot, m, static_cast<int32_t>(i));
   }
-  return ReceivePass(shot);
+  const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
+  return result;
 }
 
 void CLgtClc::AddPatchToSource(Shot& shot, int32_t m, int32_t index) {
@@ -423,7 +423,15 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   if (!PreparePgnSource(record, e)) return true;
   LayGrid(e, shot.levels, false);
   shot.elements.push_back(std::move(e));
-  return ReceivePass(shot);
+  const bool result = ReceivePass(shot);
+  KeepGroupPower(shot.group);
+  return result;
+}
+
+void CLgtClc::KeepGroupPower(int32_t group) {
+  if (group < 0 || group >= groups.GetSize()) return;
+  CEmtEnt& entry = groups.GetAt(group);
+  entry.power = entry.GetPower();
 }
 
 bool CLgtClc::PreparePgnSource(const CLgtPgn& record, CSrcElm& e) {

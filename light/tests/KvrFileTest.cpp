@@ -31,6 +31,9 @@
 
 namespace kvr_file_test {
 
+// The bytes of the computed room's floor tiles.
+constexpr uint8_t kTileGrey = 192;
+
 CLgtVtx At(float x, float y, float z) {
   CLgtVtx v;
   v.pos = CVector3F(x, y, z);
@@ -179,6 +182,11 @@ TEST(KvrFileTest, AStoredDocumentLoadsBackAndStoresAgainToTheSameBytes) {
 // for one shot, the lamp's dimming group at half.
 void BuildComputed(CLightDoc& doc) {
   Build(doc);
+  // Light tiles: the floor reflects their mean colour, so the shadow's edges show.
+  CTexture& tiles = *doc.textures[0];
+  std::unique_ptr<CBMP> picture = tiles.ReleasePicture();
+  std::fill(picture->m_pBits.begin(), picture->m_pBits.end(), kTileGrey);
+  tiles.SetPictureWithColor(std::move(picture));
   // Elements know their mesh, as the scene build leaves them.
   for (CLgtMsh* mesh : {doc.rooms[0]->panels[0]->mesh.get(), doc.rooms[0]->panels[0]->parts[0]->mesh.get()}) {
     for (CLgtPat& patch : mesh->patches) patch.owner = mesh;

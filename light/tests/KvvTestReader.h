@@ -564,12 +564,12 @@ inline File Read(const std::vector<uint8_t>& bytes) {
     }
     if (tex.flags & 4) tex.angle = Float(ar);
     const uint64_t at = ar.GetPosition();
-    KvvImage colour = ReadImgBlock(ar);
+    KvvImage colour = ReadImgBlock(ar, KvvImageOrder::kRgb);
     tex.colourLength = static_cast<int32_t>(ar.GetPosition() - at);
     tex.colour = std::move(colour.picture);
     if (tex.flags & 0x10) {
       const uint64_t alphaAt = ar.GetPosition();
-      if (!ReadImgBlock(ar).alpha) throw CArchiveException(CArchiveException::badClass);
+      if (!ReadImgBlock(ar, KvvImageOrder::kRgb).alpha) throw CArchiveException(CArchiveException::badClass);
       tex.alphaLength = static_cast<int32_t>(ar.GetPosition() - alphaAt);
     }
     f.textures.push_back(std::move(tex));

@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/tests/BuildLengths.h"
 #include "light/tests/LayeredPart.h"
+#include "light/tests/SolverScene.h"
 #include "testing/TopView.h"
 
 namespace lgt_msh_draw_test {
@@ -14,6 +17,23 @@ namespace lgt_msh_draw_test {
 constexpr int kViewSize = 64;
 constexpr uint8_t kGrey = 128;
 constexpr uint8_t kWhiteBits = 255;
+constexpr double kHalfSide = 10.0;  // the test squares, 20 wide around the origin
+constexpr size_t kCorners = 4;
+
+// A square 20 wide around the origin, facing up, as one patch in the material.
+std::unique_ptr<CLgtMsh> SquarePatch(CMaterial* material) {
+  return solver_test::Grid({-kHalfSide, -kHalfSide, 0}, {2 * kHalfSide, 0, 0}, {0, 2 * kHalfSide, 0}, 1, 1, material);
+}
+
+// Refined faces of a patch: one face over its corners, each vertex in the colour.
+void RefineInto(CLgtPat& patch, const std::array<uint8_t, 3>& rgb) {
+  CLgtRefined& refined = patch.refined;
+  // The patch's corners in perimeter order (its grid holds them as 0, 1, 3, 2).
+  for (const size_t i : {0, 1, 3, 2}) refined.pos.push_back(patch.vtx[i].pos);
+  for (size_t k = 0; k < kCorners; ++k) refined.colors.insert(refined.colors.end(), rgb.begin(), rgb.end());
+  refined.faceSizes = {static_cast<uint8_t>(kCorners)};
+  refined.indices = {0, 1, 2, 3};
+}
 
 class LgtMshDrawTest : public TopViewTest {
  protected:
@@ -68,6 +88,97 @@ TEST_F(LgtMshDrawTest, ALitElementsLayerIsDrawnInTheLightOfWhiteSurfacesOverItsO
   render(0);
   EXPECT_TRUE(AtWorld(-15, 0).IsGrey()) << "without texturing the element's own face";
   EXPECT_TRUE(AtWorld(5, -5).IsGrey());
+}
+
+TEST_F(LgtMshDrawTest, ASeeThroughElementKeepsItsOpacityUnderItsCalculatedColours) {
+  // Black calculated colours over a white background: a glass of opacity a
+  // quarter lets three quarters of the white through, whatever the kind of element.
+  CMaterial glass;
+  glass.m_color = CColor(1.0f, 1.0f, 1.0f);
+  glass.m_transparencyOn = 1;
+  glass.m_transparency = 0.75f;
+  struct Case {
+    const char* name;
+    std::unique_ptr<CLgtMsh> mesh;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a patch", SquarePatch(&glass)});
+  cases.back().mesh->patches[0].litColors.assign(kCorners * 3, 0);
+  cases.push_back({"a refined patch", SquarePatch(&glass)});
+  cases.back().mesh->patches[0].litColors.assign(kCorners * 3, 0);
+  RefineInto(cases.back().mesh->patches[0], {0, 0, 0});
+  cases.push_back({"a polygon record", std::make_unique<CLgtMsh>()});
+  {
+    CLgtMsh& mesh = *cases.back().mesh;
+    mesh.mtl = &glass;
+    CLgtPgn& record = mesh.pgns.emplace_back();
+    record.owner = &mesh;
+    for (const auto& [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
+      CLgtVtx v;
+      v.pos = CVector3F(x * static_cast<float>(kHalfSide), y * static_cast<float>(kHalfSide), 0.0f);
+      v.normal = CVector3F(0, 0, 1);
+      record.vtx.push_back(v);
+    }
+    record.faceCount = 1;
+    record.faceSizes = {static_cast<uint8_t>(kCorners)};
+    record.indices = {0, 1, 2, 3};
+    record.litColors.assign(kCorners * 3, 0);
+  }
+  rc->EnableTransparency(1);
+  for (Case& c : cases) {
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // As the light document's drawing sets it.
+    rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+    rc->SetMaterial(nullptr);
+    rc->SetBlendMode(kPassTransparent);
+    c.mesh->Draw(rc.get());
+    rc->SetBlendMode(kPassNone);
+    Capture();
+    const TopViewPixel seen = AtWorld(0, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], 191, 8) << c.name << " channel " << k;
+  }
+}
+
+TEST_F(LgtMshDrawTest, ATexturedPatchsRefinedFacesCarryItsTextureInTheirOwnLight) {
+  // The texture's left half white, its right half a quarter grey; the
+  // patch's corners lit grey, its refined faces green: the refined light
+  // shows, and the texture lies where the patch's own coordinates put it.
+  CTexture texture;
+  auto picture = std::make_unique<CBMP>();
+  ASSERT_EQ(picture->Create(2, 2), 1);
+  constexpr uint8_t kQuarter = 64;
+  for (int row = 0; row < 2; ++row) {
+    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
+    std::fill(line, line + 3, kWhiteBits);
+    std::fill(line + 3, line + 6, kQuarter);
+  }
+  texture.SetPictureWithColor(std::move(picture));
+  ASSERT_EQ(texture.CreateGL(0), 1);
+  CMaterial material;
+  material.m_color = CColor(1.0f, 1.0f, 1.0f);
+  const std::unique_ptr<CLgtMsh> mesh = SquarePatch(&material);
+  CLgtPat& patch = mesh->patches[0];
+  patch.mtl = &material;
+  patch.txt = &texture;
+  for (CLgtVtx& v : patch.vtx) {
+    v.u = static_cast<float>((v.pos.x + kHalfSide) / (2 * kHalfSide));
+    v.v = static_cast<float>((v.pos.y + kHalfSide) / (2 * kHalfSide));
+  }
+  patch.litColors.assign(kCorners * 3, kGrey);
+  RefineInto(patch, {0, 255, 0});
+  rc->EnableTexture(1);
+  glEnable(GL_TEXTURE_2D);
+  Clear();
+  rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting);
+  mesh->Draw(rc.get());
+  Capture();
+  glDisable(GL_TEXTURE_2D);
+  EXPECT_TRUE(AtWorld(-5, 0).Is(CColor::Green)) << "white texture in the refined green light";
+  const TopViewPixel right = AtWorld(5, 0);
+  EXPECT_LT(right.r, TopViewPixel::kDark);
+  EXPECT_NEAR(right.g, kQuarter, 16) << "the grey half of the texture on the right";
+  texture.DeleteGL();
 }
 
 }  // namespace lgt_msh_draw_test

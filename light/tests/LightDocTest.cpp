@@ -93,6 +93,24 @@ TEST_F(LightDocTest, TheCalculationRecordIsMadeFromTheSetupWithoutOverrides) {
   EXPECT_EQ(record->gamma, 2.2);
 }
 
+TEST(LightDocEndTest, TheEndOfACalculationTellsHowMuchLightIsLeftAndHowToGoOn) {
+  const std::string finished = "照明計算が終了しました。";
+  const std::string goOn =
+      "\n「計算の継続」で続きを計算できます。終了条件は「照明計算の設定」の「終了条件」で変えられます。";
+  const struct {
+    float remaining;
+    std::string text;
+  } cases[] = {
+      {0.0f, finished},
+      {0.04f, finished},  // shown as 0.0 %
+      {49.84f, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 49.8% 残っています。" + goOn},
+      {0.05f, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 0.1% 残っています。" + goOn},
+      {-1.0f, finished + "\n直接光の計算がまだ終わっていません。" + goOn},
+      {-100.0f, finished + "\n直接光の計算がまだ終わっていません。" + goOn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EndOfCalcText(c.remaining), c.text) << c.remaining;
+}
+
 TEST_F(LightDocTest, TreeChangesAreNotedOnlyWhileRecordedAndByCategory) {
   CLightState& state = Doc().state;
   CCamera camera;

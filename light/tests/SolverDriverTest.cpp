@@ -3,6 +3,8 @@
 // requests, recolouring and dimming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -383,6 +385,46 @@ TEST(SolverDriverTest, AnEditedEmissionAndADimmedGlowingMaterialReachTheLitPoint
   EXPECT_EQ(s.glow->m_factor, 0.0f) << "a group switched off shows its material at 0";
 }
 
+TEST(SolverDriverTest, AnElementTheCalculationDidNotReachIsShownDarkOnceThereIsLightAndInItsMaterialBefore) {
+  ShadowScene s(nullptr, 0.5f);
+  // Above the lamp and facing up, away from it and from everything it lights.
+  CMaterial* pale = s.Material(Grey(0.8f));
+  CLgtMsh* away = s.Add(Grid({-kRoom / 2, -kRoom / 2, 3000}, {kRoom, 0, 0}, {0, kRoom, 0}, 2, 2, pale));
+  s.Start();
+  s.clc.ColorVertices();
+  for (const auto& mesh : s.meshes)
+    for (const CLgtPat& p : mesh->patches) EXPECT_TRUE(p.litColors.empty()) << "before any light: drawn lit by GL";
+
+  s.SolveTo(20.0f);
+  s.clc.AdjustDisplay();
+  bool floorLit = false;
+  for (const CLgtPat& p : s.floor->patches)
+    floorLit = floorLit || std::any_of(p.litColors.begin(), p.litColors.end(), [](uint8_t c) { return c > 0; });
+  EXPECT_TRUE(floorLit);
+  const auto shows = [&](const std::array<uint8_t, 3>& expected) {
+    for (size_t i = 0; i < away->patches.size(); ++i) {
+      const CLgtPat& p = away->patches[i];
+      ASSERT_EQ(s.clc.RecordsOf(away)->pats[i].sides, 0) << "patch " << i << " received nothing";
+      ASSERT_EQ(p.litColors.size(), 4u * 3u) << "patch " << i;
+      ASSERT_FALSE(p.refined.colors.empty()) << "patch " << i;
+      for (const std::vector<uint8_t>* colors : {&p.litColors, &p.refined.colors})
+        for (size_t k = 0; k < colors->size(); k += 3)
+          EXPECT_EQ((std::array<uint8_t, 3>{(*colors)[k], (*colors)[k + 1], (*colors)[k + 2]}), expected)
+              << "patch " << i << " byte " << k;
+    }
+  };
+  shows({0, 0, 0});
+  // With the ambient term it shows that term, as every element does.
+  s.clc.ToggleAmbient();
+  ASSERT_GT(s.clc.ambient[0], 0.0f);
+  const float none[3] = {0.0f, 0.0f, 0.0f};
+  const float colour[3] = {0.8f, 0.8f, 0.8f};
+  std::array<uint8_t, 3> ambient{};
+  s.clc.display.MapColors(none, colour, s.clc.ambient.data(), 1.0f, ambient.data());
+  ASSERT_GT(ambient[0], 0);
+  shows(ambient);
+}
+
 TEST(SolverDriverTest, ANewMaterialOrTextureOfAMeshRecoloursItWithoutCalculating) {
   ShadowScene s(nullptr, 0.5f);
   s.Start();
@@ -407,6 +449,26 @@ TEST(SolverDriverTest, ANewMaterialOrTextureOfAMeshRecoloursItWithoutCalculating
   EXPECT_FLOAT_EQ(rec.reflect[1], 0.3f) << "the texture's colour with the material's factor";
   s.clc.SetMeshTxt(s.floor, nullptr);
   EXPECT_FLOAT_EQ(rec.reflect[1], 0.125f) << "back to the material";
+}
+
+TEST(SolverDriverTest, ATexturedSurfaceReflectsItsTexturesMeanColourWhenEverTheTextureCame) {
+  // A white floor under a dark texture: textured before the calculation
+  // starts, or once it has started.
+  CTexture dark;
+  dark.m_color = CColor(0.2f, 0.2f, 0.2f);
+  ShadowScene first(nullptr, 1.0f);
+  first.floor->txt = &dark;
+  first.Start();
+  ShadowScene later(nullptr, 1.0f);
+  later.Start();
+  later.clc.SetMeshTxt(later.floor, &dark);
+  const CElmClc& textured = first.clc.RecordsOf(first.floor)->pats[0];
+  EXPECT_FLOAT_EQ(textured.reflect[0], 0.2f);
+  EXPECT_EQ(textured.reflect, later.clc.RecordsOf(later.floor)->pats[0].reflect);
+  EXPECT_FLOAT_EQ(first.clc.meanReflectance[0], 0.2f) << "the interreflection takes the texture too";
+  // A calculation that goes on keeps it.
+  later.SolveTo(20.0f);
+  EXPECT_FLOAT_EQ(later.clc.RecordsOf(later.floor)->pats[0].reflect[0], 0.2f);
 }
 
 TEST(SolverDriverTest, AResetRestoresTheSubdivisionAndTheNoonSunOfNewYearOnTheEquator) {

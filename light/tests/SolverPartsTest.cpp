@@ -153,11 +153,18 @@ TEST(LgtDspTest, ViewerColoursUseTheScaleOfTheMaterialsByteValue) {
   CMaterial m;
   m.m_color = CColor(0.5f, 0.5f, 0.5f);
   clc.SetViewerMtl(&m, nullptr, nullptr);
+  // Bytes of a quarter of the light: rounded to the nearest step, so that a
+  // dim light comes back from the viewer as dim, not darker.
   const float light[3] = {1.0f, 2.0f, -1.0f};
   uint8_t out[3];
   clc.GetViewerColor(light, out);
-  EXPECT_EQ(out[0], 255 / 4);
-  EXPECT_EQ(out[1], 255 / 2);
+  EXPECT_EQ(out[0], 64);   // 63.75
+  EXPECT_EQ(out[1], 128);  // 127.5
+  EXPECT_EQ(out[2], 0);
+  const float dim[3] = {4.0f * 0.7f / 255.0f, 4.0f * 1.4f / 255.0f, 4.0f * 0.4f / 255.0f};
+  clc.GetViewerColor(dim, out);
+  EXPECT_EQ(out[0], 1);
+  EXPECT_EQ(out[1], 1);
   EXPECT_EQ(out[2], 0);
 }
 

@@ -72,8 +72,8 @@ class SunPatchTest : public ::testing::Test {
   }
 
   // The closed room: floor, ceiling, three whole walls and the south wall
-  // around its opening, with the opening's sun panel.
-  CLgtPanel* BuildRoom() {
+  // around its opening, with the opening's sun panel and, when asked, its sky panel.
+  CLgtPanel* BuildRoom(bool sky = false) {
     CTreeElm* room = COrvLightApp::AddRoom(handle, &modelRoom, 0);
     CLgtPanel* floor =
         AddPanel(nullptr, room, floorSurface, Loop({{0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0}}));
@@ -94,6 +94,7 @@ class SunPatchTest : public ::testing::Test {
                             {kOpeningRight, 0, kOpeningHigh},
                             {kOpeningLeft, 0, kOpeningHigh}});
     COrvLightApp::AddSunPanel(south, &opening, nullptr);
+    if (sky) COrvLightApp::AddSkyPanel(south, &opening, nullptr);
     return floor;
   }
 
@@ -147,4 +148,21 @@ TEST_F(SunPatchTest, TheSunLightsTheFloorOnlyWhereItShinesThroughTheOpening) {
   }
   EXPECT_GT(lit, 4);
   EXPECT_GT(dark, 4);
+}
+
+TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheSunComingInThroughTheSkyOpeningUntilItHasShot) {
+  ASSERT_NE(BuildRoom(true), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  const float expected = clc.SceneTotal();
+  EXPECT_NEAR(clc.display.exposure, 0.25 * expected, 1e-4 * expected) << "a quarter of the light expected";
+  clc.sunOn = 0;
+  const float withoutSun = clc.SceneTotal();
+  clc.sunOn = 1;
+  EXPECT_LT(withoutSun, 0.5f * expected) << "the sun brings most of the light";
+  // Once the sun has shot, its light is in the surfaces and counts there alone.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  const float shot = clc.SceneTotal();
+  EXPECT_GT(shot, 0.5f * expected) << shot << " against " << expected;
+  EXPECT_LT(shot, 2.0f * expected) << shot << " against " << expected;
 }

@@ -36,7 +36,7 @@ std::optional<KvvIcons> ReadViewIcons(const std::vector<uint8_t>& bytes, std::st
     for (int i = 0; i < count; ++i) {
       const auto length = ReadField<int32_t>(ar);
       if (length >= 1) {
-        icons.pictures.push_back(std::move(ReadImgBlock(ar, length).picture));
+        icons.pictures.push_back(std::move(ReadImgBlock(ar, length, KvvImageOrder::kBgr).picture));
         continue;
       }
       auto grey = std::make_unique<CBMP>();

@@ -6,8 +6,9 @@ namespace kvv {
 
 struct CTexture;
 
-// A decoded picture as the texture's RGBA rows with its average colour, the
-// stored channel order reversed; with blackKey, near-black pixels are transparent.
+// A 24-bit picture (blue, green, red) as the texture's red, green, blue,
+// alpha rows in the same row order, with its average colour; with blackKey,
+// near-black pixels are transparent.
 void TakePicture(const CBMP& picture, bool blackKey, CTexture& texture);
 
 // A 24-bit copy of source at width x height: the picture keeps its aspect,

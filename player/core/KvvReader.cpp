@@ -59,6 +59,8 @@ constexpr uint8_t kTexSmooth = 0x20;
 constexpr float kMinSize = 0.001f;
 constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
+// Where red lies in the blue-first pixels of a 24-bit picture.
+constexpr int kRedByte = 2;
 constexpr uint64_t kTextureMinBytes = 5;  // flags and an image length
 
 CColor ReadRgb(CArchive& ar) {
@@ -186,7 +188,7 @@ bool CKvvReader::Read(CArchive& ar) {
   if (v >= kVersionHead) {
     ReadDisplayStyle(ar);
     if (Byte(ar) != 0) {
-      KvvImage image = ReadImgBlock(ar);
+      KvvImage image = ReadImgBlock(ar, KvvImageOrder::kRgb);
       scene.background = std::make_unique<CTexture>();
       TakePicture(*image.picture, false, *scene.background);
     }
@@ -306,7 +308,7 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
     }
     int32_t length = 0;
     ar >> length;
-    const KvvImage colour = ReadImgBlock(ar, length);
+    const KvvImage colour = ReadImgBlock(ar, length, KvvImageOrder::kRgb);
     MakePowerOfTwo(*colour.picture);
     TakePicture(*colour.picture, v < kVersionTextureFlags, *texture);
     int64_t consumed = std::abs(static_cast<int64_t>(length));
@@ -316,13 +318,14 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
       consumed += std::abs(static_cast<int64_t>(m));
       const size_t pixels = static_cast<size_t>(texture->width) * texture->height;
       if (m < 0) {
-        const KvvImage grey = ReadImgBlock(ar, m);
+        const KvvImage grey = ReadImgBlock(ar, m, KvvImageOrder::kRgb);
         const CBMP& mask = *grey.picture;
-        // Only the pixels both pictures have take the mask.
+        // Only the pixels both pictures have take the mask: its first
+        // component, the red byte of the blue-first picture.
         for (int y = 0; y < std::min(mask.m_height, texture->height); ++y)
           for (int x = 0; x < std::min(mask.m_width, texture->width); ++x)
             texture->rgba[(static_cast<size_t>(y) * texture->width + x) * kRgbaBytes + 3] =
-                mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes];
+                mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes + kRedByte];
       } else if (m > 0) {
         const std::vector<uint8_t> plane = ReadZipBlock(ar, m);
         for (size_t p = 0; p < std::min(pixels, plane.size()); ++p) texture->rgba[p * kRgbaBytes + 3] = plane[p];

@@ -14,7 +14,7 @@ namespace kvv {
 
 struct CRampTexture;
 
-// A texture of the viewer with its RGBA picture, top row first.
+// A texture of the viewer with its picture.
 struct CTexture : CTreeElm {
   CTexture() : CTreeElm(kCategoryAtt, kTypeTxt) {}
   bool tiled = false;
@@ -27,6 +27,8 @@ struct CTexture : CTreeElm {
   bool alpha = false;
   int width = 0;
   int height = 0;
+  // Red, green, blue, alpha per pixel, rows bottom first as in CBMP and as
+  // GL takes them: the first row is t = 0.
   std::vector<uint8_t> rgba;
   CColor color;        // average colour of the picture
   uint8_t option = 1;  // first flag byte of a part's texture record

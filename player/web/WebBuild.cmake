@@ -8,6 +8,19 @@ if(VESSARO_TESTS OR VESSARO_BENCH)
   target_link_libraries(kvvshot PRIVATE OrvKvv)
 endif()
 
+# The page control's files in the generated library's page files folder
+# (player/desktop/page/InstalledPageFiles.h), which the page writer copies
+# beside each page it writes and the installer copies with the library: the
+# page template and the loader script here, the viewer's module after the
+# browser build below.
+set(VESSARO_PAGE_FILES_DIR "${VESSARO_LIBRARY_DIR}/WebPlayer")
+add_custom_target(
+  orv_page_files ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VESSARO_PAGE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/page-template.htm
+          ${CMAKE_CURRENT_LIST_DIR}/vessaro-player.js ${VESSARO_PAGE_FILES_DIR}
+  COMMENT "Copying the page control's files into the library")
+
 find_program(VESSARO_EMCMAKE emcmake)
 set(VESSARO_WEB_DIR "${CMAKE_BINARY_DIR}/web")
 if(NOT VESSARO_EMCMAKE OR VESSARO_FUZZ)
@@ -33,6 +46,11 @@ ExternalProject_Add(
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
+add_dependencies(orv_page_files vessaro_web)
+add_custom_command(
+  TARGET orv_page_files
+  POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VESSARO_WEB_DIR}/vessaro-viewer.js ${VESSARO_PAGE_FILES_DIR})
 
 find_program(VESSARO_CHROMIUM NAMES chromium chromium-browser)
 find_package(Python3 COMPONENTS Interpreter)

@@ -33,7 +33,7 @@ std::unique_ptr<CBMP> DecodeJpeg(const std::vector<uint8_t>& jpeg) {
     // The picture record of a viewer file: its length (with the length's own bytes), then the JPEG.
     CMemFile file(jpeg.data(), jpeg.size());
     CArchive ar(&file, CArchive::load);
-    return ReadImgBlock(ar, static_cast<int32_t>(jpeg.size() + sizeof(int32_t))).picture;
+    return ReadImgBlock(ar, static_cast<int32_t>(jpeg.size() + sizeof(int32_t)), KvvImageOrder::kRgb).picture;
   } catch (const CArchiveException&) {
     return nullptr;
   }

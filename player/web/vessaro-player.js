@@ -323,10 +323,9 @@
         document.head.appendChild(script);
       });
     }
-    return modulePromise.then(() =>
-      // One module instance per control: each holds one scene.
-      self.VessaroViewer({ locateFile: (name) => scriptFolder + name }),
-    );
+    // One module instance per control: each holds one scene. The script
+    // carries the module, so that a page opened from the disk runs it too.
+    return modulePromise.then(() => self.VessaroViewer());
   }
 
   // One control in place of one OBJECT element.

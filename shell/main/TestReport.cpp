@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +59,28 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Takes the files and addresses the program hands to the desktop in place of
+// the desktop, so that no browser or viewer starts under a test: a file by
+// its path, an address whole.
+class CDesktopRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CDesktopRecorder(QStringList& opened) : m_opened(opened) {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~CDesktopRecorder() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+
+ public slots:
+  void Open(const QUrl& url) { m_opened << (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)); }
+
+ private:
+  static constexpr const char* kSchemes[] = {"file", "http"};
+  QStringList& m_opened;
+};
 
 // The whole screen once the dialog is drawn: the main window with the dialog over it.
 void SaveScreen(QWidget& dialog, const QString& file) {
@@ -208,7 +232,8 @@ std::unique_ptr<CTestReport> CTestReport::FromEnvironment() {
   return std::unique_ptr<CTestReport>(new CTestReport(folder));
 }
 
-CTestReport::CTestReport(QString folder) : m_folder(std::move(folder)) {
+CTestReport::CTestReport(QString folder)
+    : m_folder(std::move(folder)), m_desktop(std::make_unique<CDesktopRecorder>(m_opened)) {
   QDir().mkpath(m_folder);
   orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned flags) {
     m_messages << Q(text);
@@ -274,6 +299,7 @@ void CTestReport::Write(CMainWindow& window) {
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
   state["notes"] = m_notes;
+  state["opened"] = QJsonArray::fromStringList(m_opened);
   state["report"] = m_reports;
   QSaveFile file(QDir(m_folder).filePath("state.json"));
   if (file.open(QIODevice::WriteOnly)) {
@@ -343,3 +369,5 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["windows"] = windows;
   return state;
 }
+
+#include "TestReport.moc"

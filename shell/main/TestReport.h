@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
@@ -12,7 +13,8 @@ class CMainWindow;
 // with its default button and every other dialog with Cancel, remembering
 // them, and at each report writes its state as state.json and a picture of
 // the main window as main.png into the folder, then the line "report <n>"
-// on its output.
+// on its output. Files that the program hands to the desktop to open (pages,
+// the guide) are recorded in the state instead.
 class CTestReport {
  public:
   // The report when the environment asks for one, else null.
@@ -41,6 +43,8 @@ class CTestReport {
   QStringList m_messages;
   QStringList m_dialogs;
   QJsonObject m_notes;
+  QStringList m_opened;
+  std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
 };
 

@@ -1,7 +1,9 @@
 // The viewer file the lighting engine writes, read back with the player's
-// reader: a room whose light the calculation refined shows that light.
+// reader: a room whose light the calculation refined shows that light, and
+// the lighting window and the viewer show the same rooms alike.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,7 +26,12 @@
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtQuad.h"
 #include "player/core/KvvReader.h"
+#include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
+#include "testing/PickCamera.h"
+#include "testing/SkipWithoutGl.h"
 #include "testing/TempFolder.h"
+#include "testing/TopView.h"
 
 namespace {
 
@@ -115,6 +122,165 @@ TEST(LightViewerReadbackTest, ARefinedPatchReadsBackAsAFineMeshWithItsRefinedCol
       EXPECT_EQ(read.rawColors[k], room.ViewerColor(patch, quad.verts.points[static_cast<size_t>(v)].light))
           << "patch " << p << " vertex " << k;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two rooms seen from above, each a floor of 2 x 2 patches: the left one lit
+// by a lamp low over its corner, the right one higher than the lamp and facing
+// away from it, so that no light reaches it.
+constexpr int kPicture = 96;
+constexpr double kPixel = 60.0;  // mm a pixel
+constexpr double kFloorSide = 2000.0;
+constexpr double kLitLeft = -2500.0;
+constexpr double kDarkLeft = 500.0;
+constexpr double kDarkHeight = 500.0;
+// A dim display, where a light byte is a few steps: mean light x reflectance
+// maps to this before the gamma.
+constexpr double kDim = 0.08;
+
+struct TwoRooms {
+  TwoRooms() : doc(1) {
+    auto pale = std::make_unique<CMaterial>();
+    pale->m_color = CColor(0.8f, 0.8f, 0.8f);
+    doc.materials.Append(std::move(pale));
+    doc.materials.Append(std::make_unique<CMaterial>());  // the sky-light material
+    lit = Floor(kLitLeft, 0.0);
+    dark = Floor(kDarkLeft, kDarkHeight);
+    auto lamp = std::make_unique<CLamp>();
+    lamp->m_lightType = CLamp::kLightPoint;
+    lamp->m_distribution = CLamp::kDistributionUniform;
+    lamp->m_intensity = 2000.0f;
+    CLampItem item;
+    item.lamp = doc.lamps.Add(std::move(lamp));
+    const CVector3D at(kLitLeft + 500.0, -500.0, 300.0);
+    item.position = CVector3F(at);
+    item.placement.SetOrigin(at);
+    item.room = lit->room;
+    doc.lampItems.push_back(item);
+    doc.state.setup.useDaylight = 0;
+    EXPECT_EQ(doc.Prepare(nullptr), 1);
+    doc.clc->minSpacing = 50.0f;
+    doc.clc->subdivByBrightness = 0;
+    doc.clc->subdivThreshold = 0.1f;
+    EXPECT_EQ(doc.clc->Calc(1, 1), 1);
+    double sum = 0.0;
+    double area = 0.0;
+    for (const CElmClc& rec : doc.clc->RecordsOf(lit->mesh.get())->pats) {
+      sum += static_cast<double>(rec.received[1]) * rec.area;
+      area += rec.area;
+    }
+    doc.clc->display.exposure = 0.8 * sum / area / kDim;
+    doc.clc->InitAmbient(0);
+  }
+  CLgtPanel* Floor(double left, double z) {
+    CLgtRoom* room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    CLgtPanel* floor = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    floor->room = room;
+    const double right = left + kFloorSide;
+    const double half = kFloorSide / 2;
+    floor->loops.Add(
+        std::make_unique<CLoop3D>(CQuad3D({left, -half, z}, {right, -half, z}, {right, half, z}, {left, half, z})));
+    floor->mesh = std::make_unique<CLgtMsh>();
+    floor->mesh->mtl = doc.materials[0];
+    floor->material = doc.materials[0];
+    for (const double y : {-half, 0.0})
+      for (const double x : {left, left + half})
+        floor->mesh->AddPatch(CQuad3D({x, y, z}, {x + half, y, z}, {x + half, y + half, z}, {x, y + half, z}), nullptr);
+    return floor;
+  }
+  CLightDoc doc;
+  CLgtPanel* lit = nullptr;
+  CLgtPanel* dark = nullptr;
+};
+
+class StagesTest : public TopViewTest {
+ protected:
+  StagesTest() : TopViewTest(kPicture) {}
+
+  // The lighting window's picture, its GL lights on as a frame has them.
+  std::vector<uint8_t> Lighting(CLightDoc& doc) {
+    View(kPixel);
+    ApplyLights();
+    doc.Draw(rc.get());
+    Capture();
+    return pixels;
+  }
+
+  // The viewer's picture of the file the document writes, from the same camera.
+  std::vector<uint8_t> Viewer(CLightDoc& doc) {
+    const std::string path = (folder.Path() / "rooms.kvv").string();
+    const CKvvState settings;
+    EXPECT_EQ(WriteLightViewer(doc, path, rc.get(), nullptr, settings, ViewerLight(doc, settings)), 1);
+    EXPECT_EQ(kvv::ReadKvvScene(Bytes(path), scene).result, kvv::KvvLoadResult::kLoaded);
+    std::unique_ptr<kvv::CRC> viewer = kvv::CRC::CreateOffscreen(kPicture, kPicture);
+    if (viewer == nullptr) return {};
+    EXPECT_EQ(viewer->InitGL(kViewTop), 1);
+    viewer->EnableSolid(1);
+    scene.ready = 1;
+    pick_test::SetUpTopCamera(viewer->camera, kPicture, kPixel);
+    EXPECT_EQ(viewer->SetViewport(kPicture, kPicture), 1);
+    kvv::CSceneRenderer renderer(scene);
+    viewer->SetBackColor({0.0f, 0.0f, 0.0f});
+    EXPECT_GE(viewer->BeginDraw(), 0);
+    renderer.Draw(*viewer, 1);
+    EXPECT_TRUE(viewer->hglrc->Finish());
+    return viewer->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  }
+
+  // The mean colour of a picture over a floor, a pixel row and column in from its edges.
+  static std::array<double, 3> Mean(const std::vector<uint8_t>& picture, double left) {
+    std::array<double, 3> sum{};
+    int count = 0;
+    const int x0 = kPicture / 2 + static_cast<int>(left / kPixel) + 1;
+    const int x1 = kPicture / 2 + static_cast<int>((left + kFloorSide) / kPixel) - 1;
+    const int y0 = kPicture / 2 - static_cast<int>(kFloorSide / 2 / kPixel) + 1;
+    const int y1 = kPicture / 2 + static_cast<int>(kFloorSide / 2 / kPixel) - 1;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const size_t at = (static_cast<size_t>(kPicture - 1 - y) * kPicture + static_cast<size_t>(x)) * 3;
+        for (size_t c = 0; c < 3; ++c) sum[c] += picture[at + c];
+        ++count;
+      }
+    }
+    for (double& v : sum) v /= count;
+    return sum;
+  }
+
+  TempFolder folder;
+  kvv::CKvvScene scene;
+};
+
+TEST_F(StagesTest, ARoomNoLightReachesIsDarkAndALitFloorLooksAlikeInTheLightingWindowTheFileAndTheViewer) {
+  TwoRooms rooms;
+  const std::vector<uint8_t> lighting = Lighting(rooms.doc);
+  const std::vector<uint8_t> viewer = Viewer(rooms.doc);
+  if (viewer.empty()) ORV_SKIP_WITHOUT_GL("no off-screen viewer context");
+  ASSERT_EQ(viewer.size(), lighting.size());
+
+  // The room no light reaches: black in the window, in the file's colours and in the viewer.
+  for (const auto& [name, picture] : {std::pair{"lighting window", &lighting}, {"viewer", &viewer}})
+    for (const double c : Mean(*picture, kDarkLeft)) EXPECT_LT(c, 1.0) << name;
+  int darkVertices = 0;
+  for (const auto& m : scene.meshes) {
+    for (size_t k = 0; k < m->positions.size(); ++k) {
+      if (m->positions[k].z < kDarkHeight - 1.0 || k >= m->rawColors.size()) continue;
+      ++darkVertices;
+      EXPECT_EQ(m->rawColors[k], (kvv::Rgb{0, 0, 0})) << "vertex " << k;
+    }
+  }
+  EXPECT_GT(darkVertices, 0) << "the dark room is in the file";
+
+  // The lit floor, dim: the viewer's colours come within a few percent of the window's.
+  const std::array<double, 3> window = Mean(lighting, kLitLeft);
+  const std::array<double, 3> shown = Mean(viewer, kLitLeft);
+  for (size_t c = 0; c < 3; ++c) {
+    EXPECT_GT(window[c], 30.0) << "channel " << c;
+    EXPECT_LT(window[c], 150.0) << "channel " << c;
+    EXPECT_NEAR(shown[c], window[c], 0.03 * window[c]) << "channel " << c;
   }
 }
 

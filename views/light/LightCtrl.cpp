@@ -337,7 +337,14 @@ void CLightCtrl::OnTimer(unsigned /*id*/) {
   }
   if ((state = State()) != nullptr && state->calcFinished != 0) {
     state->calcFinished = 0;
-    if (state->stopRequest != kStopAtOnce) ShowMsgID(kMsgInformation, IDS_CALC_FINISHED);
+    // The engine's end text tells also how much light is left and how to go on.
+    if (state->stopRequest != kStopAtOnce) {
+      if (state->endText.empty()) {
+        ShowMsgID(kMsgInformation, IDS_CALC_FINISHED);
+      } else {
+        ShowMsg(kMsgInformation, state->endText);
+      }
+    }
   }
   if (m_doc != nullptr && m_doc->m_kvvWritten != 0) {
     m_doc->m_kvvWritten = 0;

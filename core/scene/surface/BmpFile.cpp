@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/pictures/Image.h"
@@ -31,8 +33,18 @@ bool Put(std::FILE* file, const T& value) {
   return std::fwrite(&value, sizeof value, 1, file) == 1;
 }
 
+// The rows as bitmap files hold them: blue first. 32-bit pictures are red
+// first in memory; their red and blue change places.
+std::vector<uint8_t> FileRows(const CBMP& picture, size_t imageBytes) {
+  std::vector<uint8_t> rows(picture.m_pBits.begin(), picture.m_pBits.begin() + static_cast<std::ptrdiff_t>(imageBytes));
+  if (picture.GetBitCount() != CBMP::kBitCount32) return rows;
+  for (size_t at = 0; at + kRgbaBytes <= rows.size(); at += kRgbaBytes) std::swap(rows[at], rows[at + 2]);
+  return rows;
+}
+
 // The two headers field by field, as bitmap files lay them out, then the rows.
 bool WriteBmp(std::FILE* file, const CBMP& picture, size_t imageBytes) {
+  const std::vector<uint8_t> rows = FileRows(picture, imageBytes);
   BITMAPFILEHEADER header = *picture.m_pFileHeader;
   // The size of what is written, whatever edits left in the stored header.
   header.bfSize = static_cast<uint32_t>(kBitmapHeadersSize + imageBytes);
@@ -42,7 +54,7 @@ bool WriteBmp(std::FILE* file, const CBMP& picture, size_t imageBytes) {
          Put(file, info.biWidth) && Put(file, info.biHeight) && Put(file, info.biPlanes) &&
          Put(file, info.biBitCount) && Put(file, info.biCompression) && Put(file, info.biSizeImage) &&
          Put(file, info.biXPelsPerMeter) && Put(file, info.biYPelsPerMeter) && Put(file, info.biClrUsed) &&
-         Put(file, info.biClrImportant) && std::fwrite(picture.m_pBits.data(), 1, imageBytes, file) == imageBytes;
+         Put(file, info.biClrImportant) && std::fwrite(rows.data(), 1, imageBytes, file) == imageBytes;
 }
 
 int WriteJpeg(const std::string& path, const CBMP& picture) {

@@ -166,15 +166,9 @@ unsigned int CRC::TextureName(const CTexture& txt) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (txt.width > 0 && txt.height > 0 &&
       txt.rgba.size() >= static_cast<size_t>(txt.width) * static_cast<size_t>(txt.height) * kRgba) {
-    // Pictures come top row first; GL's first row is the bottom (t = 0).
-    const size_t row = static_cast<size_t>(txt.width) * kRgba;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(txt.height));
-    for (int y = 0; y < txt.height; ++y) {
-      std::copy_n(txt.rgba.data() + static_cast<size_t>(y) * row, row,
-                  flipped.data() + static_cast<size_t>(txt.height - 1 - y) * row);
-    }
+    // The rows come bottom first, as GL takes them: the first is t = 0.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, txt.width, txt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, txt.width, txt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, txt.rgba.data());
   }
   m_names.emplace(&txt, name);
   return name;

@@ -19,7 +19,7 @@ std::vector<uint8_t> IconFile(uint8_t version) {
   ar << int32_t{0} << int32_t{0} << uint8_t{2};
   CBMP picture;
   picture.Create(4, 2);
-  WriteImgBlock(ar, picture, 90, false);
+  WriteImgBlock(ar, picture, 90, false, KvvImageOrder::kBgr);
   ar << int32_t{0};
   ar.Close();
   return file.Detach();

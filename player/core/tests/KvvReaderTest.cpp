@@ -51,7 +51,7 @@ std::vector<uint8_t> Jpeg(int width, int height, uint8_t b, uint8_t g, uint8_t r
     }
   CMemFile file;
   CArchive ar(&file, CArchive::store);
-  WriteImgBlock(ar, picture, 90, false);
+  WriteImgBlock(ar, picture, 90, false, KvvImageOrder::kRgb);
   ar.Close();
   return file.Detach();
 }
@@ -239,7 +239,7 @@ TEST(KvvReaderTest, AVersion13FileReadsItsHeadMaterialsMeshesAndTextures) {
   EXPECT_TRUE(texture.repeat);
   EXPECT_FLOAT_EQ(texture.sizeHeight, 900.0f);
   ASSERT_EQ(texture.width, 2);
-  EXPECT_NEAR(texture.rgba[0], 50, 4) << "the stored channel order is reversed";
+  EXPECT_NEAR(texture.rgba[0], 50, 4) << "red first";
   EXPECT_NEAR(texture.rgba[2], 200, 4);
   EXPECT_EQ(texture.rgba[3], 0);
   EXPECT_EQ(texture.rgba[15], 255) << "the alpha plane's bytes in pixel order";

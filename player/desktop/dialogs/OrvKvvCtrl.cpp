@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/os/FolderServer.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/render/RenderContext.h"
@@ -13,6 +14,7 @@
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/page/InstalledPageFiles.h"
 #include "player/desktop/page/PageWriter.h"
 
 namespace kvv {
@@ -141,10 +143,19 @@ void COrvKvvCtrl::OpenPageProp() {
 bool COrvKvvCtrl::OpenIE(bool bCheck) {
   CPlayerWnd* view = AliveView();
   if (view == nullptr) return false;
-  // The page's path is handed to the desktop as a file URL: nothing is run through a shell.
-  return WritePage(view->Document()->page, view->Document()->source, bCheck, [](const std::string& page) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
-  });
+  // The page needs the page control's files beside it, from the installed suite.
+  const std::string pageFiles = bCheck ? std::string() : InstalledPageFiles();
+  if (!bCheck && pageFiles.empty()) return false;
+  // A browser refuses a page opened from the disk the viewer's module and
+  // the viewer file beside it: the page goes to the desktop at the address of
+  // the program's server of its folder, as a web server would serve it, and
+  // as a file URL only when no server can listen. Nothing runs through a shell.
+  const auto open = [](const std::string& page) {
+    const std::string served = orv::FolderServerUrl(page);
+    QDesktopServices::openUrl(served.empty() ? QUrl::fromLocalFile(QString::fromStdString(page))
+                                             : QUrl(QString::fromStdString(served)));
+  };
+  return WritePage(view->Document()->page, view->Document()->source, bCheck, open, pageFiles);
 }
 
 int COrvKvvCtrl::GetPickID(bool bDrag) {

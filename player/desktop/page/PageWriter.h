@@ -10,8 +10,9 @@ namespace kvv {
 // The marker in a page template that the viewer's PARAM lines replace.
 inline constexpr char kPageMarker[] = "<KVV_PARAM>";
 
-// The page control's files that a written page needs beside it.
-inline constexpr const char* kPlayerWebFiles[] = {"vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"};
+// The page control's files that a written page needs beside it: the loader
+// and the viewer, whose script carries its module.
+inline constexpr const char* kPlayerWebFiles[] = {"vessaro-player.js", "vessaro-viewer.js"};
 
 // The PARAM lines for a viewer file named `source` (as the page refers to it):
 // the Source line, then one line per switch that is off and the walk-through

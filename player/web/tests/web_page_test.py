@@ -214,8 +214,9 @@ class Browser:
             self.pending.setdefault((message.get("sessionId"), message.get("method")), []).append(message)
         return self.pending[key].pop(0)
 
-    def open(self, url, size=None):
-        """A session showing the loaded page, in a browser context of its own."""
+    def open(self, url, size=None, first_script=None):
+        """A session showing the loaded page, in a browser context of its own;
+        first_script runs in the page before the page's own scripts."""
         context = self.send("Target.createBrowserContext")["browserContextId"]
         target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
         session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
@@ -224,6 +225,8 @@ class Browser:
                       deviceScaleFactor=1, mobile=False)
         self.send("Page.enable", session)
         self.send("Runtime.enable", session)
+        if first_script:
+            self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)
         self.send("Page.navigate", session, url=url)
         self.wait_event(session, "Page.loadEventFired")
         return Page(self, session, context)
@@ -241,6 +244,12 @@ class Page:
             raise RuntimeError(json.dumps(answer["exceptionDetails"])[:2000])
         return answer["result"].get("value")
 
+    def choose_file(self, selector, path):
+        """Chooses a file in the page's file input as the visitor would."""
+        root = self.browser.send("DOM.getDocument", self.session)["root"]["nodeId"]
+        node = self.browser.send("DOM.querySelector", self.session, nodeId=root, selector=selector)["nodeId"]
+        self.browser.send("DOM.setFileInputFiles", self.session, files=[str(path)], nodeId=node)
+
     def screenshot(self, path):
         data = self.browser.send("Page.captureScreenshot", self.session, format="png")["data"]
         path.write_bytes(base64.b64decode(data))
@@ -250,8 +259,7 @@ class Page:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".kvv": "application/octet-stream"}
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".kvv": "application/octet-stream"}
 
     def log_message(self, *args):
         pass
@@ -261,9 +269,9 @@ class PageControlTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = Path(tempfile.mkdtemp(prefix="vessaro-web-"))
-        for name in ("vessaro-player.js", "vessaro-viewer.js", "vessaro-viewer.wasm"):
+        for name in ("vessaro-player.js", "vessaro-viewer.js"):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
-        for name in ("room.kvv", "scene13.kvv", "animated.kvv"):
+        for name in ("room.kvv", "scene13.kvv", "animated.kvv", "textured.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
         scene13 = (Path(ARGS.data) / "scene13.kvv").read_bytes()
@@ -390,17 +398,24 @@ class PageControlTest(unittest.TestCase):
         shot.parent.mkdir(parents=True, exist_ok=True)
         page.screenshot(shot)
         self.assertTrue(shot.exists() and shot.stat().st_size > 0)
-        # Opened from the disk, the page reads no local file itself and offers a chooser.
-        dom, _ = self.markup_when((site / "room.htm").as_uri(), 'document.querySelector(".vessaro-message input")')
+        # Opened from the disk, the page reads no local file itself and offers a
+        # chooser, through which the visitor's file is shown.
+        dom, page = self.markup_when((site / "room.htm").as_uri(), 'document.querySelector(".vessaro-message input")')
         self.assertIn('<div class="vessaro-message">ﾌｧｲﾙを開くことができませんでした。<br><input type="file"', dom)
         self.assertNotIn("<option>", dom)
+        page.choose_file(".vessaro-message input", site / "room.kvv")
+        dom = page.evaluate(MARKUP_WHEN % 'document.querySelector("option")')
+        self.assertIn("<option>窓辺</option>", dom)
+        self.assertIn('<div class="vessaro-message" hidden="">', dom)
 
     def test_the_canvas_matches_the_desktop_picture(self):
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
         # The room's first camera, then its third one chosen by script; a camera
-        # whose far plane, fitted to the view and the box at the load, cuts the faces.
-        for name, views in (("room", (1, 3)), ("cut13", (1,))):
+        # whose far plane, fitted to the view and the box at the load, cuts the faces;
+        # a floor of the lighting export laid with a texture whose halves differ
+        # (red-brown below, green above) beside one of a swatch, whose JPEGs the browser decodes.
+        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,))):
             result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
             self.assertEqual(result["status"], 0)
             for view, picture in zip(views, result["pictures"], strict=True):

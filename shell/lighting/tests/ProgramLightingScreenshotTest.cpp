@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -65,8 +66,20 @@ class ProgramLightingScreenshotTest : public program_test::ProgramTest {
     }
     return sum;
   }
-  QJsonObject UntilMessage(const QString& message) {
-    return Until([&message](const QJsonObject& state) { return state["messages"].toArray().contains(message); });
+  // The messages shown so far that begin with the text.
+  static QStringList MessagesStarting(const QJsonObject& state, const QString& text) {
+    QStringList found;
+    for (const QJsonValue& message : state["messages"].toArray()) {
+      if (message.toString().startsWith(text)) found << message.toString();
+    }
+    return found;
+  }
+  static QStringList EndMessages(const QJsonObject& state) {
+    return MessagesStarting(state, QString::fromUtf8("照明計算が終了しました。"));
+  }
+  // Reports until more messages than `shown` have told the end of a calculation.
+  QJsonObject UntilEndMessage(qsizetype shown) {
+    return Until([shown](const QJsonObject& state) { return EndMessages(state).size() > shown; });
   }
 };
 
@@ -135,14 +148,24 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   EXPECT_FALSE(Tool(state, "ClcPas"));
   EXPECT_FALSE(Tool(state, "ClcBrk"));
 
+  // The pause ends the run with light left: its end tells how to go on.
+  state = UntilEndMessage(0);
+  ASSERT_FALSE(EndMessages(state).isEmpty()) << Dump(state);
+  EXPECT_TRUE(EndMessages(state).last().contains(QString::fromUtf8("「計算の継続」"))) << Dump(state);
+
   // Continued to the stop rule.
+  const qsizetype told = EndMessages(state).size();
   Send("start Light ClcCnt");
   state = WaitForReport(++m_reports);
   light = Window(state, 1);
   EXPECT_FALSE(light["calc"].toBool()) << Dump(state);
   EXPECT_TRUE(light["info"].toString().startsWith(QString::fromUtf8("【計算終了】"))) << Dump(state);
-  state = UntilMessage(QString::fromUtf8("照明計算が終了しました。"));
-  EXPECT_TRUE(state["messages"].toArray().contains(QString::fromUtf8("照明計算が終了しました。"))) << Dump(state);
+  // Stopped by the default rule, with half the indirect light left: the end says how much and how to go on.
+  state = UntilEndMessage(told);
+  ASSERT_GT(EndMessages(state).size(), told) << Dump(state);
+  const QString end = EndMessages(state).last();
+  EXPECT_TRUE(end.contains(QString::fromUtf8("残っています。"))) << Dump(state);
+  EXPECT_TRUE(end.contains(QString::fromUtf8("「計算の継続」"))) << Dump(state);
   Send("click Cam CamSnp");
   Send("click Light BrtAdj");
   Send("shot lit_room");

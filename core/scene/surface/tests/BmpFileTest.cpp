@@ -51,6 +51,20 @@ TEST(PictureFileTest, BmpFileHoldsTheHeadersFieldByFieldAndTheRows) {
   EXPECT_EQ(reread.m_pBits, picture.m_pBits);
 }
 
+TEST(PictureFileTest, A32BitPictureIsWrittenBlueFirstAsBitmapFilesHoldIt) {
+  TempFolder folder;
+  CBMP picture = Picture3x2();
+  ASSERT_EQ(picture.To32Bit(nullptr), 1);
+  const fs::path path = folder.Path() / "rgba.bmp";
+  ASSERT_EQ(picture.SaveFile(path.string()), 1);
+  const auto bytes = ReadFile(path);
+  ASSERT_EQ(bytes.size(), 54u + 6u * 4u);
+  EXPECT_EQ(bytes[28], 32);  // the bit count
+  // The red pixel, then the green one, each blue, green, red, alpha.
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 54, bytes.begin() + 62),
+            (std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255}));
+}
+
 TEST(PictureFileTest, TheSizeFieldFollowsAnEditedPicture) {
   TempFolder folder;
   CBMP picture = Picture3x2();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "core/geometry/pictures/JpegImage.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Bmp.h"
@@ -89,8 +91,8 @@ CBMP TwoPixels() {
   return picture;
 }
 
-TEST(KvvRecordsTest, ImageRecordsCountTheirLengthAndKeepTheStoredByteOrder) {
-  // A block of one colour, stored as bytes (10, 100, 200): the first byte stays first.
+// A 16 x 16 picture of red 200, green 100, blue 10, 24- or 32-bit.
+CBMP OneColour(bool rgba) {
   CBMP picture;
   picture.Create(16, 16);
   for (size_t i = 0; i < picture.m_pBits.size(); i += 3) {
@@ -98,33 +100,56 @@ TEST(KvvRecordsTest, ImageRecordsCountTheirLengthAndKeepTheStoredByteOrder) {
     picture.m_pBits[i + 1] = 100;
     picture.m_pBits[i + 2] = 200;
   }
-  int32_t written = 0;
-  const auto bytes = StoreBytes([&](CArchive& ar) { written = WriteImgBlock(ar, picture, 100, false); });
-  int32_t length = 0;
-  std::memcpy(&length, bytes.data(), 4);
-  EXPECT_EQ(length, written);
-  EXPECT_EQ(static_cast<size_t>(length), bytes.size());
-  EXPECT_EQ(bytes[4], 0xFF);  // the JPEG starts right after the length
-  EXPECT_EQ(bytes[5], 0xD8);
-  LoadBytes(bytes, [&](CArchive& ar) {
-    const KvvImage image = ReadImgBlock(ar);
-    ASSERT_TRUE(image.picture);
-    EXPECT_FALSE(image.alpha);
-    EXPECT_EQ(image.picture->m_width, 16);
-    EXPECT_NEAR(image.picture->m_pBits[0], 10, 3);
-    EXPECT_NEAR(image.picture->m_pBits[1], 100, 3);
-    EXPECT_NEAR(image.picture->m_pBits[2], 200, 3);
-  });
+  if (rgba) picture.To32Bit(nullptr);
+  return picture;
+}
+
+TEST(KvvRecordsTest, ImageRecordsCarryTheirComponentsInTheOrderOfTheirKind) {
+  struct Case {
+    bool rgba;
+    KvvImageOrder order;
+    std::array<int, 3> components;  // of the JPEG, first to third
+  };
+  for (const Case& c :
+       {Case{false, KvvImageOrder::kRgb, {200, 100, 10}}, Case{true, KvvImageOrder::kRgb, {200, 100, 10}},
+        Case{false, KvvImageOrder::kBgr, {10, 100, 200}}, Case{true, KvvImageOrder::kBgr, {10, 100, 200}}}) {
+    SCOPED_TRACE(testing::Message() << (c.rgba ? "32-bit" : "24-bit") << " order " << static_cast<int>(c.order));
+    int32_t written = 0;
+    const auto bytes =
+        StoreBytes([&](CArchive& ar) { written = WriteImgBlock(ar, OneColour(c.rgba), 100, false, c.order); });
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data(), 4);
+    EXPECT_EQ(length, written);
+    ASSERT_EQ(static_cast<size_t>(length), bytes.size());
+    EXPECT_EQ(bytes[4], 0xFF);  // the JPEG starts right after the length
+    EXPECT_EQ(bytes[5], 0xD8);
+    CImageJpgImpl jpeg("");
+    jpeg.SetMemory(bytes.data() + 4, bytes.size() - 4);
+    ASSERT_EQ(jpeg.Read(""), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(jpeg.bits[i], c.components[static_cast<size_t>(i)], 3) << "component " << i;
+    // Read back in the same order: the picture's own blue, green, red.
+    LoadBytes(bytes, [&](CArchive& ar) {
+      const KvvImage image = ReadImgBlock(ar, c.order);
+      ASSERT_TRUE(image.picture);
+      EXPECT_FALSE(image.alpha);
+      EXPECT_EQ(image.picture->GetBitCount(), 24);
+      EXPECT_EQ(image.picture->m_width, 16);
+      EXPECT_NEAR(image.picture->m_pBits[0], 10, 3);
+      EXPECT_NEAR(image.picture->m_pBits[1], 100, 3);
+      EXPECT_NEAR(image.picture->m_pBits[2], 200, 3);
+    });
+  }
 }
 
 TEST(KvvRecordsTest, AlphaPicturesHaveANegativeLength) {
   const CBMP grey = TwoPixels();
-  const auto bytes = StoreBytes([&](CArchive& ar) { WriteImgBlock(ar, grey, 100, true); });
+  const auto bytes = StoreBytes([&](CArchive& ar) { WriteImgBlock(ar, grey, 100, true, KvvImageOrder::kRgb); });
   int32_t length = 0;
   std::memcpy(&length, bytes.data(), 4);
   EXPECT_EQ(-length, static_cast<int32_t>(bytes.size()));
-  LoadBytes(bytes, [&](CArchive& ar) { EXPECT_TRUE(ReadImgBlock(ar).alpha); });
-  EXPECT_EQ(StoreBytes([](CArchive& ar) { WriteImgBlock(ar, CBMP(), 100, false); }), std::vector<uint8_t>{})
+  LoadBytes(bytes, [&](CArchive& ar) { EXPECT_TRUE(ReadImgBlock(ar, KvvImageOrder::kRgb).alpha); });
+  EXPECT_EQ(StoreBytes([](CArchive& ar) { WriteImgBlock(ar, CBMP(), 100, false, KvvImageOrder::kRgb); }),
+            std::vector<uint8_t>{})
       << "nothing for a picture without pixels";
 }
 

@@ -58,14 +58,15 @@ inline kvv::CMeshElm& AddBox(kvv::CKvvScene& scene, const CVector3F& lo, const C
   return *scene.meshes.back();
 }
 
-// A checker texture of two colours, side x side pixels in squares of cell.
+// A checker texture of two colours, side x side pixels in squares of cell,
+// the top-left square (the last rows' first) of colour a.
 inline kvv::CTexture& AddChecker(kvv::CKvvScene& scene, int side, int cell, kvv::Rgb a, kvv::Rgb b) {
   auto t = std::make_unique<kvv::CTexture>();
   t->width = side;
   t->height = side;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      const kvv::Rgb& c = ((x / cell + y / cell) % 2 == 0) ? a : b;
+      const kvv::Rgb& c = ((x / cell + (side - 1 - y) / cell) % 2 == 0) ? a : b;
       t->rgba.insert(t->rgba.end(), {c[0], c[1], c[2], 255});
     }
   }

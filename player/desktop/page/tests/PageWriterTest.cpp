@@ -95,7 +95,7 @@ TEST(PageWriterTest, ThePageControlsFilesAreCopiedBesideThePage) {
   for (const char* name : kvv::kPlayerWebFiles) EXPECT_EQ(ReadAll(site / name), name);
 
   // A missing file of the control: the page is not opened.
-  std::filesystem::remove(web / "vessaro-viewer.wasm");
+  std::filesystem::remove(web / "vessaro-viewer.js");
   opened.clear();
   EXPECT_FALSE(kvv::WritePage(
       settings, viewer, false, [&](const std::string& path) { opened = path; }, web.string()));

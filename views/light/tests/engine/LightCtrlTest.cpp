@@ -102,6 +102,14 @@ TEST_F(LightViewTest, TheTimerTurnsEachFlagIntoItsEventInOrder) {
     }
   }
 
+  // The engine's end text, when it has one, is the message.
+  events.clear();
+  state.stopRequest = 0;
+  state.endText = std::string(kFinished) + "\n間接光のｴﾈﾙｷﾞｰがまだ 12.5% 残っています。";
+  state.calcFinished = 1;
+  view->OnTimer(CLightCtrl::kTimerId);
+  EXPECT_EQ(events, (Events{{kMessage, {QString::fromStdString(state.endText)}}}));
+
   // After an abort the end of the calculation shows nothing.
   events.clear();
   state.calcFinished = 1;
@@ -151,7 +159,12 @@ TEST_F(LightViewTest, TheCalculationRunsInsideItsCommandWhileTicksAndAPauseArriv
   ASSERT_NE(ended, events.end());
   EXPECT_LT(running, paused);
   EXPECT_LT(paused, ended);
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), kFinished), 1);
+  // Paused with light left: the end tells so and how to go on.
+  const auto told = std::find_if(messages.begin(), messages.end(),
+                                 [](const std::string& text) { return text.starts_with(kFinished); });
+  ASSERT_NE(told, messages.end());
+  EXPECT_EQ(*told, State(*view).endText);
+  EXPECT_NE(told->find("「計算の継続」"), std::string::npos) << *told;
   EXPECT_EQ(view->Command("ClcCnt"), "") << "a paused calculation continues";
 }
 

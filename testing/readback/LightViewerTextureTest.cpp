@@ -1,0 +1,242 @@
+// Textures of the lighting engine's viewer file, read back and drawn by the
+// player: every picture keeps its colours and its way up, from the texture
+// the lighting window draws to the viewer's screen.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/pictures/JpegImage.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Quad.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/LightDoc.h"
+#include "light/export/LightViewer.h"
+#include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtPanel.h"
+#include "light/scene/LgtRoom.h"
+#include "player/core/KvvReader.h"
+#include "player/core/KvvTexture.h"
+#include "player/core/doc/SceneDisplay.h"
+#include "player/core/render/SceneRenderer.h"
+#include "player/core/render/tests/RenderFixture.h"
+#include "testing/FileBytes.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// The parquet's picture: its bottom half (the first rows) red-brown, its top
+// half green; 512 pixels a side, so that the export halves it.
+constexpr Rgb kBrown{170, 90, 40};
+constexpr Rgb kGreen{40, 150, 60};
+constexpr int kPictureSide = 512;
+// The colour of the texture that has no picture: the export writes a swatch.
+constexpr Rgb kOchre{204, 127, 51};
+// JPEG and the halving move a channel by a few levels.
+constexpr int kLevels = 8;
+
+std::unique_ptr<CBMP> Parquet() {
+  auto picture = std::make_unique<CBMP>();
+  picture->Create(kPictureSide, kPictureSide);
+  for (int y = 0; y < kPictureSide; ++y) {
+    const Rgb& c = y < kPictureSide / 2 ? kBrown : kGreen;
+    for (int x = 0; x < kPictureSide; ++x) {
+      uint8_t* p = picture->m_pBits.data() + static_cast<size_t>(y) * picture->m_stride + static_cast<size_t>(x) * 3;
+      p[0] = static_cast<uint8_t>(c[2]);
+      p[1] = static_cast<uint8_t>(c[1]);
+      p[2] = static_cast<uint8_t>(c[0]);
+    }
+  }
+  return picture;
+}
+
+// A 4 m square floor of two panels: the left one (x 0 to 2000) laid once
+// with the parquet (2000 x 4000 mm, so that y 0 to 2000 shows the picture's
+// bottom half), the right one with the pictureless texture. The calculation
+// left every vertex white.
+struct TexturedFloor {
+  TexturedFloor() : doc(1) {
+    auto white = std::make_unique<CMaterial>();
+    white->m_color = CColor(1.0f, 1.0f, 1.0f);
+    doc.materials.Append(std::move(white));
+    auto parquet = std::make_unique<CTexture>();
+    parquet->SetName("寄木");
+    parquet->m_width = 2000.0;
+    parquet->m_height = 4000.0;
+    parquet->SetPictureWithColor(Parquet());
+    doc.textures.Append(std::move(parquet));
+    auto ochre = std::make_unique<CTexture>();
+    ochre->SetName("土色");
+    ochre->m_color = CColor(kOchre[0] / 255.0f, kOchre[1] / 255.0f, kOchre[2] / 255.0f);
+    doc.textures.Append(std::move(ochre));
+    room = doc.rooms.Append(std::make_unique<CLgtRoom>(&doc, 0));
+    AddPanel(0.0, *doc.textures[0]);
+    AddPanel(2000.0, *doc.textures[1]);
+    rc.texturing = 1;
+  }
+  void AddPanel(double left, CTexture& texture) {
+    const CQuad3D quad({left, 0, 0}, {left + 2000, 0, 0}, {left + 2000, 4000, 0}, {left, 4000, 0});
+    CLgtPanel* panel = room->panels.Append(std::make_unique<CLgtPanel>(kTypeFlrPnl));
+    panel->room = room;
+    panel->loops.Add(std::make_unique<CLoop3D>(quad));
+    panel->material = doc.materials[0];
+    panel->texture = &texture;
+    panel->mesh = std::make_unique<CLgtMsh>();
+    CLgtMsh& mesh = *panel->mesh;
+    mesh.room = room;
+    mesh.mtl = panel->material;
+    mesh.txt = panel->texture;
+    mesh.placement = &panel->matrix;
+    mesh.AddPatch(quad, nullptr)->litColors.assign(4 * 3, 255);
+    mesh.SetTexCoords(panel->matrix, panel->texture);
+  }
+  CLightDoc doc;
+  CLgtRoom* room = nullptr;
+  CRC rc;
+};
+
+// The viewer file of the floor, the patches' corners in their calculated colours.
+std::vector<uint8_t> Export(TexturedFloor& floor) {
+  KvvLight light;
+  light.patchColors = [](const CLgtPat& patch, std::array<std::array<uint8_t, 3>, 4>& corners) {
+    for (size_t c = 0; c < corners.size(); ++c)
+      for (size_t i = 0; i < 3; ++i) corners[c][i] = patch.litColors[c * 3 + i];
+    return true;
+  };
+  TempFolder folder;
+  const std::string path = (folder.Path() / "floor.kvv").string();
+  EXPECT_EQ(WriteLightViewer(floor.doc, path, &floor.rc, nullptr, CKvvState(), light), 1);
+  return ReadFile(path);
+}
+
+void Read(const std::vector<uint8_t>& bytes, kvv::CKvvScene& scene) {
+  ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, kvv::KvvLoadResult::kLoaded);
+}
+
+// The first pixel of every JPEG of a file without icons (the texture
+// records': their length, then the stream), components in their order.
+std::vector<Rgb> FirstPixels(const std::vector<uint8_t>& bytes) {
+  static constexpr std::array<uint8_t, 4> kStart{0xFF, 0xD8, 0xFF, 0xE0};
+  std::vector<Rgb> found;
+  for (size_t at = 4; at + kStart.size() < bytes.size(); ++at) {
+    if (!std::equal(kStart.begin(), kStart.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at))) continue;
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data() + at - 4, sizeof length);
+    CImageJpgImpl jpeg("");
+    jpeg.SetMemory(bytes.data() + at, static_cast<size_t>(std::abs(length)) - 4);
+    if (jpeg.Read("") == 0) continue;
+    found.push_back({jpeg.bits[0], jpeg.bits[1], jpeg.bits[2]});
+  }
+  return found;
+}
+
+Rgb Texel(const kvv::CTexture& texture, int x, int y) {
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(texture.width) + static_cast<size_t>(x)) * 4;
+  return {texture.rgba[at], texture.rgba[at + 1], texture.rgba[at + 2]};
+}
+
+testing::AssertionResult Near(const Rgb& seen, const Rgb& expected) {
+  for (size_t c = 0; c < 3; ++c)
+    if (std::abs(seen[c] - expected[c]) > kLevels)
+      return testing::AssertionFailure() << "(" << seen[0] << ", " << seen[1] << ", " << seen[2] << ") is not ("
+                                         << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+  return testing::AssertionSuccess();
+}
+
+TEST(LightViewerTextureTest, TheReducedPictureAndTheSwatchReadBackInTheirColoursAndRowOrder) {
+  TexturedFloor floor;
+  const std::vector<uint8_t> bytes = Export(floor);
+  // The JPEGs inside are pictures of the true colours: the parquet's first
+  // row (the bottom one) and the swatch red first.
+  const std::vector<Rgb> jpegs = FirstPixels(bytes);
+  ASSERT_EQ(jpegs.size(), 2u);
+  EXPECT_TRUE(Near(jpegs[0], kBrown));
+  EXPECT_TRUE(Near(jpegs[1], kOchre));
+
+  kvv::CKvvScene scene;
+  Read(bytes, scene);
+  ASSERT_EQ(scene.textures.size(), 2u);
+
+  const kvv::CTexture& parquet = *scene.textures[0];
+  ASSERT_EQ(parquet.width, kPictureSide / 2) << "halved to the largest side allowed";
+  ASSERT_EQ(parquet.height, kPictureSide / 2);
+  EXPECT_TRUE(Near(Texel(parquet, 10, 10), kBrown)) << "the first rows are the picture's bottom";
+  EXPECT_TRUE(Near(Texel(parquet, 10, parquet.height - 10), kGreen));
+  EXPECT_EQ(parquet.rgba[3], 255);
+  EXPECT_NEAR(parquet.color.r * 255.0f, (kBrown[0] + kGreen[0]) / 2.0f, kLevels);
+  EXPECT_NEAR(parquet.color.b * 255.0f, (kBrown[2] + kGreen[2]) / 2.0f, kLevels);
+
+  const kvv::CTexture& ochre = *scene.textures[1];
+  ASSERT_EQ(ochre.width, 1);
+  EXPECT_TRUE(Near(Texel(ochre, 0, 0), kOchre));
+}
+
+// The camera of both screens, looking down the floor from its front edge.
+const CVector3D kEye{2000.0, -1500.0, 4000.0};
+const CVector3D kTarget{2000.0, 2000.0, 0.0};
+// On the parquet's bottom and top halves, and on the swatch.
+const CVector3D kBottom{1000.0, 1000.0, 0.0};
+const CVector3D kTop{1000.0, 3000.0, 0.0};
+const CVector3D kRight{3000.0, 2000.0, 0.0};
+
+// The viewer's screen against the lighting window's.
+class LightViewerTextureDrawTest : public RenderFixture {
+ protected:
+  Rgb Seen(const CVector3D& world) const {
+    const CVector3D s = rc->camera.WorldToScreen(world);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+
+  // The floor as the lighting window draws it, read back.
+  void DrawAsTheLightingWindow(TexturedFloor& floor) {
+    std::unique_ptr<CRC> light = CRC::CreateOffscreen(kWidth, kHeight);
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->InitGL(kViewPerspective), 1);
+    light->EnableSolid(1);
+    light->EnableTexture(1);
+    light->camera = rc->camera;
+    ASSERT_EQ(light->SetViewport(kWidth, kHeight), 1);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    floor.doc.Draw(light.get());
+    ASSERT_TRUE(light->hglrc->Finish());
+    pixels = light->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  }
+};
+
+TEST_F(LightViewerTextureDrawTest, TheViewerShowsTheFloorsPictureAsTheLightingWindowDoes) {
+  TexturedFloor floor;
+  Look(kEye, kTarget);
+  DrawAsTheLightingWindow(floor);
+  const Rgb lightBottom = Seen(kBottom);
+  const Rgb lightTop = Seen(kTop);
+  EXPECT_TRUE(Near(lightBottom, kBrown));
+  EXPECT_TRUE(Near(lightTop, kGreen));
+
+  Read(Export(floor), scene);
+  kvv::CSceneRenderer renderer(scene);
+  kvv::TakeDisplay(*rc, scene);
+  Look(kEye, kTarget);
+  Frame(renderer);
+  EXPECT_TRUE(Near(Seen(kBottom), lightBottom)) << "red-brown, not blue, and the picture's bottom near its origin";
+  EXPECT_TRUE(Near(Seen(kTop), lightTop));
+  EXPECT_TRUE(Near(Seen(kRight), kOchre));
+  renderer.ReleaseTextures(*rc);
+  kvv::ReleaseDisplay(*rc, scene);
+}
+
+}  // namespace
