@@ -1,6 +1,7 @@
 #include "model/app/ModelApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -91,6 +92,26 @@ void DestroyAll() {
   CModelModule& module = ModelModule();
   while (!module.docs.empty()) DestroyDoc(module.docs.back().get());
   module.active = nullptr;
+}
+
+// An extent of the work plane that typed points lie on (the selection's
+// plane, else the main plane), in whole millimetres inside it: which 0 the
+// lowest x, 1 the highest x, 2 the lowest y, 3 the highest y; -1 otherwise.
+long PlaneExtent(const CModelDoc& doc, long which) {
+  const CPln* plane = doc.m_state.GetSelectionPlane();
+  if (plane == nullptr) plane = &doc.m_basPln;
+  switch (which) {
+    case 0:
+      return static_cast<long>(std::ceil(plane->m_xmin));
+    case 1:
+      return static_cast<long>(std::floor(plane->m_xmax));
+    case 2:
+      return static_cast<long>(std::ceil(plane->m_ymin));
+    case 3:
+      return static_cast<long>(std::floor(plane->m_ymax));
+    default:
+      return -1;
+  }
 }
 
 std::string FormatCounter(const char* format, int value) {
@@ -372,6 +393,7 @@ long COrvModelApp::GetLongValue(void* doc, const char* key, long which) {
       const auto* beam = static_cast<const CBeam*>(state.GetSelected(kTypeBem));
       return beam != nullptr ? beam->m_kind : -1;
     }
+    if (std::strcmp(key, "MdlPln") == 0) return PlaneExtent(*found, which);
     if (std::strcmp(key, "MdlSct") != 0) return -1;
     const CSlp* section = nullptr;
     if (state.m_selType >= kTypeEvnSlp && state.m_selType <= kTypeUneSlp && !state.m_selection.empty()) {

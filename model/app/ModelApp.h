@@ -88,7 +88,9 @@ class COrvModelApp {
   static CBox3D GetActiveBB(void* doc);
   static int InitIWP(void* doc, CRC* rc, int keepContext, int fit);
 
-  // Queries.
+  // Queries. "MdlBem" the selected beam's kind, "MdlSct" the selected
+  // section's kind, default role and edit direction, "MdlPln" the extents of
+  // the plane that typed points lie on (0 lowest x ... 3 highest y).
   static long GetLongValue(void* doc, const char* key, long which);
   static HTREEITEM GetEnableItem(CElement* element, int owner);
   static int GetRoomPanelAry(CElement* room, std::vector<CContainer*>* panels);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry/primitives/SnapGrid.h"
@@ -95,7 +96,12 @@ int CAxs::HitLine(const CVector2D& point, CPC* pc) {
   if (!IsAlive()) return 0;
   if (m_startHandle.IsInside(point, pc)) return kTypeAxsH0;
   if (m_endHandle.IsInside(point, pc)) return kTypeAxsH1;
-  const double tolerance = m_pOwner != nullptr ? m_pOwner->GetGridSpacing() : 0.0;
+  // Within the grid spacing, and never closer than a few pixels on the
+  // screen, so that a line stays easy to pick in a plan seen from afar.
+  double tolerance = m_pOwner != nullptr ? m_pOwner->GetGridSpacing() : 0.0;
+  if (m_pOwner != nullptr && pc != nullptr && pc->camera != nullptr) {
+    tolerance = std::max(tolerance, kPickNearPixels * m_pOwner->PixelLength(*pc->camera, point));
+  }
   if (m_line.IsNear(point, tolerance)) return kTypeAxsLin;
   return 0;
 }

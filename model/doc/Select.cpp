@@ -55,6 +55,27 @@ CPln* OwnPlane(CModelDoc* doc, CContainer* panel) {
   return made;
 }
 
+// The first element that the pick hits. Walls, columns and beams seen from
+// afar are a pixel or two wide: when none is hit exactly, the first whose
+// outline passes within a few pixels of the pointer is taken (edges tested
+// first, CPC::kEdgesFirst). near tells which of the two found it.
+template <typename Element, typename Hits>
+Element* PickThin(CPC* pc, const std::vector<Element*>& elements, Hits hits, bool& near) {
+  const uint8_t faceFlags = pc->faceFlags;
+  for (const bool edges : {false, true}) {
+    pc->faceFlags = edges ? faceFlags | CPC::kEdgesFirst : faceFlags;
+    pc->ResetHit();
+    for (Element* element : elements) {
+      if (!hits(element)) continue;
+      pc->faceFlags = faceFlags;
+      near = edges;
+      return element;
+    }
+  }
+  pc->faceFlags = faceFlags;
+  return nullptr;
+}
+
 }  // namespace
 
 void CModelDoc::SetPicked(CPC* pc, int pre, int type, int subKind, std::vector<CElement*> elements) {
@@ -104,33 +125,33 @@ int CModelDoc::Select(CPC* pc) {
 }
 
 int CModelDoc::PickWall(CPC* pc, int pre) {
-  pc->ResetHit();
-  for (CWall* wall : m_walls) {
-    if (wall->HitTest(pc, nullptr) == nullptr) continue;
-    SetPicked(pc, pre, kTypeWal, pc->hitKind, {wall, wall});
-    return 1;
-  }
-  return 0;
+  bool near = false;
+  CWall* wall = PickThin(
+      pc, m_walls, [pc](CWall* w) { return w->HitTest(pc, nullptr) != nullptr; }, near);
+  if (wall == nullptr) return 0;
+  SetPicked(pc, pre, kTypeWal, pc->hitKind, {wall, wall});
+  return 1;
 }
 
 int CModelDoc::PickColumn(CPC* pc, int pre) {
-  pc->ResetHit();
-  for (CColumn* column : m_columns) {
-    if (column->HitTest(pc, nullptr) == nullptr) continue;
-    SetPicked(pc, pre, kTypeClm, pc->hitKind, {column, column});
-    return 1;
-  }
-  return 0;
+  bool near = false;
+  CColumn* column = PickThin(
+      pc, m_columns, [pc](CColumn* c) { return c->HitTest(pc, nullptr) != nullptr; }, near);
+  if (column == nullptr) return 0;
+  SetPicked(pc, pre, kTypeClm, pc->hitKind, {column, column});
+  return 1;
 }
 
 int CModelDoc::PickBeam(CPC* pc, int pre) {
-  pc->ResetHit();
-  for (CBeam* beam : m_beams) {
-    if (!beam->IsAlive() || beam->HitTest(pc, nullptr) == nullptr) continue;
-    SetPicked(pc, pre, kTypeBem, pc->hitKind, {beam, beam});
-    return 1;
-  }
-  return 0;
+  bool near = false;
+  CBeam* beam = PickThin(
+      pc, m_beams, [pc](CBeam* b) { return b->IsAlive() && b->HitTest(pc, nullptr) != nullptr; }, near);
+  if (beam == nullptr) return 0;
+  // An edge of the footprint taken near the pointer picks the beam's body,
+  // not a corner handle.
+  if (near) pc->hitKind = kHitKindLoopFace;
+  SetPicked(pc, pre, kTypeBem, pc->hitKind, {beam, beam});
+  return 1;
 }
 
 int CModelDoc::PickPlate(CPC* pc, int pre) {

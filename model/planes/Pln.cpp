@@ -7,6 +7,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "model/axes/AxsMsr.h"
@@ -265,6 +266,16 @@ void CPln::ReadImage(CArchive& ar) {
   CQuad2D corners;
   CQuad2D texCoords;
   ReadImageRecord(ar, texture, corners, texCoords);
+}
+
+double CPln::PixelLength(const CCamera& camera, const CVector2D& at) const {
+  const CVector3D origin = camera.WorldToScreen(ToWorld(at));
+  double pixels = 0.0;
+  for (const CVector2D& step : {CVector2D(1.0, 0.0), CVector2D(0.0, 1.0)}) {
+    const CVector3D moved = camera.WorldToScreen(ToWorld(at + step));
+    pixels = std::max(pixels, std::hypot(moved.x - origin.x, moved.y - origin.y));
+  }
+  return pixels > 0.0 ? 1.0 / pixels : 0.0;
 }
 
 bool CPln::HitsQuad(CPC* pc, CVector2D& p) const {

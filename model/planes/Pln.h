@@ -13,6 +13,7 @@
 class CArchive;
 class CAxs;
 class CAxsMsr;
+class CCamera;
 class CContainer;
 class CLoop3D;
 class CModelDoc;
@@ -62,6 +63,9 @@ class CPln : public CElement {
   CVector3D GetNormal() const { return m_matrix.GetAxis(2); }
   CVector2D ToPlane(const CVector3D& world) const;
   CVector3D ToWorld(const CVector2D& point) const;
+  // The plane length that one window pixel of the camera spans at the point,
+  // along the plane's less foreshortened axis; 0 when the plane shows no extent.
+  double PixelLength(const CCamera& camera, const CVector2D& at) const;
 
   // Reference lines. The add operations refuse a place outside the extents
   // or taken by a live line of the same kind (null).

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/geometry/primitives/Tolerance.h"
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
@@ -26,6 +27,9 @@ constexpr double kDirectionLimit = 0.999;
 constexpr double kNoArea = 1e10;
 // The fewest faces that close a loop around an area.
 constexpr int kMinLoopFaces = 3;
+// How far inside a loop, from the middle of a side, the point lies that
+// tells whether the loop closes open space.
+constexpr double kProbeDistance = 0.01;
 
 bool IsUsable(const CLinPnl* face) {
   return face->IsAlive() && !face->m_visited && face->m_state != CPanelBase::kStateRemoved;
@@ -179,8 +183,63 @@ int CRoomFormer::TraceLoop(CLinPnl* start) {
   return 0;
 }
 
+bool CRoomFormer::InsideStructure(const CVector2D& p) const {
+  for (const CWall* wall : GetWalls(m_doc)) {
+    if (!wall->IsAlive() || wall->IsWithdrawn()) continue;
+    const CLine2D& line = wall->m_line;
+    const double length = line.GetLength();
+    if (length < kTolerance) continue;
+    const CVector2D d = line.GetDirection();
+    const CVector2D v = p - line.start;
+    const double along = v.Dot(d);
+    const double across = std::fabs(v.Cross(d));
+    if (along > kTolerance && along < length - kTolerance && across < 0.5 * wall->GetThickness() - kTolerance) {
+      return true;
+    }
+  }
+  for (const CColumn* column : GetColumns(m_doc)) {
+    if (!column->IsAlive() || column->IsWithdrawn()) continue;
+    const std::vector<CVector3D>& corners = column->m_outline.points;
+    if (corners.size() < kMinLoopFaces) continue;
+    // The outline runs round the column one way: inside, p is on the same
+    // side of every side, clear of it.
+    int left = 0;
+    int right = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const CVector2D a(corners[i].x, corners[i].y);
+      const CVector3D& next = corners[(i + 1) % corners.size()];
+      const CVector2D side = CVector2D(next.x, next.y) - a;
+      const double distance = side.Cross(p - a) / std::max(side.GetLength(), kTolerance);
+      if (distance > kTolerance) ++left;
+      if (distance < -kTolerance) ++right;
+    }
+    if (left == static_cast<int>(corners.size()) || right == static_cast<int>(corners.size())) return true;
+  }
+  return false;
+}
+
+bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
+  const int n = loop.GetCount();
+  const double side = loop.GetArea() > 0.0 ? 1.0 : -1.0;  // the inside lies left of an anticlockwise loop
+  for (int i = 0; i < n; ++i) {
+    const CVector2D a = *loop.GetPoint(i);
+    const CVector2D b = *loop.GetPoint((i + 1) % n);
+    const CVector2D edge = b - a;
+    const double length = edge.GetLength();
+    if (length < kTolerance) continue;
+    const CVector2D inward = CVector2D(-edge.y, edge.x) * (side * kProbeDistance / length);
+    const CVector2D middle = (a + b) * 0.5;
+    if (!loop.IsInside(middle + inward)) continue;
+    // A room has open space inside its sides, a boundary has it outside
+    // them: a loop with a wall or column body on both sides has neither.
+    return InsideStructure(middle + inward) && InsideStructure(middle - inward);
+  }
+  return false;
+}
+
 void CRoomFormer::ClassifyLoops() {
   int rooms = 0;
+  std::vector<const CRomLop*> hollow;
   for (const auto& loop : m_loops) {
     CLinPnl* first = loop->GetPnl(0);
     CVector2D reference;
@@ -191,6 +250,13 @@ void CRoomFormer::ClassifyLoops() {
     } else {
       continue;  // no owner: taken as a boundary loop
     }
+    // A loop traced between the faces of walls or columns that overlap (a
+    // wall drawn a few millimetres beside another) lies inside their bodies:
+    // it closes no space and forms neither a room nor a boundary.
+    if (EnclosesNothing(*loop)) {
+      hollow.push_back(loop.get());
+      continue;
+    }
     if (!loop->IsInside(reference)) {
       loop->m_isRoom = 1;
       loop->m_index = rooms++;
@@ -200,6 +266,12 @@ void CRoomFormer::ClassifyLoops() {
     loop->m_orientation = loop->m_isRoom || area == 0.0 ? 1 : 0;
     loop->m_area = std::fabs(area);
   }
+  // Its faces are traced again by the next pass, as those of an open chain.
+  std::erase_if(m_loops, [&hollow](const std::unique_ptr<CRomLop>& loop) {
+    if (std::find(hollow.begin(), hollow.end(), loop.get()) == hollow.end()) return false;
+    for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+    return true;
+  });
   // Every boundary loop is an island of the smallest loop around it: a room
   // loop of this pass, or the boundary of a live room; ties go to the later one.
   for (const auto& loop : m_loops) {

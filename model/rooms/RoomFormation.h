@@ -84,6 +84,12 @@ class CRoomFormer {
   // Room loops run anticlockwise, boundary loops clockwise, each boundary
   // loop knowing the loop or live room around it.
   void ClassifyLoops();
+  // Whether the points just within and just beyond one of the loop's sides
+  // both lie inside a wall or a column: such a loop runs between the faces
+  // of overlapping elements and closes no space.
+  bool EnclosesNothing(const CRomLop& loop) const;
+  // The point lies inside the body of a live wall or column, clear of its faces.
+  bool InsideStructure(const CVector2D& p) const;
   CRoom* CreateRoom(size_t at, std::vector<CTreeElm*>& changed);
   // A live room's boundary has these faces at these points already.
   bool HasRoom(const CRomLop& loop) const;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -190,8 +191,9 @@ bool CTestDriver::Run(const QString& line) {
     for (const QChar character : words.mid(1).join(' ')) SendKey(*focus, 0, Qt::NoModifier, QString(character));
     return true;
   }
-  if (command == "mouse" && (words.size() == 5 || words.size() == 6)) return Mouse(words);
+  if (command == "mouse" && words.size() >= 5 && words.size() <= 7) return Mouse(words);
   if (command == "pointer" && words.size() == 4) return Pointer(words);
+  if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "popup" && words.size() == 2) {
@@ -396,7 +398,9 @@ bool CTestDriver::Mouse(const QStringList& words) {
   if (surface == nullptr) return false;
   const double z = words.size() == 6 ? words[5].toDouble() : 0.0;
   const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[3].toDouble(), words[4].toDouble(), z});
-  const QPointF at(screen.x, screen.y);
+  // Pixels given after the point move the pointer off it.
+  const QPointF off = words.size() == 7 ? QPointF(words[5].toDouble(), words[6].toDouble()) : QPointF();
+  const QPointF at = QPointF(screen.x, screen.y) + off;
   const QString& action = words[2];
   const bool right = action.startsWith('r');
   const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
@@ -428,6 +432,17 @@ bool CTestDriver::Pointer(const QStringList& words) {
   } else {
     return false;
   }
+  return true;
+}
+
+bool CTestDriver::Where(const QStringList& words) {
+  CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
+  QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (surface == nullptr) return false;
+  const double z = words.size() == 5 ? words[4].toDouble() : 0.0;
+  const CVector3D screen = control->GetRC()->camera.WorldToScreen({words[2].toDouble(), words[3].toDouble(), z});
+  const QPoint at = surface->mapTo(&m_main, QPointF(screen.x, screen.y).toPoint());
+  m_report.Note("where", QJsonArray{at.x(), at.y()});
   return true;
 }
 

@@ -23,13 +23,16 @@ class QSocketNotifier;
 //   key tab|backtab|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z>]
+//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
 //                                  the left or right button over the point
 //                                  (millimetres) in view 1-4 of the active
-//                                  modelling or parts-editor window
+//                                  modelling or parts-editor window, or that
+//                                  many pixels off it
 //   pointer <down|move|up> <x> <y>  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
 //                                  view), held from down to up
+//   where <view> <x> <y> [<z>]     the main window's pixel of the point of the
+//                                  view, reported as "notes": {"where": [x, y]}
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
@@ -79,6 +82,7 @@ class CTestDriver : public QObject {
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
   bool Pointer(const QStringList& words);
+  bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);

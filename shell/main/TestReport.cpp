@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -135,6 +136,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
                     {"layout", frame.MltMod()},
                     {"curCmd", frame.CurCmd()},
                     {"active", frame.AtvFrm()}};
+  state["selTyp"] = frame.SelTyp();
   QJsonArray views;
   for (int k = 0; k < kFrameViews; ++k) {
     const CModelCtrl& view = frame.ModelView(k);
@@ -347,6 +349,7 @@ void CTestReport::Write(CMainWindow& window) {
   if (m_library) state["library"] = library;
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
+  state["notes"] = m_notes;
   state["opened"] = QJsonArray::fromStringList(m_opened);
   if (!m_probes.empty()) state["probes"] = ProbeWindows(window, m_probes);
   state["fileNames"] = QJsonArray::fromStringList(m_fileNames);
@@ -391,6 +394,18 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   state["combos"] = combos;
   state["texts"] = texts;
   state["status"] = window.StatusText();
+  // The toolbar tool that has the keyboard focus ("" for none).
+  const QWidget* focus = QApplication::focusWidget();
+  QString focused;
+  for (CBarBand* band : window.Bar().Bands()) {
+    for (CBarTool* tool : band->Tools()) {
+      const QWidget* widget = tool->Widget();
+      if (focus != nullptr && widget != nullptr && (widget == focus || widget->isAncestorOf(focus))) {
+        focused = Q(tool->Name());
+      }
+    }
+  }
+  state["focus"] = focused;
   state["childCount"] = window.ChildCount();
   state["area"] = Rect(window.Mdi().geometry());
   QJsonObject checked;

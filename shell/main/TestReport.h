@@ -43,6 +43,8 @@ class CTestReport {
   // The buttons the next message boxes are answered with, one each, in turn;
   // the boxes after them take their default button.
   void AnswerMessages(const QList<int>& buttons) { m_messageAnswers = buttons; }
+  // A value the driver found, reported under "notes" until it is noted again.
+  void Note(const QString& key, const QJsonValue& value) { m_notes[key] = value; }
   const QString& Folder() const { return m_folder; }
 
  private:
@@ -55,6 +57,7 @@ class CTestReport {
   QList<int> m_messageAnswers;
   QStringList m_messages;
   QStringList m_dialogs;
+  QJsonObject m_notes;
   QStringList m_opened;
   std::vector<CVector3D> m_probes;
   bool m_library = true;
@@ -66,7 +69,8 @@ class CTestReport {
 
 // The main window's state as the whole-program tests read it: caption,
 // placement in twips, bands shown, tools enabled by band, combo choices,
-// status text, document window count, and each document window's state
-// with its views, its document's walls, rooms, undo steps, placed parts
-// and the materials its room faces wear.
+// status text, the toolbar tool with the keyboard focus, document window
+// count, and each document window's state with its selection type, its
+// views, its document's walls, rooms, undo steps, placed parts and the
+// materials its room faces wear.
 QJsonObject DescribeMainWindow(CMainWindow& window);

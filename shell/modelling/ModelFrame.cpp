@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
+#include "platform/ui/MessageBox.h"
 #include "shell/bands/BandProcedures.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
@@ -110,6 +115,10 @@ void CModelFrame::Execute(QObject* object) {
   } else if (name == "FlrTrn") {
     first.SetFlrTrn(!first.FlrTrn());
   } else if (OneOf(name, {"Ent", "EntMsr", "EntAgl"})) {
+    const ValueSlot enter = name == "EntMsr"   ? ValueSlot::EntMsr
+                            : name == "EntAgl" ? ValueSlot::EntAgl
+                                               : ValueSlot::Ent;
+    if (RefuseEntry(enter)) return;
     first.EnterValue();
   } else if (name == "MdlLgt") {
     UnderProgress([this] { Main().OpenLightView(windowTitle()); });
@@ -188,8 +197,12 @@ void CModelFrame::TextChange(QObject* object) {
   for (ValueSlot slot :
        {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueX1, ValueSlot::ValueY0, ValueSlot::ValueY1,
         ValueSlot::ValueZ0, ValueSlot::ValueZ1, ValueSlot::ValueMsr, ValueSlot::ValueAgl}) {
-    const QString text = QString::fromStdString(tool->Text());
-    if (m_slots.Tool(slot) != tool || text == first.property(SlotProperty(slot)).toString()) continue;
+    if (m_slots.Tool(slot) != tool) continue;
+    // A text that is no number within the field's range reaches the view as
+    // an empty field, so that nothing is built from it.
+    const std::string typed = tool->Text();
+    const QString text = FieldAccepts(slot, typed, Limits(slot)) ? QString::fromStdString(typed) : QString();
+    if (text == first.property(SlotProperty(slot)).toString()) continue;
     first.setProperty(SlotProperty(slot), text);
     changed = true;
   }
@@ -215,12 +228,22 @@ void FocusTool(CBarTool* tool) {
 
 }  // namespace
 
+// Tab and Shift+Tab leave a field only when it is empty or holds a number
+// within its range.
 void CModelFrame::NextValue() {
-  if (CBarBand* model = Bar().Band("Model")) FocusTool(m_slots.NextOf(FocusedTool(*model)));
+  CBarBand* model = Bar().Band("Model");
+  if (model == nullptr) return;
+  CBarTool* focused = FocusedTool(*model);
+  if (const std::optional<ValueSlot> slot = SlotOf(focused); slot && RefuseField(*slot, true)) return;
+  FocusTool(m_slots.NextOf(focused));
 }
 
 void CModelFrame::PrevValue() {
-  if (CBarBand* model = Bar().Band("Model")) FocusTool(m_slots.PreviousOf(FocusedTool(*model)));
+  CBarBand* model = Bar().Band("Model");
+  if (model == nullptr) return;
+  CBarTool* focused = FocusedTool(*model);
+  if (const std::optional<ValueSlot> slot = SlotOf(focused); slot && RefuseField(*slot, true)) return;
+  FocusTool(m_slots.PreviousOf(focused));
 }
 
 void CModelFrame::EnterSlot(ValueSlot slot) {
@@ -230,13 +253,102 @@ void CModelFrame::EnterSlot(ValueSlot slot) {
   UpdateBands();
 }
 
+// Enter in the measure or angle field enters that field; anywhere else the
+// fields of the page, each of which must hold a number within its range.
 void CModelFrame::EnterValue() {
+  ValueSlot enter = ValueSlot::Ent;
+  if (CBarBand* model = Bar().Band("Model")) {
+    const std::optional<ValueSlot> focused = SlotOf(FocusedTool(*model));
+    if (focused == ValueSlot::ValueMsr) enter = ValueSlot::EntMsr;
+    if (focused == ValueSlot::ValueAgl) enter = ValueSlot::EntAgl;
+  }
+  if (RefuseEntry(enter)) return;
   for (ValueSlot slot : {ValueSlot::Ent, ValueSlot::EntMsr, ValueSlot::EntAgl}) EnterSlot(slot);
 }
 
-void CModelFrame::EnterMsr() { EnterSlot(ValueSlot::EntMsr); }
+void CModelFrame::EnterMsr() {
+  if (!RefuseEntry(ValueSlot::EntMsr)) EnterSlot(ValueSlot::EntMsr);
+}
 
-void CModelFrame::EnterAgl() { EnterSlot(ValueSlot::EntAgl); }
+void CModelFrame::EnterAgl() {
+  if (!RefuseEntry(ValueSlot::EntAgl)) EnterSlot(ValueSlot::EntAgl);
+}
+
+std::optional<ValueSlot> CModelFrame::SlotOf(const CBarTool* tool) const {
+  if (tool == nullptr) return std::nullopt;
+  for (ValueSlot slot :
+       {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueY0, ValueSlot::ValueZ0, ValueSlot::ValueX1,
+        ValueSlot::ValueY1, ValueSlot::ValueZ1, ValueSlot::ValueMsr, ValueSlot::ValueAgl}) {
+    if (m_slots.Tool(slot) == tool) return slot;
+  }
+  return std::nullopt;
+}
+
+ValueLimits CModelFrame::Limits(ValueSlot slot) const {
+  const CModelCtrl& first = ModelView(0);
+  const auto extent = [&first](int which) { return static_cast<double>(first.longValue("MdlPln", which)); };
+  return SlotLimits(slot, {extent(0), extent(1), extent(2), extent(3)});
+}
+
+namespace {
+
+// A label's caption without the blanks that align it.
+std::string Trimmed(std::string caption) {
+  constexpr std::string_view kWideBlank = "　";
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    if (caption.rfind(kWideBlank, 0) == 0) {
+      caption.erase(0, kWideBlank.size());
+      trimmed = true;
+    } else if (!caption.empty() && caption.front() == ' ') {
+      caption.erase(0, 1);
+      trimmed = true;
+    }
+  }
+  return caption;
+}
+
+}  // namespace
+
+std::string CModelFrame::FieldName(ValueSlot slot) const {
+  const CBarTool* tool = m_slots.Tool(slot);
+  if (tool == nullptr || tool->Page() == nullptr) return {};
+  const std::vector<CBarTool*> tools = tool->Page()->Tools();
+  const auto at = std::find(tools.begin(), tools.end(), tool);
+  const auto label = std::find_if(std::make_reverse_iterator(at), tools.rend(),
+                                  [](const CBarTool* t) { return t->Kind() == BarToolKind::Label; });
+  if (label == tools.rend()) return tool->Name();
+  // The bound fields that the label heads.
+  std::vector<const CBarTool*> fields;
+  for (auto it = label.base(); it != tools.end() && (*it)->Kind() != BarToolKind::Label; ++it) {
+    if (SlotOf(*it)) fields.push_back(*it);
+  }
+  std::string name = Trimmed((*label)->Caption());
+  if (fields.size() == 2) name += fields.front() == tool ? " X" : " Y";
+  return name;
+}
+
+bool CModelFrame::RefuseField(ValueSlot slot, bool emptyAllowed) {
+  CBarTool* tool = m_slots.Tool(slot);
+  if (tool == nullptr || !tool->IsEnabled()) return false;
+  const std::string text = tool->Text();
+  const ValueLimits limits = Limits(slot);
+  if ((emptyAllowed && text.empty()) || FieldAccepts(slot, text, limits)) return false;
+  orv::MessageBox(FieldRefusal(FieldName(slot), limits), {}, orv::MB_OK | orv::MB_ICONWARNING);
+  FocusTool(tool);
+  if (QLineEdit* edit = EditOf(*tool)) edit->selectAll();
+  return true;
+}
+
+bool CModelFrame::RefuseEntry(ValueSlot enter) {
+  if (enter == ValueSlot::EntMsr) return RefuseField(ValueSlot::ValueMsr, false);
+  if (enter == ValueSlot::EntAgl) return RefuseField(ValueSlot::ValueAgl, false);
+  for (ValueSlot slot : {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueY0, ValueSlot::ValueZ0,
+                         ValueSlot::ValueX1, ValueSlot::ValueY1, ValueSlot::ValueZ1}) {
+    if (RefuseField(slot, false)) return true;
+  }
+  return false;
+}
 
 void CModelFrame::ReleaseToolFocus() {
   const QWidget* focus = QApplication::focusWidget();

@@ -3,10 +3,12 @@
 #include <QString>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "shell/frame/DocFrame.h"
+#include "shell/modelling/ValueCheck.h"
 #include "shell/modelling/ValueSlots.h"
 
 class CBarBand;
@@ -72,6 +74,18 @@ class CModelFrame : public CDocFrame {
   void EnterSlot(ValueSlot slot);
   // The toolbar gives up the keyboard focus (to the active view).
   void ReleaseToolFocus();
+  // Typed values are checked before they are handed on (ValueCheck.h).
+  // The value slot a tool is bound to, or none.
+  std::optional<ValueSlot> SlotOf(const CBarTool* tool) const;
+  ValueLimits Limits(ValueSlot slot) const;
+  // The field's name: its label, with X or Y when the label heads two fields.
+  std::string FieldName(ValueSlot slot) const;
+  // Refuses the slot's field when it holds no number within its limits (an
+  // empty field only unless emptyAllowed): the message names the field and
+  // its range, and the field keeps the focus with its text selected.
+  bool RefuseField(ValueSlot slot, bool emptyAllowed);
+  // Refuses the first field that the Enter slot would enter with.
+  bool RefuseEntry(ValueSlot enter);
   void RunCommandOnActive(const QString& name);
 
   // Page refreshes of the Model band.

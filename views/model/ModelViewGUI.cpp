@@ -426,12 +426,16 @@ void CModelViewGUI::EditAction(int action) {
     Execute();
   };
   bool done = true;
+  // While a tool holds a start point, the action only takes it back with the
+  // shape it shows, whether the pointer last moved or let go of a drag: a
+  // start point kept through an undo would begin the next shape where the
+  // undone one began.
   switch (m_tool) {
     case kToolWall:
     case kToolWallPoly:
     case kToolWallRect:
     case kToolColumn:
-      if (lastInput == kInputMove && started) {
+      if (started) {
         send(kInputEscape);
         done = false;
       } else if (lastInput == kInputValueTyped) {
@@ -449,7 +453,7 @@ void CModelViewGUI::EditAction(int action) {
     case kToolDrawCircle:
       if (action == kActionUnSelect) {
         send(kInputEscape);
-      } else if ((lastInput == kInputMove && started) || lastInput == kInputValueTyped) {
+      } else if (started || lastInput == kInputValueTyped) {
         send(kInputEscape);
         done = false;
       }

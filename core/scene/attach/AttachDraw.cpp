@@ -44,7 +44,8 @@ void CAttach::DrawFirstLinkFrame(CRC* rc) const {
 }
 
 // The selected outline, or the first drawn, takes the highlight colour; the
-// others drawn after it are dimmed.
+// others drawn after it are dimmed. Only the placement is marked: its
+// carrier (a whole floor or wall) is not part of what was picked.
 void CAttach::DrawHighlighted(CRC* rc) {
   rc->SetDrawMode(kDrawOutlines);
   const bool selected = (rc->highlightMode & kHighlightSelected) != 0;
@@ -53,7 +54,6 @@ void CAttach::DrawHighlighted(CRC* rc) {
   DrawFirstLinkFrame(rc);
   glLineWidth(kThinLineWidth);
   rc->currentElement = this;
-  if (m_pCarrierDspObj != nullptr) m_pCarrierDspObj->Draw(rc);
 }
 
 // A beam is drawn in world coordinates; every other element in its own

@@ -16,6 +16,10 @@ inline constexpr int kHitKindLoopFace = 10;  // the face of a loop
 // The distance that a fresh pick starts from: any hit is nearer or equal.
 inline constexpr double kNoPickDistance = 1e10;
 
+// A segment is picked within this many pixels of its projection; picks of
+// lines and thin elements allow the pointer the same slack.
+inline constexpr double kPickNearPixels = 5.0;
+
 // The pointer position of a view and the result of the pick tests run against
 // it: each primitive projects itself with the context's camera, tests the
 // pointer in window pixels and records itself when it lies nearer along the

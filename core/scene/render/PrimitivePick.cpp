@@ -22,8 +22,6 @@
 
 namespace {
 
-// A segment is picked within this many pixels of its projection.
-constexpr double kSegmentPickPixels = 5.0;
 // Projected segments shorter than this, in square pixels, and faces of less
 // area than this, in square pixels, are never picked.
 constexpr double kMinProjectedLengthSq = 0.001;
@@ -170,7 +168,7 @@ int CLine3D::HitTest(CPC* pc) const {
   const CCamera& camera = *pc->camera;
   const CLine2D window(camera.WorldToScreen(start), camera.WorldToScreen(end));
   if (window.GetVector().LengthSq() < kMinProjectedLengthSq) return 0;
-  if (!window.IsNear(pc->point, kSegmentPickPixels)) return 0;
+  if (!window.IsNear(pc->point, kPickNearPixels)) return 0;
 
   // A plane through the segment that faces the viewer as far as it can.
   const CVector3D direction = GetUnit();

@@ -334,4 +334,22 @@ TEST_F(RoomTest, AWallAcrossTheRoomMakesTwoRooms) {
   EXPECT_EQ(LiveRooms(true).size(), 1u);
 }
 
+TEST_F(RoomTest, AWallDrawnAFewMillimetresBesideAnotherClosesNoRoomBetweenTheirFaces) {
+  AddBox();
+  // Beside the bottom wall, whose inside face is at y 0: the new wall's
+  // outside face runs inside the bottom wall's body.
+  CWall* low = AddWall(-75, -70, 3675, -70);
+  RebuildAll({low});
+  const auto rooms = LiveRooms(false);
+  ASSERT_EQ(rooms.size(), 1u) << "only the inside of the box";
+  EXPECT_NEAR(rooms[0]->GetArea(), 3600.0 * (2700.0 - 5.0), 1e-6);
+  EXPECT_EQ(LiveRooms(true).size(), 1u);
+
+  // Moved away, it stands free below the box, whose room has all its inside again.
+  low->SetLine(CLine2D({-75, -1000}, {3675, -1000}));
+  RebuildAll({low});
+  ASSERT_EQ(LiveRooms(false).size(), 1u);
+  EXPECT_NEAR(LiveRooms(false)[0]->GetArea(), 3600.0 * 2700.0, 1e-6);
+}
+
 }  // namespace

@@ -174,6 +174,42 @@ TEST_F(SelectTest, ReferenceLinesOfTheMainPlane) {
   EXPECT_EQ(Select(kFilterPlaneLines, 3000, 500), 0);
 }
 
+TEST_F(SelectTest, ThinWallsAndLinesSeenFromAfarArePickedAFewPixelsBesideThem) {
+  // 100 units a pixel: a wall 150 thick is 1.5 pixels wide, the grid spacing one pixel.
+  constexpr double kFar = 100.0;
+  pick_test::SetUpTopCamera(camera, kViewSize, kFar);
+  pick_test::Aim(camera, {0.0, 0.0, 10000.0}, {}, {0.0, 1.0, 0.0}, kViewSize);
+  const auto at = [&](double x, double y) {
+    pc.faceFlags = CPC::kFrontFaces;
+    pc.point.Set(kViewSize / 2 + x / kFar, kViewSize / 2 - y / kFar);
+    return COrvModelApp::Select(doc, &pc);
+  };
+  CWall* wall = AddWall(-4000, 0, 4000, 0);
+  CAxs* line = doc->m_basPln.AddAxisX(6000);
+  struct Case {
+    int32_t filter;
+    double x, y;  // the pointer, beside the wall's face at y 75 or beside the line
+    CElement* picked;
+  };
+  const Case cases[] = {
+      {kFilterWalls, 0, 75 + 2 * kFar, wall},
+      {kFilterWalls, 0, -75 - 4 * kFar, wall},
+      {kFilterWalls, 0, 75 + 6 * kFar, nullptr},
+      {kFilterPlaneLines, 6000 + 3 * kFar, 500, line},
+      {kFilterPlaneLines, 6000 - 6 * kFar, 500, nullptr},
+  };
+  for (const Case& c : cases) {
+    doc->m_state.m_pickFilter = c.filter;
+    EXPECT_EQ(at(c.x, c.y), c.picked != nullptr ? 1 : 0) << c.x << ", " << c.y;
+    const std::vector<CElement*>& selection = State().m_selection;
+    EXPECT_EQ(selection.empty() ? nullptr : selection.front(), c.picked) << c.x << ", " << c.y;
+  }
+  doc->m_state.m_pickFilter = kFilterWalls;
+  ASSERT_EQ(at(0, 75 + 2 * kFar), 1);
+  EXPECT_EQ(State().m_selSubKind, CWall::kHitBody);
+  EXPECT_EQ(pc.faceFlags, CPC::kFrontFaces) << "the host's face order is left as it was";
+}
+
 TEST_F(SelectTest, MeasuringDimensionIsPreselectedAndTakenForDraggingWithoutChangingTheSelection) {
   CWall* wall = AddWall(0, 2000, 4000, 2000);
   doc->m_basPln.SetMeasureAxis(CLine2D({0, 0}, {1000, 0}));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "model/doc/ModelDoc.h"
+#include "model/undo/UndoRec.h"
 #include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
 
@@ -138,6 +142,40 @@ TEST_F(ModelViewGUITest, DeletingWhileAWallIsDrawnCancelsTheSegmentOnly) {
   EXPECT_EQ(gui->Command("Delete"), kCommandKeepsMode);
   EXPECT_EQ(calls, (std::vector<ToolCall>{{200, 99}}));
   EXPECT_EQ(gui->m_tool, kToolWall) << "the tool goes on";
+}
+
+TEST_F(ModelViewGUITest, UndoAndRedoWhileAToolHoldsAStartPointForgetItAndUndoNothing) {
+  CModelDoc* model = COrvModelApp::FindDocHandle(doc->m_engine);
+  CModelGUI* engineGui = COrvModelApp::GetGUI(doc->m_engine);
+  model->PushUndo(std::make_unique<CUndoRec>(), 0);
+  struct Case {
+    const char* command;
+    int tool;
+  };
+  // Each tool after a press dragged and let go: its shape shows, its start stays.
+  const Case cases[] = {{"MdlWalDrw", kToolWall},        {"MdlWalPly", kToolWallPoly}, {"MdlWalRct", kToolWallRect},
+                        {"AxsAddFre", kToolAxisAddFree}, {"MdlDrwRct", kToolDrawRect}, {"MdlDrwCir", kToolDrawCircle}};
+  for (const Case& c : cases) {
+    for (const char* action : {"Undo", "Redo"}) {
+      gui->Command(c.command);
+      engineGui->m_started = 1;
+      Send(kInputLButtonDown, 50, 50);
+      Send(kInputMove, 90, 50, 1);
+      Send(kInputLButtonUp, 90, 50);
+      calls.clear();
+      gui->Command(action);
+      EXPECT_EQ(calls, (std::vector<ToolCall>{{c.tool, 99}})) << c.command << " " << action;
+      EXPECT_EQ(gui->m_tool, c.tool) << c.command << " goes on";
+      EXPECT_EQ(model->m_undoIndex, 1) << c.command << " " << action;
+      gui->Command(c.command);
+    }
+  }
+  // Without a start point the command does its action.
+  gui->Command("MdlWalDrw");
+  engineGui->m_started = 0;
+  Send(kInputLButtonUp, 90, 50);
+  gui->Command("Undo");
+  EXPECT_EQ(model->m_undoIndex, 0);
 }
 
 TEST_F(ModelViewGUITest, TypedValuesBeginTheMoveToolOfTheActiveElement) {

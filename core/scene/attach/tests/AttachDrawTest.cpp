@@ -115,6 +115,7 @@ TEST_F(AttachDrawTest, HighlightedAttachmentShowsItsOutlineInsteadOfItsElement) 
   EXPECT_TRUE(At(-70, 0).Is(CColor::Yellow));
   EXPECT_TRUE(At(-50, -20).Is(CColor::Yellow));
   EXPECT_TRUE(At(-50, 0).IsBlack());  // a live place has no diagonals
+  EXPECT_EQ(floor.draws, 0) << "the carrier is not highlighted with it";
 }
 
 // A part whose drawing deletes another attachment, as a tool's handler may.

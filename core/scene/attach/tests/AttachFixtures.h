@@ -40,9 +40,14 @@ class TestPanel : public CContainer {
     ++updates;
     CDspObj::Update(force);
   }
+  void Draw(CRC* rc) override {
+    ++draws;
+    CContainer::Draw(rc);
+  }
 
   CLoop3D outline;
   int updates = 0;
+  int draws = 0;
 };
 
 // A part with a square footprint of side 2·half around its reference point,

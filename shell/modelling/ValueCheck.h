@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/modelling/ValueSlots.h"
+
+// The check of a typed value before the modelling window hands it to its
+// view: a field must hold one number, inside the range of what it sets.
+
+// The limits of a field, both allowed.
+struct ValueLimits {
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// The extents of the work plane that typed points lie on.
+struct PlaneExtents {
+  double xmin = 0.0;
+  double xmax = 0.0;
+  double ymin = 0.0;
+  double ymax = 0.0;
+};
+
+// What a slot may hold on that plane: x and y coordinates within its
+// extents, a line's position within either, a height within the plane's
+// span either way, a measured length from 0 to the span and an angle of at
+// most a whole turn either way.
+ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane);
+
+// The number of a field's text: the whole text, blanks around it and the
+// field's own unit after it ("mm" for the measure, "°" for the angle)
+// allowed; nothing for an empty text or any other text.
+std::optional<double> FieldNumber(ValueSlot slot, const std::string& text);
+
+// Whether the text holds a number within the limits.
+bool FieldAccepts(ValueSlot slot, const std::string& text, const ValueLimits& limits);
+
+// The refusal of a field: "「<field>」には <min> から <max> までの数値を入力してください。"
+std::string FieldRefusal(const std::string& field, const ValueLimits& limits);

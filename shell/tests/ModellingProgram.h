@@ -1,0 +1,73 @@
+#pragma once
+
+// A modelling program under test: the program started in a new model, and
+// walls typed into the wall page's fields or drawn with the mouse.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <filesystem>
+
+#include "shell/app/UserSettings.h"
+#include "shell/tests/ProgramFixture.h"
+
+namespace program_test {
+
+// What the work-plane wizard's Finish ends with.
+constexpr int kWizardFinish = 0x3025;
+
+class ModellingProgramTest : public ProgramTest {
+ protected:
+  static QJsonObject Window(const QJsonObject& state) { return state["windows"][0].toObject(); }
+  static int Walls(const QJsonObject& state) { return Window(state)["walls"].toArray().size(); }
+  static bool Enabled(const QJsonObject& state, const char* band, const char* tool) {
+    return state["tools"][band][tool].toBool();
+  }
+  // A picture the program saved in its report folder, kept under the screenshots.
+  void Keep(const char* saved, const char* kept) {
+    const std::filesystem::path screenshot = std::filesystem::path(ORV_SCREENSHOT_DIR) / "program" / kept;
+    std::filesystem::create_directories(screenshot.parent_path());
+    ASSERT_TRUE(std::filesystem::exists(Report() / saved)) << saved;
+    std::filesystem::copy_file(Report() / saved, screenshot, std::filesystem::copy_options::overwrite_existing);
+  }
+  // The program in a main window of 1260 x 990 pixels at 96 dots an inch,
+  // wide enough for the modelling page's fields, and a new model made
+  // through the work-plane wizard; the state then.
+  QJsonObject StartWithNewModel() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+    return Send("click Standard new");
+  }
+  // A wall typed into the wall page's fields: Tab moves between them, Enter enters.
+  QJsonObject TypeWall(const char* x0, const char* y0, const char* x1, const char* y1) {
+    Send(QByteArray("type Model 0 Val0 ") + x0);
+    for (const char* value : {y0, x1, y1}) {
+      Send("key tab");
+      Send(QByteArray("keys ") + value);
+    }
+    return Send("key enter");
+  }
+  // The four walls of a room 3600 x 2700 typed in with the wall tool.
+  QJsonObject TypeRoom() {
+    Send("click Model MdlWalDrw");
+    TypeWall("0", "0", "3600", "0");
+    TypeWall("3600", "0", "3600", "2700");
+    TypeWall("3600", "2700", "0", "2700");
+    return TypeWall("0", "2700", "0", "0");
+  }
+  // A wall drawn with the mouse in the top view (view 2 of four): press and
+  // release at each end.
+  QJsonObject DrawWall(const QByteArray& from, const QByteArray& to) {
+    for (const QByteArray& at : {from, to}) {
+      Send("mouse 2 move " + at);
+      Send("mouse 2 down " + at);
+      Send("mouse 2 up " + at);
+    }
+    return Send("report");
+  }
+};
+
+}  // namespace program_test
