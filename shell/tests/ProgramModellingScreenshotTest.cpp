@@ -49,8 +49,7 @@ int BrightestTerracotta(const fs::path& picture) {
   return brightest;
 }
 
-// What a wizard's Finish and a dialog's OK end with.
-constexpr int kWizardFinish = 0x3025;
+// What a dialog's OK ends with.
 constexpr int kOk = 1;
 
 class ProgramModellingScreenshotTest : public program_test::ModellingProgramTest {
