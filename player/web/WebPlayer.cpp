@@ -12,14 +12,12 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/desktop/doc/KvvDoc.h"
 #include "player/web/WebGlContext.h"
 
 namespace kvv {
 
 namespace {
 
-constexpr double kUnknownSceneSize = -1.0;
 constexpr char kWalkCommand[] = "CamMovGo";
 constexpr char kOrbitCommand[] = "CamRotObt";
 constexpr int kEventShift = 8;
@@ -102,11 +100,23 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   if (m_rc) hooks.view = KvvViewFit{fovy, m_width, m_height};
   m_load = ReadKvvScene(bytes, m_scene, hooks);
   loading = 0;
-  m_walk = std::make_unique<CWalkWorld>(m_scene, kUnknownSceneSize, CKvvDoc::kBodyRadius);
+  // The walk steps follow the scene's size, as on the desktop.
+  m_walk = std::make_unique<CWalkWorld>(m_scene, m_scene.ViewDistance(), WalkSettings::kBodyRadius);
+  m_walk->TakeSettings(m_walkSettings);
   walk = m_walk.get();
   loadState = kReady;
   if (m_rc) {
     m_view = std::make_unique<SceneView>(*m_rc, m_scene, m_width, m_height);
+    m_rc->SetReflect(reflectionMode == 1 ? 1 : 0);
+    // Moving views draw the coarse level unless the high-quality display is on, as on the desktop.
+    m_view->View().SetFrameRequest([this] {
+      FrameRequest request;
+      request.loading = loading != 0;
+      request.viewing = viewing != 0;
+      request.highQuality = m_highQuality;
+      request.stillDetail = stillDetail;
+      return request;
+    });
     AddView(this, &m_view->View());
     CCamera& camera = m_rc->camera;
     if (camera.m_fixedDistance && m_walk->floors.FollowFloor(camera)) {
@@ -119,6 +129,25 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
     m_mode.SetCommand(camera.m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand);
   }
   return m_load;
+}
+
+void WebPlayer::TakeDisplaySettings(int reflection, bool highQuality, const CAngleLimits& angleLimits) {
+  reflectionMode = reflection;
+  m_highQuality = highQuality;
+  limits = angleLimits;
+  if (m_rc) m_rc->SetReflect(reflection == 1 ? 1 : 0);
+}
+
+void WebPlayer::TakeWalkSettings(const WalkSettings& settings) {
+  m_walkSettings = settings;
+  if (!m_walk) return;
+  m_walk->TakeSettings(settings);
+  // A walking camera stands at the eye height just given.
+  if (!m_view || !m_rc->camera.m_fixedDistance) return;
+  m_walk->walls.ApplyHeight(m_rc->camera);
+  m_rc->SetProjection();
+  m_rc->LookAt();
+  m_view->View().SortDrawLists();
 }
 
 CCamera* WebPlayer::ViewCamera() {
@@ -170,6 +199,11 @@ bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight)
       m_rc->LookAt();
       m_view->View().SortDrawLists();
     }
+  }
+  // The move tool follows the camera: walking for a walk camera, orbiting otherwise.
+  const int32_t tool = m_mode.mode;
+  if (tool == CPlayerMode::kOrbit || tool == CPlayerMode::kWalk) {
+    IssueCommand(camera.m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand);
   }
   return true;
 }
@@ -246,7 +280,14 @@ void WebPlayer::EndKeyWalk() {
 }
 
 bool WebPlayer::Animate() {
-  if (!m_view || !running) return false;
+  if (!m_view) return false;
+  if (timerWalk) {
+    // The button held in the drag-style walk: one step per tick, as the desktop's timer steps it.
+    const int collision = StepHeldWalk(*this, *this, m_view->View());
+    if (collision >= 0) m_events.push_back(kEventCollision << kEventShift | collision);
+    return true;
+  }
+  if (!running) return false;
   m_mode.view = this;
   m_mode.AdvanceAnimation(&m_view->View(), true);
   return running != 0;

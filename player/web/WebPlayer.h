@@ -49,6 +49,12 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // Takes camera record `index`; false outside the list. A walk camera
   // follows the floor at the scene's eye height, or, when `override`, at the
   // given view angle and eye height (non-zero high).
+  // The reflection mode (0 off, 1 always, 2 only in still frames), the
+  // high-quality display and the orbit's angle limits.
+  void TakeDisplaySettings(int reflection, bool highQuality, const CAngleLimits& angleLimits);
+  // The walker's eye heights and body radius (negative ones from the scene's
+  // bounds), for this scene and the next; a walking camera moves to its height.
+  void TakeWalkSettings(const WalkSettings& settings);
   bool TakeCamera(size_t index, bool override = false, int fovy = 0, int eyeHeight = 0);
   int IssueCommand(const std::string& command);
   // One step of the arrow keys held (KeyBits); a walk camera's collision becomes an OnCollision event.
@@ -74,8 +80,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   void TakeFovy(double degrees);
   // The view angle a zoom gave the camera since the last call, whole degrees; none when no zoom.
   std::optional<int> TakenFovy();
-  // One tick of the page's frame timer: the playing animation's step, drawn;
-  // true while an animation runs.
+  // One tick of the page's frame timer: a step of the walk while the button
+  // is held, else the playing animation's step, drawn; true while either runs.
   bool Animate();
   // A key other than the arrows while an animation plays: its virtual-key
   // code goes to the key triggers; false when none plays.
@@ -114,6 +120,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   std::unique_ptr<CRC> m_rc;
   std::unique_ptr<SceneView> m_view;
   std::unique_ptr<CWalkWorld> m_walk;
+  WalkSettings m_walkSettings;
+  bool m_highQuality = false;
   CPlayerMode m_mode{*this};
   int m_width = 0;
   int m_height = 0;

@@ -84,6 +84,21 @@ EMSCRIPTEN_KEEPALIVE void VsrSettings(int navigation, int pick, int antiAlias, i
   p.rotateSpeed = rotateSpeed;
 }
 
+// The reflection mode (0 off, 1 always, 2 only in still frames), the
+// high-quality display and the orbit's horizontal and vertical angle limits (degrees).
+EMSCRIPTEN_KEEPALIVE void VsrDisplaySettings(int reflection, int highQuality, int hStart, int hStop, int vStart,
+                                             int vStop) {
+  Viewer().player.TakeDisplaySettings(reflection, highQuality != 0,
+                                      kvv::CAngleLimits{static_cast<double>(hStart), static_cast<double>(hStop),
+                                                        static_cast<double>(vStart), static_cast<double>(vStop)});
+}
+
+// The walker's high and low eye heights and body radius in mm, each -1 for
+// the value derived from the scene's bounds.
+EMSCRIPTEN_KEEPALIVE void VsrWalkSettings(int highEye, int lowEye, int bodyRadius) {
+  Viewer().player.TakeWalkSettings(kvv::WalkSettings{highEye, lowEye, bodyRadius});
+}
+
 // One step of the arrow keys held (bits 1 up, 2 down, 4 left, 8 right, 64 Ctrl, 128 Shift).
 EMSCRIPTEN_KEEPALIVE void VsrKeys(int bits) { Viewer().player.KeyStep(bits); }
 
@@ -160,11 +175,16 @@ EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
 // The mode controller's cursor resource.
 EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
-// One tick of the page's frame timer while an animation runs; 1 while it runs on.
+// One tick of the page's frame timer while an animation runs or the held
+// button walks; 1 while it runs on.
 EMSCRIPTEN_KEEPALIVE int VsrAnimate() { return Viewer().player.Animate() ? 1 : 0; }
 
-// 1 while an animation runs (playing or selecting).
-EMSCRIPTEN_KEEPALIVE int VsrRunning() { return Viewer().player.running != 0 ? 1 : 0; }
+// 1 while an animation runs (playing or selecting) or the held button walks:
+// the page's frame timer then calls VsrAnimate.
+EMSCRIPTEN_KEEPALIVE int VsrRunning() {
+  const kvv::WebPlayer& p = Viewer().player;
+  return p.running != 0 || p.timerWalk != 0 ? 1 : 0;
+}
 
 // Posts the id for the triggers listening for it; 0 before playback started.
 EMSCRIPTEN_KEEPALIVE int VsrExecuteAnimation(int id) { return Viewer().player.ExecuteAnimation(id); }

@@ -488,6 +488,12 @@
     applySettings() {
       this.module._VsrSettings(this.props.Navigation ? 1 : 0, this.props.Pick ? 1 : 0, this.props.AntiAlias ? 1 : 0,
         this.speeds.move, this.speeds.rotate);
+      this.module._VsrWalkSettings(this.props.HighPosition, this.props.LowPosition, this.props.CollisionRange);
+      // The reflection mode: off, always on, or on only in still frames.
+      const p = this.props;
+      const reflection = !p.Reflection ? 0 : p.ViewingReflection ? 1 : 2;
+      this.module._VsrDisplaySettings(reflection, p.HighQuality ? 1 : 0, p.HStartAngle, p.HStopAngle, p.VStartAngle,
+        p.VStopAngle);
     }
 
     // The settings of the property dialog: a walk camera takes the view angle; then the still frame.
@@ -520,7 +526,9 @@
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
-      if (["Navigation", "Pick", "AntiAlias"].includes(name) && this.alive) this.applySettings();
+      const applied = ["Navigation", "Pick", "AntiAlias", "HighPosition", "LowPosition", "CollisionRange",
+        "Reflection", "ViewingReflection", "HighQuality", "HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"];
+      if (applied.includes(name) && this.alive) this.applySettings();
       if (name === "Source" || name === "Menu") {
         if (name === "Source") props.Source = absoluteSource(props.Source, location.href);
         this.panel.hidden = !props.Menu;
@@ -730,6 +738,7 @@
       if (Object.hasOwn(toggles, command)) {
         this.props[toggles[command]] = !this.props[toggles[command]];
         this.applySettings();
+        this.Redraw();
         return true;
       }
       const walk = this.module._VsrWalk() === 1;

@@ -2,10 +2,20 @@
 
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/mode/PlayerMode.h"
+#include "player/core/mode/PlayerView.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 namespace kvv {
+
+namespace {
+
+// The held walk's step and turn per pixel of drag and tick.
+constexpr double kDragStep = 2.0;
+constexpr double kDragTurn = 0.04;
+
+}  // namespace
 
 int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& saved, double step, double angle, int type,
              bool render) {
@@ -56,6 +66,30 @@ int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& rendere
     if (bits & kKeyRight) angle = -r;
   }
   const int collision = MoveView(document, renderer, saved, step, angle, type, true);
+  document.viewing = viewing;
+  return collision;
+}
+
+int StepHeldWalk(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer) {
+  CPlayerMode& mode = *document.mode;
+  if (view.running) mode.AdvanceAnimation(&renderer, false);
+  mode.AddDragFlags(CPlayerMode::kLoopStop);
+  const CCamera saved = renderer.Camera();
+  const int32_t viewing = document.viewing;
+  document.viewing = 1;
+  const double dx = view.walkSpeedX;
+  const double dy = view.walkSpeedY;
+  const bool sideways = (view.walkFlags & CPlayerMode::kShift) != 0;
+  document.walkIndicator.mode = sideways ? WalkIndicator::kSideAndTilt : WalkIndicator::kForwardAndTurn;
+  document.walkIndicator.dx = dx;
+  document.walkIndicator.dy = dy;
+  int collision = -1;
+  if (sideways) {
+    collision = MoveView(document, renderer, saved, -dx, -kDragTurn * dy, kMoveSideways, true);
+  } else {
+    // Dragging up walks forward: the camera's Z axis points back at the viewer.
+    collision = MoveView(document, renderer, saved, kDragStep * dy, -kDragTurn * dx, kMoveForward, true);
+  }
   document.viewing = viewing;
   return collision;
 }

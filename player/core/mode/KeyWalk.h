@@ -8,6 +8,7 @@ namespace kvv {
 
 class CPlayerDoc;
 class CPlayerRenderer;
+class CPlayerView;
 class CWalkWorld;
 
 // The arrow keys held, with Ctrl and Shift, as one step of the key walk reads them.
@@ -25,5 +26,11 @@ int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& sav
 // sideways and tilting, at the view's speeds, moved as MoveView moves.
 int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& renderer, int bits, int moveSpeed,
                int rotateSpeed);
+
+// One tick of the drag-style walk while the button is held: forward and
+// turning by the drag from the press point, with Shift sideways and tilting,
+// the walk indicator showing the drag. Returns the collision status as
+// MoveView does.
+int StepHeldWalk(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer);
 
 }  // namespace kvv

@@ -170,6 +170,7 @@ void CPlayerDlg::OnStartLoad() {
   };
   hooks.stopped = [view] { return view == nullptr || view->stop != 0; };
   hooks.view = KvvViewFit{static_cast<double>(m_host.Settings().fovy), m_view->width, m_view->height};
+  hooks.walk = m_view->WalkSettingsOf();
   const int opened = CKvvDoc::Open(document, hooks);
   const bool alive = CPlayerDoc::IsPlayerAlive(document, serial) != 0;
   if (opened == 0 || !alive) {

@@ -89,10 +89,6 @@ constexpr MenuItem kMenuItems[] = {
     {kMenuRewind, "巻き戻し(&B)", false},
 };
 
-// The drag walk: step per pixel of vertical offset, degrees per pixel of turn.
-constexpr double kDragStep = 2.0;
-constexpr double kDragTurn = 0.04;
-
 unsigned KeyFlags(Qt::KeyboardModifiers modifiers) {
   unsigned flags = 0;
   if (modifiers & Qt::ShiftModifier) flags |= CPlayerMode::kShift;
@@ -455,26 +451,8 @@ void CPlayerWnd::MoveView(const CCamera& saved, double step, double angle, int t
 
 void CPlayerWnd::TimerWalkStep() {
   if (!Alive() || ViewRenderer() == nullptr || m_document->walkWorld == nullptr) return;
-  CKvvDoc& document = *m_document;
-  CPlayerMode& mode = document.kvvMode;
-  if (running) mode.AdvanceAnimation(ViewRenderer(), false);
-  mode.AddDragFlags(CPlayerMode::kLoopStop);
-  const CCamera saved = ViewRenderer()->Camera();
-  const int32_t viewing = document.viewing;
-  document.viewing = 1;
-  const double dx = walkSpeedX;
-  const double dy = walkSpeedY;
-  const bool sideways = (walkFlags & CPlayerMode::kShift) != 0;
-  document.walkIndicator.mode = sideways ? WalkIndicator::kSideAndTilt : WalkIndicator::kForwardAndTurn;
-  document.walkIndicator.dx = dx;
-  document.walkIndicator.dy = dy;
-  if (sideways) {
-    MoveView(saved, -dx, -kDragTurn * dy, kMoveSideways, true);
-  } else {
-    // Dragging up walks forward: the camera's Z axis points back at the viewer.
-    MoveView(saved, kDragStep * dy, -kDragTurn * dx, kMoveForward, true);
-  }
-  document.viewing = viewing;
+  const int collision = StepHeldWalk(*m_document, *this, *ViewRenderer());
+  if (collision >= 0) m_host.OnCollision(collision);
 }
 
 bool CPlayerWnd::TransformView(int mode, int axis, double value) {
@@ -586,10 +564,24 @@ void CPlayerWnd::ApplySettings() {
   antiAlias = m_host.AntiAlias();
   reflectionMode = m_host.ReflectionMode();
   if (Renderer() != nullptr && Renderer()->camera.m_fixedDistance) SetFOVY(settings.fovy);
+  if (Alive() && m_document->walkWorld != nullptr) m_document->walkWorld->TakeSettings(WalkSettingsOf());
+}
+
+WalkSettings CPlayerWnd::WalkSettingsOf() const {
+  const ViewerSettings& settings = m_host.Settings();
+  return WalkSettings{settings.highPosition, settings.lowPosition, WalkSettings::kBodyRadius};
 }
 
 void CPlayerWnd::ApplyAndRefresh() {
   ApplySettings();
+  // A walking camera stands at the eye height just given.
+  CRC* rc = Renderer();
+  if (SceneReady() && rc != nullptr && rc->camera.m_fixedDistance && rc->MakeCurrent(1)) {
+    m_document->walkWorld->walls.ApplyHeight(rc->camera);
+    rc->SetProjection();
+    rc->LookAt();
+    ViewRenderer()->SortDrawLists();
+  }
   PostRedraw();
 }
 

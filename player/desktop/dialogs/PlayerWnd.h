@@ -11,6 +11,7 @@
 #include "platform/gl/GlWindow.h"
 #include "player/core/mode/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
+#include "player/core/walk/world/WalkSettings.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
 
 class CCamera;
@@ -130,6 +131,8 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   ViewerSettings& ControlSettings() override;
   void ApplyAndRefresh() override;
   void ApplySettings();
+  // The walker's eye heights of the control's settings and its body radius.
+  WalkSettings WalkSettingsOf() const;
 
   // CPlayerView.
   void PostRedraw() override;

@@ -110,7 +110,8 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->kvvMode.SetBusyCursor(false);
   document->sceneRenderer = std::make_unique<CSceneRenderer>(scene);
   document->sceneRenderer->walkIndicator = &document->walkIndicator;
-  document->walkWorld = std::make_unique<CWalkWorld>(scene, scene.ViewDistance(), kBodyRadius);
+  document->walkWorld = std::make_unique<CWalkWorld>(scene, scene.ViewDistance(), WalkSettings::kBodyRadius);
+  document->walkWorld->TakeSettings(hooks.walk);
   document->AttachScene(scene, *document->walkWorld);
   document->loadState = kReady;
   CViewRenderer* view = document->m_view;

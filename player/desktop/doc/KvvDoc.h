@@ -11,6 +11,7 @@
 #include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
+#include "player/core/walk/world/WalkSettings.h"
 #include "player/desktop/FileFetch.h"
 #include "player/desktop/page/PageSettings.h"
 
@@ -24,14 +25,12 @@ class CViewRenderer;
 // mode controller, the scene renderer and walk world made once it is read.
 class CKvvDoc : public CPlayerDoc {
  public:
-  // The body radius of a walker (mm).
-  static constexpr double kBodyRadius = 150.0;
-
   // What the load tells its owner and asks of it: a reader's or fetch's
-  // message, the progress position, whether the visitor stopped it, and the
-  // view whose angle and size the file's cameras are fitted to; while a URL
-  // downloads, the bytes received so far and the length the server announced
-  // (once more with the whole file when it has arrived).
+  // message, the progress position, whether the visitor stopped it, the
+  // view whose angle and size the file's cameras are fitted to, and the
+  // walker's eye heights and body radius; while a URL downloads, the bytes
+  // received so far and the length the server announced (once more with the
+  // whole file when it has arrived).
   struct Hooks {
     std::function<void(const std::string& message)> message;
     std::function<void(int position)> progress;
@@ -39,6 +38,7 @@ class CKvvDoc : public CPlayerDoc {
     std::function<bool()> stopped;
     FetchOptions fetch;
     std::optional<KvvViewFit> view;
+    WalkSettings walk;
   };
 
   explicit CKvvDoc(const std::string& path);

@@ -77,6 +77,11 @@ SIDE_LIGHT = bytes([64, 128])
 # the box's size. The files' camera sees its faces 4000 to 6000 away: a box
 # of 2000 holds them whole, one of 1460 puts the far plane across them.
 SCENE13_BOX_MAX_AT = 180
+# patch13.kvv's camera record: its walk flag (byte 101, after the name "view"
+# and the perspective flag) set makes it a walk camera over the patch.
+PATCH13_WALK_AT = 101
+# room.kvv's third camera "窓辺": its walk flag (byte 221).
+ROOM_WINDOW_WALK_AT = 221
 WHOLE_BOX = 2000.0
 CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
@@ -289,6 +294,12 @@ class PageControlTest(unittest.TestCase):
         side[SCENE13_LIGHT_AT:SCENE13_LIGHT_AT + len(SIDE_LIGHT)] = SIDE_LIGHT
         struct.pack_into("<3f", side, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         (cls.folder / "sidelit13.kvv").write_bytes(side)
+        walk = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
+        walk[PATCH13_WALK_AT] = 1
+        (cls.folder / "walk13.kvv").write_bytes(walk)
+        room = bytearray((Path(ARGS.data) / "room.kvv").read_bytes())
+        room[ROOM_WINDOW_WALK_AT] = 1
+        (cls.folder / "walkroom.kvv").write_bytes(room)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -504,6 +515,33 @@ class PageControlTest(unittest.TestCase):
         colours = set(rgb[i:i + 3] for i in range(0, len(rgb), 3))
         self.assertGreater(len(colours), 2)
         self.assertIn(rgb[0:3], colours - {bytes(3)})
+
+    def test_a_walk_camera_stands_at_the_pages_eye_heights_and_steps_by_the_scene_size(self):
+        # patch13's floor lies at 0: its walk camera stands 500 above it, the height switch toggles to 300 and back.
+        result = self.result("eyes.htm")
+        step = result.pop("step")
+        self.assertEqual(result, {"walk": True, "high": [1, 500], "low": [0, 300], "back": [1, 500]})
+        # The walk steps follow the scene's size as on the desktop: far shorter than the fixed 200 of a scene
+        # without one in this small scene.
+        self.assertGreater(step, 0)
+        self.assertLess(step, 50)
+
+    def test_a_camera_switch_switches_between_orbiting_and_walking(self):
+        result = self.result("switch.htm")
+        # Each drag: the walk flag, the mode, whether the target moved.
+        self.assertEqual(result, {"orbit": [0, "move", False], "walk": [1, "move", True], "back": [0, "move", False]})
+
+    def test_holding_the_button_walks_on_the_frame_timer(self):
+        # The press and the drag alone do not move the walk camera; the held button walks it.
+        result = self.result("held.htm")
+        self.assertEqual((result["walk"], result["still"], result["moved"]), (1, True, True))
+
+    def test_the_angle_limits_hold_the_orbit(self):
+        result = self.result("limits.htm")
+        self.assertEqual(result["start"], 63)
+        for side in ("right", "left", "again"):
+            self.assertTrue(0 <= result[side] <= 90, result)
+        self.assertNotEqual(result["right"], result["left"], "the drags turned the eye")
 
     def test_view_members_move_the_camera_and_choose_what_is_shown(self):
         result = self.result("members.htm")

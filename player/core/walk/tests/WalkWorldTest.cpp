@@ -67,6 +67,41 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBefore
   }
 }
 
+TEST(WalkWorldTest, TheSettingsGiveTheEyeHeightsAndTheBodyRadiusAutomaticOnesFromTheSceneBounds) {
+  CKvvScene scene;
+  AddRoom(scene);
+  scene.bounds.AddPnt(CVector3F(0.0f, 0.0f, 0.0f));
+  scene.bounds.AddPnt(CVector3F(static_cast<float>(kSide), static_cast<float>(kSide), 2500.0f));
+  scene.bounds.CalcSize();
+  struct Case {
+    WalkSettings settings;
+    double high, low, radius;
+  };
+  // Automatic: half and a quarter of the 2500 high room, 1.5 % of its 4000 extent.
+  for (const Case& c : {Case{{500, 300, 400}, 500.0, 300.0, 400.0}, Case{{-1, -1, -1}, 1250.0, 625.0, 60.0}}) {
+    CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+    world.TakeSettings(c.settings);
+    CCamera camera = walk_test::WalkingCamera({2000.0, 1000.0, 2000.0});
+    world.walls.ApplyHeight(camera);
+    EXPECT_NEAR(camera.m_target.z, c.high, 1e-6);
+    // The height switch toggles between the two heights given.
+    world.SelectHeight(scene.ToggleHeight() != 0);
+    world.walls.ApplyHeight(camera);
+    EXPECT_NEAR(camera.m_target.z, c.low, 1e-6);
+    world.SelectHeight(scene.ToggleHeight() != 0);
+    // A walk towards the wall ends a body radius before it.
+    for (int i = 0; i < 20; ++i) {
+      const CCamera before = camera;
+      MoveCamera(camera, -200.0, 0.0, kMoveForward);
+      camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
+      uint8_t blocked = 0;
+      if (!world.MoveCamera(before, camera, blocked)) camera = before;
+    }
+    EXPECT_NEAR(camera.m_target.y, kSide - c.radius, 0.01);
+    EXPECT_NEAR(camera.m_target.z, c.high + 200.0, 1e-6) << "on the platform";
+  }
+}
+
 TEST(WalkWorldTest, ASurfacePickFindsTheWallAhead) {
   CKvvScene scene;
   AddRoom(scene);

@@ -43,4 +43,14 @@ void CWalkWorld::SelectHeight(bool high) {
   floors.SelectHeight(high);
 }
 
+void CWalkWorld::TakeSettings(const WalkSettings& settings) {
+  const WalkSettings resolved = settings.Resolved(m_scene->bounds);
+  for (CWalkLimits* limits : {&walls, &floors}) {
+    limits->highEye = resolved.highEye;
+    limits->lowEye = resolved.lowEye;
+    limits->bodyRadius = resolved.bodyRadius;
+  }
+  SelectHeight(m_scene->eyeHigh != 0);
+}
+
 }  // namespace kvv

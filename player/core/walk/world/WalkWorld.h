@@ -6,6 +6,7 @@
 #include "player/core/walk/pick/PickLists.h"
 #include "player/core/walk/volume/Volume.h"
 #include "player/core/walk/volume/Zone.h"
+#include "player/core/walk/world/WalkSettings.h"
 
 namespace kvv {
 
@@ -35,6 +36,10 @@ class CWalkWorld {
   // collider (FollowFloor).
   bool MoveCamera(const CCamera& from, CCamera& to, uint8_t& blocked);
   void SelectHeight(bool high);
+  // Both colliders take the settings' eye heights and body radius, negative
+  // ones derived from the scene's bounds, and select the scene's current
+  // height again.
+  void TakeSettings(const WalkSettings& settings);
 
   CVolumeList volumes;
   CZoneList zones;
