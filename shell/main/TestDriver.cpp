@@ -98,44 +98,46 @@ QWidget* ActiveSurface(CMainWindow& main) {
   auto* view = frame != nullptr ? qobject_cast<QWidget*>(frame->AtvViw()) : nullptr;
   // A control's one child is its GL window.
   return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-  // View 1-4 of the active modelling or parts-editor window, once it has its
-  // render context; else null.
-  COleOpenGL* ActiveDropView(CMainWindow & main, int view) {
-    if (CModelCtrl* model = ActiveModelView(main, view)) return model;
-    QMdiSubWindow* active = main.Mdi().activeSubWindow();
-    auto* frame = active != nullptr ? qobject_cast<CEditFrame*>(active->widget()) : nullptr;
-    if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
-    CEditCtrl& control = frame->EditView(view - 1);
-    return control.GetRC() != nullptr ? &control : nullptr;
-  }
+}
 
-  // The row of the list whose caption is `caption`; -1 for none.
-  int RowOf(CLibLst & list, const QString& caption) {
-    const std::string wanted = caption.toStdString();
-    for (int row = 0; row < list.count(); ++row) {
-      if (list.Caption(row) == wanted) return row;
-    }
-    return -1;
-  }
+// View 1-4 of the active modelling or parts-editor window, once it has its
+// render context; else null.
+COleOpenGL* ActiveDropView(CMainWindow& main, int view) {
+  if (CModelCtrl* model = ActiveModelView(main, view)) return model;
+  QMdiSubWindow* active = main.Mdi().activeSubWindow();
+  auto* frame = active != nullptr ? qobject_cast<CEditFrame*>(active->widget()) : nullptr;
+  if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
+  CEditCtrl& control = frame->EditView(view - 1);
+  return control.GetRC() != nullptr ? &control : nullptr;
+}
 
-  // The middle of a list's row on its viewport, scrolled into view.
-  QPointF RowPoint(CLibLst & list, int row) {
-    list.scrollToItem(list.item(row));
-    return QRectF(list.visualItemRect(list.item(row))).center();
+// The row of the list whose caption is `caption`; -1 for none.
+int RowOf(CLibLst& list, const QString& caption) {
+  const std::string wanted = caption.toStdString();
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.Caption(row) == wanted) return row;
   }
+  return -1;
+}
 
-  QLineEdit* EditOf(QWidget * widget) {
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
-    return nullptr;
-  }
+// The middle of a list's row on its viewport, scrolled into view.
+QPointF RowPoint(CLibLst& list, int row) {
+  list.scrollToItem(list.item(row));
+  return QRectF(list.visualItemRect(list.item(row))).center();
+}
 
-  void SendKey(QWidget & widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(&widget, &release);
-  }
+QLineEdit* EditOf(QWidget* widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
+  return nullptr;
+}
+
+void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&widget, &release);
+}
 
 }  // namespace
 
