@@ -106,9 +106,7 @@ TEST_F(LgtMirrorDrawTest, AMirrorFloorShowsWhatFacesItFromAbove) {
   const auto [plainMiddle, plainSide] = render(0.0f);
   EXPECT_FALSE(plainMiddle.r > TopViewPixel::kBright && plainMiddle.g < TopViewPixel::kDark);
   const auto [mirrorMiddle, mirrorSide] = render(0.8f);
-  // The red panel as the lights show it from above (about 0.6 of full red)
-  // seen in a mirror that gives back 0.8 of it.
-  EXPECT_GT(mirrorMiddle.r, 110) << int{mirrorMiddle.r} << " " << int{mirrorMiddle.g};
+  EXPECT_GT(mirrorMiddle.r, 150) << int{mirrorMiddle.r} << " " << int{mirrorMiddle.g};
   EXPECT_LT(mirrorMiddle.g, TopViewPixel::kDark);
   EXPECT_LT(mirrorSide.r, 100);
 }

@@ -22,15 +22,10 @@ struct FixedLight {
   CVector3F direction;  // towards the light
 };
 
-// The three lights keep the strengths 0.75, 1.75 and 0.75 relative to each
-// other, divided by the strongest: a face turned straight to it takes the
-// second light in full and the other two not at all (each lies more than 90
-// degrees from it), so no lit face is brighter than its material's colour.
-constexpr float kStrongestLight = 1.75f;
 constexpr std::array<FixedLight, CRC::kLightCount> kFixedLights = {{
-    {0.75f / kStrongestLight, {-1.5f, 1.0f, 0.5f}},
-    {1.75f / kStrongestLight, {1.0f, -1.5f, 1.0f}},
-    {0.75f / kStrongestLight, {-0.5f, 1.0f, -1.5f}},
+    {0.75f, {-1.5f, 1.0f, 0.5f}},
+    {1.75f, {1.0f, -1.5f, 1.0f}},
+    {0.75f, {-0.5f, 1.0f, -1.5f}},
 }};
 
 // The highlight colour of the dimmed highlight.

@@ -34,7 +34,7 @@ struct Light {
   CVector3D direction;
   double intensity;
 };
-const Light kLights[] = {{{-1.5, 1.0, 0.5}, 0.75 / 1.75}, {{1.0, -1.5, 1.0}, 1.0}, {{-0.5, 1.0, -1.5}, 0.75 / 1.75}};
+const Light kLights[] = {{{-1.5, 1.0, 0.5}, 0.75}, {{1.0, -1.5, 1.0}, 1.75}, {{-0.5, 1.0, -1.5}, 0.75}};
 
 // The diffuse level (0 to 255) of a surface of colour `diffuse` facing +z.
 int LitLevel(float diffuse) {

@@ -4,7 +4,6 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -217,8 +216,7 @@ TEST(RenderContextTest, NewContextHasTheFixedLightsAndSwitchesReportChanges) {
   const struct {
     float intensity;
     CVector3F direction;
-  } expected[] = {
-      {0.75f / 1.75f, {-1.5f, 1.0f, 0.5f}}, {1.0f, {1.0f, -1.5f, 1.0f}}, {0.75f / 1.75f, {-0.5f, 1.0f, -1.5f}}};
+  } expected[] = {{0.75f, {-1.5f, 1.0f, 0.5f}}, {1.75f, {1.0f, -1.5f, 1.0f}}, {0.75f, {-0.5f, 1.0f, -1.5f}}};
   CRC rc;
   for (int i = 0; i < CRC::kLightCount; ++i) {
     const CLamp& light = rc.lights[static_cast<size_t>(i)];
@@ -333,17 +331,6 @@ class RenderContextGlTest : public ::testing::Test {
     }
   }
 
-  // A level of a face turned up (+z), as the context's lights show it: the
-  // view only moves the scene back, so their eye directions are their world ones.
-  int FacingUp(int level) const {
-    double sum = 0.0;
-    for (const CLamp& light : rc->lights) {
-      const CVector3D direction(light.m_direction.x, light.m_direction.y, light.m_direction.z);
-      sum += light.m_intensity * std::max(0.0, direction.GetUnit(1.0).z);
-    }
-    return static_cast<int>(std::lround(std::min(255.0, level * sum)));
-  }
-
   std::unique_ptr<CRC> rc;
 };
 
@@ -424,7 +411,7 @@ TEST_F(RenderContextGlTest, LitQuadTakesTheColourOfTheThreeLights) {
   const struct {
     float intensity;
     CVector3D direction;
-  } lights[] = {{0.75f / 1.75f, {-1.5, 1.0, 0.5}}, {1.0f, {1.0, -1.5, 1.0}}, {0.75f / 1.75f, {-0.5, 1.0, -1.5}}};
+  } lights[] = {{0.75f, {-1.5, 1.0, 0.5}}, {1.75f, {1.0, -1.5, 1.0}}, {0.75f, {-0.5, 1.0, -1.5}}};
   double lightSum = 0.0;
   for (int i = 0; i < CRC::kLightCount; ++i) {
     const auto& light = lights[i];
@@ -448,46 +435,6 @@ TEST_F(RenderContextGlTest, LitQuadTakesTheColourOfTheThreeLights) {
   EXPECT_EQ(background[3], 0);
 }
 
-TEST_F(RenderContextGlTest, NoLitFaceIsBrighterThanItsMaterialsColour) {
-  // #C0603A: a colour the lights used to wash out on walls.
-  CMaterial material;
-  material.m_color = CColor(192.0f / 255.0f, 96.0f / 255.0f, 58.0f / 255.0f);
-  const Rgba colour{192, 96, 58, 255};
-  const CVector3D strongest = CVector3D(1.0, -1.5, 1.0).GetUnit(1.0);
-  const CVector3D faces[] = {strongest,
-                             {0.0, -1.0, 0.0},
-                             {0.0, 0.0, 1.0},
-                             {1.0, 0.0, 0.0},
-                             {-1.0, 0.0, 0.0},
-                             {0.0, 1.0, 0.0},
-                             CVector3D(1.0, -1.0, 0.0).GetUnit(1.0)};
-  for (const CVector3D& normal : faces) {
-    // The eye looks straight at a square through the origin that faces it.
-    rc->camera.m_eye = normal * kEyeDistance;
-    rc->camera.m_target = {0.0, 0.0, 0.0};
-    rc->camera.m_up = std::fabs(normal.z) > 0.9 ? CVector3D(0.0, 1.0, 0.0) : CVector3D(0.0, 0.0, 1.0);
-    rc->camera.m_eyeDistance = kEyeDistance;
-    ASSERT_EQ(rc->SetViewport(kWidth, kHeight), 1);
-    rc->BeginDraw();
-    rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting | kDrawNoCulling);
-    rc->SetMaterial(nullptr);
-    rc->SetMaterial(&material);
-    const CVector3D u = rc->camera.m_up.Cross(normal).GetUnit(1.0) * kQuadHalf;
-    const CVector3D v = normal.Cross(u);
-    glNormal3d(normal.x, normal.y, normal.z);
-    glBegin(GL_QUADS);
-    for (const CVector3D& corner : {-u - v, u - v, u + v, v - u}) glVertex3d(corner.x, corner.y, corner.z);
-    glEnd();
-    rc->EndDraw();
-    const Rgba shown = PixelAt({0.0, 0.0, 0.0});
-    for (size_t i = 0; i < 3; ++i) {
-      EXPECT_LE(shown[i], colour[i] + kColorTolerance)
-          << "face (" << normal.x << ", " << normal.y << ", " << normal.z << "), component " << i;
-    }
-    if (&normal == &faces[0]) ExpectRgb(shown, colour, "face turned to the strongest light");
-  }
-}
-
 TEST_F(RenderContextGlTest, BoundTextureShowsEachTexelOnItsQuarter) {
   CTexture texture;
   texture.m_filterOn = 0;
@@ -506,13 +453,12 @@ TEST_F(RenderContextGlTest, BoundTextureShowsEachTexelOnItsQuarter) {
   glDisable(GL_TEXTURE_2D);
   rc->EndDraw();
 
-  // The texels, lit as the face is.
+  // The lights add up to more than white, so the texels show unchanged.
   const double q = kQuadHalf / 2;
-  const int full = FacingUp(255);
-  ExpectRgb(PixelAt({-q, -q, 0.0}), {full, 0, 0, 255}, "bottom left");
-  ExpectRgb(PixelAt({q, -q, 0.0}), {0, full, 0, 255}, "bottom right");
-  ExpectRgb(PixelAt({-q, q, 0.0}), {0, 0, full, 255}, "top left");
-  ExpectRgb(PixelAt({q, q, 0.0}), {FacingUp(64), FacingUp(128), 0, 255}, "top right");
+  ExpectRgb(PixelAt({-q, -q, 0.0}), {255, 0, 0, 255}, "bottom left");
+  ExpectRgb(PixelAt({q, -q, 0.0}), {0, 255, 0, 255}, "bottom right");
+  ExpectRgb(PixelAt({-q, q, 0.0}), {0, 0, 255, 255}, "top left");
+  ExpectRgb(PixelAt({q, q, 0.0}), {64, 128, 0, 255}, "top right");
   EXPECT_TRUE(MatchesExpected("texture_quarters.png"));
 }
 
@@ -553,9 +499,8 @@ TEST_F(RenderContextGlTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaq
   const std::vector<std::pair<int, const CMaterial*>> expected = {{kPassOpaque, &opaque}, {kPassTransparent, &glass}};
   EXPECT_EQ(drawn, expected);
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  const int half = FacingUp(128);
-  ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {half, 0, half, 255}, "glass over the opaque quad");
-  ExpectRgb(PixelAt({kQuadHalf * 0.75, 0.0, -100.0}), {0, 0, FacingUp(255), 255}, "opaque quad alone");
+  ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {128, 0, 128, 255}, "glass over the opaque quad");
+  ExpectRgb(PixelAt({kQuadHalf * 0.75, 0.0, -100.0}), {0, 0, 255, 255}, "opaque quad alone");
   EXPECT_TRUE(MatchesExpected("glass_over_opaque.png"));
 }
 

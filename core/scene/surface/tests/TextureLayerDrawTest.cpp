@@ -2,7 +2,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +35,8 @@ struct Rgb {
   int g;
   int b;
 };
+constexpr Rgb kRedLevel = {255, 0, 0};
+constexpr Rgb kBlueLevel = {0, 0, 255};
 
 // The square facing the eye, as two faces: the left half and the right half.
 pgn_test::MeshData HalvedSquare() {
@@ -67,10 +68,6 @@ class TextureLayerDrawTest : public TopViewTest {
     Draw(*plain);
     const int level = At(kLayerCentre, kLayerCentre).r;
     greyLevel = {level, level, level};
-    // A full texel is lit as the grey is, at twice its level.
-    const int full = std::min(255, static_cast<int>(std::lround(level / kLayerGrey)));
-    redLevel = {full, 0, 0};
-    blueLevel = {0, 0, full};
     ASSERT_GT(level, kLayerLevelTolerance);
     Clear();
   }
@@ -118,9 +115,6 @@ class TextureLayerDrawTest : public TopViewTest {
   LayerPart part;  // its textures go before the base's context
   CMaterial* grey = nullptr;
   Rgb greyLevel = {};
-  // The lit levels of a full red and a full blue texel.
-  Rgb redLevel{};
-  Rgb blueLevel{};
 };
 
 TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
@@ -132,7 +126,7 @@ TEST_F(TextureLayerDrawTest, ADecalIsDrawnOverItsBaseWithAnOffset) {
   glDepthFunc(GL_LESS);
   Draw(*polygon);
   glDepthFunc(GL_LEQUAL);
-  ExpectArea(kLeft, kRight, kLeft, kRight, redLevel);
+  ExpectArea(kLeft, kRight, kLeft, kRight, kRedLevel);
   EXPECT_TRUE(MatchesExpected(kLayerImages / "decal.png", 1));
 }
 
@@ -146,7 +140,7 @@ TEST_F(TextureLayerDrawTest, AnOpaqueLayerReplacesTheBaseAndTheLayersBelow) {
   glDepthFunc(GL_LESS);
   Draw(*polygon);
   glDepthFunc(GL_LEQUAL);
-  ExpectArea(kLeft, kRight, kLeft, kRight, blueLevel);
+  ExpectArea(kLeft, kRight, kLeft, kRight, kBlueLevel);
 }
 
 TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
@@ -159,7 +153,7 @@ TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
   std::unique_ptr<CPolygon> polygon = LayeredPolygon(part, HalvedSquare(), {left, over});
   ASSERT_EQ(polygon->GetLayers()->GetAt(0)->GetFaceFlags(), (std::vector<uint8_t>{1, 0}));
   Draw(*polygon);
-  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, blueLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kBlueLevel);
   // The clamped red would spread over the right half if it were drawn there.
   ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 
@@ -168,7 +162,7 @@ TEST_F(TextureLayerDrawTest, DecalsStackAndReachOnlyTheirFaces) {
   polygon->GetLayers()->SetCurrent();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Draw(*polygon);
-  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, redLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kRedLevel);
   ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 }
 
@@ -188,7 +182,7 @@ TEST_F(TextureLayerDrawTest, LayersDrawOnTheFacesOfAWeldedPolygon) {
   ASSERT_EQ(polygon->Weld(), 1);
   ASSERT_EQ(polygon->m_nVertex, 6);
   Draw(*polygon);
-  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, redLevel);
+  ExpectArea(kLeft, kLayerCentre - 1, kLeft, kRight, kRedLevel);
   ExpectArea(kLayerCentre + 1, kRight, kLeft, kRight, greyLevel);
 }
 
