@@ -7,14 +7,6 @@
 
 namespace {
 
-// The shift that folds a place's hash back into itself between its coordinates.
-constexpr int kMixShift = 29;
-// Base cells along a patch side at most: as many as its stored form can name.
-constexpr int32_t kMaxGridSide = 255;
-// Base cells of a mesh's patches on average at most; more (a damaged file's
-// patches far larger than the spacing) thin every grid alike, so that
-// neighbours still match.
-constexpr double kMaxCellsPerPatch = 256.0;
 // Positions are matched on a grid of this many steps per millimetre.
 constexpr double kKeySteps = 16.0;
 // Coplanar patches: normals within this per component, corner within this of the plane.
@@ -60,14 +52,6 @@ int32_t Root(std::vector<int32_t>& parent, int32_t i) {
 }
 
 }  // namespace
-
-size_t CLgtQuad::KeyHash::operator()(const Key& k) const {
-  // Coordinates on the position grid, mixed so that neighbouring places spread.
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  uint64_t h = static_cast<uint64_t>(k.plane);
-  for (const int64_t v : {k.x, k.y, k.z}) h = (h ^ static_cast<uint64_t>(v)) * kMix + (h >> kMixShift);
-  return static_cast<size_t>(h);
-}
 
 CLgtQuad::Key CLgtQuad::KeyAt(int32_t plane, const CVector3D& p) {
   return {plane, std::llround(p.x * kKeySteps), std::llround(p.y * kKeySteps), std::llround(p.z * kKeySteps)};
@@ -241,10 +225,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   const auto edgeCount = [&](size_t i, size_t slot) {
     const std::array<std::array<size_t, 2>, kSides> ends{{{0, 1}, {3, 2}, {0, 3}, {1, 2}}};
     const CVector3D d = m_corners[i][ends[slot][1]] - m_corners[i][ends[slot][0]];
-    const double cells = std::sqrt(d.Dot(d)) / spacing;
-    // A side of no finite length (a damaged file's) gets the most cells a stored grid holds.
-    if (!(cells < kMaxGridSide)) return kMaxGridSide;
-    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(cells)));
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(std::sqrt(d.Dot(d)) / spacing)));
   };
   const auto edgeOf = [&](size_t i, size_t slot) {
     const int32_t e = mesh.patches[i].edge[slot];
@@ -290,36 +271,11 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       m_edgeOffset[i][side] = shared ? CVector3D() : inward[side];
     }
   }
-  // Room for every base grid at once: a wall of many windows has many patches.
-  std::vector<std::array<int32_t, 2>> grids(count);
-  double cellTotal = 0.0;
-  double refined = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    if (patchKey[i] < 0) continue;
-    grids[i] = {std::max(countOf(i, 0), countOf(i, 1)), std::max(countOf(i, 2), countOf(i, 3))};
-    cellTotal += static_cast<double>(grids[i][0]) * grids[i][1];
-    refined += 1.0;
-  }
-  const double budget = refined * kMaxCellsPerPatch;
-  const double thin = cellTotal > budget ? std::sqrt(budget / cellTotal) : 1.0;
-  size_t corners = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (patchKey[i] < 0) continue;
-    for (int32_t& n : grids[i]) n = std::max<int32_t>(1, static_cast<int32_t>(n * thin));
-    corners += static_cast<size_t>(grids[i][0] + 1) * static_cast<size_t>(grids[i][1] + 1);
-  }
-  verts.points.reserve(corners);
-  before.reserve(corners);
-  place.reserve(corners);
-  vertPatch.reserve(corners);
-  lit.reserve(corners);
-  cells.reserve(corners);
-  m_index.reserve(corners);
   // Base grids and their vertices.
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;
-    const int32_t cols = grids[i][0];
-    const int32_t rows = grids[i][1];
+    const int32_t cols = std::max(countOf(i, 0), countOf(i, 1));
+    const int32_t rows = std::max(countOf(i, 2), countOf(i, 3));
     baseGrid[i] = {cols, rows};
     const std::array<CVector3D, 4>& c = m_corners[i];
     const auto patch = static_cast<int32_t>(i);
@@ -365,7 +321,6 @@ void CLgtQuad::StartShot() {
   before = verts.points;
   std::fill(lit.begin(), lit.end(), 0);
   shooting = 1;
-  m_checked = 0;
 }
 
 std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
@@ -490,14 +445,11 @@ void CLgtQuad::Split(int32_t index) {
 bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats) {
   const size_t vertexCount = place.size();
   const size_t cellCount = cells.size();
-  // A leaf looked at in an earlier round of this shot keeps its corners' light:
-  // only the cells made since are looked at.
-  for (size_t i = m_checked; i < cellCount; ++i) {
+  for (size_t i = 0; i < cellCount; ++i) {
     const CQuadCell& cell = cells[i];
     if (cell.child >= 0) continue;
     if (NeedsSplit(cell, rule, pats[static_cast<size_t>(cell.patch)].reflect)) Split(static_cast<int32_t>(i));
   }
-  m_checked = cellCount;
   if (place.size() == vertexCount) return false;
   // Balancing: a leaf with a vertex at a quarter of a side borders a leaf two
   // levels finer, so it is split too, until no such leaf is left.

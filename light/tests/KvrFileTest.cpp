@@ -338,19 +338,6 @@ TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
   CLightDoc hugeDoc(3);
   LoadBytes(huge, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(hugeDoc, ar), CArchiveException); });
   EXPECT_TRUE(hugeDoc.rooms.empty());
-
-  // A patch of a side beyond any length reopens with a base grid a stored form can hold.
-  std::ifstream wide(std::string(ORV_TEST_DATA) + "/kvr/huge-patch-grid.kvr", std::ios::binary);
-  const std::vector<uint8_t> grid{std::istreambuf_iterator<char>(wide), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(grid.empty());
-  CLightDoc gridDoc(4);
-  LoadBytes(grid, [&](CArchive& ar) {
-    try {
-      LoadKvr(gridDoc, ar);
-    } catch (const CArchiveException&) {
-      EXPECT_TRUE(gridDoc.rooms.empty());
-    }
-  });
 }
 
 // A contribution record: a byte, six values and its (group, weight) pairs.
