@@ -179,10 +179,15 @@ function(orv_test_program target sources)
     PROPERTIES LABELS case ENVIRONMENT "${environment}")
 endfunction()
 
-# Gives a dialog test program its application object and one CTest entry
-# that runs its *Screenshot* tests in real windows under xvfb-run; they save
-# their pictures under <build>/screenshots/.
+# Gives a dialog test program its application object and CTest entries that
+# run its *Screenshot* tests in real windows under xvfb-run; they save their
+# pictures under <build>/screenshots/. SHARDS splits a long run into pieces
+# that CTest runs side by side (each under its own X server).
 function(orv_dialog_test_program target)
+  cmake_parse_arguments(arg "" "SHARDS" "" ${ARGN})
+  if(NOT arg_SHARDS)
+    set(arg_SHARDS 1)
+  endif()
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DialogTestEnvironment.cpp)
   target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   if(NOT VESSARO_UNITY)
@@ -196,13 +201,24 @@ function(orv_dialog_test_program target)
   else()
     set(command ${CMAKE_COMMAND} -E echo "xvfb-run is missing: install xvfb to run these screenshot tests")
   endif()
-  add_test(NAME ${target}_screenshots COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  if(NOT XVFB_RUN)
-    set_tests_properties(${target}_screenshots PROPERTIES WILL_FAIL ON)
-  endif()
   # The X11 platform's system libraries keep some memory until exit.
-  set_tests_properties(${target}_screenshots PROPERTIES LABELS "program;${target}" ENVIRONMENT
-    "TZ=Asia/Tokyo;QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-qt.supp:print_suppressions=0")
+  set(environment "TZ=Asia/Tokyo;QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-qt.supp:print_suppressions=0")
+  math(EXPR last "${arg_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(name ${target}_screenshots)
+    set(shard_environment "${environment}")
+    if(arg_SHARDS GREATER 1)
+      set(name ${name}/${shard})
+      set(shard_environment "${environment};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endif()
+    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(NOT XVFB_RUN)
+      set_tests_properties(${name} PROPERTIES WILL_FAIL ON)
+    endif()
+    # The whole-program runs are the longest entries: started first, they do
+    # not become the tail of a parallel run.
+    set_tests_properties(${name} PROPERTIES LABELS "program;${target}" COST 1000 ENVIRONMENT "${shard_environment}")
+  endforeach()
 endfunction()
 
 # The tests of a library: every tests/*.cpp below its folder. Engine tests make
