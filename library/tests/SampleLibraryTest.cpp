@@ -27,6 +27,7 @@
 #include "library/SampleLamps.h"
 #include "library/SampleLibrary.h"
 #include "library/SampleParts.h"
+#include "library/SampleTextures.h"
 #include "model/convert/RoomToLight.h"
 #include "model/panels/LinPnl.h"
 #include "model/tests/BoxRoom.h"
@@ -231,8 +232,8 @@ TEST_F(SampleLibraryTest, GeneratingOverAnOlderLibraryRemovesItsStaleItems) {
   EXPECT_FALSE(fs::exists(stale.parent_path()));
 }
 
-// The thumbnail shows the part on the light ground: ground at the corners,
-// the part's darker shading in the middle.
+// The thumbnail shows the part on its ground: the chair's pale seat puts it
+// on the dark ground, the ground at the corners, the part in the middle.
 TEST_F(SampleLibraryTest, PartThumbnailShowsThePartOnTheGround) {
   const fs::path file = Kind(kPartsFolder) / "椅子" / "ダイニングチェア.kve";
   CBMP thumbnail;
@@ -291,6 +292,30 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
     EXPECT_GE(box.min.y, far->GetStart().y - kOnFace) << "nor out of the house";
   }
   COrvModelApp::Exit();
+}
+
+// A texture's list picture shows its pattern to its edges: no black margin
+// at either side, where the square pattern scaled into the wider picture
+// used to leave one.
+TEST(SampleTextureTest, ListPicturesShowThePatternToTheirEdges) {
+  for (const SampleTexture& sample : SampleTextures()) {
+    SCOPED_TRACE(sample.name);
+    const std::unique_ptr<CTexture> texture = MakeSampleTexture(sample);
+    ASSERT_NE(texture, nullptr);
+    const CBMP* preview = texture->GetPreview();
+    ASSERT_TRUE(IsItemPicture(preview));
+    const auto columnBrightness = [&](int x) {
+      int sum = 0;
+      for (int y = 0; y < preview->m_height; ++y) {
+        const uint8_t* pixel = preview->m_pBits.data() + static_cast<size_t>(y) * preview->m_stride + size_t{3} * x;
+        sum += pixel[0] + pixel[1] + pixel[2];
+      }
+      return sum;
+    };
+    const int middle = columnBrightness(preview->m_width / 2);
+    EXPECT_GT(columnBrightness(0), middle / 2) << "left edge";
+    EXPECT_GT(columnBrightness(preview->m_width - 1), middle / 2) << "right edge";
+  }
 }
 
 // A cosine table of I candela on the axis gives π I lumens, as a diffuse

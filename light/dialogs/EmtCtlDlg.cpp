@@ -1,5 +1,6 @@
 #include "light/dialogs/EmtCtlDlg.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr int kRowMargin = 2;    // pixels around the rows in the frame
 constexpr int kRowSlack = 8;     // pixels below the last row
 constexpr int kValueSteps = 10;  // dimming in tenths
 constexpr float kByteScale = 255.0f;
-constexpr int kPageWidth = 200;
+constexpr int kPageWidth = 290;
 constexpr int kPageHeight = 140;
 
 // A lead byte of a two-byte character of the multibyte encoding.
@@ -109,15 +110,17 @@ int ScrollTarget(int code, int pos, int thumb, int lo, int hi, int rowHeight) {
   return std::clamp(target, lo, hi);
 }
 
+// The name takes most of the row, so that lamp names such as
+// "フロアライト (アッパーライト)" show whole before the slider.
 const DialogTemplate CEmtRowDlg::kDialog{.id = 1002,
                                          .caption = "",
-                                         .width = 172,
+                                         .width = 262,
                                          .height = 15,
                                          .controls = {
-                                             {ControlKind::kLabel, CEmtRowDlg::kName, "ﾗﾝﾌﾟの名前", 2, 4, 66, 8},
-                                             {ControlKind::kSlider, CEmtRowDlg::kSlider, "", 68, 1, 66, 13},
-                                             {ControlKind::kCheckBox, CEmtRowDlg::kSwitch, "", 137, 3, 10, 10},
-                                             {ControlKind::kColorButton, CEmtRowDlg::kColor, "", 150, 1, 20, 13},
+                                             {ControlKind::kLabel, CEmtRowDlg::kName, "ﾗﾝﾌﾟの名前", 2, 4, 150, 8},
+                                             {ControlKind::kSlider, CEmtRowDlg::kSlider, "", 156, 1, 66, 13},
+                                             {ControlKind::kCheckBox, CEmtRowDlg::kSwitch, "", 225, 3, 10, 10},
+                                             {ControlKind::kColorButton, CEmtRowDlg::kColor, "", 238, 1, 22, 13},
                                          }};
 
 CEmtRowDlg::CEmtRowDlg(CEmtEnt* entry) : CDialog(kDialog), m_entry(entry) {
@@ -130,9 +133,11 @@ CEmtRowDlg::CEmtRowDlg(CEmtEnt* entry) : CDialog(kDialog), m_entry(entry) {
 
 bool CEmtRowDlg::OnInitDialog() {
   m_name = m_entry->name;
-  SetItemText(kName, m_name);
-  // A long lamp name is cut at the row's label; the pointer shows it whole.
-  GetDlgItem(kName)->setToolTip(QString::fromStdString(m_name));
+  // A name longer than the label ends in "…"; the pointer shows it whole.
+  auto* label = qobject_cast<QLabel*>(GetDlgItem(kName));
+  const QString name = QString::fromStdString(m_name);
+  label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
+  label->setToolTip(name);
   Item<CSliderCtrl>(kSlider)->SetRange(0, kValueSteps);
   ShowEntry();
   return true;
@@ -177,8 +182,8 @@ DialogTemplate CEmtCtlPag::Template(int placeholderBytes) {
                         .width = kPageWidth,
                         .height = kPageHeight,
                         .controls = {
-                            {ControlKind::kPicture, kFrame, "", 4, 4, 182, 132, kFrame},
-                            {ControlKind::kScrollBar, kScroll, "", 187, 4, 9, 132, kHidden | kVertical},
+                            {ControlKind::kPicture, kFrame, "", 4, 4, 272, 132, kFrame},
+                            {ControlKind::kScrollBar, kScroll, "", 277, 4, 9, 132, kHidden | kVertical},
                         }};
 }
 

@@ -330,7 +330,7 @@ void COrvModelApp::UpdateView(void* doc, int apply, CRC* rc) {
     if (apply) {
       found->m_viewStates.Apply(rc);
     } else {
-      found->m_viewStates.Update({rc});
+      found->m_viewStates.StoreOne(rc);
     }
   });
 }
@@ -342,7 +342,10 @@ void COrvModelApp::UpdateView(void* doc, int apply, std::vector<CRC*>* contexts)
     if (apply) {
       found->m_viewStates.ApplyAll(*contexts);
     } else {
-      found->m_viewStates.Update(*contexts);
+      // The views shown now replace their own saved states; a view that the
+      // window's layout hides keeps the one it had, so that it shows the same
+      // view again once the layout shows it.
+      for (CRC* rc : *contexts) found->m_viewStates.StoreOne(rc);
     }
   });
 }

@@ -154,6 +154,11 @@ void CModelCtrl::SetEnable(bool enable) {
       COrvModelApp::InitIWP(m_doc->m_engine, rc, 1, 1);
       COrvModelApp::UpdateView(m_doc->m_engine, 1, rc);
       SetupFrame(rc);
+    } else if (m_doc != nullptr) {
+      // A further view that a layout shows again takes the view it had, as
+      // the document saved it or as it was when the layout hid it.
+      COrvModelApp::UpdateView(m_doc->m_engine, 1, rc);
+      SetupFrame(rc);
     }
     m_timers.SetTimer(kTimerId, kTimerPeriodMs);
     return;
@@ -165,7 +170,11 @@ void CModelCtrl::SetEnable(bool enable) {
       glDeleteTextures(1, &rc->sharedTexture);
       rc->sharedTexture = 0;
     }
-    if (m_doc != nullptr) m_doc->DetachView(this);
+    if (m_doc != nullptr) {
+      // The document keeps this view's camera for when the view comes back.
+      COrvModelApp::UpdateView(m_doc->m_engine, 0, rc);
+      m_doc->DetachView(this);
+    }
     DestroyGL();
   }
   m_doc = nullptr;

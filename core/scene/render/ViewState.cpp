@@ -76,6 +76,18 @@ void CViewStateAry::Update(const std::vector<CRC*>& contexts) {
   }
 }
 
+void CViewStateAry::StoreOne(const CRC* rc) {
+  auto state = std::make_unique<CViewState>();
+  state->SetFromRC(rc);
+  for (auto& held : m_states) {
+    if (held->m_viewNumber == rc->viewNumber) {
+      held = std::move(state);
+      return;
+    }
+  }
+  m_states.push_back(std::move(state));
+}
+
 void CViewStateAry::Apply(CRC* rc) const {
   for (const auto& state : m_states) {
     if (state->m_viewNumber == rc->viewNumber) {

@@ -61,8 +61,9 @@ class CViewStateAry {
   void Apply(CRC* rc) const;
   void ApplyAll(const std::vector<CRC*>& contexts) const;
 
-  // Does nothing: the states are stored all together, for every view at once.
-  void StoreOne(CRC* /*rc*/) {}
+  // Takes the view of one context: its state replaces the one saved from the
+  // same view, the states of the other views stay.
+  void StoreOne(const CRC* rc);
 
  private:
   std::vector<std::unique_ptr<CViewState>> m_states;

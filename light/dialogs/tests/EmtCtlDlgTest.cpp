@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "light/dialogs/tests/LitRoom.h"
 #include "light/solver/EmtTbl.h"
 #include "platform/dialogs/controls/ScrollControls.h"
@@ -153,6 +155,32 @@ TEST(EmtCtlDlgTest, AColourChosenForARowRecoloursItsGroup) {
   const CColor* base = lit.BulbGroup().GetBaseColor();
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->GetRGB(), RGB(255, 0, 0));
+}
+
+// A lamp's name shows whole in its row; one too long for the row ends in
+// "…" and shows whole under the pointer.
+TEST(EmtCtlDlgTest, LampNamesShowWholeOrEndInAnEllipsis) {
+  LitRoom lit;
+  const std::string floorLight = "フロアライト (アッパーライト)";
+  lit.BulbGroup().name = floorLight;
+  ASSERT_EQ(COrvLightApp::OpenControll(lit.handle, 0), 1);
+  CEmtCtlDlg* panel = DimmingPanelOf(*lit.doc);
+  CEmtRowDlg& row = *panel->m_pages[0]->m_rows[0];
+  auto* label = qobject_cast<QLabel*>(row.GetDlgItem(CEmtRowDlg::kName));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), floorLight);
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "the name is not cut";
+
+  panel->DestroyWindow();
+  std::string longName;
+  for (int i = 0; i < 4; ++i) longName += floorLight;
+  lit.BulbGroup().name = longName;
+  ASSERT_EQ(COrvLightApp::OpenControll(lit.handle, 0), 1);
+  label = qobject_cast<QLabel*>(row.GetDlgItem(CEmtRowDlg::kName));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  EXPECT_EQ(label->toolTip().toStdString(), longName);
 }
 
 TEST(EmtCtlDlgTest, AnUnknownDocumentOpensNoPanel) {

@@ -149,6 +149,61 @@ TEST_F(ModelViewDocTest, NoDocumentIsClosedOrDeletedUnderItsOwnPictureOutput) {
   EXPECT_EQ(view->DeleteDocument("plan"), 1) << "once it is done";
 }
 
+// Each view of a window shows the view the user left it with when the
+// document is opened again: the first view at once, a further view when the
+// window's layout shows it, also after the document was saved again while
+// the layout hid that view; a view hidden and shown again keeps its view.
+TEST_F(ModelViewDocTest, EachViewShowsItsSavedViewAgainAfterReopening) {
+  ASSERT_NE(NewModel("plan"), nullptr);
+  CModelCtrl* first = View("plan", 0);
+  CModelCtrl* top = View("plan", 1);
+  const auto look = [](CModelCtrl* view, const CVector3D& target, double halfHeight) {
+    CCamera& camera = view->GetRC()->camera;
+    camera.m_eye = target + CVector3D(0, 0, 10000);
+    camera.m_target = target;
+    camera.m_halfHeight = halfHeight;
+  };
+  const auto expectLook = [](CModelCtrl* view, const CVector3D& target, double halfHeight, const char* what) {
+    const CCamera& camera = view->GetRC()->camera;
+    EXPECT_TRUE(camera.m_target.IsEqual(target)) << what;
+    EXPECT_TRUE(camera.m_eye.IsEqual(target + CVector3D(0, 0, 10000))) << what;
+    EXPECT_DOUBLE_EQ(camera.m_halfHeight, halfHeight) << what;
+  };
+  look(first, {500, 600, 0}, 2000);
+  look(top, {1500, -700, 0}, 3500);
+  const auto path = folder.Path() / "plan.kvm";
+  Choose(path);
+  const QString saved = first->SaveDoc(true);
+  ASSERT_EQ(saved.toStdString(), path.string());
+
+  // Closed and opened as a window opens a file: the first view alone, the
+  // further views named but shown only by a layout.
+  const auto reopen = [&] {
+    EXPECT_EQ(first->DeleteDocument(saved), 1);
+    for (CModelCtrl* view : {first, top}) view->SetEnable(false);
+    EXPECT_EQ(first->NewDoc("Open", saved), saved);
+    top->SetDocName(saved);
+    first->SetEnable(true);
+    EXPECT_TRUE(first->OpenDoc());
+  };
+  reopen();
+  expectLook(first, {500, 600, 0}, 2000, "first view, reopened");
+  top->SetEnable(true);
+  expectLook(top, {1500, -700, 0}, 3500, "further view shown by the layout");
+
+  look(top, {-300, 300, 0}, 900);
+  top->SetEnable(false);
+  top->SetEnable(true);
+  expectLook(top, {-300, 300, 0}, 900, "further view hidden and shown again");
+
+  top->SetEnable(false);
+  first->GetDocument()->GetState()->m_modified = 1;
+  EXPECT_EQ(first->SaveDoc(false), saved) << "saved while the further view is hidden";
+  reopen();
+  top->SetEnable(true);
+  expectLook(top, {-300, 300, 0}, 900, "further view after a save that did not show it");
+}
+
 TEST_F(ModelViewDocTest, OpeningNeedsADocumentAndAFileWithAModelHeader) {
   auto* view = new CModelCtrl;
   views.push_back(view);
