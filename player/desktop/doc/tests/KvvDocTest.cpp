@@ -8,12 +8,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvImage.h"
 #include "platform/gl/GlContext.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
@@ -21,6 +29,7 @@
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/doc/ViewRenderer.h"
+#include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
 #include "testing/TempFolder.h"
@@ -316,6 +325,69 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
   EXPECT_EQ(first.document->Scene().polygonCount, second.document->Scene().polygonCount);
   EXPECT_TRUE(first.renderer->DrawFrame(true));
   EXPECT_TRUE(second.renderer->DrawFrame(true));
+}
+
+// scene13.kvv with a background picture of one colour: its head ends in the
+// byte that says whether a picture follows (none), before the background colour.
+constexpr size_t kScene13PictureAt = 91;
+constexpr std::array<int, 3> kPictureColour = {40, 200, 90};
+constexpr int kJpegTolerance = 6;
+constexpr int kJpegQuality = 90;
+
+std::string Scene13WithPicture(size_t& headEnd) {
+  std::ifstream in(kScene13, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CBMP picture;
+  picture.Create(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t* bgr = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride + static_cast<size_t>(x) * 3;
+      for (size_t c = 0; c < 3; ++c) bgr[c] = static_cast<uint8_t>(kPictureColour[2 - c]);
+    }
+  }
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteImgBlock(ar, picture, kJpegQuality, false, KvvImageOrder::kRgb);
+  ar.Close();
+  const std::vector<uint8_t> jpeg = file.Detach();
+  EXPECT_EQ(bytes[kScene13PictureAt], 0);
+  bytes[kScene13PictureAt] = 1;
+  bytes.insert(kScene13PictureAt + 1, std::string(jpeg.begin(), jpeg.end()));
+  headEnd = kScene13PictureAt + 1 + jpeg.size() + 3;  // the picture, then the background colour
+  return bytes;
+}
+
+// While a URL downloads, the view shows the file's background picture as
+// soon as the file's head has arrived, before the rest is sent.
+TEST(KvvDocTest, ADownloadingFileShowsItsBackgroundPictureOnceItsHeadHasArrived) {
+  size_t headEnd = 0;
+  const std::string bytes = Scene13WithPicture(headEnd);
+  TestWebServer server;
+  server.Route("/pictured.kvv", WebRoute::Body({bytes.substr(0, headEnd + 1), bytes.substr(headEnd + 1)}));
+  OpenedView view(server.Url("/pictured.kvv"));
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  size_t received = 0;
+  CKvvDoc::Hooks hooks;
+  hooks.arriving = [&received](std::span<const uint8_t> bytes, int64_t) { received = bytes.size(); };
+  std::optional<std::array<int, 3>> shown;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (shown || received <= headEnd) return;
+    ASSERT_TRUE(view.rc->hglrc->Finish());
+    const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    const size_t middle = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    shown = std::array<int, 3>{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+    server.OpenGate();
+  });
+  const int opened = view.Open(hooks);
+  orv::SetPumpHook(previous);
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(received, bytes.size());
+  ASSERT_TRUE(shown.has_value()) << "no pump while the rest was held back";
+  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR((*shown)[c], kPictureColour[c], kJpegTolerance) << c;
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_GT(view.document->Scene().polygonCount, 0);
+  EXPECT_TRUE(view.renderer->DrawFrame(true));
 }
 
 }  // namespace
