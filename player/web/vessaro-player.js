@@ -12,6 +12,9 @@
   const kFirstRoom = 64 * 1024;
   // The message of a file that cannot be opened, in escapes: a page in any code page loads this file.
   const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
+  // The label of a camera without a name in the viewpoint list, numbered from 1
+  // as the element tree numbers the viewer's cameras ("視点-%d").
+  const kCameraLabel = "\u8996\u70B9-";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
   // The viewer's factory settings; the property dialog's Default keeps the
@@ -625,7 +628,8 @@
       this.views.textContent = "";
       for (let i = 0; i < m._VsrCameraCount(); ++i) {
         const option = document.createElement("option");
-        option.textContent = m.UTF8ToString(m._VsrCameraName(i));
+        // The opening view of a lighting export has no name of its own.
+        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || kCameraLabel + (i + 1);
         this.views.appendChild(option);
       }
     }

@@ -82,6 +82,8 @@ SCENE13_BOX_MAX_AT = 180
 PATCH13_WALK_AT = 101
 # room.kvv's third camera "窓辺": its walk flag (byte 221).
 ROOM_WINDOW_WALK_AT = 221
+# room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
+ROOM_FIRST_NAME_AT = 74
 WHOLE_BOX = 2000.0
 CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
@@ -300,6 +302,11 @@ class PageControlTest(unittest.TestCase):
         room = bytearray((Path(ARGS.data) / "room.kvv").read_bytes())
         room[ROOM_WINDOW_WALK_AT] = 1
         (cls.folder / "walkroom.kvv").write_bytes(room)
+        # The opening view of a lighting export has no name: room.kvv's first camera without its name.
+        room = (Path(ARGS.data) / "room.kvv").read_bytes()
+        length = room[ROOM_FIRST_NAME_AT]
+        (cls.folder / "unnamed.kvv").write_bytes(room[:ROOM_FIRST_NAME_AT] + b"\0"
+                                                 + room[ROOM_FIRST_NAME_AT + 1 + length:])
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -379,6 +386,12 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["command"], [True, 0, False])
         # Setting Source loads the new file, relative to the page, and fires OnLoad again.
         self.assertEqual(result["reloaded"], [0, self.base + "scene13.kvv", 1000, ["view"]])
+
+    def test_the_viewpoint_list_labels_a_camera_without_a_name(self):
+        page = self.page(self.base + "picture.htm?file=unnamed.kvv")
+        self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
+        names = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
+        self.assertEqual(names, ["視点-1", "同じ視点", "窓辺"])
 
     def test_parameters_are_read_as_the_control_reads_them(self):
         result = self.result("values.htm")
