@@ -6,6 +6,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import queue
 import shutil
@@ -548,6 +549,29 @@ class PageControlTest(unittest.TestCase):
         # The press and the drag alone do not move the walk camera; the held button walks it.
         result = self.result("held.htm")
         self.assertEqual((result["walk"], result["still"], result["moved"]), (1, True, True))
+
+    def test_a_go_to_walk_shows_its_steps_and_a_double_click_stops_it(self):
+        result = self.result("gotowalk.htm")
+        whole, stopped = result["whole"], result["stopped"]
+        self.assertEqual(result["walk"], 1)
+        # The page's frames saw the camera at several places on its way and as many pictures, not the end alone.
+        self.assertGreater(len(whole["places"]), 4, whole["places"])
+        self.assertGreater(whole["pictures"], 4)
+        # The double click, three places in, ends the same walk short of where it went.
+        start, end, halt = whole["places"][0], whole["places"][-1], stopped["places"][-1]
+        self.assertEqual(stopped["places"][0], start)
+        self.assertLess(len(stopped["places"]), len(whole["places"]), stopped["places"])
+        self.assertLess(math.dist(start, halt), math.dist(start, end))
+
+    def test_the_zoom_window_is_shown_over_the_canvas_and_leaves_no_trace(self):
+        result = self.result("zoomrect.htm")
+        self.assertEqual(result["mode"], "zoom")
+        # The drag draws nothing into the picture; the rectangle shows over it, about the pointer.
+        self.assertTrue(result["untouched"], "the rectangle was drawn into the canvas")
+        shown, left, top, right, bottom = result["shown"]
+        self.assertTrue(shown)
+        self.assertTrue(left < 180 < right and top < 130 < bottom, result["shown"])
+        self.assertTrue(result["released"], "the rectangle stays after the release")
 
     def test_the_angle_limits_hold_the_orbit(self):
         result = self.result("limits.htm")
