@@ -81,6 +81,7 @@ SCENE13_BOX_MAX_AT = 180
 # patch13.kvv's camera record: its walk flag (byte 101, after the name "view"
 # and the perspective flag) set makes it a walk camera over the patch.
 PATCH13_WALK_AT = 101
+PATCH13_KEY_STEP = 20.0 * 100.0 / math.hypot(100.0, 500.0)
 # room.kvv's third camera "窓辺": its walk flag (byte 221).
 ROOM_WINDOW_WALK_AT = 221
 # room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
@@ -535,10 +536,10 @@ class PageControlTest(unittest.TestCase):
         result = self.result("eyes.htm")
         step = result.pop("step")
         self.assertEqual(result, {"walk": True, "high": [1, 500], "low": [0, 300], "back": [1, 500]})
-        # The walk steps follow the scene's size as on the desktop: far shorter than the fixed 200 of a scene
-        # without one in this small scene.
-        self.assertGreater(step, 0)
-        self.assertLess(step, 50)
+        # A step of the scene's size as on the desktop (KvvDocTest expects the same): 2 % of the
+        # 1000 mm box at speed 3 along the camera's view axis, of which the level part alone
+        # moves it, as the camera looks down steeply from (100, 0, 500) above its target.
+        self.assertAlmostEqual(step, PATCH13_KEY_STEP, delta=0.2)
 
     def test_a_camera_switch_switches_between_orbiting_and_walking(self):
         result = self.result("switch.htm")

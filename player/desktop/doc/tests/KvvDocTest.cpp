@@ -23,6 +23,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
+#include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/tests/KvvAnimatedFile.h"
@@ -325,6 +326,41 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
   EXPECT_EQ(first.document->Scene().polygonCount, second.document->Scene().polygonCount);
   EXPECT_TRUE(first.renderer->DrawFrame(true));
   EXPECT_TRUE(second.renderer->DrawFrame(true));
+}
+
+// patch13.kvv's camera "view", made a walk camera by its walk flag: it looks
+// down steeply from (100, 0, 500) above its target at a patch in a 1000 mm box.
+constexpr size_t kPatch13WalkAt = 101;
+constexpr double kPatch13Level = 100.0;  // the eye's offset from the target along the floor
+constexpr double kPatch13Rise = 500.0;   // and above it
+constexpr double kPatch13Step = 20.0;    // 2 % of the box at speed 3
+constexpr int kSpeed = 3;                // the settings' move and turn speed
+constexpr double kStepTolerance = 1e-6;  // the walker keeps its steps in floats
+
+// The up arrow's step on the desktop: 2 % of the box at speed 3 along the
+// camera's view axis, of which only the level part moves it, as walking keeps
+// the height. The page's test expects the same step of the browser's viewer.
+TEST(KvvDocTest, TheUpArrowStepsAWalkCameraByTheLevelPartOfTheScenesStep) {
+  const std::string patch =
+      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/patch13.kvv").lexically_normal().string();
+  std::ifstream in(patch, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), kPatch13WalkAt);
+  bytes[kPatch13WalkAt] = 1;
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "walk13.kvv";
+  std::ofstream(path, std::ios::binary) << bytes;
+  OpenedView view(path.string());
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  ASSERT_EQ(view.Open(), 1);
+  const CCamera before = view.rc->camera;
+  ASSERT_EQ(before.m_fixedDistance, 1);
+  kvv::StepByKeys(*view.document, *view.document->walkWorld, *view.renderer, kvv::kKeyUp, kSpeed, kSpeed);
+  const CVector3D moved = view.rc->camera.m_target - before.m_target;
+  EXPECT_NEAR(std::hypot(moved.x, moved.y), kPatch13Step * kPatch13Level / std::hypot(kPatch13Level, kPatch13Rise),
+              kStepTolerance);
+  EXPECT_NEAR(moved.z, 0.0, kDirectionTolerance);
 }
 
 // scene13.kvv with a background picture of one colour: its head ends in the
