@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "player/desktop/doc/ViewRenderer.h"
+#include "player/web/PageViewRenderer.h"
 
 namespace kvv {
 
@@ -29,14 +29,14 @@ class SceneView {
   // Draws and shows one frame; false when the context cannot draw.
   bool Draw();
 
-  CViewRenderer& View() { return m_view; }
+  PageViewRenderer& View() { return m_view; }
   CSceneRenderer& Renderer() { return *m_renderer; }
 
  private:
   CRC& m_rc;
   CKvvScene& m_scene;
   std::unique_ptr<CSceneRenderer> m_renderer;
-  CViewRenderer m_view;
+  PageViewRenderer m_view;
 };
 
 }  // namespace kvv

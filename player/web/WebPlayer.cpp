@@ -12,6 +12,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
+#include "player/web/PageYield.h"
 #include "player/web/WebGlContext.h"
 
 namespace kvv {
@@ -94,6 +95,7 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   SetPickedPart(-1, -1);
   ForgetActive();
   m_scene = CKvvScene();
+  m_zoomRect.reset();
   loadState = 0;
   loading = 1;
   KvvLoadHooks hooks;
@@ -118,6 +120,9 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
       return request;
     });
     AddView(this, &m_view->View());
+    m_view->View().ShowRectsWith([this](const CPixelRect* shown) {
+      m_zoomRect = shown != nullptr ? std::optional<CPixelRect>(*shown) : std::nullopt;
+    });
     CCamera& camera = m_rc->camera;
     if (camera.m_fixedDistance && m_walk->floors.FollowFloor(camera)) {
       m_walk->walls.ApplyHeight(camera);
@@ -167,12 +172,16 @@ void WebPlayer::Input(int32_t event, uint32_t flags, int x, int y) {
 
 bool WebPlayer::Idle() {
   if (!m_view) return false;
+  // The movement loops show each step and hear the page's input (a double
+  // click stops them): their pumps wait for the browser's next frame.
   if (m_edgeTurn) {
     m_edgeTurn = false;
+    const orv::PageYield yielding;
     m_mode.EdgeTurnLoop();
   }
   if (m_goTo) {
     m_goTo = false;
+    const orv::PageYield yielding;
     m_mode.GoToLoop();
   }
   if (!m_redraw) return false;
@@ -184,6 +193,9 @@ bool WebPlayer::DrawNow() { return m_view && m_view->Draw(); }
 
 bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight) {
   if (!m_view) return index < m_scene.cameras.size();
+  if (index >= m_scene.cameras.size()) return false;
+  // A movement loop waiting for the next frame stops there: it moved the camera that goes.
+  m_mode.AddDragFlags(CPlayerMode::kLoopStop);
   if (!m_view->TakeCamera(index)) return false;
   CCamera& camera = m_rc->camera;
   if (camera.m_fixedDistance) {

@@ -42,7 +42,9 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   KvvLoad Load(std::span<const uint8_t> bytes, double fovy);
   // One mouse event of the mode controller (CPlayerMode's kPress, kMove, ...).
   void Input(int32_t event, uint32_t flags, int x, int y);
-  // Runs what the controller posted; true when a frame was drawn.
+  // Runs what the controller posted; true when a frame was drawn. A
+  // movement loop yields to the browser between its steps: the page calls
+  // this asynchronously.
   bool Idle();
   // Draws one frame now; false without a scene or a canvas.
   bool DrawNow();
@@ -93,6 +95,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   const KvvLoad& LastLoad() const { return m_load; }
   CCamera* ViewCamera();
   int Cursor() const { return m_cursor; }
+  // The zoom window's rectangle while it is dragged, for the page to show over the canvas.
+  const std::optional<CPixelRect>& ZoomRect() const { return m_zoomRect; }
   CPlayerMode& Mode() { return m_mode; }
 
   // CPlayerDoc
@@ -130,6 +134,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   bool m_goTo = false;
   int m_cursor = 0;
   std::optional<int> m_takenFovy;
+  std::optional<CPixelRect> m_zoomRect;
   std::vector<int> m_events;
 };
 

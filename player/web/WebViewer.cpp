@@ -70,8 +70,23 @@ EMSCRIPTEN_KEEPALIVE void VsrInput(int event, int flags, int x, int y) {
   Viewer().player.Input(event, static_cast<uint32_t>(flags), x, y);
 }
 
-// Runs what the viewer posted (the still frame, movement loops); 1 when it drew.
+// Runs what the viewer posted (the still frame, movement loops); 1 when it
+// drew. A movement loop waits for the browser's frames between its steps:
+// call it asynchronously, and call nothing else that waits meanwhile.
 EMSCRIPTEN_KEEPALIVE int VsrIdle() { return Viewer().player.Idle() ? 1 : 0; }
+
+// Asks a movement loop under way to stop at its next step.
+EMSCRIPTEN_KEEPALIVE void VsrStopLoop() { Viewer().player.Mode().StopLoop(); }
+
+// 1 while the zoom window's rectangle is dragged; VsrZoomRect(side) gives
+// its side (0 left, 1 top, 2 right, 3 bottom) in canvas pixels.
+EMSCRIPTEN_KEEPALIVE int VsrZoomShown() { return Viewer().player.ZoomRect() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int VsrZoomRect(int side) {
+  const std::optional<kvv::CPixelRect>& rect = Viewer().player.ZoomRect();
+  if (!rect) return 0;
+  return side == 0 ? rect->left : side == 1 ? rect->top : side == 2 ? rect->right : rect->bottom;
+}
 
 // The control's settings that the view reads: navigation style, Pick,
 // anti-aliasing, the move and rotate speed levels.

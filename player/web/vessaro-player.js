@@ -12,6 +12,12 @@
   const kFirstRoom = 64 * 1024;
   // The message of a file that cannot be opened, in escapes: a page in any code page loads this file.
   const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
+  // The label of a camera without a name in the viewpoint list, numbered from 1
+  // as the element tree numbers the viewer's cameras ("視点-%d").
+  const kCameraLabel = "\u8996\u70B9-";
+  // The zoom window's rectangle: the desktop's grey line, two pixels wide.
+  const kZoomFrameWidth = 2;
+  const kZoomFrameColour = "#808080";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
   // The viewer's factory settings; the property dialog's Default keeps the
@@ -394,7 +400,13 @@
       this.message = document.createElement("div");
       this.message.className = "vessaro-message";
       this.message.hidden = true;
-      this.box.append(this.panel, this.canvas, this.message);
+      // The zoom window's rectangle, drawn over the canvas while it is dragged.
+      this.zoomFrame = document.createElement("div");
+      this.zoomFrame.className = "vessaro-zoom";
+      this.zoomFrame.hidden = true;
+      this.zoomFrame.style.cssText = `position:absolute;box-sizing:border-box;pointer-events:none;` +
+        `border:${kZoomFrameWidth}px solid ${kZoomFrameColour};`;
+      this.box.append(this.panel, this.canvas, this.zoomFrame, this.message);
       // The OBJECT element stays in the page (script finds it by its id) but
       // shows the control in place of its own content.
       element.style.display = "none";
@@ -451,11 +463,23 @@
       });
     }
 
-    // After a call into the viewer: the cursor, the events it queued, then
-    // what it posted, once the page is idle.
+    // After a call into the viewer: what it reported, then what it posted,
+    // once the page is idle.
     afterCall() {
+      this.report();
+      if (this.idlePending) return;
+      this.idlePending = true;
+      setTimeout(() => {
+        this.idlePending = false;
+        if (this.alive && this.drawing) this.idle();
+      }, 0);
+    }
+
+    // The cursor, the zoom window's rectangle and the events the viewer queued.
+    report() {
       const m = this.module;
       this.canvas.style.cursor = kCursors[m._VsrCursor()] || "default";
+      this.showZoomRect();
       // A zoom's view angle, within the view's limits, becomes the control's FOVY.
       const fovy = m._VsrTakenFovy();
       if (fovy >= 0) this.props.FOVY = fovy;
@@ -464,12 +488,48 @@
       for (let i = 0; i < count; ++i) codes.push(m._VsrEvent(i));
       for (const code of codes) this.fire(kEventNames[code >> 8], code & 0xff);
       this.animate();
-      if (this.idlePending) return;
-      this.idlePending = true;
-      setTimeout(() => {
-        this.idlePending = false;
-        if (this.alive && this.drawing) m._VsrIdle();
-      }, 0);
+    }
+
+    // Runs what the viewer posted. A movement loop waits for the browser's
+    // frames between its steps, so the page shows each step and its input
+    // reaches the loop; a call made meanwhile waits for nothing.
+    idle() {
+      const m = this.module;
+      if (this.looping) {
+        m._VsrIdle();
+        return;
+      }
+      this.looping = m.ccall("VsrIdle", "number", [], [], { async: true }).finally(() => {
+        this.looping = null;
+        if (this.alive) this.report();
+      });
+    }
+
+    // Stops a movement loop under way and waits for its call to end, before
+    // a call that itself waits (a load, a picture) may start.
+    async settle() {
+      if (!this.looping) return;
+      this.module._VsrStopLoop();
+      await this.looping.catch(() => {});
+    }
+
+    // The zoom window's rectangle over the canvas while it is dragged: the
+    // canvas cannot draw it so that it is erased again.
+    showZoomRect() {
+      const m = this.module;
+      const frame = this.zoomFrame;
+      if (!m._VsrZoomShown()) {
+        frame.hidden = true;
+        return;
+      }
+      const [left, top, right, bottom] = [0, 1, 2, 3].map((side) => m._VsrZoomRect(side));
+      const x = clamp(Math.min(left, right), 0, this.canvas.width);
+      const y = clamp(Math.min(top, bottom), 0, this.canvas.height);
+      frame.style.left = this.canvas.offsetLeft + x + "px";
+      frame.style.top = this.canvas.offsetTop + y + "px";
+      frame.style.width = clamp(Math.max(left, right), 0, this.canvas.width) - x + "px";
+      frame.style.height = clamp(Math.max(top, bottom), 0, this.canvas.height) - y + "px";
+      frame.hidden = false;
     }
 
     // While an animation runs, the page's frame timer steps it and draws.
@@ -594,6 +654,7 @@
       }
       let result = kLoadResult.damaged;
       let failed = false;
+      await this.settle();
       try {
         result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
           [file.at, file.length, this.props.FOVY], { async: true });
@@ -625,7 +686,8 @@
       this.views.textContent = "";
       for (let i = 0; i < m._VsrCameraCount(); ++i) {
         const option = document.createElement("option");
-        option.textContent = m.UTF8ToString(m._VsrCameraName(i));
+        // The opening view of a lighting export has no name of its own.
+        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || kCameraLabel + (i + 1);
         this.views.appendChild(option);
       }
     }
@@ -652,6 +714,7 @@
       const picture = url ? await fetchIntoModule(m, url) : null;
       if (!picture || picture === kNoRoom) return false;
       let changed = 0;
+      await this.settle();
       try {
         if (this.alive) {
           changed = await m.ccall(entry, "number", ["number", "number", "number"], [id | 0, picture.at, picture.length],

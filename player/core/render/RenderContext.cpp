@@ -238,6 +238,8 @@ int CRC::SetQuality2(int on) { return SetSwitch(quality2, on); }
 
 int CRC::SetBackImage(CTexture* picture) {
   if (picture == nullptr) return 0;
+  // The cached name is the last picture's: another picture takes its own.
+  if (picture != backImage) backTexture = 0;
   backImage = picture;
   glEnable(GL_TEXTURE_2D);
   if (backTexture == 0) backTexture = TextureName(*picture);

@@ -6,6 +6,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
+#include "player/desktop/doc/DownloadPicture.h"
 #include "player/desktop/doc/ViewRenderer.h"
 
 namespace kvv {
@@ -76,8 +77,15 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   };
   document->loading = 1;
   document->kvvMode.SetBusyCursor(true);
+  // The file's background picture shows as soon as its head is there, while
+  // the rest arrives and is read.
+  CDownloadPicture picture;
+  const auto showPicture = [&](std::span<const uint8_t> received) {
+    if (document->m_view != nullptr) picture.Arriving(received, document->m_view->Context());
+  };
   const auto arriving = [&](std::span<const uint8_t> received, int64_t announced) {
     if (hooks.arriving) hooks.arriving(received, announced);
+    showPicture(received);
     return pump();
   };
   FetchedFile file;
@@ -96,6 +104,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->downloadLength = file.DownloadLength();
   if (file.result == FetchResult::kFailed && !file.url) report(kKvvMessageUnreadable);
   if (file.result == FetchResult::kDone) {
+    showPicture(file.bytes);
     KvvLoadHooks load;
     load.progress = hooks.progress;
     load.pump = pump;
@@ -105,6 +114,8 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
     if (!alive() || document->abort) return 0;
     report(result.message);
   }
+  // The scene's own picture takes the place of the one shown meanwhile.
+  if (document->m_view != nullptr) picture.Release(document->m_view->Context());
   CKvvScene& scene = *document->m_scene;
   document->loading = 0;
   document->kvvMode.SetBusyCursor(false);

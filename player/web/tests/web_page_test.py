@@ -6,6 +6,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import queue
 import shutil
@@ -80,8 +81,11 @@ SCENE13_BOX_MAX_AT = 180
 # patch13.kvv's camera record: its walk flag (byte 101, after the name "view"
 # and the perspective flag) set makes it a walk camera over the patch.
 PATCH13_WALK_AT = 101
+PATCH13_KEY_STEP = 20.0 * 100.0 / math.hypot(100.0, 500.0)
 # room.kvv's third camera "窓辺": its walk flag (byte 221).
 ROOM_WINDOW_WALK_AT = 221
+# room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
+ROOM_FIRST_NAME_AT = 74
 WHOLE_BOX = 2000.0
 CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
@@ -300,6 +304,11 @@ class PageControlTest(unittest.TestCase):
         room = bytearray((Path(ARGS.data) / "room.kvv").read_bytes())
         room[ROOM_WINDOW_WALK_AT] = 1
         (cls.folder / "walkroom.kvv").write_bytes(room)
+        # The opening view of a lighting export has no name: room.kvv's first camera without its name.
+        room = (Path(ARGS.data) / "room.kvv").read_bytes()
+        length = room[ROOM_FIRST_NAME_AT]
+        (cls.folder / "unnamed.kvv").write_bytes(room[:ROOM_FIRST_NAME_AT] + b"\0"
+                                                 + room[ROOM_FIRST_NAME_AT + 1 + length:])
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -379,6 +388,12 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["command"], [True, 0, False])
         # Setting Source loads the new file, relative to the page, and fires OnLoad again.
         self.assertEqual(result["reloaded"], [0, self.base + "scene13.kvv", 1000, ["view"]])
+
+    def test_the_viewpoint_list_labels_a_camera_without_a_name(self):
+        page = self.page(self.base + "picture.htm?file=unnamed.kvv")
+        self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
+        names = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
+        self.assertEqual(names, ["視点-1", "同じ視点", "窓辺"])
 
     def test_parameters_are_read_as_the_control_reads_them(self):
         result = self.result("values.htm")
@@ -521,10 +536,10 @@ class PageControlTest(unittest.TestCase):
         result = self.result("eyes.htm")
         step = result.pop("step")
         self.assertEqual(result, {"walk": True, "high": [1, 500], "low": [0, 300], "back": [1, 500]})
-        # The walk steps follow the scene's size as on the desktop: far shorter than the fixed 200 of a scene
-        # without one in this small scene.
-        self.assertGreater(step, 0)
-        self.assertLess(step, 50)
+        # A step of the scene's size as on the desktop (KvvDocTest expects the same): 2 % of the
+        # 1000 mm box at speed 3 along the camera's view axis, of which the level part alone
+        # moves it, as the camera looks down steeply from (100, 0, 500) above its target.
+        self.assertAlmostEqual(step, PATCH13_KEY_STEP, delta=0.2)
 
     def test_a_camera_switch_switches_between_orbiting_and_walking(self):
         result = self.result("switch.htm")
@@ -535,6 +550,29 @@ class PageControlTest(unittest.TestCase):
         # The press and the drag alone do not move the walk camera; the held button walks it.
         result = self.result("held.htm")
         self.assertEqual((result["walk"], result["still"], result["moved"]), (1, True, True))
+
+    def test_a_go_to_walk_shows_its_steps_and_a_double_click_stops_it(self):
+        result = self.result("gotowalk.htm")
+        whole, stopped = result["whole"], result["stopped"]
+        self.assertEqual(result["walk"], 1)
+        # The page's frames saw the camera at several places on its way and as many pictures, not the end alone.
+        self.assertGreater(len(whole["places"]), 4, whole["places"])
+        self.assertGreater(whole["pictures"], 4)
+        # The double click, three places in, ends the same walk short of where it went.
+        start, end, halt = whole["places"][0], whole["places"][-1], stopped["places"][-1]
+        self.assertEqual(stopped["places"][0], start)
+        self.assertLess(len(stopped["places"]), len(whole["places"]), stopped["places"])
+        self.assertLess(math.dist(start, halt), math.dist(start, end))
+
+    def test_the_zoom_window_is_shown_over_the_canvas_and_leaves_no_trace(self):
+        result = self.result("zoomrect.htm")
+        self.assertEqual(result["mode"], "zoom")
+        # The drag draws nothing into the picture; the rectangle shows over it, about the pointer.
+        self.assertTrue(result["untouched"], "the rectangle was drawn into the canvas")
+        shown, left, top, right, bottom = result["shown"]
+        self.assertTrue(shown)
+        self.assertTrue(left < 180 < right and top < 130 < bottom, result["shown"])
+        self.assertTrue(result["released"], "the rectangle stays after the release")
 
     def test_the_angle_limits_hold_the_orbit(self):
         result = self.result("limits.htm")

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "player/core/render/SceneRenderer.h"
@@ -91,6 +92,27 @@ TEST_F(RenderContextTest, TheBackgroundPictureIsDrawnOnceUnlessKept) {
   pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
   EXPECT_NEAR(At(0, 0)[0], 200, 2);
   EXPECT_NEAR(At(kWidth - 1, kHeight - 1)[2], 200, 2);
+}
+
+// A kept picture replaced by another (the next file's, or a file's own after
+// the one shown while it downloaded) shows the new picture, not the first.
+TEST_F(RenderContextTest, ANewBackgroundPictureReplacesTheKeptOne) {
+  kvv::CTexture first;
+  kvv::CTexture second;
+  for (auto [picture, grey] : {std::pair{&first, uint8_t{200}}, std::pair{&second, uint8_t{60}}}) {
+    picture->width = 2;
+    picture->height = 2;
+    picture->rgba.assign(16, grey);
+  }
+  Look({0.0, -3000.0, 1000.0}, {0.0, 0.0, 1000.0});
+  rc->optionBits = kvv::kOptionKeepBackImage;
+  for (auto [picture, grey] : {std::pair{&first, 200}, std::pair{&second, 60}, std::pair{&first, 200}}) {
+    ASSERT_EQ(rc->SetBackImage(picture), 1);
+    ASSERT_EQ(rc->DrawBackImage(), 1);
+    ASSERT_TRUE(rc->hglrc->Finish());
+    pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    EXPECT_NEAR(At(kWidth / 2, kHeight / 2)[1], grey, 2);
+  }
 }
 
 TEST_F(RenderContextTest, TheFilterSwitchSetsTheMagnificationOfAllButEnvironmentTextures) {

@@ -8,19 +8,29 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/scene/render/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvImage.h"
 #include "platform/gl/GlContext.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
+#include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/tests/KvvAnimatedFile.h"
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/doc/ViewRenderer.h"
+#include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
 #include "testing/TempFolder.h"
@@ -316,6 +326,104 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
   EXPECT_EQ(first.document->Scene().polygonCount, second.document->Scene().polygonCount);
   EXPECT_TRUE(first.renderer->DrawFrame(true));
   EXPECT_TRUE(second.renderer->DrawFrame(true));
+}
+
+// patch13.kvv's camera "view", made a walk camera by its walk flag: it looks
+// down steeply from (100, 0, 500) above its target at a patch in a 1000 mm box.
+constexpr size_t kPatch13WalkAt = 101;
+constexpr double kPatch13Level = 100.0;  // the eye's offset from the target along the floor
+constexpr double kPatch13Rise = 500.0;   // and above it
+constexpr double kPatch13Step = 20.0;    // 2 % of the box at speed 3
+constexpr int kSpeed = 3;                // the settings' move and turn speed
+constexpr double kStepTolerance = 1e-6;  // the walker keeps its steps in floats
+
+// The up arrow's step on the desktop: 2 % of the box at speed 3 along the
+// camera's view axis, of which only the level part moves it, as walking keeps
+// the height. The page's test expects the same step of the browser's viewer.
+TEST(KvvDocTest, TheUpArrowStepsAWalkCameraByTheLevelPartOfTheScenesStep) {
+  const std::string patch =
+      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/patch13.kvv").lexically_normal().string();
+  std::ifstream in(patch, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), kPatch13WalkAt);
+  bytes[kPatch13WalkAt] = 1;
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "walk13.kvv";
+  std::ofstream(path, std::ios::binary) << bytes;
+  OpenedView view(path.string());
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  ASSERT_EQ(view.Open(), 1);
+  const CCamera before = view.rc->camera;
+  ASSERT_EQ(before.m_fixedDistance, 1);
+  kvv::StepByKeys(*view.document, *view.document->walkWorld, *view.renderer, kvv::kKeyUp, kSpeed, kSpeed);
+  const CVector3D moved = view.rc->camera.m_target - before.m_target;
+  EXPECT_NEAR(std::hypot(moved.x, moved.y), kPatch13Step * kPatch13Level / std::hypot(kPatch13Level, kPatch13Rise),
+              kStepTolerance);
+  EXPECT_NEAR(moved.z, 0.0, kDirectionTolerance);
+}
+
+// scene13.kvv with a background picture of one colour: its head ends in the
+// byte that says whether a picture follows (none), before the background colour.
+constexpr size_t kScene13PictureAt = 91;
+constexpr std::array<int, 3> kPictureColour = {40, 200, 90};
+constexpr int kJpegTolerance = 6;
+constexpr int kJpegQuality = 90;
+
+std::string Scene13WithPicture(size_t& headEnd) {
+  std::ifstream in(kScene13, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CBMP picture;
+  picture.Create(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t* bgr = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride + static_cast<size_t>(x) * 3;
+      for (size_t c = 0; c < 3; ++c) bgr[c] = static_cast<uint8_t>(kPictureColour[2 - c]);
+    }
+  }
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteImgBlock(ar, picture, kJpegQuality, false, KvvImageOrder::kRgb);
+  ar.Close();
+  const std::vector<uint8_t> jpeg = file.Detach();
+  EXPECT_EQ(bytes[kScene13PictureAt], 0);
+  bytes[kScene13PictureAt] = 1;
+  bytes.insert(kScene13PictureAt + 1, std::string(jpeg.begin(), jpeg.end()));
+  headEnd = kScene13PictureAt + 1 + jpeg.size() + 3;  // the picture, then the background colour
+  return bytes;
+}
+
+// While a URL downloads, the view shows the file's background picture as
+// soon as the file's head has arrived, before the rest is sent.
+TEST(KvvDocTest, ADownloadingFileShowsItsBackgroundPictureOnceItsHeadHasArrived) {
+  size_t headEnd = 0;
+  const std::string bytes = Scene13WithPicture(headEnd);
+  TestWebServer server;
+  server.Route("/pictured.kvv", WebRoute::Body({bytes.substr(0, headEnd + 1), bytes.substr(headEnd + 1)}));
+  OpenedView view(server.Url("/pictured.kvv"));
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  size_t received = 0;
+  CKvvDoc::Hooks hooks;
+  hooks.arriving = [&received](std::span<const uint8_t> bytes, int64_t) { received = bytes.size(); };
+  std::optional<std::array<int, 3>> shown;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (shown || received <= headEnd) return;
+    ASSERT_TRUE(view.rc->hglrc->Finish());
+    const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+    const size_t middle = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    shown = std::array<int, 3>{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+    server.OpenGate();
+  });
+  const int opened = view.Open(hooks);
+  orv::SetPumpHook(previous);
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(received, bytes.size());
+  ASSERT_TRUE(shown.has_value()) << "no pump while the rest was held back";
+  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR((*shown)[c], kPictureColour[c], kJpegTolerance) << c;
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_GT(view.document->Scene().polygonCount, 0);
+  EXPECT_TRUE(view.renderer->DrawFrame(true));
 }
 
 }  // namespace
