@@ -2,7 +2,7 @@
 // the viewer file draws, as the web page's canvas of that size draws it, for
 // the plain WebGL page of the browser benchmark (three-page.htm) to draw the
 // same triangles: the camera's matrices, the lights in eye coordinates, the
-// textures as RGBA and, per surface that culling lets through, its triangles at the drawn detail
+// textures as RGBA and, per surface that culling left visible, its triangles at the drawn detail
 // with positions, normals, colours and texture coordinates and its GL material.
 //
 // The layout, little-endian, every block a multiple of 4 bytes:
@@ -26,7 +26,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -194,17 +193,11 @@ int main(int argc, char** argv) {
   {
     std::ofstream surfacesOut(surfacesPath, std::ios::binary);
     Writer s(surfacesOut);
-    // The surfaces of the frame's draw lists that culling left visible, each once.
-    std::set<kvv::CSurface*> drawn;
-    for (const kvv::CDrawList* list : {&renderer.sorted, &renderer.quads, &renderer.meshes}) {
-      for (size_t i = 0; i < list->Count(); ++i) {
-        kvv::CSurface* surface = (*list)[i].surface;
-        if ((*list)[i].active == 0 || surface == nullptr || surface->hidden != 0 ||
-            surface->Level(renderer.detail).triangles.empty() || !drawn.insert(surface).second)
-          continue;
-        PutSurface(s, *rc, *surface, renderer.detail, textures);
-        ++shown;
-      }
+    // The surfaces that the frame's culling left visible, as the renderer draws them.
+    for (const auto& surface : renderer.surfaces) {
+      if (surface->visible == 0 || surface->hidden != 0 || surface->Level(renderer.detail).triangles.empty()) continue;
+      PutSurface(s, *rc, *surface, renderer.detail, textures);
+      ++shown;
     }
   }
   std::vector<std::pair<GLuint, int32_t>> order(textures.begin(), textures.end());
