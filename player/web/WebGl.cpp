@@ -1097,7 +1097,7 @@ void ForgetArray(const void* data) {
       continue;
     }
     if (current) {
-      if (s.gl.vertexArray == at->second) BindVertexArray(0);
+      if (Gl().vertexArray == at->second) BindVertexArray(0);
       emscripten_glDeleteVertexArrays(1, &at->second);
     }
     at = s.keptDraws.erase(at);
