@@ -16,6 +16,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,6 @@ void emscripten_glPolygonOffset(GLfloat, GLfloat);
 void emscripten_glStencilFunc(GLenum, GLint, GLuint);
 void emscripten_glStencilOp(GLenum, GLenum, GLenum);
 void emscripten_glLineWidth(GLfloat);
-void emscripten_glFlush();
 void emscripten_glFinish();
 GLenum emscripten_glGetError();
 void emscripten_glGetIntegerv(GLenum, GLint*);
@@ -80,6 +80,9 @@ void emscripten_glDisableVertexAttribArray(GLuint);
 void emscripten_glVertexAttrib4f(GLuint, GLfloat, GLfloat, GLfloat, GLfloat);
 void emscripten_glDrawElements(GLenum, GLsizei, GLenum, const void*);
 void emscripten_glActiveTexture(GLenum);
+void emscripten_glGenVertexArrays(GLsizei, GLuint*);
+void emscripten_glDeleteVertexArrays(GLsizei, const GLuint*);
+void emscripten_glBindVertexArray(GLuint);
 }
 
 namespace {
@@ -386,11 +389,50 @@ struct KeptArray {
   Packed packed{};
 };
 
-// A kept index array's buffer: `count` indices of `type`.
+// A kept index array's buffer: `count` indices of `type`; and the least and
+// greatest of its first `rangeCount` indices, found once.
 struct KeptIndices {
   GLuint buffer = 0;
   size_t count = 0;
   GLenum type = 0;
+  size_t rangeCount = 0;
+  uint32_t low = 0;
+  uint32_t high = 0;
+};
+
+// How one attribute reads a kept buffer (buffer 0: the attribute is off).
+struct KeptSource {
+  GLuint buffer = 0;
+  GLenum type = 0;
+  GLint size = 0;
+  size_t stride = 0;
+  bool operator<(const KeptSource& o) const {
+    return std::tie(buffer, type, size, stride) < std::tie(o.buffer, o.type, o.size, o.stride);
+  }
+};
+
+// The buffers a draw of kept arrays reads: one vertex array object each, so
+// that drawing a kept mesh again binds one object instead of every attribute.
+struct KeptDraw {
+  std::array<KeptSource, kAttributes> arrays{};
+  GLuint indices = 0;
+  bool operator<(const KeptDraw& o) const { return std::tie(arrays, indices) < std::tie(o.arrays, o.indices); }
+  bool Reads(GLuint buffer) const {
+    return indices == buffer ||
+           std::any_of(arrays.begin(), arrays.end(), [&](const KeptSource& a) { return a.buffer == buffer; });
+  }
+};
+
+// What the WebGL context holds now, as far as this layer set it, so that
+// calls that would change nothing are not made: each one crosses from
+// WebAssembly into the browser. What is not known yet is always set.
+struct ContextState {
+  static constexpr GLuint kUnknown = UINT32_MAX;
+  std::unordered_map<GLenum, bool> enabled;
+  GLuint vertexArray = kUnknown;
+  std::array<int, kAttributes> arrayOn{-1, -1, -1, -1};  // of vertex array object 0: 1 on, 0 off, -1 unknown
+  std::array<Vec4, kAttributes> value{};                 // the current values of attributes without arrays
+  std::array<bool, kAttributes> valueKnown{};
 };
 
 struct State {
@@ -428,6 +470,9 @@ struct State {
   std::unordered_map<const void*, size_t> keptRanges;
   std::map<std::pair<const void*, GLuint>, KeptArray> keptArrays;
   std::unordered_map<const void*, KeptIndices> keptIndices;
+  std::map<KeptDraw, GLuint> keptDraws;  // their vertex array objects
+  ContextState gl;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE glContext = 0;  // the context gl describes
   std::vector<uint8_t> scratch;
   std::vector<uint16_t> shortIndices;
 };
@@ -514,6 +559,7 @@ void Prepare() {
   s.program = nullptr;
   s.keptArrays.clear();
   s.keptIndices.clear();
+  s.keptDraws.clear();
   emscripten_glGenBuffers(static_cast<GLsizei>(s.buffers.size()), s.buffers.data());
 }
 
@@ -701,56 +747,99 @@ Packed Pack(const ClientArray& a, uint32_t first, uint32_t last, std::vector<uin
   return {base, stride * (count - 1) + element, a.type, a.size, stride};
 }
 
-void Point(Attribute attribute, const Packed& p) {
-  const GLboolean normalized = p.type == GL_FLOAT ? GL_FALSE : GL_TRUE;
-  emscripten_glVertexAttribPointer(attribute, p.size, p.type, normalized, static_cast<GLsizei>(p.stride), nullptr);
-  emscripten_glEnableVertexAttribArray(attribute);
-}
-
 // Whether the `bytes` bytes at `data` lie in an array the renderer keeps unchanged.
 bool IsKept(const void* data, size_t bytes) {
   const auto found = S().keptRanges.find(data);
   return found != S().keptRanges.end() && bytes <= found->second;
 }
 
-// A kept array of vertices 0 .. last drawn from its buffer, uploaded once.
-void BindKept(Attribute attribute, const ClientArray& a, uint32_t last) {
+// The context's state as this layer knows it; forgotten for another context.
+ContextState& Gl() {
+  State& s = S();
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
+  if (s.glContext != current) {
+    s.glContext = current;
+    s.gl = {};
+  }
+  return s.gl;
+}
+
+void BindVertexArray(GLuint name) {
+  ContextState& gl = S().gl;
+  if (gl.vertexArray == name) return;
+  emscripten_glBindVertexArray(name);
+  gl.vertexArray = name;
+}
+
+// Switches vertex array object 0's array of the attribute on or off.
+void SetArrayOn(Attribute attribute, bool on) {
+  ContextState& gl = S().gl;
+  if (gl.arrayOn[attribute] == (on ? 1 : 0)) return;
+  if (on) {
+    emscripten_glEnableVertexAttribArray(attribute);
+  } else {
+    emscripten_glDisableVertexAttribArray(attribute);
+  }
+  gl.arrayOn[attribute] = on ? 1 : 0;
+}
+
+// Whether the attribute is drawn from its client array.
+bool Wanted(Attribute attribute) {
+  const ClientArray& a = S().arrays[attribute];
+  return a.on && a.data != nullptr && (attribute == kPosition || !(attribute == kColor && On(GL_LIGHTING)));
+}
+
+// Gives an attribute without an array its current value: the normal, colour
+// or texture coordinate last given.
+void SetCurrentValue(Attribute attribute) {
+  State& s = S();
+  Vec4 v{};
+  if (attribute == kNormal) v = {s.normal[0], s.normal[1], s.normal[2], 1.0f};
+  if (attribute == kColor) v = s.color;
+  if (attribute == kTexCoord) v = {s.texCoord[0], s.texCoord[1], 0.0f, 1.0f};
+  if (attribute == kPosition) return;
+  if (s.gl.valueKnown[attribute] && s.gl.value[attribute] == v) return;
+  emscripten_glVertexAttrib4f(attribute, v[0], v[1], v[2], v[3]);
+  s.gl.value[attribute] = v;
+  s.gl.valueKnown[attribute] = true;
+}
+
+size_t ElementBytes(const ClientArray& a) { return TypeBytes(a.type) * static_cast<size_t>(a.size); }
+size_t StrideBytes(const ClientArray& a) { return a.stride != 0 ? static_cast<size_t>(a.stride) : ElementBytes(a); }
+
+// Whether vertices 0 .. last of the client array lie in an array the renderer keeps.
+bool ArrayKept(const ClientArray& a, uint32_t last) { return IsKept(a.data, StrideBytes(a) * last + ElementBytes(a)); }
+
+// A kept array's buffer holding vertices 0 .. last, uploaded once.
+const KeptArray& UploadKept(Attribute attribute, const ClientArray& a, uint32_t last) {
   State& s = S();
   KeptArray& kept = s.keptArrays[{a.data, attribute}];
   if (kept.buffer == 0) emscripten_glGenBuffers(1, &kept.buffer);
-  emscripten_glBindBuffer(kArrayBuffer, kept.buffer);
   if (kept.vertices <= last || kept.type != a.type || kept.size != a.size || kept.stride != a.stride) {
     const Packed p = Pack(a, 0, last, s.scratch);
+    emscripten_glBindBuffer(kArrayBuffer, kept.buffer);
     emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(p.bytes), p.data, kStaticDraw);
     kept = {kept.buffer, static_cast<size_t>(last) + 1, a.type, a.size, a.stride, p};
   }
-  Point(attribute, kept.packed);
+  return kept;
 }
 
-// Uploads vertices first .. last of one client array or, for a kept array,
-// draws from its buffer; sets the attribute's current value when the array is off.
+// Uploads vertices first .. last of one client array to the attribute's
+// stream buffer and points vertex array object 0 at it; sets the attribute's
+// current value when the array is off.
 void BindAttribute(Attribute attribute, uint32_t first, uint32_t last) {
   State& s = S();
-  const ClientArray& a = s.arrays[attribute];
-  const bool wanted = a.on && a.data != nullptr &&
-                      (attribute == kPosition || !(attribute == kColor && On(GL_LIGHTING)));
-  if (!wanted) {
-    emscripten_glDisableVertexAttribArray(attribute);
-    if (attribute == kNormal) emscripten_glVertexAttrib4f(attribute, s.normal[0], s.normal[1], s.normal[2], 1.0f);
-    if (attribute == kColor) emscripten_glVertexAttrib4f(attribute, s.color[0], s.color[1], s.color[2], s.color[3]);
-    if (attribute == kTexCoord) emscripten_glVertexAttrib4f(attribute, s.texCoord[0], s.texCoord[1], 0.0f, 1.0f);
+  if (!Wanted(attribute)) {
+    SetArrayOn(attribute, false);
+    SetCurrentValue(attribute);
     return;
   }
-  const size_t element = TypeBytes(a.type) * static_cast<size_t>(a.size);
-  const size_t stride = a.stride != 0 ? static_cast<size_t>(a.stride) : element;
-  if (first == 0 && IsKept(a.data, stride * last + element)) {
-    BindKept(attribute, a, last);
-    return;
-  }
-  const Packed p = Pack(a, first, last, s.scratch);
+  const Packed p = Pack(s.arrays[attribute], first, last, s.scratch);
   emscripten_glBindBuffer(kArrayBuffer, s.buffers[attribute]);
   emscripten_glBufferData(kArrayBuffer, static_cast<GLsizeiptr>(p.bytes), p.data, kStreamDraw);
-  Point(attribute, Packed{nullptr, 0, p.type, p.size, p.stride});
+  const GLboolean normalized = p.type == GL_FLOAT ? GL_FALSE : GL_TRUE;
+  emscripten_glVertexAttribPointer(attribute, p.size, p.type, normalized, static_cast<GLsizei>(p.stride), nullptr);
+  SetArrayOn(attribute, true);
 }
 
 // Indices of one primitive as WebGL draws it: polygons as fans, quads as
@@ -789,23 +878,11 @@ GLenum Translate(GLenum mode, std::vector<uint32_t>& indices) {
   return GL_LINES;
 }
 
-// Binds the element buffer of `count` indices below `limit`, kept ones
-// uploaded once, as 16-bit indices where they fit; their type.
-GLenum BindIndices(const uint32_t* indices, size_t count, uint32_t limit) {
+// Uploads `count` indices below `limit` to the element buffer bound now, as
+// 16-bit indices where they fit; their type.
+GLenum UploadIndices(const uint32_t* indices, size_t count, uint32_t limit, GLenum usage) {
   State& s = S();
-  const bool kept = IsKept(indices, count * sizeof(uint32_t));
   const GLenum type = limit <= UINT16_MAX ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-  KeptIndices* k = nullptr;
-  if (kept) {
-    k = &s.keptIndices[indices];
-    if (k->buffer == 0) emscripten_glGenBuffers(1, &k->buffer);
-    emscripten_glBindBuffer(kElementArrayBuffer, k->buffer);
-    if (k->count == count && k->type == type) return type;
-    *k = {k->buffer, count, type};
-  } else {
-    emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
-  }
-  const GLenum usage = kept ? kStaticDraw : kStreamDraw;
   if (type == GL_UNSIGNED_INT) {
     emscripten_glBufferData(kElementArrayBuffer, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, usage);
     return type;
@@ -816,10 +893,53 @@ GLenum BindIndices(const uint32_t* indices, size_t count, uint32_t limit) {
   return type;
 }
 
+// Draws kept index and vertex arrays through the vertex array object of their
+// buffers, made the first time; the arrays and indices are uploaded once.
+void DrawKept(GLenum mode, const uint32_t* indices, size_t count, uint32_t last) {
+  State& s = S();
+  KeptDraw key;
+  for (GLuint i = 0; i < kAttributes; ++i) {
+    const auto attribute = static_cast<Attribute>(i);
+    if (!Wanted(attribute)) {
+      SetCurrentValue(attribute);
+      continue;
+    }
+    const KeptArray& kept = UploadKept(attribute, s.arrays[attribute], last);
+    key.arrays[i] = {kept.buffer, kept.packed.type, kept.packed.size, kept.packed.stride};
+  }
+  KeptIndices& k = s.keptIndices[indices];
+  if (k.buffer == 0) emscripten_glGenBuffers(1, &k.buffer);
+  key.indices = k.buffer;
+  const auto [found, made] = s.keptDraws.try_emplace(key, 0);
+  if (made) {
+    emscripten_glGenVertexArrays(1, &found->second);
+    BindVertexArray(found->second);
+    for (GLuint i = 0; i < kAttributes; ++i) {
+      const KeptSource& a = key.arrays[i];
+      if (a.buffer == 0) continue;
+      emscripten_glBindBuffer(kArrayBuffer, a.buffer);
+      const GLboolean normalized = a.type == GL_FLOAT ? GL_FALSE : GL_TRUE;
+      emscripten_glVertexAttribPointer(i, a.size, a.type, normalized, static_cast<GLsizei>(a.stride), nullptr);
+      emscripten_glEnableVertexAttribArray(i);
+    }
+    emscripten_glBindBuffer(kElementArrayBuffer, k.buffer);
+  } else {
+    BindVertexArray(found->second);
+  }
+  const GLenum type = last <= UINT16_MAX ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (k.count != count || k.type != type) {
+    UploadIndices(indices, count, last, kStaticDraw);
+    k.count = count;
+    k.type = type;
+  }
+  emscripten_glDrawElements(mode, static_cast<GLsizei>(count), type, nullptr);
+}
+
 // Draws `count` indices, all within first .. last, that WebGL draws as they are.
 void DrawIndexed(GLenum mode, const uint32_t* indices, size_t count, uint32_t first, uint32_t last) {
   State& s = S();
   Prepare();
+  Gl();
   const uint32_t variant = CurrentVariant();
   auto found = s.programs.find(variant);
   if (found == s.programs.end()) found = s.programs.emplace(variant, Build(variant)).first;
@@ -828,8 +948,20 @@ void DrawIndexed(GLenum mode, const uint32_t* indices, size_t count, uint32_t fi
     emscripten_glUseProgram(s.program->name);
   }
   SetUniforms(variant);
+  // The renderer's meshes: every array and the indices kept, from vertex 0.
+  bool kept = first == 0 && IsKept(indices, count * sizeof(uint32_t));
+  for (GLuint a = 0; a < kAttributes && kept; ++a) {
+    const auto attribute = static_cast<Attribute>(a);
+    kept = !Wanted(attribute) || ArrayKept(s.arrays[attribute], last);
+  }
+  if (kept) {
+    DrawKept(mode, indices, count, last);
+    return;
+  }
+  BindVertexArray(0);
   for (GLuint a = 0; a < kAttributes; ++a) BindAttribute(static_cast<Attribute>(a), first, last);
-  const GLenum type = BindIndices(indices, count, last - first);
+  emscripten_glBindBuffer(kElementArrayBuffer, s.buffers[kAttributes]);
+  const GLenum type = UploadIndices(indices, count, last - first, kStreamDraw);
   emscripten_glDrawElements(mode, static_cast<GLsizei>(count), type, nullptr);
 }
 
@@ -892,13 +1024,19 @@ void SetCapability(GLenum capability, bool on) {
     case GL_DITHER:
     case GL_POLYGON_OFFSET_FILL:
     case GL_SCISSOR_TEST:
-    case GL_STENCIL_TEST:
+    case GL_STENCIL_TEST: {
+      // Switched in WebGL only when it changes there.
+      ContextState& gl = Gl();
+      const auto known = gl.enabled.find(capability);
+      if (known != gl.enabled.end() && known->second == on) break;
+      gl.enabled[capability] = on;
       if (on) {
         emscripten_glEnable(capability);
       } else {
         emscripten_glDisable(capability);
       }
       break;
+    }
     default:
       break;  // kept here: the shader pair does what they switch
   }
@@ -942,14 +1080,29 @@ void ForgetArray(const void* data) {
   State& s = S();
   if (s.keptRanges.erase(data) == 0) return;
   const bool current = s.context == emscripten_webgl_get_current_context();
+  std::vector<GLuint> buffers;
   for (auto at = s.keptArrays.lower_bound({data, 0}); at != s.keptArrays.end() && at->first.first == data;) {
-    if (current) emscripten_glDeleteBuffers(1, &at->second.buffer);
+    buffers.push_back(at->second.buffer);
     at = s.keptArrays.erase(at);
   }
   const auto indices = s.keptIndices.find(data);
-  if (indices == s.keptIndices.end()) return;
-  if (current) emscripten_glDeleteBuffers(1, &indices->second.buffer);
-  s.keptIndices.erase(indices);
+  if (indices != s.keptIndices.end()) {
+    buffers.push_back(indices->second.buffer);
+    s.keptIndices.erase(indices);
+  }
+  // The vertex array objects reading them go too: a later buffer may get their names.
+  for (auto at = s.keptDraws.begin(); at != s.keptDraws.end();) {
+    if (std::none_of(buffers.begin(), buffers.end(), [&](GLuint b) { return at->first.Reads(b); })) {
+      ++at;
+      continue;
+    }
+    if (current) {
+      if (Gl().vertexArray == at->second) BindVertexArray(0);
+      emscripten_glDeleteVertexArrays(1, &at->second);
+    }
+    at = s.keptDraws.erase(at);
+  }
+  if (current && !buffers.empty()) emscripten_glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
 }
 
 }  // namespace kvv
@@ -992,9 +1145,25 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indic
   // The renderer's meshes: 32-bit indices from vertex 0, drawn without a copy.
   if (type == GL_UNSIGNED_INT && count > 0 && Native(mode) && CanDraw()) {
     const auto* data = static_cast<const uint32_t*>(indices);
-    const auto [low, high] = std::minmax_element(data, data + count);
-    if (*low == 0) {
-      DrawIndexed(mode, data, static_cast<size_t>(count), 0, *high);
+    const auto n = static_cast<size_t>(count);
+    uint32_t low = 0;
+    uint32_t high = 0;
+    if (IsKept(data, n * sizeof(uint32_t))) {
+      // Kept indices do not change: their range is found once.
+      KeptIndices& k = S().keptIndices[data];
+      if (k.rangeCount != n) {
+        const auto [l, h] = std::minmax_element(data, data + n);
+        k = {k.buffer, k.count, k.type, n, *l, *h};
+      }
+      low = k.low;
+      high = k.high;
+    } else {
+      const auto [l, h] = std::minmax_element(data, data + n);
+      low = *l;
+      high = *h;
+    }
+    if (low == 0) {
+      DrawIndexed(mode, data, n, 0, high);
       return;
     }
   }
@@ -1358,7 +1527,10 @@ void glLineWidth(GLfloat width) {
   S().lineWidth = width;
   emscripten_glLineWidth(width);
 }
-void glFlush() { emscripten_glFlush(); }
+// The browser hands the frame's work on at the end of the script's task, and
+// reading pixels or glFinish waits for it: a flush in the middle of a frame
+// would only split the frame's work into more submissions.
+void glFlush() {}
 void glFinish() { emscripten_glFinish(); }
 GLenum glGetError() { return emscripten_glGetError(); }
 

@@ -57,6 +57,9 @@ ROOM_TARGET = [2000, 2000, 350]
 PICTURE_LEVEL = 24
 PICTURE_FRACTION = 0.01
 PICTURE_SIZE = (320, 240)
+# The WebGL calls a frame of the room may make: a bind and a draw for each of
+# its three meshes, the clear, and the few switches the frame sets.
+FRAME_CALLS = 16
 # The control's default view angle: the canvas fits the cameras to it and its
 # size at the load, and kvvshot is given the same.
 CONTROL_FOVY = 75
@@ -502,6 +505,19 @@ class PageControlTest(unittest.TestCase):
                 differing = sum(1 for i in lit_pixels if not close(canvas[i:i + 3], expected[i:i + 3])
                                 and not any(close(canvas[i:i + 3], f) for f in face_colours))
                 self.assertLessEqual(differing, PICTURE_FRACTION * len(lit_pixels))
+
+    def test_a_frame_drawn_again_binds_each_mesh_once_and_uploads_nothing(self):
+        # The room's three meshes: their arrays stay in buffers, each mesh's in a
+        # vertex array object, and state that did not change is not set again.
+        result = self.result("frames.htm?file=room.kvv")
+        self.assertEqual(result["status"], 0)
+        calls = result["calls"]
+        self.assertEqual(calls.get("drawElements"), 3)
+        self.assertEqual(calls.get("bindVertexArray"), 3)
+        for name in ("bufferData", "bufferSubData", "bindBuffer", "vertexAttribPointer", "enableVertexAttribArray",
+                     "disableVertexAttribArray", "vertexAttrib4f", "flush"):
+            self.assertNotIn(name, calls)
+        self.assertLessEqual(sum(calls.values()), FRAME_CALLS)
 
     def test_a_texture_takes_a_fetched_picture(self):
         # scene13 has one texture; a local file is never read, a missing one and an index outside fail.
