@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
@@ -88,7 +87,9 @@ class CLgtQuad {
   }
   // The vertex at a patch's corner k (perimeter order), or -1.
   int32_t CornerVertex(int32_t patch, size_t k) const;
-  // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
+  // One round of a shot: splits the leaves the rule asks for and balances;
+  // true when vertices were added. Each round looks only at the cells made
+  // since the last, whose corners received since.
   bool Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats);
   bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
   // The faces of every patch from its leaves.
@@ -125,7 +126,10 @@ class CLgtQuad {
     int64_t x = 0;
     int64_t y = 0;
     int64_t z = 0;
-    auto operator<=>(const Key&) const = default;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
   };
   static Key KeyAt(int32_t plane, const CVector3D& place);
   // The vertex at the place, created from the parents when missing.
@@ -133,11 +137,13 @@ class CLgtQuad {
                  const std::vector<int32_t>& parents);
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
-  void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_t, int32_t>& local) const;
+  // local: each vertex's number in the patch's output, -1 before it has one.
+  void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const;
 
-  std::map<Key, int32_t> m_index;
-  std::vector<std::array<CVector3D, 4>> m_corners;     // patch corners in perimeter order
-  std::vector<std::array<CVector3D, 4>> m_normals;     // patch corner normals, same order
+  std::unordered_map<Key, int32_t, KeyHash> m_index;
+  size_t m_checked = 0;                             // cells before this one were looked at for splitting in this shot
+  std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
+  std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order
   std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
   std::vector<std::array<int32_t, 4>> m_cornerVertex;  // the vertex at each patch corner, -1 without a quadtree
 };
