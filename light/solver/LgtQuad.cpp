@@ -168,19 +168,29 @@ int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& of
   CRecvPoint point;
   point.pos = at + offset;
   point.normal = NormalAt(patch, u, v);
-  // A new vertex starts from its parents' light before the shot, then receives the shot.
-  std::vector<const CGroupList*> lists;
+  // A new vertex starts from its parents' light before the shot (their light
+  // now outside a shot), then receives the shot.
+  const auto share = static_cast<float>(parents.size());
   for (const int32_t p : parents) {
-    const CRecvPoint& parent = before[static_cast<size_t>(p)];
+    const auto i = static_cast<size_t>(p);
+    const std::array<float, 3>& light = shooting != 0 ? m_before.light[i] : verts.points[i].light;
+    const std::array<float, 3>& reflected = shooting != 0 ? m_before.reflected[i] : verts.points[i].reflected;
     for (size_t c = 0; c < 3; ++c) {
-      point.light[c] += parent.light[c] / static_cast<float>(parents.size());
-      point.reflected[c] += parent.reflected[c] / static_cast<float>(parents.size());
+      point.light[c] += light[c] / share;
+      point.reflected[c] += reflected[c] / share;
     }
-    lists.push_back(&parent.groups);
+    // The union of the parents' groups, in their order, each weight averaged.
+    if (shooting != 0) {
+      for (uint32_t g = m_before.groupStart[i]; g < m_before.groupStart[i + 1]; ++g)
+        point.groups.Add(m_before.ids[g], m_before.weights[g]);
+    } else {
+      const CGroupList& groups = verts.points[i].groups;
+      for (size_t g = 0; g < groups.ids.size(); ++g) point.groups.Add(groups.ids[g], groups.weights[g]);
+    }
   }
-  if (!parents.empty()) point.groups = CGroupList::Merge(lists, 1.0f / static_cast<float>(parents.size()));
+  for (float& w : point.groups.weights) w *= 1.0f / share;
   verts.points.push_back(point);
-  before.push_back(point);
+  if (shooting != 0) m_before.Append(point);
   place.push_back(at);
   vertPatch.push_back(patch);
   lit.push_back(0);
@@ -313,7 +323,6 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     cellCount += static_cast<size_t>(baseGrid[i][0]) * static_cast<size_t>(baseGrid[i][1]);
   }
   verts.points.reserve(corners);
-  before.reserve(corners);
   place.reserve(corners);
   vertPatch.reserve(corners);
   lit.reserve(corners);
@@ -364,8 +373,25 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   BuildOutput();
 }
 
+void CLgtQuad::Before::Append(const CRecvPoint& point) {
+  light.push_back(point.light);
+  reflected.push_back(point.reflected);
+  ids.insert(ids.end(), point.groups.ids.begin(), point.groups.ids.end());
+  weights.insert(weights.end(), point.groups.weights.begin(), point.groups.weights.end());
+  groupStart.push_back(static_cast<uint32_t>(ids.size()));
+}
+
 void CLgtQuad::StartShot() {
-  before = verts.points;
+  // Flat copies: no list of any vertex is copied on its own.
+  m_before.light.clear();
+  m_before.reflected.clear();
+  m_before.ids.clear();
+  m_before.weights.clear();
+  m_before.groupStart.assign(1, 0);
+  m_before.light.reserve(verts.points.size());
+  m_before.reflected.reserve(verts.points.size());
+  m_before.groupStart.reserve(verts.points.size() + 1);
+  for (const CRecvPoint& point : verts.points) m_before.Append(point);
   std::fill(lit.begin(), lit.end(), 0);
   shooting = 1;
   m_checked = 0;
@@ -416,7 +442,6 @@ void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
       }
     }
   }
-  before = verts.points;
 }
 
 int32_t CLgtQuad::CornerVertex(int32_t patch, size_t k) const {

@@ -94,6 +94,9 @@ class CLgtQuad {
   bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
   // The faces of every patch from its leaves.
   void BuildOutput();
+  // The light of a vertex as the last shot found it (a vertex made during the
+  // shot: the light it started from), from StartShot on.
+  const std::array<float, 3>& LightBefore(size_t vertex) const { return m_before.light[vertex]; }
   // The vertex of the plane at the position, or -1.
   int32_t Find(int32_t plane, const CVector3D& place) const;
   // The same, also one step of the position grid away in any direction (a position kept in floats).
@@ -112,7 +115,6 @@ class CLgtQuad {
   std::vector<CVector3D> place;    // where each vertex lies
   std::vector<int32_t> vertPatch;  // the patch whose element receives for the vertex
   std::vector<uint8_t> lit;        // the vertex received light in this shot
-  std::vector<CRecvPoint> before;  // the vertex as it was before this shot
   std::vector<CQuadCell> cells;
   std::vector<std::vector<int32_t>> baseCells;   // per patch, row after row
   std::vector<std::array<int32_t, 2>> baseGrid;  // per patch: columns and rows of its base cells
@@ -140,7 +142,20 @@ class CLgtQuad {
   // local: each vertex's number in the patch's output, -1 before it has one.
   void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const;
 
+  // The vertices' light as the shot found it, kept flat: light, reflected
+  // light and the entries of their groups, vertex v's from groupStart[v] to
+  // groupStart[v + 1].
+  struct Before {
+    std::vector<std::array<float, 3>> light;
+    std::vector<std::array<float, 3>> reflected;
+    std::vector<uint32_t> groupStart;
+    std::vector<uint8_t> ids;
+    std::vector<float> weights;
+    void Append(const CRecvPoint& point);
+  };
+
   std::unordered_map<Key, int32_t, KeyHash> m_index;
+  Before m_before;
   size_t m_checked = 0;                             // cells before this one were looked at for splitting in this shot
   std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
   std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order

@@ -193,12 +193,13 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     int32_t threads;
     size_t cells;
     size_t vertices;
-    double light;  // the sum of the vertices' red light, bit for bit
+    double light;    // the sum of the vertices' red light, bit for bit
+    double weights;  // the sum of their dimming groups' weights, bit for bit
   };
-  const Case cases[] = {{1, 1, 200, 212, 0x1.381f2f9cp+14},
-                        {1, 0, 200, 212, 0x1.381f2f9cp+14},
-                        {6, 1, 288, 287, 0x1.af290aa8a8p+14},
-                        {6, 0, 288, 287, 0x1.af290aa8a8p+14}};
+  const Case cases[] = {{1, 1, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
+                        {1, 0, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
+                        {6, 1, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4},
+                        {6, 0, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4}};
   for (const Case& c : cases) {
     Room room(true);
     room.clc.threadCount = c.threads;
@@ -208,11 +209,16 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     room.clc.Solve(0, 0);
     const CLgtQuad& q = room.FloorQuad();
     double sum = 0.0;
-    for (const CRecvPoint& p : q.verts.points) sum += p.light[0];
+    double weights = 0.0;
+    for (const CRecvPoint& p : q.verts.points) {
+      sum += p.light[0];
+      for (const float w : p.groups.weights) weights += w;
+    }
     const std::string name = std::to_string(c.shots) + " shots, " + std::to_string(c.threads) + " threads";
     EXPECT_EQ(q.cells.size(), c.cells) << name;
     EXPECT_EQ(q.place.size(), c.vertices) << name;
     EXPECT_EQ(sum, c.light) << name;
+    EXPECT_EQ(weights, c.weights) << name;
   }
 }
 
