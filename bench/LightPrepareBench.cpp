@@ -149,6 +149,13 @@ void BM_PrepareWallWithWindows(benchmark::State& state) {
   state.counters["patches"] = patches;
   state.SetComplexityN(windows);
 }
-BENCHMARK(BM_PrepareWallWithWindows)->Arg(12)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PrepareWallWithWindows)
+    ->Arg(12)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

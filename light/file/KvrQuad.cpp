@@ -300,7 +300,6 @@ bool TakeOver(CLgtQuad& quad, std::vector<CElmClc>& pats, const KvrQuadMesh& sto
     quad.lit[i] = v.lit;
     quad.verts.points[i].light = v.light;
     quad.verts.points[i].groups = v.groups;
-    quad.before[i] = quad.verts.points[i];
     return true;
   };
   for (size_t k = 0; k < stored.corners.size(); ++k)
@@ -345,7 +344,6 @@ void Approximate(CLgtQuad& quad, std::vector<CElmClc>& pats, const KvrQuadMesh& 
     if (nearest == nullptr) continue;
     quad.verts.points[i].light = nearest->light;
     quad.verts.points[i].groups = nearest->groups;
-    quad.before[i] = quad.verts.points[i];
   }
   for (const KvrQuadPatch& f : stored.patches) {
     const auto i = static_cast<size_t>(f.patch);

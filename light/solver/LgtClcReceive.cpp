@@ -522,11 +522,10 @@ void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
       const double w = QuadArea(at(0), at(1), at(2), at(3)) * kCornerShare / rec.area;
       for (const int32_t v : corner) {
         const std::array<float, 3>& light = quad.verts.points[static_cast<size_t>(v)].light;
-        const std::array<float, 3>& was = quad.before[static_cast<size_t>(v)].light;
-        for (size_t c = 0; c < 3; ++c) {
-          mean[c] += w * light[c];
-          if (shot) gain[c] += w * (light[c] - was[c]);
-        }
+        for (size_t c = 0; c < 3; ++c) mean[c] += w * light[c];
+        if (!shot) continue;
+        const std::array<float, 3>& was = quad.LightBefore(static_cast<size_t>(v));
+        for (size_t c = 0; c < 3; ++c) gain[c] += w * (light[c] - was[c]);
       }
     }
     for (size_t c = 0; c < 3; ++c) {

@@ -2,11 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "light/mesh/LgtMsh.h"
 
 namespace {
 
+// The shift that folds a place's hash back into itself between its coordinates.
+constexpr int kMixShift = 29;
+// Base cells along a patch side at most: as many as its stored form can name.
+constexpr int32_t kMaxGridSide = 255;
+// Base cells of a mesh's patches on average at most; more (a damaged file's
+// patches far larger than the spacing) thin every grid alike, so that
+// neighbours still match.
+constexpr double kMaxCellsPerPatch = 256.0;
 // Positions are matched on a grid of this many steps per millimetre.
 constexpr double kKeySteps = 16.0;
 // Coplanar patches: normals within this per component, corner within this of the plane.
@@ -52,6 +62,14 @@ int32_t Root(std::vector<int32_t>& parent, int32_t i) {
 }
 
 }  // namespace
+
+size_t CLgtQuad::KeyHash::operator()(const Key& k) const {
+  // Coordinates on the position grid, mixed so that neighbouring places spread.
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  uint64_t h = static_cast<uint64_t>(k.plane);
+  for (const int64_t v : {k.x, k.y, k.z}) h = (h ^ static_cast<uint64_t>(v)) * kMix + (h >> kMixShift);
+  return static_cast<size_t>(h);
+}
 
 CLgtQuad::Key CLgtQuad::KeyAt(int32_t plane, const CVector3D& p) {
   return {plane, std::llround(p.x * kKeySteps), std::llround(p.y * kKeySteps), std::llround(p.z * kKeySteps)};
@@ -150,19 +168,29 @@ int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& of
   CRecvPoint point;
   point.pos = at + offset;
   point.normal = NormalAt(patch, u, v);
-  // A new vertex starts from its parents' light before the shot, then receives the shot.
-  std::vector<const CGroupList*> lists;
+  // A new vertex starts from its parents' light before the shot (their light
+  // now outside a shot), then receives the shot.
+  const auto share = static_cast<float>(parents.size());
   for (const int32_t p : parents) {
-    const CRecvPoint& parent = before[static_cast<size_t>(p)];
+    const auto i = static_cast<size_t>(p);
+    const std::array<float, 3>& light = shooting != 0 ? m_before.light[i] : verts.points[i].light;
+    const std::array<float, 3>& reflected = shooting != 0 ? m_before.reflected[i] : verts.points[i].reflected;
     for (size_t c = 0; c < 3; ++c) {
-      point.light[c] += parent.light[c] / static_cast<float>(parents.size());
-      point.reflected[c] += parent.reflected[c] / static_cast<float>(parents.size());
+      point.light[c] += light[c] / share;
+      point.reflected[c] += reflected[c] / share;
     }
-    lists.push_back(&parent.groups);
+    // The union of the parents' groups, in their order, each weight averaged.
+    if (shooting != 0) {
+      for (uint32_t g = m_before.groupStart[i]; g < m_before.groupStart[i + 1]; ++g)
+        point.groups.Add(m_before.ids[g], m_before.weights[g]);
+    } else {
+      const CGroupList& groups = verts.points[i].groups;
+      for (size_t g = 0; g < groups.ids.size(); ++g) point.groups.Add(groups.ids[g], groups.weights[g]);
+    }
   }
-  if (!parents.empty()) point.groups = CGroupList::Merge(lists, 1.0f / static_cast<float>(parents.size()));
+  for (float& w : point.groups.weights) w *= 1.0f / share;
   verts.points.push_back(point);
-  before.push_back(point);
+  if (shooting != 0) m_before.Append(point);
   place.push_back(at);
   vertPatch.push_back(patch);
   lit.push_back(0);
@@ -225,7 +253,10 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   const auto edgeCount = [&](size_t i, size_t slot) {
     const std::array<std::array<size_t, 2>, kSides> ends{{{0, 1}, {3, 2}, {0, 3}, {1, 2}}};
     const CVector3D d = m_corners[i][ends[slot][1]] - m_corners[i][ends[slot][0]];
-    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(std::sqrt(d.Dot(d)) / spacing)));
+    const double cells = std::sqrt(d.Dot(d)) / spacing;
+    // A side of no finite length (a damaged file's) gets the most cells a stored grid holds.
+    if (!(cells < kMaxGridSide)) return kMaxGridSide;
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(cells)));
   };
   const auto edgeOf = [&](size_t i, size_t slot) {
     const int32_t e = mesh.patches[i].edge[slot];
@@ -271,12 +302,37 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       m_edgeOffset[i][side] = shared ? CVector3D() : inward[side];
     }
   }
+  // The base grids first, so that their vertices and cells find room at once:
+  // a wall of many windows has many patches.
+  double cellTotal = 0.0;
+  double refined = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    baseGrid[i] = {std::max(countOf(i, 0), countOf(i, 1)), std::max(countOf(i, 2), countOf(i, 3))};
+    cellTotal += static_cast<double>(baseGrid[i][0]) * baseGrid[i][1];
+    refined += 1.0;
+  }
+  const double budget = refined * kMaxCellsPerPatch;
+  const double thin = cellTotal > budget ? std::sqrt(budget / cellTotal) : 1.0;
+  size_t corners = 0;
+  size_t cellCount = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (patchKey[i] < 0) continue;
+    for (int32_t& n : baseGrid[i]) n = std::max<int32_t>(1, static_cast<int32_t>(n * thin));
+    corners += static_cast<size_t>(baseGrid[i][0] + 1) * static_cast<size_t>(baseGrid[i][1] + 1);
+    cellCount += static_cast<size_t>(baseGrid[i][0]) * static_cast<size_t>(baseGrid[i][1]);
+  }
+  verts.points.reserve(corners);
+  place.reserve(corners);
+  vertPatch.reserve(corners);
+  lit.reserve(corners);
+  cells.reserve(cellCount);
+  m_index.reserve(corners);
   // Base grids and their vertices.
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;
-    const int32_t cols = std::max(countOf(i, 0), countOf(i, 1));
-    const int32_t rows = std::max(countOf(i, 2), countOf(i, 3));
-    baseGrid[i] = {cols, rows};
+    const int32_t cols = baseGrid[i][0];
+    const int32_t rows = baseGrid[i][1];
     const std::array<CVector3D, 4>& c = m_corners[i];
     const auto patch = static_cast<int32_t>(i);
     std::vector<int32_t> grid(static_cast<size_t>((cols + 1) * (rows + 1)));
@@ -317,10 +373,28 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   BuildOutput();
 }
 
+void CLgtQuad::Before::Append(const CRecvPoint& point) {
+  light.push_back(point.light);
+  reflected.push_back(point.reflected);
+  ids.insert(ids.end(), point.groups.ids.begin(), point.groups.ids.end());
+  weights.insert(weights.end(), point.groups.weights.begin(), point.groups.weights.end());
+  groupStart.push_back(static_cast<uint32_t>(ids.size()));
+}
+
 void CLgtQuad::StartShot() {
-  before = verts.points;
+  // Flat copies: no list of any vertex is copied on its own.
+  m_before.light.clear();
+  m_before.reflected.clear();
+  m_before.ids.clear();
+  m_before.weights.clear();
+  m_before.groupStart.assign(1, 0);
+  m_before.light.reserve(verts.points.size());
+  m_before.reflected.reserve(verts.points.size());
+  m_before.groupStart.reserve(verts.points.size() + 1);
+  for (const CRecvPoint& point : verts.points) m_before.Append(point);
   std::fill(lit.begin(), lit.end(), 0);
   shooting = 1;
+  m_checked = 0;
 }
 
 std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
@@ -368,7 +442,6 @@ void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
       }
     }
   }
-  before = verts.points;
 }
 
 int32_t CLgtQuad::CornerVertex(int32_t patch, size_t k) const {
@@ -445,11 +518,15 @@ void CLgtQuad::Split(int32_t index) {
 bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats) {
   const size_t vertexCount = place.size();
   const size_t cellCount = cells.size();
-  for (size_t i = 0; i < cellCount; ++i) {
+  // A leaf looked at in an earlier round of this shot keeps its corners and
+  // their light (only new vertices receive between rounds): only the cells
+  // made since are looked at.
+  for (size_t i = m_checked; i < cellCount; ++i) {
     const CQuadCell& cell = cells[i];
     if (cell.child >= 0) continue;
     if (NeedsSplit(cell, rule, pats[static_cast<size_t>(cell.patch)].reflect)) Split(static_cast<int32_t>(i));
   }
+  m_checked = cellCount;
   if (place.size() == vertexCount) return false;
   // Balancing: a leaf with a vertex at a quarter of a side borders a leaf two
   // levels finer, so it is split too, until no such leaf is left.
@@ -476,12 +553,15 @@ bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pa
   return true;
 }
 
-void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_t, int32_t>& local) const {
+void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const {
   const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
   const auto id = [&](int32_t vertex) {
-    const auto [it, added] = local.emplace(vertex, static_cast<int32_t>(out.vertices.size()));
-    if (added) out.vertices.push_back(vertex);
-    return it->second;
+    int32_t& at = local[static_cast<size_t>(vertex)];
+    if (at < 0) {
+      at = static_cast<int32_t>(out.vertices.size());
+      out.vertices.push_back(vertex);
+    }
+    return at;
   };
   std::array<int32_t, kSides> c{};
   std::array<int32_t, kSides> m{};
@@ -538,10 +618,15 @@ void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_
 }
 
 void CLgtQuad::BuildOutput() {
+  // Each patch's output numbers its vertices as they come; the numbers of one
+  // patch are cleared before the next.
+  std::vector<int32_t> local(place.size(), -1);
+  std::vector<int32_t> leaves;
   for (size_t i = 0; i < baseCells.size(); ++i) {
     CQuadOutput& out = output[i];
     out = CQuadOutput();
-    std::map<int32_t, int32_t> local;
-    for (const int32_t leaf : Leaves(static_cast<int32_t>(i))) EmitLeaf(cells[static_cast<size_t>(leaf)], out, local);
+    Leaves(static_cast<int32_t>(i), leaves);
+    for (const int32_t leaf : leaves) EmitLeaf(cells[static_cast<size_t>(leaf)], out, local);
+    for (const int32_t v : out.vertices) local[static_cast<size_t>(v)] = -1;
   }
 }

@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
@@ -88,11 +87,16 @@ class CLgtQuad {
   }
   // The vertex at a patch's corner k (perimeter order), or -1.
   int32_t CornerVertex(int32_t patch, size_t k) const;
-  // One pass: splits the leaves the rule asks for and balances; true when vertices were added.
+  // One round of a shot: splits the leaves the rule asks for and balances;
+  // true when vertices were added. Each round looks only at the cells made
+  // since the last, whose corners received since.
   bool Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats);
   bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
   // The faces of every patch from its leaves.
   void BuildOutput();
+  // The light of a vertex as the last shot found it (a vertex made during the
+  // shot: the light it started from), from StartShot on.
+  const std::array<float, 3>& LightBefore(size_t vertex) const { return m_before.light[vertex]; }
   // The vertex of the plane at the position, or -1.
   int32_t Find(int32_t plane, const CVector3D& place) const;
   // The same, also one step of the position grid away in any direction (a position kept in floats).
@@ -111,7 +115,6 @@ class CLgtQuad {
   std::vector<CVector3D> place;    // where each vertex lies
   std::vector<int32_t> vertPatch;  // the patch whose element receives for the vertex
   std::vector<uint8_t> lit;        // the vertex received light in this shot
-  std::vector<CRecvPoint> before;  // the vertex as it was before this shot
   std::vector<CQuadCell> cells;
   std::vector<std::vector<int32_t>> baseCells;   // per patch, row after row
   std::vector<std::array<int32_t, 2>> baseGrid;  // per patch: columns and rows of its base cells
@@ -125,7 +128,10 @@ class CLgtQuad {
     int64_t x = 0;
     int64_t y = 0;
     int64_t z = 0;
-    auto operator<=>(const Key&) const = default;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
   };
   static Key KeyAt(int32_t plane, const CVector3D& place);
   // The vertex at the place, created from the parents when missing.
@@ -133,11 +139,26 @@ class CLgtQuad {
                  const std::vector<int32_t>& parents);
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
-  void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::map<int32_t, int32_t>& local) const;
+  // local: each vertex's number in the patch's output, -1 before it has one.
+  void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const;
 
-  std::map<Key, int32_t> m_index;
-  std::vector<std::array<CVector3D, 4>> m_corners;     // patch corners in perimeter order
-  std::vector<std::array<CVector3D, 4>> m_normals;     // patch corner normals, same order
+  // The vertices' light as the shot found it, kept flat: light, reflected
+  // light and the entries of their groups, vertex v's from groupStart[v] to
+  // groupStart[v + 1].
+  struct Before {
+    std::vector<std::array<float, 3>> light;
+    std::vector<std::array<float, 3>> reflected;
+    std::vector<uint32_t> groupStart;
+    std::vector<uint8_t> ids;
+    std::vector<float> weights;
+    void Append(const CRecvPoint& point);
+  };
+
+  std::unordered_map<Key, int32_t, KeyHash> m_index;
+  Before m_before;
+  size_t m_checked = 0;                             // cells before this one were looked at for splitting in this shot
+  std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
+  std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order
   std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
   std::vector<std::array<int32_t, 4>> m_cornerVertex;  // the vertex at each patch corner, -1 without a quadtree
 };

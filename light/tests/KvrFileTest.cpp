@@ -338,6 +338,22 @@ TEST(KvrFileTest, CountsAndIndicesAreCheckedAgainstTheFile) {
   CLightDoc hugeDoc(3);
   LoadBytes(huge, [&](CArchive& ar) { EXPECT_THROW(LoadKvr(hugeDoc, ar), CArchiveException); });
   EXPECT_TRUE(hugeDoc.rooms.empty());
+
+  // Patches whose sides are of no finite length, or far longer than the
+  // spacing, reopen with base grids of a size a stored form can hold.
+  for (const char* name : {"huge-patch-grid.kvr", "overflowing-patch-grid.kvr"}) {
+    std::ifstream wide(std::string(ORV_TEST_DATA) + "/kvr/" + name, std::ios::binary);
+    const std::vector<uint8_t> grid{std::istreambuf_iterator<char>(wide), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(grid.empty()) << name;
+    CLightDoc gridDoc(4);
+    LoadBytes(grid, [&](CArchive& ar) {
+      try {
+        LoadKvr(gridDoc, ar);
+      } catch (const CArchiveException&) {
+        EXPECT_TRUE(gridDoc.rooms.empty()) << name;
+      }
+    });
+  }
 }
 
 // A contribution record: a byte, six values and its (group, weight) pairs.

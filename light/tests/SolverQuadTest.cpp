@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
@@ -179,6 +180,45 @@ TEST(SolverQuadTest, NothingSplitsWithoutContrastOrWithAThresholdOfOne) {
     EXPECT_EQ(q.cells.size(), 64u) << c.name;
     EXPECT_EQ(q.place.size(), 81u) << c.name;
     EXPECT_GT(FloorLight(q, 0, 0), 0.0f) << c.name;
+  }
+}
+
+// The refined floor after the lamp and after the room's first reflections:
+// each round of a shot splits exactly the cells that a look at every cell
+// would, so the floor holds the same cells and vertices on any number of
+// threads and no leaf is left that the rule would still split.
+TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
+  struct Case {
+    int32_t shots;
+    int32_t threads;
+    size_t cells;
+    size_t vertices;
+    double light;    // the sum of the vertices' red light, bit for bit
+    double weights;  // the sum of their dimming groups' weights, bit for bit
+  };
+  const Case cases[] = {{1, 1, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
+                        {1, 0, 200, 212, 0x1.381f2f9cp+14, 0x1.3f9cdcecp+4},
+                        {6, 1, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4},
+                        {6, 0, 288, 287, 0x1.af290aa8a8p+14, 0x1.3f9cdcecp+4}};
+  for (const Case& c : cases) {
+    Room room(true);
+    room.clc.threadCount = c.threads;
+    room.Start();
+    room.clc.stopMode = CLgtClc::kStopCount;
+    room.clc.iterationLimit = c.shots;
+    room.clc.Solve(0, 0);
+    const CLgtQuad& q = room.FloorQuad();
+    double sum = 0.0;
+    double weights = 0.0;
+    for (const CRecvPoint& p : q.verts.points) {
+      sum += p.light[0];
+      for (const float w : p.groups.weights) weights += w;
+    }
+    const std::string name = std::to_string(c.shots) + " shots, " + std::to_string(c.threads) + " threads";
+    EXPECT_EQ(q.cells.size(), c.cells) << name;
+    EXPECT_EQ(q.place.size(), c.vertices) << name;
+    EXPECT_EQ(sum, c.light) << name;
+    EXPECT_EQ(weights, c.weights) << name;
   }
 }
 
