@@ -188,6 +188,14 @@ int CModelDoc::PickAttachment(CPC* pc, int pre) {
     test(faces);
   }
   if (hit == nullptr) return 0;
+  // A beam's placement picks the beam, when beams may be picked: it is no
+  // placed part, and only the beam has a move, values and settings.
+  if (!hit->IsNotBeam()) {
+    auto* beam = static_cast<CBeam*>(hit->m_pElm);
+    if (!(m_state.m_pickFilter & kPickBeams) || !beam->IsAlive()) return 0;
+    SetPicked(pc, pre, kTypeBem, kHitKindLoopFace, {beam, beam});
+    return 1;
+  }
   SetPicked(pc, pre, hit->m_type, pc->hitKind, {hit, hit});
   return 1;
 }

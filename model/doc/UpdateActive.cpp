@@ -89,7 +89,10 @@ void CModelDoc::UpdateActive(int withPoints) {
     case kTypeBem: {
       const auto* beam = static_cast<const CBeam*>(first);
       if (beam->m_pCarrier != nullptr) plane = beam->m_pCarrier->GetPlane(0);
-      if (withPoints) state.m_start = PointOf(beam->m_pos);
+      // Where the placement stands now: a move re-places it, not the position it was made at.
+      CVector2D at = beam->m_pos;
+      beam->GetPlanePosition(at);
+      if (withPoints) state.m_start = PointOf(at);
       SetBeamText(this, beam, 0);
       break;
     }

@@ -27,10 +27,13 @@
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
+#include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
 #include "model/rooms/RomLop.h"
 #include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/sections/UneSlp.h"
 #include "model/walls/Wall.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
@@ -129,6 +132,53 @@ QJsonObject FaceMaterials(const CModelDoc& model) {
   return faces;
 }
 
+// Beams and ceilings: each live beam's name, kind, sizes and where its
+// placement stands; each live inner room's ceiling: the type of the section
+// it follows, whether the section is its own, the section's frames and the
+// lowest and highest points of the room's ceiling surfaces.
+QJsonArray Beams(const CModelDoc& model) {
+  QJsonArray beams;
+  for (const CBeam* beam : model.m_beams) {
+    if (!beam->IsAlive() || beam->m_pAttach == nullptr) continue;
+    const CVector3D& at = beam->m_pAttach->GetPosition();
+    beams.append(QJsonObject{{"name", Q(beam->GetTreeInfo()->GetName())},
+                             {"kind", beam->m_kind},
+                             {"w", beam->m_def.m_width},
+                             {"h", beam->m_def.m_height},
+                             {"at", QJsonArray{at.x, at.y, at.z}}});
+  }
+  return beams;
+}
+
+QJsonArray Ceilings(const CModelDoc& model) {
+  QJsonArray ceilings;
+  for (CRoom* room : model.m_rooms) {
+    if (!room->IsAlive() || room->IsOuter()) continue;
+    const CSlp* section = room->m_ceiling.GetSlope(0);
+    double low = 1e10;
+    double high = -1e10;
+    for (CContainer* surface : room->m_ceiling.m_surfaces) {
+      const CLoop3D* outline = surface->IsAlive() ? surface->GetOutline() : nullptr;
+      if (outline == nullptr) continue;
+      for (const CVector3D& point : outline->points) {
+        low = std::min(low, point.z);
+        high = std::max(high, point.z);
+      }
+    }
+    int frames = 0;
+    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
+      for (const auto& frame : raised->m_frames.m_frames) frames += frame->IsAlive() ? 1 : 0;
+    }
+    ceilings.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())},
+                                {"type", section != nullptr ? section->m_type : 0},
+                                {"own", room->m_ceiling.m_pSlp != nullptr},
+                                {"frames", frames},
+                                {"low", low},
+                                {"high", high}});
+  }
+  return ceilings;
+}
+
 // A modelling window: its state, its views and the walls and rooms of its document.
 QJsonObject DescribeModelWindow(CModelFrame& frame) {
   QJsonObject state{{"caption", frame.windowTitle()},
@@ -162,6 +212,8 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
   state["placed"] = PlacedParts(*model);
   state["faceMaterials"] = FaceMaterials(*model);
+  state["beams"] = Beams(*model);
+  state["ceilings"] = Ceilings(*model);
   return state;
 }
 

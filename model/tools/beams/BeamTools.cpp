@@ -172,8 +172,9 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CPln* plane = beam->m_pCarrier->GetPlane(0);
   if (plane == nullptr) return 0;
   CAttach* attach = beam->m_pAttach;
-  // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
+  // Relative moves follow the measuring dimension picked for dragging, or the
+  // typed measure; typed values place the beam at the typed point.
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_measureEntry != 0;
   const auto moveTo = [doc, beam](const CVector3D& point) { return BuildBeamMoveRecord(doc, beam, point); };
   ToolSteps steps;
   steps.begin = [&] {

@@ -101,11 +101,18 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   EXPECT_EQ(Beam(kToolCommit), 0);
   EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
 
+  // Typed values, as the host's typed-value entry gives them, place the beam
+  // at the typed point; the selection then shows where it stands.
+  doc->m_gui.m_valuesEntry = 1;
+  ASSERT_EQ(Beam(kToolBegin), 1);
   doc->m_state.m_start = SetPoint(plane->ToPlane({1000, 75, 2000}));
   ASSERT_EQ(Beam(kToolTyped), 1);
   ASSERT_EQ(Beam(kToolCommit), 1);
   EXPECT_NEAR(beam->m_pAttach->GetPosition().x, 1000.0, 1e-6);
   EXPECT_NEAR(beam->GetFaceBox().max.y, 2925.0, 1e-3);
+  doc->UpdateActive(1);
+  EXPECT_NEAR(doc->m_state.m_start.point.x, plane->ToPlane({1000, 75, 2000}).x, 1e-6);
+  doc->m_gui.m_valuesEntry = 0;
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_EQ(Text(), "【梁の移動の取り消し】");
@@ -118,6 +125,24 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   Beam(kToolBegin);
   EXPECT_EQ(Beam(kToolEnd), 1);
   EXPECT_EQ(beam->m_pAttach->m_outline, 0);
+}
+
+TEST_F(BeamToolTest, APickOnABeamChoosesTheBeamAndNotAPlacedPart) {
+  CBeam* beam = TypeBeam(2000, 1500);
+  ASSERT_NE(beam, nullptr);
+  FaceSouthWall();
+  pc.faceFlags = CPC::kFrontFaces;
+  PointAtWorld({2000, 75, 1500});
+  doc->m_state.m_pickFilter = 0xEF1F;  // the general selection's
+  ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+  EXPECT_EQ(doc->m_state.m_selType, kTypeBem);
+  EXPECT_EQ(doc->m_state.m_selection, (std::vector<CElement*>{beam, beam}));
+  EXPECT_EQ(Text(), "【梁】 名前=梁-1 : 種類=垂直の梁 ");
+  EXPECT_EQ(COrvModelApp::GetLongValue(doc, "MdlBem", 0), CBeam::kPerpendicular);
+  // A filter of placed parts alone passes the beam over.
+  doc->m_state.m_pickFilter = 0x100;
+  EXPECT_EQ(COrvModelApp::Select(doc, &pc), 0);
+  EXPECT_TRUE(doc->m_state.m_selection.empty());
 }
 
 TEST_F(BeamToolTest, EndingOrCancellingAnyToolClearsItsPointerPick) {
