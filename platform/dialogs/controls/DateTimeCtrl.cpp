@@ -1,5 +1,8 @@
 #include "platform/dialogs/controls/DateTimeCtrl.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 CDateTimeCtrl::CDateTimeCtrl(Shows shows, QWidget* parent) : QDateTimeEdit(parent) {
   setTimeSpec(Qt::LocalTime);
   if (shows == Shows::kDate) {
@@ -22,3 +25,25 @@ void CDateTimeCtrl::SetTime(const CTime& time) {
 }
 
 CTime CDateTimeCtrl::GetTime() const { return CTime(dateTime().toSecsSinceEpoch()); }
+
+void CDateTimeCtrl::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool digit = typed.size() == 1 && typed[0].isDigit();
+  const bool separator = typed.size() == 1 && typed[0].isPunct();
+  // With everything selected the editor takes no digit at all; typing starts
+  // over in the first section instead.
+  const QLineEdit* edit = lineEdit();
+  if (digit && edit->hasSelectedText() && edit->selectedText() == edit->text()) {
+    setSelectedSection(sectionAt(0));
+  }
+  // A full section moves on by itself: the separator the user types after it
+  // must not skip the next section as well.
+  if (separator && m_movedOn) {
+    m_movedOn = false;
+    event->accept();
+    return;
+  }
+  const int section = currentSectionIndex();
+  QDateTimeEdit::keyPressEvent(event);
+  m_movedOn = digit && currentSectionIndex() != section;
+}

@@ -2,10 +2,13 @@
 
 #include <QDateTimeEdit>
 
+class QKeyEvent;
+
 #include "platform/os/Time.h"
 
 // A date picker or a time picker over one local date and time; only the
-// user's changes are reported (Changed).
+// user's changes are reported (Changed). A whole value typed over a selection
+// of all of it ("12:00:00", "2025/03/04") replaces it section by section.
 class CDateTimeCtrl : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -18,6 +21,12 @@ class CDateTimeCtrl : public QDateTimeEdit {
  signals:
   void Changed();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   bool m_setting = false;
+  // The last digit typed filled its section and moved on to the next one,
+  // so a separator typed now is already done.
+  bool m_movedOn = false;
 };

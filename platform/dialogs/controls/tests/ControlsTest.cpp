@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/dialogs/DataExchange.h"
@@ -62,6 +64,34 @@ TEST(ControlsTest, ChildDialogsLoseTheirWindowWithTheirParentButNotTheirLife) {
   dialog.DoModal();
   EXPECT_FALSE(row.HasWindow());
   EXPECT_EQ(row.parent(), nullptr);
+}
+
+TEST(ControlsTest, AWholeDateOrTimeTypedOverAllOfAPickersTextReplacesIt) {
+  using Shows = CDateTimeCtrl::Shows;
+  const CTime start(2024, 6, 21, 9, 30, 15);
+  const struct {
+    Shows shows;
+    const char* typed;
+    CTime expected;
+  } cases[] = {
+      {Shows::kTime, "12:00:00", CTime(2024, 6, 21, 12, 0, 0)},
+      {Shows::kTime, "9:05:00", CTime(2024, 6, 21, 9, 5, 0)},
+      {Shows::kTime, "23:59:58", CTime(2024, 6, 21, 23, 59, 58)},
+      {Shows::kDate, "2025/03/04", CTime(2025, 3, 4, 9, 30, 15)},
+      {Shows::kDate, "2025/12/31", CTime(2025, 12, 31, 9, 30, 15)},
+  };
+  for (const auto& c : cases) {
+    CDateTimeCtrl picker(c.shows);
+    picker.SetTime(start);
+    picker.show();
+    picker.findChild<QLineEdit*>()->selectAll();
+    for (const QChar ch : QString::fromLatin1(c.typed)) {
+      // Digits and the separators have key codes equal to their characters.
+      QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(&picker, &press);
+    }
+    EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << c.typed;
+  }
 }
 
 }  // namespace controls_test
