@@ -35,9 +35,10 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
     const QJsonArray messages = state["messages"].toArray();
     return messages.isEmpty() ? QString() : messages.last().toString();
   }
-  // The colour of the main window's picture where a point of the plan shows.
-  QColor ColourAt(const QByteArray& point) {
-    const QJsonObject state = Send("where 2 " + point);
+  // The colour of the main window's picture where a point of the plan (or of
+  // another view) shows.
+  QColor ColourAt(const QByteArray& point, const QByteArray& view = "2") {
+    const QJsonObject state = Send("where " + view + " " + point);
     const QJsonArray where = state["notes"]["where"].toArray();
     const QImage picture(QString::fromStdString((Report() / "main.png").string()));
     return picture.pixelColor(where[0].toInt(), where[1].toInt());
@@ -45,6 +46,9 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
   static bool IsHighlight(const QColor& colour) {
     return colour.red() > 200 && colour.green() > 200 && colour.blue() < 100;
   }
+  // The library door's wood: far redder than blue, where the ground, the grid
+  // and the walls are grey.
+  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 60; }
 };
 
 TEST_F(ProgramDrawingScreenshotTest, UndoRedoEscapeAndAToolChangeForgetTheStartOfAWallDrawnByADrag) {
@@ -150,6 +154,25 @@ TEST_F(ProgramDrawingScreenshotTest, ARightClickTwoPixelsBesideAThinWallPicksIt)
   EXPECT_EQ(Window(state)["selTyp"].toString(), QString("Wal"));
   Send("shot wall_picked");
   Keep("wall_picked.png", "thin_wall_right_clicked.png");
+}
+
+// A door set into a wall from the front elevation stands in the wall between
+// its faces: the plan shows nothing of it outside the wall's outer face.
+TEST_F(ProgramDrawingScreenshotTest, ADoorSetIntoAWallShowsNothingOfItOutsideTheWallInThePlan) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  FourViews();
+  const QJsonObject state = Send(QString::fromUtf8("drag 1 建具/片開きドア 4 1800 0 1000").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1);
+  Send("shot door_in_wall");
+  Keep("door_in_wall.png", "door_in_wall_plan.png");
+  EXPECT_TRUE(IsWood(ColourAt("1800 -75 1000", "1"))) << "the perspective shows the door";
+  // Beyond the outer face of the front wall (centre line y 0, 150 thick),
+  // along the door's width.
+  for (const char* outside : {"1500 -150", "1800 -150", "2100 -150", "1650 -300", "1950 -300", "1800 -500"}) {
+    const QColor colour = ColourAt(outside);
+    EXPECT_FALSE(IsWood(colour)) << outside << ": " << colour.name().toStdString();
+  }
 }
 
 }  // namespace
