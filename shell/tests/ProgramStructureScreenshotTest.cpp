@@ -12,19 +12,33 @@ namespace {
 // The inner face of the room's far wall (y = 2700, 150 thick) as the
 // perspective view 1 shows it, at 1500 above the floor.
 constexpr char kFarWallFace[] = "1800 2625 1500";
-// The beam page of the Model band.
+// The beam page and the ceiling-and-floor page of the Model band.
 constexpr char kBeamPage[] = "2";
+constexpr char kCeilingPage[] = "4";
+// Element type codes of a flat and a raised cross-section.
+constexpr int kFlatSection = 26;
+constexpr int kRaisedSection = 28;
 
 class ProgramStructureScreenshotTest : public program_test::ModellingProgramTest {
  protected:
   static QJsonArray Beams(const QJsonObject& state) { return Window(state)["beams"].toArray(); }
   static QJsonObject FirstBeam(const QJsonObject& state) { return Beams(state)[0].toObject(); }
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
-  // A click of the left button at a point of view 1.
-  QJsonObject ClickView1(const QByteArray& at) {
-    Send("mouse 1 move " + at);
-    Send("mouse 1 down " + at);
-    return Send("mouse 1 up " + at);
+  // A click of the left button at a point of a view.
+  QJsonObject ClickView(int view, const QByteArray& at) {
+    const QByteArray mouse = "mouse " + QByteArray::number(view);
+    Send(mouse + " move " + at);
+    Send(mouse + " down " + at);
+    return Send(mouse + " up " + at);
+  }
+  QJsonObject ClickView1(const QByteArray& at) { return ClickView(1, at); }
+  // The ceilings of the inner rooms: the one that follows a section of its
+  // own and the one that follows the common section.
+  static QJsonObject Ceiling(const QJsonObject& state, bool own) {
+    for (const QJsonValue ceiling : Window(state)["ceilings"].toArray()) {
+      if (ceiling["own"].toBool() == own) return ceiling.toObject();
+    }
+    return {};
   }
 };
 
@@ -63,6 +77,50 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
   EXPECT_EQ(state["dialogs"][dialogs].toString(), "mdl::CBeamDlg");
   Send("shot beam-set");
   Keep("beam-set.png", "beam-set.png");
+}
+
+TEST_F(ProgramStructureScreenshotTest, TheCeilingOfOneRoomIsRaisedByATypedHeightAndByADragInAnElevation) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(TypeWall("1800", "0", "1800", "2700"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+
+  // The left room's ceiling, chosen in the top view (view 2), takes a raised
+  // section of its own; the right room keeps the common flat one.
+  Send("click Model MdlRomSel");
+  QJsonObject state = ClickView(2, "900 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  state = Send("click MdlCel MdlCelUne");
+  EXPECT_EQ(Ceiling(state, true)["type"].toInt(), kRaisedSection) << Dump(state);
+  EXPECT_EQ(Ceiling(state, true)["frames"].toInt(), 1);
+  EXPECT_EQ(Ceiling(state, false)["type"].toInt(), kFlatSection);
+
+  // A second frame inside the first, one of its lines chosen and its
+  // height typed: the middle of the left room's ceiling rises.
+  Send("click Model MdlEdgAdd");
+  state = ClickView(2, "600 600");
+  EXPECT_EQ(Ceiling(state, true)["frames"].toInt(), 2) << Dump(state);
+  Send("click Model MdlRomSel");
+  ClickView(2, "600 300");
+  Send(QByteArray("type Model ") + kCeilingPage + " Val2 2800");
+  state = Send("key enter");
+  EXPECT_DOUBLE_EQ(Ceiling(state, true)["high"].toDouble(), 2800.0) << Dump(state);
+  EXPECT_DOUBLE_EQ(Ceiling(state, false)["high"].toDouble(), 2500.0) << "the other room's ceiling stays";
+  const double lowBefore = Ceiling(state, true)["low"].toDouble();
+  Send("shot ceiling-typed");
+  Keep("ceiling-typed.png", "ceiling-typed.png");
+
+  // The outer frame dragged up in the front view (view 4).
+  Send("click Model MdlRomSel");
+  Send("mouse 4 move 300 600 2800");
+  Send("mouse 4 down 300 600 2800");
+  for (const char* z : {"2900", "3000", "3100"}) Send(QByteArray("mouse 4 move 300 600 ") + z);
+  state = Send("mouse 4 up 300 600 3100");
+  EXPECT_GT(Ceiling(state, true)["low"].toDouble(), lowBefore) << Dump(state);
+  EXPECT_DOUBLE_EQ(Ceiling(state, false)["high"].toDouble(), 2500.0);
+  Send("shot ceiling-dragged");
+  Keep("ceiling-dragged.png", "ceiling-dragged.png");
 }
 
 }  // namespace

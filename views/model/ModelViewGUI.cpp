@@ -152,6 +152,10 @@ int TypedValueTool(int activeType, int partType, int kind) {
     case kTypeEvnSlp:
     case kTypeZigSlp:
     case kTypeUneSlp:
+      // A picked edit line or face of the section takes typed places and
+      // heights, as its fields offer them; the section itself only an angle.
+      if (partType == kSubKindEdgeLine && kind != 2) return kToolEdgeMove;
+      if (partType == kSubKindSectionLine && kind == 0) return kToolEdgeMove;
       return kind == 2 ? kToolEdgeMove : 0;
     case kTypeAxsX:
       return kind == 2 ? 0 : kToolAxisMoveX;

@@ -195,6 +195,17 @@ TEST_F(ModelViewGUITest, TypedValuesBeginTheMoveToolOfTheActiveElement) {
   EXPECT_EQ(gui->m_tool, 0);
   EXPECT_EQ(gui->Command("MdlAglBgn"), kCommandClearsMode) << "a wall takes no typed angle: no tool";
   EXPECT_EQ(gui->m_tool, 0);
+
+  // An edit line picked in a room's ceiling takes typed places and heights.
+  gui->Command("MdlRomSel");
+  state->m_selType = 8;
+  state->m_selSubKind = 29;
+  EXPECT_EQ(gui->Command("MdlValBgn"), 1);
+  EXPECT_EQ(gui->m_tool, kToolEdgeMove);
+  state->m_selSubKind = 0;
+  gui->Command("MdlRomSel");
+  gui->Command("MdlValBgn");
+  EXPECT_EQ(gui->m_tool, 0) << "the ceiling alone takes only an angle";
 }
 
 TEST_F(ModelViewGUITest, ATemporarySelectKeepsACameraToolButEndsAModellingTool) {
