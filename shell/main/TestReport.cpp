@@ -162,6 +162,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
   state["placed"] = PlacedParts(*model);
   state["faceMaterials"] = FaceMaterials(*model);
+  state["cameras"] = model->m_cameras.GetSize();
   return state;
 }
 

@@ -267,4 +267,20 @@ TEST_F(ProgramModellingScreenshotTest, ARightClickOnAPartingWallInTheTopViewOpen
   EXPECT_TRUE(settings.contains("Wal")) << settings.toStdString();
 }
 
+TEST_F(ProgramModellingScreenshotTest, SavingTheViewpointAddsACameraAndLeavesNoToolPressed) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  QJsonObject state = Send("report");
+  ASSERT_EQ(Window(state)["cameras"].toInt(), 0);
+  const QString tool = Window(state)["curCmd"].toString();
+  for (int saved = 1; saved <= 2; ++saved) {
+    state = Send("click Cam CamSav");
+    EXPECT_EQ(Window(state)["cameras"].toInt(), saved);
+    EXPECT_FALSE(std::as_const(state)["checked"]["Cam"]["CamSav"].toBool());
+    EXPECT_EQ(Window(state)["curCmd"].toString(), tool);
+  }
+  Send("shot viewpoints_saved");
+  Keep("viewpoints_saved.png", "viewpoints_saved.png");
+}
+
 }  // namespace
