@@ -359,8 +359,10 @@ void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
     copy->GetTreeInfo()->SetName(FormatCounter(kNameCamera, counter));
     ++counter;
     CCamera* added = found->m_cameras.Add(std::move(copy));
-    found->m_state.QueueAdd(added, 0);
+    // The flag first: the host has taken the last batch and closed it, and a
+    // camera queued into no batch would never reach the tree.
     found->m_state.m_treeUpdate = 1;
+    found->m_state.QueueAdd(added, 0);
   });
 }
 

@@ -227,6 +227,14 @@ TEST_F(ModelTest, CamerasAreCopiedAndNamedByTheCounter) {
   EXPECT_EQ(doc->m_cameras[0]->GetTreeInfo()->GetName(), "視点-0");
   EXPECT_EQ(doc->m_cameras[1]->GetTreeInfo()->GetName(), "視点-1");
   EXPECT_EQ(doc->m_state.m_treeAdd.size(), 2u);
+
+  // After the host has taken the batch, a saved viewpoint opens a new one.
+  doc->m_state.m_treeUpdate = 0;
+  doc->m_state.m_treeAdd.clear();
+  COrvModelApp::AddCamera(doc, &camera);
+  EXPECT_EQ(doc->m_state.m_treeUpdate, 1);
+  ASSERT_EQ(doc->m_state.m_treeAdd.size(), 1u);
+  EXPECT_EQ(doc->m_state.m_treeAdd[0], static_cast<CTreeElm*>(doc->m_cameras.GetAt(2)));
 }
 
 TEST_F(ModelTest, CopyPutsMaterialsTexturesAndCamerasUnderTheirFormats) {

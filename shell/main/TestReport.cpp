@@ -214,6 +214,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["faceMaterials"] = FaceMaterials(*model);
   state["beams"] = Beams(*model);
   state["ceilings"] = Ceilings(*model);
+  state["cameras"] = model->m_cameras.GetSize();
   return state;
 }
 

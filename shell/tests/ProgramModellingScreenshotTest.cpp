@@ -1,15 +1,54 @@
 // A plan drawn in the real program through its windows, saved and reopened.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "core/scene/render/Camera.h"
 #include "shell/tests/ModellingProgram.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The library's terracotta (0.70, 0.38, 0.24) in 8-bit levels.
+constexpr int kTerracottaRed = 179;
+constexpr double kTerracottaGreenShare = 0.38 / 0.70;
+constexpr double kTerracottaBlueShare = 0.24 / 0.70;
+// How far a lit pixel's shares may stray from the colour's, and its levels
+// from the colour's own.
+constexpr double kShareTolerance = 0.06;
+constexpr int kShadeTolerance = 3;
+// The library pane takes the right of the main window; the model window
+// lies left of this share of its width.
+constexpr double kModelShare = 0.8;
+
+// The red level of the brightest pixel of terracotta's hue left of the
+// library pane (its sample spheres shine), 0 when there is none.
+int BrightestTerracotta(const fs::path& picture) {
+  const QImage image(QString::fromStdString(picture.string()));
+  int brightest = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < static_cast<int>(image.width() * kModelShare); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < kShadeTolerance * 10) continue;
+      const double green = static_cast<double>(c.green()) / c.red();
+      const double blue = static_cast<double>(c.blue()) / c.red();
+      if (std::fabs(green - kTerracottaGreenShare) > kShareTolerance ||
+          std::fabs(blue - kTerracottaBlueShare) > kShareTolerance) {
+        continue;
+      }
+      brightest = std::max(brightest, c.red());
+    }
+  }
+  return brightest;
+}
 
 // What a dialog's OK ends with.
 constexpr int kOk = 1;
@@ -164,6 +203,11 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   EXPECT_EQ(Window(state)["undo"].toInt(), undo + 2);
   Send("shot material_applied");
   Keep("material_applied.png", "library_material_dropped.png");
+  // The wall faces away from the camera's side of the strongest light, yet
+  // its colour shows no brighter than the material's own.
+  const int brightest = BrightestTerracotta(Report() / "material_applied.png");
+  EXPECT_GT(brightest, 0) << "no terracotta face in the picture";
+  EXPECT_LE(brightest, kTerracottaRed + kShadeTolerance);
   state = Send("click Standard Undo");
   EXPECT_EQ(Window(state)["faceMaterials"].toObject(), before);
 }
@@ -221,6 +265,22 @@ TEST_F(ProgramModellingScreenshotTest, ARightClickOnAPartingWallInTheTopViewOpen
   ASSERT_EQ(state["dialogs"].toArray().size(), dialogs + 1) << "the parting wall's settings";
   const QString settings = state["dialogs"][dialogs].toString();
   EXPECT_TRUE(settings.contains("Wal")) << settings.toStdString();
+}
+
+TEST_F(ProgramModellingScreenshotTest, SavingTheViewpointAddsACameraAndLeavesNoToolPressed) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  QJsonObject state = Send("report");
+  ASSERT_EQ(Window(state)["cameras"].toInt(), 0);
+  const QString tool = Window(state)["curCmd"].toString();
+  for (int saved = 1; saved <= 2; ++saved) {
+    state = Send("click Cam CamSav");
+    EXPECT_EQ(Window(state)["cameras"].toInt(), saved);
+    EXPECT_FALSE(std::as_const(state)["checked"]["Cam"]["CamSav"].toBool());
+    EXPECT_EQ(Window(state)["curCmd"].toString(), tool);
+  }
+  Send("shot viewpoints_saved");
+  Keep("viewpoints_saved.png", "viewpoints_saved.png");
 }
 
 }  // namespace

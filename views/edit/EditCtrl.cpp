@@ -6,6 +6,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/render/LightScale.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "edit/app/EditApp.h"
@@ -181,6 +182,9 @@ void CEditCtrl::SetEnable(bool enable) {
   CRC* rc = CreateGL(m_viewMode);
   if (rc == nullptr) return;
   rc->SetBackColor(kEditBackground);
+  // Materials show their own colours: the fixed lights add up to more
+  // than white on faces turned to the strongest.
+  ScaleLightsToStrongest(*rc);
   m_doc = static_cast<CEditViewDoc*>(FindDocument(m_docName, CViewDoc::kEdit, m_docId));
   m_dropTarget.SetDocument(m_doc, rc);
   if (m_doc != nullptr) AttachDocument();

@@ -347,6 +347,13 @@ int CLibLst::ChangePath() {
 }
 
 void CLibLst::mousePressEvent(QMouseEvent* event) {
+  // The right button only opens the popup menu on its release: selecting the
+  // row under it would open a folder, and a new item would then be filed there
+  // rather than in the folder the list shows.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     m_pressed = true;
     m_press = event->position().toPoint();

@@ -8,6 +8,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/render/LightScale.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -147,6 +148,9 @@ void CModelCtrl::SetEnable(bool enable) {
     CRC* rc = CreateGL(m_viewMode);
     if (rc == nullptr) return;
     rc->SetBackColor(kModelBackground);
+    // Materials show their own colours: the fixed lights add up to more
+    // than white on faces turned to the strongest.
+    ScaleLightsToStrongest(*rc);
     m_doc = static_cast<CModelViewDoc*>(FindDocument(m_docName, CViewDoc::kModel, CViewDoc::kNoId));
     if (m_doc != nullptr) m_doc->AttachView(this, rc);
     rc->viewNumber = m_viewId;

@@ -467,6 +467,8 @@ void CRC::CopySettings(const CRC& source) {
   EnableTexture(source.texturing);
   EnableTransparency(source.transparency);
   EnableStencil(source.stencil);
+  // A picture made from a view is lit as the view is.
+  lights = source.lights;
   InitGL(source.camera.m_viewType);
   camera.Copy(source.camera);
   SetBackColor(source.backColor);

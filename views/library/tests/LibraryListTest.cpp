@@ -49,6 +49,7 @@ class LibraryListTest : public LibraryTest {
   // Right-clicks a row (or a point) and chooses `command` from the menu.
   void Menu(CLibLst& list, QPoint at, unsigned command) {
     menuChoice = command;
+    Mouse(list, QEvent::MouseButtonPress, Qt::RightButton, at);
     Mouse(list, QEvent::MouseButtonRelease, Qt::RightButton, at);
     menuChoice = 0;
   }
@@ -210,6 +211,9 @@ TEST_F(LibraryListTest, ThePopupGraysItemCommandsOffItemsAndActsOnTheRowClicked)
   EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false}));
   Menu(list, RowCentre(list, 0), 0);  // the folder
   EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false, false}));
+  // A right click opens no folder: 新規作成 files into the folder shown.
+  EXPECT_EQ(list.CurPath(), list.HomePathName());
+  EXPECT_EQ(Captions(list), (Strings{"Metal", "Zinc", "Brass"}));
   Menu(list, RowCentre(list, 2), 0);
   EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true}));
 

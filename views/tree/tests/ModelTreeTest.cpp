@@ -327,6 +327,18 @@ TEST_F(TreeTest, ThePopupGreysWhatTheElementDoesNotAllow) {
   EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
 }
 
+// A viewpoint saved after the tree has taken every change so far still shows.
+TEST_F(TreeTest, AViewpointSavedLaterAppearsUnderTheViewpoints) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  Tree()->ApplyChanges();
+  ASSERT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n");
+  CCamera camera;
+  COrvModelApp::AddCamera(doc->m_engine, &camera);
+  Tree()->ApplyChanges();
+  EXPECT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n  視点-0\n");
+}
+
 // Clicks select in the engine; materials are not selectable from the tree;
 // a camera becomes the document's chosen camera.
 TEST_F(TreeTest, ClicksSelectInTheEngine) {

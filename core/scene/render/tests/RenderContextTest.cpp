@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene/render/LightScale.h"
 #include "core/scene/render/PixelFormatChoice.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
@@ -433,6 +434,49 @@ TEST_F(RenderContextGlTest, LitQuadTakesTheColourOfTheThreeLights) {
   const Rgba background = PixelAt({kQuadHalf * 1.5, kQuadHalf * 1.5, 0.0});
   ExpectRgb(background, {26, 51, 77, 0}, "background");
   EXPECT_EQ(background[3], 0);
+}
+
+TEST_F(RenderContextGlTest, LightsScaledToTheStrongestShowNoFaceBrighterThanItsMaterial) {
+  ScaleLightsToStrongest(*rc);
+  EXPECT_FLOAT_EQ(rc->lights[1].m_intensity, 1.0f);
+  EXPECT_FLOAT_EQ(rc->lights[0].m_intensity, 0.75f / 1.75f);
+  // #C0603A: a colour the unscaled lights wash out on walls.
+  CMaterial material;
+  material.m_color = CColor(192.0f / 255.0f, 96.0f / 255.0f, 58.0f / 255.0f);
+  const Rgba colour{192, 96, 58, 255};
+  const CVector3D strongest = CVector3D(1.0, -1.5, 1.0).GetUnit(1.0);
+  const CVector3D faces[] = {strongest,
+                             {0.0, -1.0, 0.0},
+                             {0.0, 0.0, 1.0},
+                             {1.0, 0.0, 0.0},
+                             {-1.0, 0.0, 0.0},
+                             {0.0, 1.0, 0.0},
+                             CVector3D(1.0, -1.0, 0.0).GetUnit(1.0)};
+  for (const CVector3D& normal : faces) {
+    // The eye looks straight at a square through the origin that faces it.
+    rc->camera.m_eye = normal * kEyeDistance;
+    rc->camera.m_target = {0.0, 0.0, 0.0};
+    rc->camera.m_up = std::fabs(normal.z) > 0.9 ? CVector3D(0.0, 1.0, 0.0) : CVector3D(0.0, 0.0, 1.0);
+    rc->camera.m_eyeDistance = kEyeDistance;
+    ASSERT_EQ(rc->SetViewport(kWidth, kHeight), 1);
+    rc->BeginDraw();
+    rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawLighting | kDrawNoCulling);
+    rc->SetMaterial(nullptr);
+    rc->SetMaterial(&material);
+    const CVector3D u = rc->camera.m_up.Cross(normal).GetUnit(1.0) * kQuadHalf;
+    const CVector3D v = normal.Cross(u);
+    glNormal3d(normal.x, normal.y, normal.z);
+    glBegin(GL_QUADS);
+    for (const CVector3D& corner : {-u - v, u - v, u + v, v - u}) glVertex3d(corner.x, corner.y, corner.z);
+    glEnd();
+    rc->EndDraw();
+    const Rgba shown = PixelAt({0.0, 0.0, 0.0});
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_LE(shown[i], colour[i] + kColorTolerance)
+          << "face (" << normal.x << ", " << normal.y << ", " << normal.z << "), component " << i;
+    }
+    if (&normal == &faces[0]) ExpectRgb(shown, colour, "face turned to the strongest light");
+  }
 }
 
 TEST_F(RenderContextGlTest, BoundTextureShowsEachTexelOnItsQuarter) {
