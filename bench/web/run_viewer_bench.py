@@ -17,8 +17,8 @@ The programs come from the Release tree (make release): kvvshot and
 bench/kvvgeometry there, and its browser build in web/; for example
   python3 bench/web/run_viewer_bench.py --web build/release/web --kvvshot build/release/kvvshot \
       --kvvgeometry build/release/bench/kvvgeometry player/core/tests/data/room.kvv OUT/bench-lit.kvv OUT/bench-meshes.kvv
-Each file gives a line of figures: the median of the batch means of both
-pages, their ratio, the desktop's frame, and the WebGL calls of one frame
+Each file gives a line of figures: the median and the fastest of the batch
+means of both pages over --rounds loads of each, their ratios, the desktop's frame, and the WebGL calls of one frame
 (counted by gl-count.js, which wraps the context's methods).
 
 The large files (bench-meshes.kvv, one million vertices with colours;
@@ -32,6 +32,7 @@ import http.server
 import json
 import queue
 import shutil
+import statistics
 import subprocess
 import tempfile
 import threading
@@ -42,6 +43,7 @@ LARGE_RUNS = 3  # for files of a megabyte and more
 FRAMES = 30
 FOVY = 75  # the control's default view angle, that both sides fit the cameras to
 BATCHES = 5  # of FRAMES frames each, as the pages time them
+ROUNDS = 3  # each page loaded in turn this many times: a busy machine disturbs a run, rarely all
 WIDTH, HEIGHT = 640, 480  # the bench pages' canvas
 LARGE_BYTES = 1 << 20
 TIMEOUT_S = 300
@@ -91,6 +93,7 @@ def main():
     parser.add_argument("--kvvshot", required=True)
     parser.add_argument("--kvvgeometry", required=True)
     parser.add_argument("--shots", type=Path)
+    parser.add_argument("--rounds", type=int, default=ROUNDS)
     parser.add_argument("files", type=Path, nargs="+")
     args = parser.parse_args()
     three = ensure_three()
@@ -113,9 +116,15 @@ def main():
         subprocess.run([args.kvvgeometry, "--fovy", str(FOVY), str(f), str(WIDTH), str(HEIGHT), str(folder / geometry)],
                        check=True)
         runs = LARGE_RUNS if f.stat().st_size >= LARGE_BYTES else RUNS
-        viewer = run_page(base, profile, "viewer-bench.htm?file=%s&runs=%d&frames=%d&fovy=%d" % (f.name, runs, FRAMES, FOVY),
-                          args.shots, f.name, "viewer")
-        anchor = run_page(base, profile, "three-page.htm?file=%s&frames=%d" % (geometry, FRAMES), args.shots, f.name, "three")
+        # The pages in turn; the figures of the last round, the batches of all.
+        viewer_batches, anchor_batches = [], []
+        for _ in range(args.rounds):
+            viewer = run_page(base, profile, "viewer-bench.htm?file=%s&runs=%d&frames=%d&fovy=%d" % (f.name, runs, FRAMES, FOVY),
+                              args.shots, f.name, "viewer")
+            anchor = run_page(base, profile, "three-page.htm?file=%s&frames=%d" % (geometry, FRAMES), args.shots, f.name,
+                              "three")
+            viewer_batches += viewer.pop("batches", [])
+            anchor_batches += anchor.pop("batches", [])
         # The desktop's fastest of as many runs as the pages have batches.
         desktop_ms = min(float(subprocess.run([args.kvvshot, "--fovy", str(FOVY), str(f), str(WIDTH), str(HEIGHT),
                                                str(folder / "shot.ppm"), "1", str(FRAMES)],
@@ -123,12 +132,16 @@ def main():
                          for _ in range(BATCHES))
         print(f.name, "viewer", json.dumps(viewer), flush=True)
         print(f.name, "three.js", json.dumps(anchor), flush=True)
-        ratio = viewer["medianFrameMs"] / anchor["medianFrameMs"] if anchor.get("medianFrameMs") else float("nan")
-        print("%s: frame ms (median of %d batches of %d) viewer %.2f, three.js %.2f, viewer/three.js %.2f; "
-              "desktop %.2f, viewer/desktop %.1f; GL calls per frame viewer %d, three.js %d" %
-              (f.name, BATCHES, FRAMES, viewer["medianFrameMs"], anchor.get("medianFrameMs", float("nan")), ratio,
-               desktop_ms, viewer["medianFrameMs"] / desktop_ms if desktop_ms > 0 else float("nan"),
-               viewer.get("glCalls", 0), anchor.get("glCalls", 0)), flush=True)
+        median = lambda values: statistics.median(values) if values else float("nan")
+        least = lambda values: min(values) if values else float("nan")
+        ratio = lambda a, b: a / b if b > 0 else float("nan")
+        v_median, a_median = median(viewer_batches), median(anchor_batches)
+        v_least, a_least = least(viewer_batches), least(anchor_batches)
+        print("%s: frame ms over %d batches of %d frames, median (fastest): viewer %.2f (%.2f), three.js %.2f (%.2f), "
+              "viewer/three.js %.2f (%.2f); desktop %.2f, viewer/desktop %.1f; GL calls per frame viewer %d, three.js %d" %
+              (f.name, len(viewer_batches), FRAMES, v_median, v_least, a_median, a_least, ratio(v_median, a_median),
+               ratio(v_least, a_least), desktop_ms, ratio(v_median, desktop_ms), viewer.get("glCalls", 0),
+               anchor.get("glCalls", 0)), flush=True)
     server.shutdown()
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(profile, ignore_errors=True)
