@@ -11,6 +11,7 @@ namespace {
 
 // The shift that folds a place's hash back into itself between its coordinates.
 constexpr int kMixShift = 29;
+constexpr int kFoldShift = 32;
 // Base cells along a patch side at most: as many as its stored form can name.
 constexpr int32_t kMaxGridSide = 255;
 // Base cells of a mesh's patches on average at most; more (a damaged file's
@@ -63,30 +64,36 @@ int32_t Root(std::vector<int32_t>& parent, int32_t i) {
 
 }  // namespace
 
-size_t CLgtQuad::KeyHash::operator()(const Key& k) const {
+uint64_t CLgtQuad::HashOf(const Key& k) {
   // Coordinates on the position grid, mixed so that neighbouring places spread.
   constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
   uint64_t h = static_cast<uint64_t>(k.plane);
   for (const int64_t v : {k.x, k.y, k.z}) h = (h ^ static_cast<uint64_t>(v)) * kMix + (h >> kMixShift);
-  return static_cast<size_t>(h);
+  // The low bits pick the slot: the high ones are folded into them.
+  h ^= h >> kFoldShift;
+  return h * kMix;
+}
+
+int32_t CLgtQuad::Lookup(const Key& key) const {
+  return m_index.Find(HashOf(key), [&](int32_t vertex) {
+    const auto v = static_cast<size_t>(vertex);
+    return KeyAt(patchKey[static_cast<size_t>(vertPatch[v])], place[v]) == key;
+  });
 }
 
 CLgtQuad::Key CLgtQuad::KeyAt(int32_t plane, const CVector3D& p) {
   return {plane, std::llround(p.x * kKeySteps), std::llround(p.y * kKeySteps), std::llround(p.z * kKeySteps)};
 }
 
-int32_t CLgtQuad::Find(int32_t plane, const CVector3D& at) const {
-  const auto it = m_index.find(KeyAt(plane, at));
-  return it == m_index.end() ? -1 : it->second;
-}
+int32_t CLgtQuad::Find(int32_t plane, const CVector3D& at) const { return Lookup(KeyAt(plane, at)); }
 
 int32_t CLgtQuad::FindNear(int32_t plane, const CVector3D& at) const {
   const Key key = KeyAt(plane, at);
   for (int64_t dx = -1; dx <= 1; ++dx) {
     for (int64_t dy = -1; dy <= 1; ++dy) {
       for (int64_t dz = -1; dz <= 1; ++dz) {
-        const auto it = m_index.find({plane, key.x + dx, key.y + dy, key.z + dz});
-        if (it != m_index.end()) return it->second;
+        const int32_t found = Lookup({plane, key.x + dx, key.y + dy, key.z + dz});
+        if (found >= 0) return found;
       }
     }
   }
@@ -161,10 +168,10 @@ CVector3D CLgtQuad::NormalAt(int32_t patch, double u, double v) const {
 int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
                          const std::vector<int32_t>& parents) {
   const Key key = KeyAt(patchKey[static_cast<size_t>(patch)], at);
-  const auto it = m_index.find(key);
-  if (it != m_index.end()) return it->second;
+  const int32_t found = Lookup(key);
+  if (found >= 0) return found;
   const auto index = static_cast<int32_t>(place.size());
-  m_index.emplace(key, index);
+  m_index.Add(HashOf(key), index);
   CRecvPoint point;
   point.pos = at + offset;
   point.normal = NormalAt(patch, u, v);
@@ -327,7 +334,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   vertPatch.reserve(corners);
   lit.reserve(corners);
   cells.reserve(cellCount);
-  m_index.reserve(corners);
+  m_index.Reserve(corners);
   // Base grids and their vertices.
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
 #include "light/solver/ElmClc.h"
+#include "light/solver/QuadIndex.h"
 
 class CLgtMsh;
 
@@ -130,9 +130,9 @@ class CLgtQuad {
     int64_t z = 0;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
+  static uint64_t HashOf(const Key& k);
+  // The vertex at the key, or -1.
+  int32_t Lookup(const Key& key) const;
   static Key KeyAt(int32_t plane, const CVector3D& place);
   // The vertex at the place, created from the parents when missing.
   int32_t Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
@@ -154,7 +154,7 @@ class CLgtQuad {
     void Append(const CRecvPoint& point);
   };
 
-  std::unordered_map<Key, int32_t, KeyHash> m_index;
+  CQuadIndex m_index;
   Before m_before;
   size_t m_checked = 0;                             // cells before this one were looked at for splitting in this shot
   std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
