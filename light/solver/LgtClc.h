@@ -314,7 +314,13 @@ class CLgtClc {
   bool SkipSky(const CMaterial* material) const;
   // The sun's light through the sky openings it shines into, weighted as
   // SceneTotal weighs lamps; 0 once the sun has shot.
-  double SunTotal(const std::array<float, 3>& factor) const;
+  double SunTotal(const std::array<float, 3>& factor, const CRayScene& parts) const;
+  // The faces of the doors and windows standing in the openings, for the
+  // light a sky opening lets into its room.
+  CRayScene OpeningParts() const;
+  // The share of light crossing the opening along `direction` (into its
+  // room) that the parts standing in it let through, per channel.
+  static std::array<double, 3> OpeningPass(const CLgtPat& opening, const CVector3D& direction, const CRayScene& parts);
   void AddPatchToSource(Shot& shot, int32_t mesh, int32_t patch);
   // The single element of a polygon source: frame, faces, reach and direction table; false without faces.
   static bool PreparePgnSource(const CLgtPgn& record, CSrcElm& element);

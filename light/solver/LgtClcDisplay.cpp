@@ -32,6 +32,10 @@ constexpr double kDarker = 1.25;
 constexpr double kViewerScale = 4.0;
 constexpr uint8_t kMaxByte = 255;
 constexpr double kHalfStep = 0.5;
+// Sample points a side of a sky opening whose rays are followed through the
+// parts standing in it, and how far either side of the opening those parts reach.
+constexpr int kOpeningSamples = 6;
+constexpr double kOpeningReach = 500.0;
 
 }  // namespace
 
@@ -204,6 +208,7 @@ float CLgtClc::SceneTotal() {
     lampSum += static_cast<double>(tint) * groups.LampFactor(lamp) * LampIntensity(*lamp) * lamp->m_fluxFactor *
                kToSquareMillimetres;
   }
+  const CRayScene parts = OpeningParts();
   double surfaceSum = 0.0;
   // The area of the surfaces shown: hidden ones (the outer room, the sun
   // openings) may still count in totalArea after a calculation.
@@ -212,22 +217,33 @@ float CLgtClc::SceneTotal() {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     const CMeshClc& mc = records[static_cast<size_t>(m)];
     const auto add = [&](const CLgtElement& element, const CElmClc& rec) {
+      // The doors and windows standing in the openings: their outer faces
+      // stand in the sun outside every room and light none of them.
+      if ((element.attr.flags & kAttrSunDirect) != 0) return;
       area += rec.area;
       const CMaterial* material = MaterialOf(element);
       if (SkipSky(material)) return;
       if (material != nullptr && material->m_emission > 0.0f && material->m_emissionOn == 0) return;
       if ((element.attr.flags & kAttrLuminous) != 0 || rec.area <= 0.0f) return;
+      // The sky light comes in by what the parts in its opening let through.
+      std::array<double, 3> pass{1.0, 1.0, 1.0};
+      if (material != nullptr && material == skyMaterial && element.kind == CLgtElement::kKindPatch) {
+        const auto& opening = static_cast<const CLgtPat&>(element);
+        const CVector3F& n = opening.vtx[0].normal;
+        pass = OpeningPass(opening, CVector3D(n.x, n.y, n.z), parts);
+      }
       double s = 0.0;
-      for (size_t c = 0; c < 3; ++c) s += rec.unshot[c] * factor[c] + rec.received[c];
+      for (size_t c = 0; c < 3; ++c) s += rec.unshot[c] * factor[c] * pass[c] + rec.received[c];
       surfaceSum += rec.area * s;
     };
     for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
     for (size_t i = 0; i < mc.pgns.size(); ++i) add(mesh->pgns[i], mc.pgns[i]);
   }
-  return area > kMinTotalArea ? static_cast<float>((surfaceSum + lampSum + SunTotal(factor)) / area) : 0.0f;
+  const double sunSum = SunTotal(factor, parts);
+  return area > kMinTotalArea ? static_cast<float>((surfaceSum + lampSum + sunSum) / area) : 0.0f;
 }
 
-double CLgtClc::SunTotal(const std::array<float, 3>& factor) const {
+double CLgtClc::SunTotal(const std::array<float, 3>& factor, const CRayScene& parts) const {
   if (sunOn == 0 || sunLamp == nullptr || skyMaterial == nullptr) return 0.0;
   for (const CLampEntry& entry : lamps)
     if (entry.item.lamp == sunLamp && entry.shot != 0) return 0.0;  // its light is in the surfaces now
@@ -236,8 +252,9 @@ double CLgtClc::SunTotal(const std::array<float, 3>& factor) const {
                    (colour.r + colour.g + colour.b) / 3.0;
   if (b <= kMinBrightness) return 0.0;
   // The sun comes in through the sky openings, which face into their rooms:
-  // each takes the part of the beam its area catches. The frames and glass
-  // placed in an opening lie in the same beam and do not count it again.
+  // each takes the part of the beam its area catches that the door or
+  // window standing in it lets through: nothing past a closed door, what
+  // the glass passes of a window.
   const CVector3D beam = CVector3D(sunLamp->m_direction.x, sunLamp->m_direction.y, sunLamp->m_direction.z).GetUnit();
   double sum = 0.0;
   for (const int32_t m : active) {
@@ -251,10 +268,74 @@ double CLgtClc::SunTotal(const std::array<float, 3>& factor) const {
       const double area = mc.pats[i].area;
       if (g * area <= 0.0) continue;
       const CColor& sky = skyMaterial->m_color;
-      const double tint = factor[0] * sky.r + factor[1] * sky.g + factor[2] * sky.b;
+      const std::array<double, 3> pass = OpeningPass(patch, beam, parts);
+      const double tint = factor[0] * sky.r * pass[0] + factor[1] * sky.g * pass[1] + factor[2] * sky.b * pass[2];
       sum += b * g * area * tint;
     }
   }
+  return sum;
+}
+
+CRayScene CLgtClc::OpeningParts() const {
+  CRayScene parts;
+  for (const int32_t m : active) {
+    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+    if (mesh->dspState == kDisplayHidden) continue;
+    CRayScene::Occluder o;
+    o.mesh = m;
+    const auto add = [&](const CLgtElement& element, const std::array<CVector3F, 4>& corners) {
+      // A two-sided face stops the light once, by its front.
+      if ((element.attr.flags & kAttrSunDirect) == 0 || (element.attr.flags & kAttrBackSide) != 0) return;
+      const CMaterial* material = MaterialOf(element);
+      o.filter = static_cast<uint8_t>(material != nullptr && material->m_transparencyOn != 0 &&
+                                      material->m_transparency > 0.0f);
+      if (o.filter != 0) {
+        const float t = material->m_transparency;
+        o.transmission = {t * material->m_color.r, t * material->m_color.g, t * material->m_color.b};
+      }
+      for (size_t k = 0; k < corners.size(); ++k) o.corners[k] = CVector3D(corners[k].x, corners[k].y, corners[k].z);
+      parts.Add(o);
+    };
+    for (const CLgtPat& p : mesh->patches) add(p, {p.vtx[0].pos, p.vtx[1].pos, p.vtx[3].pos, p.vtx[2].pos});
+    for (const CLgtPgn& r : mesh->pgns) {
+      size_t first = 0;
+      for (const uint8_t size : r.faceSizes) {
+        if (first + size > r.indices.size()) break;
+        if (size == 3 || size == 4) {
+          const auto at = [&](size_t k) { return r.vtx[static_cast<size_t>(r.indices[first + k])].pos; };
+          add(r, {at(0), at(1), at(2), size == 4 ? at(3) : at(0)});
+        }
+        first += size;
+      }
+    }
+  }
+  if (parts.Size() > 0) parts.Build();
+  return parts;
+}
+
+std::array<double, 3> CLgtClc::OpeningPass(const CLgtPat& opening, const CVector3D& direction, const CRayScene& parts) {
+  std::array<double, 3> sum{};
+  const auto corner = [&](size_t k) {
+    const CVector3F& v = opening.vtx[k].pos;
+    return CVector3D(v.x, v.y, v.z);
+  };
+  const CVector3D way = direction.GetUnit() * kOpeningReach;
+  for (int i = 0; i < kOpeningSamples; ++i) {
+    for (int j = 0; j < kOpeningSamples; ++j) {
+      const double u = (i + kHalfStep) / kOpeningSamples;
+      const double v = (j + kHalfStep) / kOpeningSamples;
+      // The patch's 2 x 2 grid: corners 0 and 1 along its first row, 2 and 3 along its second.
+      const CVector3D at = corner(0) * ((1 - u) * (1 - v)) + corner(1) * (u * (1 - v)) + corner(2) * ((1 - u) * v) +
+                           corner(3) * (u * v);
+      std::array<double, 3> through{1.0, 1.0, 1.0};
+      parts.Cross(at - way, at + way, [&](const CRayScene::Occluder& o) {
+        for (size_t c = 0; c < 3; ++c) through[c] *= o.filter != 0 ? o.transmission[c] : 0.0;
+        return o.filter != 0;
+      });
+      for (size_t c = 0; c < 3; ++c) sum[c] += through[c];
+    }
+  }
+  for (double& s : sum) s /= kOpeningSamples * kOpeningSamples;
   return sum;
 }
 

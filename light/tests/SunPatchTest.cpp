@@ -25,6 +25,9 @@ constexpr double kOpeningLeft = 1000.0;
 constexpr double kOpeningRight = 2000.0;
 constexpr double kOpeningLow = 1000.0;
 constexpr double kOpeningHigh = 2000.0;
+constexpr float kGlassPass = 0.5f;
+constexpr int kWhite = 0;
+constexpr int kGlass = 1;
 // Points whose ray crosses the wall this close to the opening's edge are not judged.
 constexpr double kBorder = 150.0;
 
@@ -52,28 +55,39 @@ class SunPatchTest : public ::testing::Test {
     // A spring afternoon: the sun stands in the south-west.
     setup.dateTime = static_cast<int32_t>(CTime(2026, 3, 21, 14, 0, 0).GetTime());
     COrvLightApp::Setup(handle, box, setup);
+    materials.DeleteAll();
+    placedPane = nullptr;
     auto white = std::make_unique<CMaterial>();
     white->SetName("白");
     materials.Append(std::move(white));
+    // A clear glass that passes half the light.
+    auto glass = std::make_unique<CMaterial>();
+    glass->SetName("ガラス");
+    glass->m_transparencyOn = 1;
+    glass->m_transparency = kGlassPass;
+    materials.Append(std::move(glass));
     COrvLightApp::CopyMaterialAry(handle, materials);
     modelRoom.m_type = kTypeRomIn;
     floorSurface.m_type = kTypeFlrPnl;
     ceilingSurface.m_type = kTypeCelPnl;
     wallSurface.m_type = kTypeWalPnl;
+    paneSurface.m_type = kTypeWalPnl;
   }
   void TearDown() override { COrvLightApp::Exit(); }
 
   CLightDoc& Doc() { return *static_cast<CLightDoc*>(handle); }
 
-  CLgtPanel* AddPanel(CLgtPanel* to, CTreeElm* room, CTreeElm& surface, const CLoop3D& loop) {
+  CLgtPanel* AddPanel(CLgtPanel* to, CTreeElm* room, CTreeElm& surface, const CLoop3D& loop, int material = kWhite) {
     CLoop3DAry loops;
     loops.Add(loop);
-    return static_cast<CLgtPanel*>(COrvLightApp::AddPanel(to, room, &surface, loops, 0, -1, nullptr));
+    return static_cast<CLgtPanel*>(COrvLightApp::AddPanel(to, room, &surface, loops, material, -1, nullptr));
   }
 
   // The closed room: floor, ceiling, three whole walls and the south wall
-  // around its opening, with the opening's sun panel and, when asked, its sky panel.
-  CLgtPanel* BuildRoom(bool sky = false) {
+  // around its opening, with the opening's sun panel and, when asked, its
+  // sky panel and a pane of the material `pane` standing just behind the
+  // opening, as a door leaf or a window's glass stands in the wall.
+  CLgtPanel* BuildRoom(bool sky = false, int pane = -1) {
     CTreeElm* room = COrvLightApp::AddRoom(handle, &modelRoom, 0);
     CLgtPanel* floor =
         AddPanel(nullptr, room, floorSurface, Loop({{0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0}}));
@@ -95,6 +109,19 @@ class SunPatchTest : public ::testing::Test {
                             {kOpeningLeft, 0, kOpeningHigh}});
     COrvLightApp::AddSunPanel(south, &opening, nullptr);
     if (sky) COrvLightApp::AddSkyPanel(south, &opening, nullptr);
+    if (pane >= 0) {
+      constexpr double kBehind = 50.0;
+      // Larger than the opening, as a leaf overlaps its frame.
+      constexpr double kOverlap = 200.0;
+      CLgtPanel* part = AddPanel(nullptr, room, paneSurface,
+                                 Loop({{kOpeningLeft - kOverlap, kBehind, kOpeningLow - kOverlap},
+                                       {kOpeningRight + kOverlap, kBehind, kOpeningLow - kOverlap},
+                                       {kOpeningRight + kOverlap, kBehind, kOpeningHigh + kOverlap},
+                                       {kOpeningLeft - kOverlap, kBehind, kOpeningHigh + kOverlap}}),
+                                 pane);
+      placedPane = part;
+      MarkPane();
+    }
     return floor;
   }
 
@@ -104,6 +131,14 @@ class SunPatchTest : public ::testing::Test {
   CTreeElm floorSurface;
   CTreeElm ceilingSurface;
   CTreeElm wallSurface;
+  CTreeElm paneSurface;
+  CLgtPanel* placedPane = nullptr;
+
+  // Marked as the parts placed in openings are; a calculation that begins
+  // anew cuts the panel's patches again.
+  void MarkPane() {
+    if (placedPane != nullptr) placedPane->mesh->SetAttrFlag(1);
+  }
 };
 
 }  // namespace
@@ -165,4 +200,42 @@ TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheSunComingInThroughTheSkyOpen
   const float shot = clc.SceneTotal();
   EXPECT_GT(shot, 0.5f * expected) << shot << " against " << expected;
   EXPECT_LT(shot, 2.0f * expected) << shot << " against " << expected;
+}
+
+TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheDaylightThatThePartInTheOpeningLetsIn) {
+  // The daylight the brightness expects of the opening: the total with it
+  // less the total without sun and sky.
+  const auto daylight = [](CLgtClc& clc) {
+    const float with = clc.SceneTotal();
+    clc.sunOn = clc.skyOn = 0;
+    const float without = clc.SceneTotal();
+    clc.sunOn = clc.skyOn = 1;
+    return with - without;
+  };
+  ASSERT_NE(BuildRoom(true), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  const float open = daylight(*Doc().clc);
+  ASSERT_GT(open, 1.0f);
+  const struct {
+    int pane;
+    float share;
+  } cases[] = {{kGlass, kGlassPass}, {kWhite, 0.0f}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    ASSERT_NE(BuildRoom(true, c.pane), nullptr);
+    ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+    EXPECT_NEAR(daylight(*Doc().clc), c.share * open, 0.02f * open) << "pane " << c.pane;
+  }
+}
+
+TEST_F(SunPatchTest, ADoorLeafStandingInTheSunDoesNotBrightenTheRoomBehindIt) {
+  // The closed room has no light but what falls on its door's outer face.
+  ASSERT_NE(BuildRoom(false, kWhite), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  EXPECT_EQ(clc.display.exposure, 1.0) << "no light expected in the room";
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  MarkPane();
+  EXPECT_LE(clc.SceneTotal(), 0.001f);
 }

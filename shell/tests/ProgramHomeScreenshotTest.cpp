@@ -659,9 +659,10 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
       {"the bedroom's oak wall", WallGrid(6000 - kWallHalf, 4400, 8600, 1200, 2200), Expect::kDark},
   };
 
-  // The sun in the windows sets the automatic brightness: the rooms away from
-  // it are brightened as a user does before the export.
-  home.brighten = 10;
+  // The calculation stops with half the indirect light unshot, which the
+  // automatic brightness expects to come: the rooms are brightened a little,
+  // as a user does before the export.
+  home.brighten = 5;
 
   std::vector<Stage> stages;
   fs::path viewerFile;
