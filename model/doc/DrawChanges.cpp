@@ -1,12 +1,17 @@
 #include "model/doc/DrawChanges.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeInfo.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/state/ModelState.h"
+#include "model/state/PickedBox.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -52,10 +57,11 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   DrawnElements elements = ElementsOf(doc);
   Settings settings = SettingsOf(doc);
   const CBox3D marks = MarksOf(doc);
+  CBox3D highlights;
+  const bool highlightsBounded = HighlightsOf(doc, highlights);
   CDrawChangeList changes;
   changes.generation = ++m_generation;
-  // The highlights of picked elements carry handles of a size in pixels.
-  changes.bounded = m_taken && settings == m_settings && settings.selection.empty() && settings.preselection.empty();
+  changes.bounded = m_taken && settings == m_settings && highlightsBounded;
   if (changes.bounded) {
     for (const auto& [element, was] : m_elements) {
       const auto now = elements.find(element);
@@ -70,11 +76,16 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
       AddBox(changes.boxes, m_marks);
       AddBox(changes.boxes, marks);
     }
+    if (!SameBox(highlights, m_highlights)) {
+      AddBox(changes.highlights, m_highlights);
+      AddBox(changes.highlights, highlights);
+    }
   }
   m_taken = true;
   m_elements = std::move(elements);
   m_settings = std::move(settings);
   m_marks = marks;
+  m_highlights = highlights;
   return changes;
 }
 
@@ -121,4 +132,23 @@ CBox3D CDrawChanges::MarksOf(const CModelDoc& doc) {
   around.Extend(c + CVector3D(reach, reach, reach));
   marks.Extend(around, state.m_pSnapPlane);
   return marks;
+}
+
+bool CDrawChanges::HighlightsOf(const CModelDoc& doc, CBox3D& box) {
+  const CModelState& state = doc.m_state;
+  const std::pair<int, const std::vector<CElement*>*> picks[] = {{state.m_selType, &state.m_selection},
+                                                                 {state.m_preType, &state.m_preselection}};
+  for (const auto& [type, elements] : picks) {
+    if (type == 0 || elements->empty()) continue;
+    const CBox3D picked = PickedBox(type, *elements);
+    if (!picked.IsValid()) return false;
+    box.Extend(picked);
+    // A part's highlight is the frame of its place on its carrier.
+    if (type == kTypePnlAtc) {
+      for (const auto& link : static_cast<const CAttach*>(elements->front())->GetLinks()) {
+        link->m_outline.ExtendBox(box);
+      }
+    }
+  }
+  return true;
 }

@@ -14,16 +14,20 @@ class CRoom;
 class CWall;
 
 // What changed in a document's picture between two takes: the world boxes of
-// the elements that appeared, went, moved or changed their display, and of
-// the tool marks before and after; or, when something changed that boxes
-// cannot bound (the selection, the undo stack, the work plane, a setting, the
-// libraries) or something is picked, the whole picture.
+// the elements that appeared, went, moved or changed their display, of the
+// tool marks and of the highlights of the picked elements before and after;
+// or, when something changed that boxes cannot bound (the selection, the undo
+// stack, the work plane, a setting, the libraries) or a picked element's
+// highlight has no box, the whole picture.
 struct CDrawChangeList {
   // The generation of the picture after these changes; one more each take.
   int generation = 0;
   // False: the whole picture may have changed.
   bool bounded = false;
   std::vector<CBox3D> boxes;
+  // The boxes of the highlights that moved, before and after: their handles
+  // reach beyond them by a share of each view, which the view adds.
+  std::vector<CBox3D> highlights;
 };
 
 // The boxes the document draws its elements in: a wall's cap and faces, a
@@ -69,10 +73,14 @@ class CDrawChanges {
   static Settings SettingsOf(const CModelDoc& doc);
   // The box of the snap marks the tool feedback draws; empty without them.
   static CBox3D MarksOf(const CModelDoc& doc);
+  // The box of the highlights of the selected and pre-selected elements in
+  // box; false when one of them has no box.
+  static bool HighlightsOf(const CModelDoc& doc, CBox3D& box);
 
   bool m_taken = false;
   int m_generation = 0;
   DrawnElements m_elements;
   Settings m_settings;
   CBox3D m_marks;
+  CBox3D m_highlights;
 };

@@ -14,6 +14,7 @@
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 #include "model/state/ModelState.h"
+#include "model/state/PickedBox.h"
 #include "model/walls/Wall.h"
 
 namespace {
@@ -149,11 +150,11 @@ void CModelState::DrawToolFeedback(CRC* rc) {
   if (m_pSnapPlane != nullptr) CMatrix3D::PopGL();
 }
 
-CBox3D CModelState::GetActiveBox() const {
+CBox3D PickedBox(int type, const std::vector<CElement*>& elements) {
   CBox3D box;
-  CElement* first = m_selection.empty() ? nullptr : m_selection.front();
+  CElement* first = elements.empty() ? nullptr : elements.front();
   if (first != nullptr && first->IsAlive()) {
-    switch (m_selType) {
+    switch (type) {
       case kTypeWal:
         box = static_cast<const CWall*>(first)->GetFaceBox();
         break;
@@ -207,6 +208,11 @@ CBox3D CModelState::GetActiveBox() const {
         break;
     }
   }
+  return box;
+}
+
+CBox3D CModelState::GetActiveBox() const {
+  CBox3D box = PickedBox(m_selType, m_selection);
   if (box.IsValid() || m_pDoc == nullptr) return box;
   const CBasPln& basPln = m_pDoc->m_basPln;
   if (basPln.GetImage() != nullptr) {

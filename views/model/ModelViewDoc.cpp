@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/scene/render/HandleSize.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/DrawChanges.h"
@@ -55,6 +56,9 @@ constexpr float kProgressEndStep = 0.001f;
 // Pixels around the window box of what changed that a region frame draws
 // too: the widest lines (the work plane's 5-pixel edges) and the handles.
 constexpr int kChangeMargin = 8;
+// How far the handles of a highlight reach beyond its element, in handle
+// lengths (arrow heads and axis handles are one long, markers half of one).
+constexpr double kHandleReach = 2.0;
 // A region larger than this share of the view is drawn as a whole frame.
 constexpr double kMostOfTheView = 0.6;
 
@@ -255,7 +259,7 @@ void CModelViewDoc::RedrawAll() {
     if (rc == nullptr || !rc->MakeCurrent(1)) continue;
     const bool active = m_activeView == view;
     if (bounded && view->m_kept.Shows(changes.generation - 1, *rc, active)) {
-      DrawChanged(rc, changes.boxes);
+      DrawChanged(rc, changes);
     } else {
       DrawView(rc, 0);
     }
@@ -267,7 +271,17 @@ void CModelViewDoc::RedrawAll() {
   }
 }
 
-void CModelViewDoc::DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes) {
+void CModelViewDoc::DrawChanged(CRC* rc, const CDrawChangeList& changes) {
+  std::vector<CBox3D> boxes = changes.boxes;
+  // The handles of a highlight keep their size on the screen.
+  const double reach = kHandleReach * GetHandleLength(rc->camera);
+  const CVector3D grow(reach, reach, reach);
+  for (const CBox3D& highlight : changes.highlights) {
+    CBox3D box;
+    box.Extend(highlight.min - grow);
+    box.Extend(highlight.max + grow);
+    boxes.push_back(box);
+  }
   const CDrawRegion region = CDrawRegion::Around(boxes, rc->camera, kChangeMargin);
   if (region.IsEmpty()) {
     // Nothing this view shows changed.

@@ -8,6 +8,7 @@
 
 class CBox3D;
 class CDrawRegion;
+struct CDrawChangeList;
 class CModelState;
 class CModelViewGUI;
 
@@ -48,7 +49,8 @@ class CModelViewDoc : public CViewDoc {
   CModelViewGUI* GetGUI() const;
 
   // Set by the GUI while one pointer step of a tool runs whose changes the
-  // engine's change tracking bounds (walls and columns drawn by the pointer).
+  // engine's change tracking bounds (walls and columns drawn by the pointer,
+  // and the drags of the move tools but the floor and ceiling edges).
   bool m_trackedStep = false;
   // Off: every frame is drawn whole (the long way, for comparison).
   bool m_keepPictures = true;
@@ -68,7 +70,7 @@ class CModelViewDoc : public CViewDoc {
   // The frame of a view whose kept picture shows the state before the
   // changes: the region they touch, or nothing when they touch none; the
   // whole frame when the region is most of the view.
-  void DrawChanged(CRC* rc, const std::vector<CBox3D>& boxes);
+  void DrawChanged(CRC* rc, const CDrawChangeList& changes);
 };
 
 // Starts and ends a frame that only sets the viewport and the view: the

@@ -683,7 +683,13 @@ int CModelViewGUI::MoveTool() {
       Tool(kEventBegin);
       return 0;
     case kInputMove:
-      if (m_valueEntry == 0 && DragStarted()) return Tool(kEventMove);
+      if (m_valueEntry == 0 && DragStarted()) {
+        // What a drag moves, and the walls and rooms that follow it, the
+        // engine's change tracking bounds; an edge of a floor or ceiling may
+        // reshape the common section under every room, which it does not.
+        const TrackedStep step(*Doc(), tool != kToolEdgeMove);
+        return Tool(kEventMove);
+      }
       return 0;
     case kInputLButtonUp: {
       if (m_valueEntry != 0) return 0;

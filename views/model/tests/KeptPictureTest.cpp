@@ -2,14 +2,21 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/GridWalls.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/BasPln.h"
+#include "model/rooms/Room.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
+#include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
 
 // Views that keep their picture and draw only the region a wall drawn by the
@@ -36,8 +43,8 @@ class KeptPictureTest : public ModelViewTest {
   }
 
   // A document of a room grid seen from above and in perspective, with the
-  // wall tool started in the middle room.
-  CModelViewDoc* Grid(const std::string& name, bool keep, bool seeThrough) {
+  // wall tool started in the middle room, or no tool.
+  CModelViewDoc* Grid(const std::string& name, bool keep, bool seeThrough, bool wallTool = true) {
     CModelViewDoc* doc = NewModel(name);
     if (doc == nullptr) return nullptr;
     doc->m_keepPictures = keep;
@@ -65,15 +72,16 @@ class KeptPictureTest : public ModelViewTest {
       rc->LookAt();
     }
     plan->Activate();
+    if (!wallTool) return doc;
     if (plan->Command("MdlWalDrw") != "MdlWalDrw") return nullptr;
     Click(kMiddle, kMiddle);
     return doc;
   }
 
-  // The pointer to a plan point in the plan view.
-  void Move(double x, double y) {
+  // The pointer to a plan point in the plan view, the buttons held so.
+  void Move(double x, double y, unsigned held = 0) {
     const CVector3D at = plan->GetRC()->camera.WorldToScreen({x, y, 0.0});
-    plan->OnMouseMove(0, static_cast<int>(at.x), static_cast<int>(at.y));
+    plan->OnMouseMove(held, static_cast<int>(at.x), static_cast<int>(at.y));
   }
   void Click(double x, double y) {
     Move(x, y);
@@ -107,9 +115,50 @@ class KeptPictureTest : public ModelViewTest {
     return pictures;
   }
 
+  // The pictures of both views, plan first.
+  std::vector<std::vector<uint8_t>> Pictures() const { return {plan->ReadPixels(), perspective->ReadPixels()}; }
+
   CModelCtrl* plan = nullptr;
   CModelCtrl* perspective = nullptr;
 };
+
+// A drag of a move tool: the tool that picks what it moves, the point
+// pressed, where the pointer then goes with the button held, and whether
+// the button is let go there or Escape pressed.
+struct MoveDrag {
+  const char* name;
+  const char* select;
+  CVector2D from;
+  std::vector<CVector2D> steps;
+  bool escape;
+};
+
+// A dining table from the library stands in the middle room.
+void PlaceTable(CModelDoc& model) {
+  std::unique_ptr<CParts> table = LoadPartsFile(ORV_LIBRARY_DIR "/Parts/テーブル/ダイニングテーブル.kve");
+  ASSERT_NE(table, nullptr);
+  CRoom* middle = nullptr;
+  for (CRoom* room : model.m_rooms) {
+    const CBox3D box = room->GetBox();
+    if (room->IsAlive() && !room->IsOuter() && box.min.x < kMiddle && box.max.x > kMiddle && box.min.y < kMiddle &&
+        box.max.y > kMiddle) {
+      middle = room;
+    }
+  }
+  ASSERT_NE(middle, nullptr);
+  ASSERT_FALSE(middle->m_floor.m_surfaces.empty());
+  CContainer* floor = middle->m_floor.m_surfaces.front();
+  CModelState& state = model.m_state;
+  COrvModelApp::Attach(&model, table.get(), nullptr, kEventBegin);
+  state.m_preType = floor->m_type;
+  state.m_preselection = {floor};
+  state.m_cursor = COptVector3D(CVector3D(kMiddle, kMiddle, 0.0), COptVector3D::kSet);
+  state.m_pSnapPlane = nullptr;
+  ASSERT_EQ(COrvModelApp::Attach(&model, table.get(), nullptr, kEventPreview), 1);
+  ASSERT_EQ(COrvModelApp::Attach(&model, table.get(), nullptr, kEventCommit), 1);
+  state.m_preType = 0;
+  state.m_preselection.clear();
+}
 
 TEST_F(KeptPictureTest, AWallDraggedAcrossRoomsLooksAsInWholeFrames) {
   for (bool seeThrough : {false, true}) {
@@ -178,6 +227,91 @@ TEST_F(KeptPictureTest, ChangesOutsideAStepRedrawTheWholeViews) {
     EXPECT_TRUE(planPicture == expected[0]);
     EXPECT_TRUE(perspectivePicture == expected[1]);
     for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+  }
+}
+
+// Moving a selected wall, a reference line or a placed part draws each step
+// as a region over the kept pictures; every step, the drop and Escape look as
+// whole frames do.
+TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
+  const MoveDrag drags[] = {
+      {"a wall", "MdlWalSel", {2 * kCell, 4000.0}, {{6400.0, 4000.0}, {7300.0, 4100.0}, {5500.0, 4000.0}}, false},
+      {"a reference line",
+       "MdlAxsSel",
+       {4200.0, -600.0},
+       {{4600.0, -600.0}, {7700.0, -500.0}, {3800.0, -600.0}},
+       false},
+      {"a part", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4200.0, 5200.0}, {5100.0, 4000.0}}, false},
+      {"a part put back", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4900.0, 3800.0}}, true},
+  };
+  // The move tool the selection's kind begins, as the modelling window does.
+  const auto moveTool = [](int type) -> QString {
+    switch (type) {
+      case kTypeWal:
+        return "MdlWalMov";
+      case kTypeAxsX:
+        return "AxsMovX";
+      case kTypeAxsY:
+        return "AxsMovY";
+      case kTypePnlAtc:
+        return "MdlPrtMov";
+      default:
+        return {};
+    }
+  };
+  for (const MoveDrag& drag : drags) {
+    SCOPED_TRACE(drag.name);
+    std::vector<std::vector<uint8_t>> expected;
+    for (bool keep : {false, true}) {
+      const std::string name = std::string(drag.name) + (keep ? " kept" : " whole");
+      CModelViewDoc* doc = Grid(name, keep, false, false);
+      ASSERT_NE(doc, nullptr);
+      CModelDoc& model = *COrvModelApp::FindDocHandle(doc->m_engine);
+      model.m_basPln.AddAxisX(4200.0);
+      PlaceTable(model);
+      doc->RedrawAll();
+
+      ASSERT_EQ(plan->Command(drag.select), QString(drag.select));
+      Move(drag.from.x, drag.from.y);
+      const CVector3D at = plan->GetRC()->camera.WorldToScreen({drag.from.x, drag.from.y, 0.0});
+      plan->OnLButtonDown(orv::MK_LBUTTON, static_cast<int>(at.x), static_cast<int>(at.y));
+      const QString tool = moveTool(doc->GetState()->m_selType);
+      ASSERT_FALSE(tool.isEmpty()) << "picked kind " << static_cast<int>(doc->GetState()->m_selType);
+      plan->Command(tool);
+      const int regionFrames = doc->m_regionFrames;
+      std::vector<std::vector<uint8_t>> pictures = Pictures();
+      for (const CVector2D& step : drag.steps) {
+        Move(step.x, step.y, orv::MK_LBUTTON);
+        for (std::vector<uint8_t>& picture : Pictures()) pictures.push_back(std::move(picture));
+      }
+      const CVector2D& last = drag.steps.back();
+      if (drag.escape) {
+        plan->OnKeyDown(VK_ESCAPE, 1, 0);
+      } else {
+        const CVector3D end = plan->GetRC()->camera.WorldToScreen({last.x, last.y, 0.0});
+        plan->OnLButtonUp(0, static_cast<int>(end.x), static_cast<int>(end.y));
+      }
+      for (std::vector<uint8_t>& picture : Pictures()) pictures.push_back(std::move(picture));
+      // What the views show after the drop is what they draw afresh.
+      const std::vector<std::vector<uint8_t>> fresh = WholeFrames(*doc);
+      EXPECT_TRUE(pictures[pictures.size() - 2] == fresh[0]) << "plan after the drag";
+      EXPECT_TRUE(pictures.back() == fresh[1]) << "perspective after the drag";
+      // The moved thing shows where the pointer took it.
+      const std::size_t lastStep = 2 * drag.steps.size();
+      EXPECT_NE(pictures[0], pictures[lastStep]);
+      EXPECT_NE(pictures[1], pictures[lastStep + 1]);
+      if (!keep) {
+        EXPECT_EQ(doc->m_regionFrames, regionFrames);
+        expected = std::move(pictures);
+      } else {
+        EXPECT_GE(doc->m_regionFrames - regionFrames, 2 * static_cast<int>(drag.steps.size()) - 1);
+        ASSERT_EQ(pictures.size(), expected.size());
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+          EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
+        }
+      }
+      for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+    }
   }
 }
 
