@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "bench/GridWalls.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/render/RenderContext.h"
+#include "library/SampleParts.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
@@ -26,16 +29,22 @@
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
 #include "views/model/ModelCtrl.h"
+#include "views/model/ModelTools.h"
 #include "views/model/ModelViewDoc.h"
+#include "views/model/ModelViewGUI.h"
 
 // One pointer move of the wall tool in the plan view of the program's
 // modelling window showing four views of an n x n grid of rooms (3 m
 // cells), off screen: the move event through the control and the engine,
 // the structure rebuild around the wall end and the redraw of the four
 // views, as the window's event loop runs it; and the same with the plan
-// view alone. The views draw only the region a move changes over the
-// picture they keep, or (kept 0) every frame whole.
+// view alone. Then one step of each drag with the button held: a selected
+// wall of the middle room moved and a dining table standing in it. The views draw only the region a move changes over
+// the picture they keep, or (kept 0) every frame whole.
 namespace {
+
+// What the pointer does: draws a wall, or drags what it pressed on.
+enum class Drag { kWallDrawn, kSelectedWall, kPart };
 
 constexpr double kCell = 3000.0;  // mm
 constexpr double kWallHeight = 2400.0;
@@ -56,7 +65,7 @@ QApplication& App() {
 
 class ProgramScene {
  public:
-  ProgramScene(int n, int views, bool kept) : m_plan(views == 1 ? 0 : kTopView) {
+  ProgramScene(int n, int views, bool kept, Drag drag) : m_plan(views == 1 ? 0 : kTopView), m_drag(drag) {
     App();
     // A registry of its own: the program starts as on a first run.
     qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
@@ -92,13 +101,35 @@ class ProgramScene {
     rc.camera.Fit(box);
     rc.SetProjection();
     rc.LookAt();
-    Click("Model", "MdlWalDrw");
-    // The wall starts in the middle room; its end then moves to and fro
-    // across the room's right wall.
     m_middle = kCell * (n / 2) + kCell / 2;
-    Send(QEvent::MouseMove, m_middle, m_middle);
-    Send(QEvent::MouseButtonPress, m_middle, m_middle);
-    Send(QEvent::MouseButtonRelease, m_middle, m_middle);
+    if (drag == Drag::kWallDrawn) {
+      Click("Model", "MdlWalDrw");
+      // The wall starts in the middle room; its end then moves to and fro
+      // across the room's right wall.
+      m_from = {m_middle, m_middle};
+      Send(QEvent::MouseMove, m_middle, m_middle);
+      Send(QEvent::MouseButtonPress, m_middle, m_middle);
+      Send(QEvent::MouseButtonRelease, m_middle, m_middle);
+      QApplication::processEvents();
+      return;
+    }
+    // The middle room holds a table; the pointer presses on what the drag
+    // moves, which the window then moves with the button held.
+    PlaceTable(model);
+    document->RedrawAll();
+    const char* select = "Select";
+    switch (drag) {
+      case Drag::kSelectedWall:
+        select = "MdlWalSel";
+        m_from = {m_middle + kCell / 2, m_middle};
+        break;
+      default:
+        m_from = {m_middle, m_middle};
+        break;
+    }
+    Plan().Command(select);
+    Send(QEvent::MouseMove, m_from.x, m_from.y);
+    Send(QEvent::MouseButtonPress, m_from.x, m_from.y);
     QApplication::processEvents();
   }
   ~ProgramScene() {
@@ -111,13 +142,29 @@ class ProgramScene {
   ProgramScene& operator=(const ProgramScene&) = delete;
 
   bool Ready() const { return m_frame != nullptr && Plan().GetRC() != nullptr; }
-  // The wall tool follows the pointer: its end value is set.
-  bool Drawing() const { return !m_frame->ModelView(0).ValueX1().isEmpty(); }
-  // One move of the wall end (the event through the control and the engine),
-  // then the events it leaves, the redraws included; the seconds of each.
+  // The wall tool follows the pointer: its end value is set; or the drag's
+  // move tool has begun.
+  bool Drawing() const {
+    if (m_drag == Drag::kWallDrawn) return !m_frame->ModelView(0).ValueX1().isEmpty();
+    const int tool = static_cast<CModelViewDoc*>(Plan().GetDocument())->GetGUI()->m_tool;
+    switch (m_drag) {
+      case Drag::kSelectedWall:
+        return tool == kToolWallMove;
+      default:
+        return tool == kToolPartsMove;
+    }
+  }
+  // One move of the wall end or of the dragged thing (the event through the
+  // control and the engine), then the events it leaves, the redraws
+  // included; the seconds of each.
   std::pair<double, double> Move(bool across) {
     const auto start = std::chrono::steady_clock::now();
-    Send(QEvent::MouseMove, m_middle + (across ? kCell : kCell / 4), m_middle + kCell / 8);
+    if (m_drag == Drag::kWallDrawn) {
+      Send(QEvent::MouseMove, m_middle + (across ? kCell : kCell / 4), m_middle + kCell / 8);
+    } else {
+      // To and fro across the place the drag began.
+      Send(QEvent::MouseMove, m_from.x + (across ? kCell / 4 : -kCell / 4), m_from.y + kCell / 16);
+    }
     const auto moved = std::chrono::steady_clock::now();
     QApplication::processEvents();
     const auto drawn = std::chrono::steady_clock::now();
@@ -133,14 +180,43 @@ class ProgramScene {
   void Click(const char* band, const char* name) const {
     m_main->Dispatcher().ToolClick(*m_main->Bar().Band(band)->Tool(name), name);
   }
-  // A pointer event at a plan point, to the plan view's GL window.
+  // A dining table from the sample library stands in the middle of the
+  // middle room, placed by the engine's part tool.
+  void PlaceTable(CModelDoc& model) const {
+    std::unique_ptr<CParts> table;
+    for (const SamplePart& sample : SampleParts()) {
+      if (std::string(sample.name) == "ダイニングテーブル") table = MakeSamplePart(sample);
+    }
+    CContainer* floor = nullptr;
+    for (CRoom* room : model.m_rooms) {
+      const CBox3D box = room->GetBox();
+      if (room->IsAlive() && !room->IsOuter() && !room->m_floor.m_surfaces.empty() && box.min.x < m_middle &&
+          box.max.x > m_middle && box.min.y < m_middle && box.max.y > m_middle) {
+        floor = room->m_floor.m_surfaces.front();
+      }
+    }
+    if (table == nullptr || floor == nullptr) return;
+    CModelState& state = model.m_state;
+    COrvModelApp::Attach(&model, table.get(), nullptr, kEventBegin);
+    state.m_preType = floor->m_type;
+    state.m_preselection = {floor};
+    state.m_cursor = COptVector3D(CVector3D(m_middle, m_middle, 0.0), COptVector3D::kSet);
+    state.m_pSnapPlane = nullptr;
+    COrvModelApp::Attach(&model, table.get(), nullptr, kEventPreview);
+    COrvModelApp::Attach(&model, table.get(), nullptr, kEventCommit);
+    state.m_preType = 0;
+    state.m_preselection.clear();
+  }
+  // A pointer event at a plan point, to the plan view's GL window; a drag
+  // holds the left button from its press on.
   void Send(QEvent::Type type, double x, double y) const {
     // The control's one child is its GL window.
     QWidget* surface = Plan().findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const CVector3D screen = Plan().GetRC()->camera.WorldToScreen({x, y, 0.0});
     const QPointF at(screen.x, screen.y);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    const bool dragging = m_drag != Drag::kWallDrawn && type == QEvent::MouseMove;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || dragging ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(surface, &event);
   }
@@ -148,8 +224,11 @@ class ProgramScene {
   QTemporaryDir m_registry;
   std::unique_ptr<CMainWindow> m_main;
   int m_plan;
+  Drag m_drag;
   CModelFrame* m_frame = nullptr;
   double m_middle = 0.0;
+  // Where the pointer pressed.
+  CVector2D m_from;
 };
 
 double CpuSeconds() {
@@ -158,8 +237,8 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void BM_PlanViewPointerMove(benchmark::State& state) {
-  ProgramScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+void PointerMoves(benchmark::State& state, Drag drag) {
+  ProgramScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0, drag);
   if (!scene.Ready()) {
     state.SkipWithError("no modelling window or no GL context");
     return;
@@ -167,7 +246,7 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   bool across = false;
   scene.Move(across);
   if (!scene.Drawing()) {
-    state.SkipWithError("the wall tool does not follow the pointer");
+    state.SkipWithError("the tool does not follow the pointer");
     return;
   }
   double event = 0.0;
@@ -191,6 +270,9 @@ void BM_PlanViewPointerMove(benchmark::State& state) {
   state.counters["region_views"] = static_cast<double>(scene.RegionFrames() - regionFrames) /
                                    static_cast<double>(state.iterations());
 }
+void BM_PlanViewPointerMove(benchmark::State& state) { PointerMoves(state, Drag::kWallDrawn); }
+void BM_DragSelectedWall(benchmark::State& state) { PointerMoves(state, Drag::kSelectedWall); }
+void BM_DragPart(benchmark::State& state) { PointerMoves(state, Drag::kPart); }
 // Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
 // the difference of two such runs is the cost of the moves alone.
 void FixedMoves(benchmark::internal::Benchmark* bench) {
@@ -203,6 +285,22 @@ BENCHMARK(BM_PlanViewPointerMove)
     ->Args({20, 4, 0})
     ->Args({20, 1, 1})
     ->Args({20, 1, 0})
+    ->Apply(FixedMoves)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Each drag in the window's four views, with kept pictures and without.
+BENCHMARK(BM_DragSelectedWall)
+    ->ArgNames({"grid", "views", "kept"})
+    ->Args({20, 4, 1})
+    ->Args({20, 4, 0})
+    ->Apply(FixedMoves)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DragPart)
+    ->ArgNames({"grid", "views", "kept"})
+    ->Args({20, 4, 1})
+    ->Args({20, 4, 0})
     ->Apply(FixedMoves)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
