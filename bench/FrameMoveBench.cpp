@@ -19,7 +19,6 @@
 #include "library/SampleParts.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
-#include "model/planes/BasPln.h"
 #include "model/rooms/Room.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/ui/MessageBox.h"
@@ -40,13 +39,12 @@
 // the structure rebuild around the wall end and the redraw of the four
 // views, as the window's event loop runs it; and the same with the plan
 // view alone. Then one step of each drag with the button held: a selected
-// wall of the middle room moved, a reference line through it and a dining
-// table standing in it. The views draw only the region a move changes over
+// wall of the middle room moved and a dining table standing in it. The views draw only the region a move changes over
 // the picture they keep, or (kept 0) every frame whole.
 namespace {
 
 // What the pointer does: draws a wall, or drags what it pressed on.
-enum class Drag { kWallDrawn, kSelectedWall, kReferenceLine, kPart };
+enum class Drag { kWallDrawn, kSelectedWall, kPart };
 
 constexpr double kCell = 3000.0;  // mm
 constexpr double kWallHeight = 2400.0;
@@ -115,10 +113,8 @@ class ProgramScene {
       QApplication::processEvents();
       return;
     }
-    // The middle room holds a reference line across it and a table; the
-    // pointer presses on what the drag moves, which the window then moves
-    // with the button held.
-    model.m_basPln.AddAxisX(m_middle - kCell / 4);
+    // The middle room holds a table; the pointer presses on what the drag
+    // moves, which the window then moves with the button held.
     PlaceTable(model);
     document->RedrawAll();
     const char* select = "Select";
@@ -126,11 +122,6 @@ class ProgramScene {
       case Drag::kSelectedWall:
         select = "MdlWalSel";
         m_from = {m_middle + kCell / 2, m_middle};
-        break;
-      case Drag::kReferenceLine:
-        select = "MdlAxsSel";
-        // Below the grid: over a room the room's own plane takes the pick.
-        m_from = {m_middle - kCell / 4, -kCell / 8};
         break;
       default:
         m_from = {m_middle, m_middle};
@@ -159,8 +150,6 @@ class ProgramScene {
     switch (m_drag) {
       case Drag::kSelectedWall:
         return tool == kToolWallMove;
-      case Drag::kReferenceLine:
-        return tool == kToolAxisMoveX || tool == kToolAxisMoveY;
       default:
         return tool == kToolPartsMove;
     }
@@ -283,7 +272,6 @@ void PointerMoves(benchmark::State& state, Drag drag) {
 }
 void BM_PlanViewPointerMove(benchmark::State& state) { PointerMoves(state, Drag::kWallDrawn); }
 void BM_DragSelectedWall(benchmark::State& state) { PointerMoves(state, Drag::kSelectedWall); }
-void BM_DragReferenceLine(benchmark::State& state) { PointerMoves(state, Drag::kReferenceLine); }
 void BM_DragPart(benchmark::State& state) { PointerMoves(state, Drag::kPart); }
 // Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
 // the difference of two such runs is the cost of the moves alone.
@@ -303,13 +291,6 @@ BENCHMARK(BM_PlanViewPointerMove)
 
 // Each drag in the window's four views, with kept pictures and without.
 BENCHMARK(BM_DragSelectedWall)
-    ->ArgNames({"grid", "views", "kept"})
-    ->Args({20, 4, 1})
-    ->Args({20, 4, 0})
-    ->Apply(FixedMoves)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DragReferenceLine)
     ->ArgNames({"grid", "views", "kept"})
     ->Args({20, 4, 1})
     ->Args({20, 4, 0})
