@@ -23,11 +23,26 @@ class CRC;
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtMirror.h"
 
-// What the end of a calculation tells the user: that it ended, and when
-// light is left to distribute (remaining as the calculation's remaining
-// energy gives it, negative while direct light is unshot), how much and how
-// to go on.
-std::string EndOfCalcText(float remaining);
+// How a calculation run ended: the remaining energy as the calculation gives
+// it (negative while direct light is unshot), the end condition it ran under,
+// and whether it calculated at all (a continue whose end condition is already
+// met shoots nothing).
+struct CalcEnd {
+  float remaining = 0.0f;
+  int32_t stopMode = 0;
+  float energyThreshold = 0.0f;
+  bool calculated = true;
+};
+
+// Whether the end condition stops a run before it shoots anything: stop by
+// remaining energy at or below its threshold, or direct light only once the
+// direct light is done. A continue does nothing then until it is changed.
+bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining);
+
+// What the end of a calculation tells the user: that it ended (or that it
+// calculated nothing), and when light is left to distribute, how much and
+// how to go on: "計算の継続" goes on only once a met end condition is changed.
+std::string EndOfCalcText(const CalcEnd& end);
 
 // The lighting engine's document: the light scene built from a model, its
 // own copies of the model's materials, textures, cameras and view states,

@@ -16,8 +16,19 @@ namespace {
 constexpr char kFinishedText[] = "照明計算が終了しました。";
 constexpr char kIndirectLeftText[] = "\n間接光のｴﾈﾙｷﾞｰがまだ %.1f%% 残っています。";
 constexpr char kDirectLeftText[] = "\n直接光の計算がまだ終わっていません。";
+constexpr char kNotCalculatedText[] = "終了条件に達しているので、計算しませんでした。";
 constexpr char kContinueText[] =
     "\n「計算の継続」で続きを計算できます。終了条件は「照明計算の設定」の「終了条件」で変えられます。";
+// A met end condition stops a continue at once: the user changes it first.
+constexpr char kEnergyReachedText[] =
+    "\n終了条件の「ｴﾈﾙｷﾞｰ指定」（%g％）に達しているので、このまま「計算の継続」を押しても計算は進みません。"
+    "続きを計算するには、先に「照明計算の設定」の「終了条件」で「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。";
+constexpr char kDirectOnlyText[] =
+    "\n終了条件が「直接光だけの計算」なので、このまま「計算の継続」を押しても計算は進みません。"
+    "続きを計算するには、先に「照明計算の設定」の「終了条件」を変えてください。";
+// Calc's one-step mode, and the low byte of start that asks to begin anew.
+constexpr int kOneStep = 1;
+constexpr int kRestartMask = 0xff;
 // The status line's rounding: tenths of a percent.
 constexpr float kTenths = 10.0f;
 constexpr float kHalf = 0.5f;
@@ -61,13 +72,29 @@ void TakeColor(CColor& setting, const CColor& value) {
 
 }  // namespace
 
-std::string EndOfCalcText(float remaining) {
-  std::string text = kFinishedText;
-  if (remaining < 0.0f) return text + kDirectLeftText + kContinueText;
+bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining) {
+  // Direct light only runs as the energy rule at the full share.
+  float threshold = 0.0f;
+  if (stopMode == CLgtClc::kStopEnergy) {
+    threshold = energyThreshold;
+  } else if (stopMode == CLgtClc::kStopDirect) {
+    threshold = static_cast<float>(kFullPercent);
+  } else {
+    return false;
+  }
+  return remaining >= 0.0f && remaining <= threshold;
+}
+
+std::string EndOfCalcText(const CalcEnd& end) {
+  std::string text = end.calculated ? kFinishedText : kNotCalculatedText;
+  if (end.remaining < 0.0f) return text + kDirectLeftText + kContinueText;
   // As the status line rounds it: a share that it shows as 0.0 is no light left.
-  const float tenths = std::trunc(remaining * kTenths + kHalf);
+  const float tenths = std::trunc(end.remaining * kTenths + kHalf);
   if (tenths <= 0.0f) return text;
-  return text + FormatText(kIndirectLeftText, static_cast<double>(tenths / kTenths)) + kContinueText;
+  text += FormatText(kIndirectLeftText, static_cast<double>(tenths / kTenths));
+  if (!EndConditionMet(end.stopMode, end.energyThreshold, end.remaining)) return text + kContinueText;
+  if (end.stopMode == CLgtClc::kStopDirect) return text + kDirectOnlyText;
+  return text + FormatText(kEnergyReachedText, kFullPercent - static_cast<double>(end.energyThreshold));
 }
 
 void CLightDoc::CaptureCalcState(CLightCalcState& record) const {
@@ -191,7 +218,19 @@ int CLightDoc::Calc(int start, int mode) {
   state.calculating = 1;
   state.running = 1;
   ApplyCalcState(true);
+  // The end condition the run goes by, overrides applied.
+  CalcEnd end;
+  end.stopMode = clc->stopMode;
+  end.energyThreshold = clc->energyThreshold;
+  // A continue under a met end condition shoots nothing: the calculation
+  // judges its start by the remaining energy of the active objects.
+  if (mode >= 0 && mode != kOneStep && (start & kRestartMask) == 0) {
+    clc->BuildActiveList(0);
+    int32_t unshot = 0;
+    end.calculated = !EndConditionMet(end.stopMode, end.energyThreshold, clc->RemainingEnergy(unshot));
+  }
   clc->Calc(start, mode);
+  end.remaining = clc->remainingAtEnd;
   ApplyCalcState(false);
   state.calcChanged = 1;
   state.calculating = 0;
@@ -199,7 +238,7 @@ int CLightDoc::Calc(int start, int mode) {
   state.visibleChanged = 1;
   // Clearing is no calculation whose end the user is told of.
   if (mode >= 0) {
-    state.endText = EndOfCalcText(clc->remainingAtEnd);
+    state.endText = EndOfCalcText(end);
     state.calcFinished = 1;
   }
   state.modified = 1;

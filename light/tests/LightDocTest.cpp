@@ -6,6 +6,7 @@
 #include "core/scene/render/Camera.h"
 #include "light/app/LightApp.h"
 #include "light/app/LightModule.h"
+#include "light/solver/LgtClc.h"
 
 namespace {
 
@@ -95,20 +96,37 @@ TEST_F(LightDocTest, TheCalculationRecordIsMadeFromTheSetupWithoutOverrides) {
 
 TEST(LightDocEndTest, TheEndOfACalculationTellsHowMuchLightIsLeftAndHowToGoOn) {
   const std::string finished = "照明計算が終了しました。";
+  const std::string nothing = "終了条件に達しているので、計算しませんでした。";
   const std::string goOn =
       "\n「計算の継続」で続きを計算できます。終了条件は「照明計算の設定」の「終了条件」で変えられます。";
+  const std::string energyMet =
+      "\n終了条件の「ｴﾈﾙｷﾞｰ指定」（50％）に達しているので、このまま「計算の継続」を押しても計算は進みません。"
+      "続きを計算するには、先に「照明計算の設定」の「終了条件」で「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。";
+  const std::string directMet =
+      "\n終了条件が「直接光だけの計算」なので、このまま「計算の継続」を押しても計算は進みません。"
+      "続きを計算するには、先に「照明計算の設定」の「終了条件」を変えてください。";
+  const std::string left = "\n間接光のｴﾈﾙｷﾞｰがまだ 49.8% 残っています。";
+  const std::string direct = "\n直接光の計算がまだ終わっていません。";
+  constexpr int32_t kEnergy = CLgtClc::kStopEnergy;
   const struct {
-    float remaining;
+    CalcEnd end;
     std::string text;
   } cases[] = {
-      {0.0f, finished},
-      {0.04f, finished},  // shown as 0.0 %
-      {49.84f, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 49.8% 残っています。" + goOn},
-      {0.05f, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 0.1% 残っています。" + goOn},
-      {-1.0f, finished + "\n直接光の計算がまだ終わっていません。" + goOn},
-      {-100.0f, finished + "\n直接光の計算がまだ終わっていません。" + goOn},
+      {{0.0f, kEnergy, 50.0f, true}, finished},
+      {{0.04f, kEnergy, 50.0f, true}, finished},  // shown as 0.0 %
+      {{0.05f, kEnergy, 0.0f, true}, finished + "\n間接光のｴﾈﾙｷﾞｰがまだ 0.1% 残っています。" + goOn},
+      // Stopped by the energy rule: a continue goes on only once it is changed.
+      {{49.84f, kEnergy, 50.0f, true}, finished + left + energyMet},
+      {{49.84f, kEnergy, 50.0f, false}, nothing + left + energyMet},
+      {{49.84f, CLgtClc::kStopDirect, 50.0f, true}, finished + left + directMet},
+      // Paused above the threshold, or stopped by count or time: a continue goes on.
+      {{49.84f, kEnergy, 20.0f, true}, finished + left + goOn},
+      {{49.84f, CLgtClc::kStopCount, 50.0f, true}, finished + left + goOn},
+      {{49.84f, CLgtClc::kStopTime, 50.0f, true}, finished + left + goOn},
+      {{-1.0f, kEnergy, 50.0f, true}, finished + direct + goOn},
+      {{-100.0f, CLgtClc::kStopDirect, 50.0f, true}, finished + direct + goOn},
   };
-  for (const auto& c : cases) EXPECT_EQ(EndOfCalcText(c.remaining), c.text) << c.remaining;
+  for (const auto& c : cases) EXPECT_EQ(EndOfCalcText(c.end), c.text) << c.end.remaining << " " << c.end.stopMode;
 }
 
 TEST_F(LightDocTest, TreeChangesAreNotedOnlyWhileRecordedAndByCategory) {

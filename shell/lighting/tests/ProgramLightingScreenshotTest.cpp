@@ -166,6 +166,20 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
   const QString end = EndMessages(state).last();
   EXPECT_TRUE(end.contains(QString::fromUtf8("残っています。"))) << Dump(state);
   EXPECT_TRUE(end.contains(QString::fromUtf8("「計算の継続」"))) << Dump(state);
+  EXPECT_TRUE(end.contains(QString::fromUtf8("「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。"))) << Dump(state);
+  // Continued again under the met rule: nothing is calculated, and the user is told what to change.
+  const QString info = light["info"].toString();
+  const QString notCalculated = QString::fromUtf8("終了条件に達しているので、計算しませんでした。");
+  Send("start Light ClcCnt");
+  state = WaitForReport(++m_reports);
+  EXPECT_EQ(Window(state, 1)["info"].toString(), info) << Dump(state);
+  state = Until([&](const QJsonObject& now) { return !MessagesStarting(now, notCalculated).isEmpty(); });
+  ASSERT_FALSE(MessagesStarting(state, notCalculated).isEmpty()) << Dump(state);
+  EXPECT_EQ(EndMessages(state).size(), told + 1) << Dump(state);
+  EXPECT_TRUE(MessagesStarting(state, notCalculated)
+                  .last()
+                  .contains(QString::fromUtf8("「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。")))
+      << Dump(state);
   Send("click Cam CamSnp");
   Send("click Light BrtAdj");
   Send("shot lit_room");

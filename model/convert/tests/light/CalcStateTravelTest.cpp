@@ -190,6 +190,25 @@ TEST_F(CalcStateTravelTest, TheWizardsDefaultsRunToTheirStopRuleAndTheEndTellsWh
   EXPECT_GE(left, 0.0f);
   EXPECT_LE(left, threshold);
   EXPECT_EQ(light.state.calcFinished, 1);
-  EXPECT_EQ(light.state.endText, EndOfCalcText(left));
-  EXPECT_NE(light.state.endText.find("「計算の継続」"), std::string::npos) << light.state.endText;
+  EXPECT_EQ(light.state.endText, EndOfCalcText({left, CLgtClc::kStopEnergy, threshold, true}));
+  // The end condition is met: continuing needs it changed first, and the end says so.
+  const std::string changeFirst = "「照明計算の設定」の「終了条件」で「ｴﾈﾙｷﾞｰ指定」の割合を上げてください。";
+  EXPECT_NE(light.state.endText.find(changeFirst), std::string::npos) << light.state.endText;
+
+  // A continue under the same end condition shoots nothing, and tells so.
+  const std::string info = light.state.info;
+  light.state.calcFinished = 0;
+  ASSERT_EQ(COrvLightApp::Calc(&light, 0, 0), 1);
+  EXPECT_EQ(light.clc->remainingAtEnd, left);
+  EXPECT_EQ(light.state.info, info);
+  EXPECT_EQ(light.state.calcFinished, 1);
+  EXPECT_TRUE(light.state.endText.starts_with("終了条件に達しているので、計算しませんでした。")) << light.state.endText;
+  EXPECT_NE(light.state.endText.find(changeFirst), std::string::npos) << light.state.endText;
+
+  // With more of the light to distribute, the continue goes on from where it was.
+  light.clc->energyThreshold = left / 2.0f;
+  ASSERT_EQ(COrvLightApp::Calc(&light, 0, 0), 1);
+  EXPECT_LT(light.clc->remainingAtEnd, left);
+  EXPECT_NE(light.state.info, info);
+  EXPECT_TRUE(light.state.endText.starts_with("照明計算が終了しました。")) << light.state.endText;
 }
