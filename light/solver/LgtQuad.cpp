@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "light/mesh/LgtMsh.h"
@@ -33,6 +34,8 @@ constexpr float kLeastThreshold = 0.01f;
 constexpr double kHalf = 0.5;
 constexpr double kQuarter = 0.25;
 constexpr size_t kSides = 4;
+// Watch bits of a leaf: the quarter points of side k in bit k, its midpoints in this one.
+constexpr uint8_t kMidsWatched = 0x10;
 // The patch's edge slots by the side of its parameter square: v = 0, u = 1, v = 1, u = 0.
 constexpr std::array<size_t, kSides> kSlotOfSide{0, 3, 1, 2};
 
@@ -135,6 +138,10 @@ std::vector<uint8_t> CLgtQuad::SplitFlags(int32_t base, uint8_t& depth) const {
 }
 
 bool CLgtQuad::SplitByFlags(int32_t base, uint8_t depth, const std::vector<uint8_t>& flags) {
+  // Splits read from a file need not be balanced: the next balancing looks at every leaf.
+  m_watching = false;
+  m_watch.clear();
+  m_told.clear();
   if (depth > kMaxDepth || flags.size() != FlagBytes(depth)) return false;
   if (depth == 0) return true;
   if (cells[static_cast<size_t>(base)].child < 0) Split(base);
@@ -172,6 +179,11 @@ int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& of
   if (found >= 0) return found;
   const auto index = static_cast<int32_t>(place.size());
   m_index.Add(HashOf(key), index);
+  // The leaves watching this place may no longer be balanced.
+  if (m_watching) {
+    const auto [first, last] = m_watch.equal_range(HashOf(key));
+    for (auto it = first; it != last; ++it) m_told.push_back(it->second);
+  }
   CRecvPoint point;
   point.pos = at + offset;
   point.normal = NormalAt(patch, u, v);
@@ -520,6 +532,11 @@ void CLgtQuad::Split(int32_t index) {
     cells.push_back(child);
   }
   cells[static_cast<size_t>(index)].child = first;
+  if (!m_watching) return;
+  for (int32_t k = 0; k < static_cast<int32_t>(kSides); ++k) {
+    Watch(first + k);
+    m_told.push_back(first + k);
+  }
 }
 
 bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats) {
@@ -535,29 +552,85 @@ bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pa
   }
   m_checked = cellCount;
   if (place.size() == vertexCount) return false;
-  // Balancing: a leaf with a vertex at a quarter of a side borders a leaf two
-  // levels finer, so it is split too, until no such leaf is left.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const CQuadCell cell = cells[i];
-      if (cell.child >= 0 || cell.depth >= kMaxDepth) continue;
-      const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
-      for (size_t k = 0; k < kSides; ++k) {
-        const CVector3D& a = place[static_cast<size_t>(cell.corner[k])];
-        const CVector3D& b = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])];
-        const int32_t m = Find(plane, Mid(a, b));
-        if (m < 0) continue;
-        const CVector3D& p = place[static_cast<size_t>(m)];
-        if (Find(plane, Mid(a, p)) >= 0 || Find(plane, Mid(p, b)) >= 0) {
-          Split(static_cast<int32_t>(i));
-          changed = true;
-          break;
-        }
-      }
-    }
-  }
+  Balance();
   return true;
+}
+
+bool CLgtQuad::Unbalanced(const CQuadCell& cell) const {
+  const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
+  for (size_t k = 0; k < kSides; ++k) {
+    const CVector3D& a = place[static_cast<size_t>(cell.corner[k])];
+    const CVector3D& b = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])];
+    const int32_t m = Find(plane, Mid(a, b));
+    if (m < 0) continue;
+    const CVector3D& p = place[static_cast<size_t>(m)];
+    if (Find(plane, Mid(a, p)) >= 0 || Find(plane, Mid(p, b)) >= 0) return true;
+  }
+  return false;
+}
+
+void CLgtQuad::Watch(int32_t index) {
+  if (m_watched.size() < cells.size()) m_watched.resize(cells.size(), 0);
+  const CQuadCell& cell = cells[static_cast<size_t>(index)];
+  const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
+  uint8_t& watched = m_watched[static_cast<size_t>(index)];
+  const bool mids = (watched & kMidsWatched) == 0;
+  watched |= kMidsWatched;
+  for (size_t k = 0; k < kSides; ++k) {
+    const CVector3D& a = place[static_cast<size_t>(cell.corner[k])];
+    const CVector3D& b = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])];
+    const Key mid = KeyAt(plane, Mid(a, b));
+    if (mids) m_watch.emplace(HashOf(mid), index);
+    const auto bit = static_cast<uint8_t>(1u << k);
+    if ((watched & bit) != 0) continue;
+    const int32_t m = Lookup(mid);
+    if (m < 0) continue;
+    const CVector3D& p = place[static_cast<size_t>(m)];
+    m_watch.emplace(HashOf(KeyAt(plane, Mid(a, p))), index);
+    m_watch.emplace(HashOf(KeyAt(plane, Mid(p, b))), index);
+    watched |= bit;
+  }
+}
+
+void CLgtQuad::Balance() {
+  // Leaves to look at in this pass (beyond the last one split) and in the next.
+  std::set<int32_t> now;
+  std::set<int32_t> next;
+  if (!m_watching) {
+    // The first balancing of the tree looks at every leaf and watches it from then on.
+    m_watch.clear();
+    m_watched.assign(cells.size(), 0);
+    m_watching = true;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i].child >= 0) continue;
+      Watch(static_cast<int32_t>(i));
+      now.insert(static_cast<int32_t>(i));
+    }
+  } else {
+    now.insert(m_told.begin(), m_told.end());
+  }
+  m_told.clear();
+  for (;;) {
+    bool changed = false;
+    while (!now.empty()) {
+      const int32_t i = *now.begin();
+      now.erase(now.begin());
+      const CQuadCell& cell = cells[static_cast<size_t>(i)];
+      if (cell.child >= 0 || cell.depth >= kMaxDepth) continue;
+      if (!Unbalanced(cell)) {
+        Watch(i);
+        continue;
+      }
+      Split(i);
+      changed = true;
+      // A pass goes on to the cells after this one; the others wait for the next.
+      for (const int32_t told : m_told) (told > i ? now : next).insert(told);
+      m_told.clear();
+    }
+    if (!changed) break;
+    now.swap(next);
+    next.clear();
+  }
 }
 
 void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const {

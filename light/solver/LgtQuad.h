@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
@@ -139,6 +140,17 @@ class CLgtQuad {
                  const std::vector<int32_t>& parents);
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
+  // Whether a leaf has a side whose midpoint and one of whose quarter points
+  // are vertices: it borders a leaf two levels finer.
+  bool Unbalanced(const CQuadCell& cell) const;
+  // Balances the leaves after the splits of a round: only the leaves told of
+  // a new vertex at a place they watch are looked at, in the order a look at
+  // every cell, again and again until none splits, would take them.
+  void Balance();
+  // Registers the places on a leaf's sides at which a new vertex may
+  // unbalance it: its sides' midpoints, and the quarter points of the sides
+  // whose midpoint is a vertex.
+  void Watch(int32_t cell);
   // local: each vertex's number in the patch's output, -1 before it has one.
   void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const;
 
@@ -156,6 +168,12 @@ class CLgtQuad {
 
   CQuadIndex m_index;
   Before m_before;
+  // The leaves watching each place, by its hash (a shared hash tells a leaf
+  // needlessly, which is harmless); kept from the first balancing on.
+  std::unordered_multimap<uint64_t, int32_t> m_watch;
+  std::vector<uint8_t> m_watched;  // per cell: bit k, the quarter points of side k are watched
+  bool m_watching = false;
+  std::vector<int32_t> m_told;                      // leaves told of a new vertex since they were last looked at
   size_t m_checked = 0;                             // cells before this one were looked at for splitting in this shot
   std::vector<std::array<CVector3D, 4>> m_corners;  // patch corners in perimeter order
   std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order
