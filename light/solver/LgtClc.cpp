@@ -27,7 +27,6 @@ constexpr float kNoEnergy = 100.0f;
 constexpr float kDirectUnshot = -1.0f;
 constexpr float kNothingShot = -100.0f;
 constexpr double kMinReference = 1e-10;
-constexpr float kUnshotArea = 0.001f;
 constexpr int32_t kSecondsPerMinute = 60;
 constexpr int32_t kSecondsPerHour = 3600;
 constexpr float kOneDecimal = 10.0f;
@@ -175,6 +174,7 @@ void CLgtClc::BuildSunList(uint8_t flag) {
       continue;
     }
     CMeshClc& mc = records[static_cast<size_t>(m)];
+    MarkStale(m);
     if (flag == 0) {
       mc.pats.clear();
       mc.pgns.clear();
@@ -253,25 +253,15 @@ float CLgtClc::RemainingEnergy(int32_t& unshotSources) {
       if (entry.shot == 0) ++unshotSources;
     }
   }
+  // Each mesh's sums in its own order, then the meshes in the list's order.
   double reflected = 0.0;
   double reference = 0.0;
   for (const int32_t m : active) {
-    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
-    const CMeshClc& mc = records[static_cast<size_t>(m)];
-    for (const double r : mc.refEnergy) reference += r;
-    const auto visit = [&](const CLgtElement& element, const CElmClc& rec) {
-      const CMaterial* material = MaterialOf(element);
-      if (IsSelfLuminous(material) && !SkipSky(material)) {
-        ++sources;
-        if ((rec.unshot[0] + rec.unshot[1] + rec.unshot[2]) * rec.area > kUnshotArea) ++unshotSources;
-        return;
-      }
-      if (material != nullptr && material->m_emission > 0.0f) return;
-      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0) return;
-      reflected += (std::abs(rec.unshot[0]) + std::abs(rec.unshot[1]) + std::abs(rec.unshot[2])) * rec.area;
-    };
-    for (size_t i = 0; i < mc.pats.size(); ++i) visit(mesh->patches[i], mc.pats[i]);
-    for (size_t i = 0; i < mc.pgns.size(); ++i) visit(mesh->pgns[i], mc.pgns[i]);
+    const MeshSums& sums = SumsOf(m);
+    sources += sums.sources;
+    unshotSources += sums.unshotSources;
+    reflected += sums.reflected;
+    for (const double r : records[static_cast<size_t>(m)].refEnergy) reference += r;
   }
   if (sources == unshotSources) return kNothingShot;
   if (unshotSources > 0) return kDirectUnshot;
@@ -280,20 +270,22 @@ float CLgtClc::RemainingEnergy(int32_t& unshotSources) {
 }
 
 void CLgtClc::RefreshReference() {
-  for (const int32_t m : active) {
-    const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
-    CMeshClc& mc = records[static_cast<size_t>(m)];
-    mc.refEnergy = {};
-    const auto visit = [&](const CLgtElement& element, const CElmClc& rec) {
-      const CMaterial* material = MaterialOf(element);
-      if (material != nullptr && material->m_emission > 0.0f) return;
-      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0) return;
-      if (rec.unshot[0] == 0.0f && rec.unshot[1] == 0.0f && rec.unshot[2] == 0.0f) return;
-      for (size_t c = 0; c < 3; ++c) mc.refEnergy[c] += static_cast<double>(rec.area) * rec.unshot[c];
-    };
-    for (size_t i = 0; i < mc.pats.size(); ++i) visit(mesh->patches[i], mc.pats[i]);
-    for (size_t i = 0; i < mc.pgns.size(); ++i) visit(mesh->pgns[i], mc.pgns[i]);
-  }
+  for (const int32_t m : active) records[static_cast<size_t>(m)].refEnergy = SumsOf(m).reference;
+}
+
+void CLgtClc::InvalidateSums() {
+  for (MeshSums& sums : m_sums) sums.fresh = 0;
+}
+
+void CLgtClc::MarkStale(int32_t m) {
+  if (static_cast<size_t>(m) < m_sums.size()) m_sums[static_cast<size_t>(m)].fresh = 0;
+}
+
+const CLgtClc::MeshSums& CLgtClc::SumsOf(int32_t m) {
+  if (m_sums.size() != records.size()) m_sums.assign(records.size(), MeshSums());
+  // Outside a calculation the records may have changed in any way since.
+  if (calculating == 0 || m_sums[static_cast<size_t>(m)].fresh == 0) SumMesh(m);
+  return m_sums[static_cast<size_t>(m)];
 }
 
 void CLgtClc::Solve(uint8_t restart, int32_t initArg) {

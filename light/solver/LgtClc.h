@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
@@ -142,6 +143,10 @@ class CLgtClc {
   // luminous surfaces are unshot, -100 before any source has shot.
   float RemainingEnergy(int32_t& unshotSources);
   void RefreshReference();
+  // The per-mesh sums behind the choice of the shooter and the remaining
+  // energy are summed again from the records before their next use: for a
+  // change of light, material or records made outside a shot.
+  void InvalidateSums();
   void Solve(uint8_t restart, int32_t initArg);
   // The interface's Calc: b < 0 clears the results, 1 runs one step, else the stored rule.
   int32_t Calc(int32_t a, int32_t b);
@@ -293,6 +298,35 @@ class CLgtClc {
     size_t pointEnd = 0;
     std::vector<Sums> sums;
   };
+  // An element of a mesh by its place in the mesh's order: patches, then polygon records.
+  struct Best {
+    float priority = 0.0f;
+    int32_t at = -1;
+  };
+  // What the choice of the shooter and the remaining energy need of one
+  // mesh, summed over its records in their order when its results merge.
+  struct MeshSums {
+    uint8_t fresh = 0;
+    int32_t sources = 0;                // luminous elements
+    int32_t unshotSources = 0;          // of them, those with light still to shoot
+    double reflected = 0.0;             // |unshot| x area of its ordinary elements
+    std::array<double, 3> reference{};  // unshot x area of the same, channel by channel
+    Best luminous;                      // luminous element of most priority, the first of equals
+    Best ordinary;                      // ordinary element of most priority, the first of equals
+    int32_t firstLuminous = -1;         // the first luminous element that may shoot
+    // Elements that may shoot whose light to shoot is no longer valid: the
+    // choice clears it (position, luminous).
+    std::vector<std::pair<int32_t, uint8_t>> invalid;
+  };
+  // Sums the mesh's records into its MeshSums.
+  void SumMesh(int32_t mesh);
+  // The mesh's sums, summed again when stale or outside a calculation.
+  const MeshSums& SumsOf(int32_t mesh);
+  void MarkStale(int32_t mesh);
+  // Clears the invalid light to shoot that a look at every element in order
+  // would have met: all of it without a luminous element, else what lies
+  // before the first luminous one and the luminous elements' own.
+  void ClearInvalid(int32_t firstMesh, int32_t firstAt);
   // Sets the element's sample grids for `levels` levels over its half sizes;
   // inside, when given, keeps level 2 and finer samples within the corners.
   static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
@@ -337,6 +371,7 @@ class CLgtClc {
 
   CRayScene m_rays;
   bool m_raysBuilt = false;
+  std::vector<MeshSums> m_sums;  // parallel to records
   // The worker threads of the calculation running, or of a single shot.
   std::unique_ptr<CWorkPool> m_pool;
   CQuadSplitRule m_splitRule;  // of the shot being received

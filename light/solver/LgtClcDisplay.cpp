@@ -349,6 +349,7 @@ void CLgtClc::AdjustDisplay() {
 }
 
 void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
+  InvalidateSums();
   for (const int32_t m : active) {
     CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     CMeshClc& mc = records[static_cast<size_t>(m)];
@@ -394,6 +395,8 @@ void CLgtClc::ApplyGroup(int32_t id, const float d[3], const CMaterial* skip) {
 }
 
 void CLgtClc::Update(CEmtEnt& entry) {
+  // A lamp's or material's light may have changed, whatever the dimming.
+  InvalidateSums();
   if (dimming == 0) return;
   const CColor power = entry.GetPower();
   const float d[3] = {power.r - entry.power.r, power.g - entry.power.g, power.b - entry.power.b};
@@ -445,6 +448,7 @@ void CLgtClc::UpdateMtl(const CTexture* texture) {
 }
 
 void CLgtClc::SetMeshColour(CLgtMsh* mesh) {
+  InvalidateSums();
   CMeshClc* mc = RecordsOf(mesh);
   if (mc == nullptr) return;
   // Each element reflects by its own material and texture, or the mesh's.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
@@ -158,9 +159,12 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   // unit, so each point sums its light in the same order whoever receives it.
   std::vector<Unit> units;
   std::vector<int32_t> quads;  // meshes that receive at their quadtree's vertices
+  // The receiving meshes, each with its first unit (the last mesh's run ends at the quadtrees' units).
+  std::vector<std::pair<int32_t, size_t>> receiving;
   for (const int32_t m : active) {
     const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     if (mesh->dspState == kDisplayHidden) continue;
+    receiving.emplace_back(m, units.size());
     const bool refined = !records[static_cast<size_t>(m)].quad.Empty();
     if (refined) quads.push_back(m);
     // A mesh with a quadtree receives at its vertices: its other patches are luminous.
@@ -232,6 +236,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       received[k] = count;
     }
   };
+  const size_t firstQuadUnit = units.size();
   newVertices(units);
   total = units.size();
   receive(units);
@@ -259,21 +264,32 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
         FinishQuadShot(quads[k], 1);
       },
       pump, callerSteps);
-  // The units' sums reach their records in unit order, whoever summed them.
-  for (const Unit& unit : units) {
-    if (unit.isPgn == kQuadUnit) continue;
-    CMeshClc& mc = records[static_cast<size_t>(unit.mesh)];
-    std::vector<CElmClc>& recs = unit.isPgn != 0 ? mc.pgns : mc.pats;
-    for (size_t k = 0; k < unit.sums.size(); ++k) {
-      CElmClc& rec = recs[static_cast<size_t>(unit.begin) + k];
-      const Sums& sums = unit.sums[k];
-      rec.sides |= sums.sides;
-      for (size_t c = 0; c < 3; ++c) {
-        rec.unshot[c] += sums.unshot[c];
-        rec.received[c] += sums.received[c];
-      }
-    }
-  }
+  // The units' sums reach their records in unit order, each mesh's on one
+  // thread; then the mesh's sums for the choice of the next shooter and the
+  // remaining energy are summed from its records.
+  if (m_sums.size() != records.size()) m_sums.assign(records.size(), MeshSums());
+  pool.Run(
+      receiving.size(),
+      [&](size_t k) {
+        const int32_t m = receiving[k].first;
+        const size_t end = k + 1 < receiving.size() ? receiving[k + 1].second : firstQuadUnit;
+        CMeshClc& mc = records[static_cast<size_t>(m)];
+        for (size_t u = receiving[k].second; u < end; ++u) {
+          const Unit& unit = units[u];
+          std::vector<CElmClc>& recs = unit.isPgn != 0 ? mc.pgns : mc.pats;
+          for (size_t e = 0; e < unit.sums.size(); ++e) {
+            CElmClc& rec = recs[static_cast<size_t>(unit.begin) + e];
+            const Sums& sums = unit.sums[e];
+            rec.sides |= sums.sides;
+            for (size_t c = 0; c < 3; ++c) {
+              rec.unshot[c] += sums.unshot[c];
+              rec.received[c] += sums.received[c];
+            }
+          }
+        }
+        SumMesh(m);
+      },
+      pump);
   if (state != nullptr && state->stopRequest == 1) stopAfter = true;
   return stop.load() != kStopNow && !stopAfter;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -11,6 +12,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/solver/EmtTbl.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtClcShot.h"
 #include "light/solver/Reflectance.h"
@@ -20,8 +22,9 @@ namespace {
 constexpr float kSunPriority = 1e10f;
 constexpr float kMaxUnshot = 1e10f;
 constexpr float kMinUnshot = 1e-10f;
-constexpr float kLuminousBest = -0.001f;
 constexpr float kPriorityScale = 1e-6f;
+// A luminous element with less light to shoot than this (unshot x area) has shot.
+constexpr float kUnshotArea = 0.001f;
 constexpr float kBatchShare = 0.8f;
 constexpr double kSameNormal = 0.001;
 constexpr double kSamePlane = 0.001;
@@ -115,6 +118,7 @@ void CLgtClc::LayGrid(CSrcElm& e, int32_t levels, bool inside) {
 }
 
 void CLgtClc::ReleaseRecords() {
+  InvalidateSums();
   for (CMeshClc& mc : records) {
     mc.pats.clear();
     mc.pgns.clear();
@@ -130,6 +134,7 @@ void CLgtClc::ReleaseRecords() {
 }
 
 void CLgtClc::InitRadiosity(bool reset) {
+  InvalidateSums();
   totalArea = 0.0f;
   std::array<double, 3> reflectSum{};
   for (size_t m = 0; m < objects.size(); ++m) {
@@ -186,15 +191,71 @@ void CLgtClc::InitRadiosity(bool reset) {
   }
 }
 
+void CLgtClc::SumMesh(int32_t m) {
+  const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
+  const CMeshClc& mc = records[static_cast<size_t>(m)];
+  MeshSums& sums = m_sums[static_cast<size_t>(m)];
+  sums = MeshSums();
+  sums.fresh = 1;
+  const auto visit = [&](const CLgtElement& element, const CElmClc& rec, int32_t at) {
+    const std::array<float, 3>& u = rec.unshot;
+    const CMaterial* material = MaterialOf(element);
+    const bool emitting = material != nullptr && material->m_emission > 0.0f;
+    const bool plain = (element.attr.flags & (kAttrBackSide | kAttrNoShadow)) == 0;
+    // The remaining energy: luminous sources, and the light ordinary elements still reflect.
+    if (IsSelfLuminous(material) && !SkipSky(material)) {
+      ++sums.sources;
+      if ((u[0] + u[1] + u[2]) * rec.area > kUnshotArea) ++sums.unshotSources;
+    } else if (!emitting && plain) {
+      sums.reflected += (std::abs(u[0]) + std::abs(u[1]) + std::abs(u[2])) * rec.area;
+      if (u[0] != 0.0f || u[1] != 0.0f || u[2] != 0.0f) {
+        for (size_t c = 0; c < 3; ++c) sums.reference[c] += static_cast<double>(rec.area) * u[c];
+      }
+    }
+    // The choice of the shooter.
+    if (SkipSky(material)) return;
+    if (emitting && material->m_emissionOn == 0) return;
+    if (!emitting && !plain) return;
+    std::array<float, 3> valid = u;
+    if (!ValidUnshot(valid)) {
+      // The choice clears it: it matters only when some bit of it is set.
+      if (std::memcmp(valid.data(), u.data(), sizeof valid) != 0)
+        sums.invalid.emplace_back(at, static_cast<uint8_t>(emitting ? 1 : 0));
+      return;
+    }
+    const float priority = (std::abs(u[0]) + std::abs(u[1]) + std::abs(u[2])) * rec.area * kPriorityScale;
+    Best& best = emitting ? sums.luminous : sums.ordinary;
+    if (emitting && sums.firstLuminous < 0) sums.firstLuminous = at;
+    if (best.at < 0 || priority > best.priority) best = {priority, at};
+  };
+  const auto patches = static_cast<int32_t>(mc.pats.size());
+  for (int32_t i = 0; i < patches; ++i)
+    visit(mesh->patches[static_cast<size_t>(i)], mc.pats[static_cast<size_t>(i)], i);
+  for (size_t i = 0; i < mc.pgns.size(); ++i) visit(mesh->pgns[i], mc.pgns[i], patches + static_cast<int32_t>(i));
+}
+
+void CLgtClc::ClearInvalid(int32_t firstMesh, int32_t firstAt) {
+  bool beyond = false;  // past the first luminous element
+  for (const int32_t m : active) {
+    if (stopMode == kStopSelected && objects[static_cast<size_t>(m)] != selectedObject) continue;
+    CMeshClc& mc = records[static_cast<size_t>(m)];
+    const std::vector<std::pair<int32_t, uint8_t>> invalid = SumsOf(m).invalid;
+    for (const auto& [at, luminous] : invalid) {
+      if (luminous == 0 && (beyond || (m == firstMesh && at > firstAt))) continue;
+      const auto i = static_cast<size_t>(at);
+      CElmClc& rec = i < mc.pats.size() ? mc.pats[i] : mc.pgns[i - mc.pats.size()];
+      rec.unshot = {};
+      MarkStale(m);
+    }
+    beyond = beyond || m == firstMesh;
+  }
+}
+
 bool CLgtClc::ChooseShooter() {
   sunPass = 0;
   float best = 0.0f;
   bool lampLit = false;
-  bool luminousFound = false;
   int32_t bestLamp = -1;
-  int32_t bestMesh = -1;
-  int32_t bestElement = -1;
-  bool bestIsPgn = false;
   if (stopMode != kStopSelected) {
     for (size_t i = 0; i < lamps.size(); ++i) {
       const CLampEntry& entry = lamps[i];
@@ -210,34 +271,36 @@ bool CLgtClc::ChooseShooter() {
       }
     }
   }
+  // Surfaces, from each mesh's sums: a luminous element displaces any lamp
+  // and ordinary surface, and among them the first of the most priority
+  // shoots; an ordinary surface must beat the best lamp.
+  int32_t luminousMesh = -1;
+  Best luminous;
+  int32_t firstMesh = -1;
+  int32_t firstAt = -1;
+  int32_t ordinaryMesh = -1;
+  Best ordinary;
   for (const int32_t m : active) {
-    CLgtMsh* mesh = objects[static_cast<size_t>(m)];
-    if (stopMode == kStopSelected && mesh != selectedObject) continue;
-    CMeshClc& mc = records[static_cast<size_t>(m)];
-    const auto consider = [&](const CLgtElement& element, CElmClc& rec, int32_t index, bool isPgn) {
-      const CMaterial* material = MaterialOf(element);
-      if (SkipSky(material)) return;
-      const bool emitting = material != nullptr && material->m_emission > 0.0f;
-      if (emitting && material->m_emissionOn == 0) return;
-      if (luminousFound && !emitting) return;
-      if ((element.attr.flags & (kAttrBackSide | kAttrNoShadow)) != 0 && !emitting) return;
-      if (!ValidUnshot(rec.unshot)) return;
-      if (emitting && !luminousFound) {
-        luminousFound = true;
-        best = kLuminousBest;
-      }
-      const float priority = (std::abs(rec.unshot[0]) + std::abs(rec.unshot[1]) + std::abs(rec.unshot[2])) * rec.area *
-                             kPriorityScale;
-      if (priority > best) {
-        best = priority;
-        bestMesh = m;
-        bestElement = index;
-        bestIsPgn = isPgn;
-      }
-    };
-    for (size_t i = 0; i < mc.pats.size(); ++i) consider(mesh->patches[i], mc.pats[i], static_cast<int32_t>(i), false);
-    for (size_t i = 0; i < mc.pgns.size(); ++i) consider(mesh->pgns[i], mc.pgns[i], static_cast<int32_t>(i), true);
+    if (stopMode == kStopSelected && objects[static_cast<size_t>(m)] != selectedObject) continue;
+    const MeshSums& sums = SumsOf(m);
+    if (sums.luminous.at >= 0 && (luminousMesh < 0 || sums.luminous.priority > luminous.priority)) {
+      luminousMesh = m;
+      luminous = sums.luminous;
+    }
+    if (firstMesh < 0 && sums.firstLuminous >= 0) {
+      firstMesh = m;
+      firstAt = sums.firstLuminous;
+    }
+    if (sums.ordinary.at >= 0 && sums.ordinary.priority > best) {
+      best = sums.ordinary.priority;
+      ordinaryMesh = m;
+      ordinary = sums.ordinary;
+    }
   }
+  ClearInvalid(firstMesh, firstAt);
+  const bool luminousFound = luminousMesh >= 0;
+  const int32_t bestMesh = luminousFound ? luminousMesh : ordinaryMesh;
+  const int32_t bestAt = luminousFound ? luminous.at : ordinary.at;
   if (!lampLit && bestMesh < 0) return false;
   shooterArea = 0.0f;
   shooterLamp = -1;
@@ -248,7 +311,8 @@ bool CLgtClc::ChooseShooter() {
     shooterKind = kShootSurface;
     refineThreshold = 0.2f;
     refineFactor = 2.0f;
-    result = bestIsPgn ? ShootPgn(bestMesh, bestElement) : ShootPatch(bestMesh, bestElement);
+    const auto patches = static_cast<int32_t>(records[static_cast<size_t>(bestMesh)].pats.size());
+    result = bestAt >= patches ? ShootPgn(bestMesh, bestAt - patches) : ShootPatch(bestMesh, bestAt);
   } else {
     return false;
   }
@@ -329,6 +393,8 @@ bool CLgtClc::ShootPatch(int32_t m, int32_t index) {
   CMeshClc& mc = records[static_cast<size_t>(m)];
   CElmClc& rec = mc.pats[static_cast<size_t>(index)];
   const CMaterial* material = MaterialOf(mesh->patches[static_cast<size_t>(index)]);
+  // The batch takes its light to shoot: the mesh's sums are summed again.
+  MarkStale(m);
   if (rec.area <= kNoArea) {
     rec.unshot = {};
     for (CRecvPoint& p : rec.points) p.reflected = {};
@@ -404,6 +470,7 @@ bool CLgtClc::ShootPgn(int32_t m, int32_t index) {
   const CLgtMsh* mesh = objects[static_cast<size_t>(m)];
   const CLgtPgn& record = mesh->pgns[static_cast<size_t>(index)];
   CElmClc& rec = records[static_cast<size_t>(m)].pgns[static_cast<size_t>(index)];
+  MarkStale(m);
   if (rec.area <= kNoArea) {
     rec.unshot = {};
     for (CRecvPoint& p : rec.points) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -158,6 +159,45 @@ TEST(SolverDriverTest, TheReferenceRoomIsLitBitForBitAlikeOnOneThreadAndOnEveryC
   const std::vector<float> all = run(0);
   ASSERT_EQ(all.size(), one.size());
   EXPECT_TRUE(std::memcmp(all.data(), one.data(), one.size() * sizeof(float)) == 0);
+}
+
+// Between shots the remaining energy comes from sums each mesh keeps as
+// results merge; summed again from every element it is the same, bit for
+// bit, through the lamps, the sun, the sky and the first reflections.
+TEST(SolverDriverTest, TheRemainingEnergyKeptAsResultsMergeIsThatOfALookAtEveryElement) {
+  constexpr int32_t kShooters = 10;
+  reference_room::Room room(0);
+  room.clc.stopMode = CLgtClc::kStopCount;
+  room.clc.iterationLimit = kShooters;
+  room.clc.showProgress = 0;
+  // Pumps only between shots, where the driver asks for the remaining energy.
+  room.clc.pumpInterval = std::chrono::hours(1);
+  struct Seen {
+    float kept;
+    float full;
+    int32_t keptUnshot;
+    int32_t fullUnshot;
+  };
+  std::vector<Seen> seen;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (room.clc.calculating == 0) return;
+    Seen s{};
+    s.kept = room.clc.RemainingEnergy(s.keptUnshot);
+    room.clc.InvalidateSums();
+    s.full = room.clc.RemainingEnergy(s.fullUnshot);
+    seen.push_back(s);
+  });
+  room.clc.Solve(0, 0);
+  orv::SetPumpHook(previous);
+  ASSERT_GE(seen.size(), static_cast<size_t>(kShooters));
+  bool reflected = false;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&seen[i].kept, &seen[i].full, sizeof(float)), 0)
+        << i << ": " << seen[i].kept << " " << seen[i].full;
+    EXPECT_EQ(seen[i].keptUnshot, seen[i].fullUnshot) << i;
+    reflected = reflected || seen[i].full >= 0.0f;
+  }
+  EXPECT_TRUE(reflected) << "the run reaches the reflected light";
 }
 
 TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {
