@@ -386,6 +386,9 @@ void CLgtClc::Solve(uint8_t restart, int32_t initArg) {
     state->progress = 0.0f;
   }
   m_pool.reset();
+  // The occluders were those of this run: the scene may change before the next.
+  m_rays.Clear();
+  m_raysBuilt = false;
   calculating = 0;
 }
 

@@ -152,7 +152,9 @@ bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& 
 }
 
 bool CLgtClc::ReceivePass(const Shot& shot) {
-  if (!m_raysBuilt) BuildRayScene();
+  // A shot outside a run (a test's single shooter) builds the occluders of the scene as it is now, for itself.
+  const bool ownRays = !m_raysBuilt;
+  if (ownRays) BuildRayScene();
   // Units of work: a few patches or a run of one polygon record's vertices of
   // a receiving mesh, and runs of the vertices of every quadtree. Every unit
   // takes the source elements in order and each point is written by one
@@ -290,6 +292,10 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
         SumMesh(m);
       },
       pump);
+  if (ownRays) {
+    m_rays.Clear();
+    m_raysBuilt = false;
+  }
   if (state != nullptr && state->stopRequest == 1) stopAfter = true;
   return stop.load() != kStopNow && !stopAfter;
 }

@@ -200,6 +200,26 @@ TEST(SolverDriverTest, TheRemainingEnergyKeptAsResultsMergeIsThatOfALookAtEveryE
   EXPECT_TRUE(reflected) << "the run reaches the reflected light";
 }
 
+// The occluders of a run are those of its scene: a shot after the run, with
+// a panel taken away meanwhile, is not shaded by the panel.
+TEST(SolverDriverTest, AShotAfterARunSeesTheSceneAsItIsNow) {
+  ShadowScene s(nullptr);
+  CLgtMsh* panel = s.Add(Grid({-500, -500, 1000}, {0, 1000, 0}, {1000, 0, 0}, 1, 1, s.Material(Grey(0.0f))));
+  // A second lamp in the same place shoots after the first.
+  s.AddLamp(PointLamp(1000.0f), {0, 0, kLampHeight});
+  s.Start();
+  s.clc.stopMode = CLgtClc::kStopCount;
+  s.clc.iterationLimit = 1;
+  s.clc.Solve(0, 0);
+  ASSERT_EQ(s.clc.lamps[0].shot, 1);
+  EXPECT_EQ(s.FloorPoint(0, 0).light[0], 0.0f) << "in the panel's shadow";
+  panel->dspState = kDisplayHidden;
+  s.clc.BuildActiveList(0);
+  ASSERT_TRUE(s.clc.ChooseShooter());
+  ASSERT_EQ(s.clc.lamps[1].shot, 1);
+  EXPECT_GT(s.FloorPoint(0, 0).light[0], 0.0f);
+}
+
 TEST(SolverDriverTest, TheStatusLineIsWrittenByteForByte) {
   Scene s;
   s.clc.SetStatus(1, 12.345f, 7, 3725);
