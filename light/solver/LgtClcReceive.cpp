@@ -268,7 +268,8 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
       pump, callerSteps);
   // The units' sums reach their records in unit order, each mesh's on one
   // thread; then the mesh's sums for the choice of the next shooter and the
-  // remaining energy are summed from its records.
+  // remaining energy are summed from its records. A short step: no messages
+  // are pumped meanwhile, so nothing the host does touches the records.
   if (m_sums.size() != records.size()) m_sums.assign(records.size(), MeshSums());
   pool.Run(
       receiving.size(),
@@ -291,7 +292,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
         }
         SumMesh(m);
       },
-      pump);
+      none);
   if (ownRays) {
     m_rays.Clear();
     m_raysBuilt = false;
