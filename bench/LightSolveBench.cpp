@@ -141,6 +141,30 @@ BENCHMARK(BM_TimeToTenPercent)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
+// What the driver sums between two shots of a run to choose the next
+// shooter and tell the remaining energy: the reference sums and the
+// remaining energy of the room at a quality after its first shooters.
+void BM_SumsBetweenShots(benchmark::State& state) {
+  constexpr int32_t kFirstShooters = 12;
+  const auto quality = static_cast<int32_t>(state.range(0));
+  Room room(quality);
+  room.clc.stopMode = CLgtClc::kStopCount;
+  room.clc.iterationLimit = kFirstShooters;
+  room.clc.showProgress = 0;
+  room.clc.Solve(0, 0);
+  // As inside the run.
+  room.clc.calculating = 1;
+  int32_t unshot = 0;
+  benchmark::DoNotOptimize(room.clc.RemainingEnergy(unshot));
+  for (auto _ : state) {
+    room.clc.RefreshReference();
+    benchmark::DoNotOptimize(room.clc.RemainingEnergy(unshot));
+  }
+  room.clc.calculating = 0;
+  state.counters["points"] = static_cast<double>(room.Points());
+}
+BENCHMARK(BM_SumsBetweenShots)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // Recolouring a million output vertices after a display change.
 void BM_RecolourMillionVertices(benchmark::State& state) {
   CLightState lightState;
