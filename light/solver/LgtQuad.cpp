@@ -177,6 +177,11 @@ int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& of
   const Key key = KeyAt(patchKey[static_cast<size_t>(patch)], at);
   const int32_t found = Lookup(key);
   if (found >= 0) return found;
+  return AddVertex(key, patch, at, offset, u, v, parents);
+}
+
+int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, const CVector3D& offset, double u,
+                            double v, const std::vector<int32_t>& parents) {
   const auto index = static_cast<int32_t>(place.size());
   m_index.Add(HashOf(key), index);
   // The leaves watching this place may no longer be balanced.
@@ -369,11 +374,17 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
         if (k == cols) offset = offset + m_edgeOffset[i][1];
         if (j == rows) offset = offset + m_edgeOffset[i][2];
         if (k == 0) offset = offset + m_edgeOffset[i][3];
-        grid[static_cast<size_t>(j * (cols + 1) + k)] = Vertex(patch, at, offset, u, v, {});
+        // A point inside the patch is no other patch's: only its border's
+        // points are looked for among those made before.
+        const bool border = j == 0 || j == rows || k == 0 || k == cols;
+        grid[static_cast<size_t>(j * (cols + 1) + k)] =
+            border ? Vertex(patch, at, offset, u, v, {})
+                   : AddVertex(KeyAt(patchKey[i], at), patch, at, offset, u, v, {});
       }
     }
     m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
                          grid[static_cast<size_t>(rows * (cols + 1))]};
+    baseCells[i].reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
     for (int32_t j = 0; j < rows; ++j) {
       for (int32_t k = 0; k < cols; ++k) {
         CQuadCell cell;
@@ -389,7 +400,37 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       }
     }
   }
-  BuildOutput();
+  BuildBaseOutput();
+}
+
+void CLgtQuad::BuildBaseOutput() {
+  std::vector<int32_t> local(place.size(), -1);
+  for (size_t i = 0; i < baseCells.size(); ++i) {
+    CQuadOutput& out = output[i];
+    out = CQuadOutput();
+    if (baseCells[i].empty()) continue;
+    const int32_t cols = baseGrid[i][0];
+    const int32_t rows = baseGrid[i][1];
+    const int32_t plane = patchKey[i];
+    out.vertices.reserve(static_cast<size_t>(cols + 1) * static_cast<size_t>(rows + 1));
+    out.faceSizes.reserve(baseCells[i].size());
+    out.indices.reserve(baseCells[i].size() * kSides);
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t k = 0; k < cols; ++k) {
+        const CQuadCell& cell = cells[static_cast<size_t>(baseCells[i][static_cast<size_t>(j * cols + k)])];
+        // Only a side on the patch's border can have a finer neighbour: a
+        // side between two base cells of the patch has no point at its middle.
+        const std::array<bool, kSides> border{j == 0, k == cols - 1, j == rows - 1, k == 0};
+        std::array<int32_t, kSides> m{};
+        for (size_t s = 0; s < kSides; ++s)
+          m[s] = border[s] ? Find(plane, Mid(place[static_cast<size_t>(cell.corner[s])],
+                                             place[static_cast<size_t>(cell.corner[(s + 1) % kSides])]))
+                           : -1;
+        EmitFaces(cell.corner, m, out, local);
+      }
+    }
+    for (const int32_t v : out.vertices) local[static_cast<size_t>(v)] = -1;
+  }
 }
 
 void CLgtQuad::Before::Append(const CRecvPoint& point) {
@@ -425,6 +466,11 @@ std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
 void CLgtQuad::Leaves(int32_t patch, std::vector<int32_t>& leaves) const {
   leaves.clear();
   for (const int32_t base : baseCells[static_cast<size_t>(patch)]) {
+    // A base cell never split is its own leaf: no walk.
+    if (cells[static_cast<size_t>(base)].child < 0) {
+      leaves.push_back(base);
+      continue;
+    }
     // Depth first, children in order: a cell's four children follow one another.
     for (std::vector<int32_t> stack{base}; !stack.empty();) {
       const int32_t index = stack.back();
@@ -635,6 +681,15 @@ void CLgtQuad::Balance() {
 
 void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const {
   const int32_t plane = patchKey[static_cast<size_t>(cell.patch)];
+  std::array<int32_t, kSides> m{};
+  for (size_t k = 0; k < kSides; ++k)
+    m[k] = Find(plane, Mid(place[static_cast<size_t>(cell.corner[k])],
+                           place[static_cast<size_t>(cell.corner[(k + 1) % kSides])]));
+  EmitFaces(cell.corner, m, out, local);
+}
+
+void CLgtQuad::EmitFaces(const std::array<int32_t, 4>& c, const std::array<int32_t, 4>& m, CQuadOutput& out,
+                         std::vector<int32_t>& local) {
   const auto id = [&](int32_t vertex) {
     int32_t& at = local[static_cast<size_t>(vertex)];
     if (at < 0) {
@@ -643,15 +698,8 @@ void CLgtQuad::EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int
     }
     return at;
   };
-  std::array<int32_t, kSides> c{};
-  std::array<int32_t, kSides> m{};
   int32_t count = 0;
-  for (size_t k = 0; k < kSides; ++k) {
-    c[k] = cell.corner[k];
-    m[k] = Find(plane, Mid(place[static_cast<size_t>(cell.corner[k])],
-                           place[static_cast<size_t>(cell.corner[(k + 1) % kSides])]));
-    count += m[k] >= 0 ? 1 : 0;
-  }
+  for (size_t k = 0; k < kSides; ++k) count += m[k] >= 0 ? 1 : 0;
   const auto face = [&](std::initializer_list<int32_t> corners) {
     out.faceSizes.push_back(static_cast<uint8_t>(corners.size()));
     for (const int32_t v : corners) out.indices.push_back(id(v));

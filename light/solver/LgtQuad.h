@@ -138,6 +138,9 @@ class CLgtQuad {
   // The vertex at the place, created from the parents when missing.
   int32_t Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
                  const std::vector<int32_t>& parents);
+  // A new vertex at a place the index does not hold yet.
+  int32_t AddVertex(const Key& key, int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+                    const std::vector<int32_t>& parents);
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
   // Whether a leaf has a side whose midpoint and one of whose quarter points
@@ -153,6 +156,12 @@ class CLgtQuad {
   void Watch(int32_t cell);
   // local: each vertex's number in the patch's output, -1 before it has one.
   void EmitLeaf(const CQuadCell& cell, CQuadOutput& out, std::vector<int32_t>& local) const;
+  // The faces of a cell with corners c and the vertices m at its sides' middles (-1 where none).
+  static void EmitFaces(const std::array<int32_t, 4>& c, const std::array<int32_t, 4>& m, CQuadOutput& out,
+                        std::vector<int32_t>& local);
+  // The faces of the base grids just built: BuildOutput's, looking for side
+  // middles on the patches' borders only.
+  void BuildBaseOutput();
 
   // The vertices' light as the shot found it, kept flat: light, reflected
   // light and the entries of their groups, vertex v's from groupStart[v] to

@@ -27,7 +27,7 @@ void CQuadIndex::Clear() {
 }
 
 void CQuadIndex::Add(uint64_t hash, int32_t vertex) {
-  Reserve(m_count + 1);
+  if ((m_count + 1) * kSlotsPerVertex > m_slots.size()) Reserve(m_count + 1);
   Place(static_cast<uint32_t>(hash), vertex);
   ++m_count;
 }

@@ -3,6 +3,7 @@
 // where the opening's shadow-free image falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "light/doc/LightDoc.h"
 #include "light/doc/LightSetup.h"
 #include "light/scene/LgtPanel.h"
+#include "light/scene/SceneCopy.h"
+#include "light/solver/EmtTbl.h"
 #include "light/solver/LgtClc.h"
 #include "platform/os/Time.h"
 
@@ -183,6 +186,41 @@ TEST_F(SunPatchTest, TheSunLightsTheFloorOnlyWhereItShinesThroughTheOpening) {
   }
   EXPECT_GT(lit, 4);
   EXPECT_GT(dark, 4);
+}
+
+TEST_F(SunPatchTest, DimmingTheSkyDimsTheLightOfItsShotOnTheFloorAndDimmingTheSunLeavesItAlone) {
+  // The room lit by its sky opening alone, the sun kept out: the floor's
+  // patch corners and quadtree vertices hold the sky's light and its group.
+  Doc().state.setup.useDimming = 1;
+  const CLgtPanel* floor = BuildRoom(true);
+  ASSERT_NE(floor, nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  ASSERT_EQ(clc.dimming, 1);
+  clc.sunOn = 0;
+  // One step: the sky's shot alone.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  const auto floorLight = [&] {
+    std::vector<float> light;
+    const CMeshClc* records = clc.RecordsOf(floor->mesh.get());
+    for (const CElmClc& rec : records->pats)
+      for (const CRecvPoint& p : rec.points) light.push_back(p.light[1]);
+    for (const CRecvPoint& p : records->quad.verts.points) light.push_back(p.light[1]);
+    return light;
+  };
+  const std::vector<float> lit = floorLight();
+  ASSERT_GT(*std::max_element(lit.begin(), lit.end()), 0.0f);
+
+  CEmtEnt& sun = clc.groups.GetAt(clc.groups.FindLamp(Doc().sunLamp));
+  sun.SetValue(0.5f);
+  EXPECT_EQ(floorLight(), lit) << "the sun lit nothing of the room";
+  CEmtEnt& sky = clc.groups.GetAt(clc.groups.FindMaterial(nullptr, SkyMaterial(Doc())));
+  sky.SetValue(0.5f);
+  const std::vector<float> dimmed = floorLight();
+  ASSERT_EQ(dimmed.size(), lit.size());
+  for (size_t i = 0; i < lit.size(); ++i) EXPECT_NEAR(dimmed[i], 0.5f * lit[i], 1e-3f * lit[i] + 1e-6f) << i;
+  sky.Switch(0);
+  for (const float light : floorLight()) EXPECT_NEAR(light, 0.0f, 1e-6f);
 }
 
 TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheSunComingInThroughTheSkyOpeningUntilItHasShot) {
