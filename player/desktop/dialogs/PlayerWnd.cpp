@@ -530,6 +530,8 @@ bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
   CKvvScene& scene = m_document->Scene();
   if (index < 0 || index >= static_cast<int>(scene.cameras.size())) return false;
   m_document->InterruptFrame();
+  // A movement loop under way stops at its next step: it moved the camera that goes.
+  m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
   CRC& rc = *Renderer();
   CViewRenderer::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
   if (rc.camera.m_fixedDistance) {

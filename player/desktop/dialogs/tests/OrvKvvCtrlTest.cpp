@@ -378,6 +378,25 @@ TEST(OrvKvvCtrlTest, TransformViewMovesAndTurnsTheCameraByTheGivenOrTheDefaultSt
   EXPECT_FALSE(view.TransformView(4, 1, 1.0));
 }
 
+// A camera chosen while a movement loop runs (a go-to walk, an edge turn)
+// stops the loop at its next step, also when the mode stays walking: the loop
+// moved the camera that goes. (PlayerModeTest shows a stopped loop ending.)
+TEST(OrvKvvCtrlTest, ACameraSwitchStopsAMovementLoopUnderWay) {
+  TempFolder folder;
+  const std::filesystem::path walking = folder.Path() / "walking.kvv";
+  const viewer_fixture::LitFloorFile file(walking, RecordedControl::kWidth, RecordedControl::kHeight, true);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  recorded.Load(QString::fromStdString(walking.string()));
+  ASSERT_TRUE(recorded.control->GetWalk());
+  kvv::CPlayerMode& mode = recorded.View().Document()->kvvMode;
+  mode.loopState = kvv::CPlayerMode::kLoopRunning;
+  recorded.control->SetViewID(3);
+  EXPECT_TRUE(recorded.control->GetWalk());
+  EXPECT_NE(mode.loopState & kvv::CPlayerMode::kLoopStop, 0);
+  mode.loopState = 0;
+}
+
 // Zooming sets the perspective camera's view angle within 1..135 degrees, and
 // the control's setting takes the angle in whole degrees.
 TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
