@@ -13,6 +13,7 @@
 
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
 #include "platform/ui/MessageBox.h"
+#include "player/core/doc/ViewRenderer.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/render/RenderContext.h"
@@ -23,7 +24,6 @@
 #include "player/desktop/dialogs/BitmapFont.h"
 #include "player/desktop/dialogs/PlayerHost.h"
 #include "player/desktop/doc/KvvDoc.h"
-#include "player/desktop/doc/ViewRenderer.h"
 
 namespace kvv {
 
