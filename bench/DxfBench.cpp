@@ -14,7 +14,7 @@
 #include "edit/import/ImportFile.h"
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/dxf/DxfFile.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 
 // Importing a drawing of a wavy terrain of 3DFACE quadrilaterals on one

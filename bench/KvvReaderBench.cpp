@@ -20,7 +20,7 @@
 #include "core/scene/viewerfile/KvvState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 
 // Reading a viewer file of about 50 MB from memory: one million vertices in
 // zlib sub-blocks and 200 textures of noise, against a plain inflate of the

@@ -7,9 +7,9 @@
 
 #include "bench/SoftwareGl.h"
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvScene.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/scene/KvvScene.h"
 
 // A walk through a hall of one million vertices with lighting in their
 // colours and 100 MB of textures, drawn off screen at 1280 x 720: frames of

@@ -5,7 +5,7 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/world/WalkWorld.h"

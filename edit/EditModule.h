@@ -8,8 +8,8 @@
 
 #include "core/scene/element/OrvState.h"
 #include "edit/import/dxf/DxfState.h"
-#include "edit/import/geometry/GomMtl.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/records/GomMtl.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/sga/SgaTokenizer.h"
 
 class CEditCmd;

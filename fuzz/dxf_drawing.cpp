@@ -13,7 +13,7 @@
 #include "edit/EditModule.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/dxf/Dxf.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

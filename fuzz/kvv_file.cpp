@@ -10,8 +10,8 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
-#include "player/core/KvvReader.h"
 #include "player/core/anim/KvvAnimSetPlayer.h"
+#include "player/core/reader/KvvReader.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 #include "edit/import/sga/Sga.h"
 

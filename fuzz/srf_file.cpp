@@ -10,7 +10,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "edit/import/ObjToParts.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/srf/Srf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,6 +10,8 @@ public links of another target.
 
   check-layers.py [--root DIR] [--targets FILE]
 
+The browser build's source lists (SOURCE_LISTS) are held to the same layers.
+
 FILE is the table of library targets that CMake writes into its build tree
 (targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
 status is 1 when there is one.
@@ -39,7 +41,14 @@ LAYERS = {
     # The player's core stands alone on the core.
     "player-core": {"folders": ["player/core/"], "uses": ["scene"]},
     "player": {"folders": ["player/"], "uses": ["views", "player-core"]},
+    # The browser build stands on the player's core alone, never on the desktop viewer.
+    "player-web": {"folders": ["player/web/"], "uses": ["player-core"]},
 }
+
+# The source lists of builds that CMake does not make into library targets
+# (the browser build compiles its sources by path): each file named there
+# must lie in a layer that the list's own layer may use.
+SOURCE_LISTS = ["player/web/CMakeLists.txt", "player/web/WebBuild.cmake"]
 
 # The sources that may include Qt headers: the platform's Qt back ends,
 # dialogs, the controls, the shell, the desktop viewer, and the tests of the
@@ -139,6 +148,25 @@ def check_sources(root):
     return offences
 
 
+LISTED_SOURCE = re.compile(r"(?<![\w/.-])((?:platform|core|light|edit|model|views|shell|player)/[\w/.-]+\.(?:cpp|h))")
+
+
+def check_source_lists(root):
+    offences = []
+    for listing in SOURCE_LISTS:
+        file = root / listing
+        if not file.is_file():
+            continue
+        own = layer_of(listing)
+        allowed = reachable(own)
+        for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
+            for source in LISTED_SOURCE.findall(line.split("#", 1)[0]):
+                target = layer_of(source)
+                if target is not None and target not in allowed and not is_test(source):
+                    offences.append(f"{listing}:{number}: {source}: {own} may not build {target}")
+    return offences
+
+
 def check_targets(table):
     """The rows of targets.tsv: target, source folder, public links, all links."""
     targets = {}
@@ -193,7 +221,7 @@ def main():
     parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--targets", type=Path)
     args = parser.parse_args()
-    offences = check_sources(args.root)
+    offences = check_sources(args.root) + check_source_lists(args.root)
     if args.targets:
         offences += check_targets(args.targets)
     for offence in offences:

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/web/SceneView.h"

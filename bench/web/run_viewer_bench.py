@@ -16,7 +16,7 @@ when node_modules does not hold the locked version.
 The programs come from the Release tree (make release): kvvshot and
 bench/kvvgeometry there, and its browser build in web/; for example
   python3 bench/web/run_viewer_bench.py --web build/release/web --kvvshot build/release/kvvshot \
-      --kvvgeometry build/release/bench/kvvgeometry player/core/tests/data/room.kvv OUT/bench-lit.kvv OUT/bench-meshes.kvv
+      --kvvgeometry build/release/bench/kvvgeometry player/core/reader/tests/data/room.kvv OUT/bench-lit.kvv OUT/bench-meshes.kvv
 Each file gives a line of figures: the median and the fastest of the batch
 means of both pages over --rounds loads of each, their ratios, the desktop's frame, and the WebGL calls of one frame
 (counted by gl-count.js, which wraps the context's methods).

@@ -11,7 +11,7 @@
 #include "edit/doc/EditMng.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/dxf/Dxf.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 #include "edit/import/sga/Sga.h"
 #include "edit/import/sga/SgaTextures.h"

@@ -7,8 +7,8 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "edit/EditModule.h"
-#include "edit/import/geometry/GomTable.h"
-#include "edit/import/geometry/PgnFaces.h"
+#include "edit/import/geometry/shapes/PgnFaces.h"
+#include "edit/import/geometry/tables/GomTable.h"
 
 namespace {
 

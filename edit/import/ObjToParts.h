@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "edit/import/geometry/GomRecords.h"
+#include "edit/import/geometry/records/GomRecords.h"
 
 class CParts;
 class CPolygon;

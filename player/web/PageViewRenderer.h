@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "player/desktop/doc/ViewRenderer.h"
+#include "player/core/doc/ViewRenderer.h"
 
 namespace kvv {
 

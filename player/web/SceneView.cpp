@@ -1,10 +1,10 @@
 #include "player/web/SceneView.h"
 
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvScene.h"
 #include "player/core/doc/SceneDisplay.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -5,7 +5,7 @@
 # through the same scene view; also the desktop side of the frame benchmark.
 if(VESSARO_TESTS OR VESSARO_BENCH)
   add_executable(kvvshot ${CMAKE_CURRENT_LIST_DIR}/tests/KvvShotMain.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneView.cpp)
-  target_link_libraries(kvvshot PRIVATE OrvKvv)
+  target_link_libraries(kvvshot PRIVATE orv_player_core)
 endif()
 
 # The page control's files in the generated library's page files folder
@@ -57,7 +57,7 @@ find_package(Python3 COMPONENTS Interpreter)
 if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
   add_test(NAME web_page
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/web_page_test.py --web ${VESSARO_WEB_DIR}
-                   --pages ${CMAKE_CURRENT_LIST_DIR}/tests/data --data ${PROJECT_SOURCE_DIR}/player/core/tests/data
+                   --pages ${CMAKE_CURRENT_LIST_DIR}/tests/data --data ${PROJECT_SOURCE_DIR}/player/core/reader/tests/data
                    --pictures ${PROJECT_SOURCE_DIR}/core/geometry/pictures/tests/data
                    --out ${CMAKE_BINARY_DIR}/web-screenshots --chromium ${VESSARO_CHROMIUM} --kvvpage $<TARGET_FILE:kvvpage>
                    --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvReader.h"
-#include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
+#include "player/core/reader/KvvReader.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/web/SceneView.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvSummary.h"
+#include "player/core/reader/KvvSummary.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/web/WebPlayer.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 #include "shell/app/UserSettings.h"
 #include "shell/tests/ProgramFixture.h"
 

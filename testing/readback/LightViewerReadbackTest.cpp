@@ -25,7 +25,7 @@
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
 #include "light/solver/LgtQuad.h"
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "testing/PickCamera.h"

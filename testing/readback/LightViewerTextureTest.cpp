@@ -27,11 +27,11 @@
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "player/core/KvvReader.h"
-#include "player/core/KvvTexture.h"
 #include "player/core/doc/SceneDisplay.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
+#include "player/core/scene/KvvTexture.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
 

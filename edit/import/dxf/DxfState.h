@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "edit/import/geometry/GomRecords.h"
+#include "edit/import/geometry/records/GomRecords.h"
 
 // Settings of the DXF import, copied from the polygon conversion settings of
 // the settings record; lengths in the drawing's units times the unit scale.

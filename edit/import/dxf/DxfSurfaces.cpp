@@ -4,13 +4,13 @@
 
 #include "edit/EditModule.h"
 #include "edit/import/dxf/DxfReader.h"
-#include "edit/import/geometry/Bez.h"
-#include "edit/import/geometry/DL.h"
-#include "edit/import/geometry/FncMtx.h"
-#include "edit/import/geometry/GomObj.h"
-#include "edit/import/geometry/GomPlace.h"
-#include "edit/import/geometry/GomSrf.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/math/FncMtx.h"
+#include "edit/import/geometry/shapes/Bez.h"
+#include "edit/import/geometry/shapes/DL.h"
+#include "edit/import/geometry/tables/GomObj.h"
+#include "edit/import/geometry/tables/GomPlace.h"
+#include "edit/import/geometry/tables/GomSrf.h"
+#include "edit/import/geometry/tables/GomTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
 #include "edit/import/TxtHdr.h"
-#include "edit/import/geometry/FncCol.h"
-#include "edit/import/geometry/FncMtx.h"
+#include "edit/import/geometry/math/FncCol.h"
+#include "edit/import/geometry/math/FncMtx.h"
 #include "edit/import/sga/SgaTokenizer.h"
 
 namespace {

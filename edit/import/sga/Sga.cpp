@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "edit/EditModule.h"
-#include "edit/import/geometry/DL.h"
-#include "edit/import/geometry/FncMtx.h"
-#include "edit/import/geometry/GomObj.h"
-#include "edit/import/geometry/GomPlace.h"
-#include "edit/import/geometry/GomTable.h"
-#include "edit/import/geometry/PatShape.h"
+#include "edit/import/geometry/math/FncMtx.h"
+#include "edit/import/geometry/shapes/DL.h"
+#include "edit/import/geometry/shapes/PatShape.h"
+#include "edit/import/geometry/tables/GomObj.h"
+#include "edit/import/geometry/tables/GomPlace.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/sga/SgaGeometry.h"
 #include "edit/import/sga/SgaTokenizer.h"
 

@@ -6,10 +6,10 @@
 
 #include "core/geometry/polygons/SepCutPgn.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "edit/import/geometry/GomSrf.h"
-#include "edit/import/geometry/GomTable.h"
-#include "edit/import/geometry/PgnFaces.h"
-#include "edit/import/geometry/Radiosity.h"
+#include "edit/import/geometry/radiosity/Radiosity.h"
+#include "edit/import/geometry/shapes/PgnFaces.h"
+#include "edit/import/geometry/tables/GomSrf.h"
+#include "edit/import/geometry/tables/GomTable.h"
 
 namespace {
 

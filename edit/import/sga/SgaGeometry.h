@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "edit/import/geometry/GomRecords.h"
+#include "edit/import/geometry/records/GomRecords.h"
 
 // Turns what a surface block of a scene text holds into the records of the
 // geometry tables: curve pieces, patches with shared boundary segments, and

@@ -5,11 +5,11 @@
 
 #include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
-#include "edit/import/geometry/DL.h"
-#include "edit/import/geometry/GomObj.h"
-#include "edit/import/geometry/GomPlace.h"
-#include "edit/import/geometry/GomTable.h"
-#include "edit/import/geometry/Prj.h"
+#include "edit/import/geometry/shapes/DL.h"
+#include "edit/import/geometry/shapes/Prj.h"
+#include "edit/import/geometry/tables/GomObj.h"
+#include "edit/import/geometry/tables/GomPlace.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/srf/SrfRadiosity.h"
 #include "edit/import/srf/SrfStream.h"
 

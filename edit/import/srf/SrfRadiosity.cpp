@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "edit/import/geometry/PatShape.h"
-#include "edit/import/geometry/Radiosity.h"
+#include "edit/import/geometry/radiosity/Radiosity.h"
+#include "edit/import/geometry/shapes/PatShape.h"
 
 namespace {
 

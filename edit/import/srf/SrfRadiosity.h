@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit/import/geometry/GomRecords.h"
+#include "edit/import/geometry/records/GomRecords.h"
 #include "edit/import/srf/SrfStream.h"
 
 // The light-value blocks of library surface files: per surface (from

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 
 // Every import test starts and ends with empty module tables.

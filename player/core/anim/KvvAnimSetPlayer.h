@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "player/core/KvvPlayback.h"
-#include "player/core/KvvScene.h"
+#include "player/core/anim/KvvPlayback.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "player/core/KvvPlayback.h"
 #include "player/core/anim/KvvAnimSetPlayer.h"
+#include "player/core/anim/KvvPlayback.h"
 
 namespace kvv {
 

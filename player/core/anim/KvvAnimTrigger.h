@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/core/KvvAnimation.h"
+#include "player/core/scene/KvvAnimation.h"
 
 namespace kvv {
 

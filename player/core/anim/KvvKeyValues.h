@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvMaterial.h"
-#include "player/core/KvvSpline.h"
+#include "player/core/anim/KvvSpline.h"
+#include "player/core/scene/KvvMaterial.h"
 
 namespace kvv {
 

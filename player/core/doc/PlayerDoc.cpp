@@ -4,11 +4,11 @@
 #include <chrono>
 
 #include "platform/os/MessagePump.h"
-#include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 namespace kvv {

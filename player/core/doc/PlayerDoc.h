@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvPlayback.h"
 #include "player/core/anim/KvvAnimSetPlayer.h"
+#include "player/core/anim/KvvPlayback.h"
 #include "player/core/render/WalkIndicator.h"
 #include "player/core/walk/camera/CameraSteps.h"
 

@@ -1,7 +1,7 @@
 #include "player/core/doc/SceneDisplay.h"
 
-#include "player/core/KvvScene.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -6,7 +6,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

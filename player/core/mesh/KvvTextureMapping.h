@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "player/core/KvvPlayback.h"
-#include "player/core/KvvScene.h"
+#include "player/core/anim/KvvPlayback.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/mode/AngleLimits.h"
 #include "player/core/mode/PlayerView.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/pick/ObjectPick.h"
 #include "player/core/walk/world/WalkWorld.h"
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "core/geometry/primitives/Box.h"
-#include "player/core/KvvPlayback.h"
-#include "player/core/KvvScene.h"
+#include "player/core/anim/KvvPlayback.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"

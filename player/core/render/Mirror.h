@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvMaterial.h"
+#include "player/core/scene/KvvMaterial.h"
 
 namespace kvv {
 

@@ -6,8 +6,8 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvScene.h"
 #include "player/core/render/Surface.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

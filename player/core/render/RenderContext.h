@@ -7,9 +7,9 @@
 
 #include "core/geometry/pictures/Color.h"
 #include "core/scene/render/RenderContext.h"
-#include "player/core/KvvDisplayStyle.h"
-#include "player/core/KvvMaterial.h"
-#include "player/core/KvvTexture.h"
+#include "player/core/scene/KvvDisplayStyle.h"
+#include "player/core/scene/KvvMaterial.h"
+#include "player/core/scene/KvvTexture.h"
 
 namespace kvv {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvScene.h"
 #include "player/core/render/DrawList.h"
 #include "player/core/render/Mirror.h"
 #include "player/core/render/Panel.h"
 #include "player/core/render/Surface.h"
 #include "player/core/render/WalkIndicator.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

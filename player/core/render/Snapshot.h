@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/core/KvvMaterial.h"
-#include "player/core/KvvSceneParam.h"
-#include "player/core/KvvTexture.h"
+#include "player/core/scene/KvvMaterial.h"
+#include "player/core/scene/KvvSceneParam.h"
+#include "player/core/scene/KvvTexture.h"
 
 namespace kvv {
 

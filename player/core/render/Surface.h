@@ -9,11 +9,11 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvMaterial.h"
-#include "player/core/KvvScene.h"
-#include "player/core/KvvTexture.h"
 #include "player/core/render/SurfaceLevel.h"
 #include "player/core/render/TextureLayers.h"
+#include "player/core/scene/KvvMaterial.h"
+#include "player/core/scene/KvvScene.h"
+#include "player/core/scene/KvvTexture.h"
 
 namespace kvv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

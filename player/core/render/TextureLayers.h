@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvMaterial.h"
-#include "player/core/KvvScene.h"
-#include "player/core/KvvTexture.h"
+#include "player/core/scene/KvvMaterial.h"
+#include "player/core/scene/KvvScene.h"
+#include "player/core/scene/KvvTexture.h"
 
 namespace kvv {
 

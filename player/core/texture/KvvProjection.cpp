@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/scene/projection/Projection.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

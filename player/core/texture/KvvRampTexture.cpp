@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "player/core/KvvParts.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvParts.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

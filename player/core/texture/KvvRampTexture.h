@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry/pictures/Color.h"
-#include "player/core/KvvDisplayStyle.h"
+#include "player/core/scene/KvvDisplayStyle.h"
 
 namespace kvv {
 

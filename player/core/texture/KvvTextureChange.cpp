@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/scene/surface/Bmp.h"
-#include "player/core/KvvPicture.h"
+#include "player/core/texture/KvvPicture.h"
 
 namespace kvv {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 class CBMP;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -10,17 +10,17 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "platform/ui/MessageBox.h"
-#include "player/core/KvvIcons.h"
-#include "player/core/KvvReader.h"
 #include "player/core/doc/PlayerDoc.h"
+#include "player/core/doc/ViewRenderer.h"
 #include "player/core/mode/PlayerMode.h"
+#include "player/core/reader/KvvIcons.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/desktop/FileFetch.h"
 #include "player/desktop/dialogs/PlayerHost.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
 #include "player/desktop/doc/KvvDoc.h"
-#include "player/desktop/doc/ViewRenderer.h"
 
 namespace kvv {
 

@@ -13,6 +13,7 @@
 
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
 #include "platform/ui/MessageBox.h"
+#include "player/core/doc/ViewRenderer.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/render/RenderContext.h"
@@ -23,7 +24,6 @@
 #include "player/desktop/dialogs/BitmapFont.h"
 #include "player/desktop/dialogs/PlayerHost.h"
 #include "player/desktop/doc/KvvDoc.h"
-#include "player/desktop/doc/ViewRenderer.h"
 
 namespace kvv {
 
@@ -530,6 +530,8 @@ bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
   CKvvScene& scene = m_document->Scene();
   if (index < 0 || index >= static_cast<int>(scene.cameras.size())) return false;
   m_document->InterruptFrame();
+  // A movement loop under way stops at its next step: it moved the camera that goes.
+  m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
   CRC& rc = *Renderer();
   CViewRenderer::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
   if (rc.camera.m_fixedDistance) {

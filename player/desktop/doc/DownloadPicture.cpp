@@ -1,6 +1,6 @@
 #include "player/desktop/doc/DownloadPicture.h"
 
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 
 namespace kvv {

@@ -1,13 +1,13 @@
 #include "player/desktop/doc/KvvDoc.h"
 
 #include "core/geometry/primitives/Box.h"
-#include "player/core/KvvReader.h"
 #include "player/core/doc/SceneDisplay.h"
+#include "player/core/doc/ViewRenderer.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/doc/DownloadPicture.h"
-#include "player/desktop/doc/ViewRenderer.h"
 
 namespace kvv {
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "player/core/KvvReader.h"
-#include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/mode/PlayerMode.h"
+#include "player/core/reader/KvvReader.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkSettings.h"
 #include "player/desktop/FileFetch.h"
 #include "player/desktop/page/PageSettings.h"

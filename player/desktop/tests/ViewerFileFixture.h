@@ -26,7 +26,7 @@ namespace viewer_fixture {
 // A lighting window's viewer file written by the lighting export: a 4 m
 // square floor lit evenly on an orange background, seen from the lighting
 // view above its front edge and from two more cameras, with a view icon for
-// each camera.
+// each camera; with `walking` every camera walks.
 struct LitFloorFile {
   static constexpr float kSide = 4000.0f;
   static constexpr uint8_t kCornerGrey = 160;  // the colour its patch corners show
@@ -34,7 +34,7 @@ struct LitFloorFile {
   static constexpr int kIconWidth = 16;
   static constexpr int kIconHeight = 12;
 
-  LitFloorFile(const std::filesystem::path& path, int width, int height) : doc(1) {
+  LitFloorFile(const std::filesystem::path& path, int width, int height, bool walking = false) : doc(1) {
     AddFloor(doc);
     rc.SetBackColor(CColor(0.8f, 0.6f, 0.2f));
     const CVector3D centre(kSide / 2, kSide / 2, 0);
@@ -42,8 +42,10 @@ struct LitFloorFile {
     for (const CVector3D& eye : {CVector3D(2 * kSide, kSide / 2, kSide), CVector3D(kSide / 2, 2 * kSide, kSide)}) {
       auto camera = std::make_unique<CCamera>(rc.camera);
       Look(*camera, eye, centre, width, height);
+      camera->m_fixedDistance = walking ? 1 : 0;
       doc.cameras.Add(std::move(camera));
     }
+    rc.camera.m_fixedDistance = walking ? 1 : 0;
     auto* icons = new std::vector<CBMP*>;
     for (int i = 0; i < kCameras; ++i) {
       const std::vector<uint8_t> rgb(static_cast<size_t>(kIconWidth * kIconHeight * 3), static_cast<uint8_t>(i * 60));

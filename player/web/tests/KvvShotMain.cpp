@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/gl/GlContext.h"
-#include "player/core/KvvReader.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/web/SceneView.h"
 

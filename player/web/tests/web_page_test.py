@@ -95,6 +95,22 @@ CUTTING_BOX = 1460.0
 # bytes): packed with zlib, the browser inflates it.
 SCENE13_BLOCK_AT = 291
 DARK = 16  # channels below this on both sides: the unlit black of coplanar faces
+# mirror13.kvv, made from scene13.kvv: its floor panel of the material "wood"
+# (a mirror of factor 0.5) reflects once the style's transparency switch is
+# on; the node's triangle, made red, stands upright on the floor; the polygon
+# mesh that covers the floor goes 1000 below it (its list box's lowest z);
+# and the camera looks at the triangle from the floor's front, above it.
+TRANSPARENCY_SWITCH = 0x04
+SCENE13_POLYGON_BOX_LOW_Z_AT = 392
+SCENE13_TRIANGLE_COLOUR_AT = 527
+SCENE13_TRIANGLE_CORNERS_AT = 556
+SCENE13_CAMERA_AT = 127  # the eye, then the target
+MIRROR_TRIANGLE = bytes([64, 128, 0, 192, 128, 0, 128, 128, 200])  # in the node box's 1/255 steps
+MIRROR_CAMERA = (500, -1500, 1200, 500, 600, 0)
+RED = bytes([230, 20, 20, 255])
+# The triangle's red as lit, and as the half-silvered floor shows it: red above
+# DARK and this many times the other channels (the floor's brown is twice).
+RED_SHARE = 4
 
 
 def png_pixels(data):
@@ -322,6 +338,14 @@ class PageControlTest(unittest.TestCase):
         damaged = bytearray(packed13)
         damaged[body + len(packed) // 2] ^= 0xFF
         (cls.folder / "damaged13.kvv").write_bytes(damaged)
+        mirror = bytearray(scene13)
+        mirror[SCENE13_SWITCHES_AT] |= TRANSPARENCY_SWITCH
+        struct.pack_into("<3f", mirror, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
+        struct.pack_into("<f", mirror, SCENE13_POLYGON_BOX_LOW_Z_AT, -1000.0)
+        mirror[SCENE13_TRIANGLE_COLOUR_AT:SCENE13_TRIANGLE_COLOUR_AT + len(RED)] = RED
+        mirror[SCENE13_TRIANGLE_CORNERS_AT:SCENE13_TRIANGLE_CORNERS_AT + len(MIRROR_TRIANGLE)] = MIRROR_TRIANGLE
+        struct.pack_into("<6f", mirror, SCENE13_CAMERA_AT, *MIRROR_CAMERA)
+        (cls.folder / "mirror13.kvv").write_bytes(mirror)
         for page in Path(ARGS.pages).glob("*.htm"):
             shutil.copy(page, cls.folder)
         handler = functools.partial(QuietHandler, directory=str(cls.folder))
@@ -447,8 +471,9 @@ class PageControlTest(unittest.TestCase):
         # The room's first camera, then its third one chosen by script; a camera
         # whose far plane, fitted to the view and the box at the load, cuts the faces;
         # a floor of the lighting export laid with a texture whose halves differ
-        # (red-brown below, green above) beside one of a swatch, whose JPEGs the browser decodes.
-        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,))):
+        # (red-brown below, green above) beside one of a swatch, whose JPEGs the browser decodes;
+        # a mirror floor with a red triangle standing on it.
+        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,)), ("mirror13", (1,))):
             result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
             self.assertEqual(result["status"], 0)
             for view, picture in zip(views, result["pictures"], strict=True):
@@ -470,6 +495,30 @@ class PageControlTest(unittest.TestCase):
         self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
         # Something of the scene is drawn: not only the background.
         self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
+
+    def test_the_reflection_command_changes_the_mirror_alone(self):
+        result = self.result("reflection.htm")
+        self.assertEqual((result["status"], result["switches"]), (0, [1, 0, 1]))
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        pictures = []
+        for name, picture in zip(("on", "off", "again"), result["pictures"], strict=True):
+            png = base64.b64decode(picture.split(",", 1)[1])
+            (out / ("reflection-%s.png" % name)).write_bytes(png)
+            pictures.append(png_pixels(png)[2])
+        on, off, again = pictures
+        self.assertEqual(on, again, "turned on again, the picture is the first one")
+        close = lambda a, b: max(abs(a[c] - b[c]) for c in range(3)) <= PICTURE_LEVEL
+        red = lambda p: p[0] >= DARK and p[0] > RED_SHARE * max(p[1], p[2])
+        # Without reflections the floor is what is neither the background nor the red triangle.
+        background = off[0:3]
+        floor = {i for i in range(0, len(off), 3) if not close(off[i:i + 3], background) and not red(off[i:i + 3])}
+        self.assertGreater(len(floor), 1000)
+        changed = {i for i in range(0, len(on), 3) if not close(on[i:i + 3], off[i:i + 3])}
+        self.assertGreater(len(changed), len(floor) // 2, "the mirror shows what it reflects")
+        # Only the mirror changes (but for a rim of pixels along its edges), and the triangle shows in it.
+        self.assertLessEqual(len(changed - floor), PICTURE_FRACTION * len(changed))
+        self.assertGreater(sum(1 for i in floor if red(on[i:i + 3])), 100)
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,

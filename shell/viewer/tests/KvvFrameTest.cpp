@@ -29,8 +29,10 @@
 
 namespace {
 
-const QString kRoom = QString::fromStdString(
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../player/core/tests/data/room.kvv").lexically_normal().string());
+const QString kRoom =
+    QString::fromStdString((std::filesystem::path(ORV_TEST_DATA) / "../../../../player/core/reader/tests/data/room.kvv")
+                               .lexically_normal()
+                               .string());
 constexpr double kLookTolerance = 1e-9;
 constexpr int kViewSize = 200;
 

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "edit/import/geometry/GomObj.h"
-#include "edit/import/geometry/GomTable.h"
+#include "edit/import/geometry/tables/GomObj.h"
+#include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/sga/Sga.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/TempFolder.h"

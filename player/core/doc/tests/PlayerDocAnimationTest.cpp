@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "player/core/KvvReader.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/tests/RecordingViewer.h"
+#include "player/core/reader/KvvReader.h"
+#include "player/core/reader/tests/KvvAnimatedFile.h"
 #include "player/core/render/SceneRenderer.h"
-#include "player/core/tests/KvvAnimatedFile.h"
 #include "player/core/walk/tests/SceneSquare.h"
 
 namespace kvv {

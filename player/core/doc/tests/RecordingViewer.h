@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvScene.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/mode/PlayerView.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "testing/PickCamera.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/scene/render/Camera.h"
 #include "platform/gl/GlContext.h"
-#include "player/core/KvvScene.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
+#include "player/core/scene/KvvScene.h"
 #include "testing/ExpectedImage.h"
 #include "testing/SkipWithoutGl.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "player/core/KvvParts.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvParts.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
 
 // Hand-made viewer scenes for the renderer's tests: rooms of coloured quads

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "player/core/KvvReader.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
 #include "player/core/render/tests/SceneBuilder.h"
@@ -329,7 +329,7 @@ namespace {
 // with every switch on, from each of their cameras, without a GL error: a
 // style without line widths must not give GL a width of 0.
 TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
-  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../tests/data";
+  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../reader/tests/data";
   for (const char* name : {"room.kvv", "scene13.kvv", "parts13.kvv"}) {
     kvv::CKvvScene file;
     ASSERT_EQ(kvv::ReadKvvScene(::ReadFile(data / name), file).result, kvv::KvvLoadResult::kLoaded) << name;
@@ -360,7 +360,7 @@ namespace {
 // the scene with them as a whole load does: its nodes numbered, its bounds
 // taken, and the scene drawn from the file's camera.
 TEST_F(SceneRendererTest, AStoppedLoadIsFinishedWithTheObjectsReadAndDrawn) {
-  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../tests/data";
+  const std::filesystem::path data = std::filesystem::path(ORV_TEST_DATA) / "../../../reader/tests/data";
   for (const char* name : {"room.kvv", "parts13.kvv"}) {
     const std::vector<uint8_t> bytes = ::ReadFile(data / name);
     int stops = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/volume/Volume.h"
 #include "player/core/walk/volume/Zone.h"
 

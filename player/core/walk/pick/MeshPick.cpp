@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PrimitivePick.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 
 namespace kvv {
 

@@ -1,6 +1,6 @@
 #include "player/core/walk/pick/ObjectPick.h"
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
 #include "player/core/walk/pick/PickContext.h"

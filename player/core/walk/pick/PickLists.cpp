@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
 #include "player/core/walk/pick/PickContext.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "player/core/KvvParts.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvParts.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/pick/PickContext.h"
 
 namespace kvv::walk_test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/collide/WalkLimits.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"

@@ -2,7 +2,7 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/collide/WalkLimits.h"
 
 namespace kvv::walk_test {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/volume/Zone.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/Camera.h"
-#include "player/core/KvvMaterial.h"
+#include "player/core/scene/KvvMaterial.h"
 
 namespace kvv {
 

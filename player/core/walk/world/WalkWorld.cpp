@@ -1,6 +1,6 @@
 #include "player/core/walk/world/WalkWorld.h"
 
-#include "player/core/KvvScene.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/walk/pick/PickContext.h"
 
 namespace kvv {

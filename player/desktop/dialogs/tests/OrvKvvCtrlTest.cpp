@@ -19,13 +19,13 @@
 #include "platform/gl/GlWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/MessageBox.h"
+#include "player/core/doc/ViewRenderer.h"
+#include "player/core/reader/tests/KvvAnimatedFile.h"
 #include "player/core/render/RenderContext.h"
-#include "player/core/tests/KvvAnimatedFile.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
-#include "player/desktop/doc/ViewRenderer.h"
 #include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/TempFolder.h"
@@ -35,10 +35,12 @@ namespace {
 using kvv::COrvKvvCtrl;
 
 const QString kRoom = QString::fromStdString(
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string());
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/room.kvv").lexically_normal().string());
 // The animated fixture: a camera flight, a material fade and a group move.
-const QString kAnimated = QString::fromStdString(
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/animated.kvv").lexically_normal().string());
+const QString kAnimated =
+    QString::fromStdString((std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/animated.kvv")
+                               .lexically_normal()
+                               .string());
 constexpr double kDirectionTolerance = 1e-9;
 
 // A control whose events and message boxes are written down in order.
@@ -378,6 +380,25 @@ TEST(OrvKvvCtrlTest, TransformViewMovesAndTurnsTheCameraByTheGivenOrTheDefaultSt
   EXPECT_FALSE(view.TransformView(4, 1, 1.0));
 }
 
+// A camera chosen while a movement loop runs (a go-to walk, an edge turn)
+// stops the loop at its next step, also when the mode stays walking: the loop
+// moved the camera that goes. (PlayerModeTest shows a stopped loop ending.)
+TEST(OrvKvvCtrlTest, ACameraSwitchStopsAMovementLoopUnderWay) {
+  TempFolder folder;
+  const std::filesystem::path walking = folder.Path() / "walking.kvv";
+  const viewer_fixture::LitFloorFile file(walking, RecordedControl::kWidth, RecordedControl::kHeight, true);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  recorded.Load(QString::fromStdString(walking.string()));
+  ASSERT_TRUE(recorded.control->GetWalk());
+  kvv::CPlayerMode& mode = recorded.View().Document()->kvvMode;
+  mode.loopState = kvv::CPlayerMode::kLoopRunning;
+  recorded.control->SetViewID(3);
+  EXPECT_TRUE(recorded.control->GetWalk());
+  EXPECT_NE(mode.loopState & kvv::CPlayerMode::kLoopStop, 0);
+  mode.loopState = 0;
+}
+
 // Zooming sets the perspective camera's view angle within 1..135 degrees, and
 // the control's setting takes the angle in whole degrees.
 TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
@@ -440,8 +461,10 @@ TEST(OrvKvvCtrlTest, TheActiveGroupIsTheNodeOfItsNumberAndShowsAlone) {
 
 TEST(OrvKvvCtrlTest, AnActiveGroupChosenWithHighlightingIsTheViewsHighlightedGroup) {
   RecordedControl recorded;
-  recorded.Load(QString::fromStdString(
-      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/parts13.kvv").lexically_normal().string()));
+  recorded.Load(
+      QString::fromStdString((std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/parts13.kvv")
+                                 .lexically_normal()
+                                 .string()));
   kvv::CPlayerWnd& view = recorded.View();
   ASSERT_NE(view.ViewRenderer(), nullptr);
   ASSERT_TRUE(view.SetActiveGroup(0, 0, false));

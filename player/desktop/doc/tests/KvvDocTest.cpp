@@ -23,13 +23,13 @@
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
+#include "player/core/doc/ViewRenderer.h"
 #include "player/core/mode/KeyWalk.h"
+#include "player/core/reader/tests/KvvAnimatedFile.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
-#include "player/core/tests/KvvAnimatedFile.h"
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/world/WalkWorld.h"
-#include "player/desktop/doc/ViewRenderer.h"
 #include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
@@ -40,12 +40,14 @@ namespace {
 using kvv::CKvvDoc;
 
 const std::string kRoom =
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/room.kvv").lexically_normal().string();
-const std::string kScene13 =
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/scene13.kvv").lexically_normal().string();
+    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/room.kvv").lexically_normal().string();
+const std::string kScene13 = (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/scene13.kvv")
+                                 .lexically_normal()
+                                 .string();
 // The animated fixture: a camera flight, a material fade and a group move.
-const std::string kAnimated =
-    (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/animated.kvv").lexically_normal().string();
+const std::string kAnimated = (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/animated.kvv")
+                                  .lexically_normal()
+                                  .string();
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr float kByteMax = 255.0f;
@@ -341,8 +343,9 @@ constexpr double kStepTolerance = 1e-6;  // the walker keeps its steps in floats
 // camera's view axis, of which only the level part moves it, as walking keeps
 // the height. The page's test expects the same step of the browser's viewer.
 TEST(KvvDocTest, TheUpArrowStepsAWalkCameraByTheLevelPartOfTheScenesStep) {
-  const std::string patch =
-      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/tests/data/patch13.kvv").lexically_normal().string();
+  const std::string patch = (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/patch13.kvv")
+                                .lexically_normal()
+                                .string();
   std::ifstream in(patch, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_GT(bytes.size(), kPatch13WalkAt);

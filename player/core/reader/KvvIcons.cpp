@@ -1,0 +1,67 @@
+#include "player/core/reader/KvvIcons.h"
+
+#include <algorithm>
+
+#include "core/scene/surface/Bmp.h"
+#include "core/scene/viewerfile/KvvHeader.h"
+#include "core/scene/viewerfile/KvvImage.h"
+#include "core/scene/viewerfile/KvvState.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
+#include "player/core/reader/KvvFields.h"
+
+namespace kvv {
+
+namespace {
+
+constexpr int kGreySide = 32;
+constexpr uint8_t kGrey = 128;
+
+}  // namespace
+
+std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::string* message) {
+  KvvIcons icons;
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CKvvState lead;
+    const KvvHeader header = ReadKvvHeader(ar, lead);
+    if (header.check != KvvHeaderCheck::kAccepted) {
+      if (message != nullptr) *message = header.check == KvvHeaderCheck::kNewer ? kKvvMessageNewer : kKvvMessageForeign;
+      return std::nullopt;
+    }
+    Skip(ar, 2 * sizeof(int32_t));  // total size and icon-block length
+    const uint8_t count = Byte(ar);
+    for (int i = 0; i < count; ++i) {
+      const auto length = ReadField<int32_t>(ar);
+      if (length >= 1) {
+        icons.pictures.push_back(std::move(ReadImgBlock(ar, length, KvvImageOrder::kBgr).picture));
+        continue;
+      }
+      auto grey = std::make_unique<CBMP>();
+      grey->Create(kGreySide, kGreySide);
+      std::fill(grey->m_pBits.begin(), grey->m_pBits.end(), kGrey);
+      icons.pictures.push_back(std::move(grey));
+    }
+  } catch (const CArchiveException&) {
+    return std::nullopt;
+  }
+  return icons;
+}
+
+bool ViewIconsArrived(std::span<const uint8_t> bytes) {
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CKvvState lead;
+    if (ReadKvvHeader(ar, lead).check != KvvHeaderCheck::kAccepted) return true;
+    Skip(ar, sizeof(int32_t));  // total size
+    const auto length = ReadField<int32_t>(ar);
+    return length < 0 || static_cast<uint64_t>(length) <= ar.Remaining();
+  } catch (const CArchiveException&) {
+    return false;
+  }
+}
+
+}  // namespace kvv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry/pictures/Color.h"
+#include "player/core/scene/KvvElement.h"
+
+namespace kvv {
+
+struct CRampTexture;
+
+// A material of the viewer.
+struct CMaterial : CTreeElm {
+  CMaterial() : CTreeElm(kCategoryAtt, kTypeMtl) {}
+  int32_t number = 0;
+  std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
+  CColor color;
+  float reflectance = 0.0f;
+  float gloss = 0.0f;
+  float specular = 0.0f;
+  float transparency = 0.0f;
+  float emission = 0.0f;
+  int32_t overrideIndex = -1;
+  float extraFactor = 0.0f;
+  std::shared_ptr<const CRampTexture> ramp;  // banded shading; not copied into blends
+};
+
+// Gives every material (every alive one with aliveOnly) the next number from 0,
+// skipping null entries; returns how many were numbered.
+int32_t NumberMaterials(const std::vector<std::unique_ptr<CMaterial>>& materials, bool aliveOnly);
+
+}  // namespace kvv
