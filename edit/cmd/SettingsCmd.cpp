@@ -93,7 +93,8 @@ void CSettingsCmd::Exchange(CEditMng* doc, int step) {
   m_other->SetAlive(false);
   CEditState& state = doc->m_state;
   state.SetInfo(kInfoSettings[static_cast<size_t>(m_kind)][static_cast<size_t>(step)]);
-  if (m_kind != kLamp) state.AddTreeChanged(m_target, 0);
+  // The tree relabels the element: a lamp replaced by a dropped one shows its new name.
+  state.AddTreeChanged(m_target, 0);
   if (m_kind != kTexture || doc->GetParts() == nullptr) return;
   auto* texture = static_cast<CTexture*>(m_target);
   std::vector<CPolygon*> shapes;

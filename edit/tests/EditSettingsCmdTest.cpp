@@ -9,6 +9,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
+#include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
@@ -50,6 +51,20 @@ TEST_F(EditSettingsTest, MaterialChangeUndoRedoAndEqualSettings) {
   EXPECT_TRUE(wood->IsAlive());
   ASSERT_EQ(COrvEditApp::Redo(doc), 1);
   EXPECT_FLOAT_EQ(wood->m_color.r, 0.9f);
+}
+
+// A lamp replaced by another (a library lamp dropped on it) takes the new
+// name, and the tree is told to relabel it.
+TEST_F(EditSettingsTest, ALampChangeRelabelsItsTreeNode) {
+  void* doc = COrvEditApp::New(edit_test::MakeBoxPart("box", {100, 100, 0}));
+  CLamp* lamp = parts_test::AddLamp(*COrvEditApp::GetParts(doc));
+  lamp->GetTreeInfo()->SetName("upper");
+  auto other = std::make_unique<CLamp>(*lamp);
+  other->GetTreeInfo()->SetName("down");
+  other->m_intensity = 2.0f;
+  ASSERT_EQ(COrvEditApp::OpenPrp(doc, lamp, other.release()), 1);
+  EXPECT_EQ(lamp->GetTreeInfo()->GetName(), "down");
+  EXPECT_EQ(COrvEditApp::GetState(doc)->m_treeChanged, std::vector<CElement*>{lamp});
 }
 
 // Emptying the undo list (as the attach wizard's Finish does) frees the

@@ -29,6 +29,7 @@
 #include "shell/lighting/LightFrame.h"
 #include "shell/main/ComboTools.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/main/WindowSwitchKeys.h"
 #include "shell/modelling/ModelFrame.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
@@ -141,6 +142,7 @@ void CMainWindow::BuildControls() {
   m_mdi->setBackground(palette().brush(QPalette::Dark));
   setCentralWidget(m_mdi);
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
+  new CWindowSwitchKeys(*this, *m_mdi);
   m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
   m_kinds.Register(DocumentKind::partsEditor, [this] { return std::make_unique<CEditFrame>(*this); });
   m_kinds.Register(DocumentKind::lighting, [this] { return std::make_unique<CLightFrame>(*this); });

@@ -197,6 +197,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
+  if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "popup" && words.size() == 2) {
     const std::string wanted = words[1].toStdString();
@@ -375,6 +376,15 @@ bool CTestDriver::Key(const QString& key) {
     SendKey(*focus, Qt::Key_Tab, Qt::NoModifier);
   } else if (key == "backtab") {
     SendKey(*focus, Qt::Key_Backtab, Qt::ShiftModifier);
+  } else if (key == "ctrl+tab" || key == "ctrl+shift+tab") {
+    // Held Ctrl around the Tab, as a hand presses them.
+    const bool shift = key == "ctrl+shift+tab";
+    const Qt::KeyboardModifiers held = shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &control);
+    SendKey(*focus, shift ? Qt::Key_Backtab : Qt::Key_Tab, held);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : focus, &release);
   } else if (key == "enter") {
     SendKey(*focus, Qt::Key_Return, Qt::NoModifier);
   } else if (key == "escape") {
@@ -486,23 +496,48 @@ bool CTestDriver::Drag(const QStringList& words) {
   COleOpenGL* view = ActiveDropView(m_main, words[3].toInt());
   QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
   if (target == nullptr) return false;
-  int row = -1;
-  CLibLst* shown = ShowLibraryItem(words[1].toInt(), words[2], row);
-  if (shown == nullptr) return false;
-  CLibLst& list = *shown;
   const double z = words.size() == 7 ? words[6].toDouble() : 0.0;
   const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
-  // The drag the press starts moves onto the view's point and lets go there.
+  return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+}
+
+bool CTestDriver::DropOnTree(const QStringList& words) {
+  auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
+  CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
+  if (shown == nullptr || shown->model() == nullptr) return false;
+  // The node's labels from the root down.
+  QModelIndex found;
+  for (const QString& label : words.mid(3).join(' ').split('/')) {
+    const QAbstractItemModel& model = *shown->model();
+    QModelIndex child;
+    for (int row = 0; row < model.rowCount(found) && !child.isValid(); ++row) {
+      if (model.index(row, 0, found).data(Qt::DisplayRole).toString() == label) child = model.index(row, 0, found);
+    }
+    if (!child.isValid()) return false;
+    found = child;
+  }
+  shown->expand(found.parent());
+  shown->scrollTo(found);
+  const QPoint node = shown->visualRect(found).center();
+  return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
+}
+
+bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, QPoint at) {
+  int row = -1;
+  CLibLst* shown = ShowLibraryItem(tab, item, row);
+  if (shown == nullptr) return false;
+  CLibLst& list = *shown;
+  // The drag the press starts moves onto the target's point and lets go there.
   bool dragged = false;
   const CImageCtrl::DragLoop previous = CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
     dragged = true;
     orv::DragSession drag(data);
-    const DROPEFFECT shown = drag.MoveTo(*target, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const DROPEFFECT shown = drag.MoveTo(target, at.x(), at.y());
     return drag.Drop() ? shown : DROPEFFECT_NONE;
   });
-  const QPointF at = RowPoint(list, row);
-  const QPointF away = at + QPointF(CLibLst::kDragDistance + 1, 0);
-  SendMouse(*list.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  const QPointF pressed = RowPoint(list, row);
+  const QPointF away = pressed + QPointF(CLibLst::kDragDistance + 1, 0);
+  SendMouse(*list.viewport(), QEvent::MouseButtonPress, pressed, Qt::LeftButton, Qt::LeftButton);
   SendMouse(*list.viewport(), QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
   SendMouse(*list.viewport(), QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
   CImageCtrl::SetDragLoop(previous);

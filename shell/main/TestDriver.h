@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@ class CLibLst;
 class CMainWindow;
 class CTestReport;
 class QSocketNotifier;
+class QWidget;
 
 // The whole-program tests' hands: with a test report, the program reads
 // commands from its standard input, one a line, works its windows with
@@ -20,7 +22,7 @@ class QSocketNotifier;
 //                                  own follows when the work has ended
 //   page <band> <index>            a page of a band with pages
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
-//   key tab|backtab|enter|escape|up|down|left|right
+//   key tab|backtab|ctrl+tab|ctrl+shift+tab|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
 //   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
@@ -40,6 +42,10 @@ class QSocketNotifier;
 //                                  of the active modelling or parts-editor window,
 //                                  let go there; a path that begins with "/"
 //                                  starts at the tab's home folder
+//   droptree <tab> <folder/.../caption> <label/.../label>
+//                                  the same drag onto the node of the scene
+//                                  tree pane with these labels from the root
+//                                  down, let go there
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   popup <text>                   popup menus choose the entry that begins so
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
@@ -84,6 +90,9 @@ class CTestDriver : public QObject {
   bool Pointer(const QStringList& words);
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
+  bool DropOnTree(const QStringList& words);
+  // The library pane's item dragged onto the target's point and let go there.
+  bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
   bool Camera(const QStringList& words);

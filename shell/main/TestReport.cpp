@@ -25,7 +25,9 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
+#include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
+#include "light/dialogs/EmtCtlDlg.h"
 #include "model/app/ModelApp.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
@@ -54,6 +56,7 @@
 #include "shell/partsedit/EditFrame.h"
 #include "shell/viewer/KvvFrame.h"
 #include "views/edit/EditCtrl.h"
+#include "views/edit/EditViewDoc.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
 #include "views/light/LightCtrl.h"
@@ -254,6 +257,16 @@ QJsonObject DescribeEditWindow(CEditFrame& frame) {
   QJsonObject display;
   for (const QAction* button : frame.DisplayBar().Buttons()) display[button->objectName()] = button->isChecked();
   state["display"] = display;
+  // The edited part's lamps, by name.
+  const CEditViewDoc* doc = frame.EditView(0).GetDocument();
+  if (const CParts* part = doc != nullptr ? COrvEditApp::GetParts(doc->m_engine) : nullptr) {
+    QJsonArray lamps;
+    for (int k = 0; k < part->m_lamps.GetSize(); ++k) {
+      const CLamp* lamp = part->m_lamps[k];
+      if (lamp != nullptr && lamp->IsAlive()) lamps.append(Q(lamp->GetTreeInfo()->GetName()));
+    }
+    state["lamps"] = lamps;
+  }
   return state;
 }
 
@@ -278,6 +291,12 @@ QJsonObject DescribeLightWindow(CLightFrame& frame) {
   const CLightViewDoc* doc = first.GetDocument();
   if (const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr)
     state["rooms"] = static_cast<int>(rooms->size());
+  // The names of the dimming panel's rows, when the panel is open.
+  QJsonArray dimming;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const auto* row : top->findChildren<lgt::CEmtRowDlg*>()) dimming.append(Q(row->m_name));
+  }
+  state["dimming"] = dimming;
   return state;
 }
 

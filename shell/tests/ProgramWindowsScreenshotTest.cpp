@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "shell/tests/ProgramFixture.h"
@@ -120,6 +121,32 @@ TEST_F(ProgramWindowsScreenshotTest, ClosingTheProgramClosesEveryWindowOrNone) {
   m_program.write("click mnuFile exit\n");
   ASSERT_TRUE(m_program.waitForFinished(program_test::kStartMs));
   EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the open documents, also while the
+// toolbar's value field has the keyboard focus, which would take them as Tab.
+TEST_F(ProgramWindowsScreenshotTest, CtrlTabSwitchesTheDocumentWindowsFromAnyFocus) {
+  for (int k = 0; k < 3; ++k) Send("click Standard new");
+  Send("click Model MdlWalDrw");
+  QJsonObject state = Send("type Model 0 Val0 100");
+  ASSERT_EQ(state["windows"].toArray().size(), 3);
+  ASSERT_EQ(state["focus"].toString(), "Val0") << Dump(state);
+  const auto active = [](const QJsonObject& now) {
+    const QJsonArray windows = now["windows"].toArray();
+    for (int k = 0; k < windows.size(); ++k) {
+      if (windows[k]["active"].toBool() && windows[k]["front"].toBool()) return k;
+    }
+    return -1;
+  };
+  ASSERT_EQ(active(state), 2);
+  // Forwards round to the first, backwards again; the same from a view.
+  const std::pair<const char*, int> steps[] = {
+      {"key ctrl+tab", 0},         {"key ctrl+tab", 1},       {"key ctrl+shift+tab", 0}, {"key ctrl+shift+tab", 2},
+      {"mouse 1 down 500 500", 2}, {"mouse 1 up 500 500", 2}, {"key ctrl+tab", 0},       {"key ctrl+shift+tab", 2}};
+  for (const auto& [command, window] : steps) {
+    state = Send(command);
+    EXPECT_EQ(active(state), window) << command << Dump(state);
+  }
 }
 
 }  // namespace

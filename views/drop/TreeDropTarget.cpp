@@ -1,5 +1,6 @@
 #include "views/drop/TreeDropTarget.h"
 
+#include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
 #include "views/control/ElmFlags.h"
@@ -29,16 +30,26 @@ Offer OfferOf(COleDataObject& data) {
 }
 
 // The engine's paste onto an element, by the document's kind; 1 when pasted.
-// The parts editor's and the lighting engine's trees come with their engines.
 int EnginePaste(CViewDoc& doc, COleDataObject& data, CElement* element) {
-  if (doc.GetKind() != CViewDoc::kModel) return 0;
-  return COrvModelApp::Paste(doc.m_engine, &data, element, nullptr, kPasteUndoable);
+  switch (doc.GetKind()) {
+    case CViewDoc::kModel:
+      return COrvModelApp::Paste(doc.m_engine, &data, element, nullptr, kPasteUndoable);
+    case CViewDoc::kEdit:
+      return COrvEditApp::Paste(doc.m_engine, &data, element, nullptr, kPasteUndoable);
+    case CViewDoc::kLight:
+      return COrvLightApp::Paste(doc.m_engine, &data, element, nullptr, kPasteUndoable);
+    default:
+      return 0;
+  }
 }
 
 void EngineUndo(CViewDoc& doc) {
   switch (doc.GetKind()) {
     case CViewDoc::kModel:
       COrvModelApp::Undo(doc.m_engine);
+      break;
+    case CViewDoc::kEdit:
+      COrvEditApp::Undo(doc.m_engine);
       break;
     case CViewDoc::kLight:
       COrvLightApp::Undo(doc.m_engine);

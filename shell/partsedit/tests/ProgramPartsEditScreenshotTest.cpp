@@ -245,4 +245,62 @@ TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAn
   EXPECT_EQ(Window(state)["caption"].toString().toStdString(), saved.string());
 }
 
+// A floor light placed in a room and opened in the parts editor: a library
+// lamp dropped on the part's lamp in the scene tree takes its place, and once
+// the edit is applied the converted room's dimming panel lists the new lamp.
+TEST_F(ProgramPartsEditScreenshotTest, ALampDroppedOnThePartsLampInTheTreeReplacesItUpToTheDimmingPanel) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  const char* walls[][4] = {
+      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
+  for (const auto& wall : walls) {
+    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
+    for (int k = 1; k < 4; ++k) {
+      Send("key tab");
+      Send(QByteArray("keys ") + wall[k]);
+    }
+    Send("key enter");
+  }
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 照明/フロアライト 2 1800 1350").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+
+  Send("popup " + QString::fromUtf8("設定").toUtf8());
+  Send("mouse 2 rdown 1800 1350");
+  state = Send("mouse 2 rup 1800 1350");
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << QJsonDocument(state).toJson().constData();
+  const QJsonArray before = state["windows"][1]["lamps"].toArray();
+  ASSERT_EQ(before.size(), 1) << QJsonDocument(state).toJson().constData();
+  const QString old = before[0].toString();
+
+  state = Send(QString::fromUtf8("droptree 4 ダウンライト/ダウンライト(拡散) 光源/").toUtf8() + old.toUtf8());
+  const QJsonArray after = state["windows"][1]["lamps"].toArray();
+  ASSERT_EQ(after.size(), 1) << QJsonDocument(state).toJson().constData();
+  const QString replaced = after[0].toString();
+  EXPECT_NE(replaced, old) << QJsonDocument(state).toJson().constData();
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << "the drop is a step to undo";
+  Send("shot lamp_dropped_on_tree");
+  Keep("lamp_dropped_on_tree.png", "partsedit_lamp_dropped_on_tree.png");
+
+  Send("dialog mdl::CPrtEdtDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kApplyToAll) + " " +
+       QByteArray::number(kOk));
+  ASSERT_EQ(Send("close")["windows"].toArray().size(), 1);
+  Send("dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish));
+  Send("page Model 8");
+  ASSERT_EQ(Send("click Model MdlLgtWiz")["windows"].toArray().size(), 2);
+  state = Send("click Light LgtCtl");
+  // A row reads "part (lamp)".
+  const QJsonArray dimming = state["windows"][1]["dimming"].toArray();
+  ASSERT_EQ(dimming.size(), 1) << QJsonDocument(state).toJson().constData();
+  EXPECT_TRUE(dimming[0].toString().contains("(" + replaced + ")")) << QJsonDocument(state).toJson().constData();
+  EXPECT_FALSE(dimming[0].toString().contains(old)) << QJsonDocument(state).toJson().constData();
+  Send("shot dimming_new_lamp lgt::CEmtCtlDlg");
+  Keep("dimming_new_lamp.png", "partsedit_dimming_new_lamp.png");
+}
+
 }  // namespace
