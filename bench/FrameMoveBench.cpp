@@ -20,6 +20,8 @@
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
+#include "model/state/ModelState.h"
+#include "model/state/PickedBox.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/app/HostStart.h"
@@ -39,12 +41,13 @@
 // the structure rebuild around the wall end and the redraw of the four
 // views, as the window's event loop runs it; and the same with the plan
 // view alone. Then one step of each drag with the button held: a selected
-// wall of the middle room moved and a dining table standing in it. The views draw only the region a move changes over
+// wall of the middle room moved, a reference line across it and a dining
+// table standing in it. The views draw only the region a move changes over
 // the picture they keep, or (kept 0) every frame whole.
 namespace {
 
 // What the pointer does: draws a wall, or drags what it pressed on.
-enum class Drag { kWallDrawn, kSelectedWall, kPart };
+enum class Drag { kWallDrawn, kSelectedWall, kReferenceLine, kPart };
 
 constexpr double kCell = 3000.0;  // mm
 constexpr double kWallHeight = 2400.0;
@@ -98,6 +101,19 @@ class ProgramScene {
     CBox3D box;
     box.Extend({0.0, 0.0, 0.0});
     box.Extend({n * kCell, n * kCell, kWallHeight});
+    // A reference line is picked where it runs clear of the rooms (over a
+    // floor the pick takes the floor's own plane): the plan shows a strip
+    // below the grid.
+    if (drag == Drag::kReferenceLine) box.Extend({0.0, -kCell, 0.0});
+    // A table is a few pixels across in the whole grid, all of it under the
+    // handles that turn it: the plan shows the rooms around it, as a user
+    // moving it would zoom in.
+    if (drag == Drag::kPart) {
+      const double around = kCell * (n / 2 - 1);
+      box = CBox3D();
+      box.Extend({around, around, 0.0});
+      box.Extend({around + 3 * kCell, around + 3 * kCell, kWallHeight});
+    }
     rc.camera.Fit(box);
     rc.SetProjection();
     rc.LookAt();
@@ -113,15 +129,21 @@ class ProgramScene {
       QApplication::processEvents();
       return;
     }
-    // The middle room holds a table; the pointer presses on what the drag
-    // moves, which the window then moves with the button held.
+    // The middle room holds a table and a reference line runs across it;
+    // the pointer presses on what the drag moves, which the window then
+    // moves with the button held.
     PlaceTable(model);
+    model.m_basPln.AddAxisX(m_middle + kCell / 4);
     document->RedrawAll();
     const char* select = "Select";
     switch (drag) {
       case Drag::kSelectedWall:
         select = "MdlWalSel";
         m_from = {m_middle + kCell / 2, m_middle};
+        break;
+      case Drag::kReferenceLine:
+        select = "MdlAxsSel";
+        m_from = {m_middle + kCell / 4, -kCell / 3};
         break;
       default:
         m_from = {m_middle, m_middle};
@@ -150,6 +172,8 @@ class ProgramScene {
     switch (m_drag) {
       case Drag::kSelectedWall:
         return tool == kToolWallMove;
+      case Drag::kReferenceLine:
+        return tool == kToolAxisMoveX;
       default:
         return tool == kToolPartsMove;
     }
@@ -162,13 +186,23 @@ class ProgramScene {
     if (m_drag == Drag::kWallDrawn) {
       Send(QEvent::MouseMove, m_middle + (across ? kCell : kCell / 4), m_middle + kCell / 8);
     } else {
-      // To and fro across the place the drag began.
-      Send(QEvent::MouseMove, m_from.x + (across ? kCell / 4 : -kCell / 4), m_from.y + kCell / 16);
+      // To and fro across the place the drag began; the table, wider than
+      // deep, along its depth, where the room lets it go that far.
+      const double along = across ? kCell / 4 : -kCell / 4;
+      const bool deep = m_drag == Drag::kPart;
+      Send(QEvent::MouseMove, m_from.x + (deep ? kCell / 16 : along), m_from.y + (deep ? along : kCell / 16));
     }
     const auto moved = std::chrono::steady_clock::now();
     QApplication::processEvents();
     const auto drawn = std::chrono::steady_clock::now();
     return {std::chrono::duration<double>(moved - start).count(), std::chrono::duration<double>(drawn - moved).count()};
+  }
+
+  // The middle of the picked thing's box; the origin without one.
+  CVector3D PickedAt() const {
+    const CModelState& state = *static_cast<CModelViewDoc*>(Plan().GetDocument())->GetState();
+    const CBox3D box = PickedBox(state.m_selType, state.m_selection);
+    return box.IsValid() ? (box.min + box.max) * 0.5 : CVector3D();
   }
 
   int rooms = 0;
@@ -244,9 +278,14 @@ void PointerMoves(benchmark::State& state, Drag drag) {
     return;
   }
   bool across = false;
+  const CVector3D pressed = scene.PickedAt();
   scene.Move(across);
   if (!scene.Drawing()) {
     state.SkipWithError("the tool does not follow the pointer");
+    return;
+  }
+  if (drag != Drag::kWallDrawn && (scene.PickedAt() - pressed).Length() < 1.0) {
+    state.SkipWithError("the drag moves nothing");
     return;
   }
   double event = 0.0;
@@ -272,6 +311,7 @@ void PointerMoves(benchmark::State& state, Drag drag) {
 }
 void BM_PlanViewPointerMove(benchmark::State& state) { PointerMoves(state, Drag::kWallDrawn); }
 void BM_DragSelectedWall(benchmark::State& state) { PointerMoves(state, Drag::kSelectedWall); }
+void BM_DragReferenceLine(benchmark::State& state) { PointerMoves(state, Drag::kReferenceLine); }
 void BM_DragPart(benchmark::State& state) { PointerMoves(state, Drag::kPart); }
 // Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
 // the difference of two such runs is the cost of the moves alone.
@@ -291,6 +331,13 @@ BENCHMARK(BM_PlanViewPointerMove)
 
 // Each drag in the window's four views, with kept pictures and without.
 BENCHMARK(BM_DragSelectedWall)
+    ->ArgNames({"grid", "views", "kept"})
+    ->Args({20, 4, 1})
+    ->Args({20, 4, 0})
+    ->Apply(FixedMoves)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DragReferenceLine)
     ->ArgNames({"grid", "views", "kept"})
     ->Args({20, 4, 1})
     ->Args({20, 4, 0})

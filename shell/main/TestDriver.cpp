@@ -255,6 +255,13 @@ bool CTestDriver::Run(const QString& line) {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
     return true;
   }
+  if (command == "repaint" && words.size() == 1) {
+    // As when the window is uncovered: each view draws its frame afresh.
+    for (int view = 1; view <= kFrameViews; ++view) {
+      if (CModelCtrl* control = ActiveModelView(m_main, view)) control->InvalidateFrame();
+    }
+    return true;
+  }
   if (command == "maximize") {
     if (QMdiSubWindow* active = m_main.Mdi().activeSubWindow()) active->showMaximized();
     return true;
@@ -416,12 +423,15 @@ bool CTestDriver::Mouse(const QStringList& words) {
   const QString& action = words[2];
   const bool right = action.startsWith('r');
   const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+  // The left button stays held from its press to its release, as in a drag.
   if (action == "down" || action == "rdown") {
+    if (!right) m_pointerHeld = true;
     SendMouse(*surface, QEvent::MouseButtonPress, at, button, button);
   } else if (action == "up" || action == "rup") {
+    if (!right) m_pointerHeld = false;
     SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   } else if (action == "move") {
-    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton);
   } else {
     return false;
   }

@@ -29,7 +29,8 @@ class QWidget;
 //                                  the left or right button over the point
 //                                  (millimetres) in view 1-4 of the active
 //                                  modelling or parts-editor window, or that
-//                                  many pixels off it
+//                                  many pixels off it; the left button is
+//                                  held from down to up
 //   pointer <down|move|up> <x> <y>  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
 //                                  view), held from down to up
@@ -60,6 +61,8 @@ class QWidget;
 //   press <class> <id> [<n>]       the n-th (from 0) shown button of that id in
 //                                  a shown window of the class clicked
 //   expand                         every node of the scene tree pane opened
+//   repaint                        the views of the active modelling window
+//                                  draw their frames afresh
 //   maximize                       the active document window is maximized
 //   close                          the active document window is closed
 //   camera <ex> <ey> <ez> <tx> <ty> <tz>
@@ -108,6 +111,6 @@ class CTestDriver : public QObject {
   QByteArray m_pending;
   // The band and tool that "start" clicks after its report.
   QStringList m_started;
-  // The button that "pointer down" holds until "pointer up".
+  // The left button that "pointer down" or "mouse <view> down" holds until its up.
   bool m_pointerHeld = false;
 };

@@ -201,6 +201,8 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   }
   state["views"] = views;
   const CModelViewDoc* doc = frame.ModelView(0).GetDocument();
+  // Frames the views drew as a region over the picture they keep.
+  if (doc != nullptr) state["regionFrames"] = doc->m_regionFrames;
   const CModelDoc* model = doc != nullptr ? COrvModelApp::FindDocHandle(doc->m_engine) : nullptr;
   if (model == nullptr) return state;
   QJsonArray walls;
