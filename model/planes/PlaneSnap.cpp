@@ -113,7 +113,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
   pc->ResetHit();
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
-  if (!HitsQuad(pc, p)) return 0;
+  if (!TakesInputPoint(pc, p)) return 0;
   const CInputSettings settings = GetInputSettings(*m_pDoc);
   CVector2D snapped;
   bool done = false;
@@ -203,7 +203,7 @@ int CPln::PolarSnap(CPC* pc) {
   pc->ResetHit();
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
-  if (!HitsQuad(pc, p)) return 0;
+  if (!TakesInputPoint(pc, p)) return 0;
   const CInputSettings settings = GetInputSettings(*m_pDoc);
   const COptVector3D start = GetToolStart(*m_pDoc);
   const CVector2D s(start.point.x, start.point.y);

@@ -6,9 +6,11 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
+#include "core/scene/render/PrimitivePick.h"
 #include "core/scene/surface/Texture.h"
 #include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
@@ -19,6 +21,10 @@ namespace {
 
 // Bytes of a line record after its type byte: four doubles and the value.
 constexpr size_t kLineRecordSize = 1 + 5 * sizeof(double);
+
+// The main plane's edge is drawn 5 pixels wide about the extents: a pointer
+// this many pixels beyond them is still on the edge.
+constexpr double kEdgeReachPixels = 3.0;
 
 bool IsLive(const std::unique_ptr<CAxs>& line, int type) { return line && line->IsAlive() && line->m_type == type; }
 
@@ -282,6 +288,26 @@ bool CPln::HitsQuad(CPC* pc, CVector2D& p) const {
   if (pc->camera == nullptr) return false;
   if (!m_quad.HitTest(pc)) return false;
   p = ToPlane(pc->hitPoint);
+  return true;
+}
+
+bool CPln::TakesInputPoint(CPC* pc, CVector2D& p) const {
+  if (HitsQuad(pc, p)) return true;
+  if (pc->camera == nullptr) return false;
+  CVector3D hit;
+  if (IntersectPickRay(pc->camera->ScreenToWorld(pc->point), CPlane3D(ToWorld({}), GetNormal()), hit) >=
+      CPlane3D::kNoHit) {
+    return false;
+  }
+  const CVector2D q = ToPlane(hit);
+  const CVector2D onEdge(std::clamp(q.x, m_xmin, m_xmax), std::clamp(q.y, m_ymin, m_ymax));
+  const CVector3D edge = ToWorld(onEdge);
+  const CVector3D screen = pc->camera->WorldToScreen(edge);
+  if ((CVector2D(screen.x, screen.y) - pc->point).GetLength() > kEdgeReachPixels) return false;
+  pc->hit = 1;
+  pc->hitPoint = edge;
+  pc->hitNormal = m_quad.normal;
+  p = onEdge;
   return true;
 }
 

@@ -138,4 +138,7 @@ class CPln : public CElement {
   // Inserts before the first live line of the kind with a greater value.
   CAxs* InsertSorted(std::unique_ptr<CAxs> line, int type);
   bool HitsQuad(CPC* pc, CVector2D& p) const;
+  // HitsQuad for a tool's input point: a pointer on the plane's edge as it
+  // is drawn, just beyond the extents, gives the nearest point of the edge.
+  bool TakesInputPoint(CPC* pc, CVector2D& p) const;
 };

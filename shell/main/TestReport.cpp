@@ -220,6 +220,7 @@ QJsonObject DescribeModelWindow(CModelFrame& frame) {
   state["beams"] = Beams(*model);
   state["ceilings"] = Ceilings(*model);
   state["cameras"] = model->m_cameras.GetSize();
+  state["underlay"] = model->m_basPln.GetImage() != nullptr;
   return state;
 }
 
@@ -321,8 +322,13 @@ CTestReport::CTestReport(QString folder)
     const QString name = dialog.metaObject()->className();
     m_dialogs << name;
     SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
+    // The shown button of the number: pages not shown may reuse it.
     for (const int id : m_dialogClicks.value(name)) {
-      if (auto* button = dialog.findChild<QAbstractButton*>(QString::number(id))) button->click();
+      for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>(QString::number(id))) {
+        if (!button->isVisibleTo(&dialog)) continue;
+        button->click();
+        break;
+      }
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });

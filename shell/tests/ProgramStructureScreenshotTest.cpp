@@ -67,6 +67,17 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
   EXPECT_DOUBLE_EQ(FirstBeam(state)["at"][2].toDouble(), 1800.0) << Dump(state);
   EXPECT_TRUE(Enabled(state, "Standard", "Undo"));
 
+  // Saved and opened again, it stands where it was moved to.
+  const QString path = QString::fromStdString((m_folder.Path() / "beam.kvm").string());
+  Send("file " + path.toUtf8());
+  Send("click mnuFile saveas");
+  ASSERT_TRUE(Send("close")["windows"].toArray().isEmpty());
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
+  EXPECT_DOUBLE_EQ(FirstBeam(state)["at"][2].toDouble(), 1800.0) << Dump(state);
+  Send(QByteArray("page Model ") + kBeamPage);
+
   // Its settings open from the popup menu.
   const int dialogs = state["dialogs"].toArray().size();
   Send("dialog mdl::CBeamDlg 1");

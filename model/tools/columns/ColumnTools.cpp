@@ -177,8 +177,9 @@ int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CModelState& state = doc->m_state;
   CColumn* column = SelectedColumn(doc);
   if (column == nullptr) return 0;
-  // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
+  // Relative moves follow the measuring dimension picked for dragging, or the
+  // typed measure; typed values place the column at the typed point.
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_measureEntry != 0;
   const auto moveTo = [doc, column](const CVector2D& point) { return BuildColumnMoveRecord(doc, column, point, 1); };
   ToolSteps steps;
   steps.begin = [&] {

@@ -31,6 +31,8 @@ int TrackStartPoint(CModelDoc* doc, CPC* pc) {
 int ClickStartPoint(CModelDoc* doc, CPC* pc) {
   CModelState& state = doc->m_state;
   const COptVector3D p = SnapInput(doc, pc, 0);
+  // A click off the work plane starts nothing.
+  if (!p.IsSet()) return 0;
   state.m_start = p;
   state.m_end = p;
   state.m_valueChanged = 1;

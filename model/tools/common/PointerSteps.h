@@ -26,7 +26,8 @@ int ShowStartPoint(CModelDoc* doc, const COptVector3D& p);
 // point go, and the snapped point becomes the start point (ShowStartPoint).
 int TrackStartPoint(CModelDoc* doc, CPC* pc);
 // The first click: the snapped point starts the shape, which has no extent
-// yet, and the tool is started.
+// yet, and the tool is started; 0 and nothing started when the click is off
+// the work plane.
 int ClickStartPoint(CModelDoc* doc, CPC* pc);
 // The drag after the first click: the snapped point, when set and moved,
 // becomes the end point and the pending record is built anew; 0 when it did

@@ -154,8 +154,9 @@ int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CAttach* attach = SelectedPlacement(doc);
   CPln* plane = attach != nullptr ? PanelPlane(attach) : nullptr;
   if (plane == nullptr) return 0;
-  // Relative moves follow the measuring dimension picked for dragging, or a typed distance.
-  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_valuesEntry != 0;
+  // Relative moves follow the measuring dimension picked for dragging, or the
+  // typed measure.
+  const bool relative = state.m_pickedHandle != 0 || doc->m_gui.m_measureEntry != 0;
   ToolSteps steps;
   steps.begin = [&] {
     g_moveAngle = attach->m_angle;
@@ -240,7 +241,8 @@ int PartsTool(CModelDoc* doc, CPC* pc, int event) {
   if (attach == nullptr) return 0;
   // Placements on parts are moved and turned in the parts' own frames.
   if (OnPart(attach)) return PartOnPartMoveTool(doc, pc, event);
-  const bool handle = state.m_selSubKind == kSubKindHandle && state.m_pickedHandle == 0 && gui.m_valuesEntry == 0;
+  // A placement picked by its turn handle turns, unless a measure is typed to move it.
+  const bool handle = state.m_selSubKind == kSubKindHandle && state.m_pickedHandle == 0 && gui.m_measureEntry == 0;
   return handle || gui.m_angleEntry != 0 ? PartTurnTool(doc, pc, event) : PartMoveTool(doc, pc, event);
 }
 

@@ -140,3 +140,44 @@ TEST_F(ColumnToolTest, MovingAColumnAndReleasingItOnItsOldCentre) {
   EXPECT_EQ(Text(), "【柱の移動のやり直し】");
   ExpectCentre(column, -1000, 500);
 }
+
+TEST_F(ColumnToolTest, TypedValuesPlaceAColumnAndATypedMeasureMovesItByTheDistance) {
+  // A measuring line along x = -2000: the column is measured from it.
+  doc->m_basPln.SetMeasureAxis(CLine2D({-2000, -5000}, {-2000, 5000}));
+  const struct {
+    const char* entry;
+    bool measure;
+    CVector2D typed;  // the typed point, or how much the typed measure grows
+    CVector2D to;
+  } cases[] = {
+      {"values", false, {1500, -700}, {1500, -700}},
+      {"values beyond the line", false, {-4000, 3000}, {-4000, 3000}},
+      {"measure", true, {500, 0}, {500, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    CColumn* column = CreateColumn(0, 0);
+    ASSERT_NE(column, nullptr);
+    SelectColumn(column, CColumn::kHitBody, CVector3D());
+    doc->UpdateActive(1);
+    const double shown = doc->m_state.m_lengthValue.value;
+    doc->m_gui.m_valuesEntry = c.measure ? 0 : 1;
+    doc->m_gui.m_measureEntry = c.measure ? 1 : 0;
+    doc->m_state.m_entryChanged = 0;
+    Column(kToolBegin);
+    if (c.measure) {
+      doc->m_state.m_lengthValue.Set(shown + c.typed.x);
+    } else {
+      doc->m_state.m_start = SetPoint(c.typed);
+    }
+    EXPECT_EQ(Column(kToolTyped), 1);
+    EXPECT_EQ(doc->m_state.m_entryChanged, 1);
+    EXPECT_EQ(Column(kToolCommit), 1);
+    ExpectCentre(column, c.to.x, c.to.y);
+    doc->m_gui.m_valuesEntry = 0;
+    doc->m_gui.m_measureEntry = 0;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ExpectCentre(column, 0, 0);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);  // the column's creation
+  }
+}

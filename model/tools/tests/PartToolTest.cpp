@@ -339,3 +339,29 @@ TEST_F(PartOnPartTest, MovesWithShiftInTheTopsPlaneOnly) {
 }
 
 }  // namespace
+
+TEST_F(PartToolTest, ATypedMeasureMovesAPlacedPartEvenWhenPickedByItsTurnHandle) {
+  CAttach* placed = Drop({1000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  CPln* plane = face->GetWalPln();
+  const CVector2D before = plane->ToPlane(placed->GetPosition());
+  // A measuring line up the wall 1000 to the part's left.
+  plane->SetMeasureAxis(CLine2D({before.x - 1000, -5000}, {before.x - 1000, 5000}));
+  for (const int picked : {0, kSubKindHandle}) {
+    SCOPED_TRACE(picked);
+    SelectElement(kTypePnlAtc, placed);
+    doc->m_state.m_selSubKind = picked;
+    doc->UpdateActive(1);
+    const double shown = doc->m_state.m_lengthValue.value;
+    doc->m_gui.m_measureEntry = 1;
+    COrvModelApp::Parts(doc, &pc, kToolBegin);
+    doc->m_state.m_lengthValue.Set(shown + 300);
+    ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolTyped), 1);
+    ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolCommit), 1);
+    doc->m_gui.m_measureEntry = 0;
+    EXPECT_NEAR(plane->ToPlane(placed->GetPosition()).x, before.x + 300, 1e-6);
+    EXPECT_NEAR(placed->m_angle, 0.0, 1e-9);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_NEAR(plane->ToPlane(placed->GetPosition()).x, before.x, 1e-6);
+  }
+}

@@ -86,6 +86,36 @@ TEST_F(WallToolTest, ContinuousWallsStartWhereThePreviousEnded) {
   EXPECT_EQ(doc->GetUndoCount(), 2);
 }
 
+TEST_F(WallToolTest, ClicksOnTheWorkPlanesEdgeAreCornersAndClicksBeyondItAddNone) {
+  // The plane spans ±10000, the view's 1000 pixels at 20 a pixel: x = 10030
+  // is on the edge as it is drawn, x = 10400 well beyond it.
+  doc->m_gui.m_continuous = 1;
+  Wall(kToolBegin);
+  const auto click = [this](double x, double y) {
+    Wall(kToolMove, x, y);
+    Wall(kToolClick, x, y);
+  };
+  click(0, 0);
+  click(10030, 0);
+  EXPECT_EQ(Text(), "【連続の壁の作成】 ");
+  click(10400, 5000);
+  EXPECT_EQ(Text(), "【連続の壁の作成】 壁を作成できない場所です");
+  EXPECT_NEAR(doc->m_state.m_start.point.x, 10000, 1e-9);
+  click(10000, 5000);
+  Wall(kToolEnd);
+  ASSERT_EQ(LiveWalls().size(), 2u);
+  ExpectLine(LiveWalls()[0]->m_line, 0, 0, 10000, 0);
+  ExpectLine(LiveWalls()[1]->m_line, 10000, 0, 10000, 5000);
+
+  // A first click off the plane starts nothing.
+  Wall(kToolBegin);
+  Wall(kToolClick, -10400, 0);
+  EXPECT_FALSE(doc->m_gui.m_started);
+  EXPECT_EQ(Text(), "【連続の壁の作成】 壁を作成できない場所です");
+  Wall(kToolEnd);
+  EXPECT_EQ(LiveWalls().size(), 2u);
+}
+
 TEST_F(WallToolTest, ASegmentContinuingAWallExtendsIt) {
   CWall* wall = DrawWall(0, 0, 3000, 0);
   ASSERT_NE(wall, nullptr);

@@ -123,11 +123,22 @@ int WallTool(CModelDoc* doc, CPC* pc, int event) {
     return 1;
   };
   steps.move = [&] { return TrackStartPoint(doc, pc); };
-  steps.click = [&] { return ClickStartPoint(doc, pc); };
+  steps.click = [&] {
+    if (!ClickStartPoint(doc, pc)) WallStatus(doc, kToolTextFailed, nullptr, 0);
+    return 1;
+  };
   // The wall record sets the end point itself, and only when it is built.
   steps.drag = [&] {
     const COptVector3D p = SnapInput(doc, pc, 1);
-    if (!p.IsSet() || SamePoint(p, state.m_end)) return 0;
+    if (!p.IsSet()) {
+      // Off the work plane there is no wall to show: a click there must not
+      // commit the wall to where the pointer last was on the plane.
+      CancelPendingRec(doc);
+      state.m_end = kNoPoint;
+      WallStatus(doc, kToolTextFailed, nullptr, 0);
+      return 1;
+    }
+    if (SamePoint(p, state.m_end)) return 0;
     const CLine2D segment = PlanSegment(state.m_start, p);
     if (RebuildPending(doc, [&] { return BuildWallRecord(doc, segment); })) state.m_valueChanged = 1;
     return 1;
@@ -140,6 +151,12 @@ int WallTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commitStop = [doc] { return CommitPointTool(doc); };
   steps.commit = [&] {
     if (!doc->m_gui.m_continuous) return CommitPointTool(doc);
+    // A click that built no wall (off the work plane) adds no corner: the
+    // walls go on from the last one, and the text says why.
+    if (GetPendingRec() == nullptr) {
+      if (!state.m_cursor.IsSet()) WallStatus(doc, kToolTextFailed, nullptr, 0);
+      return 0;
+    }
     // The next wall starts where this one ends.
     state.m_start = state.m_end;
     state.m_end = kNoPoint;
