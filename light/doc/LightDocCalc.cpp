@@ -29,6 +29,8 @@ constexpr char kDirectOnlyText[] =
 // Calc's one-step mode, and the low byte of start that asks to begin anew.
 constexpr int kOneStep = 1;
 constexpr int kRestartMask = 0xff;
+// The stop request that abandons a run at once.
+constexpr uint8_t kAbortAtOnce = 2;
 // The status line's rounding: tenths of a percent.
 constexpr float kTenths = 10.0f;
 constexpr float kHalf = 0.5f;
@@ -232,6 +234,10 @@ int CLightDoc::Calc(int start, int mode) {
   clc->Calc(start, mode);
   end.remaining = clc->remainingAtEnd;
   ApplyCalcState(false);
+  // An exposure still chosen automatically follows the light the run
+  // brought, as the picture shows it; an aborted run is not recoloured.
+  if (mode >= 0 && end.calculated && state.stopRequest != kAbortAtOnce && clc->ExposureIsAutomatic())
+    clc->AdjustDisplay();
   state.calcChanged = 1;
   state.calculating = 0;
   state.running = 0;

@@ -179,10 +179,15 @@ class CLgtClc {
   // one that received or emits.
   static bool Shows(const CElmClc& rec, bool lit);
   // The average light of the scene per unit of the area shown: what the
-  // surfaces hold and will still pass on, and what the lamps and the sun not
-  // yet shot will bring.
+  // surfaces received, what they will still pass on when the ambient term
+  // shows it, and what the sources not yet shot (lamps, sun, sky, glowing
+  // surfaces) will bring.
   float SceneTotal();
+  // The automatic exposure: a quarter of SceneTotal.
   void AdjustDisplay();
+  // Whether the exposure is still the one the last automatic adjustment
+  // chose: neither the user nor stored settings have set another since.
+  bool ExposureIsAutomatic() const { return automaticExposure > 0.0 && display.exposure == automaticExposure; }
   // The display calls: a step of the quantity the display type names (a
   // non-zero `a` brightens), exposure or gamma by a factor, a step of the
   // colour balance of the part the colour type names, the ambient switch.
@@ -260,6 +265,8 @@ class CLgtClc {
   CDaylightBlock daylight;
   // The remaining energy when the last run ended, as RemainingEnergy tells it.
   float remainingAtEnd = -100.0f;
+  // The exposure AdjustDisplay chose last; 0 before it ran (a loaded document).
+  double automaticExposure = 0.0;
   float viewerAmbient = 1.0f;
   std::array<float, 3> viewerColor{1.0f, 1.0f, 1.0f};
 

@@ -232,8 +232,14 @@ float CLgtClc::SceneTotal() {
         const CVector3F& n = opening.vtx[0].normal;
         pass = OpeningPass(opening, CVector3D(n.x, n.y, n.z), parts);
       }
+      // The light a surface reflects and has still to pass on shows only in
+      // the ambient term: without it the picture shows what was received. A
+      // source's light (the sky's, a glowing surface's) is shot first by
+      // every calculation and counts with the interreflection it brings.
+      const bool source = material != nullptr && material->m_emission > 0.0f;
+      const double toPass = source || ambientOn != 0 ? 1.0 : 0.0;
       double s = 0.0;
-      for (size_t c = 0; c < 3; ++c) s += rec.unshot[c] * factor[c] * pass[c] + rec.received[c];
+      for (size_t c = 0; c < 3; ++c) s += toPass * rec.unshot[c] * factor[c] * pass[c] + rec.received[c];
       surfaceSum += rec.area * s;
     };
     for (size_t i = 0; i < mc.pats.size(); ++i) add(mesh->patches[i], mc.pats[i]);
@@ -345,6 +351,7 @@ void CLgtClc::AdjustDisplay() {
   BuildActiveList(0);
   const float x = SceneTotal();
   display.exposure = x > kMinBrightness ? kExposureShare * x : 1.0;
+  automaticExposure = display.exposure;
   InitAmbient(0);
 }
 

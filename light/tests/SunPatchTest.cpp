@@ -233,11 +233,57 @@ TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheSunComingInThroughTheSkyOpen
   const float withoutSun = clc.SceneTotal();
   clc.sunOn = 1;
   EXPECT_LT(withoutSun, 0.5f * expected) << "the sun brings most of the light";
-  // Once the sun has shot, its light is in the surfaces and counts there alone.
+  // Once the sun has shot, its light is in the surfaces and counts there
+  // alone: what they received and, as the ambient term shows it, what they
+  // will still pass on.
   ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  ASSERT_EQ(COrvLightApp::SetAmbient(handle, 1), 1);
   const float shot = clc.SceneTotal();
   EXPECT_GT(shot, 0.5f * expected) << shot << " against " << expected;
   EXPECT_LT(shot, 2.0f * expected) << shot << " against " << expected;
+}
+
+TEST_F(SunPatchTest, WithoutTheAmbientTermTheAutomaticBrightnessCountsOnlyTheLightTheSurfacesReceived) {
+  ASSERT_NE(BuildRoom(), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  ASSERT_EQ(clc.ambientOn, 0);
+  // The sun has shot: the sunlit floor holds light to pass on that the picture does not show.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 0, 1), 1);
+  clc.BuildActiveList(0);
+  double area = 0.0;
+  double received = 0.0;
+  for (const int32_t m : clc.active) {
+    const CMeshClc& mc = clc.records[static_cast<size_t>(m)];
+    for (const auto* recs : {&mc.pats, &mc.pgns}) {
+      for (const CElmClc& rec : *recs) {
+        area += rec.area;
+        received += rec.area * (rec.received[0] + rec.received[1] + rec.received[2]);
+      }
+    }
+  }
+  ASSERT_GT(received, 0.0);
+  EXPECT_NEAR(clc.SceneTotal(), received / area, 1e-4 * received / area);
+  ASSERT_EQ(COrvLightApp::SetAmbient(handle, 1), 1);
+  EXPECT_GT(clc.SceneTotal(), 1.5 * received / area) << "the light still to pass on, shown by the ambient term";
+}
+
+TEST_F(SunPatchTest, TheAutomaticExposureFollowsTheLightEachCalculationBroughtUntilTheUserChoosesOne) {
+  ASSERT_NE(BuildRoom(true), nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLgtClc& clc = *Doc().clc;
+  const double expected = clc.display.exposure;
+  // The calculation stops with light still to pass on, which the picture
+  // does not show: the exposure is a quarter of what it shows.
+  ASSERT_EQ(COrvLightApp::Calc(handle, 1, 1), 1);
+  const double shown = 0.25 * clc.SceneTotal();
+  EXPECT_NEAR(clc.display.exposure, shown, 1e-4 * shown);
+  EXPECT_NE(clc.display.exposure, expected);
+  // A brightness the user chose stays through the next calculation.
+  ASSERT_EQ(COrvLightApp::SetDisplay(handle, 1, 1), 1);
+  const double chosen = clc.display.exposure;
+  ASSERT_EQ(COrvLightApp::Calc(handle, 0, 1), 1);
+  EXPECT_EQ(clc.display.exposure, chosen);
 }
 
 TEST_F(SunPatchTest, TheAutomaticBrightnessCountsTheDaylightThatThePartInTheOpeningLetsIn) {

@@ -309,8 +309,6 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     QByteArray camera;               // eye and target of the "camera" command
     std::vector<Rect> rooms;         // by their wall lines
     std::vector<Region> regions;
-    // Steps of "上げる" on the display's brightness before the export.
-    int brighten = 0;
     // Looks more closely in the lighting window once it has calculated.
     std::function<void(const Home&)> inLightingWindow;
   };
@@ -410,7 +408,6 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
 
     if (home.inLightingWindow) home.inLightingWindow(home);
     if (HasFatalFailure()) return;
-    for (int k = 0; k < home.brighten; ++k) Send("click Light DspUp");
 
     // The camera the stages are compared through, fitted to the home.
     Send("camera " + home.camera);
@@ -611,6 +608,15 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     }
   }
 
+  // The automatic brightness does not wash the lit rooms out to white.
+  static void ExpectNotWashedOut(const std::vector<Stage>& stages) {
+    for (const Stage& stage : stages) {
+      const double white = WhiteShare(stage);
+      std::printf("%s: %.1f %% white\n", stage.name.c_str(), 100.0 * white);
+      EXPECT_LE(white, kWhiteShare) << "the " << stage.name << " is washed out";
+    }
+  }
+
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
 };
@@ -650,6 +656,7 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
   home.regions = {
       // The living room's floor, clear of the furniture, lit through its windows and by its lamp.
       {"the living room's parquet floor", FloorGrid({400, 4300, 1500, 5600}), Expect::kLit},
+      {"the living room's north wall", WallGrid(6000 - kWallHalf, 400, 3000, 1000, 2200), Expect::kLit},
       // The closed entrance door lets no sunlight in and the room has no
       // other opening. The door leaf hides the floor right behind it.
       {"the floor in front of the entrance door", FloorGrid({6100, 300, 7300, 1200}), Expect::kDark},
@@ -659,11 +666,9 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
       {"the bedroom's oak wall", WallGrid(6000 - kWallHalf, 4400, 8600, 1200, 2200), Expect::kDark},
   };
 
-  // The calculation stops with half the indirect light unshot, which the
-  // automatic brightness expects to come: the rooms are brightened a little,
-  // as a user does before the export.
-  home.brighten = 5;
-
+  // The calculation stops with half the indirect light still to pass on;
+  // the display's automatic brightness shows what it brought without the
+  // user brightening it.
   std::vector<Stage> stages;
   fs::path viewerFile;
   Run(home, stages, viewerFile);
@@ -671,6 +676,7 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
   EXPECT_EQ(m_faceMaterials[QString::fromUtf8("オーク")].toInt(), 1) << "the oak went on one wall face";
   ExpectInFile(home, viewerFile);
   ExpectSameColours(home, stages);
+  ExpectNotWashedOut(stages);
 }
 
 // An L-shaped home of four rooms, three in a row from west to east and one
@@ -720,10 +726,7 @@ TEST_F(ProgramHomeScreenshotTest, AnLShapedHomeLitInEveryRoomComesOutTheSameInTh
   if (HasFatalFailure()) return;
   ExpectInFile(home, viewerFile);
   ExpectSameColours(home, stages);
-  // The automatic brightness does not wash the lit rooms out to white.
-  for (const Stage& stage : stages) {
-    EXPECT_LE(WhiteShare(stage), kWhiteShare) << "the " << stage.name << " is washed out";
-  }
+  ExpectNotWashedOut(stages);
 }
 
 }  // namespace
