@@ -45,6 +45,10 @@ inline constexpr int kPassTransparent = 2;
 // The drawing operations (SetDrawMode, SetBlendMode, SetMaterial,
 // SetTexture) run between BeginDraw and EndDraw, which make the context
 // current; they do not make it current themselves, being called per element.
+//
+// The members that read a material or a texture (IsDrawPass, GetMtlAlpha,
+// SetMaterial, SetTexture, ShareTexture) are defined beside the surfaces, in
+// surface/SurfaceBinding.cpp: the context itself knows them only by name.
 class CRC {
  public:
   static constexpr int kLightCount = 3;
