@@ -228,7 +228,7 @@ int CRC::BeginDraw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;
-  for (const CLamp& light : lights) {
+  for (const CGlLight& light : lights) {
     result = light.Apply();
   }
   return result;

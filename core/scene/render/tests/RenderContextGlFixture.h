@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,8 +13,8 @@
 #include "testing/ExpectedImage.h"
 
 // An off-screen render context looking at the origin in perspective, with
-// the pixel, GL state and expected-picture checks of its tests. Expected
-// pictures come from the data folder of the test that uses it.
+// the pixel, GL state and expected-picture checks of its tests. Each test
+// names its expected pictures in its own data folder (ExpectedImages).
 
 inline constexpr int kWidth = 96;
 inline constexpr int kHeight = 64;
@@ -74,11 +75,11 @@ class RenderContextGlTest : public ::testing::Test {
     return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2), pixels.at(at + 3)};
   }
 
-  // The frame against expected/<name> of the data folder.
-  testing::AssertionResult MatchesExpected(const char* name) const {
+  // The frame against an expected picture.
+  testing::AssertionResult MatchesExpected(const std::filesystem::path& expected) const {
     const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    return MatchesExpectedImage(pixels, kWidth, kHeight, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp,
-                                ExpectedImages(ORV_TEST_DATA) / name, RenderTolerance(kExpectedScale));
+    return MatchesExpectedImage(pixels, kWidth, kHeight, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp, expected,
+                                RenderTolerance(kExpectedScale));
   }
 
   static void ExpectRgb(const Rgba& actual, const Rgba& expected, const char* what) {

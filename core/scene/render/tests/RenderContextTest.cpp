@@ -219,8 +219,8 @@ TEST(RenderContextTest, NewContextHasTheFixedLightsAndSwitchesReportChanges) {
   } expected[] = {{0.75f, {-1.5f, 1.0f, 0.5f}}, {1.75f, {1.0f, -1.5f, 1.0f}}, {0.75f, {-0.5f, 1.0f, -1.5f}}};
   CRC rc;
   for (int i = 0; i < CRC::kLightCount; ++i) {
-    const CLamp& light = rc.lights[static_cast<size_t>(i)];
-    EXPECT_EQ(light.m_lightType, CLamp::kLightDirectional);
+    const CGlLight& light = rc.lights[static_cast<size_t>(i)];
+    EXPECT_EQ(light.m_lightType, CGlLight::kLightDirectional);
     EXPECT_EQ(light.m_glLight, GL_LIGHT0 + i);
     EXPECT_EQ(light.m_color, CColor::White);
     EXPECT_EQ(light.m_intensity, expected[i].intensity);
@@ -333,7 +333,7 @@ TEST_F(RenderContextGlTest, LitQuadTakesTheColourOfTheThreeLights) {
   }
   const auto lit = [&](float component) { return static_cast<int>(std::lround(255.0 * component * lightSum)); };
   ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {lit(0.8f), lit(0.4f), lit(0.2f), 255}, "lit quad");
-  EXPECT_TRUE(MatchesExpected("lit_quad.png"));
+  EXPECT_TRUE(MatchesExpected(ExpectedImages(ORV_TEST_DATA) / "lit_quad.png"));
   const Rgba background = PixelAt({kQuadHalf * 1.5, kQuadHalf * 1.5, 0.0});
   ExpectRgb(background, {26, 51, 77, 0}, "background");
   EXPECT_EQ(background[3], 0);

@@ -13,6 +13,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "testing/ExpectedImage.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(SurfaceBindingTest, BoundTextureShowsEachTexelOnItsQuarter) {
   ExpectRgb(PixelAt({q, -q, 0.0}), {0, 255, 0, 255}, "bottom right");
   ExpectRgb(PixelAt({-q, q, 0.0}), {0, 0, 255, 255}, "top left");
   ExpectRgb(PixelAt({q, q, 0.0}), {64, 128, 0, 255}, "top right");
-  EXPECT_TRUE(MatchesExpected("texture_quarters.png"));
+  EXPECT_TRUE(MatchesExpected(ExpectedImages(ORV_TEST_DATA) / "texture_quarters.png"));
 }
 
 TEST_F(SurfaceBindingTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaqueOne) {
@@ -106,7 +107,7 @@ TEST_F(SurfaceBindingTest, TransparentQuadIsDrawnOnlyInTheSecondPassOverTheOpaqu
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   ExpectRgb(PixelAt({0.0, 0.0, 0.0}), {128, 0, 128, 255}, "glass over the opaque quad");
   ExpectRgb(PixelAt({kQuadHalf * 0.75, 0.0, -100.0}), {0, 0, 255, 255}, "opaque quad alone");
-  EXPECT_TRUE(MatchesExpected("glass_over_opaque.png"));
+  EXPECT_TRUE(MatchesExpected(ExpectedImages(ORV_TEST_DATA) / "glass_over_opaque.png"));
 }
 
 TEST_F(SurfaceBindingTest, DrawPassAndAlphaFollowTheMaterialsTransparency) {
