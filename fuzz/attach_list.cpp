@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/scene/attach/AttachList.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/lamp/Lamp.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"

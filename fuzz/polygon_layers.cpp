@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/mesh/PgnOwner.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjPlane.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/faces/VtxAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Archive.h"

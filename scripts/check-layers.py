@@ -8,13 +8,17 @@ library target may link only targets of the layers its own layer uses, and
 only the Qt targets may see Qt, whether they link it or get it through the
 public links of another target.
 
-  check-layers.py [--root DIR] [--targets FILE]
+Inside core/scene the folders stand on floors of their own (SCENE_FLOORS):
+a source outside tests/ may include its own floor and the floors below it.
+
+  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows]
 
 The browser build's source lists (SOURCE_LISTS) are held to the same layers.
 
 FILE is the table of library targets that CMake writes into its build tree
 (targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
-status is 1 when there is one.
+status is 1 when there is one. --scene-arrows lists the include arrows between
+the folders of core/scene instead, each marked ok or AGAINST its floors.
 """
 
 import argparse
@@ -49,6 +53,22 @@ LAYERS = {
 # (the browser build compiles its sources by path): each file named there
 # must lie in a layer that the list's own layer may use.
 SOURCE_LISTS = ["player/web/CMakeLists.txt", "player/web/WebBuild.cmake"]
+
+# The floors of core/scene, low to high; see docs/architecture.md.
+SCENE = "core/scene/"
+SCENE_FLOORS = [
+    ("element", ["element"]),
+    ("render", ["render"]),
+    ("surface", ["surface"]),
+    ("faces", ["faces"]),
+    ("projection", ["projection"]),
+    ("layers", ["layers"]),
+    ("mesh", ["mesh"]),
+    ("attach", ["attach"]),
+    ("lamp", ["lamp"]),
+    ("parts", ["parts"]),
+    ("viewerfile", ["viewerfile"]),
+]
 
 # The sources that may include Qt headers: the platform's Qt back ends,
 # dialogs, the controls, the shell, the desktop viewer, and the tests of the
@@ -111,6 +131,64 @@ def is_test(path):
     return "/tests/" in path
 
 
+def scene_folder(path):
+    """The folder of core/scene that path lies in, or None."""
+    if not path.startswith(SCENE):
+        return None
+    rest = path[len(SCENE):].split("/")
+    return rest[0] if len(rest) > 1 else None
+
+
+def scene_floor(folder):
+    for level, (_, folders) in enumerate(SCENE_FLOORS):
+        if folder in folders:
+            return level
+    return None
+
+
+def scene_offence(path, header):
+    """Why path may not include header by the floors of core/scene, or None."""
+    source, target = scene_folder(path), scene_folder(header)
+    if source is None or target is None or source == target or is_test(path):
+        return None
+    low, high = scene_floor(source), scene_floor(target)
+    if low is None:
+        return f"{SCENE}{source}/ stands on no floor of {SCENE}"
+    if high is None:
+        return f"{SCENE}{target}/ stands on no floor of {SCENE}"
+    if high > low:
+        return f"{SCENE}{source}/ ({SCENE_FLOORS[low][0]}) may not include {SCENE}{target}/ ({SCENE_FLOORS[high][0]})"
+    return None
+
+
+def scene_arrows(root):
+    """{(from, to): include lines} between the folders of core/scene, tests left out."""
+    found = {}
+    for file in sorted((root / SCENE).rglob("*")):
+        path = file.relative_to(root).as_posix()
+        if file.suffix not in SOURCE_SUFFIXES or is_test(path):
+            continue
+        for line in file.read_text(encoding="utf-8", errors="replace").splitlines():
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            source, target = scene_folder(path), scene_folder(match.group(2))
+            if source and target and source != target:
+                found[(source, target)] = found.get((source, target), 0) + 1
+    return found
+
+
+def print_scene_arrows(root):
+    found = scene_arrows(root)
+    against = 0
+    for (source, target), lines in sorted(found.items()):
+        low, high = scene_floor(source), scene_floor(target)
+        wrong = low is None or high is None or high > low
+        against += wrong
+        print(f"{'AGAINST' if wrong else 'ok':8} {source:11} -> {target:11} {lines} include(s)")
+    print(f"{len(found)} arrows, {against} against the floors")
+
+
 def check_sources(root):
     offences = []
     folders = sorted({f.split("/")[0] for layer in LAYERS.values() for f in layer["folders"]})
@@ -136,6 +214,9 @@ def check_sources(root):
                     if not is_test(path):
                         offences.append(f"{where}: the test helpers are for tests only")
                     continue
+                why = scene_offence(path, header)
+                if why:
+                    offences.append(f"{where}: {why}")
                 target = layer_of(header)
                 if target is None or target in allowed:
                     continue
@@ -220,7 +301,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--targets", type=Path)
+    parser.add_argument("--scene-arrows", action="store_true", help="list the include arrows inside core/scene")
     args = parser.parse_args()
+    if args.scene_arrows:
+        print_scene_arrows(args.root)
+        return 0
     offences = check_sources(args.root) + check_source_lists(args.root)
     if args.targets:
         offences += check_targets(args.targets)

@@ -6,16 +6,16 @@
 #include <numbers>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 // The large part of the benchmarks: 100 shapes of 2000 quads each, 200 000

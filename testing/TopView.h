@@ -71,7 +71,7 @@ class TopViewTest : public ::testing::Test {
 
   // Switches on the context's three lights as a frame does.
   void ApplyLights() {
-    for (const CLamp& light : rc->lights) light.Apply();
+    for (const CGlLight& light : rc->lights) light.Apply();
   }
 
   // Reads the colour buffer once after drawing.

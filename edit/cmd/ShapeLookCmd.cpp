@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/doc/EditMng.h"
 #include "platform/io/FormatText.h"

@@ -8,13 +8,13 @@
 #include <numbers>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/dialogs/PendingChange.h"
 #include "edit/doc/EditMng.h"

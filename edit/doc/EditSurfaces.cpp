@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/parts/StretchMap.h"
 #include "edit/doc/EditMng.h"
 #include "edit/size/PartStretch.h"
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {

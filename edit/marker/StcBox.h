@@ -6,7 +6,7 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/Element.h"
-#include "core/scene/parts/FixedRange.h"
+#include "core/scene/mesh/FixedRange.h"
 
 class CEditMng;
 class CPC;

@@ -4,13 +4,13 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/PickContext.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
 

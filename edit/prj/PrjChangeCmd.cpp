@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "edit/doc/EditMng.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/parts/FixedRange.h"
+#include "core/scene/mesh/FixedRange.h"
 
 class CEditMng;
 

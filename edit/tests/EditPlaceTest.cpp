@@ -5,6 +5,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
@@ -14,7 +15,6 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "platform/io/Archive.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <numeric>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/PgnAttr.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"

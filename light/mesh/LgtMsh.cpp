@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
-#include "core/scene/parts/StretchMap.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightModule.h"
 #include "light/scene/PartCount.h"

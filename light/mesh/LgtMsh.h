@@ -10,9 +10,9 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "light/mesh/PointIndex.h"
 
 class CAttach;

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
 #include "platform/io/Archive.h"
 
 namespace {

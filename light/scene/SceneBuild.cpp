@@ -5,7 +5,7 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"

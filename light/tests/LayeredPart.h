@@ -5,12 +5,12 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 
 namespace layered_part {
 

@@ -7,10 +7,10 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/PrjPlane.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 #include "light/file/KvrMesh.h"
 #include "light/mesh/LgtMsh.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/doc/LightSetup.h"

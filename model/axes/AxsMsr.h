@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/primitives/OptValue.h"
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/render/MsrElm.h"
 #include "model/axes/Axs.h"
 
 class CElement;

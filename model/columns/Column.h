@@ -9,8 +9,8 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/StructElm.h"
+#include "core/scene/mesh/DspObj.h"
 #include "model/columns/ColumnDef.h"
 #include "model/panels/SidePlt.h"
 

@@ -8,7 +8,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/surface/Bmp.h"
 #include "light/doc/LightCalcState.h"
 #include "model/axes/AxsMsr.h"

@@ -2,7 +2,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"

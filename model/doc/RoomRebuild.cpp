@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/rooms/RoomFormation.h"

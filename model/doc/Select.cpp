@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/attach/Container.h"
+#include "core/scene/render/MsrElm.h"
 #include "core/scene/render/PickContext.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"

@@ -1,7 +1,7 @@
 #include "model/doc/Snap.h"
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/PickContext.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"

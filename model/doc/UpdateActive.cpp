@@ -1,5 +1,5 @@
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"

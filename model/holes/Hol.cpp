@@ -10,7 +10,7 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/mesh/PgnMesh.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/context/ModelContext.h"

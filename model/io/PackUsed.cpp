@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"

@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/mesh/PgnAttr.h"
 
 class CArchive;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"

@@ -5,7 +5,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "model/doc/ModelDoc.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"

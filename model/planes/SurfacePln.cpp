@@ -8,7 +8,7 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/axes/Axs.h"
 
 namespace {

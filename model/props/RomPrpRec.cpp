@@ -1,6 +1,6 @@
 #include "model/props/RomPrpRec.h"
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/surface/Texture.h"
 #include "model/doc/ModelDoc.h"
 #include "model/props/MtlPrpRec.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/attach/Container.h"
+#include "core/scene/render/MsrElm.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"

@@ -6,7 +6,7 @@
 
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "model/axes/Axs.h"
 #include "model/beams/Beam.h"

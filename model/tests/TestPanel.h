@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/primitives/Loop.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/planes/Pln.h"
 
 // A wall-surface panel standing on the plan from (x0, y) to (x1, y), from

@@ -1,6 +1,6 @@
 #include "model/undo/UndoRec.h"
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/TreeElm.h"
 #include "model/doc/ModelDoc.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Line.h"
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/StructElm.h"
+#include "core/scene/mesh/DspObj.h"
 #include "model/panels/SidePlt.h"
 #include "model/panels/WalPnl.h"
 #include "model/walls/WallDef.h"

@@ -5,7 +5,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/Camera.h"

@@ -1,8 +1,8 @@
 #include "core/scene/attach/AtcLink.h"
 
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/mesh/DspObj.h"
 #include "core/scene/mesh/Polygon.h"
 
 CAtcLink::CAtcLink() = default;

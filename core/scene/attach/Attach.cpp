@@ -8,9 +8,8 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeInfo.h"
-#include "core/scene/lamp/Lamp.h"
+#include "core/scene/mesh/DspObj.h"
 
 namespace {
 
@@ -163,9 +162,6 @@ void CAttach::SetPosition(const CVector3D& position) {
 
 int CAttach::GetOutline(CLoop3D& outline, const CMatrix3D* extra) const {
   if (m_pElm == nullptr) return 0;
-  if (const auto* lamp = dynamic_cast<const CLamp*>(m_pElm); lamp != nullptr) {
-    return lamp->GetOutline(outline, m_placement, extra);
-  }
   return m_pElm->GetAttachOutline(outline, m_placement, extra);
 }
 

@@ -5,9 +5,9 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/DspObj.h"
+#include "core/scene/mesh/DspObj.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/parts/StretchMap.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/render/RenderContext.h"
 
 namespace {

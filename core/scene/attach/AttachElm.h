@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/mesh/DspObj.h"
 
 class CAttach;
 class CLoop3D;

@@ -9,6 +9,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
+#include "core/scene/render/GlLight.h"
 #include "platform/os/GlobalMemory.h"
 
 class CArchive;
@@ -20,29 +21,19 @@ class CLoop3D;
 inline constexpr char kLampClipFormat[] = "ORV_LMP";
 
 // A light source: a lamp placed on a surface or in a part, the sun and sky of
-// a lighting document, or one of the fixed lights of a render context. It
-// carries its colour, intensity and distribution, sets up its OpenGL light
-// and gives the lighting calculation its flux per candela.
-class CLamp : public CAttachElm {
+// a lighting document. It carries its colour, intensity and distribution,
+// sets up its OpenGL light (CGlLight) and gives the lighting calculation its
+// flux per candela.
+class CLamp : public CAttachElm, public CGlLight {
  public:
-  // Light types.
-  static constexpr uint8_t kLightNone = 0;
-  static constexpr uint8_t kLightAmbient = 1;
-  static constexpr uint8_t kLightDirectional = 2;
-  static constexpr uint8_t kLightPoint = 3;
-  static constexpr uint8_t kLightLine = 4;
   // Distributions; any value not listed is a plain cosine law.
   static constexpr uint8_t kDistributionCosine = 0;
   static constexpr uint8_t kDistributionUniform = 1;
   static constexpr uint8_t kDistributionSpot = 2;  // cosine to the spot exponent
   static constexpr uint8_t kDistributionWeb = 4;   // light-distribution table
-  // The GL lights a lamp can take: GL_LIGHT0 + 0 .. 7.
-  static constexpr int kGlLightCount = 8;
-  static constexpr int kNoGlLight = -1;
 
   static constexpr uint8_t kDefaultPreset = 255;
   static constexpr int32_t kDefaultNumber = -1;
-  static constexpr float kDefaultIntensity = 1.0f;
   static constexpr float kDefaultSpotExponent = 1.0f;
   static constexpr float kDefaultCutoff = 1.5707964f;  // radians, half the cone
   static constexpr double kDefaultSize = 100.0;
@@ -72,20 +63,6 @@ class CLamp : public CAttachElm {
 
   // Back to the defaults; drops the distribution table and the thumbnail.
   void SetDefault();
-  // GL_LIGHT0 + n for n from 0 to 7, otherwise no GL light.
-  void SetLightNo(int n);
-  // Makes this lamp a directional light of the given colour on GL light n,
-  // shining from `direction` (the vector towards the light), as the render
-  // context's fixed lights are.
-  void SetDirectionalLight(int n, float intensity, const CVector3F& direction, const CColor& color = CColor::White);
-  bool HasGlLight() const;
-
-  // Sets up the lamp's OpenGL light in the current context: an ambient light
-  // sets the model's ambient colour and parks its GL light, a directional
-  // light shines from its direction; the other types set nothing but the
-  // local viewer. A lamp without a GL light touches only the light model.
-  // 0 after setting up a directional light, else 1.
-  int Apply() const;
   // Computes the flux factor, the flux per candela of intensity.
   void Calc();
 
@@ -96,6 +73,10 @@ class CLamp : public CAttachElm {
   // The square footprint of side m_size around the lamp's origin in its XY
   // plane, placed by `placement` and then by `extra` when given. Returns 1.
   int GetOutline(CLoop3D& outline, const CMatrix3D& placement, const CMatrix3D* extra = nullptr) const;
+  // A lamp's outline on its carrier is its footprint.
+  int GetAttachOutline(CLoop3D& outline, const CMatrix3D& placement, const CMatrix3D* extra) const override {
+    return GetOutline(outline, placement, extra);
+  }
 
   void Write(CArchive& ar) const;
   // The same record with `preview` in place of the thumbnail.
@@ -130,23 +111,16 @@ class CLamp : public CAttachElm {
   void SetThumbnail(std::unique_ptr<CBMP> thumbnail);
 
   uint8_t m_preset = kDefaultPreset;  // stored and copied only
-  uint8_t m_lightType = kLightNone;
   uint8_t m_distribution = kDistributionCosine;
-  uint8_t m_extraSwitch1 = 1;             // stored and copied only
-  uint8_t m_extraSwitch2 = 1;             // stored and copied only
-  int32_t m_number = kDefaultNumber;      // stored and copied only
-  CColor m_color = CColor::White;         // red, green and blue are stored
-  float m_extraValue1 = 0.0f;             // stored and copied only
-  float m_intensity = kDefaultIntensity;  // candela
-  float m_fluxFactor = 0.0f;              // flux per candela, from Calc
-  float m_length = 0.0f;                  // of a line lamp
-  float m_extraValue2 = 0.0f;             // stored and copied only
-  std::string m_webFileName;              // the file the distribution table came from
-  int m_glLight = kNoGlLight;             // GL_LIGHT0 + n, or kNoGlLight
+  uint8_t m_extraSwitch1 = 1;         // stored and copied only
+  uint8_t m_extraSwitch2 = 1;         // stored and copied only
+  int32_t m_number = kDefaultNumber;  // stored and copied only
+  float m_extraValue1 = 0.0f;         // stored and copied only
+  float m_fluxFactor = 0.0f;          // flux per candela, from Calc
+  float m_length = 0.0f;              // of a line lamp
+  float m_extraValue2 = 0.0f;         // stored and copied only
+  std::string m_webFileName;          // the file the distribution table came from
   CVector3F m_position;
-  // A directional light's direction: towards the light for the view's GL
-  // lights, the way the light travels for the sun that the lighting computes.
-  CVector3F m_direction;
   CMatrix3D m_transform;
   float m_spotExponent = kDefaultSpotExponent;
   float m_cutoff = kDefaultCutoff;

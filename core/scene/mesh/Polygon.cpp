@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/PgnOwner.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/mesh/WeldMap.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {

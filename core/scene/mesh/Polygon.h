@@ -11,7 +11,7 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
-#include "core/scene/mesh/FaceBatch.h"
+#include "core/scene/faces/FaceBatch.h"
 #include "core/scene/mesh/PgnAttr.h"
 
 class CArchive;

@@ -10,15 +10,15 @@
 #include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/ScopedPlacement.h"
 #include "core/scene/element/TreeInfo.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/parts/StretchMap.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/PrimitivePick.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
 
 namespace {

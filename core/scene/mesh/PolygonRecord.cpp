@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 

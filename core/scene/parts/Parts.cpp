@@ -11,8 +11,8 @@
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeInfo.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 
 namespace {

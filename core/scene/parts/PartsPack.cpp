@@ -5,9 +5,9 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxtAry.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxtAry.h"
 
 // What the part keeps is decided by its live shapes (those of its groups
 // included). Whatever a kept item or any shape, live or dead, still points to

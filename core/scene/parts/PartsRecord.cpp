@@ -8,10 +8,10 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/attach/AttachList.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsPack.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/mesh/DspObj.h"
 #include "core/scene/mesh/PgnOwner.h"
 #include "core/scene/mesh/Polygon.h"
 

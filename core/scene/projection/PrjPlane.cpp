@@ -9,7 +9,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Box.h"
-#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/faces/VtxAry.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "platform/io/Archive.h"

@@ -10,8 +10,8 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
-#include "core/scene/mesh/FaceAry.h"
-#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
 #include "platform/os/GlobalMemory.h"
 
 class CArchive;

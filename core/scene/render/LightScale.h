@@ -10,7 +10,7 @@
 // parts views draw so; the viewer keeps the lights as they are.
 inline void ScaleLightsToStrongest(CRC& rc) {
   float strongest = 0.0f;
-  for (const CLamp& light : rc.lights) strongest = std::max(strongest, light.m_intensity);
+  for (const CGlLight& light : rc.lights) strongest = std::max(strongest, light.m_intensity);
   if (strongest <= 0.0f) return;
-  for (CLamp& light : rc.lights) light.m_intensity /= strongest;
+  for (CGlLight& light : rc.lights) light.m_intensity /= strongest;
 }

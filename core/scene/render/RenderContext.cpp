@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "core/scene/render/PixelFormatChoice.h"
-#include "core/scene/surface/Material.h"
-#include "core/scene/surface/Texture.h"
 #include "platform/gl/Accumulation.h"
 #include "platform/gl/OffscreenFormatSource.h"
 
@@ -43,10 +41,6 @@ constexpr GLfloat kLineWidth = 1.0f;
 // made, and BeginDraw's when the context cannot be made current.
 constexpr int kContextFailed = -1;
 
-// Below this a material's transparency switch shows no effect.
-constexpr float kMinTransparency = 0.001f;
-constexpr int kOpaqueAlpha = 255;
-
 // GL keeps one flag per error kind; more than this many in a row means the
 // context is lost and keeps reporting it.
 constexpr int kMaxPendingErrors = 16;
@@ -74,20 +68,6 @@ std::vector<PIXELFORMATDESCRIPTOR> DescribeFormats(const orv::GlFormatSource& so
     }
   }
   return formats;
-}
-
-bool IsTransparent(const CMaterial& material) {
-  return material.m_transparencyOn && material.m_transparency >= kMinTransparency;
-}
-
-// The GL emission of a material: its colour times its emission, black when
-// it does not glow.
-CColor Emission(const CMaterial* material) {
-  if (material == nullptr || material->m_emission <= 0.0f) {
-    return CColor::Black;
-  }
-  const float e = material->m_emission * material->m_emissionScale;
-  return {material->m_color.r * e, material->m_color.g * e, material->m_color.b * e};
 }
 
 int SetSwitch(uint8_t& value, int on) {
@@ -248,7 +228,7 @@ int CRC::BeginDraw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;
-  for (const CLamp& light : lights) {
+  for (const CGlLight& light : lights) {
     result = light.Apply();
   }
   return result;
@@ -344,106 +324,6 @@ int CRC::SetBlendMode(int pass) {
     return 1;
   }
   return 0;
-}
-
-bool CRC::IsDrawPass(const CMaterial* material) const {
-  if (material == nullptr) {
-    material = currentMaterial;
-  }
-  const bool transparent = material != nullptr && (drawMode & kDrawFilled) && IsTransparent(*material);
-  switch (passMode) {
-    case kPassOpaque:
-      return !transparent;
-    case kPassTransparent:
-      return transparent;
-    default:
-      return true;
-  }
-}
-
-int CRC::GetMtlAlpha() const {
-  if (passMode != kPassTransparent || currentMaterial == nullptr || !currentMaterial->m_transparencyOn) {
-    return kOpaqueAlpha;
-  }
-  const int alpha = static_cast<int>((1.0f - currentMaterial->m_transparency) * kOpaqueAlpha);
-  // A damaged material's transparency outside 0..1 must not leave the byte range.
-  return std::clamp(alpha, 0, kOpaqueAlpha);
-}
-
-bool CRC::HasLiveTexture() const { return currentTexture != nullptr && currentTexture->IsAlive(); }
-
-int CRC::SetMaterial(CMaterial* material) {
-  if (material == currentMaterial) {
-    return 0;
-  }
-  currentMaterial = material;
-  if (material == nullptr) {
-    return 1;
-  }
-  // Under a texture the diffuse colour stays white (or the texture's colour);
-  // only a glowing material brings its own.
-  if (!HasLiveTexture() || material->m_emission > 0.0f) {
-    ApplyMaterial(material);
-  } else {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, CColor::Black);
-    appliedMaterial = nullptr;
-  }
-  return 1;
-}
-
-void CRC::ApplyMaterial(CMaterial* material) {
-  if (inPass && material == appliedMaterial) {
-    return;
-  }
-  material->Apply();
-  appliedMaterial = inPass ? material : nullptr;
-}
-
-int CRC::SetTexture(CTexture* texture) {
-  if (texture == currentTexture) {
-    return 0;
-  }
-  const bool bind = (drawMode & kDrawFilled) && texturing;
-  currentTexture = texture;
-  if (texture == nullptr || !texture->IsAlive()) {
-    if (bind) {
-      glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    if (currentMaterial != nullptr) {
-      ApplyMaterial(currentMaterial);
-    }
-    textureBound = 0;
-    return 1;
-  }
-  appliedMaterial = nullptr;
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, CColor::Black);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, CColor::Black);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Emission(currentMaterial));
-  if (bind) {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, CColor::White);
-    glBindTexture(GL_TEXTURE_2D, texture->GetGLName());
-    textureBound = 1;
-    boundTexture = texture->GetGLName();
-  } else {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, texture->m_color);
-  }
-  return 1;
-}
-
-int CRC::ShareTexture(CTexture* texture) {
-  if (texture == nullptr) {
-    return 0;
-  }
-  if (sharedTexture != 0) {
-    texture->SetGLName(sharedTexture);
-    return 0;
-  }
-  if (!MakeCurrent(1)) {
-    return 0;
-  }
-  texture->CreateGL(camera.m_perspective);
-  sharedTexture = texture->GetGLName();
-  return 1;
 }
 
 int CRC::EnableSolid(int on) { return SetSwitch(solid, on); }

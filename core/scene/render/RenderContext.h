@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/geometry/pictures/Color.h"
-#include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/Camera.h"
+#include "core/scene/render/GlLight.h"
 #include "core/scene/render/TextureCache.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/GlFormatSource.h"
@@ -45,6 +45,10 @@ inline constexpr int kPassTransparent = 2;
 // The drawing operations (SetDrawMode, SetBlendMode, SetMaterial,
 // SetTexture) run between BeginDraw and EndDraw, which make the context
 // current; they do not make it current themselves, being called per element.
+//
+// The members that read a material or a texture (IsDrawPass, GetMtlAlpha,
+// SetMaterial, SetTexture, ShareTexture) are defined beside the surfaces, in
+// surface/SurfaceBinding.cpp: the context itself knows them only by name.
 class CRC {
  public:
   static constexpr int kLightCount = 3;
@@ -141,11 +145,11 @@ class CRC {
   orv::Accumulation* GetAccumulation();
 
   std::unique_ptr<orv::GlContext> hglrc;
-  std::unique_ptr<orv::GlFormatSource> dc;  // the surface, when this context made it
-  orv::GlFormatSource* hdc = nullptr;       // the surface drawn on; dc or the view's
-  CMaterial* currentMaterial = nullptr;     // not owned
-  CTexture* currentTexture = nullptr;       // not owned
-  std::array<CLamp, kLightCount> lights;    // GL lights 0, 1 and 2
+  std::unique_ptr<orv::GlFormatSource> dc;   // the surface, when this context made it
+  orv::GlFormatSource* hdc = nullptr;        // the surface drawn on; dc or the view's
+  CMaterial* currentMaterial = nullptr;      // not owned
+  CTexture* currentTexture = nullptr;        // not owned
+  std::array<CGlLight, kLightCount> lights;  // GL lights 0, 1 and 2
   CCamera camera;
   CColor backColor{0.0f, 0.0f, 0.0f};
   CColor highlightColor{0.0f, 0.0f, 0.0f};

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/scene/surface/Texture.h"
+#include "core/scene/render/TextureGlParameters.h"
+
+class CTexture;
 
 // The GL textures that one render context keeps from frame to frame: a
 // texture is uploaded the first time a frame asks for it and its upload is
 // reused until the texture changes; uploads that a whole frame did not ask
 // for are deleted when the next frame begins. The context must be current
-// for every call but Forget.
+// for every call but Forget. Acquire and Release, which read the texture,
+// are defined beside the surfaces (surface/SurfaceBinding.cpp).
 class CTextureCache {
  public:
   CTextureCache() = default;

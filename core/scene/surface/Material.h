@@ -10,11 +10,11 @@
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/surface/Bmp.h"
 #include "platform/drawing/Gdi.h"
 #include "platform/os/GlobalMemory.h"
 
 class CArchive;
-class CBMP;
 class CModelDoc;
 
 // The clipboard format name that materials travel under.

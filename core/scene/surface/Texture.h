@@ -9,20 +9,13 @@
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Box.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/render/TextureGlParameters.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CModelDoc;
 class CRC;
-
-// How a GL texture of a texture wraps and filters.
-struct TextureGlParameters {
-  int wrap = 0;
-  int magFilter = 0;
-  int minFilter = 0;
-  bool operator==(const TextureGlParameters&) const = default;
-};
 
 // The clipboard format name that textures travel under.
 inline constexpr char kTextureClipFormat[] = "ORV_TXT";

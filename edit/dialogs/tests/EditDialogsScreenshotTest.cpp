@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Bmp.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 #include "edit/dialogs/AtcWiz.h"
 #include "edit/dialogs/MltTxtDlg.h"
 #include "edit/dialogs/PrjPrp.h"

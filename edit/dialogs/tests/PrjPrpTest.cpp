@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "core/scene/surface/Texture.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
 #include "edit/tests/EditFixture.h"

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"

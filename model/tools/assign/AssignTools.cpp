@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/doc/ModelDoc.h"

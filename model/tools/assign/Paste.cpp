@@ -1,6 +1,6 @@
 #include "model/tools/assign/Paste.h"
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/doc/ModelDoc.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/PickContext.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"

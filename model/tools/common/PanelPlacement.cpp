@@ -1,7 +1,7 @@
 #include "model/tools/common/PanelPlacement.h"
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/PnlAtc.h"
 #include "model/parts/PlaceOnPanel.h"

@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"

@@ -8,7 +8,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
 #include "model/holes/Hol.h"

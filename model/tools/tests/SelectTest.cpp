@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/render/MsrElm.h"
 #include "model/axes/Axs.h"
 #include "model/axes/AxsMsr.h"
 #include "model/panels/LinPnl.h"

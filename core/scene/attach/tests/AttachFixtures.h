@@ -9,7 +9,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
 
 // Stand-ins for the panels and parts that attachments join.

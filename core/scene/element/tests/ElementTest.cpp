@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/element/Container.h"
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/render/MsrElm.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

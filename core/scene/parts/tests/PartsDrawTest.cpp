@@ -8,9 +8,9 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeInfo.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/parts/StretchMap.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/layers/MultiTxt.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsRecordFixtures.h"
-#include "core/scene/surface/MultiTxt.h"
-#include "core/scene/surface/MultiTxtAry.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/Digest.h"
 #include "testing/LargePart.h"

@@ -12,6 +12,8 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/geometry/tests/TestNumbers.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjCube.h"
@@ -19,8 +21,6 @@
 #include "core/scene/projection/PrjFixed.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
-#include "core/scene/surface/MultiTxtAry.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 
 // Builders of parts with every kind of content, for the part record tests.
 namespace prt_rec_test {

@@ -6,13 +6,13 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeInfo.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Bmp.h"
-#include "core/scene/surface/MultiTxtAry.h"
 
 namespace parts_test {
 namespace {

@@ -10,13 +10,13 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/mesh/FixedRange.h"
 #include "core/scene/mesh/Polygon.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/parts/FixedRange.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/parts/StretchMap.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
+#include "core/scene/layers/MultiTxt.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/projection/tests/ProjectionMesh.h"
-#include "core/scene/surface/MultiTxt.h"
 #include "core/scene/surface/Texture.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/Digest.h"

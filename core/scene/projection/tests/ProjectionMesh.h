@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/mesh/FaceAry.h"
-#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
 
 // A polygon's arrays for projection tests, with the descriptors over them.
 namespace prj_test {

@@ -211,7 +211,7 @@ TEST_F(ScriptedRoomTest, LightViewShowsTheRoomAndTheSkyThroughTheWindow) {
   ASSERT_EQ(rc->SetViewport(kViewSize, kViewSize), 1);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CLamp& lamp : rc->lights) lamp.Apply();
+  for (const CGlLight& lamp : rc->lights) lamp.Apply();
   COrvLightApp::Draw(light, rc.get());
   ASSERT_TRUE(rc->hglrc->Finish());
   const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);

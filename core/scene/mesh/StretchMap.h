@@ -6,8 +6,8 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/parts/FixedRange.h"
-#include "core/scene/parts/StretchAxis.h"
+#include "core/scene/mesh/FixedRange.h"
+#include "core/scene/mesh/StretchAxis.h"
 
 class CParts;
 
@@ -31,6 +31,7 @@ class CStretchMap {
   void SetOrigin(const CVector3D& point);
   // Builds axis 0, 1 or 2 from its fixed ranges (null for none), with the
   // extra ranges that the owner's placement adds; other axes are ignored.
+  // Defined beside the parts (parts/PartsStretch.cpp), as it asks the owner.
   void Build(int axis, const CFixedRangeList* list);
   // Target lengths of the three axes, a negative one for an axis that keeps
   // its length. 1 when any axis maps.

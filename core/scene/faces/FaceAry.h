@@ -13,6 +13,7 @@ struct CFaceAry {
   CFaceAry() = default;
   // The polygon's material, faces and indices, without colour flag or
   // colours. Counts are limited to the arrays that hold them.
+  // Made beside the polygons (mesh/PolygonArrays.cpp).
   explicit CFaceAry(const CPolygon& polygon);
 
   uint8_t colorFlag = 0;          // set by a layer list that draws vertex colours

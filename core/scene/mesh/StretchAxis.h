@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/parts/FixedRange.h"
+#include "core/scene/mesh/FixedRange.h"
 
 // One axis of a stretch map: resizes a part's extent along the axis to a
 // target length about a fixed origin, where the fixed ranges keep their

@@ -6,7 +6,7 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/TreeElm.h"
-#include "core/scene/mesh/FaceBatch.h"
+#include "core/scene/faces/FaceBatch.h"
 
 class CArchive;
 class CProjection;

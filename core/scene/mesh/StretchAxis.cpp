@@ -1,4 +1,4 @@
-#include "core/scene/parts/StretchAxis.h"
+#include "core/scene/mesh/StretchAxis.h"
 
 #include <cmath>
 #include <cstddef>

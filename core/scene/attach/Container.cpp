@@ -1,4 +1,4 @@
-#include "core/scene/element/Container.h"
+#include "core/scene/attach/Container.h"
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"

@@ -1,6 +1,6 @@
 // Faces drawn in batches of triangles give the very pixels, depths and
 // current attributes that drawing each face as a GL polygon gives.
-#include "core/scene/mesh/FaceBatch.h"
+#include "core/scene/faces/FaceBatch.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -15,6 +15,7 @@ struct CVtxAry {
   CVtxAry() = default;
   // Links to the polygon's positions and normals; an array that disagrees
   // with the vertex count is left out, so that nothing reads past its end.
+  // Made beside the polygons (mesh/PolygonArrays.cpp).
   explicit CVtxAry(const CPolygon& polygon);
 
   bool HasVertexNormals() const { return normals != nullptr && (arrayFlags & kVertexNormals) != 0; }

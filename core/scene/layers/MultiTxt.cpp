@@ -1,4 +1,4 @@
-#include "core/scene/surface/MultiTxt.h"
+#include "core/scene/layers/MultiTxt.h"
 
 #include <GL/gl.h>
 
@@ -9,13 +9,13 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Loop.h"
-#include "core/scene/mesh/FaceAry.h"
-#include "core/scene/mesh/VtxAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Bmp.h"
-#include "core/scene/surface/MultiTxtAry.h"
 
 // A part with projections for texture layer tests, and builders of layered
 // polygons.

@@ -1,4 +1,4 @@
-#include "core/scene/element/MsrElm.h"
+#include "core/scene/render/MsrElm.h"
 
 #include <gtest/gtest.h>
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
+#include "core/scene/faces/VtxAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/mesh/VtxAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
-#include "core/scene/surface/MultiTxtAry.h"
-#include "core/scene/surface/MultiTxtCopyContext.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

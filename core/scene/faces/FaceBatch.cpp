@@ -1,4 +1,4 @@
-#include "core/scene/mesh/FaceBatch.h"
+#include "core/scene/faces/FaceBatch.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,10 @@
-#include "core/scene/surface/MultiTxtAry.h"
+#include "core/scene/layers/MultiTxtAry.h"
 
 #include <GL/gl.h>
 
 #include <utility>
 
-#include "core/scene/mesh/FaceAry.h"
+#include "core/scene/faces/FaceAry.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Texture.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/scene/layers/MultiTxtAry.h"
+#include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/MultiTxtAry.h"
-#include "core/scene/surface/tests/LayerFixtures.h"
 #include "testing/TopView.h"
 
 namespace layer_test {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/surface/MultiTxt.h"
+#include "core/scene/layers/MultiTxt.h"
 
 class CArchive;
 class CProjection;

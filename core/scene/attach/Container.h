@@ -2,8 +2,8 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachHolder.h"
-#include "core/scene/element/DspObj.h"
 #include "core/scene/element/TreeElm.h"
+#include "core/scene/mesh/DspObj.h"
 
 class CLoop3D;
 class CMaterial;

@@ -1,4 +1,4 @@
-#include "core/scene/element/DspObj.h"
+#include "core/scene/mesh/DspObj.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

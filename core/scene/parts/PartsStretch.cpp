@@ -1,10 +1,11 @@
-#include "core/scene/parts/StretchMap.h"
-
-#include <cstddef>
+// The members of CParts that fit a part's stretch map to its box and to the
+// faces it is set in, and CStretchMap::Build, which asks the owning part for
+// the ranges its placement adds.
 #include <memory>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 
 namespace {
@@ -33,26 +34,6 @@ double Coordinate(const CVector3D& v, int axis) { return axis == kAxisX ? v.x : 
 
 }  // namespace
 
-CStretchMap::CStretchMap() = default;
-
-CStretchMap::~CStretchMap() = default;
-
-void CStretchMap::SetBox(const CBox3D& box) {
-  const std::array<double, kAxisCount> low{box.min.x, box.min.y, box.min.z};
-  const std::array<double, kAxisCount> high{box.max.x, box.max.y, box.max.z};
-  for (size_t i = 0; i < m_axes.size(); ++i) {
-    m_axes[i].m_length = high[i] - low[i];
-    m_axes[i].m_min = low[i];
-    m_axes[i].m_max = high[i];
-  }
-}
-
-void CStretchMap::SetOrigin(const CVector3D& point) {
-  m_axes[0].m_origin = point.x;
-  m_axes[1].m_origin = point.y;
-  m_axes[2].m_origin = point.z;
-}
-
 void CStretchMap::Build(int axis, const CFixedRangeList* list) {
   if (axis < 0 || axis >= kAxisCount) return;
   CFixedRangeList ranges;
@@ -62,28 +43,6 @@ void CStretchMap::Build(int axis, const CFixedRangeList* list) {
     ranges = *list;
   }
   m_axes[static_cast<size_t>(axis)].Build(ranges);
-}
-
-int CStretchMap::SetLengths(const CVector3D& lengths) {
-  const int x = m_axes[0].SetLength(lengths.x);
-  const int y = m_axes[1].SetLength(lengths.y);
-  const int z = m_axes[2].SetLength(lengths.z);
-  return x != 0 || y != 0 || z != 0 ? 1 : 0;
-}
-
-void CStretchMap::Map(CVector3D& point) const {
-  point.Set(m_axes[0].Map(point.x), m_axes[1].Map(point.y), m_axes[2].Map(point.z));
-}
-
-std::vector<CVector3F> CStretchMap::MapFloats(std::span<const CVector3F> points) const {
-  std::vector<CVector3F> mapped;
-  mapped.reserve(points.size());
-  for (const CVector3F& p : points) {
-    CVector3D point(p);
-    Map(point);
-    mapped.emplace_back(point);
-  }
-  return mapped;
 }
 
 void CParts::UpdateStretchBox() {

@@ -1,4 +1,4 @@
-#include "core/scene/surface/MultiTxtCopyContext.h"
+#include "core/scene/layers/MultiTxtCopyContext.h"
 
 namespace {
 

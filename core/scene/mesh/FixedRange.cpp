@@ -1,4 +1,4 @@
-#include "core/scene/parts/FixedRange.h"
+#include "core/scene/mesh/FixedRange.h"
 
 #include <algorithm>
 #include <cmath>
