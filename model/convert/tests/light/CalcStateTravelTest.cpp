@@ -135,6 +135,9 @@ TEST_F(CalcStateTravelTest, EverySettingComesBackInTheNextConversionAndInTheStag
 
 TEST_F(CalcStateTravelTest, ACalculationRunsWithTheOverridesAndGivesTheSettingsBackAfterwards) {
   CLightDoc& light = Convert(doc);
+  // An exposure still chosen automatically follows the light a run brings;
+  // one the user stepped stays, so every setting must come back below.
+  light.clc->ScaleDisplay(1, 1);
   COrvLightApp::SetupLightCalcState(&light);
   const std::vector<uint8_t> before = Settings(light);
   const CVector3F noonSun = light.sunLamp->m_direction;
