@@ -330,26 +330,13 @@ BENCHMARK(BM_PlanViewPointerMove)
     ->UseRealTime();
 
 // Each drag in the window's four views, with kept pictures and without.
-BENCHMARK(BM_DragSelectedWall)
-    ->ArgNames({"grid", "views", "kept"})
-    ->Args({20, 4, 1})
-    ->Args({20, 4, 0})
-    ->Apply(FixedMoves)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DragReferenceLine)
-    ->ArgNames({"grid", "views", "kept"})
-    ->Args({20, 4, 1})
-    ->Args({20, 4, 0})
-    ->Apply(FixedMoves)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DragPart)
-    ->ArgNames({"grid", "views", "kept"})
-    ->Args({20, 4, 1})
-    ->Args({20, 4, 0})
-    ->Apply(FixedMoves)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void FourViewDrag(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"grid", "views", "kept"})->Args({20, 4, 1})->Args({20, 4, 0});
+  FixedMoves(bench);
+  bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_DragSelectedWall)->Apply(FourViewDrag);
+BENCHMARK(BM_DragReferenceLine)->Apply(FourViewDrag);
+BENCHMARK(BM_DragPart)->Apply(FourViewDrag);
 
 }  // namespace
