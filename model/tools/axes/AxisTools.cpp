@@ -1,17 +1,22 @@
 #include "model/tools/axes/AxisTools.h"
 
+#include <set>
 #include <utility>
 
 #include "core/scene/render/PickContext.h"
 #include "model/axes/Axs.h"
+#include "model/beams/Beam.h"
+#include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Pln.h"
+#include "model/rooms/Room.h"
 #include "model/state/StatusText.h"
 #include "model/tools/axes/AxisRecords.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/undo/PendingRec.h"
+#include "model/walls/Wall.h"
 
 namespace {
 
@@ -65,6 +70,57 @@ COptDouble PositionOf(const COptVector3D& point, int type) {
 
 CVector2D PlanPoint(const COptVector3D& p) { return {p.point.x, p.point.y}; }
 
+// The live faces of a side and the rooms whose loops run along them.
+void AddFaces(const CSidePlt& side, std::set<CContainer*>& faces, std::set<CRoom*>& rooms) {
+  for (const auto& panel : side.GetPanels()) {
+    if (!panel->IsAlive()) continue;
+    faces.insert(panel.get());
+    if (panel->m_pRoom != nullptr) rooms.insert(panel->m_pRoom);
+  }
+}
+
+// The display of what a line's move reached is built again: the walls and
+// columns standing on the line with their faces, the floor and ceiling
+// surfaces and mouldings of the rooms along those faces, and the beams the
+// faces carry. The rest of the plan keeps its meshes (the move changed none
+// of it, and the rebuild already rebuilt what it marked dirty) and only
+// takes the colours of its cleared change marks, as a forced update of the
+// whole plan would leave them.
+void UpdateMovedDisplay(CModelDoc* doc, const std::vector<CElement*>& bound) {
+  std::set<CContainer*> faces;
+  std::set<CRoom*> rooms;
+  for (CElement* element : bound) {
+    if (element->m_type == kTypeWal) {
+      auto* wall = static_cast<CWall*>(element);
+      if (!wall->IsAlive()) continue;
+      wall->Update(1);
+      for (int side : {CWall::kRightSide, CWall::kLeftSide}) AddFaces(wall->GetPlate(side), faces, rooms);
+      for (CTrmPnl* end : {&wall->m_startFace, &wall->m_endFace}) {
+        if (!end->IsAlive()) continue;
+        faces.insert(end);
+        if (end->m_pRoom != nullptr) rooms.insert(end->m_pRoom);
+      }
+    } else if (element->m_type == kTypeClm) {
+      auto* column = static_cast<CColumn*>(element);
+      if (!column->IsAlive()) continue;
+      column->Update(1);
+      for (const CClmPlt& side : column->m_plates) AddFaces(side, faces, rooms);
+    }
+  }
+  for (CRoom* room : rooms) {
+    if (!room->IsAlive()) continue;
+    for (CContainer* surface : room->m_floor.m_surfaces) faces.insert(surface);
+    for (CContainer* surface : room->m_ceiling.m_surfaces) faces.insert(surface);
+  }
+  for (CContainer* face : faces) face->Update(1);
+  // Faces whose mesh was rebuilt marked their rooms' mouldings dirty.
+  for (CRoom* room : rooms) room->Update(0);
+  for (CBeam* beam : doc->m_beams) {
+    if (beam->IsAlive() && faces.contains(beam->m_pCarrier)) beam->Update(1);
+  }
+  doc->UpdateDisplay(0);
+}
+
 // The selected line of the type, or null.
 CAxs* SelectedLine(CModelDoc* doc, int type) { return static_cast<CAxs*>(doc->m_state.GetSelected(type)); }
 
@@ -107,7 +163,7 @@ std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, doub
   plane->CollectOnAxis(doc, line, rec->m_elements, rec->m_points);
   rec->MoveTo(position);
   const int valid = doc->ApplyLineMove(plane, rec->m_elements, rec->m_removed, rec->m_added);
-  doc->UpdateDisplay(1);
+  UpdateMovedDisplay(doc, rec->m_elements);
   CModelState& state = doc->m_state;
   if (!valid) {
     rec->Undo(doc);

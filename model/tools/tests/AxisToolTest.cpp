@@ -1,10 +1,91 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Container.h"
+#include "core/scene/mesh/Polygon.h"
 #include "model/axes/Axs.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "model/undo/PendingRec.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 
 namespace {
+
+// A digest of a mesh as a file stores it, with or without the colour that
+// shows its panel's change mark at its last update; "-" without a mesh.
+std::string MeshBytes(const CPolygon* mesh, bool colours) {
+  if (mesh == nullptr) return "-";
+  CPolygon copy(*mesh, nullptr);
+  if (!colours) copy.m_colors.clear();
+  CSharedFile file;
+  CArchive ar(&file, CArchive::store);
+  CPolygon::Write(ar, copy);
+  ar.Close();
+  const std::vector<uint8_t> bytes = file.Detach();
+  std::ostringstream digest;
+  digest << std::hex << std::hash<std::string>{}(std::string(bytes.begin(), bytes.end()));
+  return digest.str();
+}
+
+void AddLoop(std::ostringstream& out, const CLoop3D* loop) {
+  if (loop == nullptr) return;
+  for (const CVector3D& p : loop->points) out << p.x << ',' << p.y << ',' << p.z << ' ';
+}
+
+// What the plan shows and stores, as text: each live wall's centre line,
+// joins, faces and cap, each live column's centre and mesh, and each live
+// room's loops, faces and surfaces with their outlines and meshes (rooms in
+// the order of their text); the meshes' colours when asked for.
+std::string PlanPicture(const CModelDoc& doc, bool colours = true) {
+  std::ostringstream out;
+  out.precision(17);
+  for (const CWall* wall : doc.m_walls) {
+    if (!wall->IsAlive()) continue;
+    out << "wall " << wall->m_line.start.x << ',' << wall->m_line.start.y << ' ' << wall->m_line.end.x << ','
+        << wall->m_line.end.y << " joins " << int{wall->m_startJoin.m_kind} << ' ' << int{wall->m_endJoin.m_kind};
+    for (int side : {CWall::kRightSide, CWall::kLeftSide}) {
+      for (const auto& join : wall->GetCrossings(side).GetJoins()) out << " t" << join->m_t;
+      for (const auto& panel : wall->GetPlate(side).GetPanels()) {
+        if (!panel->IsAlive()) continue;
+        out << " panel ";
+        AddLoop(out, panel->GetOutline());
+        out << MeshBytes(panel->GetMesh(), colours);
+      }
+    }
+    out << " cap " << MeshBytes(wall->GetMesh(), colours) << '\n';
+  }
+  for (const CColumn* column : doc.m_columns) {
+    if (column->IsAlive()) out << "column " << column->m_center.x << ',' << column->m_center.y << '\n';
+  }
+  std::vector<std::string> rooms;
+  for (const CRoom* room : doc.m_rooms) {
+    if (!room->IsAlive()) continue;
+    std::ostringstream text;
+    text.precision(17);
+    text << "room " << room->GetArea();
+    for (const CLoop2D& loop : room->GetPlanLoops()) {
+      for (const CVector2D& p : loop.points) text << ' ' << p.x << ',' << p.y;
+    }
+    std::vector<CContainer*> panels;
+    room->GetPanelAry(panels, 0);
+    for (const CContainer* panel : panels) {
+      text << " panel ";
+      AddLoop(text, const_cast<CContainer*>(panel)->GetOutline());
+      text << MeshBytes(panel->GetMesh(), colours);
+    }
+    text << " moldings " << MeshBytes(room->m_floor.m_pMolding.get(), colours)
+         << MeshBytes(room->m_ceiling.m_pMolding.get(), colours);
+    rooms.push_back(text.str());
+  }
+  std::sort(rooms.begin(), rooms.end());
+  for (const std::string& room : rooms) out << room << '\n';
+  return out.str();
+}
 
 class AxisToolTest : public ToolTest {
  protected:
@@ -139,6 +220,59 @@ TEST_F(AxisToolTest, MovingALineDragsTheWallsOnItAndUndoPutsThemBack) {
   COrvModelApp::Redo(doc);
   EXPECT_EQ(Text(), "【縦の基準線の移動のやり直し】");
   ExpectLine(walls[1]->m_line, 4500, 0, 4500, 3000);
+}
+
+// A drag of a line that walls and a column stand on changes only what stands
+// on it and the rooms around it: each step leaves the plan as a rebuild of
+// the whole plan leaves it, and undo brings back the plan before the drag.
+TEST_F(AxisToolTest, ADraggedLineLeavesThePlanAWholeRebuildMakes) {
+  // Three rooms in a row under one long wall, and a column on the line below them.
+  constexpr double kCell = 3000.0;
+  std::vector<CElement*> structure{new CWall(CLine2D({0.0, kCell}, {3 * kCell, kCell}))};
+  for (int i = 0; i < 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {(i + 1) * kCell, 0.0})));
+  for (int i = 0; i <= 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {i * kCell, kCell})));
+  structure.push_back(new CColumn({kCell, -kCell / 2}, nullptr));
+  std::vector<CTreeElm*> removed;
+  std::vector<CTreeElm*> added;
+  ASSERT_EQ(doc->RebuildStructure(structure, removed, added), 1);
+  doc->FinishRebuild(1);
+  ASSERT_EQ(InnerRooms().size(), 3u);
+  CAxs* line = AddLineX(kCell);
+  ASSERT_NE(line, nullptr);
+  // An undo rebuilds what it changed and leaves the colours of that
+  // rebuild's change marks, as every structure step does.
+  const std::string before = PlanPicture(*doc, false);
+  // The far room's floor, which the drag does not reach.
+  const CContainer* farFloor = nullptr;
+  for (const CRoom* room : InnerRooms()) {
+    if (room->GetBox().min.x >= 2 * kCell - 1.0) farFloor = room->m_floor.m_surfaces.front();
+  }
+  ASSERT_NE(farFloor, nullptr);
+  const CPolygon* farMesh = farFloor->GetMesh();
+
+  SelectLine(line);
+  doc->m_state.m_snapAxisX = 0;
+  MoveX(kToolBegin, kCell, -kCell);
+  for (double x : {3400.0, 3700.0, 2600.0, 3500.0}) {
+    ASSERT_EQ(MoveX(kToolMove, x, -kCell), 1) << x;
+    ASSERT_NE(GetPendingRec(), nullptr) << x;
+  }
+  EXPECT_EQ(farFloor->GetMesh(), farMesh);
+  ASSERT_EQ(MoveX(kToolCommit), 1);
+  EXPECT_EQ(LiveColumns()[0]->m_center.x, 3500.0);
+  const std::string dragged = PlanPicture(*doc);
+  EXPECT_NE(PlanPicture(*doc, false), before);
+
+  std::vector<CElement*> whole;
+  for (CWall* wall : LiveWalls()) whole.push_back(wall);
+  for (CColumn* column : LiveColumns()) whole.push_back(column);
+  doc->RebuildAfterEdit(whole);
+  doc->UpdateDisplay(1);
+  EXPECT_EQ(PlanPicture(*doc), dragged);
+
+  COrvModelApp::Undo(doc);
+  EXPECT_EQ(line->m_value, kCell);
+  EXPECT_EQ(PlanPicture(*doc, false), before);
 }
 
 TEST_F(AxisToolTest, DiagonalLineIsDrawnMovedByAHandleAndUndone) {
