@@ -41,13 +41,15 @@
 // the structure rebuild around the wall end and the redraw of the four
 // views, as the window's event loop runs it; and the same with the plan
 // view alone. Then one step of each drag with the button held: a selected
-// wall of the middle room moved, a reference line across it and a dining
-// table standing in it. The views draw only the region a move changes over
-// the picture they keep, or (kept 0) every frame whole.
+// wall of the middle room moved, a reference line across it, a reference
+// line that the walls of a grid line stand on (they and the rooms on both
+// sides move with it) and a dining table standing in the middle room. The
+// views draw only the region a move changes over the picture they keep, or
+// (kept 0) every frame whole.
 namespace {
 
 // What the pointer does: draws a wall, or drags what it pressed on.
-enum class Drag { kWallDrawn, kSelectedWall, kReferenceLine, kPart };
+enum class Drag { kWallDrawn, kSelectedWall, kReferenceLine, kLineWithWalls, kPart };
 
 constexpr double kCell = 3000.0;  // mm
 constexpr double kWallHeight = 2400.0;
@@ -57,19 +59,9 @@ constexpr int kMainHeight = 1000;
 constexpr int kTopView = 1;
 constexpr int kTopViewMode = 3;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_FrameMoveBench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class ProgramScene {
  public:
   ProgramScene(int n, int views, bool kept, Drag drag) : m_plan(views == 1 ? 0 : kTopView), m_drag(drag) {
-    App();
     // A registry of its own: the program starts as on a first run.
     qputenv("VESSARO_CONFIG_DIR", m_registry.path().toUtf8());
     InstallHostDialogs();
@@ -104,7 +96,7 @@ class ProgramScene {
     // A reference line is picked where it runs clear of the rooms (over a
     // floor the pick takes the floor's own plane): the plan shows a strip
     // below the grid.
-    if (drag == Drag::kReferenceLine) box.Extend({0.0, -kCell, 0.0});
+    if (drag == Drag::kReferenceLine || drag == Drag::kLineWithWalls) box.Extend({0.0, -kCell, 0.0});
     // A table is a few pixels across in the whole grid, all of it under the
     // handles that turn it: the plan shows the rooms around it, as a user
     // moving it would zoom in.
@@ -134,6 +126,9 @@ class ProgramScene {
     // moves with the button held.
     PlaceTable(model);
     model.m_basPln.AddAxisX(m_middle + kCell / 4);
+    // The grid line at the middle room's left wall.
+    const double gridLine = kCell * (n / 2);
+    if (drag == Drag::kLineWithWalls) model.m_basPln.AddAxisX(gridLine);
     document->RedrawAll();
     const char* select = "Select";
     switch (drag) {
@@ -144,6 +139,10 @@ class ProgramScene {
       case Drag::kReferenceLine:
         select = "MdlAxsSel";
         m_from = {m_middle + kCell / 4, -kCell / 3};
+        break;
+      case Drag::kLineWithWalls:
+        select = "MdlAxsSel";
+        m_from = {gridLine, -kCell / 3};
         break;
       default:
         m_from = {m_middle, m_middle};
@@ -173,6 +172,7 @@ class ProgramScene {
       case Drag::kSelectedWall:
         return tool == kToolWallMove;
       case Drag::kReferenceLine:
+      case Drag::kLineWithWalls:
         return tool == kToolAxisMoveX;
       default:
         return tool == kToolPartsMove;
@@ -312,6 +312,7 @@ void PointerMoves(benchmark::State& state, Drag drag) {
 void BM_PlanViewPointerMove(benchmark::State& state) { PointerMoves(state, Drag::kWallDrawn); }
 void BM_DragSelectedWall(benchmark::State& state) { PointerMoves(state, Drag::kSelectedWall); }
 void BM_DragReferenceLine(benchmark::State& state) { PointerMoves(state, Drag::kReferenceLine); }
+void BM_DragLineWithWalls(benchmark::State& state) { PointerMoves(state, Drag::kLineWithWalls); }
 void BM_DragPart(benchmark::State& state) { PointerMoves(state, Drag::kPart); }
 // Under a profiler, a fixed number of moves in one run (VESSARO_BENCH_MOVES):
 // the difference of two such runs is the cost of the moves alone.
@@ -337,6 +338,20 @@ void FourViewDrag(benchmark::internal::Benchmark* bench) {
 }
 BENCHMARK(BM_DragSelectedWall)->Apply(FourViewDrag);
 BENCHMARK(BM_DragReferenceLine)->Apply(FourViewDrag);
+BENCHMARK(BM_DragLineWithWalls)->Apply(FourViewDrag);
 BENCHMARK(BM_DragPart)->Apply(FourViewDrag);
 
 }  // namespace
+
+// The application object lives in main's frame: it must go before the exit
+// handlers take down what Qt keeps in its statics, or its end crashes the
+// run after the results are out.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
