@@ -104,8 +104,8 @@ void CKvvCnvDlg::Refresh() {
   for (const int id : {kPrecisionSlider, kPrecisionEdit, kPrecisionLow, kPrecisionHigh}) {
     EnableItem(id, m_usePrecision != 0);
   }
-  Item<CSliderCtrl>(kQualitySlider)->SetPos(TextureQualityToPos(m_quality));
-  Item<CSliderCtrl>(kSizeSlider)->SetPos(TextureSizeToPos(m_maxSize));
+  Item<CSliderCtrl>(kQualitySlider)->SetPos(kTextureQualityScale.ToPos(m_quality));
+  Item<CSliderCtrl>(kSizeSlider)->SetPos(kTextureSizeScale.ToPos(m_maxSize));
   Item<CSliderCtrl>(kPrecisionSlider)->SetPos(m_precisionStep);
   SetItemText(kQualityEdit, FormatText("%d", m_quality));
   SetItemText(kSizeEdit, FormatText("%d", m_maxSize));
@@ -116,10 +116,10 @@ void CKvvCnvDlg::Refresh() {
 void CKvvCnvDlg::OnHScroll(int /*code*/, int pos, int id) {
   switch (id) {
     case kQualitySlider:
-      m_quality = PosToTextureQuality(pos);
+      m_quality = static_cast<int>(kTextureQualityScale.ToValue(pos));
       break;
     case kSizeSlider:
-      m_maxSize = PosToTextureSize(pos);
+      m_maxSize = static_cast<int>(kTextureSizeScale.ToValue(pos));
       break;
     case kPrecisionSlider:
       m_precisionStep = pos;
@@ -158,7 +158,7 @@ void CKvvCnvDlg::OnOK() {
   m_settings.vertexOptimize = static_cast<uint8_t>(m_coordOptimize);
   m_settings.partsOptimize = static_cast<uint8_t>(m_partsOptimize);
   m_settings.autoTextureSize = static_cast<uint8_t>(m_autoSize);
-  m_settings.geometryPrecision = LevelToPrecision(m_precisionStep);
+  m_settings.geometryPrecision = static_cast<float>(kPrecisionScale.ToValue(m_precisionStep));
   EndDialog(IDOK);
 }
 

@@ -152,25 +152,25 @@ void CLgtDspDlg::OnOK() {
 void CLgtDspDlg::OnHScroll(int /*code*/, int pos, int id) {
   switch (id) {
     case kBrightnessSlider:
-      m_brightness = PosToBrightness(pos);
+      m_brightness = kBrightnessScale.ToValue(pos);
       break;
     case kGammaSlider:
-      m_gamma = PosToGamma(pos);
+      m_gamma = kGammaScale.ToValue(pos);
       break;
     case kContrastSlider:
-      m_contrast = PosToPercent(pos);
+      m_contrast = kPercentScale.ToValue(pos);
       break;
     case kRedSlider:
-      m_red = PosToPercent(pos);
+      m_red = kPercentScale.ToValue(pos);
       break;
     case kGreenSlider:
-      m_green = PosToPercent(pos);
+      m_green = kPercentScale.ToValue(pos);
       break;
     case kBlueSlider:
-      m_blue = PosToPercent(pos);
+      m_blue = kPercentScale.ToValue(pos);
       break;
     case kAmbientSlider:
-      m_ambientScale = static_cast<float>(PosToAmbient(pos));
+      m_ambientScale = static_cast<float>(kAmbientScale.ToValue(pos));
       break;
     default:
       return;
@@ -203,12 +203,12 @@ void CLgtDspDlg::StoreRows() {
 
 void CLgtDspDlg::SetSliders() {
   Item<CSliderCtrl>(kBrightnessSlider)->SetPos(BrightnessToPos(m_brightness));
-  Item<CSliderCtrl>(kGammaSlider)->SetPos(GammaToPos(m_gamma));
-  Item<CSliderCtrl>(kContrastSlider)->SetPos(PercentToPos(m_contrast));
-  Item<CSliderCtrl>(kRedSlider)->SetPos(PercentToPos(m_red));
-  Item<CSliderCtrl>(kGreenSlider)->SetPos(PercentToPos(m_green));
-  Item<CSliderCtrl>(kBlueSlider)->SetPos(PercentToPos(m_blue));
-  Item<CSliderCtrl>(kAmbientSlider)->SetPos(AmbientToPos(m_ambientScale));
+  Item<CSliderCtrl>(kGammaSlider)->SetPos(kGammaScale.ToPos(m_gamma));
+  Item<CSliderCtrl>(kContrastSlider)->SetPos(kPercentScale.ToPos(m_contrast));
+  Item<CSliderCtrl>(kRedSlider)->SetPos(kPercentScale.ToPos(m_red));
+  Item<CSliderCtrl>(kGreenSlider)->SetPos(kPercentScale.ToPos(m_green));
+  Item<CSliderCtrl>(kBlueSlider)->SetPos(kPercentScale.ToPos(m_blue));
+  Item<CSliderCtrl>(kAmbientSlider)->SetPos(kAmbientScale.ToPos(m_ambientScale));
 }
 
 void CLgtDspDlg::EnableAmbient() {

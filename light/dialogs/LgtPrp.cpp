@@ -191,13 +191,13 @@ void CLgtCndPag::DoDataExchange(CDataExchange& dx) {
 void CLgtCndPag::OnHScroll(int /*code*/, int pos, int id) {
   switch (id) {
     case kEnergySlider:
-      m_energyPercent = PosToEnergy(pos);
+      m_energyPercent = static_cast<float>(kEnergyScale.ToValue(pos));
       break;
     case kTimeSlider:
-      m_minutes = PosToMinutes(pos);
+      m_minutes = static_cast<float>(kMinutesScale.ToValue(pos));
       break;
     case kCountSlider:
-      m_iterationCount = PosToCount(pos);
+      m_iterationCount = static_cast<int32_t>(kCountScale.ToValue(pos));
       break;
     default:
       return;
@@ -230,9 +230,9 @@ void CLgtCndPag::Refresh() {
   for (int row = 0; row < 3; ++row) {
     for (const int id : rows[row]) EnableItem(id, m_choice == row);
   }
-  Item<CSliderCtrl>(kEnergySlider)->SetPos(EnergyToPos(m_energyPercent));
-  Item<CSliderCtrl>(kTimeSlider)->SetPos(MinutesToPos(m_minutes));
-  Item<CSliderCtrl>(kCountSlider)->SetPos(CountToPos(m_iterationCount));
+  Item<CSliderCtrl>(kEnergySlider)->SetPos(kEnergyScale.ToPos(m_energyPercent));
+  Item<CSliderCtrl>(kTimeSlider)->SetPos(kMinutesScale.ToPos(m_minutes));
+  Item<CSliderCtrl>(kCountSlider)->SetPos(kCountScale.ToPos(m_iterationCount));
 }
 
 const DialogTemplate CLgtDirPag::kDialog{.id = 1010,

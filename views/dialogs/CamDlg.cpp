@@ -85,9 +85,9 @@ void CCamDlg::DoDataExchange(CDataExchange& dx) { dx.Check(kHeightLock, m_height
 
 void CCamDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (id == kAngleSlider) {
-    m_angle = CameraPosToAngle(Item<CSliderCtrl>(id)->GetPos());
+    m_angle = kCameraAngleScale.ToValue(Item<CSliderCtrl>(id)->GetPos());
   } else if (id == kHeightSlider) {
-    m_height = CameraPosToHeight(Item<CSliderCtrl>(id)->GetPos());
+    m_height = kCameraHeightScale.ToValue(Item<CSliderCtrl>(id)->GetPos());
   } else {
     return;
   }
@@ -108,8 +108,8 @@ void CCamDlg::Refresh() {
   for (const int id : {kHeightGroup, kHeightSlider, kHeight, kHeightUnit}) {
     EnableItem(id, m_walk != 0);
   }
-  Item<CSliderCtrl>(kAngleSlider)->SetPos(CameraAngleToPos(m_angle));
-  Item<CSliderCtrl>(kHeightSlider)->SetPos(CameraHeightToPos(m_height));
+  Item<CSliderCtrl>(kAngleSlider)->SetPos(kCameraAngleScale.ToPos(m_angle));
+  Item<CSliderCtrl>(kHeightSlider)->SetPos(kCameraHeightScale.ToPos(m_height));
   SetItemText(kAngle, FieldText(m_angle));
   SetItemText(kHeight, FieldText(m_height));
   UpdateData(false);

@@ -17,8 +17,8 @@
 #include "views/module/OrvViewApp.h"
 
 using namespace orv;
-using mdl::EmissionToPos;
-using mdl::PercentToPos;
+using mdl::kEmissionScale;
+using mdl::kPercentScale;
 
 namespace vw {
 namespace {
@@ -170,7 +170,7 @@ void CMtlDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (!slider) {
     return;
   }
-  const float value = mdl::MaterialPosToValue(slider->GetPos());
+  const float value = static_cast<float>(mdl::kPercentScale.ToValue(slider->GetPos()));
   switch (id) {
     case kReflectanceSlider:
       m_fields.reflectance = value;
@@ -223,12 +223,12 @@ void CMtlDlg::Refresh() {
     EnableItem(controls[i].first, rows[i].second != 0);
     EnableItem(controls[i].second, rows[i].second != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
-  Item<CSliderCtrl>(kReflectionSlider)->SetPos(PercentToPos(m_reflection));
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
+  Item<CSliderCtrl>(kReflectionSlider)->SetPos(kPercentScale.ToPos(m_reflection));
   m_fields.ToAppearance(*m_work);
   auto* preview = Item<CPictureCtrl>(kPreview);
   const QSize size = PreviewSize(*preview);

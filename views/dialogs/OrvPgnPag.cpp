@@ -117,16 +117,16 @@ void COrvPgnPag::OnHScroll(int /*code*/, int /*pos*/, int id) {
   const int pos = Item<CSliderCtrl>(id)->GetPos();
   switch (id) {
     case kSmoothAngleSlider:
-      m_smoothAngle = SmoothAnglePosToValue(pos);
+      m_smoothAngle = kSmoothAngleScale.ToValue(pos);
       break;
     case kCollectSizeSlider:
-      m_collectSize = SmallScalePosToValue(pos);
+      m_collectSize = kSmallScale.ToValue(pos);
       break;
     case kCircleDivisionsSlider:
-      m_circleDivisions = CircleDivisionsOfPos(pos);
+      m_circleDivisions = static_cast<int>(kCircleDivisionScale.ToValue(pos));
       break;
     case kConnectRangeSlider:
-      m_connectRange = ConnectRangePosToValue(pos);
+      m_connectRange = kConnectRangeScale.ToValue(pos);
       break;
     default:
       return;
@@ -154,10 +154,10 @@ void COrvPgnPag::Flip(int& member) {
 }
 
 void COrvPgnPag::SetSliders() {
-  Item<CSliderCtrl>(kSmoothAngleSlider)->SetPos(SmoothAngleToPos(m_smoothAngle));
-  Item<CSliderCtrl>(kCollectSizeSlider)->SetPos(SmallScaleToPos(m_collectSize));
-  Item<CSliderCtrl>(kCircleDivisionsSlider)->SetPos(CircleDivisionsToPos(m_circleDivisions));
-  Item<CSliderCtrl>(kConnectRangeSlider)->SetPos(ConnectRangeToPos(m_connectRange));
+  Item<CSliderCtrl>(kSmoothAngleSlider)->SetPos(kSmoothAngleScale.ToPos(m_smoothAngle));
+  Item<CSliderCtrl>(kCollectSizeSlider)->SetPos(kSmallScale.ToPos(m_collectSize));
+  Item<CSliderCtrl>(kCircleDivisionsSlider)->SetPos(kCircleDivisionScale.ToPos(m_circleDivisions));
+  Item<CSliderCtrl>(kConnectRangeSlider)->SetPos(kConnectRangeScale.ToPos(m_connectRange));
 }
 
 void COrvPgnPag::EnableRows() {

@@ -22,28 +22,19 @@ struct Row {
   double COrvWrkPag::*member;
   double min;
   double max;
-  int steps;
   int ticks;
-  double (*value)(int pos);
-  int (*pos)(double value);
+  const SliderScale* scale;
 };
 
 using P = COrvWrkPag;
 constexpr Row kRows[] = {
-    {P::kDrawRange, P::kDrawRangeSlider, &P::m_drawRange, 1000, 1000000, kDrawRangeSteps, kTicks, DrawRangePosToValue,
-     DrawRangeToPos},
-    {P::kAxisSpacing, P::kAxisSpacingSlider, &P::m_axisSpacing, 0, 1000000, kAxisSpacingSteps, kTicks,
-     AxisSpacingPosToValue, AxisSpacingToPos},
-    {P::kHandleSize, P::kHandleSizeSlider, &P::m_handleSize, 1, 10000, mdl::kHandleSliderMax, kTicks,
-     mdl::HandlePosToValue, mdl::HandleValueToPos},
-    {P::kGrid, P::kGridSlider, &P::m_grid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks, mdl::SliderPosToValue,
-     mdl::ValueToSliderPos},
-    {P::kDispGrid, P::kDispGridSlider, &P::m_dispGrid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks,
-     mdl::SliderPosToValue, mdl::ValueToSliderPos},
-    {P::kAngleGrid, P::kAngleGridSlider, &P::m_angleGrid, 1, 90, mdl::kAngleGridSliderMax, kTicks,
-     mdl::AngleGridPosToValue, mdl::AngleGridValueToPos},
-    {P::kLengthGrid, P::kLengthGridSlider, &P::m_lengthGrid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks,
-     mdl::LengthGridPosToValue, mdl::LengthGridValueToPos},
+    {P::kDrawRange, P::kDrawRangeSlider, &P::m_drawRange, 1000, 1000000, kTicks, &kDrawRangeScale},
+    {P::kAxisSpacing, P::kAxisSpacingSlider, &P::m_axisSpacing, 0, 1000000, kTicks, &kAxisSpacingScale},
+    {P::kHandleSize, P::kHandleSizeSlider, &P::m_handleSize, 1, 10000, kTicks, &mdl::kHandleScale},
+    {P::kGrid, P::kGridSlider, &P::m_grid, 1, 1000000, kGridTicks, &mdl::kLengthScale},
+    {P::kDispGrid, P::kDispGridSlider, &P::m_dispGrid, 1, 1000000, kGridTicks, &mdl::kLengthScale},
+    {P::kAngleGrid, P::kAngleGridSlider, &P::m_angleGrid, 1, 90, kTicks, &mdl::kAngleGridScale},
+    {P::kLengthGrid, P::kLengthGridSlider, &P::m_lengthGrid, 1, 1000000, kGridTicks, &mdl::kLengthGridScale},
 };
 
 // A label, slider, field and unit at the row's top y.
@@ -82,7 +73,7 @@ COrvWrkPag::COrvWrkPag() : CPropertyPage(kDialog) {
 
 bool COrvWrkPag::OnInitDialog() {
   for (const Row& row : kRows) {
-    Item<CSliderCtrl>(row.slider)->SetRange(0, row.steps);
+    Item<CSliderCtrl>(row.slider)->SetRange(0, row.scale->steps);
     Item<CSliderCtrl>(row.slider)->SetTicFreq(row.ticks);
   }
   CPropertyPage::OnInitDialog();
@@ -99,7 +90,7 @@ void COrvWrkPag::DoDataExchange(CDataExchange& dx) {
 void COrvWrkPag::OnHScroll(int /*code*/, int /*pos*/, int id) {
   for (const Row& row : kRows) {
     if (row.slider == id) {
-      this->*row.member = row.value(Item<CSliderCtrl>(id)->GetPos());
+      this->*row.member = row.scale->ToValue(Item<CSliderCtrl>(id)->GetPos());
       UpdateData(false);
       SetModified();
       return;
@@ -115,7 +106,7 @@ bool COrvWrkPag::OnApply() {
 
 void COrvWrkPag::SetSliders() {
   for (const Row& row : kRows) {
-    Item<CSliderCtrl>(row.slider)->SetPos(row.pos(this->*row.member));
+    Item<CSliderCtrl>(row.slider)->SetPos(row.scale->ToPos(this->*row.member));
   }
 }
 

@@ -138,7 +138,7 @@ void CMtlDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const float value = MaterialPosToValue(pos);
+  const float value = static_cast<float>(kPercentScale.ToValue(pos));
   switch (id) {
     case kReflectanceSlider:
       m_fields.reflectance = value;
@@ -182,11 +182,11 @@ void CMtlDlg::Refresh() {
     EnableItem(row.slider, row.on != 0);
     EnableItem(row.field, row.on != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
   Item<CColorButton>(kColor)->SetColor(f.color.GetRGB());
   UpdatePreview();
 }

@@ -132,22 +132,22 @@ void CEnvDlg::DoDataExchange(CDataExchange& dx) {
 void CEnvDlg::OnHScroll(int /*code*/, int pos, int id) {
   switch (id) {
     case kGridSlider:
-      m_grid = SliderPosToValue(pos);
+      m_grid = kLengthScale.ToValue(pos);
       break;
     case kDispGridSlider:
-      m_dispGrid = SliderPosToValue(pos);
+      m_dispGrid = kLengthScale.ToValue(pos);
       break;
     case kSnapSlider:
-      m_snapDistance = SliderPosToValue(pos);
+      m_snapDistance = kLengthScale.ToValue(pos);
       break;
     case kLengthGridSlider:
-      m_lengthGrid = LengthGridPosToValue(pos);
+      m_lengthGrid = kLengthGridScale.ToValue(pos);
       break;
     case kAngleGridSlider:
-      m_angleGrid = AngleGridPosToValue(pos);
+      m_angleGrid = kAngleGridScale.ToValue(pos);
       break;
     case kHandleSlider:
-      m_handleSize = HandlePosToValue(pos);
+      m_handleSize = kHandleScale.ToValue(pos);
       break;
     default:
       return;
@@ -160,12 +160,12 @@ void CEnvDlg::Refresh() {
                        kLengthGridSlider, kLengthGrid, kLengthGridUnit}) {
     EnableItem(id, m_polar != 0);
   }
-  Item<CSliderCtrl>(kGridSlider)->SetPos(ValueToSliderPos(m_grid));
-  Item<CSliderCtrl>(kDispGridSlider)->SetPos(ValueToSliderPos(m_dispGrid));
-  Item<CSliderCtrl>(kSnapSlider)->SetPos(ValueToSliderPos(m_snapDistance));
-  Item<CSliderCtrl>(kLengthGridSlider)->SetPos(LengthGridValueToPos(m_lengthGrid));
-  Item<CSliderCtrl>(kAngleGridSlider)->SetPos(AngleGridValueToPos(m_angleGrid));
-  Item<CSliderCtrl>(kHandleSlider)->SetPos(HandleValueToPos(m_handleSize));
+  Item<CSliderCtrl>(kGridSlider)->SetPos(kLengthScale.ToPos(m_grid));
+  Item<CSliderCtrl>(kDispGridSlider)->SetPos(kLengthScale.ToPos(m_dispGrid));
+  Item<CSliderCtrl>(kSnapSlider)->SetPos(kLengthScale.ToPos(m_snapDistance));
+  Item<CSliderCtrl>(kLengthGridSlider)->SetPos(kLengthGridScale.ToPos(m_lengthGrid));
+  Item<CSliderCtrl>(kAngleGridSlider)->SetPos(kAngleGridScale.ToPos(m_angleGrid));
+  Item<CSliderCtrl>(kHandleSlider)->SetPos(kHandleScale.ToPos(m_handleSize));
 }
 
 }  // namespace mdl

@@ -74,7 +74,7 @@ void CMoldingDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CMoldingDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const double value = SliderPosToValue(pos);
+  const double value = kLengthScale.ToValue(pos);
   switch (id) {
     case kCorniceThicknessSlider:
       m_corniceThickness = value;
@@ -101,10 +101,10 @@ bool CMoldingDlg::ApplyFields() {
 }
 
 void CMoldingDlg::SetSliders() {
-  Item<CSliderCtrl>(kCorniceThicknessSlider)->SetPos(ValueToSliderPos(m_corniceThickness));
-  Item<CSliderCtrl>(kCorniceHeightSlider)->SetPos(ValueToSliderPos(m_corniceHeight));
-  Item<CSliderCtrl>(kSkirtingThicknessSlider)->SetPos(ValueToSliderPos(m_skirtingThickness));
-  Item<CSliderCtrl>(kSkirtingHeightSlider)->SetPos(ValueToSliderPos(m_skirtingHeight));
+  Item<CSliderCtrl>(kCorniceThicknessSlider)->SetPos(kLengthScale.ToPos(m_corniceThickness));
+  Item<CSliderCtrl>(kCorniceHeightSlider)->SetPos(kLengthScale.ToPos(m_corniceHeight));
+  Item<CSliderCtrl>(kSkirtingThicknessSlider)->SetPos(kLengthScale.ToPos(m_skirtingThickness));
+  Item<CSliderCtrl>(kSkirtingHeightSlider)->SetPos(kLengthScale.ToPos(m_skirtingHeight));
 }
 
 }  // namespace mdl
