@@ -29,7 +29,7 @@ struct SliderRow {
   int slider;
   const SliderScale* scale;
   Member member;
-  int ticks = 1;
+  int ticks = 1;  // 0: the ticks the template gives
   int field = kNoField;
   // The field's range.
   double min = 0.0;
@@ -45,7 +45,7 @@ void InitSliders(Dialog& dialog, SliderRows<Dialog> rows) {
   for (const SliderRow<Dialog>& row : rows) {
     auto* slider = dialog.template Item<CSliderCtrl>(row.slider);
     slider->SetRange(0, row.scale->steps);
-    slider->SetTicFreq(row.ticks);
+    if (row.ticks > 0) slider->SetTicFreq(row.ticks);
   }
 }
 
