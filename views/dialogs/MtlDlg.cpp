@@ -7,6 +7,7 @@
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
@@ -31,13 +32,17 @@ constexpr float kFactorToPercent = 100.0f;
 constexpr int kListSampleWidth = 73;
 constexpr int kListSampleHeight = 60;
 
-// One property row: check, slider, field and unit, at the row's top y.
-std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit,
-                                   int unitId = IDC_STATIC) {
-  return {{{ControlKind::kCheckBox, check, text, 18, y + 1, 46, 10},
-           {ControlKind::kSlider, slider, "", 66, y, 59, 13},
-           {ControlKind::kEdit, field, "", 126, y, 29, 13, kRightAlign},
-           {ControlKind::kLabel, unitId, unit, 158, y + 3, 30, 8}}};
+// One property row at its top y: switch, slider, field and unit.
+constexpr RowCell kPropertyCells[] = {
+    {ControlKind::kCheckBox, 18, 1, 46, 10},
+    {ControlKind::kSlider, 66, 0, 59, 13},
+    {ControlKind::kEdit, 126, 0, 29, 13, kRightAlign},
+    {ControlKind::kLabel, 158, 3, 30, 8},
+};
+
+void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit,
+                    int unitId = IDC_STATIC) {
+  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {unitId, unit}});
 }
 
 DialogTemplate MakeTemplate() {
@@ -52,18 +57,15 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
   };
-  const auto add = [&t](const std::array<ControlTemplate, 4>& row) {
-    t.controls.insert(t.controls.end(), row.begin(), row.end());
-  };
-  add(Row(C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%"));
-  add(Row(C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%"));
-  add(Row(C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%"));
+  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
+  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
+  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
   t.controls[t.controls.size() - 4].style = kHidden;
   // The gloss switch follows the highlight switch; a label stands in its place.
   t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 25, 92, 38, 8});
-  add(Row(C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%"));
-  add(Row(C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡"));
-  add(Row(C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit));
+  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
+  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
+  AddMaterialRow(t, C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit);
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
