@@ -7,7 +7,7 @@
 #include "light/dialogs/LightScales.h"
 #include "light/doc/LightDoc.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/io/FormatText.h"
 
 using namespace orv;
@@ -20,6 +20,15 @@ constexpr int kQualityTicks = 2;
 constexpr int kMaxQuality = 100;
 // What "ﾘｾｯﾄ(&R)" sets.
 constexpr int kResetPrecisionStep = 2;
+// The precision slider's positions are the levels themselves.
+constexpr SliderScale kLevelScale{.steps = kPrecisionLevels};
+
+using CnvDlg = CKvvCnvDlg;
+const SliderRow<CnvDlg> kConversionRows[] = {
+    {CnvDlg::kQualitySlider, &kTextureQualityScale, &CnvDlg::m_quality, kQualityTicks},
+    {CnvDlg::kSizeSlider, &kTextureSizeScale, &CnvDlg::m_maxSize},
+    {CnvDlg::kPrecisionSlider, &kLevelScale, &CnvDlg::m_precisionStep},
+};
 
 }  // namespace
 
@@ -80,12 +89,7 @@ CKvvCnvDlg::CKvvCnvDlg(CKvvState& settings, QWidget* parent) : CDialog(kDialog, 
 bool CKvvCnvDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   setWindowTitle(QString::fromUtf8(kTitle));
-  Item<CSliderCtrl>(kQualitySlider)->SetRange(0, kTextureQualitySteps);
-  Item<CSliderCtrl>(kQualitySlider)->SetTicFreq(kQualityTicks);
-  Item<CSliderCtrl>(kSizeSlider)->SetRange(0, kTextureSizeSteps);
-  Item<CSliderCtrl>(kSizeSlider)->SetTicFreq(1);
-  Item<CSliderCtrl>(kPrecisionSlider)->SetRange(0, kPrecisionLevels);
-  Item<CSliderCtrl>(kPrecisionSlider)->SetTicFreq(1);
+  InitSliders<CnvDlg>(*this, kConversionRows);
   Refresh();
   return true;
 }
@@ -104,9 +108,7 @@ void CKvvCnvDlg::Refresh() {
   for (const int id : {kPrecisionSlider, kPrecisionEdit, kPrecisionLow, kPrecisionHigh}) {
     EnableItem(id, m_usePrecision != 0);
   }
-  Item<CSliderCtrl>(kQualitySlider)->SetPos(TextureQualityToPos(m_quality));
-  Item<CSliderCtrl>(kSizeSlider)->SetPos(TextureSizeToPos(m_maxSize));
-  Item<CSliderCtrl>(kPrecisionSlider)->SetPos(m_precisionStep);
+  ShowSliders<CnvDlg>(*this, kConversionRows);
   SetItemText(kQualityEdit, FormatText("%d", m_quality));
   SetItemText(kSizeEdit, FormatText("%d", m_maxSize));
   SetItemText(kPrecisionEdit, FormatText("%d", m_precisionStep));
@@ -114,20 +116,7 @@ void CKvvCnvDlg::Refresh() {
 }
 
 void CKvvCnvDlg::OnHScroll(int /*code*/, int pos, int id) {
-  switch (id) {
-    case kQualitySlider:
-      m_quality = PosToTextureQuality(pos);
-      break;
-    case kSizeSlider:
-      m_maxSize = PosToTextureSize(pos);
-      break;
-    case kPrecisionSlider:
-      m_precisionStep = pos;
-      break;
-    default:
-      return;
-  }
-  Refresh();
+  if (TakeSlider<CnvDlg>(*this, kConversionRows, id, pos)) Refresh();
 }
 
 void CKvvCnvDlg::Reset() {
@@ -158,7 +147,7 @@ void CKvvCnvDlg::OnOK() {
   m_settings.vertexOptimize = static_cast<uint8_t>(m_coordOptimize);
   m_settings.partsOptimize = static_cast<uint8_t>(m_partsOptimize);
   m_settings.autoTextureSize = static_cast<uint8_t>(m_autoSize);
-  m_settings.geometryPrecision = LevelToPrecision(m_precisionStep);
+  m_settings.geometryPrecision = static_cast<float>(kPrecisionScale.ToValue(m_precisionStep));
   EndDialog(IDOK);
 }
 

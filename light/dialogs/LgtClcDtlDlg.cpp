@@ -104,11 +104,11 @@ bool CLgtClcDtlDlg::OnInitDialog() {
     s->SetRange(0, max);
     s->SetPos(pos);
   };
-  slider(kThreshold, kDetailSteps, ThresholdToPos(m_subdivThreshold));
+  slider(kThreshold, kDetailSteps, kThresholdScale.ToPos(m_subdivThreshold));
   slider(kDirect, kDetailSteps, m_directPrecision - 1);
   slider(kIndirect, kDetailSteps, m_indirectPrecision - 1);
   slider(kSkyPrecision, kDetailSteps, m_skyPrecision - 1);
-  slider(kWeather, kClearnessSteps, ClearnessToPos(m_clearness));
+  slider(kWeather, kClearnessSteps, kClearnessScale.ToPos(m_clearness));
   Enable();
   ShowColors();
   CDialog::OnInitDialog();
@@ -128,18 +128,18 @@ void CLgtClcDtlDlg::DoDataExchange(CDataExchange& dx) {
 
 void CLgtClcDtlDlg::OnOK() {
   // The sliders are taken first: a refused field keeps the dialog open with them taken.
-  m_subdivThreshold = PosToThreshold(Item<CSliderCtrl>(kThreshold)->GetPos());
+  m_subdivThreshold = static_cast<float>(kThresholdScale.ToValue(Item<CSliderCtrl>(kThreshold)->GetPos()));
   m_directPrecision = Item<CSliderCtrl>(kDirect)->GetPos() + 1;
   m_indirectPrecision = Item<CSliderCtrl>(kIndirect)->GetPos() + 1;
   m_skyPrecision = Item<CSliderCtrl>(kSkyPrecision)->GetPos() + 1;
-  m_clearness = PosToClearness(Item<CSliderCtrl>(kWeather)->GetPos());
+  m_clearness = static_cast<float>(kClearnessScale.ToValue(Item<CSliderCtrl>(kWeather)->GetPos()));
   if (!UpdateData(true)) return;
   EndDialog(IDOK);
 }
 
 void CLgtClcDtlDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id != kWeather) return;
-  m_clearness = PosToClearness(pos);
+  m_clearness = static_cast<float>(kClearnessScale.ToValue(pos));
   const DaylightPreview daylight = PreviewDaylight(m_dateTime, m_northAngle, m_clearness);
   m_sunColor = CColor(daylight.sunColor.r, daylight.sunColor.g, daylight.sunColor.b);
   m_skyColor = CColor(daylight.skyColor.r, daylight.skyColor.g, daylight.skyColor.b);

@@ -4,7 +4,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/solver/LgtClc.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 
 using namespace orv;
 
@@ -22,59 +22,74 @@ constexpr int kTicks = 2;
 
 bool SameChannels(const CColor& a, const CColor& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+using DspDlg = CLgtDspDlg;
+const SliderRow<DspDlg> kDisplayRows[] = {
+    {DspDlg::kBrightnessSlider, &kBrightnessScale, &DspDlg::m_brightness, kTicks},
+    {DspDlg::kGammaSlider, &kGammaScale, &DspDlg::m_gamma, kTicks},
+    {DspDlg::kContrastSlider, &kPercentScale, &DspDlg::m_contrast, kTicks},
+    {DspDlg::kRedSlider, &kPercentScale, &DspDlg::m_red, kTicks},
+    {DspDlg::kGreenSlider, &kPercentScale, &DspDlg::m_green, kTicks},
+    {DspDlg::kBlueSlider, &kPercentScale, &DspDlg::m_blue, kTicks},
+    {DspDlg::kAmbientSlider, &kAmbientScale, &DspDlg::m_ambientScale, kTicks},
+};
+
+// A name, the words at the slider's two ends, the slider and its field.
+constexpr RowCell kSettingCells[] = {
+    {ControlKind::kLabel, 10, 4, 40, 8},
+    {ControlKind::kLabel, 52, 4, 10, 8},
+    {ControlKind::kSlider, 62, 0, 100, 16, kAutoTicks},
+    {ControlKind::kLabel, 164, 4, 10, 8},
+    {ControlKind::kEdit, 178, 2, 44, 12},
+};
+constexpr RowCell kChannelCells[] = {
+    {ControlKind::kLabel, 14, 4, 44, 8},
+    {ControlKind::kLabel, 60, 4, 8, 8},
+    {ControlKind::kSlider, 68, 0, 100, 15, kAutoTicks},
+    {ControlKind::kLabel, 170, 4, 14, 8},
+    {ControlKind::kEdit, 188, 2, 40, 12},
+};
+
+void AddSetting(DialogTemplate& t, int y, const char* name, const char* low, int slider, const char* high, int field) {
+  AddRow(t, kSettingCells, y, {{IDC_STATIC, name}, {IDC_STATIC, low}, {slider}, {IDC_STATIC, high}, {field}});
+}
+
+void AddChannel(DialogTemplate& t, int y, const char* name, int slider, int field) {
+  AddRow(t, kChannelCells, y, {{IDC_STATIC, name}, {IDC_STATIC, "0"}, {slider}, {IDC_STATIC, "100"}, {field}});
+}
+
+DialogTemplate MakeDisplayTemplate() {
+  DialogTemplate t{.id = 132, .caption = "表示の設定", .width = 300, .height = 212};
+  AddSetting(t, 8, "明るさ", "暗", DspDlg::kBrightnessSlider, "明", DspDlg::kBrightnessEdit);
+  AddSetting(t, 28, "ｺﾝﾄﾗｽﾄ", "弱", DspDlg::kContrastSlider, "強", DspDlg::kContrastEdit);
+  AddSetting(t, 48, "ｶﾞﾝﾏ補正", "濃", DspDlg::kGammaSlider, "淡", DspDlg::kGammaEdit);
+  t.controls.insert(t.controls.end(),
+                    {
+                        {ControlKind::kCheckBox, DspDlg::kAmbientOn, "周囲光", 10, 72, 40, 10},
+                        {ControlKind::kLabel, DspDlg::kAmbientDark, "暗", 52, 72, 10, 8},
+                        {ControlKind::kSlider, DspDlg::kAmbientSlider, "", 62, 68, 100, 16, kAutoTicks},
+                        {ControlKind::kLabel, DspDlg::kAmbientBright, "明", 164, 72, 10, 8},
+                        {ControlKind::kEdit, DspDlg::kAmbientEdit, "", 178, 70, 44, 12},
+                        {ControlKind::kGroupBox, IDC_STATIC, "色のﾊﾞﾗﾝｽ", 7, 90, 286, 94},
+                        {ControlKind::kRadioButton, DspDlg::kAll, "全体 ( すべての色 )", 14, 102, 130, 10, kGroup},
+                        {ControlKind::kRadioButton, DspDlg::kHighlight, "ﾊｲﾗｲﾄ ( 明るい色)", 150, 102, 130, 10},
+                        {ControlKind::kRadioButton, DspDlg::kMidtone, "中間色 ( 中間の色 )", 14, 114, 130, 10},
+                        {ControlKind::kRadioButton, DspDlg::kShadow, "ｼｬﾄﾞｳ ( 暗い色 )", 150, 114, 130, 10},
+                    });
+  AddChannel(t, 128, "赤の強さ：", DspDlg::kRedSlider, DspDlg::kRedEdit);
+  AddChannel(t, 146, "緑の強さ：", DspDlg::kGreenSlider, DspDlg::kGreenEdit);
+  AddChannel(t, 164, "青の強さ：", DspDlg::kBlueSlider, DspDlg::kBlueEdit);
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kButton, DspDlg::kReset, "ﾘｾｯﾄ(&R)", 7, 192, 50, 14},
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 131, 192, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 187, 192, 50, 14},
+                                          {ControlKind::kButton, DspDlg::kApply, "適用(&A)", 243, 192, 50, 14},
+                                      });
+  return t;
+}
+
 }  // namespace
 
-const DialogTemplate CLgtDspDlg::kDialog{
-    .id = 132,
-    .caption = "表示の設定",
-    .width = 300,
-    .height = 212,
-    .controls = {
-        {ControlKind::kLabel, IDC_STATIC, "明るさ", 10, 12, 40, 8},
-        {ControlKind::kLabel, IDC_STATIC, "暗", 52, 12, 10, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kBrightnessSlider, "", 62, 8, 100, 16, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "明", 164, 12, 10, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kBrightnessEdit, "", 178, 10, 44, 12},
-        {ControlKind::kLabel, IDC_STATIC, "ｺﾝﾄﾗｽﾄ", 10, 32, 40, 8},
-        {ControlKind::kLabel, IDC_STATIC, "弱", 52, 32, 10, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kContrastSlider, "", 62, 28, 100, 16, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "強", 164, 32, 10, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kContrastEdit, "", 178, 30, 44, 12},
-        {ControlKind::kLabel, IDC_STATIC, "ｶﾞﾝﾏ補正", 10, 52, 40, 8},
-        {ControlKind::kLabel, IDC_STATIC, "濃", 52, 52, 10, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kGammaSlider, "", 62, 48, 100, 16, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "淡", 164, 52, 10, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kGammaEdit, "", 178, 50, 44, 12},
-        {ControlKind::kCheckBox, CLgtDspDlg::kAmbientOn, "周囲光", 10, 72, 40, 10},
-        {ControlKind::kLabel, CLgtDspDlg::kAmbientDark, "暗", 52, 72, 10, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kAmbientSlider, "", 62, 68, 100, 16, kAutoTicks},
-        {ControlKind::kLabel, CLgtDspDlg::kAmbientBright, "明", 164, 72, 10, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kAmbientEdit, "", 178, 70, 44, 12},
-        {ControlKind::kGroupBox, IDC_STATIC, "色のﾊﾞﾗﾝｽ", 7, 90, 286, 94},
-        {ControlKind::kRadioButton, CLgtDspDlg::kAll, "全体 ( すべての色 )", 14, 102, 130, 10, kGroup},
-        {ControlKind::kRadioButton, CLgtDspDlg::kHighlight, "ﾊｲﾗｲﾄ ( 明るい色)", 150, 102, 130, 10},
-        {ControlKind::kRadioButton, CLgtDspDlg::kMidtone, "中間色 ( 中間の色 )", 14, 114, 130, 10},
-        {ControlKind::kRadioButton, CLgtDspDlg::kShadow, "ｼｬﾄﾞｳ ( 暗い色 )", 150, 114, 130, 10},
-        {ControlKind::kLabel, IDC_STATIC, "赤の強さ：", 14, 132, 44, 8},
-        {ControlKind::kLabel, IDC_STATIC, "0", 60, 132, 8, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kRedSlider, "", 68, 128, 100, 15, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "100", 170, 132, 14, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kRedEdit, "", 188, 130, 40, 12},
-        {ControlKind::kLabel, IDC_STATIC, "緑の強さ：", 14, 150, 44, 8},
-        {ControlKind::kLabel, IDC_STATIC, "0", 60, 150, 8, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kGreenSlider, "", 68, 146, 100, 15, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "100", 170, 150, 14, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kGreenEdit, "", 188, 148, 40, 12},
-        {ControlKind::kLabel, IDC_STATIC, "青の強さ：", 14, 168, 44, 8},
-        {ControlKind::kLabel, IDC_STATIC, "0", 60, 168, 8, 8},
-        {ControlKind::kSlider, CLgtDspDlg::kBlueSlider, "", 68, 164, 100, 15, kAutoTicks},
-        {ControlKind::kLabel, IDC_STATIC, "100", 170, 168, 14, 8},
-        {ControlKind::kEdit, CLgtDspDlg::kBlueEdit, "", 188, 166, 40, 12},
-        {ControlKind::kButton, CLgtDspDlg::kReset, "ﾘｾｯﾄ(&R)", 7, 192, 50, 14},
-        {ControlKind::kDefaultButton, IDOK, "OK", 131, 192, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 187, 192, 50, 14},
-        {ControlKind::kButton, CLgtDspDlg::kApply, "適用(&A)", 243, 192, 50, 14},
-    }};
+const DialogTemplate CLgtDspDlg::kDialog = MakeDisplayTemplate();
 
 CLgtDspDlg::CLgtDspDlg(CLightDoc& doc, QWidget* parent) : CDialog(kDialog, parent), m_doc(doc), m_calc(*doc.clc) {
   for (const int id : {kAll, kHighlight, kMidtone, kShadow}) {
@@ -117,12 +132,7 @@ void CLgtDspDlg::WriteBack() const {
 }
 
 bool CLgtDspDlg::OnInitDialog() {
-  for (const int id : {kBrightnessSlider, kContrastSlider, kAmbientSlider, kRedSlider, kGreenSlider, kBlueSlider}) {
-    Item<CSliderCtrl>(id)->SetRange(0, kDisplaySteps);
-    Item<CSliderCtrl>(id)->SetTicFreq(kTicks);
-  }
-  Item<CSliderCtrl>(kGammaSlider)->SetRange(0, kGammaSteps);
-  Item<CSliderCtrl>(kGammaSlider)->SetTicFreq(kTicks);
+  InitSliders<DspDlg>(*this, kDisplayRows);
   m_part = 0;
   LoadRows();
   SetSliders();
@@ -150,31 +160,7 @@ void CLgtDspDlg::OnOK() {
 }
 
 void CLgtDspDlg::OnHScroll(int /*code*/, int pos, int id) {
-  switch (id) {
-    case kBrightnessSlider:
-      m_brightness = PosToBrightness(pos);
-      break;
-    case kGammaSlider:
-      m_gamma = PosToGamma(pos);
-      break;
-    case kContrastSlider:
-      m_contrast = PosToPercent(pos);
-      break;
-    case kRedSlider:
-      m_red = PosToPercent(pos);
-      break;
-    case kGreenSlider:
-      m_green = PosToPercent(pos);
-      break;
-    case kBlueSlider:
-      m_blue = PosToPercent(pos);
-      break;
-    case kAmbientSlider:
-      m_ambientScale = static_cast<float>(PosToAmbient(pos));
-      break;
-    default:
-      return;
-  }
+  if (!TakeSlider<DspDlg>(*this, kDisplayRows, id, pos)) return;
   StoreRows();
   UpdateData(false);
 }
@@ -201,15 +187,7 @@ void CLgtDspDlg::StoreRows() {
   }
 }
 
-void CLgtDspDlg::SetSliders() {
-  Item<CSliderCtrl>(kBrightnessSlider)->SetPos(BrightnessToPos(m_brightness));
-  Item<CSliderCtrl>(kGammaSlider)->SetPos(GammaToPos(m_gamma));
-  Item<CSliderCtrl>(kContrastSlider)->SetPos(PercentToPos(m_contrast));
-  Item<CSliderCtrl>(kRedSlider)->SetPos(PercentToPos(m_red));
-  Item<CSliderCtrl>(kGreenSlider)->SetPos(PercentToPos(m_green));
-  Item<CSliderCtrl>(kBlueSlider)->SetPos(PercentToPos(m_blue));
-  Item<CSliderCtrl>(kAmbientSlider)->SetPos(AmbientToPos(m_ambientScale));
-}
+void CLgtDspDlg::SetSliders() { ShowSliders<DspDlg>(*this, kDisplayRows); }
 
 void CLgtDspDlg::EnableAmbient() {
   for (const int id : {kAmbientEdit, kAmbientSlider, kAmbientDark, kAmbientBright}) EnableItem(id, m_ambientOn != 0);

@@ -12,6 +12,7 @@
 #include "light/scene/SceneCopy.h"
 #include "light/solver/LgtClc.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/DateTimeCtrl.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 
@@ -160,6 +161,17 @@ const DialogTemplate CLgtCndPag::kDialog{
         {ControlKind::kLabel, CLgtCndPag::kCountUnit, "回", 203, 58, 12, 8},
     }};
 
+namespace {
+
+// The energy slider keeps the ticks of its template.
+const SliderRow<CLgtCndPag> kConditionRows[] = {
+    {CLgtCndPag::kEnergySlider, &kEnergyScale, &CLgtCndPag::m_energyPercent, 0},
+    {CLgtCndPag::kTimeSlider, &kMinutesScale, &CLgtCndPag::m_minutes, kTimeTicks},
+    {CLgtCndPag::kCountSlider, &kCountScale, &CLgtCndPag::m_iterationCount, kCountTicks},
+};
+
+}  // namespace
+
 CLgtCndPag::CLgtCndPag() : CPropertyPage(kDialog) {
   const int radios[] = {kEnergyRadio, kTimeRadio, kCountRadio, kDirectRadio, kSelectedRadio};
   for (int i = 0; i < static_cast<int>(std::size(radios)); ++i) OnClicked(radios[i], [this, i] { Choose(i); });
@@ -171,11 +183,7 @@ bool CLgtCndPag::OnInitDialog() {
   m_iterationCount = m_iterationLimit;
   m_minutes = m_timeLimit;
   m_energyPercent = kFullPercent - m_energyThreshold;
-  Item<CSliderCtrl>(kEnergySlider)->SetRange(0, kEnergySteps);
-  Item<CSliderCtrl>(kTimeSlider)->SetRange(0, kTimeSteps);
-  Item<CSliderCtrl>(kTimeSlider)->SetTicFreq(kTimeTicks);
-  Item<CSliderCtrl>(kCountSlider)->SetRange(0, kCountSteps);
-  Item<CSliderCtrl>(kCountSlider)->SetTicFreq(kCountTicks);
+  InitSliders<CLgtCndPag>(*this, kConditionRows);
   Refresh();
   CPropertyPage::OnInitDialog();
   return true;
@@ -189,19 +197,7 @@ void CLgtCndPag::DoDataExchange(CDataExchange& dx) {
 }
 
 void CLgtCndPag::OnHScroll(int /*code*/, int pos, int id) {
-  switch (id) {
-    case kEnergySlider:
-      m_energyPercent = PosToEnergy(pos);
-      break;
-    case kTimeSlider:
-      m_minutes = PosToMinutes(pos);
-      break;
-    case kCountSlider:
-      m_iterationCount = PosToCount(pos);
-      break;
-    default:
-      return;
-  }
+  if (!TakeSlider<CLgtCndPag>(*this, kConditionRows, id, pos)) return;
   SetModified();
   UpdateData(false);
 }
@@ -230,9 +226,7 @@ void CLgtCndPag::Refresh() {
   for (int row = 0; row < 3; ++row) {
     for (const int id : rows[row]) EnableItem(id, m_choice == row);
   }
-  Item<CSliderCtrl>(kEnergySlider)->SetPos(EnergyToPos(m_energyPercent));
-  Item<CSliderCtrl>(kTimeSlider)->SetPos(MinutesToPos(m_minutes));
-  Item<CSliderCtrl>(kCountSlider)->SetPos(CountToPos(m_iterationCount));
+  ShowSliders<CLgtCndPag>(*this, kConditionRows);
 }
 
 const DialogTemplate CLgtDirPag::kDialog{.id = 1010,

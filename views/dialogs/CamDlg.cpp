@@ -4,6 +4,7 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/ui/FieldCheck.h"
 #include "views/dialogs/SliderScales.h"
@@ -69,13 +70,16 @@ int CCamDlg::SetData(CViewDoc* doc, CRC* rc) {
   return 1;
 }
 
+SliderRows<CCamDlg> CCamDlg::Sliders() {
+  static const SliderRow<CCamDlg> rows[] = {
+      {CCamDlg::kAngleSlider, &kCameraAngleScale, &CCamDlg::m_angle, 2},
+      {CCamDlg::kHeightSlider, &kCameraHeightScale, &CCamDlg::m_height, 2},
+  };
+  return rows;
+}
+
 bool CCamDlg::OnInitDialog() {
-  auto* angle = Item<CSliderCtrl>(kAngleSlider);
-  angle->SetRange(0, kCameraAngleSteps);
-  angle->SetTicFreq(2);
-  auto* height = Item<CSliderCtrl>(kHeightSlider);
-  height->SetRange(0, kCameraHeightSteps);
-  height->SetTicFreq(2);
+  InitSliders<CCamDlg>(*this, Sliders());
   CDialog::OnInitDialog();
   Refresh();
   return true;
@@ -84,14 +88,7 @@ bool CCamDlg::OnInitDialog() {
 void CCamDlg::DoDataExchange(CDataExchange& dx) { dx.Check(kHeightLock, m_heightLock); }
 
 void CCamDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
-  if (id == kAngleSlider) {
-    m_angle = CameraPosToAngle(Item<CSliderCtrl>(id)->GetPos());
-  } else if (id == kHeightSlider) {
-    m_height = CameraPosToHeight(Item<CSliderCtrl>(id)->GetPos());
-  } else {
-    return;
-  }
-  Refresh();
+  if (TakeSlider<CCamDlg>(*this, Sliders(), id, Item<CSliderCtrl>(id)->GetPos())) Refresh();
 }
 
 void CCamDlg::OnOK() {
@@ -108,8 +105,7 @@ void CCamDlg::Refresh() {
   for (const int id : {kHeightGroup, kHeightSlider, kHeight, kHeightUnit}) {
     EnableItem(id, m_walk != 0);
   }
-  Item<CSliderCtrl>(kAngleSlider)->SetPos(CameraAngleToPos(m_angle));
-  Item<CSliderCtrl>(kHeightSlider)->SetPos(CameraHeightToPos(m_height));
+  ShowSliders<CCamDlg>(*this, Sliders());
   SetItemText(kAngle, FieldText(m_angle));
   SetItemText(kHeight, FieldText(m_height));
   UpdateData(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/SliderRows.h"
 
 class CRC;
 class CViewDoc;
@@ -43,6 +44,8 @@ class CCamDlg : public CDialog {
   void OnOK() override;
 
  private:
+  // The slider rows: slider, scale and member.
+  static orv::SliderRows<CCamDlg> Sliders();
   void Refresh();
   // The camera takes the typed angle and height; with redraw the document
   // draws the view at once.

@@ -230,12 +230,12 @@ void CLmpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
       m_brightness = PosToBrightness(pos, m_work->m_distribution);
       break;
     case kSpreadSlider:
-      m_spread = LampPosToAngle(pos);
+      m_spread = kLampAngleScale.ToValue(pos);
       m_work->m_spotExponent = static_cast<float>(ExponentFromSpread(m_spread));
       RenderPreview();
       break;
     case kCutSlider:
-      m_cut = LampPosToAngle(pos);
+      m_cut = kLampAngleScale.ToValue(pos);
       m_work->m_cutoff = static_cast<float>(HalfAngleFromCut(m_cut));
       RenderPreview();
       break;
@@ -260,8 +260,8 @@ void CLmpDlg::Refresh() {
   Item<CComboBox>(kKind)->SetCurSel(kind == CLamp::kLightPoint ? 0 : (kind == CLamp::kLightLine ? 1 : -1));
   Item<CComboBox>(kMethod)->SetCurSel(EntryOf(m_work->m_distribution));
   Item<CSliderCtrl>(kBrightnessSlider)->SetPos(BrightnessToPos(m_brightness, m_work->m_distribution));
-  Item<CSliderCtrl>(kSpreadSlider)->SetPos(LampAngleToPos(m_spread));
-  Item<CSliderCtrl>(kCutSlider)->SetPos(LampAngleToPos(m_cut));
+  Item<CSliderCtrl>(kSpreadSlider)->SetPos(kLampAngleScale.ToPos(m_spread));
+  Item<CSliderCtrl>(kCutSlider)->SetPos(kLampAngleScale.ToPos(m_cut));
   const bool line = kind == CLamp::kLightLine;
   for (const int id : {kLengthLabel, kLength, kLengthUnit}) {
     EnableItem(id, line);

@@ -7,6 +7,7 @@
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
@@ -17,8 +18,8 @@
 #include "views/module/OrvViewApp.h"
 
 using namespace orv;
-using mdl::EmissionToPos;
-using mdl::PercentToPos;
+using mdl::kEmissionScale;
+using mdl::kPercentScale;
 
 namespace vw {
 namespace {
@@ -31,13 +32,17 @@ constexpr float kFactorToPercent = 100.0f;
 constexpr int kListSampleWidth = 73;
 constexpr int kListSampleHeight = 60;
 
-// One property row: check, slider, field and unit, at the row's top y.
-std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit,
-                                   int unitId = IDC_STATIC) {
-  return {{{ControlKind::kCheckBox, check, text, 18, y + 1, 46, 10},
-           {ControlKind::kSlider, slider, "", 66, y, 59, 13},
-           {ControlKind::kEdit, field, "", 126, y, 29, 13, kRightAlign},
-           {ControlKind::kLabel, unitId, unit, 158, y + 3, 30, 8}}};
+// One property row at its top y: switch, slider, field and unit.
+constexpr RowCell kPropertyCells[] = {
+    {ControlKind::kCheckBox, 18, 1, 46, 10},
+    {ControlKind::kSlider, 66, 0, 59, 13},
+    {ControlKind::kEdit, 126, 0, 29, 13, kRightAlign},
+    {ControlKind::kLabel, 158, 3, 30, 8},
+};
+
+void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit,
+                    int unitId = IDC_STATIC) {
+  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {unitId, unit}});
 }
 
 DialogTemplate MakeTemplate() {
@@ -52,18 +57,15 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
   };
-  const auto add = [&t](const std::array<ControlTemplate, 4>& row) {
-    t.controls.insert(t.controls.end(), row.begin(), row.end());
-  };
-  add(Row(C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%"));
-  add(Row(C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%"));
-  add(Row(C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%"));
+  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
+  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
+  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
   t.controls[t.controls.size() - 4].style = kHidden;
   // The gloss switch follows the highlight switch; a label stands in its place.
   t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 25, 92, 38, 8});
-  add(Row(C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%"));
-  add(Row(C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡"));
-  add(Row(C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit));
+  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
+  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
+  AddMaterialRow(t, C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit);
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
@@ -170,7 +172,7 @@ void CMtlDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (!slider) {
     return;
   }
-  const float value = mdl::MaterialPosToValue(slider->GetPos());
+  const float value = static_cast<float>(mdl::kPercentScale.ToValue(slider->GetPos()));
   switch (id) {
     case kReflectanceSlider:
       m_fields.reflectance = value;
@@ -223,12 +225,12 @@ void CMtlDlg::Refresh() {
     EnableItem(controls[i].first, rows[i].second != 0);
     EnableItem(controls[i].second, rows[i].second != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
-  Item<CSliderCtrl>(kReflectionSlider)->SetPos(PercentToPos(m_reflection));
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
+  Item<CSliderCtrl>(kReflectionSlider)->SetPos(kPercentScale.ToPos(m_reflection));
   m_fields.ToAppearance(*m_work);
   auto* preview = Item<CPictureCtrl>(kPreview);
   const QSize size = PreviewSize(*preview);

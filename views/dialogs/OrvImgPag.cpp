@@ -115,7 +115,7 @@ void COrvImgPag::DoDataExchange(CDataExchange& dx) {
 
 void COrvImgPag::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (id != kQualitySlider) return;
-  m_quality = JpegQualityOfPos(Item<CSliderCtrl>(id)->GetPos());
+  m_quality = static_cast<int>(kJpegQualityScale.ToValue(Item<CSliderCtrl>(id)->GetPos()));
   Refresh();
 }
 
@@ -152,7 +152,7 @@ void COrvImgPag::Refresh() {
   // Counts beyond the list keep their value and show no entry.
   m_samples = std::clamp(m_samples, kMinSamples, kMaxSamples);
   Item<CComboBox>(kSamples)->SetCurSel(m_samples - kMinSamples);
-  Item<CSliderCtrl>(kQualitySlider)->SetPos(JpegQualityToPos(m_quality));
+  Item<CSliderCtrl>(kQualitySlider)->SetPos(kJpegQualityScale.ToPos(m_quality));
   DeriveSize();
 }
 

@@ -1,8 +1,8 @@
 #include "views/dialogs/OrvPgnPag.h"
 
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ListControls.h"
-#include "platform/dialogs/controls/ScrollControls.h"
 #include "views/dialogs/SliderScales.h"
 
 using namespace orv;
@@ -21,6 +21,13 @@ constexpr double kMaxCollectSize = 1000000.0;
 constexpr int kMinCircleDivisions = 4;
 constexpr int kMaxCircleDivisions = 40;
 constexpr double kMaxConnectRange = 1000.0;
+
+const SliderRow<P> kPolygonRows[] = {
+    {P::kSmoothAngleSlider, &kSmoothAngleScale, &P::m_smoothAngle, kTicks},
+    {P::kCollectSizeSlider, &kSmallScale, &P::m_collectSize, kTicks},
+    {P::kCircleDivisionsSlider, &kCircleDivisionScale, &P::m_circleDivisions},
+    {P::kConnectRangeSlider, &kConnectRangeScale, &P::m_connectRange, kTicks},
+};
 
 constexpr const char* kUnitNames[P::kUnitCount] = {"ﾐﾘﾒｰﾄﾙ(㎜)", "ｾﾝﾁﾒｰﾄﾙ(㎝)", "ｲﾝﾁ(inch)",
                                                    "ﾌｨｰﾄ(feet)", "ﾒｰﾄﾙ(m)",     "ｷﾛﾒｰﾄﾙ(㎞)"};
@@ -74,18 +81,7 @@ COrvPgnPag::COrvPgnPag() : CPropertyPage(kDialog) {
 }
 
 bool COrvPgnPag::OnInitDialog() {
-  const struct {
-    int id;
-    int steps;
-    int ticks;
-  } sliders[] = {{kSmoothAngleSlider, kSmoothAngleSteps, kTicks},
-                 {kCollectSizeSlider, kSmallScaleSteps, kTicks},
-                 {kCircleDivisionsSlider, kCircleDivisionSteps, 1},
-                 {kConnectRangeSlider, kSmallScaleSteps, kTicks}};
-  for (const auto& slider : sliders) {
-    Item<CSliderCtrl>(slider.id)->SetRange(0, slider.steps);
-    Item<CSliderCtrl>(slider.id)->SetTicFreq(slider.ticks);
-  }
+  InitSliders<P>(*this, kPolygonRows);
   auto* units = Item<CComboBox>(kUnit);
   for (const char* name : kUnitNames) {
     units->AddString(name);
@@ -114,23 +110,7 @@ void COrvPgnPag::DoDataExchange(CDataExchange& dx) {
 }
 
 void COrvPgnPag::OnHScroll(int /*code*/, int /*pos*/, int id) {
-  const int pos = Item<CSliderCtrl>(id)->GetPos();
-  switch (id) {
-    case kSmoothAngleSlider:
-      m_smoothAngle = SmoothAnglePosToValue(pos);
-      break;
-    case kCollectSizeSlider:
-      m_collectSize = SmallScalePosToValue(pos);
-      break;
-    case kCircleDivisionsSlider:
-      m_circleDivisions = CircleDivisionsOfPos(pos);
-      break;
-    case kConnectRangeSlider:
-      m_connectRange = ConnectRangePosToValue(pos);
-      break;
-    default:
-      return;
-  }
+  if (!TakeSlider<P>(*this, kPolygonRows, id, Item<CSliderCtrl>(id)->GetPos())) return;
   UpdateData(false);
   SetModified();
 }
@@ -153,12 +133,7 @@ void COrvPgnPag::Flip(int& member) {
   EnableRows();
 }
 
-void COrvPgnPag::SetSliders() {
-  Item<CSliderCtrl>(kSmoothAngleSlider)->SetPos(SmoothAngleToPos(m_smoothAngle));
-  Item<CSliderCtrl>(kCollectSizeSlider)->SetPos(SmallScaleToPos(m_collectSize));
-  Item<CSliderCtrl>(kCircleDivisionsSlider)->SetPos(CircleDivisionsToPos(m_circleDivisions));
-  Item<CSliderCtrl>(kConnectRangeSlider)->SetPos(ConnectRangeToPos(m_connectRange));
-}
+void COrvPgnPag::SetSliders() { ShowSliders<P>(*this, kPolygonRows); }
 
 void COrvPgnPag::EnableRows() {
   EnableItem(kOrient, m_connect != 0);

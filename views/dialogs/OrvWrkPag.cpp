@@ -2,7 +2,7 @@
 
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 #include "views/dialogs/SliderScales.h"
 
 using namespace orv;
@@ -15,45 +15,27 @@ constexpr int kPageHeight = 186;
 constexpr int kGridTicks = 3;
 constexpr int kTicks = 2;
 
-// One size of the page: its field, slider and scale.
-struct Row {
-  int field;
-  int slider;
-  double COrvWrkPag::*member;
-  double min;
-  double max;
-  int steps;
-  int ticks;
-  double (*value)(int pos);
-  int (*pos)(double value);
-};
-
 using P = COrvWrkPag;
-constexpr Row kRows[] = {
-    {P::kDrawRange, P::kDrawRangeSlider, &P::m_drawRange, 1000, 1000000, kDrawRangeSteps, kTicks, DrawRangePosToValue,
-     DrawRangeToPos},
-    {P::kAxisSpacing, P::kAxisSpacingSlider, &P::m_axisSpacing, 0, 1000000, kAxisSpacingSteps, kTicks,
-     AxisSpacingPosToValue, AxisSpacingToPos},
-    {P::kHandleSize, P::kHandleSizeSlider, &P::m_handleSize, 1, 10000, mdl::kHandleSliderMax, kTicks,
-     mdl::HandlePosToValue, mdl::HandleValueToPos},
-    {P::kGrid, P::kGridSlider, &P::m_grid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks, mdl::SliderPosToValue,
-     mdl::ValueToSliderPos},
-    {P::kDispGrid, P::kDispGridSlider, &P::m_dispGrid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks,
-     mdl::SliderPosToValue, mdl::ValueToSliderPos},
-    {P::kAngleGrid, P::kAngleGridSlider, &P::m_angleGrid, 1, 90, mdl::kAngleGridSliderMax, kTicks,
-     mdl::AngleGridPosToValue, mdl::AngleGridValueToPos},
-    {P::kLengthGrid, P::kLengthGridSlider, &P::m_lengthGrid, 1, 1000000, mdl::kLengthSliderMax, kGridTicks,
-     mdl::LengthGridPosToValue, mdl::LengthGridValueToPos},
+const SliderRow<P> kWorkRows[] = {
+    {P::kDrawRangeSlider, &kDrawRangeScale, &P::m_drawRange, kTicks, P::kDrawRange, 1000, 1000000},
+    {P::kAxisSpacingSlider, &kAxisSpacingScale, &P::m_axisSpacing, kTicks, P::kAxisSpacing, 0, 1000000},
+    {P::kHandleSizeSlider, &mdl::kHandleScale, &P::m_handleSize, kTicks, P::kHandleSize, 1, 10000},
+    {P::kGridSlider, &mdl::kLengthScale, &P::m_grid, kGridTicks, P::kGrid, 1, 1000000},
+    {P::kDispGridSlider, &mdl::kLengthScale, &P::m_dispGrid, kGridTicks, P::kDispGrid, 1, 1000000},
+    {P::kAngleGridSlider, &mdl::kAngleGridScale, &P::m_angleGrid, kTicks, P::kAngleGrid, 1, 90},
+    {P::kLengthGridSlider, &mdl::kLengthGridScale, &P::m_lengthGrid, kGridTicks, P::kLengthGrid, 1, 1000000},
 };
 
 // A label, slider, field and unit at the row's top y.
+constexpr RowCell kWorkRowCells[] = {
+    {ControlKind::kLabel, 14, 3, 76, 8},
+    {ControlKind::kSlider, 92, 0, 92, 15, kAutoTicks},
+    {ControlKind::kEdit, 186, 1, 42, 12, kRightAlign},
+    {ControlKind::kLabel, 231, 3, 12, 8},
+};
+
 void AddRow(DialogTemplate& t, int y, const char* label, int field, int slider, const char* unit) {
-  t.controls.insert(t.controls.end(), {
-                                          {ControlKind::kLabel, IDC_STATIC, label, 14, y + 3, 76, 8},
-                                          {ControlKind::kSlider, slider, "", 92, y, 92, 15, kAutoTicks},
-                                          {ControlKind::kEdit, field, "", 186, y + 1, 42, 12, kRightAlign},
-                                          {ControlKind::kLabel, IDC_STATIC, unit, 231, y + 3, 12, 8},
-                                      });
+  orv::AddRow(t, kWorkRowCells, y, {{IDC_STATIC, label}, {slider}, {field}, {IDC_STATIC, unit}});
 }
 
 DialogTemplate MakeTemplate() {
@@ -75,36 +57,24 @@ DialogTemplate MakeTemplate() {
 const DialogTemplate COrvWrkPag::kDialog = MakeTemplate();
 
 COrvWrkPag::COrvWrkPag() : CPropertyPage(kDialog) {
-  for (const Row& row : kRows) {
+  for (const SliderRow<P>& row : kWorkRows) {
     OnChanged(row.field, [this] { SetModified(); });
   }
 }
 
 bool COrvWrkPag::OnInitDialog() {
-  for (const Row& row : kRows) {
-    Item<CSliderCtrl>(row.slider)->SetRange(0, row.steps);
-    Item<CSliderCtrl>(row.slider)->SetTicFreq(row.ticks);
-  }
+  InitSliders<P>(*this, kWorkRows);
   CPropertyPage::OnInitDialog();
   SetSliders();
   return true;
 }
 
-void COrvWrkPag::DoDataExchange(CDataExchange& dx) {
-  for (const Row& row : kRows) {
-    dx.Text(row.field, this->*row.member, row.min, row.max);
-  }
-}
+void COrvWrkPag::DoDataExchange(CDataExchange& dx) { ExchangeFields<P>(dx, *this, kWorkRows); }
 
 void COrvWrkPag::OnHScroll(int /*code*/, int /*pos*/, int id) {
-  for (const Row& row : kRows) {
-    if (row.slider == id) {
-      this->*row.member = row.value(Item<CSliderCtrl>(id)->GetPos());
-      UpdateData(false);
-      SetModified();
-      return;
-    }
-  }
+  if (!TakeSlider<P>(*this, kWorkRows, id, Item<CSliderCtrl>(id)->GetPos())) return;
+  UpdateData(false);
+  SetModified();
 }
 
 bool COrvWrkPag::OnApply() {
@@ -113,10 +83,6 @@ bool COrvWrkPag::OnApply() {
   return CPropertyPage::OnApply();
 }
 
-void COrvWrkPag::SetSliders() {
-  for (const Row& row : kRows) {
-    Item<CSliderCtrl>(row.slider)->SetPos(row.pos(this->*row.member));
-  }
-}
+void COrvWrkPag::SetSliders() { ShowSliders<P>(*this, kWorkRows); }
 
 }  // namespace vw

@@ -143,7 +143,7 @@ int CTxtDlg::GetData(CTexture& texture) {
   m_work->m_pixelWidth = m_pixelWidth;
   m_work->m_pixelHeight = m_pixelHeight;
   CopyValues(*m_work, texture);
-  texture.m_gamma = GammaOfPos(m_correction);
+  texture.m_gamma = kGammaScale.ToValue(m_correction);
   texture.SetPreview(nullptr);
   if (texture.GetPicture() != m_picture) {
     texture.SetPicture(m_picture ? std::make_unique<CBMP>(*m_picture) : nullptr);
@@ -204,7 +204,7 @@ void CTxtDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
     m_correction = slider->GetPos();
     MakePreview();
   } else if (id == kAngleSlider) {
-    m_angle = TexturePosToAngle(slider->GetPos());
+    m_angle = kTextureAngleScale.ToValue(slider->GetPos());
   } else {
     return;
   }
@@ -216,7 +216,7 @@ void CTxtDlg::OnOK() {
     return;
   }
   if (m_correction != kGammaNeutral && m_picture) {
-    m_picture->Gamma(GammaOfPos(m_correction), 1);
+    m_picture->Gamma(kGammaScale.ToValue(m_correction), 1);
     MakePreview();
   }
   EndDialog(IDOK);
@@ -232,7 +232,7 @@ void CTxtDlg::Refresh() {
     EnableItem(id, free);
   }
   Item<CSliderCtrl>(kCorrection)->SetPos(m_correction);
-  Item<CSliderCtrl>(kAngleSlider)->SetPos(TextureAngleToPos(m_angle));
+  Item<CSliderCtrl>(kAngleSlider)->SetPos(kTextureAngleScale.ToPos(m_angle));
 }
 
 void CTxtDlg::ReadBack() {
@@ -253,7 +253,7 @@ void CTxtDlg::MakePreview() {
     preview.reset();
   }
   if (preview && m_correction != kGammaNeutral) {
-    preview->Gamma(GammaOfPos(m_correction), 1);
+    preview->Gamma(kGammaScale.ToValue(m_correction), 1);
   }
   m_work->SetPreview(std::move(preview));
   ShowPreview(*frame, m_work->GetPreview());

@@ -7,6 +7,7 @@
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
@@ -22,11 +23,15 @@ constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 10000.0f;
 
 // One property row at its top y: switch, slider, field and unit.
-std::array<ControlTemplate, 4> Row(int check, const char* text, int slider, int field, int y, const char* unit) {
-  return {{{ControlKind::kCheckBox, check, text, 5, y + 1, 50, 10},
-           {ControlKind::kSlider, slider, "", 57, y, 58, 13},
-           {ControlKind::kEdit, field, "", 117, y, 30, 13, kRightAlign},
-           {ControlKind::kLabel, IDC_STATIC, unit, 150, y + 3, 26, 8}}};
+constexpr RowCell kPropertyCells[] = {
+    {ControlKind::kCheckBox, 5, 1, 50, 10},
+    {ControlKind::kSlider, 57, 0, 58, 13},
+    {ControlKind::kEdit, 117, 0, 30, 13, kRightAlign},
+    {ControlKind::kLabel, 150, 3, 26, 8},
+};
+
+void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit) {
+  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {IDC_STATIC, unit}});
 }
 
 DialogTemplate MakeTemplate() {
@@ -41,17 +46,14 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 65, 43, 36, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 102, 41, 57, 68},
   };
-  const auto add = [&t](const std::array<ControlTemplate, 4>& row) {
-    t.controls.insert(t.controls.end(), row.begin(), row.end());
-  };
-  add(Row(C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%"));
-  add(Row(C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%"));
-  add(Row(C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%"));
+  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
+  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
+  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
   // The gloss switch follows the highlight switch: hidden, a label in its place.
   t.controls[t.controls.size() - 4].style = kHidden;
   t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 17, 92, 38, 8});
-  add(Row(C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%"));
-  add(Row(C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡"));
+  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
+  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
@@ -138,7 +140,7 @@ void CMtlDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const float value = MaterialPosToValue(pos);
+  const float value = static_cast<float>(kPercentScale.ToValue(pos));
   switch (id) {
     case kReflectanceSlider:
       m_fields.reflectance = value;
@@ -182,11 +184,11 @@ void CMtlDlg::Refresh() {
     EnableItem(row.slider, row.on != 0);
     EnableItem(row.field, row.on != 0);
   }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(PercentToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(PercentToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(PercentToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(PercentToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(EmissionToPos(f.emission));
+  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
+  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
+  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
+  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
+  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
   Item<CColorButton>(kColor)->SetColor(f.color.GetRGB());
   UpdatePreview();
 }

@@ -3,7 +3,7 @@
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "model/state/ModelState.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 
 using namespace orv;
 
@@ -13,6 +13,8 @@ namespace {
 constexpr double kMaxLength = 1000000.0;
 constexpr double kMaxAngle = 90.0;
 constexpr double kMaxHandle = 10000.0;
+constexpr int kLengthTicks = 3;
+constexpr int kAngleTicks = 2;
 
 // One slider row at its top y: label, slider, field and unit.
 void Row(DialogTemplate& t, int x, int y, int labelId, const char* label, int slider, int field, int unitId,
@@ -98,18 +100,20 @@ int CEnvDlg::GetData(CModelState& state) const {
   return 1;
 }
 
+SliderRows<CEnvDlg> CEnvDlg::Sliders() {
+  static const SliderRow<CEnvDlg> rows[] = {
+      {CEnvDlg::kGridSlider, &kLengthScale, &CEnvDlg::m_grid, kLengthTicks},
+      {CEnvDlg::kDispGridSlider, &kLengthScale, &CEnvDlg::m_dispGrid, kLengthTicks},
+      {CEnvDlg::kSnapSlider, &kLengthScale, &CEnvDlg::m_snapDistance, kLengthTicks},
+      {CEnvDlg::kLengthGridSlider, &kLengthGridScale, &CEnvDlg::m_lengthGrid, kLengthTicks},
+      {CEnvDlg::kAngleGridSlider, &kAngleGridScale, &CEnvDlg::m_angleGrid, kAngleTicks},
+      {CEnvDlg::kHandleSlider, &kHandleScale, &CEnvDlg::m_handleSize, kAngleTicks},
+  };
+  return rows;
+}
+
 bool CEnvDlg::OnInitDialog() {
-  const struct {
-    int id;
-    int max;
-    int ticks;
-  } sliders[] = {{kGridSlider, kLengthSliderMax, 3},         {kDispGridSlider, kLengthSliderMax, 3},
-                 {kSnapSlider, kLengthSliderMax, 3},         {kLengthGridSlider, kLengthSliderMax, 3},
-                 {kAngleGridSlider, kAngleGridSliderMax, 2}, {kHandleSlider, kHandleSliderMax, 2}};
-  for (const auto& slider : sliders) {
-    Item<CSliderCtrl>(slider.id)->SetRange(0, slider.max);
-    Item<CSliderCtrl>(slider.id)->SetTicFreq(slider.ticks);
-  }
+  InitSliders<CEnvDlg>(*this, Sliders());
   CDialog::OnInitDialog();
   Refresh();
   return true;
@@ -130,29 +134,7 @@ void CEnvDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CEnvDlg::OnHScroll(int /*code*/, int pos, int id) {
-  switch (id) {
-    case kGridSlider:
-      m_grid = SliderPosToValue(pos);
-      break;
-    case kDispGridSlider:
-      m_dispGrid = SliderPosToValue(pos);
-      break;
-    case kSnapSlider:
-      m_snapDistance = SliderPosToValue(pos);
-      break;
-    case kLengthGridSlider:
-      m_lengthGrid = LengthGridPosToValue(pos);
-      break;
-    case kAngleGridSlider:
-      m_angleGrid = AngleGridPosToValue(pos);
-      break;
-    case kHandleSlider:
-      m_handleSize = HandlePosToValue(pos);
-      break;
-    default:
-      return;
-  }
-  UpdateData(false);
+  if (TakeSlider<CEnvDlg>(*this, Sliders(), id, pos)) UpdateData(false);
 }
 
 void CEnvDlg::Refresh() {
@@ -160,12 +142,7 @@ void CEnvDlg::Refresh() {
                        kLengthGridSlider, kLengthGrid, kLengthGridUnit}) {
     EnableItem(id, m_polar != 0);
   }
-  Item<CSliderCtrl>(kGridSlider)->SetPos(ValueToSliderPos(m_grid));
-  Item<CSliderCtrl>(kDispGridSlider)->SetPos(ValueToSliderPos(m_dispGrid));
-  Item<CSliderCtrl>(kSnapSlider)->SetPos(ValueToSliderPos(m_snapDistance));
-  Item<CSliderCtrl>(kLengthGridSlider)->SetPos(LengthGridValueToPos(m_lengthGrid));
-  Item<CSliderCtrl>(kAngleGridSlider)->SetPos(AngleGridValueToPos(m_angleGrid));
-  Item<CSliderCtrl>(kHandleSlider)->SetPos(HandleValueToPos(m_handleSize));
+  ShowSliders<CEnvDlg>(*this, Sliders());
 }
 
 }  // namespace mdl

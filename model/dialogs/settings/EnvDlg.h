@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/SliderRows.h"
 
 class CModelState;
 
@@ -50,6 +51,8 @@ class CEnvDlg : public CDialog {
   void OnHScroll(int code, int pos, int id) override;
 
  private:
+  // The slider rows: slider, scale and member.
+  static orv::SliderRows<CEnvDlg> Sliders();
   void Refresh();
 
   double m_grid = 0;

@@ -1,18 +1,25 @@
 #pragma once
 
-// The slider scale of the material dialogs: sliders 0..10, each step 10 %
+#include "platform/dialogs/SliderScale.h"
+
+// The slider scales of the material dialogs: sliders 0..10, each step 10 %
 // (or 10 lm/m² for the emission). Positions are held to the slider's range,
 // so damaged values from files never reach an integer conversion.
 namespace mdl {
 
 inline constexpr int kMaterialSteps = 10;
-int PercentToPos(double percent);
-int EmissionToPos(double emission);
-float MaterialPosToValue(int pos);
-
-// A slider position from a value already on the position scale: truncated
-// toward zero and held to 0..steps; NaN gives 0. The view controls' item
-// dialogs build their scales on it too.
-int HeldSliderPos(double scaled, int steps);
+// Percentages just under a half step still reach it: 24.999 shows as 25.
+inline constexpr orv::SliderScale kPercentScale{
+    .steps = kMaterialSteps,
+    .runs = {{{.perPos = 10}}},
+    .stretches = {{{.origin = -0.001, .perValue = 0.1, .bias = 0.5}}},
+    .hold = true,
+};
+inline constexpr orv::SliderScale kEmissionScale{
+    .steps = kMaterialSteps,
+    .runs = {{{.perPos = 10}}},
+    .stretches = {{{.perValue = 0.1}}},
+    .hold = true,
+};
 
 }  // namespace mdl

@@ -17,14 +17,14 @@ TEST(SliderScalesTest, CameraAngleAndHeight) {
     int pos;
   };
   for (const Case& c : {Case{47, 3}, Case{29.9, 0}, Case{30, 0}, Case{120, 18}, Case{120.1, 18}, Case{kNaN, 0}}) {
-    EXPECT_EQ(CameraAngleToPos(c.value), c.pos) << c.value;
+    EXPECT_EQ(kCameraAngleScale.ToPos(c.value), c.pos) << c.value;
   }
-  EXPECT_DOUBLE_EQ(CameraPosToAngle(4), 50.0);
-  EXPECT_DOUBLE_EQ(CameraPosToAngle(18), 120.0);
+  EXPECT_DOUBLE_EQ(kCameraAngleScale.ToValue(4), 50.0);
+  EXPECT_DOUBLE_EQ(kCameraAngleScale.ToValue(18), 120.0);
   for (const Case& c : {Case{1600, 6}, Case{-1, 0}, Case{5000, 20}, Case{6000, 20}, Case{124, 0}, Case{125, 1}}) {
-    EXPECT_EQ(CameraHeightToPos(c.value), c.pos) << c.value;
+    EXPECT_EQ(kCameraHeightScale.ToPos(c.value), c.pos) << c.value;
   }
-  EXPECT_DOUBLE_EQ(CameraPosToHeight(7), 1750.0);
+  EXPECT_DOUBLE_EQ(kCameraHeightScale.ToValue(7), 1750.0);
 }
 
 TEST(SliderScalesTest, LampSpreadAndCut) {
@@ -39,10 +39,10 @@ TEST(SliderScalesTest, LampSpreadAndCut) {
   EXPECT_DOUBLE_EQ(HalfAngleFromCut(90.0), std::numbers::pi / 4);
   EXPECT_DOUBLE_EQ(ToTenth(60.04), 60.0);
   EXPECT_DOUBLE_EQ(ToTenth(60.05), 60.1);
-  EXPECT_EQ(LampAngleToPos(95.0), 9);
-  EXPECT_EQ(LampAngleToPos(180.0), 18);
-  EXPECT_EQ(LampAngleToPos(-5.0), 0);
-  EXPECT_DOUBLE_EQ(LampPosToAngle(7), 70.0);
+  EXPECT_EQ(kLampAngleScale.ToPos(95.0), 9);
+  EXPECT_EQ(kLampAngleScale.ToPos(180.0), 18);
+  EXPECT_EQ(kLampAngleScale.ToPos(-5.0), 0);
+  EXPECT_DOUBLE_EQ(kLampAngleScale.ToValue(7), 70.0);
 }
 
 TEST(SliderScalesTest, LampBrightness) {
@@ -65,9 +65,9 @@ TEST(SliderScalesTest, LampBrightness) {
 }
 
 TEST(SliderScalesTest, TextureGammaAndAngle) {
-  EXPECT_DOUBLE_EQ(GammaOfPos(0), 2.0);
-  EXPECT_DOUBLE_EQ(GammaOfPos(kGammaNeutral), 1.0);
-  EXPECT_DOUBLE_EQ(GammaOfPos(10), 0.5);
+  EXPECT_DOUBLE_EQ(kGammaScale.ToValue(0), 2.0);
+  EXPECT_DOUBLE_EQ(kGammaScale.ToValue(kGammaNeutral), 1.0);
+  EXPECT_DOUBLE_EQ(kGammaScale.ToValue(10), 0.5);
   struct Case {
     double degrees;
     int pos;
@@ -75,52 +75,52 @@ TEST(SliderScalesTest, TextureGammaAndAngle) {
   for (const Case& c :
        {Case{30, 14}, Case{-180, 0}, Case{180, 24}, Case{-14.9, 12}, Case{400, 24}, Case{kNaN, 12},
         Case{std::numbers::pi / 6 * kRadiansToDegrees, 14}, Case{-std::numbers::pi / 6 * kRadiansToDegrees, 10}}) {
-    EXPECT_EQ(TextureAngleToPos(c.degrees), c.pos) << c.degrees;
+    EXPECT_EQ(kTextureAngleScale.ToPos(c.degrees), c.pos) << c.degrees;
   }
-  EXPECT_DOUBLE_EQ(TexturePosToAngle(8), -60.0);
+  EXPECT_DOUBLE_EQ(kTextureAngleScale.ToValue(8), -60.0);
   EXPECT_NEAR(std::numbers::pi / 6 * kRadiansToDegrees, 30.0, 1e-12);
 }
 
 TEST(SliderScalesTest, EnvironmentScalesAtTheirBoundsAndOffThem) {
   constexpr double kHuge = 1e300;
   struct Case {
-    int (*toPos)(double);
+    const orv::SliderScale& scale;
     double value;
     int pos;
   };
   const Case cases[] = {
       // The small scale's rounding bounds: 10 | 30 .. 100 | 300 .. 1000.
-      {SmallScaleToPos, 24.9, 0},
-      {SmallScaleToPos, 25, 2},
-      {SmallScaleToPos, 249, 9},
-      {SmallScaleToPos, 250, 11},
-      {SmallScaleToPos, 2499, 18},
-      {SmallScaleToPos, 2500, 18},
-      {SmallScaleToPos, -kHuge, 0},
-      {SmallScaleToPos, kNaN, 0},
-      {ConnectRangeToPos, 0.003, 2},
-      {ConnectRangeToPos, kHuge, 18},
+      {kSmallScale, 24.9, 0},
+      {kSmallScale, 25, 2},
+      {kSmallScale, 249, 9},
+      {kSmallScale, 250, 11},
+      {kSmallScale, 2499, 18},
+      {kSmallScale, 2500, 18},
+      {kSmallScale, -kHuge, 0},
+      {kSmallScale, kNaN, 0},
+      {kConnectRangeScale, 0.003, 2},
+      {kConnectRangeScale, kHuge, 18},
       // Off the scale: beyond the slider's ends, without overflow.
-      {DrawRangeToPos, 1000, -2},
-      {DrawRangeToPos, kHuge, std::numeric_limits<int>::max() - 2},
-      {DrawRangeToPos, -kHuge, std::numeric_limits<int>::min()},
-      {DrawRangeToPos, kNaN, -2},
-      {AxisSpacingToPos, 1e6, 4000},
-      {AxisSpacingToPos, kNaN, 0},
-      {SmoothAngleToPos, 44.9, 8},
+      {kDrawRangeScale, 1000, -2},
+      {kDrawRangeScale, kHuge, std::numeric_limits<int>::max() - 2},
+      {kDrawRangeScale, -kHuge, std::numeric_limits<int>::min()},
+      {kDrawRangeScale, kNaN, -2},
+      {kAxisSpacingScale, 1e6, 4000},
+      {kAxisSpacingScale, kNaN, 0},
+      {kSmoothAngleScale, 44.9, 8},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.toPos(c.value), c.pos) << c.value;
+    EXPECT_EQ(c.scale.ToPos(c.value), c.pos) << c.value;
   }
-  EXPECT_EQ(CircleDivisionsToPos(21), 4);
-  EXPECT_EQ(CircleDivisionsToPos(3), -1);
-  EXPECT_EQ(CircleDivisionsOfPos(9), 40);
-  EXPECT_EQ(JpegQualityToPos(83), 17);
-  EXPECT_EQ(JpegQualityToPos(82), 16);
-  EXPECT_EQ(JpegQualityOfPos(20), 100);
-  EXPECT_DOUBLE_EQ(SmallScalePosToValue(-1), 10.0);
-  EXPECT_DOUBLE_EQ(SmallScalePosToValue(19), 1000.0);
-  EXPECT_DOUBLE_EQ(ConnectRangePosToValue(18), 0.1);
+  EXPECT_EQ(kCircleDivisionScale.ToPos(21), 4);
+  EXPECT_EQ(kCircleDivisionScale.ToPos(3), -1);
+  EXPECT_EQ(static_cast<int>(kCircleDivisionScale.ToValue(9)), 40);
+  EXPECT_EQ(kJpegQualityScale.ToPos(83), 17);
+  EXPECT_EQ(kJpegQualityScale.ToPos(82), 16);
+  EXPECT_EQ(static_cast<int>(kJpegQualityScale.ToValue(20)), 100);
+  EXPECT_DOUBLE_EQ(kSmallScale.ToValue(-1), 10.0);
+  EXPECT_DOUBLE_EQ(kSmallScale.ToValue(19), 1000.0);
+  EXPECT_DOUBLE_EQ(kConnectRangeScale.ToValue(18), 0.1);
 }
 
 }  // namespace

@@ -52,13 +52,13 @@ void CBeamSizeDlg::DoDataExchange(CDataExchange& dx) {
 
 void CBeamSizeDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id == m_ids.sliders[0]) {
-    m_width = SliderPosToValue(pos);
+    m_width = kLengthScale.ToValue(pos);
   } else if (id == m_ids.sliders[1]) {
-    m_height = SliderPosToValue(pos);
+    m_height = kLengthScale.ToValue(pos);
   } else if (id == m_ids.sliders[2]) {
-    m_offsetA = OffsetPosToValue(pos);
+    m_offsetA = kOffsetScale.ToValue(pos);
   } else if (id == m_ids.sliders[3]) {
-    m_offsetB = OffsetPosToValue(pos);
+    m_offsetB = kOffsetScale.ToValue(pos);
   } else {
     return;
   }
@@ -88,10 +88,10 @@ void CBeamSizeDlg::CheckOffsets() {
 }
 
 void CBeamSizeDlg::SetSliders() {
-  Item<CSliderCtrl>(m_ids.sliders[0])->SetPos(ValueToSliderPos(m_width));
-  Item<CSliderCtrl>(m_ids.sliders[1])->SetPos(ValueToSliderPos(m_height));
-  Item<CSliderCtrl>(m_ids.sliders[2])->SetPos(OffsetValueToPos(m_offsetA));
-  Item<CSliderCtrl>(m_ids.sliders[3])->SetPos(OffsetValueToPos(m_offsetB));
+  Item<CSliderCtrl>(m_ids.sliders[0])->SetPos(kLengthScale.ToPos(m_width));
+  Item<CSliderCtrl>(m_ids.sliders[1])->SetPos(kLengthScale.ToPos(m_height));
+  Item<CSliderCtrl>(m_ids.sliders[2])->SetPos(kOffsetScale.ToPos(m_offsetA));
+  Item<CSliderCtrl>(m_ids.sliders[3])->SetPos(kOffsetScale.ToPos(m_offsetB));
 }
 
 }  // namespace mdl

@@ -157,9 +157,9 @@ void CColumnSizeDlg::DoDataExchange(CDataExchange& dx) {
 
 void CColumnSizeDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id == kSliderA) {
-    m_sides[0] = ColumnPosToValue(pos);
+    m_sides[0] = kColumnScale.ToValue(pos);
   } else if (id == kSliderC) {
-    m_sides[2] = ColumnPosToValue(pos);
+    m_sides[2] = kColumnScale.ToValue(pos);
   } else {
     return;
   }
@@ -168,9 +168,9 @@ void CColumnSizeDlg::OnHScroll(int /*code*/, int pos, int id) {
 
 void CColumnSizeDlg::OnVScroll(int /*code*/, int pos, int id) {
   if (id == kSliderB) {
-    m_sides[1] = ColumnPosToValue(kLengthSliderMax - pos);
+    m_sides[1] = kColumnScale.ToValue(kLengthSliderMax - pos);
   } else if (id == kSliderD) {
-    m_sides[3] = ColumnPosToValue(kLengthSliderMax - pos);
+    m_sides[3] = kColumnScale.ToValue(kLengthSliderMax - pos);
   } else {
     return;
   }
@@ -184,10 +184,10 @@ bool CColumnSizeDlg::ApplyFields() {
 }
 
 void CColumnSizeDlg::SetSliders() {
-  Item<CSliderCtrl>(kSliderA)->SetPos(ColumnValueToPos(m_sides[0]));
-  Item<CSliderCtrl>(kSliderB)->SetPos(kLengthSliderMax - ColumnValueToPos(m_sides[1]));
-  Item<CSliderCtrl>(kSliderC)->SetPos(ColumnValueToPos(m_sides[2]));
-  Item<CSliderCtrl>(kSliderD)->SetPos(kLengthSliderMax - ColumnValueToPos(m_sides[3]));
+  Item<CSliderCtrl>(kSliderA)->SetPos(kColumnScale.ToPos(m_sides[0]));
+  Item<CSliderCtrl>(kSliderB)->SetPos(kLengthSliderMax - kColumnScale.ToPos(m_sides[1]));
+  Item<CSliderCtrl>(kSliderC)->SetPos(kColumnScale.ToPos(m_sides[2]));
+  Item<CSliderCtrl>(kSliderD)->SetPos(kLengthSliderMax - kColumnScale.ToPos(m_sides[3]));
 }
 
 void CColumnSizeDlg::ShowCorner(int corner) {

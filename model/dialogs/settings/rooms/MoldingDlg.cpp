@@ -3,12 +3,20 @@
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "model/rooms/RoomDef.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 
 using namespace orv;
 
 namespace mdl {
 namespace {
+
+constexpr int kMoldingTicks = 3;
+const SliderRow<CMoldingDlg> kMoldingRows[] = {
+    {CMoldingDlg::kCorniceThicknessSlider, &kLengthScale, &CMoldingDlg::m_corniceThickness, kMoldingTicks},
+    {CMoldingDlg::kCorniceHeightSlider, &kLengthScale, &CMoldingDlg::m_corniceHeight, kMoldingTicks},
+    {CMoldingDlg::kSkirtingThicknessSlider, &kLengthScale, &CMoldingDlg::m_skirtingThickness, kMoldingTicks},
+    {CMoldingDlg::kSkirtingHeightSlider, &kLengthScale, &CMoldingDlg::m_skirtingHeight, kMoldingTicks},
+};
 
 constexpr double kMaxLength = 100000.0;
 
@@ -55,11 +63,7 @@ void CMoldingDlg::GetSettings(CRoomDef& def) const {
 }
 
 bool CMoldingDlg::OnInitDialog() {
-  for (const int id :
-       {kCorniceThicknessSlider, kCorniceHeightSlider, kSkirtingThicknessSlider, kSkirtingHeightSlider}) {
-    Item<CSliderCtrl>(id)->SetRange(0, kLengthSliderMax);
-    Item<CSliderCtrl>(id)->SetTicFreq(3);
-  }
+  InitSliders<CMoldingDlg>(*this, kMoldingRows);
   SetSliders();
   return CDialog::OnInitDialog();
 }
@@ -74,24 +78,7 @@ void CMoldingDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CMoldingDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const double value = SliderPosToValue(pos);
-  switch (id) {
-    case kCorniceThicknessSlider:
-      m_corniceThickness = value;
-      break;
-    case kCorniceHeightSlider:
-      m_corniceHeight = value;
-      break;
-    case kSkirtingThicknessSlider:
-      m_skirtingThickness = value;
-      break;
-    case kSkirtingHeightSlider:
-      m_skirtingHeight = value;
-      break;
-    default:
-      return;
-  }
-  UpdateData(false);
+  if (TakeSlider<CMoldingDlg>(*this, kMoldingRows, id, pos)) UpdateData(false);
 }
 
 bool CMoldingDlg::ApplyFields() {
@@ -100,11 +87,6 @@ bool CMoldingDlg::ApplyFields() {
   return true;
 }
 
-void CMoldingDlg::SetSliders() {
-  Item<CSliderCtrl>(kCorniceThicknessSlider)->SetPos(ValueToSliderPos(m_corniceThickness));
-  Item<CSliderCtrl>(kCorniceHeightSlider)->SetPos(ValueToSliderPos(m_corniceHeight));
-  Item<CSliderCtrl>(kSkirtingThicknessSlider)->SetPos(ValueToSliderPos(m_skirtingThickness));
-  Item<CSliderCtrl>(kSkirtingHeightSlider)->SetPos(ValueToSliderPos(m_skirtingHeight));
-}
+void CMoldingDlg::SetSliders() { ShowSliders<CMoldingDlg>(*this, kMoldingRows); }
 
 }  // namespace mdl

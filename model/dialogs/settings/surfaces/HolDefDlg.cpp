@@ -41,7 +41,7 @@ CHolDefDlg::CHolDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kProtrude, [this] { ApplyKind(2); });
   OnClicked(kPenetrate, [this] { ApplyKind(3); });
   OnClicked(IDAPPLY, [this] {
-    if (UpdateData(true)) Item<CSliderCtrl>(kDepthSlider)->SetPos(DepthValueToPos(m_depth));
+    if (UpdateData(true)) Item<CSliderCtrl>(kDepthSlider)->SetPos(kDepthScale.ToPos(m_depth));
   });
   OnClicked(kMaterial, [this] { EditMaterialOnButton(*Item<CSampleButton>(kMaterial), *m_material, m_sampleSize); });
 }
@@ -72,7 +72,7 @@ bool CHolDefDlg::OnInitDialog() {
   auto* slider = Item<CSliderCtrl>(kDepthSlider);
   slider->SetRange(0, kDepthSliderMax);
   slider->SetTicFreq(2);
-  slider->SetPos(DepthValueToPos(m_depth));
+  slider->SetPos(kDepthScale.ToPos(m_depth));
   m_sampleSize = Item<CSampleButton>(kMaterial)->SampleSize();
   ShowMaterialSample(*Item<CSampleButton>(kMaterial), *m_material, m_sampleSize);
   CDialog::OnInitDialog();
@@ -89,7 +89,7 @@ void CHolDefDlg::DoDataExchange(CDataExchange& dx) {
 
 void CHolDefDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id != kDepthSlider) return;
-  m_depth = DepthPosToValue(pos);
+  m_depth = kDepthScale.ToValue(pos);
   UpdateData(false);
 }
 

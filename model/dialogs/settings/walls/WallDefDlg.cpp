@@ -34,7 +34,7 @@ const DialogTemplate CWallDefDlg::kDialog{.id = 132,
 
 CWallDefDlg::CWallDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(IDAPPLY, [this] {
-    if (UpdateData(true)) Item<CSliderCtrl>(kThicknessSlider)->SetPos(ValueToSliderPos(m_thickness));
+    if (UpdateData(true)) Item<CSliderCtrl>(kThicknessSlider)->SetPos(kLengthScale.ToPos(m_thickness));
   });
   OnClicked(kInnerMaterial,
             [this] { EditMaterialOnButton(*Item<CSampleButton>(kInnerMaterial), *m_inner, m_sampleSize); });
@@ -60,7 +60,7 @@ bool CWallDefDlg::OnInitDialog() {
   auto* slider = Item<CSliderCtrl>(kThicknessSlider);
   slider->SetRange(0, kLengthSliderMax);
   slider->SetTicFreq(3);
-  slider->SetPos(ValueToSliderPos(m_thickness));
+  slider->SetPos(kLengthScale.ToPos(m_thickness));
   // Both buttons show their samples at the inner button's size.
   m_sampleSize = Item<CSampleButton>(kInnerMaterial)->SampleSize();
   if (!m_inner) m_inner = CopyOfMaterial(nullptr);
@@ -74,7 +74,7 @@ void CWallDefDlg::DoDataExchange(CDataExchange& dx) { dx.Text(kThickness, m_thic
 
 void CWallDefDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id != kThicknessSlider) return;
-  m_thickness = SliderPosToValue(pos);
+  m_thickness = kLengthScale.ToValue(pos);
   UpdateData(false);
 }
 

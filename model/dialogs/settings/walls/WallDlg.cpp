@@ -30,7 +30,7 @@ const DialogTemplate CWallDlg::kDialog{.id = 131,
 CWallDlg::CWallDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(IDAPPLY, [this] {
     if (!UpdateData(true)) return;
-    Item<CSliderCtrl>(kThicknessSlider)->SetPos(ValueToSliderPos(m_thickness));
+    Item<CSliderCtrl>(kThicknessSlider)->SetPos(kLengthScale.ToPos(m_thickness));
     if (ApplyToWall()) m_pDoc->m_state.m_redraw = 1;
   });
 }
@@ -54,7 +54,7 @@ bool CWallDlg::OnInitDialog() {
   auto* slider = Item<CSliderCtrl>(kThicknessSlider);
   slider->SetRange(0, kLengthSliderMax);
   slider->SetTicFreq(3);
-  slider->SetPos(ValueToSliderPos(m_thickness));
+  slider->SetPos(kLengthScale.ToPos(m_thickness));
   return CDialog::OnInitDialog();
 }
 
@@ -65,7 +65,7 @@ void CWallDlg::DoDataExchange(CDataExchange& dx) {
 
 void CWallDlg::OnHScroll(int /*code*/, int pos, int id) {
   if (id != kThicknessSlider) return;
-  m_thickness = SliderPosToValue(pos);
+  m_thickness = kLengthScale.ToValue(pos);
   UpdateData(false);
 }
 
