@@ -394,31 +394,51 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   cells.reserve(cellCount);
   m_index.Reserve(corners);
   // Base grids and their vertices.
+  struct GridPoint {
+    CVector3D at;
+    double u = 0.0;
+    double v = 0.0;
+    uint8_t sides = 0;
+    bool border = false;
+    Key key;
+  };
+  std::vector<GridPoint> points;
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;
     const int32_t cols = baseGrid[i][0];
     const int32_t rows = baseGrid[i][1];
     const std::array<CVector3D, 4>& c = m_corners[i];
     const auto patch = static_cast<int32_t>(i);
-    std::vector<int32_t> grid(static_cast<size_t>((cols + 1) * (rows + 1)));
+    // The grid's points first, each one's slot of the index fetched ahead:
+    // the slots of a large index lie far apart in memory.
+    points.clear();
     for (int32_t j = 0; j <= rows; ++j) {
       for (int32_t k = 0; k <= cols; ++k) {
-        const double u = static_cast<double>(k) / cols;
-        const double v = static_cast<double>(j) / rows;
-        CVector3D at = Bilinear(c, u, v);
+        GridPoint point;
+        point.u = static_cast<double>(k) / cols;
+        point.v = static_cast<double>(j) / rows;
+        CVector3D& at = point.at;
+        at = Bilinear(c, point.u, point.v);
         if (j == 0) at = EdgePoint(c[0], c[1], k, cols);
         if (j == rows) at = EdgePoint(c[3], c[2], k, cols);
         if (k == 0) at = EdgePoint(c[0], c[3], j, rows);
         if (k == cols) at = EdgePoint(c[1], c[2], j, rows);
         const auto side = [](bool on, size_t k) { return static_cast<uint8_t>(on ? 1u << k : 0u); };
-        const auto sides = static_cast<uint8_t>(kSummedSides | side(j == 0, 0) | side(k == cols, 1) |
-                                                side(j == rows, 2) | side(k == 0, 3));
-        // A point inside the patch is no other patch's: only its border's
-        // points are looked for among those made before.
-        const bool border = j == 0 || j == rows || k == 0 || k == cols;
-        grid[static_cast<size_t>(j * (cols + 1) + k)] =
-            border ? Vertex(patch, at, sides, u, v, {}) : AddVertex(KeyAt(patchKey[i], at), patch, at, sides, u, v, {});
+        point.sides = static_cast<uint8_t>(kSummedSides | side(j == 0, 0) | side(k == cols, 1) | side(j == rows, 2) |
+                                           side(k == 0, 3));
+        point.border = j == 0 || j == rows || k == 0 || k == cols;
+        point.key = KeyAt(patchKey[i], at);
+        m_index.Prefetch(HashOf(point.key));
+        points.push_back(point);
       }
+    }
+    std::vector<int32_t> grid(points.size());
+    for (size_t n = 0; n < points.size(); ++n) {
+      const GridPoint& p = points[n];
+      // A point inside the patch is no other patch's: only its border's
+      // points are looked for among those made before.
+      const int32_t found = p.border ? Lookup(p.key) : -1;
+      grid[n] = found >= 0 ? found : AddVertex(p.key, patch, p.at, p.sides, p.u, p.v, {});
     }
     m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
                          grid[static_cast<size_t>(rows * (cols + 1))]};
@@ -443,6 +463,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
 
 void CLgtQuad::BuildBaseOutput() {
   std::vector<int32_t> local(place.size(), -1);
+  std::vector<Key> mids;
   for (size_t i = 0; i < baseCells.size(); ++i) {
     CQuadOutput& out = output[i];
     out = CQuadOutput();
@@ -453,18 +474,35 @@ void CLgtQuad::BuildBaseOutput() {
     out.vertices.reserve(static_cast<size_t>(cols + 1) * static_cast<size_t>(rows + 1));
     out.faceSizes.reserve(baseCells[i].size());
     out.indices.reserve(baseCells[i].size() * kSides);
+    // Only a side on the patch's border can have a finer neighbour: a side
+    // between two base cells of the patch has no point at its middle. The
+    // middles of the border's sides first, their slots of the index fetched ahead.
+    const auto onBorder = [&](int32_t j, int32_t k) {
+      return std::array<bool, kSides>{j == 0, k == cols - 1, j == rows - 1, k == 0};
+    };
+    const auto cellAt = [&](int32_t j, int32_t k) -> const CQuadCell& {
+      return cells[static_cast<size_t>(baseCells[i][static_cast<size_t>(j * cols + k)])];
+    };
+    mids.clear();
     for (int32_t j = 0; j < rows; ++j) {
       for (int32_t k = 0; k < cols; ++k) {
-        const CQuadCell& cell = cells[static_cast<size_t>(baseCells[i][static_cast<size_t>(j * cols + k)])];
-        // Only a side on the patch's border can have a finer neighbour: a
-        // side between two base cells of the patch has no point at its middle.
-        const std::array<bool, kSides> border{j == 0, k == cols - 1, j == rows - 1, k == 0};
+        const CQuadCell& cell = cellAt(j, k);
+        const std::array<bool, kSides> border = onBorder(j, k);
+        for (size_t s = 0; s < kSides; ++s) {
+          if (!border[s]) continue;
+          mids.push_back(KeyAt(plane, Mid(place[static_cast<size_t>(cell.corner[s])],
+                                          place[static_cast<size_t>(cell.corner[(s + 1) % kSides])])));
+          m_index.Prefetch(HashOf(mids.back()));
+        }
+      }
+    }
+    size_t next = 0;
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t k = 0; k < cols; ++k) {
+        const std::array<bool, kSides> border = onBorder(j, k);
         std::array<int32_t, kSides> m{};
-        for (size_t s = 0; s < kSides; ++s)
-          m[s] = border[s] ? Find(plane, Mid(place[static_cast<size_t>(cell.corner[s])],
-                                             place[static_cast<size_t>(cell.corner[(s + 1) % kSides])]))
-                           : -1;
-        EmitFaces(cell.corner, m, out, local);
+        for (size_t s = 0; s < kSides; ++s) m[s] = border[s] ? Lookup(mids[next++]) : -1;
+        EmitFaces(cellAt(j, k).corner, m, out, local);
       }
     }
     for (const int32_t v : out.vertices) local[static_cast<size_t>(v)] = -1;
