@@ -174,8 +174,7 @@ void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch, bool lit) {
   for (size_t k = 0; k < out.vertices.size(); ++k) {
     const auto v = static_cast<size_t>(out.vertices[k]);
     refined.pos.emplace_back(quad.place[v]);
-    display.MapColors(quad.verts.points[v].light.data(), surface, ambient.data(), w,
-                      &refined.colors[k * kBytesPerPoint]);
+    display.MapColors(quad.LightOf(v).data(), surface, ambient.data(), w, &refined.colors[k * kBytesPerPoint]);
   }
   refined.faceSizes = out.faceSizes;
   refined.indices = out.indices;

@@ -516,6 +516,7 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, size_t begin, size_t end,
 void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
   CMeshClc& mc = records[static_cast<size_t>(m)];
   CLgtQuad& quad = mc.quad;
+  quad.MakePoints();
   const bool shot = flag != 0 && quad.shooting != 0;
   if (flag != 0) quad.shooting = 0;
   std::vector<int32_t> leaves;

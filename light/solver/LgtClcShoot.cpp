@@ -167,7 +167,8 @@ void CLgtClc::InitRadiosity(bool reset) {
       totalArea += rec.area;
       for (size_t c = 0; c < 3; ++c) reflectSum[c] += static_cast<double>(rec.area) * rec.reflect[c];
     }
-    if (fresh) mc.quad.Build(*mesh, mc.pats, uniformSpacing);
+    // The quadtree vertices' receiving points wait for the first shot.
+    if (fresh) mc.quad.Build(*mesh, mc.pats, uniformSpacing, false);
     for (size_t i = 0; i < mesh->pgns.size(); ++i) {
       CElmClc& rec = mc.pgns[i];
       optics(mesh->pgns[i], rec);

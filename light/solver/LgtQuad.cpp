@@ -38,6 +38,8 @@ constexpr size_t kSides = 4;
 constexpr uint8_t kMidsWatched = 0x10;
 // The patch's edge slots by the side of its parameter square: v = 0, u = 1, v = 1, u = 0.
 constexpr std::array<size_t, kSides> kSlotOfSide{0, 3, 1, 2};
+// A receiving point's sides: the offsets of the sides named are summed (a base grid's point).
+constexpr uint8_t kSummedSides = 0x10;
 
 CVector3D ToD(const CVector3F& v) { return {v.x, v.y, v.z}; }
 
@@ -172,16 +174,48 @@ CVector3D CLgtQuad::NormalAt(int32_t patch, double u, double v) const {
   return length > 0.0 ? n / length : n;
 }
 
-int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+int32_t CLgtQuad::Vertex(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
                          const std::vector<int32_t>& parents) {
   const Key key = KeyAt(patchKey[static_cast<size_t>(patch)], at);
   const int32_t found = Lookup(key);
   if (found >= 0) return found;
-  return AddVertex(key, patch, at, offset, u, v, parents);
+  return AddVertex(key, patch, at, sides, u, v, parents);
 }
 
-int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, const CVector3D& offset, double u,
-                            double v, const std::vector<int32_t>& parents) {
+CVector3D CLgtQuad::OffsetOf(int32_t patch, uint8_t sides) const {
+  const std::array<CVector3D, kSides>& inward = m_edgeOffset[static_cast<size_t>(patch)];
+  CVector3D offset;
+  for (size_t k = 0; k < kSides; ++k) {
+    if ((sides & (1u << k)) == 0) continue;
+    // A split's point lies on one side and takes its offset as it is.
+    if ((sides & kSummedSides) == 0) return inward[k];
+    offset = offset + inward[k];
+  }
+  return offset;
+}
+
+CRecvPoint CLgtQuad::PointAt(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v) const {
+  CRecvPoint point;
+  point.pos = at + OffsetOf(patch, sides);
+  point.normal = NormalAt(patch, u, v);
+  return point;
+}
+
+void CLgtQuad::MakePoints() {
+  if (!m_pointsPending) return;
+  // Until now no vertex received: each point is unlit, as its parents were.
+  verts.points.reserve(place.size());
+  const size_t first = verts.points.size();
+  for (size_t i = 0; i < m_pending.size(); ++i) {
+    const PendingPoint& pending = m_pending[i];
+    verts.points.push_back(PointAt(vertPatch[first + i], place[first + i], pending.sides, pending.u, pending.v));
+  }
+  m_pending = std::vector<PendingPoint>();
+  m_pointsPending = false;
+}
+
+int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
+                            const std::vector<int32_t>& parents) {
   const auto index = static_cast<int32_t>(place.size());
   m_index.Add(HashOf(key), index);
   // The leaves watching this place may no longer be balanced.
@@ -189,9 +223,14 @@ int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, 
     const auto [first, last] = m_watch.equal_range(HashOf(key));
     for (auto it = first; it != last; ++it) m_told.push_back(it->second);
   }
-  CRecvPoint point;
-  point.pos = at + offset;
-  point.normal = NormalAt(patch, u, v);
+  place.push_back(at);
+  vertPatch.push_back(patch);
+  lit.push_back(0);
+  if (m_pointsPending) {
+    m_pending.push_back({u, v, sides});
+    return index;
+  }
+  CRecvPoint point = PointAt(patch, at, sides, u, v);
   // A new vertex starts from its parents' light before the shot (their light
   // now outside a shot), then receives the shot.
   const auto share = static_cast<float>(parents.size());
@@ -215,14 +254,12 @@ int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, 
   for (float& w : point.groups.weights) w *= 1.0f / share;
   verts.points.push_back(point);
   if (shooting != 0) m_before.Append(point);
-  place.push_back(at);
-  vertPatch.push_back(patch);
-  lit.push_back(0);
   return index;
 }
 
-void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing) {
+void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing, bool makePoints) {
   *this = CLgtQuad();
+  m_pointsPending = !makePoints;
   const size_t count = mesh.patches.size();
   patchKey.assign(count, -1);
   baseCells.assign(count, {});
@@ -346,41 +383,62 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     corners += static_cast<size_t>(baseGrid[i][0] + 1) * static_cast<size_t>(baseGrid[i][1] + 1);
     cellCount += static_cast<size_t>(baseGrid[i][0]) * static_cast<size_t>(baseGrid[i][1]);
   }
-  verts.points.reserve(corners);
+  if (m_pointsPending) {
+    m_pending.reserve(corners);
+  } else {
+    verts.points.reserve(corners);
+  }
   place.reserve(corners);
   vertPatch.reserve(corners);
   lit.reserve(corners);
   cells.reserve(cellCount);
   m_index.Reserve(corners);
   // Base grids and their vertices.
+  struct GridPoint {
+    CVector3D at;
+    double u = 0.0;
+    double v = 0.0;
+    uint8_t sides = 0;
+    bool border = false;
+    Key key;
+  };
+  std::vector<GridPoint> points;
   for (size_t i = 0; i < count; ++i) {
     if (patchKey[i] < 0) continue;
     const int32_t cols = baseGrid[i][0];
     const int32_t rows = baseGrid[i][1];
     const std::array<CVector3D, 4>& c = m_corners[i];
     const auto patch = static_cast<int32_t>(i);
-    std::vector<int32_t> grid(static_cast<size_t>((cols + 1) * (rows + 1)));
+    // The grid's points first, each one's slot of the index fetched ahead:
+    // the slots of a large index lie far apart in memory.
+    points.clear();
     for (int32_t j = 0; j <= rows; ++j) {
       for (int32_t k = 0; k <= cols; ++k) {
-        const double u = static_cast<double>(k) / cols;
-        const double v = static_cast<double>(j) / rows;
-        CVector3D at = Bilinear(c, u, v);
+        GridPoint point;
+        point.u = static_cast<double>(k) / cols;
+        point.v = static_cast<double>(j) / rows;
+        CVector3D& at = point.at;
+        at = Bilinear(c, point.u, point.v);
         if (j == 0) at = EdgePoint(c[0], c[1], k, cols);
         if (j == rows) at = EdgePoint(c[3], c[2], k, cols);
         if (k == 0) at = EdgePoint(c[0], c[3], j, rows);
         if (k == cols) at = EdgePoint(c[1], c[2], j, rows);
-        CVector3D offset;
-        if (j == 0) offset = offset + m_edgeOffset[i][0];
-        if (k == cols) offset = offset + m_edgeOffset[i][1];
-        if (j == rows) offset = offset + m_edgeOffset[i][2];
-        if (k == 0) offset = offset + m_edgeOffset[i][3];
-        // A point inside the patch is no other patch's: only its border's
-        // points are looked for among those made before.
-        const bool border = j == 0 || j == rows || k == 0 || k == cols;
-        grid[static_cast<size_t>(j * (cols + 1) + k)] =
-            border ? Vertex(patch, at, offset, u, v, {})
-                   : AddVertex(KeyAt(patchKey[i], at), patch, at, offset, u, v, {});
+        const auto side = [](bool on, size_t k) { return static_cast<uint8_t>(on ? 1u << k : 0u); };
+        point.sides = static_cast<uint8_t>(kSummedSides | side(j == 0, 0) | side(k == cols, 1) | side(j == rows, 2) |
+                                           side(k == 0, 3));
+        point.border = j == 0 || j == rows || k == 0 || k == cols;
+        point.key = KeyAt(patchKey[i], at);
+        m_index.Prefetch(HashOf(point.key));
+        points.push_back(point);
       }
+    }
+    std::vector<int32_t> grid(points.size());
+    for (size_t n = 0; n < points.size(); ++n) {
+      const GridPoint& p = points[n];
+      // A point inside the patch is no other patch's: only its border's
+      // points are looked for among those made before.
+      const int32_t found = p.border ? Lookup(p.key) : -1;
+      grid[n] = found >= 0 ? found : AddVertex(p.key, patch, p.at, p.sides, p.u, p.v, {});
     }
     m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
                          grid[static_cast<size_t>(rows * (cols + 1))]};
@@ -405,6 +463,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
 
 void CLgtQuad::BuildBaseOutput() {
   std::vector<int32_t> local(place.size(), -1);
+  std::vector<Key> mids;
   for (size_t i = 0; i < baseCells.size(); ++i) {
     CQuadOutput& out = output[i];
     out = CQuadOutput();
@@ -415,18 +474,35 @@ void CLgtQuad::BuildBaseOutput() {
     out.vertices.reserve(static_cast<size_t>(cols + 1) * static_cast<size_t>(rows + 1));
     out.faceSizes.reserve(baseCells[i].size());
     out.indices.reserve(baseCells[i].size() * kSides);
+    // Only a side on the patch's border can have a finer neighbour: a side
+    // between two base cells of the patch has no point at its middle. The
+    // middles of the border's sides first, their slots of the index fetched ahead.
+    const auto onBorder = [&](int32_t j, int32_t k) {
+      return std::array<bool, kSides>{j == 0, k == cols - 1, j == rows - 1, k == 0};
+    };
+    const auto cellAt = [&](int32_t j, int32_t k) -> const CQuadCell& {
+      return cells[static_cast<size_t>(baseCells[i][static_cast<size_t>(j * cols + k)])];
+    };
+    mids.clear();
     for (int32_t j = 0; j < rows; ++j) {
       for (int32_t k = 0; k < cols; ++k) {
-        const CQuadCell& cell = cells[static_cast<size_t>(baseCells[i][static_cast<size_t>(j * cols + k)])];
-        // Only a side on the patch's border can have a finer neighbour: a
-        // side between two base cells of the patch has no point at its middle.
-        const std::array<bool, kSides> border{j == 0, k == cols - 1, j == rows - 1, k == 0};
+        const CQuadCell& cell = cellAt(j, k);
+        const std::array<bool, kSides> border = onBorder(j, k);
+        for (size_t s = 0; s < kSides; ++s) {
+          if (!border[s]) continue;
+          mids.push_back(KeyAt(plane, Mid(place[static_cast<size_t>(cell.corner[s])],
+                                          place[static_cast<size_t>(cell.corner[(s + 1) % kSides])])));
+          m_index.Prefetch(HashOf(mids.back()));
+        }
+      }
+    }
+    size_t next = 0;
+    for (int32_t j = 0; j < rows; ++j) {
+      for (int32_t k = 0; k < cols; ++k) {
+        const std::array<bool, kSides> border = onBorder(j, k);
         std::array<int32_t, kSides> m{};
-        for (size_t s = 0; s < kSides; ++s)
-          m[s] = border[s] ? Find(plane, Mid(place[static_cast<size_t>(cell.corner[s])],
-                                             place[static_cast<size_t>(cell.corner[(s + 1) % kSides])]))
-                           : -1;
-        EmitFaces(cell.corner, m, out, local);
+        for (size_t s = 0; s < kSides; ++s) m[s] = border[s] ? Lookup(mids[next++]) : -1;
+        EmitFaces(cellAt(j, k).corner, m, out, local);
       }
     }
     for (const int32_t v : out.vertices) local[static_cast<size_t>(v)] = -1;
@@ -442,6 +518,7 @@ void CLgtQuad::Before::Append(const CRecvPoint& point) {
 }
 
 void CLgtQuad::StartShot() {
+  MakePoints();
   // Flat copies: no list of any vertex is copied on its own.
   m_before.light.clear();
   m_before.reflected.clear();
@@ -486,6 +563,7 @@ void CLgtQuad::Leaves(int32_t patch, std::vector<int32_t>& leaves) const {
 }
 
 void CLgtQuad::SeedFromCorners(const std::vector<CElmClc>& pats) {
+  MakePoints();
   for (size_t i = 0; i < patchKey.size() && i < pats.size(); ++i) {
     const std::vector<CRecvPoint>& corner = pats[i].points;
     if (patchKey[i] < 0 || corner.size() != kSides) continue;
@@ -553,14 +631,14 @@ void CLgtQuad::Split(int32_t index) {
   for (size_t k = 0; k < kSides; ++k) {
     const int32_t a = c[k];
     const int32_t b = c[(k + 1) % kSides];
-    const CVector3D offset = border[k] ? m_edgeOffset[static_cast<size_t>(cell.patch)][k] : CVector3D();
-    m[k] = Vertex(cell.patch, Mid(place[static_cast<size_t>(a)], place[static_cast<size_t>(b)]), offset, mu[k], mv[k],
+    const auto sides = static_cast<uint8_t>(border[k] ? 1u << k : 0u);
+    m[k] = Vertex(cell.patch, Mid(place[static_cast<size_t>(a)], place[static_cast<size_t>(b)]), sides, mu[k], mv[k],
                   {a, b});
   }
   const CVector3D centre = (place[static_cast<size_t>(c[0])] + place[static_cast<size_t>(c[1])] +
                             place[static_cast<size_t>(c[2])] + place[static_cast<size_t>(c[3])]) *
                            kQuarter;
-  const int32_t mid = Vertex(cell.patch, centre, CVector3D(), um, vm, {c[0], c[1], c[2], c[3]});
+  const int32_t mid = Vertex(cell.patch, centre, 0, um, vm, {c[0], c[1], c[2], c[3]});
   const std::array<std::array<int32_t, kSides>, kSides> corners{
       {{c[0], m[0], mid, m[3]}, {m[0], c[1], m[1], mid}, {mid, m[1], c[2], m[2]}, {m[3], mid, m[2], c[3]}}};
   const std::array<std::array<double, kSides>, kSides> ranges{
@@ -586,6 +664,7 @@ void CLgtQuad::Split(int32_t index) {
 }
 
 bool CLgtQuad::Refine(const CQuadSplitRule& rule, const std::vector<CElmClc>& pats) {
+  MakePoints();
   const size_t vertexCount = place.size();
   const size_t cellCount = cells.size();
   // A leaf looked at in an earlier round of this shot keeps its corners and

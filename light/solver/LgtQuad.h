@@ -62,9 +62,22 @@ class CLgtQuad {
   };
 
   // Base grids of about `spacing` of every patch not self-luminous; a mesh
-  // without such patches gets none.
-  void Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing);
+  // without such patches gets none. Without `makePoints` the vertices get
+  // their receiving points (`verts`) from MakePoints: a wall of many windows
+  // has hundreds of thousands of vertices, whose points preparing the scene
+  // does not need.
+  void Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing, bool makePoints = true);
   bool Empty() const { return cells.empty(); }
+  // Gives every vertex still without one its receiving point, unlit, as
+  // Build would have given it; nothing once they have them.
+  void MakePoints();
+  // Every vertex has its receiving point in `verts`.
+  bool PointsMade() const { return !m_pointsPending; }
+  // The light of a vertex; none while it waits for its point (it has not received).
+  const std::array<float, 3>& LightOf(size_t vertex) const {
+    static constexpr std::array<float, 3> kUnlit{};
+    return m_pointsPending ? kUnlit : verts.points[vertex].light;
+  }
   // Keeps every vertex's light as it was before the shot and clears the lit marks.
   void StartShot();
   // Every vertex's light from its patch's four corner points, bilinear (light
@@ -135,12 +148,19 @@ class CLgtQuad {
   // The vertex at the key, or -1.
   int32_t Lookup(const Key& key) const;
   static Key KeyAt(int32_t plane, const CVector3D& place);
-  // The vertex at the place, created from the parents when missing.
-  int32_t Vertex(int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+  // The vertex at the place, created from the parents when missing; `sides`
+  // names the patch sides whose inward offset moves its receiving point (OffsetOf).
+  int32_t Vertex(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
                  const std::vector<int32_t>& parents);
   // A new vertex at a place the index does not hold yet.
-  int32_t AddVertex(const Key& key, int32_t patch, const CVector3D& at, const CVector3D& offset, double u, double v,
+  int32_t AddVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
                     const std::vector<int32_t>& parents);
+  // The receiving point of a new vertex before its parents' light.
+  CRecvPoint PointAt(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v) const;
+  // The offset of a receiving point from its place: bit k of `sides` takes the
+  // inward offset of the patch's side k; with kSummedSides (a base grid's
+  // point) the offsets of the sides named are summed from none.
+  CVector3D OffsetOf(int32_t patch, uint8_t sides) const;
   CVector3D NormalAt(int32_t patch, double u, double v) const;
   void Split(int32_t cell);
   // Whether a leaf has a side whose midpoint and one of whose quarter points
@@ -175,8 +195,18 @@ class CLgtQuad {
     void Append(const CRecvPoint& point);
   };
 
+  // What a vertex's receiving point is made from while it waits for MakePoints.
+  struct PendingPoint {
+    double u = 0.0;
+    double v = 0.0;
+    uint8_t sides = 0;
+  };
+
   CQuadIndex m_index;
   Before m_before;
+  // The vertices from verts.points.size() on wait for their points.
+  bool m_pointsPending = false;
+  std::vector<PendingPoint> m_pending;
   // The leaves watching each place, by its hash (a shared hash tells a leaf
   // needlessly, which is harmless); kept from the first balancing on.
   std::unordered_multimap<uint64_t, int32_t> m_watch;

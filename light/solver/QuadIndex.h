@@ -24,6 +24,10 @@ class CQuadIndex {
       if (slot.tag == tag && same(slot.vertex)) return slot.vertex;
     }
   }
+  // Fetches the slot a look-up of the hash starts at into the cache ahead of the look-up.
+  void Prefetch(uint64_t hash) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[static_cast<uint32_t>(hash) & m_mask]);
+  }
   // Adds a vertex that Find does not hold.
   void Add(uint64_t hash, int32_t vertex);
 

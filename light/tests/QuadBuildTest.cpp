@@ -3,8 +3,11 @@
 // grid, and faces as the general output build gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/geometry/primitives/Loop.h"
@@ -51,6 +54,27 @@ CLoop3DAry WallLoops(int windows) {
   }
   return loops;
 }
+
+// FNV-1a over the bytes of values, so that a changed bit anywhere changes the sum.
+class Fingerprint {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (const unsigned char b : bytes) m_sum = (m_sum ^ b) * kPrime;
+  }
+  void Add(const CVector3D& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  uint64_t Sum() const { return m_sum; }
+
+ private:
+  static constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t m_sum = 0xcbf29ce484222325ull;
+};
 
 class QuadBuildTest : public ::testing::Test {
  protected:
@@ -165,4 +189,54 @@ TEST_F(QuadBuildTest, ABaseCellBesideAFinerGridIsCutAtItsNeighboursPointAsTheGen
   }
   // The two cells with a neighbour's corner on a side are cut into three faces each.
   EXPECT_EQ(quad.output[0].faceSizes.size(), 9u + 2u * 2u);
+}
+
+TEST_F(QuadBuildTest, AWallOfManyWindowsIsPreparedToTheSameVerticesCellsAndFacesBitForBit) {
+  CTreeElm* lightRoom = COrvLightApp::AddRoom(handle, &room, 0);
+  CLoop3DAry loops = WallLoops(kWindows);
+  auto* panel = static_cast<CLgtPanel*>(COrvLightApp::AddPanel(nullptr, lightRoom, &room, loops, 0, -1, nullptr));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  CLightDoc& doc = *static_cast<CLightDoc*>(handle);
+  // Preparing leaves the vertices' receiving points to their first use; reading the records makes them.
+  const std::vector<CLgtMsh*>& objects = doc.clc->objects;
+  const auto m = static_cast<size_t>(std::find(objects.begin(), objects.end(), panel->mesh.get()) - objects.begin());
+  ASSERT_LT(m, objects.size());
+  EXPECT_FALSE(doc.clc->records[m].quad.PointsMade());
+  CMeshClc* records = doc.clc->RecordsOf(panel->mesh.get());
+  ASSERT_NE(records, nullptr);
+  const CLgtQuad& quad = records->quad;
+  ASSERT_TRUE(quad.PointsMade());
+  ASSERT_EQ(quad.verts.points.size(), quad.place.size());
+  Fingerprint vertices;
+  for (size_t v = 0; v < quad.place.size(); ++v) {
+    const CRecvPoint& p = quad.verts.points[v];
+    vertices.Add(quad.place[v]);
+    vertices.Add(quad.vertPatch[v]);
+    vertices.Add(p.pos);
+    vertices.Add(p.normal);
+    vertices.Add(p.light);
+    vertices.Add(p.reflected);
+    vertices.Add(p.groups.Count());
+  }
+  Fingerprint cells;
+  for (const CQuadCell& cell : quad.cells) {
+    cells.Add(cell.corner);
+    cells.Add(cell.child);
+    cells.Add(cell.patch);
+    cells.Add(cell.depth);
+    for (const double d : {cell.u0, cell.v0, cell.u1, cell.v1}) cells.Add(d);
+  }
+  Fingerprint faces;
+  for (const CQuadOutput& out : quad.output) {
+    faces.Add(out.vertices.size());
+    for (const int32_t v : out.vertices) faces.Add(v);
+    for (const uint8_t size : out.faceSizes) faces.Add(size);
+    for (const int32_t i : out.indices) faces.Add(i);
+  }
+  // The sums of the wall as its quadtree was first built vertex by vertex.
+  EXPECT_EQ(quad.place.size(), 26732u);
+  EXPECT_EQ(vertices.Sum(), 5875671183152207459u);
+  EXPECT_EQ(cells.Sum(), 16054192749291057295u);
+  EXPECT_EQ(faces.Sum(), 3679090563760542212u);
 }
