@@ -174,7 +174,7 @@ void CModelFrame::UpdateSelect(const QString& typ, const QString& prt) {
 
 void CModelFrame::GotFocus(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
-  if (tool == nullptr) return;
+  if (tool == nullptr || m_refocusing) return;
   const QString before = m_curCmd;
   const QString name = ToolName(*tool);
   CModelCtrl& first = ModelView(0);

@@ -117,4 +117,7 @@ class CModelFrame : public CDocFrame {
   QString m_selType;
   QString m_selPart;
   bool m_valSel = false;
+  // While the toolbar hands the keyboard focus back to the field that lost
+  // it to a refresh: the field's focus is no new entry.
+  bool m_refocusing = false;
 };

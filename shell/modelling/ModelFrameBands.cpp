@@ -1,5 +1,7 @@
 // The modelling window's toolbar state: recomputed from the window's state
 // and its active view after each step, never stored.
+#include <QApplication>
+#include <QPointer>
 #include <QToolBar>
 
 #include "shell/bands/BarControl.h"
@@ -56,6 +58,11 @@ void CModelFrame::SetPageCaption(int page, const char* name, const char* caption
 }
 
 void CModelFrame::UpdateBands() {
+  // The pages disable their value fields before they enable the ones in use
+  // again, and a field that is disabled hands the keyboard focus on: the
+  // field the user is typing in takes it back, or the keys and the Enter
+  // that follow would go to a button.
+  const QPointer<QWidget> typing = QApplication::focusWidget();
   m_valSel = false;
   m_slots.ClearPageSlots();
   UpdateStdMenu();
@@ -63,6 +70,11 @@ void CModelFrame::UpdateBands() {
   UpdateDspBand();
   for (int page = kWallPage; page <= kLightPage; ++page) RefreshPage(page);
   Bar().Refresh();
+  if (typing != nullptr && typing->isEnabled() && typing->isVisible() && QApplication::focusWidget() != typing) {
+    m_refocusing = true;
+    typing->setFocus(Qt::OtherFocusReason);
+    m_refocusing = false;
+  }
 }
 
 void CModelFrame::RefreshStdBands() {

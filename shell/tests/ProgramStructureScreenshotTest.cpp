@@ -32,6 +32,16 @@ class ProgramStructureScreenshotTest : public program_test::ModellingProgramTest
     return Send(mouse + " up " + at);
   }
   QJsonObject ClickView1(const QByteArray& at) { return ClickView(1, at); }
+  // A beam made on the far wall's face of the typed room and chosen with
+  // the selection tool; the state then.
+  QJsonObject MakeAndChooseBeam() {
+    Send(QByteArray("page Model ") + kBeamPage);
+    Send("click Model MdlBemHor");
+    ClickView1(kFarWallFace);
+    Send("click Model MdlBemHor");
+    Send("click Standard Select");
+    return ClickView1(kFarWallFace);
+  }
   // The ceilings of the inner rooms: the one that follows a section of its
   // own and the one that follows the common section.
   static QJsonObject Ceiling(const QJsonObject& state, bool own) {
@@ -88,6 +98,35 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
   EXPECT_EQ(state["dialogs"][dialogs].toString(), "mdl::CBeamDlg");
   Send("shot beam-set");
   Keep("beam-set.png", "beam-set.png");
+}
+
+// The beam's height field, entered as a user enters it (the focus given by
+// a click, the keys to whatever has the focus), takes the keys and the
+// Enter, which commits the move: a right click on the beam then keeps it
+// where it was typed to.
+TEST_F(ProgramStructureScreenshotTest, AHeightTypedAndEnteredForABeamStaysThroughARightClick) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  QJsonObject state = MakeAndChooseBeam();
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "Bem") << Dump(state);
+  ASSERT_DOUBLE_EQ(FirstBeam(state)["at"][2].toDouble(), 1500.0) << Dump(state);
+  const int undo = Window(state)["undo"].toInt();
+
+  state = Send(QByteArray("type Model ") + kBeamPage + " Val1");
+  EXPECT_EQ(state["focus"].toString(), "Val1") << "the field keeps the focus it was given";
+  Send("keys 1800");
+  state = Send("key enter");
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
+
+  Send("popup none");
+  Send("mouse 1 move 1800 2625 1800");
+  Send("mouse 1 rdown 1800 2625 1800");
+  state = Send("mouse 1 rup 1800 2625 1800");
+  ASSERT_EQ(Beams(state).size(), 1);
+  EXPECT_DOUBLE_EQ(FirstBeam(state)["at"][2].toDouble(), 1800.0) << Dump(state);
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+  Send("shot beam-typed-right-clicked");
+  Keep("beam-typed-right-clicked.png", "beam-typed-right-clicked.png");
 }
 
 TEST_F(ProgramStructureScreenshotTest, TheCeilingOfOneRoomIsRaisedByATypedHeightAndByADragInAnElevation) {
