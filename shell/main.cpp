@@ -1,7 +1,7 @@
 // Vessaro: designing the interior of a home in 3-D.
 #include <QApplication>
 
-#include "shell/main/ProgramStart.h"
+#include "shell/program/ProgramStart.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

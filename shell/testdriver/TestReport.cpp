@@ -1,4 +1,4 @@
-#include "shell/main/TestReport.h"
+#include "shell/testdriver/TestReport.h"
 
 #include <QAbstractButton>
 #include <QAction>

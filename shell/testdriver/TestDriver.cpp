@@ -1,4 +1,4 @@
-#include "shell/main/TestDriver.h"
+#include "shell/testdriver/TestDriver.h"
 
 #include "views/tree/ETreeCtrl.h"
 
@@ -35,9 +35,9 @@
 #include "shell/lighting/LightFrame.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
-#include "shell/main/TestReport.h"
 #include "shell/modelling/ModelFrame.h"
 #include "shell/partsedit/EditFrame.h"
+#include "shell/testdriver/TestReport.h"
 #include "shell/viewer/KvvFrame.h"
 #include "views/edit/EditCtrl.h"
 #include "views/library/ImageCtrl.h"

@@ -1,4 +1,4 @@
-#include "shell/main/ProgramStart.h"
+#include "shell/program/ProgramStart.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -10,8 +10,8 @@
 #include "shell/app/SplashWait.h"
 #include "shell/app/SplashWindow.h"
 #include "shell/main/MainWindow.h"
-#include "shell/main/TestDriver.h"
-#include "shell/main/TestReport.h"
+#include "shell/testdriver/TestDriver.h"
+#include "shell/testdriver/TestReport.h"
 
 namespace {
 
