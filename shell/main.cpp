@@ -2,9 +2,10 @@
 #include <QApplication>
 
 #include "shell/program/ProgramStart.h"
+#include "shell/testdriver/ProgramTestHooks.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vessaro");
-  return RunProgram(app, QApplication::arguments());
+  return RunProgram(app, QApplication::arguments(), TestHooksFromEnvironment);
 }
