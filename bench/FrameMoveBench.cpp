@@ -30,6 +30,7 @@
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/program/FrameKinds.h"
 #include "views/model/ModelCtrl.h"
 #include "views/model/ModelTools.h"
 #include "views/model/ModelViewDoc.h"
@@ -70,6 +71,7 @@ class ProgramScene {
     orv::SetModalHook([](QDialog& dialog) { dialog.reject(); });
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     m_main = std::make_unique<CMainWindow>();
+    RegisterFrameKinds(m_main->Kinds(), *m_main);
     m_main->Show();
     m_main->resize(kMainWidth, kMainHeight);
     m_main->NewModel();

@@ -10,6 +10,8 @@ public links of another target.
 
 Inside core/scene the folders stand on floors of their own (SCENE_FLOORS):
 a source outside tests/ may include its own floor and the floors below it.
+The shell's floors are rows of LAYERS (shell-frame, shell-main ...); its
+tests may include every one of them.
 
   check-layers.py [--root DIR] [--targets FILE] [--scene-arrows]
 
@@ -40,14 +42,33 @@ LAYERS = {
     # The model-to-light conversion calls the lighting engine's interface.
     "model": {"folders": ["model/"], "uses": ["scene", "light"]},
     "views": {"folders": ["views/"], "uses": ["model", "edit", "light"]},
-    # The shell hosts every window, the desktop viewer's among them.
+    # The shell hosts every window, the desktop viewer's among them. Its floors:
+    # the services of the window layer (app, bands, dispatch, panes, print),
+    # the document-window frame with the host interface it needs, the kinds of
+    # document window and, beside them, the main window, which knows the kinds
+    # only through the document-kind registry; the program's start joins the
+    # two; the whole-program tests' hooks stand on the program, and the
+    # program's entry on them.
     "shell": {"folders": ["shell/"], "uses": ["views", "player"]},
+    "shell-frame": {"folders": ["shell/frame/"], "uses": ["shell"]},
+    "shell-windows": {
+        "folders": ["shell/modelling/", "shell/lighting/", "shell/partsedit/", "shell/viewer/"],
+        "uses": ["shell-frame"],
+    },
+    "shell-main": {"folders": ["shell/main/"], "uses": ["shell-frame"]},
+    "shell-program": {"folders": ["shell/program/"], "uses": ["shell-main", "shell-windows"]},
+    "shell-testdriver": {"folders": ["shell/testdriver/"], "uses": ["shell-program"]},
+    "shell-entry": {"folders": ["shell/main.cpp"], "uses": ["shell-testdriver"]},
     # The player's core stands alone on the core.
     "player-core": {"folders": ["player/core/"], "uses": ["scene"]},
     "player": {"folders": ["player/"], "uses": ["views", "player-core"]},
     # The browser build stands on the player's core alone, never on the desktop viewer.
     "player-web": {"folders": ["player/web/"], "uses": ["player-core"]},
 }
+
+# The shell's tests drive its windows together: a test below shell/ may
+# include every floor of the shell.
+SHELL_FLOORS = {name for name in LAYERS if name == "shell" or name.startswith("shell-")}
 
 # The source lists of builds that CMake does not make into library targets
 # (the browser build compiles its sources by path): each file named there
@@ -222,6 +243,8 @@ def check_sources(root):
                     continue
                 # Tests read the viewer files their layer writes with the viewer's own reader.
                 if target == "player-core" and is_test(path):
+                    continue
+                if own in SHELL_FLOORS and target in SHELL_FLOORS and is_test(path):
                     continue
                 if (path, header) in KNOWN_OFFENCES and path.startswith("model/"):
                     continue

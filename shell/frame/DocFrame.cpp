@@ -11,7 +11,6 @@
 #include "shell/dispatch/LateBound.h"
 #include "shell/frame/CommandCursor.h"
 #include "shell/frame/SubWindowWatch.h"
-#include "shell/main/MainWindow.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ QString Caption(const QWidget& window) { return window.windowTitle(); }
 
 }  // namespace
 
-CDocFrame::CDocFrame(CMainWindow& main) : m_main(main) {
+CDocFrame::CDocFrame(CFrameHost& main) : m_main(main) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   m_watch = new CSubWindowWatch(main, *this,
                                 {[this] {
@@ -55,7 +54,7 @@ CBarControl& CDocFrame::Bar() const { return m_main.Bar(); }
 
 int CDocFrame::ChildCount() const { return m_main.ChildCount(); }
 
-void CDocFrame::SetChildCount(int delta) { m_main.setProperty("ChildCount", m_main.ChildCount() + delta); }
+void CDocFrame::SetChildCount(int delta) { m_main.SetChildCount(m_main.ChildCount() + delta); }
 
 void CDocFrame::AddViews(const std::array<QWidget*, kFrameViews>& views) {
   m_views = views;
@@ -78,13 +77,13 @@ void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
   SetMultiView("MltViw1");
   for (int k = 1; k < kFrameViews; ++k) View(k).setProperty("docName", Caption(*this));
   const bool only = ChildCount() == 1;
-  if (only) m_main.setUpdatesEnabled(false);
+  if (only) m_main.FreezeDrawing(true);
   SetView(&first, true);
   show();
   ActivateWithDocument();
   if (only) {
     Bar().Refresh();
-    m_main.setUpdatesEnabled(true);
+    m_main.FreezeDrawing(false);
   }
   LoadDocument(docType, docName);
 }
@@ -188,7 +187,8 @@ void CDocFrame::Activation() {
   m_activeView = &First();
   m_activeFrame = true;
   BandRefresh();
-  for (const char* bandSwitch : BandSwitches()) Call(m_main, bandSwitch, {bandSwitch == BandSwitches().back()});
+  const std::array<CFrameHost::BandSwitch, kFrameViews> switches = BandSwitches();
+  for (const CFrameHost::BandSwitch bandSwitch : switches) (m_main.*bandSwitch)(bandSwitch == switches.back());
   if (CBarBand* cam = Bar().Band("Cam")) cam->SetVisible(true);
   Bar().Refresh();
   CallIfPresent(First(), "Activate");

@@ -6,11 +6,11 @@
 #include <array>
 #include <initializer_list>
 
+#include "shell/frame/FrameHost.h"
 #include "shell/frame/FrameLayout.h"
 
 class CBarControl;
 class CBarTool;
-class CMainWindow;
 class CSubWindowWatch;
 class QProgressBar;
 
@@ -19,7 +19,7 @@ class QProgressBar;
 // multi-view layouts, the progress bar of long operations, activation that
 // switches the main window's bands to the kind's, and closing through view 1.
 // A kind adds its views, its band refresh and its loading step; the main
-// window calls the public members by name.
+// window calls the public members by name, the frame uses it through its host.
 class CDocFrame : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool EblDoc READ EblDoc)
@@ -30,7 +30,7 @@ class CDocFrame : public QWidget {
   Q_PROPERTY(QString MltMod READ MltMod)
 
  public:
-  explicit CDocFrame(CMainWindow& main);
+  explicit CDocFrame(CFrameHost& main);
   ~CDocFrame() override;
 
   bool EblDoc() const { return m_eblDoc; }
@@ -74,7 +74,7 @@ class CDocFrame : public QWidget {
   virtual void UpdateCursor();
   // The main window's band switches called on activation: the other kinds'
   // (switched off) first, the kind's own last.
-  virtual std::array<const char*, kFrameViews> BandSwitches() const = 0;
+  virtual std::array<CFrameHost::BandSwitch, kFrameViews> BandSwitches() const = 0;
   // The loading step at the end of NewDoc.
   virtual void LoadDocument(const QString& /*docType*/, const QString& /*docName*/) {}
 
@@ -134,7 +134,7 @@ class CDocFrame : public QWidget {
   // mode, and the running one is swapped when it no longer matches.
   void FollowWalkMode();
 
-  CMainWindow& Main() const { return m_main; }
+  CFrameHost& Main() const { return m_main; }
   CBarControl& Bar() const;
   QWidget& First() const { return View(0); }
 
@@ -152,7 +152,7 @@ class CDocFrame : public QWidget {
   void SetChildCount(int delta);
   int ChildCount() const;
 
-  CMainWindow& m_main;
+  CFrameHost& m_main;
   std::array<QWidget*, kFrameViews> m_views{};
   QProgressBar* m_progress = nullptr;
   QWidget* m_topBar = nullptr;

@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "shell/bands/ToolKeys.h"
-#include "shell/main/MainWindow.h"
+#include "shell/frame/FrameHost.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ constexpr int kShareDenominator = 4;
 
 }  // namespace
 
-CSubWindowWatch::CSubWindowWatch(CMainWindow& main, QWidget& window, Reports reports)
+CSubWindowWatch::CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports)
     : QObject(&window), m_main(main), m_window(window), m_reports(std::move(reports)) {}
 
-QSize CSubWindowWatch::InitialSize(const CMainWindow& main) { return Share(main.Mdi().viewport()->size()); }
+QSize CSubWindowWatch::InitialSize(const CFrameHost& main) { return Share(main.ClientSize()); }
 
 QSize CSubWindowWatch::Share(const QSize& client) {
   return {client.width() * kShareNumerator / kShareDenominator, client.height() * kShareNumerator / kShareDenominator};

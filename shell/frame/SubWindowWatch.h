@@ -4,7 +4,7 @@
 #include <QSize>
 #include <functional>
 
-class CMainWindow;
+class CFrameHost;
 class QWidget;
 
 // What every document window of the main window's area shares with the
@@ -22,10 +22,10 @@ class CSubWindowWatch : public QObject {
     std::function<void()> restored;
   };
 
-  CSubWindowWatch(CMainWindow& main, QWidget& window, Reports reports);
+  CSubWindowWatch(CFrameHost& main, QWidget& window, Reports reports);
 
   // 3/4 of the main window's client area each way.
-  static QSize InitialSize(const CMainWindow& main);
+  static QSize InitialSize(const CFrameHost& main);
   // The same share of a client area of that size.
   static QSize Share(const QSize& client);
 
@@ -40,7 +40,7 @@ class CSubWindowWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CMainWindow& m_main;
+  CFrameHost& m_main;
   QWidget& m_window;
   Reports m_reports;
   bool m_watching = false;

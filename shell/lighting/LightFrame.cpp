@@ -3,10 +3,9 @@
 #include <QProgressBar>
 
 #include "shell/bands/BarControl.h"
-#include "shell/main/MainWindow.h"
 #include "views/light/LightCtrl.h"
 
-CLightFrame::CLightFrame(CMainWindow& main) : CDocFrame(main) {
+CLightFrame::CLightFrame(CFrameHost& main) : CDocFrame(main) {
   setObjectName("frmLight");
   Progress().setObjectName("ClcPgsBar");
   std::array<QWidget*, kFrameViews> views{};
@@ -27,8 +26,9 @@ CLightCtrl& CLightFrame::LightView(int index) const { return static_cast<CLightC
 
 CLightCtrl& CLightFrame::ActiveView() const { return static_cast<CLightCtrl&>(CommandView()); }
 
-std::array<const char*, kFrameViews> CLightFrame::BandSwitches() const {
-  return {"UpdateEditBand", "UpdateModelBand", "UpdateKvvBand", "UpdateLightBand"};
+std::array<CFrameHost::BandSwitch, kFrameViews> CLightFrame::BandSwitches() const {
+  return {&CFrameHost::UpdateEditBand, &CFrameHost::UpdateModelBand, &CFrameHost::UpdateKvvBand,
+          &CFrameHost::UpdateLightBand};
 }
 
 void CLightFrame::WireEvents(QWidget& widget) {

@@ -23,7 +23,7 @@ class CLightFrame : public CDocFrame {
   Q_PROPERTY(int ColRng READ ColRng)
 
  public:
-  explicit CLightFrame(CMainWindow& main);
+  explicit CLightFrame(CFrameHost& main);
   ~CLightFrame() override;
 
   // The display quantity that "DspUp" and "DspDwn" change and the colour
@@ -55,7 +55,7 @@ class CLightFrame : public CDocFrame {
  protected:
   void BandRefresh() override { UpdateBands(); }
   void DisplayBandRefresh() override { UpdateDspBand(); }
-  std::array<const char*, kFrameViews> BandSwitches() const override;
+  std::array<CFrameHost::BandSwitch, kFrameViews> BandSwitches() const override;
   void LoadDocument(const QString& modelName, const QString& docName) override;
 
  private:

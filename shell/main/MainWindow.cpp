@@ -26,19 +26,16 @@
 #include "shell/bands/BarControl.h"
 #include "shell/dispatch/Dispatcher.h"
 #include "shell/dispatch/LateBound.h"
-#include "shell/lighting/LightFrame.h"
 #include "shell/main/ComboTools.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/main/WindowSwitchKeys.h"
-#include "shell/modelling/ModelFrame.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
-#include "shell/partsedit/EditFrame.h"
 #include "shell/print/Manual.h"
 #include "shell/print/PrintView.h"
-#include "shell/viewer/KvvFrame.h"
 #include "views/library/ImageCtrl.h"
 #include "views/module/SettingsStore.h"
+#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -143,10 +140,6 @@ void CMainWindow::BuildControls() {
   setCentralWidget(m_mdi);
   m_area = std::make_unique<CMdiDocumentArea>(*m_mdi);
   new CWindowSwitchKeys(*this, *m_mdi);
-  m_kinds.Register(DocumentKind::model, [this] { return std::make_unique<CModelFrame>(*this); });
-  m_kinds.Register(DocumentKind::partsEditor, [this] { return std::make_unique<CEditFrame>(*this); });
-  m_kinds.Register(DocumentKind::lighting, [this] { return std::make_unique<CLightFrame>(*this); });
-  m_kinds.Register(DocumentKind::viewer, [this] { return std::make_unique<CKvvFrame>(*this); });
 
   m_libraryPane = MakePane(*this, "ImageBox", Qt::RightDockWidgetArea, kLibraryPaneWidth);
   m_treePane = MakePane(*this, "ETreeBox", Qt::LeftDockWidgetArea, kTreePaneWidth);
@@ -241,6 +234,12 @@ void CMainWindow::UpdateClock() {
 QWidget& CMainWindow::TreePane() const { return *m_treePane->widget(); }
 
 QWidget& CMainWindow::LibraryPane() const { return *m_libraryPane->widget(); }
+
+QObject* CMainWindow::ElementTree() const {
+  return m_treePane != nullptr ? TreePane().findChild<CETreeCtrl*>() : nullptr;
+}
+
+QSize CMainWindow::ClientSize() const { return m_mdi->viewport()->size(); }
 
 QString CMainWindow::StatusText() const { return m_statusText != nullptr ? m_statusText->text() : QString(); }
 

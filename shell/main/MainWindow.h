@@ -9,6 +9,7 @@
 
 #include "shell/dispatch/DocumentKinds.h"
 #include "shell/dispatch/LibraryControl.h"
+#include "shell/frame/FrameHost.h"
 
 class CBarControl;
 class CBarTool;
@@ -21,8 +22,9 @@ class QMdiArea;
 // The program's one top-level window: the menus and tool bars, the document
 // windows in the middle, the scene-tree pane on the left, the library pane on
 // the right and the status bar. Its public state and procedures are what the
-// document windows and the panes use, by name.
-class CMainWindow : public QMainWindow {
+// document windows use, as their host, and the panes, by name. The kinds of
+// document window are registered with Kinds() before it loads; it names none.
+class CMainWindow : public QMainWindow, public CFrameHost {
   Q_OBJECT
   Q_PROPERTY(QString LinkFile MEMBER m_linkFile)
   Q_PROPERTY(int ChildCount MEMBER m_childCount)
@@ -38,7 +40,7 @@ class CMainWindow : public QMainWindow {
   void Show();
   bool IsLoaded() const { return m_loaded; }
 
-  CBarControl& Bar() const { return *m_bar; }
+  CBarControl& Bar() const override { return *m_bar; }
   CDispatcher& Dispatcher() const { return *m_dispatcher; }
   CDocumentKinds& Kinds() { return m_kinds; }
   CMdiDocumentArea& Area() const { return *m_area; }
@@ -46,34 +48,40 @@ class CMainWindow : public QMainWindow {
   QWidget& TreePane() const;
   QWidget& LibraryPane() const;
   // The library browser control while it lives.
-  CLibraryControl& Library() { return m_library; }
+  CLibraryControl& Library() override { return m_library; }
+  QObject* ElementTree() const override;
 
   QString& LinkFile() { return m_linkFile; }
-  int ChildCount() const { return m_childCount; }
+  int ChildCount() const override { return m_childCount; }
+  void SetChildCount(int count) override { m_childCount = count; }
+  int KvvCount() const override { return m_kvvCount; }
+  void SetKvvCount(int count) override { m_kvvCount = count; }
   QObject* ActiveKvv() const { return m_activeKvv; }
-  void SetActiveKvv(QObject* viewer) { m_activeKvv = viewer; }
+  void SetActiveKvv(QObject* viewer) override { m_activeKvv = viewer; }
+  QSize ClientSize() const override;
+  void FreezeDrawing(bool frozen) override { setUpdatesEnabled(!frozen); }
 
   // Panel 1 of the status bar.
   QString StatusText() const;
-  Q_INVOKABLE void SetStatusText(const QString& text);
+  Q_INVOKABLE void SetStatusText(const QString& text) override;
 
   // Offers a key to the toolbar's shortcuts; when it uses the key, key and
   // shift become 0 so that the control that received it ignores it.
-  void ForwardKeyDown(int& key, int& shift);
+  void ForwardKeyDown(int& key, int& shift) override;
 
   Q_INVOKABLE void OpenFile(const QString& path);
   Q_INVOKABLE void OpenDocument();
   Q_INVOKABLE void NewModel();
-  Q_INVOKABLE void OpenLightView(const QString& modelName);
-  Q_INVOKABLE void OpenViewer(const QString& path);
-  Q_INVOKABLE void EditParts(int id);
+  Q_INVOKABLE void OpenLightView(const QString& modelName) override;
+  Q_INVOKABLE void OpenViewer(const QString& path) override;
+  Q_INVOKABLE void EditParts(int id) override;
   Q_INVOKABLE void SaveAllDocuments();
   Q_INVOKABLE void ImportParts();
   Q_INVOKABLE void ImportLibrary();
-  Q_INVOKABLE void UpdateModelBand(bool active);
-  Q_INVOKABLE void UpdateEditBand(bool active);
-  Q_INVOKABLE void UpdateLightBand(bool active);
-  Q_INVOKABLE void UpdateKvvBand(bool active);
+  Q_INVOKABLE void UpdateModelBand(bool active) override;
+  Q_INVOKABLE void UpdateEditBand(bool active) override;
+  Q_INVOKABLE void UpdateLightBand(bool active) override;
+  Q_INVOKABLE void UpdateKvvBand(bool active) override;
 
   // Prints the active view on one page.
   void PrintView();

@@ -11,7 +11,6 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/bands/BandProcedures.h"
 #include "shell/bands/BarControl.h"
-#include "shell/main/MainWindow.h"
 #include "views/model/ModelCtrl.h"
 
 namespace {
@@ -32,7 +31,7 @@ constexpr char kDegree[] = "°";
 
 }  // namespace
 
-CModelFrame::CModelFrame(CMainWindow& main) : CDocFrame(main) {
+CModelFrame::CModelFrame(CFrameHost& main) : CDocFrame(main) {
   setObjectName("frmModel");
   std::array<QWidget*, kFrameViews> views{};
   for (int k = 0; k < kFrameViews; ++k) {
@@ -56,8 +55,9 @@ CModelFrame::~CModelFrame() { Unload(); }
 
 CModelCtrl& CModelFrame::ModelView(int index) const { return static_cast<CModelCtrl&>(View(index)); }
 
-std::array<const char*, kFrameViews> CModelFrame::BandSwitches() const {
-  return {"UpdateEditBand", "UpdateLightBand", "UpdateKvvBand", "UpdateModelBand"};
+std::array<CFrameHost::BandSwitch, kFrameViews> CModelFrame::BandSwitches() const {
+  return {&CFrameHost::UpdateEditBand, &CFrameHost::UpdateLightBand, &CFrameHost::UpdateKvvBand,
+          &CFrameHost::UpdateModelBand};
 }
 
 void CModelFrame::LoadDocument(const QString& docType, const QString& /*docName*/) {

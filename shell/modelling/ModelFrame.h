@@ -27,7 +27,7 @@ class CModelFrame : public CDocFrame {
   Q_PROPERTY(QString SelPrt READ SelPrt)
 
  public:
-  explicit CModelFrame(CMainWindow& main);
+  explicit CModelFrame(CFrameHost& main);
   ~CModelFrame() override;
 
   QString SelTyp() const { return m_selType; }
@@ -59,7 +59,7 @@ class CModelFrame : public CDocFrame {
  protected:
   void BandRefresh() override { UpdateBands(); }
   void DisplayBandRefresh() override { UpdateDspBand(); }
-  std::array<const char*, kFrameViews> BandSwitches() const override;
+  std::array<CFrameHost::BandSwitch, kFrameViews> BandSwitches() const override;
   void LoadDocument(const QString& docType, const QString& docName) override;
 
  private:

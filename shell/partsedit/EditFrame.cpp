@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "shell/bands/BarControl.h"
-#include "shell/main/MainWindow.h"
+#include "shell/dispatch/LibraryControl.h"
 #include "shell/partsedit/EditBar.h"
 #include "views/edit/EditCtrl.h"
 
@@ -41,7 +41,7 @@ constexpr const char* kTypedFields[] = {"ValAtc", "ValStc", "ValSX",  "ValSY",  
 
 }  // namespace
 
-CEditFrame::CEditFrame(CMainWindow& main) : CDocFrame(main) {
+CEditFrame::CEditFrame(CFrameHost& main) : CDocFrame(main) {
   setObjectName("frmEdit");
   std::array<QWidget*, kFrameViews> views{};
   for (int k = 0; k < kFrameViews; ++k) {
@@ -63,8 +63,9 @@ CEditCtrl& CEditFrame::EditView(int index) const { return static_cast<CEditCtrl&
 
 CEditCtrl& CEditFrame::ActiveView() const { return static_cast<CEditCtrl&>(CommandView()); }
 
-std::array<const char*, kFrameViews> CEditFrame::BandSwitches() const {
-  return {"UpdateModelBand", "UpdateLightBand", "UpdateKvvBand", "UpdateEditBand"};
+std::array<CFrameHost::BandSwitch, kFrameViews> CEditFrame::BandSwitches() const {
+  return {&CFrameHost::UpdateModelBand, &CFrameHost::UpdateLightBand, &CFrameHost::UpdateKvvBand,
+          &CFrameHost::UpdateEditBand};
 }
 
 void CEditFrame::WireEvents(CEditCtrl& view) {

@@ -22,7 +22,7 @@ class CEditFrame : public CDocFrame {
   Q_PROPERTY(QString ValCmd READ ValCmd)
 
  public:
-  explicit CEditFrame(CMainWindow& main);
+  explicit CEditFrame(CFrameHost& main);
   ~CEditFrame() override;
 
   QString SelTyp() const { return m_selType; }
@@ -54,7 +54,7 @@ class CEditFrame : public CDocFrame {
  protected:
   void BandRefresh() override { UpdateBands(); }
   void DisplayBandRefresh() override { UpdateDspBand(); }
-  std::array<const char*, kFrameViews> BandSwitches() const override;
+  std::array<CFrameHost::BandSwitch, kFrameViews> BandSwitches() const override;
   void LoadDocument(const QString& docType, const QString& docName) override;
 
  private:

@@ -19,6 +19,7 @@
 #include "shell/app/UserSettings.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/program/FrameKinds.h"
 #include "shell/tests/RecordingWindows.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
@@ -64,6 +65,7 @@ class MainWindowTest : public testing::Test {
 
 TEST_F(MainWindowTest, AFirstStartShowsTheToolbarForNoDocument) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
 
   EXPECT_EQ(window.windowTitle(), "Vessaro Version 1.0");
@@ -120,6 +122,7 @@ TEST_F(MainWindowTest, ThePlacementIsStoredOnCloseUnlessMinimizedAndRestored) {
   const double dpi = ScreenDpi();
   {
     CMainWindow window;
+    RegisterFrameKinds(window.Kinds(), window);
     window.Load();
     window.move(30, 40);
     window.resize(700, 500);
@@ -129,6 +132,7 @@ TEST_F(MainWindowTest, ThePlacementIsStoredOnCloseUnlessMinimizedAndRestored) {
   EXPECT_FLOAT_EQ(GetSettingNumber("Settings", "MainHeight", -1), static_cast<float>(PixelsToTwips(500, dpi)));
   {
     CMainWindow window;
+    RegisterFrameKinds(window.Kinds(), window);
     window.Load();
     EXPECT_EQ(window.pos(), QPoint(30, 40));
     EXPECT_EQ(window.size(), QSize(700, 500));
@@ -146,6 +150,7 @@ TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenFitsIt) {
   SaveSettingNumber("Settings", "MainWidth", 90000.0f);
   SaveSettingNumber("Settings", "MainHeight", 60000.0f);
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
   ASSERT_NE(window.screen(), nullptr);
   const QRect free = window.screen()->availableGeometry();
@@ -155,6 +160,7 @@ TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenFitsIt) {
 
 TEST_F(MainWindowTest, ADocumentWindowThatRefusesKeepsEveryWindowOpen) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
   window.Mdi().addSubWindow(new RecordingDocument(m_log, true));
   window.Mdi().addSubWindow(new RefusingDocument);
@@ -197,6 +203,7 @@ TEST_F(MainWindowTest, DocumentWindowsOpenWithinTheArea) {
 
 TEST_F(MainWindowTest, FilesHandedOverOpenAtOnceAndDialogsOpenOverTheWindow) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
   window.LinkExecute("/d/house.kvm");
   window.LinkExecute("/d/notes.txt");
@@ -211,6 +218,7 @@ TEST_F(MainWindowTest, FilesHandedOverOpenAtOnceAndDialogsOpenOverTheWindow) {
 
 TEST_F(MainWindowTest, TheLibraryBrowserIsHostedAndHeard) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
   auto* library = window.LibraryPane().findChild<CImageCtrl*>("ImageList");
   ASSERT_NE(library, nullptr);
@@ -229,6 +237,7 @@ TEST_F(MainWindowTest, TheLibraryBrowserIsHostedAndHeard) {
 
 TEST_F(MainWindowTest, TheElementTreeIsHostedInTheScenePane) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Load();
   auto* tree = window.TreePane().findChild<CETreeCtrl*>("ETree");
   ASSERT_NE(tree, nullptr);
@@ -237,6 +246,7 @@ TEST_F(MainWindowTest, TheElementTreeIsHostedInTheScenePane) {
 
 TEST_F(MainWindowTest, KeysTheToolbarUsesAreTakenFromTheControl) {
   CMainWindow window;
+  RegisterFrameKinds(window.Kinds(), window);
   window.Show();
   int key = 'Q';
   int shift = 0;

@@ -9,10 +9,9 @@
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
 #include "shell/dispatch/LateBound.h"
+#include "shell/frame/FrameHost.h"
 #include "shell/frame/FrameLayout.h"
 #include "shell/frame/SubWindowWatch.h"
-#include "shell/main/MainWindow.h"
-#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void Warn(const char* text) { orv::MessageBox(text, {}, orv::MB_OK | orv::MB_ICO
 
 }  // namespace
 
-CKvvFrame::CKvvFrame(CMainWindow& main) : m_main(main) {
+CKvvFrame::CKvvFrame(CFrameHost& main) : m_main(main) {
   setObjectName("frmKVV");
   setAttribute(Qt::WA_DeleteOnClose, false);
   m_view = new kvv::COrvKvvCtrl(this);
@@ -59,7 +58,7 @@ CKvvFrame::CKvvFrame(CMainWindow& main) : m_main(main) {
         }
       },
       Qt::QueuedConnection);
-  m_main.setProperty("ChildCount", m_main.ChildCount() + 1);
+  m_main.SetChildCount(m_main.ChildCount() + 1);
   resize(CSubWindowWatch::InitialSize(main));
   Layout();
 }
@@ -68,11 +67,11 @@ CKvvFrame::~CKvvFrame() { Unload(); }
 
 QObject* CKvvFrame::AtvViw() const { return m_activeFrame ? m_view : nullptr; }
 
-QObject* CKvvFrame::Tree() const { return m_main.TreePane().findChild<CETreeCtrl*>(); }
+QObject* CKvvFrame::Tree() const { return m_main.ElementTree(); }
 
 void CKvvFrame::NewDoc(const QString& name) {
-  const int count = m_main.property("lKvvCount").toInt() + 1;
-  m_main.setProperty("lKvvCount", count);
+  const int count = m_main.KvvCount() + 1;
+  m_main.SetKvvCount(count);
   m_treeId = count;
   const QString caption = m_view->NewDoc(name);
   // The viewer's windows exist now: their keys too go to the toolbar first.
@@ -81,11 +80,11 @@ void CKvvFrame::NewDoc(const QString& name) {
   if (caption.isEmpty()) return;
   m_eblDoc = true;
   const bool only = m_main.ChildCount() == 1;
-  if (only) m_main.setUpdatesEnabled(false);
+  if (only) m_main.FreezeDrawing(true);
   show();
   if (only) {
     m_main.Bar().Refresh();
-    m_main.setUpdatesEnabled(true);
+    m_main.FreezeDrawing(false);
   }
   // An activation while the area showed the window ran before the window had
   // its tree number and camera tree: it runs again now.
@@ -108,10 +107,10 @@ void CKvvFrame::Activation() {
   if (MinFrm() || isMinimized()) return;
   m_activeFrame = true;
   UpdateBands();
-  for (const char* bandSwitch : {"UpdateModelBand", "UpdateLightBand", "UpdateEditBand"}) {
-    Call(m_main, bandSwitch, {false});
-  }
-  Call(m_main, "UpdateKvvBand", {true});
+  m_main.UpdateModelBand(false);
+  m_main.UpdateLightBand(false);
+  m_main.UpdateEditBand(false);
+  m_main.UpdateKvvBand(true);
   if (CBarBand* cam = m_main.Bar().Band("Cam")) cam->SetVisible(true);
   m_main.Bar().Refresh();
   if (QObject* tree = Tree()) CallIfPresent(*tree, "ActivateKvv", {m_treeId});
@@ -229,7 +228,7 @@ void CKvvFrame::UpdateBands() {
 void CKvvFrame::Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
-  m_main.setProperty("ChildCount", m_main.ChildCount() - 1);
+  m_main.SetChildCount(m_main.ChildCount() - 1);
   if (!m_eblDoc) return;
   if (m_activeFrame) {
     m_activeFrame = false;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CBarTool;
-class CMainWindow;
+class CFrameHost;
 class CSubWindowWatch;
 
 namespace kvv {
@@ -27,7 +27,7 @@ class CKvvFrame : public QWidget {
   Q_PROPERTY(int TreeID READ TreeID)
 
  public:
-  explicit CKvvFrame(CMainWindow& main);
+  explicit CKvvFrame(CFrameHost& main);
   ~CKvvFrame() override;
 
   bool EblDoc() const { return m_eblDoc; }
@@ -62,7 +62,7 @@ class CKvvFrame : public QWidget {
   CBarTool* KvvTool(const char* name) const;
   void Unload();
 
-  CMainWindow& m_main;
+  CFrameHost& m_main;
   kvv::COrvKvvCtrl* m_view = nullptr;
   CSubWindowWatch* m_watch = nullptr;
   int m_treeId = 0;

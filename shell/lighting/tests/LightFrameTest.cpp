@@ -30,6 +30,7 @@
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/modelling/ModelFrame.h"
+#include "shell/program/FrameKinds.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/light/LightCtrl.h"
@@ -60,6 +61,7 @@ class LightFrameTest : public testing::Test {
     });
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     main = std::make_unique<CMainWindow>();
+    RegisterFrameKinds(main->Kinds(), *main);
     main->Show();
     QApplication::processEvents();
     main->NewModel();

@@ -24,6 +24,7 @@
 #include "shell/dispatch/Dispatcher.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/program/FrameKinds.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/model/ModelCtrl.h"
@@ -51,6 +52,7 @@ class ModelFrameTest : public testing::Test {
     // The work-plane wizard of a new model finishes with its defaults.
     COrvModelApp::SetPlaneWizard([](CModelDoc&, std::string&) { return 1; });
     main = std::make_unique<CMainWindow>();
+    RegisterFrameKinds(main->Kinds(), *main);
     main->Show();
     QApplication::processEvents();
   }

@@ -22,6 +22,7 @@
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/partsedit/EditBar.h"
+#include "shell/program/FrameKinds.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/edit/EditCtrl.h"
@@ -46,6 +47,7 @@ class EditFrameTest : public testing::Test {
     orv::SetModalHook([](QDialog& dialog) { dialog.reject(); });
     std::filesystem::copy_file(std::filesystem::path(ORV_LIBRARY_DIR) / "Parts" / "椅子" / "スツール.kve", Part());
     main = std::make_unique<CMainWindow>();
+    RegisterFrameKinds(main->Kinds(), *main);
     main->Show();
     QApplication::processEvents();
   }

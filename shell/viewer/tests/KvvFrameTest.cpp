@@ -21,6 +21,7 @@
 #include "shell/app/HostStart.h"
 #include "shell/bands/BarControl.h"
 #include "shell/main/MainWindow.h"
+#include "shell/program/FrameKinds.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/module/SettingsStore.h"
@@ -45,6 +46,7 @@ class KvvFrameTest : public testing::Test {
       m_log << QString::fromStdString(text);
       return orv::DefaultButton(flags);
     });
+    RegisterFrameKinds(m_window.Kinds(), m_window);
     m_window.Load();
     m_window.show();
   }

@@ -1,4 +1,4 @@
-#include "shell/main/ProgramStart.h"
+#include "shell/program/ProgramStart.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -10,8 +10,7 @@
 #include "shell/app/SplashWait.h"
 #include "shell/app/SplashWindow.h"
 #include "shell/main/MainWindow.h"
-#include "shell/main/TestDriver.h"
-#include "shell/main/TestReport.h"
+#include "shell/program/FrameKinds.h"
 
 namespace {
 
@@ -28,13 +27,13 @@ void WaitBehindSplash(const CSplashWindow& splash, float start) {
 
 }  // namespace
 
-int RunProgram(QApplication& app, const QStringList& arguments) {
+int RunProgram(QApplication& app, const QStringList& arguments, TestHooksMaker makeTestHooks) {
   const QString handed = arguments.value(1);
   if (!handed.isEmpty() && CFileHandOver::SendToRunning(handed)) return 0;
 
   const float start = TimeOfDaySeconds();
   InstallHostDialogs();
-  std::unique_ptr<CTestReport> report = CTestReport::FromEnvironment();
+  std::unique_ptr<CTestHooks> hooks = makeTestHooks != nullptr ? makeTestHooks() : nullptr;
   CFileHandOver handOver;
   handOver.Listen();
 
@@ -46,20 +45,22 @@ int RunProgram(QApplication& app, const QStringList& arguments) {
   QObject::connect(&handOver, &CFileHandOver::LinkExecute, splash.get(), &CSplashWindow::LinkExecute);
   if (!handed.isEmpty()) splash->LinkExecute(handed);
   CMainWindow main;
+  RegisterFrameKinds(main.Kinds(), main);
   WaitBehindSplash(*splash, start);
   main.LinkFile() = splash->LinkFile();
   splash.reset();
 
   main.Show();
   app.setQuitOnLastWindowClosed(true);
-  QObject::connect(&handOver, &CFileHandOver::LinkExecute, &main, [&main, &report](const QString& command) {
+  QObject::connect(&handOver, &CFileHandOver::LinkExecute, &main, [&main, &hooks](const QString& command) {
     main.LinkExecute(command);
-    if (report) report->Write(main);
+    if (hooks) hooks->Report(main);
   });
   if (!main.LinkFile().isEmpty()) main.OpenFile(main.LinkFile());
-  if (report) report->Write(main);
-  // Whole-program tests work the windows through the program's input.
-  std::unique_ptr<CTestDriver> driver = report ? std::make_unique<CTestDriver>(main, *report) : nullptr;
+  if (hooks) {
+    hooks->Report(main);
+    hooks->Drive(main);
+  }
   const int code = QApplication::exec();
   EndControlModule();
   return code;

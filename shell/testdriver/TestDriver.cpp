@@ -1,4 +1,4 @@
-#include "shell/main/TestDriver.h"
+#include "shell/testdriver/TestDriver.h"
 
 #include "views/tree/ETreeCtrl.h"
 
@@ -27,24 +27,17 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "platform/dialogs/testing/Screenshot.h"
-#include "player/desktop/dialogs/OrvKvvCtrl.h"
-#include "player/desktop/dialogs/PlayerDlg.h"
-#include "player/desktop/dialogs/PlayerWnd.h"
 #include "shell/bands/BarControl.h"
-#include "shell/frame/DocFrame.h"
-#include "shell/lighting/LightFrame.h"
+#include "shell/dispatch/LateBound.h"
+#include "shell/frame/FrameLayout.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
-#include "shell/main/TestReport.h"
-#include "shell/modelling/ModelFrame.h"
-#include "shell/partsedit/EditFrame.h"
-#include "shell/viewer/KvvFrame.h"
-#include "views/edit/EditCtrl.h"
+#include "shell/testdriver/DocumentQuery.h"
+#include "shell/testdriver/DocumentWindows.h"
+#include "shell/testdriver/TestReport.h"
+#include "views/control/OleOpenGL.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
-#include "views/light/LightCtrl.h"
-#include "views/light/LightViewDoc.h"
-#include "views/model/ModelCtrl.h"
 #include "views/tree/ElmTreeCtrl.h"
 
 namespace {
@@ -75,27 +68,42 @@ QWidget* ShownWindow(const QString& className) {
   return nullptr;
 }
 
-// View 1-4 of the active modelling window, once it has its render context; else null.
-CModelCtrl* ActiveModelView(CMainWindow& main, int view) {
+// The active document window; null for none.
+QWidget* ActiveDocument(CMainWindow& main) {
   QMdiSubWindow* active = main.Mdi().activeSubWindow();
-  auto* frame = active != nullptr ? qobject_cast<CModelFrame*>(active->widget()) : nullptr;
-  if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
-  CModelCtrl& control = frame->ModelView(view - 1);
-  return control.GetRC() != nullptr ? &control : nullptr;
+  return active != nullptr ? active->widget() : nullptr;
+}
+
+// The active window's active view (its AtvViw); null for none.
+QWidget* ActiveView(CMainWindow& main) {
+  QWidget* document = ActiveDocument(main);
+  if (document == nullptr || !HasMember(*document, "AtvViw")) return nullptr;
+  return qobject_cast<QWidget*>(Get(*document, "AtvViw").value<QObject*>());
+}
+
+// View 1-4, the control <prefix>1 to <prefix>4, of the active window when
+// it is the named kind, once the view has its render context; else null.
+COleOpenGL* ActiveKindView(CMainWindow& main, const char* window, const char* prefix, int view) {
+  QWidget* document = ActiveDocument(main);
+  if (document == nullptr || document->objectName() != window || view < 1 || view > kFrameViews) return nullptr;
+  auto* control = dynamic_cast<COleOpenGL*>(FrameView(*document, prefix, view));
+  return control != nullptr && control->GetRC() != nullptr ? control : nullptr;
+}
+
+// View 1-4 of the active modelling window, once it has its render context; else null.
+COleOpenGL* ActiveModelView(CMainWindow& main, int view) {
+  return ActiveKindView(main, kModelWindow, kModelViews, view);
 }
 
 // The GL window of the active document window's active view: its 3-D view
 // for a viewer window; null while there is none.
 QWidget* ActiveSurface(CMainWindow& main) {
-  QMdiSubWindow* active = main.Mdi().activeSubWindow();
-  QWidget* document = active != nullptr ? active->widget() : nullptr;
-  if (auto* viewer = qobject_cast<CKvvFrame*>(document)) {
-    kvv::CPlayerDlg* player = viewer->KvvView().Player();
-    kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
-    return view != nullptr ? view->GlWidget() : nullptr;
+  QWidget* document = ActiveDocument(main);
+  if (document != nullptr && document->objectName() == kViewerWindow) {
+    const QObject* viewer = ViewerControl(*document);
+    return viewer != nullptr ? ViewerSurface(*viewer) : nullptr;
   }
-  auto* frame = qobject_cast<CDocFrame*>(document);
-  auto* view = frame != nullptr ? qobject_cast<QWidget*>(frame->AtvViw()) : nullptr;
+  QWidget* view = ActiveView(main);
   // A control's one child is its GL window.
   return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
@@ -103,12 +111,8 @@ QWidget* ActiveSurface(CMainWindow& main) {
 // View 1-4 of the active modelling or parts-editor window, once it has its
 // render context; else null.
 COleOpenGL* ActiveDropView(CMainWindow& main, int view) {
-  if (CModelCtrl* model = ActiveModelView(main, view)) return model;
-  QMdiSubWindow* active = main.Mdi().activeSubWindow();
-  auto* frame = active != nullptr ? qobject_cast<CEditFrame*>(active->widget()) : nullptr;
-  if (frame == nullptr || view < 1 || view > kFrameViews) return nullptr;
-  CEditCtrl& control = frame->EditView(view - 1);
-  return control.GetRC() != nullptr ? &control : nullptr;
+  if (COleOpenGL* model = ActiveModelView(main, view)) return model;
+  return ActiveKindView(main, kEditWindow, kEditViews, view);
 }
 
 // The row of the list whose caption is `caption`; -1 for none.
@@ -258,7 +262,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "repaint" && words.size() == 1) {
     // As when the window is uncovered: each view draws its frame afresh.
     for (int view = 1; view <= kFrameViews; ++view) {
-      if (CModelCtrl* control = ActiveModelView(m_main, view)) control->InvalidateFrame();
+      if (COleOpenGL* control = ActiveModelView(m_main, view)) control->InvalidateFrame();
     }
     return true;
   }
@@ -299,11 +303,12 @@ bool CTestDriver::Run(const QString& line) {
 }
 
 bool CTestDriver::Camera(const QStringList& words) {
-  QMdiSubWindow* active = m_main.Mdi().activeSubWindow();
-  auto* frame = active != nullptr ? qobject_cast<CLightFrame*>(active->widget()) : nullptr;
-  auto* view = frame != nullptr ? qobject_cast<CLightCtrl*>(frame->AtvViw()) : nullptr;
+  QWidget* document = ActiveDocument(m_main);
+  auto* view = document != nullptr && document->objectName() == kLightWindow
+                   ? dynamic_cast<COleOpenGL*>(ActiveView(m_main))
+                   : nullptr;
   CRC* rc = view != nullptr ? view->GetRC() : nullptr;
-  if (rc == nullptr || view->GetDocument() == nullptr) return false;
+  if (rc == nullptr || !HasLightDocument(*view)) return false;
   CCamera& camera = rc->camera;
   camera.m_eye = {words[1].toDouble(), words[2].toDouble(), words[3].toDouble()};
   camera.m_target = {words[4].toDouble(), words[5].toDouble(), words[6].toDouble()};
@@ -313,7 +318,7 @@ bool CTestDriver::Camera(const QStringList& words) {
     rc->SetProjection();
     rc->LookAt();
   }
-  view->GetDocument()->RedrawAll();
+  RedrawLightDocument(*view);
   return true;
 }
 
@@ -458,7 +463,7 @@ bool CTestDriver::Pointer(const QStringList& words) {
 }
 
 bool CTestDriver::Where(const QStringList& words) {
-  CModelCtrl* control = ActiveModelView(m_main, words[1].toInt());
+  COleOpenGL* control = ActiveModelView(m_main, words[1].toInt());
   QWidget* surface = control != nullptr ? control->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
   if (surface == nullptr) return false;
   const double z = words.size() == 5 ? words[4].toDouble() : 0.0;

@@ -1,4 +1,4 @@
-#include "shell/main/TestReport.h"
+#include "shell/testdriver/TestReport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,53 +16,29 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
+#include <QToolBar>
 #include <QUrl>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
-#include "core/scene/attach/Attach.h"
-#include "core/scene/parts/Parts.h"
-#include "core/scene/surface/Material.h"
-#include "edit/app/EditApp.h"
-#include "light/app/LightApp.h"
-#include "light/dialogs/EmtCtlDlg.h"
-#include "model/app/ModelApp.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/LinPnl.h"
-#include "model/rooms/RomLop.h"
-#include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
-#include "model/sections/UneSlp.h"
-#include "model/walls/Wall.h"
+#include "core/scene/render/Camera.h"
+#include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
-#include "player/core/render/RenderContext.h"
-#include "player/desktop/dialogs/OrvKvvCtrl.h"
-#include "player/desktop/dialogs/PlayerDlg.h"
-#include "player/desktop/dialogs/PlayerWnd.h"
-#include "player/desktop/doc/KvvDoc.h"
 #include "shell/app/Twips.h"
 #include "shell/bands/BarControl.h"
-#include "shell/lighting/LightFrame.h"
+#include "shell/dispatch/LateBound.h"
+#include "shell/frame/FrameLayout.h"
 #include "shell/main/MainWindow.h"
 #include "shell/main/MdiDocumentArea.h"
-#include "shell/modelling/ModelFrame.h"
-#include "shell/partsedit/EditBar.h"
-#include "shell/partsedit/EditFrame.h"
-#include "shell/viewer/KvvFrame.h"
-#include "views/edit/EditCtrl.h"
-#include "views/edit/EditViewDoc.h"
+#include "shell/testdriver/DocumentQuery.h"
+#include "shell/testdriver/DocumentWindows.h"
+#include "views/control/OleOpenGL.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
-#include "views/light/LightCtrl.h"
-#include "views/light/LightViewDoc.h"
-#include "views/model/ModelCtrl.h"
-#include "views/model/ModelViewDoc.h"
 
 namespace {
 
@@ -98,208 +74,112 @@ void SaveScreen(QWidget& dialog, const QString& file) {
 
 QJsonArray Rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
-// Each part placed in the document: its name, position and width.
-QJsonArray PlacedParts(const CModelDoc& model) {
-  QJsonArray placed;
-  for (int i = 0; i < model.m_parts.GetSize(); ++i) {
-    const CParts* part = model.m_parts[i];
-    if (part == nullptr) continue;
-    std::vector<CAttach*> attachments;
-    model.CollectAttachmentsOfPart(part, attachments);
-    for (const CAttach* attach : attachments) {
-      const CVector3D& at = attach->GetPosition();
-      const CBox3D& box = part->m_box;
-      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())},
-                                {"at", QJsonArray{at.x, at.y, at.z}},
-                                {"width", std::round(box.max.x - box.min.x)}});
-    }
+// The views of a four-view window, view 1 first.
+std::vector<QWidget*> Views(const QWidget& frame, const char* prefix) {
+  std::vector<QWidget*> views;
+  for (int k = 1; k <= kFrameViews; ++k) {
+    if (QWidget* view = FrameView(frame, prefix, k)) views.push_back(view);
   }
-  return placed;
+  return views;
 }
 
-// How many faces of the live rooms' walls wear each material.
-QJsonObject FaceMaterials(const CModelDoc& model) {
-  QHash<QString, int> counts;
-  for (const CRoom* room : model.m_rooms) {
-    if (!room->IsAlive()) continue;
-    for (int l = 0; l < room->GetLoopCount(); ++l) {
-      const CRomLop* loop = room->GetLoop(l);
-      for (int i = 0; i < loop->GetCount(); ++i) {
-        const CMaterial* material = loop->GetPnl(i)->m_pMaterial;
-        if (material != nullptr) ++counts[Q(material->GetName())];
-      }
-    }
-  }
-  QJsonObject faces;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) faces[it.key()] = it.value();
-  return faces;
+// A window's or control's automation property as the report gives it.
+QJsonValue Property(const QObject& object, const char* name) { return QJsonValue::fromVariant(Get(object, name)); }
+
+// The state of the window that every four-view kind has, by its automation members.
+QJsonObject FrameState(const QWidget& frame) {
+  return QJsonObject{{"caption", frame.windowTitle()},
+                     {"eblDoc", Property(frame, "EblDoc")},
+                     {"layout", Property(frame, "MltMod")},
+                     {"curCmd", Property(frame, "CurCmd")},
+                     {"active", Property(frame, "AtvFrm")}};
 }
 
-// Beams and ceilings: each live beam's name, kind, sizes and where its
-// placement stands; each live inner room's ceiling: the type of the section
-// it follows, whether the section is its own, the section's frames and the
-// lowest and highest points of the room's ceiling surfaces.
-QJsonArray Beams(const CModelDoc& model) {
-  QJsonArray beams;
-  for (const CBeam* beam : model.m_beams) {
-    if (!beam->IsAlive() || beam->m_pAttach == nullptr) continue;
-    const CVector3D& at = beam->m_pAttach->GetPosition();
-    beams.append(QJsonObject{{"name", Q(beam->GetTreeInfo()->GetName())},
-                             {"kind", beam->m_kind},
-                             {"w", beam->m_def.m_width},
-                             {"h", beam->m_def.m_height},
-                             {"at", QJsonArray{at.x, at.y, at.z}}});
-  }
-  return beams;
-}
-
-QJsonArray Ceilings(const CModelDoc& model) {
-  QJsonArray ceilings;
-  for (CRoom* room : model.m_rooms) {
-    if (!room->IsAlive() || room->IsOuter()) continue;
-    const CSlp* section = room->m_ceiling.GetSlope(0);
-    double low = 1e10;
-    double high = -1e10;
-    for (CContainer* surface : room->m_ceiling.m_surfaces) {
-      const CLoop3D* outline = surface->IsAlive() ? surface->GetOutline() : nullptr;
-      if (outline == nullptr) continue;
-      for (const CVector3D& point : outline->points) {
-        low = std::min(low, point.z);
-        high = std::max(high, point.z);
-      }
-    }
-    int frames = 0;
-    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
-      for (const auto& frame : raised->m_frames.m_frames) frames += frame->IsAlive() ? 1 : 0;
-    }
-    ceilings.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())},
-                                {"type", section != nullptr ? section->m_type : 0},
-                                {"own", room->m_ceiling.m_pSlp != nullptr},
-                                {"frames", frames},
-                                {"low", low},
-                                {"high", high}});
-  }
-  return ceilings;
+// A view's shown state, its Enable and ViewMode.
+QJsonObject ViewState(const QWidget& view) {
+  return QJsonObject{
+      {"shown", view.isVisible()}, {"enabled", Property(view, "Enable")}, {"mode", Property(view, "ViewMode")}};
 }
 
 // A modelling window: its state, its views and the walls and rooms of its document.
-QJsonObject DescribeModelWindow(CModelFrame& frame) {
-  QJsonObject state{{"caption", frame.windowTitle()},
-                    {"eblDoc", frame.EblDoc()},
-                    {"layout", frame.MltMod()},
-                    {"curCmd", frame.CurCmd()},
-                    {"active", frame.AtvFrm()}};
-  state["selTyp"] = frame.SelTyp();
+QJsonObject DescribeModelWindow(const QWidget& frame) {
+  QJsonObject state = FrameState(frame);
+  state["selTyp"] = Property(frame, "SelTyp");
+  const QObject* active = Get(frame, "AtvViw").value<QObject*>();
   QJsonArray views;
-  for (int k = 0; k < kFrameViews; ++k) {
-    const CModelCtrl& view = frame.ModelView(k);
-    views.append(QJsonObject{{"shown", view.isVisible()},
-                             {"enabled", view.Enable()},
-                             {"cell", Rect(view.geometry())},
-                             {"mode", view.ViewMode()},
-                             {"active", frame.AtvViw() == &view}});
+  const std::vector<QWidget*> controls = Views(frame, kModelViews);
+  for (const QWidget* view : controls) {
+    QJsonObject described = ViewState(*view);
+    described["cell"] = Rect(view->geometry());
+    described["active"] = active == view;
+    views.append(described);
   }
   state["views"] = views;
-  const CModelViewDoc* doc = frame.ModelView(0).GetDocument();
-  // Frames the views drew as a region over the picture they keep.
-  if (doc != nullptr) state["regionFrames"] = doc->m_regionFrames;
-  const CModelDoc* model = doc != nullptr ? COrvModelApp::FindDocHandle(doc->m_engine) : nullptr;
-  if (model == nullptr) return state;
-  QJsonArray walls;
-  for (const CWall* wall : model->m_walls) {
-    if (!wall->IsAlive()) continue;
-    walls.append(QJsonArray{wall->m_line.start.x, wall->m_line.start.y, wall->m_line.end.x, wall->m_line.end.y});
-  }
-  state["walls"] = walls;
-  state["rooms"] = static_cast<int>(
-      std::count_if(model->m_rooms.begin(), model->m_rooms.end(), [](const CRoom* room) { return room->IsAlive(); }));
-  state["modified"] = model->m_state.m_modified != 0;
-  state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
-  state["placed"] = PlacedParts(*model);
-  state["faceMaterials"] = FaceMaterials(*model);
-  state["beams"] = Beams(*model);
-  state["ceilings"] = Ceilings(*model);
-  state["cameras"] = model->m_cameras.GetSize();
-  state["underlay"] = model->m_basPln.GetImage() != nullptr;
+  if (!controls.empty()) AddModelDocument(*controls.front(), state);
   return state;
 }
 
 // A viewer window: its tree number, the viewer's status, its file's cameras
 // and the eye and target of the camera it shows.
-QJsonObject DescribeKvvWindow(CKvvFrame& frame) {
-  QJsonObject state{{"kind", "viewer"},         {"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
-                    {"treeId", frame.TreeID()}, {"active", frame.AtvFrm()},       {"info", frame.KvvView().Info()}};
-  kvv::CPlayerDlg* player = frame.KvvView().Player();
-  kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
-  if (view == nullptr || view->Document() == nullptr || view->Renderer() == nullptr) return state;
-  state["loaded"] = player->Loaded();
-  state["icons"] = player->IconCount();
-  state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
-  const CVector3D& eye = view->Renderer()->camera.m_eye;
-  state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
-  const CVector3D& target = view->Renderer()->camera.m_target;
-  state["target"] = QJsonArray{target.x, target.y, target.z};
+QJsonObject DescribeKvvWindow(const QWidget& frame) {
+  const QObject* viewer = ViewerControl(frame);
+  QJsonObject state{{"kind", "viewer"},
+                    {"caption", frame.windowTitle()},
+                    {"eblDoc", Property(frame, "EblDoc")},
+                    {"treeId", Property(frame, "TreeID")},
+                    {"active", Property(frame, "AtvFrm")},
+                    {"info", viewer != nullptr ? Property(*viewer, "Info") : QJsonValue()}};
+  if (viewer != nullptr) AddViewerState(*viewer, state);
   return state;
 }
 
 // A parts-editor window: its state, its views, view 1's typed sizes and the
 // display bar's checks.
-QJsonObject DescribeEditWindow(CEditFrame& frame) {
-  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()}, {"layout", frame.MltMod()},
-                    {"curCmd", frame.CurCmd()},       {"valCmd", frame.ValCmd()}, {"selTyp", frame.SelTyp()},
-                    {"active", frame.AtvFrm()}};
+QJsonObject DescribeEditWindow(const QWidget& frame) {
+  QJsonObject state = FrameState(frame);
+  state["valCmd"] = Property(frame, "ValCmd");
+  state["selTyp"] = Property(frame, "SelTyp");
   QJsonArray views;
-  for (int k = 0; k < kFrameViews; ++k) {
-    const CEditCtrl& view = frame.EditView(k);
-    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"mode", view.ViewMode()}});
-  }
+  const std::vector<QWidget*> controls = Views(frame, kEditViews);
+  for (const QWidget* view : controls) views.append(ViewState(*view));
   state["views"] = views;
+  if (controls.empty()) return state;
+  QWidget& first = *controls.front();
   QJsonObject values;
-  for (const char* name : {"ValSX", "ValSY", "ValSZ"}) values[name] = frame.EditView(0).Value(name);
+  for (const char* name : {"ValSX", "ValSY", "ValSZ"}) values[name] = Call(first, "Value", {QString(name)}).toString();
   state["values"] = values;
   QJsonObject display;
-  for (const QAction* button : frame.DisplayBar().Buttons()) display[button->objectName()] = button->isChecked();
+  if (const auto* bar = frame.findChild<QToolBar*>("EditBar")) {
+    for (const QAction* button : bar->actions()) display[button->objectName()] = button->isChecked();
+  }
   state["display"] = display;
   // The edited part's lamps, by name.
-  const CEditViewDoc* doc = frame.EditView(0).GetDocument();
-  if (const CParts* part = doc != nullptr ? COrvEditApp::GetParts(doc->m_engine) : nullptr) {
-    QJsonArray lamps;
-    for (int k = 0; k < part->m_lamps.GetSize(); ++k) {
-      const CLamp* lamp = part->m_lamps[k];
-      if (lamp != nullptr && lamp->IsAlive()) lamps.append(Q(lamp->GetTreeInfo()->GetName()));
-    }
-    state["lamps"] = lamps;
-  }
+  if (const std::optional<QJsonArray> lamps = EditedPartLamps(first)) state["lamps"] = *lamps;
   return state;
 }
 
 // A lighting window: its state, its views and view 1's calculation state.
-QJsonObject DescribeLightWindow(CLightFrame& frame) {
-  QJsonObject state{{"caption", frame.windowTitle()}, {"eblDoc", frame.EblDoc()},
-                    {"layout", frame.MltMod()},       {"curCmd", frame.CurCmd()},
-                    {"active", frame.AtvFrm()},       {"adjTyp", frame.AdjTyp()},
-                    {"colRng", frame.ColRng()},       {"progress", frame.Progress().isVisible()}};
+QJsonObject DescribeLightWindow(const QWidget& frame) {
+  QJsonObject state = FrameState(frame);
+  state["adjTyp"] = Property(frame, "AdjTyp");
+  state["colRng"] = Property(frame, "ColRng");
+  const auto* progress = frame.findChild<QProgressBar*>("ClcPgsBar");
+  state["progress"] = progress != nullptr && progress->isVisible();
   QJsonArray views;
-  for (int k = 0; k < kFrameViews; ++k) {
-    const CLightCtrl& view = frame.LightView(k);
-    views.append(QJsonObject{{"shown", view.isVisible()}, {"enabled", view.Enable()}, {"mode", view.ViewMode()}});
-  }
+  const std::vector<QWidget*> controls = Views(frame, kLightViews);
+  for (const QWidget* view : controls) views.append(ViewState(*view));
   state["views"] = views;
-  const CLightCtrl& first = frame.LightView(0);
-  state["calc"] = first.calc();
-  state["stop"] = first.stop();
-  state["break"] = first.calcBreak();
-  state["ambient"] = first.ambient();
-  state["info"] = first.Info();
-  const CLightViewDoc* doc = first.GetDocument();
-  if (const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr)
-    state["rooms"] = static_cast<int>(rooms->size());
-  // The names of the dimming panel's rows, when the panel is open.
-  QJsonArray dimming;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (const auto* row : top->findChildren<lgt::CEmtRowDlg*>()) dimming.append(Q(row->m_name));
+  if (!controls.empty()) {
+    const QWidget& first = *controls.front();
+    state["calc"] = Property(first, "calc");
+    state["stop"] = Property(first, "stop");
+    state["break"] = Property(first, "calcBreak");
+    state["ambient"] = Property(first, "ambient");
+    state["info"] = Property(first, "Info");
+    if (const std::optional<int> rooms = LightDocumentRooms(first)) state["rooms"] = *rooms;
   }
-  state["dimming"] = dimming;
+  // The names of the dimming panel's rows, when the panel is open.
+  state["dimming"] = DimmingRows();
   return state;
 }
 
@@ -398,21 +278,19 @@ QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& point
   QJsonArray windows;
   for (QWidget* document : window.Area().Windows()) {
     QJsonArray places;
-    if (auto* frame = qobject_cast<CLightFrame*>(document)) {
-      auto* view = qobject_cast<CLightCtrl*>(frame->AtvViw());
-      if (view == nullptr) view = &frame->LightView(0);
+    if (document->objectName() == kLightWindow) {
+      auto* view = dynamic_cast<COleOpenGL*>(Get(*document, "AtvViw").value<QObject*>());
+      if (view == nullptr) view = dynamic_cast<COleOpenGL*>(FrameView(*document, kLightViews, 1));
       // The control's one child is its GL window.
-      if (view->GetRC() != nullptr) {
+      if (view != nullptr && view->GetRC() != nullptr) {
         places = ProbeView(window, view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly),
                            view->GetRC()->camera, points);
       }
     }
-    if (auto* frame = qobject_cast<CKvvFrame*>(document)) {
-      kvv::CPlayerDlg* player = frame->KvvView().Player();
-      kvv::CPlayerWnd* view = player != nullptr ? player->View() : nullptr;
-      if (view != nullptr && view->Renderer() != nullptr) {
-        places = ProbeView(window, view->GlWidget(), view->Renderer()->camera, points);
-      }
+    if (document->objectName() == kViewerWindow) {
+      const QObject* viewer = ViewerControl(*document);
+      const CCamera* camera = viewer != nullptr ? ViewerCamera(*viewer) : nullptr;
+      if (camera != nullptr) places = ProbeView(window, ViewerSurface(*viewer), *camera, points);
     }
     windows.append(places);
   }
@@ -501,10 +379,11 @@ QJsonObject DescribeMainWindow(CMainWindow& window) {
   const QList<QMdiSubWindow*> stacked = window.Mdi().subWindowList(QMdiArea::StackingOrder);
   for (QWidget* document : window.Area().Windows()) {
     QJsonObject described;
-    if (auto* frame = qobject_cast<CModelFrame*>(document)) described = DescribeModelWindow(*frame);
-    if (auto* frame = qobject_cast<CEditFrame*>(document)) described = DescribeEditWindow(*frame);
-    if (auto* frame = qobject_cast<CLightFrame*>(document)) described = DescribeLightWindow(*frame);
-    if (auto* frame = qobject_cast<CKvvFrame*>(document)) described = DescribeKvvWindow(*frame);
+    const QString kind = document->objectName();
+    if (kind == kModelWindow) described = DescribeModelWindow(*document);
+    if (kind == kEditWindow) described = DescribeEditWindow(*document);
+    if (kind == kLightWindow) described = DescribeLightWindow(*document);
+    if (kind == kViewerWindow) described = DescribeKvvWindow(*document);
     // Its frame in the document area, and whether it lies on top of the others.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(document->parentWidget())) {
       described["frame"] = Rect(sub->geometry());

@@ -1,0 +1,223 @@
+#include "shell/testdriver/DocumentQuery.h"
+
+#include <QApplication>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "edit/app/EditApp.h"
+#include "light/app/LightApp.h"
+#include "light/dialogs/EmtCtlDlg.h"
+#include "model/app/ModelApp.h"
+#include "model/beams/Beam.h"
+#include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
+#include "model/rooms/RomLop.h"
+#include "model/rooms/Room.h"
+#include "model/sections/Slp.h"
+#include "model/sections/UneSlp.h"
+#include "model/walls/Wall.h"
+#include "player/core/render/RenderContext.h"
+#include "player/desktop/dialogs/OrvKvvCtrl.h"
+#include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/doc/KvvDoc.h"
+#include "views/edit/EditCtrl.h"
+#include "views/edit/EditViewDoc.h"
+#include "views/light/LightCtrl.h"
+#include "views/light/LightViewDoc.h"
+#include "views/model/ModelCtrl.h"
+#include "views/model/ModelViewDoc.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Each part placed in the document: its name, position and width.
+QJsonArray PlacedParts(const CModelDoc& model) {
+  QJsonArray placed;
+  for (int i = 0; i < model.m_parts.GetSize(); ++i) {
+    const CParts* part = model.m_parts[i];
+    if (part == nullptr) continue;
+    std::vector<CAttach*> attachments;
+    model.CollectAttachmentsOfPart(part, attachments);
+    for (const CAttach* attach : attachments) {
+      const CVector3D& at = attach->GetPosition();
+      const CBox3D& box = part->m_box;
+      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())},
+                                {"at", QJsonArray{at.x, at.y, at.z}},
+                                {"width", std::round(box.max.x - box.min.x)}});
+    }
+  }
+  return placed;
+}
+
+// How many faces of the live rooms' walls wear each material.
+QJsonObject FaceMaterials(const CModelDoc& model) {
+  QHash<QString, int> counts;
+  for (const CRoom* room : model.m_rooms) {
+    if (!room->IsAlive()) continue;
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) {
+        const CMaterial* material = loop->GetPnl(i)->m_pMaterial;
+        if (material != nullptr) ++counts[Q(material->GetName())];
+      }
+    }
+  }
+  QJsonObject faces;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) faces[it.key()] = it.value();
+  return faces;
+}
+
+// Beams and ceilings: each live beam's name, kind, sizes and where its
+// placement stands; each live inner room's ceiling: the type of the section
+// it follows, whether the section is its own, the section's frames and the
+// lowest and highest points of the room's ceiling surfaces.
+QJsonArray Beams(const CModelDoc& model) {
+  QJsonArray beams;
+  for (const CBeam* beam : model.m_beams) {
+    if (!beam->IsAlive() || beam->m_pAttach == nullptr) continue;
+    const CVector3D& at = beam->m_pAttach->GetPosition();
+    beams.append(QJsonObject{{"name", Q(beam->GetTreeInfo()->GetName())},
+                             {"kind", beam->m_kind},
+                             {"w", beam->m_def.m_width},
+                             {"h", beam->m_def.m_height},
+                             {"at", QJsonArray{at.x, at.y, at.z}}});
+  }
+  return beams;
+}
+
+QJsonArray Ceilings(const CModelDoc& model) {
+  QJsonArray ceilings;
+  for (CRoom* room : model.m_rooms) {
+    if (!room->IsAlive() || room->IsOuter()) continue;
+    const CSlp* section = room->m_ceiling.GetSlope(0);
+    double low = 1e10;
+    double high = -1e10;
+    for (CContainer* surface : room->m_ceiling.m_surfaces) {
+      const CLoop3D* outline = surface->IsAlive() ? surface->GetOutline() : nullptr;
+      if (outline == nullptr) continue;
+      for (const CVector3D& point : outline->points) {
+        low = std::min(low, point.z);
+        high = std::max(high, point.z);
+      }
+    }
+    int frames = 0;
+    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
+      for (const auto& frame : raised->m_frames.m_frames) frames += frame->IsAlive() ? 1 : 0;
+    }
+    ceilings.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())},
+                                {"type", section != nullptr ? section->m_type : 0},
+                                {"own", room->m_ceiling.m_pSlp != nullptr},
+                                {"frames", frames},
+                                {"low", low},
+                                {"high", high}});
+  }
+  return ceilings;
+}
+
+// The player of a viewer control, and its 3-D view; null while there is none.
+kvv::CPlayerDlg* Player(const QObject& control) {
+  const auto* viewer = qobject_cast<const kvv::COrvKvvCtrl*>(&control);
+  return viewer != nullptr ? viewer->Player() : nullptr;
+}
+
+kvv::CPlayerWnd* PlayerView(const QObject& control) {
+  kvv::CPlayerDlg* player = Player(control);
+  return player != nullptr ? player->View() : nullptr;
+}
+
+}  // namespace
+
+void AddModelDocument(const QObject& view, QJsonObject& state) {
+  const auto* control = qobject_cast<const CModelCtrl*>(&view);
+  const CModelViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
+  if (doc == nullptr) return;
+  state["regionFrames"] = doc->m_regionFrames;
+  const CModelDoc* model = COrvModelApp::FindDocHandle(doc->m_engine);
+  if (model == nullptr) return;
+  QJsonArray walls;
+  for (const CWall* wall : model->m_walls) {
+    if (!wall->IsAlive()) continue;
+    walls.append(QJsonArray{wall->m_line.start.x, wall->m_line.start.y, wall->m_line.end.x, wall->m_line.end.y});
+  }
+  state["walls"] = walls;
+  state["rooms"] = static_cast<int>(
+      std::count_if(model->m_rooms.begin(), model->m_rooms.end(), [](const CRoom* room) { return room->IsAlive(); }));
+  state["modified"] = model->m_state.m_modified != 0;
+  state["undo"] = model->m_undoIndex;  // the steps applied, below any redo
+  state["placed"] = PlacedParts(*model);
+  state["faceMaterials"] = FaceMaterials(*model);
+  state["beams"] = Beams(*model);
+  state["ceilings"] = Ceilings(*model);
+  state["cameras"] = model->m_cameras.GetSize();
+  state["underlay"] = model->m_basPln.GetImage() != nullptr;
+}
+
+std::optional<QJsonArray> EditedPartLamps(const QObject& view) {
+  const auto* control = qobject_cast<const CEditCtrl*>(&view);
+  const CEditViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
+  const CParts* part = doc != nullptr ? COrvEditApp::GetParts(doc->m_engine) : nullptr;
+  if (part == nullptr) return std::nullopt;
+  QJsonArray lamps;
+  for (int k = 0; k < part->m_lamps.GetSize(); ++k) {
+    const CLamp* lamp = part->m_lamps[k];
+    if (lamp != nullptr && lamp->IsAlive()) lamps.append(Q(lamp->GetTreeInfo()->GetName()));
+  }
+  return lamps;
+}
+
+std::optional<int> LightDocumentRooms(const QObject& view) {
+  const auto* control = qobject_cast<const CLightCtrl*>(&view);
+  const CLightViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
+  const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr;
+  if (rooms == nullptr) return std::nullopt;
+  return static_cast<int>(rooms->size());
+}
+
+QJsonArray DimmingRows() {
+  QJsonArray rows;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const auto* row : top->findChildren<lgt::CEmtRowDlg*>()) rows.append(Q(row->m_name));
+  }
+  return rows;
+}
+
+bool HasLightDocument(const QObject& view) {
+  const auto* control = qobject_cast<const CLightCtrl*>(&view);
+  return control != nullptr && control->GetDocument() != nullptr;
+}
+
+void RedrawLightDocument(const QObject& view) {
+  const auto* control = qobject_cast<const CLightCtrl*>(&view);
+  if (control != nullptr && control->GetDocument() != nullptr) control->GetDocument()->RedrawAll();
+}
+
+void AddViewerState(const QObject& control, QJsonObject& state) {
+  const kvv::CPlayerDlg* player = Player(control);
+  const kvv::CPlayerWnd* view = PlayerView(control);
+  if (view == nullptr || view->Document() == nullptr || view->Renderer() == nullptr) return;
+  state["loaded"] = player->Loaded();
+  state["icons"] = player->IconCount();
+  state["cameras"] = static_cast<int>(view->Document()->Scene().cameras.size());
+  const CVector3D& eye = view->Renderer()->camera.m_eye;
+  state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
+  const CVector3D& target = view->Renderer()->camera.m_target;
+  state["target"] = QJsonArray{target.x, target.y, target.z};
+}
+
+QWidget* ViewerSurface(const QObject& control) {
+  const kvv::CPlayerWnd* view = PlayerView(control);
+  return view != nullptr ? view->GlWidget() : nullptr;
+}
+
+const CCamera* ViewerCamera(const QObject& control) {
+  const kvv::CPlayerWnd* view = PlayerView(control);
+  return view != nullptr && view->Renderer() != nullptr ? &view->Renderer()->camera : nullptr;
+}
