@@ -8,15 +8,14 @@
 CEditModule::CEditModule() = default;
 CEditModule::~CEditModule() = default;
 
-void CEditModule::MakeCurrent(CEditMng* doc) {
-  if (current == doc) return;
-  if (current != nullptr) current->m_parkedPending = std::move(pending);
-  pending.reset();
-  current = doc;
-  if (doc != nullptr) pending = std::move(doc->m_parkedPending);
-}
+void CEditModule::MakeCurrent(CEditMng* doc) { EditDocs().MakeCurrent(doc); }
 
 CEditModule& EditModule() {
   static CEditModule module;
   return module;
+}
+
+orv::DocHandles<CEditMng, CEditCmd> EditDocs() {
+  CEditModule& module = EditModule();
+  return {module.docs, module.current, module.pending, &CEditMng::m_parkedPending};
 }

@@ -11,6 +11,7 @@
 #include "edit/import/geometry/records/GomMtl.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/sga/SgaTokenizer.h"
+#include "platform/os/DocHandles.h"
 
 class CEditCmd;
 class CEditMng;
@@ -58,6 +59,9 @@ struct CEditModule {
 };
 
 CEditModule& EditModule();
+
+// The open documents as the handles find them.
+orv::DocHandles<CEditMng, CEditCmd> EditDocs();
 
 // Holds the module's tables for one import: while one runs (pumping
 // messages), a second one started from a message is refused.

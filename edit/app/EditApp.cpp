@@ -35,20 +35,13 @@ constexpr char kTypeSga[] = "SGA";
 constexpr char kTypeDxf[] = "DXF";
 
 void DestroyDoc(CEditMng* doc) {
-  CEditModule& module = EditModule();
   edt::CancelPending(doc);
-  if (module.current == doc) module.current = nullptr;
-  const auto at = std::find_if(module.docs.begin(), module.docs.end(),
-                               [doc](const std::unique_ptr<CEditMng>& held) { return held.get() == doc; });
-  if (at == module.docs.end()) return;
-  std::unique_ptr<CEditMng> owned = std::move(*at);
-  module.docs.erase(at);
+  EditDocs().Remove(doc);
 }
 
 void DestroyAll() {
-  CEditModule& module = EditModule();
-  while (!module.docs.empty()) DestroyDoc(module.docs.back().get());
-  module.current = nullptr;
+  while (CEditMng* doc = EditDocs().Newest()) DestroyDoc(doc);
+  EditModule().current = nullptr;
 }
 
 // The drawing import takes the polygon conversion settings of the record.
@@ -82,12 +75,7 @@ void PutOnClipboard(int format, HGLOBAL data) {
 
 }  // namespace
 
-CEditMng* COrvEditApp::FindDoc(const void* doc) {
-  for (const std::unique_ptr<CEditMng>& held : EditModule().docs) {
-    if (held.get() == doc) return held.get();
-  }
-  return nullptr;
-}
+CEditMng* COrvEditApp::FindDoc(const void* doc) { return EditDocs().Find(doc); }
 
 void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, int lampFormat, int projectionFormat,
                        const std::string& dataFolder) {

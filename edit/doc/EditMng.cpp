@@ -56,10 +56,7 @@ CEditMng::~CEditMng() {
 
 CEditMng* CEditMng::Create(std::unique_ptr<CParts> part, const CParts* copyOf, uint8_t figure) {
   CEditModule& module = EditModule();
-  auto created = std::make_unique<CEditMng>(module.nextId++, figure);
-  CEditMng* doc = created.get();
-  module.docs.push_back(std::move(created));
-  module.MakeCurrent(doc);
+  CEditMng* doc = EditDocs().Add(std::make_unique<CEditMng>(module.nextId++, figure));
   if (copyOf != nullptr) part = std::make_unique<CParts>(*copyOf);
   if (part == nullptr) return doc;
   doc->m_privateCopy = copyOf != nullptr ? 1 : 0;

@@ -71,16 +71,12 @@ void ForgetDialogs(CLightDoc& doc) {
 // with it.
 void DestroyDoc(CLightDoc* doc) {
   ForgetDialogs(*doc);
-  CLightModule& module = LightModule();
-  if (module.activeDocument == doc) {
-    module.activeDocument = nullptr;
-    module.pendingRecord.reset();
-  }
-  const auto at = std::find_if(module.documents.begin(), module.documents.end(),
-                               [doc](const std::unique_ptr<CLightDoc>& held) { return held.get() == doc; });
-  if (at == module.documents.end()) return;
-  std::unique_ptr<CLightDoc> owned = std::move(*at);
-  module.documents.erase(at);
+  LightDocs().Remove(doc);
+}
+
+void DestroyAll() {
+  while (CLightDoc* doc = LightDocs().Newest()) DestroyDoc(doc);
+  LightModule().activeDocument = nullptr;
 }
 
 // The block of a clipboard format in the data object, or on the clipboard
@@ -126,11 +122,10 @@ int PasteOnPanel(CLightDoc& doc, COleDataObject* data, CLgtPanel* panel, int mod
 
 void COrvLightApp::Init(int materialFormat, int textureFormat, int cameraFormat) {
   GuardedVoid([&] {
-    CLightModule& module = LightModule();
     // Documents left from an earlier start would otherwise be lost without
     // being freed: they end as Exit ends them.
-    while (!module.documents.empty()) DestroyDoc(module.documents.back().get());
-    module.activeDocument = nullptr;
+    DestroyAll();
+    CLightModule& module = LightModule();
     module.pendingRecord.reset();
     module.materialFormat = materialFormat;
     module.textureFormat = textureFormat;
@@ -139,11 +134,7 @@ void COrvLightApp::Init(int materialFormat, int textureFormat, int cameraFormat)
 }
 
 void COrvLightApp::Exit() {
-  GuardedVoid([] {
-    CLightModule& module = LightModule();
-    while (!module.documents.empty()) DestroyDoc(module.documents.back().get());
-    module.activeDocument = nullptr;
-  });
+  GuardedVoid([] { DestroyAll(); });
 }
 
 void COrvLightApp::SetOrvState(const COrvState* state) {
@@ -158,14 +149,8 @@ void COrvLightApp::SetOrvState(const COrvState* state) {
 
 void* COrvLightApp::New() {
   return Guarded<void*>(nullptr, [] {
-    CLightModule& module = LightModule();
-    module.documents.push_back(std::make_unique<CLightDoc>(module.documentSerial++));
-    CLightDoc* doc = module.documents.back().get();
     // The document that was active keeps its pending record.
-    if (module.activeDocument != nullptr) module.activeDocument->savedPending = std::move(module.pendingRecord);
-    module.pendingRecord.reset();
-    module.activeDocument = doc;
-    return doc;
+    return LightDocs().Add(std::make_unique<CLightDoc>(LightModule().documentSerial++));
   });
 }
 
@@ -179,12 +164,7 @@ CLightState* COrvLightApp::Activate(void* doc) {
   return Guarded<CLightState*>(nullptr, [&]() -> CLightState* {
     CLightDoc* found = Doc(doc);
     if (found == nullptr) return nullptr;
-    CLightModule& module = LightModule();
-    if (module.activeDocument != found) {
-      if (module.activeDocument != nullptr) module.activeDocument->savedPending = std::move(module.pendingRecord);
-      module.pendingRecord = std::move(found->savedPending);
-      module.activeDocument = found;
-    }
+    LightDocs().MakeCurrent(found);
     return &found->state;
   });
 }

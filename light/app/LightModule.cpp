@@ -15,10 +15,9 @@ CLightModule& LightModule() {
   return module;
 }
 
-CLightDoc* FindLightDoc(const void* handle) {
-  if (handle == nullptr) return nullptr;
-  for (const auto& doc : LightModule().documents) {
-    if (doc.get() == handle) return doc.get();
-  }
-  return nullptr;
+orv::DocHandles<CLightDoc, CLgtUndoRec> LightDocs() {
+  CLightModule& module = LightModule();
+  return {module.documents, module.activeDocument, module.pendingRecord, &CLightDoc::savedPending};
 }
+
+CLightDoc* FindLightDoc(const void* handle) { return LightDocs().Find(handle); }

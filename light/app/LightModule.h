@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
+#include "platform/os/DocHandles.h"
 
 class CLgtUndoRec;
 class CLightDoc;
@@ -34,6 +35,9 @@ struct CLightModule {
 };
 
 CLightModule& LightModule();
+
+// The open documents as the handles find them.
+orv::DocHandles<CLightDoc, CLgtUndoRec> LightDocs();
 
 // The open document of a handle, else null.
 CLightDoc* FindLightDoc(const void* handle);

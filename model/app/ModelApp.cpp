@@ -33,6 +33,7 @@
 #include "model/walls/Wall.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
+#include "platform/os/DocHandles.h"
 
 namespace {
 
@@ -64,10 +65,15 @@ CModelDoc* ReadableDoc(const void* handle) {
   return doc != nullptr && doc->m_busy != CModelDoc::kBusyLoading ? doc : nullptr;
 }
 
+// The engine's open documents as its handles find them.
+orv::DocHandles<CModelDoc, CUndoRec> Handles() {
+  CModelModule& module = ModelModule();
+  return {module.docs, module.active, module.pending, &CModelDoc::m_savedPending};
+}
+
 // Cancels and frees the pending record that belongs to the document.
 void CancelPendingOf(CModelDoc* doc) {
-  CModelModule& module = ModelModule();
-  if (module.active == doc) {
+  if (ModelModule().active == doc) {
     CancelPendingRec(doc);
   } else if (doc->m_savedPending != nullptr) {
     std::unique_ptr<CUndoRec> pending = std::move(doc->m_savedPending);
@@ -77,21 +83,13 @@ void CancelPendingOf(CModelDoc* doc) {
 
 // Takes the document off the list and destroys it, with its pending record.
 void DestroyDoc(CModelDoc* doc) {
-  CModelModule& module = ModelModule();
   CancelPendingOf(doc);
-  if (module.active == doc) module.active = nullptr;
-  const auto at = std::find_if(module.docs.begin(), module.docs.end(),
-                               [doc](const std::unique_ptr<CModelDoc>& held) { return held.get() == doc; });
-  if (at == module.docs.end()) return;
-  std::unique_ptr<CModelDoc> owned = std::move(*at);
-  module.docs.erase(at);
-  owned.reset();
+  Handles().Remove(doc);
 }
 
 void DestroyAll() {
-  CModelModule& module = ModelModule();
-  while (!module.docs.empty()) DestroyDoc(module.docs.back().get());
-  module.active = nullptr;
+  while (CModelDoc* doc = Handles().Newest()) DestroyDoc(doc);
+  ModelModule().active = nullptr;
 }
 
 // An extent of the work plane that typed points lie on (the selection's
@@ -126,17 +124,7 @@ COrvModelApp::PlaneWizard COrvModelApp::SetPlaneWizard(PlaneWizard wizard) {
   return std::exchange(PlaneWizardSlot(), std::move(wizard));
 }
 
-CModelDoc* COrvModelApp::FindDocHandle(const void* doc, int* index) {
-  const auto& docs = ModelModule().docs;
-  for (size_t i = 0; i < docs.size(); ++i) {
-    if (docs[i].get() == doc) {
-      if (index != nullptr) *index = static_cast<int>(i);
-      return docs[i].get();
-    }
-  }
-  if (index != nullptr) *index = -1;
-  return nullptr;
-}
+CModelDoc* COrvModelApp::FindDocHandle(const void* doc, int* index) { return Handles().Find(doc, index); }
 
 CModelDoc* COrvModelApp::ActivateDoc(CModelDoc* doc) {
   CModelModule& module = ModelModule();
@@ -176,14 +164,8 @@ void COrvModelApp::SetOrvState(const COrvState* state) {
 
 void* COrvModelApp::New(int withDefaults, std::string& folder, std::string& imageFolder) {
   return Guarded<void*>(nullptr, [&]() -> void* {
-    CModelModule& module = ModelModule();
-    auto created = std::make_unique<CModelDoc>(withDefaults, folder);
-    CModelDoc* doc = created.get();
-    module.docs.push_back(std::move(created));
     // The previously active document keeps its pending record.
-    if (module.active != nullptr) module.active->m_savedPending = std::move(module.pending);
-    module.pending.reset();
-    module.active = doc;
+    CModelDoc* doc = Handles().Add(std::make_unique<CModelDoc>(withDefaults, folder));
     if (!withDefaults) return doc;
     const PlaneWizard& wizard = PlaneWizardSlot();
     if (!wizard || !wizard(*doc, imageFolder)) doc->m_state.m_pDoc = nullptr;
@@ -201,12 +183,7 @@ CModelState* COrvModelApp::Activate(void* doc) {
   return Guarded<CModelState*>(nullptr, [&]() -> CModelState* {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return nullptr;
-    CModelModule& module = ModelModule();
-    if (module.active != found) {
-      CModelDoc* previous = ActivateDoc(found);
-      if (previous != nullptr) previous->m_savedPending = std::move(module.pending);
-      module.pending = std::move(found->m_savedPending);
-    }
+    Handles().MakeCurrent(found);
     return &found->m_state;
   });
 }

@@ -10,12 +10,15 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/io/Archive.h"
+#include "platform/io/File.h"
 #include "platform/io/Path.h"
 #include "platform/io/ReplaceFile.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
 #include "views/doc/PathText.h"
+#include "views/module/DocHeader.h"
 #include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
@@ -23,7 +26,6 @@
 
 namespace {
 
-constexpr unsigned kMsgWriteError = 8;
 // At most one error prompt this often from drawing and pointer input.
 constexpr std::time_t kErrorPromptSeconds = 10;
 
@@ -82,7 +84,7 @@ int CViewDoc::WriteFile(const std::string& path) {
   if (!saved) {
     // Not created, or not renamed over the target, or the archive failed
     // when it closed: the writer's own message was not shown.
-    ShowMsg(kMsgWriteError, path);
+    ShowMsg(msg::kWriteError, path);
     return 0;
   }
   return 1;
@@ -148,6 +150,48 @@ void CViewDoc::SaveCopy(const char* filter, unsigned flags, const char* extensio
   const std::string name = std::exchange(m_name, path);
   WriteFile(path);
   m_name = name;
+}
+
+int CViewDoc::ReadFile(const std::string& path, uint8_t fileKind, uint8_t version) {
+  if (CheckDocHeader(path, kDocHeaderAny, fileKind, version) != kDocHeaderOk) {
+    ShowMsg(msg::kUnreadable, path);
+    return -1;
+  }
+  CFile file;
+  if (!file.Open(orv::FindFileNoCase(orv::NativePath(path)).string(), CFile::modeRead | CFile::typeBinary)) {
+    return -1;
+  }
+  int result = 0;
+  {
+    CArchive ar(&file, CArchive::load);
+    result = Serialize(ar);
+    ar.Abort();
+  }
+  file.Abort();
+  return result;
+}
+
+void CViewDoc::ShowViews() {
+  for (CRC* rc : m_rcs) {
+    int width = -1;
+    int height = -1;
+    rc->camera.SetSize(&width, &height);
+    if (!rc->MakeCurrent(1)) continue;
+    rc->SetProjection();
+    rc->LookAt();
+    DrawView(rc, 0);
+  }
+}
+
+int CViewDoc::AskSaveChanges(const std::string& name) {
+  switch (ShowMsg(msg::kSaveChanges, name)) {
+    case orv::IDCANCEL:
+      return 0;
+    case orv::IDNO:
+      return 1;
+    default:
+      return kSaveTheChanges;
+  }
 }
 
 int CViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) { return 1; }
@@ -263,6 +307,15 @@ void CViewDoc::SetActiveView(COleOpenGL* view) {
 }
 
 bool CViewDoc::IsActiveDocument() const { return Documents().active == this; }
+
+void SetupFrame(CRC* rc) {
+  if (!rc->MakeCurrent(1)) return;
+  rc->BeginDraw();
+  rc->SetViewport(rc->camera.m_width, rc->camera.m_height);
+  rc->LookAt();
+  rc->SetBackColor(rc->backColor);
+  rc->EndDraw();
+}
 
 void CViewDoc::SetBackColorAll(const CColor& color) {
   for (CRC* rc : m_rcs) {

@@ -178,6 +178,18 @@ class CViewDoc {
   int WriteFile(const std::string& path);
   // Stores what the views show into the engine document before it is written.
   virtual void StoreViews() {}
+  // Reads the document from the file at `path` through Serialize: a file of
+  // the document kind `fileKind` in a format version up to `version`. -1 when
+  // the file fails the header check (said in a message) or cannot be opened,
+  // else what Serialize answered.
+  int ReadFile(const std::string& path, uint8_t fileKind, uint8_t version);
+  // After a read: each view takes its window's size and its camera and draws.
+  void ShowViews();
+  // Asks whether the changes of the document named `name` are to be saved
+  // before it closes: kSaveTheChanges when they are, else what SaveModified
+  // answers (0 the user cancelled, 1 the document closes unsaved).
+  static constexpr int kSaveTheChanges = -1;
+  static int AskSaveChanges(const std::string& name);
   // After an engine error: asks for a file of the document's kind (the save
   // dialog's filter, flags and extension) and writes a copy there; the
   // document keeps its name.
@@ -200,3 +212,7 @@ class CViewDoc {
  private:
   int m_kind;
 };
+
+// Starts and ends a frame that only sets the viewport and the view: the
+// window shows the background of the view.
+void SetupFrame(CRC* rc);

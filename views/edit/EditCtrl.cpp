@@ -14,6 +14,7 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/ElmFlags.h"
+#include "views/control/EngineCtrlImpl.h"
 #include "views/control/ValueText.h"
 #include "views/edit/EditEngine.h"
 #include "views/edit/EditViewDoc.h"
@@ -26,10 +27,6 @@ namespace {
 
 using orv::DispKind;
 using vw::TypeName;
-
-// The engine's paste modes: may this element receive the clipboard, and paste at the pick.
-constexpr int kPasteQuery = 5;
-constexpr int kPasteAtPoint = 6;
 
 // The background of a view of a part.
 constexpr CColor kEditBackground{0.25f, 0.5f, 0.5f};
@@ -131,31 +128,13 @@ const orv::DispatchTable& CEditCtrl::Dispatch() {
   return table;
 }
 
-CEditCtrl::CEditCtrl(QWidget* parent) : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
+template class CEngineCtrl<CEditCtrl, CEditViewDoc>;
 
-CEditCtrl::~CEditCtrl() {
-  m_timers.KillAll();
-  if (m_doc != nullptr) m_doc->DetachView(this);
-}
+CEditCtrl::CEditCtrl(QWidget* parent) : CEditCtrlBase(parent) {}
 
-CEditState* CEditCtrl::State() const { return m_doc != nullptr ? m_doc->GetState() : nullptr; }
-
-CEditViewGUI* CEditCtrl::GUI() const { return m_doc != nullptr ? m_doc->GetGUI() : nullptr; }
-
-void CEditCtrl::ForgetDocument(CViewDoc* doc) {
-  if (m_doc == doc) m_doc = nullptr;
-}
-
-void CEditCtrl::RedrawThis() {
-  if (m_doc != nullptr && GetRC() != nullptr) m_doc->DrawView(GetRC(), 0);
-}
+CEditCtrl::~CEditCtrl() = default;
 
 // Properties.
-
-void CEditCtrl::SetMode(const QString& mode) {
-  m_mode = mode.toStdString();
-  if (m_doc != nullptr) m_doc->m_mode = m_mode;
-}
 
 void CEditCtrl::SetActivePanel(int /*value*/) {
   if (m_doc != nullptr) m_doc->RedrawAll();
@@ -173,15 +152,11 @@ void CEditCtrl::SetEnable(bool enable) {
   if (enable == m_enabled) return;
   m_enabled = enable;
   if (!enable) {
-    m_timers.KillTimer(kTimerId);
-    if (m_doc != nullptr) m_doc->DetachView(this);
-    DestroyGL();
-    m_doc = nullptr;
+    DisableView();
     return;
   }
-  CRC* rc = CreateGL(m_viewMode);
+  CRC* rc = CreateView(kEditBackground);
   if (rc == nullptr) return;
-  rc->SetBackColor(kEditBackground);
   // Materials show their own colours: the fixed lights add up to more
   // than white on faces turned to the strongest.
   ScaleLightsToStrongest(*rc);
@@ -193,8 +168,7 @@ void CEditCtrl::SetEnable(bool enable) {
 
 void CEditCtrl::AttachDocument() {
   CRC* rc = GetRC();
-  m_doc->AttachView(this, rc);
-  rc->viewNumber = m_viewId;
+  AttachView(rc);
   if (CParts* part = m_doc->GetParts()) {
     const CBox3D box = part->GetBox();
     if (m_restoreView != 0 && part->m_view.m_viewNumber != CViewState::kNoView) {
@@ -220,11 +194,6 @@ void CEditCtrl::AttachDocument() {
     rc->LookAt();
   }
   m_doc->m_ownerWindow = this;
-}
-
-void CEditCtrl::SetShade(bool shade) {
-  m_shade = shade;
-  if (GetRC() != nullptr && GetRC()->EnableSolid(shade)) RedrawThis();
 }
 
 void CEditCtrl::SetViewMode(int mode) {
@@ -269,22 +238,6 @@ void CEditCtrl::SetSavImg(bool on) {
 
 bool CEditCtrl::ModelEdit() const { return State() != nullptr && (State()->m_modelEdit & 0xFF) != 0; }
 
-void CEditCtrl::SetTexture(bool on) {
-  if (SwitchTexture(on)) RedrawThis();
-}
-
-void CEditCtrl::SetTrans(bool on) {
-  if (SwitchTransparency(on)) RedrawThis();
-}
-
-bool CEditCtrl::cmdMode() {
-  if (m_doc == nullptr) return false;
-  if (GUI()->m_tool != 0) return true;
-  m_mode.clear();
-  m_doc->m_mode.clear();
-  return false;
-}
-
 int CEditCtrl::AtcMod() const {
   const CParts* part = m_doc != nullptr ? m_doc->GetParts() : nullptr;
   return part != nullptr ? part->m_sizeBoxMode : -1;
@@ -302,7 +255,7 @@ int CEditCtrl::DeleteDocument(const QString& documentName) {
 
 void CEditCtrl::Activate() {
   if (m_doc == nullptr) return;
-  m_doc->Activate(this);
+  ActivateView();
   COrvEditApp::UpdateActive(m_doc->m_engine);
 }
 
@@ -381,13 +334,6 @@ bool CEditCtrl::EnterValue(const QString& /*type*/) {
   return true;
 }
 
-QString CEditCtrl::GetFB() {
-  if (m_doc == nullptr) return {};
-  const std::string path = GetUniqueFileName("PRT", "bmp");
-  if (path.empty() || !m_doc->RenderToFile(path, this, GetRC())) return {};
-  return QString::fromStdString(path);
-}
-
 QString CEditCtrl::Value(const QString& type) const {
   const CEditState* state = State();
   const ValueName* entry = FindValue(type);
@@ -414,9 +360,7 @@ void CEditCtrl::AboutBox() {
 // Input and polling.
 
 void CEditCtrl::SendInput(int code, unsigned flags, int x, int y) {
-  CEditViewGUI* gui = GUI();
-  gui->m_input = code;
-  if (EditCallFailed([&] { gui->Input(flags, x, y, GetRC()); })) m_doc->RecoverFromError(1);
+  if (EditCallFailed([&] { CEditCtrlBase::SendInput(code, flags, x, y); })) m_doc->RecoverFromError(1);
 }
 
 void CEditCtrl::PollInfo() {
@@ -452,11 +396,7 @@ void CEditCtrl::OnTimer(unsigned /*id*/) {
   }
   if (state->m_ratioChanged != 0) {
     state->m_ratioChanged = 0;
-    const int percent = static_cast<int>(state->m_progress * 100.0f);
-    if (percent != static_cast<int>(m_doc->m_lastRatio * 100.0f)) {
-      emit UpdateRatio(static_cast<float>(percent));
-      m_doc->m_lastRatio = state->m_progress;
-    }
+    ReportRatio(state->m_progress);
   }
   if (state->m_visibleChanged != 0) {
     state->m_visibleChanged = 0;
@@ -464,15 +404,8 @@ void CEditCtrl::OnTimer(unsigned /*id*/) {
   }
 }
 
-void CEditCtrl::OnPaint() {
-  if (m_doc != nullptr) m_doc->DrawView(GetRC(), 1);
-}
-
 void CEditCtrl::OnLButtonDown(unsigned flags, int x, int y) {
-  if (!hasFocus()) {
-    emit Activated();
-    setFocus();
-  }
+  TakeFocus();
   if (m_doc != nullptr) {
     m_doc->SetActiveView(this);
     SendInput(kInputLButtonDown, flags, x, y);
@@ -553,28 +486,14 @@ void CEditCtrl::ShowPopupMenu(int x, int y) {
   if (flags.pasteTarget) {
     EditCallFailed([&] { paste = COrvEditApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0; });
   }
-  const std::vector<orv::MenuItem> items = {
-      {kPopupPaste, "貼り付け(&V)", paste},
-      {kPopupCopy, "ｺﾋﾟｰ(&C)", flags.copyable != 0},
-      {kPopupDelete, "削除(&D)", flags.deletable != 0},
-      {0, {}, true},
-      {kPopupSelectInTree, "階層の選択(&T)", flags.treeSelectable != 0},
-      {kPopupSelectMaterial, "材質の選択(&M)", flags.hasMaterial != 0},
-      {kPopupUnselect, "選択解除(&U)", flags.treeSelectable != 0},
-      {0, {}, true},
-      {kPopupFitView, "視点の最適化(&S)", true},
-      {0, {}, true},
-      {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
-  };
-  const QPoint screen = WindowWidget()->mapToGlobal(QPoint(x, y));
-  const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
-  m_rightButton = 0;
-  if (chosen == 0) return;
-  for (const orv::MenuItem& item : items) {
-    // A disabled item cannot be chosen.
-    if (item.id == chosen && !item.enabled) return;
-  }
-  if (EditCallFailed([&] { OnPopupCommand(chosen); }) && m_doc != nullptr) m_doc->RecoverFromError(0);
+  std::vector<orv::MenuItem> items = ElementItems(flags, paste);
+  items.insert(items.end(), {
+                                {0, {}, true},
+                                {kPopupFitView, "視点の最適化(&S)", true},
+                                {0, {}, true},
+                                {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
+                            });
+  RunPopupMenu(items, x, y);
 }
 
 namespace {
@@ -612,9 +531,7 @@ void CEditCtrl::OnPopupCommand(unsigned id) {
   };
   switch (id) {
     case kPopupPaste: {
-      CPC pc;
-      pc.SetPoint(m_menuX, m_menuY);
-      pc.camera = GetRC() != nullptr ? &GetRC()->camera : nullptr;
+      CPC pc = MenuPick();
       if (COrvEditApp::Paste(engine, nullptr, element, &pc, kPasteAtPoint)) changed(true);
       break;
     }
@@ -635,17 +552,9 @@ void CEditCtrl::OnPopupCommand(unsigned id) {
       COrvEditApp::UnSelect(engine);
       m_doc->RedrawAll();
       break;
-    case kPopupFitView: {
-      const CBox3D box = COrvEditApp::GetActiveBB(engine);
-      CRC* rc = GetRC();
-      if (box.IsValid() && rc != nullptr) {
-        rc->camera.Fit(box);
-        rc->SetProjection();
-        rc->LookAt();
-        m_doc->RedrawAll();
-      }
+    case kPopupFitView:
+      FitView(COrvEditApp::GetActiveBB(engine));
       break;
-    }
     case kPopupSettings: {
       // A placement stands for what it places.
       CAttach* placement = element != nullptr && element->m_type == kTypePnlAtc ? static_cast<CAttach*>(element)

@@ -5,20 +5,21 @@
 #include <string>
 
 #include "platform/os/Automation.h"
-#include "platform/os/WindowTimer.h"
-#include "views/control/OleOpenGL.h"
+#include "views/control/EngineCtrl.h"
 
+class CEditCtrl;
 class CEditState;
 class CEditViewDoc;
-class CEditViewGUI;
 class CElement;
+
+using CEditCtrlBase = CEngineCtrl<CEditCtrl, CEditViewDoc>;
 
 // The view control of a parts-editor document ("ORVVIEW.EditCtrl.1"): one
 // view of the part being edited. The shell drives it through its automation
 // members and hears from it through its events; mouse and key input become
 // the GUI's input codes, and after each input and command, and on its
 // 100 ms timer, it reads the engine's flag bytes to fire the events.
-class CEditCtrl : public COleOpenGL {
+class CEditCtrl : public CEditCtrlBase {
   Q_OBJECT
   Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
   Q_PROPERTY(QString docName READ docName WRITE SetDocName)
@@ -48,43 +49,21 @@ class CEditCtrl : public COleOpenGL {
 
  public:
   static constexpr char kProgId[] = "ORVVIEW.EditCtrl.1";
-  static constexpr unsigned kTimerId = 1;
-  static constexpr unsigned kTimerPeriodMs = 100;
-  // Command ids of the popup menu.
-  enum PopupCommand : unsigned {
-    kPopupPaste = 0xFFF0,
-    kPopupCopy,
-    kPopupDelete,
-    kPopupSelectInTree,
-    kPopupSelectMaterial,
-    kPopupUnselect,
-    kPopupFitView,
-    kPopupSettings,
-  };
-
   // The members with their dispatch identifiers.
   static const orv::DispatchTable& Dispatch();
 
   explicit CEditCtrl(QWidget* parent = nullptr);
   ~CEditCtrl() override;
 
-  // Properties.
-  int ViewID() const { return m_viewId; }
-  void SetViewID(int id) { m_viewId = id; }
-  QString docName() const { return QString::fromStdString(m_docName); }
-  void SetDocName(const QString& name) { m_docName = name.toStdString(); }
-  QString mode() const { return QString::fromStdString(m_mode); }
-  void SetMode(const QString& mode);
+  // Properties; the rest are the base's.
   int ActivePanel() const { return m_doc != nullptr ? 0 : -1; }
   void SetActivePanel(int value);
   int PanelStatus() const { return m_doc != nullptr ? 0 : -1; }
   void SetPanelStatus(int value);
   bool undo() const;
   bool redo() const;
-  bool Enable() const { return m_enabled; }
   void SetEnable(bool enable);
-  bool Shade() const { return m_shade != 0; }
-  void SetShade(bool shade);
+  // The mode set; the part's stored view keeps it.
   int ViewMode() const { return m_viewMode; }
   void SetViewMode(int mode);
   QString Info() const;
@@ -103,19 +82,11 @@ class CEditCtrl : public COleOpenGL {
   bool DspPnl() const;
   void SetDspPnl(bool on);
   bool ModelEdit() const;
-  bool Texture() const { return m_texture != 0; }
-  void SetTexture(bool on);
-  bool Trans() const { return m_transparency != 0; }
-  void SetTrans(bool on);
   bool SavImg() const;
   void SetSavImg(bool on);
   int docID() const { return m_docId; }
   void SetDocID(int id) { m_docId = id; }
-  bool cmdMode();
   int AtcMod() const;
-  // The one setter of every read-only property: the value is ignored.
-  void SetReadOnly(bool) {}
-  void SetReadOnlyText(const QString&) {}
   void SetReadOnlyInt(int) {}
 
   // Methods.
@@ -129,24 +100,18 @@ class CEditCtrl : public COleOpenGL {
   Q_INVOKABLE bool UpdateValue(const QString& type);
   Q_INVOKABLE bool EnterValue(const QString& type);
   Q_INVOKABLE bool OpenFile();
-  Q_INVOKABLE QString GetFB();
+  Q_INVOKABLE QString GetFB() { return SaveFrame(); }
   // The property with an argument: the typed value of that name.
   Q_INVOKABLE QString Value(const QString& type) const;
   Q_INVOKABLE void SetValue(const QString& type, const QString& value);
   Q_INVOKABLE void AboutBox();
 
-  CEditViewDoc* GetDocument() const { return m_doc; }
-  orv::WindowTimers& Timers() { return m_timers; }
   // The timer's handler: polls the engine's flags of the document.
   void OnTimer(unsigned id);
-
-  void FireUpdate() override { emit Update(); }
-  void FireUpdateInfo() override { emit UpdateInfo(); }
-  void FireUpdateName(const std::string& name) override { emit UpdateName(QString::fromStdString(name)); }
-  void ForgetDocument(CViewDoc* doc) override;
+  // Runs a command of the popup menu on the selected element.
+  void OnPopupCommand(unsigned id);
 
   // The window's messages.
-  void OnPaint() override;
   void OnLButtonDown(unsigned flags, int x, int y) override;
   void OnLButtonUp(unsigned flags, int x, int y) override;
   void OnMouseMove(unsigned flags, int x, int y) override;
@@ -175,10 +140,9 @@ class CEditCtrl : public COleOpenGL {
   void UpdateName(const QString& name);
 
  private:
-  CEditState* State() const;
-  CEditViewGUI* GUI() const;
   // Attaches the enabled view to its document and sets up its camera.
   void AttachDocument();
+  // The input runs guarded: an engine error is recovered from.
   void SendInput(int code, unsigned flags, int x, int y);
   // After input: the value, menu and status-text events the engine asks for.
   void PollValues(bool clearInfo = true);
@@ -186,20 +150,11 @@ class CEditCtrl : public COleOpenGL {
   // Sets a display switch of the state and redraws every view.
   void SetDisplay(uint8_t CEditState::*field, bool on);
   bool GetDisplay(uint8_t CEditState::*field) const;
-  void RedrawThis();
   // The first selected element, or null.
   CElement* SelectedElement() const;
-  // The popup menu of the selected element at a point of the view, and its commands.
+  // The popup menu of the selected element at a point of the view.
   void ShowPopupMenu(int x, int y);
-  void OnPopupCommand(unsigned id);
 
-  int m_viewId = 0;
-  std::string m_docName;
-  std::string m_mode;
   int m_docId = -1;
   int m_restoreView = 0;  // this control made the document: its stored view comes back
-  orv::WindowTimers m_timers;
-  bool m_enabled = false;
-  int m_viewMode = 0;
-  CEditViewDoc* m_doc = nullptr;
 };

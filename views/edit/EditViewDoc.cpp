@@ -19,6 +19,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/edit/EditEngine.h"
 #include "views/edit/EditViewGUI.h"
@@ -32,15 +33,6 @@ namespace {
 using vw::ExtensionOf;
 using vw::FolderOf;
 using vw::Lower;
-
-// Message kinds of ShowMsg used here.
-constexpr unsigned kMsgSaveChanges = 2;
-constexpr unsigned kMsgInUse = 4;
-constexpr unsigned kMsgWarning = 6;
-constexpr unsigned kMsgReadError = 7;
-constexpr unsigned kMsgWriteError = 8;
-constexpr unsigned kMsgUnreadable = 10;
-constexpr unsigned kMsgSaveAsNow = 12;
 
 constexpr char kTypeList[] = "List";
 constexpr char kTypeGlimra[] = "Glimra";
@@ -102,7 +94,9 @@ CEditViewDoc::WriteBack CEditViewDoc::SetWriteBack(WriteBack writeBack) {
   return std::exchange(WriteBackSlot(), std::move(writeBack));
 }
 
-CEditViewDoc::CEditViewDoc(std::string name) : CViewDoc(kEdit, std::move(name), kNoId) {
+template class CEngineViewDoc<COrvEditApp>;
+
+CEditViewDoc::CEditViewDoc(std::string name) : CEngineViewDoc(kEdit, std::move(name)) {
   m_gui = std::make_unique<CEditViewGUI>(this);
   MakeTree();
 }
@@ -113,16 +107,18 @@ CEditViewGUI* CEditViewDoc::GetGUI() const { return static_cast<CEditViewGUI*>(m
 
 CEditState* CEditViewDoc::GetState() const { return COrvEditApp::GetState(m_engine); }
 
+bool CEditViewDoc::CallFailed(const std::function<void()>& call) const { return EditCallFailed(call); }
+
 CParts* CEditViewDoc::GetParts() const { return COrvEditApp::GetParts(m_engine); }
 
 std::string CEditViewDoc::Create(const std::string& type, const std::string& path) {
   if (type == kTypeList) {
     if (CheckDocHeader(path, kDocHeaderAny, kPartFileKind, kPartFileVersion) != kDocHeaderOk) {
-      ShowMsg(kMsgUnreadable, path);
+      ShowMsg(msg::kUnreadable, path);
       return {};
     }
     if (FindDocument(path, kEdit, kNoId) != nullptr) {
-      ShowMsg(kMsgInUse, path);
+      ShowMsg(msg::kInUse, path);
       return {};
     }
     auto* doc = new CEditViewDoc(path);
@@ -135,7 +131,7 @@ std::string CEditViewDoc::Create(const std::string& type, const std::string& pat
   const std::string name = orv::NativePath(path).filename().string();
   if (name.empty()) return {};
   if (FindDocument(name, kEdit, kNoId) != nullptr) {
-    ShowMsg(kMsgInUse, path);
+    ShowMsg(msg::kInUse, path);
     return {};
   }
   auto* doc = new CEditViewDoc(name);
@@ -164,7 +160,7 @@ int CEditViewDoc::LoadImport(const std::string& name) {
   // empty editor: the user is told which file it was.
   if (imported == nullptr || !imported->GetBox().IsValid()) {
     doc->m_loading = 0;
-    ShowMsg(kMsgUnreadable, doc->m_sourcePath);
+    ShowMsg(msg::kUnreadable, doc->m_sourcePath);
     return 0;
   }
   imported->GetTreeInfo()->SetName(name);
@@ -204,19 +200,12 @@ void CEditViewDoc::FitViews() {
 int CEditViewDoc::SaveModified(const std::string& name, int /*id*/) {
   CEditState* state = GetState();
   if (state != nullptr && state->m_progressVisible != 0 && !m_errorSeen) {
-    ShowMsgID(kMsgWarning, IDS_CLOSE_WHILE_SAVING);
+    ShowMsgID(msg::kWarning, IDS_CLOSE_WHILE_SAVING);
     return 0;
   }
   if (state == nullptr || state->m_modified == 0) return 1;
   if (state->m_ownerDoc != nullptr) return WriteBackToOwner();
-  switch (ShowMsg(kMsgSaveChanges, name)) {
-    case orv::IDCANCEL:
-      return 0;
-    case orv::IDNO:
-      return 1;
-    default:
-      break;
-  }
+  if (const int answer = AskSaveChanges(name); answer != kSaveTheChanges) return answer;
   std::string path = name;
   if (SaveDoc(0, 0, path) != 0 && !m_views.empty()) m_views.front()->FireUpdate();
   return path.empty() ? 0 : 1;
@@ -316,44 +305,18 @@ void CEditViewDoc::UpdateThumbnail() {
   part->m_view.SetFromRC(rc);
 }
 
-int CEditViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
-  EditCallFailed([&] { COrvEditApp::Delete(m_engine); });
-  m_engine = nullptr;
-  return 1;
-}
-
 int CEditViewDoc::Serialize(CArchive& ar) {
   int result = 0;
   const bool failed = EditCallFailed([&] { result = COrvEditApp::Serialize(m_engine, ar); });
   if (failed || result == 0) {
-    ShowMsg(ar.IsLoading() ? kMsgReadError : kMsgWriteError, m_name);
+    ShowMsg(ar.IsLoading() ? msg::kReadError : msg::kWriteError, m_name);
     return 0;
   }
   return 1;
 }
 
-void CEditViewDoc::EndTool() {
-  CEditViewGUI* gui = GetGUI();
-  if (gui->m_tool != 0) {
-    gui->m_input = kInputEnd;
-    EditCallFailed([&] { gui->Execute(); });
-  }
-  gui->m_tool = 0;
-}
-
 void CEditViewDoc::RecoverFromError(int throttle) {
-  if (!ErrorPromptDue(throttle)) return;
-  EndTool();
-  if (ShowMsg(kMsgSaveAsNow, kPartDataError) != orv::IDYES) return;
-  SaveCopy(kPartFilter, 0, kPartExtension);
-}
-
-void CEditViewDoc::DrawView(CRC* rc, int protect) {
-  DrawEngineFrame(rc, protect, [&](bool guarded) {
-    if (guarded) return EditCallFailed([&] { COrvEditApp::Draw(m_engine, rc); });
-    COrvEditApp::Draw(m_engine, rc);
-    return false;
-  });
+  OfferCopyAfterError(throttle, kPartDataError, kPartFilter, 0, kPartExtension);
 }
 
 int CEditViewDoc::SetCamera(const CCamera& /*camera*/) { return 0; }
@@ -375,17 +338,4 @@ int CEditViewDoc::PumpProgress(int start, float step) {
   }
   orv::PumpMessages();
   return 0;
-}
-
-int CEditViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
-  if (!BeginTile(rc, frustum)) return 0;
-  COrvEditApp::Draw(m_engine, rc);
-  return 1;
-}
-
-void CEditViewDoc::Activate(COleOpenGL* view) {
-  SetActiveView(view);
-  m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
-  COrvEditApp::Activate(m_engine);
-  SetActive();
 }

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "views/doc/ViewDoc.h"
+#include "views/doc/EngineViewDoc.h"
 
 class CAttach;
 class CEditState;
 class CEditViewGUI;
+class COrvEditApp;
 class CParts;
 class QWidget;
 
@@ -17,7 +18,7 @@ class QWidget;
 // placed in a model or another part; it loads imports, saves the part with
 // its thumbnail, writes an edited placed part back into its owner when its
 // window closes, and draws the part into its views.
-class CEditViewDoc : public CViewDoc {
+class CEditViewDoc : public CEngineViewDoc<COrvEditApp> {
  public:
   // Writes an edited part back into the owner document that placed it; the
   // owner engine's answer (1 the window may close). Tests put their own.
@@ -40,17 +41,15 @@ class CEditViewDoc : public CViewDoc {
   // editing); its name, or "" for a negative or unknown id.
   static std::string OpenAttached(int id);
 
+  bool CallFailed(const std::function<void()>& call) const override;
   int SaveModified(const std::string& name, int id) override;
   int SaveDoc(int saveAs, int onlyIfModified, std::string& path) override;
-  int DeleteEngineDoc(const std::string& name, int id) override;
   int Serialize(CArchive& ar) override;
   void RecoverFromError(int throttle) override;
   std::string GetKindName() const override { return "Edit"; }
-  void DrawView(CRC* rc, int protect) override;
+  // A part's views keep their own cameras.
   int SetCamera(const CCamera& camera) override;
   int PumpProgress(int start, float step) override;
-  int DrawForImage(CRC* rc, const CFrustum& frustum) override;
-  void Activate(COleOpenGL* view) override;
 
   CEditViewGUI* GetGUI() const;
   // The engine's state record; null without an engine document.
@@ -69,5 +68,4 @@ class CEditViewDoc : public CViewDoc {
   // missing, and the part's stored view from that view.
   void UpdateThumbnail();
   int WriteBackToOwner();
-  void EndTool();
 };

@@ -10,6 +10,7 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/ElmFlags.h"
+#include "views/control/EngineCtrlImpl.h"
 #include "views/light/LightEngine.h"
 #include "views/light/LightViewDoc.h"
 #include "views/light/LightViewGUI.h"
@@ -25,14 +26,10 @@ using orv::DispKind;
 // The background of a view of a lighting document.
 constexpr CColor kLightBackground{0.0f, 0.0f, 0.0f};
 constexpr unsigned kMsgInformation = 11;
-// The paste query and the paste at a point of the engine.
-constexpr int kPasteQuery = 5;
-constexpr int kPasteAtPoint = 6;
 constexpr uint8_t kHitBack = 2;
 // Stop requests: after the current shooter, at once.
 constexpr uint8_t kStopAfterShooter = 1;
 constexpr uint8_t kStopAtOnce = 2;
-constexpr float kPercent = 100.0f;
 
 }  // namespace
 
@@ -79,46 +76,23 @@ const orv::DispatchTable& CLightCtrl::Dispatch() {
   return table;
 }
 
-CLightCtrl::CLightCtrl(QWidget* parent) : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
+template class CEngineCtrl<CLightCtrl, CLightViewDoc>;
 
-CLightCtrl::~CLightCtrl() {
-  m_timers.KillAll();
-  if (m_doc != nullptr) m_doc->DetachView(this);
-}
+CLightCtrl::CLightCtrl(QWidget* parent) : CLightCtrlBase(parent) {}
 
-CLightState* CLightCtrl::State() const { return m_doc != nullptr ? m_doc->GetState() : nullptr; }
-
-CLightViewGUI* CLightCtrl::GUI() const { return m_doc != nullptr ? m_doc->GetGUI() : nullptr; }
-
-void CLightCtrl::ForgetDocument(CViewDoc* doc) {
-  if (m_doc == doc) m_doc = nullptr;
-}
-
-void CLightCtrl::RedrawThis() {
-  if (m_doc != nullptr && GetRC() != nullptr) m_doc->DrawView(GetRC(), 0);
-}
+CLightCtrl::~CLightCtrl() = default;
 
 // Properties.
-
-void CLightCtrl::SetMode(const QString& mode) {
-  m_mode = mode.toStdString();
-  if (m_doc != nullptr) m_doc->m_mode = m_mode;
-}
 
 void CLightCtrl::SetEnable(bool enable) {
   if (enable == m_enabled) return;
   m_enabled = enable;
   if (!enable) {
-    // A disabled view polls and draws nothing; enabling it again attaches it anew.
-    m_timers.KillTimer(kTimerId);
-    if (m_doc != nullptr) m_doc->DetachView(this);
-    DestroyGL();
-    m_doc = nullptr;
+    DisableView();
     return;
   }
-  CRC* rc = CreateGL(m_viewMode);
+  CRC* rc = CreateView(kLightBackground);
   if (rc == nullptr) return;
-  rc->SetBackColor(kLightBackground);
   m_doc = static_cast<CLightViewDoc*>(FindDocument(m_docName, CViewDoc::kLight, CViewDoc::kNoId));
   m_dropTarget.SetDocument(m_doc, rc);
   if (m_doc != nullptr) AttachDocument();
@@ -127,27 +101,14 @@ void CLightCtrl::SetEnable(bool enable) {
 
 void CLightCtrl::AttachDocument() {
   CRC* rc = GetRC();
-  m_doc->AttachView(this, rc);
-  rc->viewNumber = m_viewId;
+  AttachView(rc);
   if (m_viewId != 0) return;
   COrvLightApp::UpdateView(m_doc->m_engine, 1, rc);
   SetupFrame(rc);
 }
 
 void CLightCtrl::SetShade(bool shade) {
-  if ((m_shade != 0) == shade) return;
-  m_shade = shade ? 1 : 0;
-  if (GetRC() != nullptr && GetRC()->EnableSolid(shade)) RedrawThis();
-}
-
-int CLightCtrl::ViewMode() const {
-  if (GetRC() != nullptr && GetRC()->camera.m_viewType != 0) return GetRC()->camera.m_viewType;
-  return m_viewMode;
-}
-
-void CLightCtrl::SetViewMode(int mode) {
-  m_viewMode = mode;
-  if (GetRC() != nullptr && GetRC()->SetViewMode(mode)) RedrawThis();
+  if ((m_shade != 0) != shade) CLightCtrlBase::SetShade(shade);
 }
 
 bool CLightCtrl::undo() const { return State() != nullptr && State()->canUndo != 0; }
@@ -155,13 +116,11 @@ bool CLightCtrl::undo() const { return State() != nullptr && State()->canUndo !=
 bool CLightCtrl::redo() const { return State() != nullptr && State()->canRedo != 0; }
 
 void CLightCtrl::SetTexture(bool on) {
-  if ((m_texture != 0) == on) return;
-  if (SwitchTexture(on)) RedrawThis();
+  if ((m_texture != 0) != on) CLightCtrlBase::SetTexture(on);
 }
 
 void CLightCtrl::SetTrans(bool on) {
-  if ((m_transparency != 0) == on) return;
-  if (SwitchTransparency(on)) RedrawThis();
+  if ((m_transparency != 0) != on) CLightCtrlBase::SetTrans(on);
 }
 
 bool CLightCtrl::calc() const { return State() != nullptr && State()->calculating != 0; }
@@ -180,8 +139,6 @@ bool CLightCtrl::calcBreak() const {
 
 bool CLightCtrl::ambient() const { return m_doc != nullptr && COrvLightApp::GetAmbient(m_doc->m_engine) != 0; }
 
-bool CLightCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_fixedDistance != 0; }
-
 QString CLightCtrl::Info() const { return State() != nullptr ? QString::fromStdString(State()->info) : QString(); }
 
 // Methods.
@@ -192,10 +149,6 @@ int CLightCtrl::DeleteDocument(const QString& /*documentName*/) {
   delete m_doc;
   m_doc = nullptr;
   return 1;
-}
-
-void CLightCtrl::Activate() {
-  if (m_doc != nullptr) m_doc->Activate(this);
 }
 
 QString CLightCtrl::NewDoc(const QString& docType, const QString& docName) {
@@ -216,13 +169,6 @@ bool CLightCtrl::OpenDoc() {
   const int result = CLightViewDoc::Load(m_docName);
   TakeDisplaySwitches();
   return result != 0;
-}
-
-QString CLightCtrl::SaveDoc(bool saveAs) {
-  if (m_doc == nullptr) return {};
-  std::string path = m_doc->m_name;
-  m_doc->SaveDoc(saveAs ? 1 : 0, 0, path);
-  return QString::fromStdString(path);
 }
 
 bool CLightCtrl::CloseDoc(const QString& docName) {
@@ -261,13 +207,6 @@ QString CLightCtrl::Command(const QString& command) {
   return QString::fromStdString(result);
 }
 
-QString CLightCtrl::GetFB() {
-  if (m_doc == nullptr) return {};
-  const std::string path = GetUniqueFileName("PRT", "bmp");
-  if (path.empty() || !m_doc->RenderToFile(path, this, GetRC())) return {};
-  return QString::fromStdString(path);
-}
-
 bool CLightCtrl::SetDspTyp(short dspTyp) {
   CLightState* state = State();
   if (state == nullptr) return false;
@@ -287,12 +226,6 @@ void CLightCtrl::AboutBox() {
 }
 
 // Input and polling.
-
-void CLightCtrl::SendInput(int code, unsigned flags, int x, int y) {
-  CLightViewGUI* gui = GUI();
-  gui->m_input = code;
-  gui->Input(flags, x, y, GetRC());
-}
 
 void CLightCtrl::PollInfo() {
   CLightState* state = State();
@@ -325,11 +258,7 @@ void CLightCtrl::OnTimer(unsigned /*id*/) {
   }
   if ((state = State()) != nullptr && state->ratioChanged != 0) {
     state->ratioChanged = 0;
-    const int percent = static_cast<int>(state->progress * kPercent);
-    if (percent != static_cast<int>(m_doc->m_lastRatio * kPercent)) {
-      m_doc->m_lastRatio = state->progress;
-      emit UpdateRatio(static_cast<float>(percent));
-    }
+    ReportRatio(state->progress);
   }
   if ((state = State()) != nullptr && state->visibleChanged != 0) {
     state->visibleChanged = 0;
@@ -353,15 +282,8 @@ void CLightCtrl::OnTimer(unsigned /*id*/) {
   }
 }
 
-void CLightCtrl::OnPaint() {
-  if (m_doc != nullptr) m_doc->DrawView(GetRC(), 1);
-}
-
 void CLightCtrl::OnLButtonDown(unsigned flags, int x, int y) {
-  if (!hasFocus()) {
-    emit Activated();
-    setFocus();
-  }
+  TakeFocus();
   if (m_doc != nullptr) {
     m_doc->SetActiveView(this);
     SendInput(kInputLButtonDown, flags, x, y);
@@ -430,30 +352,16 @@ void CLightCtrl::ShowPopupMenu(int x, int y) {
   if (flags.pasteTarget) {
     paste = COrvLightApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0;
   }
-  const std::vector<orv::MenuItem> items = {
-      {kPopupPaste, "貼り付け(&V)", paste},
-      {kPopupCopy, "ｺﾋﾟｰ(&C)", flags.copyable != 0},
-      {kPopupDelete, "削除(&D)", flags.deletable != 0},
-      {0, {}, true},
-      {kPopupSelectInTree, "階層の選択(&T)", flags.treeSelectable != 0},
-      {kPopupSelectMaterial, "材質の選択(&M)", flags.hasMaterial != 0},
-      {kPopupUnselect, "選択解除(&U)", flags.treeSelectable != 0},
-      {0, {}, true},
-      {kPopupHideOthers, "その他の部屋を非表示(&H)", flags.hideable != 0},
-      {kPopupFitView, "視点の最適化(&S)", true},
-      {kPopupShowAll, "全て表示(&A)", true},
-      {0, {}, true},
-      {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
-  };
-  const QPoint screen = WindowWidget() != nullptr ? WindowWidget()->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
-  const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
-  m_rightButton = 0;
-  if (chosen == 0) return;
-  for (const orv::MenuItem& item : items) {
-    // A disabled item cannot be chosen.
-    if (item.id == chosen && !item.enabled) return;
-  }
-  if (LightCallFailed([&] { OnPopupCommand(chosen); }) && m_doc != nullptr) m_doc->RecoverFromError(0);
+  std::vector<orv::MenuItem> items = ElementItems(flags, paste);
+  items.insert(items.end(), {
+                                {0, {}, true},
+                                {kPopupHideOthers, "その他の部屋を非表示(&H)", flags.hideable != 0},
+                                {kPopupFitView, "視点の最適化(&S)", true},
+                                {kPopupShowAll, "全て表示(&A)", true},
+                                {0, {}, true},
+                                {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
+                            });
+  RunPopupMenu(items, x, y);
 }
 
 void CLightCtrl::OnPopupCommand(unsigned id) {
@@ -465,9 +373,7 @@ void CLightCtrl::OnPopupCommand(unsigned id) {
   };
   switch (id) {
     case kPopupPaste: {
-      CPC pc;
-      pc.SetPoint(m_menuX, m_menuY);
-      pc.camera = GetRC() != nullptr ? &GetRC()->camera : nullptr;
+      CPC pc = MenuPick();
       pc.faceFlags = kHitBack;
       if (COrvLightApp::Paste(engine, nullptr, element, &pc, kPasteAtPoint) != 0) {
         m_doc->RedrawAll();
@@ -505,17 +411,9 @@ void CLightCtrl::OnPopupCommand(unsigned id) {
       applyTree();
       break;
     }
-    case kPopupFitView: {
-      const CBox3D box = COrvLightApp::GetActiveBB(engine);
-      CRC* rc = GetRC();
-      if (box.IsValid() && rc != nullptr) {
-        rc->camera.Fit(box);
-        rc->SetProjection();
-        rc->LookAt();
-        m_doc->RedrawAll();
-      }
+    case kPopupFitView:
+      FitView(COrvLightApp::GetActiveBB(engine));
       break;
-    }
     case kPopupSettings:
       COrvLightApp::OpenShapePrp(engine, element);
       break;

@@ -6,13 +6,13 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "platform/os/Automation.h"
-#include "platform/os/WindowTimer.h"
-#include "views/control/OleOpenGL.h"
+#include "views/control/EngineCtrl.h"
 
 class CElement;
-class CLightState;
+class CLightCtrl;
 class CLightViewDoc;
-class CLightViewGUI;
+
+using CLightCtrlBase = CEngineCtrl<CLightCtrl, CLightViewDoc>;
 
 // The view control of a lighting document ("ORVVIEW.LightCtrl.1"): one view
 // of the lit scene. The shell drives it through its automation members and
@@ -20,7 +20,7 @@ class CLightViewGUI;
 // enabled, turns mouse and key input and command names into the GUI's tools
 // and commands, and on its 100 ms timer turns the engine's change flags into
 // events, also while a calculation runs nested inside a command.
-class CLightCtrl : public COleOpenGL {
+class CLightCtrl : public CLightCtrlBase {
   Q_OBJECT
   Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
   Q_PROPERTY(QString docName READ docName WRITE SetDocName)
@@ -42,22 +42,6 @@ class CLightCtrl : public COleOpenGL {
 
  public:
   static constexpr char kProgId[] = "ORVVIEW.LightCtrl.1";
-  static constexpr unsigned kTimerId = 1;
-  static constexpr unsigned kTimerPeriodMs = 100;
-
-  // Command ids of the popup menu.
-  enum PopupCommand : unsigned {
-    kPopupPaste = 0xFFF0,
-    kPopupCopy,
-    kPopupDelete,
-    kPopupSelectInTree,
-    kPopupSelectMaterial,
-    kPopupUnselect,
-    kPopupHideOthers,
-    kPopupFitView,
-    kPopupShowAll,
-    kPopupSettings,
-  };
 
   // The members with their dispatch identifiers.
   static const orv::DispatchTable& Dispatch();
@@ -65,65 +49,42 @@ class CLightCtrl : public COleOpenGL {
   explicit CLightCtrl(QWidget* parent = nullptr);
   ~CLightCtrl() override;
 
-  // Properties. Getters answer false, 0 or "" without a document.
-  int ViewID() const { return m_viewId; }
-  void SetViewID(int id) { m_viewId = id; }
-  QString docName() const { return QString::fromStdString(m_docName); }
-  void SetDocName(const QString& name) { m_docName = name.toStdString(); }
-  QString mode() const { return QString::fromStdString(m_mode); }
-  void SetMode(const QString& mode);
-  bool Enable() const { return m_enabled; }
+  // Properties; the rest are the base's. Getters answer false, 0 or "" without a document.
   void SetEnable(bool enable);
-  bool Shade() const { return m_shade != 0; }
+  // Shade, Texture and Trans change only when the value differs from the control's.
   void SetShade(bool shade);
-  int ViewMode() const;
-  void SetViewMode(int mode);
+  void SetTexture(bool on);
+  void SetTrans(bool on);
   bool undo() const;
   bool redo() const;
-  bool Texture() const { return m_texture != 0; }
-  void SetTexture(bool on);
-  bool Trans() const { return m_transparency != 0; }
-  void SetTrans(bool on);
   // A calculation or another operation reporting progress runs.
   bool calc() const;
   // Nothing runs, or a stop or abort is requested.
   bool stop() const;
   bool ambient() const;
-  bool WalkMode() const;
   QString Info() const;
   // Nothing runs, or an abort is requested.
   bool calcBreak() const;
-  // The one setter of every read-only property: the value is ignored.
-  void SetReadOnly(bool) {}
-  void SetReadOnlyText(const QString&) {}
 
   // Methods.
   Q_INVOKABLE int DeleteDocument(const QString& documentName);
-  Q_INVOKABLE void Activate();
+  Q_INVOKABLE void Activate() { ActivateView(); }
   Q_INVOKABLE QString NewDoc(const QString& docType, const QString& docName);
   Q_INVOKABLE QString Command(const QString& command);
-  Q_INVOKABLE QString SaveDoc(bool saveAs);
+  Q_INVOKABLE QString SaveDoc(bool saveAs) { return SaveView(saveAs); }
   Q_INVOKABLE bool CloseDoc(const QString& docName);
   Q_INVOKABLE bool OpenDoc();
-  Q_INVOKABLE QString GetFB();
+  Q_INVOKABLE QString GetFB() { return SaveFrame(); }
   Q_INVOKABLE bool SetDspTyp(short dspTyp);
   Q_INVOKABLE bool SetColTyp(short colTyp);
   Q_INVOKABLE void AboutBox();
 
-  CLightViewDoc* GetDocument() const { return m_doc; }
-  orv::WindowTimers& Timers() { return m_timers; }
   // The timer's handler: turns the engine's change flags into events.
   void OnTimer(unsigned id);
   // Runs a command of the popup menu on the selected element.
   void OnPopupCommand(unsigned id);
 
-  void FireUpdate() override { emit Update(); }
-  void FireUpdateInfo() override { emit UpdateInfo(); }
-  void FireUpdateName(const std::string& name) override { emit UpdateName(QString::fromStdString(name)); }
-  void ForgetDocument(CViewDoc* doc) override;
-
   // The window's messages.
-  void OnPaint() override;
   void OnLButtonDown(unsigned flags, int x, int y) override;
   void OnLButtonUp(unsigned flags, int x, int y) override;
   void OnMouseMove(unsigned flags, int x, int y) override;
@@ -146,12 +107,8 @@ class CLightCtrl : public COleOpenGL {
   void UpdateName(const QString& name);
 
  private:
-  CLightState* State() const;
-  CLightViewGUI* GUI() const;
   // Attaches the enabled view to its document and sets up its camera.
   void AttachDocument();
-  // Sets the input code and hands the input to the GUI.
-  void SendInput(int code, unsigned flags, int x, int y);
   // Fires UpdateInfo when the engine raised its status-text flag.
   void PollInfo();
   // Shade, Texture and Trans take the render context's display switches.
@@ -159,15 +116,7 @@ class CLightCtrl : public COleOpenGL {
   void ShowPopupMenu(int x, int y);
   // The first selected element, else null.
   CElement* SelectedElement() const;
-  void RedrawThis();
 
-  int m_viewId = 0;
-  std::string m_docName;
-  std::string m_mode;
-  orv::WindowTimers m_timers;
-  bool m_enabled = false;
-  int m_viewMode = 0;
-  CLightViewDoc* m_doc = nullptr;
   // Not used; kept in their place.
   CVector3D m_reserved[2];
 };

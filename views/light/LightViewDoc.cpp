@@ -16,6 +16,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/light/LgtCnv.h"
 #include "views/light/LightEngine.h"
@@ -28,15 +29,6 @@
 #include "views/module/OrvViewApp.h"
 
 namespace {
-
-// Message kinds of ShowMsg used here.
-constexpr unsigned kMsgSaveChanges = 2;
-constexpr unsigned kMsgInUse = 4;
-constexpr unsigned kMsgWarning = 6;
-constexpr unsigned kMsgReadError = 7;
-constexpr unsigned kMsgWriteError = 8;
-constexpr unsigned kMsgUnreadable = 10;
-constexpr unsigned kMsgSaveAsNow = 12;
 
 // The document kind and the newest format version of lighting files.
 constexpr uint8_t kLightFileKind = 4;
@@ -56,7 +48,9 @@ constexpr uint8_t kViewProgress = 3;
 
 }  // namespace
 
-CLightViewDoc::CLightViewDoc(std::string name) : CViewDoc(kLight, std::move(name), kNoId) {
+template class CEngineViewDoc<COrvLightApp>;
+
+CLightViewDoc::CLightViewDoc(std::string name) : CEngineViewDoc(kLight, std::move(name)) {
   m_gui = std::make_unique<CLightViewGUI>(this);
   MakeTree();
 }
@@ -67,11 +61,13 @@ CLightViewGUI* CLightViewDoc::GetGUI() const { return static_cast<CLightViewGUI*
 
 CLightState* CLightViewDoc::GetState() const { return COrvLightApp::GetState(m_engine); }
 
+bool CLightViewDoc::CallFailed(const std::function<void()>& call) const { return LightCallFailed(call); }
+
 CKvvState* CLightViewDoc::GetKvvState() const { return static_cast<CKvvState*>(COrvLightApp::GetKVVState(m_engine)); }
 
 std::string CLightViewDoc::Create(const std::string& modelName, const std::string& name) {
   if (FindDocument(name, kLight, kNoId) != nullptr) {
-    ShowMsg(kMsgInUse, name);
+    ShowMsg(msg::kInUse, name);
     return {};
   }
   CViewDoc* model = nullptr;
@@ -104,32 +100,11 @@ int CLightViewDoc::Load(const std::string& name) {
   auto* doc = static_cast<CLightViewDoc*>(FindDocument(name, kLight, kNoId));
   if (doc == nullptr) return 1;
   const orv::BusyGuard busy(doc->m_busy);
-  if (CheckDocHeader(name, kDocHeaderAny, kLightFileKind, kLightFileVersion) != kDocHeaderOk) {
-    ShowMsg(kMsgUnreadable, name);
-    return 0;
-  }
-  CFile file;
-  if (!file.Open(orv::FindFileNoCase(orv::NativePath(name)).string(), CFile::modeRead | CFile::typeBinary)) {
-    return 0;
-  }
-  {
-    CArchive ar(&file, CArchive::load);
-    doc->Serialize(ar);
-    ar.Abort();
-  }
-  file.Abort();
+  if (doc->ReadFile(name, kLightFileKind, kLightFileVersion) < 0) return 0;
   COrvLightApp::UpdateView(doc->m_engine, 1, &doc->m_rcs);
   if (doc->m_tree) doc->m_tree->Build();
   doc->m_loading = 0;
-  for (CRC* rc : doc->m_rcs) {
-    int width = -1;
-    int height = -1;
-    rc->camera.SetSize(&width, &height);
-    if (!rc->MakeCurrent(1)) continue;
-    rc->SetProjection();
-    rc->LookAt();
-    doc->DrawView(rc, 0);
-  }
+  doc->ShowViews();
   // The viewer export proposes the document's own name.
   if (CKvvState* kvv = doc->GetKvvState()) kvv->outputName = name;
   return 1;
@@ -141,35 +116,19 @@ int CLightViewDoc::ExportViewer() {
   return CLgtCnv(*this).Run();
 }
 
-int CLightViewDoc::Serialize(CArchive& ar) {
-  CViewDoc::Serialize(ar);
-  if (LightCallFailed([&] { COrvLightApp::Serialize(m_engine, ar); })) {
-    ShowMsg(ar.IsLoading() ? kMsgReadError : kMsgWriteError, m_name);
-    return 0;
-  }
-  return 1;
-}
-
 int CLightViewDoc::SaveModified(const std::string& name, int /*id*/) {
   const CLightState* state = GetState();
   const uint8_t calculating = state != nullptr ? state->calculating : 0;
   if (!m_errorSeen && (IsBusy() || calculating == kViewProgress)) {
-    ShowMsgID(kMsgWarning, IDS_CLOSE_WHILE_SAVING);
+    ShowMsgID(msg::kWarning, IDS_CLOSE_WHILE_SAVING);
     return 0;
   }
   if (!m_errorSeen && calculating != 0) {
-    ShowMsg(kMsgWarning, kStopCalculation);
+    ShowMsg(msg::kWarning, kStopCalculation);
     return 0;
   }
   if (state == nullptr || state->modified == 0) return 1;
-  switch (ShowMsg(kMsgSaveChanges, name)) {
-    case orv::IDCANCEL:
-      return 0;
-    case orv::IDNO:
-      return 1;
-    default:
-      break;
-  }
+  if (const int answer = AskSaveChanges(name); answer != kSaveTheChanges) return answer;
   // Closing waits for a document actually written: not a cancel, a picture
   // or a failed write.
   std::string path = name;
@@ -203,43 +162,9 @@ int CLightViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 
 void CLightViewDoc::StoreViews() { COrvLightApp::UpdateView(m_engine, 0, &m_rcs); }
 
-int CLightViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
-  LightCallFailed([&] { COrvLightApp::Delete(m_engine); });
-  m_engine = nullptr;
-  return 1;
-}
-
-void CLightViewDoc::EndTool() {
-  CLightViewGUI* gui = GetGUI();
-  if (gui->m_tool != 0) {
-    gui->m_input = kInputEnd;
-    LightCallFailed([&] { gui->Execute(); });
-  }
-  gui->m_tool = 0;
-}
-
 void CLightViewDoc::RecoverFromError(int throttle) {
-  if (!ErrorPromptDue(throttle)) return;
-  EndTool();
-  if (ShowMsg(kMsgSaveAsNow, kLightDataError) != orv::IDYES) return;
-  SaveCopy(kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT, kLightExtension);
-}
-
-void CLightViewDoc::DrawView(CRC* rc, int protect) {
-  DrawEngineFrame(rc, protect, [&](bool guarded) {
-    if (guarded) return LightCallFailed([&] { COrvLightApp::Draw(m_engine, rc); });
-    COrvLightApp::Draw(m_engine, rc);
-    return false;
-  });
-}
-
-int CLightViewDoc::SetCamera(const CCamera& camera) {
-  CRC* rc = m_gui->m_pRC;
-  if (rc == nullptr) return 0;
-  rc->camera.Copy(camera);
-  SetupFrame(rc);
-  DrawView(rc, 0);
-  return 1;
+  OfferCopyAfterError(throttle, kLightDataError, kLightFilter, orv::OFN_HIDEREADONLY | orv::OFN_OVERWRITEPROMPT,
+                      kLightExtension);
 }
 
 int CLightViewDoc::PumpProgress(int start, float step) {
@@ -255,17 +180,4 @@ int CLightViewDoc::PumpProgress(int start, float step) {
   }
   orv::PumpMessages();
   return 0;
-}
-
-int CLightViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
-  if (!BeginTile(rc, frustum)) return 0;
-  COrvLightApp::Draw(m_engine, rc);
-  return 1;
-}
-
-void CLightViewDoc::Activate(COleOpenGL* view) {
-  SetActiveView(view);
-  m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
-  COrvLightApp::Activate(m_engine);
-  SetActive();
 }

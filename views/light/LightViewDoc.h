@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "views/doc/ViewDoc.h"
+#include "views/doc/EngineViewDoc.h"
 
 class CLightState;
+class COrvLightApp;
 class CLightViewGUI;
 struct CKvvState;
 
@@ -15,7 +16,7 @@ struct CKvvState;
 // converted from an open model, loads and saves the .kvr file, draws the lit
 // scene, shows the progress of long operations while pumping messages,
 // offers to save after an engine error and writes the viewer file.
-class CLightViewDoc : public CViewDoc {
+class CLightViewDoc : public CEngineViewDoc<COrvLightApp> {
  public:
   explicit CLightViewDoc(std::string name);
   ~CLightViewDoc() override;
@@ -33,17 +34,12 @@ class CLightViewDoc : public CViewDoc {
   // written, 0 when cancelled.
   int ExportViewer();
 
+  bool CallFailed(const std::function<void()>& call) const override;
   int SaveModified(const std::string& name, int id) override;
   int SaveDoc(int saveAs, int onlyIfModified, std::string& path) override;
-  int DeleteEngineDoc(const std::string& name, int id) override;
-  int Serialize(CArchive& ar) override;
   void RecoverFromError(int throttle) override;
   std::string GetKindName() const override { return "Light"; }
-  void DrawView(CRC* rc, int protect) override;
-  int SetCamera(const CCamera& camera) override;
   int PumpProgress(int start, float step) override;
-  int DrawForImage(CRC* rc, const CFrustum& frustum) override;
-  void Activate(COleOpenGL* view) override;
 
   CLightViewGUI* GetGUI() const;
   // The engine's state record; null without an engine document.
@@ -57,8 +53,4 @@ class CLightViewDoc : public CViewDoc {
 
  protected:
   void StoreViews() override;
-
- private:
-  // Ends the current tool and leaves none current.
-  void EndTool();
 };

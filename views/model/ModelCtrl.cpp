@@ -18,6 +18,7 @@
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/ElmFlags.h"
+#include "views/control/EngineCtrlImpl.h"
 #include "views/control/ValueText.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelTools.h"
@@ -40,9 +41,6 @@ constexpr CColor kModelBackground{0.25f, 0.25f, 0.5f};
 // lets this much through.
 constexpr int kFloorMaterial = 4;
 constexpr float kFloorTransparency = 0.5f;
-// The paste query and the paste at a point of the engine.
-constexpr int kPasteQuery = 5;
-constexpr int kPasteAtPoint = 6;
 constexpr uint8_t kHitBack = 2;
 
 }  // namespace
@@ -114,45 +112,25 @@ const orv::DispatchTable& CModelCtrl::Dispatch() {
   return table;
 }
 
-CModelCtrl::CModelCtrl(QWidget* parent) : COleOpenGL(parent), m_timers([this](unsigned id) { OnTimer(id); }) {}
+template class CEngineCtrl<CModelCtrl, CModelViewDoc>;
 
-CModelCtrl::~CModelCtrl() {
-  m_timers.KillAll();
-  // A document must not keep a view that is gone.
-  if (m_doc != nullptr) m_doc->DetachView(this);
-}
+CModelCtrl::CModelCtrl(QWidget* parent) : CModelCtrlBase(parent) {}
 
-CModelState* CModelCtrl::State() const { return m_doc != nullptr ? m_doc->GetState() : nullptr; }
-
-CModelViewGUI* CModelCtrl::GUI() const { return m_doc != nullptr ? m_doc->GetGUI() : nullptr; }
-
-void CModelCtrl::ForgetDocument(CViewDoc* doc) {
-  if (m_doc == doc) m_doc = nullptr;
-}
-
-void CModelCtrl::RedrawThis() {
-  if (m_doc != nullptr && GetRC() != nullptr) m_doc->DrawView(GetRC(), 0);
-}
+CModelCtrl::~CModelCtrl() = default;
 
 // Properties.
-
-void CModelCtrl::SetMode(const QString& mode) {
-  m_mode = mode.toStdString();
-  if (m_doc != nullptr) m_doc->m_mode = m_mode;
-}
 
 void CModelCtrl::SetEnable(bool enable) {
   if (enable == m_enabled) return;
   m_enabled = enable;
   if (enable) {
-    CRC* rc = CreateGL(m_viewMode);
+    CRC* rc = CreateView(kModelBackground);
     if (rc == nullptr) return;
-    rc->SetBackColor(kModelBackground);
     // Materials show their own colours: the fixed lights add up to more
     // than white on faces turned to the strongest.
     ScaleLightsToStrongest(*rc);
     m_doc = static_cast<CModelViewDoc*>(FindDocument(m_docName, CViewDoc::kModel, CViewDoc::kNoId));
-    if (m_doc != nullptr) m_doc->AttachView(this, rc);
+    if (m_doc != nullptr) AttachView(rc);
     rc->viewNumber = m_viewId;
     if (m_viewId == 0 && m_doc != nullptr) {
       COrvModelApp::InitIWP(m_doc->m_engine, rc, 1, 1);
@@ -167,36 +145,15 @@ void CModelCtrl::SetEnable(bool enable) {
     m_timers.SetTimer(kTimerId, kTimerPeriodMs);
     return;
   }
-  // A disabled view polls and draws nothing and keeps no document.
-  m_timers.KillTimer(kTimerId);
   if (CRC* rc = GetRC()) {
     if (rc->sharedTexture != 0 && rc->MakeCurrent(1)) {
       glDeleteTextures(1, &rc->sharedTexture);
       rc->sharedTexture = 0;
     }
-    if (m_doc != nullptr) {
-      // The document keeps this view's camera for when the view comes back.
-      COrvModelApp::UpdateView(m_doc->m_engine, 0, rc);
-      m_doc->DetachView(this);
-    }
-    DestroyGL();
+    // The document keeps this view's camera for when the view comes back.
+    if (m_doc != nullptr) COrvModelApp::UpdateView(m_doc->m_engine, 0, rc);
   }
-  m_doc = nullptr;
-}
-
-void CModelCtrl::SetShade(bool shade) {
-  m_shade = shade;
-  if (GetRC() != nullptr && GetRC()->EnableSolid(shade)) RedrawThis();
-}
-
-int CModelCtrl::ViewMode() const {
-  if (GetRC() != nullptr && GetRC()->camera.m_viewType != 0) return GetRC()->camera.m_viewType;
-  return m_viewMode;
-}
-
-void CModelCtrl::SetViewMode(int mode) {
-  m_viewMode = mode;
-  if (GetRC() != nullptr && GetRC()->SetViewMode(mode)) RedrawThis();
+  DisableView();
 }
 
 bool CModelCtrl::undo() const { return State() != nullptr && State()->m_canUndo; }
@@ -288,24 +245,6 @@ void CModelCtrl::SetValue(const QString& text) {
   if (CModelState* state = State()) Put(state->m_typedValue, text);
 }
 
-void CModelCtrl::SetTexture(bool on) {
-  if (SwitchTexture(on)) RedrawThis();
-}
-
-void CModelCtrl::SetTrans(bool on) {
-  if (SwitchTransparency(on)) RedrawThis();
-}
-
-bool CModelCtrl::cmdMode() {
-  if (m_doc == nullptr) return false;
-  if (GUI()->m_tool != 0) return true;
-  m_mode.clear();
-  m_doc->m_mode.clear();
-  return false;
-}
-
-bool CModelCtrl::WalkMode() const { return GetRC() != nullptr && GetRC()->camera.m_fixedDistance; }
-
 bool CModelCtrl::IWP() const { return State() != nullptr && State()->m_hasImage; }
 
 bool CModelCtrl::DspIWP() const { return State() != nullptr && State()->m_showImage; }
@@ -344,10 +283,6 @@ int CModelCtrl::DeleteDocument(const QString& documentName) {
   delete m_doc;
   m_doc = nullptr;
   return 1;
-}
-
-void CModelCtrl::Activate() {
-  if (m_doc != nullptr) m_doc->Activate(this);
 }
 
 QString CModelCtrl::NewDoc(const QString& docType, const QString& docName) {
@@ -399,13 +334,6 @@ void CModelCtrl::EnterValue() {
   PollValues();
 }
 
-QString CModelCtrl::SaveDoc(bool saveAs) {
-  if (m_doc == nullptr) return {};
-  std::string path = m_doc->m_name;
-  m_doc->SaveDoc(saveAs, 0, path);
-  return QString::fromStdString(path);
-}
-
 bool CModelCtrl::CloseDoc(const QString& docName) {
   const std::string name = docName.toStdString();
   const bool had = m_doc != nullptr;
@@ -436,14 +364,6 @@ bool CModelCtrl::OpenDoc() {
   return result != 0;
 }
 
-QString CModelCtrl::GetFB() {
-  if (m_doc == nullptr) return {};
-  const std::string path = GetUniqueFileName("PRT", "bmp");
-  if (path.empty()) return {};
-  if (!m_doc->RenderToFile(path, this, GetRC())) return {};
-  return QString::fromStdString(path);
-}
-
 double CModelCtrl::doubleValue(const QString& /*mode*/, int /*id*/) const { return 0.0; }
 
 int CModelCtrl::longValue(const QString& mode, int id) const {
@@ -456,12 +376,6 @@ void CModelCtrl::AboutBox() {
 }
 
 // Input and polling.
-
-void CModelCtrl::SendInput(int code, unsigned flags, int x, int y) {
-  CModelViewGUI* gui = GUI();
-  gui->m_input = code;
-  gui->Input(flags, x, y, GetRC());
-}
 
 void CModelCtrl::PollInfo() {
   CModelState* state = State();
@@ -520,12 +434,7 @@ void CModelCtrl::OnTimer(unsigned /*id*/) {
   if (state->m_treeUpdate && m_doc->m_tree) m_doc->m_tree->ApplyChanges();
   if (state->m_ratio) {
     state->m_ratio = 0;
-    const int percent = static_cast<int>(state->m_progress * 100.0f);
-    const int reported = static_cast<int>(m_doc->m_lastRatio * 100.0f);
-    if (percent != reported) {
-      emit UpdateRatio(static_cast<float>(percent));
-      m_doc->m_lastRatio = state->m_progress;
-    }
+    ReportRatio(state->m_progress);
   }
   if (state->m_visible) {
     state->m_visible = 0;
@@ -533,15 +442,8 @@ void CModelCtrl::OnTimer(unsigned /*id*/) {
   }
 }
 
-void CModelCtrl::OnPaint() {
-  if (m_doc != nullptr) m_doc->DrawView(GetRC(), 1);
-}
-
 void CModelCtrl::OnLButtonDown(unsigned flags, int x, int y) {
-  if (!hasFocus()) {
-    emit Activated();
-    setFocus();
-  }
+  TakeFocus();
   if (m_doc != nullptr) {
     m_doc->SetActiveView(this);
     SendInput(kInputLButtonDown, flags, x, y);
@@ -607,30 +509,16 @@ void CModelCtrl::ShowPopupMenu(int x, int y) {
     EngineCallFailed(
         [&] { paste = COrvModelApp::Paste(m_doc->m_engine, nullptr, element, nullptr, kPasteQuery) != 0; });
   }
-  const std::vector<orv::MenuItem> items = {
-      {kPopupPaste, "貼り付け(&V)", paste},
-      {kPopupCopy, "ｺﾋﾟｰ(&C)", flags.copyable != 0},
-      {kPopupDelete, "削除(&D)", flags.deletable != 0},
-      {0, {}, true},
-      {kPopupSelectInTree, "階層の選択(&T)", flags.treeSelectable != 0},
-      {kPopupSelectMaterial, "材質の選択(&M)", flags.hasMaterial != 0},
-      {kPopupUnselect, "選択解除(&U)", flags.treeSelectable != 0},
-      {0, {}, true},
-      {kPopupHideOthers, "その他を非表示(&H)", flags.hideable != 0},
-      {kPopupFitView, "視点の最適化(&S)", true},
-      {kPopupShowAll, "全て表示(&A)", true},
-      {0, {}, true},
-      {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
-  };
-  const QPoint screen = WindowWidget()->mapToGlobal(QPoint(x, y));
-  const unsigned chosen = orv::TrackPopupMenu(items, screen.x(), screen.y());
-  m_rightButton = 0;
-  if (chosen == 0) return;
-  for (const orv::MenuItem& item : items) {
-    // A disabled item cannot be chosen.
-    if (item.id == chosen && !item.enabled) return;
-  }
-  if (EngineCallFailed([&] { OnPopupCommand(chosen); }) && m_doc != nullptr) m_doc->RecoverFromError(0);
+  std::vector<orv::MenuItem> items = ElementItems(flags, paste);
+  items.insert(items.end(), {
+                                {0, {}, true},
+                                {kPopupHideOthers, "その他を非表示(&H)", flags.hideable != 0},
+                                {kPopupFitView, "視点の最適化(&S)", true},
+                                {kPopupShowAll, "全て表示(&A)", true},
+                                {0, {}, true},
+                                {kPopupSettings, "設定(&R)", flags.hasSettings != 0},
+                            });
+  RunPopupMenu(items, x, y);
 }
 
 void CModelCtrl::OnPopupCommand(unsigned id) {
@@ -643,9 +531,7 @@ void CModelCtrl::OnPopupCommand(unsigned id) {
   };
   switch (id) {
     case kPopupPaste: {
-      CPC pc;
-      pc.SetPoint(m_menuX, m_menuY);
-      pc.camera = GetRC() != nullptr ? &GetRC()->camera : nullptr;
+      CPC pc = MenuPick();
       pc.faceFlags = kHitBack;
       pc.refSnap = 1;
       if (COrvModelApp::Paste(engine, nullptr, element, &pc, kPasteAtPoint)) {
@@ -687,17 +573,9 @@ void CModelCtrl::OnPopupCommand(unsigned id) {
       redrawAndTree();
       break;
     }
-    case kPopupFitView: {
-      const CBox3D box = COrvModelApp::GetActiveBB(engine);
-      CRC* rc = GetRC();
-      if (box.IsValid() && rc != nullptr) {
-        rc->camera.Fit(box);
-        rc->SetProjection();
-        rc->LookAt();
-        m_doc->RedrawAll();
-      }
+    case kPopupFitView:
+      FitView(COrvModelApp::GetActiveBB(engine));
       break;
-    }
     case kPopupSettings:
       if (element != nullptr && element->m_type == kTypePnlAtc) {
         auto* attach = static_cast<CAttach*>(element);

@@ -5,20 +5,20 @@
 #include <string>
 
 #include "platform/os/Automation.h"
-#include "platform/os/WindowTimer.h"
-#include "views/control/OleOpenGL.h"
+#include "views/control/EngineCtrl.h"
 
 class CElement;
-class CModelState;
+class CModelCtrl;
 class CModelViewDoc;
-class CModelViewGUI;
+
+using CModelCtrlBase = CEngineCtrl<CModelCtrl, CModelViewDoc>;
 
 // The view control of a model document ("ORVVIEW.ModelCtrl.1"): the shell
 // drives it through its automation members and hears from it only through
 // its events. It attaches to its document when enabled, turns mouse and key
 // input and command names into the GUI's tools, and polls the engine's flag
 // bytes after each input and on its 100 ms timer to fire the events.
-class CModelCtrl : public COleOpenGL {
+class CModelCtrl : public CModelCtrlBase {
   Q_OBJECT
   Q_PROPERTY(int ViewID READ ViewID WRITE SetViewID)
   Q_PROPERTY(QString docName READ docName WRITE SetDocName)
@@ -55,41 +55,14 @@ class CModelCtrl : public COleOpenGL {
 
  public:
   static constexpr char kProgId[] = "ORVVIEW.ModelCtrl.1";
-  static constexpr unsigned kTimerId = 1;
-  static constexpr unsigned kTimerPeriodMs = 100;
-  // Command ids of the popup menu.
-  enum PopupCommand : unsigned {
-    kPopupPaste = 0xFFF0,
-    kPopupCopy,
-    kPopupDelete,
-    kPopupSelectInTree,
-    kPopupSelectMaterial,
-    kPopupUnselect,
-    kPopupHideOthers,
-    kPopupFitView,
-    kPopupShowAll,
-    kPopupSettings,
-  };
-
   // The members with their dispatch identifiers.
   static const orv::DispatchTable& Dispatch();
 
   explicit CModelCtrl(QWidget* parent = nullptr);
   ~CModelCtrl() override;
 
-  // Properties.
-  int ViewID() const { return m_viewId; }
-  void SetViewID(int id) { m_viewId = id; }
-  QString docName() const { return QString::fromStdString(m_docName); }
-  void SetDocName(const QString& name) { m_docName = name.toStdString(); }
-  QString mode() const { return QString::fromStdString(m_mode); }
-  void SetMode(const QString& mode);
-  bool Enable() const { return m_enabled; }
+  // Properties; the rest are the base's.
   void SetEnable(bool enable);
-  bool Shade() const { return m_shade != 0; }
-  void SetShade(bool shade);
-  int ViewMode() const;
-  void SetViewMode(int mode);
   bool undo() const;
   bool redo() const;
   QString ValueX0() const;
@@ -123,50 +96,33 @@ class CModelCtrl : public COleOpenGL {
   void SetValueAgl(const QString& text);
   QString Value() const;
   void SetValue(const QString& text);
-  bool Texture() const { return m_texture != 0; }
-  void SetTexture(bool on);
-  bool Trans() const { return m_transparency != 0; }
-  void SetTrans(bool on);
-  bool cmdMode();
-  bool WalkMode() const;
   bool IWP() const;
   bool DspIWP() const;
   void SetDspIWP(bool on);
   bool FlrTrn() const;
   void SetFlrTrn(bool on);
-  // The one setter of every read-only property: the value is ignored.
-  void SetReadOnly(bool) {}
-  void SetReadOnlyText(const QString&) {}
 
   // Methods.
   Q_INVOKABLE int DeleteDocument(const QString& documentName);
-  Q_INVOKABLE void Activate();
+  Q_INVOKABLE void Activate() { ActivateView(); }
   Q_INVOKABLE QString NewDoc(const QString& docType, const QString& docName);
   Q_INVOKABLE QString Command(const QString& command);
   Q_INVOKABLE void UpdateValue();
   Q_INVOKABLE void EnterValue();
-  Q_INVOKABLE QString SaveDoc(bool saveAs);
+  Q_INVOKABLE QString SaveDoc(bool saveAs) { return SaveView(saveAs); }
   Q_INVOKABLE bool CloseDoc(const QString& docName);
   Q_INVOKABLE bool OpenDoc();
-  Q_INVOKABLE QString GetFB();
+  Q_INVOKABLE QString GetFB() { return SaveFrame(); }
   Q_INVOKABLE double doubleValue(const QString& mode, int id) const;
   Q_INVOKABLE int longValue(const QString& mode, int id) const;
   Q_INVOKABLE void AboutBox();
 
-  CModelViewDoc* GetDocument() const { return m_doc; }
-  orv::WindowTimers& Timers() { return m_timers; }
   // The timer's handler: polls the engine's flags of the document.
   void OnTimer(unsigned id);
   // Runs a command of the popup menu on the selected element.
   void OnPopupCommand(unsigned id);
 
-  void FireUpdate() override { emit Update(); }
-  void FireUpdateInfo() override { emit UpdateInfo(); }
-  void FireUpdateName(const std::string& name) override { emit UpdateName(QString::fromStdString(name)); }
-  void ForgetDocument(CViewDoc* doc) override;
-
   // The window's messages.
-  void OnPaint() override;
   void OnLButtonDown(unsigned flags, int x, int y) override;
   void OnLButtonUp(unsigned flags, int x, int y) override;
   void OnMouseMove(unsigned flags, int x, int y) override;
@@ -195,10 +151,6 @@ class CModelCtrl : public COleOpenGL {
   void UpdateName(const QString& name);
 
  private:
-  CModelState* State() const;
-  CModelViewGUI* GUI() const;
-  // Sets the input code and hands the input to the GUI.
-  void SendInput(int code, unsigned flags, int x, int y);
   // After input: the value, measure, menu and info events the engine asks for.
   void PollValues(bool withInfo = true);
   void PollInfo();
@@ -209,13 +161,4 @@ class CModelCtrl : public COleOpenGL {
   void ShowPopupMenu(int x, int y);
   // The first selected element when something is selected, else null.
   CElement* SelectedElement() const;
-  void RedrawThis();
-
-  int m_viewId = 0;
-  std::string m_docName;
-  std::string m_mode;
-  orv::WindowTimers m_timers;
-  bool m_enabled = false;
-  int m_viewMode = 0;
-  CModelViewDoc* m_doc = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelViewGUI.h"
@@ -31,15 +32,6 @@
 #include "views/module/OrvViewApp.h"
 
 namespace {
-
-// Message kinds of ShowMsg used here.
-constexpr unsigned kMsgSaveChanges = 2;
-constexpr unsigned kMsgInUse = 4;
-constexpr unsigned kMsgWarning = 6;
-constexpr unsigned kMsgReadError = 7;
-constexpr unsigned kMsgWriteError = 8;
-constexpr unsigned kMsgUnreadable = 10;
-constexpr unsigned kMsgSaveAsNow = 12;
 
 constexpr char kOpenType[] = "Open";
 // The document kind and the newest format version of model files.
@@ -64,7 +56,9 @@ constexpr double kMostOfTheView = 0.6;
 
 }  // namespace
 
-CModelViewDoc::CModelViewDoc(std::string name) : CViewDoc(kModel, std::move(name), kNoId) {
+template class CEngineViewDoc<COrvModelApp>;
+
+CModelViewDoc::CModelViewDoc(std::string name) : CEngineViewDoc(kModel, std::move(name)) {
   m_gui = std::make_unique<CModelViewGUI>(this);
   MakeTree();
 }
@@ -75,9 +69,11 @@ CModelViewGUI* CModelViewDoc::GetGUI() const { return static_cast<CModelViewGUI*
 
 CModelState* CModelViewDoc::GetState() const { return COrvModelApp::GetState(m_engine); }
 
+bool CModelViewDoc::CallFailed(const std::function<void()>& call) const { return EngineCallFailed(call); }
+
 std::string CModelViewDoc::NewDoc(const std::string& type, const std::string& name) {
   if (FindDocument(name, kModel, kNoId) != nullptr) {
-    ShowMsg(kMsgInUse, name);
+    ShowMsg(msg::kInUse, name);
     return {};
   }
   auto* doc = new CModelViewDoc(name);
@@ -98,45 +94,14 @@ std::string CModelViewDoc::NewDoc(const std::string& type, const std::string& na
 
 int CModelViewDoc::OpenDoc() {
   const orv::BusyGuard busy(m_busy);
-  if (CheckDocHeader(m_name, kDocHeaderAny, kModelFileKind, kModelFileVersion) != kDocHeaderOk) {
-    ShowMsg(kMsgUnreadable, m_name);
-    return 0;
-  }
-  CFile file;
-  if (!file.Open(orv::FindFileNoCase(orv::NativePath(m_name)).string(), CFile::modeRead | CFile::typeBinary)) {
-    return 0;
-  }
-  int result = 0;
-  {
-    CArchive ar(&file, CArchive::load);
-    result = Serialize(ar);
-    ar.Abort();
-  }
-  file.Abort();
+  const int result = ReadFile(m_name, kModelFileKind, kModelFileVersion);
+  if (result < 0) return 0;
   COrvModelApp::UpdateView(m_engine, 1, &m_rcs);
   if (m_tree) m_tree->Build();
   COrvModelApp::InitIWP(m_engine, m_rcs.empty() ? nullptr : m_rcs.front(), 1, 0);
   m_loading = 0;
-  for (CRC* rc : m_rcs) {
-    int width = -1;
-    int height = -1;
-    rc->camera.SetSize(&width, &height);
-    if (!rc->MakeCurrent(1)) continue;
-    rc->SetProjection();
-    rc->LookAt();
-    DrawView(rc, 0);
-  }
+  ShowViews();
   return result;
-}
-
-int CModelViewDoc::Serialize(CArchive& ar) {
-  CViewDoc::Serialize(ar);
-  const bool failed = EngineCallFailed([&] { COrvModelApp::Serialize(m_engine, ar); });
-  if (failed) {
-    ShowMsg(ar.IsLoading() ? kMsgReadError : kMsgWriteError, m_name);
-    return 0;
-  }
-  return 1;
 }
 
 int CModelViewDoc::SaveModified(const std::string& name, int /*id*/) {
@@ -145,18 +110,11 @@ int CModelViewDoc::SaveModified(const std::string& name, int /*id*/) {
   // an engine that left its progress shown after an error does not block.
   const bool engineBusy = state != nullptr && state->m_progressShown && !m_errorSeen;
   if (IsBusy() || engineBusy) {
-    ShowMsgID(kMsgWarning, IDS_CLOSE_WHILE_SAVING);
+    ShowMsgID(msg::kWarning, IDS_CLOSE_WHILE_SAVING);
     return 0;
   }
   if (state == nullptr || !state->m_modified) return 1;
-  switch (ShowMsg(kMsgSaveChanges, name)) {
-    case orv::IDCANCEL:
-      return 0;
-    case orv::IDNO:
-      return 1;
-    default:
-      break;
-  }
+  if (const int answer = AskSaveChanges(name); answer != kSaveTheChanges) return answer;
   std::string path = name;
   SaveDoc(0, 0, path);
   return path.empty() ? 0 : 1;
@@ -188,26 +146,8 @@ int CModelViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 
 void CModelViewDoc::StoreViews() { COrvModelApp::UpdateView(m_engine, 0, &m_rcs); }
 
-int CModelViewDoc::DeleteEngineDoc(const std::string& /*name*/, int /*id*/) {
-  EngineCallFailed([&] { COrvModelApp::Delete(m_engine); });
-  m_engine = nullptr;
-  return 1;
-}
-
-void CModelViewDoc::EndTool() {
-  CModelViewGUI* gui = GetGUI();
-  if (gui->m_tool != 0) {
-    gui->m_input = kInputEnd;
-    EngineCallFailed([&] { gui->Execute(); });
-  }
-  gui->m_tool = 0;
-}
-
 void CModelViewDoc::RecoverFromError(int throttle) {
-  if (!ErrorPromptDue(throttle)) return;
-  EndTool();
-  if (ShowMsg(kMsgSaveAsNow, LoadModuleString(IDS_MODEL_DATA_ERROR)) != orv::IDYES) return;
-  SaveCopy(kModelFilter, 0, kModelExtension);
+  OfferCopyAfterError(throttle, LoadModuleString(IDS_MODEL_DATA_ERROR), kModelFilter, 0, kModelExtension);
 }
 
 void CModelViewDoc::DrawView(CRC* rc, int protect) { DrawModelFrame(rc, protect, nullptr); }
@@ -298,15 +238,6 @@ void CModelViewDoc::DrawChanged(CRC* rc, const CDrawChangeList& changes) {
   DrawModelFrame(rc, 0, &region);
 }
 
-int CModelViewDoc::SetCamera(const CCamera& camera) {
-  CRC* rc = m_gui->m_pRC;
-  if (rc == nullptr) return 0;
-  rc->camera.Copy(camera);
-  SetupFrame(rc);
-  DrawView(rc, 0);
-  return 1;
-}
-
 int CModelViewDoc::PumpProgress(int start, float step) {
   if (CModelState* state = GetState()) {
     if (start) {
@@ -324,26 +255,4 @@ int CModelViewDoc::PumpProgress(int start, float step) {
   }
   orv::PumpMessages();
   return 0;
-}
-
-int CModelViewDoc::DrawForImage(CRC* rc, const CFrustum& frustum) {
-  if (!BeginTile(rc, frustum)) return 0;
-  COrvModelApp::Draw(m_engine, rc);
-  return 1;
-}
-
-void CModelViewDoc::Activate(COleOpenGL* view) {
-  SetActiveView(view);
-  m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
-  COrvModelApp::Activate(m_engine);
-  SetActive();
-}
-
-void SetupFrame(CRC* rc) {
-  if (!rc->MakeCurrent(1)) return;
-  rc->BeginDraw();
-  rc->SetViewport(rc->camera.m_width, rc->camera.m_height);
-  rc->LookAt();
-  rc->SetBackColor(rc->backColor);
-  rc->EndDraw();
 }

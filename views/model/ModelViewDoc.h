@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "views/doc/ViewDoc.h"
+#include "views/doc/EngineViewDoc.h"
 
 class CBox3D;
+class COrvModelApp;
 class CDrawRegion;
 struct CDrawChangeList;
 class CModelState;
@@ -15,7 +16,7 @@ class CModelViewGUI;
 // The view document of a model: the modelling engine's document with the
 // views that show it, its GUI and its element tree; reads and writes the
 // model file, draws the views and recovers from engine errors.
-class CModelViewDoc : public CViewDoc {
+class CModelViewDoc : public CEngineViewDoc<COrvModelApp> {
  public:
   explicit CModelViewDoc(std::string name);
   ~CModelViewDoc() override;
@@ -28,10 +29,9 @@ class CModelViewDoc : public CViewDoc {
   // made for it and sets up its views. 1 when read.
   int OpenDoc();
 
+  bool CallFailed(const std::function<void()>& call) const override;
   int SaveModified(const std::string& name, int id) override;
   int SaveDoc(int saveAs, int onlyIfModified, std::string& path) override;
-  int DeleteEngineDoc(const std::string& name, int id) override;
-  int Serialize(CArchive& ar) override;
   void RecoverFromError(int throttle) override;
   std::string GetKindName() const override { return "Model"; }
   void DrawView(CRC* rc, int protect) override;
@@ -41,10 +41,7 @@ class CModelViewDoc : public CViewDoc {
   // outside a tracked step or after changes the engine cannot bound, draws
   // its whole frame.
   void RedrawAll() override;
-  int SetCamera(const CCamera& camera) override;
   int PumpProgress(int start, float step) override;
-  int DrawForImage(CRC* rc, const CFrustum& frustum) override;
-  void Activate(COleOpenGL* view) override;
 
   CModelViewGUI* GetGUI() const;
 
@@ -63,8 +60,6 @@ class CModelViewDoc : public CViewDoc {
   void StoreViews() override;
 
  private:
-  // Ends the current tool and leaves none current.
-  void EndTool();
   // One frame of the view; with a region, drawn inside its scissor box alone.
   void DrawModelFrame(CRC* rc, int protect, const CDrawRegion* region);
   // The frame of a view whose kept picture shows the state before the
@@ -72,7 +67,3 @@ class CModelViewDoc : public CViewDoc {
   // whole frame when the region is most of the view.
   void DrawChanged(CRC* rc, const CDrawChangeList& changes);
 };
-
-// Starts and ends a frame that only sets the viewport and the view: the
-// window shows the background of the view.
-void SetupFrame(CRC* rc);

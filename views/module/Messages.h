@@ -23,6 +23,17 @@ enum ModuleStringId : int {
   AFX_IDS_APP_TITLE = 57344,  // the caption of every module message box
 };
 
+// The kinds of message the documents show.
+namespace msg {
+inline constexpr unsigned kSaveChanges = 2;  // "save the changes of ...?" yes, no, cancel
+inline constexpr unsigned kInUse = 4;        // the name is in use
+inline constexpr unsigned kWarning = 6;
+inline constexpr unsigned kReadError = 7;
+inline constexpr unsigned kWriteError = 8;
+inline constexpr unsigned kUnreadable = 10;  // not a file of the kind
+inline constexpr unsigned kSaveAsNow = 12;   // save under another name now? yes, no
+}  // namespace msg
+
 // The string-table entry; "" for an id the table lacks.
 std::string LoadModuleString(int id);
 
