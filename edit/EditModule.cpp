@@ -20,3 +20,5 @@ CEditModule& EditModule() {
   static CEditModule module;
   return module;
 }
+
+GomTables& Gom() { return EditModule().gom; }
