@@ -11,7 +11,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
-#include "light/doc/LightSetup.h"
+#include "light/calc/LightSetup.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 

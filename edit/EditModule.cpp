@@ -19,3 +19,5 @@ orv::DocHandles<CEditMng, CEditCmd> EditDocs() {
   CEditModule& module = EditModule();
   return {module.docs, module.current, module.pending, &CEditMng::m_parkedPending};
 }
+
+GomTables& Gom() { return EditModule().gom; }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Lists the folder-to-folder include arrows inside model/ and marks those
-that run against its floors (a folder may include its own floor and the
-floors below it). A source of the engine's interface stands on the
-interface floor wherever it lies: one that defines COrvModelApp:: members, or
-whose name says it holds exports (ToolExport.h); the exports of the tools
-and dialogs live beside what they drive. With --check the exit
-code is 1 when any arrow runs against the floors."""
+"""Lists the folder-to-folder include arrows inside each engine (model/,
+light/, edit/) and marks those that run against its floors (a folder may
+include its own floor and the floors below it). A source of an engine's
+interface stands on the interface floor wherever it lies: one that defines
+members of the engine's application class (COrvModelApp::, COrvLightApp::,
+COrvEditApp::), or whose name says it holds exports (ToolExport.h); the
+exports of the tools and dialogs live beside what they drive. A source
+directly in the engine's folder (edit/EditModule.h) is a unit of its own,
+named by its file name. With --check the exit code is 1 when any arrow runs
+against the floors."""
 
 import argparse
 import re
@@ -24,37 +27,113 @@ FLOORS = [
     ("interface", ["app"]),
     ("dialogs", ["dialogs"]),
 ]
+# The floors of light/, low to high; see docs/architecture.md.
+LIGHT_FLOORS = [
+    ("inputs", ["lamp", "calc"]),
+    ("mesh", ["mesh"]),
+    ("scene", ["scene"]),
+    ("solver", ["solver"]),
+    ("document", ["doc"]),
+    ("files", ["file", "export"]),
+    ("interface", ["app"]),
+    ("dialogs", ["dialogs"]),
+]
+
+# The floors of edit/, low to high; see docs/architecture.md. The importers'
+# geometry tables are a unit of their own (the longest folder named wins). The
+# module record holds the importers' tables and stands with them; the source
+# of its members switches documents and stands with the document.
+EDIT_FLOORS = [
+    ("geometry", ["import/geometry"]),
+    ("importers", ["import", "EditModule.h"]),
+    ("state", ["state"]),
+    ("drawing", ["section", "draw"]),
+    ("document", ["doc", "undo", "marker", "attach", "size", "tool", "EditModule.cpp"]),
+    ("commands", ["cmd", "face", "layers", "prj", "pick"]),
+    ("interface", ["app"]),
+    ("dialogs", ["dialogs"]),
+]
+
+
+class Engine:
+    """An engine's folder, its floors, and the class whose members are its interface."""
+
+    def __init__(self, folder, floors, app_class):
+        self.folder = folder
+        self.floors = floors
+        self.export = re.compile(r"^\S.*\b" + app_class + r"::\w+\(", re.M)
+        self.include = re.compile(r'^\s*#\s*include\s+"' + folder + r'/([^"]+)"')
+        self.units = sorted((unit for _, units in floors for unit in units), key=len, reverse=True)
+
+    def unit_of(self, relative):
+        """The unit of a path inside the engine: the longest folder of the
+        floors it lies in, else its first folder, or a file at the top itself."""
+        parts = relative.split("/")
+        if len(parts) == 1:
+            return parts[0]
+        for unit in self.units:
+            if relative.startswith(unit + "/"):
+                return unit
+        return parts[0]
+
+    def floor_of(self, unit):
+        for level, (_, units) in enumerate(self.floors):
+            if unit in units:
+                return level
+        return None
+
+
+ENGINES = {
+    "model": Engine("model", FLOORS, "COrvModelApp"),
+    "light": Engine("light", LIGHT_FLOORS, "COrvLightApp"),
+    "edit": Engine("edit", EDIT_FLOORS, "COrvEditApp"),
+}
 INTERFACE = "app"
-EXPORT = re.compile(r"^\S.*\bCOrvModelApp::\w+\(", re.M)
-
-INCLUDE = re.compile(r'^\s*#\s*include\s+"model/([^/"]+)/')
 
 
-def floor_of(folder):
-    for level, (_, folders) in enumerate(FLOORS):
-        if folder in folders:
-            return level
-    return None
-
-
-def arrows(model_dir):
+def arrows(engine, root):
     """{(from, to): include lines} over the sources outside tests/ folders;
     an export source counts as the interface's."""
+    engine_dir = root / engine.folder
     found = defaultdict(int)
-    for path in sorted(model_dir.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or "tests" in path.relative_to(model_dir).parts:
+    for path in sorted(engine_dir.rglob("*")):
+        relative = path.relative_to(engine_dir)
+        if path.suffix not in (".h", ".cpp") or "tests" in relative.parts:
             continue
-        source = path.relative_to(model_dir).parts[0]
-        if source == path.name:
-            continue
+        source = engine.unit_of(relative.as_posix())
         text = path.read_text(encoding="utf-8")
-        if source != "dialogs" and ("Export" in path.name or EXPORT.search(text)):
+        if source != "dialogs" and ("Export" in path.name or engine.export.search(text)):
             source = INTERFACE
         for line in text.splitlines():
-            match = INCLUDE.match(line)
-            if match and match.group(1) != source:
-                found[(source, match.group(1))] += 1
+            match = engine.include.match(line)
+            if match:
+                target = engine.unit_of(match.group(1))
+                if target != source:
+                    found[(source, target)] += 1
     return found
+
+
+def report(name, engine, root, against_only):
+    """Prints the engine's arrows; (arrows against, include lines against),
+    or None when a folder stands on no floor."""
+    found = arrows(engine, root)
+    against = 0
+    against_lines = 0
+    for (source, target), lines in sorted(found.items()):
+        low, high = engine.floor_of(source), engine.floor_of(target)
+        if low is None or high is None:
+            print(f"{name}: unknown folder in {source} -> {target}", file=sys.stderr)
+            return None
+        wrong = high > low
+        if wrong:
+            against += 1
+            against_lines += lines
+        if wrong or not against_only:
+            mark = "AGAINST" if wrong else "ok"
+            floors = engine.floors
+            print(f"{mark:8} {name}: {source:15} ({floors[low][0]}) -> {target:15} ({floors[high][0]})  {lines} include(s)")
+    print(f"{name}: {len(found)} arrows, {against} against the floors ({against_lines} include lines)")
+    return against, against_lines
 
 
 def main():
@@ -62,25 +141,17 @@ def main():
     parser.add_argument("--root", default=Path(__file__).resolve().parent.parent, type=Path)
     parser.add_argument("--check", action="store_true", help="fail when an arrow runs against the floors")
     parser.add_argument("--against", action="store_true", help="list only the arrows against the floors")
+    parser.add_argument("--engine", choices=sorted(ENGINES), action="append",
+                        help="the engine to list (repeatable); every engine when not given")
     args = parser.parse_args()
 
-    found = arrows(args.root / "model")
-    against = 0
-    against_lines = 0
-    for (source, target), lines in sorted(found.items()):
-        low, high = floor_of(source), floor_of(target)
-        if low is None or high is None:
-            print(f"unknown folder in {source} -> {target}", file=sys.stderr)
+    failed = False
+    for name in args.engine or list(ENGINES):
+        result = report(name, ENGINES[name], args.root, args.against)
+        if result is None:
             return 2
-        wrong = high > low
-        if wrong:
-            against += 1
-            against_lines += lines
-        if wrong or not args.against:
-            mark = "AGAINST" if wrong else "ok"
-            print(f"{mark:8} {source:9} ({FLOORS[low][0]}) -> {target:9} ({FLOORS[high][0]})  {lines} include(s)")
-    print(f"{len(found)} arrows, {against} against the floors ({against_lines} include lines)")
-    return 1 if args.check and against else 0
+        failed = failed or result[0] > 0
+    return 1 if args.check and failed else 0
 
 
 if __name__ == "__main__":

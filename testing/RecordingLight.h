@@ -13,8 +13,8 @@
 #include "core/scene/element/OrvState.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/mesh/PgnAttr.h"
+#include "light/calc/LightSetup.h"
 #include "light/doc/LightCalcState.h"
-#include "light/doc/LightSetup.h"
 #include "light/doc/LightState.h"
 
 // A material as the lighting engine received it.

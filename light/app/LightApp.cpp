@@ -13,6 +13,7 @@
 #include "light/app/ExportGuard.h"
 #include "light/app/LightDialogs.h"
 #include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LgtChgRec.h"
 #include "light/doc/LgtDragTool.h"
@@ -48,7 +49,7 @@ CLightDoc* Doc(const void* handle) { return FindLightDoc(handle); }
 // A light room or panel of an open document that nothing long runs on, else null.
 CLgtRoom* IdleRoom(CTreeElm* element) {
   auto* room = dynamic_cast<CLgtRoom*>(element);
-  return room != nullptr && IdleDoc(room->document) != nullptr ? room : nullptr;
+  return room != nullptr && IdleDoc(static_cast<CLightDoc*>(room->scene)) != nullptr ? room : nullptr;
 }
 
 CLgtPanel* IdlePanel(CTreeElm* element) {
@@ -141,10 +142,11 @@ void COrvLightApp::SetOrvState(const COrvState* state) {
   if (state == nullptr) return;
   CLightModule& module = LightModule();
   module.orvState = *state;
-  module.latitude = state->m_latitude;
-  module.longitude = state->m_longitude;
-  module.timeZone = state->m_timeZone;
-  module.meshAngle = state->m_meshAngle;
+  CLightEngineSettings& settings = LightEngineSettings();
+  settings.latitude = state->m_latitude;
+  settings.longitude = state->m_longitude;
+  settings.timeZone = state->m_timeZone;
+  settings.meshAngle = state->m_meshAngle;
 }
 
 void* COrvLightApp::New() {
@@ -186,9 +188,9 @@ int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->Setup(box, setup);
-    CLightModule& module = LightModule();
-    module.patchSize = found->state.patchSize;
-    module.uniformSpacing = GetPatchSize(static_cast<float>(box.GetMaxSize()), setup.quality);
+    CLightEngineSettings& settings = LightEngineSettings();
+    settings.patchSize = found->state.patchSize;
+    settings.uniformSpacing = GetPatchSize(static_cast<float>(box.GetMaxSize()), setup.quality);
     return 1;
   });
 }

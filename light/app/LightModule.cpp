@@ -2,11 +2,7 @@
 
 #include "light/doc/LightDoc.h"
 
-CLightModule::CLightModule()
-    : latitude(orvState.m_latitude),
-      longitude(orvState.m_longitude),
-      timeZone(orvState.m_timeZone),
-      meshAngle(orvState.m_meshAngle) {}
+CLightModule::CLightModule() = default;
 
 CLightModule::~CLightModule() = default;
 

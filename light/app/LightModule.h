@@ -11,9 +11,9 @@ class CLgtUndoRec;
 class CLightDoc;
 
 // The module-wide state of the lighting engine, gathered in one place: the
-// settings copy with the site and mesh-angle values taken from it, the open
-// documents, the active one with its pending record, the clipboard formats
-// and the two build lengths of the last light setup.
+// settings copy, the open documents, the active one with its pending record
+// and the clipboard formats. The site, mesh angle and build lengths taken from
+// the settings and the setups are the engine's settings (LightEngineSettings).
 struct CLightModule {
   CLightModule();
   ~CLightModule();
@@ -26,12 +26,6 @@ struct CLightModule {
   int textureFormat = 0;
   int cameraFormat = 0;
   std::unique_ptr<CLgtUndoRec> pendingRecord;  // belongs to the active document
-  double patchSize = 0.0;                      // mm, the grid cell of face cutting
-  float uniformSpacing = 0.0f;                 // mm, the edge length above which faces are cut
-  double latitude = 0.0;                       // degrees north
-  double longitude = 0.0;                      // degrees east
-  double timeZone = 0.0;                       // hours ahead of GMT
-  double meshAngle = 0.0;                      // degrees
 };
 
 CLightModule& LightModule();

@@ -4,15 +4,15 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/app/LightModule.h"
 #include "light/calc/Daylight.h"
+#include "light/calc/EngineSettings.h"
 #include "platform/os/Time.h"
 
 namespace lgt {
 
 void PlaceDaylight(CLamp& sun, CMaterial* sky, const CTime& time, double northAngle, float clearness) {
-  const CLightModule& module = LightModule();
-  SetSun(sun, time, northAngle, clearness, SunSite{module.latitude, module.longitude, module.timeZone});
+  const CLightEngineSettings& settings = LightEngineSettings();
+  SetSun(sun, time, northAngle, clearness, SunSite{settings.latitude, settings.longitude, settings.timeZone});
   if (sky == nullptr) return;
   float luminance = 0.0f;
   CVector3F color;

@@ -152,7 +152,9 @@ void CEmtRowDlg::ShowEntry() {
 
 bool CEmtRowDlg::Busy() {
   const CLgtClc* calc = m_entry->owner;
-  if (calc == nullptr || calc->doc == nullptr || !calc->doc->IsBusy()) return false;
+  // The scene a document's calculation works on is the document.
+  const auto* doc = calc != nullptr ? dynamic_cast<const CLightDoc*>(calc->scene) : nullptr;
+  if (doc == nullptr || !doc->IsBusy()) return false;
   // The calculation runs underneath: the row shows the group as it stays.
   ShowEntry();
   return true;

@@ -1,8 +1,8 @@
 #include "light/dialogs/LgtClcWiz.h"
 
+#include "light/calc/LightSetup.h"
 #include "light/dialogs/Compass.h"
 #include "light/dialogs/LightScales.h"
-#include "light/doc/LightSetup.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/DateTimeCtrl.h"
 #include "platform/dialogs/controls/ScrollControls.h"

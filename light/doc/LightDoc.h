@@ -8,19 +8,14 @@ class CLgtClc;
 class CPC;
 class CRC;
 
-#include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvState.h"
+#include "light/doc/KvrDisplay.h"
 #include "light/doc/LgtUndoRec.h"
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightState.h"
-#include "light/file/KvrDisplay.h"
-#include "light/scene/LampItem.h"
-#include "light/scene/LgtRoom.h"
+#include "light/scene/LgtScene.h"
 #include "light/solver/LgtMirror.h"
 
 // How a calculation run ended: the remaining energy as the calculation gives
@@ -44,18 +39,22 @@ bool EndConditionMet(int32_t stopMode, float energyThreshold, float remaining);
 // how to go on: "計算の継続" goes on only once a met end condition is changed.
 std::string EndOfCalcText(const CalcEnd& end);
 
-// The lighting engine's document: the light scene built from a model, its
-// own copies of the model's materials, textures, cameras and view states,
-// its lamps, the calculation settings and the state record it shares with
-// the Light view. Its address is the handle that crosses the interface.
-class CLightDoc {
+// The lighting engine's document: the light scene built from a model (its
+// base: its own copies of the model's materials, textures, cameras and view
+// states, its lamps and rooms), the calculation and its settings, and the
+// state record it shares with the Light view. Its address is the handle that
+// crosses the interface.
+class CLightDoc : public CLgtScene {
  public:
   static constexpr int32_t kKindLight = 3;
 
   explicit CLightDoc(int32_t serialNumber);
   CLightDoc(const CLightDoc&) = delete;
   CLightDoc& operator=(const CLightDoc&) = delete;
-  ~CLightDoc();
+  ~CLightDoc() override;
+
+  double PanelPatchSize() const override { return state.patchSize; }
+  const CPgnAttr& PanelMeshAttr() const override { return state.panelMeshAttr; }
 
   // Takes the scene box and the set-up; the base patch size is the box's
   // largest extent divided by the quality's cell factor.
@@ -89,7 +88,6 @@ class CLightDoc {
   void BuildStatusText();
   // The box of the selection, or of every room when it gives none.
   CBox3D GetActiveBox() const;
-  int32_t PolygonCount() const;
 
   // A calculation, a load or an export runs on the document: what would
   // change or free its scene must wait (the host's handlers run nested).
@@ -106,26 +104,14 @@ class CLightDoc {
   std::unique_ptr<CBMP> picture;
   CLightState state;
   std::vector<std::unique_ptr<CLgtUndoRec>> commands;
-  int32_t commandIndex = 0;  // records done
-  int32_t cameraSerial = 0;  // the number of the next camera name
-  CMaterialAry materials;    // the last one is the sky-light material
-  CTextureAry textures;
-  CLampAry lamps;  // the sun lamp first
-  std::vector<CLampItem> lampItems;
-  std::vector<CLampSource> lampSources;  // which lamp copies belong to which part in which room
-  CCameraAry cameras;
-  CViewStateAry viewStates;
+  int32_t commandIndex = 0;                   // records done
+  int32_t cameraSerial = 0;                   // the number of the next camera name
   std::unique_ptr<CLgtUndoRec> savedPending;  // the drag preview while another document is active
-  CMaterial sunMaterial;
   std::unique_ptr<std::vector<std::unique_ptr<CBMP>>> iconAry;
   std::unique_ptr<CLightCalcState> calcState;
-  CKvvState kvvState;        // the viewer-file settings
-  KvrDisplay display;        // the display mapping the archive keeps
-  CLamp* sunLamp = nullptr;  // the first of lamps once prepared
-  uint8_t busy = 0;          // non-zero while the document is being loaded or exported
-  // Declared last so that the scene goes before the materials, textures and
-  // lamps it refers to.
-  COwnedElms<CLgtRoom> rooms;
+  CKvvState kvvState;  // the viewer-file settings
+  KvrDisplay display;  // the display mapping the archive keeps
+  uint8_t busy = 0;    // non-zero while the document is being loaded or exported
   // The mirror groups and the calculation, made by Prepare; they refer to the
   // scene and go first.
   CLgtMirrorAry mirrors;

@@ -12,8 +12,8 @@
 
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "light/app/LightModule.h"
 #include "light/calc/Daylight.h"
+#include "light/calc/EngineSettings.h"
 #include "light/scene/SceneCopy.h"
 #include "light/solver/LgtClc.h"
 #include "platform/io/FormatText.h"
@@ -103,8 +103,9 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
   }
   PlaceSunAndSky(state.setup.dateTime, state.setup.northAngle, clearness);
   state.modified = 1;
-  clc = std::make_unique<CLgtClc>(this);
+  clc = std::make_unique<CLgtClc>(this, &state);
   clc->Start();
+  mirrors.Rebuild(clc->objects);
   clc->AdjustDisplay();
   // The settings the record carries from an earlier calculation of the model;
   // the sky's emission and the spacings of the refinement follow them.
@@ -119,8 +120,8 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
 void CLightDoc::PlaceSunAndSky(int32_t dateTime, double northAngle, float clearness) {
   CMaterial* sky = SkyMaterial(*this);
   if (sunLamp == nullptr || sky == nullptr) return;
-  const CLightModule& module = LightModule();
-  const SunSite site{module.latitude, module.longitude, module.timeZone};
+  const CLightEngineSettings& settings = LightEngineSettings();
+  const SunSite site{settings.latitude, settings.longitude, settings.timeZone};
   lgt::SetSun(*sunLamp, CTime(dateTime), northAngle, clearness, site);
   float luminance = 0.0f;
   CVector3F color;
@@ -221,12 +222,6 @@ int CLightDoc::Select(CPC* pc) {
   }
   state.pickPoint = pc->hitPoint;
   return 1;
-}
-
-int32_t CLightDoc::PolygonCount() const {
-  int32_t count = 0;
-  for (size_t i = 0; i < rooms.size(); ++i) count += rooms[i]->PolygonCount();
-  return count;
 }
 
 void CLightDoc::BuildStatusText() {

@@ -7,7 +7,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "light/doc/LightSetup.h"
+#include "light/solver/ClcState.h"
 
 class CElement;
 class CLightDoc;
@@ -15,9 +15,10 @@ class CTreeElm;
 
 // What a light document tells its host and what the host writes back: flag
 // bytes the view polls and clears, the status text, selection and highlight,
-// the tree change lists, the set-up and progress. The modelling engine writes
-// the attribute slot before each panel it hands over.
-class CLightState {
+// the tree change lists, the set-up and progress (what the calculation shares
+// with the document is its base). The modelling engine writes the attribute
+// slot before each panel it hands over.
+class CLightState : public CClcState {
  public:
   // Starts a new set of tree changes: raises treeChanged and empties the lists.
   void BeginTreeChanges();
@@ -30,12 +31,8 @@ class CLightState {
   CLightDoc* document = nullptr;
   uint8_t canUndo = 0;
   uint8_t canRedo = 0;
-  std::string info;  // status text
   uint8_t treeChanged = 0;
-  uint8_t infoChanged = 0;
   uint8_t calcChanged = 0;
-  uint8_t stopChanged = 0;
-  uint8_t ratioChanged = 0;
   uint8_t visibleChanged = 0;
   uint8_t calcFinished = 0;
   std::string endText;    // what the view tells when calcFinished is raised
@@ -45,23 +42,15 @@ class CLightState {
   std::vector<CElement*> highlight;
   int32_t selectType = 0;
   int32_t selectPart = 0;
-  std::vector<CElement*> selection;
   CVector3D pickPoint;
-  CLightSetup setup;
   int32_t toolId = -1;
   std::vector<CElement*> treeRemoved;
   std::vector<CElement*> treeAdded;
   std::vector<CTreeElm*> treeUpdated;
-  CBox3D sceneBox;
   double patchSize = 0.0;
   CPgnAttr panelMeshAttr;  // mesh setting of the panel being added
-  float progress = 0.0f;
-  float overallProgress = 0.0f;
   uint8_t modified = 0;
   uint8_t calculating = 0;  // 0 idle, 1 a calculation runs, 3 a long operation of the view
-  uint8_t running = 0;
-  uint8_t redrawRequest = 0;
-  uint8_t stopRequest = 0;  // 1 stop after the current shooter, 2 abort at once
   uint8_t displayType = 0;
   uint8_t colorType = 0;
 };

@@ -523,7 +523,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     orv::PumpMessages();
   }
   // A fresh calculation over the scene read, its records then given the stored light.
-  auto clc = std::make_unique<CLgtClc>(&doc);
+  auto clc = std::make_unique<CLgtClc>(&doc, &doc.state);
   clc->ResetSubdivision();
   clc->LoadSettings();
   clc->CollectObjects();

@@ -12,7 +12,7 @@
 #include "core/scene/surface/Texture.h"
 #include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/scene/PlacedLayers.h"
+#include "light/mesh/PlacedLayers.h"
 #include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"

@@ -12,10 +12,10 @@
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "light/app/LightModule.h"
-#include "light/scene/PartCount.h"
-#include "light/scene/PgnAttrFactors.h"
-#include "light/scene/PlacedLayers.h"
+#include "light/calc/EngineSettings.h"
+#include "light/mesh/PartCount.h"
+#include "light/mesh/PgnAttrFactors.h"
+#include "light/mesh/PlacedLayers.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ void CLgtMsh::ShrinkToFit() {
 
 int32_t CLgtMsh::CutFace(const CQuad3D& quad, const std::array<CVector3F, 4>& normals, CMaterial* material,
                          CTexture* texture, const CPgnAttr& attr, int twoSided) {
-  const double cell = lgt::GetMeshFactor(attr) * LightModule().patchSize;
+  const double cell = lgt::GetMeshFactor(attr) * LightEngineSettings().patchSize;
   const auto& p = quad.corners;
   int nu = 0;
   int nv = 0;
@@ -346,7 +346,7 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   std::shared_ptr<CMultiTxtAry> layers;
   if (prjIndex < 0 && prjList != nullptr && polygon->GetLayers() != nullptr)
     layers = lgt::PlaceLayers(*polygon->GetLayers(), *prjList, txtList.get(), place);
-  const double threshold = lgt::GetMeshFactor(attr) * LightModule().uniformSpacing * kCutThresholdFactor;
+  const double threshold = lgt::GetMeshFactor(attr) * LightEngineSettings().uniformSpacing * kCutThresholdFactor;
   const bool keepAll = (texture != nullptr && prjIndex < 0) || (attr.flags & lgt::kSelfLuminous) != 0;
 
   std::vector<size_t> keptStarts;

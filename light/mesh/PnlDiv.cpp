@@ -7,7 +7,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 #include "light/mesh/LgtMsh.h"
 
 namespace {
@@ -102,7 +102,7 @@ CLgtMsh* CPnlDiv::Divide(CLgtMsh* mesh, double cell, const CLoop3DAry& loops) {
     if ((SignedArea(m_loops[l]) >= 0.0) == outlineTurnsLeft) std::reverse(m_loops[l].begin(), m_loops[l].end());
   }
 
-  const std::vector<double> angles = CandidateAngles(LightModule().meshAngle);
+  const std::vector<double> angles = CandidateAngles(LightEngineSettings().meshAngle);
   std::vector<Piece> pieces;
   double chosen = 0.0;
   for (size_t k = 0; k < angles.size(); ++k) {

@@ -3,9 +3,9 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "light/doc/LightDoc.h"
 #include "light/scene/LgtDisplay.h"
 #include "light/scene/LgtRoom.h"
+#include "light/scene/LgtScene.h"
 #include "light/scene/SceneCopy.h"
 
 namespace {
@@ -58,7 +58,7 @@ void CLgtPanel::Draw(CRC* rc) {
 
 bool CLgtPanel::IsSkyOpening() const {
   if (mesh == nullptr || mesh->room != nullptr || room == nullptr) return false;
-  return material != nullptr && material == SkyMaterial(*room->document);
+  return material != nullptr && material == SkyMaterial(*room->scene);
 }
 
 bool CLgtPanel::HitTest(CPC* pc) {

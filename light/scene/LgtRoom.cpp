@@ -2,7 +2,7 @@
 
 #include "light/scene/LgtDisplay.h"
 
-CLgtRoom::CLgtRoom(CLightDoc* doc, int outer) : outerRoom(outer != 0 ? 1 : 0), document(doc) {
+CLgtRoom::CLgtRoom(CLgtScene* owner, int outer) : outerRoom(outer != 0 ? 1 : 0), scene(owner) {
   m_category = kCategoryRom;
   m_type = outerRoom != 0 ? kTypeRomOut : kTypeRomIn;
   SetAlive(true);

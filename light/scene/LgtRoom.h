@@ -9,7 +9,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/OwnedElms.h"
 
-class CLightDoc;
+class CLgtScene;
 class CPC;
 class CRC;
 
@@ -17,7 +17,7 @@ class CRC;
 // moulding meshes. The outer room (the walls seen from outside) starts hidden.
 class CLgtRoom : public CTreeElm {
  public:
-  CLgtRoom(CLightDoc* doc, int outer);
+  CLgtRoom(CLgtScene* owner, int outer);
   ~CLgtRoom() override;
 
   void SetDisplay(std::vector<CTreeElm*>* changed, char state) override;
@@ -30,5 +30,5 @@ class CLgtRoom : public CTreeElm {
   int32_t outerRoom = 0;
   std::unique_ptr<CLgtMsh> molding1;
   std::unique_ptr<CLgtMsh> molding2;
-  CLightDoc* document = nullptr;
+  CLgtScene* scene = nullptr;  // the scene it belongs to
 };

@@ -10,9 +10,9 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
-#include "light/doc/LightDoc.h"
+#include "light/mesh/PgnAttrFactors.h"
 #include "light/mesh/PnlDiv.h"
-#include "light/scene/PgnAttrFactors.h"
+#include "light/scene/LgtScene.h"
 #include "light/scene/SceneCopy.h"
 
 namespace {
@@ -29,11 +29,11 @@ std::string NameOf(const CTreeElm* element) {
 }
 
 // A negative index gives the first material; null beyond the list.
-CMaterial* MaterialAt(const CLightDoc& doc, int index, bool& valid) {
-  const int count = doc.materials.GetSize();
+CMaterial* MaterialAt(const CLgtScene& scene, int index, bool& valid) {
+  const int count = scene.materials.GetSize();
   valid = index < count;
   if (!valid || count == 0) return nullptr;
-  return doc.materials.GetAt(index < 0 ? 0 : index);
+  return scene.materials.GetAt(index < 0 ? 0 : index);
 }
 
 void Hide(CTreeElm& element) { element.GetTreeInfo()->SetHidden(); }
@@ -64,8 +64,8 @@ CLgtPanel* AddOpening(CLgtPanel& panel, const CLoop3D& loop, const CMatrix3D& fr
 }
 
 // The lamp copies of the part in the room, made on the first visit.
-const std::vector<CLamp*>& LampCopies(CLightDoc& doc, const CParts& part, const CLgtRoom& room) {
-  for (const CLampSource& source : doc.lampSources) {
+const std::vector<CLamp*>& LampCopies(CLgtScene& scene, const CParts& part, const CLgtRoom& room) {
+  for (const CLampSource& source : scene.lampSources) {
     if (source.part == &part && source.room == &room) return source.copies;
   }
   CLampSource source{&part, &room, {}};
@@ -77,15 +77,15 @@ const std::vector<CLamp*>& LampCopies(CLightDoc& doc, const CParts& part, const 
     }
     auto copy = std::make_unique<CLamp>(*lamp);
     copy->GetTreeInfo()->SetName(" " + NameOf(&part) + " (" + NameOf(lamp) + ")");
-    source.copies.push_back(doc.lamps.Add(std::move(copy)));
+    source.copies.push_back(scene.lamps.Add(std::move(copy)));
   }
-  doc.lampSources.push_back(std::move(source));
-  return doc.lampSources.back().copies;
+  scene.lampSources.push_back(std::move(source));
+  return scene.lampSources.back().copies;
 }
 
-void InsertLamps(CLightDoc& doc, const CParts& part, const CAttach& attach, CLgtRoom& room, CLgtMsh* mesh) {
+void InsertLamps(CLgtScene& scene, const CParts& part, const CAttach& attach, CLgtRoom& room, CLgtMsh* mesh) {
   if (part.m_lamps.GetSize() == 0) return;
-  const std::vector<CLamp*> copies = LampCopies(doc, part, room);
+  const std::vector<CLamp*> copies = LampCopies(scene, part, room);
   for (const CAttach* placed : part.GetAttaches()) {
     if (placed == nullptr || placed->m_pElm == nullptr || placed->m_pElm->m_type != kTypeLmp || placed->IsHidden()) {
       continue;
@@ -93,34 +93,34 @@ void InsertLamps(CLightDoc& doc, const CParts& part, const CAttach& attach, CLgt
     const int index = part.m_lamps.GetIndex(static_cast<const CLamp*>(placed->m_pElm));
     if (index < 0 || copies[static_cast<size_t>(index)] == nullptr) continue;
     CLampItem item;
-    item.serial = static_cast<int32_t>(doc.lampItems.size());
+    item.serial = static_cast<int32_t>(scene.lampItems.size());
     item.lamp = copies[static_cast<size_t>(index)];
     item.placement = placed->m_placement * attach.m_placement;
     item.position = CVector3F(item.placement.GetOrigin());
     item.direction = CVector3F(item.placement.GetAxis(2));
     item.room = &room;
     item.mesh = mesh;
-    doc.lampItems.push_back(item);
+    scene.lampItems.push_back(item);
   }
 }
 
 }  // namespace
 
-CLgtRoom* AddRoom(CLightDoc& doc, const CTreeElm* modelRoom, int outer) {
-  auto room = std::make_unique<CLgtRoom>(&doc, outer);
+CLgtRoom* AddRoom(CLgtScene& scene, const CTreeElm* modelRoom, int outer) {
+  auto room = std::make_unique<CLgtRoom>(&scene, outer);
   room->GetTreeInfo()->SetName(NameOf(modelRoom));
-  return doc.rooms.Append(std::move(room));
+  return scene.rooms.Append(std::move(room));
 }
 
 CLgtPanel* AddPanel(CLgtPanel* previous, CLgtRoom& room, const CTreeElm* surface, const CLoop3DAry& loops,
                     int materialIndex, int textureIndex, const CMatrix3D& frame) {
-  CLightDoc& doc = *room.document;
-  const CPgnAttr meshAttr = doc.state.panelMeshAttr;
-  const double cell = doc.state.patchSize * lgt::GetMeshFactor(meshAttr);
+  CLgtScene& scene = *room.scene;
+  const CPgnAttr meshAttr = scene.PanelMeshAttr();
+  const double cell = scene.PanelPatchSize() * lgt::GetMeshFactor(meshAttr);
   bool valid = true;
-  CMaterial* material = MaterialAt(doc, materialIndex, valid);
-  if (!valid || textureIndex >= doc.textures.GetSize()) return nullptr;
-  CTexture* texture = textureIndex >= 0 ? doc.textures.GetAt(textureIndex) : nullptr;
+  CMaterial* material = MaterialAt(scene, materialIndex, valid);
+  if (!valid || textureIndex >= scene.textures.GetSize()) return nullptr;
+  CTexture* texture = textureIndex >= 0 ? scene.textures.GetAt(textureIndex) : nullptr;
 
   CLgtPanel* panel = previous;
   if (panel == nullptr) {
@@ -155,8 +155,9 @@ CLgtPanel* AddPanel(CLgtPanel* previous, CLgtRoom& room, const CTreeElm* surface
 
 void AddSkyPanel(CLgtPanel& panel, const CLoop3D& loop, const CMatrix3D& frame) {
   if (panel.room == nullptr) return;
-  CLightDoc& doc = *panel.room->document;
-  CLgtPanel* sky = AddOpening(panel, loop, frame, CLgtPanel::kTypeSkyOpening, SkyMaterial(doc), doc.state.patchSize);
+  CLgtScene& scene = *panel.room->scene;
+  CLgtPanel* sky =
+      AddOpening(panel, loop, frame, CLgtPanel::kTypeSkyOpening, SkyMaterial(scene), scene.PanelPatchSize());
   sky->GetTreeInfo()->SetName(kSkyOpeningName);
   if (sky->mesh != nullptr) {
     CPgnAttr attr;
@@ -167,8 +168,8 @@ void AddSkyPanel(CLgtPanel& panel, const CLoop3D& loop, const CMatrix3D& frame) 
 
 void AddSunPanel(CLgtPanel& panel, const CLoop3D& loop, const CMatrix3D& frame) {
   if (panel.room == nullptr) return;
-  CLightDoc& doc = *panel.room->document;
-  CLgtPanel* sun = AddOpening(panel, loop, frame, CLgtPanel::kTypeSunOpening, &doc.sunMaterial, kNoGrid);
+  CLgtScene& scene = *panel.room->scene;
+  CLgtPanel* sun = AddOpening(panel, loop, frame, CLgtPanel::kTypeSunOpening, &scene.sunMaterial, kNoGrid);
   Hide(*sun);
   if (sun->mesh != nullptr) {
     CPgnAttr attr;
@@ -206,7 +207,7 @@ CLgtAtc* AddAttach(CLgtPanel& panel, CAttach& attach, int openingFlag) {
   element->box = element->mesh->GetBox();
   CLgtAtc* added = panel.AddPart(std::move(element), attach.m_kind);
   if (const auto* part = dynamic_cast<const CParts*>(attach.m_pElm)) {
-    InsertLamps(*room->document, *part, attach, *room, added->mesh.get());
+    InsertLamps(*room->scene, *part, attach, *room, added->mesh.get());
   }
   if (room->outerRoom != 0 && attach.m_kind != kAttachKindOpening) {
     Hide(*added);
@@ -218,8 +219,8 @@ CLgtAtc* AddAttach(CLgtPanel& panel, CAttach& attach, int openingFlag) {
 void AddMolding(CLgtRoom& room, const CPolygon* polygon1, const CPolygon* polygon2, int materialIndex1,
                 int materialIndex2) {
   bool valid = true;
-  CMaterial* material1 = MaterialAt(*room.document, materialIndex1, valid);
-  CMaterial* material2 = MaterialAt(*room.document, materialIndex2, valid);
+  CMaterial* material1 = MaterialAt(*room.scene, materialIndex1, valid);
+  CMaterial* material2 = MaterialAt(*room.scene, materialIndex2, valid);
   const auto make = [&](const CPolygon* polygon, CMaterial* material) -> std::unique_ptr<CLgtMsh> {
     if (polygon == nullptr) return nullptr;
     auto mesh = std::make_unique<CLgtMsh>(polygon, 1);
@@ -247,11 +248,11 @@ int AddEmbedMesh(CLgtPanel& panel, CAttach& attach, const CContainer* surface) {
   return 1;
 }
 
-int AddStruct(CLightDoc& doc, const std::vector<CTreeElm*>& elements, const CPolygonAry& polygons) {
+int AddStruct(CLgtScene& scene, const std::vector<CTreeElm*>& elements, const CPolygonAry& polygons) {
   if (elements.empty() || polygons.GetSize() == 0) return 0;
-  auto made = std::make_unique<CLgtRoom>(&doc, 1);
+  auto made = std::make_unique<CLgtRoom>(&scene, 1);
   made->GetTreeInfo()->SetName(kStructName);
-  CLgtRoom* room = doc.rooms.Append(std::move(made));
+  CLgtRoom* room = scene.rooms.Append(std::move(made));
   auto group = std::make_unique<CLgtPanel>(kTypeTrmPnl);
   group->GetTreeInfo()->SetName(kStructName);
   group->room = room;
@@ -259,8 +260,8 @@ int AddStruct(CLightDoc& doc, const std::vector<CTreeElm*>& elements, const CPol
   CLgtPanel* panel = room->panels.Append(std::move(group));
   const CPolygon* first = polygons.GetAt(0);
   CMaterial* material = nullptr;
-  for (int i = 0; i < doc.materials.GetSize() && material == nullptr && first != nullptr; ++i) {
-    CMaterial* candidate = doc.materials.GetAt(i);
+  for (int i = 0; i < scene.materials.GetSize() && material == nullptr && first != nullptr; ++i) {
+    CMaterial* candidate = scene.materials.GetAt(i);
     if (candidate != nullptr && candidate->IsEqual(first->m_pMaterial) != 0) material = candidate;
   }
   // Without a matching material the sections keep none: the room stays, empty.
@@ -282,7 +283,7 @@ int AddStruct(CLightDoc& doc, const std::vector<CTreeElm*>& elements, const CPol
   return 1;
 }
 
-void SetDisplayEx(CLightDoc& doc, CTreeElm* element, std::vector<CTreeElm*>* changed) {
+void SetDisplayEx(CLgtScene& scene, CTreeElm* element, std::vector<CTreeElm*>* changed) {
   const CLgtRoom* chosen = nullptr;
   if (element != nullptr) {
     const int8_t type = element->m_type;
@@ -292,8 +293,8 @@ void SetDisplayEx(CLightDoc& doc, CTreeElm* element, std::vector<CTreeElm*>* cha
   }
   if (changed != nullptr) changed->clear();
   const char state = static_cast<char>(chosen != nullptr ? kDisplayHidden : kDisplayShown);
-  for (size_t i = 0; i < doc.rooms.size(); ++i) {
-    CLgtRoom* room = doc.rooms[i];
+  for (size_t i = 0; i < scene.rooms.size(); ++i) {
+    CLgtRoom* room = scene.rooms[i];
     if (!room->IsAlive() || room->outerRoom != 0 || room == chosen) continue;
     room->SetDisplay(changed, state);
   }

@@ -7,7 +7,7 @@ class CContainer;
 class CLgtAtc;
 class CLgtPanel;
 class CLgtRoom;
-class CLightDoc;
+class CLgtScene;
 class CLoop3D;
 class CLoop3DAry;
 class CMatrix3D;
@@ -22,7 +22,7 @@ class CTreeElm;
 inline constexpr char kSkyOpeningName[] = "開口";
 inline constexpr char kStructName[] = "断面";
 
-CLgtRoom* AddRoom(CLightDoc& doc, const CTreeElm* modelRoom, int outer);
+CLgtRoom* AddRoom(CLgtScene& scene, const CTreeElm* modelRoom, int outer);
 // previous null: a new panel of the surface in the room; else the loops
 // extend previous. Negative indices: the first material, no texture; an
 // index beyond either list refuses (null).
@@ -36,7 +36,7 @@ CLgtAtc* AddAttach(CLgtPanel& panel, CAttach& attach, int openingFlag);
 void AddMolding(CLgtRoom& room, const CPolygon* polygon1, const CPolygon* polygon2, int materialIndex1,
                 int materialIndex2);
 int AddEmbedMesh(CLgtPanel& panel, CAttach& attach, const CContainer* surface);
-int AddStruct(CLightDoc& doc, const std::vector<CTreeElm*>& elements, const CPolygonAry& polygons);
+int AddStruct(CLgtScene& scene, const std::vector<CTreeElm*>& elements, const CPolygonAry& polygons);
 // Shows every room (element null) or only the room of a wall, floor or
 // ceiling panel, listing the rooms that changed.
-void SetDisplayEx(CLightDoc& doc, CTreeElm* element, std::vector<CTreeElm*>* changed);
+void SetDisplayEx(CLgtScene& scene, CTreeElm* element, std::vector<CTreeElm*>* changed);

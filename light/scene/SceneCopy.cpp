@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "light/doc/LightDoc.h"
+#include "light/scene/LgtScene.h"
 
 namespace {
 
@@ -22,36 +22,36 @@ std::unique_ptr<CMaterial> MakeSkyMaterial() {
 
 }  // namespace
 
-void CopyMaterials(CLightDoc& doc, const CMaterialAry& source) {
-  doc.materials.DeleteAll();
+void CopyMaterials(CLgtScene& scene, const CMaterialAry& source) {
+  scene.materials.DeleteAll();
   // Null entries stay, so that the model's material indices hold here too.
   for (int i = 0; i < source.GetSize(); ++i) {
     const CMaterial* material = source.GetAt(i);
-    doc.materials.Append(material != nullptr ? std::make_unique<CMaterial>(*material) : nullptr);
+    scene.materials.Append(material != nullptr ? std::make_unique<CMaterial>(*material) : nullptr);
   }
-  doc.materials.Append(MakeSkyMaterial());
+  scene.materials.Append(MakeSkyMaterial());
 }
 
-void CopyTextures(CLightDoc& doc, const CTextureAry& source) {
-  doc.textures.DeleteAll();
+void CopyTextures(CLgtScene& scene, const CTextureAry& source) {
+  scene.textures.DeleteAll();
   for (int i = 0; i < source.GetSize(); ++i) {
     const CTexture* texture = source.GetAt(i);
-    doc.textures.Append(texture != nullptr ? std::make_unique<CTexture>(*texture) : nullptr);
+    scene.textures.Append(texture != nullptr ? std::make_unique<CTexture>(*texture) : nullptr);
   }
 }
 
-void CopyViews(CLightDoc& doc, const CViewStateAry& views, const CCameraAry& cameras) {
-  doc.viewStates.DeleteAll();
+void CopyViews(CLgtScene& scene, const CViewStateAry& views, const CCameraAry& cameras) {
+  scene.viewStates.DeleteAll();
   for (int i = 0; i < views.GetSize(); ++i) {
     auto copy = std::make_unique<CViewState>(*views.GetAt(i));
     copy->m_backColor = kViewBackground;
-    doc.viewStates.Add(std::move(copy));
+    scene.viewStates.Add(std::move(copy));
   }
-  doc.cameras.DeleteAll();
-  for (int i = 0; i < cameras.GetSize(); ++i) doc.cameras.Add(*cameras.GetAt(i));
+  scene.cameras.DeleteAll();
+  for (int i = 0; i < cameras.GetSize(); ++i) scene.cameras.Add(*cameras.GetAt(i));
 }
 
-CMaterial* SkyMaterial(const CLightDoc& doc) {
-  const int count = doc.materials.GetSize();
-  return count > 0 ? doc.materials.GetAt(count - 1) : nullptr;
+CMaterial* SkyMaterial(const CLgtScene& scene) {
+  const int count = scene.materials.GetSize();
+  return count > 0 ? scene.materials.GetAt(count - 1) : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 class CCameraAry;
-class CLightDoc;
+class CLgtScene;
 class CMaterial;
 class CMaterialAry;
 class CTextureAry;
@@ -13,10 +13,10 @@ class CViewStateAry;
 
 inline constexpr char kSkyMaterialName[] = "天空光";
 
-void CopyMaterials(CLightDoc& doc, const CMaterialAry& source);
-void CopyTextures(CLightDoc& doc, const CTextureAry& source);
+void CopyMaterials(CLgtScene& scene, const CMaterialAry& source);
+void CopyTextures(CLgtScene& scene, const CTextureAry& source);
 // The copied view states get a black background.
-void CopyViews(CLightDoc& doc, const CViewStateAry& views, const CCameraAry& cameras);
+void CopyViews(CLgtScene& scene, const CViewStateAry& views, const CCameraAry& cameras);
 
 // The document's sky-light material: its last material; null when it has none.
-CMaterial* SkyMaterial(const CLightDoc& doc);
+CMaterial* SkyMaterial(const CLgtScene& scene);

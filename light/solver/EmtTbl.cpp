@@ -4,7 +4,6 @@
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/doc/LightState.h"
 #include "light/solver/LgtClc.h"
 
 namespace {

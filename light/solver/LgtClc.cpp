@@ -12,11 +12,12 @@
 #include "core/scene/surface/Material.h"
 #include "light/calc/Daylight.h"
 #include "light/calc/QualityPreset.h"
-#include "light/doc/LightDoc.h"
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
+#include "light/scene/LgtScene.h"
 #include "light/scene/SceneCopy.h"
+#include "light/solver/ClcState.h"
 #include "light/solver/WorkPool.h"
 #include "platform/os/MessagePump.h"
 
@@ -34,11 +35,8 @@ constexpr float kHalf = 0.5f;
 
 }  // namespace
 
-CLgtClc::CLgtClc(CLightDoc* owner) : doc(owner) {
-  if (doc != nullptr) {
-    state = &doc->state;
-    sunOn = skyOn = static_cast<uint8_t>(doc->state.setup.useDaylight != 0);
-  }
+CLgtClc::CLgtClc(CLgtScene* owner, CClcState* shared) : scene(owner), state(shared) {
+  if (state != nullptr) sunOn = skyOn = static_cast<uint8_t>(state->setup.useDaylight != 0);
   groups.owner = this;
 }
 
@@ -49,7 +47,6 @@ int32_t CLgtClc::Start() {
   LoadSettings();
   CollectObjects();
   CollectLamps();
-  if (doc != nullptr) doc->mirrors.Rebuild(objects);
   InitRadiosity(true);
   return 1;
 }
@@ -102,10 +99,10 @@ void CLgtClc::ApplyQuality(int32_t level) {
 
 void CLgtClc::CollectObjects() {
   objects.clear();
-  if (doc != nullptr) {
-    skyMaterial = SkyMaterial(*doc);
-    for (size_t r = 0; r < doc->rooms.size(); ++r) {
-      CLgtRoom* room = doc->rooms[r];
+  if (scene != nullptr) {
+    skyMaterial = SkyMaterial(*scene);
+    for (size_t r = 0; r < scene->rooms.size(); ++r) {
+      CLgtRoom* room = scene->rooms[r];
       for (size_t p = 0; p < room->panels.size(); ++p) {
         CLgtPanel* panel = room->panels[p];
         if (panel->mesh != nullptr) {
@@ -132,10 +129,10 @@ void CLgtClc::CollectObjects() {
 void CLgtClc::CollectLamps() {
   groups.owner = this;
   lamps.clear();
-  if (doc == nullptr) return;
-  groups.AddLamps(doc->lamps);
-  sunLamp = doc->sunLamp;
-  for (const CLampItem& item : doc->lampItems) {
+  if (scene == nullptr) return;
+  groups.AddLamps(scene->lamps);
+  sunLamp = scene->sunLamp;
+  for (const CLampItem& item : scene->lampItems) {
     CLampEntry entry;
     entry.item = item;
     if (item.lamp != nullptr) item.lamp->Calc();
@@ -230,7 +227,7 @@ void CLgtClc::SetStatus(int32_t running, float energy, int32_t count, int32_t se
     std::snprintf(buffer, sizeof buffer, "間接光の残りのｴﾈﾙｷﾞｰ=%5.1f%% : ", static_cast<double>(rounded));
     info += buffer;
   }
-  std::snprintf(buffer, sizeof buffer, "ﾎﾟﾘｺﾞﾝ数=%d : ", doc != nullptr ? doc->PolygonCount() : 0);
+  std::snprintf(buffer, sizeof buffer, "ﾎﾟﾘｺﾞﾝ数=%d : ", scene != nullptr ? scene->PolygonCount() : 0);
   info += buffer;
   std::snprintf(buffer, sizeof buffer, "計算時間=%d:%d:%d", seconds / kSecondsPerHour,
                 (seconds / kSecondsPerMinute) % kSecondsPerMinute, seconds % kSecondsPerMinute);

@@ -21,15 +21,15 @@
 #include "light/solver/SrcFrame.h"
 
 class CLamp;
-class CLightDoc;
-class CLightState;
 class CLgtElement;
 class CLgtMsh;
 class CLgtPat;
 class CLgtPgn;
+class CLgtScene;
 class CMaterial;
 class CTexture;
 class CWorkPool;
+struct CClcState;
 
 // The daylight defaults of a reset calculation: a site at 0 degrees north and
 // east at noon on the first of January, with the sun's place then.
@@ -110,12 +110,14 @@ class CLgtClc {
   static constexpr uint8_t kAttrSunOpening = 0x40;
   static constexpr uint8_t kAttrNoShadow = 0x80;
 
-  explicit CLgtClc(CLightDoc* doc);
+  // The scene it works on and the record it shares with whoever runs it;
+  // either may be null (a test's own objects and lamps).
+  explicit CLgtClc(CLgtScene* scene, CClcState* state = nullptr);
   CLgtClc(const CLgtClc&) = delete;
   CLgtClc& operator=(const CLgtClc&) = delete;
   virtual ~CLgtClc();
 
-  // Settings, objects, lamps and records of the document; 1.
+  // Settings, objects, lamps and records of the scene; 1.
   int32_t Start();
   // The subdivision and daylight defaults, no lamps, not calculating.
   void Reset();
@@ -220,7 +222,7 @@ class CLgtClc {
   CElmClc* RecordOf(const CLgtPat* patch);
   CElmClc* RecordOf(const CLgtPgn* record);
 
-  CLightDoc* doc = nullptr;
+  CLgtScene* scene = nullptr;
   int32_t iterationLimit = 1;
   uint8_t ambientOn = 0;
   std::array<float, 3> ambient{};
@@ -247,7 +249,7 @@ class CLgtClc {
   int32_t skyPrecision = 5;
   CEmtTbl groups;
   int32_t elementTotal = 0;
-  CLightState* state = nullptr;
+  CClcState* state = nullptr;
   uint8_t subdivByBrightness = 1;
   float patchSize = 2000.0f;
   float refineThreshold = 0.1f;

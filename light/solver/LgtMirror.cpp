@@ -10,8 +10,9 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/doc/LightDoc.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtRoom.h"
+#include "light/scene/LgtScene.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ int32_t CLgtMirror::MarkStencil(CRC* rc, int32_t id) {
   return 1;
 }
 
-void CLgtMirror::DrawReflection(CRC* rc, CLightDoc* doc) {
-  if (marked == 0 || doc == nullptr) return;
+void CLgtMirror::DrawReflection(CRC* rc, CLgtScene* scene) {
+  if (marked == 0 || scene == nullptr) return;
   SetMark(1);
   glClipPlane(GL_CLIP_PLANE0, plane.data());
   glStencilFunc(GL_EQUAL, number, kAllBits);
@@ -111,9 +112,9 @@ void CLgtMirror::DrawReflection(CRC* rc, CLightDoc* doc) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glMultMatrixd(mirror.m.data());
-  for (size_t i = 0; i < doc->rooms.size(); ++i) doc->rooms[i]->Draw(rc);
+  for (size_t i = 0; i < scene->rooms.size(); ++i) scene->rooms[i]->Draw(rc);
   rc->SetBlendMode(kPassTransparent);
-  for (size_t i = 0; i < doc->rooms.size(); ++i) doc->rooms[i]->Draw(rc);
+  for (size_t i = 0; i < scene->rooms.size(); ++i) scene->rooms[i]->Draw(rc);
   glPopMatrix();
   rc->SetBlendMode(kPassNone);
   SetMark(0);

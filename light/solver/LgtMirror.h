@@ -9,10 +9,10 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 
-class CLightDoc;
 class CLgtMsh;
 class CLgtPat;
 class CLgtPgn;
+class CLgtScene;
 class CMaterial;
 class CRC;
 
@@ -27,7 +27,7 @@ class CLgtMirror {
   // Draws the members into the stencil buffer with the id; 0, and no id used,
   // when the mirror faces away from the viewer.
   int32_t MarkStencil(CRC* rc, int32_t id);
-  void DrawReflection(CRC* rc, CLightDoc* doc);
+  void DrawReflection(CRC* rc, CLgtScene* scene);
   void DrawSurface(CRC* rc);
   // Whether the plane a, b, c, d is this group's.
   bool SamePlane(const std::array<double, 4>& other) const;
@@ -46,14 +46,14 @@ class CLgtMirror {
   std::vector<CLgtPgn*> pgns;
 };
 
-// The mirror groups of a light document, by plane; at most kMaxGroups.
+// The mirror groups of a light scene, by plane; at most kMaxGroups.
 class CLgtMirrorAry {
  public:
   static constexpr int32_t kMaxGroups = 255;
 
   virtual ~CLgtMirrorAry() = default;
 
-  // Groups the mirror surfaces of the objects anew; 0 without a document.
+  // Groups the mirror surfaces of the objects anew; 0 without a scene.
   int32_t Rebuild(const std::vector<CLgtMsh*>& objects);
   void SetMarks(uint8_t mark);
   // The three stencil passes: marking, reflections, surfaces.
@@ -61,7 +61,7 @@ class CLgtMirrorAry {
   int32_t GetSize() const { return static_cast<int32_t>(groups.size()); }
 
   std::vector<std::unique_ptr<CLgtMirror>> groups;
-  CLightDoc* owner = nullptr;
+  CLgtScene* owner = nullptr;  // the scene the reflections show
   int32_t nextNumber = 1;
 
  private:

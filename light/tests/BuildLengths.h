@@ -1,19 +1,19 @@
 #pragma once
 
-#include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 
-// Sets the module's mesh build lengths for the life of a test and puts the
+// Sets the engine's mesh build lengths for the life of a test and puts the
 // previous ones back.
 class ScopedBuildLengths {
  public:
   ScopedBuildLengths(double patchSize, float uniformSpacing)
-      : m_patchSize(LightModule().patchSize), m_uniformSpacing(LightModule().uniformSpacing) {
-    LightModule().patchSize = patchSize;
-    LightModule().uniformSpacing = uniformSpacing;
+      : m_patchSize(LightEngineSettings().patchSize), m_uniformSpacing(LightEngineSettings().uniformSpacing) {
+    LightEngineSettings().patchSize = patchSize;
+    LightEngineSettings().uniformSpacing = uniformSpacing;
   }
   ~ScopedBuildLengths() {
-    LightModule().patchSize = m_patchSize;
-    LightModule().uniformSpacing = m_uniformSpacing;
+    LightEngineSettings().patchSize = m_patchSize;
+    LightEngineSettings().uniformSpacing = m_uniformSpacing;
   }
   ScopedBuildLengths(const ScopedBuildLengths&) = delete;
   ScopedBuildLengths& operator=(const ScopedBuildLengths&) = delete;

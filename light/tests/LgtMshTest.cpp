@@ -11,7 +11,7 @@
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 #include "light/tests/LayeredPart.h"
 
 namespace {
@@ -45,15 +45,15 @@ std::unique_ptr<CPolygon> Face(double w, double h, uint8_t flags) {
 class LgtMshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CLightModule& module = LightModule();
-    savedPatch = module.patchSize;
-    savedSpacing = module.uniformSpacing;
-    module.patchSize = 2500.0;
-    module.uniformSpacing = 400.0f;
+    CLightEngineSettings& settings = LightEngineSettings();
+    savedPatch = settings.patchSize;
+    savedSpacing = settings.uniformSpacing;
+    settings.patchSize = 2500.0;
+    settings.uniformSpacing = 400.0f;
   }
   void TearDown() override {
-    LightModule().patchSize = savedPatch;
-    LightModule().uniformSpacing = savedSpacing;
+    LightEngineSettings().patchSize = savedPatch;
+    LightEngineSettings().uniformSpacing = savedSpacing;
   }
 
   double savedPatch = 0.0;
@@ -77,7 +77,7 @@ TEST_F(LgtMshTest, FaceIsCutOnTheGridWithSharedPointsAndEdges) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    LightModule().patchSize = c.patchSize;
+    LightEngineSettings().patchSize = c.patchSize;
     CLgtMsh mesh;
     mesh.CutFace(Square(c.w, c.h), Up(), nullptr, nullptr, CPgnAttr(), c.twoSided);
     EXPECT_EQ(mesh.PatchCount(), c.patches) << c.patchSize << " " << c.w << "x" << c.h;
@@ -87,7 +87,7 @@ TEST_F(LgtMshTest, FaceIsCutOnTheGridWithSharedPointsAndEdges) {
 }
 
 TEST_F(LgtMshTest, TwinLinksSurviveTheGrowthOfThePatchVector) {
-  LightModule().patchSize = 250.0;
+  LightEngineSettings().patchSize = 250.0;
   CLgtMsh mesh;
   CPgnAttr attr;
   attr.flags = CPgnAttr::kTwoSided;
@@ -252,7 +252,7 @@ void ExpectCoords(const std::vector<CTexCoord>& actual, const std::vector<CTexCo
 }
 
 TEST_F(LgtMshTest, ThePartsTextureLayersArePlacedOnEveryPatchAndRecordOfItsFaces) {
-  LightModule().patchSize = 500.0;
+  LightEngineSettings().patchSize = 500.0;
   layered_part::Part fixture;
   CLgtMsh mesh(&fixture.attach);
   const CMatrix3D& placement = fixture.attach.m_placement;

@@ -11,6 +11,7 @@
 #include "core/scene/surface/Material.h"
 #include "light/app/ExportGuard.h"
 #include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 #include "light/doc/LightDoc.h"
 #include "light/tests/LightEngineStart.h"
 #include "platform/os/Clipboard.h"
@@ -77,14 +78,15 @@ class KeptSite {
  public:
   KeptSite()
       : m_state(LightModule().orvState),
-        m_site{LightModule().latitude, LightModule().longitude, LightModule().timeZone, LightModule().meshAngle} {}
+        m_site{LightEngineSettings().latitude, LightEngineSettings().longitude, LightEngineSettings().timeZone,
+               LightEngineSettings().meshAngle} {}
   ~KeptSite() {
-    CLightModule& module = LightModule();
-    module.orvState = m_state;
-    module.latitude = m_site[0];
-    module.longitude = m_site[1];
-    module.timeZone = m_site[2];
-    module.meshAngle = m_site[3];
+    LightModule().orvState = m_state;
+    CLightEngineSettings& settings = LightEngineSettings();
+    settings.latitude = m_site[0];
+    settings.longitude = m_site[1];
+    settings.timeZone = m_site[2];
+    settings.meshAngle = m_site[3];
   }
   KeptSite(const KeptSite&) = delete;
   KeptSite& operator=(const KeptSite&) = delete;
@@ -103,11 +105,12 @@ TEST_F(LightAppTest, SettingsAndStartCopyTheSiteAndEndDestroysTheDocuments) {
   settings.m_meshAngle = 7.5;
   settings.m_jpegQuality = 55;
   COrvLightApp::SetOrvState(&settings);
+  const CLightEngineSettings& engine = LightEngineSettings();
+  EXPECT_EQ(engine.latitude, 43.1);
+  EXPECT_EQ(engine.longitude, 141.3);
+  EXPECT_EQ(engine.timeZone, 8.0);
+  EXPECT_EQ(engine.meshAngle, 7.5);
   const CLightModule& module = LightModule();
-  EXPECT_EQ(module.latitude, 43.1);
-  EXPECT_EQ(module.longitude, 141.3);
-  EXPECT_EQ(module.timeZone, 8.0);
-  EXPECT_EQ(module.meshAngle, 7.5);
   EXPECT_EQ(module.orvState.m_jpegQuality, 55) << "the whole record is copied";
 
   void* doc = COrvLightApp::New();

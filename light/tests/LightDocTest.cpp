@@ -5,7 +5,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/Camera.h"
 #include "light/app/LightApp.h"
-#include "light/app/LightModule.h"
+#include "light/calc/EngineSettings.h"
 #include "light/solver/LgtClc.h"
 
 namespace {
@@ -44,8 +44,8 @@ TEST_F(LightDocTest, SetupTakesBoxAndSetupAndSizesThePatches) {
     ASSERT_EQ(COrvLightApp::Setup(m_doc, box, setup), 1);
     const CLightState& state = *COrvLightApp::GetState(m_doc);
     EXPECT_DOUBLE_EQ(state.patchSize, c.patchSize) << c.quality;
-    EXPECT_DOUBLE_EQ(LightModule().patchSize, c.patchSize) << c.quality;
-    EXPECT_FLOAT_EQ(LightModule().uniformSpacing, c.uniformSpacing) << c.quality;
+    EXPECT_DOUBLE_EQ(LightEngineSettings().patchSize, c.patchSize) << c.quality;
+    EXPECT_FLOAT_EQ(LightEngineSettings().uniformSpacing, c.uniformSpacing) << c.quality;
     EXPECT_EQ(state.sceneBox.max, box.max);
     EXPECT_EQ(state.setup.windowMode, CLightSetup::kOpenAndCalculate);
     EXPECT_EQ(state.setup.northAngle, 15.0);

@@ -1,4 +1,4 @@
-#include "light/scene/PartCount.h"
+#include "light/mesh/PartCount.h"
 
 #include <gtest/gtest.h>
 

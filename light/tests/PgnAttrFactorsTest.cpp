@@ -1,4 +1,4 @@
-#include "light/scene/PgnAttrFactors.h"
+#include "light/mesh/PgnAttrFactors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "light/scene/PlacedLayers.h"
+#include "light/mesh/PlacedLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Material.h"
 #include "light/calc/QualityPreset.h"
-#include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/solver/ClcState.h"
 #include "light/solver/LgtClc.h"
 #include "light/tests/SolverScene.h"
 
@@ -131,7 +131,7 @@ struct Room {
   std::vector<std::unique_ptr<CMaterial>> materials;
   std::vector<std::unique_ptr<CLgtMsh>> meshes;
   CLampAry lampAry;
-  CLightState state;
+  CClcState state;
   CLgtClc clc;
 };
 

@@ -8,6 +8,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "light/solver/ClcState.h"
 #include "light/solver/EmtTbl.h"
 #include "light/solver/FormFactor.h"
 #include "light/solver/GroupList.h"
@@ -120,7 +121,7 @@ TEST(EmtTblTest, GroupsLuminousMaterialsPerOwnerThenLampsAndRefusesBeyond255) {
   EXPECT_EQ(table.GetSize(), CEmtTbl::kMaxGroups);
   EXPECT_EQ(last, -1);
   EXPECT_EQ(table.refused, 300 - (CEmtTbl::kMaxGroups - 3));
-  CLightState state;
+  CClcState state;
   CLgtClc clc(nullptr);
   clc.state = &state;
   clc.groups.refused = 1;

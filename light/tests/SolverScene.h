@@ -10,8 +10,8 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/solver/ClcState.h"
 #include "light/solver/LgtClc.h"
 
 namespace solver_test {
@@ -143,7 +143,7 @@ struct Scene {
   std::vector<std::unique_ptr<CMaterial>> materials;
   std::vector<std::unique_ptr<CLgtMsh>> meshes;
   CLampAry lampAry;
-  CLightState state;
+  CClcState state;
   CLgtClc clc;
 };
 

@@ -11,8 +11,8 @@
 
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
+#include "light/calc/LightSetup.h"
 #include "light/doc/LightDoc.h"
-#include "light/doc/LightSetup.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneCopy.h"
 #include "light/solver/EmtTbl.h"

@@ -2,7 +2,7 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "light/app/LightApp.h"
-#include "light/doc/LightSetup.h"
+#include "light/calc/LightSetup.h"
 #include "light/doc/LightState.h"
 #include "platform/ui/MessageBox.h"
 #include "views/light/LightEngine.h"

@@ -6,7 +6,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/RenderContext.h"
 #include "light/app/LightApp.h"
-#include "light/doc/LightSetup.h"
+#include "light/calc/LightSetup.h"
 #include "model/state/ModelState.h"
 #include "platform/gl/GlWindow.h"
 #include "views/model/ModelEngine.h"

@@ -4,10 +4,10 @@
 
 #include "light/app/ExportGuard.h"
 #include "light/app/LightApp.h"
+#include "light/calc/LightSetup.h"
 #include "light/dialogs/Compass.h"
 #include "light/dialogs/InstallLightDialogs.h"
 #include "light/dialogs/tests/DragCompass.h"
-#include "light/doc/LightSetup.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 
 namespace lgt_clc_wiz_test {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "light/app/LightApp.h"
-#include "light/doc/LightSetup.h"
+#include "light/calc/LightSetup.h"
 #include "light/doc/LightState.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/ModelDoc.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "edit/EditModule.h"
 #include "edit/import/geometry/tables/GomObj.h"
 
 namespace {
@@ -50,8 +49,6 @@ T* Append(std::vector<T>& array, int n) {
 }
 
 }  // namespace
-
-GomTables& Gom() { return EditModule().gom; }
 
 OBJ* NewObjSlot() {
   auto rec = std::make_unique<OBJ>();

@@ -1,4 +1,4 @@
-#include "light/file/KvrDisplay.h"
+#include "light/doc/KvrDisplay.h"
 
 #include <iterator>
 

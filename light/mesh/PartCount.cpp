@@ -1,4 +1,4 @@
-#include "light/scene/PartCount.h"
+#include "light/mesh/PartCount.h"
 
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
