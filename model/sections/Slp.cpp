@@ -117,15 +117,15 @@ int CSlp::IsClear(double height) const {
   return height > high ? 1 : 0;
 }
 
-CSlp* CSlp::GetCounterpart(const CModelDoc* doc) const {
+CSlp* CSlp::GetCounterpart(const CModelContext* doc) const {
   if (doc == nullptr) return nullptr;
-  if (m_subKind == CModelContext::kSlpGround) return GetCeilingSection(*doc);
-  for (const CRoom* room : GetRooms(*doc)) {
+  if (m_subKind == CModelContext::kSlpGround) return doc->GetCeilingSection();
+  for (const CRoom* room : doc->GetRooms()) {
     if (!room->IsAlive()) continue;
     if (room->m_floor.GetSlope(1) == this) return room->m_ceiling.GetSlope(0);
     if (room->m_ceiling.GetSlope(1) == this) return room->m_floor.GetSlope(0);
   }
-  return m_subKind == CModelContext::kSlpFloor ? GetCeilingSection(*doc) : GetFloorSection(*doc);
+  return m_subKind == CModelContext::kSlpFloor ? doc->GetCeilingSection() : doc->GetFloorSection();
 }
 
 int CSlp::PlaceVertices() {

@@ -15,7 +15,7 @@
 class CArchive;
 class CBasPln;
 class CCamera;
-class CModelDoc;
+class CModelContext;
 class CPC;
 class CRC;
 class CSlpEdg;
@@ -98,7 +98,7 @@ class CSlp : public CElement {
   // anything else; equality is not clear.
   int IsClear(double height) const;
   // The section across the room from this one (a ceiling's floor and so on).
-  CSlp* GetCounterpart(const CModelDoc* doc) const;
+  CSlp* GetCounterpart(const CModelContext* doc) const;
 
   // Turns the vertices into the world (1), or leaves them when the section is
   // not turned (0). Calls nest: only the outermost pair turns and restores.
