@@ -223,22 +223,27 @@ endfunction()
 
 # The tests of a library: every tests/*.cpp below its folder. Engine tests make
 # <library>_tests; tests below dialogs/ folders make <library>_dialogs_tests,
-# linked with the dialogs.
+# linked with the dialogs. EXCLUDE names tests that another test program of
+# the folder builds.
 function(orv_tests library)
   if(NOT VESSARO_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   orv_sources(all)
   set(tests ${all})
   list(FILTER tests INCLUDE REGEX "(^|/)tests/[^/]+\\.cpp$")
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM tests ${ARG_EXCLUDE})
+  endif()
   set(dialog_tests ${tests})
   list(FILTER dialog_tests INCLUDE REGEX "(^|/)dialogs/")
   list(FILTER tests EXCLUDE REGEX "(^|/)dialogs/")
   if(tests)
-    orv_test_program(${library}_tests "${tests}" ${library} ${ARGN})
+    orv_test_program(${library}_tests "${tests}" ${library} ${ARG_UNPARSED_ARGUMENTS})
   endif()
   if(dialog_tests)
-    orv_test_program(${library}_dialogs_tests "${dialog_tests}" ${library}_dialogs ${ARGN})
+    orv_test_program(${library}_dialogs_tests "${dialog_tests}" ${library}_dialogs ${ARG_UNPARSED_ARGUMENTS})
     set_target_properties(${library}_dialogs_tests PROPERTIES AUTOMOC ON)
     orv_dialog_test_program(${library}_dialogs_tests)
   endif()

@@ -28,7 +28,7 @@ double ToGrid(double v, double spacing) {
 
 CAxs::CAxs() { m_category = kCategoryAxs; }
 
-CModelDoc* CAxs::GetDoc() const { return m_pOwner != nullptr ? m_pOwner->m_pDoc : nullptr; }
+CModelContext* CAxs::GetDoc() const { return m_pOwner != nullptr ? m_pOwner->m_pDoc : nullptr; }
 
 void CAxs::UpdateHandles() {
   const CVector2D d = m_line.GetDirection(kHandleLength);
@@ -66,7 +66,8 @@ void CAxs::DrawLine(CRC* rc) {
     m_pOwner->m_matrix.PushGL();
     glColor3fv(rc->GetDrawColor(0));
     glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
-    code = GetAxisHitCode();
+    const CModelContext* doc = GetDoc();
+    code = doc != nullptr ? doc->GetAxisHitCode() : 0;
   } else {
     glColor3f(1.0f, 1.0f, 1.0f);
     glLineWidth(2.0f);
@@ -131,8 +132,8 @@ void CAxsX::Update() {
 }
 
 int CAxsX::IsSnapOn() const {
-  const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? GetInputSettings(*doc).snapAxisX : 0;
+  const CModelContext* doc = GetDoc();
+  return doc != nullptr ? doc->GetInputSettings().snapAxisX : 0;
 }
 
 int CAxsX::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {
@@ -154,8 +155,8 @@ void CAxsY::Update() {
 }
 
 int CAxsY::IsSnapOn() const {
-  const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? GetInputSettings(*doc).snapAxisY : 0;
+  const CModelContext* doc = GetDoc();
+  return doc != nullptr ? doc->GetInputSettings().snapAxisY : 0;
 }
 
 int CAxsY::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {
@@ -176,8 +177,8 @@ void CAxsFre::Update() {
 }
 
 int CAxsFre::IsSnapOn() const {
-  const CModelDoc* doc = GetDoc();
-  return doc != nullptr ? GetInputSettings(*doc).snapAxisFree : 0;
+  const CModelContext* doc = GetDoc();
+  return doc != nullptr ? doc->GetInputSettings().snapAxisFree : 0;
 }
 
 int CAxsFre::Snap(const CVector2D& p, double tolerance, CVector2D& out) const {

@@ -6,7 +6,7 @@
 #include "core/scene/element/Element.h"
 
 class CArchive;
-class CModelDoc;
+class CModelContext;
 class CPC;
 class CPln;
 class CRC;
@@ -40,7 +40,7 @@ class CAxs : public CElement {
   // A copy of the segment moved by the handle: 23 moves it whole.
   CLine2D MovePart(int code, const CVector2D& point) const;
   // The snap settings and grid come from the owner's document.
-  CModelDoc* GetDoc() const;
+  CModelContext* GetDoc() const;
 
   // The line record after its type byte: segment and value.
   void Write(CArchive& ar) const;

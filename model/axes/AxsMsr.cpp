@@ -37,11 +37,11 @@ void CAxsMsr::Draw(CRC* rc) {
   if (m_hasMeasure && m_dimension.IsAlive()) m_dimension.Draw(rc);
 }
 
-int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
+int CAxsMsr::SetAxis(CModelContext* doc, const CLine2D& segment) {
   SetAlive(false);
   m_hasMeasure = 0;
   if (doc == nullptr || m_pOwner == nullptr) return 0;
-  ClearMeasuredLength(*doc);
+  doc->ClearMeasuredLength();
   m_line = segment;
   // Stretched or cut to the plane's rectangle along its own line.
   const CPln& plane = *m_pOwner;
@@ -61,16 +61,16 @@ int CAxsMsr::SetAxis(CModelDoc* doc, const CLine2D& segment) {
   if (high - low >= kTolerance) m_line.Set(segment.GetPoint(low), segment.GetPoint(high));
   SetAlive(true);
   Update();
-  UpdateActive(*doc, 0);
+  doc->UpdateActive(0);
   return 1;
 }
 
-int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
+int CAxsMsr::Measure(CModelContext* doc, CElement* element) {
   m_hasMeasure = 0;
   m_dimension.SetAlive(false);
   m_pElement = nullptr;
   if (doc == nullptr) return 0;
-  MarkMeasureChanged(*doc);
+  doc->MarkMeasureChanged();
   if (element == nullptr) return 0;
   CVector2D measured;
   double height = 0.0;
@@ -91,7 +91,7 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
     case kTypeEvnSlp:
     case kTypeZigSlp:
     case kTypeUneSlp: {
-      const CSlpEdg* edge = GetSelectedSlpEdge(*doc);
+      const CSlpEdg* edge = doc->GetSelectedSlpEdge();
       if (edge == nullptr || !IsParallel(edge->m_line, m_line)) return 0;
       measured = edge->m_line.GetPoint(0.5);
       height = edge->m_height;
@@ -120,7 +120,7 @@ int CAxsMsr::Measure(CModelDoc* doc, CElement* element) {
   m_dimension.Set(m_line, m_foot, measured, height);
   m_dimension.SetAlive(true);
   m_hasMeasure = 1;
-  SetMeasuredLength(*doc, std::fabs(m_distance));
+  doc->SetMeasuredLength(std::fabs(m_distance));
   return 1;
 }
 
@@ -130,10 +130,10 @@ CVector2D CAxsMsr::GetOffset() const {
   return m_dimension.m_line.GetVector();
 }
 
-COptVector3D CAxsMsr::GetSnapPoint(CModelDoc* doc, CPC* pc) {
+COptVector3D CAxsMsr::GetSnapPoint(CModelContext* doc, CPC* pc) {
   COptVector3D none(COptVector3D::kUnset);
   if (doc == nullptr || m_pOwner == nullptr) return none;
-  const CMeasureDrag drag = GetMeasureDrag(*doc);
+  const CMeasureDrag drag = doc->GetMeasureDrag();
   if (drag.dimension != &m_dimension) return none;
   const double a = drag.scale.Dot(drag.pointerShift);
   CVector2D r = drag.direction;

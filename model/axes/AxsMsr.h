@@ -5,7 +5,7 @@
 #include "model/axes/Axs.h"
 
 class CElement;
-class CModelDoc;
+class CModelContext;
 
 // The measuring line of a work plane: laid along a reference line or a
 // surface edge, it measures the distance of one element from itself and
@@ -20,11 +20,11 @@ class CAxsMsr : public CAxs {
 
   // Lays the line along the segment, stretched or cut to the plane's
   // extents; 0 without a document or owner.
-  int SetAxis(CModelDoc* doc, const CLine2D& segment);
+  int SetAxis(CModelContext* doc, const CLine2D& segment);
   // Measures the element from the line; 1 when it could be measured.
-  int Measure(CModelDoc* doc, CElement* element);
+  int Measure(CModelContext* doc, CElement* element);
   // The dragged point of the measured element while a dimension is held.
-  COptVector3D GetSnapPoint(CModelDoc* doc, CPC* pc);
+  COptVector3D GetSnapPoint(CModelContext* doc, CPC* pc);
   // The point at a typed distance from the line; `move` (when given) the
   // vector from the measured point to it.
   COptVector3D GetMovePoint(const COptDouble& distance, CVector3D* move) const;

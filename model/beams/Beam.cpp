@@ -45,11 +45,11 @@ CBeam::CBeam() {
 }
 
 CBeam::CBeam(CContainer* carrier, CVector3D& point, int horizontal) : CBeam() {
-  m_pDoc = CurrentModelDoc();
+  m_pDoc = CurrentModelContext();
   if (m_pDoc != nullptr) {
-    AddElement(*m_pDoc, this);
-    m_def = GetBeamDefaults(*m_pDoc);
-    CMaterial* material = GetDefaultMaterial(m_pDoc, CModelContext::kMtlBeam);
+    m_pDoc->AddElement(this);
+    m_def = m_pDoc->GetBeamDefaults();
+    CMaterial* material = DefaultMaterialOf(m_pDoc, CModelContext::kMtlBeam);
     for (auto& face : m_faces) face->m_pMaterial = material;
   }
   m_pCarrier = carrier;
@@ -59,7 +59,7 @@ CBeam::CBeam(CContainer* carrier, CVector3D& point, int horizontal) : CBeam() {
 }
 
 CBeam::~CBeam() {
-  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }
 
 CPln* CBeam::GetCarrierPlane() const { return m_pCarrier != nullptr ? m_pCarrier->GetPlane(0) : nullptr; }
@@ -120,7 +120,7 @@ void CBeam::SetShape(const CBeamDef& def) { m_def = def; }
 
 void CBeam::SetDefName() {
   if (m_pDoc == nullptr) return;
-  const int32_t number = ++GetNameCounter(*m_pDoc, CModelContext::kCountBeam);
+  const int32_t number = ++m_pDoc->GetNameCounter(CModelContext::kCountBeam);
   char name[32];
   std::snprintf(name, sizeof(name), kBeamNameFormat, number);
   GetTreeInfo()->SetName(name);
@@ -178,7 +178,7 @@ void CBeam::Update(int force) {
 }
 
 CContainer* CBeam::HitTestFaces(CPC* pc) {
-  if (!IsAlive() || m_pDoc == nullptr || (GetPickFilter(*m_pDoc) & kPickBeamFaces) == 0) return nullptr;
+  if (!IsAlive() || m_pDoc == nullptr || (m_pDoc->GetPickFilter() & kPickBeamFaces) == 0) return nullptr;
   for (const auto& face : m_faces) {
     if (face->CDspObj::HitTest(pc, nullptr) != nullptr) return face.get();
   }

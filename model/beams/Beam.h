@@ -14,7 +14,7 @@
 class CArchive;
 class CAttach;
 class CContainer;
-class CModelDoc;
+class CModelContext;
 class CParts;
 class CPln;
 class CRomPnl;
@@ -95,8 +95,8 @@ class CBeam : public CAttachElm {
   // name and display byte, settings, kind, position, the faces' alive bytes
   // and the four face records. Reading fills a beam of the reader and joins
   // the document's beam list; a damaged record throws CArchiveException.
-  void Write(CArchive& ar, const CModelDoc& doc) const;
-  void Read(CArchive& ar, CModelDoc& doc);
+  void Write(CArchive& ar, const CModelContext& doc) const;
+  void Read(CArchive& ar, CModelContext& doc);
 
   CBeamDef m_def;
   CAttach* m_pAttach = nullptr;      // its placement on the carrier; held by the carrier

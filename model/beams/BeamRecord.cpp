@@ -15,7 +15,7 @@ constexpr int kNameVersion = 2;
 
 }  // namespace
 
-void CBeam::Write(CArchive& ar, const CModelDoc& doc) const {
+void CBeam::Write(CArchive& ar, const CModelContext& doc) const {
   const CTreeInfo* info = GetTreeInfo();
   ar << info->GetName() << info->GetDisplay();
   ar << m_def.m_width << m_def.m_height << m_def.m_offsetA << m_def.m_offsetB;
@@ -24,7 +24,7 @@ void CBeam::Write(CArchive& ar, const CModelDoc& doc) const {
   for (const auto& face : m_faces) face->WriteRecord(ar, doc);
 }
 
-void CBeam::Read(CArchive& ar, CModelDoc& doc) {
+void CBeam::Read(CArchive& ar, CModelContext& doc) {
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
@@ -48,5 +48,5 @@ void CBeam::Read(CArchive& ar, CModelDoc& doc) {
   m_pos = pos;
   for (size_t i = 0; i < m_faces.size(); ++i) m_faces[i]->SetAlive(alive[i] != 0);
   m_pDoc = &doc;
-  AddElement(doc, this);
+  doc.AddElement(this);
 }

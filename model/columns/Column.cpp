@@ -32,16 +32,16 @@ CColumn::CColumn()
 }
 
 CColumn::CColumn(const CVector2D& center, const double* angle) : CColumn() {
-  if (CModelDoc* doc = CurrentModelDoc()) {
-    AddElement(*doc, this);
-    m_def = GetColumnDefaults(*doc);
+  if (CModelContext* doc = CurrentModelContext()) {
+    doc->AddElement(this);
+    m_def = doc->GetColumnDefaults();
     m_pDoc = doc;
   }
   SetPos(center, angle != nullptr ? *angle : 0.0);
 }
 
 CColumn::~CColumn() {
-  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }
 
 void CColumn::SetPos(const CVector2D& center, double angle) {
@@ -84,7 +84,7 @@ void CColumn::BuildOutline(const CColumnDef& def) {
 
 void CColumn::SetDefName() {
   if (m_pDoc == nullptr) return;
-  int32_t& counter = GetNameCounter(*m_pDoc, CModelContext::kCountColumn);
+  int32_t& counter = m_pDoc->GetNameCounter(CModelContext::kCountColumn);
   m_number = counter++;
   char name[32];
   std::snprintf(name, sizeof(name), kColumnNameFormat, counter);
@@ -170,7 +170,7 @@ void CColumn::Write(CArchive& ar) const {
   ar << m_center.x << m_center.y << m_angle;
 }
 
-void CColumn::Read(CArchive& ar, CModelDoc* doc) {
+void CColumn::Read(CArchive& ar, CModelContext* doc) {
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
@@ -185,6 +185,6 @@ void CColumn::Read(CArchive& ar, CModelDoc* doc) {
   m_def = def;
   m_def.m_pOwner = this;
   m_pDoc = doc;
-  if (doc != nullptr) m_number = GetNameCounter(*doc, CModelContext::kCountColumn)++;
+  if (doc != nullptr) m_number = doc->GetNameCounter(CModelContext::kCountColumn)++;
   SetPos(center, angle);
 }

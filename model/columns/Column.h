@@ -16,7 +16,7 @@
 
 class CArchive;
 class CLinPnl;
-class CModelDoc;
+class CModelContext;
 class CWall;
 class CWallJoin;
 
@@ -94,7 +94,7 @@ class CColumn : public CStructElm, public CDspObj {
 
   // The column record: name and display byte, settings, centre, angle.
   void Write(CArchive& ar) const;
-  void Read(CArchive& ar, CModelDoc* doc);
+  void Read(CArchive& ar, CModelContext* doc);
 
   uint8_t m_changed = 0;  // faces to be rebuilt in the current update
   uint8_t m_joined = 0;   // joins rebuilt in the current update

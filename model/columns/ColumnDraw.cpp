@@ -105,7 +105,7 @@ void CColumn::BuildCap() {
   } else {
     cap->FreeBuffers();
   }
-  if (m_pDoc != nullptr) cap->m_pMaterial = GetDefaultMaterial(m_pDoc, CModelContext::kMtlSection);
+  if (m_pDoc != nullptr) cap->m_pMaterial = DefaultMaterialOf(m_pDoc, CModelContext::kMtlSection);
   cap->m_colors.assign(1, CColor::White);
   const int n = static_cast<int>(triangles.size());
   m_box.Reset();

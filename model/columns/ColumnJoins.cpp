@@ -19,7 +19,7 @@ int CColumn::FindWall(int face) {
   m_faceWalls[f] = nullptr;
   if (m_pDoc == nullptr) return 1;
   const CLine2D& side = m_plates[f].m_line;
-  for (CWall* wall : GetWalls(*m_pDoc)) {
+  for (CWall* wall : m_pDoc->GetWalls()) {
     if (!wall->IsAlive() || !wall->m_line.IsOnLine(m_center)) continue;
     double crossing = 0.0;
     if (!wall->m_line.Intersect(&side) || !wall->m_line.IntersectLine(&side, nullptr, &crossing)) continue;

@@ -14,7 +14,6 @@ class CElement;
 class CHolDef;
 class CMaterial;
 class CMaterialAry;
-class CModelDoc;
 class CPartsAry;
 class CRomPln;
 class CRoom;
@@ -26,11 +25,38 @@ class CWalPln;
 class CWall;
 class CWallDef;
 
+// The input settings that elements read: grids, snap switches and whether
+// the underlay picture is shown.
+struct CInputSettings {
+  double gridSpacing = 0.0;
+  double dispGridSpacing = 0.0;
+  double snapDistance = 0.0;
+  double angleGrid = 0.0;  // degrees
+  double lengthGrid = 0.0;
+  uint8_t snapAxisX = 0;  // vertical reference lines
+  uint8_t snapAxisY = 0;  // horizontal reference lines
+  uint8_t snapAxisFree = 0;
+  uint8_t snapWall = 0;  // wall centre lines
+  uint8_t snapSurfaceEdges = 0;
+  uint8_t showImage = 0;  // the underlay picture is shown
+};
+
+// A drag of the measuring line's dimension: the dimension being
+// dragged (null when none), its screen scale and direction, and how far the
+// pointer moved since the drag began, in window units.
+struct CMeasureDrag {
+  const CElement* dimension = nullptr;
+  CVector2D scale;
+  CVector2D direction;
+  CVector2D pointerShift;
+};
+
 // What the elements need of the document they belong to. The elements sit
-// below the document: they hold it as an opaque CModelDoc and reach it only
-// through this header, which the document provides (model/doc/ModelContext.cpp).
-// CModelDoc derives from CModelContext, so these names are its names too.
-struct CModelContext {
+// below the document: they hold it as this interface, which the document
+// implements (model/doc/ModelContext.cpp), so that they build and test
+// without it.
+class CModelContext {
+ public:
   static constexpr int kDefaultMaterialCount = 10;
   // The default materials, in the order of their files.
   enum DefaultMaterial {
@@ -62,103 +88,92 @@ struct CModelContext {
   static constexpr int kSlpGround = 11;
   static constexpr int kSlpFloor = 12;
   static constexpr int kSlpCeiling = 13;
+
+  virtual ~CModelContext() = default;
+
+  // The document's defaults. A default material is null in a document made
+  // without them.
+  virtual CMaterial* GetDefaultMaterial(DefaultMaterial which) const = 0;
+  virtual const CWallDef& GetWallDefaults() const = 0;
+  virtual const CColumnDef& GetColumnDefaults() const = 0;
+  virtual const CBeamDef& GetBeamDefaults() const = 0;
+  virtual const CHolDef& GetHoleDefaults() const = 0;
+  virtual const CRoomDef& GetRoomDefaults() const = 0;
+  // The counter that numbers the names of one kind of element.
+  virtual int32_t& GetNameCounter(NameCounter which) = 0;
+
+  // The libraries that panel records index into.
+  virtual CMaterialAry& GetMaterials() = 0;
+  virtual CTextureAry& GetTextures() = 0;
+  virtual CPartsAry& GetParts() = 0;
+  virtual const CMaterialAry& GetMaterials() const = 0;
+  virtual const CTextureAry& GetTextures() const = 0;
+  virtual const CPartsAry& GetParts() const = 0;
+
+  // The element lists the document owns. An element joins its list when it
+  // is made for the document and leaves it when it is destroyed (1 when it
+  // was there).
+  virtual const std::vector<CWall*>& GetWalls() const = 0;
+  virtual const std::vector<CColumn*>& GetColumns() const = 0;
+  virtual const std::vector<CRoom*>& GetRooms() const = 0;
+  virtual void AddElement(CWall* wall) = 0;
+  virtual void AddElement(CColumn* column) = 0;
+  virtual void AddElement(CBeam* beam) = 0;
+  virtual void AddElement(CRoom* room) = 0;
+  virtual int RemoveElement(const CWall* wall) = 0;
+  virtual int RemoveElement(const CColumn* column) = 0;
+  virtual int RemoveElement(const CBeam* beam) = 0;
+  virtual int RemoveElement(const CRoom* room) = 0;
+
+  // The shared surface planes (walls; floors, ceilings and beams) and the
+  // common ground, floor and ceiling sections.
+  virtual CWalPln& GetSharedWallPlane() = 0;
+  virtual CRomPln& GetSharedRoomPlane() = 0;
+  virtual CSlp* GetGroundSection() const = 0;
+  virtual CSlp* GetFloorSection() const = 0;
+  virtual CSlp* GetCeilingSection() const = 0;
+
+  virtual CInputSettings GetInputSettings() const = 0;
+  // Whether the frame being drawn shows its viewer the back or the edge of a
+  // flat polygon of this unit normal through this point (never outside a frame).
+  virtual bool IsHiddenFromViewer(const CVector3D& normal, const CVector3D& point) const = 0;
+  // The point where the current tool began; unset when none.
+  virtual COptVector3D GetToolStart() const = 0;
+  // The host's pick filter.
+  virtual int32_t GetPickFilter() const = 0;
+  // Remembers the direction of the last snap.
+  virtual void SetSnapDirection(const CVector3D& direction) = 0;
+  // The hit code of the last pick of a reference line: which part a
+  // highlighted line shows.
+  virtual int GetAxisHitCode() const = 0;
+
+  // The measuring line: the drag of its dimension, the picked section edge
+  // when the selection is a section's edge or frame (null otherwise), and
+  // telling the host that the measurement changed, with its new length or
+  // none.
+  virtual CMeasureDrag GetMeasureDrag() const = 0;
+  virtual const CSlpEdg* GetSelectedSlpEdge() const = 0;
+  virtual void MarkMeasureChanged() = 0;
+  virtual void SetMeasuredLength(double length) = 0;
+  virtual void ClearMeasuredLength() = 0;
+
+  // A picture now lies under the main plane; with a north angle it is shown.
+  virtual void NoteUnderlayImage(const double* north) = 0;
+
+  // The requests elements make of their document: the selection update and
+  // the structure rebuild after elements on a moved reference line moved.
+  virtual void UpdateActive(int withPoints) = 0;
+  virtual int RebuildAfterEdit(const std::vector<CElement*>& changed) = 0;
 };
 
-// The document that element constructors build for: the document being
-// loaded, else the active document, or null.
-CModelDoc* CurrentModelDoc();
+// A default material of the context; null without one.
+inline CMaterial* DefaultMaterialOf(const CModelContext* context, CModelContext::DefaultMaterial which) {
+  return context != nullptr ? context->GetDefaultMaterial(which) : nullptr;
+}
 
-// The document's defaults. A default material is null without a document or
-// in a document made without them.
-CMaterial* GetDefaultMaterial(const CModelDoc* doc, CModelContext::DefaultMaterial which);
-const CWallDef& GetWallDefaults(const CModelDoc& doc);
-const CColumnDef& GetColumnDefaults(const CModelDoc& doc);
-const CBeamDef& GetBeamDefaults(const CModelDoc& doc);
-const CHolDef& GetHoleDefaults(const CModelDoc& doc);
-const CRoomDef& GetRoomDefaults(const CModelDoc& doc);
-// The counter that numbers the names of one kind of element.
-int32_t& GetNameCounter(CModelDoc& doc, CModelContext::NameCounter which);
-
-// The libraries that panel records index into.
-CMaterialAry& GetMaterials(CModelDoc& doc);
-CTextureAry& GetTextures(CModelDoc& doc);
-CPartsAry& GetParts(CModelDoc& doc);
-const CMaterialAry& GetMaterials(const CModelDoc& doc);
-const CTextureAry& GetTextures(const CModelDoc& doc);
-const CPartsAry& GetParts(const CModelDoc& doc);
-
-// The element lists the document owns. An element joins its list when it is
-// made for the document and leaves it when it is destroyed (1 when it was there).
-const std::vector<CWall*>& GetWalls(const CModelDoc& doc);
-const std::vector<CColumn*>& GetColumns(const CModelDoc& doc);
-const std::vector<CRoom*>& GetRooms(const CModelDoc& doc);
-void AddElement(CModelDoc& doc, CWall* wall);
-void AddElement(CModelDoc& doc, CColumn* column);
-void AddElement(CModelDoc& doc, CBeam* beam);
-void AddElement(CModelDoc& doc, CRoom* room);
-int RemoveElement(CModelDoc& doc, const CWall* wall);
-int RemoveElement(CModelDoc& doc, const CColumn* column);
-int RemoveElement(CModelDoc& doc, const CBeam* beam);
-int RemoveElement(CModelDoc& doc, const CRoom* room);
-
-// The shared surface planes (walls; floors, ceilings and beams) and the
-// common ground, floor and ceiling sections.
-CWalPln& GetSharedWallPlane(CModelDoc& doc);
-CRomPln& GetSharedRoomPlane(CModelDoc& doc);
-CSlp* GetGroundSection(const CModelDoc& doc);
-CSlp* GetFloorSection(const CModelDoc& doc);
-CSlp* GetCeilingSection(const CModelDoc& doc);
-
-// The input settings that elements read: grids, snap switches and whether
-// the underlay picture is shown.
-struct CInputSettings {
-  double gridSpacing = 0.0;
-  double dispGridSpacing = 0.0;
-  double snapDistance = 0.0;
-  double angleGrid = 0.0;  // degrees
-  double lengthGrid = 0.0;
-  uint8_t snapAxisX = 0;  // vertical reference lines
-  uint8_t snapAxisY = 0;  // horizontal reference lines
-  uint8_t snapAxisFree = 0;
-  uint8_t snapWall = 0;  // wall centre lines
-  uint8_t snapSurfaceEdges = 0;
-  uint8_t showImage = 0;  // the underlay picture is shown
-};
-CInputSettings GetInputSettings(const CModelDoc& doc);
-// Whether the frame being drawn shows its viewer the back or the edge of a
-// flat polygon of this unit normal through this point (never outside a frame).
-bool IsHiddenFromViewer(const CModelDoc& doc, const CVector3D& normal, const CVector3D& point);
-// The point where the current tool began; unset when none.
-COptVector3D GetToolStart(const CModelDoc& doc);
-// The host's pick filter.
-int32_t GetPickFilter(const CModelDoc& doc);
-// Remembers the direction of the last snap.
-void SetSnapDirection(CModelDoc& doc, const CVector3D& direction);
-// The hit code of the last pick of a reference line: which part a highlighted line shows.
-int GetAxisHitCode();
-void SetAxisHitCode(int code);
-
-// The measuring line. A drag of a measuring dimension: the dimension being
-// dragged (null when none), its screen scale and direction, and how far the
-// pointer moved since the drag began, in window units.
-struct CMeasureDrag {
-  const CElement* dimension = nullptr;
-  CVector2D scale;
-  CVector2D direction;
-  CVector2D pointerShift;
-};
-CMeasureDrag GetMeasureDrag(const CModelDoc& doc);
-// The picked section edge when the selection is a section's edge or frame; null otherwise.
-const CSlpEdg* GetSelectedSlpEdge(const CModelDoc& doc);
-// Tell the host that the measurement changed, with its new length or none.
-void MarkMeasureChanged(CModelDoc& doc);
-void SetMeasuredLength(CModelDoc& doc, double length);
-void ClearMeasuredLength(CModelDoc& doc);
-
-// A picture now lies under the main plane; with a north angle it is shown.
-void NoteUnderlayImage(CModelDoc& doc, const double* north);
-
-// The requests elements make of their document: the selection update and
-// the structure rebuild after elements on a moved reference line moved.
-void UpdateActive(CModelDoc& doc, int withPoints);
-int RebuildAfterEdit(CModelDoc& doc, const std::vector<CElement*>& changed);
+// The context that element constructors build for: the document being
+// loaded, else the active document, or null. The document module names its
+// source once (SetCurrentContextSource); until then there is none.
+CModelContext* CurrentModelContext();
+using ContextSource = CModelContext* (*)();
+void SetCurrentContextSource(ContextSource source);

@@ -1,49 +1,44 @@
-#include "model/context/ModelContext.h"
-
+// The document's answers to what its elements ask of it (model/context/ModelContext.h).
 #include "model/doc/ModelDoc.h"
 #include "model/doc/ModelModule.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpEdg.h"
 
-CMaterial* GetDefaultMaterial(const CModelDoc* doc, CModelContext::DefaultMaterial which) {
-  return doc != nullptr ? doc->GetDefaultMaterial(which) : nullptr;
-}
+const CWallDef& CModelDoc::GetWallDefaults() const { return m_wallDef; }
+const CColumnDef& CModelDoc::GetColumnDefaults() const { return m_columnDef; }
+const CBeamDef& CModelDoc::GetBeamDefaults() const { return m_beamDef; }
+const CHolDef& CModelDoc::GetHoleDefaults() const { return m_holDef; }
+const CRoomDef& CModelDoc::GetRoomDefaults() const { return m_roomDef; }
 
-const CWallDef& GetWallDefaults(const CModelDoc& doc) { return doc.m_wallDef; }
-const CColumnDef& GetColumnDefaults(const CModelDoc& doc) { return doc.m_columnDef; }
-const CBeamDef& GetBeamDefaults(const CModelDoc& doc) { return doc.m_beamDef; }
-const CHolDef& GetHoleDefaults(const CModelDoc& doc) { return doc.m_holDef; }
-const CRoomDef& GetRoomDefaults(const CModelDoc& doc) { return doc.m_roomDef; }
+int32_t& CModelDoc::GetNameCounter(NameCounter which) { return m_counters[which]; }
 
-int32_t& GetNameCounter(CModelDoc& doc, CModelContext::NameCounter which) { return doc.m_counters[which]; }
+CMaterialAry& CModelDoc::GetMaterials() { return m_materials; }
+CTextureAry& CModelDoc::GetTextures() { return m_textures; }
+CPartsAry& CModelDoc::GetParts() { return m_parts; }
+const CMaterialAry& CModelDoc::GetMaterials() const { return m_materials; }
+const CTextureAry& CModelDoc::GetTextures() const { return m_textures; }
+const CPartsAry& CModelDoc::GetParts() const { return m_parts; }
 
-CMaterialAry& GetMaterials(CModelDoc& doc) { return doc.m_materials; }
-CTextureAry& GetTextures(CModelDoc& doc) { return doc.m_textures; }
-CPartsAry& GetParts(CModelDoc& doc) { return doc.m_parts; }
-const CMaterialAry& GetMaterials(const CModelDoc& doc) { return doc.m_materials; }
-const CTextureAry& GetTextures(const CModelDoc& doc) { return doc.m_textures; }
-const CPartsAry& GetParts(const CModelDoc& doc) { return doc.m_parts; }
+const std::vector<CWall*>& CModelDoc::GetWalls() const { return m_walls; }
+const std::vector<CColumn*>& CModelDoc::GetColumns() const { return m_columns; }
+const std::vector<CRoom*>& CModelDoc::GetRooms() const { return m_rooms; }
+void CModelDoc::AddElement(CWall* wall) { m_walls.push_back(wall); }
+void CModelDoc::AddElement(CColumn* column) { m_columns.push_back(column); }
+void CModelDoc::AddElement(CBeam* beam) { m_beams.push_back(beam); }
+void CModelDoc::AddElement(CRoom* room) { m_rooms.push_back(room); }
+int CModelDoc::RemoveElement(const CWall* wall) { return RemoveWall(wall); }
+int CModelDoc::RemoveElement(const CColumn* column) { return RemoveColumn(column); }
+int CModelDoc::RemoveElement(const CBeam* beam) { return RemoveBeam(beam); }
+int CModelDoc::RemoveElement(const CRoom* room) { return RemoveRoom(room); }
 
-const std::vector<CWall*>& GetWalls(const CModelDoc& doc) { return doc.m_walls; }
-const std::vector<CColumn*>& GetColumns(const CModelDoc& doc) { return doc.m_columns; }
-const std::vector<CRoom*>& GetRooms(const CModelDoc& doc) { return doc.m_rooms; }
-void AddElement(CModelDoc& doc, CWall* wall) { doc.m_walls.push_back(wall); }
-void AddElement(CModelDoc& doc, CColumn* column) { doc.m_columns.push_back(column); }
-void AddElement(CModelDoc& doc, CBeam* beam) { doc.m_beams.push_back(beam); }
-void AddElement(CModelDoc& doc, CRoom* room) { doc.m_rooms.push_back(room); }
-int RemoveElement(CModelDoc& doc, const CWall* wall) { return doc.RemoveWall(wall); }
-int RemoveElement(CModelDoc& doc, const CColumn* column) { return doc.RemoveColumn(column); }
-int RemoveElement(CModelDoc& doc, const CBeam* beam) { return doc.RemoveBeam(beam); }
-int RemoveElement(CModelDoc& doc, const CRoom* room) { return doc.RemoveRoom(room); }
+CWalPln& CModelDoc::GetSharedWallPlane() { return m_walPln; }
+CRomPln& CModelDoc::GetSharedRoomPlane() { return m_romPln; }
+CSlp* CModelDoc::GetGroundSection() const { return m_groundSlp.get(); }
+CSlp* CModelDoc::GetFloorSection() const { return m_floorSlp.get(); }
+CSlp* CModelDoc::GetCeilingSection() const { return m_ceilingSlp.get(); }
 
-CWalPln& GetSharedWallPlane(CModelDoc& doc) { return doc.m_walPln; }
-CRomPln& GetSharedRoomPlane(CModelDoc& doc) { return doc.m_romPln; }
-CSlp* GetGroundSection(const CModelDoc& doc) { return doc.m_groundSlp.get(); }
-CSlp* GetFloorSection(const CModelDoc& doc) { return doc.m_floorSlp.get(); }
-CSlp* GetCeilingSection(const CModelDoc& doc) { return doc.m_ceilingSlp.get(); }
-
-CInputSettings GetInputSettings(const CModelDoc& doc) {
-  const CModelState& state = doc.m_state;
+CInputSettings CModelDoc::GetInputSettings() const {
+  const CModelState& state = m_state;
   CInputSettings settings;
   settings.gridSpacing = state.m_gridSpacing;
   settings.dispGridSpacing = state.m_dispGridSpacing;
@@ -60,52 +55,47 @@ CInputSettings GetInputSettings(const CModelDoc& doc) {
   return settings;
 }
 
-COptVector3D GetToolStart(const CModelDoc& doc) { return doc.m_state.m_start; }
-int32_t GetPickFilter(const CModelDoc& doc) { return doc.m_state.m_pickFilter; }
-bool IsHiddenFromViewer(const CModelDoc& doc, const CVector3D& normal, const CVector3D& point) {
-  return doc.m_facing.IsHidden(normal, point);
+COptVector3D CModelDoc::GetToolStart() const { return m_state.m_start; }
+int32_t CModelDoc::GetPickFilter() const { return m_state.m_pickFilter; }
+bool CModelDoc::IsHiddenFromViewer(const CVector3D& normal, const CVector3D& point) const {
+  return m_facing.IsHidden(normal, point);
 }
-void SetSnapDirection(CModelDoc& doc, const CVector3D& direction) { doc.m_state.m_snapDir = direction; }
-int GetAxisHitCode() { return ModelModule().lastHitCode; }
-void SetAxisHitCode(int code) { ModelModule().lastHitCode = code; }
+void CModelDoc::SetSnapDirection(const CVector3D& direction) { m_state.m_snapDir = direction; }
+int CModelDoc::GetAxisHitCode() const { return ModelModule().lastHitCode; }
 
-CMeasureDrag GetMeasureDrag(const CModelDoc& doc) {
+CMeasureDrag CModelDoc::GetMeasureDrag() const {
   CMeasureDrag drag;
-  drag.dimension = doc.m_state.m_pMsrDim;
-  drag.scale = doc.m_state.m_msrScale;
-  drag.direction = doc.m_state.m_msrDir;
-  drag.pointerShift = doc.m_gui.m_pointerPos - doc.m_gui.m_dragBeginPos;
+  drag.dimension = m_state.m_pMsrDim;
+  drag.scale = m_state.m_msrScale;
+  drag.direction = m_state.m_msrDir;
+  drag.pointerShift = m_gui.m_pointerPos - m_gui.m_dragBeginPos;
   return drag;
 }
 
-const CSlpEdg* GetSelectedSlpEdge(const CModelDoc& doc) {
-  const CModelState& state = doc.m_state;
+const CSlpEdg* CModelDoc::GetSelectedSlpEdge() const {
+  const CModelState& state = m_state;
   const bool edgePicked = state.m_selSubKind == kSubKindSlpEdg || state.m_selSubKind == kSubKindSlpFrm;
   if (!edgePicked || state.m_selection.size() < 2 || state.m_selection[1]->m_type != kTypeSlpEdg) return nullptr;
   return static_cast<const CSlpEdg*>(state.m_selection[1]);
 }
 
-void MarkMeasureChanged(CModelDoc& doc) { doc.m_state.m_measureChanged = 1; }
+void CModelDoc::MarkMeasureChanged() { m_state.m_measureChanged = 1; }
 
-void SetMeasuredLength(CModelDoc& doc, double length) {
-  doc.m_state.m_measureChanged = 1;
-  doc.m_state.m_lengthValue.Set(length);
+void CModelDoc::SetMeasuredLength(double length) {
+  m_state.m_measureChanged = 1;
+  m_state.m_lengthValue.Set(length);
 }
 
-void ClearMeasuredLength(CModelDoc& doc) {
-  doc.m_state.m_measureChanged = 1;
-  doc.m_state.m_lengthValue = kNoValue;
+void CModelDoc::ClearMeasuredLength() {
+  m_state.m_measureChanged = 1;
+  m_state.m_lengthValue = kNoValue;
 }
 
-void NoteUnderlayImage(CModelDoc& doc, const double* north) {
-  CModelState& state = doc.m_state;
+void CModelDoc::NoteUnderlayImage(const double* north) {
+  CModelState& state = m_state;
   state.m_hasImage = 1;
   if (north == nullptr) return;
   state.m_showImage = 1;
   state.m_imageFlag2 = 1;
   state.m_northAngle = *north;
 }
-
-void UpdateActive(CModelDoc& doc, int withPoints) { doc.UpdateActive(withPoints); }
-
-int RebuildAfterEdit(CModelDoc& doc, const std::vector<CElement*>& changed) { return doc.RebuildAfterEdit(changed); }

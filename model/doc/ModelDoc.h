@@ -53,8 +53,9 @@ struct CModelUsedLists;
 // its list when it is destroyed; an undo record deletes the dead elements it
 // added when it is discarded (CUndoRec). Element constructors that build for
 // a document (walls from a segment, columns, rooms, panels) take their
-// defaults, default materials and numbers from CurrentModelDoc(); elements
-// reach their document only through model/context/ModelContext.h.
+// defaults, default materials and numbers from the current document;
+// elements reach their document only through the CModelContext interface,
+// which the document implements in doc/ModelContext.cpp.
 //
 // Where the members are defined: doc/ModelDoc.cpp (making, the lists and
 // their queries), Select.cpp (picking), UpdateActive.cpp, ModelDraw.cpp,
@@ -108,7 +109,7 @@ class CModelDoc : public CModelContext {
   void ClearHighlights();
   // The selection update: drops dead selections, fills the status text and
   // the values the host shows (withPoints also the start and end points).
-  void UpdateActive(int withPoints);
+  void UpdateActive(int withPoints) override;
 
   // The pick selection: the kinds the state record's pick filter allows are
   // tried in a fixed order and the first that is hit becomes the selection,
@@ -150,7 +151,7 @@ class CModelDoc : public CModelContext {
   // property changes) rebuilds everything around the changed elements.
   int RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
                        std::vector<CTreeElm*>& addedOut);
-  int RebuildAfterEdit(const std::vector<CElement*>& changed);
+  int RebuildAfterEdit(const std::vector<CElement*>& changed) override;
   void FinishRebuild(int withDisplay);
   void RebuildSections();
   void UpdateDisplay(int code);
@@ -241,7 +242,49 @@ class CModelDoc : public CModelContext {
   // live rooms.
   std::vector<CSlp*> GetSections() const;
   // The default material of a slot; null in a document made without them.
-  CMaterial* GetDefaultMaterial(DefaultMaterial which) const { return m_defMtl[which]; }
+  CMaterial* GetDefaultMaterial(DefaultMaterial which) const override { return m_defMtl[which]; }
+
+  // The rest of what the elements ask of their document (doc/ModelContext.cpp).
+  const CWallDef& GetWallDefaults() const override;
+  const CColumnDef& GetColumnDefaults() const override;
+  const CBeamDef& GetBeamDefaults() const override;
+  const CHolDef& GetHoleDefaults() const override;
+  const CRoomDef& GetRoomDefaults() const override;
+  int32_t& GetNameCounter(NameCounter which) override;
+  CMaterialAry& GetMaterials() override;
+  CTextureAry& GetTextures() override;
+  CPartsAry& GetParts() override;
+  const CMaterialAry& GetMaterials() const override;
+  const CTextureAry& GetTextures() const override;
+  const CPartsAry& GetParts() const override;
+  const std::vector<CWall*>& GetWalls() const override;
+  const std::vector<CColumn*>& GetColumns() const override;
+  const std::vector<CRoom*>& GetRooms() const override;
+  void AddElement(CWall* wall) override;
+  void AddElement(CColumn* column) override;
+  void AddElement(CBeam* beam) override;
+  void AddElement(CRoom* room) override;
+  int RemoveElement(const CWall* wall) override;
+  int RemoveElement(const CColumn* column) override;
+  int RemoveElement(const CBeam* beam) override;
+  int RemoveElement(const CRoom* room) override;
+  CWalPln& GetSharedWallPlane() override;
+  CRomPln& GetSharedRoomPlane() override;
+  CSlp* GetGroundSection() const override;
+  CSlp* GetFloorSection() const override;
+  CSlp* GetCeilingSection() const override;
+  CInputSettings GetInputSettings() const override;
+  bool IsHiddenFromViewer(const CVector3D& normal, const CVector3D& point) const override;
+  COptVector3D GetToolStart() const override;
+  int32_t GetPickFilter() const override;
+  void SetSnapDirection(const CVector3D& direction) override;
+  int GetAxisHitCode() const override;
+  CMeasureDrag GetMeasureDrag() const override;
+  const CSlpEdg* GetSelectedSlpEdge() const override;
+  void MarkMeasureChanged() override;
+  void SetMeasuredLength(double length) override;
+  void ClearMeasuredLength() override;
+  void NoteUnderlayImage(const double* north) override;
 
   int32_t m_constant = 1;
   int32_t m_serial = 0;
@@ -310,3 +353,8 @@ class CModelDoc : public CModelContext {
   void AddReferenceGrid();
   void LoadDefaultMaterials(const std::string& folder);
 };
+
+// The document behind an element's context: every context above the element
+// floor is a document (only the element floor's own tests make others).
+inline CModelDoc* ModelDocOf(CModelContext* context) { return static_cast<CModelDoc*>(context); }
+inline const CModelDoc* ModelDocOf(const CModelContext* context) { return static_cast<const CModelDoc*>(context); }

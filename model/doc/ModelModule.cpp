@@ -7,12 +7,15 @@
 #include "model/undo/UndoRec.h"
 #include "platform/os/MessagePump.h"
 
-CModelModule::CModelModule() = default;
+CModelModule::CModelModule() {
+  SetCurrentContextSource([]() -> CModelContext* { return CurrentModelDoc(); });
+}
 
 CModelModule::~CModelModule() {
   pending.reset();
   docs.clear();
   setAsideRooms.clear();
+  SetCurrentContextSource(nullptr);
 }
 
 CModelModule& ModelModule() {

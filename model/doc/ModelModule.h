@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
-#include "model/context/ModelContext.h"  // CurrentModelDoc
 
 class CModelDoc;
 class CRoom;
@@ -41,6 +40,11 @@ struct CModelModule {
 };
 
 CModelModule& ModelModule();
+
+// The document that element constructors build for: the document being
+// loaded, else the active document, or null. It is the elements' current
+// context (CurrentModelContext) once the module exists.
+CModelDoc* CurrentModelDoc();
 
 // Lets the host's pending messages run in the middle of a long operation.
 // The handlers that run meanwhile see the active document as the current one.

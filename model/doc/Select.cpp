@@ -9,6 +9,7 @@
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/ModelModule.h"
 #include "model/panels/PanelBase.h"
 #include "model/panels/RomPnl.h"
 #include "model/planes/SurfacePln.h"
@@ -307,14 +308,14 @@ int CModelDoc::PickPlaneLine(CPC* pc, int pre) {
   auto* line = static_cast<CAxs*>(pc->hitElement);
   if (pre) {
     SetPicked(pc, pre, pc->hitType, pc->hitKind, {line});
-    SetAxisHitCode(pc->hitKind);
+    ModelModule().lastHitCode = pc->hitKind;
     return 1;
   }
   const int type = pc->hitType;
   const int kind = pc->hitKind;
   state.ClearSelection();
   if (panel != nullptr) OwnPlane(this, panel);
-  SetAxisHitCode(0);
+  ModelModule().lastHitCode = 0;
   SetPicked(pc, pre, type, kind, {line});
   return 1;
 }

@@ -51,8 +51,8 @@ bool IsWallSide(const CContainer* carrier) {
 CHol::CHol(int32_t shapeKind, CContainer* carrier) : m_shapeKind(shapeKind) {
   m_category = kCategoryHol;
   GetTreeInfo()->SetName(kHolName);
-  if (CModelDoc* doc = CurrentModelDoc()) {
-    m_def = GetHoleDefaults(*doc);
+  if (CModelContext* doc = CurrentModelContext()) {
+    m_def = doc->GetHoleDefaults();
     m_pDoc = doc;
   }
   SetAlive(true);
@@ -110,7 +110,7 @@ int CHol::GetAttachKind() {
   }
 }
 
-CMaterial* CHol::GetProcessingMaterial() const { return GetDefaultMaterial(m_pDoc, CModelContext::kMtlDrawing); }
+CMaterial* CHol::GetProcessingMaterial() const { return DefaultMaterialOf(m_pDoc, CModelContext::kMtlDrawing); }
 
 CMatrix3D CHol::GetLocalFrame() const {
   CMatrix3D frame;
@@ -322,7 +322,7 @@ void CHol::CreateParts() {
 
 void CHol::SetDefName() {
   if (m_pDoc == nullptr) return;
-  const int32_t number = ++GetNameCounter(*m_pDoc, CModelContext::kCountHole);
+  const int32_t number = ++m_pDoc->GetNameCounter(CModelContext::kCountHole);
   char name[32];
   std::snprintf(name, sizeof(name), kHolNameFormat, number);
   GetTreeInfo()->SetName(name);

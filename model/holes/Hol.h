@@ -13,7 +13,7 @@
 class CAttach;
 class CContainer;
 class CMaterial;
-class CModelDoc;
+class CModelContext;
 
 // A surface-processing shape (加工面): a rectangle, ellipse or polygon drawn
 // on a surface panel that recesses the surface, makes it protrude or

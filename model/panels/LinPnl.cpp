@@ -24,9 +24,9 @@ bool SameOutline(const CLoop3D& a, const CLoop3D& b) { return a.points == b.poin
 CLinPnl::CLinPnl() {}
 
 CPln* CLinPnl::GetSharedPlane() {
-  CModelDoc* doc = GetDoc();
+  CModelContext* doc = GetDoc();
   if (doc == nullptr || m_pOutline == nullptr || m_pOutline->GetSize() == 0) return nullptr;
-  CWalPln& plane = GetSharedWallPlane(*doc);
+  CWalPln& plane = doc->GetSharedWallPlane();
   plane.Fit(this);
   return &plane;
 }
@@ -43,9 +43,9 @@ int CLinPnl::BuildOutline() {
   if (m_pRoom != nullptr) {
     floor = m_pRoom->m_floor.GetSlope(0);
     ceiling = m_pRoom->m_ceiling.GetSlope(0);
-  } else if (const CModelDoc* doc = GetDoc()) {
-    floor = GetFloorSection(*doc);
-    ceiling = GetCeilingSection(*doc);
+  } else if (const CModelContext* doc = GetDoc()) {
+    floor = doc->GetFloorSection();
+    ceiling = doc->GetCeilingSection();
   }
   return BuildOutline(floor, ceiling);
 }

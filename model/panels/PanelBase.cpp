@@ -34,7 +34,7 @@ constexpr double kFarDistance = 1e10;
 
 CPanelBase::CPanelBase() {
   SetAlive(true);
-  m_pDoc = CurrentModelDoc();
+  m_pDoc = CurrentModelContext();
 }
 
 CPanelBase::~CPanelBase() {
@@ -51,8 +51,8 @@ CPanelBase::~CPanelBase() {
   delete m_pPlane.release();
   // The document's shared planes stay fitted to the last panel that asked.
   if (m_pDoc != nullptr) {
-    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&GetSharedWallPlane(*m_pDoc)),
-                                static_cast<CSurfacePln*>(&GetSharedRoomPlane(*m_pDoc))}) {
+    for (CSurfacePln* shared : {static_cast<CSurfacePln*>(&m_pDoc->GetSharedWallPlane()),
+                                static_cast<CSurfacePln*>(&m_pDoc->GetSharedRoomPlane())}) {
       if (shared->m_pSurface == this) shared->m_pSurface = nullptr;
     }
   }
@@ -271,7 +271,7 @@ bool CPanelBase::ShowsViewerItsBack(const CRC* rc) {
   }
   const CPolygon* mesh = GetMesh();
   if (mesh != nullptr && mesh->m_attr.IsTwoSided()) return false;
-  return IsHiddenFromViewer(*m_pDoc, m_pOutline->normal, m_pOutline->points.front());
+  return m_pDoc->IsHiddenFromViewer(m_pOutline->normal, m_pOutline->points.front());
 }
 
 CDspObj* CPanelBase::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {

@@ -13,7 +13,7 @@
 #include "core/scene/mesh/PgnAttr.h"
 
 class CArchive;
-class CModelDoc;
+class CModelContext;
 class CPln;
 
 // What the model's panels share on top of the scene library's panel
@@ -76,12 +76,12 @@ class CPanelBase : public CContainer {
   // and texture in the document's lists, the attribute record, the own work
   // plane, and the attachments the panel carries with the index of each
   // one's part in the document's part list.
-  void WriteRecord(CArchive& ar, const CModelDoc& doc) const;
+  void WriteRecord(CArchive& ar, const CModelContext& doc) const;
   // Reads the record into this panel (a placeholder of the reader). A stored
   // index outside its list, an unknown plane type or a beam on a panel that
   // is no wall surface is a damaged record: CArchiveException, and the panel
   // stays as it was. A beam read here joins the document's beam list.
-  void ReadRecord(CArchive& ar, CModelDoc& doc);
+  void ReadRecord(CArchive& ar, CModelContext& doc);
   // Takes over what a placeholder read: name, display byte, material,
   // texture, attribute record, own plane and the attachments, which are set
   // up again on this panel.
@@ -121,7 +121,7 @@ class CPanelBase : public CContainer {
   // The mesh colour of an update state.
   static CColor GetStateColor(uint8_t state);
   // The document the panel belongs to, or null.
-  virtual CModelDoc* GetDoc() const { return m_pDoc; }
+  virtual CModelContext* GetDoc() const { return m_pDoc; }
   // The texture frame: origin at the lower corner of the outline's bounding
   // rectangle in its own plane, Z along its normal; false without one.
   bool GetTextureFrame(CMatrix3D& frame, double& width, double& height) const;
@@ -133,7 +133,7 @@ class CPanelBase : public CContainer {
   std::unique_ptr<CLoop3D> m_pOutline;  // world coordinates; null until built
   int32_t m_floorCount = 0;             // floor points at the outline's start
   CPgnAttr m_attr;
-  CModelDoc* m_pDoc = nullptr;  // set from the current document at construction
+  CModelContext* m_pDoc = nullptr;  // set from the current document at construction
 
  protected:
   // The shared plane of the document for this kind of panel, or null.

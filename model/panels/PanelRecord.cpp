@@ -38,11 +38,11 @@ auto* Lookup(const List& list, int32_t index) {
 
 }  // namespace
 
-void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
+void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
   const CTreeInfo* info = GetTreeInfo();
   ar << info->GetName() << info->GetDisplay();
-  ar << static_cast<int32_t>(GetMaterials(doc).GetIndex(m_pMaterial));
-  ar << static_cast<int32_t>(GetTextures(doc).GetIndex(m_pTexture));
+  ar << static_cast<int32_t>(doc.GetMaterials().GetIndex(m_pMaterial));
+  ar << static_cast<int32_t>(doc.GetTextures().GetIndex(m_pTexture));
   if (Has(ar, kAttrVersion)) ar << m_attr.flags << m_attr.second << m_attr.level << m_attr.fourth;
   ar << static_cast<uint8_t>(m_pPlane != nullptr ? 1 : 0);
   if (m_pPlane != nullptr) m_pPlane->Write(ar);
@@ -57,7 +57,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
       entries.emplace_back(attach, kBeamIndex);
       continue;
     }
-    const int index = GetParts(doc).GetIndex(dynamic_cast<const CParts*>(elm));
+    const int index = doc.GetParts().GetIndex(dynamic_cast<const CParts*>(elm));
     // What the reader could not find again is left out.
     if (index >= 0) entries.emplace_back(attach, index);
   }
@@ -69,15 +69,15 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelDoc& doc) const {
   }
 }
 
-void CPanelBase::ReadRecord(CArchive& ar, CModelDoc& doc) {
+void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   if (Has(ar, kNameVersion)) ar >> name >> display;
   int32_t materialIndex = -1;
   int32_t textureIndex = -1;
   ar >> materialIndex >> textureIndex;
-  CMaterial* material = Lookup(GetMaterials(doc), materialIndex);
-  CTexture* texture = Lookup(GetTextures(doc), textureIndex);
+  CMaterial* material = Lookup(doc.GetMaterials(), materialIndex);
+  CTexture* texture = Lookup(doc.GetTextures(), textureIndex);
   CPgnAttr attr = m_attr;
   if (Has(ar, kAttrVersion)) ar >> attr.flags >> attr.second >> attr.level >> attr.fourth;
 
@@ -119,7 +119,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelDoc& doc) {
       attach->m_pElm = beam.get();
       beams.push_back(std::move(beam));
     } else {
-      CParts* part = Lookup(GetParts(doc), index);
+      CParts* part = Lookup(doc.GetParts(), index);
       if (part == nullptr) throw CArchiveException(CArchiveException::badIndex);
       ar >> *attach;
       attach->m_pElm = part;

@@ -27,8 +27,8 @@ CRomPnl::CRomPnl(CRomPlt* plate, int kind) : m_pPlate(plate) {
   const bool ceiling = kind == CRomPlt::kCeiling;
   m_type = ceiling ? kTypeCelPnl : kTypeFlrPnl;
   GetTreeInfo()->SetName(ceiling ? kCeilingName : kFloorName);
-  if (const CModelDoc* doc = GetDoc()) {
-    m_pMaterial = GetDefaultMaterial(doc, ceiling ? CModelContext::kMtlCeiling : CModelContext::kMtlFloor);
+  if (const CModelContext* doc = GetDoc()) {
+    m_pMaterial = DefaultMaterialOf(doc, ceiling ? CModelContext::kMtlCeiling : CModelContext::kMtlFloor);
   }
 }
 
@@ -50,9 +50,9 @@ void CRomPnl::SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops) {
 }
 
 CPln* CRomPnl::GetSharedPlane() {
-  CModelDoc* doc = GetDoc();
+  CModelContext* doc = GetDoc();
   if (doc == nullptr || (m_pPlate == nullptr && m_pBeam == nullptr) || m_pOutline == nullptr) return nullptr;
-  CRomPln& plane = GetSharedRoomPlane(*doc);
+  CRomPln& plane = doc->GetSharedRoomPlane();
   plane.Fit(this);
   return &plane;
 }

@@ -177,11 +177,11 @@ CWalPnl* CSidePlt::GetFirstLive() const {
 CWalPlt::CWalPlt(CWall* wall, uint8_t side) : CSidePlt(wall, side) { m_type = kTypeWalPlt; }
 
 CMaterial* CWalPlt::GetPanelMaterial() const {
-  return GetDefaultMaterial(CurrentModelDoc(), CModelContext::kMtlOuterWall);
+  return DefaultMaterialOf(CurrentModelContext(), CModelContext::kMtlOuterWall);
 }
 
 CClmPlt::CClmPlt(CColumn* column, uint8_t index) : CSidePlt(column, index) { m_type = kTypeClmPlt; }
 
 CMaterial* CClmPlt::GetPanelMaterial() const {
-  return GetDefaultMaterial(CurrentModelDoc(), CModelContext::kMtlColumn);
+  return DefaultMaterialOf(CurrentModelContext(), CModelContext::kMtlColumn);
 }

@@ -75,7 +75,7 @@ CTrmPnl::CTrmPnl(CWall* wall, uint8_t side) : m_pWall(wall), m_side(side) {
   m_type = kTypeTrmPnl;
   SetAlive(false);
   GetTreeInfo()->SetName(kSidePanelName);
-  if (const CModelDoc* doc = GetDoc()) m_pMaterial = GetDefaultMaterial(doc, CModelContext::kMtlSection);
+  if (const CModelContext* doc = GetDoc()) m_pMaterial = DefaultMaterialOf(doc, CModelContext::kMtlSection);
 }
 
 CTreeElm* CTrmPnl::GetOwner(int kind) { return kind == kOwnerWall ? m_pWall : nullptr; }

@@ -16,10 +16,10 @@ CBasPln::CBasPln() { m_type = kTypeBasPln; }
 
 CBasPln::~CBasPln() = default;
 
-int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
+int CBasPln::CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
                            std::vector<CVector2D*>& points) {
   if (doc == nullptr || line == nullptr) return 0;
-  for (CWall* wall : GetWalls(*doc)) {
+  for (CWall* wall : doc->GetWalls()) {
     if (!wall->IsAlive()) continue;
     const bool start = line->IsOnAxis(wall->m_line.start) != 0;
     const bool end = line->IsOnAxis(wall->m_line.end) != 0;
@@ -28,7 +28,7 @@ int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElemen
     if (start) points.push_back(&wall->m_line.start);
     if (end) points.push_back(&wall->m_line.end);
   }
-  for (CColumn* column : GetColumns(*doc)) {
+  for (CColumn* column : doc->GetColumns()) {
     if (!column->IsAlive() || !line->IsOnAxis(column->m_center)) continue;
     elements.push_back(column);
     points.push_back(&column->m_center);
@@ -36,7 +36,7 @@ int CBasPln::CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElemen
   return !elements.empty() && !points.empty() ? 1 : 0;
 }
 
-int CBasPln::MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements) {
+int CBasPln::MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) {
   for (CElement* element : elements) {
     if (element == nullptr) continue;
     if (element->m_type == kTypeWal) {
@@ -47,7 +47,7 @@ int CBasPln::MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements) 
       column->SetPos(column->m_center, column->m_angle);
     }
   }
-  if (doc != nullptr) RebuildAfterEdit(*doc, elements);
+  if (doc != nullptr) doc->RebuildAfterEdit(elements);
   return 1;
 }
 
@@ -58,8 +58,8 @@ void CBasPln::SetImage(std::unique_ptr<CTexture> texture, const CQuad2D& corners
   m_imageCorners = corners;
   m_imageTexCoords = texCoords;
   if (m_pDoc == nullptr) return;
-  NoteUnderlayImage(*m_pDoc, north);
-  if (CMaterial* floor = GetDefaultMaterial(m_pDoc, CModelContext::kMtlFloor)) {
+  m_pDoc->NoteUnderlayImage(north);
+  if (CMaterial* floor = DefaultMaterialOf(m_pDoc, CModelContext::kMtlFloor)) {
     floor->m_transparencyOn = 1;
     floor->m_transparency = CModelContext::kFloorTransparency;
   }

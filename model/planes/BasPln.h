@@ -15,9 +15,9 @@ class CBasPln : public CPln {
   ~CBasPln() override;
 
   void Draw(CRC* rc, int flag) override;
-  int CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
+  int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
                     std::vector<CVector2D*>& points) override;
-  int MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements) override;
+  int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) override;
 
   // Takes the picture with its corners and texture coordinates; with a north
   // angle (degrees) the picture is also shown. A null texture changes nothing.

@@ -64,7 +64,7 @@ void CPln::DrawExtents(CRC* rc, float width) const {
 }
 
 void CPln::DrawGrid(CRC* rc, int flag) {
-  const double g = GetInputSettings(*m_pDoc).dispGridSpacing;
+  const double g = m_pDoc->GetInputSettings().dispGridSpacing;
   if (g > kTolerance && (m_xmax - m_xmin) / g < kMaxGridLines && (m_ymax - m_ymin) / g < kMaxGridLines) {
     const double xs = g * std::trunc(m_xmin / g);
     const double xe = g * std::trunc(m_xmax / g);
@@ -154,7 +154,7 @@ void CBasPln::Draw(CRC* rc, int /*flag*/) {
 }
 
 void CBasPln::DrawImage(CRC* rc) {
-  if (m_pImage == nullptr || m_pDoc == nullptr || !GetInputSettings(*m_pDoc).showImage) return;
+  if (m_pImage == nullptr || m_pDoc == nullptr || !m_pDoc->GetInputSettings().showImage) return;
   const int solid = rc->EnableSolid(1);
   const int texturing = rc->EnableTexture(1);
   const int transparency = rc->EnableTransparency(1);

@@ -95,14 +95,14 @@ bool SnapWallPoint(const CLine2D& line, const CVector2D& p, double d, CVector2D&
 
 }  // namespace
 
-COptVector3D CPln::ProjectPoint(CModelDoc* doc, CPC* pc) {
+COptVector3D CPln::ProjectPoint(CModelContext* doc, CPC* pc) {
   if (m_pMsrAxis != nullptr) {
     const COptVector3D dragged = m_pMsrAxis->GetSnapPoint(doc, pc);
     if (dragged.IsSet()) return dragged;
   }
   CVector2D direction;
   const int code = SnapPoint(pc, &direction);
-  if (doc != nullptr) SetSnapDirection(*doc, CVector3D(direction));
+  if (doc != nullptr) doc->SetSnapDirection(CVector3D(direction));
   return COptVector3D(pc->snapPoint, static_cast<uint8_t>(code & 0xFF));
 }
 
@@ -114,7 +114,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
   if (!TakesInputPoint(pc, p)) return 0;
-  const CInputSettings settings = GetInputSettings(*m_pDoc);
+  const CInputSettings settings = m_pDoc->GetInputSettings();
   CVector2D snapped;
   bool done = false;
   if (pc->refSnap) {
@@ -159,7 +159,7 @@ int CPln::SnapPoint(CPC* pc, CVector2D* direction) {
 
 int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction, int& code, const CLine2D*& line1,
                       const CLine2D*& line2) const {
-  const CInputSettings settings = GetInputSettings(*m_pDoc);
+  const CInputSettings settings = m_pDoc->GetInputSettings();
   const double d = settings.snapDistance;
   NearestSearch search(d);
   const auto tryLine = [&](const CAxs* axis) {
@@ -176,7 +176,7 @@ int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction,
   // what the reference lines offered.
   if (m_type == kTypeBasPln && settings.snapWall) {
     search.Reset(d);
-    for (const CWall* wall : GetWalls(*m_pDoc)) {
+    for (const CWall* wall : m_pDoc->GetWalls()) {
       if (!wall->IsAlive()) continue;
       const CLine2D& line = wall->m_line;
       CVector2D f;
@@ -204,8 +204,8 @@ int CPln::PolarSnap(CPC* pc) {
   pc->faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
   CVector2D p;
   if (!TakesInputPoint(pc, p)) return 0;
-  const CInputSettings settings = GetInputSettings(*m_pDoc);
-  const COptVector3D start = GetToolStart(*m_pDoc);
+  const CInputSettings settings = m_pDoc->GetInputSettings();
+  const COptVector3D start = m_pDoc->GetToolStart();
   const CVector2D s(start.point.x, start.point.y);
   const CVector2D v = p - s;
   double angle = 0.0;

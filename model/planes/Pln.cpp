@@ -66,7 +66,7 @@ void CPln::SetExtents(double xmin, double xmax, double ymin, double ymax) {
   UpdateLines();
 }
 
-double CPln::GetGridSpacing() const { return m_pDoc != nullptr ? GetInputSettings(*m_pDoc).gridSpacing : 0.0; }
+double CPln::GetGridSpacing() const { return m_pDoc != nullptr ? m_pDoc->GetInputSettings().gridSpacing : 0.0; }
 
 CVector2D CPln::ToPlane(const CVector3D& world) const {
   const CVector3D p = m_inverse.Transform(world);
@@ -223,7 +223,7 @@ void CPln::Write(CArchive& ar) const {
   WriteImage(ar);
 }
 
-void CPln::Read(CArchive& ar, CModelDoc* doc) {
+void CPln::Read(CArchive& ar, CModelContext* doc) {
   // Everything is read into locals first: a damaged record leaves the plane
   // as it was.
   const int32_t count = ar.ReadCount(kLineRecordSize);
@@ -328,9 +328,9 @@ int CPln::HitTest(CPC* pc) {
   return 1;
 }
 
-int CPln::CollectOnAxis(CModelDoc* /*doc*/, const CAxs* /*line*/, std::vector<CElement*>& /*elements*/,
+int CPln::CollectOnAxis(CModelContext* /*doc*/, const CAxs* /*line*/, std::vector<CElement*>& /*elements*/,
                         std::vector<CVector2D*>& /*points*/) {
   return 0;
 }
 
-int CPln::MoveOnAxis(CModelDoc* /*doc*/, const std::vector<CElement*>& /*elements*/) { return 0; }
+int CPln::MoveOnAxis(CModelContext* /*doc*/, const std::vector<CElement*>& /*elements*/) { return 0; }

@@ -16,7 +16,7 @@ class CAxsMsr;
 class CCamera;
 class CContainer;
 class CLoop3D;
-class CModelDoc;
+class CModelContext;
 class CPC;
 class CRC;
 class CTexture;
@@ -48,10 +48,10 @@ class CPln : public CElement {
   virtual CContainer* GetSurface() const { return nullptr; }
   // Gathers the elements with a point on the line and pointers to those
   // points; 1 when there are any.
-  virtual int CollectOnAxis(CModelDoc* doc, const CAxs* line, std::vector<CElement*>& elements,
+  virtual int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
                             std::vector<CVector2D*>& points);
   // Re-places the gathered elements after their points moved.
-  virtual int MoveOnAxis(CModelDoc* doc, const std::vector<CElement*>& elements);
+  virtual int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements);
 
   // Stores the extents, rebuilds the surface quad, re-spans the lines.
   void SetExtents(double xmin, double xmax, double ymin, double ymax);
@@ -84,7 +84,7 @@ class CPln : public CElement {
 
   // Snapping of the tool input point (a point in plane coordinates whose
   // kind byte is the low byte of the snap code).
-  COptVector3D ProjectPoint(CModelDoc* doc, CPC* pc);
+  COptVector3D ProjectPoint(CModelContext* doc, CPC* pc);
   int SnapPoint(CPC* pc, CVector2D* direction);
   // The nearest snapped point on a line (1 when found) and the two nearest
   // lines that are not parallel (for their crossing).
@@ -101,10 +101,10 @@ class CPln : public CElement {
   // The plane record: Write starts with the type byte, Read after it (the
   // document's reader takes the type byte to choose the plane).
   void Write(CArchive& ar) const;
-  void Read(CArchive& ar, CModelDoc* doc);
+  void Read(CArchive& ar, CModelContext* doc);
 
   std::vector<std::unique_ptr<CAxs>> m_lines;  // the user's lines and the measuring line
-  CModelDoc* m_pDoc = nullptr;
+  CModelContext* m_pDoc = nullptr;
   std::vector<std::unique_ptr<CAxs>> m_outlineLines;  // snapping only, never drawn
   CAxsMsr* m_pMsrAxis = nullptr;                      // an entry of m_lines
   double m_xmin = 0.0;

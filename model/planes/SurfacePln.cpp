@@ -104,12 +104,12 @@ void CRomPln::Fit(CContainer* surface) {
   RebuildLines(loop);
 }
 
-int CSurfacePln::CollectOnAxis(CModelDoc* /*doc*/, const CAxs* line, std::vector<CElement*>& elements,
+int CSurfacePln::CollectOnAxis(CModelContext* /*doc*/, const CAxs* line, std::vector<CElement*>& elements,
                                std::vector<CVector2D*>& points) {
   return CollectAttachments(line, elements, points);
 }
 
-int CSurfacePln::MoveOnAxis(CModelDoc* /*doc*/, const std::vector<CElement*>& elements) {
+int CSurfacePln::MoveOnAxis(CModelContext* /*doc*/, const std::vector<CElement*>& elements) {
   return MoveAttachments(elements);
 }
 

@@ -28,7 +28,7 @@ CRomPrpRec::CRomPrpRec(CRoom* room, const CRoomDef& oldDef, const CRoomDef& newD
 void CRomPrpRec::SwitchSection(CRomPlt& plate, int kind, double height) {
   SectionSwitch change{&plate, nullptr};
   if (plate.m_pSlp == nullptr) {
-    CModelDoc* doc = plate.m_pRoom->m_pDoc;
+    CModelDoc* doc = ModelDocOf(plate.m_pRoom->m_pDoc);
     change.held = std::make_unique<CEvnSlp>(doc != nullptr ? &doc->m_basPln : nullptr, height, kind);
   }
   m_sections.push_back(std::move(change));

@@ -62,10 +62,10 @@ CRomPlt::~CRomPlt() { DeleteSurfaces(); }
 
 CSlp* CRomPlt::GetSlope(int ownOnly) const {
   if (m_pSlp != nullptr || ownOnly) return m_pSlp.get();
-  const CModelDoc* doc = m_pRoom != nullptr ? m_pRoom->m_pDoc : nullptr;
+  const CModelContext* doc = m_pRoom != nullptr ? m_pRoom->m_pDoc : nullptr;
   if (doc == nullptr) return nullptr;
-  if (!IsFloor()) return GetCeilingSection(*doc);
-  return m_pRoom->IsOuter() ? GetGroundSection(*doc) : GetFloorSection(*doc);
+  if (!IsFloor()) return doc->GetCeilingSection();
+  return m_pRoom->IsOuter() ? doc->GetGroundSection() : doc->GetFloorSection();
 }
 
 void CRomPlt::DeleteSurfaces() {
@@ -108,16 +108,16 @@ CRoom::CRoom() : m_floor(this, CRomPlt::kFloor), m_ceiling(this, CRomPlt::kCeili
   SetAlive(true);
   GetTreeInfo()->SetName(kRoomName);
   m_def.m_pOwner = this;
-  if (CModelDoc* doc = CurrentModelDoc()) {
-    AddElement(*doc, this);
-    m_def = GetRoomDefaults(*doc);
-    m_number = GetNameCounter(*doc, CModelContext::kCountRoom)++;
+  if (CModelContext* doc = CurrentModelContext()) {
+    doc->AddElement(this);
+    m_def = doc->GetRoomDefaults();
+    m_number = doc->GetNameCounter(CModelContext::kCountRoom)++;
     m_pDoc = doc;
   }
 }
 
 CRoom::~CRoom() {
-  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }
 
 void CRoom::SetOuter(int flag) {
@@ -277,7 +277,7 @@ void CRoom::DrawPart(CRC* rc, Part part) {
 
 int CRoom::HitTest(CPC* pc) {
   if (!IsAlive() || m_pDoc == nullptr) return 0;
-  const int32_t filter = GetPickFilter(*m_pDoc);
+  const int32_t filter = m_pDoc->GetPickFilter();
   int hit = 0;
   const auto test = [&](CContainer* panel) {
     if (static_cast<CDspObj*>(panel)->HitTest(pc, nullptr) != nullptr) hit = 1;

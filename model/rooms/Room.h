@@ -15,7 +15,7 @@ class CArchive;
 class CAttach;
 class CContainer;
 class CCutGrpAry;
-class CModelDoc;
+class CModelContext;
 class CPC;
 class CPanelBase;
 class CParts;
@@ -158,8 +158,8 @@ class CRoom : public CStructElm {
   // until BindStored; a damaged record throws CArchiveException (the caller
   // deletes the room). `panelRead`, when given, runs after every panel
   // record read, for the loader's progress.
-  void Write(CArchive& ar, const CModelDoc& doc) const;
-  void Read(CArchive& ar, CModelDoc& doc, const std::function<void()>& panelRead = {});
+  void Write(CArchive& ar, const CModelContext& doc) const;
+  void Read(CArchive& ar, CModelContext& doc, const std::function<void()>& panelRead = {});
   // After the walls and columns of a loaded document were rebuilt: each
   // loop takes the real faces at its stored points, which take over the
   // stored settings, and the surfaces are cut again and take over those of

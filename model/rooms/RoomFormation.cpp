@@ -39,15 +39,15 @@ CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
 
 // Calls f on every face of every wall and column of the document, live or dead.
 template <typename F>
-void ForEachStructureFace(const CModelDoc& doc, F f) {
-  for (CWall* wall : GetWalls(doc)) {
+void ForEachStructureFace(const CModelContext& doc, F f) {
+  for (CWall* wall : doc.GetWalls()) {
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
       for (const auto& panel : plate->GetPanels()) f(panel.get());
     }
     f(&wall->m_startFace);
     f(&wall->m_endFace);
   }
-  for (CColumn* column : GetColumns(doc)) {
+  for (CColumn* column : doc.GetColumns()) {
     for (const CClmPlt& plate : column->m_plates) {
       for (const auto& panel : plate.GetPanels()) f(panel.get());
     }
@@ -56,14 +56,14 @@ void ForEachStructureFace(const CModelDoc& doc, F f) {
 
 }  // namespace
 
-void ForgetDeadRooms(const CModelDoc& doc) {
+void ForgetDeadRooms(const CModelContext& doc) {
   ForEachStructureFace(doc, [](CLinPnl* face) {
     if (face->m_pRoom != nullptr && !face->m_pRoom->IsAlive()) face->m_pRoom = nullptr;
   });
 }
 
-CFaceIndex::CFaceIndex(const CModelDoc& doc) {
-  for (CWall* wall : GetWalls(doc)) {
+CFaceIndex::CFaceIndex(const CModelContext& doc) {
+  for (CWall* wall : doc.GetWalls()) {
     if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
     for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
       for (const auto& panel : plate->GetPanels()) Add(panel.get());
@@ -71,7 +71,7 @@ CFaceIndex::CFaceIndex(const CModelDoc& doc) {
     Add(&wall->m_startFace);
     Add(&wall->m_endFace);
   }
-  for (CColumn* column : GetColumns(doc)) {
+  for (CColumn* column : doc.GetColumns()) {
     if (!column->IsAlive()) continue;
     for (const CClmPlt& plate : column->m_plates) {
       for (const auto& panel : plate.GetPanels()) Add(panel.get());
@@ -148,7 +148,7 @@ CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direc
   return nullptr;
 }
 
-CRoomFormer::CRoomFormer(CModelDoc& doc) : m_doc(doc), m_index(doc) {}
+CRoomFormer::CRoomFormer(CModelContext& doc) : m_doc(doc), m_index(doc) {}
 
 int CRoomFormer::TraceLoop(CLinPnl* start) {
   if (!IsUsable(start)) return 1;
@@ -184,7 +184,7 @@ int CRoomFormer::TraceLoop(CLinPnl* start) {
 }
 
 bool CRoomFormer::InsideStructure(const CVector2D& p) const {
-  for (const CWall* wall : GetWalls(m_doc)) {
+  for (const CWall* wall : m_doc.GetWalls()) {
     if (!wall->IsAlive() || wall->IsWithdrawn()) continue;
     const CLine2D& line = wall->m_line;
     const double length = line.GetLength();
@@ -197,7 +197,7 @@ bool CRoomFormer::InsideStructure(const CVector2D& p) const {
       return true;
     }
   }
-  for (const CColumn* column : GetColumns(m_doc)) {
+  for (const CColumn* column : m_doc.GetColumns()) {
     if (!column->IsAlive() || column->IsWithdrawn()) continue;
     const std::vector<CVector3D>& corners = column->m_outline.points;
     if (corners.size() < kMinLoopFaces) continue;
@@ -291,7 +291,7 @@ void CRoomFormer::ClassifyLoops() {
         index = candidate->m_index;
       }
     }
-    for (CRoom* live : GetRooms(m_doc)) {
+    for (CRoom* live : m_doc.GetRooms()) {
       if (!live->IsAlive() || live->IsOuter() || live->GetLoopCount() == 0) continue;
       const CRomLop& boundary = *live->GetLoop(0);
       if (boundary.m_area <= best && encloses(boundary)) {
@@ -306,7 +306,7 @@ void CRoomFormer::ClassifyLoops() {
 }
 
 bool CRoomFormer::HasRoom(const CRomLop& loop) const {
-  for (const CRoom* room : GetRooms(m_doc)) {
+  for (const CRoom* room : m_doc.GetRooms()) {
     if (!room->IsAlive() || room->GetLoopCount() == 0) continue;
     const CRomLop& first = *room->GetLoop(0);
     if (first.GetCount() != loop.GetCount()) continue;
@@ -320,8 +320,8 @@ bool CRoomFormer::HasRoom(const CRomLop& loop) const {
 }
 
 void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
-  const CMaterial* outer = GetDefaultMaterial(&m_doc, CModelContext::kMtlOuterWall);
-  CMaterial* inner = GetDefaultMaterial(&m_doc, CModelContext::kMtlInnerWall);
+  const CMaterial* outer = m_doc.GetDefaultMaterial(CModelContext::kMtlOuterWall);
+  CMaterial* inner = m_doc.GetDefaultMaterial(CModelContext::kMtlInnerWall);
   for (int i = 0; i < loop.GetCount(); ++i) {
     CLinPnl* face = loop.GetPnl(i);
     face->m_pRoom = &room;
@@ -399,7 +399,7 @@ void CRoomFormer::Release(CRoom& room) {
 
 int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   ForgetDeadRooms(m_doc);
-  for (CRoom* room : std::vector<CRoom*>(GetRooms(m_doc))) {
+  for (CRoom* room : std::vector<CRoom*>(m_doc.GetRooms())) {
     if (!room->IsAlive()) continue;
     const int state = CheckState(*room);
     if (state != CRoom::kStateInvalid && state != CRoom::kStateChanged) continue;
@@ -410,8 +410,8 @@ int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
   m_loops.clear();
   bool traced = true;
   const auto trace = [this](CLinPnl* face) { return TraceLoop(face); };
-  for (CWall* wall : GetWalls(m_doc)) traced = wall->TraceFaces(trace) != 0 && traced;
-  for (CColumn* column : GetColumns(m_doc)) traced = column->TraceFaces(trace) != 0 && traced;
+  for (CWall* wall : m_doc.GetWalls()) traced = wall->TraceFaces(trace) != 0 && traced;
+  for (CColumn* column : m_doc.GetColumns()) traced = column->TraceFaces(trace) != 0 && traced;
   if (!traced) {
     // No room this pass; the faces of the loops that did close are traced
     // again by the next one.

@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Vector.h"
 
 class CLinPnl;
-class CModelDoc;
+class CModelContext;
 class CRomLop;
 class CRoom;
 class CTreeElm;
@@ -20,11 +20,11 @@ class CTreeElm;
 // live columns side by side), found by their ends.
 // No face keeps pointing to a room that died (undone, or dropped): the room
 // is freed when the record that holds it goes, while the face lives on.
-void ForgetDeadRooms(const CModelDoc& doc);
+void ForgetDeadRooms(const CModelContext& doc);
 
 class CFaceIndex {
  public:
-  explicit CFaceIndex(const CModelDoc& doc);
+  explicit CFaceIndex(const CModelContext& doc);
 
   // The first usable face (alive, not visited, not removed) that continues a
   // chain at the point going in the direction: one starting there and not
@@ -67,7 +67,7 @@ class CFaceIndex {
 // One pass of room forming over a document.
 class CRoomFormer {
  public:
-  explicit CRoomFormer(CModelDoc& doc);
+  explicit CRoomFormer(CModelContext& doc);
 
   // Drops the rooms that no longer close (into changed), traces every face,
   // and makes the rooms of the loops that have none. 0, and no room made,
@@ -104,7 +104,7 @@ class CRoomFormer {
   // Face i of the loop still leads to the same faces at both ends.
   bool StillJoins(const CRomLop& loop, int i) const;
 
-  CModelDoc& m_doc;
+  CModelContext& m_doc;
   CFaceIndex m_index;
   std::vector<std::unique_ptr<CRomLop>> m_loops;
 };

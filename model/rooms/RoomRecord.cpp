@@ -38,14 +38,14 @@ std::vector<const CContainer*> LiveOf(const std::vector<CContainer*>& surfaces) 
   return live;
 }
 
-void WritePlate(CArchive& ar, const CRomPlt& plate, const CModelDoc& doc) {
+void WritePlate(CArchive& ar, const CRomPlt& plate, const CModelContext& doc) {
   WriteOptionalSlp(ar, plate.GetSlope(1));
   const std::vector<const CContainer*> surfaces = LiveOf(plate.m_surfaces);
   ar << static_cast<int32_t>(surfaces.size());
   for (const CContainer* surface : surfaces) static_cast<const CPanelBase*>(surface)->WriteRecord(ar, doc);
 }
 
-void ReadPlate(CArchive& ar, CRomPlt& plate, CModelDoc& doc, std::vector<std::unique_ptr<CPanelBase>>& stored,
+void ReadPlate(CArchive& ar, CRomPlt& plate, CModelContext& doc, std::vector<std::unique_ptr<CPanelBase>>& stored,
                const std::function<void()>& panelRead) {
   plate.m_pSlp = ReadOptionalSlp(ar);
   const int32_t count = ar.ReadCount(kPanelMin);
@@ -70,7 +70,7 @@ void TakeStoredSurfaces(CRomPlt& plate, std::vector<std::unique_ptr<CPanelBase>>
 
 }  // namespace
 
-void CRoom::Write(CArchive& ar, const CModelDoc& doc) const {
+void CRoom::Write(CArchive& ar, const CModelContext& doc) const {
   const CTreeInfo* info = GetTreeInfo();
   ar << info->GetName() << info->GetDisplay();
   m_def.Write(ar);
@@ -88,7 +88,7 @@ void CRoom::Write(CArchive& ar, const CModelDoc& doc) const {
   WritePlate(ar, m_ceiling, doc);
 }
 
-void CRoom::Read(CArchive& ar, CModelDoc& doc, const std::function<void()>& panelRead) {
+void CRoom::Read(CArchive& ar, CModelContext& doc, const std::function<void()>& panelRead) {
   if (HasNames(ar)) {
     std::string name;
     uint8_t display = 0;

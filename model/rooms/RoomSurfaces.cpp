@@ -91,5 +91,5 @@ void CRomPlt::UpdateMolding(int turn) {
   m_pMolding = lines.BuildPolygon();
   if (m_pMolding == nullptr || m_pRoom->m_pDoc == nullptr) return;
   m_pMolding->m_pMaterial =
-      GetDefaultMaterial(m_pRoom->m_pDoc, IsFloor() ? CModelContext::kMtlSkirting : CModelContext::kMtlCornice);
+      DefaultMaterialOf(m_pRoom->m_pDoc, IsFloor() ? CModelContext::kMtlSkirting : CModelContext::kMtlCornice);
 }

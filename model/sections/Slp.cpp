@@ -8,7 +8,6 @@
 #include "core/scene/render/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/planes/BasPln.h"
-#include "model/rooms/Room.h"
 #include "model/sections/SlpEdg.h"
 
 namespace {
@@ -115,17 +114,6 @@ int CSlp::IsClear(double height) const {
   GetHeightRange(low, high);
   if (m_subKind == CModelContext::kSlpCeiling) return height < low ? 1 : 0;
   return height > high ? 1 : 0;
-}
-
-CSlp* CSlp::GetCounterpart(const CModelDoc* doc) const {
-  if (doc == nullptr) return nullptr;
-  if (m_subKind == CModelContext::kSlpGround) return GetCeilingSection(*doc);
-  for (const CRoom* room : GetRooms(*doc)) {
-    if (!room->IsAlive()) continue;
-    if (room->m_floor.GetSlope(1) == this) return room->m_ceiling.GetSlope(0);
-    if (room->m_ceiling.GetSlope(1) == this) return room->m_floor.GetSlope(0);
-  }
-  return m_subKind == CModelContext::kSlpFloor ? GetCeilingSection(*doc) : GetFloorSection(*doc);
 }
 
 int CSlp::PlaceVertices() {

@@ -15,7 +15,6 @@
 class CArchive;
 class CBasPln;
 class CCamera;
-class CModelDoc;
 class CPC;
 class CRC;
 class CSlpEdg;
@@ -97,8 +96,6 @@ class CSlp : public CElement {
   // 1 when the height keeps clear of this section: below a ceiling, above
   // anything else; equality is not clear.
   int IsClear(double height) const;
-  // The section across the room from this one (a ceiling's floor and so on).
-  CSlp* GetCounterpart(const CModelDoc* doc) const;
 
   // Turns the vertices into the world (1), or leaves them when the section is
   // not turned (0). Calls nest: only the outermost pair turns and restores.

@@ -26,7 +26,7 @@ void CModelState::ClearSelection() {
     // A surface's own plane made for the selection goes again unless the
     // user drew lines on it; the document's shared planes always stay.
     auto* plane = static_cast<CSurfacePln*>(m_selection.front());
-    const CModelDoc* doc = plane->m_pDoc;
+    const CModelDoc* doc = ModelDocOf(plane->m_pDoc);
     const bool shared = doc != nullptr && (plane == &doc->m_walPln || plane == &doc->m_romPln);
     if (!shared && plane->m_lines.empty()) delete plane;
   }

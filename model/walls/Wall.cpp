@@ -33,9 +33,9 @@ CWall::CWall()
 }
 
 CWall::CWall(const CLine2D& line) : CWall() {
-  if (CModelDoc* doc = CurrentModelDoc()) {
-    AddElement(*doc, this);
-    m_def = GetWallDefaults(*doc);
+  if (CModelContext* doc = CurrentModelContext()) {
+    doc->AddElement(this);
+    m_def = doc->GetWallDefaults();
     m_def.m_pOwner = this;
     m_pDoc = doc;
   }
@@ -47,7 +47,7 @@ CWall::CWall(const CLine2D& line) : CWall() {
 }
 
 CWall::~CWall() {
-  if (m_pDoc != nullptr) RemoveElement(*m_pDoc, this);
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }
 
 CVector2D CWall::GetRightOffset() const {
@@ -71,7 +71,7 @@ void CWall::SetThickness(const CWallDef& def) {
 
 void CWall::AssignName() {
   if (m_pDoc == nullptr) return;
-  int32_t& counter = GetNameCounter(*m_pDoc, CModelContext::kCountWall);
+  int32_t& counter = m_pDoc->GetNameCounter(CModelContext::kCountWall);
   m_number = counter++;
   char name[32];
   std::snprintf(name, sizeof(name), kWallNameFormat, m_number + 1);
@@ -131,7 +131,7 @@ void CWall::Write(CArchive& ar) const {
   ar << m_line.start.x << m_line.start.y << m_line.end.x << m_line.end.y;
 }
 
-void CWall::Read(CArchive& ar, CModelDoc* doc) {
+void CWall::Read(CArchive& ar, CModelContext* doc) {
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
@@ -144,6 +144,6 @@ void CWall::Read(CArchive& ar, CModelDoc* doc) {
   m_def.m_thickness = thickness;
   m_def.m_pOwner = this;
   m_pDoc = doc;
-  if (doc != nullptr) m_number = GetNameCounter(*doc, CModelContext::kCountWall)++;
+  if (doc != nullptr) m_number = doc->GetNameCounter(CModelContext::kCountWall)++;
   SetLine(line);
 }

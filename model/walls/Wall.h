@@ -15,7 +15,7 @@
 
 class CArchive;
 class CLinPnl;
-class CModelDoc;
+class CModelContext;
 
 // A wall (壁): a centre line on the main plane with a thickness.
 //
@@ -110,7 +110,7 @@ class CWall : public CStructElm, public CDspObj {
   // The wall record: name and display byte, thickness, centre line. Reading
   // takes the next wall number of the document without renaming the wall.
   void Write(CArchive& ar) const;
-  void Read(CArchive& ar, CModelDoc* doc);
+  void Read(CArchive& ar, CModelContext* doc);
 
   uint8_t m_joined = 0;   // joins rebuilt in the current network update
   uint8_t m_changed = 0;  // joins and faces to be rebuilt in the current update

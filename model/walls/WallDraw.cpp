@@ -141,7 +141,7 @@ void CWall::BuildCap() {
   } else {
     cap->FreeBuffers();
   }
-  if (m_pDoc != nullptr) cap->m_pMaterial = GetDefaultMaterial(m_pDoc, CModelContext::kMtlSection);
+  if (m_pDoc != nullptr) cap->m_pMaterial = DefaultMaterialOf(m_pDoc, CModelContext::kMtlSection);
   const int n = static_cast<int>(quads.size());
   if (n > 0) {
     cap->AllocVertex(n * kQuadCorners, CPolygon::kPositions | CPolygon::kVertexColors);

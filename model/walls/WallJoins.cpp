@@ -57,7 +57,7 @@ void CWall::FindEndJoins(int pass) {
   Best atR;
   Best atQ;
   if (m_pDoc != nullptr) {
-    for (CWall* other : GetWalls(*m_pDoc)) {
+    for (CWall* other : m_pDoc->GetWalls()) {
       if (other == this || !other->IsAlive()) continue;
       const CVector2D& a = other->m_line.start;
       const CVector2D& b = other->m_line.end;
@@ -93,7 +93,7 @@ void CWall::FindColumnAtEnd(CWallJoin& join) {
   join.m_pColumn = nullptr;
   if (m_pDoc == nullptr) return;
   const CVector2D& end = join.m_end ? m_line.start : m_line.end;
-  for (CColumn* column : GetColumns(*m_pDoc)) {
+  for (CColumn* column : m_pDoc->GetColumns()) {
     if (!column->IsAlive() || !column->m_center.IsEqual(end)) continue;
     for (const CClmPlt& plate : column->m_plates) {
       if (!m_line.Intersect(&plate.m_line)) continue;
@@ -143,7 +143,7 @@ void CWall::FindCrossings(int side) {
   list.Clear();
   if (m_pDoc == nullptr) return;
   const CLine2D& face = GetPlate(side).m_line;
-  for (CWall* other : GetWalls(*m_pDoc)) {
+  for (CWall* other : m_pDoc->GetWalls()) {
     if (other == this || !other->IsAlive()) continue;
     if (m_startJoin.IsMember(other) || m_endJoin.IsMember(other)) continue;
     double t = 0.0;
@@ -165,7 +165,7 @@ void CWall::FindCrossings(int side) {
 void CWall::FindColumnsInside(int side) {
   if (m_pDoc == nullptr) return;
   CWallJoinList& list = GetCrossings(side);
-  for (CColumn* column : GetColumns(*m_pDoc)) {
+  for (CColumn* column : m_pDoc->GetColumns()) {
     if (!column->IsAlive()) continue;
     double t = 0.0;
     if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;

@@ -7,7 +7,7 @@
 
 class CAttach;
 class CLoop3D;
-class CModelDoc;
+class CModelContext;
 class CVector3D;
 
 // Kinds of attachment that CAttachElm::GetAttachKind answers. A part answers
@@ -49,6 +49,6 @@ class CAttachElm : public CTreeElm, public CDspObj {
   // footprint to take them from; such an element cannot be placed.
   virtual int GetAttachFrame(CVector3D& /*origin*/, CVector3D& /*axis*/) const { return 0; }
 
-  CModelDoc* m_pDoc = nullptr;  // set by the element's creator; not owned
-  uint8_t m_lamp = 0;           // 1 for a lamp
+  CModelContext* m_pDoc = nullptr;  // the document, set by the element's creator; not owned
+  uint8_t m_lamp = 0;               // 1 for a lamp
 };

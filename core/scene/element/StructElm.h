@@ -5,7 +5,7 @@
 
 #include "core/scene/element/TreeElm.h"
 
-class CModelDoc;
+class CModelContext;
 
 // Base of walls, columns and rooms: four status bytes, an element number and
 // the owning model document. The building elements give them their meaning.
@@ -27,5 +27,5 @@ class CStructElm : public CTreeElm {
 
   std::array<uint8_t, kStatusCount> m_status{};
   int32_t m_number = kNoNumber;
-  CModelDoc* m_pDoc = nullptr;  // set by the element's creator; not owned
+  CModelContext* m_pDoc = nullptr;  // the document, set by the element's creator; not owned
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/rooms/SectionCounterpart.h"
 #include "model/sections/tests/SectionFixture.h"
 #include "model/tests/ModelFixture.h"
 
@@ -28,9 +29,9 @@ TEST_F(SectionDocTest, NewDocumentHasThreeFlatCommonSections) {
     EXPECT_EQ(c.section->m_edges.GetSize(), 4);
     EXPECT_EQ(c.section->m_faces.GetSize(), 1);
   }
-  EXPECT_EQ(doc->m_groundSlp->GetCounterpart(doc), doc->m_ceilingSlp.get());
-  EXPECT_EQ(doc->m_floorSlp->GetCounterpart(doc), doc->m_ceilingSlp.get());
-  EXPECT_EQ(doc->m_ceilingSlp->GetCounterpart(doc), doc->m_floorSlp.get());
+  EXPECT_EQ(GetCounterpart(*doc->m_groundSlp, doc), doc->m_ceilingSlp.get());
+  EXPECT_EQ(GetCounterpart(*doc->m_floorSlp, doc), doc->m_ceilingSlp.get());
+  EXPECT_EQ(GetCounterpart(*doc->m_ceilingSlp, doc), doc->m_floorSlp.get());
 }
 
 TEST(SectionTest, BaseMeshSpansTheOwnersRectangleCounterClockwise) {

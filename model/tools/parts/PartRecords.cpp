@@ -21,10 +21,10 @@ CPrtAtcRec::~CPrtAtcRec() {
     delete m_pAttach;
   }
   if (m_pCarrierCopy != nullptr && !m_pCarrierCopy->IsAlive() && m_pCarrierCopy->m_pDoc != nullptr) {
-    m_pCarrierCopy->m_pDoc->m_parts.DeletePtr(m_pCarrierCopy);
+    m_pCarrierCopy->m_pDoc->GetParts().DeletePtr(m_pCarrierCopy);
   }
   if (m_added != 0 && !m_pPart->IsAlive() && m_pPart->m_pDoc != nullptr) {
-    m_pPart->m_pDoc->m_parts.DeletePtr(m_pPart);
+    m_pPart->m_pDoc->GetParts().DeletePtr(m_pPart);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/scene/render/PickContext.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
+#include "model/rooms/SectionCounterpart.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpEdg.h"
 #include "model/sections/SlpFrm.h"
@@ -249,7 +250,7 @@ std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* sectio
 
 std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height) {
   CSlp* section = line->m_pOwner;
-  const CSlp* other = section->GetCounterpart(doc);
+  const CSlp* other = GetCounterpart(*section, doc);
   if (other != nullptr && !other->IsClear(height)) return nullptr;
   auto rec = std::make_unique<CSlpEdgMovRec>();
   rec->m_line = line;
@@ -264,7 +265,7 @@ std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* 
 }
 
 std::unique_ptr<CSlpHgtRec> BuildSectionHeightRecord(CModelDoc* doc, CSlp* section, double height) {
-  const CSlp* other = section->GetCounterpart(doc);
+  const CSlp* other = GetCounterpart(*section, doc);
   const double reach = section->GetWhich() == CModelDoc::kSlpCeiling ? height : height + section->GetDepth();
   if (other != nullptr && !other->IsClear(reach)) return nullptr;
   auto rec = std::make_unique<CSlpHgtRec>();

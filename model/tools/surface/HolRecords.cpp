@@ -43,7 +43,7 @@ CHolShapeRec::CHolShapeRec(CAttach* attach, std::unique_ptr<CHol> shape)
 
 CHolShapeRec::~CHolShapeRec() {
   if (m_pAttach->CElement::IsAlive()) return;
-  CModelDoc* doc = m_pShape->m_pDoc;
+  CModelDoc* doc = ModelDocOf(m_pShape->m_pDoc);
   // The placement first: it leaves the lists of the panels it cut.
   delete m_pAttach;
   DeleteShape(doc, m_pShape, m_owned);
@@ -95,7 +95,7 @@ CPlyHolRec::~CPlyHolRec() {
   const bool gone = (m_kind == kFirst && !m_pShape->IsAlive()) ||
                     (m_kind == kFinished && !m_pAttach->CElement::IsAlive());
   if (!gone) return;
-  CModelDoc* doc = m_pShape->m_pDoc;
+  CModelDoc* doc = ModelDocOf(m_pShape->m_pDoc);
   delete m_pAttach;
   std::unique_ptr<CHol> owned = std::move(m_owned);
   DeleteShape(doc, m_pShape, owned);
