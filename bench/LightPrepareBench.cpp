@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -130,22 +134,61 @@ void BM_PreparePart(benchmark::State& state) {
 }
 BENCHMARK(BM_PreparePart)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_PrepareWallWithWindows(benchmark::State& state) {
-  const int windows = static_cast<int>(state.range(0));
-  CLoop3DAry loops = WallLoops(windows);
+// A light document with the wall, prepared and deleted; the wall's patches.
+int32_t PrepareWall(CLoop3DAry& loops) {
   const CMaterial plain;
   CMaterialAry materials;
   materials.Add(&plain);
   CTreeElm room;
-  int32_t patches = 0;
+  void* doc = NewLightDoc(kWallSceneExtent, materials);
+  CTreeElm* lightRoom = COrvLightApp::AddRoom(doc, &room, 0);
+  auto* panel = static_cast<CLgtPanel*>(COrvLightApp::AddPanel(nullptr, lightRoom, &room, loops, 0, -1, nullptr));
+  const int32_t patches = panel != nullptr && panel->mesh != nullptr ? panel->mesh->PatchCount() : 0;
+  benchmark::DoNotOptimize(COrvLightApp::Prepare(doc, nullptr));
+  COrvLightApp::Delete(doc);
+  return patches;
+}
+
+// The program prepares a light document once per conversion, with memory the
+// process has not used before: each run prepares the wall in a process of its
+// own, forked before any preparation, and reports the time it took there.
+void BM_PrepareWallFirstInProcess(benchmark::State& state) {
+  const int windows = static_cast<int>(state.range(0));
+  CLoop3DAry loops = WallLoops(windows);
   for (auto _ : state) {
-    void* doc = NewLightDoc(kWallSceneExtent, materials);
-    CTreeElm* lightRoom = COrvLightApp::AddRoom(doc, &room, 0);
-    auto* panel = static_cast<CLgtPanel*>(COrvLightApp::AddPanel(nullptr, lightRoom, &room, loops, 0, -1, nullptr));
-    patches = panel->mesh != nullptr ? panel->mesh->PatchCount() : 0;
-    benchmark::DoNotOptimize(COrvLightApp::Prepare(doc, nullptr));
-    COrvLightApp::Delete(doc);
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      const auto start = std::chrono::steady_clock::now();
+      PrepareWall(loops);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const bool written = write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds;
+      _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double seconds = 0.0;
+    const bool read = child > 0 && ::read(pipeEnds[0], &seconds, sizeof seconds) == sizeof seconds;
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (!read) {
+      state.SkipWithError("the preparing process failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
   }
+}
+BENCHMARK(BM_PrepareWallFirstInProcess)->Arg(200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareWallWithWindows(benchmark::State& state) {
+  const int windows = static_cast<int>(state.range(0));
+  CLoop3DAry loops = WallLoops(windows);
+  int32_t patches = 0;
+  for (auto _ : state) patches = PrepareWall(loops);
   state.counters["patches"] = patches;
   state.SetComplexityN(windows);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@ using reference_room::Room;
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kKilobytesPerMegabyte = 1024.0;
+constexpr double kSecondsPerMicrosecond = 1e-6;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,6 +77,30 @@ Run SolveTo(Room& room, float percent, int32_t threads) {
   return run;
 }
 
+// The median of a few timings.
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  if (n == 0) return 0.0;
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Processor time of the whole process, every thread's.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec * kSecondsPerMicrosecond;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The machine's load average over the last minute.
+double LoadAverage() {
+  double load = 0.0;
+  return getloadavg(&load, 1) == 1 ? load : -1.0;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -103,30 +129,55 @@ void BM_ReferenceRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceRoom)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The same first stretch of a calculation on 1, 2 and 4 threads and on every core.
+// The same first stretch of a calculation on 1, 2 and 4 threads and on every
+// core, `repetitions` times in turn, each figure the median of its runs. An
+// untimed run goes first, so that the first timed one does not pay for the
+// process's first use of its memory; each room is prepared outside the time.
+// The load average at the start tells how busy the machine was, and the
+// processor time of the one-thread runs how much of their time they ran.
 void BM_ThreadSpeedUp(benchmark::State& state) {
   const auto quality = static_cast<int32_t>(state.range(0));
+  const auto repetitions = static_cast<size_t>(state.range(1));
+  const std::vector<int32_t> counts{1, 2, 4, 0};
   for (auto _ : state) {
-    double one = 0.0;
-    for (const int32_t threads : {1, 2, 4, 0}) {
-      Room room(quality);
-      const Run run = SolveTo(room, 50.0f, threads);
-      if (threads == 1) one = run.seconds;
-      const std::string name = threads > 0 ? std::to_string(threads) : "all";
-      state.counters["s_" + name] = run.seconds;
-      state.counters["speed_up_" + name] = one / run.seconds;
-      state.counters["longest_pump_gap_ms_" + name] = run.longestGap * kMillisecondsPerSecond;
+    state.counters["load_average"] = LoadAverage();
+    {
+      Room warmUp(quality);
+      SolveTo(warmUp, 50.0f, 0);
     }
+    std::vector<std::vector<double>> seconds(counts.size());
+    std::vector<double> gaps(counts.size(), 0.0);
+    std::vector<double> cpuOfOne;
+    for (size_t r = 0; r < repetitions; ++r) {
+      for (size_t k = 0; k < counts.size(); ++k) {
+        Room room(quality);
+        const double cpu = CpuSeconds();
+        const Run run = SolveTo(room, 50.0f, counts[k]);
+        if (counts[k] == 1) cpuOfOne.push_back(CpuSeconds() - cpu);
+        seconds[k].push_back(run.seconds);
+        gaps[k] = std::max(gaps[k], run.longestGap);
+      }
+    }
+    const double one = Median(seconds[0]);
+    for (size_t k = 0; k < counts.size(); ++k) {
+      const std::string name = counts[k] > 0 ? std::to_string(counts[k]) : "all";
+      const double median = Median(seconds[k]);
+      state.counters["s_" + name] = median;
+      state.counters["speed_up_" + name] = one / median;
+      state.counters["longest_pump_gap_ms_" + name] = gaps[k] * kMillisecondsPerSecond;
+    }
+    state.counters["cpu_s_1"] = Median(cpuOfOne);
     state.counters["cores"] = std::thread::hardware_concurrency();
   }
 }
-BENCHMARK(BM_ThreadSpeedUp)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ThreadSpeedUp)->Args({0, 5})->Args({2, 3})->Iterations(1)->Unit(benchmark::kSecond);
 
 // The whole calculation to 10 % remaining at a quality and a number of threads (0: every core).
 void BM_TimeToTenPercent(benchmark::State& state) {
   const auto quality = static_cast<int32_t>(state.range(0));
   const auto threads = static_cast<int32_t>(state.range(1));
   for (auto _ : state) {
+    state.counters["load_average"] = LoadAverage();
     Room room(quality);
     const Run run = SolveTo(room, 10.0f, threads);
     state.counters["s_to_10pct"] = run.seconds;

@@ -414,8 +414,10 @@ int32_t CLgtClc::Calc(int32_t a, int32_t b) {
 CMeshClc* CLgtClc::RecordsOf(const CLgtMsh* mesh) {
   for (size_t i = 0; i < objects.size(); ++i) {
     if (objects[i] != mesh) continue;
-    // Whoever reads the records finds a receiving point at every quadtree vertex.
+    // Whoever reads the records finds a receiving point at every quadtree
+    // vertex, and the faces of every patch.
     records[i].quad.MakePoints();
+    records[i].quad.MakeOutput();
     return &records[i];
   }
   return nullptr;

@@ -340,6 +340,8 @@ class CLgtClc {
   // inside, when given, keeps level 2 and finer samples within the corners.
   static void LayGrid(CSrcElm& element, int32_t levels, bool inside);
   bool ReceivePass(const Shot& shot);
+  // FinishQuadShot for the mesh's patches first .. end - 1; `shot`: add what the shot brought to the light to shoot.
+  void FinishQuadPatches(int32_t mesh, size_t first, size_t end, bool shot);
   // pump, when given, is called now and then during a long unit (on the calling thread).
   void ReceiveUnit(const Shot& shot, Unit& unit, std::atomic<int>& stop, const std::function<void()>& pump = {});
   void ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t mesh, CElmClc& rec, const CLgtElement& element,

@@ -92,18 +92,19 @@ void CLgtClc::ColorVertices() {
     int32_t patch;  // -1 for a polygon record
   };
   std::vector<Job> jobs;
+  // Once the calculation has brought light, an element it did not reach shows
+  // what its light maps to, dark but for the ambient term; before that every
+  // element is drawn in its material's colour, and no refined face is drawn.
+  const bool lit = HasLight();
   for (const int32_t m : active) {
     CLgtMsh* mesh = objects[static_cast<size_t>(m)];
     CMeshClc& mc = records[static_cast<size_t>(m)];
+    if (lit) mc.quad.MakeOutput();
     for (size_t i = 0; i < mc.pats.size(); ++i)
       jobs.push_back({mesh, &mesh->patches[i], &mc.pats[i], m, static_cast<int32_t>(i)});
     for (size_t i = 0; i < mc.pgns.size(); ++i) jobs.push_back({mesh, &mesh->pgns[i], &mc.pgns[i], m, -1});
     mesh->dirty = 0;
   }
-  // Once the calculation has brought light, an element it did not reach shows
-  // what its light maps to, dark but for the ambient term; before that every
-  // element is drawn in its material's colour.
-  const bool lit = HasLight();
   // Each element's colours, and a patch's refined faces, are its own: the elements map on every core.
   lgt::ParallelFor(jobs.size(), threadCount, [&](size_t begin, size_t end) {
     for (size_t j = begin; j < end; ++j) {

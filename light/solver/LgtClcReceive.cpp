@@ -47,6 +47,9 @@ constexpr size_t kPointsPerUnit = 16;
 constexpr size_t kPointsPerPump = 8;
 // Vertices of a quadtree in one unit.
 constexpr size_t kQuadPointsPerUnit = 64;
+// A run of a quadtree's patches whose faces and sums are finished in one
+// unit counts this many base cells, each patch one more, or is one patch.
+constexpr size_t kCellsPerFinishRun = 16;
 // A cell splits while an edge is longer than the minimum spacing by this factor.
 constexpr double kSplitMargin = 1.01;
 // A unit of a mesh's quadtree vertices.
@@ -258,14 +261,42 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
     total += more.size();
     receive(more);
   }
-  // Each quadtree's faces and its patches' sums; an abort leaves the faces as they were.
+  // Each quadtree's faces and its patches' sums, in runs of patches on every
+  // thread: a patch's faces and sums are its own. An abort leaves the faces
+  // as they were, but a quadtree whose faces were never built builds them.
+  struct PatchRun {
+    int32_t mesh = 0;
+    size_t first = 0;
+    size_t end = 0;
+    bool build = false;  // even after an abort
+  };
+  std::vector<PatchRun> runs;
+  for (const int32_t m : quads) {
+    CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
+    const bool build = !quad.OutputMade();
+    // From here the display finds each patch's faces made or being made.
+    quad.OutputBuilt();
+    const size_t patches = quad.baseCells.size();
+    size_t cells = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < patches; ++i) {
+      cells += quad.baseCells[i].size() + 1;
+      if (cells < kCellsPerFinishRun && i + 1 < patches) continue;
+      runs.push_back({m, first, i + 1, build});
+      first = i + 1;
+      cells = 0;
+    }
+  }
   pool.Run(
-      quads.size(),
-      [&](size_t k) {
-        if (stop.load() != kStopNow) records[static_cast<size_t>(quads[k])].quad.BuildOutput();
-        FinishQuadShot(quads[k], 1);
+      runs.size(),
+      [&](size_t r) {
+        const PatchRun& run = runs[r];
+        CLgtQuad& quad = records[static_cast<size_t>(run.mesh)].quad;
+        if (run.build || stop.load() != kStopNow) quad.BuildOutput(run.first, run.end);
+        FinishQuadPatches(run.mesh, run.first, run.end, quad.shooting != 0);
       },
-      pump, callerSteps);
+      pump);
+  for (const int32_t m : quads) records[static_cast<size_t>(m)].quad.shooting = 0;
   // The units' sums reach their records in unit order, each mesh's on one
   // thread; then the mesh's sums for the choice of the next shooter and the
   // remaining energy are summed from its records. A short step: no messages
@@ -514,13 +545,17 @@ void CLgtClc::ReceiveQuad(const Shot& shot, int32_t m, size_t begin, size_t end,
 }
 
 void CLgtClc::FinishQuadShot(int32_t m, uint8_t flag) {
-  CMeshClc& mc = records[static_cast<size_t>(m)];
-  CLgtQuad& quad = mc.quad;
+  CLgtQuad& quad = records[static_cast<size_t>(m)].quad;
   quad.MakePoints();
-  const bool shot = flag != 0 && quad.shooting != 0;
+  FinishQuadPatches(m, 0, quad.patchKey.size(), flag != 0 && quad.shooting != 0);
   if (flag != 0) quad.shooting = 0;
+}
+
+void CLgtClc::FinishQuadPatches(int32_t m, size_t first, size_t end, bool shot) {
+  CMeshClc& mc = records[static_cast<size_t>(m)];
+  const CLgtQuad& quad = mc.quad;
   std::vector<int32_t> leaves;
-  for (size_t i = 0; i < mc.pats.size() && i < quad.patchKey.size(); ++i) {
+  for (size_t i = first; i < end && i < mc.pats.size() && i < quad.patchKey.size(); ++i) {
     CElmClc& rec = mc.pats[i];
     if (quad.patchKey[i] < 0 || rec.luminous != 0) continue;
     const auto patch = static_cast<int32_t>(i);

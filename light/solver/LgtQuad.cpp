@@ -140,6 +140,7 @@ std::vector<uint8_t> CLgtQuad::SplitFlags(int32_t base, uint8_t& depth) const {
 }
 
 bool CLgtQuad::SplitByFlags(int32_t base, uint8_t depth, const std::vector<uint8_t>& flags) {
+  MakePoints();
   // Splits read from a file need not be balanced: the next balancing looks at every leaf.
   m_watching = false;
   m_watch.clear();
@@ -208,14 +209,44 @@ void CLgtQuad::MakePoints() {
   const size_t first = verts.points.size();
   for (size_t i = 0; i < m_pending.size(); ++i) {
     const PendingPoint& pending = m_pending[i];
-    verts.points.push_back(PointAt(vertPatch[first + i], place[first + i], pending.sides, pending.u, pending.v));
+    const int32_t patch = vertPatch[first + i];
+    const std::array<int32_t, 2>& grid = baseGrid[static_cast<size_t>(patch)];
+    verts.points.push_back(PointAt(patch, place[first + i], pending.sides, static_cast<double>(pending.k) / grid[0],
+                                   static_cast<double>(pending.j) / grid[1]));
   }
   m_pending = std::vector<PendingPoint>();
   m_pointsPending = false;
 }
 
+void CLgtQuad::MakeOutput() {
+  if (!m_outputPending) return;
+  // Before the first split every leaf is a base cell.
+  if (cells.size() == m_baseCellCount) {
+    BuildBaseOutput();
+  } else {
+    BuildOutput();
+  }
+  m_outputPending = false;
+}
+
+int32_t CLgtQuad::AddGridVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, int32_t k,
+                                int32_t j) {
+  const std::array<int32_t, 2>& grid = baseGrid[static_cast<size_t>(patch)];
+  if (!m_pointsPending)
+    return AddVertex(key, patch, at, sides, static_cast<double>(k) / grid[0], static_cast<double>(j) / grid[1], {});
+  const auto index = static_cast<int32_t>(place.size());
+  m_index.Add(HashOf(key), index);
+  place.push_back(at);
+  vertPatch.push_back(patch);
+  lit.push_back(0);
+  m_pending.push_back({static_cast<uint8_t>(k), static_cast<uint8_t>(j), sides});
+  return index;
+}
+
 int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
                             const std::vector<int32_t>& parents) {
+  // Only a base grid's points wait for their receiving points.
+  MakePoints();
   const auto index = static_cast<int32_t>(place.size());
   m_index.Add(HashOf(key), index);
   // The leaves watching this place may no longer be balanced.
@@ -226,10 +257,6 @@ int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, 
   place.push_back(at);
   vertPatch.push_back(patch);
   lit.push_back(0);
-  if (m_pointsPending) {
-    m_pending.push_back({u, v, sides});
-    return index;
-  }
   CRecvPoint point = PointAt(patch, at, sides, u, v);
   // A new vertex starts from its parents' light before the shot (their light
   // now outside a shot), then receives the shot.
@@ -260,6 +287,7 @@ int32_t CLgtQuad::AddVertex(const Key& key, int32_t patch, const CVector3D& at, 
 void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing, bool makePoints) {
   *this = CLgtQuad();
   m_pointsPending = !makePoints;
+  m_outputPending = !makePoints;
   const size_t count = mesh.patches.size();
   patchKey.assign(count, -1);
   baseCells.assign(count, {});
@@ -396,8 +424,8 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   // Base grids and their vertices.
   struct GridPoint {
     CVector3D at;
-    double u = 0.0;
-    double v = 0.0;
+    int32_t k = 0;  // column and row
+    int32_t j = 0;
     uint8_t sides = 0;
     bool border = false;
     Key key;
@@ -415,10 +443,10 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     for (int32_t j = 0; j <= rows; ++j) {
       for (int32_t k = 0; k <= cols; ++k) {
         GridPoint point;
-        point.u = static_cast<double>(k) / cols;
-        point.v = static_cast<double>(j) / rows;
+        point.k = k;
+        point.j = j;
         CVector3D& at = point.at;
-        at = Bilinear(c, point.u, point.v);
+        at = Bilinear(c, static_cast<double>(k) / cols, static_cast<double>(j) / rows);
         if (j == 0) at = EdgePoint(c[0], c[1], k, cols);
         if (j == rows) at = EdgePoint(c[3], c[2], k, cols);
         if (k == 0) at = EdgePoint(c[0], c[3], j, rows);
@@ -438,7 +466,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       // A point inside the patch is no other patch's: only its border's
       // points are looked for among those made before.
       const int32_t found = p.border ? Lookup(p.key) : -1;
-      grid[n] = found >= 0 ? found : AddVertex(p.key, patch, p.at, p.sides, p.u, p.v, {});
+      grid[n] = found >= 0 ? found : AddGridVertex(p.key, patch, p.at, p.sides, p.k, p.j);
     }
     m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
                          grid[static_cast<size_t>(rows * (cols + 1))]};
@@ -458,7 +486,8 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
       }
     }
   }
-  BuildBaseOutput();
+  m_baseCellCount = cells.size();
+  if (!m_outputPending) BuildBaseOutput();
 }
 
 void CLgtQuad::BuildBaseOutput() {
@@ -825,11 +854,18 @@ void CLgtQuad::EmitFaces(const std::array<int32_t, 4>& c, const std::array<int32
 }
 
 void CLgtQuad::BuildOutput() {
+  BuildOutput(0, baseCells.size());
+  m_outputPending = false;
+}
+
+void CLgtQuad::BuildOutput(size_t first, size_t end) {
   // Each patch's output numbers its vertices as they come; the numbers of one
-  // patch are cleared before the next.
-  std::vector<int32_t> local(place.size(), -1);
+  // patch are cleared before the next, so every entry is -1 between patches.
+  // Each thread keeps its own table from one call to the next.
+  thread_local std::vector<int32_t> local;
+  if (local.size() < place.size()) local.resize(place.size(), -1);
   std::vector<int32_t> leaves;
-  for (size_t i = 0; i < baseCells.size(); ++i) {
+  for (size_t i = first; i < end && i < baseCells.size(); ++i) {
     CQuadOutput& out = output[i];
     out = CQuadOutput();
     Leaves(static_cast<int32_t>(i), leaves);

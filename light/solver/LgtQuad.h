@@ -63,9 +63,10 @@ class CLgtQuad {
 
   // Base grids of about `spacing` of every patch not self-luminous; a mesh
   // without such patches gets none. Without `makePoints` the vertices get
-  // their receiving points (`verts`) from MakePoints: a wall of many windows
-  // has hundreds of thousands of vertices, whose points preparing the scene
-  // does not need.
+  // their receiving points (`verts`) from MakePoints and the patches their
+  // faces (`output`) from MakeOutput: a wall of many windows has hundreds of
+  // thousands of vertices, whose points and faces preparing the scene does
+  // not need.
   void Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, double spacing, bool makePoints = true);
   bool Empty() const { return cells.empty(); }
   // Gives every vertex still without one its receiving point, unlit, as
@@ -73,6 +74,13 @@ class CLgtQuad {
   void MakePoints();
   // Every vertex has its receiving point in `verts`.
   bool PointsMade() const { return !m_pointsPending; }
+  // Gives every patch the faces of its leaves when Build left them to their
+  // first use and no BuildOutput has built them since; nothing otherwise.
+  void MakeOutput();
+  // Every patch has the faces of its leaves, or those of an earlier shot.
+  bool OutputMade() const { return !m_outputPending; }
+  // Runs of BuildOutput(first, end) have built every patch's faces.
+  void OutputBuilt() { m_outputPending = false; }
   // The light of a vertex; none while it waits for its point (it has not received).
   const std::array<float, 3>& LightOf(size_t vertex) const {
     static constexpr std::array<float, 3> kUnlit{};
@@ -108,6 +116,9 @@ class CLgtQuad {
   bool NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule, const std::array<float, 3>& reflect) const;
   // The faces of every patch from its leaves.
   void BuildOutput();
+  // The faces of the patches first .. end - 1: a patch's faces are its own,
+  // so runs of patches may be built on several threads at once.
+  void BuildOutput(size_t first, size_t end);
   // The light of a vertex as the last shot found it (a vertex made during the
   // shot: the light it started from), from StartShot on.
   const std::array<float, 3>& LightBefore(size_t vertex) const { return m_before.light[vertex]; }
@@ -155,6 +166,8 @@ class CLgtQuad {
   // A new vertex at a place the index does not hold yet.
   int32_t AddVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, double u, double v,
                     const std::vector<int32_t>& parents);
+  // A new vertex of a patch's base grid, at column k and row j of its points.
+  int32_t AddGridVertex(const Key& key, int32_t patch, const CVector3D& at, uint8_t sides, int32_t k, int32_t j);
   // The receiving point of a new vertex before its parents' light.
   CRecvPoint PointAt(int32_t patch, const CVector3D& at, uint8_t sides, double u, double v) const;
   // The offset of a receiving point from its place: bit k of `sides` takes the
@@ -195,10 +208,12 @@ class CLgtQuad {
     void Append(const CRecvPoint& point);
   };
 
-  // What a vertex's receiving point is made from while it waits for MakePoints.
+  // What a vertex's receiving point is made from while it waits for
+  // MakePoints: its column and row in its patch's base grid (a grid side has
+  // at most 255 cells) and its sides.
   struct PendingPoint {
-    double u = 0.0;
-    double v = 0.0;
+    uint8_t k = 0;
+    uint8_t j = 0;
     uint8_t sides = 0;
   };
 
@@ -207,6 +222,9 @@ class CLgtQuad {
   // The vertices from verts.points.size() on wait for their points.
   bool m_pointsPending = false;
   std::vector<PendingPoint> m_pending;
+  // The patches' faces wait for MakeOutput.
+  bool m_outputPending = false;
+  size_t m_baseCellCount = 0;  // cells of the base grids: more once a cell has split
   // The leaves watching each place, by its hash (a shared hash tells a leaf
   // needlessly, which is harmless); kept from the first balancing on.
   std::unordered_multimap<uint64_t, int32_t> m_watch;

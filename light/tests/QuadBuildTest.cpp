@@ -198,15 +198,18 @@ TEST_F(QuadBuildTest, AWallOfManyWindowsIsPreparedToTheSameVerticesCellsAndFaces
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
   CLightDoc& doc = *static_cast<CLightDoc*>(handle);
-  // Preparing leaves the vertices' receiving points to their first use; reading the records makes them.
+  // Preparing leaves the vertices' receiving points and the patches' faces to
+  // their first use; reading the records makes them.
   const std::vector<CLgtMsh*>& objects = doc.clc->objects;
   const auto m = static_cast<size_t>(std::find(objects.begin(), objects.end(), panel->mesh.get()) - objects.begin());
   ASSERT_LT(m, objects.size());
   EXPECT_FALSE(doc.clc->records[m].quad.PointsMade());
+  EXPECT_FALSE(doc.clc->records[m].quad.OutputMade());
   CMeshClc* records = doc.clc->RecordsOf(panel->mesh.get());
   ASSERT_NE(records, nullptr);
   const CLgtQuad& quad = records->quad;
   ASSERT_TRUE(quad.PointsMade());
+  ASSERT_TRUE(quad.OutputMade());
   ASSERT_EQ(quad.verts.points.size(), quad.place.size());
   Fingerprint vertices;
   for (size_t v = 0; v < quad.place.size(); ++v) {

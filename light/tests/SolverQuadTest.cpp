@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"
@@ -220,6 +221,51 @@ TEST(SolverQuadTest, EachShotRefinesTheFloorToTheSameCellsAsALookAtEveryCell) {
     EXPECT_EQ(sum, c.light) << name;
     EXPECT_EQ(weights, c.weights) << name;
   }
+}
+
+// The end of each shot builds the faces and sums of a quadtree's patches in
+// runs on every thread: the floor's 64 patches make several runs, and every
+// mesh's faces and patch sums come out bit for bit as on one thread, and the
+// faces as a build of the whole floor at once gives them.
+TEST(SolverQuadTest, TheFacesAndPatchSumsAfterEachShotAreTheSameOnOneThreadAndOnMany) {
+  constexpr int32_t kShots = 6;
+  const auto run = [](int32_t threads) {
+    Room room(true);
+    room.clc.threadCount = threads;
+    room.Start();
+    room.clc.stopMode = CLgtClc::kStopCount;
+    room.clc.iterationLimit = kShots;
+    room.clc.Solve(0, 0);
+    std::vector<uint8_t> bytes;
+    const auto add = [&](const auto& v) {
+      const auto* b = reinterpret_cast<const uint8_t*>(v.data());
+      bytes.insert(bytes.end(), b, b + v.size() * sizeof(v[0]));
+    };
+    for (const CMeshClc& mc : room.clc.records) {
+      for (const CElmClc& rec : mc.pats) {
+        add(rec.received);
+        add(rec.unshot);
+        bytes.push_back(rec.sides);
+      }
+      for (const CQuadOutput& out : mc.quad.output) {
+        add(out.vertices);
+        add(out.faceSizes);
+        add(out.indices);
+      }
+    }
+    CLgtQuad& floor = room.clc.RecordsOf(room.floor)->quad;
+    EXPECT_EQ(floor.output.size(), 64u);
+    const std::vector<CQuadOutput> shot = floor.output;
+    floor.BuildOutput();
+    for (size_t i = 0; i < shot.size(); ++i) {
+      EXPECT_EQ(floor.output[i].vertices, shot[i].vertices) << i;
+      EXPECT_EQ(floor.output[i].faceSizes, shot[i].faceSizes) << i;
+      EXPECT_EQ(floor.output[i].indices, shot[i].indices) << i;
+    }
+    return bytes;
+  };
+  const std::vector<uint8_t> one = run(1);
+  EXPECT_EQ(run(3), one);
 }
 
 TEST(SolverQuadTest, AnAbortWhileTheQuadtreeReceivesOnTheCallingThreadStopsItAtOnce) {
