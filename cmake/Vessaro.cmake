@@ -1,3 +1,7 @@
+# The source tree's root, for the browser build too, which includes this file
+# from a project of its own.
+get_filename_component(VESSARO_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 # The .cpp files below the current folder, as paths relative to it, sorted.
 function(orv_sources out)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -34,9 +38,9 @@ function(orv_unity_sources out target sources)
     set(${out} ${sources} PARENT_SCOPE)
     return()
   endif()
-  set(script ${PROJECT_SOURCE_DIR}/scripts/unity-batches.py)
+  set(script ${VESSARO_SOURCE_ROOT}/scripts/unity-batches.py)
   set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
-  set(options --root ${PROJECT_SOURCE_DIR})
+  set(options --root ${VESSARO_SOURCE_ROOT})
   if(ARG_TEST_DATA)
     list(APPEND options --test-data)
   endif()
