@@ -44,7 +44,7 @@ FUZZ_TREE = CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_B
 test: deps
 	$(TEST_TREE)
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L '^program$$'
+	VESSARO_LIST_CASES=0 ctest --test-dir build/test --output-on-failure -j $(JOBS) -L '^program$$'
 	$(MAKE) fuzz
 
 # The sanitizer tests of the test programs that changed since the last

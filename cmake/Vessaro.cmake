@@ -181,6 +181,14 @@ function(orv_test_program target sources)
     TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS case ENVIRONMENT "${environment}")
+  # CTest lists the cases of every test program, one program after the
+  # other, before it runs any test; `make test` and `make check` run whole
+  # programs only and skip the listing with VESSARO_LIST_CASES=0.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes listing)
+  set(cases ${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake)
+  file(WRITE ${cases} "if(NOT \"\$ENV{VESSARO_LIST_CASES}\" STREQUAL \"0\")\n  include(\"${listing}\")\nendif()\n")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes} ${cases})
 endfunction()
 
 # Gives a dialog test program its application object and CTest entries that
