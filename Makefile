@@ -32,18 +32,19 @@ WERROR ?= ON
 # fifth less time than with full debug information. DEBUG_INFO=-g brings the
 # variables back for a debugger.
 DEBUG_INFO ?= -g1
-TEST_TREE = cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=OFF \
+TEST_TREE = cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVESSARO_SANITIZE=ON -DVESSARO_BENCH=ON \
 	-DVESSARO_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG=$(DEBUG_INFO)
 FUZZ_TREE = CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVESSARO_FUZZ=ON -DVESSARO_WERROR=$(WERROR) "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 
 # The unit tests first (each test program whole, with the layer check), then
-# the fuzz runs. The benchmarks are built (not run) in the fuzz tree,
-# optimised, rather than in the sanitizer tree.
+# the fuzz runs. The benchmarks are built (not run) in the sanitizer tree,
+# on the libraries its tests use: in the fuzz tree they took a second build
+# of every window library that no fuzz target links.
 test: deps
 	$(TEST_TREE)
 	cmake --build build/test -j $(JOBS)
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) -L '^program$$'
+	VESSARO_LIST_CASES=0 ctest --test-dir build/test --output-on-failure -j $(JOBS) -L '^program$$'
 	$(MAKE) fuzz
 
 # The sanitizer tests of the test programs that changed since the last
@@ -55,7 +56,7 @@ check: deps
 
 fuzz: deps
 	$(FUZZ_TREE)
-	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets benchmarks
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
 
 # Reformats the tracked C++ sources in place; format-check names those that differ.

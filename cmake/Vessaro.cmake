@@ -1,3 +1,7 @@
+# The source tree's root, for the browser build too, which includes this file
+# from a project of its own.
+get_filename_component(VESSARO_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 # The .cpp files below the current folder, as paths relative to it, sorted.
 function(orv_sources out)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -34,9 +38,9 @@ function(orv_unity_sources out target sources)
     set(${out} ${sources} PARENT_SCOPE)
     return()
   endif()
-  set(script ${PROJECT_SOURCE_DIR}/scripts/unity-batches.py)
+  set(script ${VESSARO_SOURCE_ROOT}/scripts/unity-batches.py)
   set(unity_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
-  set(options --root ${PROJECT_SOURCE_DIR})
+  set(options --root ${VESSARO_SOURCE_ROOT})
   if(ARG_TEST_DATA)
     list(APPEND options --test-data)
   endif()
@@ -149,8 +153,8 @@ set(VESSARO_TEST_SHARDS 4 CACHE STRING "Pieces each test program runs in under `
 # `ctest -L case -R <pattern>` runs single cases.
 function(orv_test_program target sources)
   orv_unity_sources(compiled ${target} "${sources}" TEST_DATA)
-  add_executable(${target} ${compiled} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
-  target_link_libraries(${target} PRIVATE ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
+  add_executable(${target} ${compiled})
+  target_link_libraries(${target} PRIVATE orv_test_environment ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
   # GoogleTest's headers are the bulk of every test source compiled alone.
   if(NOT VESSARO_UNITY)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
@@ -177,6 +181,14 @@ function(orv_test_program target sources)
     TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS case ENVIRONMENT "${environment}")
+  # CTest lists the cases of every test program, one program after the
+  # other, before it runs any test; `make test` and `make check` run whole
+  # programs only and skip the listing with VESSARO_LIST_CASES=0.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes listing)
+  set(cases ${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake)
+  file(WRITE ${cases} "if(NOT \"\$ENV{VESSARO_LIST_CASES}\" STREQUAL \"0\")\n  include(\"${listing}\")\nendif()\n")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes} ${cases})
 endfunction()
 
 # Gives a dialog test program its application object and CTest entries that
@@ -188,7 +200,7 @@ function(orv_dialog_test_program target)
   if(NOT arg_SHARDS)
     set(arg_SHARDS 1)
   endif()
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DialogTestEnvironment.cpp)
+  target_link_libraries(${target} PRIVATE orv_dialog_test_environment)
   target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   if(NOT VESSARO_UNITY)
     target_precompile_headers(${target} PRIVATE ${VESSARO_QT_PCH})

@@ -15,5 +15,6 @@ done < <(find "$build" -type f -name '*_tests' -perm -u+x "${newer[@]}" | sort)
 started=$(mktemp)
 trap 'rm -f "$started"' EXIT
 echo "Testing: ${labels//|/ }"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -L "^($labels)\$"
+# Whole programs only: CTest need not list their cases first.
+VESSARO_LIST_CASES=0 ctest --test-dir "$build" --output-on-failure -j "$jobs" -L "^($labels)\$"
 mv "$started" "$stamp"

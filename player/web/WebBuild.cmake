@@ -29,8 +29,11 @@ if(NOT VESSARO_EMCMAKE OR VESSARO_FUZZ)
 endif()
 
 include(ExternalProject)
-# Debian's emscripten finds its node modules only through NODE_PATH.
-set(web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# Debian's emscripten finds its node modules only through NODE_PATH. Its
+# drivers start the interpreter they are given in EMSDK_PYTHON, else the
+# python3 on the path: the system's, as for the other scripts, since a
+# version manager's shim there costs about two seconds of CPU per compile.
+set(web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=${Python3_EXECUTABLE})
 set(web_launcher)
 find_program(VESSARO_CCACHE ccache)
 if(VESSARO_CCACHE)
@@ -41,7 +44,7 @@ ExternalProject_Add(
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}
   BINARY_DIR ${VESSARO_WEB_DIR}
   CONFIGURE_COMMAND ${web_env} ${VESSARO_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G Ninja
-                    -DCMAKE_BUILD_TYPE= ${web_launcher}
+                    -DCMAKE_BUILD_TYPE= ${web_launcher} -DPython3_EXECUTABLE=${Python3_EXECUTABLE}
   BUILD_COMMAND ${web_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
