@@ -45,8 +45,9 @@
 // wall of the middle room moved, a reference line across it, a reference
 // line that the walls of a grid line stand on (they and the rooms on both
 // sides move with it) and a dining table standing in the middle room. The
-// views draw only the region a move changes over the picture they keep, or
-// (kept 0) every frame whole.
+// views draw only the region a move changes over the picture they keep (a
+// bare line's steps over the layers kept beneath it, drawn at the first
+// step, whose time first_ms gives), or (kept 0) every frame whole.
 namespace {
 
 // What the pointer does: draws a wall, or drags what it pressed on.
@@ -59,6 +60,8 @@ constexpr int kMainHeight = 1000;
 // The top view of a new window is view 2; alone, view 1 is made one.
 constexpr int kTopView = 1;
 constexpr int kTopViewMode = 3;
+// Steps before the timed ones.
+constexpr int kWarmUpSteps = 4;
 
 class ProgramScene {
  public:
@@ -210,6 +213,8 @@ class ProgramScene {
   int rooms = 0;
   // Frames the views drew as a region over their kept picture.
   int RegionFrames() const { return static_cast<CModelViewDoc*>(Plan().GetDocument())->m_regionFrames; }
+  // Of those, the steps of a dragged line drawn over the layers kept beneath it.
+  int LayerFrames() const { return static_cast<CModelViewDoc*>(Plan().GetDocument())->m_layerFrames; }
 
  private:
   CModelCtrl& Plan() const { return m_frame->ModelView(m_plan); }
@@ -281,7 +286,8 @@ void PointerMoves(benchmark::State& state, Drag drag) {
   }
   bool across = false;
   const CVector3D pressed = scene.PickedAt();
-  scene.Move(across);
+  // The first step draws whole what the next draw over.
+  const auto [firstMoved, firstDrawn] = scene.Move(across);
   if (!scene.Drawing()) {
     state.SkipWithError("the tool does not follow the pointer");
     return;
@@ -290,9 +296,16 @@ void PointerMoves(benchmark::State& state, Drag drag) {
     state.SkipWithError("the drag moves nothing");
     return;
   }
+  // A few steps to and fro before the timed ones: the renderer compiles its
+  // code for each new kind of frame once.
+  for (int i = 0; i < kWarmUpSteps; ++i) {
+    across = !across;
+    scene.Move(across);
+  }
   double event = 0.0;
   double events = 0.0;
   const int regionFrames = scene.RegionFrames();
+  const int layerFrames = scene.LayerFrames();
   const double cpuStart = CpuSeconds();
   for (auto _ : state) {
     across = !across;
@@ -310,6 +323,9 @@ void PointerMoves(benchmark::State& state, Drag drag) {
   state.counters["cpu_ms"] = perMove(CpuSeconds() - cpuStart);
   state.counters["region_views"] = static_cast<double>(scene.RegionFrames() - regionFrames) /
                                    static_cast<double>(state.iterations());
+  state.counters["layer_views"] = static_cast<double>(scene.LayerFrames() - layerFrames) /
+                                  static_cast<double>(state.iterations());
+  state.counters["first_ms"] = (firstMoved + firstDrawn) * 1000.0;
 }
 void BM_PlanViewPointerMove(benchmark::State& state) { PointerMoves(state, Drag::kWallDrawn); }
 void BM_DragSelectedWall(benchmark::State& state) { PointerMoves(state, Drag::kSelectedWall); }

@@ -21,6 +21,7 @@
 #include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
+#include "model/doc/DrawLayer.h"
 #include "model/doc/ModelDoc.h"
 #include "model/doc/ModelModule.h"
 #include "model/doc/Snap.h"
@@ -213,6 +214,15 @@ void COrvModelApp::DrawRegion(void* doc, CRC* rc, const CDrawRegion& region) {
     if (found == nullptr || rc == nullptr) return;
     SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
     found->Draw(rc, &region);
+  });
+}
+
+void COrvModelApp::DrawPictureLayer(void* doc, CRC* rc, DrawLayer layer, const CAxs* line) {
+  GuardedVoid([&] {
+    CModelDoc* found = ReadableDoc(doc);
+    if (found == nullptr || rc == nullptr) return;
+    SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
+    found->DrawLayerOf(rc, layer, line);
   });
 }
 

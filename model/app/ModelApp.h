@@ -15,7 +15,9 @@ class CCamera;
 class CCameraAry;
 class CContainer;
 struct CDrawChangeList;
+class CAxs;
 class CDrawRegion;
+enum class DrawLayer;
 class CElement;
 class CMaterial;
 class CMaterialAry;
@@ -64,6 +66,9 @@ class COrvModelApp {
   static void Draw(void* doc, CRC* rc);
   // Draws only what touches the region of the view's window (CModelDoc::Draw).
   static void DrawRegion(void* doc, CRC* rc, const CDrawRegion& region);
+  // Draws one layer of the picture apart from a reference line of the work
+  // plane (CModelDoc::DrawLayerOf).
+  static void DrawPictureLayer(void* doc, CRC* rc, DrawLayer layer, const CAxs* line);
   // What changed in the picture since the last call (CDrawChanges::Take);
   // unbounded for a handle that is not an open document.
   static CDrawChangeList TakeDrawChanges(void* doc);

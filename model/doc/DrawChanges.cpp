@@ -7,6 +7,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeInfo.h"
+#include "model/axes/Axs.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/rooms/Room.h"
@@ -62,16 +63,22 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   CDrawChangeList changes;
   changes.generation = ++m_generation;
   changes.bounded = m_taken && settings == m_settings && highlightsBounded;
+  DrawnLines lines = LinesOf(doc);
   if (changes.bounded) {
+    bool elementsChanged = false;
     for (const auto& [element, was] : m_elements) {
       const auto now = elements.find(element);
       if (now != elements.end() && SameBox(now->second.box, was.box) && now->second.display == was.display) continue;
+      elementsChanged = true;
       AddBox(changes.boxes, was.box);
       if (now != elements.end()) AddBox(changes.boxes, now->second.box);
     }
     for (const auto& [element, now] : elements) {
-      if (!m_elements.contains(element)) AddBox(changes.boxes, now.box);
+      if (m_elements.contains(element)) continue;
+      elementsChanged = true;
+      AddBox(changes.boxes, now.box);
     }
+    changes.lineAlone = LineAlone(doc, lines, elementsChanged);
     if (!SameBox(marks, m_marks)) {
       AddBox(changes.boxes, m_marks);
       AddBox(changes.boxes, marks);
@@ -83,6 +90,7 @@ CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
   }
   m_taken = true;
   m_elements = std::move(elements);
+  m_lines = std::move(lines);
   m_settings = std::move(settings);
   m_marks = marks;
   m_highlights = highlights;
@@ -99,6 +107,34 @@ CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
   for (const CColumn* column : doc.m_columns) add(column);
   for (const CRoom* room : doc.m_rooms) add(room);
   return elements;
+}
+
+CDrawChanges::DrawnLines CDrawChanges::LinesOf(const CModelDoc& doc) {
+  DrawnLines lines;
+  lines.reserve(doc.m_basPln.m_lines.size());
+  for (const auto& line : doc.m_basPln.m_lines) {
+    const CLine2D& segment = line->GetLine();
+    lines.emplace_back(line.get(),
+                       std::array<double, 4>{segment.start.x, segment.start.y, segment.end.x, segment.end.y});
+  }
+  return lines;
+}
+
+const CAxs* CDrawChanges::LineAlone(const CModelDoc& doc, const DrawnLines& lines, bool elementsChanged) const {
+  const CModelState& state = doc.m_state;
+  const bool lineSelected =
+      (state.m_selType == kTypeAxsX || state.m_selType == kTypeAxsY || state.m_selType == kTypeAxsFre) &&
+      !state.m_selection.empty();
+  // The settings hold the number of lines: the lists pair up.
+  if (elementsChanged || !lineSelected || lines.size() != m_lines.size()) return nullptr;
+  const CAxs* moved = nullptr;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == m_lines[i]) continue;
+    if (moved != nullptr || lines[i].first != m_lines[i].first) return nullptr;
+    moved = lines[i].first;
+  }
+  if (moved == nullptr || moved != state.m_selection.front() || moved == doc.m_basPln.m_pMsrAxis) return nullptr;
+  return moved->IsAlive() ? moved : nullptr;
 }
 
 CDrawChanges::Settings CDrawChanges::SettingsOf(const CModelDoc& doc) {

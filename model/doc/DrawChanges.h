@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
 
+class CAxs;
 class CColumn;
 class CModelDoc;
 class CRoom;
@@ -28,6 +30,12 @@ struct CDrawChangeList {
   // The boxes of the highlights that moved, before and after: their handles
   // reach beyond them by a share of each view, which the view adds.
   std::vector<CBox3D> highlights;
+  // Of bounded changes: the selected reference line of the work plane when
+  // it moved and nothing else changed but the tool marks and the highlights
+  // (a line with nothing standing on it dragged), so that what lies beneath
+  // it stayed; null otherwise. The measuring line, drawn in colours of its
+  // own, is never one.
+  const CAxs* lineAlone = nullptr;
 };
 
 // The boxes the document draws its elements in: a wall's cap and faces, a
@@ -51,6 +59,8 @@ class CDrawChanges {
     uint8_t display = 0;
   };
   using DrawnElements = std::unordered_map<const void*, Drawn>;
+  // Where each reference line of the work plane runs.
+  using DrawnLines = std::vector<std::pair<const CAxs*, std::array<double, 4>>>;
   // What the picture depends on that boxes cannot bound.
   struct Settings {
     std::vector<const void*> selection;
@@ -70,6 +80,10 @@ class CDrawChanges {
   };
 
   static DrawnElements ElementsOf(const CModelDoc& doc);
+  static DrawnLines LinesOf(const CModelDoc& doc);
+  // The selected line when it is the one line that moved and no element
+  // changed; null otherwise.
+  const CAxs* LineAlone(const CModelDoc& doc, const DrawnLines& lines, bool elementsChanged) const;
   static Settings SettingsOf(const CModelDoc& doc);
   // The box of the snap marks the tool feedback draws; empty without them.
   static CBox3D MarksOf(const CModelDoc& doc);
@@ -80,6 +94,7 @@ class CDrawChanges {
   bool m_taken = false;
   int m_generation = 0;
   DrawnElements m_elements;
+  DrawnLines m_lines;
   Settings m_settings;
   CBox3D m_marks;
   CBox3D m_highlights;

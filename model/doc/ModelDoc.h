@@ -33,6 +33,7 @@ class CPC;
 class CColumn;
 class CContainer;
 class CDrawRegion;
+enum class DrawLayer;
 class CElement;
 class CLightCalcState;
 class CPlyHol;
@@ -229,6 +230,9 @@ class CModelDoc : public CModelContext {
   // walls, columns and rooms whose window box touches it are drawn; the rest
   // is drawn whole, and the view keeps the pixels outside the region.
   void Draw(CRC* rc, const CDrawRegion* region = nullptr);
+  // One layer of the picture drawn apart from the reference line of the work
+  // plane `line` (see DrawLayer); nothing when it is not one of its lines.
+  void DrawLayerOf(CRC* rc, DrawLayer layer, const CAxs* line);
   // What changed in the picture since the views last drew it.
   CDrawChanges m_drawChanges;
   // The viewer of the frame being drawn: panels facing away from it are left
@@ -337,6 +341,13 @@ class CModelDoc : public CModelContext {
   std::vector<CTreeElm*> m_treeBeams;
 
  private:
+  // The parts of a frame: the walls, columns and rooms in both passes (those
+  // touching the region, with one), and the selection, pre-selection and
+  // tool marks over them.
+  void DrawElements(CRC* rc, const CDrawRegion* region);
+  void DrawOver(CRC* rc);
+  // The line's pixels as 1 in the stencil buffer (DrawLayer::kLineMask).
+  void DrawLineMask(CRC* rc, CAxs& line);
   // Fills the selection or pre-selection with a picked element.
   void SetPicked(CPC* pc, int pre, int type, int subKind, std::vector<CElement*> elements);
 

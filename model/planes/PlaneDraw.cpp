@@ -6,6 +6,7 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/render/Camera.h"
+#include "core/scene/render/ColorWrites.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Texture.h"
@@ -87,10 +88,18 @@ void CPln::DrawGrid(CRC* rc, int flag) {
 
 void CPln::DrawLines(CRC* rc) {
   HighlightOff off(rc);
+  const auto draw = [&](CAxs& line) {
+    if (&line != m_lineLeftOut) {
+      line.Draw(rc);
+      return;
+    }
+    const CColorWritesOff writesOff;
+    line.Draw(rc);
+  };
   for (const auto& line : m_lines) {
-    if (line.get() != m_pMsrAxis) line->Draw(rc);
+    if (line.get() != m_pMsrAxis) draw(*line);
   }
-  if (m_pMsrAxis != nullptr) m_pMsrAxis->Draw(rc);
+  if (m_pMsrAxis != nullptr) draw(*m_pMsrAxis);
 }
 
 void CPln::Draw(CRC* rc, int flag) {

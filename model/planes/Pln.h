@@ -107,6 +107,9 @@ class CPln : public CElement {
   CModelContext* m_pDoc = nullptr;
   std::vector<std::unique_ptr<CAxs>> m_outlineLines;  // snapping only, never drawn
   CAxsMsr* m_pMsrAxis = nullptr;                      // an entry of m_lines
+  // A line that DrawLines draws with the colour writes off: the plane's
+  // picture without it, in the GL state it leaves.
+  const CAxs* m_lineLeftOut = nullptr;
   double m_xmin = 0.0;
   double m_xmax = 0.0;
   double m_ymin = 0.0;

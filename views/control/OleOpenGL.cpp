@@ -102,6 +102,7 @@ std::unique_ptr<BITMAPINFOHEADER> COleOpenGL::NewBitmapInfo() {
 
 int COleOpenGL::DestroyGL() {
   m_kept.Forget();
+  m_layers.Forget();
   if (!m_pRC) return 0;
   m_pRC->MakeCurrent(0);
   m_pRC.reset();
@@ -112,6 +113,7 @@ int COleOpenGL::DestroyGL() {
 
 CRC* COleOpenGL::CreateGL(int mode) {
   m_kept.Forget();
+  m_layers.Forget();
   m_pRC = std::make_unique<CRC>();
   m_pRC->EnableSolid(m_shade);
   m_pRC->EnableTexture(m_texture);
@@ -258,6 +260,7 @@ void COleOpenGL::KeyMove(CViewDoc* doc, unsigned key, int /*repeat*/, unsigned /
 
 void COleOpenGL::OnCreate(orv::GlWindow& window) {
   m_kept.Forget();
+  m_layers.Forget();
   m_window = &window;
   if (m_pRC && m_contextPending && !MakeContext()) {
     // No context on this surface: the render context stays without one.
@@ -268,6 +271,7 @@ void COleOpenGL::OnCreate(orv::GlWindow& window) {
 
 void COleOpenGL::OnDestroy() {
   m_kept.Forget();
+  m_layers.Forget();
   if (m_pRC) {
     if (m_pRC->MakeCurrent(1)) m_pRC->textureCache.Clear();
     m_pRC->textureCache.Forget();
@@ -287,6 +291,7 @@ void COleOpenGL::InvalidateFrame() {
 
 void COleOpenGL::OnSize(int cx, int cy) {
   m_kept.Forget();
+  m_layers.Drop();
   m_width = cx;
   m_height = cy;
   if (cx > 0 && cy > 0 && m_pRC) ResizeGL(cx, cy);

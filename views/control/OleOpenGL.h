@@ -8,6 +8,7 @@
 
 #include "platform/drawing/Gdi.h"
 #include "platform/gl/GlWindow.h"
+#include "views/control/KeptLayers.h"
 #include "views/control/KeptPicture.h"
 #include "views/drop/ViewDropTarget.h"
 
@@ -102,6 +103,8 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   // What the surface holds of the last frame; forgotten with the context,
   // the surface or the size.
   CKeptPicture m_kept;
+  // What a dragged reference line's steps draw over; forgotten with the context.
+  CKeptLayers m_layers;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -249,7 +249,7 @@ bool CViewDoc::BeginTile(CRC* rc, const CFrustum& frustum) {
 }
 
 void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw,
-                               const std::array<int, 4>* scissor) {
+                               const std::array<int, 4>* scissor, bool clear) {
   // A view whose context cannot be made current (its window not made yet)
   // draws nothing: the GL calls would reach whichever context is current.
   if (rc == nullptr || !rc->MakeCurrent(1)) return;
@@ -258,7 +258,7 @@ void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bo
     glScissor((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
     glEnable(GL_SCISSOR_TEST);
   }
-  rc->BeginDraw();
+  rc->BeginDraw(clear);
   if (!m_loading) {
     if (draw(protect != 0) && protect) RecoverFromError(1);
     if (m_activeView != nullptr && m_activeView->GetRC() == rc) m_activeView->DrawActiveFrame();

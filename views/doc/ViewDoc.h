@@ -201,8 +201,9 @@ class CViewDoc {
   // failure of a protected frame is recovered from. With a scissor box (GL's
   // x, y, width and height) the frame clears and draws inside it alone, the
   // surface keeps every pixel outside it, and the window copies only the box.
+  // Without clear, the drawing puts back a kept picture over the whole box.
   void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw,
-                       const std::array<int, 4>* scissor = nullptr);
+                       const std::array<int, 4>* scissor = nullptr, bool clear = true);
 
   // The picture output target while one picture is rendered.
   std::unique_ptr<CRC> m_offscreen;

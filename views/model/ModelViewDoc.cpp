@@ -12,6 +12,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "model/app/ModelApp.h"
 #include "model/doc/DrawChanges.h"
+#include "model/doc/DrawLayer.h"
 #include "model/doc/DrawRegion.h"
 #include "model/state/ModelState.h"
 #include "platform/io/Archive.h"
@@ -161,10 +162,7 @@ void CModelViewDoc::DrawModelFrame(CRC* rc, int protect, const CDrawRegion* regi
     }
   };
   std::array<int, 4> scissor{};
-  if (region != nullptr) {
-    // GL counts rows from the bottom of the viewport.
-    scissor = {region->left, rc->camera.m_height - 1 - region->bottom, region->Width(), region->Height()};
-  }
+  if (region != nullptr) scissor = ScissorBox(*rc, *region);
   DrawEngineFrame(
       rc, protect,
       [&](bool guarded) {
@@ -199,7 +197,11 @@ void CModelViewDoc::RedrawAll() {
     if (rc == nullptr || !rc->MakeCurrent(1)) continue;
     const bool active = m_activeView == view;
     if (bounded && view->m_kept.Shows(changes.generation - 1, *rc, active)) {
-      DrawChanged(rc, changes);
+      if (changes.lineAlone != nullptr) {
+        DrawLineStep(rc, *view, changes);
+      } else {
+        DrawChanged(rc, changes);
+      }
     } else {
       DrawView(rc, 0);
     }
@@ -211,10 +213,10 @@ void CModelViewDoc::RedrawAll() {
   }
 }
 
-void CModelViewDoc::DrawChanged(CRC* rc, const CDrawChangeList& changes) {
+CDrawRegion CModelViewDoc::ChangedRegion(const CRC& rc, const CDrawChangeList& changes) {
   std::vector<CBox3D> boxes = changes.boxes;
   // The handles of a highlight keep their size on the screen.
-  const double reach = kHandleReach * GetHandleLength(rc->camera);
+  const double reach = kHandleReach * GetHandleLength(rc.camera);
   const CVector3D grow(reach, reach, reach);
   for (const CBox3D& highlight : changes.highlights) {
     CBox3D box;
@@ -222,7 +224,72 @@ void CModelViewDoc::DrawChanged(CRC* rc, const CDrawChangeList& changes) {
     box.Extend(highlight.max + grow);
     boxes.push_back(box);
   }
-  const CDrawRegion region = CDrawRegion::Around(boxes, rc->camera, kChangeMargin);
+  return CDrawRegion::Around(boxes, rc.camera, kChangeMargin);
+}
+
+std::array<int, 4> CModelViewDoc::ScissorBox(const CRC& rc, const CDrawRegion& region) {
+  // GL counts rows from the bottom of the viewport.
+  return {region.left, rc.camera.m_height - 1 - region.bottom, region.Width(), region.Height()};
+}
+
+void CModelViewDoc::DrawLineStep(CRC* rc, COleOpenGL& view, const CDrawChangeList& changes) {
+  CKeptLayers& layers = view.m_layers;
+  const CAxs* line = changes.lineAlone;
+  const bool held = layers.Holds(line, changes.generation - 1);
+  const CDrawRegion region = ChangedRegion(*rc, changes);
+  if (region.IsEmpty()) {
+    // Nothing this view shows changed, and what lies beneath the line stayed.
+    ++m_regionFrames;
+    if (held) layers.Keep(line, changes.generation);
+    return;
+  }
+  // The first step draws the layers whole and keeps them; the next put them
+  // back inside the region alone.
+  const std::array<int, 4> scissor = ScissorBox(*rc, region);
+  const std::array<int, 4> box = held ? scissor : std::array<int, 4>{0, 0, rc->camera.m_width, rc->camera.m_height};
+  bool kept = true;
+  const auto drawLayer = [&](DrawLayer layer) { COrvModelApp::DrawPictureLayer(m_engine, rc, layer, line); };
+  const auto draw = [&] {
+    if (held) {
+      kept = layers.PutBeneathBack(box);
+    } else {
+      drawLayer(DrawLayer::kBeneathOnWhite);
+      kept = layers.SaveOnWhite();
+      if (kept) {
+        // The layer keeps a clear stencil, which putting it back gives.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        drawLayer(DrawLayer::kBeneath);
+        kept = layers.SaveBeneath();
+      }
+    }
+    if (!kept) return;
+    drawLayer(DrawLayer::kLineMask);
+    layers.CopyOnWhiteWhereMarked(box);
+    drawLayer(DrawLayer::kOver);
+  };
+  DrawEngineFrame(
+      rc, 0,
+      [&](bool guarded) {
+        if (guarded) return EngineCallFailed(draw);
+        draw();
+        return false;
+      },
+      held ? &scissor : nullptr, !held);
+  if (!kept) {
+    // The context keeps no layers: the frame is drawn whole, as the next are.
+    layers.Drop();
+    DrawView(rc, 0);
+    return;
+  }
+  layers.Keep(line, changes.generation);
+  if (held) {
+    ++m_regionFrames;
+    ++m_layerFrames;
+  }
+}
+
+void CModelViewDoc::DrawChanged(CRC* rc, const CDrawChangeList& changes) {
+  const CDrawRegion region = ChangedRegion(*rc, changes);
   if (region.IsEmpty()) {
     // Nothing this view shows changed.
     ++m_regionFrames;

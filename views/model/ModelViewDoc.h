@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "views/doc/EngineViewDoc.h"
 
 class CBox3D;
+class COleOpenGL;
 class COrvModelApp;
 class CDrawRegion;
 struct CDrawChangeList;
@@ -53,6 +55,9 @@ class CModelViewDoc : public CEngineViewDoc<COrvModelApp> {
   bool m_keepPictures = true;
   // Frames drawn over a kept picture, a region alone, since the document was made.
   int m_regionFrames = 0;
+  // Of those, the steps of a dragged reference line drawn from the layers
+  // kept beneath it.
+  int m_layerFrames = 0;
   // The engine's state record; null without an engine document.
   CModelState* GetState() const;
 
@@ -66,4 +71,14 @@ class CModelViewDoc : public CEngineViewDoc<COrvModelApp> {
   // changes: the region they touch, or nothing when they touch none; the
   // whole frame when the region is most of the view.
   void DrawChanged(CRC* rc, const CDrawChangeList& changes);
+  // A step that moved only a reference line with nothing on it: the view's
+  // layers beneath the line put back inside the changed region, or drawn
+  // whole and kept at the first step, then the line's pixels and what lies
+  // over the model; the whole frame when the context keeps no layers.
+  void DrawLineStep(CRC* rc, COleOpenGL& view, const CDrawChangeList& changes);
+  // The view's region of what the changes touch: their boxes and the
+  // highlights with their handles, grown by a margin.
+  static CDrawRegion ChangedRegion(const CRC& rc, const CDrawChangeList& changes);
+  // The region as a GL scissor box.
+  static std::array<int, 4> ScissorBox(const CRC& rc, const CDrawRegion& region);
 };

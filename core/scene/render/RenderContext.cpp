@@ -216,7 +216,7 @@ void CRC::LookAt() {
   camera.SetMatrix(matrix);
 }
 
-int CRC::BeginDraw() {
+int CRC::BeginDraw(bool clear) {
   if (!MakeCurrent(1)) {
     return kContextFailed;
   }
@@ -225,7 +225,7 @@ int CRC::BeginDraw() {
   ++framesBegun;
   inPass = false;
   appliedMaterial = nullptr;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   int result = 0;
   for (const CGlLight& light : lights) {

@@ -85,10 +85,12 @@ class CRC {
   // The modelview matrix from the camera's eye, target and up, written back
   // into the camera.
   void LookAt();
-  // Starts a frame: clears, then applies the three lights and answers the
-  // last one's result; -1 when the context cannot be made current. Kept
-  // textures the last frame did not use are deleted.
-  int BeginDraw();
+  // Starts a frame: clears (unless the frame starts from a picture the
+  // caller puts back over the whole of what it draws), then applies the
+  // three lights and answers the last one's result; -1 when the context
+  // cannot be made current. Kept textures the last frame did not use are
+  // deleted.
+  int BeginDraw(bool clear = true);
   // Finishes a frame and shows it: 1 after a successful swap.
   int EndDraw();
 

@@ -8,13 +8,16 @@
 
 #include "bench/GridWalls.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/element/TreeInfo.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
+#include "model/axes/AxsMsr.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/BasPln.h"
 #include "model/rooms/Room.h"
+#include "model/walls/Wall.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
 #include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
@@ -231,7 +234,8 @@ TEST_F(KeptPictureTest, ChangesOutsideAStepRedrawTheWholeViews) {
 }
 
 // Moving a selected wall, a reference line or a placed part draws each step
-// as a region over the kept pictures; every step, the drop and Escape look as
+// as a region over the kept pictures (a bare line's from the second step on,
+// over the layers the first kept); every step, the drop and Escape look as
 // whole frames do.
 TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
   const MoveDrag drags[] = {
@@ -239,7 +243,7 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
       {"a reference line",
        "MdlAxsSel",
        {4200.0, -600.0},
-       {{4600.0, -600.0}, {7700.0, -500.0}, {3800.0, -600.0}},
+       {{4000.0, -600.0}, {3800.0, -500.0}, {3600.0, -600.0}},
        false},
       {"a part", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4200.0, 5200.0}, {5100.0, 4000.0}}, false},
       {"a part put back", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4900.0, 3800.0}}, true},
@@ -279,6 +283,7 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
       ASSERT_FALSE(tool.isEmpty()) << "picked kind " << static_cast<int>(doc->GetState()->m_selType);
       plan->Command(tool);
       const int regionFrames = doc->m_regionFrames;
+      const int layerFrames = doc->m_layerFrames;
       std::vector<std::vector<uint8_t>> pictures = Pictures();
       for (const CVector2D& step : drag.steps) {
         Move(step.x, step.y, orv::MK_LBUTTON);
@@ -304,12 +309,99 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
         EXPECT_EQ(doc->m_regionFrames, regionFrames);
         expected = std::move(pictures);
       } else {
-        EXPECT_GE(doc->m_regionFrames - regionFrames, 2 * static_cast<int>(drag.steps.size()) - 1);
+        // A line's first steps draw whole, then the layers beneath it.
+        const bool line = tool == "AxsMovX";
+        EXPECT_GE(doc->m_regionFrames - regionFrames, 2 * static_cast<int>(drag.steps.size()) - (line ? 4 : 1));
+        if (line) {
+          EXPECT_GT(doc->m_layerFrames - layerFrames, 0);
+        } else {
+          EXPECT_EQ(doc->m_layerFrames, layerFrames);
+        }
         ASSERT_EQ(pictures.size(), expected.size());
         for (std::size_t i = 0; i < pictures.size(); ++i) {
           EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
         }
       }
+      for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+    }
+  }
+}
+
+// A reference line with nothing on it, dragged over see-through floors,
+// under a measuring line that crosses it, or with a wall hidden between two
+// steps, looks at every step as in whole frames, in the surfaces and in what
+// the windows show. Its steps but the first (and the first after the hidden
+// wall) draw over the layers kept beneath it; a line that walls stand on
+// moves them, and its steps draw their region anew.
+TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
+  struct Case {
+    const char* name;
+    bool seeThrough;
+    double line;  // x
+    std::vector<double> steps;
+    bool measuring;
+    bool hideWallMidway;
+    int layerSteps;  // per view: the first step after the press draws whole, the next the layers
+  };
+  const Case cases[] = {
+      {"over opaque floors", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, 2},
+      {"over see-through floors", true, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, 2},
+      {"under a measuring line", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, true, false, 2},
+      {"with a wall hidden midway", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0, 3200.0}, false, true, 1},
+      {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0}, false, false, 0},
+  };
+  constexpr double kBelow = -600.0;  // clear of the rooms: the pick takes the line
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<uint8_t>> expected;
+    std::vector<QImage> expectedShown;
+    for (bool keep : {false, true}) {
+      const std::string name = std::string("line ") + c.name + (keep ? " kept" : " whole");
+      CModelViewDoc* doc = Grid(name, keep, c.seeThrough, false);
+      ASSERT_NE(doc, nullptr);
+      CModelDoc& model = *COrvModelApp::FindDocHandle(doc->m_engine);
+      model.m_basPln.AddAxisX(c.line);
+      if (c.measuring) model.m_basPln.SetMeasureAxis(CLine2D({0.0, kBelow / 2}, {kRooms * kCell, kBelow / 2}));
+      doc->RedrawAll();
+      ASSERT_EQ(plan->Command("MdlAxsSel"), QString("MdlAxsSel"));
+      Move(c.line, kBelow);
+      const CVector3D at = plan->GetRC()->camera.WorldToScreen({c.line, kBelow, 0.0});
+      plan->OnLButtonDown(orv::MK_LBUTTON, static_cast<int>(at.x), static_cast<int>(at.y));
+      ASSERT_EQ(doc->GetState()->m_selType, kTypeAxsX);
+      plan->Command("AxsMovX");
+      const int layerFrames = doc->m_layerFrames;
+      std::vector<std::vector<uint8_t>> pictures;
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        if (c.hideWallMidway && i == 2) model.m_walls.front()->GetTreeInfo()->SetDisplay(kDisplayHidden);
+        Move(c.steps[i], kBelow, orv::MK_LBUTTON);
+        for (std::vector<uint8_t>& picture : Pictures()) pictures.push_back(std::move(picture));
+      }
+      std::vector<QImage> shown;
+      for (CModelCtrl* view : {plan, perspective}) {
+        const auto* window = view->findChild<orv::OffscreenGlWidget*>();
+        shown.push_back(window != nullptr ? window->Frame() : QImage());
+      }
+      // The line moved in both views.
+      EXPECT_NE(pictures[0], pictures[2]);
+      EXPECT_NE(pictures[1], pictures[3]);
+      if (!keep) {
+        EXPECT_EQ(doc->m_layerFrames, layerFrames);
+        expected = std::move(pictures);
+        expectedShown = std::move(shown);
+      } else {
+        EXPECT_EQ(doc->m_layerFrames - layerFrames, 2 * c.layerSteps);
+        ASSERT_EQ(pictures.size(), expected.size());
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+          EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
+        }
+        ASSERT_EQ(shown.size(), expectedShown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+          EXPECT_FALSE(shown[i].isNull());
+          EXPECT_TRUE(shown[i] == expectedShown[i]) << (i == 0 ? "plan" : "perspective");
+        }
+      }
+      const CVector3D end = plan->GetRC()->camera.WorldToScreen({c.steps.back(), kBelow, 0.0});
+      plan->OnLButtonUp(0, static_cast<int>(end.x), static_cast<int>(end.y));
       for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
     }
   }
