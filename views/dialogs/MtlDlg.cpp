@@ -28,6 +28,9 @@ using F = mdl::MaterialFields;
 
 constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 100000.0f;
+constexpr int kFirstRowTop = 60;
+constexpr int kGlossLabelX = 25;
+constexpr int kReflectionTop = 136;  // the reflection row, kept out of sight
 constexpr float kPercentToFactor = 0.01f;
 constexpr float kFactorToPercent = 100.0f;
 // The sample that a material file carries.
@@ -42,11 +45,6 @@ constexpr RowCell kPropertyCells[] = {
     {ControlKind::kLabel, 158, 3, 30, 8},
 };
 
-void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit,
-                    int unitId = IDC_STATIC) {
-  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {unitId, unit}});
-}
-
 DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 217, .height = 155, .fontName = "ＭＳ ゴシック"};
   t.controls = {
@@ -58,15 +56,9 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
   };
-  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
-  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
-  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
-  t.controls[t.controls.size() - 4].style = kHidden;
-  // The gloss switch follows the highlight switch; a label stands in its place.
-  t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 25, 92, 38, 8});
-  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
-  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
-  AddMaterialRow(t, C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit);
+  mdl::AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
+  AddRow(t, kPropertyCells, kReflectionTop,
+         {{C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ："}, {C::kReflectionSlider}, {C::kReflection}, {C::kReflectionUnit, "%"}});
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},

@@ -19,6 +19,8 @@ namespace mdl {
 namespace {
 
 constexpr float kMaxEmission = 10000.0f;
+constexpr int kFirstRowTop = 60;
+constexpr int kGlossLabelX = 17;
 
 // One property row at its top y: switch, slider, field and unit.
 constexpr RowCell kPropertyCells[] = {
@@ -31,10 +33,6 @@ constexpr RowCell kPropertyCells[] = {
 using C = CMtlDlg;
 const auto kPropertyRows = MaterialPropertyRows<CMtlDlg>(kMaxEmission);
 
-void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit) {
-  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {IDC_STATIC, unit}});
-}
-
 DialogTemplate MakeTemplate() {
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 222, .height = 140, .fontName = "ＭＳ ゴシック"};
   t.controls = {
@@ -46,14 +44,7 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 65, 43, 36, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 102, 41, 57, 68},
   };
-  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
-  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
-  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
-  // The gloss switch follows the highlight switch: hidden, a label in its place.
-  t.controls[t.controls.size() - 4].style = kHidden;
-  t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 17, 92, 38, 8});
-  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
-  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
+  AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
