@@ -8,7 +8,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 
 using namespace orv;
 
@@ -44,33 +44,59 @@ constexpr int kLevelShift = 5;
 constexpr int kSliderMax = 10;
 constexpr int kMixed = 2;
 
+// Levels -5..5 on positions 0..10: the dialog holds the positions.
+constexpr SliderScale kLevelScale{.steps = kSliderMax};
+
+// A level's switch and its slider between the labels of its two ends, at the
+// row's top y, in tab order.
+constexpr RowCell kLevelCells[] = {
+    {ControlKind::kThreeStateCheckBox, 10, 0, 120, 10},
+    {ControlKind::kLabel, 20, 16, 24, 10},
+    {ControlKind::kSlider, 44, 12, 100, 16, kAutoTicks},
+    {ControlKind::kLabel, 148, 16, 30, 10},
+};
+
+// The switches are the three-state checks of the bits (2 mixed still enables
+// the slider); the check loop below exchanges them.
+using D = CShpPrpDlg;
+const SliderRow<D> kLevelRows[] = {
+    {.slider = IDC_LIGHT_SLIDER,
+     .scale = &kLevelScale,
+     .member = &D::m_lightPos,
+     .ticks = 0,
+     .on = &D::m_luminaire,
+     .low = IDC_DARK,
+     .high = IDC_BRIGHT},
+    {.slider = IDC_MESH_SLIDER,
+     .scale = &kLevelScale,
+     .member = &D::m_meshPos,
+     .ticks = 0,
+     .on = &D::m_meshAdjust,
+     .low = IDC_COARSE,
+     .high = IDC_FINE},
+};
+
 DialogTemplate ShpPrpTemplate() {
   using K = ControlKind;
-  return {IDD_SHP_PRP,
-          "形状の設定",
-          200,
-          176,
-          "ＭＳ Ｐゴシック",
-          9,
-          {
-              {K::kThreeStateCheckBox, IDC_AUTO_TEXTURE, "模様の自動更新(&T)", 10, 8, 120, 10},
-              {K::kThreeStateCheckBox, IDC_NO_SHADOW_ON_OTHERS, "他の形状に影を落とさない(&C)", 10, 22, 130, 10},
-              {K::kThreeStateCheckBox, IDC_NO_SHADOW_ON_THIS, "この形状に影を落とさない(&R)", 10, 36, 130, 10},
-              {K::kThreeStateCheckBox, IDC_TWO_SIDED, "裏側の面をもつ(&D)", 10, 50, 120, 10},
-              {K::kThreeStateCheckBox, IDC_LUMINAIRE, "照明器具(&L)", 10, 66, 120, 10},
-              {K::kLabel, IDC_DARK, "暗い", 20, 82, 24, 10},
-              {K::kSlider, IDC_LIGHT_SLIDER, {}, 44, 78, 100, 16, kAutoTicks},
-              {K::kLabel, IDC_BRIGHT, "明るい", 148, 82, 30, 10},
-              {K::kThreeStateCheckBox, IDC_MESH_ADJUST, "ﾒｯｼｭ分割(&M)", 10, 100, 120, 10},
-              {K::kLabel, IDC_COARSE, "粗い", 20, 116, 24, 10},
-              {K::kSlider, IDC_MESH_SLIDER, {}, 44, 112, 100, 16, kAutoTicks},
-              {K::kLabel, IDC_FINE, "細かい", 148, 116, 30, 10},
-              {K::kThreeStateCheckBox, IDC_NOT_PLACEABLE, "配置不可(&A)", 10, 134, 120, 10},
-              {K::kLabel, IDC_STATIC, "ﾎﾟﾘｺﾞﾝ数：", 10, 154, 44, 10},
-              {K::kEdit, IDC_POLYGON_COUNT, {}, 56, 152, 40, 12, kReadOnly | kRightAlign},
-              {K::kDefaultButton, IDOK, "OK", 104, 152, 44, 14},
-              {K::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 150, 152, 44, 14},
-          }};
+  DialogTemplate t{IDD_SHP_PRP, "形状の設定", 200, 176, "ＭＳ Ｐゴシック", 9};
+  t.controls = {
+      {K::kThreeStateCheckBox, IDC_AUTO_TEXTURE, "模様の自動更新(&T)", 10, 8, 120, 10},
+      {K::kThreeStateCheckBox, IDC_NO_SHADOW_ON_OTHERS, "他の形状に影を落とさない(&C)", 10, 22, 130, 10},
+      {K::kThreeStateCheckBox, IDC_NO_SHADOW_ON_THIS, "この形状に影を落とさない(&R)", 10, 36, 130, 10},
+      {K::kThreeStateCheckBox, IDC_TWO_SIDED, "裏側の面をもつ(&D)", 10, 50, 120, 10},
+  };
+  AddRow(t, kLevelCells, 66,
+         {{IDC_LUMINAIRE, "照明器具(&L)"}, {IDC_DARK, "暗い"}, {IDC_LIGHT_SLIDER}, {IDC_BRIGHT, "明るい"}});
+  AddRow(t, kLevelCells, 100,
+         {{IDC_MESH_ADJUST, "ﾒｯｼｭ分割(&M)"}, {IDC_COARSE, "粗い"}, {IDC_MESH_SLIDER}, {IDC_FINE, "細かい"}});
+  t.controls.insert(t.controls.end(), {
+                                          {K::kThreeStateCheckBox, IDC_NOT_PLACEABLE, "配置不可(&A)", 10, 134, 120, 10},
+                                          {K::kLabel, IDC_STATIC, "ﾎﾟﾘｺﾞﾝ数：", 10, 154, 44, 10},
+                                          {K::kEdit, IDC_POLYGON_COUNT, {}, 56, 152, 40, 12, kReadOnly | kRightAlign},
+                                          {K::kDefaultButton, IDOK, "OK", 104, 152, 44, 14},
+                                          {K::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 150, 152, 44, 14},
+                                      });
+  return t;
 }
 
 struct CheckBit {
@@ -197,12 +223,9 @@ CPgnAttr CShpPrpDlg::Result(const CPgnAttr& own) const {
 
 bool CShpPrpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  for (int id : {IDC_LIGHT_SLIDER, IDC_MESH_SLIDER}) {
-    if (auto* slider = Item<CSliderCtrl>(id)) slider->SetRange(0, kSliderMax);
-  }
-  if (auto* slider = Item<CSliderCtrl>(IDC_LIGHT_SLIDER)) slider->SetPos(m_lightPos);
-  if (auto* slider = Item<CSliderCtrl>(IDC_MESH_SLIDER)) slider->SetPos(m_meshPos);
-  EnableSliders();
+  InitSliders<CShpPrpDlg>(*this, kLevelRows);
+  ShowSliders<CShpPrpDlg>(*this, kLevelRows);
+  EnableRows<CShpPrpDlg>(*this, kLevelRows);
   for (const CheckBit& check : kChecks) OnClicked(check.id, [this, id = check.id] { OnCheck(id); });
   return true;
 }
@@ -212,11 +235,6 @@ void CShpPrpDlg::DoDataExchange(CDataExchange& dx) {
   dx.Text(IDC_POLYGON_COUNT, m_polygonCount);
 }
 
-void CShpPrpDlg::EnableSliders() {
-  for (int id : {IDC_LIGHT_SLIDER, IDC_DARK, IDC_BRIGHT}) EnableItem(id, m_luminaire != 0);
-  for (int id : {IDC_MESH_SLIDER, IDC_COARSE, IDC_FINE}) EnableItem(id, m_meshAdjust != 0);
-}
-
 void CShpPrpDlg::OnCheck(int id) {
   UpdateData(true);
   for (const CheckBit& check : kChecks) {
@@ -224,7 +242,7 @@ void CShpPrpDlg::OnCheck(int id) {
   }
   UpdateData(false);
   m_changed = 1;
-  if (id == IDC_LUMINAIRE || id == IDC_MESH_ADJUST) EnableSliders();
+  if (id == IDC_LUMINAIRE || id == IDC_MESH_ADJUST) EnableRows<CShpPrpDlg>(*this, kLevelRows);
 }
 
 void CShpPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
@@ -235,8 +253,7 @@ void CShpPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
 
 void CShpPrpDlg::OnOK() {
   if (!UpdateData(true)) return;
-  if (const auto* slider = Item<CSliderCtrl>(IDC_LIGHT_SLIDER)) m_lightPos = slider->GetPos();
-  if (const auto* slider = Item<CSliderCtrl>(IDC_MESH_SLIDER)) m_meshPos = slider->GetPos();
+  ReadSliders<CShpPrpDlg>(*this, kLevelRows);
   EndDialog(IDOK);
 }
 

@@ -63,9 +63,8 @@ class CShpPrpDlg : public CDialog {
   void OnHScroll(int code, int pos, int id) override;
 
  private:
-  void OnCheck(int id);
   // The sliders and their labels follow their checks.
-  void EnableSliders();
+  void OnCheck(int id);
 };
 
 // Runs the dialog for one shape: true on OK, with the new record.

@@ -10,6 +10,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 
 using namespace orv;
@@ -18,41 +19,95 @@ namespace lgt {
 namespace {
 
 constexpr char kShapeTitle[] = "ﾋﾞｭｰｱｰ用の形状設定";
-constexpr int kPrecisionSteps = 4;  // levels 1..5 on positions 0..4
 constexpr int32_t kLow16 = 0xFFFF;
+
+// Precision levels 1..5 on positions 0..4.
+constexpr SliderScale kPrecisionLevelScale{.steps = 4, .runs = {{{.base = 1}}}, .stretches = {{{.origin = 1}}}};
+// Mesh levels -5..5 on positions 0..10: the members hold the positions.
+constexpr SliderScale kMeshLevelScale{.steps = CSrfPrpDlg::kSliderMax};
+
+// A switch with a slider between the labels of its two ends, at the row's top
+// y: the viewer's precision row and the surface's division row, in tab order.
+constexpr RowCell kPrecisionCells[] = {
+    {ControlKind::kCheckBox, 14, 3, 90, 10},
+    {ControlKind::kLabel, 108, 4, 10, 8},
+    {ControlKind::kSlider, 120, 0, 80, 16, kAutoTicks},
+    {ControlKind::kLabel, 202, 4, 10, 8},
+};
+constexpr RowCell kDivisionCells[] = {
+    {ControlKind::kCheckBox, 10, 0, 70, 10},
+    {ControlKind::kSlider, 34, 14, 51, 12, kAutoTicks},
+    {ControlKind::kLabel, 13, 16, 20, 10},
+    {ControlKind::kLabel, 86, 16, 22, 10},
+};
+
+using K = CKvvShpDlg;
+const SliderRow<K> kPrecisionRows[] = {{.slider = K::kPrecisionSlider,
+                                        .scale = &kPrecisionLevelScale,
+                                        .member = &K::m_precision,
+                                        .on = &K::m_usePrecision,
+                                        .check = K::kUsePrecision,
+                                        .low = K::kPrecisionLow,
+                                        .high = K::kPrecisionHigh}};
+
+using S = CSrfPrpDlg;
+const SliderRow<S> kDivisionRows[] = {{.slider = S::kSlider,
+                                       .scale = &kMeshLevelScale,
+                                       .member = &S::m_pos,
+                                       .ticks = 0,
+                                       .on = &S::m_division,
+                                       .check = S::kDivision,
+                                       .low = S::kCoarse,
+                                       .high = S::kFine}};
+
+DialogTemplate ShapeTemplate() {
+  DialogTemplate t{.id = 1019, .caption = "ﾋﾞｭｰﾜｰ用の形状設定", .width = 230, .height = 170};
+  t.controls = {
+      {ControlKind::kGroupBox, IDC_STATIC, "ｳｫｰｸｽﾙｰの設定", 7, 7, 216, 62},
+      {ControlKind::kRadioButton, K::kWalkOff, "判定無効(&N)", 14, 19, 100, 10, kGroup},
+      {ControlKind::kRadioButton, 1070, "部分判定(&P)", 118, 19, 100, 10},
+      {ControlKind::kRadioButton, 1067, "埋め込みの通り抜け禁止(&E)", 14, 34, 100, 10},
+      {ControlKind::kRadioButton, 1066, "貫通の通り抜け禁止(&W)", 118, 34, 100, 10},
+      {ControlKind::kRadioButton, 1068, "通り抜け可(&D)", 14, 49, 100, 10},
+      {ControlKind::kRadioButton, 1069, "高さ判定可(&S)", 118, 49, 100, 10},
+  };
+  AddRow(t, kPrecisionCells, 75,
+         {{K::kUsePrecision, "頂点座標の精度(&V)"},
+          {K::kPrecisionLow, "低"},
+          {K::kPrecisionSlider},
+          {K::kPrecisionHigh, "高"}});
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kCheckBox, K::kIdentify, "形状の識別(& I )", 14, 100, 90, 10},
+                                          {ControlKind::kLabel, K::kIdLabel, "識別番号：", 26, 116, 44, 8},
+                                          {ControlKind::kEdit, K::kIdNumber, "", 72, 114, 70, 12},
+                                          {ControlKind::kSpin, K::kIdSpin, "", 142, 114, 10, 12},
+                                          {ControlKind::kCheckBox, K::kPolygonTest, "ﾎﾟﾘｺﾞﾝ判定(&P)", 26, 131, 90, 10},
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 117, 150, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 173, 150, 50, 14},
+                                      });
+  return t;
+}
+
+DialogTemplate SurfaceTemplate() {
+  DialogTemplate t{.id = 1025, .caption = "面の設定", .width = 115, .height = 61};
+  t.controls = {{ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30}};
+  AddRow(t, kDivisionCells, 5,
+         {{S::kDivision, "ﾒｯｼｭ分割の調節(&M)"}, {S::kSlider}, {S::kCoarse, "粗い"}, {S::kFine, "細かい"}});
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
+                                      });
+  return t;
+}
 
 }  // namespace
 
-const DialogTemplate CKvvShpDlg::kDialog{
-    .id = 1019,
-    .caption = "ﾋﾞｭｰﾜｰ用の形状設定",
-    .width = 230,
-    .height = 170,
-    .controls = {
-        {ControlKind::kGroupBox, IDC_STATIC, "ｳｫｰｸｽﾙｰの設定", 7, 7, 216, 62},
-        {ControlKind::kRadioButton, CKvvShpDlg::kWalkOff, "判定無効(&N)", 14, 19, 100, 10, kGroup},
-        {ControlKind::kRadioButton, 1070, "部分判定(&P)", 118, 19, 100, 10},
-        {ControlKind::kRadioButton, 1067, "埋め込みの通り抜け禁止(&E)", 14, 34, 100, 10},
-        {ControlKind::kRadioButton, 1066, "貫通の通り抜け禁止(&W)", 118, 34, 100, 10},
-        {ControlKind::kRadioButton, 1068, "通り抜け可(&D)", 14, 49, 100, 10},
-        {ControlKind::kRadioButton, 1069, "高さ判定可(&S)", 118, 49, 100, 10},
-        {ControlKind::kCheckBox, CKvvShpDlg::kUsePrecision, "頂点座標の精度(&V)", 14, 78, 90, 10},
-        {ControlKind::kLabel, CKvvShpDlg::kPrecisionLow, "低", 108, 79, 10, 8},
-        {ControlKind::kSlider, CKvvShpDlg::kPrecisionSlider, "", 120, 75, 80, 16, kAutoTicks},
-        {ControlKind::kLabel, CKvvShpDlg::kPrecisionHigh, "高", 202, 79, 10, 8},
-        {ControlKind::kCheckBox, CKvvShpDlg::kIdentify, "形状の識別(& I )", 14, 100, 90, 10},
-        {ControlKind::kLabel, CKvvShpDlg::kIdLabel, "識別番号：", 26, 116, 44, 8},
-        {ControlKind::kEdit, CKvvShpDlg::kIdNumber, "", 72, 114, 70, 12},
-        {ControlKind::kSpin, CKvvShpDlg::kIdSpin, "", 142, 114, 10, 12},
-        {ControlKind::kCheckBox, CKvvShpDlg::kPolygonTest, "ﾎﾟﾘｺﾞﾝ判定(&P)", 26, 131, 90, 10},
-        {ControlKind::kDefaultButton, IDOK, "OK", 117, 150, 50, 14},
-        {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 173, 150, 50, 14},
-    }};
+const DialogTemplate CKvvShpDlg::kDialog = ShapeTemplate();
 
 CKvvShpDlg::CKvvShpDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kUsePrecision, [this] {
     UpdateData(true);
-    EnablePrecision();
+    EnableRows<CKvvShpDlg>(*this, kPrecisionRows);
   });
   OnClicked(kIdentify, [this] {
     UpdateData(true);
@@ -78,29 +133,28 @@ void CKvvShpDlg::SaveTo(CLgtAtc& element) const {
 
 bool CKvvShpDlg::OnInitDialog() {
   setWindowTitle(QString::fromUtf8(kShapeTitle));
-  auto* slider = Item<CSliderCtrl>(kPrecisionSlider);
-  slider->SetRange(0, kPrecisionSteps);
-  slider->SetTicFreq(1);
+  InitSliders<CKvvShpDlg>(*this, kPrecisionRows);
+  // Precision 0 is the switch off; the slider then offers the lowest level.
   if (m_precision == 0) {
     m_usePrecision = 0;
     m_precision = 1;
   } else {
     m_usePrecision = 1;
   }
-  slider->SetPos(m_precision - 1);
+  ShowSliders<CKvvShpDlg>(*this, kPrecisionRows);
   auto* spin = Item<CSpinButtonCtrl>(kIdSpin);
   spin->SetRange32(0, kMaxId);
   spin->SetBuddy(Item<QLineEdit>(kIdNumber));
   spin->SetPos32(m_idNumber & kLow16);
   CDialog::OnInitDialog();
-  EnablePrecision();
+  EnableRows<CKvvShpDlg>(*this, kPrecisionRows);
   EnableIdentify();
   return true;
 }
 
 void CKvvShpDlg::DoDataExchange(CDataExchange& dx) {
   dx.Radio(kWalkOff, m_walkIndex);
-  dx.Check(kUsePrecision, m_usePrecision);
+  ExchangeFields<CKvvShpDlg>(dx, *this, kPrecisionRows);
   dx.Check(kIdentify, m_identifyOn);
   dx.Text(kIdNumber, m_idNumber);
   dx.Check(kPolygonTest, m_polygonTest);
@@ -108,50 +162,34 @@ void CKvvShpDlg::DoDataExchange(CDataExchange& dx) {
 
 void CKvvShpDlg::OnOK() {
   if (!UpdateData(true)) return;
-  m_precision = m_usePrecision != 0 ? Item<CSliderCtrl>(kPrecisionSlider)->GetPos() + 1 : 0;
+  ReadSliders<CKvvShpDlg>(*this, kPrecisionRows);
+  if (m_usePrecision == 0) m_precision = 0;
   m_idNumber = std::max(m_idNumber, 0);
   EndDialog(IDOK);
-}
-
-void CKvvShpDlg::EnablePrecision() {
-  for (const int id : {kPrecisionSlider, kPrecisionLow, kPrecisionHigh}) EnableItem(id, m_usePrecision != 0);
 }
 
 void CKvvShpDlg::EnableIdentify() {
   for (const int id : {kIdLabel, kIdNumber, kPolygonTest, kIdSpin}) EnableItem(id, m_identifyOn != 0);
 }
 
-const DialogTemplate CSrfPrpDlg::kDialog{.id = 1025,
-                                         .caption = "面の設定",
-                                         .width = 115,
-                                         .height = 61,
-                                         .controls = {
-                                             {ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30},
-                                             {ControlKind::kCheckBox, kDivision, "ﾒｯｼｭ分割の調節(&M)", 10, 5, 70, 10},
-                                             {ControlKind::kSlider, kSlider, "", 34, 19, 51, 12, kAutoTicks},
-                                             {ControlKind::kLabel, kCoarse, "粗い", 13, 21, 20, 10},
-                                             {ControlKind::kLabel, kFine, "細かい", 86, 21, 22, 10},
-                                             {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
-                                             {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
-                                         }};
+const DialogTemplate CSrfPrpDlg::kDialog = SurfaceTemplate();
 
 CSrfPrpDlg::CSrfPrpDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kDivision, [this] {
     UpdateData(true);
-    EnableSlider();
+    EnableRows<CSrfPrpDlg>(*this, kDivisionRows);
   });
 }
 
 bool CSrfPrpDlg::OnInitDialog() {
-  auto* slider = Item<CSliderCtrl>(kSlider);
-  slider->SetRange(0, kSliderMax);
-  slider->SetPos(m_pos);
+  InitSliders<CSrfPrpDlg>(*this, kDivisionRows);
+  ShowSliders<CSrfPrpDlg>(*this, kDivisionRows);
   CDialog::OnInitDialog();
-  EnableSlider();
+  EnableRows<CSrfPrpDlg>(*this, kDivisionRows);
   return true;
 }
 
-void CSrfPrpDlg::DoDataExchange(CDataExchange& dx) { dx.Check(kDivision, m_division); }
+void CSrfPrpDlg::DoDataExchange(CDataExchange& dx) { ExchangeFields<CSrfPrpDlg>(dx, *this, kDivisionRows); }
 
 void CSrfPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   if (id == kSlider) m_changed = 1;
@@ -159,12 +197,8 @@ void CSrfPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
 
 void CSrfPrpDlg::OnOK() {
   if (!UpdateData(true)) return;
-  m_pos = Item<CSliderCtrl>(kSlider)->GetPos();
+  ReadSliders<CSrfPrpDlg>(*this, kDivisionRows);
   EndDialog(IDOK);
-}
-
-void CSrfPrpDlg::EnableSlider() {
-  for (const int id : {kSlider, kCoarse, kFine}) EnableItem(id, m_division != 0);
 }
 
 int OpenShapePrp(CLightDoc& /*doc*/, CElement& element) {

@@ -51,7 +51,6 @@ class CKvvShpDlg : public CDialog {
   void OnOK() override;
 
  private:
-  void EnablePrecision();
   void EnableIdentify();
 };
 
@@ -80,9 +79,6 @@ class CSrfPrpDlg : public CDialog {
   void DoDataExchange(CDataExchange& dx) override;
   void OnHScroll(int code, int pos, int id) override;
   void OnOK() override;
-
- private:
-  void EnableSlider();
 };
 
 // The surface dialog for a room panel, the viewer shape dialog for an

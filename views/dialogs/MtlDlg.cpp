@@ -1,9 +1,8 @@
 #include "views/dialogs/MtlDlg.h"
 
-#include <array>
-
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/dialogs/material/MaterialRows.h"
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/dialogs/DataExchange.h"
@@ -24,8 +23,14 @@ using mdl::kPercentScale;
 namespace vw {
 namespace {
 
+using C = CMtlDlg;
+using F = mdl::MaterialFields;
+
 constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 100000.0f;
+constexpr int kFirstRowTop = 60;
+constexpr int kGlossLabelX = 25;
+constexpr int kReflectionTop = 136;  // the reflection row, kept out of sight
 constexpr float kPercentToFactor = 0.01f;
 constexpr float kFactorToPercent = 100.0f;
 // The sample that a material file carries.
@@ -40,13 +45,7 @@ constexpr RowCell kPropertyCells[] = {
     {ControlKind::kLabel, 158, 3, 30, 8},
 };
 
-void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit,
-                    int unitId = IDC_STATIC) {
-  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {unitId, unit}});
-}
-
 DialogTemplate MakeTemplate() {
-  using C = CMtlDlg;
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 217, .height = 155, .fontName = "ＭＳ ゴシック"};
   t.controls = {
       {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
@@ -57,15 +56,9 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 68, 43, 38, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 108, 41, 47, 68},
   };
-  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
-  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
-  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
-  t.controls[t.controls.size() - 4].style = kHidden;
-  // The gloss switch follows the highlight switch; a label stands in its place.
-  t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 25, 92, 38, 8});
-  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
-  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
-  AddMaterialRow(t, C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ：", C::kReflectionSlider, C::kReflection, 136, "%", C::kReflectionUnit);
+  mdl::AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
+  AddRow(t, kPropertyCells, kReflectionTop,
+         {{C::kReflectionOn, "ﾘﾌﾚｸｼｮﾝ："}, {C::kReflectionSlider}, {C::kReflection}, {C::kReflectionUnit, "%"}});
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 45, 14},
@@ -77,13 +70,19 @@ DialogTemplate MakeTemplate() {
   return t;
 }
 
-constexpr std::array<int, 6> kSliders = {CMtlDlg::kReflectanceSlider, CMtlDlg::kHighlightSlider,
-                                         CMtlDlg::kGlossSlider,       CMtlDlg::kTransparencySlider,
-                                         CMtlDlg::kEmissionSlider,    CMtlDlg::kReflectionSlider};
+const auto kPropertyRows = mdl::MaterialPropertyRows<CMtlDlg>(kMaxEmission);
 
 }  // namespace
 
 const DialogTemplate CMtlDlg::kDialog = MakeTemplate();
+
+SliderRows<CMtlDlg> CMtlDlg::ReflectionRows() {
+  static const SliderRow<CMtlDlg> rows[] = {
+      {kReflectionSlider, &kPercentScale, &CMtlDlg::m_reflection, 0, kReflection, 0, kMaxPercent,
+       &CMtlDlg::m_reflectionOn, kReflectionOn},
+  };
+  return rows;
+}
 
 CMtlDlg::CMtlDlg(int saveToList, int /*unused*/, QWidget* parent)
     : CDialog(kDialog, parent), m_saveToList(saveToList), m_work(std::make_unique<CMaterial>()) {
@@ -136,9 +135,8 @@ bool CMtlDlg::OnInitDialog() {
   EnableItem(kSaveToList, m_saveToList != 0);
   auto* templates = Item<CComboBox>(kTemplate);
   mdl::FillMaterialTemplateList(templates);
-  for (const int slider : kSliders) {
-    Item<CSliderCtrl>(slider)->SetRange(0, mdl::kMaterialSteps);
-  }
+  InitSliders<F>(*this, kPropertyRows);
+  InitSliders<CMtlDlg>(*this, ReflectionRows());
   Item<CColorButton>(kColor)->SetColor(m_fields.color.GetRGB());
   CDialog::OnInitDialog();
   Refresh();
@@ -151,49 +149,14 @@ bool CMtlDlg::OnInitDialog() {
 }
 
 void CMtlDlg::DoDataExchange(CDataExchange& dx) {
-  mdl::MaterialFields& f = m_fields;
-  dx.Text(kName, f.name);
-  dx.Check(kReflectanceOn, f.reflectanceOn);
-  dx.Text(kReflectance, f.reflectance, 0.0f, kMaxPercent);
-  dx.Check(kHighlightOn, f.highlightOn);
-  dx.Text(kHighlight, f.highlight, 0.0f, kMaxPercent);
-  dx.Check(kGlossOn, f.glossOn);
-  dx.Text(kGloss, f.gloss, 0.0f, kMaxPercent);
-  dx.Check(kTransparencyOn, f.transparencyOn);
-  dx.Text(kTransparency, f.transparency, 0.0f, kMaxPercent);
-  dx.Check(kEmissionOn, f.emissionOn);
-  dx.Text(kEmission, f.emission, 0.0f, kMaxEmission);
-  dx.Check(kReflectionOn, m_reflectionOn);
-  dx.Text(kReflection, m_reflection, 0.0f, kMaxPercent);
+  dx.Text(kName, m_fields.name);
+  ExchangeFields<F>(dx, m_fields, kPropertyRows);
+  ExchangeFields<CMtlDlg>(dx, *this, ReflectionRows());
 }
 
-void CMtlDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
-  const auto* slider = Item<CSliderCtrl>(id);
-  if (!slider) {
+void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
+  if (!TakeSlider<F>(m_fields, kPropertyRows, id, pos) && !TakeSlider<CMtlDlg>(*this, ReflectionRows(), id, pos)) {
     return;
-  }
-  const float value = static_cast<float>(mdl::kPercentScale.ToValue(slider->GetPos()));
-  switch (id) {
-    case kReflectanceSlider:
-      m_fields.reflectance = value;
-      break;
-    case kHighlightSlider:
-      m_fields.highlight = value;
-      break;
-    case kGlossSlider:
-      m_fields.gloss = value;
-      break;
-    case kTransparencySlider:
-      m_fields.transparency = value;
-      break;
-    case kEmissionSlider:
-      m_fields.emission = value;
-      break;
-    case kReflectionSlider:
-      m_reflection = value;
-      break;
-    default:
-      return;
   }
   UpdateData(false);
   Refresh();
@@ -206,31 +169,11 @@ void CMtlDlg::ReadBack() {
 }
 
 void CMtlDlg::Refresh() {
-  const mdl::MaterialFields& f = m_fields;
-  Item<CComboBox>(kTemplate)->SetCurSel(f.templateIndex + 1);
-  const std::array<std::pair<int, int>, 6> rows = {{{kReflectanceOn, f.reflectanceOn},
-                                                    {kGlossOn, f.glossOn},
-                                                    {kHighlightOn, f.highlightOn},
-                                                    {kTransparencyOn, f.transparencyOn},
-                                                    {kEmissionOn, f.emissionOn},
-                                                    {kReflectionOn, m_reflectionOn}}};
-  // Each switch enables the slider and field of its row.
-  const std::array<std::pair<int, int>, 6> controls = {{{kReflectanceSlider, kReflectance},
-                                                        {kGlossSlider, kGloss},
-                                                        {kHighlightSlider, kHighlight},
-                                                        {kTransparencySlider, kTransparency},
-                                                        {kEmissionSlider, kEmission},
-                                                        {kReflectionSlider, kReflection}}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EnableItem(controls[i].first, rows[i].second != 0);
-    EnableItem(controls[i].second, rows[i].second != 0);
-  }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
-  Item<CSliderCtrl>(kReflectionSlider)->SetPos(kPercentScale.ToPos(m_reflection));
+  Item<CComboBox>(kTemplate)->SetCurSel(m_fields.templateIndex + 1);
+  EnableRows<F>(*this, m_fields, kPropertyRows);
+  EnableRows<CMtlDlg>(*this, ReflectionRows());
+  ShowSliders<F>(*this, m_fields, kPropertyRows);
+  ShowSliders<CMtlDlg>(*this, ReflectionRows());
   m_fields.ToAppearance(*m_work);
   auto* preview = Item<CPictureCtrl>(kPreview);
   const QSize size = PreviewSize(*preview);

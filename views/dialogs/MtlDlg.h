@@ -5,6 +5,7 @@
 
 #include "model/dialogs/material/MaterialFields.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/SliderRows.h"
 
 class CMaterial;
 
@@ -65,6 +66,7 @@ class CMtlDlg : public CDialog {
   void OnHScroll(int code, int pos, int id) override;
 
  private:
+  static orv::SliderRows<CMtlDlg> ReflectionRows();
   // Takes the fields back; refreshes when they pass.
   void ReadBack();
   void Refresh();

@@ -1,9 +1,8 @@
 #include "model/dialogs/material/MtlDlg.h"
 
-#include <array>
-
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "model/dialogs/material/MaterialRows.h"
 #include "model/dialogs/material/MaterialTemplates.h"
 #include "model/dialogs/sliders/MaterialScale.h"
 #include "platform/dialogs/DataExchange.h"
@@ -19,8 +18,9 @@ using namespace orv;
 namespace mdl {
 namespace {
 
-constexpr float kMaxPercent = 100.0f;
 constexpr float kMaxEmission = 10000.0f;
+constexpr int kFirstRowTop = 60;
+constexpr int kGlossLabelX = 17;
 
 // One property row at its top y: switch, slider, field and unit.
 constexpr RowCell kPropertyCells[] = {
@@ -30,12 +30,10 @@ constexpr RowCell kPropertyCells[] = {
     {ControlKind::kLabel, 150, 3, 26, 8},
 };
 
-void AddMaterialRow(DialogTemplate& t, int check, const char* text, int slider, int field, int y, const char* unit) {
-  AddRow(t, kPropertyCells, y, {{check, text}, {slider}, {field}, {IDC_STATIC, unit}});
-}
+using C = CMtlDlg;
+const auto kPropertyRows = MaterialPropertyRows<CMtlDlg>(kMaxEmission);
 
 DialogTemplate MakeTemplate() {
-  using C = CMtlDlg;
   DialogTemplate t{.id = 224, .caption = "質感の設定", .width = 222, .height = 140, .fontName = "ＭＳ ゴシック"};
   t.controls = {
       {ControlKind::kPicture, C::kPreview, "", 5, 5, 57, 50, kFrame | kCentre},
@@ -46,14 +44,7 @@ DialogTemplate MakeTemplate() {
       {ControlKind::kLabel, IDC_STATIC, "ﾃﾝﾌﾟﾚｰﾄ：", 65, 43, 36, 8},
       {ControlKind::kComboBox, C::kTemplate, "", 102, 41, 57, 68},
   };
-  AddMaterialRow(t, C::kReflectanceOn, "反射率 ：", C::kReflectanceSlider, C::kReflectance, 60, "%");
-  AddMaterialRow(t, C::kHighlightOn, "ﾊｲﾗｲﾄ  ：", C::kHighlightSlider, C::kHighlight, 75, "%");
-  AddMaterialRow(t, C::kGlossOn, "光沢   ：", C::kGlossSlider, C::kGloss, 90, "%");
-  // The gloss switch follows the highlight switch: hidden, a label in its place.
-  t.controls[t.controls.size() - 4].style = kHidden;
-  t.controls.push_back({ControlKind::kLabel, IDC_STATIC, "光沢   ：", 17, 92, 38, 8});
-  AddMaterialRow(t, C::kTransparencyOn, "透明度 ：", C::kTransparencySlider, C::kTransparency, 105, "%");
-  AddMaterialRow(t, C::kEmissionOn, "発光   ：", C::kEmissionSlider, C::kEmission, 120, "lm/㎡");
+  AddMaterialPropertyRows<CMtlDlg>(t, kPropertyCells, kFirstRowTop, kGlossLabelX);
   t.controls.insert(t.controls.end(),
                     {
                         {ControlKind::kDefaultButton, IDOK, "OK", 165, 5, 50, 14},
@@ -112,9 +103,7 @@ int CMtlDlg::GetData(CMaterial& material) const {
 bool CMtlDlg::OnInitDialog() {
   auto* templates = Item<CComboBox>(kTemplate);
   FillMaterialTemplateList(templates);
-  for (const int slider : {kReflectanceSlider, kHighlightSlider, kGlossSlider, kTransparencySlider, kEmissionSlider}) {
-    Item<CSliderCtrl>(slider)->SetRange(0, kMaterialSteps);
-  }
+  InitSliders<MaterialFields>(*this, kPropertyRows);
   EnableItem(kSaveToList, false);
   m_previewSize = Item<CPictureCtrl>(kPreview)->ContentsSize() - QSize(2, 2);
   CDialog::OnInitDialog();
@@ -127,39 +116,11 @@ void CMtlDlg::DoDataExchange(CDataExchange& dx) {
   int templatePos = m_fields.templateIndex + 1;  // the list has "ﾕｰｻﾞｰ定義" first
   dx.Index(kTemplate, templatePos);
   m_fields.templateIndex = templatePos - 1;
-  dx.Check(kReflectanceOn, m_fields.reflectanceOn);
-  dx.Check(kHighlightOn, m_fields.highlightOn);
-  dx.Check(kGlossOn, m_fields.glossOn);
-  dx.Check(kTransparencyOn, m_fields.transparencyOn);
-  dx.Check(kEmissionOn, m_fields.emissionOn);
-  dx.Text(kReflectance, m_fields.reflectance, 0.0f, kMaxPercent);
-  dx.Text(kHighlight, m_fields.highlight, 0.0f, kMaxPercent);
-  dx.Text(kGloss, m_fields.gloss, 0.0f, kMaxPercent);
-  dx.Text(kTransparency, m_fields.transparency, 0.0f, kMaxPercent);
-  dx.Text(kEmission, m_fields.emission, 0.0f, kMaxEmission);
+  ExchangeFields<MaterialFields>(dx, m_fields, kPropertyRows);
 }
 
 void CMtlDlg::OnHScroll(int /*code*/, int pos, int id) {
-  const float value = static_cast<float>(kPercentScale.ToValue(pos));
-  switch (id) {
-    case kReflectanceSlider:
-      m_fields.reflectance = value;
-      break;
-    case kHighlightSlider:
-      m_fields.highlight = value;
-      break;
-    case kGlossSlider:
-      m_fields.gloss = value;
-      break;
-    case kTransparencySlider:
-      m_fields.transparency = value;
-      break;
-    case kEmissionSlider:
-      m_fields.emission = value;
-      break;
-    default:
-      return;
-  }
+  if (!TakeSlider<MaterialFields>(m_fields, kPropertyRows, id, pos)) return;
   UpdateData(false);
   UpdatePreview();
 }
@@ -169,27 +130,10 @@ void CMtlDlg::ReadBack() {
 }
 
 void CMtlDlg::Refresh() {
-  const MaterialFields& f = m_fields;
-  Item<CComboBox>(kTemplate)->SetCurSel(f.templateIndex + 1);
-  const struct {
-    int slider;
-    int field;
-    int on;
-  } rows[] = {{kReflectanceSlider, kReflectance, f.reflectanceOn},
-              {kGlossSlider, kGloss, f.glossOn},
-              {kHighlightSlider, kHighlight, f.highlightOn},
-              {kTransparencySlider, kTransparency, f.transparencyOn},
-              {kEmissionSlider, kEmission, f.emissionOn}};
-  for (const auto& row : rows) {
-    EnableItem(row.slider, row.on != 0);
-    EnableItem(row.field, row.on != 0);
-  }
-  Item<CSliderCtrl>(kReflectanceSlider)->SetPos(kPercentScale.ToPos(f.reflectance));
-  Item<CSliderCtrl>(kGlossSlider)->SetPos(kPercentScale.ToPos(f.gloss));
-  Item<CSliderCtrl>(kHighlightSlider)->SetPos(kPercentScale.ToPos(f.highlight));
-  Item<CSliderCtrl>(kTransparencySlider)->SetPos(kPercentScale.ToPos(f.transparency));
-  Item<CSliderCtrl>(kEmissionSlider)->SetPos(kEmissionScale.ToPos(f.emission));
-  Item<CColorButton>(kColor)->SetColor(f.color.GetRGB());
+  Item<CComboBox>(kTemplate)->SetCurSel(m_fields.templateIndex + 1);
+  EnableRows<MaterialFields>(*this, m_fields, kPropertyRows);
+  ShowSliders<MaterialFields>(*this, m_fields, kPropertyRows);
+  Item<CColorButton>(kColor)->SetColor(m_fields.color.GetRGB());
   UpdatePreview();
 }
 

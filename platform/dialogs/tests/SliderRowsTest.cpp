@@ -79,4 +79,77 @@ TEST(SliderRowsTest, SlidersShowTheirMembersAndMovesWriteThemInTheirOwnType) {
   dialog.DestroyWindow();
 }
 
+// A record that a dialog holds: a level on a slider that a switch turns on.
+struct Levels {
+  int32_t on = 0;
+  float level = 0.0f;
+};
+
+constexpr int kSwitch = 1010;
+constexpr int kLow = 1011;
+constexpr int kLevelSlider = 1012;
+constexpr int kHigh = 1013;
+constexpr int kLevelField = 1014;
+
+const SliderRow<Levels> kLevelRows[] = {
+    {.slider = kLevelSlider,
+     .scale = &kTens,
+     .member = &Levels::level,
+     .field = kLevelField,
+     .max = 100,
+     .on = &Levels::on,
+     .check = kSwitch,
+     .low = kLow,
+     .high = kHigh},
+};
+
+class CLevelsDlg : public CDialog {
+ public:
+  CLevelsDlg()
+      : CDialog(DialogTemplate{.id = 901,
+                               .width = 200,
+                               .height = 40,
+                               .controls = {
+                                   {ControlKind::kCheckBox, kSwitch, "切替", 5, 5, 40, 10},
+                                   {ControlKind::kLabel, kLow, "低", 50, 5, 10, 8},
+                                   {ControlKind::kSlider, kLevelSlider, "", 62, 2, 60, 15},
+                                   {ControlKind::kLabel, kHigh, "高", 124, 5, 10, 8},
+                                   {ControlKind::kEdit, kLevelField, "", 140, 3, 30, 12},
+                               }}) {}
+  Levels levels;
+
+ protected:
+  void DoDataExchange(CDataExchange& dx) override { ExchangeFields<Levels>(dx, levels, kLevelRows); }
+};
+
+TEST(SliderRowsTest, ASwitchedRowOfAHeldRecordFollowsItsSwitchAndReadsItsStep) {
+  CLevelsDlg dialog;
+  dialog.Create();
+  InitSliders<Levels>(dialog, kLevelRows);
+  dialog.levels.level = 30.0f;
+  ShowSliders<Levels>(dialog, dialog.levels, kLevelRows);
+  EXPECT_EQ(dialog.Item<CSliderCtrl>(kLevelSlider)->GetPos(), 3);
+  EnableRows<Levels>(dialog, dialog.levels, kLevelRows);
+  for (const int id : {kLevelSlider, kLevelField, kLow, kHigh}) EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
+  EXPECT_TRUE(dialog.GetDlgItem(kSwitch)->isEnabled()) << "the switch itself stays usable";
+
+  dialog.levels.on = 1;
+  dialog.UpdateData(false);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(kSwitch), 1);
+  EnableRows<Levels>(dialog, dialog.levels, kLevelRows);
+  for (const int id : {kLevelSlider, kLevelField, kLow, kHigh}) EXPECT_TRUE(dialog.GetDlgItem(id)->isEnabled()) << id;
+
+  // A slider read on OK rather than as it moves.
+  dialog.Item<CSliderCtrl>(kLevelSlider)->SetPos(8);
+  ReadSliders<Levels>(dialog, dialog.levels, kLevelRows);
+  EXPECT_EQ(dialog.levels.level, 80.0f);
+  dialog.UpdateData(false);
+  EXPECT_EQ(dialog.GetItemText(kLevelField), "80");
+  dialog.CheckDlgButton(kSwitch, 0);
+  ASSERT_TRUE(dialog.UpdateData(true));
+  EXPECT_EQ(dialog.levels.on, 0);
+  EXPECT_EQ(dialog.levels.level, 80.0f);
+  dialog.DestroyWindow();
+}
+
 }  // namespace

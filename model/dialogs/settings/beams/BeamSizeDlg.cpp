@@ -4,7 +4,6 @@
 
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
 
 using namespace orv;
 
@@ -14,55 +13,49 @@ namespace {
 constexpr double kMaxSize = 100000.0;
 constexpr double kMaxOffset = 10000.0;
 constexpr double kMinWidth = 1.0;  // mm the offsets leave of the wider side
+constexpr int kLengthTicks = 3;
+constexpr int kOffsetTicks = 2;
+constexpr int kRowHeight = 18;
+
+// One length row at its top y: label, slider, field and unit.
+constexpr RowCell kSizeCells[] = {
+    {ControlKind::kLabel, 7, 3, 40, 8},
+    {ControlKind::kSlider, 48, 0, 80, 15, kAutoTicks},
+    {ControlKind::kEdit, 131, 1, 38, 12, kRightAlign},
+    {ControlKind::kLabel, 172, 3, 10, 8},
+};
 
 }  // namespace
 
 void AddBeamSizeControls(DialogTemplate& t, const CBeamSizeDlg::Ids& ids, int top) {
   const char* labels[] = {"幅－W：", "高さ－H：", "ｵﾌｾｯﾄ-A：", "ｵﾌｾｯﾄ-B："};
   for (int i = 0; i < 4; ++i) {
-    const int y = top + 18 * i;
-    t.controls.insert(t.controls.end(), {
-                                            {ControlKind::kLabel, IDC_STATIC, labels[i], 7, y + 3, 40, 8},
-                                            {ControlKind::kSlider, ids.sliders[i], "", 48, y, 80, 15, kAutoTicks},
-                                            {ControlKind::kEdit, ids.fields[i], "", 131, y + 1, 38, 12, kRightAlign},
-                                            {ControlKind::kLabel, IDC_STATIC, "㎜", 172, y + 3, 10, 8},
-                                        });
+    AddRow(t, kSizeCells, top + kRowHeight * i,
+           {{IDC_STATIC, labels[i]}, {ids.sliders[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
   }
 }
 
 CBeamSizeDlg::CBeamSizeDlg(DialogTemplate dialogTemplate, const Ids& ids, QWidget* parent)
-    : CDialog(std::move(dialogTemplate), parent), m_ids(ids) {}
+    : CDialog(std::move(dialogTemplate), parent),
+      m_rows{{
+          {ids.sliders[0], &kLengthScale, &CBeamSizeDlg::m_width, kLengthTicks, ids.fields[0], kMinWidth, kMaxSize},
+          {ids.sliders[1], &kLengthScale, &CBeamSizeDlg::m_height, kLengthTicks, ids.fields[1], kMinWidth, kMaxSize},
+          {ids.sliders[2], &kOffsetScale, &CBeamSizeDlg::m_offsetA, kOffsetTicks, ids.fields[2], -kMaxOffset,
+           kMaxOffset},
+          {ids.sliders[3], &kOffsetScale, &CBeamSizeDlg::m_offsetB, kOffsetTicks, ids.fields[3], -kMaxOffset,
+           kMaxOffset},
+      }} {}
 
 bool CBeamSizeDlg::OnInitDialog() {
-  for (int i = 0; i < 4; ++i) {
-    auto* slider = Item<CSliderCtrl>(m_ids.sliders[i]);
-    slider->SetRange(0, i < 2 ? kLengthSliderMax : kOffsetSliderMax);
-    slider->SetTicFreq(i < 2 ? 3 : 2);
-  }
-  SetSliders();
+  InitSliders<CBeamSizeDlg>(*this, m_rows);
+  ShowSliders<CBeamSizeDlg>(*this, m_rows);
   return CDialog::OnInitDialog();
 }
 
-void CBeamSizeDlg::DoDataExchange(CDataExchange& dx) {
-  dx.Text(m_ids.fields[0], m_width, kMinWidth, kMaxSize);
-  dx.Text(m_ids.fields[1], m_height, kMinWidth, kMaxSize);
-  dx.Text(m_ids.fields[2], m_offsetA, -kMaxOffset, kMaxOffset);
-  dx.Text(m_ids.fields[3], m_offsetB, -kMaxOffset, kMaxOffset);
-}
+void CBeamSizeDlg::DoDataExchange(CDataExchange& dx) { ExchangeFields<CBeamSizeDlg>(dx, *this, m_rows); }
 
 void CBeamSizeDlg::OnHScroll(int /*code*/, int pos, int id) {
-  if (id == m_ids.sliders[0]) {
-    m_width = kLengthScale.ToValue(pos);
-  } else if (id == m_ids.sliders[1]) {
-    m_height = kLengthScale.ToValue(pos);
-  } else if (id == m_ids.sliders[2]) {
-    m_offsetA = kOffsetScale.ToValue(pos);
-  } else if (id == m_ids.sliders[3]) {
-    m_offsetB = kOffsetScale.ToValue(pos);
-  } else {
-    return;
-  }
-  UpdateData(false);
+  if (TakeSlider<CBeamSizeDlg>(*this, m_rows, id, pos)) UpdateData(false);
 }
 
 void CBeamSizeDlg::OnOK() {
@@ -75,7 +68,7 @@ bool CBeamSizeDlg::ApplyFields() {
   if (!UpdateData(true)) return false;
   CheckOffsets();
   UpdateData(false);
-  SetSliders();
+  ShowSliders<CBeamSizeDlg>(*this, m_rows);
   return true;
 }
 
@@ -85,13 +78,6 @@ void CBeamSizeDlg::CheckOffsets() {
   const double m = OffsetSide();
   if ((m / 2 + m_offsetA) - (-m / 2 - m_offsetB) > kMinWidth) return;
   m_offsetB = -m / 2 - (m / 2 + m_offsetA - kMinWidth);
-}
-
-void CBeamSizeDlg::SetSliders() {
-  Item<CSliderCtrl>(m_ids.sliders[0])->SetPos(kLengthScale.ToPos(m_width));
-  Item<CSliderCtrl>(m_ids.sliders[1])->SetPos(kLengthScale.ToPos(m_height));
-  Item<CSliderCtrl>(m_ids.sliders[2])->SetPos(kOffsetScale.ToPos(m_offsetA));
-  Item<CSliderCtrl>(m_ids.sliders[3])->SetPos(kOffsetScale.ToPos(m_offsetB));
 }
 
 }  // namespace mdl

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/SliderRows.h"
 
 namespace mdl {
 
@@ -38,9 +41,9 @@ class CBeamSizeDlg : public CDialog {
 
  private:
   void CheckOffsets();
-  void SetSliders();
 
-  Ids m_ids;
+  // W, H, A and B: each a slider and a field.
+  std::array<orv::SliderRow<CBeamSizeDlg>, 4> m_rows;
 };
 
 // The rows of the four lengths from the top of a beam dialog: labels, sliders,

@@ -5,6 +5,7 @@
 #include "model/columns/ColumnDef.h"
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/controls/StaticControls.h"
 
@@ -20,6 +21,31 @@ constexpr int kColumnPicture = 1035;
 constexpr int kPictureSize = 64;  // dialog units
 constexpr int kCornerSize = 14;
 enum Corner { kLowerLeft, kLowerRight, kUpperRight, kUpperLeft };
+constexpr int kSideTicks = 3;
+constexpr int kRowHeight = 18;
+
+// One distance row at its top y: label, field and unit.
+constexpr RowCell kSideCells[] = {
+    {ControlKind::kLabel, 120, 2, 38, 8},
+    {ControlKind::kEdit, 160, 0, 40, 12, kRightAlign},
+    {ControlKind::kLabel, 203, 2, 10, 8},
+};
+
+// The sliders around the picture by the side they stand for; the vertical
+// ones are reversed, longer distances at the top.
+struct SideSlider {
+  int id;
+  size_t side;
+  bool reversed;
+};
+constexpr SideSlider kSideSliders[] = {
+    {CColumnSizeDlg::kSliderA, 0, false},
+    {CColumnSizeDlg::kSliderB, 1, true},
+    {CColumnSizeDlg::kSliderC, 2, false},
+    {CColumnSizeDlg::kSliderD, 3, true},
+};
+
+int SliderPos(const SideSlider& slider, int pos) { return slider.reversed ? kLengthSliderMax - pos : pos; }
 
 // The plan of a column: its body with the letters of its four sides.
 QImage ColumnImage(QSize size) {
@@ -91,14 +117,9 @@ void AddColumnControls(DialogTemplate& t, const CColumnSizeDlg::Ids& ids, int to
           {ControlKind::kCheckBox, ids.checks[kLowerRight], "", px + kPictureSize + 4, py + kPictureSize + 4, 11, 10},
       });
   const char* labels[] = {"寸法－A：", "寸法－B：", "寸法－C：", "寸法－D："};
-  for (int i = 0; i < 4; ++i) {
-    const int y = top + 10 + 18 * i;
-    t.controls.insert(t.controls.end(),
-                      {
-                          {ControlKind::kLabel, IDC_STATIC, labels[i], 120, y + 2, 38, 8},
-                          {ControlKind::kEdit, ids.fields[static_cast<size_t>(i)], "", 160, y, 40, 12, kRightAlign},
-                          {ControlKind::kLabel, IDC_STATIC, "㎜", 203, y + 2, 10, 8},
-                      });
+  for (size_t i = 0; i < 4; ++i) {
+    AddRow(t, kSideCells, top + 10 + kRowHeight * static_cast<int>(i),
+           {{IDC_STATIC, labels[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
   }
   t.controls.insert(t.controls.end(), {
                                           {ControlKind::kDefaultButton, IDOK, "OK", 220, 7, 50, 14},
@@ -133,9 +154,9 @@ void CColumnSizeDlg::GetSettings(CColumnDef& def) const {
 }
 
 bool CColumnSizeDlg::OnInitDialog() {
-  for (const int id : {kSliderA, kSliderB, kSliderC, kSliderD}) {
-    Item<CSliderCtrl>(id)->SetRange(0, kLengthSliderMax);
-    Item<CSliderCtrl>(id)->SetTicFreq(3);
+  for (const SideSlider& slider : kSideSliders) {
+    Item<CSliderCtrl>(slider.id)->SetRange(0, kLengthSliderMax);
+    Item<CSliderCtrl>(slider.id)->SetTicFreq(kSideTicks);
   }
   SetSliders();
   auto* picture = Item<CPictureCtrl>(kColumnPicture);
@@ -155,26 +176,17 @@ void CColumnSizeDlg::DoDataExchange(CDataExchange& dx) {
   }
 }
 
-void CColumnSizeDlg::OnHScroll(int /*code*/, int pos, int id) {
-  if (id == kSliderA) {
-    m_sides[0] = kColumnScale.ToValue(pos);
-  } else if (id == kSliderC) {
-    m_sides[2] = kColumnScale.ToValue(pos);
-  } else {
-    return;
-  }
-  UpdateData(false);
-}
+void CColumnSizeDlg::OnHScroll(int /*code*/, int pos, int id) { TakeSide(id, pos); }
 
-void CColumnSizeDlg::OnVScroll(int /*code*/, int pos, int id) {
-  if (id == kSliderB) {
-    m_sides[1] = kColumnScale.ToValue(kLengthSliderMax - pos);
-  } else if (id == kSliderD) {
-    m_sides[3] = kColumnScale.ToValue(kLengthSliderMax - pos);
-  } else {
+void CColumnSizeDlg::OnVScroll(int /*code*/, int pos, int id) { TakeSide(id, pos); }
+
+void CColumnSizeDlg::TakeSide(int id, int pos) {
+  for (const SideSlider& slider : kSideSliders) {
+    if (slider.id != id) continue;
+    m_sides[slider.side] = kColumnScale.ToValue(SliderPos(slider, pos));
+    UpdateData(false);
     return;
   }
-  UpdateData(false);
 }
 
 bool CColumnSizeDlg::ApplyFields() {
@@ -184,10 +196,9 @@ bool CColumnSizeDlg::ApplyFields() {
 }
 
 void CColumnSizeDlg::SetSliders() {
-  Item<CSliderCtrl>(kSliderA)->SetPos(kColumnScale.ToPos(m_sides[0]));
-  Item<CSliderCtrl>(kSliderB)->SetPos(kLengthSliderMax - kColumnScale.ToPos(m_sides[1]));
-  Item<CSliderCtrl>(kSliderC)->SetPos(kColumnScale.ToPos(m_sides[2]));
-  Item<CSliderCtrl>(kSliderD)->SetPos(kLengthSliderMax - kColumnScale.ToPos(m_sides[3]));
+  for (const SideSlider& slider : kSideSliders) {
+    Item<CSliderCtrl>(slider.id)->SetPos(SliderPos(slider, kColumnScale.ToPos(m_sides[slider.side])));
+  }
 }
 
 void CColumnSizeDlg::ShowCorner(int corner) {

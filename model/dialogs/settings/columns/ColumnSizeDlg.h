@@ -48,6 +48,8 @@ class CColumnSizeDlg : public CDialog {
   bool ApplyFields();
 
  private:
+  // The side of the slider `id` takes the distance of its position.
+  void TakeSide(int id, int pos);
   void SetSliders();
   void ShowCorner(int corner);
 

@@ -7,41 +7,58 @@
 #include "model/doc/ModelDoc.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
+#include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/Buttons.h"
-#include "platform/dialogs/controls/ScrollControls.h"
 
 using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CHolDefDlg::kDialog{.id = 136,
-                                         .caption = "面の加工の初期値",
-                                         .width = 232,
-                                         .height = 116,
-                                         .controls = {
-                                             {ControlKind::kLabel, IDC_STATIC, "凹凸の寸法：", 7, 10, 44, 8},
-                                             {ControlKind::kSlider, kDepthSlider, "", 52, 7, 72, 15, kAutoTicks},
-                                             {ControlKind::kEdit, kDepth, "", 126, 8, 34, 12, kRightAlign},
-                                             {ControlKind::kLabel, IDC_STATIC, "㎜", 163, 10, 10, 8},
-                                             {ControlKind::kRadioButton, kRecess, "へこませる", 10, 30, 60, 10, kGroup},
-                                             {ControlKind::kRadioButton, kProtrude, "出っ張らせる", 10, 43, 60, 10},
-                                             {ControlKind::kRadioButton, kPenetrate, "貫通させる", 10, 56, 60, 10},
-                                             {ControlKind::kGroupBox, IDC_STATIC, "", 18, 66, 92, 34},
-                                             {ControlKind::kCheckBox, kFitToBack, "裏の壁面に合せる", 24, 73, 82, 10},
-                                             {ControlKind::kCheckBox, kRemoveEdges, "縁の面を取り除く", 24, 86, 82, 10},
-                                             {ControlKind::kLabel, IDC_STATIC, "加工面の質感：", 118, 30, 54, 8},
-                                             {ControlKind::kSampleButton, kMaterial, "", 122, 42, 46, 38},
-                                             {ControlKind::kDefaultButton, IDOK, "OK", 177, 7, 50, 14},
-                                             {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 177, 25, 50, 14},
-                                             {ControlKind::kButton, IDAPPLY, "適用", 177, 43, 50, 14},
-                                         }};
+namespace {
+
+using C = CHolDefDlg;
+constexpr int kDepthTicks = 2;
+constexpr double kMaxDepth = 100000;
+
+// The depth row at its top y: label, slider, field and unit.
+constexpr RowCell kDepthCells[] = {
+    {ControlKind::kLabel, 7, 3, 44, 8},
+    {ControlKind::kSlider, 52, 0, 72, 15, kAutoTicks},
+    {ControlKind::kEdit, 126, 1, 34, 12, kRightAlign},
+    {ControlKind::kLabel, 163, 3, 10, 8},
+};
+
+const SliderRow<C> kDepthRows[] = {{C::kDepthSlider, &kDepthScale, &C::m_depth, kDepthTicks, C::kDepth, 0, kMaxDepth}};
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{.id = 136, .caption = "面の加工の初期値", .width = 232, .height = 116};
+  AddRow(t, kDepthCells, 7, {{IDC_STATIC, "凹凸の寸法："}, {C::kDepthSlider}, {C::kDepth}, {IDC_STATIC, "㎜"}});
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kRadioButton, C::kRecess, "へこませる", 10, 30, 60, 10, kGroup},
+                                          {ControlKind::kRadioButton, C::kProtrude, "出っ張らせる", 10, 43, 60, 10},
+                                          {ControlKind::kRadioButton, C::kPenetrate, "貫通させる", 10, 56, 60, 10},
+                                          {ControlKind::kGroupBox, IDC_STATIC, "", 18, 66, 92, 34},
+                                          {ControlKind::kCheckBox, C::kFitToBack, "裏の壁面に合せる", 24, 73, 82, 10},
+                                          {ControlKind::kCheckBox, C::kRemoveEdges, "縁の面を取り除く", 24, 86, 82, 10},
+                                          {ControlKind::kLabel, IDC_STATIC, "加工面の質感：", 118, 30, 54, 8},
+                                          {ControlKind::kSampleButton, C::kMaterial, "", 122, 42, 46, 38},
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 177, 7, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 177, 25, 50, 14},
+                                          {ControlKind::kButton, IDAPPLY, "適用", 177, 43, 50, 14},
+                                      });
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate CHolDefDlg::kDialog = MakeTemplate();
 
 CHolDefDlg::CHolDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kRecess, [this] { ApplyKind(1); });
   OnClicked(kProtrude, [this] { ApplyKind(2); });
   OnClicked(kPenetrate, [this] { ApplyKind(3); });
   OnClicked(IDAPPLY, [this] {
-    if (UpdateData(true)) Item<CSliderCtrl>(kDepthSlider)->SetPos(kDepthScale.ToPos(m_depth));
+    if (UpdateData(true)) ShowSliders<CHolDefDlg>(*this, kDepthRows);
   });
   OnClicked(kMaterial, [this] { EditMaterialOnButton(*Item<CSampleButton>(kMaterial), *m_material, m_sampleSize); });
 }
@@ -69,10 +86,8 @@ void CHolDefDlg::Store(CModelDoc& doc) const {
 
 bool CHolDefDlg::OnInitDialog() {
   if (!m_material) m_material = CopyOfMaterial(nullptr);
-  auto* slider = Item<CSliderCtrl>(kDepthSlider);
-  slider->SetRange(0, kDepthSliderMax);
-  slider->SetTicFreq(2);
-  slider->SetPos(kDepthScale.ToPos(m_depth));
+  InitSliders<CHolDefDlg>(*this, kDepthRows);
+  ShowSliders<CHolDefDlg>(*this, kDepthRows);
   m_sampleSize = Item<CSampleButton>(kMaterial)->SampleSize();
   ShowMaterialSample(*Item<CSampleButton>(kMaterial), *m_material, m_sampleSize);
   CDialog::OnInitDialog();
@@ -83,14 +98,12 @@ bool CHolDefDlg::OnInitDialog() {
 void CHolDefDlg::DoDataExchange(CDataExchange& dx) {
   dx.Check(kFitToBack, m_fitToBack);
   dx.Check(kRemoveEdges, m_removeEdges);
-  dx.Text(kDepth, m_depth, 0, 100000);
+  ExchangeFields<CHolDefDlg>(dx, *this, kDepthRows);
   dx.Radio(kRecess, m_radio);
 }
 
 void CHolDefDlg::OnHScroll(int /*code*/, int pos, int id) {
-  if (id != kDepthSlider) return;
-  m_depth = kDepthScale.ToValue(pos);
-  UpdateData(false);
+  if (TakeSlider<CHolDefDlg>(*this, kDepthRows, id, pos)) UpdateData(false);
 }
 
 void CHolDefDlg::ApplyKind(int kind) {

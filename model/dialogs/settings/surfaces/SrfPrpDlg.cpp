@@ -6,30 +6,56 @@
 #include "model/panels/PanelBase.h"
 #include "model/props/SrfPrpRec.h"
 #include "platform/dialogs/DataExchange.h"
-#include "platform/dialogs/controls/ScrollControls.h"
+#include "platform/dialogs/SliderRows.h"
 
 using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CSrfPrpDlg::kDialog{.id = 1015,
-                                         .caption = "面の設定",
-                                         .width = 115,
-                                         .height = 61,
-                                         .controls = {
-                                             {ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30},
-                                             {ControlKind::kCheckBox, kDivision, "ﾒｯｼｭ分割の調節(&M)", 10, 5, 70, 10},
-                                             {ControlKind::kSlider, kSlider, "Slider1", 34, 19, 51, 12, kAutoTicks},
-                                             {ControlKind::kLabel, kCoarse, "粗い", 21, 21, 13, 10},
-                                             {ControlKind::kLabel, kFine, "細かい", 86, 21, 20, 10},
-                                             {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
-                                             {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
-                                         }};
+namespace {
+
+// Mesh levels -5..5 on positions 0..10: the dialog holds the position.
+constexpr SliderScale kLevelScale{.steps = CSrfPrpDlg::kSliderMax};
+
+// The division switch and its slider between the labels of its two ends, at
+// the row's top y, in tab order.
+constexpr RowCell kDivisionCells[] = {
+    {ControlKind::kCheckBox, 10, 0, 70, 10},
+    {ControlKind::kSlider, 34, 14, 51, 12, kAutoTicks},
+    {ControlKind::kLabel, 21, 16, 13, 10},
+    {ControlKind::kLabel, 86, 16, 20, 10},
+};
+
+using S = CSrfPrpDlg;
+const SliderRow<S> kDivisionRows[] = {{.slider = S::kSlider,
+                                       .scale = &kLevelScale,
+                                       .member = &S::m_pos,
+                                       .ticks = 0,
+                                       .on = &S::m_division,
+                                       .check = S::kDivision,
+                                       .low = S::kCoarse,
+                                       .high = S::kFine}};
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{.id = 1015, .caption = "面の設定", .width = 115, .height = 61};
+  t.controls = {{ControlKind::kGroupBox, IDC_STATIC, "", 5, 5, 105, 30}};
+  AddRow(t, kDivisionCells, 5,
+         {{S::kDivision, "ﾒｯｼｭ分割の調節(&M)"}, {S::kSlider, "Slider1"}, {S::kCoarse, "粗い"}, {S::kFine, "細かい"}});
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 5, 41, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 60, 41, 50, 14},
+                                      });
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate CSrfPrpDlg::kDialog = MakeTemplate();
 
 CSrfPrpDlg::CSrfPrpDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(kDivision, [this] {
     UpdateData(true);
-    EnableSlider();
+    EnableRows<CSrfPrpDlg>(*this, kDivisionRows);
     m_changed = 1;
   });
 }
@@ -47,15 +73,14 @@ void CSrfPrpDlg::SaveTo(CPgnAttr& attr) const {
 }
 
 bool CSrfPrpDlg::OnInitDialog() {
-  auto* slider = Item<CSliderCtrl>(kSlider);
-  slider->SetRange(0, kSliderMax, true);
-  slider->SetPos(m_pos);
+  InitSliders<CSrfPrpDlg>(*this, kDivisionRows);
+  ShowSliders<CSrfPrpDlg>(*this, kDivisionRows);
   CDialog::OnInitDialog();
-  EnableSlider();
+  EnableRows<CSrfPrpDlg>(*this, kDivisionRows);
   return true;
 }
 
-void CSrfPrpDlg::DoDataExchange(CDataExchange& dx) { dx.Check(kDivision, m_division); }
+void CSrfPrpDlg::DoDataExchange(CDataExchange& dx) { ExchangeFields<CSrfPrpDlg>(dx, *this, kDivisionRows); }
 
 void CSrfPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
   m_changed = 1;
@@ -64,12 +89,8 @@ void CSrfPrpDlg::OnHScroll(int /*code*/, int /*pos*/, int id) {
 
 void CSrfPrpDlg::OnOK() {
   if (!UpdateData(true)) return;
-  m_pos = Item<CSliderCtrl>(kSlider)->GetPos();
+  ReadSliders<CSrfPrpDlg>(*this, kDivisionRows);
   EndDialog(IDOK);
-}
-
-void CSrfPrpDlg::EnableSlider() {
-  for (const int id : {kSlider, kCoarse, kFine}) EnableItem(id, m_division != 0);
 }
 
 int OpenSurfacePrp(CModelDoc& doc, CContainer* panel) {

@@ -40,8 +40,6 @@ class CSrfPrpDlg : public CDialog {
   void OnOK() override;
 
  private:
-  void EnableSlider();
-
   CModelDoc* m_pDoc = nullptr;
   const CContainer* m_pPanel = nullptr;
 };

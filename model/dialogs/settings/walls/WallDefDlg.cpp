@@ -3,38 +3,43 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialButton.h"
-#include "model/dialogs/sliders/LengthSlider.h"
+#include "model/dialogs/settings/walls/ThicknessRow.h"
 #include "model/doc/ModelDoc.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"
-#include "platform/dialogs/controls/ScrollControls.h"
 
 using namespace orv;
 
 namespace mdl {
 
-const DialogTemplate CWallDefDlg::kDialog{.id = 132,
-                                          .caption = "壁の初期値",
-                                          .width = 237,
-                                          .height = 84,
-                                          .controls = {
-                                              {ControlKind::kLabel, IDC_STATIC, "厚さ：", 7, 10, 24, 8},
-                                              {ControlKind::kSlider, kThicknessSlider, "", 32, 7, 90, 15, kAutoTicks},
-                                              {ControlKind::kEdit, kThickness, "", 125, 8, 40, 12, kRightAlign},
-                                              {ControlKind::kLabel, IDC_STATIC, "㎜", 168, 10, 10, 8},
-                                              {ControlKind::kLabel, IDC_STATIC, "内壁の質感", 10, 30, 50, 8},
-                                              {ControlKind::kSampleButton, kInnerMaterial, "", 10, 40, 46, 38},
-                                              {ControlKind::kLabel, IDC_STATIC, "外壁の質感", 70, 30, 50, 8},
-                                              {ControlKind::kSampleButton, kOuterMaterial, "", 70, 40, 46, 38},
-                                              {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
-                                              {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
-                                              {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
-                                          }};
+namespace {
+
+using C = CWallDefDlg;
+const auto kThicknessRows = ThicknessRows<C>();
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{.id = 132, .caption = "壁の初期値", .width = 237, .height = 84};
+  AddThicknessRow(t, C::kThicknessSlider, C::kThickness, 7);
+  t.controls.insert(t.controls.end(), {
+                                          {ControlKind::kLabel, IDC_STATIC, "内壁の質感", 10, 30, 50, 8},
+                                          {ControlKind::kSampleButton, C::kInnerMaterial, "", 10, 40, 46, 38},
+                                          {ControlKind::kLabel, IDC_STATIC, "外壁の質感", 70, 30, 50, 8},
+                                          {ControlKind::kSampleButton, C::kOuterMaterial, "", 70, 40, 46, 38},
+                                          {ControlKind::kDefaultButton, IDOK, "OK", 182, 7, 50, 14},
+                                          {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 182, 25, 50, 14},
+                                          {ControlKind::kButton, IDAPPLY, "適用", 182, 43, 50, 14},
+                                      });
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate CWallDefDlg::kDialog = MakeTemplate();
 
 CWallDefDlg::CWallDefDlg(QWidget* parent) : CDialog(kDialog, parent) {
   OnClicked(IDAPPLY, [this] {
-    if (UpdateData(true)) Item<CSliderCtrl>(kThicknessSlider)->SetPos(kLengthScale.ToPos(m_thickness));
+    if (UpdateData(true)) ShowSliders<CWallDefDlg>(*this, kThicknessRows);
   });
   OnClicked(kInnerMaterial,
             [this] { EditMaterialOnButton(*Item<CSampleButton>(kInnerMaterial), *m_inner, m_sampleSize); });
@@ -57,10 +62,8 @@ void CWallDefDlg::Store(CModelDoc& doc) const {
 }
 
 bool CWallDefDlg::OnInitDialog() {
-  auto* slider = Item<CSliderCtrl>(kThicknessSlider);
-  slider->SetRange(0, kLengthSliderMax);
-  slider->SetTicFreq(3);
-  slider->SetPos(kLengthScale.ToPos(m_thickness));
+  InitSliders<CWallDefDlg>(*this, kThicknessRows);
+  ShowSliders<CWallDefDlg>(*this, kThicknessRows);
   // Both buttons show their samples at the inner button's size.
   m_sampleSize = Item<CSampleButton>(kInnerMaterial)->SampleSize();
   if (!m_inner) m_inner = CopyOfMaterial(nullptr);
@@ -70,12 +73,10 @@ bool CWallDefDlg::OnInitDialog() {
   return CDialog::OnInitDialog();
 }
 
-void CWallDefDlg::DoDataExchange(CDataExchange& dx) { dx.Text(kThickness, m_thickness, 1, 100000); }
+void CWallDefDlg::DoDataExchange(CDataExchange& dx) { ExchangeFields<CWallDefDlg>(dx, *this, kThicknessRows); }
 
 void CWallDefDlg::OnHScroll(int /*code*/, int pos, int id) {
-  if (id != kThicknessSlider) return;
-  m_thickness = kLengthScale.ToValue(pos);
-  UpdateData(false);
+  if (TakeSlider<CWallDefDlg>(*this, kThicknessRows, id, pos)) UpdateData(false);
 }
 
 int OpenWallDefaults(CModelDoc& doc) {
