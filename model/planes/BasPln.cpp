@@ -6,9 +6,9 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/axes/Axs.h"
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
+#include "model/planes/Axs.h"
 #include "model/walls/Wall.h"
 #include "platform/io/Archive.h"
 

@@ -8,8 +8,8 @@
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
-#include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
+#include "model/planes/AxsMsr.h"
 #include "model/walls/Wall.h"
 
 namespace {

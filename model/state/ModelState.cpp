@@ -5,10 +5,10 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/element/TreeElm.h"
-#include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
 #include "model/doc/ModelModule.h"
+#include "model/planes/Axs.h"
 #include "model/planes/SurfacePln.h"
 
 CModelState::CModelState(CModelDoc* doc) : m_pDoc(doc) {
