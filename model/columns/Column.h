@@ -58,6 +58,9 @@ class CColumn : public CStructElm, public CDspObj {
   // The box of the four side outlines; empty while they are not built.
   CBox3D GetSideBox() const;
 
+  // The joins with the walls (defined with the walls, which stand above the
+  // columns: model/walls/ColumnJoins.cpp).
+  //
   // The wall that meets face f: the first live wall whose centre line holds
   // the centre and crosses the face; 0 when that wall's faces do not both
   // cross the face's line (the face then keeps no wall).
