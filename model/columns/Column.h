@@ -11,8 +11,8 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/mesh/DspObj.h"
+#include "model/columns/ClmPlt.h"
 #include "model/columns/ColumnDef.h"
-#include "model/panels/SidePlt.h"
 
 class CArchive;
 class CLinPnl;

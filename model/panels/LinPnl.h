@@ -17,6 +17,12 @@ class CSlp;
 // the update state, the owning room, and the owner element (GetOwner).
 class CLinPnl : public CPanelBase {
  public:
+  // GetOwner's kinds: the wall, or the column, that holds the panel.
+  static constexpr int kOwnerWall = 1;
+  static constexpr int kOwnerColumn = 2;
+  // The name of wall and column side panels and wall end faces.
+  static constexpr char kSidePanelName[] = "壁面";
+
   CLinPnl();
   ~CLinPnl() override = default;
 
