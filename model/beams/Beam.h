@@ -10,6 +10,7 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
 #include "model/beams/BeamDef.h"
+#include "model/panels/PanelHolder.h"
 
 class CArchive;
 class CAttach;
@@ -24,7 +25,7 @@ class CRomPnl;
 // the carrier cuts its footprint out of the carrier and, through further
 // links, out of the neighbouring faces, the ceiling and the floor; its
 // visible surfaces are up to four embedded beam faces.
-class CBeam : public CAttachElm {
+class CBeam : public CAttachElm, public CPanelHolder {
  public:
   static constexpr int32_t kHorizontal = 1;
   static constexpr int32_t kPerpendicular = 2;
@@ -97,6 +98,9 @@ class CBeam : public CAttachElm {
   // the document's beam list; a damaged record throws CArchiveException.
   void Write(CArchive& ar, const CModelContext& doc) const;
   void Read(CArchive& ar, CModelContext& doc);
+
+  // The holder of its faces.
+  CTreeElm* GetHolderElement() override { return this; }
 
   CBeamDef m_def;
   CAttach* m_pAttach = nullptr;      // its placement on the carrier; held by the carrier
