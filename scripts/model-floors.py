@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Lists the folder-to-folder include arrows inside each engine (model/,
 light/, edit/) and marks those that run against its floors (a folder may
-include its own floor and the floors below it). A source of an engine's
+include its own floor and the floors below it). A floor may have floors of
+its own, (name, units) pairs in place of its units; inside it the same rule
+holds. A source of an engine's
 interface stands on the interface floor wherever it lies: one that defines
 members of the engine's application class (COrvModelApp::, COrvLightApp::,
 COrvEditApp::), or whose name says it holds exports (ToolExport.h); the
@@ -19,8 +21,16 @@ from pathlib import Path
 # The floors of model/, low to high; see docs/architecture.md.
 FLOORS = [
     ("context", ["context"]),
-    ("elements", ["planes", "axes", "panels", "walls", "columns", "beams", "holes", "moldings",
-                  "sections", "rooms", "underlay"]),
+    # The element floor has floors of its own, low to high: the work planes
+    # with their reference lines, the sections, the panels, the structure
+    # that holds the panels, what reads the structure from the reference
+    # lines (measuring, the main plane's walls and columns), the underlay.
+    ("elements", [("reference", ["planes"]),
+                  ("sections", ["sections"]),
+                  ("faces", ["panels"]),
+                  ("structure", ["walls", "columns", "beams", "holes", "moldings", "rooms"]),
+                  ("measuring", ["axes"]),
+                  ("underlay", ["underlay"])]),
     ("document", ["doc", "state", "undo"]),
     ("files", ["io", "convert"]),
     ("tools", ["tools", "parts", "props"]),
@@ -63,7 +73,20 @@ class Engine:
         self.floors = floors
         self.export = re.compile(r"^\S.*\b" + app_class + r"::\w+\(", re.M)
         self.include = re.compile(r'^\s*#\s*include\s+"' + folder + r'/([^"]+)"')
-        self.units = sorted((unit for _, units in floors for unit in units), key=len, reverse=True)
+        # unit -> (floor, sub-floor) and the printed name of each such place.
+        self.places = {}
+        self.names = {}
+        for level, (name, units) in enumerate(floors):
+            for sublevel, entry in enumerate(units):
+                if isinstance(entry, tuple):
+                    subname, subunits = entry
+                    for unit in subunits:
+                        self.places[unit] = (level, sublevel)
+                    self.names[(level, sublevel)] = f"{name}/{subname}"
+                else:
+                    self.places[entry] = (level, 0)
+                    self.names[(level, 0)] = name
+        self.units = sorted(self.places, key=len, reverse=True)
 
     def unit_of(self, relative):
         """The unit of a path inside the engine: the longest folder of the
@@ -77,10 +100,12 @@ class Engine:
         return parts[0]
 
     def floor_of(self, unit):
-        for level, (_, units) in enumerate(self.floors):
-            if unit in units:
-                return level
-        return None
+        """(floor, sub-floor) of the unit, comparable low to high; None when
+        it stands on no floor."""
+        return self.places.get(unit)
+
+    def floor_name(self, place):
+        return self.names[place]
 
 
 ENGINES = {
@@ -130,8 +155,8 @@ def report(name, engine, root, against_only):
             against_lines += lines
         if wrong or not against_only:
             mark = "AGAINST" if wrong else "ok"
-            floors = engine.floors
-            print(f"{mark:8} {name}: {source:15} ({floors[low][0]}) -> {target:15} ({floors[high][0]})  {lines} include(s)")
+            print(f"{mark:8} {name}: {source:15} ({engine.floor_name(low)}) -> {target:15} "
+                  f"({engine.floor_name(high)})  {lines} include(s)")
     print(f"{name}: {len(found)} arrows, {against} against the floors ({against_lines} include lines)")
     return against, against_lines
 

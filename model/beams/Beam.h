@@ -8,8 +8,9 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/attach/AttachElm.h"
 #include "model/beams/BeamDef.h"
+#include "model/panels/CarriedElm.h"
+#include "model/panels/PanelHolder.h"
 
 class CArchive;
 class CAttach;
@@ -24,7 +25,7 @@ class CRomPnl;
 // the carrier cuts its footprint out of the carrier and, through further
 // links, out of the neighbouring faces, the ceiling and the floor; its
 // visible surfaces are up to four embedded beam faces.
-class CBeam : public CAttachElm {
+class CBeam : public CCarriedElm, public CPanelHolder {
  public:
   static constexpr int32_t kHorizontal = 1;
   static constexpr int32_t kPerpendicular = 2;
@@ -95,14 +96,15 @@ class CBeam : public CAttachElm {
   // name and display byte, settings, kind, position, the faces' alive bytes
   // and the four face records. Reading fills a beam of the reader and joins
   // the document's beam list; a damaged record throws CArchiveException.
-  void Write(CArchive& ar, const CModelContext& doc) const;
-  void Read(CArchive& ar, CModelContext& doc);
+  void Write(CArchive& ar, const CModelContext& doc) const override;
+  void Read(CArchive& ar, CModelContext& doc) override;
+
+  // The holder of its faces.
+  CTreeElm* GetHolderElement() override { return this; }
 
   CBeamDef m_def;
-  CAttach* m_pAttach = nullptr;      // its placement on the carrier; held by the carrier
-  CContainer* m_pCarrier = nullptr;  // the wall-surface panel it stands on
-  int32_t m_kind = 0;                // 0 until placed or read
-  CVector2D m_pos;                   // footprint centre on the carrier's work plane
+  int32_t m_kind = 0;  // 0 until placed or read
+  CVector2D m_pos;     // footprint centre on the carrier's work plane
 
  private:
   // Clamps a point of the carrier's work plane into the carrier's box.

@@ -1,5 +1,6 @@
 // The beam record, written inside its carrier's panel record.
 #include <array>
+#include <memory>
 
 #include "core/geometry/ArcVersion.h"
 #include "model/beams/Beam.h"
@@ -50,3 +51,5 @@ void CBeam::Read(CArchive& ar, CModelContext& doc) {
   m_pDoc = &doc;
   doc.AddElement(this);
 }
+
+std::unique_ptr<CCarriedElm> CCarriedElm::MakeBeam() { return std::make_unique<CBeam>(); }

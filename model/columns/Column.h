@@ -11,8 +11,8 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/mesh/DspObj.h"
+#include "model/columns/ClmPlt.h"
 #include "model/columns/ColumnDef.h"
-#include "model/panels/SidePlt.h"
 
 class CArchive;
 class CLinPnl;
@@ -58,6 +58,9 @@ class CColumn : public CStructElm, public CDspObj {
   // The box of the four side outlines; empty while they are not built.
   CBox3D GetSideBox() const;
 
+  // The joins with the walls (defined with the walls, which stand above the
+  // columns: model/walls/ColumnJoins.cpp).
+  //
   // The wall that meets face f: the first live wall whose centre line holds
   // the centre and crosses the face; 0 when that wall's faces do not both
   // cross the face's line (the face then keeps no wall).

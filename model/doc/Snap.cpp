@@ -3,9 +3,9 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/render/PickContext.h"
-#include "model/axes/AxsMsr.h"
 #include "model/beams/Beam.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/AxsMsr.h"
 #include "model/planes/Pln.h"
 
 namespace {

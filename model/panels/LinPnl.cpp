@@ -12,7 +12,6 @@
 #include "model/context/ModelContext.h"
 #include "model/panels/PnlAtc.h"
 #include "model/planes/SurfacePln.h"
-#include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
 
 namespace {
@@ -40,9 +39,9 @@ void CLinPnl::RefitPlane() {
 int CLinPnl::BuildOutline() {
   const CSlp* floor = nullptr;
   const CSlp* ceiling = nullptr;
-  if (m_pRoom != nullptr) {
-    floor = m_pRoom->m_floor.GetSlope(0);
-    ceiling = m_pRoom->m_ceiling.GetSlope(0);
+  if (const CPanelHolder* room = m_pRoom.Get()) {
+    floor = room->GetFloorSection();
+    ceiling = room->GetCeilingSection();
   } else if (const CModelContext* doc = GetDoc()) {
     floor = doc->GetFloorSection();
     ceiling = doc->GetCeilingSection();
@@ -115,8 +114,10 @@ CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {
   return {(plan - mid).Dot(m_segment.GetDirection()), point.z};
 }
 
-int CLinPnl::HasDaylightOpenings() const { return GetSize() > 0 && m_pRoom != nullptr && m_pRoom->IsOuter() ? 1 : 0; }
+int CLinPnl::HasDaylightOpenings() const {
+  return GetSize() > 0 && m_pRoom.Get() != nullptr && m_pRoom.Get()->IsOuter() ? 1 : 0;
+}
 
 void CLinPnl::OnMeshBuilt() {
-  if (m_pRoom != nullptr) m_pRoom->m_dirty = 1;
+  if (m_pRoom.Get() != nullptr) m_pRoom.Get()->OnPanelMeshBuilt();
 }

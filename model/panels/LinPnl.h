@@ -4,6 +4,7 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "model/panels/PanelBase.h"
+#include "model/panels/PanelHolder.h"
 
 class CRoom;
 class CSlp;
@@ -17,6 +18,12 @@ class CSlp;
 // the update state, the owning room, and the owner element (GetOwner).
 class CLinPnl : public CPanelBase {
  public:
+  // GetOwner's kinds: the wall, or the column, that holds the panel.
+  static constexpr int kOwnerWall = 1;
+  static constexpr int kOwnerColumn = 2;
+  // The name of wall and column side panels and wall end faces.
+  static constexpr char kSidePanelName[] = "壁面";
+
   CLinPnl();
   ~CLinPnl() override = default;
 
@@ -47,10 +54,10 @@ class CLinPnl : public CPanelBase {
   const CVector2D& GetStart() const { return m_segment.start; }
   const CVector2D& GetEnd() const { return m_segment.end; }
 
-  uint8_t m_forward = 1;     // the traced loop meets the panel at its start
-  uint8_t m_visited = 0;     // set while loops are traced
-  CLine2D m_segment;         // plan, millimetres
-  CRoom* m_pRoom = nullptr;  // the room whose loop holds the panel; not owned
+  uint8_t m_forward = 1;      // the traced loop meets the panel at its start
+  uint8_t m_visited = 0;      // set while loops are traced
+  CLine2D m_segment;          // plan, millimetres
+  CHolderPtr<CRoom> m_pRoom;  // the room whose loop holds the panel; not owned
 
  protected:
   CPln* GetSharedPlane() override;

@@ -15,8 +15,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/beams/Beam.h"
 #include "model/context/ModelContext.h"
+#include "model/panels/CarriedElm.h"
 #include "model/panels/PanelHandOver.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
@@ -42,7 +42,7 @@ CPanelBase::~CPanelBase() {
   // document's list, left without a carrier.
   for (CAttach* attach : GetAttaches()) {
     if (attach->GetCarrier() != this || attach->m_pElm == nullptr || attach->m_pElm->m_type != kTypeBem) continue;
-    auto* beam = static_cast<CBeam*>(attach->m_pElm);
+    auto* beam = static_cast<CCarriedElm*>(attach->m_pElm);
     if (beam->m_pAttach == attach) beam->m_pAttach = nullptr;
     if (beam->m_pCarrier == this) beam->m_pCarrier = nullptr;
   }

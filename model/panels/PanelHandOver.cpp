@@ -8,8 +8,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "model/panels/LinPnl.h"
+#include "model/panels/PanelHolder.h"
 #include "model/panels/RomPnl.h"
-#include "model/rooms/Room.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<CPanelBase*> Candidates(const std::vector<CTreeElm*>& elements, cons
       continue;
     }
     std::vector<CContainer*> panels;
-    static_cast<const CRoom*>(element)->GetPanelAry(panels, 0);
+    if (const auto* room = dynamic_cast<const CPanelHolder*>(element)) room->GetHeldPanels(panels);
     for (CContainer* panel : panels) take(panel);
   }
   return found;

@@ -1,15 +1,19 @@
 #include "model/panels/PanelHolder.h"
 
-#include "model/beams/Beam.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
-#include "model/rooms/Room.h"
+
+namespace {
+
+CTreeElm* ElementOf(CPanelHolder* holder) { return holder != nullptr ? holder->GetHolderElement() : nullptr; }
+
+}  // namespace
 
 CTreeElm* PanelHolder(const CContainer& panel) {
-  if (const auto* side = dynamic_cast<const CLinPnl*>(&panel)) return side->m_pRoom;
+  if (const auto* side = dynamic_cast<const CLinPnl*>(&panel)) return ElementOf(side->m_pRoom.Get());
   if (const auto* surface = dynamic_cast<const CRomPnl*>(&panel)) {
-    if (surface->m_pBeam != nullptr) return surface->m_pBeam;
-    return surface->m_pPlate != nullptr ? surface->m_pPlate->m_pRoom : nullptr;
+    if (surface->m_pBeam.Get() != nullptr) return ElementOf(surface->m_pBeam.Get());
+    return ElementOf(surface->m_pPlate.Get());
   }
   return nullptr;
 }

@@ -6,8 +6,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/parts/Parts.h"
-#include "model/beams/Beam.h"
 #include "model/context/ModelContext.h"
+#include "model/panels/CarriedElm.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/PanelBase.h"
 #include "model/panels/PnlAtc.h"
@@ -65,7 +65,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
   for (const auto& [attach, index] : entries) {
     ar << static_cast<uint8_t>(attach->m_pElm->m_type) << index;
     ar << *attach;
-    if (index == kBeamIndex) static_cast<const CBeam*>(attach->m_pElm)->Write(ar, doc);
+    if (index == kBeamIndex) static_cast<const CCarriedElm*>(attach->m_pElm)->Write(ar, doc);
   }
 }
 
@@ -101,7 +101,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
   const int32_t count = ar.ReadCount(kAttachEntryMin);
   std::vector<std::unique_ptr<CPnlAtc>> attaches;
   // Beams read here; they leave the document again when the record breaks off.
-  std::vector<std::unique_ptr<CBeam>> beams;
+  std::vector<std::unique_ptr<CCarriedElm>> beams;
   for (int32_t i = 0; i < count; ++i) {
     uint8_t type = 0;
     int32_t index = 0;
@@ -114,7 +114,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
         throw CArchiveException(CArchiveException::badIndex);
       }
       ar >> *attach;
-      auto beam = std::make_unique<CBeam>();
+      std::unique_ptr<CCarriedElm> beam = CCarriedElm::MakeBeam();
       beam->Read(ar, doc);
       attach->m_pElm = beam.get();
       beams.push_back(std::move(beam));
@@ -140,7 +140,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
   for (auto& attach : attaches) {
     attach->SetCarrier(this);
     if (attach->m_pElm->m_type == kTypeBem) {
-      auto* beam = static_cast<CBeam*>(attach->m_pElm);
+      auto* beam = static_cast<CCarriedElm*>(attach->m_pElm);
       beam->SetAttach(attach.get());
       beam->m_pCarrier = this;
     }
@@ -168,7 +168,7 @@ void CPanelBase::TakeStored(CPanelBase& placeholder) {
     placeholder.Remove(attach);
     attach->SetCarrier(this);
     if (attach->m_pElm != nullptr && attach->m_pElm->m_type == kTypeBem)
-      static_cast<CBeam*>(attach->m_pElm)->m_pCarrier = this;
+      static_cast<CCarriedElm*>(attach->m_pElm)->m_pCarrier = this;
     Add(std::unique_ptr<CAttach>(attach));
     SettleAttachment(attach);
   }

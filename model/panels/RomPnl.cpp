@@ -12,7 +12,6 @@
 #include "model/context/ModelContext.h"
 #include "model/planes/Pln.h"
 #include "model/planes/SurfacePln.h"
-#include "model/rooms/Room.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ constexpr char kBeamFaceName[] = "梁面";
 
 }  // namespace
 
-CRomPnl::CRomPnl(CRomPlt* plate, int kind) : m_pPlate(plate) {
+CRomPnl::CRomPnl(CPanelHolder* plate, int kind) : m_pPlate(plate) {
   m_category = kCategoryRomPnl;
-  const bool ceiling = kind == CRomPlt::kCeiling;
+  const bool ceiling = kind == kCeilingKind;
   m_type = ceiling ? kTypeCelPnl : kTypeFlrPnl;
   GetTreeInfo()->SetName(ceiling ? kCeilingName : kFloorName);
   if (const CModelContext* doc = GetDoc()) {
@@ -32,7 +31,7 @@ CRomPnl::CRomPnl(CRomPlt* plate, int kind) : m_pPlate(plate) {
   }
 }
 
-CRomPnl::CRomPnl(CBeam* beam) : m_pBeam(beam) {
+CRomPnl::CRomPnl(CPanelHolder* beam) : m_pBeam(beam) {
   m_category = kCategoryRomPnl;
   m_type = kTypeBemPnl;
   GetTreeInfo()->SetName(kBeamFaceName);
@@ -51,7 +50,8 @@ void CRomPnl::SetLoops(std::vector<std::unique_ptr<CLoop3D>> loops) {
 
 CPln* CRomPnl::GetSharedPlane() {
   CModelContext* doc = GetDoc();
-  if (doc == nullptr || (m_pPlate == nullptr && m_pBeam == nullptr) || m_pOutline == nullptr) return nullptr;
+  if (doc == nullptr || (m_pPlate.Get() == nullptr && m_pBeam.Get() == nullptr) || m_pOutline == nullptr)
+    return nullptr;
   CRomPln& plane = doc->GetSharedRoomPlane();
   plane.Fit(this);
   return &plane;
@@ -142,18 +142,11 @@ void CRomPnl::PlaceAttachment(CAttach* attach, const CVector3D& point) {
 }
 
 CContainer* CRomPnl::GetFacingPanel(const CVector3D& point) {
-  if (m_pPlate == nullptr || m_pPlate->m_pRoom == nullptr) return nullptr;
-  const CRomPlt& other = IsFloor() ? m_pPlate->m_pRoom->m_ceiling : m_pPlate->m_pRoom->m_floor;
-  const CVector2D plan(point.x, point.y);
-  for (CContainer* surface : other.m_surfaces) {
-    const CLoop3D* outline = surface->GetOutline();
-    if (surface->IsAlive() && outline != nullptr && CLoop2D(*outline).IsInside(plan, true)) return surface;
-  }
-  return nullptr;
+  return m_pPlate.Get() != nullptr ? m_pPlate.Get()->FindFacingPanel(*this, point) : nullptr;
 }
 
 void CRomPnl::RemoveFromOwner() {
-  if (m_pPlate != nullptr) RemovePtr(m_pPlate->m_surfaces, static_cast<CContainer*>(this));
+  if (m_pPlate.Get() != nullptr) m_pPlate.Get()->RemovePanel(this);
 }
 
 int CRomPnl::HasDaylightOpenings() const { return IsCeiling() && GetSize() > 0 ? 1 : 0; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/panels/PanelBase.h"
+#include "model/panels/PanelHolder.h"
 
 class CBeam;
 class CRomPlt;
@@ -13,12 +14,15 @@ class CRomPlt;
 // room's plate holds its floor or ceiling surfaces; a beam its four faces.
 class CRomPnl : public CPanelBase {
  public:
+  // The plate kind of a ceiling (the room's CRomPlt::kCeiling).
+  static constexpr int kCeilingKind = 0;
+
   // A surface of the room plate: a ceiling surface for kind 0, a floor
   // surface otherwise; material from the document's defaults. Null plates
   // make placeholders for the reader.
-  CRomPnl(CRomPlt* plate, int kind);
+  CRomPnl(CPanelHolder* plate, int kind);
   // A face of the beam: no material, dead until the beam sets it up.
-  explicit CRomPnl(CBeam* beam);
+  explicit CRomPnl(CPanelHolder* beam);
   ~CRomPnl() override = default;
 
   bool IsCeiling() const { return m_type == kTypeCelPnl; }
@@ -40,8 +44,8 @@ class CRomPnl : public CPanelBase {
   // 1 for a ceiling surface that carries attachments.
   int HasDaylightOpenings() const;
 
-  CRomPlt* m_pPlate = nullptr;  // floor and ceiling surfaces; not owned
-  CBeam* m_pBeam = nullptr;     // beam faces; not owned
+  CHolderPtr<CRomPlt> m_pPlate;  // floor and ceiling surfaces; not owned
+  CHolderPtr<CBeam> m_pBeam;     // beam faces; not owned
   std::vector<std::unique_ptr<CLoop3D>> m_holes;
 
  protected:

@@ -5,10 +5,7 @@
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/StructElm.h"
-#include "model/columns/Column.h"
-#include "model/context/ModelContext.h"
 #include "model/panels/WalPnl.h"
-#include "model/walls/Wall.h"
 
 namespace {
 
@@ -31,12 +28,12 @@ CSidePlt::CSidePlt(CStructElm* owner, uint8_t index) : m_pOwner(owner), m_index(
 
 CSidePlt::~CSidePlt() = default;
 
-CWall* CSidePlt::GetWall() const {
-  return m_pOwner != nullptr && m_pOwner->m_type == kTypeWal ? static_cast<CWall*>(m_pOwner) : nullptr;
+CStructElm* CSidePlt::GetWall() const {
+  return m_pOwner != nullptr && m_pOwner->m_type == kTypeWal ? m_pOwner : nullptr;
 }
 
-CColumn* CSidePlt::GetColumn() const {
-  return m_pOwner != nullptr && m_pOwner->m_type == kTypeClm ? static_cast<CColumn*>(m_pOwner) : nullptr;
+CStructElm* CSidePlt::GetColumn() const {
+  return m_pOwner != nullptr && m_pOwner->m_type == kTypeClm ? m_pOwner : nullptr;
 }
 
 void CSidePlt::SetSegments(const std::vector<CSideInterval>& intervals, int match) {
@@ -172,16 +169,4 @@ CWalPnl* CSidePlt::GetFirstLive() const {
     if (panel->IsAlive()) return panel.get();
   }
   return nullptr;
-}
-
-CWalPlt::CWalPlt(CWall* wall, uint8_t side) : CSidePlt(wall, side) { m_type = kTypeWalPlt; }
-
-CMaterial* CWalPlt::GetPanelMaterial() const {
-  return DefaultMaterialOf(CurrentModelContext(), CModelContext::kMtlOuterWall);
-}
-
-CClmPlt::CClmPlt(CColumn* column, uint8_t index) : CSidePlt(column, index) { m_type = kTypeClmPlt; }
-
-CMaterial* CClmPlt::GetPanelMaterial() const {
-  return DefaultMaterialOf(CurrentModelContext(), CModelContext::kMtlColumn);
 }

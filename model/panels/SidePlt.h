@@ -9,13 +9,11 @@
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
 
-class CColumn;
 class CLoop3D;
 class CMaterial;
 class CRC;
 class CStructElm;
 class CWalPnl;
-class CWall;
 
 // One interval of a side's line, as parameters: 0 at its start, 1 at its end.
 struct CSideInterval {
@@ -61,8 +59,11 @@ class CSidePlt : public CElement {
 
   // The material of a new panel on this side.
   virtual CMaterial* GetPanelMaterial() const = 0;
-  CWall* GetWall() const;
-  CColumn* GetColumn() const;
+  // The side across the element (a wall's other side), or null.
+  virtual const CSidePlt* GetOpposite() const { return nullptr; }
+  // The owner when it is a wall, or a column; else null.
+  CStructElm* GetWall() const;
+  CStructElm* GetColumn() const;
 
   const std::vector<std::unique_ptr<CWalPnl>>& GetPanels() const { return m_panels; }
 
@@ -74,20 +75,4 @@ class CSidePlt : public CElement {
 
  private:
   std::vector<std::unique_ptr<CWalPnl>> m_panels;
-};
-
-// A side of a wall: type 6, the right (1) or left (0) face line.
-class CWalPlt : public CSidePlt {
- public:
-  CWalPlt(CWall* wall, uint8_t side);
-  CMaterial* GetPanelMaterial() const override;
-
-  CWalPlt* m_pOpposite = nullptr;  // the other side of the wall
-};
-
-// A side of a column: type 7, side A (0) to D (3).
-class CClmPlt : public CSidePlt {
- public:
-  CClmPlt(CColumn* column, uint8_t index);
-  CMaterial* GetPanelMaterial() const override;
 };

@@ -4,19 +4,10 @@
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "model/columns/Column.h"
+#include "core/scene/element/StructElm.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/SidePlt.h"
 #include "model/planes/Pln.h"
-#include "model/walls/Wall.h"
-
-namespace {
-
-constexpr char kSidePanelName[] = "壁面";
-constexpr int kOwnerWall = 1;
-constexpr int kOwnerColumn = 2;
-
-}  // namespace
 
 CWalPnl::CWalPnl(CSidePlt* plate, const CLine2D& segment, const CVector2D& interval)
     : m_pPlate(plate), m_interval(interval) {
@@ -45,10 +36,9 @@ CWalPnl* CWalPnl::FindPanelAt(const CVector3D& point) const {
 }
 
 CContainer* CWalPnl::GetFacingPanel(const CVector3D& point) {
-  const CWall* wall = m_pPlate->GetWall();
-  if (wall == nullptr) return nullptr;
-  const CWalPlt& opposite = m_pPlate->m_index == CWall::kRightSide ? wall->m_left : wall->m_right;
-  const CWalPnl* first = opposite.GetFirstLive();
+  const CSidePlt* opposite = m_pPlate->GetOpposite();
+  if (opposite == nullptr) return nullptr;
+  const CWalPnl* first = opposite->GetFirstLive();
   return first != nullptr ? first->FindPanelAt(point) : nullptr;
 }
 
@@ -69,13 +59,3 @@ int CWalPnl::AlignToPanelEdge(double& x) {
   x = end;
   return 1;
 }
-
-CTrmPnl::CTrmPnl(CWall* wall, uint8_t side) : m_pWall(wall), m_side(side) {
-  m_category = kCategoryPnl;
-  m_type = kTypeTrmPnl;
-  SetAlive(false);
-  GetTreeInfo()->SetName(kSidePanelName);
-  if (const CModelContext* doc = GetDoc()) m_pMaterial = DefaultMaterialOf(doc, CModelContext::kMtlSection);
-}
-
-CTreeElm* CTrmPnl::GetOwner(int kind) { return kind == kOwnerWall ? m_pWall : nullptr; }

@@ -15,6 +15,10 @@ class CBasPln : public CPln {
   ~CBasPln() override;
 
   void Draw(CRC* rc, int flag) override;
+  // The walls and columns standing on a reference line, and the wall centre
+  // lines to snap to: defined above the walls and columns they read
+  // (model/axes/MainPlaneElements.cpp).
+  std::vector<const CLine2D*> GetWallLines() const override;
   int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
                     std::vector<CVector2D*>& points) override;
   int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) override;

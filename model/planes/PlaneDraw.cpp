@@ -10,8 +10,8 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Texture.h"
-#include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
+#include "model/planes/AxsMsr.h"
 #include "model/planes/BasPln.h"
 #include "model/planes/SurfacePln.h"
 

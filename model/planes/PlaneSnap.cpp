@@ -8,9 +8,8 @@
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
-#include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
-#include "model/walls/Wall.h"
+#include "model/planes/AxsMsr.h"
 
 namespace {
 
@@ -176,9 +175,8 @@ int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction,
   // what the reference lines offered.
   if (m_type == kTypeBasPln && settings.snapWall) {
     search.Reset(d);
-    for (const CWall* wall : m_pDoc->GetWalls()) {
-      if (!wall->IsAlive()) continue;
-      const CLine2D& line = wall->m_line;
+    for (const CLine2D* wallLine : GetWallLines()) {
+      const CLine2D& line = *wallLine;
       CVector2D f;
       if (SnapWallPoint(line, p, d, f)) search.OfferPoint(p, f, line, foot, direction, code);
       search.RankLine(p, &line);

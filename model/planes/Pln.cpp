@@ -12,8 +12,8 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/PrimitivePick.h"
 #include "core/scene/surface/Texture.h"
-#include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
+#include "model/planes/AxsMsr.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 

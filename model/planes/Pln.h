@@ -52,6 +52,9 @@ class CPln : public CElement {
                             std::vector<CVector2D*>& points);
   // Re-places the gathered elements after their points moved.
   virtual int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements);
+  // The centre lines of the live walls that input points snap to; only the
+  // main plane has them.
+  virtual std::vector<const CLine2D*> GetWallLines() const { return {}; }
 
   // Stores the extents, rebuilds the surface quad, re-spans the lines.
   void SetExtents(double xmin, double xmax, double ymin, double ymax);

@@ -9,7 +9,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/Container.h"
-#include "model/axes/Axs.h"
+#include "model/planes/Axs.h"
 
 namespace {
 

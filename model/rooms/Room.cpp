@@ -10,10 +10,10 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/axes/AxsMsr.h"
 #include "model/context/ModelContext.h"
 #include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
+#include "model/planes/AxsMsr.h"
 #include "model/planes/Pln.h"
 #include "model/sections/Slp.h"
 

@@ -8,6 +8,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/element/StructElm.h"
+#include "model/panels/PanelHolder.h"
 #include "model/rooms/RomLop.h"
 #include "model/rooms/RoomDef.h"
 
@@ -26,7 +27,7 @@ class CSlp;
 
 // The floor (kind 1) or ceiling (kind 0) plate of a room: its surfaces, an
 // optional cross-section of its own and its moulding.
-class CRomPlt : public CElement {
+class CRomPlt : public CElement, public CPanelHolder {
  public:
   static constexpr uint8_t kCeiling = 0;
   static constexpr uint8_t kFloor = 1;
@@ -53,6 +54,11 @@ class CRomPlt : public CElement {
   // the section's edit lines.
   void Draw(CRC* rc);
 
+  // The holder of its surfaces (model/rooms/RoomPanelHolder.cpp).
+  CTreeElm* GetHolderElement() override;
+  void RemovePanel(const CContainer* panel) override;
+  CContainer* FindFacingPanel(const CContainer& panel, const CVector3D& point) override;
+
   std::vector<CContainer*> m_surfaces;  // floor or ceiling surfaces, owned
   CRoom* m_pRoom;
   std::unique_ptr<CSlp> m_pSlp;          // null: the common section
@@ -63,7 +69,7 @@ class CRomPlt : public CElement {
 // outer room (外壁) is the space around a building. Its first loop is its
 // boundary, further loops are islands in it. A dead room never touches its
 // faces: they may be freed before it.
-class CRoom : public CStructElm {
+class CRoom : public CStructElm, public CPanelHolder {
  public:
   // State byte values (m_status[kStatusState]).
   static constexpr int kStatusState = 0;
@@ -82,7 +88,7 @@ class CRoom : public CStructElm {
 
   uint8_t GetState() const { return m_status[kStatusState]; }
   void SetState(uint8_t state) { m_status[kStatusState] = state; }
-  bool IsOuter() const { return m_outer != 0; }
+  bool IsOuter() const override { return m_outer != 0; }
   // With flag the outer room "外壁"; always a fresh, empty loop record.
   void SetOuter(int flag);
   // Takes the settings; the owner stays this room.
@@ -126,6 +132,13 @@ class CRoom : public CStructElm {
   void ClearPlaneMarks();
   void ClearHighlight();
   void Draw(CRC* rc);
+
+  // The holder of its loops' side panels (model/rooms/RoomPanelHolder.cpp).
+  CTreeElm* GetHolderElement() override;
+  void GetHeldPanels(std::vector<CContainer*>& panels) const override;
+  const CSlp* GetFloorSection() const override;
+  const CSlp* GetCeilingSection() const override;
+  void OnPanelMeshBuilt() override;
   // The parts of a room in the order Draw draws them. A document draws each
   // part of all its rooms before the next part, so that GL changes material
   // a few times a frame instead of several times a room; the rooms do not

@@ -6,10 +6,9 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/render/MsrElm.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/planes/Axs.h"
 #include "model/planes/Pln.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
@@ -208,16 +207,5 @@ CBox3D PickedBox(int type, const std::vector<CElement*>& elements) {
         break;
     }
   }
-  return box;
-}
-
-CBox3D CModelState::GetActiveBox() const {
-  CBox3D box = PickedBox(m_selType, m_selection);
-  if (box.IsValid() || m_pDoc == nullptr) return box;
-  const CBasPln& basPln = m_pDoc->m_basPln;
-  if (basPln.GetImage() != nullptr) {
-    for (const CVector2D& corner : basPln.m_imageCorners.corners) box.Extend(CVector3D(corner));
-  }
-  box.Extend(m_pDoc->GetRoomsBox());
   return box;
 }

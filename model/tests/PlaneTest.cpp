@@ -7,8 +7,8 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
-#include "model/axes/AxsMsr.h"
 #include "model/columns/Column.h"
+#include "model/planes/AxsMsr.h"
 #include "model/planes/BasPln.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"

@@ -6,8 +6,8 @@
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
-#include "model/axes/Axs.h"
 #include "model/doc/Snap.h"
+#include "model/planes/Axs.h"
 #include "model/tests/ModelFixture.h"
 #include "model/walls/Wall.h"
 #include "testing/PickCamera.h"

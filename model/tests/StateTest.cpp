@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "model/axes/Axs.h"
 #include "model/columns/Column.h"
+#include "model/planes/Axs.h"
 #include "model/planes/SurfacePln.h"
 #include "model/sections/Slp.h"
 #include "model/tests/ModelFixture.h"

@@ -8,8 +8,9 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/mesh/DspObj.h"
-#include "model/panels/SidePlt.h"
 #include "model/panels/WalPnl.h"
+#include "model/walls/TrmPnl.h"
+#include "model/walls/WalPlt.h"
 #include "model/walls/WallDef.h"
 #include "model/walls/WallJoin.h"
 

@@ -1,7 +1,7 @@
 #include "model/tools/axes/AxisRecords.h"
 
-#include "model/axes/Axs.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/Axs.h"
 #include "model/planes/Pln.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/common/ToolSupport.h"

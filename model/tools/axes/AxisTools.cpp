@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/scene/render/PickContext.h"
-#include "model/axes/Axs.h"
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/Axs.h"
 #include "model/planes/Pln.h"
 #include "model/rooms/Room.h"
 #include "model/state/StatusText.h"

@@ -8,7 +8,7 @@
 
 #include "core/scene/attach/Container.h"
 #include "core/scene/mesh/Polygon.h"
-#include "model/axes/Axs.h"
+#include "model/planes/Axs.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "model/undo/PendingRec.h"
 #include "platform/io/Archive.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/render/MsrElm.h"
-#include "model/axes/Axs.h"
-#include "model/axes/AxsMsr.h"
 #include "model/panels/LinPnl.h"
+#include "model/planes/Axs.h"
+#include "model/planes/AxsMsr.h"
 #include "model/planes/SurfacePln.h"
 #include "model/tools/tests/ToolFixture.h"
 

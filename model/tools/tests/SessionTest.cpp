@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/axes/Axs.h"
+#include "model/planes/Axs.h"
 #include "model/sections/Slp.h"
 #include "model/sections/SlpEdg.h"
 #include "model/sections/ZigSlp.h"

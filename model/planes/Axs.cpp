@@ -1,4 +1,4 @@
-#include "model/axes/Axs.h"
+#include "model/planes/Axs.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/geometry/primitives/OptValue.h"
 #include "core/scene/render/MsrElm.h"
-#include "model/axes/Axs.h"
+#include "model/planes/Axs.h"
 
 class CElement;
 class CModelContext;
@@ -21,7 +21,8 @@ class CAxsMsr : public CAxs {
   // Lays the line along the segment, stretched or cut to the plane's
   // extents; 0 without a document or owner.
   int SetAxis(CModelContext* doc, const CLine2D& segment);
-  // Measures the element from the line; 1 when it could be measured.
+  // Measures the element from the line; 1 when it could be measured. Defined
+  // above the elements it reads (model/axes).
   int Measure(CModelContext* doc, CElement* element);
   // The dragged point of the measured element while a dimension is held.
   COptVector3D GetSnapPoint(CModelContext* doc, CPC* pc);

@@ -1,0 +1,10 @@
+#include "model/walls/WalPlt.h"
+
+#include "model/context/ModelContext.h"
+#include "model/walls/Wall.h"
+
+CWalPlt::CWalPlt(CWall* wall, uint8_t side) : CSidePlt(wall, side) { m_type = kTypeWalPlt; }
+
+CMaterial* CWalPlt::GetPanelMaterial() const {
+  return DefaultMaterialOf(CurrentModelContext(), CModelContext::kMtlOuterWall);
+}
