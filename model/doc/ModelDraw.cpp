@@ -9,11 +9,11 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/ColorWrites.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/axes/AxsMsr.h"
 #include "model/columns/Column.h"
 #include "model/doc/DrawLayer.h"
 #include "model/doc/DrawRegion.h"
 #include "model/doc/ModelDoc.h"
+#include "model/planes/AxsMsr.h"
 #include "model/rooms/Room.h"
 #include "model/walls/Wall.h"
 
