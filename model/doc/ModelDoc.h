@@ -260,6 +260,7 @@ class CModelDoc : public CModelContext {
   const std::vector<CWall*>& GetWalls() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
+  const CWallIndex* GetWallIndex() const override;
   void AddElement(CWall* wall) override;
   void AddElement(CColumn* column) override;
   void AddElement(CBeam* beam) override;
@@ -349,6 +350,9 @@ class CModelDoc : public CModelContext {
     const void* item = nullptr;
   };
   PanelHit m_panelHit;
+  // The walls by place while a structure rebuild finds joins (WallIndexScope).
+  std::unique_ptr<CWallIndex> m_wallIndex;
+  friend class CWallIndexScope;
 
   void AddReferenceGrid();
   void LoadDefaultMaterials(const std::string& folder);
