@@ -157,9 +157,10 @@ class CModelDoc : public CModelContext {
   void UpdateDisplay(int code);
   // Re-places the walls, columns and attachments after a reference line of
   // planeOwner moved; the validity of the rebuild, or whether every
-  // attachment could be placed.
+  // attachment could be placed. Without display the meshes the rebuild made
+  // dirty stay to be built by the caller's display update.
   int ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
-                    std::vector<CTreeElm*>& addedOut);
+                    std::vector<CTreeElm*>& addedOut, int withDisplay = 1);
 
   // The steps of the rebuild that belong to the wall network and the rooms.
   void ResetJoins();

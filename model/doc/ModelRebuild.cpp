@@ -92,7 +92,7 @@ void CModelDoc::UpdateDisplay(int code) {
 }
 
 int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed,
-                             std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut) {
+                             std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut, int withDisplay) {
   int result = 1;
   bool structure = false;
   for (CElement* element : changed) {
@@ -117,6 +117,6 @@ int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& cha
   if (!structure) return result;
   const int valid = RebuildStructure(changed, removedOut, addedOut);
   NotifyRooms(removedOut, addedOut);
-  FinishRebuild(1);
+  FinishRebuild(withDisplay);
   return valid;
 }
