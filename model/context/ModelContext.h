@@ -24,6 +24,7 @@ class CTextureAry;
 class CWalPln;
 class CWall;
 class CWallDef;
+class CWallIndex;
 
 // The input settings that elements read: grids, snap switches and whether
 // the underlay picture is shown.
@@ -116,6 +117,8 @@ class CModelContext {
   virtual const std::vector<CWall*>& GetWalls() const = 0;
   virtual const std::vector<CColumn*>& GetColumns() const = 0;
   virtual const std::vector<CRoom*>& GetRooms() const = 0;
+  // The index of the walls by place while a structure rebuild holds one; null otherwise.
+  virtual const CWallIndex* GetWallIndex() const { return nullptr; }
   virtual void AddElement(CWall* wall) = 0;
   virtual void AddElement(CColumn* column) = 0;
   virtual void AddElement(CBeam* beam) = 0;

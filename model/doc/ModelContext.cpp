@@ -22,6 +22,7 @@ const CPartsAry& CModelDoc::GetParts() const { return m_parts; }
 const std::vector<CWall*>& CModelDoc::GetWalls() const { return m_walls; }
 const std::vector<CColumn*>& CModelDoc::GetColumns() const { return m_columns; }
 const std::vector<CRoom*>& CModelDoc::GetRooms() const { return m_rooms; }
+const CWallIndex* CModelDoc::GetWallIndex() const { return m_wallIndex.get(); }
 void CModelDoc::AddElement(CWall* wall) { m_walls.push_back(wall); }
 void CModelDoc::AddElement(CColumn* column) { m_columns.push_back(column); }
 void CModelDoc::AddElement(CBeam* beam) { m_beams.push_back(beam); }

@@ -17,6 +17,7 @@
 #include "model/sections/Slp.h"
 #include "model/undo/UndoRec.h"
 #include "model/walls/Wall.h"
+#include "model/walls/WallIndex.h"
 #include "platform/ui/MessageBox.h"
 
 const std::array<const char*, CModelDoc::kDefaultMaterialCount> CModelDoc::kDefaultMaterialFiles = {

@@ -158,9 +158,10 @@ class CModelDoc : public CModelContext {
   void UpdateDisplay(int code);
   // Re-places the walls, columns and attachments after a reference line of
   // planeOwner moved; the validity of the rebuild, or whether every
-  // attachment could be placed.
+  // attachment could be placed. Without display the meshes the rebuild made
+  // dirty stay to be built by the caller's display update.
   int ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
-                    std::vector<CTreeElm*>& addedOut);
+                    std::vector<CTreeElm*>& addedOut, int withDisplay = 1);
 
   // The steps of the rebuild that belong to the wall network and the rooms.
   void ResetJoins();
@@ -264,6 +265,7 @@ class CModelDoc : public CModelContext {
   const std::vector<CWall*>& GetWalls() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
+  const CWallIndex* GetWallIndex() const override;
   void AddElement(CWall* wall) override;
   void AddElement(CColumn* column) override;
   void AddElement(CBeam* beam) override;
@@ -360,6 +362,9 @@ class CModelDoc : public CModelContext {
     const void* item = nullptr;
   };
   PanelHit m_panelHit;
+  // The walls by place while a structure rebuild finds joins (WallIndexScope).
+  std::unique_ptr<CWallIndex> m_wallIndex;
+  friend class CWallIndexScope;
 
   void AddReferenceGrid();
   void LoadDefaultMaterials(const std::string& folder);

@@ -6,6 +6,7 @@
 #include "model/beams/Beam.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/doc/WallIndexScope.h"
 #include "model/planes/Pln.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
@@ -36,6 +37,7 @@ bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !
 int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
                                 std::vector<CTreeElm*>& addedOut) {
   const StructureParts parts = SplitStructure(changed);
+  const CWallIndexScope byPlace(*this);
   ResetJoins();
   UpdateColumnAry(parts.columns);
   UpdateWallAry(parts.walls);
@@ -56,6 +58,7 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
 
 int CModelDoc::RebuildAfterEdit(const std::vector<CElement*>& changed) {
   const StructureParts parts = SplitStructure(changed);
+  const CWallIndexScope byPlace(*this);
   ResetJoins();
   UpdateColumnAry(parts.columns);
   UpdateWallAry(parts.walls);
@@ -89,7 +92,7 @@ void CModelDoc::UpdateDisplay(int code) {
 }
 
 int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed,
-                             std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut) {
+                             std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut, int withDisplay) {
   int result = 1;
   bool structure = false;
   for (CElement* element : changed) {
@@ -114,6 +117,6 @@ int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& cha
   if (!structure) return result;
   const int valid = RebuildStructure(changed, removedOut, addedOut);
   NotifyRooms(removedOut, addedOut);
-  FinishRebuild(1);
+  FinishRebuild(withDisplay);
   return valid;
 }

@@ -73,6 +73,9 @@ CPanelBase* FindCoveringPanel(const std::vector<CTreeElm*>& elements, const CPan
 }
 
 int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld) {
+  // Most panels carry nothing: the new panels are not opened up for them.
+  const auto& carried = from.GetAttaches();
+  if (std::none_of(carried.begin(), carried.end(), [&](const CAttach* a) { return IsHandedOver(a, from); })) return 0;
   const std::vector<CPanelBase*> targets = Candidates(elements, from);
   if (targets.empty()) return 0;
   int moved = 0;

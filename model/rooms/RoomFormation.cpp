@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
@@ -36,6 +37,23 @@ bool IsUsable(const CLinPnl* face) {
 }
 
 CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
+
+CBox2D BoxOfLoop(const CRomLop& loop) {
+  CBox2D box;
+  for (int i = 0; i < loop.GetCount(); ++i) box.Extend(*loop.GetPoint(i));
+  return box;
+}
+
+// A loop may lie inside another only when its box lies within the other's
+// grown by a millimetre: a point farther out lies clear of the other's
+// sides, where the turning angles surely find it outside. Boxes that are not
+// numbers tell nothing.
+bool MayLieWithin(const CBox2D& inner, const CBox2D& outer) {
+  constexpr double kClear = 1.0;
+  const bool outside = inner.min.x < outer.min.x - kClear || inner.min.y < outer.min.y - kClear ||
+                       inner.max.x > outer.max.x + kClear || inner.max.y > outer.max.y + kClear;
+  return !outside;
+}
 
 // Calls f on every face of every wall and column of the document, live or dead.
 template <typename F>
@@ -277,7 +295,10 @@ void CRoomFormer::ClassifyLoops() {
   for (const auto& loop : m_loops) {
     if (loop->m_index >= 0) continue;
     const CLoop2D points = loop->GetLoop2D();
+    const CBox2D box = BoxOfLoop(*loop);
+    // Most loops are told to lie outside by their boxes, without the turning angles.
     const auto encloses = [&](const CRomLop& outer) {
+      if (!MayLieWithin(box, BoxOfLoop(outer))) return false;
       return std::all_of(points.points.begin(), points.points.end(),
                          [&](const CVector2D& p) { return outer.IsInside(p); });
     };

@@ -6,6 +6,7 @@
 #include "model/columns/Column.h"
 #include "model/context/ModelContext.h"
 #include "model/walls/Wall.h"
+#include "model/walls/WallIndex.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void CWall::FindEndJoins(int pass) {
   Best atR;
   Best atQ;
   if (m_pDoc != nullptr) {
-    for (CWall* other : m_pDoc->GetWalls()) {
+    std::vector<CWall*> near;
+    for (CWall* other : WallsNear(*m_pDoc, {PointBox(r), PointBox(q)}, near)) {
       if (other == this || !other->IsAlive()) continue;
       const CVector2D& a = other->m_line.start;
       const CVector2D& b = other->m_line.end;
@@ -143,7 +145,8 @@ void CWall::FindCrossings(int side) {
   list.Clear();
   if (m_pDoc == nullptr) return;
   const CLine2D& face = GetPlate(side).m_line;
-  for (CWall* other : m_pDoc->GetWalls()) {
+  std::vector<CWall*> near;
+  for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
     if (other == this || !other->IsAlive()) continue;
     if (m_startJoin.IsMember(other) || m_endJoin.IsMember(other)) continue;
     double t = 0.0;

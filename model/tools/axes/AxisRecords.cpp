@@ -1,5 +1,8 @@
 #include "model/tools/axes/AxisRecords.h"
 
+#include <algorithm>
+
+#include "core/scene/element/TreeElm.h"
 #include "model/doc/ModelDoc.h"
 #include "model/planes/Axs.h"
 #include "model/planes/Pln.h"
@@ -46,6 +49,30 @@ void CAxsMovRec::MoveTo(double position) const {
   for (CVector2D* point : m_points) (vertical ? point->x : point->y) = position;
   m_line->m_value = position;
   m_line->Update();
+}
+
+bool CAxsMovRec::ReplacedOnlyRooms() const {
+  const auto room = [](const CTreeElm* element) { return element->m_category == kCategoryRom; };
+  return std::all_of(m_removed.begin(), m_removed.end(), room) && std::all_of(m_added.begin(), m_added.end(), room);
+}
+
+void CAxsMovRec::Continue(CAxsMovRec& step) {
+  std::vector<CTreeElm*> dropped;
+  for (CTreeElm* element : step.m_removed) {
+    const auto made = std::find(m_added.begin(), m_added.end(), element);
+    if (made == m_added.end()) {
+      m_removed.push_back(element);
+    } else {
+      // Made by this drag and gone again: nothing brings it back.
+      m_added.erase(made);
+      dropped.push_back(element);
+    }
+  }
+  m_added.insert(m_added.end(), step.m_added.begin(), step.m_added.end());
+  m_newPos = step.m_newPos;
+  step.m_removed.clear();
+  step.m_added.clear();
+  FreeDead(dropped);
 }
 
 int CAxsMovRec::Restore(CModelDoc* doc, double position) {

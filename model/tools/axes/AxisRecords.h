@@ -38,6 +38,14 @@ class CAxsMovRec : public CUndoRec {
 
   // The bound points and the line take the position.
   void MoveTo(double position) const;
+  // The move has replaced rooms and nothing else: no panel, beam or other
+  // element came or went.
+  bool ReplacedOnlyRooms() const;
+  // Takes on the next step of the same drag, applied from where this record
+  // left the line with the same bound elements: the step's position, and
+  // the rooms it replaced. Rooms this record had made and the step dropped
+  // are freed; the step is left empty.
+  void Continue(CAxsMovRec& step);
 
   CAxs* m_line = nullptr;
   std::vector<CElement*> m_elements;  // bound to the line

@@ -121,6 +121,36 @@ void UpdateMovedDisplay(CModelDoc* doc, const std::vector<CElement*>& bound) {
   doc->UpdateDisplay(0);
 }
 
+// The position lies strictly between the line's neighbours of its type.
+bool InLineRange(CAxs* line, double position) {
+  double low = 0.0;
+  double high = 0.0;
+  if (line->m_type == kTypeAxsX) {
+    line->m_pOwner->GetAxisRangeX(line, low, high);
+  } else {
+    line->m_pOwner->GetAxisRangeY(line, low, high);
+  }
+  return position > low && position < high;
+}
+
+// The record's bound points and line go to its new position and the plan is
+// rebuilt around them. When the rooms cannot be formed there the record is
+// undone and the status says so: false.
+bool ApplyMove(CModelDoc* doc, CAxsMovRec& rec) {
+  rec.MoveTo(rec.m_newPos);
+  const int valid = doc->ApplyLineMove(rec.m_line->m_pOwner, rec.m_elements, rec.m_removed, rec.m_added, 0);
+  UpdateMovedDisplay(doc, rec.m_elements);
+  CModelState& state = doc->m_state;
+  if (!valid) {
+    rec.Undo(doc);
+    state.SetStatusText(kRoomsFailed);
+    return false;
+  }
+  doc->UpdateActive(0);
+  state.m_typedValue.Set(rec.m_newPos);
+  return true;
+}
+
 // The selected line of the type, or null.
 CAxs* SelectedLine(CModelDoc* doc, int type) { return static_cast<CAxs*>(doc->m_state.GetSelected(type)); }
 
@@ -147,32 +177,32 @@ std::unique_ptr<CAxsAddRec> BuildAxisAddFreeRecord(CModelDoc* doc, CPln* plane, 
 }
 
 std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, double position) {
-  CPln* plane = line->m_pOwner;
-  double low = 0.0;
-  double high = 0.0;
-  if (line->m_type == kTypeAxsX) {
-    plane->GetAxisRangeX(line, low, high);
-  } else {
-    plane->GetAxisRangeY(line, low, high);
-  }
-  if (!(position > low && position < high)) return nullptr;
+  if (!InLineRange(line, position)) return nullptr;
   auto rec = std::make_unique<CAxsMovRec>();
   rec->m_line = line;
   rec->m_oldPos = line->m_value;
   rec->m_newPos = position;
-  plane->CollectOnAxis(doc, line, rec->m_elements, rec->m_points);
-  rec->MoveTo(position);
-  const int valid = doc->ApplyLineMove(plane, rec->m_elements, rec->m_removed, rec->m_added);
-  UpdateMovedDisplay(doc, rec->m_elements);
-  CModelState& state = doc->m_state;
-  if (!valid) {
-    rec->Undo(doc);
-    state.SetStatusText(kRoomsFailed);
-    return nullptr;
-  }
-  doc->UpdateActive(0);
-  state.m_typedValue.Set(position);
+  line->m_pOwner->CollectOnAxis(doc, line, rec->m_elements, rec->m_points);
+  if (!ApplyMove(doc, *rec)) return nullptr;
   return rec;
+}
+
+int ContinueAxisMove(CModelDoc* doc, CAxsMovRec& pending, double position) {
+  if (!pending.ReplacedOnlyRooms()) return -1;
+  if (!InLineRange(pending.m_line, position)) return 0;
+  CAxsMovRec step;
+  step.m_line = pending.m_line;
+  step.m_oldPos = pending.m_newPos;
+  step.m_newPos = position;
+  step.m_elements = pending.m_elements;
+  step.m_points = pending.m_points;
+  if (!ApplyMove(doc, step)) return -1;
+  if (!step.ReplacedOnlyRooms()) {
+    step.Undo(doc);
+    return -1;
+  }
+  pending.Continue(step);
+  return 1;
 }
 
 std::unique_ptr<CAxsMovFreRec> BuildAxisMoveFreeRecord(CModelDoc* doc, CAxs* line, const CLine2D& segment, int handle) {
@@ -286,7 +316,14 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
   CModelState& state = doc->m_state;
   CAxs* line = SelectedLine(doc, type);
   if (line == nullptr) return 0;
+  // A drag goes on from the pending move where that leaves the plan as a
+  // move from the start would (ContinueAxisMove); else the pending move is
+  // undone and one from the start built.
   const auto moveTo = [&](double position) {
+    auto* pending = dynamic_cast<CAxsMovRec*>(GetPendingRec());
+    const int continued = pending != nullptr && pending->m_line == line ? ContinueAxisMove(doc, *pending, position)
+                                                                        : -1;
+    if (continued >= 0) return continued;
     return RebuildPending(doc, [&] { return BuildAxisMoveRecord(doc, line, position); });
   };
   ToolSteps steps;
@@ -299,7 +336,11 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
   };
   steps.move = [&] {
     const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
-    return DragToValue(doc, value, [&] { return BuildAxisMoveRecord(doc, line, value.value); });
+    COptDouble& last = doc->m_gui.m_lastValue;
+    if (value.IsEqual(last)) return 0;
+    last = value;
+    if (value.IsSet()) moveTo(value.value);
+    return 1;
   };
   steps.typed = [&] {
     COptDouble value = state.m_typedValue;

@@ -222,57 +222,89 @@ TEST_F(AxisToolTest, MovingALineDragsTheWallsOnItAndUndoPutsThemBack) {
   ExpectLine(walls[1]->m_line, 4500, 0, 4500, 3000);
 }
 
-// A drag of a line that walls and a column stand on changes only what stands
-// on it and the rooms around it: each step leaves the plan as a rebuild of
-// the whole plan leaves it, and undo brings back the plan before the drag.
+// A drag of a line that walls stand on changes only what stands on it and
+// the rooms around it: each step leaves the plan as a rebuild of the whole
+// plan leaves it, and undo brings back the plan before the drag. A step
+// that only moves the walls on from where the last one left them goes on
+// with the same pending move; a step where panels come or go (a wall end
+// runs across a free wall) is built again from the start of the drag.
 TEST_F(AxisToolTest, ADraggedLineLeavesThePlanAWholeRebuildMakes) {
-  // Three rooms in a row under one long wall, and a column on the line below them.
   constexpr double kCell = 3000.0;
-  std::vector<CElement*> structure{new CWall(CLine2D({0.0, kCell}, {3 * kCell, kCell}))};
-  for (int i = 0; i < 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {(i + 1) * kCell, 0.0})));
-  for (int i = 0; i <= 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {i * kCell, kCell})));
-  structure.push_back(new CColumn({kCell, -kCell / 2}, nullptr));
-  std::vector<CTreeElm*> removed;
-  std::vector<CTreeElm*> added;
-  ASSERT_EQ(doc->RebuildStructure(structure, removed, added), 1);
-  doc->FinishRebuild(1);
-  ASSERT_EQ(InnerRooms().size(), 3u);
-  CAxs* line = AddLineX(kCell);
-  ASSERT_NE(line, nullptr);
-  // An undo rebuilds what it changed and leaves the colours of that
-  // rebuild's change marks, as every structure step does.
-  const std::string before = PlanPicture(*doc, false);
-  // The far room's floor, which the drag does not reach.
-  const CContainer* farFloor = nullptr;
-  for (const CRoom* room : InnerRooms()) {
-    if (room->GetBox().min.x >= 2 * kCell - 1.0) farFloor = room->m_floor.m_surfaces.front();
+  struct Step {
+    double x;
+    bool goesOn;  // the pending move of the step before takes this one on
+  };
+  const struct {
+    const char* plan;
+    bool column;    // a column stands on the line below the rooms
+    bool freeWall;  // a free wall stands in the middle room, across the line's path
+    std::vector<Step> steps;
+  } cases[] = {
+      // clang-format off
+      {"a T-join on the line", false, false, {{3400, false}, {3700, true}, {2600, true}, {3500, true}}},
+      {"and a column on the line", true, false, {{3400, false}, {3700, true}, {2600, true}, {3500, true}}},
+      {"and a free wall crossed", false, true, {{3700, false}, {3800, true}, {3300, false}, {3900, false},
+                                                 {2600, true}, {3500, false}}},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    doc = NewPlanDoc();
+    SelectMainPlane();
+    // Three rooms in a row under one long wall.
+    std::vector<CElement*> structure{new CWall(CLine2D({0.0, kCell}, {3 * kCell, kCell}))};
+    for (int i = 0; i < 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {(i + 1) * kCell, 0.0})));
+    for (int i = 0; i <= 3; ++i) structure.push_back(new CWall(CLine2D({i * kCell, 0.0}, {i * kCell, kCell})));
+    if (c.column) structure.push_back(new CColumn({kCell, -kCell / 2}, nullptr));
+    if (c.freeWall) structure.push_back(new CWall(CLine2D({3200.0, kCell / 2}, {3600.0, kCell / 2})));
+    std::vector<CTreeElm*> removed;
+    std::vector<CTreeElm*> added;
+    ASSERT_EQ(doc->RebuildStructure(structure, removed, added), 1);
+    doc->FinishRebuild(1);
+    ASSERT_EQ(InnerRooms().size(), 3u);
+    CAxs* line = AddLineX(kCell);
+    ASSERT_NE(line, nullptr);
+    // An undo rebuilds what it changed and leaves the colours of that
+    // rebuild's change marks, as every structure step does.
+    const std::string before = PlanPicture(*doc, false);
+    // The far room's floor, which the drag does not reach.
+    const CContainer* farFloor = nullptr;
+    for (const CRoom* room : InnerRooms()) {
+      if (room->GetBox().min.x >= 2 * kCell - 1.0) farFloor = room->m_floor.m_surfaces.front();
+    }
+    ASSERT_NE(farFloor, nullptr);
+    const CPolygon* farMesh = farFloor->GetMesh();
+
+    SelectLine(line);
+    doc->m_state.m_snapAxisX = 0;
+    MoveX(kToolBegin, kCell, -kCell);
+    const CUndoRec* pending = nullptr;
+    for (const Step& step : c.steps) {
+      ASSERT_EQ(MoveX(kToolMove, step.x, -kCell), 1) << step.x;
+      ASSERT_NE(GetPendingRec(), nullptr) << step.x;
+      EXPECT_EQ(GetPendingRec() == pending, step.goesOn) << step.x;
+      pending = GetPendingRec();
+      EXPECT_EQ(line->m_value, step.x);
+    }
+    EXPECT_EQ(farFloor->GetMesh(), farMesh);
+    ASSERT_EQ(MoveX(kToolCommit), 1);
+    if (c.column) {
+      EXPECT_EQ(LiveColumns()[0]->m_center.x, c.steps.back().x);
+    }
+    const std::string dragged = PlanPicture(*doc);
+    EXPECT_NE(PlanPicture(*doc, false), before);
+
+    std::vector<CElement*> whole;
+    for (CWall* wall : LiveWalls()) whole.push_back(wall);
+    for (CColumn* column : LiveColumns()) whole.push_back(column);
+    doc->RebuildAfterEdit(whole);
+    doc->UpdateDisplay(1);
+    EXPECT_EQ(PlanPicture(*doc), dragged);
+
+    COrvModelApp::Undo(doc);
+    EXPECT_EQ(line->m_value, kCell);
+    EXPECT_EQ(PlanPicture(*doc, false), before);
   }
-  ASSERT_NE(farFloor, nullptr);
-  const CPolygon* farMesh = farFloor->GetMesh();
-
-  SelectLine(line);
-  doc->m_state.m_snapAxisX = 0;
-  MoveX(kToolBegin, kCell, -kCell);
-  for (double x : {3400.0, 3700.0, 2600.0, 3500.0}) {
-    ASSERT_EQ(MoveX(kToolMove, x, -kCell), 1) << x;
-    ASSERT_NE(GetPendingRec(), nullptr) << x;
-  }
-  EXPECT_EQ(farFloor->GetMesh(), farMesh);
-  ASSERT_EQ(MoveX(kToolCommit), 1);
-  EXPECT_EQ(LiveColumns()[0]->m_center.x, 3500.0);
-  const std::string dragged = PlanPicture(*doc);
-  EXPECT_NE(PlanPicture(*doc, false), before);
-
-  std::vector<CElement*> whole;
-  for (CWall* wall : LiveWalls()) whole.push_back(wall);
-  for (CColumn* column : LiveColumns()) whole.push_back(column);
-  doc->RebuildAfterEdit(whole);
-  doc->UpdateDisplay(1);
-  EXPECT_EQ(PlanPicture(*doc), dragged);
-
-  COrvModelApp::Undo(doc);
-  EXPECT_EQ(line->m_value, kCell);
-  EXPECT_EQ(PlanPicture(*doc, false), before);
 }
 
 TEST_F(AxisToolTest, DiagonalLineIsDrawnMovedByAHandleAndUndone) {

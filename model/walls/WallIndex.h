@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <unordered_map>
+#include <vector>
+
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+
+class CModelContext;
+class CWall;
+
+// The walls of a plan by where their centre lines run, so that a wall looks
+// for what meets its ends or crosses it among the walls near it, not among
+// all of them. A structure rebuild holds one while it finds joins: no
+// centre line moves during a rebuild. A query answers a superset of the
+// walls that come within a millimetre of its boxes (more than the 0.001 mm
+// the join tests allow, and more than their rounding can reach), in the
+// order of the wall list, live and dead alike: the caller's own tests, in
+// that order, then find exactly what a walk over every wall finds.
+class CWallIndex {
+ public:
+  explicit CWallIndex(const std::vector<CWall*>& walls);
+
+  // The walls that may come near any of the boxes, in list order.
+  void Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& out) const;
+  // The list is the one indexed and every wall in it runs where it did.
+  bool Matches(const std::vector<CWall*>& walls) const;
+
+ private:
+  struct WallCell {
+    int64_t x;
+    int64_t y;
+    bool operator==(const WallCell& other) const { return x == other.x && y == other.y; }
+  };
+  struct WallCellHash {
+    size_t operator()(const WallCell& c) const;
+  };
+
+  int64_t CellCoordinate(double v) const;
+  // The box grown by the margin; false when it is not finite.
+  bool Grown(const CBox2D& box, CBox2D& grown) const;
+
+  std::vector<CWall*> m_walls;
+  std::vector<CLine2D> m_lines;  // as indexed
+  double m_cellSize = 1.0;
+  double m_margin = 1.0;
+  // Walls over too many cells, or not finite: every query takes them.
+  std::vector<uint32_t> m_everywhere;
+  std::unordered_map<WallCell, std::vector<uint32_t>, WallCellHash> m_cells;
+  // Walls a query took already: the query's stamp.
+  mutable std::vector<uint32_t> m_taken;
+  mutable uint32_t m_stamp = 0;
+};
+
+// The walls of the document that may meet the boxes: from the index of the
+// rebuild under way, else every wall. scratch holds the answer when it
+// comes from the index.
+const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,
+                                     std::vector<CWall*>& scratch);
+
+// The box of a segment, or of a point.
+CBox2D LineBox(const CLine2D& line);
+CBox2D PointBox(const CVector2D& point);
