@@ -188,14 +188,13 @@ class CModelGUI {
   uint8_t m_moveMode = 0;    // Wall, Beam and Column run their move tools
   uint8_t m_continuous = 0;  // continuous wall mode
   // The typed-value entry the host began (one at most, all 0 for the pointer):
-  // the values entry (MdlValBgn) makes the move tools of walls and reference
-  // lines take the typed distance from the measuring dimension, places a
-  // column or beam at the typed point, and picks the move over the turn of
-  // columns.
+  // the values entry (MdlValBgn) picks the move over the turn of columns; the
+  // move tools then take the typed points and positions.
   uint8_t m_valuesEntry = 0;
   // The measure entry (MdlMsrBgn): a section's edit line takes the typed place
-  // in the work plane; a column, beam or placed part moves by the typed
-  // distance from the measuring line, and is moved, not turned.
+  // in the work plane; a wall, reference line, column, beam or placed part
+  // moves by the typed distance from the measuring line, and is moved, not
+  // turned.
   uint8_t m_measureEntry = 0;
   // The angle entry (MdlAglBgn): columns, parts and sections are turned.
   uint8_t m_angleEntry = 0;

@@ -15,6 +15,7 @@
 #include "light/dialogs/EmtCtlDlg.h"
 #include "model/app/ModelApp.h"
 #include "model/beams/Beam.h"
+#include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
 #include "model/rooms/RomLop.h"
@@ -93,6 +94,16 @@ QJsonArray Beams(const CModelDoc& model) {
   return beams;
 }
 
+QJsonArray Columns(const CModelDoc& model) {
+  QJsonArray columns;
+  for (const CColumn* column : model.m_columns) {
+    if (!column->IsAlive()) continue;
+    columns.append(QJsonObject{{"name", Q(column->GetTreeInfo()->GetName())},
+                               {"at", QJsonArray{column->m_center.x, column->m_center.y}}});
+  }
+  return columns;
+}
+
 QJsonArray Ceilings(const CModelDoc& model) {
   QJsonArray ceilings;
   for (CRoom* room : model.m_rooms) {
@@ -155,6 +166,7 @@ void AddModelDocument(const QObject& view, QJsonObject& state) {
   state["placed"] = PlacedParts(*model);
   state["faceMaterials"] = FaceMaterials(*model);
   state["beams"] = Beams(*model);
+  state["columns"] = Columns(*model);
   state["ceilings"] = Ceilings(*model);
   state["cameras"] = model->m_cameras.GetSize();
   state["underlay"] = model->m_basPln.GetImage() != nullptr;

@@ -344,7 +344,7 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
   };
   steps.typed = [&] {
     COptDouble value = state.m_typedValue;
-    if (doc->m_gui.m_valuesEntry) {
+    if (doc->m_gui.m_measureEntry) {
       value = PositionOf(line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr), type);
     }
     if (value.IsSet() && moveTo(value.value)) state.m_entryChanged = 1;
@@ -386,16 +386,20 @@ int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
         doc, p, [&] { return BuildAxisMoveFreeRecord(doc, line, line->MovePart(handle, PlanPoint(p)), handle); });
   };
   // A typed place that cannot be used keeps the last good move applied.
+  // The typed values are taken before the pending move is undone, which
+  // shows the line's old place in the measure again.
   steps.typed = [&] {
+    const COptVector3D start = state.m_start;
+    const COptVector3D end = state.m_end;
+    const COptDouble measure = state.m_lengthValue;
     return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CAxsMovFreRec> {
-      if (doc->m_gui.m_valuesEntry) {
-        const COptVector3D to = line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr);
+      if (doc->m_gui.m_measureEntry) {
+        const COptVector3D to = line->m_pOwner->GetMovePoint(measure, nullptr);
         if (!to.IsSet()) return nullptr;
         return BuildAxisMoveFreeRecord(doc, line, line->MovePart(kTypeAxsLin, PlanPoint(to)), kTypeAxsLin);
       }
-      if (!state.m_start.IsSet() || !state.m_end.IsSet()) return nullptr;
-      const CLine2D segment(PlanPoint(state.m_start), PlanPoint(state.m_end));
-      return BuildAxisMoveFreeRecord(doc, line, segment, kTypeAxsLin);
+      if (!start.IsSet() || !end.IsSet()) return nullptr;
+      return BuildAxisMoveFreeRecord(doc, line, CLine2D(PlanPoint(start), PlanPoint(end)), kTypeAxsLin);
     });
   };
   steps.commit = [&] {

@@ -200,15 +200,19 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return moved;
   };
   steps.typed = [&] {
+    // Taken before the pending move is undone: the undo shows the beam's old
+    // place in the fields again.
+    const COptVector3D start = state.m_start;
+    const COptDouble measure = state.m_lengthValue;
     UndoPending(doc);
     CVector3D point;
     if (relative) {
       CVector3D move;
-      if (!plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) return 1;
+      if (!plane->GetMovePoint(measure, &move).IsSet()) return 1;
       point = attach->GetPosition() + move.Rotated(plane->m_matrix);
     } else {
-      if (!state.m_start.IsSet()) return 1;
-      point = plane->ToWorld({state.m_start.point.x, state.m_start.point.y});
+      if (!start.IsSet()) return 1;
+      point = plane->ToWorld({start.point.x, start.point.y});
     }
     if (SetPending(doc, moveTo(point))) state.m_entryChanged = 1;
     return 1;

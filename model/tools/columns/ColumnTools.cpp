@@ -201,13 +201,17 @@ int ColumnMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return DragToPoint(doc, p, [&] { return moveTo(PlanPoint(p)); });
   };
   steps.typed = [&] {
+    // Taken before the pending move is undone: the undo shows the column's
+    // old place in the fields again.
+    const COptVector3D start = state.m_start;
+    const COptDouble measure = state.m_lengthValue;
     return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CClmMovRec> {
       if (relative) {
         CVector3D move;
-        if (!doc->m_basPln.GetMovePoint(state.m_lengthValue, &move).IsSet()) return nullptr;
+        if (!doc->m_basPln.GetMovePoint(measure, &move).IsSet()) return nullptr;
         return moveTo(column->m_center + CVector2D(move.x, move.y));
       }
-      return state.m_start.IsSet() ? moveTo(PlanPoint(state.m_start)) : nullptr;
+      return start.IsSet() ? moveTo(PlanPoint(start)) : nullptr;
     });
   };
   steps.commit = [&] {

@@ -184,9 +184,12 @@ int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return DragToPoint(doc, p, [&] { return BuildPartMoveRecord(doc, attach, p.point, turn); });
   };
   steps.typed = [&] {
+    // Taken before the pending move is undone: the undo shows the part's old
+    // place in the measure again.
+    const COptDouble measure = state.m_lengthValue;
     UndoPending(doc);
     CVector3D move;
-    if (plane->GetMovePoint(state.m_lengthValue, &move).IsSet()) {
+    if (plane->GetMovePoint(measure, &move).IsSet()) {
       const CVector3D to = attach->GetPosition() + move.Rotated(plane->m_matrix);
       if (SetPending(doc, BuildPartMoveRecord(doc, attach, to, false))) state.m_entryChanged = 1;
     }

@@ -344,3 +344,61 @@ TEST_F(AxisToolTest, WithoutAPlaneOrALineEveryEventAnswersZero) {
   }
   EXPECT_TRUE(LiveLines().empty());
 }
+
+TEST_F(AxisToolTest, ATypedPlaceOrATypedMeasureMovesAChosenLine) {
+  AddLineX(0);
+  CAxs* vertical = LiveLines().back();
+  Send(COrvModelApp::AxisAddFree, kToolBegin);
+  Send(COrvModelApp::AxisAddFree, kToolClick, 0, 0);
+  Send(COrvModelApp::AxisAddFree, kToolMove, 3000, 3000);
+  Send(COrvModelApp::AxisAddFree, kToolClick, 3000, 3000);
+  CAxs* diagonal = LiveLines().back();
+  ASSERT_NE(diagonal, vertical);
+  // A measuring line along x = -2000: the lines are measured from it.
+  doc->m_basPln.SetMeasureAxis(CLine2D({-2000, -5000}, {-2000, 5000}));
+  const auto moveX = [&](int event) { return MoveX(event); };
+  const auto moveFree = [&](int event) { return Send(COrvModelApp::AxisMovFree, event, 0, 0); };
+  const struct {
+    const char* entry;
+    CAxs* line;
+    std::function<int(int)> tool;
+    bool measure;
+    double startShift;  // how far along x the line's ends move
+    double endShift;
+  } cases[] = {
+      {"vertical, its place", vertical, moveX, false, 1500, 1500},
+      {"vertical, the measure", vertical, moveX, true, 500, 500},
+      {"diagonal, its start", diagonal, moveFree, false, 1500, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const CLine2D before = c.line->GetLine();
+    SelectLine(c.line);
+    doc->UpdateActive(1);
+    const double shown = doc->m_state.m_lengthValue.value;
+    doc->m_gui.m_valuesEntry = c.measure ? 0 : 1;
+    doc->m_gui.m_measureEntry = c.measure ? 1 : 0;
+    doc->m_state.m_entryChanged = 0;
+    c.tool(kToolBegin);
+    // Key by key: a value on the way, then the one entered, each rebuilding
+    // the move from the line's old place.
+    for (const double share : {0.1, 1.0}) {
+      if (c.measure) {
+        doc->m_state.m_lengthValue.Set(shown + share * 500);
+      } else if (c.line == vertical) {
+        doc->m_state.m_typedValue.Set(share * 1500);
+      } else {
+        doc->m_state.m_start.point.x = share * 1500;
+      }
+      EXPECT_EQ(c.tool(kToolTyped), 1);
+    }
+    EXPECT_EQ(doc->m_state.m_entryChanged, 1) << "the entry may be committed";
+    EXPECT_EQ(c.tool(kToolCommit), 1);
+    ExpectLine(c.line->GetLine(), before.start.x + c.startShift, before.start.y, before.end.x + c.endShift,
+               before.end.y);
+    doc->m_gui.m_valuesEntry = 0;
+    doc->m_gui.m_measureEntry = 0;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ExpectLine(c.line->GetLine(), before.start.x, before.start.y, before.end.x, before.end.y);
+  }
+}

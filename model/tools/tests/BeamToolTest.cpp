@@ -121,6 +121,22 @@ TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   EXPECT_EQ(Text(), "【梁の移動のやり直し】");
   EXPECT_NEAR(beam->m_pAttach->GetPosition().x, 1000.0, 1e-6);
 
+  // A typed measure, key by key, moves it by the distance from the measuring
+  // line up the wall 1000 to its left.
+  const double along = plane->ToPlane(beam->m_pAttach->GetPosition()).x;
+  SouthInside()->GetWalPln()->SetMeasureAxis(CLine2D({along - 1000, -5000}, {along - 1000, 5000}));
+  doc->UpdateActive(1);
+  const double shown = doc->m_state.m_lengthValue.value;
+  doc->m_gui.m_measureEntry = 1;
+  ASSERT_EQ(Beam(kToolBegin), 1);
+  for (const double typed : {shown + 30, shown + 300}) {
+    doc->m_state.m_lengthValue.Set(typed);
+    ASSERT_EQ(Beam(kToolTyped), 1);
+  }
+  ASSERT_EQ(Beam(kToolCommit), 1);
+  doc->m_gui.m_measureEntry = 0;
+  EXPECT_NEAR(plane->ToPlane(beam->m_pAttach->GetPosition()).x, along + 300, 1e-6);
+
   beam->m_pAttach->m_outline = 1;
   Beam(kToolBegin);
   EXPECT_EQ(Beam(kToolEnd), 1);

@@ -165,12 +165,16 @@ TEST_F(ColumnToolTest, TypedValuesPlaceAColumnAndATypedMeasureMovesItByTheDistan
     doc->m_gui.m_measureEntry = c.measure ? 1 : 0;
     doc->m_state.m_entryChanged = 0;
     Column(kToolBegin);
-    if (c.measure) {
-      doc->m_state.m_lengthValue.Set(shown + c.typed.x);
-    } else {
-      doc->m_state.m_start = SetPoint(c.typed);
+    // Key by key: a value on the way, then the one entered, each rebuilding
+    // the move from the column's old place.
+    for (const double share : {0.5, 1.0}) {
+      if (c.measure) {
+        doc->m_state.m_lengthValue.Set(shown + share * c.typed.x);
+      } else {
+        doc->m_state.m_start = SetPoint(c.typed * share);
+      }
+      EXPECT_EQ(Column(kToolTyped), 1);
     }
-    EXPECT_EQ(Column(kToolTyped), 1);
     EXPECT_EQ(doc->m_state.m_entryChanged, 1);
     EXPECT_EQ(Column(kToolCommit), 1);
     ExpectCentre(column, c.to.x, c.to.y);

@@ -355,8 +355,12 @@ TEST_F(PartToolTest, ATypedMeasureMovesAPlacedPartEvenWhenPickedByItsTurnHandle)
     const double shown = doc->m_state.m_lengthValue.value;
     doc->m_gui.m_measureEntry = 1;
     COrvModelApp::Parts(doc, &pc, kToolBegin);
-    doc->m_state.m_lengthValue.Set(shown + 300);
-    ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolTyped), 1);
+    // Key by key: a measure on the way, then the one entered, each moving
+    // the part from its old place.
+    for (const double typed : {shown + 30, shown + 300}) {
+      doc->m_state.m_lengthValue.Set(typed);
+      ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolTyped), 1);
+    }
     ASSERT_EQ(COrvModelApp::Parts(doc, &pc, kToolCommit), 1);
     doc->m_gui.m_measureEntry = 0;
     EXPECT_NEAR(plane->ToPlane(placed->GetPosition()).x, before.x + 300, 1e-6);

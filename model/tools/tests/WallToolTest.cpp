@@ -263,3 +263,47 @@ TEST_F(WallToolTest, MoveToolDragsTheBodyOrAnEnd) {
   EXPECT_EQ(doc->GetUndoCount(), 3);  // the undone move is still there to redo
   EXPECT_EQ(doc->m_undoIndex, 2);
 }
+
+TEST_F(WallToolTest, TypedEndsOrATypedMeasureMoveTheChosenWall) {
+  const struct {
+    const char* entry;
+    bool measure;
+    double typed;  // the start's y, or how much the measure from the measuring line grows
+    CLine2D to;
+  } cases[] = {
+      {"values", false, 300, {{0, 300}, {3000, 0}}},
+      {"measure", true, 500, {{0, 500}, {3000, 500}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    CWall* wall = DrawWall(0, 0, 3000, 0);
+    ASSERT_NE(wall, nullptr);
+    // A measuring line along y = -2000: the wall is measured from it.
+    doc->m_basPln.SetMeasureAxis(CLine2D({-5000, -2000}, {5000, -2000}));
+    doc->m_gui.m_valuesEntry = c.measure ? 0 : 1;
+    doc->m_gui.m_measureEntry = c.measure ? 1 : 0;
+    BeginMove(wall, CWall::kHitBody);
+    doc->UpdateActive(1);
+    const double shown = doc->m_state.m_lengthValue.value;
+    doc->m_state.m_entryChanged = 0;
+    // Key by key: a value on the way, then the one entered, each rebuilding
+    // the move from the wall's old place.
+    for (const double share : {0.1, 1.0}) {
+      if (c.measure) {
+        doc->m_state.m_lengthValue.Set(shown + share * c.typed);
+      } else {
+        doc->m_state.m_start.point.y = share * c.typed;
+      }
+      EXPECT_EQ(Wall(kToolTyped), 1);
+    }
+    EXPECT_EQ(doc->m_state.m_entryChanged, 1) << "the entry may be committed";
+    EXPECT_EQ(Wall(kToolCommit), 1);
+    ExpectLine(wall->m_line, c.to.start.x, c.to.start.y, c.to.end.x, c.to.end.y);
+    doc->m_gui.m_valuesEntry = 0;
+    doc->m_gui.m_measureEntry = 0;
+    doc->m_gui.m_moveMode = 0;
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ExpectLine(wall->m_line, 0, 0, 3000, 0);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);  // the wall's drawing
+  }
+}

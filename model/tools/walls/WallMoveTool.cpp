@@ -67,19 +67,24 @@ int WallMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return DragToPoint(doc, p, [&] { return BuildWallMoveRecord(doc, wall, point, handle); });
   };
   steps.typed = [&] {
+    // Taken before the pending move is undone: the undo shows the wall's old
+    // place in the measure again.
+    const COptVector3D start = state.m_start;
+    const COptVector3D end = state.m_end;
+    const COptDouble measure = state.m_lengthValue;
     return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CWallLineRec> {
-      if (doc->m_gui.m_valuesEntry) {
+      if (doc->m_gui.m_measureEntry) {
         // The typed distance from the measuring line places the midpoint.
-        const COptVector3D to = doc->m_basPln.GetMovePoint(state.m_lengthValue, nullptr);
+        const COptVector3D to = doc->m_basPln.GetMovePoint(measure, nullptr);
         if (!to.IsSet()) return nullptr;
         CLine2D line = wall->m_line;
         line.Move(CVector2D(to.point.x, to.point.y) - line.GetPoint(0.5));
         return BuildWallLineRecord(doc, wall, line);
       }
-      if (!state.m_start.IsSet() || !state.m_end.IsSet()) return nullptr;
+      // The typed ends.
+      if (!start.IsSet() || !end.IsSet()) return nullptr;
       return BuildWallLineRecord(doc, wall,
-                                 CLine2D(CVector2D(state.m_start.point.x, state.m_start.point.y),
-                                         CVector2D(state.m_end.point.x, state.m_end.point.y)));
+                                 CLine2D(CVector2D(start.point.x, start.point.y), CVector2D(end.point.x, end.point.y)));
     });
   };
   steps.commit = [&] {
