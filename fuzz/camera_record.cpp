@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const HGLOBAL block = std::make_shared<std::vector<uint8_t>>(data, data + size);
   try {
-    CCamera camera;
+    CCameraElm camera;
     camera.SetGlobalData(block);
   } catch (const CArchiveException&) {
   }

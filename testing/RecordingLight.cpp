@@ -4,7 +4,7 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -339,7 +339,7 @@ CCameraAry* COrvLightApp::GetCameraAry(void* doc) {
 }
 
 void COrvLightApp::AddCamera(void* doc, CCamera*) { Plain("AddCamera", doc); }
-void COrvLightApp::DeleteCamera(void* doc, CCamera*) { Plain("DeleteCamera", doc); }
+void COrvLightApp::DeleteCamera(void* doc, CCameraElm*) { Plain("DeleteCamera", doc); }
 void COrvLightApp::UpdateView(void* doc, int, CRC*) { Plain("UpdateView", doc); }
 void COrvLightApp::UpdateView(void* doc, int, std::vector<CRC*>*) { Plain("UpdateView", doc); }
 

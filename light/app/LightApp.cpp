@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -462,7 +462,7 @@ int COrvLightApp::Copy(void* doc, CElement* element) {
         break;
       case kTypeCam:
         format = module.cameraFormat;
-        data = static_cast<CCamera*>(element)->GetGlobalData();
+        data = static_cast<CCameraElm*>(element)->GetGlobalData();
         break;
       default:
         return 0;
@@ -499,7 +499,7 @@ int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*
     if (element->m_type != kTypeCam) return 0;
     const HGLOBAL camera = ClipData(data, module.cameraFormat);
     if (mode == kPasteTestOnly || camera == nullptr) return camera != nullptr ? 1 : 0;
-    static_cast<CCamera*>(element)->SetGlobalData(camera);
+    static_cast<CCameraElm*>(element)->SetGlobalData(camera);
     return 1;
   });
 }
@@ -565,18 +565,18 @@ void COrvLightApp::AddCamera(void* doc, CCamera* camera) {
   GuardedVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
-    CCamera* added = nullptr;
+    CCameraElm* added = nullptr;
     for (int i = 0; i < found->cameras.GetSize() && added == nullptr; ++i) {
       if (found->cameras[i]->IsSame(*camera)) added = found->cameras[i];
     }
-    if (added == nullptr) added = found->cameras.Add(*camera);
+    if (added == nullptr) added = found->cameras.Add(std::make_unique<CCameraElm>(*camera));
     added->GetTreeInfo()->SetName(FormatCounter(kNameCamera, found->cameraSerial++));
     found->state.treeAdded = {added};
     found->state.treeChanged = 1;
   });
 }
 
-void COrvLightApp::DeleteCamera(void* doc, CCamera* camera) {
+void COrvLightApp::DeleteCamera(void* doc, CCameraElm* camera) {
   GuardedVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found != nullptr && camera != nullptr) found->cameras.Delete(*camera);

@@ -11,6 +11,7 @@ class CAttach;
 class CBMP;
 class CCamera;
 class CCameraAry;
+class CCameraElm;
 class CContainer;
 class CElement;
 class CLamp;
@@ -143,7 +144,7 @@ class COrvLightApp {
   // Adds the camera (an equal one already held is taken instead) named
   // "視点-%d" by the document's camera counter, and tells the tree.
   static void AddCamera(void* doc, CCamera* camera);
-  static void DeleteCamera(void* doc, CCamera* camera);
+  static void DeleteCamera(void* doc, CCameraElm* camera);
   // restore non-zero: the first stored view state goes to the context.
   static void UpdateView(void* doc, int restore, CRC* rc);
   // restore non-zero: the stored view states go to the contexts in order;

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
@@ -256,12 +256,12 @@ std::string CameraText(const CCamera& camera) {
 std::string ViewText(const CLightDoc& doc) {
   // Without a stored view state the first camera stands for the current view.
   const CCamera* current = doc.viewStates.GetSize() > 0 ? &doc.viewStates.GetAt(0)->m_camera
-                           : doc.cameras.GetSize() > 0  ? doc.cameras.GetAt(0)
+                           : doc.cameras.GetSize() > 0  ? &doc.cameras.GetAt(0)->m_camera
                                                         : nullptr;
   const CCamera fallback;
   std::string text = "Current {\n" + CameraText(current != nullptr ? *current : fallback) + "}\n";
   for (int i = 0; i < doc.cameras.GetSize() && i < kMaxMemories; ++i)
-    text += "Memory {\n" + CameraText(*doc.cameras.GetAt(i)) + "}\n";
+    text += "Memory {\n" + CameraText(doc.cameras.GetAt(i)->m_camera) + "}\n";
   return text + "fixAxis Z\n";
 }
 

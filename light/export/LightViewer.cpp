@@ -8,7 +8,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -514,13 +514,13 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   ar << KvvChannel(rc->backColor.r) << KvvChannel(rc->backColor.g) << KvvChannel(rc->backColor.b);
   const CCamera& current = rc->camera;
   WriteKvvCamera(ar, current);
-  std::vector<const CCamera*> others;
+  std::vector<const CCameraElm*> others;
   for (int i = 0; i < doc.cameras.GetSize(); ++i) {
-    const CCamera* camera = doc.cameras.GetAt(i);
-    if (camera != nullptr && !camera->IsSameView(current)) others.push_back(camera);
+    const CCameraElm* camera = doc.cameras.GetAt(i);
+    if (camera != nullptr && !camera->m_camera.IsSameView(current)) others.push_back(camera);
   }
   ar << static_cast<uint8_t>(others.size());
-  for (const CCamera* camera : others) WriteKvvCamera(ar, *camera);
+  for (const CCameraElm* camera : others) WriteKvvCamera(ar, camera->m_camera, camera->GetTreeInfo()->GetName());
   if (version >= kVersionReservedValue) ar << settings.reservedValue;
 
   writer.CollectTextures(*rc);

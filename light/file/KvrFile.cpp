@@ -7,7 +7,7 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -441,7 +441,7 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
   for (const CTexture* texture : scene.textures) CTexture::Write(ar, *texture);
   const auto cameras = Alive(doc.cameras);
   ar << static_cast<int32_t>(cameras.size());
-  for (const CCamera* camera : cameras) camera->Write(ar);
+  for (const CCameraElm* camera : cameras) camera->Write(ar);
   ar << static_cast<int32_t>(doc.viewStates.GetSize());
   for (int i = 0; i < doc.viewStates.GetSize(); ++i) doc.viewStates.GetAt(i)->Write(ar);
   ar << static_cast<int32_t>(doc.rooms.size());
@@ -502,7 +502,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
   }
   const int32_t cameras = ar.ReadCount(1);
   for (int32_t i = 0; i < cameras; ++i) {
-    auto camera = std::make_unique<CCamera>();
+    auto camera = std::make_unique<CCameraElm>();
     camera->Read(ar);
     camera->SetAlive(true);
     doc.cameras.Add(std::move(camera));

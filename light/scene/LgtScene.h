@@ -5,7 +5,7 @@
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -7,7 +7,7 @@
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
 #include "light/export/GlimraScene.h"
@@ -55,9 +55,9 @@ struct GlimraFixture {
     item.lamp = doc.lamps.Add(std::move(spot));
     doc.lampItems.push_back(item);
     for (int i = 0; i < 11; ++i) {
-      auto camera = std::make_unique<CCamera>();
-      camera->m_target = {static_cast<double>(i), 0, 0};
-      camera->m_eye = {static_cast<double>(i), -1000, 0};
+      auto camera = std::make_unique<CCameraElm>();
+      camera->m_camera.m_target = {static_cast<double>(i), 0, 0};
+      camera->m_camera.m_eye = {static_cast<double>(i), -1000, 0};
       doc.cameras.Add(std::move(camera));
     }
     light.recordLight = [](const CLgtPgn& pgn, std::vector<std::array<float, 3>>& colours,

@@ -12,7 +12,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -68,9 +68,9 @@ void Build(CLightDoc& doc) {
   tiles->SetPictureWithColor(std::move(picture));
   tiles->SetAlive(true);
   doc.textures.Append(std::move(tiles));
-  auto camera = std::make_unique<CCamera>();
+  auto camera = std::make_unique<CCameraElm>();
   camera->GetTreeInfo()->SetName("視点-1");
-  camera->m_eye = {1000, 2000, 1500};
+  camera->m_camera.m_eye = {1000, 2000, 1500};
   camera->SetAlive(true);
   doc.cameras.Add(std::move(camera));
   doc.viewStates.Add(std::make_unique<CViewState>());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/ExportGuard.h"
@@ -166,7 +166,8 @@ TEST_F(LightAppTest, CamerasAreNamedByTheDocumentsCounterAndGoToTheTree) {
   EXPECT_EQ(state->treeAdded, std::vector<CElement*>{cameras->GetAt(1)});
 
   // A camera equal to one held is taken, not copied.
-  CCamera same(*cameras->GetAt(1));
+  CCamera same;
+  cameras->GetAt(1)->CopyTo(same);
   COrvLightApp::AddCamera(doc, &same);
   ASSERT_EQ(cameras->GetSize(), 2);
   EXPECT_EQ(cameras->GetAt(1)->GetTreeInfo()->GetName(), "視点-2");
@@ -177,27 +178,28 @@ TEST_F(LightAppTest, CamerasAreNamedByTheDocumentsCounterAndGoToTheTree) {
 
 TEST_F(LightAppTest, CopyAndPasteOfCamerasGoThroughTheClipboard) {
   void* doc = COrvLightApp::New();
-  CCamera target;
+  CCameraElm target;
   EXPECT_EQ(COrvLightApp::Paste(doc, nullptr, &target, nullptr, 5), 0) << "no camera on the clipboard";
 
   CLamp lamp;
   EXPECT_EQ(COrvLightApp::Copy(doc, &lamp), 0);
   EXPECT_EQ(orv::Clipboard().GetData(static_cast<CLIPFORMAT>(LightModule().cameraFormat)), nullptr);
 
-  CCamera source;
+  CCameraElm source;
   source.GetTreeInfo()->SetName("窓辺");
-  source.m_eye = CVector3D(1000.0, -2000.0, 1500.0);
+  source.m_camera.m_eye = CVector3D(1000.0, -2000.0, 1500.0);
   EXPECT_EQ(COrvLightApp::Copy(doc, &source), 1);
   EXPECT_EQ(COrvLightApp::Paste(doc, nullptr, &target, nullptr, 5), 1);
-  EXPECT_NE(target.m_eye, source.m_eye) << "mode 5 only tests";
+  EXPECT_NE(target.m_camera.m_eye, source.m_camera.m_eye) << "mode 5 only tests";
   EXPECT_EQ(COrvLightApp::Paste(doc, nullptr, &target, nullptr, 0), 1);
-  EXPECT_EQ(target.m_eye, source.m_eye);
+  EXPECT_EQ(target.m_camera.m_eye, source.m_camera.m_eye);
+  EXPECT_EQ(target.GetTreeInfo()->GetName(), "窓辺");
 
   // Without an element the first selected one takes the paste.
-  CCamera selected;
+  CCameraElm selected;
   COrvLightApp::GetState(doc)->selection = {&selected};
   EXPECT_EQ(COrvLightApp::Paste(doc, nullptr, nullptr, nullptr, 0), 1);
-  EXPECT_EQ(selected.m_eye, source.m_eye);
+  EXPECT_EQ(selected.m_camera.m_eye, source.m_camera.m_eye);
 }
 
 TEST_F(LightAppTest, AnExceptionInsideAnExportBecomesItsFailureValue) {
@@ -207,7 +209,7 @@ TEST_F(LightAppTest, AnExceptionInsideAnExportBecomesItsFailureValue) {
   COleDataSource source;
   source.CacheGlobalData(static_cast<CLIPFORMAT>(LightModule().cameraFormat), damaged);
   source.SetClipboard();
-  CCamera target;
+  CCameraElm target;
   lgt::TakeExportError();
   int result = -1;
   EXPECT_NO_THROW(result = COrvLightApp::Paste(doc, nullptr, &target, nullptr, 0));
@@ -221,7 +223,8 @@ TEST_F(LightAppTest, ABusyDocumentRefusesWhatWouldChangeOrFreeIt) {
   void* doc = COrvLightApp::New();
   CCamera camera;
   COrvLightApp::AddCamera(doc, &camera);
-  COrvLightApp::Copy(doc, &camera);
+  CCameraElm copied(camera);
+  COrvLightApp::Copy(doc, &copied);
   CLightDoc* found = AsDoc(doc);
 
   for (int which = 0; which < 2; ++which) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "light/app/LightApp.h"
 #include "light/calc/EngineSettings.h"
 #include "light/solver/LgtClc.h"
@@ -131,7 +131,7 @@ TEST(LightDocEndTest, TheEndOfACalculationTellsHowMuchLightIsLeftAndHowToGoOn) {
 
 TEST_F(LightDocTest, TreeChangesAreNotedOnlyWhileRecordedAndByCategory) {
   CLightState& state = Doc().state;
-  CCamera camera;
+  CCameraElm camera;
   EXPECT_EQ(state.NoteAdded(&camera, 0), 0) << "no change set started";
   state.treeRemoved = {&camera};
   state.BeginTreeChanges();

@@ -102,14 +102,14 @@ struct LightFixture {
     door->mesh = PartMesh(material, 2000);
     door->walkMode = 4;
     door->SetAlive(true);
-    rc.camera.GetTreeInfo()->SetName("現在");
+    rc.camera.m_name = "現在";
     rc.camera.m_eye = {1, 2, 3};
-    auto same = std::make_unique<CCamera>(rc.camera);
+    auto same = std::make_unique<CCameraElm>(rc.camera);
     same->GetTreeInfo()->SetName("同じ視点");
     doc.cameras.Add(std::move(same));
-    auto other = std::make_unique<CCamera>(rc.camera);
+    auto other = std::make_unique<CCameraElm>(rc.camera);
     other->GetTreeInfo()->SetName("窓辺");
-    other->m_eye = {5, 5, 5};
+    other->m_camera.m_eye = {5, 5, 5};
     doc.cameras.Add(std::move(other));
     light.recordColors = [](const CLgtPgn& record, std::vector<std::array<uint8_t, 3>>& colors) {
       colors.assign(record.vtx.size(), {10, 20, 30});
@@ -144,7 +144,7 @@ TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours)
   EXPECT_EQ(file.totalSize, static_cast<int32_t>(bytes.size()));
   EXPECT_EQ(file.gamma, 1.0f);
   ASSERT_EQ(file.cameras.size(), 2u) << "the view, and the one camera that looks elsewhere";
-  EXPECT_EQ(file.cameras[1].GetTreeInfo()->GetName(), "窓辺");
+  EXPECT_EQ(file.cameras[1].m_name, "窓辺");
   EXPECT_FLOAT_EQ(static_cast<float>(file.sceneMax.x), 4000.0f);
 
   ASSERT_EQ(file.rooms.size(), 1u);

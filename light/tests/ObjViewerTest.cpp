@@ -102,7 +102,7 @@ struct Fixture {
     part.m_shapes.Add(Quad(part, &part, tiles));
     part.m_shapes.Add(Quad(part, &hidden, nullptr));
     rc.backColor = CColor(1.0f, 0.5f, 0.0f);
-    rc.camera.GetTreeInfo()->SetName("view");
+    rc.camera.m_name = "view";
   }
   CShapeGrp hidden;
   CParts part;
@@ -140,7 +140,7 @@ TEST(ObjViewerTest, APartIsWrittenFieldByFieldAsOneRoomOfOneSubItemWithoutLightM
   EXPECT_EQ(file.contrast, 0.0f);
   EXPECT_EQ(file.background, (std::array<uint8_t, 3>{255, 127, 0}));
   ASSERT_EQ(file.cameras.size(), 1u);
-  EXPECT_EQ(file.cameras[0].GetTreeInfo()->GetName(), "view");
+  EXPECT_EQ(file.cameras[0].m_name, "view");
   EXPECT_FLOAT_EQ(static_cast<float>(file.sceneMax.z), 2000.0f);
 
   ASSERT_EQ(file.rooms.size(), 1u);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -74,8 +74,8 @@ TEST_F(SceneCopyTest, TexturesViewsAndCamerasAreTheDocumentsOwnCopies) {
   views.Add(std::move(view));
   CCameraAry cameras;
   CCamera camera;
-  camera.GetTreeInfo()->SetName("玄関");
-  cameras.Add(camera);
+  camera.m_name = "玄関";
+  cameras.Add(std::make_unique<CCameraElm>(camera));
   COrvLightApp::CopyView(m_doc, views, cameras);
   ASSERT_EQ(Doc().viewStates.GetSize(), 1);
   EXPECT_EQ(Doc().viewStates.GetAt(0)->m_viewNumber, 2);

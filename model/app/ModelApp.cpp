@@ -10,7 +10,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/HandleSize.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
@@ -341,11 +341,11 @@ void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
   GuardedVoid([&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
-    auto copy = std::make_unique<CCamera>(*camera);
+    auto copy = std::make_unique<CCameraElm>(*camera);
     int& counter = found->m_counters[CModelDoc::kCountCamera];
     copy->GetTreeInfo()->SetName(FormatCounter(kNameCamera, counter));
     ++counter;
-    CCamera* added = found->m_cameras.Add(std::move(copy));
+    CCameraElm* added = found->m_cameras.Add(std::move(copy));
     // The flag first: the host has taken the last batch and closed it, and a
     // camera queued into no batch would never reach the tree.
     found->m_state.m_treeUpdate = 1;
@@ -353,7 +353,7 @@ void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
   });
 }
 
-void COrvModelApp::DeleteCamera(void* doc, CCamera* camera) {
+void COrvModelApp::DeleteCamera(void* doc, CCameraElm* camera) {
   GuardedVoid([&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
@@ -603,7 +603,7 @@ int COrvModelApp::Copy(void* doc, CElement* element) {
         break;
       case kTypeCam:
         format = static_cast<CLIPFORMAT>(formats[3]);
-        data = static_cast<CCamera*>(element)->GetGlobalData();
+        data = static_cast<CCameraElm*>(element)->GetGlobalData();
         break;
       default:
         return 0;

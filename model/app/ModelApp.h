@@ -13,6 +13,7 @@ class CAttachElm;
 class CBMP;
 class CCamera;
 class CCameraAry;
+class CCameraElm;
 class CContainer;
 struct CDrawChangeList;
 class CAxs;
@@ -89,7 +90,7 @@ class COrvModelApp {
   static void UpdateView(void* doc, int apply, CRC* rc);
   static void UpdateView(void* doc, int apply, std::vector<CRC*>* contexts);
   static void AddCamera(void* doc, CCamera* camera);
-  static void DeleteCamera(void* doc, CCamera* camera);
+  static void DeleteCamera(void* doc, CCameraElm* camera);
   static CBox3D GetActiveBB(void* doc);
   static int InitIWP(void* doc, CRC* rc, int keepContext, int fit);
 

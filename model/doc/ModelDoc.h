@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

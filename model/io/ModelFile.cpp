@@ -13,7 +13,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -212,12 +212,12 @@ void CModelDoc::WriteModel(CArchive& ar, const CLightCalcState* calcState, const
   ar << static_cast<int32_t>(m_textures.GetSize());
   for (int i = 0; i < m_textures.GetSize(); ++i) CTexture::Write(ar, *m_textures.GetAt(i));
 
-  std::vector<const CCamera*> cameras;
+  std::vector<const CCameraElm*> cameras;
   for (int i = 0; i < m_cameras.GetSize(); ++i) {
     if (m_cameras.GetAt(i)->IsAlive()) cameras.push_back(m_cameras.GetAt(i));
   }
   ar << static_cast<int32_t>(cameras.size());
-  for (const CCamera* camera : cameras) camera->Write(ar);
+  for (const CCameraElm* camera : cameras) camera->Write(ar);
   ar << static_cast<int32_t>(m_viewStates.GetSize());
   for (int i = 0; i < m_viewStates.GetSize(); ++i) m_viewStates.GetAt(i)->Write(ar);
 
@@ -316,7 +316,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
 
   const int32_t cameraCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < cameraCount; ++i) {
-    auto camera = std::make_unique<CCamera>();
+    auto camera = std::make_unique<CCameraElm>();
     camera->Read(ar);
     m_cameras.Add(std::move(camera));
   }

@@ -9,7 +9,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelModule.h"
@@ -246,7 +246,7 @@ TEST_F(ModelTest, CopyPutsMaterialsTexturesAndCamerasUnderTheirFormats) {
   CMaterial pasted;
   ASSERT_EQ(pasted.SetGlobalData(data), 1);
   EXPECT_EQ(pasted.IsEqual(floor), 1);
-  CCamera camera;
+  CCameraElm camera;
   EXPECT_EQ(COrvModelApp::Copy(doc, &camera), 1);
   EXPECT_NE(orv::Clipboard().GetData(4), nullptr);
   EXPECT_EQ(COrvModelApp::Copy(doc, doc->m_ceilingSlp.get()), 0);

@@ -255,9 +255,8 @@ EMSCRIPTEN_KEEPALIVE int VsrPickSubId(int drag) {
 // The name of camera `index`, empty outside the list.
 EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
   const auto& cameras = Viewer().player.Scene().cameras;
-  return Text(index >= 0 && static_cast<size_t>(index) < cameras.size()
-                  ? cameras[static_cast<size_t>(index)]->GetTreeInfo()->GetName()
-                  : std::string());
+  return Text(index >= 0 && static_cast<size_t>(index) < cameras.size() ? cameras[static_cast<size_t>(index)]->m_name
+                                                                        : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }

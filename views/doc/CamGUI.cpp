@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/ui/CommonDialogs.h"
@@ -69,7 +70,7 @@ int CCamGUI::Command(const std::string& name) {
     if (orv::ChooseColor(color, true)) m_pDoc->SetBackColorAll(FromColorRef(color));
   } else if (name == "CamSel") {
     if (m_pRC != nullptr && m_pDoc->m_camera != nullptr) {
-      m_pRC->camera.Copy(*m_pDoc->m_camera);
+      m_pDoc->m_camera->CopyTo(m_pRC->camera);
       int keep = -1;
       int keepHeight = -1;
       m_pRC->camera.SetSize(&keep, &keepHeight);

@@ -14,6 +14,7 @@
 class CArchive;
 class CBMP;
 class CCamera;
+class CCameraElm;
 class CCamGUI;
 class COleOpenGL;
 class CRC;
@@ -154,7 +155,7 @@ class CViewDoc {
   // The progress fraction last reported to the shell.
   float m_lastRatio = 0.0f;
   // The camera chosen in the element tree; not owned.
-  CCamera* m_camera = nullptr;
+  CCameraElm* m_camera = nullptr;
   COleOpenGL* m_activeView = nullptr;
 
  protected:

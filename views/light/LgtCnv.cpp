@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvState.h"
@@ -22,7 +22,7 @@ constexpr char kViewerExtension[] = "kvv";
 std::vector<CCamera*> CamerasOf(void* engine) {
   std::vector<CCamera*> cameras;
   if (const CCameraAry* array = COrvLightApp::GetCameraAry(engine)) {
-    for (int i = 0; i < array->GetSize(); ++i) cameras.push_back(array->GetAt(i));
+    for (int i = 0; i < array->GetSize(); ++i) cameras.push_back(&array->GetAt(i)->m_camera);
   }
   return cameras;
 }

@@ -6,7 +6,7 @@
 
 #include "core/scene/element/Element.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"
 #include "light/app/LightApp.h"
@@ -201,7 +201,7 @@ bool CETreeCtrl::SelectionEnds(CViewDoc* doc, CElement* element, std::initialize
   if (doc == nullptr || element == nullptr) return true;
   if (std::find(notSelectable.begin(), notSelectable.end(), element->m_type) != notSelectable.end()) return true;
   if (!choosesCameras || element->m_type != kTypeCam) return false;
-  doc->m_camera = static_cast<CCamera*>(element);
+  doc->m_camera = static_cast<CCameraElm*>(element);
   emit UpdateCamera(QString::fromStdString(doc->GetKindName()));
   return true;
 }

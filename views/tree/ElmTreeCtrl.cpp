@@ -15,7 +15,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
@@ -569,7 +569,9 @@ void CElmTreeCtrl::OnCommand(unsigned id) {
     if (!EnginePaste(element, kPasteUndoable)) return;
     // A camera takes the pasted view: the document's views show it.
     if (element->m_type == kTypeCam) {
-      m_pDoc->SetCamera(*static_cast<CCamera*>(element));
+      CCamera pasted;
+      static_cast<CCameraElm*>(element)->CopyTo(pasted);
+      m_pDoc->SetCamera(pasted);
       RefreshElementItem(element, false);
     } else {
       AfterEngineChange();
@@ -639,7 +641,7 @@ void CElmTreeCtrl::DeleteCamera(CElement* camera) {
   if (camera == nullptr || camera->m_type != kTypeCam) return;
   DeleteElementItem(camera);
   if (CTreeInfo* info = camera->GetTreeInfo()) info->SetItem(nullptr);
-  EngineDeleteCamera(static_cast<CCamera*>(camera));
+  EngineDeleteCamera(static_cast<CCameraElm*>(camera));
 }
 
 void CElmTreeCtrl::SelectElement(CElement* element) {
@@ -673,7 +675,7 @@ void CElmTreeCtrl::OnSettings(CElement* /*element*/) {}
 
 void CElmTreeCtrl::EngineSetDisplay(CElement* /*element*/, std::vector<CTreeElm*>& /*changed*/, int /*mode*/) {}
 
-void CElmTreeCtrl::EngineDeleteCamera(CCamera* /*camera*/) {}
+void CElmTreeCtrl::EngineDeleteCamera(CCameraElm* /*camera*/) {}
 
 void CElmTreeCtrl::Repaint() { viewport()->update(); }
 

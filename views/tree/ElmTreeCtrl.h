@@ -14,7 +14,7 @@
 #include "views/doc/ViewDoc.h"
 #include "views/tree/TreeNode.h"
 
-class CCamera;
+class CCameraElm;
 class CElement;
 class CETreeCtrl;
 class CAttach;
@@ -204,7 +204,7 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   virtual void EngineUnSelect();
   // The engine's display toggle: fills `changed`.
   virtual void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode);
-  virtual void EngineDeleteCamera(CCamera* camera);
+  virtual void EngineDeleteCamera(CCameraElm* camera);
   // The modified byte of the engine document's state.
   virtual void MarkModified() {}
   // After a change the engine made from the tree: the views redrawn, the

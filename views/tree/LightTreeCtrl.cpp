@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
@@ -153,7 +153,7 @@ void CLightTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>&
     COrvLightApp::SetDisplay(shown, &changed, static_cast<char>(mode));
 }
 
-void CLightTreeCtrl::EngineDeleteCamera(CCamera* camera) { COrvLightApp::DeleteCamera(Engine(), camera); }
+void CLightTreeCtrl::EngineDeleteCamera(CCameraElm* camera) { COrvLightApp::DeleteCamera(Engine(), camera); }
 
 void CLightTreeCtrl::MarkModified() {
   if (CLightState* state = State()) state->modified = 1;

@@ -45,7 +45,7 @@ class CLightTreeCtrl : public CElmTreeCtrl {
   void EngineCopy(CElement* element) override;
   void EngineUnSelect() override;
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
-  void EngineDeleteCamera(CCamera* camera) override;
+  void EngineDeleteCamera(CCameraElm* camera) override;
   void MarkModified() override;
 
  private:

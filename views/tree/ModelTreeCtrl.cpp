@@ -8,7 +8,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
@@ -290,7 +290,7 @@ void CModelTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>&
   COrvModelApp::SetDisplay(element, &changed, static_cast<char>(mode));
 }
 
-void CModelTreeCtrl::EngineDeleteCamera(CCamera* camera) { COrvModelApp::DeleteCamera(Engine(), camera); }
+void CModelTreeCtrl::EngineDeleteCamera(CCameraElm* camera) { COrvModelApp::DeleteCamera(Engine(), camera); }
 
 void CModelTreeCtrl::MarkModified() {
   if (CModelState* state = State()) state->m_modified = 1;

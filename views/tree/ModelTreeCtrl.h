@@ -48,7 +48,7 @@ class CModelTreeCtrl : public CElmTreeCtrl {
   int EngineDeleteElm() override;
   void EngineUnSelect() override;
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
-  void EngineDeleteCamera(CCamera* camera) override;
+  void EngineDeleteCamera(CCameraElm* camera) override;
   void MarkModified() override;
 
  private:

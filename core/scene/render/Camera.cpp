@@ -7,7 +7,6 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/element/ClipData.h"
 #include "platform/io/Archive.h"
 
 namespace {
@@ -103,18 +102,10 @@ ScreenPoint<Real> ProjectEyePoint(const CCamera& camera, Real x, Real y, Real z)
 
 }  // namespace
 
-CCamera::CCamera() {
-  m_category = kCategoryAtt;
-  m_type = kTypeCam;
-  SetAlive(true);
-}
-
-CCamera::CCamera(const CCamera& other) : CTreeElm(other) { Copy(other); }
+CCamera::CCamera(const CCamera& other) { Copy(other); }
 
 CCamera& CCamera::operator=(const CCamera& other) {
-  if (this == &other) return *this;
-  CopyElmAttr(other);
-  Copy(other);
+  if (this != &other) Copy(other);
   return *this;
 }
 
@@ -277,7 +268,7 @@ CLine3D CCamera::ScreenToWorld(const CVector2D& point) const {
 }
 
 void CCamera::Copy(const CCamera& other) {
-  GetTreeInfo()->SetName(other.GetTreeInfo()->GetName());
+  m_name = other.m_name;
   m_perspective = other.m_perspective;
   m_fixedDistance = other.m_fixedDistance;
   m_viewType = CopiedViewType(other.m_viewType, other.m_perspective);
@@ -296,8 +287,7 @@ void CCamera::Copy(const CCamera& other) {
 }
 
 int CCamera::IsSame(const CCamera& other) const {
-  const bool same = GetTreeInfo()->GetName() == other.GetTreeInfo()->GetName() && m_halfWidth == other.m_halfWidth &&
-                    IsSameView(other) != 0;
+  const bool same = m_name == other.m_name && m_halfWidth == other.m_halfWidth && IsSameView(other) != 0;
   return same ? 1 : 0;
 }
 
@@ -309,8 +299,8 @@ int CCamera::IsSameView(const CCamera& other) const {
   return same ? 1 : 0;
 }
 
-void CCamera::Write(CArchive& ar) const {
-  ar << kRecordMarker << kArcRecordEnd << GetTreeInfo()->GetName();
+void CCamera::Write(CArchive& ar, const std::string& name) const {
+  ar << kRecordMarker << kArcRecordEnd << name;
   ar << m_perspective << m_fixedDistance << static_cast<int32_t>(m_viewType);
   ar << m_eyeDistance << m_viewAngle << m_near << m_far << m_halfWidth << m_halfHeight;
   ar << m_eye << m_target << m_up;
@@ -331,7 +321,7 @@ CCamera::Record CCamera::ReadRecord(CArchive& ar) {
 }
 
 void CCamera::SetRecord(const Record& record) {
-  GetTreeInfo()->SetName(record.name);
+  m_name = record.name;
   m_perspective = record.perspective;
   m_fixedDistance = record.fixedDistance;
   m_viewType = record.viewType;
@@ -347,38 +337,3 @@ void CCamera::SetRecord(const Record& record) {
 }
 
 void CCamera::Read(CArchive& ar) { SetRecord(ReadRecord(ar)); }
-
-HGLOBAL CCamera::GetGlobalData() const {
-  return WriteClipData([this](CArchive& ar) { Write(ar); });
-}
-
-int CCamera::SetGlobalData(const HGLOBAL& data) {
-  return ReadClipData(data, [this](CArchive& ar) { Read(ar); }) ? 1 : 0;
-}
-
-int CCameraAry::Find(const CCamera* camera) const {
-  for (size_t i = 0; i < m_cameras.size(); ++i) {
-    if (m_cameras[i].get() == camera) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-CCamera* CCameraAry::Add(const CCamera& camera, int* added) {
-  if (added) *added = 0;
-  CCamera* copy = Add(std::make_unique<CCamera>(camera));
-  if (added) *added = 1;
-  return copy;
-}
-
-CCamera* CCameraAry::Add(std::unique_ptr<CCamera> camera) {
-  m_cameras.push_back(std::move(camera));
-  return m_cameras.back().get();
-}
-
-int CCameraAry::Delete(const CCamera& camera) {
-  auto found = std::find_if(m_cameras.begin(), m_cameras.end(),
-                            [&camera](const std::unique_ptr<CCamera>& c) { return c && c->IsSame(camera); });
-  if (found == m_cameras.end()) return 0;
-  m_cameras.erase(found);
-  return 1;
-}

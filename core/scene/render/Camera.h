@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/element/TreeElm.h"
-#include "platform/os/GlobalMemory.h"
 
 class CArchive;
 class CBox3D;
@@ -28,8 +24,12 @@ inline constexpr int kViewCount = 9;
 
 // The view of a scene: eye, target and up, a perspective or parallel view
 // volume, the view matrix of the render context, and the conversions between
-// world points, window points and pick rays. Screen y grows downwards.
-class CCamera : public CTreeElm {
+// world points, window points and pick rays. Screen y grows downwards. A
+// camera carries the name its record is stored under: the render context's
+// current view keeps the name of the camera it last took, and a viewer file
+// lists its cameras by name. A document's named cameras are tree elements
+// that hold a camera (CCameraElm).
+class CCamera {
  public:
   static constexpr double kDefaultViewAngle = 50.0;  // degrees, full vertical
   static constexpr double kDefaultFixedDistance = 100.0;
@@ -52,12 +52,11 @@ class CCamera : public CTreeElm {
     CVector3D up;
   };
 
-  CCamera();
-  // The tree part, then Copy: the viewport and the matrices stay unset.
+  CCamera() = default;
+  // Copy alone: the viewport and the matrices stay unset.
   CCamera(const CCamera& other);
-  // The tree part, then Copy.
+  // Copy: the viewport and the matrices stay this camera's.
   CCamera& operator=(const CCamera& other);
-  ~CCamera() override = default;
 
   // Resets to a preset view (kViewDefault .. kViewBack); any other type keeps
   // eye and up. Returns 1.
@@ -113,21 +112,19 @@ class CCamera : public CTreeElm {
   // cameras show the same picture in equal viewports.
   int IsSameView(const CCamera& other) const;
 
-  void Write(CArchive& ar) const;
+  void Write(CArchive& ar) const { Write(ar, m_name); }
+  // The record of this view under another name.
+  void Write(CArchive& ar, const std::string& name) const;
   // Reads a whole record before changing anything, so a damaged one leaves
   // the camera as it was.
   void Read(CArchive& ar);
   static Record ReadRecord(CArchive& ar);
   void SetRecord(const Record& record);
 
-  // The camera record in a new clipboard block.
-  HGLOBAL GetGlobalData() const;
-  // Reads a camera record from a clipboard block; 0 for a null block.
-  int SetGlobalData(const HGLOBAL& data);
-
   // The camera axes in world coordinates: 0 X, 1 Y, 2 Z (towards the viewer).
   CVector3D GetAxis(int i) const { return m_inverseMatrix.GetAxis(i); }
 
+  std::string m_name;
   uint8_t m_perspective = 0;
   // A walk camera: drawn from m_fixedDistanceValue before the target, which
   // stands for the walker's eye, so that turning about the target looks round
@@ -159,31 +156,4 @@ class CCamera : public CTreeElm {
  private:
   // Half width, half height and target extent from angle, clip and aspect.
   void UpdateViewVolume();
-};
-
-// The named cameras of a document. The array owns its cameras.
-class CCameraAry {
- public:
-  CCameraAry() = default;
-  CCameraAry(const CCameraAry&) = delete;
-  CCameraAry& operator=(const CCameraAry&) = delete;
-  virtual ~CCameraAry() = default;
-
-  int GetSize() const { return static_cast<int>(m_cameras.size()); }
-  CCamera* GetAt(int i) const { return m_cameras[static_cast<size_t>(i)].get(); }
-  CCamera* operator[](int i) const { return GetAt(i); }
-  // Index of this very camera, -1 when the array does not hold it.
-  int Find(const CCamera* camera) const;
-
-  // Appends a copy (also of a camera already present) and returns it; when
-  // given, *added is 0 until the copy is in and 1 afterwards.
-  CCamera* Add(const CCamera& camera, int* added = nullptr);
-  // Appends a camera that the array takes over.
-  CCamera* Add(std::unique_ptr<CCamera> camera);
-  // Deletes the first camera that IsSame finds equal; 1 when there was one.
-  int Delete(const CCamera& camera);
-  void DeleteAll() { m_cameras.clear(); }
-
- private:
-  std::vector<std::unique_ptr<CCamera>> m_cameras;
 };

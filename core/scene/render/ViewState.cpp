@@ -4,8 +4,6 @@
 #include "core/scene/render/RenderContext.h"
 #include "platform/io/Archive.h"
 
-CViewState::CViewState() { m_camera.SetAlive(false); }
-
 void CViewState::Write(CArchive& ar) const {
   ar << kRecordMarker << kArcRecordEnd;
   ar << static_cast<int32_t>(m_viewNumber) << static_cast<int32_t>(m_viewOption);

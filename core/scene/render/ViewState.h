@@ -17,9 +17,6 @@ class CViewState {
   static constexpr uint8_t kRecordMarker = 6;
   static constexpr int kNoView = -1;
 
-  // The camera is never a scene camera: it is not alive.
-  CViewState();
-
   // Takes the context's view number and option, camera, background and switches.
   void SetFromRC(const CRC* rc);
   // Gives the context this view, when it is the view the state was saved from.

@@ -7,9 +7,10 @@
 #include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
 
-void WriteKvvCamera(CArchive& ar, const CCamera& camera) {
-  ar << camera.GetTreeInfo()->GetName() << camera.m_perspective << camera.m_fixedDistance
-     << static_cast<uint8_t>(camera.m_viewType);
+void WriteKvvCamera(CArchive& ar, const CCamera& camera) { WriteKvvCamera(ar, camera, camera.m_name); }
+
+void WriteKvvCamera(CArchive& ar, const CCamera& camera, const std::string& name) {
+  ar << name << camera.m_perspective << camera.m_fixedDistance << static_cast<uint8_t>(camera.m_viewType);
   for (double value :
        {camera.m_eyeDistance, camera.m_viewAngle, camera.m_near, camera.m_far, camera.m_halfWidth, camera.m_halfHeight})
     ar << static_cast<float>(value);
@@ -22,7 +23,7 @@ void ReadKvvCamera(CArchive& ar, CCamera& camera) {
   std::string name;
   uint8_t viewType = 0;
   ar >> name >> camera.m_perspective >> camera.m_fixedDistance >> viewType;
-  camera.GetTreeInfo()->SetName(name);
+  camera.m_name = name;
   camera.m_viewType = viewType;
   for (double* value : {&camera.m_eyeDistance, &camera.m_viewAngle, &camera.m_near, &camera.m_far, &camera.m_halfWidth,
                         &camera.m_halfHeight}) {

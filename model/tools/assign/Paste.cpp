@@ -1,7 +1,7 @@
 #include "model/tools/assign/Paste.h"
 
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/doc/ModelDoc.h"
@@ -44,7 +44,7 @@ int PasteOnElement(CModelDoc* doc, COleDataObject* data, CElement* target, CPC* 
   if (target->m_type == kTypeCam) {
     const HGLOBAL camera = Offered(*data, 3);
     if (camera == nullptr) return 0;
-    return mode == kPasteQuery ? 1 : static_cast<CCamera*>(target)->SetGlobalData(camera);
+    return mode == kPasteQuery ? 1 : static_cast<CCameraElm*>(target)->SetGlobalData(camera);
   }
   if (!IsPanel(target->m_type)) return 0;
   auto* panel = static_cast<CContainer*>(static_cast<CTreeElm*>(target));

@@ -6,6 +6,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "model/doc/ModelModule.h"
 #include "model/tools/parts/PartAttachTool.h"
@@ -228,12 +229,12 @@ TEST_F(PartToolTest, PasteExportPutsThePartOnTheSelectedSurface) {
   EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
 
   // A camera takes a copied camera's view.
-  CCamera copied;
-  copied.m_eye = {1000, 2000, 1500};
+  CCameraElm copied;
+  copied.m_camera.m_eye = {1000, 2000, 1500};
   source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[3]), copied.GetGlobalData());
-  CCamera target;
+  CCameraElm target;
   ASSERT_EQ(COrvModelApp::Paste(doc, &data, &target, nullptr, 0), 1);
-  EXPECT_TRUE(target.m_eye.IsEqual(copied.m_eye));
+  EXPECT_TRUE(target.m_camera.m_eye.IsEqual(copied.m_camera.m_eye));
 
   // A material of the document's list takes a copied material's values.
   CMaterial* listed = doc->m_materials.AddColor(CColor(0.0f, 0.0f, 1.0f));

@@ -34,9 +34,8 @@ std::string SummaryText(const CKvvScene& scene) {
   std::string text = FormatText("version %d kind %d size %d flags %d\n", scene.version, scene.format, scene.totalSize,
                                 scene.displayFlags);
   for (const auto& camera : scene.cameras)
-    text += FormatText("camera %s eye %.1f %.1f %.1f target %.1f %.1f %.1f\n", camera->GetTreeInfo()->GetName().c_str(),
-                       camera->m_eye.x, camera->m_eye.y, camera->m_eye.z, camera->m_target.x, camera->m_target.y,
-                       camera->m_target.z);
+    text += FormatText("camera %s eye %.1f %.1f %.1f target %.1f %.1f %.1f\n", camera->m_name.c_str(), camera->m_eye.x,
+                       camera->m_eye.y, camera->m_eye.z, camera->m_target.x, camera->m_target.y, camera->m_target.z);
   for (const auto& material : scene.materials) text += FormatText("material %s\n", material->name.c_str());
   size_t faces = 0;
   for (const auto& mesh : scene.meshes) faces += mesh->faceSizes.size();

@@ -40,9 +40,9 @@ struct LitFloorFile {
     const CVector3D centre(kSide / 2, kSide / 2, 0);
     Look(rc.camera, {kSide / 2, -kSide, kSide}, centre, width, height);
     for (const CVector3D& eye : {CVector3D(2 * kSide, kSide / 2, kSide), CVector3D(kSide / 2, 2 * kSide, kSide)}) {
-      auto camera = std::make_unique<CCamera>(rc.camera);
-      Look(*camera, eye, centre, width, height);
-      camera->m_fixedDistance = walking ? 1 : 0;
+      auto camera = std::make_unique<CCameraElm>(rc.camera);
+      Look(camera->m_camera, eye, centre, width, height);
+      camera->m_camera.m_fixedDistance = walking ? 1 : 0;
       doc.cameras.Add(std::move(camera));
     }
     rc.camera.m_fixedDistance = walking ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/render/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/ui/CommonDialogs.h"
@@ -177,8 +178,9 @@ TEST_F(CamGUITest, TheBackgroundCommandColoursEveryViewOfTheDocument) {
 }
 
 TEST_F(CamGUITest, CameraSelectionTakesTheTreesCameraKeepingTheViewSize) {
-  CCamera chosen;
-  chosen.SetView(kViewTop);
+  CCamera top;
+  top.SetView(kViewTop);
+  CCameraElm chosen(top);
   m_doc->m_camera = &chosen;
   EXPECT_EQ(m_gui.Command("CamSel"), kCommandKeepsMode);
   EXPECT_EQ(m_doc->draws, 0) << "nothing without a view's render context";

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "model/sections/Slp.h"
 #include "platform/io/File.h"
 #include "testing/TempFolder.h"
@@ -365,7 +365,7 @@ TEST_F(TreeTest, ClicksSelectInTheEngine) {
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(Tree()->m_clicked, Tree()->ItemOf(engine.m_materials.GetAt(0)));
 
-  CCamera* chosen = engine.m_cameras.GetAt(0);
+  CCameraElm* chosen = engine.m_cameras.GetAt(0);
   Tree()->OnClick(PointOf(Tree()->ItemOf(chosen)));
   EXPECT_EQ(doc->m_camera, chosen);
   ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateCamera});

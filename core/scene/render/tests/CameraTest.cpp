@@ -376,7 +376,7 @@ TEST(CameraTest, WindowPointsMatchGl) {
 TEST(CameraTest, CopyTakesTheViewAndKeepsTheViewport) {
   CCamera source;
   SetUpFrontCamera(source, true);
-  source.GetTreeInfo()->SetName("視点-3");
+  source.m_name = "視点-3";
   source.m_autoClip = 1;
   source.m_sceneSize = 9000.0;
   source.m_fixedDistance = 1;
@@ -390,7 +390,7 @@ TEST(CameraTest, CopyTakesTheViewAndKeepsTheViewport) {
   const double extent = target.m_targetExtent;
   target.Copy(source);
 
-  EXPECT_EQ(target.GetTreeInfo()->GetName(), "視点-3");
+  EXPECT_EQ(target.m_name, "視点-3");
   EXPECT_EQ(target.m_eye, source.m_eye);
   EXPECT_EQ(target.m_autoClip, 1);
   EXPECT_EQ(target.m_sceneSize, 9000.0);
@@ -403,8 +403,7 @@ TEST(CameraTest, CopyTakesTheViewAndKeepsTheViewport) {
 
   // A new copy has no viewport yet, so no half width either.
   const CCamera copy(source);
-  EXPECT_TRUE(copy.IsAlive());
-  EXPECT_EQ(copy.m_type, kTypeCam);
+  EXPECT_EQ(copy.m_name, "視点-3");
   EXPECT_EQ(copy.m_width, 0);
   EXPECT_EQ(copy.m_halfWidth, 0.0);
   EXPECT_EQ(copy.m_halfHeight, source.m_halfHeight);
@@ -441,7 +440,7 @@ TEST(CameraTest, IsSameComparesNameAndViewExactly) {
   };
   const Case cases[] = {
       {"nothing", [](CCamera&) {}, 1},
-      {"name", [](CCamera& c) { c.GetTreeInfo()->SetName("視点-1"); }, 0},
+      {"name", [](CCamera& c) { c.m_name = "視点-1"; }, 0},
       {"perspective", [](CCamera& c) { c.m_perspective = 0; }, 0},
       {"fixed distance", [](CCamera& c) { c.m_fixedDistance = 1; }, 0},
       {"eye distance", [](CCamera& c) { c.m_eyeDistance += 1e-9; }, 0},
@@ -476,37 +475,13 @@ TEST(CameraTest, IsSameComparesNameAndViewExactly) {
   for (const Case& c : cases) {
     CCamera reference;
     SetUpFrontCamera(reference, true);
-    reference.GetTreeInfo()->SetName("視点-0");
+    reference.m_name = "視点-0";
     CCamera other;
     SetUpFrontCamera(other, true);
-    other.GetTreeInfo()->SetName("視点-0");
+    other.m_name = "視点-0";
     c.apply(other);
     EXPECT_EQ(reference.IsSame(other), c.same) << c.change;
   }
-}
-
-TEST(CameraTest, ArrayAddsCopiesAndDeletesTheFirstEqualOne) {
-  CCamera camera;
-  SetUpFrontCamera(camera, false);
-  CCameraAry cameras;
-  int added = -1;
-  CCamera* first = cameras.Add(camera, &added);
-  EXPECT_EQ(added, 1);
-  CCamera* second = cameras.Add(camera);
-  ASSERT_EQ(cameras.GetSize(), 2);
-  EXPECT_NE(first, second);
-  EXPECT_NE(first, &camera);
-  EXPECT_EQ(cameras.Find(second), 1);
-  EXPECT_EQ(cameras.Find(&camera), -1);
-
-  EXPECT_EQ(cameras.Delete(*second), 1);
-  ASSERT_EQ(cameras.GetSize(), 1);
-  EXPECT_EQ(cameras[0], second);
-
-  CCamera other;
-  other.SetView(kViewTop);
-  EXPECT_EQ(cameras.Delete(other), 0);
-  EXPECT_EQ(cameras.GetSize(), 1);
 }
 
 std::vector<uint8_t> Doubles(std::initializer_list<double> values) {
@@ -521,7 +496,7 @@ std::vector<uint8_t> Doubles(std::initializer_list<double> values) {
 TEST(CameraTest, RecordLayout) {
   CCamera camera;
   Resize(camera, kWidth, kHeight);
-  camera.GetTreeInfo()->SetName("Cam");
+  camera.m_name = "Cam";
   camera.m_perspective = 1;
   camera.m_fixedDistance = 1;
   camera.m_viewType = kViewFront;
@@ -558,7 +533,7 @@ TEST(CameraTest, ReadsAStoredRecordAndWritesItBackByteForByte) {
     camera.Read(ar);
     EXPECT_EQ(ar.Remaining(), 0u);
   });
-  EXPECT_EQ(camera.GetTreeInfo()->GetName(), "視点-0");
+  EXPECT_EQ(camera.m_name, "視点-0");
   EXPECT_EQ(camera.m_perspective, 1);
   EXPECT_EQ(camera.m_viewType, kViewPerspective);
   EXPECT_EQ(camera.m_eyeDistance, 17240.94);
@@ -578,7 +553,7 @@ TEST(CameraTest, TruncatedRecordThrowsAndLeavesTheCameraAsItWas) {
     const std::vector<uint8_t> cut(stored.begin(), stored.begin() + static_cast<long>(size));
     CCamera camera;
     camera.SetView(kViewTop);
-    camera.GetTreeInfo()->SetName("old");
+    camera.m_name = "old";
     const std::vector<uint8_t> before = Bytes(camera);
     EXPECT_THROW(LoadBytes(cut, [&](CArchive& ar) { camera.Read(ar); }), CArchiveException) << size;
     EXPECT_EQ(Bytes(camera), before) << size;
@@ -587,34 +562,6 @@ TEST(CameraTest, TruncatedRecordThrowsAndLeavesTheCameraAsItWas) {
   wrongEnd.back() = 0;
   CCamera camera;
   EXPECT_THROW(LoadBytes(wrongEnd, [&](CArchive& ar) { camera.Read(ar); }), CArchiveException);
-}
-
-TEST(CameraTest, PastesThroughTheClipboardUnchanged) {
-  const CLIPFORMAT format = orv::RegisterClipboardFormat("ORV_CAM");
-  CCamera copied;
-  SetUpFrontCamera(copied, true);
-  copied.GetTreeInfo()->SetName("視点-2");
-  copied.m_viewType = kViewPerspective;
-  COleDataSource source;
-  source.CacheGlobalData(format, copied.GetGlobalData());
-  source.SetClipboard();
-
-  COleDataObject clipboard;
-  clipboard.AttachClipboard();
-  const HGLOBAL data = clipboard.GetGlobalData(format);
-  ASSERT_NE(data, nullptr);
-  const std::vector<uint8_t> block = *data;
-  CCamera pasted;
-  SetUpFrontCamera(pasted, false);
-  EXPECT_EQ(pasted.SetGlobalData(data), 1);
-  EXPECT_EQ(pasted.IsSame(copied), 1);
-  EXPECT_EQ(pasted.m_viewType, kViewPerspective);
-  EXPECT_EQ(Bytes(pasted), Bytes(copied));
-  EXPECT_EQ(*clipboard.GetGlobalData(format), block);  // still there for the next paste
-
-  const std::vector<uint8_t> before = Bytes(pasted);
-  EXPECT_EQ(pasted.SetGlobalData(nullptr), 0);
-  EXPECT_EQ(Bytes(pasted), before);
 }
 
 }  // namespace

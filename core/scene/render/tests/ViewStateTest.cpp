@@ -21,12 +21,10 @@ std::vector<uint8_t> ReadFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ViewStateTest, StartsWithoutAViewAndWithADeadCamera) {
+TEST(ViewStateTest, StartsWithoutAView) {
   const CViewState state;
   EXPECT_EQ(state.m_viewNumber, -1);
   EXPECT_EQ(state.m_viewOption, -1);
-  EXPECT_FALSE(state.m_camera.IsAlive());
-  EXPECT_EQ(state.m_camera.m_type, kTypeCam);
   EXPECT_EQ(state.m_backColor, CColor(0, 0, 0));
   EXPECT_EQ(state.m_backColor.a, 1.0f);
   EXPECT_EQ(state.m_solid + state.m_texture + state.m_transparency, 0);
@@ -36,7 +34,7 @@ TEST(ViewStateTest, RecordLayout) {
   CViewState state;
   state.m_viewNumber = 2;
   state.m_viewOption = 7;
-  state.m_camera.GetTreeInfo()->SetName("v");
+  state.m_camera.m_name = "v";
   state.m_camera.SetView(kViewFront);
   state.m_backColor = CColor(0.25f, 0.5f, 1.0f);
   state.m_backColor.a = 0.75f;  // not stored
@@ -72,7 +70,6 @@ TEST(ViewStateTest, ReadsAStoredRecordAndKeepsWhatIsNotStored) {
   EXPECT_EQ(state.m_camera.m_viewType, kViewTop);
   EXPECT_EQ(state.m_camera.m_eye, CVector3D(0, 0, 10000));
   EXPECT_EQ(state.m_camera.m_halfWidth, 11250.0);
-  EXPECT_FALSE(state.m_camera.IsAlive());
   EXPECT_EQ(state.m_backColor, CColor(0.25f, 0.5f, 1.0f));
   EXPECT_EQ(state.m_backColor.a, 0.5f);
   EXPECT_EQ(state.m_solid, 1);
@@ -84,7 +81,6 @@ TEST(ViewStateTest, ReadsAStoredRecordAndKeepsWhatIsNotStored) {
   EXPECT_EQ(copy.m_viewNumber, 1);
   EXPECT_EQ(copy.m_camera.IsSame(state.m_camera), 0);  // the copy has no viewport, so no half width
   EXPECT_EQ(copy.m_camera.m_eye, state.m_camera.m_eye);
-  EXPECT_FALSE(copy.m_camera.IsAlive());
 }
 
 TEST(ViewStateTest, TruncatedRecordThrowsAndLeavesTheStateAsItWas) {

@@ -272,7 +272,7 @@ TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
 
 TEST(KvvRecordsTest, CameraRecordIsNameBytesSixFloatsAndThreeVectors) {
   CCamera camera;
-  camera.GetTreeInfo()->SetName("c");
+  camera.m_name = "c";
   camera.m_perspective = 1;
   camera.m_viewType = 2;
   camera.m_eyeDistance = 1;

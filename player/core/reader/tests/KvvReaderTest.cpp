@@ -270,7 +270,7 @@ TEST(KvvReaderTest, TheLightingWritersFileReadsBackItsCamerasPanelsAndRecords) {
   ASSERT_EQ(scene.cameras.size(), 3u);
   EXPECT_EQ(scene.cameras[0]->m_eye, CVector3D(1, 2, 3));
   EXPECT_EQ(scene.cameras[0]->m_viewAngle, 45.0);
-  EXPECT_EQ(scene.cameras[2]->GetTreeInfo()->GetName(), "窓辺");
+  EXPECT_EQ(scene.cameras[2]->m_name, "窓辺");
   EXPECT_EQ(scene.cameras[2]->m_eye, CVector3D(5, 5, 5));
   EXPECT_EQ(scene.box.max.x, 4000.0f);
 

@@ -10,7 +10,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
@@ -189,7 +189,7 @@ TEST_F(LightTreeTest, TheTreeFollowsTheLightingEnginesChanges) {
   CMaterial* material = Engine(*doc).materials[0];
   material->SetName("フローリング");
   material->GetTreeInfo()->SetDisplay(kDisplayState2);
-  CCamera* added = Engine(*doc).cameras[0];
+  CCameraElm* added = Engine(*doc).cameras[0];
   added->GetTreeInfo()->SetDisplay(kDisplayState2);
   state.BeginTreeChanges();
   state.treeUpdated = {material, added};
@@ -225,7 +225,7 @@ TEST_F(LightTreeTest, ClicksSelectInTheLightingEngine) {
   EXPECT_EQ(state.selection, std::vector<CElement*>{floor});
   EXPECT_TRUE(events.empty());
 
-  CCamera* chosen = Engine(*doc).cameras[0];
+  CCameraElm* chosen = Engine(*doc).cameras[0];
   Tree()->OnClick(PointOf(Tree()->ItemOf(chosen)));
   EXPECT_EQ(doc->m_camera, chosen);
   ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateCamera});
