@@ -334,14 +334,7 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
     doc->UpdateActive(0);
     return 0;
   };
-  steps.move = [&] {
-    const COptDouble value = PositionOf(SnapInput(doc, pc, 0), type);
-    COptDouble& last = doc->m_gui.m_lastValue;
-    if (value.IsEqual(last)) return 0;
-    last = value;
-    if (value.IsSet()) moveTo(value.value);
-    return 1;
-  };
+  steps.move = [&] { return StepToValue(doc, PositionOf(SnapInput(doc, pc, 0), type), moveTo); };
   steps.typed = [&] {
     COptDouble value = state.m_typedValue;
     if (doc->m_gui.m_measureEntry) {

@@ -95,14 +95,20 @@ int DragToPoint(CModelDoc* doc, const COptVector3D& p, Build build) {
   if (p.IsSet()) RebuildPending(doc, build);
   return 1;
 }
-// The same for a position, height or angle value.
-template <typename Build>
-int DragToValue(CModelDoc* doc, const COptDouble& value, Build build) {
+// A pointer move to a position, height or angle value: move(value) runs when
+// the value changed (and is set); 0 when it did not change.
+template <typename Move>
+int StepToValue(CModelDoc* doc, const COptDouble& value, Move move) {
   COptDouble& last = doc->m_gui.m_lastValue;
   if (value.IsEqual(last)) return 0;
   last = value;
-  if (value.IsSet()) RebuildPending(doc, build);
+  if (value.IsSet()) move(value.value);
   return 1;
+}
+// The same, the pending record built anew for the value.
+template <typename Build>
+int DragToValue(CModelDoc* doc, const COptDouble& value, Build build) {
+  return StepToValue(doc, value, [&](double) { RebuildPending(doc, build); });
 }
 // The commit of such a tool: the picked handle is released, the selection
 // shown anew, and the pending record of type Rec committed when it changes
