@@ -9,6 +9,7 @@
 #include "core/scene/element/TreeInfo.h"
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
+#include "model/panels/LinPnl.h"
 #include "model/planes/Axs.h"
 #include "model/rooms/Room.h"
 #include "model/state/ModelState.h"
@@ -105,7 +106,29 @@ CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
   };
   for (const CWall* wall : doc.m_walls) add(wall);
   for (const CColumn* column : doc.m_columns) add(column);
-  for (const CRoom* room : doc.m_rooms) add(room);
+  for (const CRoom* room : doc.m_rooms) {
+    if (!room->IsOuter()) {
+      add(room);
+      continue;
+    }
+    // The outer room draws only its faces, the walls' outer sides. It is
+    // formed anew whenever a wall moves, though most of its faces stay as
+    // they were: each face counts on its own, so that a moved wall changes
+    // the picture around that wall and not over the whole plan.
+    if (!room->IsAlive()) continue;
+    const uint8_t display = DisplayOf(*room);
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) {
+        CLinPnl* face = loop->GetPnl(i);
+        const CLoop3D* outline = face != nullptr ? face->GetOutline() : nullptr;
+        if (outline == nullptr) continue;
+        CBox3D box;
+        outline->ExtendBox(box);
+        elements.emplace(face, Drawn{box, display});
+      }
+    }
+  }
   return elements;
 }
 

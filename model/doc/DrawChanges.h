@@ -53,7 +53,8 @@ class CDrawChanges {
   CDrawChangeList Take(const CModelDoc& doc);
 
  private:
-  // What the picture of an element depends on beyond the document's settings.
+  // What the picture of an element depends on beyond the document's settings;
+  // the outer room counts as its faces, each on its own.
   struct Drawn {
     CBox3D box;
     uint8_t display = 0;

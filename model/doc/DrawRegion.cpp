@@ -1,23 +1,53 @@
 #include "model/doc/DrawRegion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/scene/render/Camera.h"
 
 namespace {
 
-// The window box of the box's corners; false when a corner lies on the
-// viewer's plane or behind it, where the projection does not bound it.
-bool WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
-  for (int i = 0; i < CBox3D::kCornerCount; ++i) {
-    const CVector3D corner = box.GetCorner(i);
-    // The viewer looks down the eye's -z axis.
-    if (camera.m_perspective && camera.m_viewMatrix.Transform(corner).z >= -camera.m_near) return false;
-    const CVector3D s = camera.WorldToScreen(corner);
+// The corners of a box: bit 0 of the index picks the larger x, bit 1 y, bit 2 z.
+constexpr int kCorners = 8;
+constexpr int kAxisBits[] = {1, 2, 4};
+
+CVector3D Corner(const CBox3D& box, int i) {
+  return {(i & kAxisBits[0]) != 0 ? box.max.x : box.min.x, (i & kAxisBits[1]) != 0 ? box.max.y : box.min.y,
+          (i & kAxisBits[2]) != 0 ? box.max.z : box.min.z};
+}
+
+// The window box of the part of the box in front of the viewer's near
+// plane: its corners there and the points where its edges cross the plane.
+// A box wholly behind the plane adds nothing: GL clips it all away.
+void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
+  const auto add = [&](const CVector3D& point) {
+    const CVector3D s = camera.WorldToScreen(point);
     window.Extend({s.x, s.y});
+  };
+  if (!camera.m_perspective) {
+    for (int i = 0; i < kCorners; ++i) add(Corner(box, i));
+    return;
   }
-  return true;
+  // The viewer looks down the eye's -z axis: a corner lies in front of the
+  // near plane where this is negative.
+  std::array<double, kCorners> beyond{};
+  for (int i = 0; i < kCorners; ++i) {
+    beyond[static_cast<std::size_t>(i)] = camera.m_viewMatrix.Transform(Corner(box, i)).z + camera.m_near;
+    if (beyond[static_cast<std::size_t>(i)] < 0.0) add(Corner(box, i));
+  }
+  for (int i = 0; i < kCorners; ++i) {
+    for (int bit : kAxisBits) {
+      if ((i & bit) != 0) continue;
+      const double a = beyond[static_cast<std::size_t>(i)];
+      const double b = beyond[static_cast<std::size_t>(i | bit)];
+      if ((a < 0.0) == (b < 0.0)) continue;
+      // The eye's transform is affine: the crossing lies as far along the
+      // edge in the world as in the eye.
+      const CVector3D from = Corner(box, i);
+      add(from + (Corner(box, i | bit) - from) * (a / (a - b)));
+    }
+  }
 }
 
 }  // namespace
@@ -28,7 +58,7 @@ CDrawRegion CDrawRegion::Around(const std::vector<CBox3D>& boxes, const CCamera&
   whole.bottom = camera.m_height - 1;
   CBox2D window;
   for (const CBox3D& box : boxes) {
-    if (box.IsValid() && !WindowBox(box, camera, window)) return whole;
+    if (box.IsValid()) WindowBox(box, camera, window);
   }
   CDrawRegion region;
   if (window.max.x < window.min.x) return region;
@@ -42,6 +72,7 @@ CDrawRegion CDrawRegion::Around(const std::vector<CBox3D>& boxes, const CCamera&
 bool CDrawRegion::Touches(const CBox3D& box, const CCamera& camera) const {
   if (!box.IsValid()) return false;
   CBox2D window;
-  if (!WindowBox(box, camera, window)) return true;
+  WindowBox(box, camera, window);
+  if (window.max.x < window.min.x) return false;
   return window.max.x >= left && window.min.x <= right + 1 && window.max.y >= top && window.min.y <= bottom + 1;
 }

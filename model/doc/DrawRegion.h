@@ -12,15 +12,16 @@ class CCamera;
 class CDrawRegion {
  public:
   // The rectangle holding the window boxes of the boxes as the camera shows
-  // them, grown by margin pixels on every side and cut to the viewport; the
-  // whole viewport when a box reaches the viewer's plane or behind it.
+  // them, grown by margin pixels on every side and cut to the viewport. Of a
+  // box that reaches the camera's near plane, only the part in front of it
+  // counts: the rest is clipped away.
   static CDrawRegion Around(const std::vector<CBox3D>& boxes, const CCamera& camera, int margin);
 
   bool IsEmpty() const { return right < left || bottom < top; }
   int Width() const { return IsEmpty() ? 0 : right - left + 1; }
   int Height() const { return IsEmpty() ? 0 : bottom - top + 1; }
-  // Whether the window box of the box may touch the rectangle: true for a
-  // box that reaches the viewer's plane or behind it, false for an empty one.
+  // Whether the window box of the part of the box in front of the near plane
+  // may touch the rectangle; false for an empty box or one wholly behind.
   bool Touches(const CBox3D& box, const CCamera& camera) const;
 
   int left = 0;

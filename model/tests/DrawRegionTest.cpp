@@ -40,9 +40,13 @@ TEST(DrawRegionTest, HoldsTheWindowBoxesOfTheChangesWithAMarginInsideTheView) {
       {"cut to the view",
        {Box({-20000.0, -500.0, 0.0}, {0.0, 500.0, 0.0})},
        {0, 95 - kMargin, 100 + kMargin, 105 + kMargin}},
+      // Only the part in front of the near plane shows: the box runs from the
+      // middle of the view up and right to where the plane cuts it (the camera's
+      // near plane lies 250 mm from the eye, 100 mm there are 40 pixels).
       {"reaching behind the viewer",
        {Box({0.0, 0.0, 0.0}, {100.0, 100.0, 2 * kDistance})},
-       {0, 0, kSize - 1, kSize - 1}},
+       {100 - kMargin, 60 - kMargin, 140 + kMargin, 100 + kMargin}},
+      {"wholly behind the viewer", {Box({-100.0, -100.0, 1.5 * kDistance}, {100.0, 100.0, 2 * kDistance})}, {}},
       {"nothing", {}, {}},
   };
   for (const Case& c : cases) {
@@ -53,7 +57,7 @@ TEST(DrawRegionTest, HoldsTheWindowBoxesOfTheChangesWithAMarginInsideTheView) {
     EXPECT_NEAR(region.top, c.expected.top, 1);
     EXPECT_NEAR(region.right, c.expected.right, 1);
     EXPECT_NEAR(region.bottom, c.expected.bottom, 1);
-    EXPECT_EQ(region.IsEmpty(), c.boxes.empty());
+    EXPECT_EQ(region.IsEmpty(), c.expected.IsEmpty());
   }
 }
 
@@ -75,7 +79,9 @@ TEST(DrawRegionTest, TouchesWhatMayDrawInsideIt) {
       {"over an edge", Box({900.0, 0.0, 0.0}, {2000.0, 100.0, 0.0}), true},
       {"beside it", Box({1200.0, 0.0, 0.0}, {2000.0, 100.0, 0.0}), false},
       {"above it, nearer the viewer", Box({-100.0, 1500.0, 5000.0}, {100.0, 1600.0, 5000.0}), false},
-      {"reaching behind the viewer", Box({5000.0, 5000.0, 0.0}, {6000.0, 6000.0, 2 * kDistance}), true},
+      {"reaching behind the viewer over it", Box({-100.0, -100.0, 0.0}, {100.0, 100.0, 2 * kDistance}), true},
+      {"reaching behind the viewer beside it", Box({5000.0, 5000.0, 0.0}, {6000.0, 6000.0, 2 * kDistance}), false},
+      {"wholly behind the viewer", Box({-100.0, -100.0, 1.5 * kDistance}, {100.0, 100.0, 2 * kDistance}), false},
       {"empty", CBox3D(), false},
   };
   for (const Case& c : cases) {

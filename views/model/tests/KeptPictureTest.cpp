@@ -45,9 +45,10 @@ class KeptPictureTest : public ModelViewTest {
     ModelTools() = m_tools;
   }
 
-  // A document of a room grid seen from above and in perspective, with the
-  // wall tool started in the middle room, or no tool.
-  CModelViewDoc* Grid(const std::string& name, bool keep, bool seeThrough, bool wallTool = true) {
+  // A document of a grid of rooms (three along each side unless told) seen
+  // from above, in perspective and from the front, with the wall tool
+  // started in the middle room, or no tool.
+  CModelViewDoc* Grid(const std::string& name, bool keep, bool seeThrough, bool wallTool = true, int rooms = kRooms) {
     CModelViewDoc* doc = NewModel(name);
     if (doc == nullptr) return nullptr;
     doc->m_keepPictures = keep;
@@ -57,14 +58,16 @@ class KeptPictureTest : public ModelViewTest {
     floor.m_transparency = seeThrough ? 0.5f : 0.0f;
     std::vector<CTreeElm*> removed;
     std::vector<CTreeElm*> added;
-    model.RebuildStructure(GridWalls(kRooms, kCell), removed, added);
+    model.RebuildStructure(GridWalls(rooms, kCell), removed, added);
     model.FinishRebuild(1);
     plan = View(name, 0, kViewWidth, kViewHeight);
     perspective = View(name, 1, kViewWidth, kViewHeight);
+    elevation = View(name, 2, kViewWidth, kViewHeight);
     CBox3D box;
     box.Extend({0.0, 0.0, 0.0});
-    box.Extend({kRooms * kCell, kRooms * kCell, kWallHeight});
-    for (auto [view, mode] : {std::pair{plan, kViewTop}, std::pair{perspective, kViewPerspective}}) {
+    box.Extend({rooms * kCell, rooms * kCell, kWallHeight});
+    for (auto [view, mode] :
+         {std::pair{plan, kViewTop}, std::pair{perspective, kViewPerspective}, std::pair{elevation, kViewFront}}) {
       view->SetShade(true);
       view->SetTrans(seeThrough);
       CRC* rc = view->GetRC();
@@ -123,6 +126,8 @@ class KeptPictureTest : public ModelViewTest {
 
   CModelCtrl* plan = nullptr;
   CModelCtrl* perspective = nullptr;
+  // Seen from the front; only the test of dragged lines reads it.
+  CModelCtrl* elevation = nullptr;
 };
 
 // A drag of a move tool: the tool that picks what it moves, the point
@@ -229,7 +234,7 @@ TEST_F(KeptPictureTest, ChangesOutsideAStepRedrawTheWholeViews) {
     const std::vector<std::vector<uint8_t>> expected = WholeFrames(*doc);
     EXPECT_TRUE(planPicture == expected[0]);
     EXPECT_TRUE(perspectivePicture == expected[1]);
-    for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+    for (CModelCtrl* view : {plan, perspective, elevation}) view->SetEnable(false);
   }
 }
 
@@ -322,7 +327,7 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
           EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
         }
       }
-      for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+      for (CModelCtrl* view : {plan, perspective, elevation}) view->SetEnable(false);
     }
   }
 }
@@ -331,8 +336,11 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
 // under a measuring line that crosses it, or with a wall hidden between two
 // steps, looks at every step as in whole frames, in the surfaces and in what
 // the windows show. Its steps but the first (and the first after the hidden
-// wall) draw over the layers kept beneath it; a line that walls stand on
-// moves them, and its steps draw their region anew.
+// wall) draw over the layers kept beneath it. A line that walls stand on
+// moves them, the walls joined to them at T-joins and crossings and the
+// rooms they bound; its steps draw their region anew, in the plan, the
+// elevation and in perspective, where the line runs on behind the viewer.
+// After the drop and after an undo the views show what they draw afresh.
 TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
   struct Case {
     const char* name;
@@ -341,23 +349,49 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
     std::vector<double> steps;
     bool measuring;
     bool hideWallMidway;
-    int layerSteps;  // per view: the first step after the press draws whole, the next the layers
+    int rooms;        // the grid's rooms along each side
+    int layerSteps;   // per view: the first step after the press draws whole, the next the layers
+    int regionSteps;  // per view, the layers' steps among them: the steps drawn over a kept picture
   };
   const Case cases[] = {
-      {"over opaque floors", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, 2},
-      {"over see-through floors", true, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, 2},
-      {"under a measuring line", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, true, false, 2},
-      {"with a wall hidden midway", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0, 3200.0}, false, true, 1},
-      {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0}, false, false, 0},
+      {"over opaque floors", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, kRooms, 2, 2},
+      {"over see-through floors", true, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, kRooms, 2, 2},
+      {"under a measuring line", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, true, false, kRooms, 2, 2},
+      {"with a wall hidden midway", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0, 3200.0}, false, true, kRooms, 1, 2},
+      {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0, 3100.0}, false, false, 5, 0, 3},
+      {"with walls on it over see-through floors",
+       true,
+       kCell,
+       {3400.0, 2600.0, 3300.0, 3100.0},
+       false,
+       false,
+       5,
+       0,
+       3},
   };
   constexpr double kBelow = -600.0;  // clear of the rooms: the pick takes the line
+  const auto views = [this] { return std::vector<CModelCtrl*>{plan, perspective, elevation}; };
+  const auto pictures = [&views] {
+    std::vector<std::vector<uint8_t>> all;
+    for (CModelCtrl* view : views()) all.push_back(view->ReadPixels());
+    return all;
+  };
+  const auto whole = [&views](CModelViewDoc& doc) {
+    std::vector<std::vector<uint8_t>> all;
+    for (CModelCtrl* view : views()) {
+      doc.DrawView(view->GetRC(), 0);
+      all.push_back(view->ReadPixels());
+    }
+    return all;
+  };
+  const char* const kViewNames[] = {"plan", "perspective", "elevation"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::vector<uint8_t>> expected;
     std::vector<QImage> expectedShown;
     for (bool keep : {false, true}) {
       const std::string name = std::string("line ") + c.name + (keep ? " kept" : " whole");
-      CModelViewDoc* doc = Grid(name, keep, c.seeThrough, false);
+      CModelViewDoc* doc = Grid(name, keep, c.seeThrough, false, c.rooms);
       ASSERT_NE(doc, nullptr);
       CModelDoc& model = *COrvModelApp::FindDocHandle(doc->m_engine);
       model.m_basPln.AddAxisX(c.line);
@@ -370,39 +404,50 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
       ASSERT_EQ(doc->GetState()->m_selType, kTypeAxsX);
       plan->Command("AxsMovX");
       const int layerFrames = doc->m_layerFrames;
-      std::vector<std::vector<uint8_t>> pictures;
+      const int regionFrames = doc->m_regionFrames;
+      std::vector<std::vector<uint8_t>> shots;
       for (std::size_t i = 0; i < c.steps.size(); ++i) {
         if (c.hideWallMidway && i == 2) model.m_walls.front()->GetTreeInfo()->SetDisplay(kDisplayHidden);
         Move(c.steps[i], kBelow, orv::MK_LBUTTON);
-        for (std::vector<uint8_t>& picture : Pictures()) pictures.push_back(std::move(picture));
+        for (std::vector<uint8_t>& picture : pictures()) shots.push_back(std::move(picture));
       }
       std::vector<QImage> shown;
-      for (CModelCtrl* view : {plan, perspective}) {
+      for (CModelCtrl* view : views()) {
         const auto* window = view->findChild<orv::OffscreenGlWidget*>();
         shown.push_back(window != nullptr ? window->Frame() : QImage());
       }
-      // The line moved in both views.
-      EXPECT_NE(pictures[0], pictures[2]);
-      EXPECT_NE(pictures[1], pictures[3]);
+      const int stepLayerFrames = doc->m_layerFrames - layerFrames;
+      const int stepRegionFrames = doc->m_regionFrames - regionFrames;
+      // The drop, then an undo of it, as afresh.
+      const CVector3D end = plan->GetRC()->camera.WorldToScreen({c.steps.back(), kBelow, 0.0});
+      plan->OnLButtonUp(0, static_cast<int>(end.x), static_cast<int>(end.y));
+      std::vector<std::vector<uint8_t>> dropped = pictures();
+      EXPECT_TRUE(dropped == whole(*doc)) << "after the drop";
+      plan->Command("Undo");
+      std::vector<std::vector<uint8_t>> undone = pictures();
+      EXPECT_TRUE(undone == whole(*doc)) << "after the undo";
+      // The line moved in the plan and in perspective.
+      EXPECT_NE(shots[0], shots[3]);
+      EXPECT_NE(shots[1], shots[4]);
       if (!keep) {
-        EXPECT_EQ(doc->m_layerFrames, layerFrames);
-        expected = std::move(pictures);
+        EXPECT_EQ(stepLayerFrames, 0);
+        EXPECT_EQ(stepRegionFrames, 0);
+        expected = std::move(shots);
         expectedShown = std::move(shown);
       } else {
-        EXPECT_EQ(doc->m_layerFrames - layerFrames, 2 * c.layerSteps);
-        ASSERT_EQ(pictures.size(), expected.size());
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-          EXPECT_TRUE(pictures[i] == expected[i]) << "step " << i / 2 << (i % 2 == 0 ? ", plan" : ", perspective");
+        EXPECT_EQ(stepLayerFrames, 3 * c.layerSteps);
+        EXPECT_EQ(stepRegionFrames, 3 * c.regionSteps);
+        ASSERT_EQ(shots.size(), expected.size());
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+          EXPECT_TRUE(shots[i] == expected[i]) << "step " << i / 3 << ", " << kViewNames[i % 3];
         }
         ASSERT_EQ(shown.size(), expectedShown.size());
         for (std::size_t i = 0; i < shown.size(); ++i) {
           EXPECT_FALSE(shown[i].isNull());
-          EXPECT_TRUE(shown[i] == expectedShown[i]) << (i == 0 ? "plan" : "perspective");
+          EXPECT_TRUE(shown[i] == expectedShown[i]) << kViewNames[i];
         }
       }
-      const CVector3D end = plan->GetRC()->camera.WorldToScreen({c.steps.back(), kBelow, 0.0});
-      plan->OnLButtonUp(0, static_cast<int>(end.x), static_cast<int>(end.y));
-      for (CModelCtrl* view : {plan, perspective}) view->SetEnable(false);
+      for (CModelCtrl* view : views()) view->SetEnable(false);
     }
   }
 }
