@@ -8,14 +8,8 @@
 
 namespace {
 
-// The corners of a box: bit 0 of the index picks the larger x, bit 1 y, bit 2 z.
-constexpr int kCorners = 8;
+// GetCorner's bit of each axis in a corner's index.
 constexpr int kAxisBits[] = {1, 2, 4};
-
-CVector3D Corner(const CBox3D& box, int i) {
-  return {(i & kAxisBits[0]) != 0 ? box.max.x : box.min.x, (i & kAxisBits[1]) != 0 ? box.max.y : box.min.y,
-          (i & kAxisBits[2]) != 0 ? box.max.z : box.min.z};
-}
 
 // The window box of the part of the box in front of the viewer's near
 // plane: its corners there and the points where its edges cross the plane.
@@ -26,17 +20,17 @@ void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
     window.Extend({s.x, s.y});
   };
   if (!camera.m_perspective) {
-    for (int i = 0; i < kCorners; ++i) add(Corner(box, i));
+    for (int i = 0; i < CBox3D::kCornerCount; ++i) add(box.GetCorner(i));
     return;
   }
   // The viewer looks down the eye's -z axis: a corner lies in front of the
   // near plane where this is negative.
-  std::array<double, kCorners> beyond{};
-  for (int i = 0; i < kCorners; ++i) {
-    beyond[static_cast<std::size_t>(i)] = camera.m_viewMatrix.Transform(Corner(box, i)).z + camera.m_near;
-    if (beyond[static_cast<std::size_t>(i)] < 0.0) add(Corner(box, i));
+  std::array<double, CBox3D::kCornerCount> beyond{};
+  for (int i = 0; i < CBox3D::kCornerCount; ++i) {
+    beyond[static_cast<std::size_t>(i)] = camera.m_viewMatrix.Transform(box.GetCorner(i)).z + camera.m_near;
+    if (beyond[static_cast<std::size_t>(i)] < 0.0) add(box.GetCorner(i));
   }
-  for (int i = 0; i < kCorners; ++i) {
+  for (int i = 0; i < CBox3D::kCornerCount; ++i) {
     for (int bit : kAxisBits) {
       if ((i & bit) != 0) continue;
       const double a = beyond[static_cast<std::size_t>(i)];
@@ -44,8 +38,8 @@ void WindowBox(const CBox3D& box, const CCamera& camera, CBox2D& window) {
       if ((a < 0.0) == (b < 0.0)) continue;
       // The eye's transform is affine: the crossing lies as far along the
       // edge in the world as in the eye.
-      const CVector3D from = Corner(box, i);
-      add(from + (Corner(box, i | bit) - from) * (a / (a - b)));
+      const CVector3D from = box.GetCorner(i);
+      add(from + (box.GetCorner(i | bit) - from) * (a / (a - b)));
     }
   }
 }
