@@ -343,10 +343,13 @@ bool CRoomFormer::HasRoom(const CRomLop& loop) const {
 void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
   const CMaterial* outer = m_doc.GetDefaultMaterial(CModelContext::kMtlOuterWall);
   CMaterial* inner = m_doc.GetDefaultMaterial(CModelContext::kMtlInnerWall);
+  // A face's mesh is made of its outline and holes alone: a face whose
+  // outline the room's sections change is marked for a new mesh when the
+  // outlines are built again, and the others keep theirs (a room formed
+  // anew around faces that stayed, as the outer room at every wall move).
   for (int i = 0; i < loop.GetCount(); ++i) {
     CLinPnl* face = loop.GetPnl(i);
     face->m_pRoom = &room;
-    face->SetDirty(1);
     if (room.IsOuter() || inner == nullptr) continue;
     if (face->m_pMaterial == outer || face->m_pMaterial == inner) face->m_pMaterial = inner;
   }
