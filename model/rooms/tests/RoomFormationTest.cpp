@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/scene/mesh/Polygon.h"
+#include "model/panels/LinPnl.h"
 #include "model/panels/RomPnl.h"
 #include "model/rooms/Room.h"
 #include "model/sections/ZigSlp.h"
@@ -322,6 +323,58 @@ TEST_F(RoomTest, MovingAWallEndRebuildsOnlyTheMeshesOfTheRoomItStandsIn) {
   EXPECT_EQ(untouchedRebuilt, 0);
   EXPECT_GT(rebuilt, 0);
   EXPECT_LE(rebuilt, 2 + 4 + 4);
+}
+
+// Two rooms joined by taking away the wall between them form one room anew,
+// under the own ceiling section of one of them: the faces whose top the
+// joined room's ceiling moves get meshes of their new outlines, the others
+// keep the meshes they had, and each face's mesh covers its outline.
+TEST_F(RoomTest, RoomsJoinedUnderAnOwnCeilingGiveEachFaceTheMeshOfItsOutline) {
+  CWall* middle = AddWall(1800, -75, 1800, 2775);
+  AddBox({middle});
+  auto rooms = LiveRooms(false);
+  ASSERT_EQ(rooms.size(), 2u);
+  CRoom* left = rooms[0]->GetBox().min.x < 1000.0 ? rooms[0] : rooms[1];
+  auto section = Stepped(CModelDoc::kSlpCeiling);
+  section->ApplyPreset(1);
+  left->m_ceiling.m_pSlp = std::move(section);
+  std::vector<CElement*> all = walls;
+  all.push_back(middle);
+  doc->RebuildAfterEdit(all);
+  doc->UpdateDisplay(1);
+  // Every mesh built so far carries a mark a rebuilt one lacks.
+  constexpr uint8_t kBuilt = 0x5a;
+  for (CRoom* room : LiveRooms(false)) {
+    std::vector<CContainer*> panels;
+    room->GetPanelAry(panels, 0);
+    for (CContainer* panel : panels) {
+      ASSERT_NE(panel->GetMesh(), nullptr);
+      panel->GetMesh()->m_subKind = kBuilt;
+    }
+  }
+
+  middle->m_removed = 1;
+  RebuildAll({middle});
+  CRoom* joined = TheRoom();
+  ASSERT_NE(joined, nullptr);
+  ASSERT_TRUE(Has(added, joined));
+  int kept = 0;
+  int rebuilt = 0;
+  for (int i = 0; i < joined->GetLoop(0)->GetCount(); ++i) {
+    CLinPnl* face = joined->GetLoop(0)->GetPnl(i);
+    SCOPED_TRACE(i);
+    ASSERT_NE(face->GetMesh(), nullptr);
+    (face->GetMesh()->m_subKind == kBuilt ? kept : rebuilt) += 1;
+    CBox3D outline;
+    face->GetOutline()->ExtendBox(outline);
+    const CBox3D mesh = face->GetMesh()->GetBox();
+    EXPECT_NEAR(mesh.min.z, outline.min.z, 0.01);
+    EXPECT_NEAR(mesh.max.z, outline.max.z, 0.01);
+    EXPECT_NEAR(mesh.min.x, outline.min.x, 0.01);
+    EXPECT_NEAR(mesh.max.x, outline.max.x, 0.01);
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(rebuilt, 0);
 }
 
 TEST_F(RoomTest, AWallAcrossTheRoomMakesTwoRooms) {
