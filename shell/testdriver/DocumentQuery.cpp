@@ -132,14 +132,14 @@ std::vector<const CPln*> WorkPlanes(const CModelDoc& model) {
   return planes;
 }
 
-// Each live reference line: its kind, the plane that holds it, its place on
-// that plane (x of a vertical line, y of a horizontal one) and its ends in
-// the world.
+// Each live reference line and measuring line: its kind, the plane that
+// holds it, its place on that plane (x of a vertical line, y of a
+// horizontal one) and its ends in the world.
 QJsonArray ReferenceLines(const CModelDoc& model) {
   QJsonArray lines;
   for (const CPln* plane : WorkPlanes(model)) {
     for (const auto& line : plane->m_lines) {
-      if (!line->IsAlive() || line->m_type == kTypeAxsMsr) continue;
+      if (!line->IsAlive()) continue;
       const CVector3D from = plane->ToWorld(line->GetLine().start);
       const CVector3D to = plane->ToWorld(line->GetLine().end);
       lines.append(QJsonObject{{"type", Q(std::string(GetTypeName(line->m_type)))},
