@@ -82,13 +82,17 @@ const CSlpEdg* CModelDoc::GetSelectedSlpEdge() const {
 
 void CModelDoc::MarkMeasureChanged() { m_state.m_measureChanged = 1; }
 
+// A measured length is offered to the host's measure field, which takes a
+// typed distance only while one is.
 void CModelDoc::SetMeasuredLength(double length) {
   m_state.m_measureChanged = 1;
+  m_state.m_valueShown = 1;
   m_state.m_lengthValue.Set(length);
 }
 
 void CModelDoc::ClearMeasuredLength() {
   m_state.m_measureChanged = 1;
+  m_state.m_valueShown = 0;
   m_state.m_lengthValue = kNoValue;
 }
 

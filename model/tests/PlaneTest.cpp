@@ -213,8 +213,10 @@ TEST_F(PlaneTest, TheMeasuringLineMeasuresParallelWallsAndPlacesByDistance) {
   auto* across = new CWall(CLine2D({0, 0}, {3000, 0}));
   CAxsMsr* measure = plane->SetMeasureAxis({{0, 0}, {0, 1}});
   EXPECT_EQ(measure->Measure(doc, across), 0);
+  EXPECT_EQ(doc->m_state.m_valueShown, 0) << "no length is offered for typing";
   ASSERT_EQ(measure->Measure(doc, wall), 1);
   EXPECT_EQ(measure->m_hasMeasure, 1);
+  EXPECT_EQ(doc->m_state.m_valueShown, 1) << "the measured length is offered for typing";
   EXPECT_TRUE(doc->m_state.m_lengthValue.IsSet());
   EXPECT_DOUBLE_EQ(doc->m_state.m_lengthValue.value, 2000.0);
   EXPECT_TRUE(measure->m_foot.IsEqual({0, 1500}));

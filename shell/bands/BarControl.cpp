@@ -153,6 +153,8 @@ void CBarTool::SetStyle(int style) {
   if (m_combo != nullptr) {
     const QSignalBlocker blocker(m_combo);
     m_combo->setEditable(style != kComboList);
+    // A typed number stays as typed: "500" is not completed to the entry "5000mm".
+    if (m_combo->isEditable()) m_combo->setCompleter(nullptr);
     m_control->WatchComboEdits(*this);
   }
 }

@@ -287,7 +287,12 @@ std::optional<ValueSlot> CModelFrame::SlotOf(const CBarTool* tool) const {
 ValueLimits CModelFrame::Limits(ValueSlot slot) const {
   const CModelCtrl& first = ModelView(0);
   const auto extent = [&first](int which) { return static_cast<double>(first.longValue("MdlPln", which)); };
-  return SlotLimits(slot, {extent(0), extent(1), extent(2), extent(3)});
+  // A chosen line is moved, else a line is added: the command named for the
+  // direction a line runs in adds one at the other coordinate.
+  LinePlace place = LinePlace::Either;
+  if (m_selType == "AxsX" || (m_selType != "AxsY" && m_curCmd == "AxsAddY")) place = LinePlace::X;
+  if (m_selType == "AxsY" || (m_selType != "AxsX" && m_curCmd == "AxsAddX")) place = LinePlace::Y;
+  return SlotLimits(slot, {extent(0), extent(1), extent(2), extent(3)}, place);
 }
 
 namespace {

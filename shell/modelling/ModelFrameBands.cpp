@@ -297,21 +297,19 @@ void CModelFrame::RefreshMeasurePage() {
   CBarPage* page = ModelPage(kMeasurePage);
   if (page == nullptr) return;
   const std::int32_t base = PageBase(kMeasurePage);
-  for (CBarTool* tool : page->Tools()) {
-    if (tool->ToolId() < base) continue;
-    tool->SetChecked(QString::fromStdString(tool->Name()) == m_curCmd);
-    if (tool->ToolId() >= base + kValueToolsFrom) tool->SetEnabled(false);
-  }
-  for (const char* name : {"MsrAxsDel", "MsrAxsSel", "MsrTgtSel"}) SetPageEnabled(kMeasurePage, name, m_activeFrame);
   const auto& active = static_cast<const CModelCtrl&>(CommandView());
   const bool measure = m_activeFrame && active.Measure();
   const bool angle = m_activeFrame && active.Angle();
-  SetPageEnabled(kMeasurePage, "LblMsr", measure);
-  SetPageEnabled(kMeasurePage, "ValMsr", measure);
-  SetPageEnabled(kMeasurePage, "LblAgl", angle);
-  SetPageEnabled(kMeasurePage, "ValAgl", angle);
-  SetPageEnabled(kMeasurePage, "EntMsr", false);
-  SetPageEnabled(kMeasurePage, "EntAgl", false);
+  // Each value tool is enabled or not once: a field disabled on the way
+  // would lose the keyboard focus it holds while a measure is typed.
+  for (CBarTool* tool : page->Tools()) {
+    if (tool->ToolId() < base) continue;
+    const QString name = QString::fromStdString(tool->Name());
+    tool->SetChecked(name == m_curCmd);
+    if (tool->ToolId() < base + kValueToolsFrom) continue;
+    tool->SetEnabled(OneOf(name, {"LblMsr", "ValMsr"}) ? measure : OneOf(name, {"LblAgl", "ValAgl"}) && angle);
+  }
+  for (const char* name : {"MsrAxsDel", "MsrAxsSel", "MsrTgtSel"}) SetPageEnabled(kMeasurePage, name, m_activeFrame);
 }
 
 void CModelFrame::RefreshSettingsPages() {

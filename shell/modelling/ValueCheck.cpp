@@ -24,7 +24,7 @@ std::string_view WithoutUnit(std::string_view text, std::string_view unit) {
 
 }  // namespace
 
-ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane) {
+ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane, LinePlace place) {
   const double span = std::max(plane.xmax - plane.xmin, plane.ymax - plane.ymin);
   switch (slot) {
     case S::ValueX0:
@@ -34,6 +34,8 @@ ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane) {
     case S::ValueY1:
       return {plane.ymin, plane.ymax};
     case S::Value:
+      if (place == LinePlace::X) return {plane.xmin, plane.xmax};
+      if (place == LinePlace::Y) return {plane.ymin, plane.ymax};
       return {std::min(plane.xmin, plane.ymin), std::max(plane.xmax, plane.ymax)};
     case S::ValueMsr:
       return {0.0, span};

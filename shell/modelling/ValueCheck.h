@@ -22,11 +22,15 @@ struct PlaneExtents {
   double ymax = 0.0;
 };
 
+// Which coordinate a reference line's place is: the x of a line along y, the
+// y of a line along x, or either while no line tool says which.
+enum class LinePlace { Either, X, Y };
+
 // What a slot may hold on that plane: x and y coordinates within its
-// extents, a line's position within either, a height within the plane's
-// span either way, a measured length from 0 to the span and an angle of at
-// most a whole turn either way.
-ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane);
+// extents, a line's place within the extent of its coordinate, a height
+// within the plane's span either way, a measured length from 0 to the span
+// and an angle of at most a whole turn either way.
+ValueLimits SlotLimits(ValueSlot slot, const PlaneExtents& plane, LinePlace place = LinePlace::Either);
 
 // The number of a field's text: the whole text, blanks around it and the
 // field's own unit after it ("mm" for the measure, "°" for the angle)

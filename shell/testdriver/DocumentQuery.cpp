@@ -18,6 +18,8 @@
 #include "model/columns/Column.h"
 #include "model/doc/ModelDoc.h"
 #include "model/panels/LinPnl.h"
+#include "model/planes/Axs.h"
+#include "model/planes/Pln.h"
 #include "model/rooms/RomLop.h"
 #include "model/rooms/Room.h"
 #include "model/sections/Slp.h"
@@ -104,6 +106,52 @@ QJsonArray Columns(const CModelDoc& model) {
   return columns;
 }
 
+// The work planes that can hold reference lines: the main plane, then the
+// planes of their own that chosen surfaces of the live rooms and beams keep.
+std::vector<const CPln*> WorkPlanes(const CModelDoc& model) {
+  std::vector<const CPln*> planes{&model.m_basPln};
+  const auto add = [&planes](CContainer* surface) {
+    const CPln* plane = surface->IsAlive() ? surface->GetPlane(1) : nullptr;
+    if (plane != nullptr && std::find(planes.begin(), planes.end(), plane) == planes.end()) planes.push_back(plane);
+  };
+  for (CRoom* room : model.m_rooms) {
+    if (!room->IsAlive()) continue;
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) add(loop->GetPnl(i));
+    }
+    for (CContainer* surface : room->m_floor.m_surfaces) add(surface);
+    for (CContainer* surface : room->m_ceiling.m_surfaces) add(surface);
+  }
+  for (const CBeam* beam : model.m_beams) {
+    if (!beam->IsAlive()) continue;
+    std::vector<CContainer*> faces;
+    beam->GetFaces(faces);
+    for (CContainer* face : faces) add(face);
+  }
+  return planes;
+}
+
+// Each live reference line and measuring line: its kind, the plane that
+// holds it, its place on that plane (x of a vertical line, y of a
+// horizontal one) and its ends in the world.
+QJsonArray ReferenceLines(const CModelDoc& model) {
+  QJsonArray lines;
+  for (const CPln* plane : WorkPlanes(model)) {
+    for (const auto& line : plane->m_lines) {
+      if (!line->IsAlive()) continue;
+      const CVector3D from = plane->ToWorld(line->GetLine().start);
+      const CVector3D to = plane->ToWorld(line->GetLine().end);
+      lines.append(QJsonObject{{"type", Q(std::string(GetTypeName(line->m_type)))},
+                               {"plane", Q(std::string(GetTypeName(plane->m_type)))},
+                               {"at", line->m_value},
+                               {"from", QJsonArray{from.x, from.y, from.z}},
+                               {"to", QJsonArray{to.x, to.y, to.z}}});
+    }
+  }
+  return lines;
+}
+
 QJsonArray Ceilings(const CModelDoc& model) {
   QJsonArray ceilings;
   for (CRoom* room : model.m_rooms) {
@@ -168,6 +216,7 @@ void AddModelDocument(const QObject& view, QJsonObject& state) {
   state["beams"] = Beams(*model);
   state["columns"] = Columns(*model);
   state["ceilings"] = Ceilings(*model);
+  state["axes"] = ReferenceLines(*model);
   state["cameras"] = model->m_cameras.GetSize();
   state["underlay"] = model->m_basPln.GetImage() != nullptr;
 }

@@ -58,6 +58,36 @@ class ModellingProgramTest : public ProgramTest {
     TypeWall("3600", "2700", "0", "2700");
     return TypeWall("0", "2700", "0", "0");
   }
+  // A click of the left button at a point of a view: the pointer moved
+  // there, pressed and let go.
+  QJsonObject ClickView(int view, const QByteArray& at) {
+    const QByteArray mouse = "mouse " + QByteArray::number(view);
+    Send(mouse + " move " + at);
+    Send(mouse + " down " + at);
+    return Send(mouse + " up " + at);
+  }
+  // The floor of the typed room chosen in the plan of the four views with
+  // the select tool of the surface page (page 3), which chooses the work
+  // plane of the surface clicked.
+  QJsonObject ChooseFloor() {
+    Send("click MltViw MltViw6");
+    Send("page Model 3");
+    Send("click Model MdlDrwSel");
+    return ClickView(2, "1800 1350");
+  }
+  // The live reference lines of the work planes of surfaces (the main
+  // plane's grid left aside).
+  static QJsonArray SurfaceLines(const QJsonObject& state) {
+    QJsonArray lines;
+    for (const QJsonValue line : Window(state)["axes"].toArray()) {
+      if (line["plane"].toString() != "BasPln") lines.append(line);
+    }
+    return lines;
+  }
+  static QString LastMessage(const QJsonObject& state) {
+    const QJsonArray messages = state["messages"].toArray();
+    return messages.isEmpty() ? QString() : messages.last().toString();
+  }
   // A wall drawn with the mouse in the top view (view 2 of four): press and
   // release at each end.
   QJsonObject DrawWall(const QByteArray& from, const QByteArray& to) {

@@ -31,10 +31,6 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
     Send("mouse 2 move " + to);
     return Send("mouse 2 up " + to);
   }
-  static QString LastMessage(const QJsonObject& state) {
-    const QJsonArray messages = state["messages"].toArray();
-    return messages.isEmpty() ? QString() : messages.last().toString();
-  }
   // The colour of the main window's picture where a point of the plan (or of
   // another view) shows.
   QColor ColourAt(const QByteArray& point, const QByteArray& view = "2") {

@@ -24,13 +24,6 @@ class ProgramStructureScreenshotTest : public program_test::ModellingProgramTest
   static QJsonArray Beams(const QJsonObject& state) { return Window(state)["beams"].toArray(); }
   static QJsonObject FirstBeam(const QJsonObject& state) { return Beams(state)[0].toObject(); }
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
-  // A click of the left button at a point of a view.
-  QJsonObject ClickView(int view, const QByteArray& at) {
-    const QByteArray mouse = "mouse " + QByteArray::number(view);
-    Send(mouse + " move " + at);
-    Send(mouse + " down " + at);
-    return Send(mouse + " up " + at);
-  }
   QJsonObject ClickView1(const QByteArray& at) { return ClickView(1, at); }
   // A beam made on the far wall's face of the typed room and chosen with
   // the selection tool; the state then.

@@ -266,8 +266,14 @@ int AxisAddTool(CModelDoc* doc, CPC* pc, int event, int type) {
     return drag();
   };
   steps.drag = drag;
+  // A typed place the plane refuses, or no number, leaves no line to enter:
+  // the line of a shorter text typed on the way is not kept in its stead.
   steps.typed = [&] {
-    if (state.m_typedValue.IsSet() && addAt(state.m_typedValue.value)) state.m_entryChanged = 1;
+    if (state.m_typedValue.IsSet() && addAt(state.m_typedValue.value)) {
+      state.m_entryChanged = 1;
+    } else {
+      CancelPendingRec(doc);
+    }
     return 1;
   };
   steps.commit = [&] {

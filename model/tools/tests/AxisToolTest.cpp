@@ -164,11 +164,19 @@ TEST_F(AxisToolTest, TypedValueMakesAPendingLineThatEnterCommits) {
   EXPECT_EQ(AddX(kToolCommit), 1);
   ASSERT_EQ(LiveLines().size(), 1u);
   EXPECT_EQ(LiveLines()[0]->m_value, -2500.0);
-  // Outside the plane: refused.
-  AddX(kToolBegin);
-  doc->m_state.m_typedValue.Set(10000.5);
-  AddX(kToolTyped);
-  EXPECT_EQ(GetPendingRec(), nullptr);
+  // Outside the plane, on a live line or no number: whatever a shorter text
+  // typed on the way showed is gone, so that Enter adds nothing.
+  for (const COptDouble refused : {COptDouble(10000.5), COptDouble(-2500.0), kNoValue}) {
+    AddX(kToolBegin);
+    doc->m_state.m_typedValue.Set(-250.0);
+    AddX(kToolTyped);
+    ASSERT_NE(GetPendingRec(), nullptr);
+    doc->m_state.m_typedValue = refused;
+    EXPECT_EQ(AddX(kToolTyped), 1);
+    EXPECT_EQ(GetPendingRec(), nullptr) << refused.value;
+    EXPECT_EQ(AddX(kToolCommit), 0);
+    EXPECT_EQ(LiveLines().size(), 1u);
+  }
 }
 
 TEST_F(AxisToolTest, AMoveStaysStrictlyBetweenTheNeighbours) {

@@ -144,9 +144,14 @@ TEST_F(BarControlTest, ComboToolsTakeItemsAndASelection) {
   EXPECT_EQ(combo->Text(), " 100mm");
   combo->SetListIndex(7);  // out of range: unchanged
   EXPECT_EQ(combo->ListIndex(), 3);
-  // The typed text of an editable combo is its text.
+  // The typed text of an editable combo is its text, not an entry it begins.
   combo->SetText("250");
   EXPECT_EQ(combo->Text(), "250");
+  auto* typed = qobject_cast<QComboBox*>(combo->Widget());
+  typed->lineEdit()->clear();
+  for (const char* key : {"5", "0", "0"}) Press(typed->lineEdit(), Qt::Key_0 + (key[0] - '0'), Qt::NoModifier, key);
+  EXPECT_EQ(combo->Text(), "500");
+  changed.clear();
 
   CBarTool* list = bar->Band("Light")->Page(1)->Tool("DspTyp");
   for (const char* item : {"明るさ", "ｺﾝﾄﾗｽﾄ", "ｶﾞﾝﾏ", "周囲光"}) list->AddItem(item);

@@ -1,6 +1,7 @@
-// Typed places of a chosen column and a chosen wall entered as a user enters
-// them through the real program's windows: the field focused as a click
-// focuses it, the keys to whatever has the focus, then Enter.
+// Typed places and measures of chosen columns, walls, beams and placed parts
+// entered as a user enters them through the real program's windows: the
+// field focused as a click focuses it, the keys to whatever has the focus,
+// then Enter.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -13,6 +14,12 @@ namespace {
 // The wall page and the column page of the Model band.
 constexpr char kWallPage[] = "0";
 constexpr char kColumnPage[] = "1";
+constexpr char kBeamPage[] = "2";
+constexpr char kAxisPage[] = "5";
+constexpr char kMeasurePage[] = "6";
+// The inner face of the room's far wall (y = 2700, 150 thick) as the
+// perspective view 1 shows it, at 1500 above the floor.
+constexpr char kFarWallFace[] = "1800 2625 1500";
 // The top view of the four (MltViw6), where plan points are clicked.
 constexpr int kTopView = 2;
 
@@ -24,12 +31,8 @@ class ProgramTypedValueScreenshotTest : public program_test::ModellingProgramTes
   }
   static QJsonArray FirstWall(const QJsonObject& state) { return Window(state)["walls"][0].toArray(); }
   // A click of the left button at a plan point of the top view.
-  QJsonObject ClickPlan(const QByteArray& at) {
-    const QByteArray mouse = "mouse " + QByteArray::number(kTopView);
-    Send(mouse + " move " + at);
-    Send(mouse + " down " + at);
-    return Send(mouse + " up " + at);
-  }
+  QJsonObject ClickPlan(const QByteArray& at) { return ClickView(kTopView, at); }
+  static QJsonObject FirstBeam(const QJsonObject& state) { return Window(state)["beams"][0].toObject(); }
   // The field focused as a click focuses it, and the keys typed into it.
   QJsonObject TypeInto(const char* page, const char* field, const char* keys) {
     const QJsonObject state = Send(QByteArray("type Model ") + page + " " + field);
@@ -81,6 +84,72 @@ TEST_F(ProgramTypedValueScreenshotTest, AWallsTypedStartYShowsTheMoveAndEnterCom
   state = Send("key enter");
   EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
   EXPECT_EQ(FirstWall(state), (QJsonArray{0, 300, 3600, 0})) << Dump(state);
+}
+
+TEST_F(ProgramTypedValueScreenshotTest, AVerticalBeamsTypedPlaceMovesItAlongItsWallWhenEntered) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send(QByteArray("page Model ") + kBeamPage);
+  Send("click Model MdlBemVer");
+  ClickView(1, kFarWallFace);
+  QJsonObject state = Send("click Model MdlBemVer");
+  ASSERT_EQ(Window(state)["beams"].toArray().size(), 1) << Dump(state);
+  ASSERT_EQ(FirstBeam(state)["kind"].toInt(), 2);
+  const QJsonArray made = FirstBeam(state)["at"].toArray();
+  Send("click Standard Select");
+  state = ClickView(1, QByteArray::number(made[0].toDouble()) + " 2625 1500");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "Bem") << Dump(state);
+  const int undo = Window(state)["undo"].toInt();
+
+  // The place runs along the wall's face from its middle.
+  TypeInto(kBeamPage, "Val0", "-1000");
+  state = Send("key enter");
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
+  ASSERT_EQ(Window(state)["beams"].toArray().size(), 1);
+  const QJsonArray at = FirstBeam(state)["at"].toArray();
+  EXPECT_DOUBLE_EQ(at[0].toDouble(), 800.0) << Dump(state);
+  EXPECT_DOUBLE_EQ(at[1].toDouble(), made[1].toDouble());
+  EXPECT_DOUBLE_EQ(at[2].toDouble(), made[2].toDouble());
+  Send("shot beam-place-typed");
+  Keep("beam-place-typed.png", "beam-place-typed.png");
+}
+
+// The measuring line laid along a reference line of the floor, the part
+// chosen, and its distance from the line typed into the measure field.
+TEST_F(ProgramTypedValueScreenshotTest, APlacedPartsTypedMeasurePutsItThatFarFromTheMeasuringLine) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
+  Send(QByteArray("page Model ") + kAxisPage);
+  Send("click Model AxsAddY");
+  TypeInto(kAxisPage, "Val0", "-800");
+  ASSERT_EQ(SurfaceLines(Send("key enter")).size(), 1) << "a line across the floor at x 1000";
+  Send("key escape");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 2600 1350").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << Dump(state);
+  const QJsonArray placedAt = Window(state)["placed"][0]["at"].toArray();
+
+  Send(QByteArray("page Model ") + kMeasurePage);
+  Send("click Model MsrAxsSel");
+  ClickPlan("1000 1800");
+  Send("click Model MsrTgtSel");
+  state = ClickPlan(QByteArray::number(placedAt[0].toDouble()) + " 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "PnlAtc") << Dump(state);
+  const double measured = state["combos"].toObject()["ValMsr"].toObject()["text"].toString().toDouble();
+  ASSERT_GT(measured, 500.0) << Dump(state);
+  const int undo = Window(state)["undo"].toInt();
+
+  state = Send(QByteArray("type Model ") + kMeasurePage + " ValMsr");
+  EXPECT_EQ(state["focus"].toString(), "ValMsr") << "the field keeps the focus it was given";
+  state = Send("keys 500");
+  EXPECT_EQ(state["combos"].toObject()["ValMsr"].toObject()["text"].toString(), "500") << "typed as typed";
+  state = Send("key enter");
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
+  const QJsonArray at = Window(state)["placed"][0]["at"].toArray();
+  EXPECT_NEAR(at[0].toDouble(), placedAt[0].toDouble() - (measured - 500.0), 0.001) << Dump(state);
+  EXPECT_DOUBLE_EQ(at[1].toDouble(), placedAt[1].toDouble());
+  Send("shot part-measure-typed");
+  Keep("part-measure-typed.png", "part-measure-typed.png");
 }
 
 }  // namespace
