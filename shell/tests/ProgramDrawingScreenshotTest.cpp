@@ -40,6 +40,7 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
   QColor ColourAt(const QByteArray& point, const QByteArray& view = "2") {
     const QJsonObject state = Send("where " + view + " " + point);
     const QJsonArray where = state["notes"]["where"].toArray();
+    Send("shot main");
     const QImage picture(QString::fromStdString((Report() / "main.png").string()));
     return picture.pixelColor(where[0].toInt(), where[1].toInt());
   }
