@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 
 namespace orv {
@@ -41,6 +42,9 @@ void SettleEvents() {
   if (QCoreApplication::instance() == nullptr) return;
   EventCounter counter;
   for (int round = 0; round < kMaxRounds; ++round) {
+    // With a window system, a round trip to it first: what it does on the
+    // requests sent so far (a window raised, one shown) arrives as events.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) QGuiApplication::sync();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (counter.TakeCount() == 0) return;
   }
