@@ -17,11 +17,6 @@ namespace {
 
 class ProgramDragScreenshotTest : public program_test::ModellingProgramTest {
  protected:
-  // A picture of the main window as it shows now, saved as <name>.png.
-  QImage Shot(const QByteArray& name) {
-    Send("shot " + name);
-    return QImage(QString::fromStdString((Report() / (name.toStdString() + ".png")).string()));
-  }
   // The main window's pixel where a point of the plan (view 2) shows.
   QPoint Where(double x, double y) {
     const QJsonObject state = Send("where 2 " + QByteArray::number(x) + " " + QByteArray::number(y));
