@@ -34,6 +34,7 @@
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/testdriver/DocumentQuery.h"
 #include "shell/testdriver/DocumentWindows.h"
+#include "shell/testdriver/SettleProgram.h"
 #include "shell/testdriver/TestReport.h"
 #include "views/control/OleOpenGL.h"
 #include "views/library/ImageCtrl.h"
@@ -44,6 +45,8 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr std::size_t kReadChunk = 4096;
+// How often the views' timers poll their documents, ms.
+constexpr int kViewPollMs = 100;
 
 // A mouse event at a point of a widget: `button` changed, `held` down after it.
 void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -167,7 +170,11 @@ void CTestDriver::ReadInput() {
     m_pending.remove(0, end + 1);
     if (line.isEmpty()) continue;
     if (!Run(line)) std::fprintf(stderr, "unknown command: %s\n", line.toUtf8().constData());
-    QApplication::processEvents();
+    if (line == "poll") {
+      // The program works on meanwhile: the report follows the views' next poll.
+      QTimer::singleShot(kViewPollMs, this, [this] { m_report.Write(m_main); });
+      continue;
+    }
     m_report.Write(m_main);
     if (!m_started.isEmpty()) StartClick();
   }
@@ -230,6 +237,7 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "shot" && (words.size() == 2 || words.size() == 3)) {
+    SettleProgram();
     QWidget* window = words.size() == 3 ? ShownWindow(words[2]) : &m_main;
     return window != nullptr &&
            orv::SaveScreenshot(*window, QDir(m_report.Folder()).filePath(words[1] + ".png").toStdString());
@@ -284,6 +292,7 @@ bool CTestDriver::Run(const QString& line) {
     m_main.Mdi().setActiveSubWindow(sub);
     return true;
   }
+  if (command == "library" && words.size() == 2 && words[1] == "pictures") return m_report.SaveLibraryPictures(m_main);
   if (command == "library" && words.size() == 2) {
     m_report.ShowLibrary(words[1] == "on");
     return true;
@@ -299,7 +308,7 @@ bool CTestDriver::Run(const QString& line) {
     m_report.SetProbes(std::move(points));
     return true;
   }
-  return command == "report";
+  return command == "report" || command == "poll";
 }
 
 bool CTestDriver::Camera(const QStringList& words) {
@@ -330,7 +339,6 @@ void CTestDriver::StartClick() {
   QTimer::singleShot(0, this, [this, started] {
     m_input->setEnabled(true);
     Click(started[0], started[1]);
-    QApplication::processEvents();
     m_report.Write(m_main);
   });
 }

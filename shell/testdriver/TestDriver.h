@@ -71,9 +71,17 @@ class QWidget;
 //   probe <x>,<y>,<z> ...          the reports say where these world points
 //                                  show in the main window's picture, through
 //                                  each lighting and viewer window's camera
-//   library on|off                 whether the reports picture and list the
-//                                  library pane
+//   library on|off                 whether the reports list the library
+//                                  pane's items
+//   library pictures               pictures of the library pane on each tab,
+//                                  library1.png to library4.png
 //   report                         nothing but the report
+//   poll                           the report once the views have polled
+//                                  their documents again, the program
+//                                  working on meanwhile (a calculation, a
+//                                  file loading)
+// Every report, and every picture, waits for the program to come to rest:
+// the events that are ready delivered and the views' polls made.
 class CTestDriver : public QObject {
   Q_OBJECT
 

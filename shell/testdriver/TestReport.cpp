@@ -36,6 +36,7 @@
 #include "shell/main/MdiDocumentArea.h"
 #include "shell/testdriver/DocumentQuery.h"
 #include "shell/testdriver/DocumentWindows.h"
+#include "shell/testdriver/SettleProgram.h"
 #include "views/control/OleOpenGL.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
@@ -233,23 +234,29 @@ void CTestReport::AnswerFiles(const QString& path) { m_file = path; }
 
 namespace {
 
-// The library pane on each of its tabs, as library1.png to library4.png, and
-// the captions each list shows; the tab shown before is shown again.
-QJsonArray WriteLibraryPane(CMainWindow& window, const QString& folder) {
-  QJsonArray lists;
+// Runs `each` with the library pane on each of its tabs in turn, then shows
+// the tab shown before again.
+template <typename Each>
+void ForEachLibraryTab(CMainWindow& window, Each each) {
   auto* tabs = window.LibraryPane().findChild<QTabBar*>("ImageTab");
   auto* control = window.LibraryPane().findChild<CImageCtrl*>("ImageList");
-  if (tabs == nullptr || control == nullptr) return lists;
+  if (tabs == nullptr || control == nullptr) return;
   const int shown = tabs->currentIndex();
   for (int tab = 0; tab < tabs->count(); ++tab) {
     tabs->setCurrentIndex(tab);
-    orv::SaveScreenshot(window.LibraryPane(),
-                        QDir(folder).filePath(QString("library%1.png").arg(tab + 1)).toStdString());
-    QJsonArray names;
-    for (const std::string& name : control->CurrentList()->Names()) names.append(QString::fromStdString(name));
-    lists.append(names);
+    each(tab, *control->CurrentList());
   }
   tabs->setCurrentIndex(shown);
+}
+
+// The captions each of the library pane's lists shows, tab by tab.
+QJsonArray LibraryLists(CMainWindow& window) {
+  QJsonArray lists;
+  ForEachLibraryTab(window, [&](int, CLibLst& list) {
+    QJsonArray names;
+    for (const std::string& name : list.Names()) names.append(QString::fromStdString(name));
+    lists.append(names);
+  });
   return lists;
 }
 
@@ -301,10 +308,9 @@ QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& point
 
 void CTestReport::Write(CMainWindow& window) {
   ++m_reports;
-  orv::SaveScreenshot(window, (QDir(m_folder).filePath("main.png")).toStdString());
-  const QJsonArray library = m_library ? WriteLibraryPane(window, m_folder) : QJsonArray();
+  SettleProgram();
   QJsonObject state = DescribeMainWindow(window);
-  if (m_library) state["library"] = library;
+  if (m_library) state["library"] = LibraryLists(window);
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);
   state["notes"] = m_notes;
@@ -319,6 +325,16 @@ void CTestReport::Write(CMainWindow& window) {
   }
   std::printf("report %d\n", m_reports);
   std::fflush(stdout);
+}
+
+bool CTestReport::SaveLibraryPictures(CMainWindow& window) const {
+  SettleProgram();
+  bool saved = true;
+  ForEachLibraryTab(window, [&](int tab, CLibLst&) {
+    const QString file = QDir(m_folder).filePath(QString("library%1.png").arg(tab + 1));
+    saved = orv::SaveScreenshot(window.LibraryPane(), file.toStdString()) && saved;
+  });
+  return saved;
 }
 
 QJsonObject DescribeMainWindow(CMainWindow& window) {

@@ -14,10 +14,11 @@ class CMainWindow;
 // The program's report for whole-program tests: started with
 // VESSARO_TEST_REPORT naming a folder, the program answers every message box
 // with its default button and every other dialog with Cancel, remembering
-// them, and at each report writes its state as state.json and a picture of
-// the main window as main.png into the folder, then the line "report <n>"
-// on its output. Files that the program hands to the desktop to open (pages,
-// the guide) are recorded in the state instead.
+// them, and at each report, once the program has come to rest, writes its
+// state as state.json into the folder, then the line "report <n>" on its
+// output; pictures are taken only when the test asks for them. Files that
+// the program hands to the desktop to open (pages, the guide) are recorded
+// in the state instead.
 class CTestReport {
  public:
   // The report when the environment asks for one, else null.
@@ -37,9 +38,12 @@ class CTestReport {
   // active view (lighting and viewer windows), null where a point falls
   // outside the view or behind the eye.
   void SetProbes(std::vector<CVector3D> points) { m_probes = std::move(points); }
-  // Whether the reports picture the library pane on each tab and list its
-  // items (on at the start); off, a report takes a third of the time.
+  // Whether the reports list the library pane's items on each tab (on at
+  // the start).
   void ShowLibrary(bool shown) { m_library = shown; }
+  // Pictures of the library pane on each of its tabs, library1.png to
+  // library4.png; false when one could not be saved.
+  bool SaveLibraryPictures(CMainWindow& window) const;
   // The buttons the next message boxes are answered with, one each, in turn;
   // the boxes after them take their default button.
   void AnswerMessages(const QList<int>& buttons) { m_messageAnswers = buttons; }

@@ -4,6 +4,7 @@
 // walls typed into the wall page's fields or drawn with the mouse.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <filesystem>
@@ -22,6 +23,11 @@ class ModellingProgramTest : public ProgramTest {
   static int Walls(const QJsonObject& state) { return Window(state)["walls"].toArray().size(); }
   static bool Enabled(const QJsonObject& state, const char* band, const char* tool) {
     return state["tools"][band][tool].toBool();
+  }
+  // A picture of the main window as it shows now, saved as <name>.png.
+  QImage Shot(const QByteArray& name) {
+    Send("shot " + name);
+    return QImage(QString::fromStdString((Report() / (name.toStdString() + ".png")).string()));
   }
   // A picture the program saved in its report folder, kept under the screenshots.
   void Keep(const char* saved, const char* kept) {

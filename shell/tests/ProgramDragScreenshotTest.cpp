@@ -17,8 +17,6 @@ namespace {
 
 class ProgramDragScreenshotTest : public program_test::ModellingProgramTest {
  protected:
-  // The main window's picture as the report saved it last.
-  QImage Picture() const { return QImage(QString::fromStdString((Report() / "main.png").string())); }
   // The main window's pixel where a point of the plan (view 2) shows.
   QPoint Where(double x, double y) {
     const QJsonObject state = Send("where 2 " + QByteArray::number(x) + " " + QByteArray::number(y));
@@ -78,7 +76,7 @@ TEST_F(ProgramDragScreenshotTest, APartDraggedInThePlanFollowsThePointerAndLooks
   state = Send("mouse 2 down 1200 1350");
   ASSERT_EQ(Window(state)["selTyp"].toString(), QString("PnlAtc"));
   const int regionFrames = Window(state)["regionFrames"].toInt();
-  const QPoint pressed = HighlightAt(Picture(), room);
+  const QPoint pressed = HighlightAt(Shot("part_pressed"), room);
   EXPECT_LE((pressed - from).manhattanLength(), 4) << pressed.x() << "," << pressed.y();
   // Steps of the drag with the button held, the last one 1200 mm to the
   // right of the press.
@@ -86,22 +84,22 @@ TEST_F(ProgramDragScreenshotTest, APartDraggedInThePlanFollowsThePointerAndLooks
   state = Send("mouse 2 move 2400 1350");
   // The steps drew regions over the kept pictures.
   EXPECT_GT(Window(state)["regionFrames"].toInt(), regionFrames);
-  Send("shot part_dragging");
-  const QImage dragging = Picture();
+  const QImage dragging = Shot("part_dragging");
   // The table's highlight is where the pointer took it, and no longer where
   // it stood.
   const QPoint shown = HighlightAt(dragging, room);
   EXPECT_LE((shown - to).manhattanLength(), 4) << shown.x() << "," << shown.y();
   // The views drawn afresh show what the steps drew.
   Send("repaint");
-  EXPECT_EQ(Differing(dragging, Picture(), area), 0) << "the dragged part's views against a fresh drawing";
+  EXPECT_EQ(Differing(dragging, Shot("part_dragging_redrawn"), area), 0)
+      << "the dragged part's views against a fresh drawing";
 
   state = Send("mouse 2 up 2400 1350");
   EXPECT_NEAR(Window(state)["placed"][0]["at"][0].toDouble(), 2400.0, 1.0);
-  Send("shot part_dropped");
-  const QImage dropped = Picture();
+  const QImage dropped = Shot("part_dropped");
   Send("repaint");
-  EXPECT_EQ(Differing(dropped, Picture(), area), 0) << "the dropped part's views against a fresh drawing";
+  EXPECT_EQ(Differing(dropped, Shot("part_dropped_redrawn"), area), 0)
+      << "the dropped part's views against a fresh drawing";
   Keep("part_dragging.png", "placed_part_dragging.png");
   Keep("part_dropped.png", "placed_part_dropped.png");
 }

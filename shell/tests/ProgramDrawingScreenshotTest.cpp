@@ -31,12 +31,11 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
     Send("mouse 2 move " + to);
     return Send("mouse 2 up " + to);
   }
-  // The colour of the main window's picture where a point of the plan (or of
-  // another view) shows.
-  QColor ColourAt(const QByteArray& point, const QByteArray& view = "2") {
+  // The colour of a picture of the main window where a point of the plan (or
+  // of another view) shows.
+  QColor ColourAt(const QImage& picture, const QByteArray& point, const QByteArray& view = "2") {
     const QJsonObject state = Send("where " + view + " " + point);
     const QJsonArray where = state["notes"]["where"].toArray();
-    const QImage picture(QString::fromStdString((Report() / "main.png").string()));
     return picture.pixelColor(where[0].toInt(), where[1].toInt());
   }
   static bool IsHighlight(const QColor& colour) {
@@ -132,12 +131,12 @@ TEST_F(ProgramDrawingScreenshotTest, AClickOnAPlacedPartHighlightsThePartAlone) 
 
   Send("click Standard Select");
   Press("1800 1350");
-  Send("shot part_picked");
+  const QImage picked = Shot("part_picked");
   Keep("part_picked.png", "placed_part_picked.png");
   // The table's outline is highlighted; the floor it stands on is not.
-  EXPECT_TRUE(IsHighlight(ColourAt(QByteArray::number(1800 - half) + " 1350")));
+  EXPECT_TRUE(IsHighlight(ColourAt(picked, QByteArray::number(1800 - half) + " 1350")));
   for (const char* floorEdge : {"75 1350", "1800 75", "3525 1350"}) {
-    EXPECT_FALSE(IsHighlight(ColourAt(floorEdge))) << floorEdge;
+    EXPECT_FALSE(IsHighlight(ColourAt(picked, floorEdge))) << floorEdge;
   }
 }
 
@@ -160,13 +159,13 @@ TEST_F(ProgramDrawingScreenshotTest, ADoorSetIntoAWallShowsNothingOfItOutsideThe
   FourViews();
   const QJsonObject state = Send(QString::fromUtf8("drag 1 建具/片開きドア 4 1800 0 1000").toUtf8());
   ASSERT_EQ(Window(state)["placed"].toArray().size(), 1);
-  Send("shot door_in_wall");
+  const QImage door = Shot("door_in_wall");
   Keep("door_in_wall.png", "door_in_wall_plan.png");
-  EXPECT_TRUE(IsWood(ColourAt("1800 -75 1000", "1"))) << "the perspective shows the door";
+  EXPECT_TRUE(IsWood(ColourAt(door, "1800 -75 1000", "1"))) << "the perspective shows the door";
   // Beyond the outer face of the front wall (centre line y 0, 150 thick),
   // along the door's width.
   for (const char* outside : {"1500 -150", "1800 -150", "2100 -150", "1650 -300", "1950 -300", "1800 -500"}) {
-    const QColor colour = ColourAt(outside);
+    const QColor colour = ColourAt(door, outside);
     EXPECT_FALSE(IsWood(colour)) << outside << ": " << colour.name().toStdString();
   }
 }

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "platform/os/Registry.h"
@@ -44,6 +45,9 @@ class ShortFolder {
 
 // How long the program may take to come up or answer under the sanitizers.
 constexpr int kStartMs = 120000;
+// The views' polls, 100 ms apart, that a test waits at most for work the
+// program does on its timers (a calculation, a viewer's load): five minutes.
+constexpr int kPolls = 3000;
 
 // The program with a registry, a runtime folder and a report folder of the
 // test's own, its splash wait skipped.
@@ -97,6 +101,18 @@ class ProgramTest : public testing::Test {
     m_program.write(command + "\n");
     m_program.waitForBytesWritten(kStartMs);
     return WaitForReport(++m_reports);
+  }
+
+  // Sends `command` until a report holds what `done` looks for, at most
+  // kPolls times; the last report. "poll" lets the program work on until its
+  // views poll again; "report" only brings what the next poll shows.
+  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done, const QByteArray& command = "poll") {
+    QJsonObject state;
+    for (int k = 0; k < kPolls; ++k) {
+      state = Send(command);
+      if (done(state)) break;
+    }
+    return state;
   }
 
   TempRegistry m_registry;

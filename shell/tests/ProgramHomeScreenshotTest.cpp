@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 constexpr int kWizardFinish = 0x3025;
 constexpr int kWizardNext = 0x3024;
 constexpr int kOpenAndCalculate = 1040;
-// How many reports the test reads at most while it waits for the program.
-constexpr int kTimerReports = 300;
 // How long kvvshot, the installer and the browser may take under the sanitizers, ms.
 constexpr int kToolMs = 600000;
 // The main window's size, twips: small views draw quickly.
@@ -332,15 +330,6 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
   static QJsonObject Window(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
 
-  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done) {
-    QJsonObject state;
-    for (int k = 0; k < kTimerReports; ++k) {
-      state = Send("report");
-      if (done(state)) break;
-    }
-    return state;
-  }
-
   // A picture the program saved, kept among the test's screenshots.
   QImage Keep(const Home& home, const QString& saved, const std::string& kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / home.folder / kept;
@@ -369,7 +358,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
   void Run(const Home& home, std::vector<Stage>& stages, fs::path& viewerFile) {
     Start(m_program, {});
     ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-    // Pictures of the library pane at every report would take most of the time.
+    // The library's lists are not looked at: the reports need not read them.
     Send("library off");
     Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
     ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reports asked for while the viewer reads its file on its timer.
-constexpr int kLoadReports = 60;
 constexpr int kViewSize = 400;
 // How long the browser may take to show the page under a loaded machine.
 constexpr int kBrowserMs = 300000;
@@ -98,7 +96,9 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneI
   ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
   Send("file " + QByteArray::fromStdString(room.string()));
   QJsonObject state = Send("click Standard open");
-  for (int k = 0; k < kLoadReports && !Viewer(state)["loaded"].toBool(); ++k) state = Send("report");
+  // The viewer reads its file on its timer.
+  if (!Viewer(state)["loaded"].toBool())
+    state = Until([](const QJsonObject& now) { return Viewer(now)["loaded"].toBool(); });
   ASSERT_TRUE(Viewer(state)["loaded"].toBool()) << "the viewer never finished its load";
   state = Send("page Kvv 1");
   EXPECT_TRUE(state["tools"].toObject()["Kvv"].toObject()["KvvIE"].toBool()) << "no page template is set";

@@ -16,7 +16,7 @@ bool Tool(const QJsonObject& state, const char* band, const char* tool) { return
 TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecondStart) {
   const QString house = QString::fromStdString((m_folder.Path() / "house.kvm").string());
   Start(m_program, house);
-  const QJsonObject first = WaitForReport(1);
+  const QJsonObject first = WaitForReport(++m_reports);
   ASSERT_FALSE(first.isEmpty());
 
   EXPECT_EQ(first["caption"].toString(), "Vessaro Version 1.0");
@@ -48,6 +48,7 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
 
   const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "vessaro_main.png";
   fs::create_directories(screenshot.parent_path());
+  Send("shot main");
   fs::copy_file(Report() / "main.png", screenshot, fs::copy_options::overwrite_existing);
 
   QProcess second;
@@ -56,7 +57,7 @@ TEST_F(ProgramScreenshotTest, StartsOpensTheFileItIsGivenAndTakesFilesFromASecon
   ASSERT_TRUE(second.waitForFinished(kStartMs));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  const QJsonObject handed = WaitForReport(2);
+  const QJsonObject handed = WaitForReport(++m_reports);
   ASSERT_EQ(handed["messages"].toArray().size(), 2);
   EXPECT_EQ(handed["messages"][1].toString(), QString::fromUtf8("無効なﾌｧｲﾙが指定されました。"));
 }
@@ -78,8 +79,9 @@ TEST_F(ProgramScreenshotTest, TheLibraryPaneShowsEachListOfTheLibrary) {
   m_program.setProcessEnvironment(m_environment);
   m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_program.start(VESSARO_PROGRAM, {});
-  const QJsonObject state = WaitForReport(1);
+  const QJsonObject state = WaitForReport(++m_reports);
   ASSERT_FALSE(state.isEmpty());
+  Send("library pictures");
   const QJsonArray lists = state["library"].toArray();
   ASSERT_EQ(lists.size(), 4);
   EXPECT_EQ(lists[0].toArray(), QJsonArray({"Chairs", "Desk", "Stool"}));

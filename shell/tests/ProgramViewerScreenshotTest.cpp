@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reports asked for while the viewer reads its file on its timer.
-constexpr int kLoadReports = 60;
 // The size the fixture's cameras were made for.
 constexpr int kViewSize = 400;
 
@@ -41,7 +39,9 @@ TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToThe
   ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
   Send("file " + QByteArray::fromStdString(room.string()));
   QJsonObject state = Send("click Standard open");
-  for (int k = 0; k < kLoadReports && !Viewer(state)["loaded"].toBool(); ++k) state = Send("report");
+  // The viewer reads its file on its timer.
+  if (!Viewer(state)["loaded"].toBool())
+    state = Until([](const QJsonObject& now) { return Viewer(now)["loaded"].toBool(); });
   QJsonObject viewer = Viewer(state);
   ASSERT_TRUE(viewer["loaded"].toBool()) << "the viewer never finished its load; windows: "
                                          << QJsonDocument(state["windows"].toArray()).toJson().constData();
@@ -80,8 +80,10 @@ TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNo
     Send("file " + QByteArray::fromStdString(path.string()));
     const int before = Send("report")["messages"].toArray().size();
     QJsonObject state = Send("click Standard open");
-    for (int k = 0; k < kLoadReports && (state["messages"].toArray().size() == before || !Viewer(state).isEmpty()); ++k)
-      state = Send("report");
+    const auto told = [before](const QJsonObject& now) {
+      return now["messages"].toArray().size() > before && Viewer(now).isEmpty();
+    };
+    if (!told(state)) state = Until(told);
     const QJsonArray messages = state["messages"].toArray();
     ASSERT_GT(messages.size(), before) << "no message";
     const QString message = messages.last().toString();

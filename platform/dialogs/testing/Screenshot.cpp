@@ -1,38 +1,39 @@
 #include "platform/dialogs/testing/Screenshot.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "platform/dialogs/testing/SettleEvents.h"
 
 namespace orv {
 namespace {
 
 constexpr int kExposeTimeoutMs = 5000;
-constexpr int kPollMs = 10;
-constexpr int kPaintRounds = 10;
+
+// Whether the window system shows the widget's window.
+bool Exposed(const QWidget& widget) {
+  const QWindow* shown = widget.window()->windowHandle();
+  return shown != nullptr && shown->isExposed();
+}
 
 }  // namespace
 
 bool SaveScreenshot(QWidget& window, const std::filesystem::path& file) {
   window.show();
   window.raise();
-  QElapsedTimer waited;
-  waited.start();
-  const QWindow* shown = window.window()->windowHandle();
-  while (!(shown && shown->isExposed()) && waited.elapsed() < kExposeTimeoutMs) {
-    shown = window.window()->windowHandle();
-    QGuiApplication::processEvents();
-    QThread::msleep(kPollMs);
-  }
-  // Let the first paint reach the screen.
-  for (int i = 0; i < kPaintRounds; ++i) {
-    QGuiApplication::processEvents();
-    QThread::msleep(kPollMs);
-  }
+  // The window system's answer to the show: each event that arrives wakes
+  // the wait, and the deadline's own wakes it at the end.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.start(kExposeTimeoutMs);
+  while (!Exposed(window) && deadline.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The paints the show and the changes before it asked for reach the screen.
+  SettleEvents();
   QPixmap shot;
   QScreen* screen = window.screen();
   // Only a window is grabbed from the screen: asking a child widget for its

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kWizardFinish = 0x3025;
 // The switch of a row of the dimming panel.
 constexpr char kDimmingSwitch[] = "1003";
-// How many reports the test reads at most while it waits for a view's timer.
-constexpr int kTimerReports = 100;
 // Rows of a window picture left out at its bottom edge.
 constexpr int kStatusBarHeight = 40;
 // How far the reopened room's brightness may stray from the lit room's (its caption differs).
@@ -44,16 +42,6 @@ class ProgramLightingScreenshotTest : public program_test::ProgramTest {
     fs::create_directories(screenshot.parent_path());
     ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
     fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
-  }
-  // Reports until the program's state holds what `done` looks for (a view's
-  // timer brings it).
-  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done) {
-    QJsonObject state;
-    for (int k = 0; k < kTimerReports; ++k) {
-      state = Send("report");
-      if (done(state)) break;
-    }
-    return state;
   }
   QImage Picture(const char* saved) {
     return QImage(QString::fromStdString((Report() / saved).string())).convertToFormat(QImage::Format_RGB32);
@@ -133,7 +121,8 @@ TEST_F(ProgramLightingScreenshotTest, ARoomIsLitCalculatedDimmedExportedSavedAnd
 
   // Started, paused while it runs: the pause turns off at once, the abort stays.
   Send("start Light ClcStt");
-  state = Until([](const QJsonObject& now) { return Tool(now, "ClcPas"); });
+  // Reports at once, so that the calculation is still running when paused.
+  state = Until([](const QJsonObject& now) { return Tool(now, "ClcPas"); }, "report");
   EXPECT_TRUE(Window(state, 1)["progress"].toBool()) << Dump(state);
   state = Send("click Light ClcPas");
   light = Window(state, 1);

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 // What a wizard's Finish ends with.
 constexpr int kWizardFinish = 0x3025;
-// How many reports the test reads at most while a view's timer works.
-constexpr int kTimerReports = 100;
 // The walls of the home: 9000 x 6000, a wall across at x = 4000 and one
 // from it to the right at y = 3000; 150 thick.
 constexpr const char* kWalls[][4] = {{"0", "0", "9000", "0"},       {"9000", "0", "9000", "6000"},
@@ -60,14 +58,6 @@ class ProgramWalkScreenshotTest : public program_test::ProgramTest {
     fs::create_directories(screenshot.parent_path());
     ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
     fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
-  }
-  QJsonObject Until(const std::function<bool(const QJsonObject&)>& done) {
-    QJsonObject state;
-    for (int k = 0; k < kTimerReports; ++k) {
-      state = Send("report");
-      if (done(state)) break;
-    }
-    return state;
   }
   // A drag in the active window's active view, from the point by the offset.
   void Drag(int x, int y, int dx, int dy) {
