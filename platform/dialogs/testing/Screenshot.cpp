@@ -34,6 +34,11 @@ bool SaveScreenshot(QWidget& window, const std::filesystem::path& file) {
   while (!Exposed(window) && deadline.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The paints the show and the changes before it asked for reach the screen.
   SettleEvents();
+  // A window raised over another repaints the part it uncovers only when the
+  // window system's update timer fires, which settling does not wait for:
+  // painting it now, and a round trip after, puts all of it on the screen.
+  window.window()->repaint();
+  SettleEvents();
   QPixmap shot;
   QScreen* screen = window.screen();
   // Only a window is grabbed from the screen: asking a child widget for its
