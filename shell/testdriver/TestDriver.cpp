@@ -39,14 +39,13 @@
 #include "views/control/OleOpenGL.h"
 #include "views/library/ImageCtrl.h"
 #include "views/library/LibLst.h"
+#include "views/model/ModelCtrl.h"
 #include "views/tree/ElmTreeCtrl.h"
 
 namespace {
 
 constexpr int kStandardInput = 0;
 constexpr std::size_t kReadChunk = 4096;
-// How often the views' timers poll their documents, ms.
-constexpr int kViewPollMs = 100;
 
 // A mouse event at a point of a widget: `button` changed, `held` down after it.
 void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -171,8 +170,9 @@ void CTestDriver::ReadInput() {
     if (line.isEmpty()) continue;
     if (!Run(line)) std::fprintf(stderr, "unknown command: %s\n", line.toUtf8().constData());
     if (line == "poll") {
-      // The program works on meanwhile: the report follows the views' next poll.
-      QTimer::singleShot(kViewPollMs, this, [this] { m_report.Write(m_main); });
+      // The program works on meanwhile: the report follows the views' next
+      // poll, whose period the engine controls share.
+      QTimer::singleShot(CModelCtrl::kTimerPeriodMs, this, [this] { m_report.Write(m_main); });
       continue;
     }
     m_report.Write(m_main);
