@@ -144,6 +144,9 @@ def report(name, engine, root, against_only):
     found = arrows(engine, root)
     against = 0
     against_lines = 0
+    # The unit columns are as wide as the longest unit named, so that the
+    # floors line up however deep a folder lies.
+    width = max((len(unit) for arrow in found for unit in arrow), default=0)
     for (source, target), lines in sorted(found.items()):
         low, high = engine.floor_of(source), engine.floor_of(target)
         if low is None or high is None:
@@ -155,7 +158,7 @@ def report(name, engine, root, against_only):
             against_lines += lines
         if wrong or not against_only:
             mark = "AGAINST" if wrong else "ok"
-            print(f"{mark:8} {name}: {source:15} ({engine.floor_name(low)}) -> {target:15} "
+            print(f"{mark:8} {name}: {source:{width}} ({engine.floor_name(low)}) -> {target:{width}} "
                   f"({engine.floor_name(high)})  {lines} include(s)")
     print(f"{name}: {len(found)} arrows, {against} against the floors ({against_lines} include lines)")
     return against, against_lines
