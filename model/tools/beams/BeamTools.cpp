@@ -217,7 +217,8 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commit = [&] {
     const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
     if (!CommitDrag<CBemMovRec>(doc, moved)) return 0;
-    state.m_start = kNoPoint;
+    // The beam stays chosen: its fields show where it stands now.
+    state.m_start = PlacementInPlane(beam, plane);
     return 1;
   };
   steps.cancel = [doc] { return CancelInput(doc); };
