@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/parts/Parts.h"
 #include "model/beams/Beam.h"
 #include "model/planes/Axs.h"
-#include "model/tools/parts/PartRecords.h"
 #include "model/tools/tests/PlacementFixture.h"
 #include "model/undo/PendingRec.h"
 
@@ -67,24 +65,12 @@ class TypedMoveTest : public PlacementTest {
     Send(COrvModelApp::Beam, kToolCommit);
     return doc->m_beams.back();
   }
-  // A window 800 wide dropped on the south wall's inner face at x.
+  // A window dropped on the south wall's inner face at x.
   CAttach* AddWindow(double x) {
-    window = std::make_unique<CParts>();
-    window->m_carrierKind = CParts::kCarrierWall;
-    window->m_fixing = CParts::kFixEmbedded;
-    auto footprint = std::make_unique<CLoop3D>();
-    footprint->points = {{-400, 0, 0}, {400, 0, 0}, {400, 1000, 0}, {-400, 1000, 0}};
-    footprint->CalcNormal();
-    window->m_attachLoops.push_back(std::move(footprint));
-    COrvModelApp::Attach(doc, window.get(), nullptr, kToolBegin);
-    Preselect(SouthInside());
-    doc->m_state.m_cursor = COptVector3D(CVector3D(x, 75, 800), COptVector3D::kSet);
-    doc->m_state.m_pSnapPlane = nullptr;
-    COrvModelApp::Attach(doc, window.get(), nullptr, kToolDrag);
-    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
-    COrvModelApp::Attach(doc, window.get(), nullptr, kToolCommit);
+    window = MakeWindow();
+    CAttach* placed = DropPart(window.get(), SouthInside(), {x, 75, 800});
     Preselect(nullptr);
-    return pending != nullptr ? pending->m_pAttach : nullptr;
+    return placed;
   }
   CPln* SouthPlane() const { return SouthInside()->GetWalPln(); }
   // The measure shown for the chosen element from the plane's measuring
