@@ -15,6 +15,11 @@ int CancelPendingRec(CModelDoc* doc) {
   return 1;
 }
 
+int DropPendingRec() {
+  std::unique_ptr<CUndoRec> pending = std::move(ModelModule().pending);
+  return pending != nullptr ? 1 : 0;
+}
+
 int ReplacePendingRec(CModelDoc* doc, std::unique_ptr<CUndoRec> rec) {
   std::unique_ptr<CUndoRec>& pending = ModelModule().pending;
   if (rec == nullptr) {

@@ -14,6 +14,9 @@ class CUndoRec;
 CUndoRec* GetPendingRec();
 // Undoes and deletes the pending record; 0 when there is none.
 int CancelPendingRec(CModelDoc* doc);
+// Deletes the pending record that was undone already (UndoPending), without
+// undoing it again; 0 when there is none.
+int DropPendingRec();
 // With a record: deletes the current pending record without undoing it and
 // takes the new one (1). With null: applies the current one again (0).
 int ReplacePendingRec(CModelDoc* doc, std::unique_ptr<CUndoRec> rec);

@@ -341,12 +341,19 @@ int AxisMoveTool(CModelDoc* doc, CPC* pc, int event, int type) {
     return 0;
   };
   steps.move = [&] { return StepToValue(doc, PositionOf(SnapInput(doc, pc, 0), type), moveTo); };
+  // A typed place a neighbour or the rooms refuse, or no number, leaves the
+  // line where it was: the move of a shorter text typed on the way is taken
+  // back, so that Enter commits nothing.
   steps.typed = [&] {
     COptDouble value = state.m_typedValue;
     if (doc->m_gui.m_measureEntry) {
       value = PositionOf(line->m_pOwner->GetMovePoint(state.m_lengthValue, nullptr), type);
     }
-    if (value.IsSet() && moveTo(value.value)) state.m_entryChanged = 1;
+    if (value.IsSet() && moveTo(value.value)) {
+      state.m_entryChanged = 1;
+    } else {
+      CancelPendingRec(doc);
+    }
     return 1;
   };
   steps.commit = [&] {
@@ -384,7 +391,6 @@ int AxisMoveFreeTool(CModelDoc* doc, CPC* pc, int event) {
     return DragToPoint(
         doc, p, [&] { return BuildAxisMoveFreeRecord(doc, line, line->MovePart(handle, PlanPoint(p)), handle); });
   };
-  // A typed place that cannot be used keeps the last good move applied.
   // The typed values are taken before the pending move is undone, which
   // shows the line's old place in the measure again.
   steps.typed = [&] {

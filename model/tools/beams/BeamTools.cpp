@@ -204,23 +204,21 @@ int BeamMoveTool(CModelDoc* doc, CPC* pc, int event) {
     // place in the fields again.
     const COptVector3D start = state.m_start;
     const COptDouble measure = state.m_lengthValue;
-    UndoPending(doc);
-    CVector3D point;
-    if (relative) {
-      CVector3D move;
-      if (!plane->GetMovePoint(measure, &move).IsSet()) return 1;
-      point = attach->GetPosition() + move.Rotated(plane->m_matrix);
-    } else {
-      if (!start.IsSet()) return 1;
-      point = plane->ToWorld({start.point.x, start.point.y});
-    }
-    if (SetPending(doc, moveTo(point))) state.m_entryChanged = 1;
-    return 1;
+    return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CBemMovRec> {
+      if (relative) {
+        CVector3D move;
+        if (!plane->GetMovePoint(measure, &move).IsSet()) return nullptr;
+        return moveTo(attach->GetPosition() + move.Rotated(plane->m_matrix));
+      }
+      if (!start.IsSet()) return nullptr;
+      return moveTo(plane->ToWorld({start.point.x, start.point.y}));
+    });
   };
   steps.commit = [&] {
     const auto moved = [](const CBemMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };
     if (!CommitDrag<CBemMovRec>(doc, moved)) return 0;
-    state.m_start = kNoPoint;
+    // The beam stays chosen: its fields show where it stands now.
+    state.m_start = PlacementInPlane(beam, plane);
     return 1;
   };
   steps.cancel = [doc] { return CancelInput(doc); };

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "model/doc/ModelDoc.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
+#include "model/undo/PendingRec.h"
 
 class CAttach;
 class CPC;
@@ -67,12 +69,21 @@ int EndPointTool(CModelDoc* doc);
 // and the corners stay shown after the end.
 void TwoCornerSteps(ToolSteps& steps, CModelDoc* doc, CPC* pc, std::function<std::unique_ptr<CUndoRec>()> build);
 
-// The typed values rebuild the pending record when they are ready (else it
-// is only taken back), and the host's entry is told when one was built; 1.
+// The typed values rebuild the pending record when they are ready, and the
+// host's entry is told when one was built; 1. Values not ready, or refused
+// by the build, leave nothing pending: unlike a drag, which keeps its last
+// good place, the change a shorter text typed on the way made is taken back,
+// so that Enter commits nothing.
 template <typename Build>
 int RebuildTyped(CModelDoc* doc, bool ready, Build build) {
-  using Rec = decltype(build());
-  if (RebuildPending(doc, [&]() -> Rec { return ready ? build() : nullptr; })) doc->m_state.m_entryChanged = 1;
+  UndoPending(doc);
+  auto rec = ready ? build() : nullptr;
+  if (rec == nullptr) {
+    DropPendingRec();
+    return 1;
+  }
+  SetPending(doc, std::move(rec));
+  doc->m_state.m_entryChanged = 1;
   return 1;
 }
 

@@ -161,11 +161,8 @@ int PartOnPartMoveTool(CModelDoc* doc, CPC* pc, int event) {
     return 1;
   };
   steps.typed = [&] {
-    UndoPending(doc);
-    if (state.m_start.IsSet() && from.IsSet()) {
-      if (SetPending(doc, BuildOnPartMove(doc, attach, state.m_start.point, from.point))) state.m_entryChanged = 1;
-    }
-    return 1;
+    return RebuildTyped(doc, state.m_start.IsSet() && from.IsSet(),
+                        [&] { return BuildOnPartMove(doc, attach, state.m_start.point, from.point); });
   };
   steps.commit = [doc] {
     doc->m_state.m_selectionChanged = 1;

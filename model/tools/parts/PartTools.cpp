@@ -187,13 +187,11 @@ int PartMoveTool(CModelDoc* doc, CPC* pc, int event) {
     // Taken before the pending move is undone: the undo shows the part's old
     // place in the measure again.
     const COptDouble measure = state.m_lengthValue;
-    UndoPending(doc);
-    CVector3D move;
-    if (plane->GetMovePoint(measure, &move).IsSet()) {
-      const CVector3D to = attach->GetPosition() + move.Rotated(plane->m_matrix);
-      if (SetPending(doc, BuildPartMoveRecord(doc, attach, to, false))) state.m_entryChanged = 1;
-    }
-    return 1;
+    return RebuildTyped(doc, true, [&]() -> std::unique_ptr<CPrtMovRec> {
+      CVector3D move;
+      if (!plane->GetMovePoint(measure, &move).IsSet()) return nullptr;
+      return BuildPartMoveRecord(doc, attach, attach->GetPosition() + move.Rotated(plane->m_matrix), false);
+    });
   };
   steps.commit = [doc, attach] {
     const auto moved = [](const CPrtMovRec& rec) { return !rec.m_newPoint.IsEqual(rec.m_oldPoint); };

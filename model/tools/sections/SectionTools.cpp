@@ -167,8 +167,7 @@ int AddTool(CModelDoc* doc, CPC* pc, int event, CSlp* section, bool frame) {
   steps.drag = drag;
   steps.typed = [&] {
     const COptVector3D start = state.m_start;
-    if (!start.IsSet()) return 1;
-    return RebuildTyped(doc, true, [&] { return build(start.point, true); });
+    return RebuildTyped(doc, start.IsSet(), [&] { return build(start.point, true); });
   };
   steps.commit = [doc] { return CommitOnePoint(doc); };
   steps.cancel = [doc] { return CancelInput(doc); };
@@ -315,9 +314,6 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
   CSlp* section = line->m_pOwner;
   const bool free = state.m_pickedHandle != 0 || gui.m_measureEntry != 0;
   const bool byPosition = state.m_sectionMode == 1;
-  const auto moveTo = [&](double position, double height) {
-    return RebuildPending(doc, [&] { return BuildEditLineMoveRecord(doc, line, position, height); });
-  };
   ToolSteps steps;
   steps.begin = [&] {
     state.m_start = COptVector3D(CVector3D(line->m_pos, line->m_height, 0.0), COptVector3D::kSet);
@@ -356,8 +352,7 @@ int EditLineMoveTool(CModelDoc* doc, CPC* pc, int event) {
     } else {
       to = state.m_start;
     }
-    if (to.IsSet() && moveTo(to.point.x, to.point.y)) state.m_entryChanged = 1;
-    return 1;
+    return RebuildTyped(doc, to.IsSet(), [&] { return BuildEditLineMoveRecord(doc, line, to.point.x, to.point.y); });
   };
   steps.commit = [doc] {
     return CommitDrag<CSlpEdgMovRec>(doc, [](const CSlpEdgMovRec& rec) {
@@ -393,8 +388,7 @@ int SectionHeightTool(CModelDoc* doc, CPC* pc, int event) {
   };
   steps.typed = [&] {
     const COptVector3D start = state.m_start;
-    if (!start.IsSet()) return 1;
-    return RebuildTyped(doc, true, [&] { return BuildSectionHeightRecord(doc, section, start.point.y); });
+    return RebuildTyped(doc, start.IsSet(), [&] { return BuildSectionHeightRecord(doc, section, start.point.y); });
   };
   // Answers 0 even when it commits, like the section's angle tool.
   steps.commit = [doc] {

@@ -21,20 +21,6 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 
-// A library part for walls: a footprint 800 wide and 1000 high, its
-// reference point in the middle of its bottom edge, cutting the wall.
-std::unique_ptr<CParts> MakeWindow() {
-  auto part = std::make_unique<CParts>();
-  part->GetTreeInfo()->SetName("窓");
-  part->m_carrierKind = CParts::kCarrierWall;
-  part->m_fixing = CParts::kFixEmbedded;
-  auto footprint = std::make_unique<CLoop3D>();
-  footprint->points = {{-400, 0, 0}, {400, 0, 0}, {400, 1000, 0}, {-400, 1000, 0}};
-  footprint->CalcNormal();
-  part->m_attachLoops.push_back(std::move(footprint));
-  return part;
-}
-
 // A part for floors and part tops: a square footprint of the side about
 // its reference point.
 std::unique_ptr<CParts> MakeBlock(const char* name, double side) {
@@ -60,17 +46,7 @@ class PartToolTest : public PlacementTest {
 
   int Attach(int event) { return COrvModelApp::Attach(doc, window.get(), nullptr, event); }
 
-  // Drags the host's part over the face to the world point and drops it.
-  CAttach* Drop(const CVector3D& point) {
-    Attach(kToolBegin);
-    Preselect(face);
-    doc->m_state.m_cursor = COptVector3D(point, COptVector3D::kSet);
-    doc->m_state.m_pSnapPlane = nullptr;
-    EXPECT_EQ(Attach(kToolDrag), 1);
-    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
-    EXPECT_EQ(Attach(kToolCommit), 1);
-    return pending != nullptr ? pending->m_pAttach : nullptr;
-  }
+  CAttach* Drop(const CVector3D& point) { return DropPart(window.get(), face, point); }
 
   std::vector<CAttach*> Placements() const {
     std::vector<CAttach*> live;

@@ -2,14 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
 #include "model/panels/RomPnl.h"
 #include "model/panels/WalPnl.h"
 #include "model/planes/Pln.h"
+#include "model/tools/parts/PartRecords.h"
 #include "model/tools/tests/ToolFixture.h"
+#include "model/undo/PendingRec.h"
 #include "model/walls/Wall.h"
+
+// A library part for walls: a footprint 800 wide and 1000 high, its
+// reference point in the middle of its bottom edge, cutting the wall.
+inline std::unique_ptr<CParts> MakeWindow() {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName("窓");
+  part->m_carrierKind = CParts::kCarrierWall;
+  part->m_fixing = CParts::kFixEmbedded;
+  auto footprint = std::make_unique<CLoop3D>();
+  footprint->points = {{-400, 0, 0}, {400, 0, 0}, {400, 1000, 0}, {-400, 1000, 0}};
+  footprint->CalcNormal();
+  part->m_attachLoops.push_back(std::move(footprint));
+  return part;
+}
 
 // A room of four walls round (0, 0) to (4000, 3000), 150 thick, for the
 // tools that work on its surfaces: the host's selection and pre-selection
@@ -54,6 +72,19 @@ class PlacementTest : public ToolTest {
     doc->m_state.m_preType = panel != nullptr ? panel->m_type : 0;
     doc->m_state.m_preselection.clear();
     if (panel != nullptr) doc->m_state.m_preselection.push_back(panel);
+  }
+
+  // Drags the host's part over the face to the world point and drops it;
+  // the placement made, or null.
+  CAttach* DropPart(CParts* part, CContainer* face, const CVector3D& point) {
+    COrvModelApp::Attach(doc, part, nullptr, kToolBegin);
+    Preselect(face);
+    doc->m_state.m_cursor = COptVector3D(point, COptVector3D::kSet);
+    doc->m_state.m_pSnapPlane = nullptr;
+    EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolDrag), 1);
+    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+    EXPECT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolCommit), 1);
+    return pending != nullptr ? pending->m_pAttach : nullptr;
   }
 
   // A parallel camera inside the room facing the south wall from the

@@ -141,14 +141,16 @@ TEST_F(SectionToolTest, EditLineMovesAlongTheSectionOrUp) {
   doc->m_gui.m_measureEntry = 0;
   doc->m_state.m_sectionMode = 0;
   PickLine(stepped, line);
+  const double height = line->m_height;
   EdgeMove(kToolBegin);
   doc->m_state.m_start.Set(CVector3D(4000, 2800, 0));
   EdgeMove(kToolTyped);
   EXPECT_EQ(line->m_height, 2800.0);
+  // A refused height takes back the move of the one typed on the way.
   doc->m_state.m_start.Set(CVector3D(4000, -10, 0));
   EdgeMove(kToolTyped);
-  EXPECT_EQ(line->m_height, 2800.0);  // the last good move stays
-  EXPECT_EQ(EdgeMove(kToolCommit), 1);
+  EXPECT_EQ(line->m_height, height);
+  EXPECT_EQ(EdgeMove(kToolCommit), 0);
 }
 
 TEST_F(SectionToolTest, AngleToolTurnsInStepsOfFiveDegrees) {

@@ -182,14 +182,19 @@ TEST_F(WallToolTest, TypedPointsRebuildThePendingWallAndEnterCommitsIt) {
   EXPECT_EQ(state.m_entryChanged, 1);
   ASSERT_EQ(LiveWalls().size(), 1u);
   ExpectLine(LiveWalls()[0]->m_line, 0, 0, 0, 2500);
-  // An unusable entry keeps the last good wall.
-  state.m_end = state.m_start;
-  state.m_entryChanged = 0;
-  Wall(kToolTyped);
-  EXPECT_EQ(state.m_entryChanged, 0);
-  ASSERT_EQ(LiveWalls().size(), 1u);
-  ExpectLine(LiveWalls()[0]->m_line, 0, 0, 0, 2500);
+  // An unusable entry takes back the wall of the one before, so that Enter
+  // would make none; a good one after it makes its wall again.
+  const CVector3D end = state.m_end.point;
+  for (const bool usable : {false, true}) {
+    state.m_end.Set(usable ? end : state.m_start.point);
+    state.m_entryChanged = 0;
+    Wall(kToolTyped);
+    EXPECT_EQ(state.m_entryChanged, usable ? 1 : 0);
+    EXPECT_EQ(GetPendingRec() != nullptr, usable);
+    EXPECT_EQ(LiveWalls().size(), usable ? 1u : 0u);
+  }
   EXPECT_EQ(Wall(kToolCommit), 1);
+  ExpectLine(LiveWalls()[0]->m_line, 0, 0, 0, 2500);
   EXPECT_EQ(doc->GetUndoCount(), 1);
 }
 

@@ -89,4 +89,34 @@ TEST_F(ProgramReferenceLineScreenshotTest, ALineIsMadeOnAChosenFloorWhereTypedOr
   Send("key escape");
 }
 
+// A chosen line moved by a typed place past its neighbour: the move of the
+// shorter text typed on the way ("150") is taken back, and Enter leaves the
+// line where it was with no undo step; a good place then moves it.
+TEST_F(ProgramReferenceLineScreenshotTest, AChosenLinesTypedPlacePastItsNeighbourLeavesItWhereItWas) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
+  Send(QByteArray("page Model ") + kAxisPage);
+  Send("click Model AxsAddY");
+  TypePlace("-800");
+  QJsonObject state = TypePlace("500");
+  ASSERT_EQ(FloorLinesX(state), (std::vector<double>{-800.0, 500.0})) << Dump(state);
+  Send("key escape");
+  Send("click Model MdlAxsSel");
+  state = ClickView(2, QByteArray::number(kFloorMiddleX - 800.0) + " 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "AxsX") << Dump(state);
+  const int undo = Window(state)["undo"].toInt();
+
+  state = TypePlace("1500");
+  EXPECT_EQ(FloorLinesX(state), (std::vector<double>{-800.0, 500.0})) << "not moved to 150 either";
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo) << "Enter made no step";
+  Send("shot axis-move-refused");
+  Keep("axis-move-refused.png", "reference_line_move_refused.png");
+
+  state = TypePlace("200");
+  EXPECT_EQ(FloorLinesX(state), (std::vector<double>{200.0, 500.0})) << Dump(state);
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+  Send("key escape");
+}
+
 }  // namespace

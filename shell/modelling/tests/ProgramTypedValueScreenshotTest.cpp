@@ -33,6 +33,10 @@ class ProgramTypedValueScreenshotTest : public program_test::ModellingProgramTes
   // A click of the left button at a plan point of the top view.
   QJsonObject ClickPlan(const QByteArray& at) { return ClickView(kTopView, at); }
   static QJsonObject FirstBeam(const QJsonObject& state) { return Window(state)["beams"][0].toObject(); }
+  // The text a value field of the Model band shows.
+  static QString Field(const QJsonObject& state, const char* field) {
+    return state["texts"].toObject()[QString("Model/") + field].toString();
+  }
   // The field focused as a click focuses it, and the keys typed into it.
   QJsonObject TypeInto(const char* page, const char* field, const char* keys) {
     const QJsonObject state = Send(QByteArray("type Model ") + page + " " + field);
@@ -100,11 +104,16 @@ TEST_F(ProgramTypedValueScreenshotTest, AVerticalBeamsTypedPlaceMovesItAlongItsW
   state = ClickView(1, QByteArray::number(made[0].toDouble()) + " 2625 1500");
   ASSERT_EQ(Window(state)["selTyp"].toString(), "Bem") << Dump(state);
   const int undo = Window(state)["undo"].toInt();
+  const QString height = Field(state, "Val1");
+  ASSERT_FALSE(height.isEmpty()) << Dump(state);
 
   // The place runs along the wall's face from its middle.
   TypeInto(kBeamPage, "Val0", "-1000");
   state = Send("key enter");
   EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1) << "Enter committed the move";
+  EXPECT_EQ(Window(state)["selTyp"].toString(), "Bem") << "the beam stays chosen";
+  EXPECT_EQ(Field(state, "Val0"), "-1000") << "its fields show where it stands now";
+  EXPECT_EQ(Field(state, "Val1"), height);
   ASSERT_EQ(Window(state)["beams"].toArray().size(), 1);
   const QJsonArray at = FirstBeam(state)["at"].toArray();
   EXPECT_DOUBLE_EQ(at[0].toDouble(), 800.0) << Dump(state);
