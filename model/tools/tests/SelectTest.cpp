@@ -162,6 +162,27 @@ TEST_F(SelectTest, ASurfacePickTakesTheFaceNearestTheEyeAlongThePointersRay) {
   EXPECT_NEAR(State().m_pickPoint.z, 0.0, 1e-6);
 }
 
+TEST_F(SelectTest, OfReferenceLinesWithinReachOfThePointerTheNearestIsPicked) {
+  // Lines closer together than the grid spacing that a line is picked within.
+  doc->m_state.m_gridSpacing = 200;
+  CAxs* left = doc->m_basPln.AddAxisX(1000);
+  CAxs* right = doc->m_basPln.AddAxisX(1100);
+  CAxs* level = doc->m_basPln.AddAxisY(500);
+  struct Case {
+    double x, y;
+    CAxs* picked;
+  };
+  const Case cases[] = {
+      {1000, 2000, left}, {1040, 2000, left}, {1060, 2000, right}, {1100, 2000, right},
+      {1150, 520, level}, {1100, 600, right}, {1020, 500, level},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Select(kFilterPlaneLines, c.x, c.y), 1) << c.x << ", " << c.y;
+    EXPECT_EQ(State().m_selection, std::vector<CElement*>{c.picked}) << c.x << ", " << c.y;
+    EXPECT_EQ(State().m_selSubKind, kTypeAxsLin) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(SelectTest, EditLinesArePickedOnlyInASelectedSection) {
   doc->m_basPln.AddAxisX(1000);
   EXPECT_EQ(Select(kFilterEditLines, 1000, 500), 0);
