@@ -314,8 +314,9 @@ bool CPln::TakesInputPoint(CPC* pc, CVector2D& p) const {
 int CPln::HitTest(CPC* pc) {
   CVector2D p;
   if (!HitsQuad(pc, p)) return 0;
-  // Lines a grid spacing apart are all within reach of the pointer: the one
-  // nearest it is taken, a handle under it before any line's body.
+  // Lines closer together than their reach (the grid spacing, or a few
+  // pixels) can all take the pointer: the one nearest it is taken, a handle
+  // under it before any line's body.
   CAxs* nearest = nullptr;
   int nearestCode = 0;
   double nearestDistance = 0.0;
