@@ -72,6 +72,9 @@ class ModellingProgramTest : public ProgramTest {
     const QJsonArray where = state["notes"]["where"].toArray();
     return picture.pixelColor(where[0].toInt(), where[1].toInt());
   }
+  // The wood of the floors and of the library's doors: redder than blue,
+  // where the ground, the grid and the walls are grey and the sky blue.
+  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 30; }
   // A click of the left button at a point of a view: the pointer moved
   // there, pressed and let go.
   QJsonObject ClickView(int view, const QByteArray& at) {

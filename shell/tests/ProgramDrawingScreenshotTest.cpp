@@ -34,9 +34,6 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
   static bool IsHighlight(const QColor& colour) {
     return colour.red() > 200 && colour.green() > 200 && colour.blue() < 100;
   }
-  // The library door's wood: far redder than blue, where the ground, the grid
-  // and the walls are grey.
-  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 60; }
 };
 
 TEST_F(ProgramDrawingScreenshotTest, UndoRedoEscapeAndAToolChangeForgetTheStartOfAWallDrawnByADrag) {

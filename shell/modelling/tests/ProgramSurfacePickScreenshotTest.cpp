@@ -45,8 +45,6 @@ class ProgramSurfacePickScreenshotTest : public program_test::ModellingProgramTe
     Send("pointer move 150 200");
     Send("pointer up 150 200");
   }
-  // The floor's brown wood: redder than blue, where the walls are grey.
-  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 30; }
 };
 
 TEST_F(ProgramSurfacePickScreenshotTest, AClickInThreeDChoosesTheSurfaceThatShowsUnderThePointer) {
