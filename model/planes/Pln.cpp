@@ -314,14 +314,30 @@ bool CPln::TakesInputPoint(CPC* pc, CVector2D& p) const {
 int CPln::HitTest(CPC* pc) {
   CVector2D p;
   if (!HitsQuad(pc, p)) return 0;
+  // Lines closer together than their reach (the grid spacing, or a few
+  // pixels) can all take the pointer: the one nearest it is taken, a handle
+  // under it before any line's body.
+  CAxs* nearest = nullptr;
+  int nearestCode = 0;
+  double nearestDistance = 0.0;
   for (const auto& line : m_lines) {
     if (!line->IsAlive()) continue;
-    if (const int code = line->HitTest(p, pc)) {
-      pc->hitType = line->m_type;
-      pc->hitKind = code;
-      pc->hitElement = line.get();
-      return 1;
-    }
+    const int code = line->HitTest(p, pc);
+    if (code == 0) continue;
+    const double distance = std::fabs(line->GetLine().GetDistance(p, 1));
+    const bool handle = code != kTypeAxsLin;
+    const bool nearestHandle = nearestCode != kTypeAxsLin;
+    const bool better = nearest == nullptr || (handle != nearestHandle ? handle : distance < nearestDistance);
+    if (!better) continue;
+    nearest = line.get();
+    nearestCode = code;
+    nearestDistance = distance;
+  }
+  if (nearest != nullptr) {
+    pc->hitType = nearest->m_type;
+    pc->hitKind = nearestCode;
+    pc->hitElement = nearest;
+    return 1;
   }
   pc->hitType = m_type;
   pc->hitElement = this;

@@ -40,7 +40,8 @@ class CPln : public CElement {
   ~CPln() override;
 
   virtual void Draw(CRC* rc, int flag);
-  // 1 when the pick hits the plane; its lines set the hit first.
+  // 1 when the pick hits the plane; the hit is the line nearest the pointer
+  // among those within reach (a handle under it first), else the plane.
   virtual int HitTest(CPC* pc);
   // Every user line re-spans the extents.
   virtual void UpdateLines();

@@ -219,6 +219,9 @@ void AddModelDocument(const QObject& view, QJsonObject& state) {
   state["axes"] = ReferenceLines(*model);
   state["cameras"] = model->m_cameras.GetSize();
   state["underlay"] = model->m_basPln.GetImage() != nullptr;
+  // Where the pointer hit what the last click chose.
+  const CVector3D& picked = model->m_state.m_pickPoint;
+  state["pickPoint"] = QJsonArray{picked.x, picked.y, picked.z};
 }
 
 std::optional<QJsonArray> EditedPartLamps(const QObject& view) {

@@ -4,6 +4,7 @@
 // walls typed into the wall page's fields or drawn with the mouse.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -64,6 +65,16 @@ class ModellingProgramTest : public ProgramTest {
     TypeWall("3600", "2700", "0", "2700");
     return TypeWall("0", "2700", "0", "0");
   }
+  // The colour of a picture of the main window where a point of the plan (or
+  // of another view) shows.
+  QColor ColourAt(const QImage& picture, const QByteArray& point, const QByteArray& view = "2") {
+    const QJsonObject state = Send("where " + view + " " + point);
+    const QJsonArray where = state["notes"]["where"].toArray();
+    return picture.pixelColor(where[0].toInt(), where[1].toInt());
+  }
+  // The wood of the floors and of the library's doors: redder than blue,
+  // where the ground, the grid and the walls are grey and the sky blue.
+  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 30; }
   // A click of the left button at a point of a view: the pointer moved
   // there, pressed and let go.
   QJsonObject ClickView(int view, const QByteArray& at) {

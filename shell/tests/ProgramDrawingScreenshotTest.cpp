@@ -31,19 +31,9 @@ class ProgramDrawingScreenshotTest : public program_test::ModellingProgramTest {
     Send("mouse 2 move " + to);
     return Send("mouse 2 up " + to);
   }
-  // The colour of a picture of the main window where a point of the plan (or
-  // of another view) shows.
-  QColor ColourAt(const QImage& picture, const QByteArray& point, const QByteArray& view = "2") {
-    const QJsonObject state = Send("where " + view + " " + point);
-    const QJsonArray where = state["notes"]["where"].toArray();
-    return picture.pixelColor(where[0].toInt(), where[1].toInt());
-  }
   static bool IsHighlight(const QColor& colour) {
     return colour.red() > 200 && colour.green() > 200 && colour.blue() < 100;
   }
-  // The library door's wood: far redder than blue, where the ground, the grid
-  // and the walls are grey.
-  static bool IsWood(const QColor& colour) { return colour.red() - colour.blue() > 60; }
 };
 
 TEST_F(ProgramDrawingScreenshotTest, UndoRedoEscapeAndAToolChangeForgetTheStartOfAWallDrawnByADrag) {

@@ -129,6 +129,60 @@ TEST_F(SelectTest, PanelsGiveThemselvesOrTheirPlanesByTheFilter) {
   EXPECT_EQ(State().m_selType, 0);
 }
 
+TEST_F(SelectTest, ASurfacePickTakesTheFaceNearestTheEyeAlongThePointersRay) {
+  // Two rooms one behind the other along y, and a level line of sight
+  // through both at x 2000, 1200 up: whichever end it is seen from, four
+  // faces along it face the eye, and the first of them is chosen.
+  DrawRoom(0, 0, 4000, 3000);
+  DrawRoom(0, 5000, 4000, 8000);
+  camera.m_perspective = 1;
+  camera.m_viewAngle = 60.0;
+  struct Case {
+    double eyeY, targetY;
+    double faceY;  // the outer face of the wall nearest the eye
+  };
+  const Case cases[] = {{-10000.0, 0.0, -75.0}, {18000.0, 8000.0, 8075.0}};
+  for (const Case& c : cases) {
+    pick_test::Aim(camera, {2000.0, c.eyeY, 1200.0}, {2000.0, c.targetY, 1200.0}, {0.0, 0.0, 1.0}, kViewSize);
+    doc->m_state.m_pickFilter = kFilterPanelPlanes;
+    pc.faceFlags = CPC::kFrontFaces;
+    pc.point.Set(kViewSize / 2, kViewSize / 2);
+    ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1) << c.eyeY;
+    EXPECT_EQ(State().m_selType, kTypeWalPln) << c.eyeY;
+    EXPECT_NEAR(State().m_pickPoint.y, c.faceY, 1e-6) << c.eyeY;
+    EXPECT_NEAR(State().m_pickPoint.z, 1200.0, 1e-6) << c.eyeY;
+  }
+
+  // Seen from above the line of sight down onto the first room's floor
+  // passes no wall: the floor is chosen.
+  pick_test::Aim(camera, {2000.0, 1500.0, 10000.0}, {2000.0, 1500.0, 0.0}, {0.0, 1.0, 0.0}, kViewSize);
+  pc.point.Set(kViewSize / 2, kViewSize / 2);
+  ASSERT_EQ(COrvModelApp::Select(doc, &pc), 1);
+  EXPECT_EQ(State().m_selType, kTypeRomPln);
+  EXPECT_NEAR(State().m_pickPoint.z, 0.0, 1e-6);
+}
+
+TEST_F(SelectTest, OfReferenceLinesWithinReachOfThePointerTheNearestIsPicked) {
+  // Lines closer together than the grid spacing that a line is picked within.
+  doc->m_state.m_gridSpacing = 200;
+  CAxs* left = doc->m_basPln.AddAxisX(1000);
+  CAxs* right = doc->m_basPln.AddAxisX(1100);
+  CAxs* level = doc->m_basPln.AddAxisY(500);
+  struct Case {
+    double x, y;
+    CAxs* picked;
+  };
+  const Case cases[] = {
+      {1000, 2000, left}, {1040, 2000, left}, {1060, 2000, right}, {1100, 2000, right},
+      {1150, 520, level}, {1100, 600, right}, {1020, 500, level},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Select(kFilterPlaneLines, c.x, c.y), 1) << c.x << ", " << c.y;
+    EXPECT_EQ(State().m_selection, std::vector<CElement*>{c.picked}) << c.x << ", " << c.y;
+    EXPECT_EQ(State().m_selSubKind, kTypeAxsLin) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(SelectTest, EditLinesArePickedOnlyInASelectedSection) {
   doc->m_basPln.AddAxisX(1000);
   EXPECT_EQ(Select(kFilterEditLines, 1000, 500), 0);

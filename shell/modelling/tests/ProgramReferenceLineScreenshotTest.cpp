@@ -1,7 +1,8 @@
 // Reference lines made on a chosen floor through the real program's windows:
 // the floor chosen with the surface page's select tool, a line tool, its
 // place typed or clicked in the plan or in 3-D, a place off the floor
-// refused, and a point that snaps to a line made.
+// refused, a point that snaps to a line made, and the nearer of two close
+// lines chosen by a click.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -117,6 +118,36 @@ TEST_F(ProgramReferenceLineScreenshotTest, AChosenLinesTypedPlacePastItsNeighbou
   EXPECT_EQ(FloorLinesX(state), (std::vector<double>{200.0, 500.0})) << Dump(state);
   EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
   Send("key escape");
+}
+
+TEST_F(ProgramReferenceLineScreenshotTest, AClickOnOneOfTwoLinesCloserThanTheirReachChoosesThatOne) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
+  Send(QByteArray("page Model ") + kAxisPage);
+  Send("click Model AxsAddY");
+  TypePlace("500");
+  const QJsonObject made = TypePlace("700");
+  ASSERT_EQ(FloorLinesX(made), (std::vector<double>{500.0, 700.0})) << Dump(made);
+  Send("key escape");
+
+  // The plan picks a line a few pixels either side of it, farther than the
+  // two lie apart: a click takes the line nearest the pointer, whichever was
+  // made first.
+  Send("click Model MdlAxsSel");
+  struct Case {
+    const char* at;
+    const char* chosen;  // the chosen line's place, as the page's field shows it
+  };
+  const Case cases[] = {{"2500 1000", "700"}, {"2480 1000", "700"}, {"2300 1000", "500"}, {"2320 1000", "500"}};
+  for (const Case& c : cases) {
+    const QJsonObject state = ClickView(2, c.at);
+    EXPECT_EQ(Window(state)["selTyp"].toString(), "AxsX") << c.at;
+    EXPECT_EQ(state["texts"].toObject()["Model/Val0"].toString(), c.chosen) << c.at;
+  }
+  ClickView(2, "2500 1000");
+  Send("shot close-lines");
+  Keep("close-lines.png", "reference_line_nearest_chosen.png");
 }
 
 }  // namespace

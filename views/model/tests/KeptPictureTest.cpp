@@ -248,7 +248,7 @@ TEST_F(KeptPictureTest, MovesDraggedWithTheButtonHeldLookAsInWholeFrames) {
       {"a reference line",
        "MdlAxsSel",
        {4200.0, -600.0},
-       {{4000.0, -600.0}, {3800.0, -500.0}, {3600.0, -600.0}},
+       {{4400.0, -600.0}, {4600.0, -500.0}, {4800.0, -600.0}},
        false},
       {"a part", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4200.0, 5200.0}, {5100.0, 4000.0}}, false},
       {"a part put back", "Select", {kMiddle, kMiddle}, {{kMiddle + 300.0, kMiddle}, {4900.0, 3800.0}}, true},
@@ -354,10 +354,10 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
     int regionSteps;  // per view, the layers' steps among them: the steps drawn over a kept picture
   };
   const Case cases[] = {
-      {"over opaque floors", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, kRooms, 2, 2},
-      {"over see-through floors", true, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, false, false, kRooms, 2, 2},
-      {"under a measuring line", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0}, true, false, kRooms, 2, 2},
-      {"with a wall hidden midway", false, 4200.0, {4000.0, 3800.0, 3600.0, 3400.0, 3200.0}, false, true, kRooms, 1, 2},
+      {"over opaque floors", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2},
+      {"over see-through floors", true, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, false, false, kRooms, 2, 2},
+      {"under a measuring line", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0}, true, false, kRooms, 2, 2},
+      {"with a wall hidden midway", false, 3900.0, {3700.0, 3500.0, 3300.0, 3200.0, 3100.0}, false, true, kRooms, 1, 2},
       {"with walls on it", false, kCell, {3400.0, 2600.0, 3300.0, 3100.0}, false, false, 5, 0, 3},
       {"with walls on it over see-through floors",
        true,
