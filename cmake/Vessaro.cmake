@@ -264,8 +264,17 @@ endfunction()
 # The libraries a program source uses: the library of each header it
 # includes (the dialogs library for a header below a dialogs/ folder),
 # following the includes of headers outside the libraries (bench/, fuzz/,
-# testing/). Call it after every library is defined.
+# testing/). Further arguments are sources of the libraries that the program
+# compiles itself: the header beside each counts as the program's own, and
+# the source's includes count as the program's. Call it after every library
+# is defined.
 function(orv_libraries_used out source)
+  set(own_headers)
+  foreach(own ${ARGN})
+    file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${own})
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${header}")
+    list(APPEND own_headers ${header})
+  endforeach()
   get_property(libraries GLOBAL PROPERTY VESSARO_LIBRARIES)
   set(folders)
   foreach(library ${libraries})
@@ -276,7 +285,7 @@ function(orv_libraries_used out source)
     endif()
   endforeach()
   set(used)
-  set(todo ${source})
+  set(todo ${source} ${ARGN})
   set(seen)
   while(todo)
     list(POP_FRONT todo file)
@@ -285,6 +294,9 @@ function(orv_libraries_used out source)
     file(STRINGS ${file} includes REGEX "^#include \"")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(header IN_LIST own_headers)
+        continue()
+      endif()
       set(best "")
       set(best_length 0)
       foreach(entry ${folders})

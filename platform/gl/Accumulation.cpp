@@ -79,8 +79,15 @@ class WindowRasterPosition {
   WindowRasterPosition& operator=(const WindowRasterPosition&) = delete;
 };
 
+// Values at or beyond either end need no rounding.
 std::uint8_t ToChannel(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * kMaxChannel));
+  if (value <= 0.0F) {
+    return 0;
+  }
+  if (value >= 1.0F) {
+    return static_cast<std::uint8_t>(kMaxChannel);
+  }
+  return static_cast<std::uint8_t>(std::lround(value * kMaxChannel));
 }
 
 }  // namespace
@@ -96,8 +103,11 @@ bool Accumulation::Load(float value) {
     return false;
   }
   const Region region = CurrentRegion();
-  const std::vector<float> colour = ReadRegion(region);
-  ForEachValue(region, [&](float& v, std::size_t i) { v = value * colour[i]; });
+  const std::span<const float> colour = ReadRegion(region);
+  ForEachRow(region, [&](float* values, std::size_t at, std::size_t count) {
+    const float* read = colour.data() + at;
+    for (std::size_t c = 0; c < count; ++c) values[c] = value * read[c];
+  });
   return true;
 }
 
@@ -106,8 +116,11 @@ bool Accumulation::Accumulate(float value) {
     return false;
   }
   const Region region = CurrentRegion();
-  const std::vector<float> colour = ReadRegion(region);
-  ForEachValue(region, [&](float& v, std::size_t i) { v += value * colour[i]; });
+  const std::span<const float> colour = ReadRegion(region);
+  ForEachRow(region, [&](float* values, std::size_t at, std::size_t count) {
+    const float* read = colour.data() + at;
+    for (std::size_t c = 0; c < count; ++c) values[c] += value * read[c];
+  });
   return true;
 }
 
@@ -115,7 +128,9 @@ bool Accumulation::Multiply(float value) {
   if (!Begin()) {
     return false;
   }
-  ForEachValue(CurrentRegion(), [&](float& v, std::size_t) { v *= value; });
+  ForEachRow(CurrentRegion(), [&](float* values, std::size_t, std::size_t count) {
+    for (std::size_t c = 0; c < count; ++c) values[c] *= value;
+  });
   return true;
 }
 
@@ -123,7 +138,9 @@ bool Accumulation::Add(float value) {
   if (!Begin()) {
     return false;
   }
-  ForEachValue(CurrentRegion(), [&](float& v, std::size_t) { v += value; });
+  ForEachRow(CurrentRegion(), [&](float* values, std::size_t, std::size_t count) {
+    for (std::size_t c = 0; c < count; ++c) values[c] += value;
+  });
   return true;
 }
 
@@ -163,7 +180,11 @@ bool Accumulation::Clear() {
   if (!Begin()) {
     return false;
   }
-  ForEachValue(CurrentRegion(), [&](float& v, std::size_t i) { v = m_clearValue[i % kComponents]; });
+  // Rows hold whole pixels, so that each begins with red.
+  ForEachRow(CurrentRegion(), [&](float* values, std::size_t, std::size_t count) {
+    for (std::size_t c = 0; c < count; c += kComponents)
+      std::copy(m_clearValue.begin(), m_clearValue.end(), values + c);
+  });
   return true;
 }
 
@@ -194,39 +215,37 @@ Accumulation::Region Accumulation::CurrentRegion() const {
   return {left, bottom, right - left, top - bottom};
 }
 
-std::vector<float> Accumulation::ReadRegion(const Region& region) const {
-  std::vector<float> colour(static_cast<std::size_t>(region.width) * region.height * kComponents, 0.0F);
-  if (colour.empty()) {
-    return colour;
+std::span<const float> Accumulation::ReadRegion(const Region& region) {
+  // Every value is read anew, so that a buffer of the right size is not cleared first.
+  m_colour.resize(static_cast<std::size_t>(region.width) * region.height * kComponents);
+  if (m_colour.empty()) {
+    return m_colour;
   }
   PlainPixelTransfer transfer;
-  glReadPixels(region.x, region.y, region.width, region.height, GL_RGBA, GL_FLOAT, colour.data());
-  return colour;
+  glReadPixels(region.x, region.y, region.width, region.height, GL_RGBA, GL_FLOAT, m_colour.data());
+  return m_colour;
 }
 
+// Row by row with plain loops inside: a call per value costs more than the
+// value's work where the compiler does not inline.
 template <typename Update>
-void Accumulation::ForEachValue(const Region& region, Update update) {
+void Accumulation::ForEachRow(const Region& region, Update update) {
   const std::size_t rowComponents = static_cast<std::size_t>(region.width) * kComponents;
   for (int row = 0; row < region.height; ++row) {
     const std::size_t first = (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
-    for (std::size_t c = 0; c < rowComponents; ++c) {
-      update(m_values[first + c], row * rowComponents + c);
-    }
+    update(m_values.data() + first, row * rowComponents, rowComponents);
   }
 }
 
-void Accumulation::WriteRegion(const Region& region, float value) const {
+void Accumulation::WriteRegion(const Region& region, float value) {
   if (region.width == 0 || region.height == 0) {
     return;
   }
-  const std::size_t rowComponents = static_cast<std::size_t>(region.width) * kComponents;
-  std::vector<std::uint8_t> pixels(rowComponents * region.height);
-  for (int row = 0; row < region.height; ++row) {
-    const std::size_t first = (static_cast<std::size_t>(region.y + row) * m_width + region.x) * kComponents;
-    for (std::size_t c = 0; c < rowComponents; ++c) {
-      pixels[row * rowComponents + c] = ToChannel(value * m_values[first + c]);
-    }
-  }
+  m_pixels.resize(static_cast<std::size_t>(region.width) * region.height * kComponents);
+  ForEachRow(region, [&](float* values, std::size_t at, std::size_t count) {
+    std::uint8_t* written = m_pixels.data() + at;
+    for (std::size_t c = 0; c < count; ++c) written[c] = ToChannel(value * values[c]);
+  });
   // The scissor test, dithering and the colour mask stay as the caller set
   // them, as they do for glAccum's return.
   glPushAttrib(GL_ENABLE_BIT);
@@ -242,7 +261,7 @@ void Accumulation::WriteRegion(const Region& region, float value) const {
   {
     PlainPixelTransfer transfer;
     WindowRasterPosition position(m_width, m_height, region.x, region.y);
-    glDrawPixels(region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glDrawPixels(region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
   }
   glPopAttrib();
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -47,18 +48,24 @@ class Accumulation {
 
   bool Begin();
   Region CurrentRegion() const;
-  std::vector<float> ReadRegion(const Region& region) const;
-  // Calls update(value, regionIndex) for every component of the region, where
-  // regionIndex counts components of the region row by row.
+  // The colour buffer's region as floats, row by row, in m_colour.
+  std::span<const float> ReadRegion(const Region& region);
+  // Calls update(values, regionIndex, count) for each row of the region: the
+  // row's first component in the image, the index of that component counted
+  // row by row through the region, and the row's number of components.
   template <typename Update>
-  void ForEachValue(const Region& region, Update update);
-  void WriteRegion(const Region& region, float value) const;
+  void ForEachRow(const Region& region, Update update);
+  void WriteRegion(const Region& region, float value);
 
   GlContext* m_context;
   int m_width = 0;
   int m_height = 0;
   std::vector<float> m_values;
   std::array<float, 4> m_clearValue{};
+  // The pixels each pass reads and each return writes, kept between the
+  // operations: a still frame takes several passes of the whole view.
+  std::vector<float> m_colour;
+  std::vector<std::uint8_t> m_pixels;
 };
 
 }  // namespace orv

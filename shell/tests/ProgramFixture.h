@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -105,14 +106,28 @@ class ProgramTest : public testing::Test {
 
   // Sends `command` until a report holds what `done` looks for, at most
   // kPolls times; the last report. "poll" lets the program work on until its
-  // views poll again; "report" only brings what the next poll shows.
+  // views poll again; "report" only brings what the next poll shows. A wait
+  // that runs out fails: what it waited for never came, or `done` looks for
+  // the wrong thing and every later step waits the whole time.
   QJsonObject Until(const std::function<bool(const QJsonObject&)>& done, const QByteArray& command = "poll") {
     QJsonObject state;
     for (int k = 0; k < kPolls; ++k) {
       state = Send(command);
-      if (done(state)) break;
+      if (done(state)) return state;
     }
+    ADD_FAILURE() << "no report in " << kPolls << " times \"" << command.constData()
+                  << "\" showed what the test waited for";
     return state;
+  }
+
+  // The messages shown so far that begin with the text: the end of a
+  // calculation, for one, may tell more in the lines after its first.
+  static QStringList MessagesStarting(const QJsonObject& state, const QString& text) {
+    QStringList found;
+    for (const QJsonValue& message : state["messages"].toArray()) {
+      if (message.toString().startsWith(text)) found << message.toString();
+    }
+    return found;
   }
 
   TempRegistry m_registry;

@@ -388,8 +388,9 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     Send("page Model 8");
     state = Send("click Model MdlLgtWiz");
     ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+    // The end's message tells in further lines how much light is left.
     state = Until([](const QJsonObject& now) {
-      return now["messages"].toArray().contains(QString::fromUtf8("照明計算が終了しました。"));
+      return !MessagesStarting(now, QString::fromUtf8("照明計算が終了しました。")).isEmpty();
     });
     const QJsonObject light = Window(state, 1);
     ASSERT_TRUE(light["info"].toString().startsWith(QString::fromUtf8("【計算終了】"))) << Dump(state);

@@ -54,14 +54,6 @@ class ProgramLightingScreenshotTest : public program_test::ProgramTest {
     }
     return sum;
   }
-  // The messages shown so far that begin with the text.
-  static QStringList MessagesStarting(const QJsonObject& state, const QString& text) {
-    QStringList found;
-    for (const QJsonValue& message : state["messages"].toArray()) {
-      if (message.toString().startsWith(text)) found << message.toString();
-    }
-    return found;
-  }
   static QStringList EndMessages(const QJsonObject& state) {
     return MessagesStarting(state, QString::fromUtf8("照明計算が終了しました。"));
   }
