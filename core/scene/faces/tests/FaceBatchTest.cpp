@@ -179,6 +179,27 @@ class FaceBatchTest : public TopViewTest {
     glEnd();
   }
 
+  void DrawFaceByFace() const {
+    size_t at = 0;
+    for (size_t face = 0; face < mesh.corners.size(); ++face) {
+      DrawOne(static_cast<int32_t>(face), static_cast<int32_t>(at), mesh.corners[face]);
+      at += static_cast<size_t>(mesh.corners[face]);
+    }
+  }
+
+  // The mesh's faces in a batch.
+  CFaceBatch Batched() const {
+    CFaceBatch batch;
+    batch.Begin(1, mesh.positions.size() / 3);
+    size_t first = 0;
+    for (size_t face = 0; face < mesh.corners.size(); ++face) {
+      batch.Add(static_cast<int32_t>(face), mesh.indices.data(), static_cast<int32_t>(first), mesh.corners[face]);
+      first += static_cast<size_t>(mesh.corners[face]);
+    }
+    batch.End();
+    return batch;
+  }
+
   void FaceNormal(int32_t face) const { glNormal3fv(&mesh.faceNormals[static_cast<size_t>(face) * 3]); }
 
   template <typename Draw>
@@ -209,24 +230,11 @@ class FaceBatchTest : public TopViewTest {
 };
 
 TEST_F(FaceBatchTest, BatchesDrawWhatFaceByFaceDrawingDraws) {
-  CFaceBatch batch;
-  batch.Begin(1, mesh.positions.size() / 3);
-  size_t first = 0;
-  for (size_t face = 0; face < mesh.corners.size(); ++face) {
-    batch.Add(static_cast<int32_t>(face), mesh.indices.data(), static_cast<int32_t>(first), mesh.corners[face]);
-    first += static_cast<size_t>(mesh.corners[face]);
-  }
-  batch.End();
+  const CFaceBatch batch = Batched();
   const auto drawOne = [&](int32_t face, int32_t at, int32_t count) { DrawOne(face, at, count); };
 
   for (State state : {State::lit, State::twoSidedColours, State::texturedBlended}) {
-    const Result faceByFace = Drawn(state, [&] {
-      size_t at = 0;
-      for (size_t face = 0; face < mesh.corners.size(); ++face) {
-        DrawOne(static_cast<int32_t>(face), static_cast<int32_t>(at), mesh.corners[face]);
-        at += static_cast<size_t>(mesh.corners[face]);
-      }
-    });
+    const Result faceByFace = Drawn(state, [&] { DrawFaceByFace(); });
     const Result batched = Drawn(state, [&] { batch.Draw(mesh.indices.data(), drawOne); });
     EXPECT_EQ(batched.current, faceByFace.current) << static_cast<int>(state);
     EXPECT_TRUE(batched.colors == faceByFace.colors) << static_cast<int>(state);
@@ -243,21 +251,8 @@ TEST_F(FaceBatchTest, BatchesDrawWhatFaceByFaceDrawingDraws) {
 // face by face, even where faces of other kinds break the runs.
 TEST_F(FaceBatchTest, ImmediateRunsWithANormalPerFaceDrawWhatFaceByFaceDrawingDraws) {
   faceNormals = true;
-  CFaceBatch batch;
-  batch.Begin(1, mesh.positions.size() / 3);
-  size_t first = 0;
-  for (size_t face = 0; face < mesh.corners.size(); ++face) {
-    batch.Add(static_cast<int32_t>(face), mesh.indices.data(), static_cast<int32_t>(first), mesh.corners[face]);
-    first += static_cast<size_t>(mesh.corners[face]);
-  }
-  batch.End();
-  const Result faceByFace = Drawn(State::litFaceNormals, [&] {
-    size_t at = 0;
-    for (size_t face = 0; face < mesh.corners.size(); ++face) {
-      DrawOne(static_cast<int32_t>(face), static_cast<int32_t>(at), mesh.corners[face]);
-      at += static_cast<size_t>(mesh.corners[face]);
-    }
-  });
+  const CFaceBatch batch = Batched();
+  const Result faceByFace = Drawn(State::litFaceNormals, [&] { DrawFaceByFace(); });
   int faces = 0;
   const Result immediate = Drawn(State::litFaceNormals, [&] {
     batch.DrawImmediate(
