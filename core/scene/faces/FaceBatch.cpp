@@ -56,6 +56,7 @@ uint64_t CFaceBatch::Digest(uint64_t digest, uint64_t more) { return Mix(digest,
 
 void CFaceBatch::Begin(uint64_t digest, size_t vertexCount) {
   m_triangles.clear();
+  m_triangleFaces.clear();
   m_segments.clear();
   m_vertexCount = vertexCount;
   m_digest = digest;
@@ -100,6 +101,7 @@ void CFaceBatch::Add(int32_t face, const int32_t* indices, int32_t first, int32_
       run.maxVertex = std::max(run.maxVertex, v);
     }
     run.indexCount += kTriangleCorners;
+    m_triangleFaces.push_back(face);
   };
   put(corners[1], corners[2], corners[0]);
   if (count == kQuadCorners) put(corners[2], corners[3], corners[0]);
@@ -115,6 +117,10 @@ void CFaceBatch::DrawRun(const Segment& run) const {
   glDrawRangeElements(GL_TRIANGLES, run.minVertex, run.maxVertex, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                       m_triangles.data() + run.firstIndex);
 }
+
+void CFaceBatch::BeginTriangles() { glBegin(GL_TRIANGLES); }
+
+void CFaceBatch::EndTriangles() { glEnd(); }
 
 void CFaceBatch::LeaveCurrent(const int32_t* indices) const {
   if (m_lastCorner < 0) return;

@@ -48,8 +48,38 @@ class CFaceBatch {
     }
     LeaveCurrent(indices);
   }
+  // The same faces inside glBegin/glEnd, for faces that carry an attribute
+  // of their own that no array gives (a normal each): each run of triangles
+  // in one glBegin(GL_TRIANGLES), startFace(face) before the first corner
+  // of each of its faces and vertex(index) for each corner; the faces of
+  // the batch's own choice through drawOne. The vertex array's current
+  // attributes are left as Draw leaves them.
+  template <typename StartFace, typename Vertex, typename DrawOne>
+  void DrawImmediate(const int32_t* indices, StartFace startFace, Vertex vertex, DrawOne drawOne) const {
+    for (const Segment& segment : m_segments) {
+      if (segment.count > 0) {
+        drawOne(segment.face, segment.first, segment.count);
+        continue;
+      }
+      if (segment.indexCount == 0) continue;
+      BeginTriangles();
+      int32_t face = -1;
+      for (size_t at = segment.firstIndex; at < segment.firstIndex + segment.indexCount; ++at) {
+        const int32_t owner = m_triangleFaces[at / kCornersPerTriangle];
+        if (owner != face) {
+          face = owner;
+          startFace(face);
+        }
+        vertex(m_triangles[at]);
+      }
+      EndTriangles();
+    }
+    LeaveCurrent(indices);
+  }
 
  private:
+  static constexpr size_t kCornersPerTriangle = 3;
+
   // A run of triangles in m_triangles from the face `face` on, or one face
   // drawn on its own (count > 0).
   struct Segment {
@@ -65,8 +95,11 @@ class CFaceBatch {
   Segment& OpenRun(int32_t face);
   void DrawRun(const Segment& run) const;
   void LeaveCurrent(const int32_t* indices) const;
+  static void BeginTriangles();
+  static void EndTriangles();
 
   std::vector<uint32_t> m_triangles;
+  std::vector<int32_t> m_triangleFaces;  // the face of each triangle
   std::vector<Segment> m_segments;
   size_t m_vertexCount = 0;
   uint64_t m_digest = 0;

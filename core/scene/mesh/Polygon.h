@@ -173,8 +173,9 @@ class CPolygon : public CElement {
   void DrawFaces(CRC* rc, int alpha);
   void BindArrays() const;
   void ReleaseArrays() const;
-  // Draws the faces one by one, or in batches when one is given.
-  void DrawBasePass(CRC* rc, const CFaceBatch* batch) const;
+  // Draws the faces one by one, or in batches when one is given, from the
+  // positions bound to the vertex array (null when none are).
+  void DrawBasePass(CRC* rc, const CFaceBatch* batch, const CVector3F* positions) const;
   // The faces as batches against the positions, rebuilt when they changed.
   const CFaceBatch& GetBatch() const;
   // Normals one per face rather than per vertex.

@@ -99,7 +99,8 @@ void CPolygon::DrawFaces(CRC* rc, int alpha) {
   const CFaceBatch* batch = filled && boundPositions ? &GetBatch() : nullptr;
   const CMultiTxtAry* layers = GetLayers();
   const bool covered = layers != nullptr && layers->UseOffset(rc) != 0;
-  if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc, batch);
+  const CVector3F* positions = !boundPositions ? nullptr : stretched.empty() ? m_positions.data() : stretched.data();
+  if (layers == nullptr || (!covered && (alpha != 0 || rc->textureBound != 0))) DrawBasePass(rc, batch, positions);
   if (layers != nullptr) {
     CFaceAry faces(*this);
     if (batch != nullptr) {
@@ -158,7 +159,7 @@ const CFaceBatch& CPolygon::GetBatch() const {
   return m_batch;
 }
 
-void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch) const {
+void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch, const CVector3F* positions) const {
   const bool useCoords = rc->textureBound != 0 && HasTexCoords() && m_texCoords.size() == m_positions.size();
   const bool sphereMap = useCoords && m_pTexture != nullptr && m_pTexture->m_reflectionOn != 0;
   if (sphereMap) {
@@ -171,18 +172,39 @@ void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch) const {
     glTexCoordPointer(kTexCoordFloats, GL_FLOAT, 0, m_texCoords.data());
   }
   const bool faceNormals = HasFaceNormals();
-  const auto drawOne = [&](int32_t face, int32_t first, int32_t count) {
+  // Vertices drawn between glBegin and glEnd take what an array element of
+  // the bound arrays would give, sent straight: the driver's walk over its
+  // enabled arrays costs more than the vertex. A vertex beyond the arrays
+  // is left out rather than read from past their end.
+  const size_t count = m_nVertex > 0 ? static_cast<size_t>(m_nVertex) : 0;
+  const CVector3F* normals = HasVertexNormals() && m_normals.size() == count ? m_normals.data() : nullptr;
+  const CColor* colors = HasVertexColors() && m_colors.size() == count ? m_colors.data() : nullptr;
+  const CTexCoord* texCoords = useCoords && !sphereMap && m_texCoords.size() >= count ? m_texCoords.data() : nullptr;
+  const auto vertex = [&](int32_t index) {
+    const auto v = static_cast<size_t>(index);
+    if (index < 0 || v >= count) return;
+    if (normals != nullptr) glNormal3fv(&normals[v].x);
+    if (colors != nullptr) glColor4fv(colors[v]);
+    if (texCoords != nullptr) glTexCoord2fv(&texCoords[v].u);
+    if (positions != nullptr) glVertex3fv(&positions[v].x);
+  };
+  const auto faceNormal = [&](int32_t face) { glNormal3fv(&m_normals[static_cast<size_t>(face)].x); };
+  const auto drawOne = [&](int32_t face, int32_t first, int32_t corners) {
     glBegin(GL_POLYGON);
-    if (faceNormals) glNormal3fv(&m_normals[static_cast<size_t>(face)].x);
-    for (int32_t k = first; k < first + count; ++k) glArrayElement(m_indices[static_cast<size_t>(k)]);
+    if (faceNormals) faceNormal(face);
+    for (int32_t k = first; k < first + corners; ++k) vertex(m_indices[static_cast<size_t>(k)]);
     glEnd();
   };
-  // A normal per face is no array: such faces are drawn one by one (runs of
-  // one normal measured slower in GL for the few faces of a panel).
-  if (batch != nullptr && !faceNormals) {
-    batch->Draw(m_indices.data(), drawOne);
-  } else {
+  if (batch == nullptr) {
     ForEachDrawnFace(m_corners, m_indices, drawOne);
+  } else if (faceNormals) {
+    // A normal per face is no array: the batch's runs go between glBegin and
+    // glEnd with each face's normal, and the last face's normal stays current
+    // as drawing face by face leaves it.
+    batch->DrawImmediate(m_indices.data(), faceNormal, vertex, drawOne);
+    if (!m_normals.empty()) glNormal3fv(&m_normals.back().x);
+  } else {
+    batch->Draw(m_indices.data(), drawOne);
   }
   if (sphereMap) {
     glDisable(GL_TEXTURE_GEN_S);

@@ -27,6 +27,7 @@ struct Mesh {
   std::vector<float> normals;
   std::vector<float> colors;
   std::vector<float> texCoords;
+  std::vector<float> faceNormals;  // one per face
   std::vector<int8_t> corners;
   std::vector<int32_t> indices;
 };
@@ -70,6 +71,12 @@ Mesh RandomMesh() {
     mesh.corners.push_back(static_cast<int8_t>(face.size()));
     mesh.indices.insert(mesh.indices.end(), face.begin(), face.end());
   }
+  // The normals come from a stream of their own, so that the faces stay
+  // those the other tests were made for.
+  std::mt19937 normals(7);
+  for (int f = 0; f < kBatchFaceCount; ++f) {
+    mesh.faceNormals.insert(mesh.faceNormals.end(), {Unit(normals) - 0.5f, Unit(normals) - 0.5f, 1.0f});
+  }
   return mesh;
 }
 
@@ -82,7 +89,7 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
-enum class State { lit, twoSidedColours, texturedBlended };
+enum class State { lit, twoSidedColours, texturedBlended, litFaceNormals };
 
 class FaceBatchTest : public TopViewTest {
  protected:
@@ -130,6 +137,14 @@ class FaceBatchTest : public TopViewTest {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_FLOAT, 0, mesh.colors.data());
         break;
+      case State::litFaceNormals:
+        ApplyLights();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_CULL_FACE);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, mesh.colors.data());
+        glEnable(GL_COLOR_MATERIAL);
+        break;
       case State::texturedBlended:
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
@@ -155,12 +170,37 @@ class FaceBatchTest : public TopViewTest {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
   }
 
-  // Each face on its own, as the polygons were drawn before batches.
-  void DrawOne(int32_t, int32_t first, int32_t count) const {
+  // Each face on its own, as the polygons were drawn before batches; with
+  // its own normal when the faces have one each.
+  void DrawOne(int32_t face, int32_t first, int32_t count) const {
     glBegin(GL_POLYGON);
+    if (faceNormals) FaceNormal(face);
     for (int32_t k = first; k < first + count; ++k) glArrayElement(mesh.indices[static_cast<size_t>(k)]);
     glEnd();
   }
+
+  void DrawFaceByFace() const {
+    size_t at = 0;
+    for (size_t face = 0; face < mesh.corners.size(); ++face) {
+      DrawOne(static_cast<int32_t>(face), static_cast<int32_t>(at), mesh.corners[face]);
+      at += static_cast<size_t>(mesh.corners[face]);
+    }
+  }
+
+  // The mesh's faces in a batch.
+  CFaceBatch Batched() const {
+    CFaceBatch batch;
+    batch.Begin(1, mesh.positions.size() / 3);
+    size_t first = 0;
+    for (size_t face = 0; face < mesh.corners.size(); ++face) {
+      batch.Add(static_cast<int32_t>(face), mesh.indices.data(), static_cast<int32_t>(first), mesh.corners[face]);
+      first += static_cast<size_t>(mesh.corners[face]);
+    }
+    batch.End();
+    return batch;
+  }
+
+  void FaceNormal(int32_t face) const { glNormal3fv(&mesh.faceNormals[static_cast<size_t>(face) * 3]); }
 
   template <typename Draw>
   Result Drawn(State state, Draw draw) {
@@ -186,27 +226,15 @@ class FaceBatchTest : public TopViewTest {
 
   Mesh mesh = RandomMesh();
   GLuint texture = 0;
+  bool faceNormals = false;
 };
 
 TEST_F(FaceBatchTest, BatchesDrawWhatFaceByFaceDrawingDraws) {
-  CFaceBatch batch;
-  batch.Begin(1, mesh.positions.size() / 3);
-  size_t first = 0;
-  for (size_t face = 0; face < mesh.corners.size(); ++face) {
-    batch.Add(static_cast<int32_t>(face), mesh.indices.data(), static_cast<int32_t>(first), mesh.corners[face]);
-    first += static_cast<size_t>(mesh.corners[face]);
-  }
-  batch.End();
+  const CFaceBatch batch = Batched();
   const auto drawOne = [&](int32_t face, int32_t at, int32_t count) { DrawOne(face, at, count); };
 
   for (State state : {State::lit, State::twoSidedColours, State::texturedBlended}) {
-    const Result faceByFace = Drawn(state, [&] {
-      size_t at = 0;
-      for (size_t face = 0; face < mesh.corners.size(); ++face) {
-        DrawOne(static_cast<int32_t>(face), static_cast<int32_t>(at), mesh.corners[face]);
-        at += static_cast<size_t>(mesh.corners[face]);
-      }
-    });
+    const Result faceByFace = Drawn(state, [&] { DrawFaceByFace(); });
     const Result batched = Drawn(state, [&] { batch.Draw(mesh.indices.data(), drawOne); });
     EXPECT_EQ(batched.current, faceByFace.current) << static_cast<int>(state);
     EXPECT_TRUE(batched.colors == faceByFace.colors) << static_cast<int>(state);
@@ -216,6 +244,35 @@ TEST_F(FaceBatchTest, BatchesDrawWhatFaceByFaceDrawingDraws) {
     EXPECT_LT(std::count(faceByFace.depths.begin(), faceByFace.depths.end(), 1.0f),
               kBatchViewSize * kBatchViewSize / 2);
   }
+}
+
+// Faces of a normal each, in the batch's runs between glBegin and glEnd with
+// a normal for each face: the pixels and current attributes of drawing them
+// face by face, even where faces of other kinds break the runs.
+TEST_F(FaceBatchTest, ImmediateRunsWithANormalPerFaceDrawWhatFaceByFaceDrawingDraws) {
+  faceNormals = true;
+  const CFaceBatch batch = Batched();
+  const Result faceByFace = Drawn(State::litFaceNormals, [&] { DrawFaceByFace(); });
+  int faces = 0;
+  const Result immediate = Drawn(State::litFaceNormals, [&] {
+    batch.DrawImmediate(
+        mesh.indices.data(),
+        [&](int32_t face) {
+          ++faces;
+          FaceNormal(face);
+        },
+        [&](int32_t vertex) { glArrayElement(vertex); },
+        [&](int32_t face, int32_t at, int32_t count) { DrawOne(face, at, count); });
+    // Drawing face by face leaves the last face's normal current.
+    FaceNormal(static_cast<int32_t>(mesh.corners.size()) - 1);
+  });
+  EXPECT_EQ(immediate.current, faceByFace.current);
+  EXPECT_TRUE(immediate.colors == faceByFace.colors);
+  EXPECT_TRUE(immediate.depths == faceByFace.depths);
+  // Most faces went in runs, each face's normal given once.
+  EXPECT_GT(faces, kBatchFaceCount / 2);
+  EXPECT_LT(faces, kBatchFaceCount);
+  EXPECT_LT(std::count(faceByFace.depths.begin(), faceByFace.depths.end(), 1.0f), kBatchViewSize * kBatchViewSize / 2);
 }
 
 TEST(FaceBatchDigestTest, DigestFollowsEveryChange) {
