@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "model/walls/Wall.h"
+#include "model/elements/structure/walls/Wall.h"
 
 // The walls of an n x n grid of square rooms, one wall per cell edge: for
 // grid line i and cell j, the horizontal wall and then the vertical one.

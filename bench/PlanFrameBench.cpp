@@ -12,8 +12,8 @@
 #include "core/scene/element/OrvState.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "platform/ui/MessageBox.h"
 
 // One frame of a plan as a view draws it, off screen, with the rasteriser's

@@ -8,11 +8,11 @@
 #include "bench/GridWalls.h"
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/sections/ZigSlp.h"
-#include "model/undo/UndoRec.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/undo/UndoRec.h"
+#include "model/elements/sections/sections/ZigSlp.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "testing/EngineStart.h"
 
 // Room formation and section cutting inside the structure rebuild: a grid of

@@ -6,8 +6,8 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/doc/Snap.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/Snap.h"
 #include "testing/EngineStart.h"
 #include "testing/PickCamera.h"
 

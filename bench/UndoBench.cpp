@@ -6,9 +6,9 @@
 
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/undo/UndoRec.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "testing/EngineStart.h"
 
 // The undo stack after many records: each record added one wall, as the wall

@@ -7,8 +7,8 @@
 
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "testing/EngineStart.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 #include "testing/EngineStart.h"

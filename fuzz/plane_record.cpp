@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/planes/BasPln.h"
+#include "model/elements/reference/planes/BasPln.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"

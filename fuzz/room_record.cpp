@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/scene/surface/Material.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/sections/SlpRecord.h"
-#include "model/sections/UneSlp.h"
-#include "model/sections/ZigSlp.h"
+#include "model/elements/sections/sections/SlpRecord.h"
+#include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/scene/surface/Bmp.h"
-#include "model/underlay/ImageView.h"
+#include "model/elements/underlay/underlay/ImageView.h"
 #include "platform/ui/MessageBox.h"
 
 // The refusals' message boxes are answered without a word.

@@ -31,7 +31,7 @@ from pathlib import Path
 
 # The layers, each with its folders and the layers it uses; a layer may use
 # what those use in turn. A folder belongs to the layer with the longest
-# matching folder, so a floor inside a folder (model/doc/ above
+# matching folder, so a floor inside a folder (model/document/doc/ above
 # model/elements/, say) is one more row naming it.
 LAYERS = {
     "platform": {"folders": ["platform/"], "uses": []},

@@ -25,13 +25,15 @@ FLOORS = [
     # with their reference lines, the sections, the panels, the structure
     # that holds the panels, what reads the structure from the reference
     # lines (measuring, the main plane's walls and columns), the underlay.
-    ("elements", [("reference", ["planes"]),
-                  ("sections", ["sections"]),
-                  ("faces", ["panels"]),
-                  ("structure", ["walls", "columns", "beams", "holes", "moldings", "rooms"]),
-                  ("measuring", ["axes"]),
-                  ("underlay", ["underlay"])]),
-    ("document", ["doc", "state", "undo"]),
+    ("elements", [("reference", ["elements/reference/planes"]),
+                  ("sections", ["elements/sections/sections"]),
+                  ("faces", ["elements/faces/panels"]),
+                  ("structure", ["elements/structure/walls", "elements/structure/columns", "elements/structure/beams",
+                                 "elements/structure/holes", "elements/structure/moldings",
+                                 "elements/structure/rooms"]),
+                  ("measuring", ["elements/measuring/axes"]),
+                  ("underlay", ["elements/underlay/underlay"])]),
+    ("document", ["document/doc", "document/state", "document/undo"]),
     ("files", ["io", "convert"]),
     ("tools", ["tools", "parts", "props"]),
     ("interface", ["app"]),

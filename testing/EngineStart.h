@@ -4,7 +4,7 @@
 
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 
 // The modelling engine started as the host starts it, for the tests,
 // benchmarks and fuzz targets: Init with the clipboard formats, then the

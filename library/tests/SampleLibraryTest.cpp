@@ -29,7 +29,7 @@
 #include "library/SampleParts.h"
 #include "library/SampleTextures.h"
 #include "model/convert/RoomToLight.h"
-#include "model/panels/LinPnl.h"
+#include "model/elements/faces/panels/LinPnl.h"
 #include "model/tests/BoxRoom.h"
 #include "testing/Digest.h"
 #include "testing/EngineStart.h"

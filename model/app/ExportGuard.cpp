@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/doc/ModelModule.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/ModelModule.h"
 
 namespace mdl {
 namespace {

@@ -54,7 +54,7 @@ struct CMeasureDrag {
 
 // What the elements need of the document they belong to. The elements sit
 // below the document: they hold it as this interface, which the document
-// implements (model/doc/ModelContext.cpp), so that they build and test
+// implements (model/document/doc/ModelContext.cpp), so that they build and test
 // without it.
 class CModelContext {
  public:

@@ -11,12 +11,12 @@
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
 #include "light/doc/LightCalcState.h"
-#include "model/columns/Column.h"
 #include "model/convert/RoomToLight.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/io/PackUsed.h"
-#include "model/rooms/Room.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

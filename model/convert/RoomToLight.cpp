@@ -14,12 +14,12 @@
 #include "core/scene/parts/Parts.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/LinPnl.h"
-#include "model/panels/PanelBase.h"
-#include "model/rooms/RomLop.h"
-#include "model/rooms/Room.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/PanelBase.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/rooms/RomLop.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "model/dialogs/ImgIds.h"
 #include "model/dialogs/ImgWiz.h"
-#include "model/underlay/PlaneImage.h"
+#include "model/elements/underlay/underlay/PlaneImage.h"
 #include "platform/ui/MessageBox.h"
 
 using namespace orv;

@@ -1,8 +1,8 @@
 #include "model/dialogs/ImgWiz.h"
 
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/underlay/UnderlayDefaults.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/underlay/underlay/UnderlayDefaults.h"
 
 namespace mdl {
 namespace {

@@ -11,8 +11,8 @@
 #include "model/dialogs/ImgNewPag.h"
 #include "model/dialogs/ImgPlacePag.h"
 #include "model/dialogs/ImgSizPag.h"
-#include "model/underlay/ImageView.h"
-#include "model/underlay/PlaneImage.h"
+#include "model/elements/underlay/underlay/ImageView.h"
+#include "model/elements/underlay/underlay/PlaneImage.h"
 #include "platform/dialogs/PropertySheet.h"
 
 class CModelDoc;

@@ -1,6 +1,6 @@
 #include "model/io/DefaultsRecord.h"
 
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "platform/io/Archive.h"
 
 void WriteDocDefaults(CArchive& ar, const CModelDoc& doc) {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/LinPnl.h"
-#include "model/panels/PanelBase.h"
-#include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/PanelBase.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

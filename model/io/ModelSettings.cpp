@@ -1,6 +1,6 @@
 // The settings block of the model document file.
 #include "core/geometry/ArcVersion.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/io/Archive.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/scene/parts/Parts.h"
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
 #include "model/parts/PlaceOnPanel.h"
-#include "model/state/StatusText.h"
 #include "platform/os/Time.h"
 
 namespace {

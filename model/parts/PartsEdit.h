@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CAttach;
 class CParts;

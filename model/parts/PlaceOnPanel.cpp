@@ -7,7 +7,7 @@
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 
 int PlaceOnPanel(CModelDoc* doc, CAttach* attach) {
   auto* panel = dynamic_cast<CContainer*>(attach->GetCarrier());

@@ -1,10 +1,10 @@
 #include "model/props/DefPrpRec.h"
 
 #include "core/scene/attach/Attach.h"
-#include "model/beams/Beam.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 
 namespace {
 

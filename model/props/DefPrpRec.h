@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "model/beams/BeamDef.h"
-#include "model/columns/ColumnDef.h"
+#include "model/elements/structure/beams/BeamDef.h"
+#include "model/elements/structure/columns/ColumnDef.h"
+#include "model/elements/structure/walls/WallDef.h"
 #include "model/props/PrpRec.h"
-#include "model/walls/WallDef.h"
 
 class CBeam;
 class CColumn;

@@ -2,7 +2,7 @@
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 
 CMtlPrpRec::CMtlPrpRec(CMaterial* target, std::unique_ptr<CMaterial> newValues)
     : CPrpRec("質感の設定変更"),

@@ -1,14 +1,14 @@
 #include "model/props/PrpDrivers.h"
 
 #include "core/scene/surface/Material.h"
-#include "model/beams/Beam.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/props/DefPrpRec.h"
 #include "model/props/PrpRec.h"
 #include "model/props/RomPrpRec.h"
-#include "model/rooms/Room.h"
-#include "model/walls/Wall.h"
 
 int ApplyWallSettings(CModelDoc* doc, CWall* wall, const std::string& name, const CWallDef& def) {
   RenameElement(doc, wall, name);

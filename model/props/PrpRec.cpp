@@ -1,8 +1,8 @@
 #include "model/props/PrpRec.h"
 
 #include "core/scene/element/TreeElm.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
 
 void CPrpRec::ShowDone(CModelDoc* doc) const { doc->m_state.SetStatusText("【" + m_operation + "】"); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CModelDoc;
 class CTreeElm;

@@ -1,9 +1,9 @@
 #include "model/props/RomPrpRec.h"
 
 #include "core/scene/attach/Container.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 

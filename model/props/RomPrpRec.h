@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/elements/structure/rooms/RoomDef.h"
 #include "model/props/PrpRec.h"
-#include "model/rooms/RoomDef.h"
 
 class CRomPlt;
 class CRoom;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "model/doc/ModelDoc.h"
-#include "model/panels/PanelBase.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/PanelBase.h"
 
 CSrfPrpRec::CSrfPrpRec(CPanelBase* panel, const CPgnAttr& oldAttr, const CPgnAttr& newAttr)
     : CPrpRec("面の設定変更"), m_pPanel(panel), m_old(oldAttr), m_new(newAttr) {}

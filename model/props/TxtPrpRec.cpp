@@ -4,7 +4,7 @@
 
 #include "core/scene/attach/Container.h"
 #include "core/scene/surface/Texture.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/props/MtlPrpRec.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/LinPnl.h"
-#include "model/rooms/RomLop.h"
-#include "model/rooms/Room.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/RomLop.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 
 // The structure rebuild of every wall and column of the document, finished
 // as the tools finish it.

@@ -1,4 +1,4 @@
-#include "model/doc/DrawRegion.h"
+#include "model/document/doc/DrawRegion.h"
 
 #include <gtest/gtest.h>
 

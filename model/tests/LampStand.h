@@ -7,8 +7,8 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/tests/PanelFixture.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
 
 // A lamp on a floor stand, for the rooms that the lighting tests light.
 

@@ -6,7 +6,7 @@
 
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/tests/RecordingRec.h"
 #include "testing/EngineStart.h"
 

@@ -7,11 +7,11 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
-#include "model/columns/Column.h"
-#include "model/planes/AxsMsr.h"
-#include "model/planes/BasPln.h"
+#include "model/elements/reference/planes/AxsMsr.h"
+#include "model/elements/reference/planes/BasPln.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
-#include "model/walls/Wall.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/scene/element/TreeElm.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 // A record that logs what happens to it and adds one element of its own,
 // which logs its destruction.

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "model/panels/LinPnl.h"
-#include "model/panels/RomPnl.h"
-#include "model/panels/WalPnl.h"
-#include "model/rooms/Room.h"
-#include "model/walls/tests/WallFixture.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/tests/WallFixture.h"
 
 // A document whose sections span the main plane, with rooms built from
 // walls 150 thick; faces are found by their plan segments.

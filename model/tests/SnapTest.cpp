@@ -6,10 +6,10 @@
 
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/Snap.h"
-#include "model/planes/Axs.h"
+#include "model/document/doc/Snap.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
-#include "model/walls/Wall.h"
 #include "testing/PickCamera.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "model/columns/Column.h"
-#include "model/planes/Axs.h"
-#include "model/planes/SurfacePln.h"
-#include "model/sections/Slp.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Container.h"
-#include "model/planes/Pln.h"
+#include "model/elements/reference/planes/Pln.h"
 
 // A wall-surface panel standing on the plan from (x0, y) to (x1, y), from
 // the floor up to the height, facing -y; it owns the plane it is given.

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "model/rooms/Room.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
-#include "model/undo/PendingRec.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/scene/surface/Material.h"
 #include "edit/app/EditApp.h"
 #include "model/app/ModelApp.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/ElmFlags.h"

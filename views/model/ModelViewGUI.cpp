@@ -7,7 +7,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/gl/GlWindow.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelTools.h"

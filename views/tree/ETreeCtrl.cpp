@@ -12,7 +12,7 @@
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"
 #include "model/app/ModelApp.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/ui/MessageBox.h"
 #include "views/doc/CamGUI.h"
 #include "views/module/DocList.h"

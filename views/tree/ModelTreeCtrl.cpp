@@ -13,7 +13,7 @@
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "model/app/ModelApp.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {

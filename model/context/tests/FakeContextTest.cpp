@@ -4,9 +4,9 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "model/context/tests/FakeContext.h"
-#include "model/rooms/RomLop.h"
-#include "model/rooms/RoomFormation.h"
-#include "model/walls/WallJoin.h"
+#include "model/elements/structure/rooms/RomLop.h"
+#include "model/elements/structure/rooms/RoomFormation.h"
+#include "model/elements/structure/walls/WallJoin.h"
 
 namespace {
 

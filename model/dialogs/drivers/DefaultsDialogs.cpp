@@ -6,7 +6,7 @@
 #include "model/dialogs/settings/rooms/RoomDefDlg.h"
 #include "model/dialogs/settings/surfaces/HolDefDlg.h"
 #include "model/dialogs/settings/walls/WallDefDlg.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "platform/ui/DialogIds.h"
 
 using namespace mdl;

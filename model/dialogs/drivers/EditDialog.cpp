@@ -2,7 +2,7 @@
 #include "model/app/ExportGuard.h"
 #include "model/app/ModelApp.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/parts/PartsEdit.h"
 #include "platform/ui/DialogIds.h"
 

@@ -1,7 +1,7 @@
 #include "model/dialogs/settings/EnvDlg.h"
 
 #include "model/dialogs/sliders/LengthSlider.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 

@@ -5,10 +5,10 @@
 
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
-#include "model/beams/Beam.h"
 #include "model/dialogs/settings/beams/BeamDefDlg.h"
 #include "model/dialogs/settings/beams/BeamDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/tests/BoxRoom.h"
 
 using namespace orv;

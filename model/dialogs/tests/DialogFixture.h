@@ -7,10 +7,10 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
-#include "model/walls/Wall.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 
 // The engine started as the host starts it, with one document that has the

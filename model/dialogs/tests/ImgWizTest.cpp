@@ -13,7 +13,7 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/dialogs/tests/ImgWizFixture.h"
-#include "model/underlay/PlaneImage.h"
+#include "model/elements/underlay/underlay/PlaneImage.h"
 #include "platform/ui/FieldCheck.h"
 #include "testing/ExpectedImage.h"
 

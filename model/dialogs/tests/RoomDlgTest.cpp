@@ -3,8 +3,8 @@
 #include "model/dialogs/settings/rooms/RoomDefDlg.h"
 #include "model/dialogs/settings/rooms/RoomDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
-#include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
 
 using namespace orv;

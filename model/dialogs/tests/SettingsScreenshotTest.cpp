@@ -10,14 +10,14 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "model/beams/Beam.h"
-#include "model/columns/Column.h"
 #include "model/dialogs/material/MtlDlg.h"
 #include "model/dialogs/settings/PrtEdtDlg.h"
 #include "model/dialogs/tests/DialogShot.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
-#include "model/walls/Wall.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 
 using namespace orv;

@@ -2,7 +2,7 @@
 
 #include "model/dialogs/settings/surfaces/SrfPrpDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
-#include "model/planes/SurfacePln.h"
+#include "model/elements/reference/planes/SurfacePln.h"
 
 using namespace orv;
 using mdl::CSrfPrpDlg;

@@ -5,11 +5,11 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "model/elements/structure/walls/tests/WallFixture.h"
 #include "model/props/DefPrpRec.h"
 #include "model/props/MtlPrpRec.h"
 #include "model/props/SrfPrpRec.h"
 #include "model/props/TxtPrpRec.h"
-#include "model/walls/tests/WallFixture.h"
 
 namespace {
 

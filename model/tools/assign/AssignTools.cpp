@@ -6,13 +6,13 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
 #include "model/tools/assign/SurfaceItemRecords.h"
 #include "model/tools/beams/BeamTools.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 
 CMtlSetRec::CMtlSetRec(CContainer* panel, std::unique_ptr<CMaterial> material)
     : m_pOldMtl(panel->m_pMaterial),

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CContainer;
 class CMaterial;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/scene/element/TreeElm.h"
-#include "model/doc/ModelDoc.h"
-#include "model/planes/Axs.h"
-#include "model/planes/Pln.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/reference/planes/Pln.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/common/ToolSupport.h"
 

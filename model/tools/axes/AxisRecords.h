@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CAxs;
 class CElement;

@@ -4,19 +4,19 @@
 #include <utility>
 
 #include "core/scene/render/PickContext.h"
-#include "model/beams/Beam.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/planes/Axs.h"
-#include "model/planes/Pln.h"
-#include "model/rooms/Room.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/reference/planes/Pln.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/axes/AxisRecords.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
-#include "model/undo/PendingRec.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "model/tools/beams/BeamRecords.h"
 
 #include "core/scene/attach/Attach.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/tools/common/PanelPlacement.h"
 
 CBemAddRec::~CBemAddRec() {

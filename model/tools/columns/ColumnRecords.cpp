@@ -1,8 +1,8 @@
 #include "model/tools/columns/ColumnRecords.h"
 
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/elements/structure/columns/Column.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"

@@ -8,15 +8,15 @@
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/render/PickContext.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/columns/ColumnRecords.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
-#include "model/undo/PendingRec.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "model/panels/LinPnl.h"
-#include "model/panels/PnlAtc.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/PnlAtc.h"
+#include "model/elements/reference/planes/Pln.h"
 #include "model/parts/PlaceOnPanel.h"
-#include "model/planes/Pln.h"
 
 bool PlaceHolds(CModelDoc* doc, CAttach* attach) { return PlaceOnPanel(doc, attach) != 0 && attach->CheckLinks() != 0; }
 

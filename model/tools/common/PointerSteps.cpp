@@ -1,8 +1,8 @@
 #include "model/tools/common/PointerSteps.h"
 
 #include "core/scene/attach/Attach.h"
-#include "model/undo/PendingRec.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/document/undo/UndoRec.h"
 
 void ResetPointTool(CModelDoc* doc, CPC* pc, uint8_t planeSource) {
   CModelState& state = doc->m_state;

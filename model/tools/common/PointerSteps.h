@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/undo/PendingRec.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
-#include "model/undo/PendingRec.h"
 
 class CAttach;
 class CPC;

@@ -1,6 +1,6 @@
 #include "model/tools/common/RecordSupport.h"
 
-#include "model/rooms/Room.h"
+#include "model/elements/structure/rooms/Room.h"
 
 void MarkRoomPanels(const std::vector<CTreeElm*>& elements) {
   for (CTreeElm* element : elements) {

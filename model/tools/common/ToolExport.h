@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/app/ExportGuard.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/tools/common/ToolSupport.h"
 
 class CPC;

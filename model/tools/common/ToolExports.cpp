@@ -1,7 +1,7 @@
 // The engine's exports of the wall, column, reference-line and section
 // tools (ToolExport.h).
 #include "model/app/ModelApp.h"
-#include "model/planes/Axs.h"
+#include "model/elements/reference/planes/Axs.h"
 #include "model/tools/axes/AxisTools.h"
 #include "model/tools/columns/ColumnTools.h"
 #include "model/tools/common/ToolExport.h"

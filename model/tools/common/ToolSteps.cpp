@@ -1,7 +1,7 @@
 #include "model/tools/common/ToolSteps.h"
 
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
 #include "model/tools/common/ToolSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/doc/Snap.h"
-#include "model/undo/PendingRec.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/Snap.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/document/undo/UndoRec.h"
 
 void ClearPointerPick(CModelDoc* doc) {
   CModelState& state = doc->m_state;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/geometry/primitives/OptValue.h"
-#include "model/undo/PendingRec.h"
+#include "model/document/undo/PendingRec.h"
 
 class CModelDoc;
 class CPC;

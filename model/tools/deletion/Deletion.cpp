@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "model/beams/Beam.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/sections/SlpEdg.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/tools/common/RecordSupport.h"
 #include "model/tools/sections/SectionRecords.h"
 #include "model/tools/walls/WallRecords.h"

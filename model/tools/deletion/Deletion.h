@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CElement;
 

@@ -14,13 +14,13 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartRecords.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/geometry/primitives/Vector.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CAttach;
 class CParts;

@@ -12,17 +12,17 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/panels/PanelBase.h"
-#include "model/planes/Pln.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/faces/panels/PanelBase.h"
+#include "model/elements/reference/planes/Pln.h"
 #include "model/tools/common/PanelPlacement.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartOnPartTools.h"
 #include "model/tools/parts/PartRecords.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

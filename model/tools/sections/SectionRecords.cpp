@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/scene/attach/Container.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/sections/Slp.h"
-#include "model/sections/SlpEdg.h"
-#include "model/sections/SlpFrm.h"
-#include "model/sections/UneSlp.h"
-#include "model/sections/ZigSlp.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/sections/sections/SlpFrm.h"
+#include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 

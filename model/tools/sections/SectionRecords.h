@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/undo/UndoRec.h"
 
 class CRomPlt;
 class CSlp;

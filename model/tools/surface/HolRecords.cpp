@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
-#include "model/doc/ModelDoc.h"
-#include "model/doc/ModelModule.h"
-#include "model/holes/Hol.h"
-#include "model/undo/PendingRec.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/ModelModule.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/holes/Hol.h"
 #include "platform/os/Time.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/render/PickContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/holes/Hol.h"
-#include "model/planes/Pln.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/reference/planes/Pln.h"
+#include "model/elements/structure/holes/Hol.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/surface/HolRecords.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

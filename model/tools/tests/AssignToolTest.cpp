@@ -5,9 +5,9 @@
 
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "model/document/undo/PendingRec.h"
 #include "model/tests/RoomBoxFixture.h"
 #include "model/tools/assign/AssignTools.h"
-#include "model/undo/PendingRec.h"
 #include "platform/io/ArchiveException.h"
 
 namespace {

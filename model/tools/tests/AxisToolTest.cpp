@@ -8,9 +8,9 @@
 
 #include "core/scene/attach/Container.h"
 #include "core/scene/mesh/Polygon.h"
-#include "model/planes/Axs.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/reference/planes/Axs.h"
 #include "model/tools/tests/ToolFixture.h"
-#include "model/undo/PendingRec.h"
 #include "platform/io/Archive.h"
 #include "platform/io/MemFile.h"
 

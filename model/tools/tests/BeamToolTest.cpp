@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "model/beams/Beam.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/tools/beams/BeamRecords.h"
 #include "model/tools/beams/BeamTools.h"
 #include "model/tools/tests/PlacementFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "model/state/StatusText.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
 #include "model/tools/tests/ToolFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
-#include "model/beams/Beam.h"
-#include "model/panels/RomPnl.h"
-#include "model/panels/WalPnl.h"
-#include "model/panels/tests/PanelFixture.h"
-#include "model/rooms/Room.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/tools/tests/ToolFixture.h"
 
 namespace {

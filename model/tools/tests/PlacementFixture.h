@@ -7,13 +7,13 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
-#include "model/panels/RomPnl.h"
-#include "model/panels/WalPnl.h"
-#include "model/planes/Pln.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/reference/planes/Pln.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/tools/tests/ToolFixture.h"
-#include "model/undo/PendingRec.h"
-#include "model/walls/Wall.h"
 
 // A library part for walls: a footprint 800 wide and 1000 high, its
 // reference point in the middle of its bottom edge, cutting the wall.

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "model/sections/Slp.h"
-#include "model/sections/SlpEdg.h"
-#include "model/sections/SlpFrm.h"
-#include "model/sections/UneSlp.h"
-#include "model/sections/ZigSlp.h"
-#include "model/state/StatusText.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/sections/sections/SlpFrm.h"
+#include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/tools/sections/SectionRecords.h"
 #include "model/tools/tests/ToolFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

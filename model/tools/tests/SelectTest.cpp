@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/render/MsrElm.h"
-#include "model/panels/LinPnl.h"
-#include "model/planes/Axs.h"
-#include "model/planes/AxsMsr.h"
-#include "model/planes/SurfacePln.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/reference/planes/AxsMsr.h"
+#include "model/elements/reference/planes/SurfacePln.h"
 #include "model/tools/tests/ToolFixture.h"
 
 namespace {

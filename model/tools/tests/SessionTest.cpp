@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "model/planes/Axs.h"
-#include "model/sections/Slp.h"
-#include "model/sections/SlpEdg.h"
-#include "model/sections/ZigSlp.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/tools/tests/ToolFixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "model/holes/Hol.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/holes/Hol.h"
 #include "model/tools/surface/HolRecords.h"
 #include "model/tools/tests/PlacementFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
 #include "model/app/ModelApp.h"
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tools/common/ToolSupport.h"
-#include "model/walls/Wall.h"
 #include "testing/PickCamera.h"
 
 // A document whose main plane spans ±10000, seen from above as the host's

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state/StatusText.h"
+#include "model/document/state/StatusText.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/tests/ToolFixture.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/beams/Beam.h"
-#include "model/planes/Axs.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/tools/tests/PlacementFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

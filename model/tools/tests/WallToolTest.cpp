@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/document/undo/PendingRec.h"
 #include "model/tools/tests/ToolFixture.h"
-#include "model/undo/PendingRec.h"
 
 namespace {
 

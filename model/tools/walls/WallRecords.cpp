@@ -1,9 +1,9 @@
 #include "model/tools/walls/WallRecords.h"
 
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/common/RecordSupport.h"
-#include "model/walls/Wall.h"
 
 void SetWithdrawn(CElement* element, bool withdrawn) {
   const uint8_t removed = withdrawn ? 1 : 0;

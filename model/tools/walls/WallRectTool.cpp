@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "core/geometry/primitives/Tolerance.h"
-#include "model/doc/ModelDoc.h"
-#include "model/state/StatusText.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tools/common/PointerSteps.h"
 #include "model/tools/common/ToolSteps.h"
 #include "model/tools/common/ToolSupport.h"
 #include "model/tools/walls/WallRecords.h"
 #include "model/tools/walls/WallTools.h"
-#include "model/undo/PendingRec.h"
-#include "model/walls/Wall.h"
 
 namespace {
 

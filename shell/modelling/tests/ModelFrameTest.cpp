@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelDoc.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/os/Registry.h"
 #include "platform/ui/CommonDialogs.h"

@@ -8,7 +8,7 @@
 
 #include "core/scene/element/OrvState.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelModule.h"
+#include "model/document/doc/ModelModule.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"

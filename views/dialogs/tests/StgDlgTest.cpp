@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/scene/surface/Bmp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/ui/DialogIds.h"

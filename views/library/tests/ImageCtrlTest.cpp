@@ -16,7 +16,7 @@
 
 #include "edit/EditModule.h"
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelModule.h"
+#include "model/document/doc/ModelModule.h"
 #include "platform/os/Automation.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"

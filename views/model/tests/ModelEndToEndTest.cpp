@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "core/scene/render/RenderContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/rooms/Room.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/dialogs/testing/Screenshot.h"

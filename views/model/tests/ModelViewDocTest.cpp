@@ -10,7 +10,7 @@
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "platform/ui/CommonDialogs.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"

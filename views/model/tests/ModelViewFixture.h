@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/app/ModelApp.h"
-#include "model/state/ModelState.h"
+#include "model/document/state/ModelState.h"
 #include "platform/os/WindowTimer.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/EngineStart.h"

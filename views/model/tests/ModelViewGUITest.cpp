@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "model/doc/ModelDoc.h"
-#include "model/undo/UndoRec.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/undo/UndoRec.h"
 #include "views/model/ModelTools.h"
 #include "views/model/tests/ModelViewFixture.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "core/scene/render/RenderContext.h"
-#include "model/doc/ModelDoc.h"
-#include "model/walls/Wall.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/app/ModelApp.h"
-#include "model/doc/ModelModule.h"
+#include "model/document/doc/ModelModule.h"
 #include "platform/io/Path.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"

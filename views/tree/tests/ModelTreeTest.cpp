@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/scene/render/CameraElm.h"
-#include "model/sections/Slp.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "platform/io/File.h"
 #include "testing/TempFolder.h"
 #include "views/tree/tests/TreeFixture.h"

@@ -24,13 +24,13 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/LgtClc.h"
-#include "model/columns/Column.h"
-#include "model/panels/LinPnl.h"
-#include "model/panels/tests/PanelFixture.h"
-#include "model/rooms/Room.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
-#include "model/walls/Wall.h"
 #include "platform/os/Time.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialButton.h"
 #include "model/dialogs/settings/beams/BeamFigure.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/controls/Buttons.h"
 #include "platform/dialogs/controls/StaticControls.h"

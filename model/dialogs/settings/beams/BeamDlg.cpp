@@ -1,8 +1,8 @@
 #include "model/dialogs/settings/beams/BeamDlg.h"
 
-#include "model/beams/Beam.h"
 #include "model/dialogs/settings/beams/BeamFigure.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/StaticControls.h"

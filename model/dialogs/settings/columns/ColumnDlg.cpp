@@ -1,7 +1,7 @@
 #include "model/dialogs/settings/columns/ColumnDlg.h"
 
-#include "model/columns/Column.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/columns/Column.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "model/columns/ColumnDef.h"
 #include "model/dialogs/sliders/LengthSlider.h"
+#include "model/elements/structure/columns/ColumnDef.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"

@@ -1,7 +1,7 @@
 #include "model/dialogs/settings/rooms/MoldingDlg.h"
 
 #include "model/dialogs/sliders/LengthSlider.h"
-#include "model/rooms/RoomDef.h"
+#include "model/elements/structure/rooms/RoomDef.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 

@@ -1,8 +1,8 @@
 #include "model/dialogs/settings/rooms/RoomDlg.h"
 
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/props/PrpDrivers.h"
-#include "model/rooms/Room.h"
 #include "platform/dialogs/DataExchange.h"
 
 using namespace orv;

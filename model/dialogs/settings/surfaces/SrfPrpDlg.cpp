@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/scene/mesh/PgnAttr.h"
-#include "model/panels/PanelBase.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/props/SrfPrpRec.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"

@@ -4,7 +4,7 @@
 #include "core/scene/surface/Material.h"
 #include "model/dialogs/material/MaterialButton.h"
 #include "model/dialogs/settings/walls/ThicknessRow.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"

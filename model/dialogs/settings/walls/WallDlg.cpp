@@ -1,9 +1,9 @@
 #include "model/dialogs/settings/walls/WallDlg.h"
 
 #include "model/dialogs/settings/walls/ThicknessRow.h"
-#include "model/doc/ModelDoc.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/elements/structure/walls/Wall.h"
 #include "model/props/PrpDrivers.h"
-#include "model/walls/Wall.h"
 #include "platform/dialogs/DataExchange.h"
 
 using namespace orv;

@@ -1,0 +1,213 @@
+#include "model/document/doc/DrawChanges.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/element/ElementType.h"
+#include "core/scene/element/TreeInfo.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/ModelState.h"
+#include "model/document/state/PickedBox.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
+
+namespace {
+
+// The snap marks reach this many shown grid spacings from the cursor (the
+// axes two, the cross and the direction one and a quarter).
+constexpr double kMarkReach = 2.5;
+
+uint8_t DisplayOf(const CElement& element) {
+  const CTreeInfo* info = element.GetTreeInfo();
+  return info != nullptr ? info->GetDisplay() : 0;
+}
+
+bool SameBox(const CBox3D& a, const CBox3D& b) {
+  if (!a.IsValid() || !b.IsValid()) return a.IsValid() == b.IsValid();
+  return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x && a.max.y == b.max.y &&
+         a.max.z == b.max.z;
+}
+
+void AddBox(std::vector<CBox3D>& boxes, const CBox3D& box) {
+  if (box.IsValid()) boxes.push_back(box);
+}
+
+std::vector<const void*> Pointers(const std::vector<CElement*>& elements) { return {elements.begin(), elements.end()}; }
+
+}  // namespace
+
+CBox3D DrawnBox(const CWall& wall) {
+  CBox3D box = wall.GetFaceBox();
+  box.Extend(wall.m_box);
+  return box;
+}
+
+CBox3D DrawnBox(const CColumn& column) {
+  CBox3D box = column.GetSideBox();
+  box.Extend(column.m_box);
+  return box;
+}
+
+CBox3D DrawnBox(const CRoom& room) { return room.GetBox(); }
+
+CDrawChangeList CDrawChanges::Take(const CModelDoc& doc) {
+  DrawnElements elements = ElementsOf(doc);
+  Settings settings = SettingsOf(doc);
+  const CBox3D marks = MarksOf(doc);
+  CBox3D highlights;
+  const bool highlightsBounded = HighlightsOf(doc, highlights);
+  CDrawChangeList changes;
+  changes.generation = ++m_generation;
+  changes.bounded = m_taken && settings == m_settings && highlightsBounded;
+  DrawnLines lines = LinesOf(doc);
+  if (changes.bounded) {
+    bool elementsChanged = false;
+    for (const auto& [element, was] : m_elements) {
+      const auto now = elements.find(element);
+      if (now != elements.end() && SameBox(now->second.box, was.box) && now->second.display == was.display) continue;
+      elementsChanged = true;
+      AddBox(changes.boxes, was.box);
+      if (now != elements.end()) AddBox(changes.boxes, now->second.box);
+    }
+    for (const auto& [element, now] : elements) {
+      if (m_elements.contains(element)) continue;
+      elementsChanged = true;
+      AddBox(changes.boxes, now.box);
+    }
+    changes.lineAlone = LineAlone(doc, lines, elementsChanged);
+    if (!SameBox(marks, m_marks)) {
+      AddBox(changes.boxes, m_marks);
+      AddBox(changes.boxes, marks);
+    }
+    if (!SameBox(highlights, m_highlights)) {
+      AddBox(changes.highlights, m_highlights);
+      AddBox(changes.highlights, highlights);
+    }
+  }
+  m_taken = true;
+  m_elements = std::move(elements);
+  m_lines = std::move(lines);
+  m_settings = std::move(settings);
+  m_marks = marks;
+  m_highlights = highlights;
+  return changes;
+}
+
+CDrawChanges::DrawnElements CDrawChanges::ElementsOf(const CModelDoc& doc) {
+  DrawnElements elements;
+  elements.reserve(doc.m_walls.size() + doc.m_columns.size() + doc.m_rooms.size());
+  const auto add = [&elements](const auto* element) {
+    if (element->IsAlive()) elements.emplace(element, Drawn{DrawnBox(*element), DisplayOf(*element)});
+  };
+  for (const CWall* wall : doc.m_walls) add(wall);
+  for (const CColumn* column : doc.m_columns) add(column);
+  for (const CRoom* room : doc.m_rooms) {
+    if (!room->IsOuter()) {
+      add(room);
+      continue;
+    }
+    // The outer room draws only its faces, the walls' outer sides. It is
+    // formed anew whenever a wall moves, though most of its faces stay as
+    // they were: each face counts on its own, so that a moved wall changes
+    // the picture around that wall and not over the whole plan.
+    if (!room->IsAlive()) continue;
+    const uint8_t display = DisplayOf(*room);
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) {
+        CLinPnl* face = loop->GetPnl(i);
+        const CLoop3D* outline = face != nullptr ? face->GetOutline() : nullptr;
+        if (outline == nullptr) continue;
+        CBox3D box;
+        outline->ExtendBox(box);
+        elements.emplace(face, Drawn{box, display});
+      }
+    }
+  }
+  return elements;
+}
+
+CDrawChanges::DrawnLines CDrawChanges::LinesOf(const CModelDoc& doc) {
+  DrawnLines lines;
+  lines.reserve(doc.m_basPln.m_lines.size());
+  for (const auto& line : doc.m_basPln.m_lines) {
+    const CLine2D& segment = line->GetLine();
+    lines.emplace_back(line.get(),
+                       std::array<double, 4>{segment.start.x, segment.start.y, segment.end.x, segment.end.y});
+  }
+  return lines;
+}
+
+const CAxs* CDrawChanges::LineAlone(const CModelDoc& doc, const DrawnLines& lines, bool elementsChanged) const {
+  const CModelState& state = doc.m_state;
+  const bool lineSelected =
+      (state.m_selType == kTypeAxsX || state.m_selType == kTypeAxsY || state.m_selType == kTypeAxsFre) &&
+      !state.m_selection.empty();
+  // The settings hold the number of lines: the lists pair up.
+  if (elementsChanged || !lineSelected || lines.size() != m_lines.size()) return nullptr;
+  const CAxs* moved = nullptr;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == m_lines[i]) continue;
+    if (moved != nullptr || lines[i].first != m_lines[i].first) return nullptr;
+    moved = lines[i].first;
+  }
+  if (moved == nullptr || moved != state.m_selection.front() || moved == doc.m_basPln.m_pMsrAxis) return nullptr;
+  return moved->IsAlive() ? moved : nullptr;
+}
+
+CDrawChanges::Settings CDrawChanges::SettingsOf(const CModelDoc& doc) {
+  const CModelState& state = doc.m_state;
+  const CBasPln& plane = doc.m_basPln;
+  Settings settings;
+  settings.selection = Pointers(state.m_selection);
+  settings.preselection = Pointers(state.m_preselection);
+  settings.picks = {state.m_selType, state.m_selSubKind, state.m_preType, state.m_preSubKind, state.m_pickedHandle};
+  settings.undoCount = doc.m_undo.size();
+  settings.undoIndex = doc.m_undoIndex;
+  settings.planeExtents = {plane.m_xmin, plane.m_xmax, plane.m_ymin, plane.m_ymax};
+  std::copy(plane.m_matrix.m.begin(), plane.m_matrix.m.end(), settings.planeMatrix.begin());
+  settings.planeLines = plane.m_lines.size();
+  settings.planeMeasure = plane.m_pMsrAxis;
+  settings.planeImage = plane.GetImage();
+  settings.sizes = {state.m_dispGridSpacing, state.m_handleSize};
+  settings.switches = {state.m_showImage, state.m_hasImage, state.m_floorTransparent, state.m_sectionMode};
+  settings.libraries = {doc.m_materials.GetSize(), doc.m_textures.GetSize(), doc.m_parts.GetSize()};
+  return settings;
+}
+
+CBox3D CDrawChanges::MarksOf(const CModelDoc& doc) {
+  const CModelState& state = doc.m_state;
+  CBox3D marks;
+  if (!(state.m_cursor.kind & kMarkDraw)) return marks;
+  const double reach = kMarkReach * state.m_dispGridSpacing;
+  const CVector3D c = state.m_cursor.point;
+  CBox3D around;
+  around.Extend(c - CVector3D(reach, reach, reach));
+  around.Extend(c + CVector3D(reach, reach, reach));
+  marks.Extend(around, state.m_pSnapPlane);
+  return marks;
+}
+
+bool CDrawChanges::HighlightsOf(const CModelDoc& doc, CBox3D& box) {
+  const CModelState& state = doc.m_state;
+  const std::pair<int, const std::vector<CElement*>*> picks[] = {{state.m_selType, &state.m_selection},
+                                                                 {state.m_preType, &state.m_preselection}};
+  for (const auto& [type, elements] : picks) {
+    if (type == 0 || elements->empty()) continue;
+    const CBox3D picked = PickedBox(type, *elements);
+    if (!picked.IsValid()) return false;
+    box.Extend(picked);
+    // A part's highlight is the frame of its place on its carrier.
+    if (type == kTypePnlAtc) {
+      for (const auto& link : static_cast<const CAttach*>(elements->front())->GetLinks()) {
+        link->m_outline.ExtendBox(box);
+      }
+    }
+  }
+  return true;
+}

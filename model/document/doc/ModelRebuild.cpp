@@ -1,0 +1,122 @@
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/attach/Container.h"
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/WallIndexScope.h"
+#include "model/elements/reference/planes/Pln.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/walls/Wall.h"
+
+namespace {
+
+struct StructureParts {
+  std::vector<CWall*> walls;
+  std::vector<CColumn*> columns;
+};
+
+StructureParts SplitStructure(const std::vector<CElement*>& changed) {
+  StructureParts parts;
+  for (CElement* element : changed) {
+    if (element == nullptr) continue;
+    if (element->m_type == kTypeWal) parts.walls.push_back(static_cast<CWall*>(element));
+    if (element->m_type == kTypeClm) parts.columns.push_back(static_cast<CColumn*>(element));
+  }
+  return parts;
+}
+
+// A beam whose carrying face is gone or dead leaves with the structure.
+bool HasLostCarrier(const CBeam* beam) { return beam->m_pCarrier == nullptr || !beam->m_pCarrier->IsAlive(); }
+
+}  // namespace
+
+int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vector<CTreeElm*>& removedOut,
+                                std::vector<CTreeElm*>& addedOut) {
+  const StructureParts parts = SplitStructure(changed);
+  const CWallIndexScope byPlace(*this);
+  ResetJoins();
+  UpdateColumnAry(parts.columns);
+  UpdateWallAry(parts.walls);
+  UpdateColumns();
+  UpdateWalls();
+  const int valid = DetectRooms(removedOut);
+  UpdateStructureLists(removedOut, addedOut);
+  for (CBeam* beam : m_beams) {
+    if (!beam->IsAlive() || !HasLostCarrier(beam)) continue;
+    beam->SetAlive(false);
+    removedOut.push_back(beam);
+  }
+  CollectNewRooms(addedOut);
+  RebuildSections();
+  HandOverSurfaces(removedOut, addedOut);
+  return valid;
+}
+
+int CModelDoc::RebuildAfterEdit(const std::vector<CElement*>& changed) {
+  const StructureParts parts = SplitStructure(changed);
+  const CWallIndexScope byPlace(*this);
+  ResetJoins();
+  UpdateColumnAry(parts.columns);
+  UpdateWallAry(parts.walls);
+  UpdateColumns();
+  UpdateWalls();
+  MarkAttachmentsMoved();
+  RebuildRoomSurfaces();
+  RebuildSections();
+  FinishRebuild(1);
+  return 1;
+}
+
+void CModelDoc::FinishRebuild(int withDisplay) {
+  if (withDisplay) UpdateDisplay(0);
+  FinishStructure();
+}
+
+void CModelDoc::RebuildSections() {
+  const std::vector<CSlp*> sections = GetSections();
+  for (CSlp* section : sections) section->PlaceVertices();
+  BuildStructureOutlines();
+  RebuildRoomSurfaces();
+  for (CSlp* section : sections) section->RestoreVertices();
+}
+
+void CModelDoc::UpdateDisplay(int code) {
+  for (CRoom* room : m_rooms) room->UpdateAll(code);
+  for (CWall* wall : m_walls) wall->Update(code);
+  for (CColumn* column : m_columns) column->Update(code);
+  for (CBeam* beam : m_beams) beam->Update(code);
+}
+
+int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& changed,
+                             std::vector<CTreeElm*>& removedOut, std::vector<CTreeElm*>& addedOut, int withDisplay) {
+  int result = 1;
+  bool structure = false;
+  for (CElement* element : changed) {
+    if (element == nullptr) continue;
+    if (element->m_type == kTypeWal) {
+      auto* wall = static_cast<CWall*>(element);
+      wall->SetLine(wall->m_line);
+      structure = true;
+    } else if (element->m_type == kTypeClm) {
+      auto* column = static_cast<CColumn*>(element);
+      column->SetPos(column->m_center, column->m_angle);
+      structure = true;
+    }
+  }
+  if (planeOwner != nullptr && planeOwner->GetSurface() != nullptr) {
+    std::vector<CElement*> attachments;
+    for (CElement* element : changed) {
+      if (element != nullptr && element->m_type == kTypePnlAtc) attachments.push_back(element);
+    }
+    if (!attachments.empty() && !planeOwner->MoveOnAxis(this, attachments)) result = 0;
+  }
+  if (!structure) return result;
+  const int valid = RebuildStructure(changed, removedOut, addedOut);
+  NotifyRooms(removedOut, addedOut);
+  FinishRebuild(withDisplay);
+  return valid;
+}

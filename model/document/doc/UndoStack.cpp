@@ -1,0 +1,77 @@
+#include <memory>
+#include <utility>
+
+#include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
+#include "model/document/undo/UndoRec.h"
+
+namespace {
+
+// Undoing or redoing a committed record names its operation in the status text.
+void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
+  const std::string name = rec.GetOperationName();
+  if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
+}
+
+}  // namespace
+
+int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
+  // The redo tail goes, top first.
+  while (static_cast<int>(m_undo.size()) > m_undoIndex) m_undo.pop_back();
+  CUndoRec* pushed = m_undo.emplace_back(std::move(rec)).get();
+  if (apply) pushed->Redo(this);
+  pushed->m_done = 1;
+  ++m_undoIndex;
+  m_state.m_canUndo = 1;
+  m_state.m_canRedo = 0;
+  return 1;
+}
+
+void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
+  CUndoRec* committed = rec.get();
+  PushUndo(std::move(rec), 0);
+  committed->Do(this);
+}
+
+int CModelDoc::Undo() {
+  if (m_undoIndex < 1) return 0;
+  m_state.ResetTreeLists();
+  --m_undoIndex;
+  CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
+  rec.Undo(this);
+  ShowOperation(this, rec, kToolTextUndone);
+  m_state.m_canUndo = m_undoIndex > 0;
+  m_state.m_canRedo = m_undoIndex < GetUndoCount();
+  return 1;
+}
+
+int CModelDoc::Redo() {
+  if (m_undoIndex >= GetUndoCount()) return 0;
+  m_state.ResetTreeLists();
+  CUndoRec& rec = *m_undo[static_cast<size_t>(m_undoIndex)];
+  rec.Redo(this);
+  ShowOperation(this, rec, kToolTextRedone);
+  ++m_undoIndex;
+  m_state.m_canUndo = m_undoIndex > 0;
+  m_state.m_canRedo = m_undoIndex < GetUndoCount();
+  return 1;
+}
+
+int CModelDoc::DropUndo(const CUndoRec* rec, int keep) {
+  int found = -1;
+  for (int i = GetUndoCount() - 1; i >= 0; --i) {
+    if (m_undo[static_cast<size_t>(i)].get() == rec) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) return 0;
+  const int firstDropped = keep ? found + 1 : found;
+  while (GetUndoCount() > firstDropped) {
+    // Only a dropped record that was applied moves the index; one of the
+    // redo tail was already above it.
+    if (GetUndoCount() <= m_undoIndex) --m_undoIndex;
+    m_undo.pop_back();
+  }
+  return 1;
+}

@@ -1,0 +1,123 @@
+#include "model/elements/faces/panels/LinPnl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/geometry/primitives/Tolerance.h"
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/attach/AttachElm.h"
+#include "core/scene/parts/Parts.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/PnlAtc.h"
+#include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/sections/sections/Slp.h"
+
+namespace {
+
+bool SameOutline(const CLoop3D& a, const CLoop3D& b) { return a.points == b.points; }
+
+}  // namespace
+
+CLinPnl::CLinPnl() {}
+
+CPln* CLinPnl::GetSharedPlane() {
+  CModelContext* doc = GetDoc();
+  if (doc == nullptr || m_pOutline == nullptr || m_pOutline->GetSize() == 0) return nullptr;
+  CWalPln& plane = doc->GetSharedWallPlane();
+  plane.Fit(this);
+  return &plane;
+}
+
+void CLinPnl::RefitPlane() {
+  if (auto* plane = dynamic_cast<CWalPln*>(m_pPlane.get()); plane != nullptr && m_pOutline->GetSize() > 0) {
+    plane->Fit(this);
+  }
+}
+
+int CLinPnl::BuildOutline() {
+  const CSlp* floor = nullptr;
+  const CSlp* ceiling = nullptr;
+  if (const CPanelHolder* room = m_pRoom.Get()) {
+    floor = room->GetFloorSection();
+    ceiling = room->GetCeilingSection();
+  } else if (const CModelContext* doc = GetDoc()) {
+    floor = doc->GetFloorSection();
+    ceiling = doc->GetCeilingSection();
+  }
+  return BuildOutline(floor, ceiling);
+}
+
+int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
+  if (floor == nullptr || ceiling == nullptr) return 0;
+  std::vector<CVector3D> floorPoints;
+  std::vector<CVector3D> ceilingPoints;
+  if (floor->GetProfile(m_segment, floorPoints) < 2 || ceiling->GetProfile(m_segment, ceilingPoints) < 2) return 0;
+  auto outline = std::make_unique<CLoop3D>();
+  outline->points = floorPoints;
+  outline->points.insert(outline->points.end(), ceilingPoints.rbegin(), ceilingPoints.rend());
+  const int floorCount = static_cast<int>(floorPoints.size());
+  if (m_pOutline != nullptr && m_floorCount == floorCount && SameOutline(*m_pOutline, *outline)) return 1;
+  ReplaceOutline(std::move(outline), floorCount);
+  return 1;
+}
+
+CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/) {
+  if (elm == nullptr) return nullptr;
+  elm->SetAttach(nullptr);
+  // A part made to stand on a floor would hang sideways on a wall or
+  // column side: only the floors it is made for take it.
+  auto* part = dynamic_cast<CParts*>(elm);
+  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor) return nullptr;
+  if (m_pOutline == nullptr) return nullptr;
+  const CVector2D plan(point.x, point.y);
+  const double half = m_segment.GetLength() / 2.0;
+  if (!m_segment.IsNearLine(plan)) return nullptr;
+  const CVector2D pos = GetAttachPos(point);
+  if (std::fabs(pos.x) > half) return nullptr;
+
+  elm->SetAlive(true);
+  auto attach = std::make_unique<CPnlAtc>();
+  CPnlAtc* made = attach.get();
+  made->SetElement(elm, this);
+  made->m_offset = pos;
+  made->m_endPos = CPnlAtc::EndPosition(pos, half);
+  made->m_position = point;
+  PlaceAttachment(made, point);
+  Add(std::move(attach));
+  SettleAttachment(made);
+  return made;
+}
+
+int CLinPnl::UpdateAttachPositions() {
+  if (!IsAlive()) return 0;
+  const CVector2D mid = m_segment.GetPoint(0.5);
+  const CVector2D dir = m_segment.GetDirection();
+  // A copy: re-placing a part may change the list.
+  const std::vector<CAttach*> attaches = GetAttaches();
+  for (CAttach* attach : attaches) {
+    if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
+    const CVector2D plan = mid + dir * attach->m_offset.x;
+    const CVector3D point(plan.x, plan.y, attach->m_offset.y);
+    attach->SetPosition(point);
+    if (m_pOutline != nullptr) attach->SetMatrix(m_pOutline->normal, point);
+    attach->m_pElm->SetupAttach(attach, 0);
+  }
+  return 1;
+}
+
+CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {
+  const CVector2D plan(point.x, point.y);
+  if (!m_segment.IsNearLine(plan)) return {};
+  const CVector2D mid = m_segment.GetPoint(0.5);
+  return {(plan - mid).Dot(m_segment.GetDirection()), point.z};
+}
+
+int CLinPnl::HasDaylightOpenings() const {
+  return GetSize() > 0 && m_pRoom.Get() != nullptr && m_pRoom.Get()->IsOuter() ? 1 : 0;
+}
+
+void CLinPnl::OnMeshBuilt() {
+  if (m_pRoom.Get() != nullptr) m_pRoom.Get()->OnPanelMeshBuilt();
+}

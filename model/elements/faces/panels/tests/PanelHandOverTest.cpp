@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "model/elements/faces/panels/PanelHandOver.h"
+#include "model/elements/faces/panels/PnlAtc.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/props/RomPrpRec.h"
+#include "model/tools/tests/ToolFixture.h"
+#include "testing/ArchiveBytes.h"
+
+namespace {
+
+// A part of the carrier kind with a rectangular footprint of the width and
+// height about its reference point at (0, bottom).
+std::unique_ptr<CParts> MakePart(int8_t carrierKind, double width, double height, double bottom) {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName("部品");
+  part->m_carrierKind = carrierKind;
+  part->m_fixing = carrierKind == CParts::kCarrierWall ? CParts::kFixEmbedded : CParts::kFixOnSurface;
+  auto footprint = std::make_unique<CLoop3D>();
+  const double half = width / 2.0;
+  footprint->points = {{-half, bottom, 0}, {half, bottom, 0}, {half, bottom + height, 0}, {-half, bottom + height, 0}};
+  footprint->CalcNormal();
+  part->m_attachLoops.push_back(std::move(footprint));
+  return part;
+}
+
+// Every live panel of the document: wall and column sides, then the rooms'
+// surfaces.
+std::vector<CPanelBase*> LivePanelsOf(const CModelDoc& doc) {
+  std::vector<CPanelBase*> panels;
+  for (const CWall* wall : doc.m_walls) {
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        if (panel->IsAlive()) panels.push_back(panel.get());
+      }
+    }
+  }
+  for (const CRoom* room : doc.m_rooms) {
+    if (!room->IsAlive()) continue;
+    for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
+      for (CContainer* surface : plate->m_surfaces) {
+        if (surface->IsAlive()) panels.push_back(static_cast<CRomPnl*>(surface));
+      }
+    }
+  }
+  return panels;
+}
+
+// The live placements that live panels carry.
+std::vector<CAttach*> Placements(const CModelDoc& doc) {
+  std::vector<CAttach*> placed;
+  for (CPanelBase* panel : LivePanelsOf(doc)) {
+    for (CAttach* attach : panel->GetAttaches()) {
+      if (attach->IsAlive() && attach->GetCarrier() == panel) placed.push_back(attach);
+    }
+  }
+  return placed;
+}
+
+// A wall side's extent along x.
+double SideLength(const CTreeElm* panel) {
+  const auto* side = dynamic_cast<const CLinPnl*>(panel);
+  return side != nullptr ? side->m_segment.GetLength() : 0.0;
+}
+
+// A floor surface's extent along x.
+double FloorWidth(const CTreeElm* panel) {
+  const auto* floor = dynamic_cast<const CRomPnl*>(panel);
+  if (floor == nullptr || floor->m_pOutline == nullptr) return 0.0;
+  CBox3D box;
+  floor->m_pOutline->ExtendBox(box);
+  return box.max.x - box.min.x;
+}
+
+using Extent = double (*)(const CTreeElm*);
+
+class PanelHandOverTest : public ToolTest {
+ protected:
+  // A document with the default materials, which a stored file needs.
+  void SetUp() override {
+    ToolTest::SetUp();
+    doc = NewDoc(1);
+    ASSERT_NE(doc, nullptr);
+    doc->m_basPln.SetExtents(-10000, 10000, -10000, 10000);
+  }
+
+  // Drags the part over the panel to the point and drops it, as the host does.
+  void Drop(CParts* part, CContainer* panel, const CVector3D& point) {
+    ASSERT_NE(panel, nullptr);
+    COrvModelApp::Attach(doc, part, nullptr, kToolBegin);
+    doc->m_state.m_preType = panel->m_type;
+    doc->m_state.m_preselection = {panel};
+    doc->m_state.m_cursor = COptVector3D(point, COptVector3D::kSet);
+    doc->m_state.m_pSnapPlane = nullptr;
+    ASSERT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolDrag), 1);
+    ASSERT_EQ(COrvModelApp::Attach(doc, part, nullptr, kToolCommit), 1);
+  }
+
+  // The live panel that covers the point, among all of the document's.
+  CPanelBase* PanelAt(const CVector3D& point, int type) const {
+    for (CPanelBase* panel : LivePanelsOf(*doc)) {
+      if (panel->m_type == type && CoversPlace(*panel, point)) return panel;
+    }
+    return nullptr;
+  }
+
+  void DeleteWall(CWall* wall) {
+    doc->m_state.m_selType = kTypeWal;
+    doc->m_state.m_selection = {wall};
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+
+  // The document holds the one placement at the point, on a live panel of
+  // the extent that covers it, cut into that panel's mesh where it cuts.
+  static void ExpectPlacedOn(const CModelDoc& model, const CVector3D& point, Extent extent, double expected) {
+    const std::vector<CAttach*> placed = Placements(model);
+    ASSERT_EQ(placed.size(), 1u);
+    const CAttach* attach = placed[0];
+    EXPECT_NEAR((attach->m_position - point).Length(), 0.0, 1e-6);
+    const auto* carrier = dynamic_cast<const CPanelBase*>(attach->GetCarrier());
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_TRUE(CoversPlace(*carrier, point));
+    EXPECT_NEAR(extent(carrier), expected, 1e-6);
+    if (attach->m_pElm->m_type == kTypePrt &&
+        static_cast<const CParts*>(attach->m_pElm)->m_fixing == CParts::kFixEmbedded) {
+      EXPECT_NE(attach->GetHoleLoop(carrier), nullptr);
+    }
+  }
+
+  // The model written and read back into a fresh document.
+  CModelDoc* Reloaded() {
+    const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, nullptr, nullptr); });
+    CModelDoc* loaded = NewDoc(0);
+    LoadBytes(bytes, [&](CArchive& ar) { loaded->ReadModel(ar); });
+    return loaded;
+  }
+
+  // The placement stays at the point through the change, a save and
+  // reload, undo and redo: on a panel of extent `before` before the change
+  // and after undo, of extent `after` after it and after redo.
+  void ExpectFollows(const CVector3D& point, Extent extent, double before, double after,
+                     const std::function<void()>& change) {
+    ExpectPlacedOn(*doc, point, extent, before);
+    change();
+    ExpectPlacedOn(*doc, point, extent, after);
+    ExpectPlacedOn(*Reloaded(), point, extent, after);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ExpectPlacedOn(*doc, point, extent, before);
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    ExpectPlacedOn(*doc, point, extent, after);
+  }
+
+  std::unique_ptr<CParts> window = MakePart(CParts::kCarrierWall, 800, 1000, 0);
+};
+
+const CVector3D kWindowAt{1000, 75, 900};
+// The wall (0, 0)-(4000, 0) whose left side is cut at the joining wall
+// (2000, 0)-(2000, 3000), 150 thick.
+constexpr double kWholeSide = 4000.0;
+constexpr double kPieceSide = 1925.0;
+
+TEST_F(PanelHandOverTest, WindowMovesToThePieceWhenAWallJoinsItsWall) {
+  DrawWalls({{0, 0}, {4000, 0}});
+  Drop(window.get(), PanelAt(kWindowAt, kTypeWalPnl), kWindowAt);
+  ExpectFollows(kWindowAt, SideLength, kWholeSide, kPieceSide, [&] { DrawWalls({{2000, 0}, {2000, 3000}}); });
+}
+
+TEST_F(PanelHandOverTest, WindowMovesToTheWholeSideWhenTheJoiningWallGoes) {
+  DrawWalls({{0, 0}, {4000, 0}});
+  DrawWalls({{2000, 0}, {2000, 3000}});
+  ASSERT_EQ(LiveWalls().size(), 2u);
+  CWall* joining = LiveWalls()[1];
+  Drop(window.get(), PanelAt(kWindowAt, kTypeWalPnl), kWindowAt);
+  ExpectFollows(kWindowAt, SideLength, kPieceSide, kWholeSide, [&] { DeleteWall(joining); });
+}
+
+TEST_F(PanelHandOverTest, ThroughOpeningCutsTheFaceBehindOnceWhereverItStands) {
+  DrawWalls({{0, 0}, {4000, 0}});
+  window->m_fixing = CParts::kFixThroughWall;
+  // Its outline on the face behind.
+  window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));
+  Drop(window.get(), PanelAt(kWindowAt, kTypeWalPnl), kWindowAt);
+  CPanelBase* behind = PanelAt({1000, -75, 900}, kTypeWalPnl);
+  ASSERT_NE(behind, nullptr);
+  const auto cuts = [&] {
+    int count = 0;
+    for (CAttach* attach : behind->GetAttaches()) count += attach->GetHoleLoop(behind) != nullptr ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(cuts(), 1);
+  DrawWalls({{2000, 0}, {2000, 3000}});
+  ExpectPlacedOn(*doc, kWindowAt, SideLength, kPieceSide);
+  ASSERT_TRUE(behind->IsAlive());  // the wall's other side stays whole
+  EXPECT_EQ(cuts(), 1);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(cuts(), 1);
+}
+
+TEST_F(PanelHandOverTest, FloorPartMovesToTheRoomThatCoversItWhenAWallSplitsTheRoom) {
+  DrawRoom(0, 0, 4000, 3000);
+  const CVector3D at{1000, 1000, 0};
+  const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, 600, 600, -300);
+  Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+  // The room's floor runs between the walls' inner faces.
+  ExpectFollows(at, FloorWidth, 3850.0, 1850.0, [&] { DrawWalls({{2000, 0}, {2000, 3000}}); });
+}
+
+TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheRoomTakesASectionOfItsOwn) {
+  DrawRoom(0, 0, 4000, 3000);
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  CRoom* room = InnerRooms()[0];
+  const CVector3D at{1000, 1000, 0};
+  const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, 600, 600, -300);
+  Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+  const CPanelBase* before = PanelAt(at, kTypeFlrPnl);
+  ExpectFollows(at, FloorWidth, 3850.0, 3850.0, [&] {
+    CRoomDef def = room->m_def;
+    def.m_floorSlpChanged = 1;
+    ASSERT_EQ(ChangeRoomDef(doc, room, def), 1);
+    EXPECT_NE(PanelAt(at, kTypeFlrPnl), before);  // the floor was made anew
+  });
+}
+
+TEST_F(PanelHandOverTest, LookupFindsTheLivePanelOfTheSameKindThatCoversThePlace) {
+  DrawRoom(0, 0, 4000, 3000);
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  CRoom* room = InnerRooms()[0];
+  const std::vector<CTreeElm*> elements{room};
+  CLinPnl side;
+  CRomPnl floor(nullptr, CRomPlt::kFloor);
+  CRomPnl ceiling(nullptr, CRomPlt::kCeiling);
+  struct Case {
+    const CPanelBase* like;
+    CVector3D place;
+    int type;  // of the panel found; 0 for none
+  };
+  const Case cases[] = {
+      {&side, {1000, 75, 0}, kTypeWalPnl},        // the inner face of the south wall
+      {&side, {1000, -75, 0}, 0},                 // the outer face is not the room's
+      {&side, {1000, 500, 0}, 0},                 // off every face
+      {&floor, {1000, 1000, 5000}, kTypeFlrPnl},  // heights do not count
+      {&ceiling, {1000, 1000, 0}, kTypeCelPnl},
+      {&floor, {5000, 1000, 0}, 0},  // outside the room
+  };
+  for (const Case& c : cases) {
+    CPanelBase* found = FindCoveringPanel(elements, *c.like, c.place);
+    EXPECT_EQ(found != nullptr ? found->m_type : 0, c.type) << c.place.x << " " << c.place.y;
+    if (found != nullptr) {
+      EXPECT_TRUE(found->IsAlive());
+    }
+  }
+  // The panel asked about is never its own answer.
+  CPanelBase* face = FindCoveringPanel(elements, side, {1000, 75, 0});
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(FindCoveringPanel({face}, *face, {1000, 75, 0}), nullptr);
+
+  // A reader's placeholder gives its stored attachment up to the face that
+  // covers it, named and turned as stored.
+  CParts* opening = AddOpening(*doc, 800, 1000);
+  auto stored = std::make_unique<CPnlAtc>();
+  stored->SetElement(opening, &side);
+  stored->GetTreeInfo()->SetName("南の窓");
+  stored->m_position = kWindowAt;
+  stored->m_angle = 0.05;
+  side.Add(std::move(stored));
+  EXPECT_EQ(HandOverAttachments(side, elements, false), 1);
+  EXPECT_EQ(side.GetSize(), 0);
+  CAttach* taken = face->FindByElement(opening);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->IsAlive());
+  EXPECT_EQ(taken->GetCarrier(), face);
+  EXPECT_EQ(taken->GetTreeInfo()->GetName(), "南の窓");
+  EXPECT_EQ(taken->m_angle, 0.05);
+}
+
+}  // namespace
+
+TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheFloorSectionChanges) {
+  DrawRoom(0, 0, 4000, 3000);
+  const CVector3D at{1000, 1000, 0};
+  const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, 600, 600, -300);
+  Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+  const CPanelBase* before = PanelAt(at, kTypeFlrPnl);
+  constexpr int kFloorSection = 0;
+  constexpr int kStepped = 1;
+  const Extent any = [](const CTreeElm*) { return 0.0; };
+  ExpectFollows(at, any, 0.0, 0.0, [&] {
+    COrvModelApp::SlopeSelect(doc, kFloorSection);
+    ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
+    EXPECT_NE(PanelAt(at, kTypeFlrPnl), before);  // the floor was cut anew
+  });
+}

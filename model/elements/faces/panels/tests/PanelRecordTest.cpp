@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "core/geometry/ArcVersion.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/surface/Material.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "platform/io/Archive.h"
+#include "platform/io/ArchiveException.h"
+#include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
+
+class PanelRecordTest : public WallTest {
+ protected:
+  void SetUp() override {
+    WallTest::SetUp();
+    for (const char* name : {"a", "b", "c"}) {
+      CMaterial material;
+      material.GetTreeInfo()->SetName(name);
+      doc->m_materials.Add(&material);
+    }
+    wall = AddWall(0, 0, 4000, 0);
+    RebuildAll({wall});
+    panel = LivePanels(wall->m_right)[0];
+    panel->GetTreeInfo()->SetName("P");
+    panel->m_pMaterial = doc->m_materials[2];
+    panel->m_attr.flags = CPgnAttr::kMeshDivision;
+    panel->m_attr.level = -3;
+  }
+
+  std::vector<uint8_t> Store(const CPanelBase& p) {
+    return StoreBytes([&](CArchive& ar) { p.WriteRecord(ar, *doc); });
+  }
+  void Load(const std::vector<uint8_t>& bytes, CPanelBase& p, CArcVersion* version = nullptr) {
+    LoadBytes(bytes, [&](CArchive& ar) {
+      ar.m_pDocument = version;
+      p.ReadRecord(ar, *doc);
+    });
+  }
+
+  // The bytes of the panel set up above, without plane and attachments.
+  static std::vector<uint8_t> PlainBytes() {
+    return Concat({{1, 'P', kDisplayShown},
+                   LeBytes<int32_t>(2),
+                   LeBytes<int32_t>(-1),
+                   {CPgnAttr::kMeshDivision, 0, 0xFD, 0xFF},
+                   {0},
+                   LeBytes<int32_t>(0)});
+  }
+
+  CWall* wall = nullptr;
+  CWalPnl* panel = nullptr;
+};
+
+TEST_F(PanelRecordTest, PlainPanelLayout) {
+  EXPECT_EQ(Store(*panel), PlainBytes());
+
+  CLinPnl placeholder;
+  Load(PlainBytes(), placeholder);
+  EXPECT_EQ(placeholder.GetTreeInfo()->GetName(), "P");
+  EXPECT_EQ(placeholder.m_pMaterial, doc->m_materials[2]);
+  EXPECT_EQ(placeholder.m_pTexture, nullptr);
+  EXPECT_EQ(placeholder.m_attr.IsEqual(panel->m_attr), 1);
+}
+
+TEST_F(PanelRecordTest, OlderFormatsLackTheNameAndTheAttributes) {
+  std::vector<uint8_t> bytes = PlainBytes();
+  // Format 4: no attribute record.
+  bytes.erase(bytes.begin() + 11, bytes.begin() + 15);
+  CArcVersion four = MakeArcVersion(kArcKindModelDocument, 4, kArcDocumentLevel);
+  CLinPnl fourPanel;
+  Load(bytes, fourPanel, &four);
+  EXPECT_EQ(fourPanel.GetTreeInfo()->GetName(), "P");
+  EXPECT_EQ(fourPanel.m_attr.IsEqual(CPgnAttr()), 1);
+
+  // Format 1: no name and display byte either.
+  bytes.erase(bytes.begin(), bytes.begin() + 3);
+  CArcVersion one = MakeArcVersion(kArcKindModelDocument, 1, kArcDocumentLevel);
+  CLinPnl onePanel;
+  Load(bytes, onePanel, &one);
+  EXPECT_EQ(onePanel.m_pMaterial, doc->m_materials[2]);
+  EXPECT_EQ(onePanel.GetTreeInfo()->GetName(), "");
+}
+
+TEST_F(PanelRecordTest, PlaneAndAttachmentsRoundTripAndMoveToTheRealPanel) {
+  panel->SetOwnPlane(new CWalPln(panel));
+  CParts* other = AddOpening(*doc, 100, 100);
+  CParts* door = AddOpening(*doc, 800, 2000);
+  ASSERT_NE(other, nullptr);
+  CAttach* attach = panel->AttachAt(door, {2000, -75, 0}, 0);
+  ASSERT_TRUE(attach != nullptr && attach->CElement::IsAlive());
+  const std::vector<uint8_t> bytes = Store(*panel);
+
+  CLinPnl placeholder;
+  Load(bytes, placeholder);
+  ASSERT_NE(placeholder.GetPlane(1), nullptr);
+  EXPECT_EQ(placeholder.GetPlane(1)->m_type, kTypeWalPln);
+  ASSERT_EQ(placeholder.GetSize(), 1);
+  const CAttach* read = placeholder.GetAttaches()[0];
+  EXPECT_EQ(read->m_pElm, door);
+  EXPECT_EQ(read->GetCarrier(), &placeholder);
+  EXPECT_EQ(read->m_position, attach->m_position);
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { placeholder.WriteRecord(ar, *doc); }), bytes);
+
+  // The rebuilt document's panel takes what was read.
+  CWall* again = AddWall(0, 1000, 4000, 1000);
+  RebuildAll({again});
+  CWalPnl* real = LivePanels(again->m_right)[0];
+  real->TakeStored(placeholder);
+  EXPECT_EQ(placeholder.GetSize(), 0);
+  EXPECT_EQ(placeholder.GetPlane(1), nullptr);
+  ASSERT_EQ(real->GetSize(), 1);
+  EXPECT_EQ(real->GetAttaches()[0]->GetCarrier(), real);
+  EXPECT_EQ(static_cast<CSurfacePln*>(real->GetPlane(1))->m_pSurface, real);
+  EXPECT_EQ(real->GetTreeInfo()->GetName(), "P");
+}
+
+TEST_F(PanelRecordTest, StoredIndicesOutsideTheirListsAreDamagedRecords) {
+  AddOpening(*doc, 100, 100);
+  const std::vector<uint8_t> head = {1, 'Q', kDisplayShown};
+  const std::vector<uint8_t> attr = {0, 0, 0, 0xFF};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"material", Concat({head, LeBytes<int32_t>(3), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(0)})},
+      {"texture", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(0), attr, {0}, LeBytes<int32_t>(0)})},
+      {"plane type", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {1, 15}})},
+      {"part", Concat({head,
+                       LeBytes<int32_t>(-1),
+                       LeBytes<int32_t>(-1),
+                       attr,
+                       {0},
+                       LeBytes<int32_t>(1),
+                       {kTypePrt},
+                       LeBytes<int32_t>(1),
+                       std::vector<uint8_t>(64, 0)})},
+      {"negative part", Concat({head,
+                                LeBytes<int32_t>(-1),
+                                LeBytes<int32_t>(-1),
+                                attr,
+                                {0},
+                                LeBytes<int32_t>(1),
+                                {kTypePrt},
+                                LeBytes<int32_t>(-1),
+                                std::vector<uint8_t>(64, 0)})},
+      {"beam with a damaged placement", Concat({head,
+                                                LeBytes<int32_t>(-1),
+                                                LeBytes<int32_t>(-1),
+                                                attr,
+                                                {0},
+                                                LeBytes<int32_t>(1),
+                                                {kTypeBem},
+                                                LeBytes<int32_t>(-1),
+                                                std::vector<uint8_t>(64, 0)})},
+      {"count", Concat({head, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), attr, {0}, LeBytes<int32_t>(1000)})},
+  };
+  for (const Case& c : cases) {
+    CLinPnl placeholder;
+    EXPECT_THROW(Load(c.bytes, placeholder), CArchiveException) << c.what;
+    EXPECT_EQ(placeholder.GetTreeInfo()->GetName(), "") << c.what;
+    EXPECT_EQ(placeholder.GetSize(), 0) << c.what;
+  }
+}
+
+TEST_F(PanelRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
+  std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/panel.rec");
+  ASSERT_FALSE(bytes.empty());
+  bytes.erase(bytes.begin());  // the fuzz target's record selector
+  AddOpening(*doc, 100, 100);
+  CParts* door = AddOpening(*doc, 800, 2000);
+  CLinPnl placeholder;
+  Load(bytes, placeholder);
+  EXPECT_EQ(placeholder.m_pMaterial, doc->m_materials[1]);
+  ASSERT_NE(placeholder.GetPlane(1), nullptr);
+  ASSERT_EQ(placeholder.GetSize(), 1);
+  EXPECT_EQ(placeholder.GetAttaches()[0]->m_pElm, door);
+  EXPECT_EQ(Store(placeholder), bytes);
+}

@@ -1,0 +1,230 @@
+#include "model/elements/structure/beams/Beam.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/scene/attach/AtcLink.h"
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/reference/planes/AxsMsr.h"
+#include "model/elements/reference/planes/Pln.h"
+
+namespace {
+
+constexpr char kBeamName[] = "梁";
+constexpr char kBeamNameFormat[] = "梁-%d";
+// The document's pick filter bit that lets beam faces be picked.
+constexpr int32_t kPickBeamFaces = 4;
+constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
+constexpr float kSelectedLineWidth = 3.0f;
+constexpr float kHighlightLineWidth = 2.0f;
+constexpr float kPlainLineWidth = 1.0f;
+
+// The footprint: the first link of the placement, when it has one.
+const CLoop3D* Footprint(const CAttach* attach) {
+  if (attach == nullptr || attach->GetLinks().empty()) return nullptr;
+  return &attach->GetLinks().front()->m_outline;
+}
+
+}  // namespace
+
+CBeam::CBeam() {
+  m_category = kCategoryStr;
+  m_type = kTypeBem;
+  SetAlive(true);
+  GetTreeInfo()->SetName(kBeamName);
+  m_def.m_pOwner = this;
+  for (auto& face : m_faces) face = std::make_unique<CRomPnl>(this);
+}
+
+CBeam::CBeam(CContainer* carrier, CVector3D& point, int horizontal) : CBeam() {
+  m_pDoc = CurrentModelContext();
+  if (m_pDoc != nullptr) {
+    m_pDoc->AddElement(this);
+    m_def = m_pDoc->GetBeamDefaults();
+    CMaterial* material = DefaultMaterialOf(m_pDoc, CModelContext::kMtlBeam);
+    for (auto& face : m_faces) face->m_pMaterial = material;
+  }
+  m_pCarrier = carrier;
+  m_kind = horizontal != 0 ? kHorizontal : kPerpendicular;
+  point = ClampToCarrier(point);
+  if (const CPln* plane = GetCarrierPlane()) m_pos = plane->ToPlane(point);
+}
+
+CBeam::~CBeam() {
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
+}
+
+CPln* CBeam::GetCarrierPlane() const { return m_pCarrier != nullptr ? m_pCarrier->GetPlane(0) : nullptr; }
+
+void CBeam::GetExtents(double& left, double& right, double& up, double& down) const {
+  const double h = m_def.m_height / 2.0;
+  if (m_kind == kHorizontal) {
+    const auto* panel = dynamic_cast<const CLinPnl*>(m_pCarrier);
+    const double half = panel != nullptr ? panel->m_segment.GetLength() / 2.0 : 0.0;
+    left = right = half;
+    up = h + m_def.m_offsetA;
+    down = h + m_def.m_offsetB;
+  } else {
+    const double w = m_def.m_width / 2.0;
+    left = w + m_def.m_offsetA;
+    right = w + m_def.m_offsetB;
+    up = down = h;
+  }
+}
+
+void CBeam::Clamp(CVector2D& point) const {
+  const auto* panel = dynamic_cast<const CPanelBase*>(m_pCarrier);
+  const CPln* plane = GetCarrierPlane();
+  CBox2D box;
+  if (panel == nullptr || plane == nullptr || !panel->GetFrameBox(plane->m_inverse, m_kind == kHorizontal, box)) {
+    return;
+  }
+  double left = 0.0;
+  double right = 0.0;
+  double up = 0.0;
+  double down = 0.0;
+  GetExtents(left, right, up, down);
+  // Each second rule is tested with the unclamped value and wins, so a beam
+  // larger than the box keeps to its bottom and left.
+  const CVector2D given = point;
+  if (given.y + up > box.max.y) point.y = box.max.y - up;
+  if (given.y - down < box.min.y) point.y = box.min.y + down;
+  if (given.x + right > box.max.x) point.x = box.max.x - right;
+  if (given.x - left < box.min.x) point.x = box.min.x + left;
+}
+
+CVector3D CBeam::ClampToCarrier(const CVector3D& point) const {
+  const CPln* plane = GetCarrierPlane();
+  if (plane == nullptr) return point;
+  CVector2D p = plane->ToPlane(point);
+  Clamp(p);
+  return plane->ToWorld(p);
+}
+
+int CBeam::GetPlanePosition(CVector2D& point) const {
+  const CPln* plane = GetCarrierPlane();
+  if (m_pAttach == nullptr || plane == nullptr) return 0;
+  point = plane->ToPlane(m_pAttach->GetPosition());
+  return 1;
+}
+
+void CBeam::SetShape(const CBeamDef& def) { m_def = def; }
+
+void CBeam::SetDefName() {
+  if (m_pDoc == nullptr) return;
+  const int32_t number = ++m_pDoc->GetNameCounter(CModelContext::kCountBeam);
+  char name[32];
+  std::snprintf(name, sizeof(name), kBeamNameFormat, number);
+  GetTreeInfo()->SetName(name);
+}
+
+void CBeam::SetFaceOutline(int i, std::vector<CVector3D> points) {
+  CRomPnl* face = GetFace(i);
+  if (points.empty()) {
+    face->ReplaceOutline(nullptr, 0);
+    face->SetAlive(false);
+    return;
+  }
+  auto outline = std::make_unique<CLoop3D>();
+  outline->points = std::move(points);
+  face->ReplaceOutline(std::move(outline), 0);
+  face->SetAlive(true);
+}
+
+void CBeam::Draw(CRC* rc) {
+  if (!IsAlive() || m_pAttach == nullptr || !m_pAttach->CElement::IsAlive()) return;
+  const CLoop3D* footprint = Footprint(m_pAttach);
+  if (footprint == nullptr || !IsInView(rc)) return;
+  rc->displayState = GetTreeInfo()->GetDisplay();
+  if ((rc->highlightMode & kHighlightBits) != 0) {
+    glColor3fv(rc->highlightColor);
+    const int mode = rc->SetDrawMode(0);
+    glLineWidth((rc->highlightMode & kHighlightSelected) != 0 ? kSelectedLineWidth : kHighlightLineWidth);
+    footprint->DrawOutline(rc);
+    glLineWidth(kPlainLineWidth);
+    rc->SetDrawMode(mode);
+    m_pAttach->Draw(rc);
+    return;
+  }
+  for (const auto& face : m_faces) face->Draw(rc);
+}
+
+CDspObj* CBeam::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {
+  if (!IsAlive() || pc == nullptr || m_pAttach == nullptr || !m_pAttach->CElement::IsAlive()) return nullptr;
+  const CLoop3D* footprint = Footprint(m_pAttach);
+  if (footprint == nullptr || footprint->HitTest(pc) == 0) return nullptr;
+  pc->hitType = m_type;
+  pc->hitElement = static_cast<CTreeElm*>(this);
+  return this;
+}
+
+void CBeam::Update(int force) {
+  if (!IsAlive() || m_pAttach == nullptr || !m_pAttach->CElement::IsAlive()) return;
+  m_box.Reset();
+  for (const auto& face : m_faces) {
+    if (!face->IsAlive()) continue;
+    face->Update(force);
+    m_box.Extend(face->m_box);
+  }
+  m_dirty = 0;
+}
+
+CContainer* CBeam::HitTestFaces(CPC* pc) {
+  if (!IsAlive() || m_pDoc == nullptr || (m_pDoc->GetPickFilter() & kPickBeamFaces) == 0) return nullptr;
+  for (const auto& face : m_faces) {
+    if (face->CDspObj::HitTest(pc, nullptr) != nullptr) return face.get();
+  }
+  return nullptr;
+}
+
+CAttach* CBeam::HitTestAttachments(CPC* pc) {
+  if (!IsAlive()) return nullptr;
+  for (const auto& face : m_faces) {
+    if (CAttach* hit = face->CAttachHolder::HitTest(pc)) return hit;
+  }
+  return nullptr;
+}
+
+void CBeam::ClearPlaneMarks() {
+  if (!IsAlive()) return;
+  for (const auto& face : m_faces) {
+    const CPln* plane = face->IsAlive() ? face->GetPlane(1) : nullptr;
+    if (plane == nullptr || plane->m_pMsrAxis == nullptr) continue;
+    plane->m_pMsrAxis->m_hasMeasure = 0;
+    plane->m_pMsrAxis->m_dimension.SetAlive(false);
+  }
+}
+
+void CBeam::CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const {
+  if (!IsAlive()) return;
+  for (const auto& face : m_faces) {
+    if (!face->IsAlive()) continue;
+    for (CAttach* attach : face->GetAttaches()) {
+      if (attach->IsAlive() && attach->GetCarrier() == face.get() && attach->m_pElm == part) {
+        attachments.push_back(attach);
+      }
+    }
+  }
+}
+
+void CBeam::GetFaces(std::vector<CContainer*>& faces) const {
+  for (const auto& face : m_faces) {
+    if (face->IsAlive()) faces.push_back(face.get());
+  }
+}
+
+CBox3D CBeam::GetFaceBox() const {
+  CBox3D box;
+  for (const auto& face : m_faces) {
+    if (face->IsAlive() && face->GetOutline() != nullptr) face->GetOutline()->ExtendBox(box);
+  }
+  return box;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Line.h"
+#include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Vector.h"
+#include "core/scene/element/StructElm.h"
+#include "core/scene/mesh/DspObj.h"
+#include "model/elements/structure/columns/ClmPlt.h"
+#include "model/elements/structure/columns/ColumnDef.h"
+
+class CArchive;
+class CLinPnl;
+class CModelContext;
+class CWall;
+class CWallJoin;
+
+// A column (柱): a rectangular post on the main plane given by its centre,
+// its angle and the four side distances of its settings.
+//
+// Its sides A (towards -y of its own frame), B (+x), C (+y) and D (-x) are
+// the plates m_plates[0..3], each running from corner to corner
+// anticlockwise with the column on its left. The network update cuts each
+// side into panels around the walls that meet it; room formation traces them
+// (TraceFaces).
+class CColumn : public CStructElm, public CDspObj {
+ public:
+  static constexpr int kSideCount = 4;
+  // Pick code of the body.
+  static constexpr int kHitBody = kTypeClmMov;
+
+  // An empty column for the reader: no document.
+  CColumn();
+  // A column of the current document's defaults at the centre, turned by the
+  // angle (0 when none); it joins that document's column list.
+  CColumn(const CVector2D& center, const double* angle);
+  CColumn(const CColumn&) = delete;
+  CColumn& operator=(const CColumn&) = delete;
+  // Takes the column off its document's list.
+  ~CColumn() override;
+
+  // Stores the centre and the angle (radians) and rebuilds the corners, the
+  // side lines with their midpoints and the outline.
+  void SetPos(const CVector2D& center, double angle);
+  // Takes the settings and sets the side lines from the unturned rectangle
+  // about the centre; the outline and midpoints wait for the next SetPos.
+  void BuildOutline(const CColumnDef& def);
+  // Takes the next column number of the document and the name "柱-n".
+  void SetDefName();
+  // The point to measure the column from a measuring line: its centre with
+  // usePosition, else the corner or edge midpoint nearest the line; 1.
+  int GetMeasurePoint(const CLine2D& line, int usePosition, CVector2D& point) const;
+  // The box of the four side outlines; empty while they are not built.
+  CBox3D GetSideBox() const;
+
+  // The joins with the walls (defined with the walls, which stand above the
+  // columns: model/elements/structure/walls/ColumnJoins.cpp).
+  //
+  // The wall that meets face f: the first live wall whose centre line holds
+  // the centre and crosses the face; 0 when that wall's faces do not both
+  // cross the face's line (the face then keeps no wall).
+  int FindWall(int face);
+  // FindWall for the faces in order, stopping at the first 0.
+  int FindWalls();
+  // Cuts each side into panels around its wall.
+  void BuildFaces();
+  // The step for a column that a tool created, moved, changed or deleted:
+  // marks the walls it meets before and after changed; a removed column
+  // marks its panels removed and dies. 0 for a dead column.
+  int UpdateJoins();
+  // The side line that a wall's face `which` meets at the join, or null.
+  const CLine2D* GetFaceForWall(const CWall* wall, const CWallJoin& join, int which) const;
+
+  // Runs trace on every panel of every side; 0 as soon as one trace fails.
+  int TraceFaces(const std::function<int(CLinPnl*)>& trace);
+  // Rebuilds the panels' outlines from the sections; 0 for a dead column.
+  int BuildOutlines();
+  void CollectRemoved(std::vector<CTreeElm*>& removed);
+  void CollectAdded(std::vector<CTreeElm*>& added);
+  // Clears the panels' states and the joined byte.
+  void ClearFaceStates();
+  void UpdateAttachPositions();
+
+  // Display: the top cap in normal drawing; the outline with the front
+  // marker and corner markers in highlight modes.
+  void Draw(CRC* rc) override;
+  // A corner, then the area: the pick context names the column (code 43 for
+  // the area, the corner as its item for a corner).
+  CDspObj* HitTest(CPC* pc, const CMatrix3D* placement) override;
+  // Rebuilds the top cap over the panels' ceiling lines.
+  void Update(int force) override;
+
+  // The column record: name and display byte, settings, centre, angle.
+  void Write(CArchive& ar) const;
+  void Read(CArchive& ar, CModelContext* doc);
+
+  uint8_t m_changed = 0;  // faces to be rebuilt in the current update
+  uint8_t m_joined = 0;   // joins rebuilt in the current update
+  uint8_t m_removed = 0;  // deleted by a tool; the next update clears the alive byte
+  CColumnDef m_def;
+  CVector2D m_center;
+  double m_angle = 0.0;
+  CLoop3D m_outline;  // corners A/D, A/B, B/C, C/D at height 0, normal +z
+  std::array<CClmPlt, kSideCount> m_plates;
+  std::array<CWall*, kSideCount> m_faceWalls{};  // the wall meeting each side; not owned
+  std::array<uint8_t, kSideCount> m_front{};     // the side lies ahead of the centre along that wall
+  std::array<uint8_t, kSideCount> m_through{};   // the column stands inside that wall
+  // A corner whose byte is set joins its two sides: a side is closed towards
+  // a wall reached over set corners.
+  std::array<uint8_t, kSideCount> m_corners{};
+
+ private:
+  // Walking from side i over the following (forward) or preceding sides, a
+  // side with a wall comes before a corner whose byte is 0.
+  bool IsClosed(int side, bool forward) const;
+  void BuildCap();
+};

@@ -1,0 +1,301 @@
+#include "model/elements/structure/rooms/Room.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <utility>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/render/PickContext.h"
+#include "core/scene/render/RenderContext.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/reference/planes/AxsMsr.h"
+#include "model/elements/reference/planes/Pln.h"
+#include "model/elements/sections/sections/Slp.h"
+
+namespace {
+
+constexpr char kRoomName[] = "部屋";
+constexpr char kOuterName[] = "外壁";
+// Pick filter bits of the document: faces, floor surfaces, ceiling surfaces, both surfaces.
+constexpr int32_t kPickFaces = 0x1;
+constexpr int32_t kPickFloors = 0x8;
+constexpr int32_t kPickCeilings = 0x10;
+constexpr int32_t kPickSurfaces = 0x1000;
+constexpr int kHighlightAny = kHighlightSelected | kHighlightDimmed | kHighlightGray;
+constexpr double kSquareMetresPerSquareMillimetre = 1e-6;
+constexpr double kAreaStep = 0.001;
+
+// Calls f on every face of every loop.
+template <typename F>
+void ForEachFace(const CRoom& room, F f) {
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop* loop = room.GetLoop(l);
+    for (int i = 0; i < loop->GetCount(); ++i) {
+      if (CLinPnl* face = loop->GetPnl(i)) f(face);
+    }
+  }
+}
+
+// Calls f on every face, then every ceiling surface, then every floor surface.
+template <typename F>
+void ForEachPanel(const CRoom& room, F f) {
+  ForEachFace(room, [&](CLinPnl* face) { f(static_cast<CContainer*>(face)); });
+  for (CContainer* surface : room.m_ceiling.m_surfaces) f(surface);
+  for (CContainer* surface : room.m_floor.m_surfaces) f(surface);
+}
+
+}  // namespace
+
+CRomPlt::CRomPlt(CRoom* room, uint8_t kind) : m_pRoom(room) {
+  m_category = kCategoryPlt;
+  m_type = kTypeRomPlt;
+  m_subKind = kind;
+  SetAlive(true);
+}
+
+CRomPlt::~CRomPlt() { DeleteSurfaces(); }
+
+CSlp* CRomPlt::GetSlope(int ownOnly) const {
+  if (m_pSlp != nullptr || ownOnly) return m_pSlp.get();
+  const CModelContext* doc = m_pRoom != nullptr ? m_pRoom->m_pDoc : nullptr;
+  if (doc == nullptr) return nullptr;
+  if (!IsFloor()) return doc->GetCeilingSection();
+  return m_pRoom->IsOuter() ? doc->GetGroundSection() : doc->GetFloorSection();
+}
+
+void CRomPlt::DeleteSurfaces() {
+  for (CContainer* surface : std::exchange(m_surfaces, {})) delete surface;
+}
+
+void CRomPlt::AddSurfaces(CCutGrpAry& cut, std::vector<CTreeElm*>* made) {
+  for (CLoop3DAry& group : cut.m_groups) {
+    if (group.IsEmpty() || group[0]->GetSize() < 3) continue;
+    std::vector<std::unique_ptr<CLoop3D>> loops;
+    for (int i = 0; i < group.GetSize(); ++i) loops.push_back(std::make_unique<CLoop3D>(*group[i]));
+    auto surface = std::make_unique<CRomPnl>(this, m_subKind);
+    surface->SetLoops(std::move(loops));
+    surface->m_state = CPanelBase::kStateNew;
+    m_surfaces.push_back(surface.get());
+    if (made != nullptr) made->push_back(surface.get());
+    surface.release();
+  }
+}
+
+void CRomPlt::Draw(CRC* rc) {
+  if (m_pRoom == nullptr || !m_pRoom->IsAlive()) return;
+  if ((rc->highlightMode & kHighlightAny) == 0 || m_pRoom->GetLoopCount() == 0) return;
+  glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
+  glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
+  const CRomLop& boundary = *m_pRoom->GetLoop(0);
+  for (int i = 0; i < boundary.GetCount(); ++i) {
+    glBegin(GL_LINE_STRIP);
+    for (const CVector3D& p : CRomLop::GetFaceLine(boundary.GetPnl(i), IsFloor())) glVertex3dv(&p.x);
+    glEnd();
+  }
+  glLineWidth(1.0f);
+  // In a highlight the lines push the section's placement themselves.
+  if (CSlp* section = GetSlope(0)) section->DrawEditLines(rc);
+}
+
+CRoom::CRoom() : m_floor(this, CRomPlt::kFloor), m_ceiling(this, CRomPlt::kCeiling) {
+  m_category = kCategoryRom;
+  m_type = kTypeRomIn;
+  SetAlive(true);
+  GetTreeInfo()->SetName(kRoomName);
+  m_def.m_pOwner = this;
+  if (CModelContext* doc = CurrentModelContext()) {
+    doc->AddElement(this);
+    m_def = doc->GetRoomDefaults();
+    m_number = doc->GetNameCounter(CModelContext::kCountRoom)++;
+    m_pDoc = doc;
+  }
+}
+
+CRoom::~CRoom() {
+  if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
+}
+
+void CRoom::SetOuter(int flag) {
+  if (flag) {
+    m_outer = 1;
+    m_def.m_kind = CRoomDef::kKindOuter;
+    GetTreeInfo()->SetName(kOuterName);
+  }
+  m_loops.clear();
+  m_loopsOuter = flag ? 1 : 0;
+}
+
+void CRoom::SetDef(const CRoomDef& def) { m_def = def; }
+
+CRomLop* CRoom::AddLoop(std::unique_ptr<CRomLop> loop) {
+  m_loops.push_back(std::move(loop));
+  return m_loops.back().get();
+}
+
+double CRoom::GetArea() const { return m_loops.empty() ? 0.0 : std::fabs(m_loops[0]->GetArea()); }
+
+double CRoom::GetFloorArea() const {
+  const double area = GetArea() * kSquareMetresPerSquareMillimetre;
+  return std::round(area / kAreaStep) * kAreaStep;
+}
+
+std::vector<CLoop2D> CRoom::GetPlanLoops() const {
+  std::vector<CLoop2D> loops;
+  for (const auto& loop : m_loops) loops.push_back(loop->GetLoop2D());
+  return loops;
+}
+
+void CRoom::ExtendBox(CBox3D& box) const {
+  if (!IsAlive()) return;
+  ForEachPanel(*this, [&](CContainer* panel) {
+    if (const CLoop3D* outline = panel->GetOutline()) outline->ExtendBox(box);
+  });
+}
+
+CBox3D CRoom::GetBox() const {
+  CBox3D box;
+  ExtendBox(box);
+  return box;
+}
+
+void CRoom::UpdateAll(int flag) {
+  if (!IsAlive()) return;
+  ForEachPanel(*this, [&](CContainer* panel) { panel->Update(flag); });
+  // Faces whose mesh was rebuilt marked the room dirty.
+  UpdateMolding(0, 1);
+}
+
+void CRoom::SetPanelFlag(int flag) {
+  if (!IsAlive()) return;
+  ForEachPanel(*this, [&](CContainer* panel) { panel->SetDirty(static_cast<char>(flag)); });
+}
+
+int CRoom::Update(int /*code*/) { return IsAlive() ? UpdateMolding(0, 1) : 0; }
+
+void CRoom::GetPanelAry(std::vector<CContainer*>& panels, int /*platesFirst*/) const {
+  if (!IsAlive()) return;
+  ForEachPanel(*this, [&](CContainer* panel) {
+    if (panel->IsAlive()) panels.push_back(panel);
+  });
+}
+
+void CRoom::CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const {
+  if (!IsAlive()) return;
+  // A part through a wall is listed on the wall's far face too, for the hole
+  // it cuts there; it is placed where it is carried.
+  ForEachPanel(*this, [&](CContainer* panel) {
+    for (CAttach* attach : panel->GetAttaches()) {
+      if (attach->IsAlive() && attach->GetCarrier() == panel &&
+          attach->m_pElm == static_cast<const CAttachElm*>(part)) {
+        attachments.push_back(attach);
+      }
+    }
+  });
+}
+
+int CRoom::UpdateAttachments() {
+  if (!IsAlive()) return 0;
+  ForEachFace(*this, [](CLinPnl* face) { face->UpdateAttachPositions(); });
+  return 1;
+}
+
+int CRoom::ReplaceAttachments(const std::vector<CTreeElm*>& added) {
+  for (CContainer* surface : m_floor.m_surfaces) {
+    if (surface->IsAlive()) surface->BuildPlateCuts(added);
+  }
+  for (CContainer* surface : m_ceiling.m_surfaces) {
+    if (surface->IsAlive()) surface->BuildPlateCuts(added);
+  }
+  return 1;
+}
+
+void CRoom::AttachRoom() {
+  for (const auto& loop : m_loops) {
+    for (int i = 0; i < loop->GetCount(); ++i) {
+      if (CLinPnl* face = loop->GetPnl(i)) {
+        face->m_pRoom = this;
+        face->m_visited = 1;
+      }
+    }
+    loop->UpdatePoints();
+  }
+}
+
+void CRoom::SetDisplay(std::vector<CTreeElm*>* changed, char state) {
+  if (!IsAlive() || GetTreeInfo()->GetItem() == nullptr) return;
+  CTreeElm::SetDisplay(changed, state);
+  ForEachPanel(*this, [&](CContainer* panel) { panel->SetDisplay(changed, state); });
+}
+
+void CRoom::ClearPlaneMarks() {
+  if (!IsAlive()) return;
+  ForEachPanel(*this, [](CContainer* panel) {
+    const CPln* plane = panel->GetPlane(1);
+    if (plane == nullptr || plane->m_pMsrAxis == nullptr) return;
+    plane->m_pMsrAxis->m_hasMeasure = 0;
+    plane->m_pMsrAxis->m_dimension.SetAlive(false);
+  });
+}
+
+void CRoom::ClearHighlight() { ClearPlaneMarks(); }
+
+void CRoom::Draw(CRC* rc) {
+  for (Part part : kParts) DrawPart(rc, part);
+}
+
+void CRoom::DrawPart(CRC* rc, Part part) {
+  if (!IsAlive()) return;
+  const auto drawMolding = [&](CPolygon* molding) {
+    if (molding == nullptr) return;
+    rc->displayState = GetTreeInfo()->GetDisplay();
+    molding->Draw(rc, nullptr);
+  };
+  switch (part) {
+    case Part::kFaces:
+      if ((rc->drawMode & kDrawFilled) == 0) glColor3f(1.0f, 1.0f, 1.0f);
+      ForEachFace(*this, [&](CLinPnl* face) { static_cast<CContainer*>(face)->Draw(rc); });
+      break;
+    case Part::kCeiling:
+      for (CContainer* surface : m_ceiling.m_surfaces) surface->Draw(rc);
+      break;
+    case Part::kFloor:
+      for (CContainer* surface : m_floor.m_surfaces) surface->Draw(rc);
+      break;
+    case Part::kCornice:
+      drawMolding(m_ceiling.m_pMolding.get());
+      break;
+    case Part::kSkirting:
+      drawMolding(m_floor.m_pMolding.get());
+      break;
+  }
+}
+
+int CRoom::HitTest(CPC* pc) {
+  if (!IsAlive() || m_pDoc == nullptr) return 0;
+  const int32_t filter = m_pDoc->GetPickFilter();
+  int hit = 0;
+  const auto test = [&](CContainer* panel) {
+    if (static_cast<CDspObj*>(panel)->HitTest(pc, nullptr) != nullptr) hit = 1;
+  };
+  if (filter & kPickFaces) ForEachFace(*this, [&](CLinPnl* face) { test(face); });
+  if (filter & (kPickCeilings | kPickSurfaces)) {
+    for (CContainer* surface : m_ceiling.m_surfaces) test(surface);
+  }
+  if (filter & (kPickFloors | kPickSurfaces)) {
+    for (CContainer* surface : m_floor.m_surfaces) test(surface);
+  }
+  return hit;
+}
+
+CAttach* CRoom::HitTestAttachments(CPC* pc) {
+  CAttach* hit = nullptr;
+  ForEachPanel(*this, [&](CContainer* panel) {
+    if (CAttach* attach = static_cast<CAttachHolder*>(panel)->HitTest(pc)) hit = attach;
+  });
+  return hit;
+}

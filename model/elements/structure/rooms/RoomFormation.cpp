@@ -1,0 +1,497 @@
+// Forming rooms: after walls or columns changed, the faces of walls and
+// columns are traced into closed loops on the plan, the loops are told apart
+// into room insides, islands and outer boundaries, and a room is made for
+// every loop that has none.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/geometry/primitives/Box.h"
+#include "core/geometry/primitives/Tolerance.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/rooms/Room.h"
+#include "model/elements/structure/rooms/RoomFormation.h"
+#include "model/elements/structure/walls/Wall.h"
+
+namespace {
+
+// The direction limits of a continuing face: |d| up to this.
+constexpr double kDirectionLimit = 0.999;
+// Enclosing loops are searched from this area down.
+constexpr double kNoArea = 1e10;
+// The fewest faces that close a loop around an area.
+constexpr int kMinLoopFaces = 3;
+// How far inside a loop, from the middle of a side, the point lies that
+// tells whether the loop closes open space.
+constexpr double kProbeDistance = 0.01;
+
+bool IsUsable(const CLinPnl* face) {
+  return face->IsAlive() && !face->m_visited && face->m_state != CPanelBase::kStateRemoved;
+}
+
+CVector2D UnitOf(const CLine2D& line) { return line.GetDirection(); }
+
+CBox2D BoxOfLoop(const CRomLop& loop) {
+  CBox2D box;
+  for (int i = 0; i < loop.GetCount(); ++i) box.Extend(*loop.GetPoint(i));
+  return box;
+}
+
+// A loop may lie inside another only when its box lies within the other's
+// grown by a millimetre: a point farther out lies clear of the other's
+// sides, where the turning angles surely find it outside. Boxes that are not
+// numbers tell nothing.
+bool MayLieWithin(const CBox2D& inner, const CBox2D& outer) {
+  constexpr double kClear = 1.0;
+  const bool outside = inner.min.x < outer.min.x - kClear || inner.min.y < outer.min.y - kClear ||
+                       inner.max.x > outer.max.x + kClear || inner.max.y > outer.max.y + kClear;
+  return !outside;
+}
+
+// Calls f on every face of every wall and column of the document, live or dead.
+template <typename F>
+void ForEachStructureFace(const CModelContext& doc, F f) {
+  for (CWall* wall : doc.GetWalls()) {
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) f(panel.get());
+    }
+    f(&wall->m_startFace);
+    f(&wall->m_endFace);
+  }
+  for (CColumn* column : doc.GetColumns()) {
+    for (const CClmPlt& plate : column->m_plates) {
+      for (const auto& panel : plate.GetPanels()) f(panel.get());
+    }
+  }
+}
+
+}  // namespace
+
+void ForgetDeadRooms(const CModelContext& doc) {
+  ForEachStructureFace(doc, [](CLinPnl* face) {
+    if (face->m_pRoom != nullptr && !face->m_pRoom->IsAlive()) face->m_pRoom = nullptr;
+  });
+}
+
+CFaceIndex::CFaceIndex(const CModelContext& doc) {
+  for (CWall* wall : doc.GetWalls()) {
+    if (!wall->IsAlive() || wall->m_right.GetLiveCount() == 0) continue;
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) Add(panel.get());
+    }
+    Add(&wall->m_startFace);
+    Add(&wall->m_endFace);
+  }
+  for (CColumn* column : doc.GetColumns()) {
+    if (!column->IsAlive()) continue;
+    for (const CClmPlt& plate : column->m_plates) {
+      for (const auto& panel : plate.GetPanels()) Add(panel.get());
+    }
+  }
+}
+
+void CFaceIndex::Add(CLinPnl* face) {
+  const int entry = static_cast<int>(m_entries.size());
+  // Every face runs with its element's body on its left: the chain is told
+  // by the face's own direction whether it would turn straight back.
+  m_entries.push_back({face, UnitOf(CLine2D(face->GetStart(), face->GetEnd()))});
+  const Cell start = CellOf(face->GetStart());
+  const Cell end = CellOf(face->GetEnd());
+  m_cells[start].push_back(entry);
+  if (!(end == start)) m_cells[end].push_back(entry);
+}
+
+CFaceIndex::Cell CFaceIndex::CellOf(const CVector2D& p) {
+  // Coordinates beyond any plan (or not numbers at all) share the outermost cells.
+  const auto cell = [](double v) {
+    const double c = std::floor(v / kCellSize);
+    return std::isnan(c) ? int64_t{0} : static_cast<int64_t>(std::clamp(c, -kFarCell, kFarCell));
+  };
+  return {cell(p.x), cell(p.y)};
+}
+
+size_t CFaceIndex::CellHash::operator()(const Cell& c) const {
+  return std::hash<uint64_t>()(static_cast<uint64_t>(c.x) * 73856093ULL ^ static_cast<uint64_t>(c.y) * 19349663ULL);
+}
+
+std::vector<int> CFaceIndex::Near(const CVector2D& point) const {
+  std::vector<int> candidates;
+  const Cell centre = CellOf(point);
+  for (int64_t dx = -1; dx <= 1; ++dx) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      const auto found = m_cells.find(Cell{centre.x + dx, centre.y + dy});
+      if (found != m_cells.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+    }
+  }
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  return candidates;
+}
+
+CLinPnl* CFaceIndex::FindFaceBetween(const CVector2D& from, const CVector2D& to, bool& forward) const {
+  for (const int i : Near(from)) {
+    CLinPnl* face = m_entries[static_cast<size_t>(i)].face;
+    if (!face->IsAlive()) continue;
+    forward = face->GetStart().IsEqual(from) && face->GetEnd().IsEqual(to);
+    if (forward || (face->GetStart().IsEqual(to) && face->GetEnd().IsEqual(from))) return face;
+  }
+  return nullptr;
+}
+
+CLinPnl* CFaceIndex::FindNextFace(const CVector2D& point, const CVector2D& direction, const CLinPnl* leaving,
+                                  bool& forward) const {
+  // Only a face with an end at the point can continue the chain: the faces
+  // near it, tried in the document's order.
+  for (const int i : Near(point)) {
+    const Entry& entry = m_entries[static_cast<size_t>(i)];
+    CLinPnl* face = entry.face;
+    if (!IsUsable(face)) continue;
+    const double d = direction.Dot(entry.direction);
+    if (face->GetStart().IsEqual(point) && d > -kDirectionLimit) {
+      forward = true;
+      return face;
+    }
+    if (face != leaving && face->GetEnd().IsEqual(point) && d < kDirectionLimit) {
+      forward = false;
+      return face;
+    }
+  }
+  return nullptr;
+}
+
+CRoomFormer::CRoomFormer(CModelContext& doc) : m_doc(doc), m_index(doc) {}
+
+int CRoomFormer::TraceLoop(CLinPnl* start) {
+  if (!IsUsable(start)) return 1;
+  auto loop = std::make_unique<CRomLop>();
+  loop->Append(start->GetStart(), start);
+  CVector2D point = start->GetEnd();
+  CVector2D direction = UnitOf(CLine2D(start->GetStart(), start->GetEnd()));
+  const CLinPnl* leaving = start;
+  for (;;) {
+    bool forward = true;
+    CLinPnl* next = m_index.FindNextFace(point, direction, leaving, forward);
+    // Two straight faces between the same two points enclose nothing: such a
+    // chain (the sides of a wall shorter than the tolerance) forms no loop.
+    if (next == start && loop->GetCount() >= kMinLoopFaces) {
+      start->m_forward = 1;
+      start->m_visited = 1;
+      m_loops.push_back(std::move(loop));
+      return 1;
+    }
+    if (next == nullptr || next == start) break;
+    next->m_forward = forward ? 1 : 0;
+    next->m_visited = 1;
+    loop->Append(point, next);
+    const CVector2D& from = forward ? next->GetStart() : next->GetEnd();
+    const CVector2D& to = forward ? next->GetEnd() : next->GetStart();
+    direction = UnitOf(CLine2D(from, to));
+    point = to;
+    leaving = next;
+  }
+  // An open chain: its faces are free for other traces.
+  for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+  return 0;
+}
+
+bool CRoomFormer::InsideStructure(const CVector2D& p) const {
+  for (const CWall* wall : m_doc.GetWalls()) {
+    if (!wall->IsAlive() || wall->IsWithdrawn()) continue;
+    const CLine2D& line = wall->m_line;
+    const double length = line.GetLength();
+    if (length < kTolerance) continue;
+    const CVector2D d = line.GetDirection();
+    const CVector2D v = p - line.start;
+    const double along = v.Dot(d);
+    const double across = std::fabs(v.Cross(d));
+    if (along > kTolerance && along < length - kTolerance && across < 0.5 * wall->GetThickness() - kTolerance) {
+      return true;
+    }
+  }
+  for (const CColumn* column : m_doc.GetColumns()) {
+    if (!column->IsAlive() || column->IsWithdrawn()) continue;
+    const std::vector<CVector3D>& corners = column->m_outline.points;
+    if (corners.size() < kMinLoopFaces) continue;
+    // The outline runs round the column one way: inside, p is on the same
+    // side of every side, clear of it.
+    int left = 0;
+    int right = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const CVector2D a(corners[i].x, corners[i].y);
+      const CVector3D& next = corners[(i + 1) % corners.size()];
+      const CVector2D side = CVector2D(next.x, next.y) - a;
+      const double distance = side.Cross(p - a) / std::max(side.GetLength(), kTolerance);
+      if (distance > kTolerance) ++left;
+      if (distance < -kTolerance) ++right;
+    }
+    if (left == static_cast<int>(corners.size()) || right == static_cast<int>(corners.size())) return true;
+  }
+  return false;
+}
+
+bool CRoomFormer::EnclosesNothing(const CRomLop& loop) const {
+  const int n = loop.GetCount();
+  const double side = loop.GetArea() > 0.0 ? 1.0 : -1.0;  // the inside lies left of an anticlockwise loop
+  for (int i = 0; i < n; ++i) {
+    const CVector2D a = *loop.GetPoint(i);
+    const CVector2D b = *loop.GetPoint((i + 1) % n);
+    const CVector2D edge = b - a;
+    const double length = edge.GetLength();
+    if (length < kTolerance) continue;
+    const CVector2D inward = CVector2D(-edge.y, edge.x) * (side * kProbeDistance / length);
+    const CVector2D middle = (a + b) * 0.5;
+    if (!loop.IsInside(middle + inward)) continue;
+    // A room has open space inside its sides, a boundary has it outside
+    // them: a loop with a wall or column body on both sides has neither.
+    return InsideStructure(middle + inward) && InsideStructure(middle - inward);
+  }
+  return false;
+}
+
+void CRoomFormer::ClassifyLoops() {
+  int rooms = 0;
+  std::vector<const CRomLop*> hollow;
+  for (const auto& loop : m_loops) {
+    CLinPnl* first = loop->GetPnl(0);
+    CVector2D reference;
+    if (auto* wall = dynamic_cast<CWall*>(first->GetOwner(1))) {
+      reference = wall->m_line.GetPoint(0.5);
+    } else if (auto* column = dynamic_cast<CColumn*>(first->GetOwner(2))) {
+      reference = column->m_center;
+    } else {
+      continue;  // no owner: taken as a boundary loop
+    }
+    // A loop traced between the faces of walls or columns that overlap (a
+    // wall drawn a few millimetres beside another) lies inside their bodies:
+    // it closes no space and forms neither a room nor a boundary.
+    if (EnclosesNothing(*loop)) {
+      hollow.push_back(loop.get());
+      continue;
+    }
+    if (!loop->IsInside(reference)) {
+      loop->m_isRoom = 1;
+      loop->m_index = rooms++;
+    }
+    const double area = loop->GetArea();
+    if ((loop->m_isRoom && area < 0.0) || (!loop->m_isRoom && area > 0.0)) loop->Reverse();
+    loop->m_orientation = loop->m_isRoom || area == 0.0 ? 1 : 0;
+    loop->m_area = std::fabs(area);
+  }
+  // Its faces are traced again by the next pass, as those of an open chain.
+  std::erase_if(m_loops, [&hollow](const std::unique_ptr<CRomLop>& loop) {
+    if (std::find(hollow.begin(), hollow.end(), loop.get()) == hollow.end()) return false;
+    for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+    return true;
+  });
+  // Every boundary loop is an island of the smallest loop around it: a room
+  // loop of this pass, or the boundary of a live room; ties go to the later one.
+  for (const auto& loop : m_loops) {
+    if (loop->m_index >= 0) continue;
+    const CLoop2D points = loop->GetLoop2D();
+    const CBox2D box = BoxOfLoop(*loop);
+    // Most loops are told to lie outside by their boxes, without the turning angles.
+    const auto encloses = [&](const CRomLop& outer) {
+      if (!MayLieWithin(box, BoxOfLoop(outer))) return false;
+      return std::all_of(points.points.begin(), points.points.end(),
+                         [&](const CVector2D& p) { return outer.IsInside(p); });
+    };
+    double best = kNoArea;
+    int32_t index = -1;
+    CRoom* room = nullptr;
+    for (const auto& candidate : m_loops) {
+      if (!candidate->m_isRoom || candidate.get() == loop.get()) continue;
+      if (candidate->m_area <= best && encloses(*candidate)) {
+        best = candidate->m_area;
+        index = candidate->m_index;
+      }
+    }
+    for (CRoom* live : m_doc.GetRooms()) {
+      if (!live->IsAlive() || live->IsOuter() || live->GetLoopCount() == 0) continue;
+      const CRomLop& boundary = *live->GetLoop(0);
+      if (boundary.m_area <= best && encloses(boundary)) {
+        best = boundary.m_area;
+        index = 0;
+        room = live;
+      }
+    }
+    loop->m_index = index;
+    loop->m_pRoom = room;
+  }
+}
+
+bool CRoomFormer::HasRoom(const CRomLop& loop) const {
+  for (const CRoom* room : m_doc.GetRooms()) {
+    if (!room->IsAlive() || room->GetLoopCount() == 0) continue;
+    const CRomLop& first = *room->GetLoop(0);
+    if (first.GetCount() != loop.GetCount()) continue;
+    bool same = true;
+    for (int i = 0; i < first.GetCount() && same; ++i) {
+      same = first.GetPnl(i) == loop.GetPnl(i) && first.GetPoint(i)->IsEqual(*loop.GetPoint(i));
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+void CRoomFormer::Claim(CRoom& room, CRomLop& loop) const {
+  const CMaterial* outer = m_doc.GetDefaultMaterial(CModelContext::kMtlOuterWall);
+  CMaterial* inner = m_doc.GetDefaultMaterial(CModelContext::kMtlInnerWall);
+  // A face's mesh is made of its outline and holes alone: a face whose
+  // outline the room's sections change is marked for a new mesh when the
+  // outlines are built again, and the others keep theirs (a room formed
+  // anew around faces that stayed, as the outer room at every wall move).
+  for (int i = 0; i < loop.GetCount(); ++i) {
+    CLinPnl* face = loop.GetPnl(i);
+    face->m_pRoom = &room;
+    if (room.IsOuter() || inner == nullptr) continue;
+    if (face->m_pMaterial == outer || face->m_pMaterial == inner) face->m_pMaterial = inner;
+  }
+}
+
+CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
+  CRomLop& loop = *m_loops[at];
+  CRoom* enclosing = loop.m_pRoom;
+  const int32_t index = loop.m_index;
+  if (enclosing == nullptr && !loop.m_isRoom && index >= 0) return nullptr;  // an island of a new room
+  if (HasRoom(loop)) return nullptr;
+  auto* room = new CRoom();
+  room->SetOuter(index < 0);
+  if (enclosing != nullptr) {
+    // A new island in a live room: the room is made again around it.
+    for (int l = 0; l < enclosing->GetLoopCount(); ++l) {
+      room->AddLoop(std::make_unique<CRomLop>(*enclosing->GetLoop(l)));
+    }
+    changed.push_back(enclosing);
+    enclosing->SetAlive(false);
+  }
+  room->AddLoop(std::move(m_loops[at]));
+  if (index >= 0) {
+    for (auto& other : m_loops) {
+      if (other == nullptr || other->m_isRoom || other->m_index != index || other->m_pRoom != enclosing) continue;
+      room->AddLoop(std::move(other));
+    }
+  }
+  for (int l = 0; l < room->GetLoopCount(); ++l) {
+    Claim(*room, *room->GetLoop(l));
+    // A traced corner may be the end of the other face at it, a rounding
+    // away from the corner the room keeps: the surfaces are cut on the kept one.
+    room->GetLoop(l)->UpdatePoints();
+  }
+  InheritSections(*room, changed);
+  room->BuildSurfaces(nullptr);
+  room->SetState(CRoom::kStateNew);
+  room->m_dirty = 1;
+  return room;
+}
+
+void CRoomFormer::InheritSections(CRoom& room, const std::vector<CTreeElm*>& changed) const {
+  const CRomLop& boundary = *room.GetLoop(0);
+  for (CTreeElm* element : changed) {
+    if (element->m_category != kCategoryRom) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    bool shares = false;
+    for (int l = 0; l < old->GetLoopCount() && !shares; ++l) {
+      const CRomLop& loop = *old->GetLoop(l);
+      for (int i = 0; i < loop.GetCount() && !shares; ++i) {
+        for (int j = 0; j < boundary.GetCount() && !shares; ++j) shares = loop.GetPnl(i) == boundary.GetPnl(j);
+      }
+    }
+    if (!shares) continue;
+    if (const CSlp* floor = old->m_floor.GetSlope(1)) room.m_floor.m_pSlp = floor->Clone();
+    if (const CSlp* ceiling = old->m_ceiling.GetSlope(1)) room.m_ceiling.m_pSlp = ceiling->Clone();
+    return;
+  }
+}
+
+void CRoomFormer::Release(CRoom& room) {
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop& loop = *room.GetLoop(l);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      CLinPnl* face = loop.GetPnl(i);
+      face->m_visited = 0;
+      if (face->m_pRoom == &room) face->m_pRoom = nullptr;
+    }
+  }
+}
+
+int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
+  ForgetDeadRooms(m_doc);
+  for (CRoom* room : std::vector<CRoom*>(m_doc.GetRooms())) {
+    if (!room->IsAlive()) continue;
+    const int state = CheckState(*room);
+    if (state != CRoom::kStateInvalid && state != CRoom::kStateChanged) continue;
+    Release(*room);
+    changed.push_back(room);
+    room->SetAlive(false);
+  }
+  m_loops.clear();
+  bool traced = true;
+  const auto trace = [this](CLinPnl* face) { return TraceLoop(face); };
+  for (CWall* wall : m_doc.GetWalls()) traced = wall->TraceFaces(trace) != 0 && traced;
+  for (CColumn* column : m_doc.GetColumns()) traced = column->TraceFaces(trace) != 0 && traced;
+  if (!traced) {
+    // No room this pass; the faces of the loops that did close are traced
+    // again by the next one.
+    for (const auto& loop : m_loops) {
+      for (int i = 0; i < loop->GetCount(); ++i) loop->GetPnl(i)->m_visited = 0;
+    }
+    m_loops.clear();
+    return 0;
+  }
+  ClassifyLoops();
+  for (size_t i = 0; i < m_loops.size(); ++i) {
+    if (m_loops[i] != nullptr) CreateRoom(i, changed);
+  }
+  m_loops.clear();
+  return 1;
+}
+
+bool CRoomFormer::StillJoins(const CRomLop& loop, int i) const {
+  const int n = loop.GetCount();
+  const CLinPnl* face = loop.GetPnl(i);
+  const CLinPnl* previous = loop.GetPnl((i + n - 1) % n);
+  const CLinPnl* next = loop.GetPnl((i + 1) % n);
+  const CVector2D& entry = face->m_forward ? face->GetStart() : face->GetEnd();
+  const CVector2D& exit = face->m_forward ? face->GetEnd() : face->GetStart();
+  const CVector2D ahead = UnitOf(CLine2D(entry, exit));
+  bool forward = true;
+  if (m_index.FindNextFace(exit, ahead, face, forward) != next) return false;
+  return m_index.FindNextFace(entry, -ahead, face, forward) == previous;
+}
+
+int CRoomFormer::CheckState(CRoom& room) const {
+  room.SetState(CRoom::kStateUnchanged);
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop& loop = *room.GetLoop(l);
+    std::vector<uint8_t> marks;
+    for (int i = 0; i < loop.GetCount(); ++i) marks.push_back(std::exchange(loop.GetPnl(i)->m_visited, 0));
+    const auto restore = [&] {
+      for (int i = 0; i < loop.GetCount(); ++i) loop.GetPnl(i)->m_visited = marks[static_cast<size_t>(i)];
+    };
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      const CLinPnl* face = loop.GetPnl(i);
+      const uint8_t state = face->m_state;
+      if (!face->IsAlive() || state == CPanelBase::kStateRemoved) {
+        room.SetState(CRoom::kStateInvalid);
+        restore();
+        return CRoom::kStateInvalid;
+      }
+      if (state <= CPanelBase::kStateNew || state >= CPanelBase::kStateIgnored) continue;
+      if (!StillJoins(loop, i)) {
+        room.SetState(CRoom::kStateInvalid);
+        restore();
+        return CRoom::kStateInvalid;
+      }
+      room.SetState(CRoom::kStateChanged);
+    }
+    restore();
+  }
+  return room.GetState();
+}

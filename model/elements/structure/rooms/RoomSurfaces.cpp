@@ -1,0 +1,95 @@
+// What a room builds on its loops: the floor and ceiling surfaces cut from
+// its sections, and the skirting and cornice along its faces.
+#include <utility>
+
+#include "core/scene/mesh/Polygon.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/structure/moldings/MldLine.h"
+#include "model/elements/structure/rooms/Room.h"
+
+namespace {
+
+// Turns the section into the world for the life of the scope.
+class PlacedSection {
+ public:
+  explicit PlacedSection(CSlp* section) : m_section(section) {
+    if (m_section != nullptr) m_section->PlaceVertices();
+  }
+  PlacedSection(const PlacedSection&) = delete;
+  PlacedSection& operator=(const PlacedSection&) = delete;
+  ~PlacedSection() {
+    if (m_section != nullptr) m_section->RestoreVertices();
+  }
+
+ private:
+  CSlp* m_section;
+};
+
+}  // namespace
+
+void CRoom::BuildSurfaces(std::vector<CTreeElm*>* made) {
+  m_ceiling.DeleteSurfaces();
+  m_floor.DeleteSurfaces();
+  if (IsOuter()) return;
+  const std::vector<CLoop2D> loops = GetPlanLoops();
+  for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
+    CSlp* section = plate->GetSlope(0);
+    if (section == nullptr) continue;
+    const PlacedSection placed(section);
+    if (std::unique_ptr<CCutGrpAry> cut = section->CutOutline(loops, plate->IsFloor() ? 0 : 1)) {
+      plate->AddSurfaces(*cut, made);
+    }
+  }
+}
+
+int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed) {
+  if (!IsAlive() || GetState() != kStateChanged) return 0;
+  for (const auto& loop : m_loops) loop->UpdatePoints();
+  if (IsOuter()) return 1;
+  // The old surfaces stay with their plates, dead, for the caller's record.
+  for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
+    for (CContainer* surface : plate->m_surfaces) {
+      if (surface->IsAlive()) {
+        surface->SetAlive(false);
+        changed.push_back(surface);
+      }
+    }
+  }
+  std::vector<CContainer*> ceilings = std::exchange(m_ceiling.m_surfaces, {});
+  std::vector<CContainer*> floors = std::exchange(m_floor.m_surfaces, {});
+  BuildSurfaces(&changed);
+  m_ceiling.m_surfaces.insert(m_ceiling.m_surfaces.begin(), ceilings.begin(), ceilings.end());
+  m_floor.m_surfaces.insert(m_floor.m_surfaces.begin(), floors.begin(), floors.end());
+  m_dirty = 1;
+  return 1;
+}
+
+int CRoom::UpdateMolding(int force, int turn) {
+  if (!IsAlive() || IsOuter() || (!m_dirty && !force)) return 0;
+  m_floor.UpdateMolding(turn);
+  m_ceiling.UpdateMolding(turn);
+  m_dirty = 0;
+  return 1;
+}
+
+void CRomPlt::UpdateMolding(int turn) {
+  m_pMolding.reset();
+  if (m_pRoom == nullptr || m_pRoom->IsOuter()) return;
+  const CRoomDef& def = m_pRoom->m_def;
+  if (IsFloor() ? !def.m_skirtingOn : !def.m_corniceOn) return;
+  const PlacedSection placed(turn ? GetSlope(0) : nullptr);
+  // The cornice hangs down from the ceiling line.
+  const double thickness = IsFloor() ? def.m_skirtingThickness : def.m_corniceThickness;
+  const double height = IsFloor() ? def.m_skirtingHeight : -def.m_corniceHeight;
+  CMldLineAry lines;
+  for (int l = 0; l < m_pRoom->GetLoopCount(); ++l) {
+    CMldLine* line = lines.Add(m_pRoom->GetLoop(l)->GetMoldingLine(IsFloor() ? 1 : 0));
+    line->Sweep(thickness, height);
+  }
+  m_pMolding = lines.BuildPolygon();
+  if (m_pMolding == nullptr || m_pRoom->m_pDoc == nullptr) return;
+  m_pMolding->m_pMaterial =
+      DefaultMaterialOf(m_pRoom->m_pDoc, IsFloor() ? CModelContext::kMtlSkirting : CModelContext::kMtlCornice);
+}

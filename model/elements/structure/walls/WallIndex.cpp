@@ -1,0 +1,172 @@
+#include "model/elements/structure/walls/WallIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/context/ModelContext.h"
+#include "model/elements/structure/walls/Wall.h"
+
+namespace {
+
+// How near a wall must come to a box to be answered: far beyond the joins'
+// tolerance of 0.001 mm.
+constexpr double kNearDistance = 1.0;
+// Two centre lines that the join tests find crossing may in truth pass each
+// other: rounding (of the coordinates and of the cross products) moves the
+// crossing parameter on one of them by up to about 8 eps M² / det, M the
+// largest of the distances, lengths and coordinates involved and det the
+// cross product of the two lines, at least 0.001 for the tests to take it;
+// the crossing then moves by that times the line's length. The tests' own
+// slack of 1e-10 of the parameter is added as well.
+constexpr double kRoundingReach = 8.0 * 2.3e-16 / 0.001;
+constexpr double kParameterSlack = 1e-10;
+// Starts lie at most this many times the largest coordinate apart.
+constexpr double kAcross = 3.0;
+// Cells are about as long as the mean wall, within these bounds (mm).
+constexpr double kMinWallCell = 100.0;
+constexpr double kMaxWallCell = 1e6;
+// A wall over more cells than this is taken by every query.
+constexpr double kMaxCellsPerWall = 64.0;
+// Cell coordinates of plans beyond any real one share the outermost cells.
+constexpr double kFarWallCell = 1e15;
+
+bool IsFiniteBox(const CBox2D& box) {
+  return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
+}
+
+bool SameCoordinate(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+double CellCount(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return (static_cast<double>(x1) - static_cast<double>(x0) + 1.0) *
+         (static_cast<double>(y1) - static_cast<double>(y0) + 1.0);
+}
+
+}  // namespace
+
+CBox2D LineBox(const CLine2D& line) {
+  CBox2D box;
+  box.Extend(line.start);
+  box.Extend(line.end);
+  return box;
+}
+
+CBox2D PointBox(const CVector2D& point) {
+  CBox2D box;
+  box.Extend(point);
+  return box;
+}
+
+size_t CWallIndex::WallCellHash::operator()(const WallCell& c) const {
+  return std::hash<uint64_t>()(static_cast<uint64_t>(c.x) * 73856093ULL ^ static_cast<uint64_t>(c.y) * 19349663ULL);
+}
+
+CWallIndex::CWallIndex(const std::vector<CWall*>& walls) : m_walls(walls), m_taken(walls.size(), 0) {
+  m_lines.reserve(walls.size());
+  double extent = 0.0;
+  double length = 0.0;
+  double longest = 0.0;
+  int finite = 0;
+  for (const CWall* wall : walls) {
+    m_lines.push_back(wall->m_line);
+    const CBox2D box = LineBox(wall->m_line);
+    if (!IsFiniteBox(box)) continue;
+    extent = std::max({extent, std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.max.x), std::fabs(box.max.y)});
+    const double wallLength = wall->m_line.GetLength();
+    length += wallLength;
+    longest = std::max(longest, wallLength);
+    ++finite;
+  }
+  const double reach = std::max(kAcross * extent, longest);
+  m_margin = kNearDistance + kParameterSlack * longest + kRoundingReach * reach * reach * longest;
+  if (finite > 0) m_cellSize = std::clamp(length / finite, kMinWallCell, kMaxWallCell);
+  for (uint32_t i = 0; i < m_lines.size(); ++i) {
+    CBox2D grown;
+    if (!Grown(LineBox(m_lines[i]), grown)) {
+      m_everywhere.push_back(i);
+      continue;
+    }
+    const int64_t x0 = CellCoordinate(grown.min.x);
+    const int64_t y0 = CellCoordinate(grown.min.y);
+    const int64_t x1 = CellCoordinate(grown.max.x);
+    const int64_t y1 = CellCoordinate(grown.max.y);
+    if (CellCount(x0, y0, x1, y1) > kMaxCellsPerWall) {
+      m_everywhere.push_back(i);
+      continue;
+    }
+    for (int64_t x = x0; x <= x1; ++x) {
+      for (int64_t y = y0; y <= y1; ++y) m_cells[WallCell{x, y}].push_back(i);
+    }
+  }
+}
+
+int64_t CWallIndex::CellCoordinate(double v) const {
+  return static_cast<int64_t>(std::clamp(std::floor(v / m_cellSize), -kFarWallCell, kFarWallCell));
+}
+
+bool CWallIndex::Grown(const CBox2D& box, CBox2D& grown) const {
+  if (!IsFiniteBox(box)) return false;
+  grown = box;
+  grown.min -= CVector2D(m_margin, m_margin);
+  grown.max += CVector2D(m_margin, m_margin);
+  return IsFiniteBox(grown);
+}
+
+void CWallIndex::Near(std::initializer_list<CBox2D> boxes, std::vector<CWall*>& out) const {
+  out.clear();
+  if (++m_stamp == 0) {
+    std::fill(m_taken.begin(), m_taken.end(), 0);
+    m_stamp = 1;
+  }
+  std::vector<uint32_t> found;
+  const auto take = [&](uint32_t i) {
+    if (m_taken[i] == m_stamp) return;
+    m_taken[i] = m_stamp;
+    found.push_back(i);
+  };
+  for (const uint32_t i : m_everywhere) take(i);
+  for (const CBox2D& box : boxes) {
+    CBox2D grown;
+    const bool finite = Grown(box, grown);
+    const int64_t x0 = finite ? CellCoordinate(grown.min.x) : 0;
+    const int64_t y0 = finite ? CellCoordinate(grown.min.y) : 0;
+    const int64_t x1 = finite ? CellCoordinate(grown.max.x) : 0;
+    const int64_t y1 = finite ? CellCoordinate(grown.max.y) : 0;
+    // A box over more cells than there are walls: every wall, in order.
+    if (!finite || CellCount(x0, y0, x1, y1) > static_cast<double>(m_walls.size())) {
+      out = m_walls;
+      return;
+    }
+    for (int64_t x = x0; x <= x1; ++x) {
+      for (int64_t y = y0; y <= y1; ++y) {
+        const auto cell = m_cells.find(WallCell{x, y});
+        if (cell == m_cells.end()) continue;
+        for (const uint32_t i : cell->second) take(i);
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  out.reserve(found.size());
+  for (const uint32_t i : found) out.push_back(m_walls[i]);
+}
+
+bool CWallIndex::Matches(const std::vector<CWall*>& walls) const {
+  if (walls != m_walls) return false;
+  for (size_t i = 0; i < walls.size(); ++i) {
+    const CLine2D& line = walls[i]->m_line;
+    const CLine2D& indexed = m_lines[i];
+    // Exactly where they ran (not a tolerance): a wall a hair off could be missed.
+    if (!SameCoordinate(line.start.x, indexed.start.x) || !SameCoordinate(line.start.y, indexed.start.y) ||
+        !SameCoordinate(line.end.x, indexed.end.x) || !SameCoordinate(line.end.y, indexed.end.y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::vector<CWall*>& WallsNear(const CModelContext& doc, std::initializer_list<CBox2D> boxes,
+                                     std::vector<CWall*>& scratch) {
+  const CWallIndex* index = doc.GetWallIndex();
+  if (index == nullptr) return doc.GetWalls();
+  index->Near(boxes, scratch);
+  return scratch;
+}

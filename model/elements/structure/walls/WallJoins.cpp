@@ -1,0 +1,290 @@
+// How a wall finds what it meets at its ends and along its sides, and how
+// its faces are trimmed and cut into panels from that.
+#include <cmath>
+
+#include "core/geometry/primitives/Tolerance.h"
+#include "model/context/ModelContext.h"
+#include "model/elements/structure/columns/Column.h"
+#include "model/elements/structure/walls/Wall.h"
+#include "model/elements/structure/walls/WallIndex.h"
+
+namespace {
+
+constexpr double kNoAngle = 1e10;
+// Crossing parameters may lie this far outside [0, 1].
+constexpr double kCrossSlack = 1e-10;
+// A column stands inside a wall strictly between these centre-line parameters.
+constexpr double kInsideLow = 0.001;
+constexpr double kInsideHigh = 0.999;
+// The faces of a wall through a column cross this many of its faces.
+constexpr int kFacesCrossedInside = 2;
+
+bool InCrossRange(double t) { return t >= -kCrossSlack && t <= 1.0 + kCrossSlack; }
+
+// Both segments cross within the slack of their ends; u is the parameter on
+// the other one.
+bool CrossWithin(const CLine2D& a, const CLine2D& b, double* t, double* u) {
+  double tt = 0.0;
+  double uu = 0.0;
+  if (!a.GetIntersectParam(&b, &tt, &uu) || !InCrossRange(tt) || !InCrossRange(uu)) return false;
+  if (t != nullptr) *t = tt;
+  if (u != nullptr) *u = uu;
+  return true;
+}
+
+// The best neighbour at one end of the scan: the smallest angle wins, the
+// earlier wall on a tie.
+struct Best {
+  double angle = kNoAngle;
+  CWall* wall = nullptr;
+  uint8_t direction = 1;
+
+  void Offer(const CVector2D& at, const CVector2D& p, const CVector2D& q, CWall* candidate, uint8_t dir) {
+    double a = 0.0;
+    if (!at.GetAngleBetween(p, q, a)) return;
+    if (a < angle) {
+      angle = a;
+      wall = candidate;
+      direction = dir;
+    }
+  }
+};
+
+}  // namespace
+
+void CWall::FindEndJoins(int pass) {
+  const CVector2D r = pass ? m_line.start : m_line.end;
+  const CVector2D q = pass ? m_line.end : m_line.start;
+  Best atR;
+  Best atQ;
+  if (m_pDoc != nullptr) {
+    std::vector<CWall*> near;
+    for (CWall* other : WallsNear(*m_pDoc, {PointBox(r), PointBox(q)}, near)) {
+      if (other == this || !other->IsAlive()) continue;
+      const CVector2D& a = other->m_line.start;
+      const CVector2D& b = other->m_line.end;
+      if (r.IsEqual(a)) {
+        atR.Offer(r, b, q, other, 0);
+      } else if (r.IsEqual(b)) {
+        atR.Offer(r, a, q, other, 1);
+      } else if (q.IsEqual(a)) {
+        atQ.Offer(q, r, b, other, 1);
+      } else if (q.IsEqual(b)) {
+        atQ.Offer(q, r, a, other, 0);
+      } else if (std::fabs((q - r).Cross(b - a)) >= kTolerance) {
+        if (other->m_line.IsOnLine(r)) {
+          atR.Offer(r, a, q, other, 1);
+          atR.Offer(r, b, q, other, 0);
+        } else if (other->m_line.IsOnLine(q)) {
+          atQ.Offer(q, r, a, other, 0);
+          atQ.Offer(q, r, b, other, 1);
+        }
+      }
+    }
+  }
+  if (pass) {
+    m_startJoin.SetNeighbour(kRightSide, atR.wall, atR.direction);
+    m_endJoin.SetNeighbour(kRightSide, atQ.wall, atQ.direction);
+  } else {
+    m_endJoin.SetNeighbour(kLeftSide, atR.wall, atR.direction);
+    m_startJoin.SetNeighbour(kLeftSide, atQ.wall, atQ.direction);
+  }
+}
+
+void CWall::FindColumnAtEnd(CWallJoin& join) {
+  join.m_pColumn = nullptr;
+  if (m_pDoc == nullptr) return;
+  const CVector2D& end = join.m_end ? m_line.start : m_line.end;
+  for (CColumn* column : m_pDoc->GetColumns()) {
+    if (!column->IsAlive() || !column->m_center.IsEqual(end)) continue;
+    for (const CClmPlt& plate : column->m_plates) {
+      if (!m_line.Intersect(&plate.m_line)) continue;
+      // The wall must fit the face it runs into.
+      if (!m_right.m_line.Intersect(&plate.m_line) || !m_left.m_line.Intersect(&plate.m_line)) return;
+      join.m_pColumn = column;
+      join.m_dir[CWallJoin::kSlotColumn] = join.m_end;
+      return;
+    }
+  }
+}
+
+void CWall::RebuildEndFace(CTrmPnl& face, const CWallJoin& join) {
+  const CVector2D c = GetRightOffset();
+  face.m_rightLine = m_line + c;
+  face.m_leftLine = m_line - c;
+  const CLine2D segment = join.m_end ? CLine2D(m_line.start - c, m_line.start + c)
+                                     : CLine2D(m_line.end + c, m_line.end - c);
+  face.m_visited = 0;
+  const bool wasAlive = face.IsAlive();
+  const bool moved = !face.m_segment.IsEqual(segment);
+  if (join.IsFree()) {
+    face.m_state = !wasAlive ? CTrmPnl::kStateNew : moved ? CTrmPnl::kStateMoved : CTrmPnl::kStateUnchanged;
+    face.SetAlive(true);
+  } else {
+    face.m_state = wasAlive ? CTrmPnl::kStateRemoved : CTrmPnl::kStateUnchanged;
+    face.SetAlive(false);
+  }
+  if (moved) {
+    face.m_segment = segment;
+    face.m_dirty = 1;
+  }
+  if (face.m_state != CTrmPnl::kStateUnchanged) m_changed = 1;
+}
+
+void CWall::FindJoins() {
+  FindEndJoins(1);
+  FindEndJoins(0);
+  FindColumnAtEnd(m_startJoin);
+  FindColumnAtEnd(m_endJoin);
+  RebuildEndFace(m_startFace, m_startJoin);
+  RebuildEndFace(m_endFace, m_endJoin);
+}
+
+void CWall::FindCrossings(int side) {
+  CWallJoinList& list = GetCrossings(side);
+  list.Clear();
+  if (m_pDoc == nullptr) return;
+  const CLine2D& face = GetPlate(side).m_line;
+  std::vector<CWall*> near;
+  for (CWall* other : WallsNear(*m_pDoc, {LineBox(m_line)}, near)) {
+    if (other == this || !other->IsAlive()) continue;
+    if (m_startJoin.IsMember(other) || m_endJoin.IsMember(other)) continue;
+    double t = 0.0;
+    double u = 0.0;
+    double uFace = 0.0;
+    if (!CrossWithin(m_line, other->m_line, &t, &u)) continue;
+    if (!CrossWithin(face, other->m_line, nullptr, &uFace)) continue;
+    if (!CrossWithin(face, other->m_right.m_line, nullptr, nullptr) &&
+        !CrossWithin(face, other->m_left.m_line, nullptr, nullptr)) {
+      continue;
+    }
+    CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
+    join.m_pCross = other;
+    join.m_dir[CWallJoin::kSlotCross] = u < uFace ? 1 : 0;
+    list.Add(join, true);
+  }
+}
+
+void CWall::FindColumnsInside(int side) {
+  if (m_pDoc == nullptr) return;
+  CWallJoinList& list = GetCrossings(side);
+  for (CColumn* column : m_pDoc->GetColumns()) {
+    if (!column->IsAlive()) continue;
+    double t = 0.0;
+    if (!m_line.IsOnLine(column->m_center, &t) || t < kInsideLow || t > kInsideHigh) continue;
+    int crossed = 0;
+    for (const CClmPlt& plate : column->m_plates) {
+      if (m_right.m_line.Intersect(&plate.m_line) && m_left.m_line.Intersect(&plate.m_line)) ++crossed;
+    }
+    if (crossed != kFacesCrossedInside) return;
+    CWallJoin join = CWallJoin::Crossing(static_cast<uint8_t>(side), t);
+    join.m_pColumn = column;
+    list.Add(join, false);
+  }
+}
+
+void CWall::FindAllCrossings() {
+  FindCrossings(kRightSide);
+  FindCrossings(kLeftSide);
+  FindColumnsInside(kRightSide);
+  FindColumnsInside(kLeftSide);
+}
+
+std::vector<CSideInterval> CWall::GetSideIntervals(int side) const {
+  const CLine2D& face = GetPlate(side).m_line;
+  const auto& joins = GetCrossings(side).GetJoins();
+  std::vector<CSideInterval> intervals;
+  double start = 0.0;
+  const auto cut = [&](const CWallJoin& join) {
+    const CLine2D* first = join.GetFace(kRightSide, this);
+    const CLine2D* second = join.GetFace(kLeftSide, this);
+    double s1 = 0.0;
+    double s2 = 0.0;
+    if (first == nullptr || second == nullptr) return;
+    if (!face.IntersectLine(first, nullptr, &s1) || !face.IntersectLine(second, nullptr, &s2)) return;
+    intervals.push_back({start, s1});
+    start = s2;
+  };
+  // The left face runs from the wall's end to its start.
+  if (side == kRightSide) {
+    for (const auto& join : joins) cut(*join);
+  } else {
+    for (auto it = joins.rbegin(); it != joins.rend(); ++it) cut(**it);
+  }
+  intervals.push_back({start, 1.0});
+  return intervals;
+}
+
+void CWall::BuildFaces() {
+  const auto trim = [this](CVector2D& end, const CLine2D& line, const CWallJoin& join, int which) {
+    const CLine2D* face = join.GetFace(which, this);
+    CVector2D at;
+    if (face != nullptr && line.IntersectLine(face, &at)) end = at;
+  };
+  CLine2D right = m_right.m_line;
+  trim(right.start, m_right.m_line, m_startJoin, kRightSide);
+  trim(right.end, m_right.m_line, m_endJoin, kRightSide);
+  CLine2D left = m_left.m_line;
+  trim(left.start, m_left.m_line, m_endJoin, kLeftSide);
+  trim(left.end, m_left.m_line, m_startJoin, kLeftSide);
+  m_right.m_line = right;
+  m_left.m_line = left;
+  m_right.SetSegments(GetSideIntervals(kRightSide), m_joined);
+  m_left.SetSegments(GetSideIntervals(kLeftSide), m_joined);
+  m_dirty = 1;
+}
+
+int CWall::UpdateJoins() {
+  const auto markOld = [this] {
+    m_startJoin.MarkChanged();
+    m_endJoin.MarkChanged();
+    m_rightCross.MarkChanged();
+    m_leftCross.MarkChanged();
+  };
+  if (!IsAlive()) {
+    // A wall that an undo took out directly still frees its neighbours.
+    markOld();
+    return 0;
+  }
+  markOld();
+  if (!m_removed) {
+    FindJoins();
+    m_startJoin.MarkChanged();
+    m_endJoin.MarkChanged();
+    FindAllCrossings();
+    m_rightCross.MarkChanged();
+    m_leftCross.MarkChanged();
+    for (CTrmPnl* face : {&m_startFace, &m_endFace}) {
+      if (face->IsAlive()) face->Update(1);
+    }
+  }
+  m_changed = 1;
+  m_joined = 1;
+  if (m_removed) {
+    m_startFace.m_state = CTrmPnl::kStateRemoved;
+    m_endFace.m_state = CTrmPnl::kStateRemoved;
+    m_right.SetStates(CWalPnl::kStateRemoved);
+    m_left.SetStates(CWalPnl::kStateRemoved);
+    markOld();
+    SetAlive(false);
+  }
+  return 1;
+}
+
+void CWall::CollectRemoved(std::vector<CTreeElm*>& removed) {
+  m_right.CollectRemoved(removed);
+  m_left.CollectRemoved(removed);
+}
+
+void CWall::CollectAdded(std::vector<CTreeElm*>& added) {
+  m_right.CollectAdded(added);
+  m_left.CollectAdded(added);
+}
+
+void CWall::ClearFaceStates() {
+  m_startFace.m_state = CTrmPnl::kStateCleared;
+  m_endFace.m_state = CTrmPnl::kStateCleared;
+  m_right.ClearStates();
+  m_left.ClearStates();
+  m_joined = 0;
+}
