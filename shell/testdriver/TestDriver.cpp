@@ -210,6 +210,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
+  if (command == "folder" && words.size() == 3) return OpenLibraryFolders(words[1].toInt(), words[2]) != nullptr;
   if (command == "popup" && words.size() == 2) {
     const std::string wanted = words[1].toStdString();
     orv::SetPopupMenuResponder([wanted](const std::vector<orv::MenuItem>& items) -> unsigned {
@@ -481,27 +482,32 @@ bool CTestDriver::Where(const QStringList& words) {
   return true;
 }
 
-CLibLst* CTestDriver::ShowLibraryItem(int tab, const QString& item, int& row) {
+CLibLst* CTestDriver::OpenLibraryFolders(int tab, const QString& folders) {
   auto* tabs = m_main.LibraryPane().findChild<QTabBar*>("ImageTab");
   auto* control = m_main.LibraryPane().findChild<CImageCtrl*>("ImageList");
   if (tabs == nullptr || control == nullptr || tab < 1 || tab > tabs->count()) return nullptr;
   tabs->setCurrentIndex(tab - 1);
   CLibLst& list = *control->CurrentList();
   // A path from the top starts at the kind's home folder, as its button goes there.
-  QString relative = item;
+  QString relative = folders;
   if (relative.startsWith('/')) {
     relative.remove(0, 1);
     if (auto* home = m_main.LibraryPane().findChild<QToolButton*>("DirHome")) home->click();
   }
-  QStringList path = relative.split('/');
-  const QString caption = path.takeLast();
-  for (const QString& folder : path) {
+  for (const QString& folder : relative.split('/', Qt::SkipEmptyParts)) {
     const int folderRow = RowOf(list, folder);
     if (folderRow < 0) return nullptr;
     ClickAt(*list.viewport(), RowPoint(list, folderRow));
   }
-  row = RowOf(list, caption);
-  return row >= 0 ? &list : nullptr;
+  return &list;
+}
+
+CLibLst* CTestDriver::ShowLibraryItem(int tab, const QString& item, int& row) {
+  const qsizetype slash = item.lastIndexOf('/');
+  CLibLst* list = OpenLibraryFolders(tab, slash < 0 ? QString() : item.left(slash + 1));
+  if (list == nullptr) return nullptr;
+  row = RowOf(*list, item.mid(slash + 1));
+  return row >= 0 ? list : nullptr;
 }
 
 bool CTestDriver::OpenItem(const QStringList& words) {

@@ -48,6 +48,9 @@ class QWidget;
 //                                  tree pane with these labels from the root
 //                                  down, let go there
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
+//   folder <tab> <folder/...>      the library pane's tab 1-4 with these
+//                                  folders clicked open; a path that begins
+//                                  with "/" starts at the tab's home folder
 //   popup <text>                   popup menus choose the entry that begins so
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
@@ -109,6 +112,9 @@ class CTestDriver : public QObject {
   bool Camera(const QStringList& words);
   // Makes the click that "start" asked for once its report is written.
   void StartClick();
+  // The library pane's tab 1-4 with the folders clicked open; its list, null
+  // when a folder is missing.
+  CLibLst* OpenLibraryFolders(int tab, const QString& folders);
   // The library pane's tab 1-4 with its folders clicked open down to the
   // item; its list and the item's row, null when either is missing.
   CLibLst* ShowLibraryItem(int tab, const QString& item, int& row);

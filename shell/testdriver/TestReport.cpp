@@ -235,18 +235,22 @@ void CTestReport::AnswerFiles(const QString& path) { m_file = path; }
 namespace {
 
 // Runs `each` with the library pane on each of its tabs in turn, then shows
-// the tab shown before again.
+// the tab shown before again. Each tab shown puts its folder into the status
+// bar: the text shown before comes back, so that reading the lists leaves
+// the program as the user left it.
 template <typename Each>
 void ForEachLibraryTab(CMainWindow& window, Each each) {
   auto* tabs = window.LibraryPane().findChild<QTabBar*>("ImageTab");
   auto* control = window.LibraryPane().findChild<CImageCtrl*>("ImageList");
   if (tabs == nullptr || control == nullptr) return;
   const int shown = tabs->currentIndex();
+  const QString status = window.StatusText();
   for (int tab = 0; tab < tabs->count(); ++tab) {
     tabs->setCurrentIndex(tab);
     each(tab, *control->CurrentList());
   }
   tabs->setCurrentIndex(shown);
+  window.SetStatusText(status);
 }
 
 // The captions each of the library pane's lists shows, tab by tab.
