@@ -1,8 +1,9 @@
 // Reference lines made on a chosen floor through the real program's windows:
 // the floor chosen with the surface page's select tool, a line tool, its
 // place typed or clicked in the plan or in 3-D, a place off the floor
-// refused, a point that snaps to a line made, and the nearer of two close
-// lines chosen by a click.
+// refused, a point that snaps to a line made, a chosen line's typed place
+// past its neighbour refused, and the nearer of two close lines chosen by a
+// click.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -27,6 +28,15 @@ class ProgramReferenceLineScreenshotTest : public program_test::ModellingProgram
     EXPECT_EQ(state["focus"].toString(), "Val0") << "the field keeps the focus it was given";
     Send(QByteArray("keys ") + keys);
     return Send("key enter");
+  }
+  // A new model's typed room, its floor chosen and the Y-direction line tool
+  // of the reference-line page taken up.
+  void StartMakingLinesOnTheFloor() {
+    ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+    TypeRoom();
+    ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
+    Send(QByteArray("page Model ") + kAxisPage);
+    Send("click Model AxsAddY");
   }
   // The places on the floor's plane of its lines along y, as made.
   static std::vector<double> FloorLinesX(const QJsonObject& state) {
@@ -94,11 +104,7 @@ TEST_F(ProgramReferenceLineScreenshotTest, ALineIsMadeOnAChosenFloorWhereTypedOr
 // shorter text typed on the way ("150") is taken back, and Enter leaves the
 // line where it was with no undo step; a good place then moves it.
 TEST_F(ProgramReferenceLineScreenshotTest, AChosenLinesTypedPlacePastItsNeighbourLeavesItWhereItWas) {
-  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
-  TypeRoom();
-  ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
-  Send(QByteArray("page Model ") + kAxisPage);
-  Send("click Model AxsAddY");
+  ASSERT_NO_FATAL_FAILURE(StartMakingLinesOnTheFloor());
   TypePlace("-800");
   QJsonObject state = TypePlace("500");
   ASSERT_EQ(FloorLinesX(state), (std::vector<double>{-800.0, 500.0})) << Dump(state);
@@ -121,11 +127,7 @@ TEST_F(ProgramReferenceLineScreenshotTest, AChosenLinesTypedPlacePastItsNeighbou
 }
 
 TEST_F(ProgramReferenceLineScreenshotTest, AClickOnOneOfTwoLinesCloserThanTheirReachChoosesThatOne) {
-  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
-  TypeRoom();
-  ASSERT_EQ(Window(ChooseFloor())["selTyp"].toString(), "RomPln");
-  Send(QByteArray("page Model ") + kAxisPage);
-  Send("click Model AxsAddY");
+  ASSERT_NO_FATAL_FAILURE(StartMakingLinesOnTheFloor());
   TypePlace("500");
   const QJsonObject made = TypePlace("700");
   ASSERT_EQ(FloorLinesX(made), (std::vector<double>{500.0, 700.0})) << Dump(made);
