@@ -56,35 +56,55 @@ CLine2D CAxs::MovePart(int code, const CVector2D& point) const {
   return moved;
 }
 
+void CAxs::DrawPlain(CRC* rc, const std::vector<CAxs*>& lines) {
+  const auto drawn = [](const CAxs* line) { return line->IsAlive() && line->m_pOwner != nullptr; };
+  // Without a line to draw the GL state stays as it is.
+  if (std::none_of(lines.begin(), lines.end(), drawn)) return;
+  glLineWidth(2.0f);
+  rc->SetDrawMode(kDrawFlat);
+  glBegin(GL_LINES);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  for (const CAxs* line : lines) {
+    if (!drawn(line)) continue;
+    // The body runs between the inner ends of the two handles.
+    const CVector2D from = line->m_line.start - line->m_startHandle.GetTipOffset(rc);
+    const CVector2D to = line->m_line.end - line->m_endHandle.GetTipOffset(rc);
+    glVertex3d(from.x, from.y, 0.0);
+    glVertex3d(to.x, to.y, 0.0);
+  }
+  glEnd();
+  for (const CAxs* line : lines) {
+    if (!drawn(line)) continue;
+    line->m_startHandle.Draw(rc, true);
+    line->m_endHandle.Draw(rc, true);
+  }
+  glLineWidth(1.0f);
+}
+
 void CAxs::DrawLine(CRC* rc) {
-  const bool highlighted = (rc->highlightMode & kPickOrHighlight) != 0;
+  if ((rc->highlightMode & kPickOrHighlight) == 0) {
+    DrawPlain(rc, {this});
+    return;
+  }
   // The body runs between the inner ends of the two handles.
   const CVector2D from = m_line.start - m_startHandle.GetTipOffset(rc);
   const CVector2D to = m_line.end - m_endHandle.GetTipOffset(rc);
-  int code = 0;
-  if (highlighted) {
-    m_pOwner->m_matrix.PushGL();
-    glColor3fv(rc->GetDrawColor(0));
-    glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
-    const CModelContext* doc = GetDoc();
-    code = doc != nullptr ? doc->GetAxisHitCode() : 0;
-  } else {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glLineWidth(2.0f);
-  }
+  m_pOwner->m_matrix.PushGL();
+  glColor3fv(rc->GetDrawColor(0));
+  glLineWidth((rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f);
+  const CModelContext* doc = GetDoc();
+  const int code = doc != nullptr ? doc->GetAxisHitCode() : 0;
   rc->SetDrawMode(kDrawFlat);
-  const bool body = !highlighted || (code != kTypeAxsH0 && code != kTypeAxsH1);
-  const bool startHandle = !highlighted || (code != kTypeAxsLin && code != kTypeAxsH1);
-  const bool endHandle = !highlighted || (code != kTypeAxsLin && code != kTypeAxsH0);
-  if (body) {
+  // With a part of the line picked, only that part shows.
+  if (code != kTypeAxsH0 && code != kTypeAxsH1) {
     glBegin(GL_LINES);
     glVertex3d(from.x, from.y, 0.0);
     glVertex3d(to.x, to.y, 0.0);
     glEnd();
   }
-  if (startHandle) m_startHandle.Draw(rc, true);
-  if (endHandle) m_endHandle.Draw(rc, true);
-  if (highlighted) CMatrix3D::PopGL();
+  if (code != kTypeAxsLin && code != kTypeAxsH1) m_startHandle.Draw(rc, true);
+  if (code != kTypeAxsLin && code != kTypeAxsH0) m_endHandle.Draw(rc, true);
+  CMatrix3D::PopGL();
   glLineWidth(1.0f);
 }
 

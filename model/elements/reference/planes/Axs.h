@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Triangle.h"
 #include "core/geometry/primitives/Vector.h"
@@ -23,6 +25,12 @@ class CAxs : public CElement {
   ~CAxs() override = default;
 
   virtual void Draw(CRC* rc);
+  // Draws the lines unhighlighted as Draw does, in one batch of bodies and
+  // then the handles: white, two pixels wide and without depth, their order
+  // does not show, while the driver draws what it holds at each change of
+  // width, colour or kind of primitive. Dead lines and lines without a
+  // plane are passed over.
+  static void DrawPlain(CRC* rc, const std::vector<CAxs*>& lines);
   // 23 on the body, 24 on the start handle, 25 on the end handle, else 0.
   virtual int HitTest(const CVector2D& point, CPC* pc);
   // Re-spans the line over its plane and rebuilds the handles.

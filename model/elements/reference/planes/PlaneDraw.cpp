@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Tolerance.h"
@@ -88,18 +89,30 @@ void CPln::DrawGrid(CRC* rc, int flag) {
 
 void CPln::DrawLines(CRC* rc) {
   HighlightOff off(rc);
-  const auto draw = [&](CAxs& line) {
-    if (&line != m_lineLeftOut) {
-      line.Draw(rc);
-      return;
+  // The user's lines go in one batch; the one left out draws nothing to see
+  // and the measuring line, drawn last, brings its measure.
+  std::vector<CAxs*> plain;
+  CAxs* leftOut = nullptr;
+  for (const auto& line : m_lines) {
+    if (line.get() == m_pMsrAxis) continue;
+    if (line.get() == m_lineLeftOut) {
+      leftOut = line.get();
+    } else {
+      plain.push_back(line.get());
     }
+  }
+  CAxs::DrawPlain(rc, plain);
+  const auto drawLeftOut = [&](CAxs& line) {
     const CColorWritesOff writesOff;
     line.Draw(rc);
   };
-  for (const auto& line : m_lines) {
-    if (line.get() != m_pMsrAxis) draw(*line);
+  if (leftOut != nullptr) drawLeftOut(*leftOut);
+  if (m_pMsrAxis == nullptr) return;
+  if (m_pMsrAxis == m_lineLeftOut) {
+    drawLeftOut(*m_pMsrAxis);
+  } else {
+    m_pMsrAxis->Draw(rc);
   }
-  if (m_pMsrAxis != nullptr) draw(*m_pMsrAxis);
 }
 
 void CPln::Draw(CRC* rc, int flag) {
