@@ -234,7 +234,18 @@ int CRC::BeginDraw(bool clear) {
   return result;
 }
 
-int CRC::EndDraw() {
+int CRC::EndDraw(bool present) {
+  if (present) {
+    return Present();
+  }
+  if (!MakeCurrent(1)) {
+    return 0;
+  }
+  glFlush();
+  return 1;
+}
+
+int CRC::Present() {
   if (!MakeCurrent(1)) {
     return 0;
   }

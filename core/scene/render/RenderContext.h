@@ -91,8 +91,12 @@ class CRC {
   // cannot be made current. Kept textures the last frame did not use are
   // deleted.
   int BeginDraw(bool clear = true);
-  // Finishes a frame and shows it: 1 after a successful swap.
-  int EndDraw();
+  // Finishes a frame and shows it: 1 after a successful swap. Without
+  // present the frame only goes to GL, which draws it while the caller goes
+  // on (another context's frame, say); Present then finishes and shows it.
+  int EndDraw(bool present = true);
+  // Waits for GL to finish the frame and shows it: 1 after a successful swap.
+  int Present();
 
   void SetBackColor(const CColor& color);
   // Stores the bits and the matching highlightColor; returns the previous bits.
