@@ -164,6 +164,7 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
+  runLineWidth = kLineWidth;
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
 }

@@ -179,6 +179,9 @@ class CRC {
   // Frames begun on the context (BeginDraw calls): a view that keeps its
   // picture knows by it whether anything else drew on the surface since.
   uint64_t framesBegun = 0;
+  // The width GL draws lines at between elements: the plain width, or that of
+  // a CLineWidthRun while one lives.
+  float runLineWidth = 1.0f;
   int* handleState = nullptr;  // the current tool's handle-state word
   // Set by the view that owns the context: which of a document's views it is,
   // and the view's display mode; saved view states are matched by the number.
