@@ -3,8 +3,11 @@
 #include <GL/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "core/scene/parts/Parts.h"
+#include "core/scene/parts/PartsFile.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelApp.h"
@@ -12,9 +15,11 @@
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
 #include "model/tests/TestPanel.h"
+#include "model/tools/common/ToolSupport.h"
 #include "testing/EngineStart.h"
 #include "testing/TopView.h"
 
@@ -166,6 +171,31 @@ TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
   constexpr double kCell = 3000.0;
   constexpr int kRooms = 3;
   AddRoomGrid(*doc, kRooms, kCell);
+  // A table stands on the middle room's floor: its lines come between the
+  // outlines of the floors, which draw at their own width.
+  std::unique_ptr<CParts> table = LoadPartsFile(ORV_LIBRARY_DIR "/Parts/テーブル/ダイニングテーブル.kve");
+  ASSERT_NE(table, nullptr);
+  const CVector3D middle(1.5 * kCell, 1.5 * kCell, 0.0);
+  CContainer* middleFloor = nullptr;
+  for (CRoom* room : doc->m_rooms) {
+    const CBox3D around = room->GetBox();
+    if (room->IsAlive() && !room->IsOuter() && !room->m_floor.m_surfaces.empty() && around.min.x < middle.x &&
+        around.max.x > middle.x && around.min.y < middle.y && around.max.y > middle.y) {
+      middleFloor = room->m_floor.m_surfaces.front();
+    }
+  }
+  ASSERT_NE(middleFloor, nullptr);
+  CModelState& state = doc->m_state;
+  COrvModelApp::Attach(doc, table.get(), nullptr, kToolBegin);
+  state.m_preType = middleFloor->m_type;
+  state.m_preselection = {middleFloor};
+  state.m_cursor = COptVector3D(middle, COptVector3D::kSet);
+  state.m_pSnapPlane = nullptr;
+  ASSERT_EQ(COrvModelApp::Attach(doc, table.get(), nullptr, kToolDrag), 1);
+  ASSERT_EQ(COrvModelApp::Attach(doc, table.get(), nullptr, kToolCommit), 1);
+  state.m_preType = 0;
+  state.m_preselection.clear();
+  ASSERT_FALSE(middleFloor->GetAttaches().empty());
   CBox3D box;
   box.Extend({0.0, 0.0, 0.0});
   box.Extend({kRooms * kCell, kRooms * kCell, 2400.0});
@@ -179,6 +209,7 @@ TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
     const char* name;
     int view;  // a preset fitted to the grid, or -1 for the camera inside
     bool seeThroughFloors;
+    bool outlines = false;  // the faces drawn as outlines, not filled
   };
   const Case cases[] = {{"top", kViewTop, false},
                         {"front", kViewFront, false},
@@ -186,13 +217,16 @@ TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
                         {"parallel", kViewDefault, false},
                         {"perspective", kViewPerspective, false},
                         {"inside", -1, false},
-                        {"see-through floors", kViewPerspective, true}};
+                        {"see-through floors", kViewPerspective, true},
+                        {"top outlines", kViewTop, false, true},
+                        {"front outlines", kViewFront, false, true}};
   CMaterial& floor = *doc->GetDefaultMaterial(CModelDoc::kMtlFloor);
   rc->EnableTransparency(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     floor.m_transparencyOn = c.seeThroughFloors ? 1 : 0;
     floor.m_transparency = c.seeThroughFloors ? 0.5f : 0.0f;
+    rc->EnableSolid(c.outlines ? 0 : 1);
     CCamera& camera = rc->camera;
     if (c.view >= 0) {
       camera.SetView(c.view);

@@ -253,6 +253,11 @@ void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bo
   // A view whose context cannot be made current (its window not made yet)
   // draws nothing: the GL calls would reach whichever context is current.
   if (rc == nullptr || !rc->MakeCurrent(1)) return;
+  if (const auto unpresented = std::find(m_unpresented.begin(), m_unpresented.end(), rc);
+      unpresented != m_unpresented.end()) {
+    m_unpresented.erase(unpresented);
+    rc->Present();
+  }
   if (scissor != nullptr) {
     // The frame's clear keeps to the box too.
     glScissor((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
@@ -267,7 +272,14 @@ void CViewDoc::DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bo
     glDisable(GL_SCISSOR_TEST);
     if (rc->hglrc) rc->hglrc->SetSwapBlock((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
   }
-  rc->EndDraw();
+  rc->EndDraw(!m_presentLater);
+  if (m_presentLater) m_unpresented.push_back(rc);
+}
+
+void CViewDoc::PresentFrames() {
+  for (CRC* rc : std::exchange(m_unpresented, {})) {
+    if (std::find(m_rcs.begin(), m_rcs.end(), rc) != m_rcs.end()) rc->Present();
+  }
 }
 
 void CViewDoc::Activate(COleOpenGL* view) {
@@ -288,6 +300,8 @@ void CViewDoc::DetachView(COleOpenGL* view) {
   CRC* rc = m_rcs[static_cast<std::size_t>(index)];
   m_views.erase(at);
   m_rcs.erase(m_rcs.begin() + index);
+  // Its context may go with it: a frame not shown yet is dropped.
+  std::erase(m_unpresented, rc);
   if (view) view->m_dropTarget.SetDocument(nullptr, nullptr);
   // The view's render context is about to go: the GUI must not use it.
   if (m_gui && m_gui->m_pRC == rc) m_gui->m_pRC = nullptr;

@@ -205,6 +205,11 @@ class CViewDoc {
   // Without clear, the drawing puts back a kept picture over the whole box.
   void DrawEngineFrame(CRC* rc, int protect, const std::function<bool(bool guarded)>& draw,
                        const std::array<int, 4>* scissor = nullptr, bool clear = true);
+  // While set, DrawEngineFrame hands each frame to GL and goes on, and
+  // PresentFrames shows them all: GL draws one view's pixels while the next
+  // view is built. A context's frame is shown before another begins on it.
+  bool m_presentLater = false;
+  void PresentFrames();
 
   // The picture output target while one picture is rendered.
   std::unique_ptr<CRC> m_offscreen;
@@ -213,6 +218,8 @@ class CViewDoc {
 
  private:
   int m_kind;
+  // Contexts whose frame went to GL and is not shown yet.
+  std::vector<CRC*> m_unpresented;
 };
 
 // Starts and ends a frame that only sets the viewport and the view: the

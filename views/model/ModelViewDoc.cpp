@@ -179,6 +179,7 @@ void CModelViewDoc::RedrawAll() {
   // A drawing handler may detach views: walk a copy.
   const std::vector<COleOpenGL*> views = m_views;
   const std::vector<CRC*> contexts = m_rcs;
+  const bool outer = std::exchange(m_presentLater, true);
   for (std::size_t i = 0; i < contexts.size(); ++i) {
     CRC* rc = contexts[i];
     COleOpenGL* view = views[i];
@@ -211,6 +212,8 @@ void CModelViewDoc::RedrawAll() {
     }
     view->m_kept.Keep(changes.generation, *rc, m_activeView == view);
   }
+  m_presentLater = outer;
+  if (!outer) PresentFrames();
 }
 
 CDrawRegion CModelViewDoc::ChangedRegion(const CRC& rc, const CDrawChangeList& changes) {

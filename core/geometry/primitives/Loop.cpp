@@ -40,9 +40,19 @@ Sum SumOfTurns(const std::vector<Vec>& p, Sum zero) {
 
 CVector2D PlanPoint(const CVector3D& p) { return {p.x, p.y}; }
 
+// The closed loop as its edges, each a line of its own: the same pixels as
+// a line loop, but the driver joins the lines of loops drawn one after
+// another with nothing changed between them into one primitive, where it
+// would draw a batch of loops as many primitives at a far higher cost. Fewer
+// than two points draw nothing, as in a line loop.
 void DrawLoopVertices(const std::vector<CVector3D>& points) {
-  glBegin(GL_LINE_LOOP);
-  for (const CVector3D& p : points) glVertex3dv(&p.x);
+  const size_t n = points.size();
+  if (n < 2) return;
+  glBegin(GL_LINES);
+  for (size_t i = 0; i < n; ++i) {
+    glVertex3dv(&points[i].x);
+    glVertex3dv(&points[(i + 1) % n].x);
+  }
   glEnd();
 }
 

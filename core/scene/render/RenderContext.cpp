@@ -164,6 +164,7 @@ int CRC::InitGL(int view) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DITHER);
   glLineWidth(kLineWidth);
+  runLineWidth = kLineWidth;
   hglrc->SelectDrawBuffer(orv::GlDrawBuffer::front);
   return camera.SetView(view);
 }
@@ -234,7 +235,18 @@ int CRC::BeginDraw(bool clear) {
   return result;
 }
 
-int CRC::EndDraw() {
+int CRC::EndDraw(bool present) {
+  if (present) {
+    return Present();
+  }
+  if (!MakeCurrent(1)) {
+    return 0;
+  }
+  glFlush();
+  return 1;
+}
+
+int CRC::Present() {
   if (!MakeCurrent(1)) {
     return 0;
   }

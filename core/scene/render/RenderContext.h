@@ -91,8 +91,12 @@ class CRC {
   // cannot be made current. Kept textures the last frame did not use are
   // deleted.
   int BeginDraw(bool clear = true);
-  // Finishes a frame and shows it: 1 after a successful swap.
-  int EndDraw();
+  // Finishes a frame and shows it: 1 after a successful swap. Without
+  // present the frame only goes to GL, which draws it while the caller goes
+  // on (another context's frame, say); Present then finishes and shows it.
+  int EndDraw(bool present = true);
+  // Waits for GL to finish the frame and shows it: 1 after a successful swap.
+  int Present();
 
   void SetBackColor(const CColor& color);
   // Stores the bits and the matching highlightColor; returns the previous bits.
@@ -175,6 +179,9 @@ class CRC {
   // Frames begun on the context (BeginDraw calls): a view that keeps its
   // picture knows by it whether anything else drew on the surface since.
   uint64_t framesBegun = 0;
+  // The width GL draws lines at between elements: the plain width, or that of
+  // a CLineWidthRun while one lives.
+  float runLineWidth = 1.0f;
   int* handleState = nullptr;  // the current tool's handle-state word
   // Set by the view that owns the context: which of a document's views it is,
   // and the view's display mode; saved view states are matched by the number.

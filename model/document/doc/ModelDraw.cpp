@@ -4,14 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/ColorWrites.h"
+#include "core/scene/render/LineWidthRun.h"
 #include "core/scene/render/RenderContext.h"
 #include "model/document/doc/DrawLayer.h"
 #include "model/document/doc/DrawRegion.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
@@ -22,6 +25,7 @@ namespace {
 // Depth test, filled faces and lighting: the model itself.
 constexpr int kDrawModel = kDrawDepthTest | kDrawFilled | kDrawLighting;
 constexpr GLuint kAllStencilBits = 0xFF;
+constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 
 // The plane leaves the line out of its picture while this lives.
 class LineLeftOut {
@@ -133,7 +137,12 @@ void CModelDoc::DrawElements(CRC* rc, const CDrawRegion* region) {
       for (CRoom* room : rooms) room->Draw(rc);
       return;
     }
+    // Faces, ceilings and floors are panels: drawn as outlines, all of a
+    // kind draw at one width held from room to room.
+    const bool outlines = (rc->drawMode & kDrawFilled) == 0 && (rc->highlightMode & kHighlightBits) == 0;
     for (CRoom::Part part : CRoom::kParts) {
+      std::optional<CLineWidthRun> run;
+      if (outlines && CRoom::IsPanelPart(part)) run.emplace(*rc, CPanelBase::kOutlineLineWidth);
       for (CRoom* room : rooms) room->DrawPart(rc, part);
     }
   };

@@ -124,6 +124,28 @@ class KeptPictureTest : public ModelViewTest {
   // The pictures of both views, plan first.
   std::vector<std::vector<uint8_t>> Pictures() const { return {plan->ReadPixels(), perspective->ReadPixels()}; }
 
+  // Whether the view's window shows what its surface holds, pixel for pixel.
+  static bool ShowsItsSurface(CModelCtrl& view) {
+    const auto* window = view.findChild<orv::OffscreenGlWidget*>();
+    const std::vector<uint8_t> surface = view.ReadPixels();
+    if (window == nullptr || surface.empty()) return false;
+    const QImage frame = window->Frame();
+    const int width = frame.width();
+    const int height = frame.height();
+    // The surface's rows run from the bottom, three bytes a pixel, padded to four bytes.
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    if (width == 0 || surface.size() != row * static_cast<std::size_t>(height)) return false;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* in = surface.data() + static_cast<std::size_t>(height - 1 - y) * row;
+      for (int x = 0; x < width; ++x, in += 3) {
+        // GL's alpha is not the window's.
+        const QRgb shown = frame.pixel(x, y);
+        if (qRed(shown) != in[0] || qGreen(shown) != in[1] || qBlue(shown) != in[2]) return false;
+      }
+    }
+    return true;
+  }
+
   CModelCtrl* plan = nullptr;
   CModelCtrl* perspective = nullptr;
   // Seen from the front; only the test of dragged lines reads it.
@@ -410,6 +432,11 @@ TEST_F(KeptPictureTest, ALineDraggedLooksAsInWholeFrames) {
         if (c.hideWallMidway && i == 2) model.m_walls.front()->GetTreeInfo()->SetDisplay(kDisplayHidden);
         Move(c.steps[i], kBelow, orv::MK_LBUTTON);
         for (std::vector<uint8_t>& picture : pictures()) shots.push_back(std::move(picture));
+        // The views' frames, handed to GL one after another, are all shown
+        // by the end of the step.
+        for (std::size_t v = 0; v < views().size(); ++v) {
+          EXPECT_TRUE(ShowsItsSurface(*views()[v])) << "step " << i << ", " << kViewNames[v];
+        }
       }
       std::vector<QImage> shown;
       for (CModelCtrl* view : views()) {

@@ -26,7 +26,6 @@ namespace {
 constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
-constexpr float kOutlineLineWidth = 2.0f;
 constexpr float kPlainLineWidth = 1.0f;
 constexpr double kFarDistance = 1e10;
 
@@ -237,7 +236,7 @@ void CPanelBase::Draw(CRC* rc) {
     glColor3fv(rc->highlightColor);
     m_pOutline->DrawOutline(rc);
     DrawHoleOutlines(rc);
-    glLineWidth(kPlainLineWidth);
+    glLineWidth(rc->runLineWidth);
     rc->SetDrawMode(mode);
     return;
   }
@@ -255,14 +254,23 @@ void CPanelBase::Draw(CRC* rc) {
     const CColor color = m_pTexture != nullptr    ? m_pTexture->m_color
                          : m_pMaterial != nullptr ? m_pMaterial->m_color
                                                   : CColor::White;
-    glLineWidth(kOutlineLineWidth);
+    // In a run of outlines GL holds their width already.
+    const bool held = rc->runLineWidth == kOutlineLineWidth;
+    if (!held) glLineWidth(kOutlineLineWidth);
     glColor3fv(color);
     m_pOutline->DrawOutline(rc);
-    glLineWidth(kPlainLineWidth);
+    if (!held) glLineWidth(rc->runLineWidth);
   }
   rc->SetMaterial(nullptr);
   rc->SetTexture(nullptr);
+  // Attachments draw their lines from the plain width and put it back.
+  if (rc->runLineWidth == kPlainLineWidth || GetAttaches().empty()) {
+    ForEachAttach(rc);
+    return;
+  }
+  glLineWidth(kPlainLineWidth);
   ForEachAttach(rc);
+  glLineWidth(rc->runLineWidth);
 }
 
 bool CPanelBase::ShowsViewerItsBack(const CRC* rc) {

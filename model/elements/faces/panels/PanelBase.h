@@ -35,6 +35,9 @@ class CPanelBase : public CContainer {
   static constexpr uint8_t kStateMatched = 8;  // unchanged on an edited element
   static constexpr uint8_t kStateIgnored = 9;
 
+  // The width of a panel's outline where views draw outlines.
+  static constexpr float kOutlineLineWidth = 2.0f;
+
   CPanelBase();
   CPanelBase(const CPanelBase&) = delete;
   CPanelBase& operator=(const CPanelBase&) = delete;

@@ -148,6 +148,11 @@ class CRoom : public CStructElm, public CPanelHolder {
   enum class Part { kFaces, kCeiling, kFloor, kCornice, kSkirting };
   static constexpr Part kParts[] = {Part::kFaces, Part::kCeiling, Part::kFloor, Part::kCornice, Part::kSkirting};
   void DrawPart(CRC* rc, Part part);
+  // Whether the part is drawn as panels alone (faces, ceiling and floor
+  // surfaces), not as mouldings.
+  static constexpr bool IsPanelPart(Part part) {
+    return part == Part::kFaces || part == Part::kCeiling || part == Part::kFloor;
+  }
   // With the document's pick filter: faces, ceiling and floor surfaces; the
   // result of the last one that was hit.
   int HitTest(CPC* pc);
