@@ -201,6 +201,7 @@ void CGLChildWnd::DeleteGL() {
 
 void CGLChildWnd::OnCreate(orv::GlWindow& window) {
   m_window = &window;
+  m_stillFrame.reset();
   if (!m_renderer || !m_pending) return;
   if (window.Surface() == nullptr) {
     // The window has no surface to draw on: the view draws nothing.
@@ -212,6 +213,7 @@ void CGLChildWnd::OnCreate(orv::GlWindow& window) {
 }
 
 void CGLChildWnd::OnDestroy() {
+  m_stillFrame.reset();
   if (m_renderer) {
     m_renderer->MakeCurrent(0);
     m_renderer->hglrc.reset();
@@ -224,8 +226,15 @@ void CGLChildWnd::OnDestroy() {
 void CGLChildWnd::OnSize(int cx, int cy) {
   width = cx;
   height = cy;
+  m_stillFrame.reset();
   if (m_renderer && cx > 0 && cy > 0 && m_renderer->MakeCurrent(1)) m_renderer->SetViewport(cx, cy);
 }
+
+void CGLChildWnd::KeepStillFrame() {
+  if (m_renderer) m_stillFrame = m_renderer->framesBegun;
+}
+
+bool CGLChildWnd::ShowsStillFrame() const { return m_renderer && m_stillFrame == m_renderer->framesBegun; }
 
 // --- CPlayerWnd ----------------------------------------------------------
 
@@ -288,9 +297,12 @@ void CPlayerWnd::Input(int event, unsigned flags, int x, int y) {
 
 // --- Messages ------------------------------------------------------------
 
+// A paint that only composes the still frame the surface holds draws
+// nothing: each finished frame asks for such a paint, and a still frame
+// drawn again would only cost its passes once more.
 void CPlayerWnd::OnPaint() {
   painted = true;
-  if (Alive() && m_document->frameNesting == 0) PostRedraw();
+  if (Alive() && m_document->frameNesting == 0 && !ShowsStillFrame()) PostRedraw();
 }
 
 void CPlayerWnd::OnLButtonDown(unsigned flags, int x, int y) {
@@ -367,7 +379,9 @@ void CPlayerWnd::Redraw() {
     return;
   }
   document->sceneRenderer->detail = m_detail;
-  document->Redraw(ViewRenderer());
+  // A finished frame means the document went on to the end, so this view
+  // lives: its destruction aborts the frame.
+  if (document->Redraw(ViewRenderer()) == 1) KeepStillFrame();
   if (CPlayerDoc::IsPlayerAlive(document, serial) && document->abort && document->frameNesting == 0) delete document;
 }
 

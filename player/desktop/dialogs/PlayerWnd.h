@@ -46,6 +46,12 @@ class CGLChildWnd : public QWidget, public orv::GlWindowHandler {
   void OnDestroy() override;
   void OnSize(int cx, int cy) override;
 
+  // The surface shows the still frame just finished on the render context.
+  void KeepStillFrame();
+  // Whether the surface still shows the kept still frame: no frame began on
+  // the context since, and the surface is the same at the same size.
+  bool ShowsStillFrame() const;
+
   int width = kDefaultSize;
   int height = kDefaultSize;
   uint8_t created = 0;
@@ -68,6 +74,8 @@ class CGLChildWnd : public QWidget, public orv::GlWindowHandler {
   std::unique_ptr<CViewRenderer> m_view;
   int m_firstView = 0;
   bool m_pending = false;
+  // The render context's frame count when the kept still frame was finished.
+  std::optional<uint64_t> m_stillFrame;
 };
 
 // The 3-D view of the player dialog: it makes the viewer document for the

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/testing/SettleEvents.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/ui/MessageBox.h"
@@ -156,6 +157,35 @@ TEST(OrvKvvCtrlTest, TheUpArrowStepsTheCameraForward) {
   const CVector3D looking = before.m_target - before.m_eye;
   EXPECT_GT(moved.x * looking.x + moved.y * looking.y, 0.0) << "forward, horizontally";
   EXPECT_EQ(view.keyWalk, 0);
+}
+
+// Each finished frame asks the window for a paint that shows it: that paint
+// draws nothing more, while a paint after an arrow key's quick frame draws the
+// still frame again.
+TEST(OrvKvvCtrlTest, APaintDrawsTheStillFrameOnlyWhenTheSurfaceShowsAnother) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  recorded.control->SetViewID(3);
+  kvv::CPlayerWnd& view = recorded.View();
+  orv::SettleEvents();
+  const uint64_t still = view.Renderer()->framesBegun;
+  view.OnPaint();
+  orv::SettleEvents();
+  EXPECT_EQ(view.Renderer()->framesBegun, still) << "the still frame shown was drawn again";
+
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  const uint64_t quick = view.Renderer()->framesBegun;
+  ASSERT_GT(quick, still) << "the step draws a quick frame";
+  view.OnPaint();
+  orv::SettleEvents();
+  const uint64_t redrawn = view.Renderer()->framesBegun;
+  EXPECT_GT(redrawn, quick) << "the quick frame stayed";
+  view.OnPaint();
+  orv::SettleEvents();
+  EXPECT_EQ(view.Renderer()->framesBegun, redrawn);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
 }
 
 // While an animation plays, a key press reaches the key triggers by its virtual-key code.
