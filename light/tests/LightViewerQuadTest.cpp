@@ -40,7 +40,8 @@ struct RefinedPatch {
   }
   // The colour bytes x / 4, y / 2, 7 of the light.
   static std::array<uint8_t, 3> Color(const CLgtPat&, const std::array<float, 3>& light) {
-    return {static_cast<uint8_t>(light[0] / 4), static_cast<uint8_t>(light[1] / 2), 7};
+    return {static_cast<uint8_t>(static_cast<int>(light[0] / 4)), static_cast<uint8_t>(static_cast<int>(light[1] / 2)),
+            7};
   }
   CLgtMsh mesh;
   std::vector<CElmClc> pats{1};

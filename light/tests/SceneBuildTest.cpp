@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kViewSize = 200;
-constexpr uint8_t kAttrFlag = 0x20;
 
 CLoop3D Square(double x, double y, double size, double z) {
   CLoop3D loop;

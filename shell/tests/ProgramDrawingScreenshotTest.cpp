@@ -42,7 +42,7 @@ TEST_F(ProgramDrawingScreenshotTest, UndoRedoEscapeAndAToolChangeForgetTheStartO
   Send("click Model MdlWalDrw");
   Press("0 0");
   QJsonObject state = Press("4000 0");
-  ASSERT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonArray({0, 0, 4000, 0})}));
+  ASSERT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonValue(QJsonArray({0, 0, 4000, 0}))}));
 
   const QJsonArray drawn{QJsonArray({0, 0, 4000, 0})};
   for (const char* forget : {"click Standard Undo", "click Standard Redo", "key escape", "click Model MdlClm"}) {
@@ -107,7 +107,7 @@ TEST_F(ProgramDrawingScreenshotTest, ATypedValueThatIsNoNumberOrOutOfItsRangeIsR
   // Put right, the same entry builds the wall.
   Send("type Model 0 Val3 0");
   state = Send("key enter");
-  EXPECT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonArray({0, 0, 3600, 0})}));
+  EXPECT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonValue(QJsonArray({0, 0, 3600, 0}))}));
 }
 
 TEST_F(ProgramDrawingScreenshotTest, AClickOnAPlacedPartHighlightsThePartAlone) {

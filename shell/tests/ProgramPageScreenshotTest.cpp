@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <ranges>
 
 #include "player/desktop/page/InstalledPageFiles.h"
 #include "player/desktop/page/PageWriter.h"
@@ -145,8 +144,9 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneI
   int background = 0;
   int others = 0;
   for (const QJsonValue colour : shown["colours"].toArray()) {
-    const bool isBackground = std::ranges::all_of(
-        std::views::iota(0, 3), [&](int c) { return std::abs(colour[c].toInt() - kBackground[c]) <= kColourLevel; });
+    bool isBackground = true;
+    for (int c = 0; c < 3; ++c)
+      isBackground = isBackground && std::abs(colour[c].toInt() - kBackground[c]) <= kColourLevel;
     (isBackground ? background : others) += colour[3].toInt();
   }
   EXPECT_GT(background, 0) << report;

@@ -28,7 +28,6 @@ constexpr int kCylinder = 1040;
 constexpr int kSphere = 1041;
 constexpr int kCube = 1039;
 constexpr int kDistance = 1083;
-constexpr int kDistanceSpin = 1084;
 constexpr int kLength1 = 1062;
 constexpr int kLength1Spin = 1063;
 constexpr int kLength2 = 1068;

@@ -96,6 +96,7 @@ class HolderPart : public CAttachElm, public CAttachHolder {
     CDspObj::Draw(rc);
   }
   CDspObj* HitTest(CPC* pc, const CMatrix3D* placement) override { return IsHit(pc, placement) ? this : nullptr; }
+  using CAttachHolder::HitTest;
 
   int fixing;
   double half;

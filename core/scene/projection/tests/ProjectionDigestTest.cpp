@@ -51,6 +51,16 @@ double Spread(std::mt19937& random, double extent) {
   return extent * (static_cast<double>(random() % (kSteps + 1)) / (kSteps / 2) - 1.0);
 }
 
+// A point of such coordinates, drawn z first: the order the digests were
+// recorded in, fixed here because compilers order a call's arguments apart.
+CVector3D RandomPoint(std::mt19937& random, double extent) {
+  CVector3D point;
+  point.z = Spread(random, extent);
+  point.y = Spread(random, extent);
+  point.x = Spread(random, extent);
+  return point;
+}
+
 // Points around the projection in its own frame, some on its axis, some
 // beside its origin plane and some at its centre; faces of one to seven corners, a few of them
 // naming vertices outside the array.
@@ -62,11 +72,11 @@ Mesh RandomMesh(const CProjection& projection, uint32_t seed) {
   std::mt19937 random(seed);
   Mesh mesh;
   for (int i = 0; i < kVertexCount; ++i) {
-    CVector3D local(Spread(random, extent), Spread(random, extent), Spread(random, extent));
+    CVector3D local = RandomPoint(random, extent);
     if (i % 17 == 0) local.x = local.z = 0.0;
     if (i % 23 == 0) local.z = 0.0;
     if (i % 31 == 0) local = CVector3D();
-    CVector3D normal(Spread(random, 1.0), Spread(random, 1.0), Spread(random, 1.0));
+    CVector3D normal = RandomPoint(random, 1.0);
     if (i % 29 == 0) normal = CVector3D();
     mesh.Add(local * projection.GetMatrix(), normal);
   }
