@@ -44,7 +44,7 @@ TEST_F(ProgramDrawingScreenshotTest, UndoRedoEscapeAndAToolChangeForgetTheStartO
   QJsonObject state = Press("4000 0");
   ASSERT_EQ(Window(state)["walls"].toArray(), QJsonArray({QJsonValue(QJsonArray({0, 0, 4000, 0}))}));
 
-  const QJsonArray drawn{QJsonArray({0, 0, 4000, 0})};
+  const QJsonArray drawn{QJsonValue(QJsonArray({0, 0, 4000, 0}))};
   for (const char* forget : {"click Standard Undo", "click Standard Redo", "key escape", "click Model MdlClm"}) {
     const bool redo = QByteArray(forget).endsWith("Redo");
     // Redo is offered only after an undo: the drawn wall is undone first.
