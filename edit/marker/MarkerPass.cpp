@@ -4,9 +4,7 @@
 
 namespace edt {
 
-bool IsHighlightPass(const CRC* rc) {
-  return (rc->highlightMode & (kHighlightSelected | kHighlightDimmed | kHighlightGray)) != 0;
-}
+bool IsHighlightPass(const CRC* rc) { return (rc->highlightMode & kHighlightAny) != 0; }
 
 bool IsSelectionPass(const CRC* rc) { return (rc->highlightMode & kHighlightSelected) != 0; }
 

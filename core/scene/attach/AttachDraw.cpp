@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr int kDrawOutlines = 0;
 // The draw mode a moved attachment's outline leaves behind: depth test,
 // filled polygons and lighting.
@@ -27,7 +26,7 @@ void CAttach::Draw(CRC* rc) {
   if (rc == nullptr) return;
   if (m_outline == 0 && !IsAlive()) return;
   if (m_pElm == nullptr || !m_pElm->IsAlive() || m_pElm->IsHidden()) return;
-  if ((rc->highlightMode & kHighlightBits) != 0 && !m_links.empty()) {
+  if ((rc->highlightMode & kHighlightAny) != 0 && !m_links.empty()) {
     DrawHighlighted(rc);
   } else if (IsAlive()) {
     DrawElement(rc);

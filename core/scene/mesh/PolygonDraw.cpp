@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr float kSelectedHighlightAlpha = 0.5f;
 constexpr float kHighlightAlpha = 0.25f;
 // Depth a projected vertex needs to count as in front of the eye.
@@ -217,7 +216,7 @@ void CPolygon::DrawBasePass(CRC* rc, const CFaceBatch* batch, const CVector3F* p
 int CPolygon::DrawHighlight(CRC* rc, const CMatrix3D* matrix) {
   if (rc == nullptr) return 0;
   if (IsHiddenInContext(rc)) return 1;
-  if ((rc->highlightMode & kHighlightBits) == 0) return 0;
+  if ((rc->highlightMode & kHighlightAny) == 0) return 0;
   {
     ScopedPlacement placement(matrix);
     CColor color = rc->highlightColor;

@@ -34,7 +34,6 @@ constexpr int kFrameAxisX = 0;
 constexpr int kFrameAxisY = 1;
 constexpr float kSelectedAlpha = 0.5f;
 constexpr float kShownAlpha = 0.25f;
-constexpr int kShownHighlights = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 // A drag's window direction is this long in units of the viewport width, the
 // span of normalised device coordinates.
 constexpr double kDragScreenSpan = 2.0;
@@ -207,7 +206,7 @@ bool CProjection::IsSelected(const CRC* rc) const { return (rc->highlightMode & 
 int CProjection::GetHandleState(const CRC* rc) { return rc->handleState ? *rc->handleState : 0; }
 
 bool CProjection::BeginDraw(CRC* rc) const {
-  if (!IsAlive() || (rc->highlightMode & kShownHighlights) == 0) return false;
+  if (!IsAlive() || (rc->highlightMode & kHighlightAny) == 0) return false;
   CColor color = rc->highlightColor;
   color.a = IsSelected(rc) ? kSelectedAlpha : kShownAlpha;
   rc->SetDrawMode(kDrawDepthTest | kDrawFilled);

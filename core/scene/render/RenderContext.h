@@ -32,6 +32,8 @@ inline constexpr int kDrawCullFront = 0x10;  // instead of back faces
 inline constexpr int kHighlightSelected = 0x02;  // yellow; placement handles show all axes
 inline constexpr int kHighlightDimmed = 0x04;    // olive, and GetDrawColor may answer dimColor
 inline constexpr int kHighlightGray = 0x08;
+// Any of them: the element draws in a highlight colour.
+inline constexpr int kHighlightAny = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 
 // passMode values and the passes of SetBlendMode.
 inline constexpr int kPassNone = 0;

@@ -25,7 +25,6 @@ namespace {
 // Depth test, filled faces and lighting: the model itself.
 constexpr int kDrawModel = kDrawDepthTest | kDrawFilled | kDrawLighting;
 constexpr GLuint kAllStencilBits = 0xFF;
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 
 // The plane leaves the line out of its picture while this lives.
 class LineLeftOut {
@@ -98,7 +97,7 @@ void CModelDoc::DrawLineMask(CRC* rc, CAxs& line) {
   const CColorWritesOff writesOff;
   // The plane draws its lines with the highlight bits cleared.
   const uint8_t highlight = rc->highlightMode;
-  rc->highlightMode = static_cast<uint8_t>(highlight & ~(kHighlightSelected | kHighlightDimmed | kHighlightGray));
+  rc->highlightMode = static_cast<uint8_t>(highlight & ~kHighlightAny);
   glEnable(GL_STENCIL_TEST);
   glStencilMask(kAllStencilBits);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -139,7 +138,7 @@ void CModelDoc::DrawElements(CRC* rc, const CDrawRegion* region) {
     }
     // Faces, ceilings and floors are panels: drawn as outlines, all of a
     // kind draw at one width held from room to room.
-    const bool outlines = (rc->drawMode & kDrawFilled) == 0 && (rc->highlightMode & kHighlightBits) == 0;
+    const bool outlines = (rc->drawMode & kDrawFilled) == 0 && (rc->highlightMode & kHighlightAny) == 0;
     for (CRoom::Part part : CRoom::kParts) {
       std::optional<CLineWidthRun> run;
       if (outlines && CRoom::IsPanelPart(part)) run.emplace(*rc, CPanelBase::kOutlineLineWidth);

@@ -530,7 +530,7 @@ void CSurface::DrawFlagPass(CRC& rc, const CKvvSceneParam& param) {
 }
 
 int CSurface::DrawHighlight(CRC& rc) const {
-  if ((rc.highlightMode & (kHighlightSelected | kHighlightDimmed | kHighlightGray)) == 0) return 0;
+  if ((rc.highlightMode & kHighlightAny) == 0) return 0;
   CColor c = rc.highlightColor;
   c.a = (rc.highlightMode & kHighlightSelected) != 0 ? kHighlightAlphaSelected : kHighlightAlphaOther;
   const int mode = rc.SetDrawMode(kDrawFilled);

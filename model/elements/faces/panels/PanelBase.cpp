@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
 constexpr float kPlainLineWidth = 1.0f;
@@ -220,7 +219,7 @@ void CPanelBase::BuildMesh() {
 void CPanelBase::Draw(CRC* rc) {
   if (!IsAlive()) return;
   const uint8_t display = GetTreeInfo()->GetDisplay();
-  if ((rc->highlightMode & kHighlightBits) != 0) {
+  if ((rc->highlightMode & kHighlightAny) != 0) {
     if (m_pOutline == nullptr) return;
     rc->displayState = display;
     // With a picked part of the selection the panel shows its work plane

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kPickOrHighlight = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr int kDrawFlat = kDrawFilled | kDrawNoCulling;
 
 // Rounds v to the grid of the document's spacing, halves away from zero.
@@ -82,7 +81,7 @@ void CAxs::DrawPlain(CRC* rc, const std::vector<CAxs*>& lines) {
 }
 
 void CAxs::DrawLine(CRC* rc) {
-  if ((rc->highlightMode & kPickOrHighlight) == 0) {
+  if ((rc->highlightMode & kHighlightAny) == 0) {
     DrawPlain(rc, {this});
     return;
   }

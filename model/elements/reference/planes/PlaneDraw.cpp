@@ -18,14 +18,13 @@
 
 namespace {
 
-constexpr int kPickOrHighlight = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 // Filled, both faces.
 constexpr int kDrawFlat = kDrawFilled | kDrawNoCulling;
 // More grid lines than this are not drawn: the extents of a damaged file
 // must not make drawing hang.
 constexpr double kMaxGridLines = 100000.0;
 
-bool IsPickOrHighlight(const CRC* rc) { return (rc->highlightMode & kPickOrHighlight) != 0; }
+bool IsPickOrHighlight(const CRC* rc) { return (rc->highlightMode & kHighlightAny) != 0; }
 
 float OutlineWidth(const CRC* rc) { return (rc->highlightMode & kHighlightSelected) ? 3.0f : 2.0f; }
 
@@ -40,7 +39,7 @@ void Segment(double x0, double y0, double x1, double y1) {
 class HighlightOff {
  public:
   explicit HighlightOff(CRC* rc) : m_rc(rc), m_saved(rc->highlightMode) {
-    m_rc->highlightMode = static_cast<uint8_t>(m_saved & ~kPickOrHighlight);
+    m_rc->highlightMode = static_cast<uint8_t>(m_saved & ~kHighlightAny);
   }
   ~HighlightOff() { m_rc->highlightMode = m_saved; }
   HighlightOff(const HighlightOff&) = delete;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kHighlightAny = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 // Draw modes: plain lines; filled without culling; filled, lit, depth-tested without culling.
 constexpr int kDrawLines = 0;
 constexpr int kDrawMarker = kDrawFilled | kDrawNoCulling;

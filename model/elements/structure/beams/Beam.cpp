@@ -22,7 +22,6 @@ constexpr char kBeamName[] = "梁";
 constexpr char kBeamNameFormat[] = "梁-%d";
 // The document's pick filter bit that lets beam faces be picked.
 constexpr int32_t kPickBeamFaces = 4;
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
 constexpr float kPlainLineWidth = 1.0f;
@@ -144,7 +143,7 @@ void CBeam::Draw(CRC* rc) {
   const CLoop3D* footprint = Footprint(m_pAttach);
   if (footprint == nullptr || !IsInView(rc)) return;
   rc->displayState = GetTreeInfo()->GetDisplay();
-  if ((rc->highlightMode & kHighlightBits) != 0) {
+  if ((rc->highlightMode & kHighlightAny) != 0) {
     glColor3fv(rc->highlightColor);
     const int mode = rc->SetDrawMode(0);
     glLineWidth((rc->highlightMode & kHighlightSelected) != 0 ? kSelectedLineWidth : kHighlightLineWidth);

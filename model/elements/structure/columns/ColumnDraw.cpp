@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr int kDrawMarker = kDrawFilled | kDrawNoCulling;
 constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
@@ -32,7 +31,7 @@ CVector3D TriangleNormal(const CVector3D& a, const CVector3D& b, const CVector3D
 void CColumn::Draw(CRC* rc) {
   if (!IsAlive() || (m_box.IsValid() && !IsInView(rc))) return;
   rc->displayState = GetTreeInfo()->GetDisplay();
-  if ((rc->highlightMode & kHighlightBits) == 0) {
+  if ((rc->highlightMode & kHighlightAny) == 0) {
     if (CPolygon* cap = GetMesh()) cap->Draw(rc, nullptr);
     return;
   }

@@ -26,7 +26,6 @@ constexpr int32_t kPickFaces = 0x1;
 constexpr int32_t kPickFloors = 0x8;
 constexpr int32_t kPickCeilings = 0x10;
 constexpr int32_t kPickSurfaces = 0x1000;
-constexpr int kHighlightAny = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr double kSquareMetresPerSquareMillimetre = 1e-6;
 constexpr double kAreaStep = 0.001;
 

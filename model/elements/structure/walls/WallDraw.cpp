@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kHighlightBits = kHighlightSelected | kHighlightDimmed | kHighlightGray;
 constexpr int kDrawHandles = kDrawFilled | kDrawNoCulling;
 constexpr float kSelectedLineWidth = 3.0f;
 constexpr float kHighlightLineWidth = 2.0f;
@@ -45,7 +44,7 @@ struct WallCorners {
 void CWall::Draw(CRC* rc) {
   if (!IsAlive() || (m_box.IsValid() && !IsInView(rc))) return;
   rc->displayState = GetTreeInfo()->GetDisplay();
-  if ((rc->highlightMode & kHighlightBits) == 0) {
+  if ((rc->highlightMode & kHighlightAny) == 0) {
     if (CPolygon* cap = GetMesh()) cap->Draw(rc, nullptr);
     return;
   }
