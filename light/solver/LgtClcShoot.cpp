@@ -133,6 +133,13 @@ void CLgtClc::ReleaseRecords() {
   }
 }
 
+// Every object gets its records, but only the shown ones count in the scene's
+// area and mean reflectance: the outer room and the sun openings are hidden,
+// and counting them would skew the interreflection, and so the exposure that
+// the first display takes from it. A hidden sun opening holds light only
+// between the two rebuilds of the active list around a sun shot, which frees
+// its records again, so no hidden record has received light when a reset
+// comes, and the sky's emission into such records never arises.
 void CLgtClc::InitRadiosity(bool reset) {
   InvalidateSums();
   totalArea = 0.0f;
@@ -140,6 +147,7 @@ void CLgtClc::InitRadiosity(bool reset) {
   for (size_t m = 0; m < objects.size(); ++m) {
     CLgtMsh* mesh = objects[m];
     CMeshClc& mc = records[m];
+    const double counts = mesh->dspState == kDisplayHidden ? 0.0 : 1.0;
     if (reset) mesh->dirty = 1;
     const bool fresh = reset || mc.pats.size() != mesh->patches.size() || mc.pgns.size() != mesh->pgns.size();
     if (fresh) {
@@ -164,8 +172,8 @@ void CLgtClc::InitRadiosity(bool reset) {
         rec.SetPatch(mesh->patches[i]);
         rec.ResetLight();
       }
-      totalArea += rec.area;
-      for (size_t c = 0; c < 3; ++c) reflectSum[c] += static_cast<double>(rec.area) * rec.reflect[c];
+      totalArea += static_cast<float>(counts) * rec.area;
+      for (size_t c = 0; c < 3; ++c) reflectSum[c] += counts * rec.area * rec.reflect[c];
     }
     // The quadtree vertices' receiving points wait for the first shot.
     if (fresh) mc.quad.Build(*mesh, mc.pats, uniformSpacing, false);
@@ -176,8 +184,8 @@ void CLgtClc::InitRadiosity(bool reset) {
         rec.SetPgn(mesh->pgns[i]);
         rec.ResetLight();
       }
-      totalArea += rec.area;
-      for (size_t c = 0; c < 3; ++c) reflectSum[c] += static_cast<double>(rec.area) * rec.reflect[c];
+      totalArea += static_cast<float>(counts) * rec.area;
+      for (size_t c = 0; c < 3; ++c) reflectSum[c] += counts * rec.area * rec.reflect[c];
     }
   }
   for (size_t c = 0; c < 3; ++c) {

@@ -667,3 +667,16 @@ TEST(SolverDriverTest, AResetRestoresTheSubdivisionAndTheNoonSunOfNewYearOnTheEq
   EXPECT_NEAR(s.clc.daylight.altitude / kDegree, 67.0, 0.5);
   EXPECT_NEAR(s.clc.daylight.azimuth / kDegree, 0.0, 2.0);
 }
+
+TEST(SolverDriverTest, TheInterreflectionCountsOnlyTheShownSurfacesAtEveryStart) {
+  // A grey floor, and a hidden white shell four times its area (the outer
+  // room of a converted model).
+  ShadowScene s(nullptr, 0.2f);
+  CMaterial* white = s.Material(Grey(0.8f));
+  CLgtMsh* outer = s.Add(Grid({-kRoom, -kRoom, -1}, {2 * kRoom, 0, 0}, {0, 2 * kRoom, 0}, 2, 2, white));
+  outer->dspState = kDisplayHidden;
+  s.Start();
+  EXPECT_FLOAT_EQ(s.clc.meanReflectance[0], 0.2f);
+  EXPECT_FLOAT_EQ(s.clc.interreflection[0], 1.0f / 0.8f);
+  EXPECT_FLOAT_EQ(s.clc.totalArea, static_cast<float>(kRoom * kRoom));
+}
