@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
+#include "edit/import/dxf/DxfCounts.h"
 #include "edit/import/dxf/DxfState.h"
 #include "edit/import/geometry/records/GomMtl.h"
 #include "edit/import/geometry/tables/GomTable.h"
@@ -55,6 +56,7 @@ struct CEditModule {
   std::string SGAErrMsg;
   DxfSettings dxfSettings;  // copied from the settings record
   DxfTables dxf;
+  DxfCounts dxfCounts;      // of the last drawing read
   bool importBusy = false;  // an import holds the tables
 };
 

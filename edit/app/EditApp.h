@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "edit/import/dxf/DxfCounts.h"
 #include "platform/ui/TreeItem.h"
 
 class CArchive;
@@ -163,6 +164,9 @@ class COrvEditApp {
   static CParts* LoadSGA(void* doc, const std::string& path);
   static CParts* LoadRMSGA(void* doc, const std::string& path);
   static CParts* LoadDXF(void* doc, const std::string& path);
+  // What the document's drawing import did with each kind of entity, in
+  // the order the kinds first appear; empty before one.
+  static DxfCounts GetImportCounts(void* doc);
 
   // The message of the last exception caught at the boundary, emptied by
   // the call; empty when none was caught.

@@ -167,7 +167,15 @@ CParts* COrvEditApp::LoadDXF(void* doc, const std::string& path) {
   return RunImport(doc, path, [&](CEditMng& target, bool& unshare) {
     ReadMtl(EditModule().dataFolder + kDrawingMaterials);
     ReadDXF(path, &target.m_state.m_progress, &target.m_state.m_ratioChanged);
+    target.m_importCounts = DxfEntityCounts();
     unshare = true;
     return CvtObjToParts(nullptr);
+  });
+}
+
+DxfCounts COrvEditApp::GetImportCounts(void* doc) {
+  return Guarded(DxfCounts(), [&] {
+    const CEditMng* target = FindDoc(doc);
+    return target != nullptr ? target->m_importCounts : DxfCounts();
   });
 }

@@ -285,7 +285,7 @@ int COrvEditApp::AttachMT(void* doc, CTexture* texture, CPC* pc, int phase) {
         std::vector<CPolygon*> shapes = collected;
         if (!collect && !listed) shapes.push_back(shape);
         edt::PendingOf(found) =
-            std::make_unique<CMtAddCmd>(found, texture, std::move(shapes), pc->hitPoint, pc->hitNormal);
+            std::make_unique<CMtAddCmd>(found, texture, *shape, std::move(shapes), pc->hitPoint, pc->hitNormal);
         return 1;
       }
       case kEventCommit:

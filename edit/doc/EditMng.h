@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
+#include "edit/import/dxf/DxfCounts.h"
 #include "edit/marker/AtcPnl.h"
 #include "edit/marker/SizBox.h"
 #include "edit/marker/StcBox.h"
@@ -88,6 +89,7 @@ class CEditMng {
   uint8_t m_figure;
   uint8_t m_privateCopy = 0;
   uint8_t m_importing = 0;                    // an import fills the document; it may not be closed or saved meanwhile
+  DxfCounts m_importCounts;                   // what the drawing import did with each kind of entity
   std::unique_ptr<CEditCmd> m_parkedPending;  // the module's pending command while another document is current
 
   CAtcPnl m_attachSurface{this};  // the main attach surface

@@ -52,12 +52,13 @@ std::unique_ptr<CPolygon> Vertices(const std::vector<SRF_VTX>& vtx, const CMatri
   polygon->AllocVertex(static_cast<int>(vtx.size()), kVertexFlags);
   for (size_t i = 0; i < vtx.size(); ++i) {
     const SRF_VTX& v = vtx[i];
-    polygon->m_positions[i] = world.Transform(CVector3F(v.x, v.y, v.z));
-    CVector3F n(v.nx, v.ny, v.nz);
-    n.Rotate(world);
-    if (normalise) n.Normalize();
-    polygon->m_normals[i] = n;
-    polygon->m_texCoords[i] = CTexCoord(v.u, v.v);
+    CPolygonVertex vertex;
+    vertex.position = world.Transform(CVector3F(v.x, v.y, v.z));
+    vertex.normal = CVector3F(v.nx, v.ny, v.nz);
+    vertex.normal.Rotate(world);
+    if (normalise) vertex.normal.Normalize();
+    vertex.texCoord = CTexCoord(v.u, v.v);
+    polygon->SetVertex(static_cast<int>(i), vertex);
   }
   return polygon;
 }

@@ -11,6 +11,7 @@
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/PickContext.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
 
@@ -111,14 +112,18 @@ int PickPanels(Pick& p) {
 }
 
 // The projection of the last layer, from the top one down, whose
-// projection's handles or frame are under the pointer.
+// projection's handles or frame are under the pointer. A reflection-mapped
+// layer follows the view, not its projection, and the context's object (the
+// projection tested first, with its handles) is not tested again.
 CProjection* PickLayers(const CPolygon* polygon, CPC* pc) {
   CMultiTxtAry* layers = polygon != nullptr ? polygon->GetLayers() : nullptr;
   if (layers == nullptr) return nullptr;
   for (int i = layers->GetSize() - 1; i >= 0; --i) {
     CMultiTxt* layer = layers->GetAt(i);
     CProjection* projection = layer != nullptr ? layer->GetProjection() : nullptr;
-    if (projection == nullptr || !projection->IsAlive() || layer->GetTexture() == nullptr) continue;
+    if (projection == nullptr || !projection->IsAlive() || projection == pc->hitObject) continue;
+    const CTexture* texture = layer->GetTexture();
+    if (texture == nullptr || texture->m_reflectionOn != 0) continue;
     if (projection->HitTest(pc) != 0) return projection;
   }
   return nullptr;
@@ -140,12 +145,16 @@ int PickProjections(Pick& p) {
   CElement* hovered = p.state.GetHovered(kTypePrj);
   CElement* candidate = p.pc->refSnap != 0 && hovered != nullptr ? hovered : p.state.GetSelected(kTypePrj);
   p.pc->faceFlags = kBothFaces;
+  // The candidate is the context's object: its handles take part in its test.
+  auto* current = static_cast<CProjection*>(candidate);
+  p.pc->hitObject = current;
   CProjection* projection = nullptr;
-  if (candidate != nullptr && static_cast<CProjection*>(candidate)->HitTest(p.pc) != 0) {
-    projection = static_cast<CProjection*>(candidate);
+  if (current != nullptr && current->HitTest(p.pc) != 0) {
+    projection = current;
   } else {
     projection = PickProjection(*p.Part(), p.pc);
   }
+  p.pc->hitObject = nullptr;
   if (projection == nullptr) return 0;
   p.Record(kTypePrj, p.pc->hitKind, projection);
   p.SetDropPoint();

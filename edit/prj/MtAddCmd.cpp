@@ -13,13 +13,13 @@
 #include "core/scene/surface/Texture.h"
 #include "edit/doc/EditMng.h"
 
-CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> shapes, const CVector3D& point,
-                     const CVector3D& normal)
+CMtAddCmd::CMtAddCmd(CEditMng* doc, CTexture* texture, const CPolygon& hovered, std::vector<CPolygon*> shapes,
+                     const CVector3D& point, const CVector3D& normal)
     : m_doc(doc), m_shapes(std::move(shapes)), m_source(texture) {
-  // Sized around the shapes' box for the texture, then placed where it was dropped.
-  CBox3D box;
-  for (const CPolygon* shape : m_shapes) box.Extend(shape->GetBox());
-  m_owned = FitProjection(kPrjKindPlane, *texture, box);
+  // Sized around the hovered shape's box for the texture, then placed where
+  // it was dropped: the pattern the pointer shows on that shape is the one
+  // the collected shapes take, centred where it was dropped.
+  m_owned = FitProjection(kPrjKindPlane, *texture, hovered.GetBox());
   m_prj = m_owned.get();
   m_prj->PlaceOnSurface(normal, point);
   m_prj->SetAlive(true);

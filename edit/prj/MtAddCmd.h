@@ -11,14 +11,15 @@ class CProjection;
 class CTexture;
 
 // A texture dropped on shapes as a new layer of each, through a new planar
-// projection fitted around the shapes and placed at the dropped point. Until
+// projection fitted around the box of the shape under the pointer and placed
+// at the dropped point. Until
 // Do the projection is the command's and shows the caller's texture, alive
 // while it does; Do hands the projection to the part and puts the part's
 // equal texture, or a copy it appends, on it.
 class CMtAddCmd : public CEditCmd {
  public:
-  CMtAddCmd(CEditMng* doc, CTexture* texture, std::vector<CPolygon*> shapes, const CVector3D& point,
-            const CVector3D& normal);
+  CMtAddCmd(CEditMng* doc, CTexture* texture, const CPolygon& hovered, std::vector<CPolygon*> shapes,
+            const CVector3D& point, const CVector3D& normal);
   ~CMtAddCmd() override;
 
   int Do(CEditMng* doc) override;

@@ -6,8 +6,10 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/render/Camera.h"
 #include "core/scene/render/PickContext.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
@@ -152,6 +154,44 @@ TEST_F(EditPickTest, ShapesOfAPartAttachedToTheEditedPartAreNotShapesOfIt) {
   EXPECT_EQ(m_state->m_selKind, 0);
   EXPECT_EQ(PickAt(-300, 200, edt::kPickShapes), 1);
   EXPECT_EQ(m_state->m_selKind, kTypePgn);
+}
+
+// A projection is found under the pointer through the layers of the shapes,
+// unless its layer's texture is reflection-mapped: such a layer follows the
+// view, and its projection has nothing to grip. The selected projection is
+// tested first, with its handles.
+TEST_F(EditAppTest, ProjectionsArePickedByTheirLayersAndTheSelectedOneByItsHandles) {
+  auto part = std::make_unique<CParts>();
+  CTexture* texture = parts_test::AddTexture(*part, "tile");
+  CProjection* projection = parts_test::AddProjection(*part, kPrjKindPlane, texture);
+  projection->SetParams(400.0, 200.0);
+  parts_test::AddShape(*part, pgn_test::Square(-500.0f, -500.0f, 1000.0f), nullptr, {projection});
+  auto* doc = static_cast<CEditMng*>(COrvEditApp::New(std::move(part)));
+  CEditState& state = doc->m_state;
+  CCamera camera;
+  pick_test::SetUpTopCamera(camera, kViewSize, kPixel);
+  auto pick = [&](int32_t mask) {
+    CPC pc;
+    pc.camera = &camera;
+    pc.refSnap = 0;
+    pc.SetPoint(kViewSize / 2, kViewSize / 2);
+    state.m_pickMask = mask;
+    const int result = COrvEditApp::Select(doc, &pc);
+    EXPECT_EQ(pc.hitObject, nullptr);
+    return result;
+  };
+  for (uint8_t reflection : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "reflection " << int{reflection});
+    texture->m_reflectionOn = reflection;
+    state.ClearSelection();
+    EXPECT_EQ(pick(edt::kPickProjections), reflection == 0 ? 1 : 0);
+    EXPECT_EQ(state.m_selKind, reflection == 0 ? kTypePrj : 0);
+  }
+  // Selected, its centre is a handle of its own.
+  state.SetSelection(kTypePrj, 0, projection);
+  EXPECT_EQ(pick(edt::kPickProjections | edt::kPickHover), 1);
+  EXPECT_EQ(state.m_hoverKind, kTypePrj);
+  EXPECT_EQ(state.m_hoverSub, kPrjHitCentre);
 }
 
 TEST_F(EditAppTest, APartWithoutAFullStoredOutlineRestsOnItsBox) {

@@ -236,6 +236,45 @@ TEST_F(EditAppTest, ATextureLayerDropAddsAProjectionAndACancelLeavesNone) {
   EXPECT_TRUE(shape->GetLayers() == nullptr || shape->GetLayers()->GetSize() == 0);
 }
 
+// Shapes collected with the modifier all take the layer, through a projection
+// fitted to the box of the shape under the pointer and placed where it was
+// dropped, as the pointer showed it on that shape.
+TEST_F(EditAppTest, ATextureLayerDropOnCollectedShapesFitsTheHoveredShape) {
+  std::unique_ptr<CParts> made = edit_test::MakeBoxPart("box", {1000, 600, 0});
+  CMaterial* wood = made->m_materials[0];
+  parts_test::AddShape(*made, pgn_test::Square(2000.0f, 0.0f, 400.0f), wood);
+  void* doc = COrvEditApp::New(std::move(made));
+  CParts* part = COrvEditApp::GetParts(doc);
+  CPolygon* large = part->m_shapes[0];
+  CPolygon* small = part->m_shapes[1];
+  CTexture stone;
+  stone.GetTreeInfo()->SetName("stone");
+  stone.m_sizeOn = 0;
+  stone.m_pixelWidth = 300;
+  stone.m_pixelHeight = 300;
+  stone.SetAlive(false);
+  CPC pc;
+  pc.pickMode = 0x04;  // the modifier held
+  pc.hitNormal = CVector3D(0, 0, 1);
+  CEditState* state = COrvEditApp::GetState(doc);
+  COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventBegin);
+  for (CPolygon* shape : {large, small}) {
+    state->m_hoverKind = kFaceHover;
+    state->m_hoverList = {shape};
+    pc.hitPoint = shape->GetBox().GetCenter();
+    ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventDrag), 1);
+  }
+  ASSERT_EQ(COrvEditApp::AttachMT(doc, &stone, &pc, edt::kEventCommit), 1);
+  ASSERT_EQ(part->m_projections.GetSize(), 1);
+  CProjection* projection = part->m_projections[0];
+  for (CPolygon* shape : {large, small}) EXPECT_NE(shape->GetLayers()->Find(projection, 1), nullptr);
+  ASSERT_EQ(projection->GetKind(), kPrjKindPlane);
+  const auto& plane = static_cast<const CPrjPlane&>(*projection);
+  EXPECT_DOUBLE_EQ(plane.m_width, 400.0);
+  EXPECT_DOUBLE_EQ(plane.m_height, 400.0);
+  EXPECT_TRUE(projection->GetMatrix().GetOrigin().IsEqual({2200, 200, 0}));
+}
+
 // Fitted around a box for a texture, each kind is named after the texture,
 // turned by it, centred on the box with its axis across the thinnest extent,
 // and sized from the pattern and the box.

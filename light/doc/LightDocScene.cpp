@@ -110,6 +110,8 @@ int CLightDoc::Prepare(const CLightCalcState* record) {
   // The settings the record carries from an earlier calculation of the model;
   // the sky's emission and the spacings of the refinement follow them.
   if (record != nullptr) {
+    // A quality override holds for building and calculating only (each
+    // calculation applies it again); the set-up keeps the record's own level.
     ApplyCalcState(false, true);
     clc->InitRadiosity(true);
     clc->InitAmbient(0);

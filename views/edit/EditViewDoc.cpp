@@ -21,6 +21,7 @@
 #include "views/control/OleOpenGL.h"
 #include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
+#include "views/edit/DrawingReport.h"
 #include "views/edit/EditEngine.h"
 #include "views/edit/EditViewGUI.h"
 #include "views/module/DocHeader.h"
@@ -38,6 +39,7 @@ constexpr char kTypeList[] = "List";
 constexpr char kTypeGlimra[] = "Glimra";
 constexpr char kTypeSga[] = "SGA";
 constexpr char kTypeDxf[] = "DXF";
+constexpr char kDrawingRead[] = " の図形を読み込みました。\n";
 // Part files: document kind 5, format versions up to 4.
 constexpr uint8_t kPartFileKind = 5;
 constexpr uint8_t kPartFileVersion = 4;
@@ -156,11 +158,18 @@ int CEditViewDoc::LoadImport(const std::string& name) {
   }
   if (doc->m_importType == kTypeSga) imported = COrvEditApp::LoadRMSGA(doc->m_engine, source.string());
   if (doc->m_importType == kTypeDxf) imported = COrvEditApp::LoadDXF(doc->m_engine, source.string());
+  // A drawing tells what it read of its entities and what it left out.
+  const std::string report = doc->m_importType == kTypeDxf ? DrawingReport(COrvEditApp::GetImportCounts(doc->m_engine))
+                                                           : std::string();
   // A file that could not be opened, or that held nothing to draw, opens no
   // empty editor: the user is told which file it was.
   if (imported == nullptr || !imported->GetBox().IsValid()) {
     doc->m_loading = 0;
-    ShowMsg(msg::kUnreadable, doc->m_sourcePath);
+    if (report.empty()) {
+      ShowMsg(msg::kUnreadable, doc->m_sourcePath);
+    } else {
+      ShowMsg(msg::kError, MsgText(msg::kUnreadable, doc->m_sourcePath) + "\n" + report);
+    }
     return 0;
   }
   imported->GetTreeInfo()->SetName(name);
@@ -169,6 +178,7 @@ int CEditViewDoc::LoadImport(const std::string& name) {
   if (doc->m_tree) doc->m_tree->Build();
   doc->m_loading = 0;
   doc->FitViews();
+  if (!report.empty()) ShowMsg(msg::kInformation, name + kDrawingRead + report);
   return 1;
 }
 

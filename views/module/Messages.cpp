@@ -79,10 +79,15 @@ int ShowMsg(unsigned kind, const std::string& text) {
   if (kind < 1 || kind > std::size(kKinds)) {
     return 0;
   }
-  const MessageKind& chosen = kKinds[kind - 1];
-  std::string message = chosen.format;
+  return MessageBox(CutText(MsgText(kind, text), kMessageBuffer - 1), LoadModuleString(AFX_IDS_APP_TITLE),
+                    kKinds[kind - 1].style);
+}
+
+std::string MsgText(unsigned kind, const std::string& text) {
+  if (kind < 1 || kind > std::size(kKinds)) return text;
+  std::string message = kKinds[kind - 1].format;
   message.replace(message.find("%s"), 2, text);
-  return MessageBox(CutText(std::move(message), kMessageBuffer - 1), LoadModuleString(AFX_IDS_APP_TITLE), chosen.style);
+  return message;
 }
 
 int ShowMsgID(int kind, int id) { return ShowMsg(static_cast<unsigned>(kind), LoadModuleString(id)); }

@@ -30,13 +30,18 @@ inline constexpr unsigned kInUse = 4;        // the name is in use
 inline constexpr unsigned kWarning = 6;
 inline constexpr unsigned kReadError = 7;
 inline constexpr unsigned kWriteError = 8;
-inline constexpr unsigned kUnreadable = 10;  // not a file of the kind
-inline constexpr unsigned kSaveAsNow = 12;   // save under another name now? yes, no
+inline constexpr unsigned kError = 9;         // the text alone, as an error
+inline constexpr unsigned kUnreadable = 10;   // not a file of the kind
+inline constexpr unsigned kInformation = 11;  // the text alone, for information
+inline constexpr unsigned kSaveAsNow = 12;    // save under another name now? yes, no
 }  // namespace msg
 
 // The string-table entry; "" for an id the table lacks.
 std::string LoadModuleString(int id);
 
+// The text in the format of the kind (1 to 12), as its box shows it; the
+// text alone for any other kind.
+std::string MsgText(unsigned kind, const std::string& text);
 // Shows the text in the format of the kind (1 to 12) and returns the button
 // pressed (IDOK, IDCANCEL, IDYES, IDNO); 0 without showing anything for any
 // other kind. A formatted text longer than 1023 bytes is cut there, at a

@@ -19,6 +19,8 @@ namespace {
 
 // The colour that new per-vertex colours start with.
 constexpr CColor kDefaultVertexColor{0.0f, 0.0f, 0.0f};
+// A mean normal no longer than this has no direction.
+constexpr double kMeanNormalMin = 0.001;
 
 size_t SizeOf(int32_t count) { return count > 0 ? static_cast<size_t>(count) : 0; }
 
@@ -268,6 +270,25 @@ CBox3D CPolygon::GetBox() const {
   CBox3D box;
   ExtendBox(&box);
   return box;
+}
+
+int CPolygon::SetVertex(int i, const CPolygonVertex& vertex) {
+  if (i < 0 || i >= m_nVertex) return 0;
+  const auto v = static_cast<size_t>(i);
+  if (HasPositions() && v < m_positions.size()) m_positions[v] = vertex.position;
+  if (HasVertexNormals() && v < m_normals.size()) m_normals[v] = vertex.normal;
+  if (HasVertexColors() && v < m_colors.size()) m_colors[v] = vertex.color;
+  if (HasTexCoords() && v < m_texCoords.size()) m_texCoords[v] = vertex.texCoord;
+  return 1;
+}
+
+CVector3F CPolygon::GetMeanNormal() const {
+  CVector3D sum;
+  for (const CVector3F& n : m_normals) sum += CVector3D(n);
+  if (!m_normals.empty()) sum = sum / static_cast<double>(m_normals.size());
+  if (sum.Length() <= kMeanNormalMin) return CVector3F(0.0f, 0.0f, -1.0f);
+  sum.Normalize();
+  return CVector3F(sum);
 }
 
 CVector3D CPolygon::GetCenter() const {

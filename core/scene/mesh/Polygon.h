@@ -34,6 +34,14 @@ class CTexture;
 // face; without kVertexColors the colours are empty or one single colour;
 // corner counts hold m_nFace entries and indices m_nIndex vertex numbers,
 // the sum of the corner counts, each below m_nVertex.
+// The values of one vertex of a polygon, as SetVertex writes them.
+struct CPolygonVertex {
+  CVector3F position;
+  CVector3F normal;
+  CColor color;
+  CTexCoord texCoord;
+};
+
 class CPolygon : public CElement {
  public:
   // Array flags.
@@ -85,6 +93,14 @@ class CPolygon : public CElement {
   CBox3D GetBox() const;
   // Average of the positions; zero without vertices.
   CVector3D GetCenter() const;
+  // Writes the values of vertex i that the arrays hold by the flags:
+  // position, vertex normal, vertex colour and texture coordinate. 0, with
+  // nothing written, for an index outside the vertices.
+  int SetVertex(int i, const CPolygonVertex& vertex);
+  // The mean of the vertex normals (of the face normals without them),
+  // normalised; (0, 0, -1) when the mean is no longer than 0.001, so that
+  // faces turned against each other give the downward direction.
+  CVector3F GetMeanNormal() const;
   // The face that starts at *position in the index array as a quad, its
   // corners placed and its vertex normals turned by the matrix when one is
   // given; *position moves past the face. A face of fewer than four corners

@@ -53,6 +53,14 @@ int32_t BlockOf(const std::string& name) {
   return it != Dxf().blkIndex.end() ? it->second : -1;
 }
 
+// An insert of the block places it: the block has its template and is not
+// an anonymous one (a dimension's, a hatch's).
+bool Placeable(int32_t block) {
+  if (block < 0) return false;
+  const OBJ* tmpl = Dxf().blk[static_cast<size_t>(block)].tmpl;
+  return tmpl != nullptr && (tmpl->nam.empty() || tmpl->nam[0] != kAnonymous);
+}
+
 std::string_view FileStem(std::string_view path) {
   std::string_view name = FileNamePart(path);
   const size_t dot = name.rfind('.');
@@ -111,6 +119,13 @@ class Import {
   float* m_progress;
   uint8_t* m_changed;
 };
+
+// A layer or colour group outside the entities the readers take changes
+// the running ones, which the entities after it take.
+void Running(DxfTarget& t, const DxfFile& g) {
+  if (g.code == 8) t.lay = AddLAY(g.Name(), false, -1);
+  if (g.code == 62) t.col = AddCOL(g.value, false);
+}
 
 // Groups 62 and 8 count wherever they stand.
 bool CountCommon(const DxfFile& f) {
@@ -303,19 +318,26 @@ void Import::Read(DxfTarget& drawing) {
     }
     return place.InDrawing() ? drawing : stray;
   };
+  DxfCounts& counts = EditModule().dxfCounts;
   // The readers stop at the next group 0, which the loop then handles.
   bool more = m_f.Next();
   while (more) {
     DxfTarget& t = target();
     if (m_f.code != 0) {
-      if (m_f.code == 8) t.lay = AddLAY(m_f.Name(), false, -1);
-      if (m_f.code == 62) t.col = AddCOL(m_f.value, false);
+      Running(t, m_f);
       more = m_f.Next();
       continue;
     }
     strayPgn.clear();
     strayOut.clear();
     if (Follow(place, more, false)) continue;
+    if (m_f.Is("EOF")) return;
+    // What each entity of the drawing and its blocks gave is counted by its kind.
+    const std::string kind = m_f.Name();
+    const size_t faces = t.pgn->size();
+    const size_t lines = t.out->size();
+    bool known = true;
+    bool placed = false;
     if (m_f.Is("3DFACE")) {
       more = Read3DF(m_f, t);
     } else if (m_f.Is("SOLID")) {
@@ -328,10 +350,26 @@ void Import::Read(DxfTarget& drawing) {
       more = ReadARC(m_f, t);
     } else if (m_f.Is("POLYLINE")) {
       more = ReadPLY(m_f, t);
-    } else if (m_f.Is("EOF")) {
-      return;
+    } else if (m_f.Is("INSERT")) {
+      // The counting pass took the insert; here it only tells whether it places a block.
+      std::string block;
+      more = ReadGroups(m_f, [&](const DxfFile& g) {
+        if (g.code == 2) block = g.Name();
+        Running(t, g);
+      });
+      placed = Placeable(BlockOf(block));
     } else {
+      known = false;
       more = m_f.Next();
+    }
+    if (&t == &stray) continue;
+    DxfKindCount& count = CountOf(counts, kind);
+    if (placed || (known && t.pgn->size() > faces)) {
+      ++count.read;
+    } else if (known && t.out->size() > lines) {
+      ++count.lines;
+    } else {
+      ++count.left;
     }
   }
 }
@@ -389,8 +427,8 @@ void Import::Insert(int32_t i, OBJ* parent, const CVector3F& scale, std::vector<
   if (std::find(path.begin(), path.end(), bi) != path.end() || static_cast<int>(path.size()) >= kDxfInsertDepthMax) {
     return;
   }
+  if (!Placeable(bi)) return;
   DxfBlk& b = d.blk[static_cast<size_t>(bi)];
-  if (b.tmpl == nullptr || (!b.tmpl->nam.empty() && b.tmpl->nam[0] == kAnonymous)) return;
   auto layerName = [&](int32_t l) { return d.lay[static_cast<size_t>(l)].name; };
   int32_t layer = -1;
   int32_t colour = -1;
@@ -456,6 +494,7 @@ void NameMaterials() {
 }  // namespace
 
 DxfTables& Dxf() { return EditModule().dxf; }
+const DxfCounts& DxfEntityCounts() { return EditModule().dxfCounts; }
 const DxfSettings& DxfSet() { return EditModule().dxfSettings; }
 
 int32_t AddCOL(std::string_view text, bool create) {
@@ -497,6 +536,7 @@ int32_t AddLAY(const std::string& name, bool create, int32_t col) {
 int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
   ImportScope scope;
   if (!scope.Acquired()) return -1;
+  EditModule().dxfCounts.clear();
   ImportFilePtr file = OpenImportFile(path);
   if (file == nullptr) return -1;
   DxfFile f(file.get());

@@ -23,8 +23,6 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   Q_PROPERTY(bool DspMenu READ DspMenu WRITE SetDspMenu)
 
  public:
-  static constexpr int32_t kCollisionRange = 150;
-
   explicit COrvKvvCtrl(QWidget* parent = nullptr);
   ~COrvKvvCtrl() override;
 
@@ -84,7 +82,6 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   QString m_name;
   QPointer<CPlayerDlg> m_player;
   ViewerSettings m_settings;
-  int32_t m_collisionRange = kCollisionRange;
   bool m_menu = false;
   bool m_popup = true;
   bool m_navigation = true;

@@ -139,7 +139,8 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   ViewerSettings& ControlSettings() override;
   void ApplyAndRefresh() override;
   void ApplySettings();
-  // The walker's eye heights of the control's settings and its body radius.
+  // The walker's eye heights of the control's settings and its body radius,
+  // the desktop control's fixed collision range of 150 mm.
   WalkSettings WalkSettingsOf() const;
 
   // CPlayerView.

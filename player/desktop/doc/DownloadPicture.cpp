@@ -6,16 +6,26 @@
 namespace kvv {
 
 void CDownloadPicture::Arriving(std::span<const uint8_t> received, CRC& rc) {
-  // Until the head has arrived it is read again from the start of the bytes:
-  // it ends before the cameras and the objects, after the view icons.
-  if (m_read || !ReadKvvHead(received, m_head)) return;
+  // The head is read from the start of the bytes, so a read that found it
+  // incomplete is tried again only once a quarter more has arrived: the
+  // bytes read over stay within a few times the head's size, however small
+  // the chunks.
+  if (m_read || received.size() < m_retryAt) return;
+  if (!ReadKvvHead(received, m_head)) {
+    m_retryAt = received.size() + received.size() / kRetryShare + 1;
+    ++m_reads;
+    return;
+  }
+  ++m_reads;
   m_read = true;
-  if (!m_head.background) return;
+  // The view takes the file's background colour, and its picture over it.
   rc.SetBackColor(m_head.backColor);
   if (rc.BeginDraw() < 0) return;
-  rc.SetProjection();
-  rc.SetBackImage(m_head.background.get());
-  rc.DrawBackImage();
+  if (m_head.background) {
+    rc.SetProjection();
+    rc.SetBackImage(m_head.background.get());
+    rc.DrawBackImage();
+  }
   rc.EndDraw();
 }
 

@@ -211,6 +211,41 @@ TEST_F(ProgramPartsEditScreenshotTest, APartImportedByEitherRouteOpensInTheParts
             QJsonArray({QString::fromUtf8(missing) + QString::fromUtf8(" は読み込めませんでした。")}));
 }
 
+// A drawing of a line, a light-weight polyline and a face: the face becomes
+// the part, and a message names what was read only as a line and what was
+// left out, kind by kind; a drawing of nothing the import reads opens no
+// window and says why.
+TEST_F(ProgramPartsEditScreenshotTest, ADrawingImportSaysWhatItReadAndWhatItLeftOut) {
+  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  const QByteArray data = ORV_TEST_DATA;
+
+  Send("file " + data + "/line-lwpolyline-face.dxf");
+  QJsonObject state = Send("click mnuFile EdtNew");
+  ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  EXPECT_EQ(Value(state, "ValSX"), "1000");
+  EXPECT_EQ(Value(state, "ValSY"), "600");
+  EXPECT_EQ(state["messages"].toArray(),
+            QJsonArray({QString::fromUtf8("line-lwpolyline-face.dxf の図形を読み込みました。\n\n"
+                                          "読み込んだ図形: 3DFACE 1個\n"
+                                          "面のない線として読み込んだ図形 (部品には表示されません): LINE 1個\n"
+                                          "読み込まなかった図形: LWPOLYLINE 1個")}));
+  Send("shot dxf_report");
+  Keep("dxf_report.png", "partsedit_dxf_report.png");
+
+  const QByteArray flat = data + "/lwpolyline-text.dxf";
+  Send("file " + flat);
+  state = Send("click mnuFile EdtNew");
+  EXPECT_EQ(state["windows"].toArray().size(), 1);
+  const QJsonArray messages = state["messages"].toArray();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[1].toString(),
+            QString::fromUtf8(flat) + QString::fromUtf8(" は読み込めませんでした。\n\n"
+                                                        "読み込まなかった図形: LWPOLYLINE 1個、TEXT 1個"));
+}
+
 // An imported part in its window: a face has a popup menu whose 設定 opens
 // the face's settings, a texture dropped on it shows its pattern, and
 // 名前をつけて保存 proposes the part's name in the parts folder.

@@ -91,7 +91,18 @@ TEST(ControlPagesTest, RegistrationWritesEveryControlAndPage) {
                                                        {CETreePropPage::kProgId, CETreePropPage::kClassId},
                                                        {CImagePropPage::kProgId, CImagePropPage::kClassId}};
   for (const auto& [progId, classId] : pages) EXPECT_EQ(written[progId], classId) << progId;
-  EXPECT_EQ(written["ORVVIEW.LightCtrl.1"], written[CLightCtrl::kProgId]);
+  // Each control's class is its own, named by the control's user type name;
+  // the tree and image controls keep the class ids their containers know.
+  const std::pair<const char*, const char*> names[] = {{CModelCtrl::kProgId, "Model Control"},
+                                                       {CEditCtrl::kProgId, "Edit Control"},
+                                                       {CLightCtrl::kProgId, "Light Control"},
+                                                       {CETreeCtrl::kProgId, "Tree Control"},
+                                                       {CImageCtrl::kProgId, "Image Control"}};
+  for (const auto& [progId, name] : names) {
+    EXPECT_EQ(RegistryKey::Open("HKEY_CLASSES_ROOT\\CLSID\\" + written[progId])->GetString(""), name) << progId;
+  }
+  EXPECT_EQ(written[CETreeCtrl::kProgId], "{FD11FC74-3566-11D2-8013-00C04F7A9C5D}");
+  EXPECT_EQ(written[CImageCtrl::kProgId], "{FD11FC78-3566-11D2-8013-00C04F7A9C5D}");
 }
 
 }  // namespace

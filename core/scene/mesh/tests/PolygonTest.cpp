@@ -463,6 +463,60 @@ TEST(PolygonTest, BoxCentreAndFaces) {
   EXPECT_NEAR(quad.normal.z, 1.0, 1e-3);
 }
 
+// SetVertex writes what the flags give the arrays, and only inside them.
+TEST(PolygonTest, SetVertexWritesTheArraysTheFlagsHold) {
+  const CPolygonVertex vertex{{1, 2, 3}, {0, 1, 0}, CColor(0.5f, 0.25f, 1.0f), {0.5f, 0.75f}};
+  struct Case {
+    int flags;
+    int index;
+    int result;
+  };
+  const int all = CPolygon::kPositions | CPolygon::kVertexNormals | CPolygon::kVertexColors | CPolygon::kTexCoords;
+  const Case cases[] = {{all, 5, 1}, {CPolygon::kPositions | CPolygon::kTexCoords, 2, 1}, {all, 6, 0}, {all, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.flags << " index " << c.index);
+    MeshData mesh = TwoTriangles(c.flags & ~CPolygon::kVertexColors);
+    if (c.flags & CPolygon::kVertexColors) {
+      mesh.flags |= CPolygon::kVertexColors;
+      mesh.colors.assign(6, CColor(0.0f, 0.0f, 0.0f));
+    }
+    std::unique_ptr<CPolygon> polygon = MakePolygon(mesh);
+    const std::vector<CVector3F> normals = polygon->m_normals;
+    EXPECT_EQ(polygon->SetVertex(c.index, vertex), c.result);
+    ExpectConsistent(*polygon);
+    if (c.result == 0) {
+      ExpectVectors(polygon->m_positions, mesh.positions);
+      continue;
+    }
+    const auto i = static_cast<size_t>(c.index);
+    EXPECT_EQ(polygon->m_positions[i], vertex.position);
+    EXPECT_EQ(polygon->m_texCoords[i].u, 0.5f);
+    EXPECT_EQ(polygon->m_texCoords[i].v, 0.75f);
+    if (c.flags & CPolygon::kVertexNormals) {
+      EXPECT_EQ(polygon->m_normals[i], vertex.normal);
+      EXPECT_EQ(polygon->m_colors[i].g, 0.25f);
+    } else {
+      ExpectVectors(polygon->m_normals, normals);  // face normals are not a vertex's
+    }
+  }
+}
+
+// The mean normal: of the vertex normals, else of the face normals, and
+// downward when they cancel out.
+TEST(PolygonTest, MeanNormal) {
+  MeshData mesh = TwoTriangles(CPolygon::kPositions | CPolygon::kVertexNormals);
+  mesh.normals = {kUp, kUp, kUp, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+  const float half = std::sqrt(0.5f);
+  ExpectVectors({MakePolygon(mesh)->GetMeanNormal()}, {{half, 0, half}});
+  mesh.normals = {kUp, kUp, kUp, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  ExpectVectors({MakePolygon(mesh)->GetMeanNormal()}, {{0, 0, -1}});
+  mesh = TwoTriangles(CPolygon::kPositions);
+  std::unique_ptr<CPolygon> faces = MakePolygon(mesh);
+  faces->m_normals = {{0, 2, 0}, {0, 0, 0}};
+  ExpectVectors({faces->GetMeanNormal()}, {{0, 1, 0}});
+  ExpectVectors({CPolygon().GetMeanNormal()}, {{0, 0, -1}});
+}
+
 TEST(PolygonTest, ArrayOwnsItsPolygons) {
   CPolygonAry array;
   CPolygon* first = array.Add(std::make_unique<CPolygon>());

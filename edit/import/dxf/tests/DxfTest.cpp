@@ -431,6 +431,50 @@ TEST_F(DxfTest, EveryInsertIsPlacedPastAThousand) {
   EXPECT_EQ(AllFaces(seats), kInserts);
 }
 
+// Every entity of the drawing and its blocks is counted by its kind: read
+// into faces (or placing a block), read as lines only, or left out; the
+// entries of other sections are not entities.
+TEST_F(DxfTest, TheImportCountsWhatItReadAndWhatItLeftOut) {
+  DxfText d;
+  d.Section("TABLES").G(0, "TABLE").G(2, "LAYER").G(0, "LAYER").G(2, "walls").G(62, 1).G(0, "ENDTAB").End();
+  d.Section("BLOCKS").G(0, "BLOCK").G(8, "0").G(2, "seat").Point(0, 0, 0, 0);
+  d.Square(0, 0, 0, "0").G(0, "TEXT").G(8, "0").G(1, "seat").G(0, "ENDBLK");
+  d.G(0, "BLOCK").G(8, "0").G(2, "*D1").Point(0, 0, 0, 0).G(0, "LINE").Point(0, 0, 0, 0).Point(1, 1, 0, 0);
+  d.G(0, "ENDBLK").End();
+  d.Section("ENTITIES");
+  d.G(0, "LINE").G(8, "walls").Point(0, 0, 0, 0).Point(1, 3, 0, 0);
+  d.G(0, "LWPOLYLINE").G(8, "walls").G(90, 3).G(10, 0.0).G(20, 0.0).G(10, 3.0).G(20, 0.0).G(10, 3.0).G(20, 2.0);
+  d.Square(5, 5, 0, "floor");
+  d.G(0, "3DFACE").G(8, "floor").Point(0, 1, 1, 0).Point(1, 2, 2, 0);  // two corners: no face
+  d.G(0, "LINE").G(8, "walls").Point(0, 0, 0, 0).Point(1, 0, 0, 5);    // no extent in the plane
+  d.G(0, "INSERT").G(8, "chairs").G(2, "seat").Point(0, 9, 0, 0);
+  d.G(0, "INSERT").G(8, "chairs").G(2, "*D1").Point(0, 0, 0, 0);
+  d.G(0, "LWPOLYLINE").G(8, "walls").G(90, 2).G(10, 0.0).G(20, 0.0).G(10, 1.0).G(20, 0.0);
+  d.G(0, "DIMENSION").G(8, "walls").G(2, "*D1");
+  d.End();
+  d.Section("OBJECTS").G(0, "DICTIONARY").G(0, "LAYOUT").End();
+  ASSERT_EQ(Read(d), 0);
+  struct Row {
+    const char* kind;
+    int read;
+    int lines;
+    int left;
+  };
+  const Row expected[] = {{"3DFACE", 2, 0, 1},     {"TEXT", 0, 0, 1},   {"LINE", 0, 2, 1},
+                          {"LWPOLYLINE", 0, 0, 2}, {"INSERT", 1, 0, 1}, {"DIMENSION", 0, 0, 1}};
+  const DxfCounts& counts = DxfEntityCounts();
+  ASSERT_EQ(counts.size(), std::size(expected));
+  for (size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_EQ(counts[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(counts[i].read, expected[i].read) << expected[i].kind;
+    EXPECT_EQ(counts[i].lines, expected[i].lines) << expected[i].kind;
+    EXPECT_EQ(counts[i].left, expected[i].left) << expected[i].kind;
+  }
+  // A file that cannot be opened leaves no counts of an earlier one.
+  EXPECT_EQ(ReadDXF((m_folder.Path() / "missing.dxf").string(), nullptr, nullptr), -1);
+  EXPECT_TRUE(DxfEntityCounts().empty());
+}
+
 TEST_F(DxfTest, AFurnishedRoom) {
   Settings().connect = 1;
   Settings().smoothing = 1;

@@ -451,6 +451,55 @@ TEST(KvvReaderTest, ThePumpStopsTheLoadAfterABlockAndTheProgressClimbs) {
   EXPECT_LE(positions.back(), kvv::KvvLoadHooks::kProgressRange);
 }
 
+// A load stopped after any chunk finishes the scene with what it read as a
+// whole load does: the nodes read keep the rest placement the whole file
+// gives them, the volumes read lie on their walls, the parts' animations
+// play in the scene's set, and the bounds carry their size.
+TEST(KvvReaderTest, AStoppedLoadFinishesTheSceneWithWhatItRead) {
+  int placedNodes = 0;
+  int animatedStops = 0;
+  for (const char* name : {"parts13.kvv", "animated.kvv", "room.kvv"}) {
+    const std::vector<uint8_t> bytes = ReadFile(name);
+    CKvvScene whole;
+    ASSERT_EQ(kvv::ReadKvvScene(bytes, whole).result, KvvLoadResult::kLoaded) << name;
+    for (int stopAt = 1;; ++stopAt) {
+      SCOPED_TRACE(testing::Message() << name << " stopped at pump " << stopAt);
+      kvv::KvvLoadHooks hooks;
+      int pumps = 0;
+      hooks.pump = [&] { return ++pumps < stopAt; };
+      CKvvScene scene;
+      const KvvLoadResult result = kvv::ReadKvvScene(bytes, scene, hooks).result;
+      if (result == KvvLoadResult::kLoaded) break;
+      ASSERT_EQ(result, KvvLoadResult::kStopped);
+      const CVector3F size = scene.bounds.max - scene.bounds.min;
+      EXPECT_EQ(scene.bounds.size.x, size.x);
+      EXPECT_EQ(scene.bounds.size.z, size.z);
+      for (size_t o = 0; o < scene.objects.size(); ++o) {
+        for (size_t b = 0; b < scene.objects[o].blocks.size(); ++b) {
+          const std::vector<kvv::CNode>& nodes = scene.objects[o].blocks[b].nodes;
+          const std::vector<kvv::CNode>& read = whole.objects.at(o).blocks.at(b).nodes;
+          for (size_t n = 0; n < nodes.size(); ++n) {
+            EXPECT_EQ(nodes[n].restInverse.m, read.at(n).restInverse.m) << "node " << n;
+            if (read[n].restInverse.m != CMatrix3D().m) ++placedNodes;
+          }
+        }
+      }
+      for (const auto& volume : scene.volumes.volumes) {
+        if (!volume->hasQuad1) continue;
+        if (volume->kind != kvv::CVolume::kFacingRectangle && volume->kind != kvv::CVolume::kFadeZone) continue;
+        EXPECT_TRUE(volume->hasQuad2) << "a volume left off its wall";
+      }
+      const bool partAnimated = std::any_of(scene.parts.begin(), scene.parts.end(), [](const auto& part) {
+        return part->animations != nullptr && !part->animations->Empty();
+      });
+      if (partAnimated) ++animatedStops;
+      EXPECT_EQ(!scene.animations.Empty(), partAnimated);
+    }
+  }
+  EXPECT_GT(placedNodes, 0) << "no node of the files is placed away from its rest";
+  EXPECT_GT(animatedStops, 0) << "no stop came after a part with animations";
+}
+
 TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
   CKvvScene scene;
   EXPECT_EQ(scene.eyeHigh, 1);

@@ -431,6 +431,38 @@ TEST(OrvKvvCtrlTest, ACameraSwitchStopsAMovementLoopUnderWay) {
 
 // Zooming sets the perspective camera's view angle within 1..135 degrees, and
 // the control's setting takes the angle in whole degrees.
+// The control's settings reach the view when it is made and the walk when the
+// file is read; changed and applied (the settings dialog's OK), they reach
+// both again.
+TEST(OrvKvvCtrlTest, TheControlsSettingsReachTheViewAndTheWalkAndAreAppliedAgain) {
+  TempFolder folder;
+  const viewer_fixture::LitFloorFile file(folder.Path() / "walk.kvv", RecordedControl::kWidth, RecordedControl::kHeight,
+                                          true);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  kvv::ViewerSettings& settings = recorded.control->Settings();
+  settings.moveSpeed = 7;
+  settings.rotateSpeed = 5;
+  settings.highPosition = 1700;
+  settings.lowPosition = 600;
+  recorded.Load(QString::fromStdString((folder.Path() / "walk.kvv").string()));
+  kvv::CPlayerWnd& view = recorded.View();
+  EXPECT_EQ(view.moveSpeed, 7);
+  EXPECT_EQ(view.rotateSpeed, 5);
+  const kvv::CWalkWorld& walk = *view.Document()->walkWorld;
+  for (const kvv::CWalkLimits* limits : {&walk.walls, &walk.floors}) {
+    EXPECT_EQ(limits->highEye, 1700.0);
+    EXPECT_EQ(limits->lowEye, 600.0);
+  }
+
+  settings.moveSpeed = 2;
+  settings.highPosition = 1200;
+  view.ApplyAndRefresh();
+  EXPECT_EQ(view.moveSpeed, 2);
+  EXPECT_EQ(walk.walls.highEye, 1200.0);
+  EXPECT_EQ(walk.floors.highEye, 1200.0);
+}
+
 TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
   FloorView floor;
   kvv::CPlayerWnd& view = floor.recorded.View();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/world/WalkWorld.h"
+#include "player/desktop/doc/DownloadPicture.h"
 #include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/SkipWithoutGl.h"
@@ -366,16 +368,23 @@ TEST(KvvDocTest, TheUpArrowStepsAWalkCameraByTheLevelPartOfTheScenesStep) {
   EXPECT_NEAR(moved.z, 0.0, kDirectionTolerance);
 }
 
-// scene13.kvv with a background picture of one colour: its head ends in the
-// byte that says whether a picture follows (none), before the background colour.
+// scene13.kvv's head ends in the byte that says whether a background picture
+// follows (none), then the background colour.
 constexpr size_t kScene13PictureAt = 91;
 constexpr std::array<int, 3> kPictureColour = {40, 200, 90};
+constexpr std::array<int, 3> kBackColour = {200, 60, 120};
 constexpr int kJpegTolerance = 6;
 constexpr int kJpegQuality = 90;
 
-std::string Scene13WithPicture(size_t& headEnd) {
+// scene13.kvv with the background colour kBackColour, and with a background
+// picture of one colour when `pictured`; headEnd is where its head ends.
+std::string Scene13WithBackground(bool pictured, size_t& headEnd) {
   std::ifstream in(kScene13, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes[kScene13PictureAt], 0);
+  for (size_t c = 0; c < 3; ++c) bytes[kScene13PictureAt + 1 + c] = static_cast<char>(kBackColour[c]);
+  headEnd = kScene13PictureAt + 1 + 3;  // the picture's byte, then the background colour
+  if (!pictured) return bytes;
   CBMP picture;
   picture.Create(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
@@ -389,44 +398,73 @@ std::string Scene13WithPicture(size_t& headEnd) {
   WriteImgBlock(ar, picture, kJpegQuality, false, KvvImageOrder::kRgb);
   ar.Close();
   const std::vector<uint8_t> jpeg = file.Detach();
-  EXPECT_EQ(bytes[kScene13PictureAt], 0);
   bytes[kScene13PictureAt] = 1;
   bytes.insert(kScene13PictureAt + 1, std::string(jpeg.begin(), jpeg.end()));
-  headEnd = kScene13PictureAt + 1 + jpeg.size() + 3;  // the picture, then the background colour
+  headEnd += jpeg.size();
   return bytes;
 }
 
-// While a URL downloads, the view shows the file's background picture as
-// soon as the file's head has arrived, before the rest is sent.
-TEST(KvvDocTest, ADownloadingFileShowsItsBackgroundPictureOnceItsHeadHasArrived) {
+// While a URL downloads, the view shows the file's background as soon as the
+// file's head has arrived, before the rest is sent: its picture when it has
+// one, else its background colour.
+TEST(KvvDocTest, ADownloadingFileShowsItsBackgroundOnceItsHeadHasArrived) {
+  for (const bool pictured : {true, false}) {
+    SCOPED_TRACE(pictured ? "with a picture" : "without a picture");
+    size_t headEnd = 0;
+    const std::string bytes = Scene13WithBackground(pictured, headEnd);
+    TestWebServer server;
+    server.Route("/pictured.kvv", WebRoute::Body({bytes.substr(0, headEnd + 1), bytes.substr(headEnd + 1)}));
+    OpenedView view(server.Url("/pictured.kvv"));
+    if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+    ASSERT_TRUE(view.SetUpAsTheViewWindow());
+    size_t received = 0;
+    CKvvDoc::Hooks hooks;
+    hooks.arriving = [&received](std::span<const uint8_t> bytes, int64_t) { received = bytes.size(); };
+    std::optional<std::array<int, 3>> shown;
+    const orv::PumpHook previous = orv::SetPumpHook([&] {
+      if (shown || received <= headEnd) return;
+      ASSERT_TRUE(view.rc->hglrc->Finish());
+      const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+      const size_t middle = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+      shown = std::array<int, 3>{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+      server.OpenGate();
+    });
+    const int opened = view.Open(hooks);
+    orv::SetPumpHook(previous);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(received, bytes.size());
+    ASSERT_TRUE(shown.has_value()) << "no pump while the rest was held back";
+    const std::array<int, 3>& expected = pictured ? kPictureColour : kBackColour;
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR((*shown)[c], expected[c], kJpegTolerance) << c;
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_GT(view.document->Scene().polygonCount, 0);
+    EXPECT_TRUE(view.renderer->DrawFrame(true));
+  }
+}
+
+// A head that arrives in many small chunks is not read again from its start
+// at each one: the reads grow with the logarithm of the bytes, not with the
+// number of chunks, and the picture shows once the head is there.
+TEST(KvvDocTest, AHeadArrivingInSmallChunksIsReadAFewTimes) {
   size_t headEnd = 0;
-  const std::string bytes = Scene13WithPicture(headEnd);
-  TestWebServer server;
-  server.Route("/pictured.kvv", WebRoute::Body({bytes.substr(0, headEnd + 1), bytes.substr(headEnd + 1)}));
-  OpenedView view(server.Url("/pictured.kvv"));
+  const std::string text = Scene13WithBackground(true, headEnd);
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  OpenedView view(kScene13);
   if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
   ASSERT_TRUE(view.SetUpAsTheViewWindow());
-  size_t received = 0;
-  CKvvDoc::Hooks hooks;
-  hooks.arriving = [&received](std::span<const uint8_t> bytes, int64_t) { received = bytes.size(); };
-  std::optional<std::array<int, 3>> shown;
-  const orv::PumpHook previous = orv::SetPumpHook([&] {
-    if (shown || received <= headEnd) return;
-    ASSERT_TRUE(view.rc->hglrc->Finish());
-    const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
-    const size_t middle = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
-    shown = std::array<int, 3>{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
-    server.OpenGate();
-  });
-  const int opened = view.Open(hooks);
-  orv::SetPumpHook(previous);
-  ASSERT_EQ(opened, 1);
-  EXPECT_EQ(received, bytes.size());
-  ASSERT_TRUE(shown.has_value()) << "no pump while the rest was held back";
-  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR((*shown)[c], kPictureColour[c], kJpegTolerance) << c;
-  EXPECT_TRUE(view.messages.empty());
-  EXPECT_GT(view.document->Scene().polygonCount, 0);
-  EXPECT_TRUE(view.renderer->DrawFrame(true));
+  constexpr size_t kChunk = 4;
+  constexpr int kMostReads = 40;  // 1.25 to the 40th is over 7000 times the first chunk
+  ASSERT_GT(headEnd / kChunk, static_cast<size_t>(2 * kMostReads)) << "the head spans many chunks";
+  kvv::CDownloadPicture picture;
+  for (size_t size = kChunk; size < bytes.size() + kChunk; size += kChunk) {
+    picture.Arriving(std::span<const uint8_t>(bytes.data(), std::min(size, bytes.size())), *view.rc);
+  }
+  EXPECT_LE(picture.Reads(), kMostReads);
+  ASSERT_TRUE(view.rc->hglrc->Finish());
+  const std::vector<uint8_t> pixels = view.rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  const size_t middle = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(pixels[middle + c], kPictureColour[c], kJpegTolerance) << c;
+  picture.Release(*view.rc);
 }
 
 }  // namespace
