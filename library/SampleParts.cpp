@@ -287,9 +287,11 @@ void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double dep
   b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw});
 }
 
-// The hinged door's leaf, its knobs on both faces, hung at the left jamb
-// and turned open by `open` (0 shut, 1 swung 90° out to the front).
-void HingedLeaf(ShapeBuilder& b, bool open) {
+// The hinged door in its frame: the leaf, its knobs on both faces, hung at
+// the left jamb, shut or swung 90° out to the front.
+void HingedDoor(ShapeBuilder& b, bool open) {
+  b.Use("枠", kWhite);
+  Frame(b, 780, 2000, 0, 30, 120);
   b.Use("扉", kOak);
   if (open) {
     b.Box({-370, -60 - kLeafWidth, 0}, {-330, -60, 1996});
@@ -307,23 +309,17 @@ void HingedLeaf(ShapeBuilder& b, bool open) {
   }
 }
 
-void HingedDoor(ShapeBuilder& b) {
-  b.Use("枠", kWhite);
-  Frame(b, 780, 2000, 0, 30, 120);
-  HingedLeaf(b, false);
-}
+void ShutHingedDoor(ShapeBuilder& b) { HingedDoor(b, false); }
+// Drawn open, the opening stands free for people and light.
+void OpenHingedDoor(ShapeBuilder& b) { HingedDoor(b, true); }
 
-// The same door swung open: the opening stands free for people and light.
-void OpenHingedDoor(ShapeBuilder& b) {
-  b.Use("枠", kWhite);
-  Frame(b, 780, 2000, 0, 30, 120);
-  HingedLeaf(b, true);
-}
-
-// The two leaves of the sliding door on their tracks; open, the right leaf
-// slides behind the left one and the right half of the opening stands free.
-void SlidingLeaves(ShapeBuilder& b, bool open) {
+// The two-leaf sliding door in its frame, the leaves on their tracks; open,
+// the right leaf slides behind the left one and the right half of the
+// opening stands free.
+void SlidingDoor(ShapeBuilder& b, bool open) {
   const double shift = open ? -790 : 0;
+  b.Use("枠", kWalnut);
+  Frame(b, 1600, 2000, 0, 30, 120);
   b.Use("戸", kPine);
   b.Box({-800, -40, 0}, {10, -5, 1995});
   b.Box({-10 + shift, 5, 0}, {800 + shift, 40, 1995});
@@ -332,17 +328,8 @@ void SlidingLeaves(ShapeBuilder& b, bool open) {
   b.Box({690 + shift, 40, 900}, {720 + shift, 46, 1100});
 }
 
-void SlidingDoor(ShapeBuilder& b) {
-  b.Use("枠", kWalnut);
-  Frame(b, 1600, 2000, 0, 30, 120);
-  SlidingLeaves(b, false);
-}
-
-void OpenSlidingDoor(ShapeBuilder& b) {
-  b.Use("枠", kWalnut);
-  Frame(b, 1600, 2000, 0, 30, 120);
-  SlidingLeaves(b, true);
-}
+void ShutSlidingDoor(ShapeBuilder& b) { SlidingDoor(b, false); }
+void OpenSlidingDoor(ShapeBuilder& b) { SlidingDoor(b, true); }
 
 // A doorway for an inner wall: the frame alone, no leaf, so that people
 // and light pass between the rooms.
@@ -476,8 +463,8 @@ const std::vector<SamplePart>& SampleParts() {
       {"浴室・トイレ", "浴槽", Bathtub},
       {"浴室・トイレ", "洗面台", Washbasin},
       {"浴室・トイレ", "便器", Toilet},
-      {"建具", "片開きドア", HingedDoor, Placement::door},
-      {"建具", "引き戸", SlidingDoor, Placement::door},
+      {"建具", "片開きドア", ShutHingedDoor, Placement::door},
+      {"建具", "引き戸", ShutSlidingDoor, Placement::door},
       {"建具", "片開きドア(開)", OpenHingedDoor, Placement::door, kLeafWidth},
       {"建具", "引き戸(開)", OpenSlidingDoor, Placement::door},
       {"建具", "開口枠", Doorway, Placement::door},

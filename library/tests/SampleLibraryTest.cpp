@@ -267,16 +267,23 @@ std::vector<CVector3D> StretchedCorners(CParts& part) {
   return corners;
 }
 
+// A new model holding the room of kRoomWidth x kRoomDepth; null when none opens.
+CModelDoc* NewBoxRoomModel() {
+  engine_start::StartModel(nullptr);
+  CModelDoc* doc = engine_start::NewModelDoc(0);
+  if (doc == nullptr) return nullptr;
+  doc->m_basPln.SetExtents(-20000.0, 20000.0, -20000.0, 20000.0);
+  AddBoxWalls(kRoomWidth, kRoomDepth);
+  RebuildAll(*doc);
+  return doc;
+}
+
 // A window or door of the library set into a wall of a room opens the wall
 // on its far face as well, so daylight comes in through it; the part stands
 // in the wall between its faces, where its leaf or panes fill the opening.
 TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto) {
-  engine_start::StartModel(nullptr);
-  CModelDoc* doc = engine_start::NewModelDoc(0);
+  CModelDoc* doc = NewBoxRoomModel();
   ASSERT_NE(doc, nullptr);
-  doc->m_basPln.SetExtents(-20000.0, 20000.0, -20000.0, 20000.0);
-  AddBoxWalls(kRoomWidth, kRoomDepth);
-  RebuildAll(*doc);
   const CRoom* room = FindRoom(*doc, false);
   ASSERT_NE(room, nullptr);
   CLinPnl* inside = FaceAlong(*room, 0.0);
@@ -314,12 +321,8 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
 // The library's ceiling lights go under a room's ceiling, their tops on it,
 // each with its lamp below its shapes shining down.
 TEST(SamplePartPlacementTest, CeilingLightsHangFromTheCeilingWithTheirLampsShiningDown) {
-  engine_start::StartModel(nullptr);
-  CModelDoc* doc = engine_start::NewModelDoc(0);
+  CModelDoc* doc = NewBoxRoomModel();
   ASSERT_NE(doc, nullptr);
-  doc->m_basPln.SetExtents(-20000.0, 20000.0, -20000.0, 20000.0);
-  AddBoxWalls(kRoomWidth, kRoomDepth);
-  RebuildAll(*doc);
   CRoom* room = FindRoom(*doc, false);
   ASSERT_NE(room, nullptr);
   ASSERT_FALSE(room->m_ceiling.m_surfaces.empty());
