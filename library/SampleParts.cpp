@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/geometry/primitives/Loop.h"
+#include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
 #include "library/SampleLamps.h"
 #include "library/SampleMaterials.h"
@@ -19,8 +20,9 @@ using Placement = SamplePart::Placement;
 
 // 2020-04-01 00:00:00 UTC: with the name, the identity of a library part.
 constexpr uint32_t kLibraryTime = 1585699200;
-constexpr int kRound = 24;  // segments of a round shape
-constexpr int kFine = 12;   // of a thin rod
+constexpr int kRound = 24;          // segments of a round shape
+constexpr int kFine = 12;           // of a thin rod
+constexpr double kLeafWidth = 780;  // of the hinged door's leaf
 
 // The parts' finishes, those of the library's own materials.
 const Finish& kOak = SampleFinish("オーク");
@@ -285,25 +287,55 @@ void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double dep
   b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw});
 }
 
-void HingedDoor(ShapeBuilder& b) {
+// The hinged door in its frame: the leaf, its knobs on both faces, hung at
+// the left jamb, shut or swung 90° out to the front.
+void HingedDoor(ShapeBuilder& b, bool open) {
   b.Use("枠", kWhite);
   Frame(b, 780, 2000, 0, 30, 120);
   b.Use("扉", kOak);
-  b.Box({-388, -20, 0}, {388, 20, 1996});
+  if (open) {
+    b.Box({-370, -60 - kLeafWidth, 0}, {-330, -60, 1996});
+  } else {
+    b.Box({-388, -20, 0}, {388, 20, 1996});
+  }
   b.Use("ノブ", kSteel);
-  b.Cylinder({300, -20, 1000}, {300, -70, 1000}, 25, kFine);
-  b.Cylinder({300, 20, 1000}, {300, 70, 1000}, 25, kFine);
+  if (open) {
+    const double y = -60 - kLeafWidth + 88;
+    b.Cylinder({-370, y, 1000}, {-420, y, 1000}, 25, kFine);
+    b.Cylinder({-330, y, 1000}, {-280, y, 1000}, 25, kFine);
+  } else {
+    b.Cylinder({300, -20, 1000}, {300, -70, 1000}, 25, kFine);
+    b.Cylinder({300, 20, 1000}, {300, 70, 1000}, 25, kFine);
+  }
 }
 
-void SlidingDoor(ShapeBuilder& b) {
+void ShutHingedDoor(ShapeBuilder& b) { HingedDoor(b, false); }
+// Drawn open, the opening stands free for people and light.
+void OpenHingedDoor(ShapeBuilder& b) { HingedDoor(b, true); }
+
+// The two-leaf sliding door in its frame, the leaves on their tracks; open,
+// the right leaf slides behind the left one and the right half of the
+// opening stands free.
+void SlidingDoor(ShapeBuilder& b, bool open) {
+  const double shift = open ? -790 : 0;
   b.Use("枠", kWalnut);
   Frame(b, 1600, 2000, 0, 30, 120);
   b.Use("戸", kPine);
   b.Box({-800, -40, 0}, {10, -5, 1995});
-  b.Box({-10, 5, 0}, {800, 40, 1995});
+  b.Box({-10 + shift, 5, 0}, {800 + shift, 40, 1995});
   b.Use("引手", kBlack);
   b.Box({-720, -46, 900}, {-690, -40, 1100});
-  b.Box({690, 40, 900}, {720, 46, 1100});
+  b.Box({690 + shift, 40, 900}, {720 + shift, 46, 1100});
+}
+
+void ShutSlidingDoor(ShapeBuilder& b) { SlidingDoor(b, false); }
+void OpenSlidingDoor(ShapeBuilder& b) { SlidingDoor(b, true); }
+
+// A doorway for an inner wall: the frame alone, no leaf, so that people
+// and light pass between the rooms.
+void Doorway(ShapeBuilder& b) {
+  b.Use("枠", kWalnut);
+  Frame(b, 800, 2000, 0, 30, 120);
 }
 
 // A window of w x h: sill, frame, two glass panes with their sashes.
@@ -323,6 +355,14 @@ void Window(ShapeBuilder& b, double w, double h) {
   b.Box({0, 22, 40}, {x, 28, h - 40});
 }
 
+// The library lamp of the given name.
+std::unique_ptr<CLamp> LibraryLamp(const std::string& name) {
+  for (const SampleLamp& lamp : SampleLamps()) {
+    if (name == lamp.name) return MakeSampleLamp(lamp);
+  }
+  return nullptr;
+}
+
 // A floor uplight: a weighted base, a pole and a bowl, its lamp above the
 // bowl lighting the ceiling.
 void FloorUplight(ShapeBuilder& b) {
@@ -331,22 +371,44 @@ void FloorUplight(ShapeBuilder& b) {
   b.Cylinder({0, 0, 25}, {0, 0, 1550}, 12, kFine);
   b.Use("シェード", kWhite);
   b.Cone({0, 0, 1550}, {0, 0, 1650}, 30, 180, kRound);
-  for (const SampleLamp& lamp : SampleLamps()) {
-    if (std::string(lamp.name) == "アッパーライト") b.Lamp(MakeSampleLamp(lamp), {0, 0, 1700});
-  }
+  b.Lamp(LibraryLamp("アッパーライト"), {0, 0, 1700});
+}
+
+// A pendant hanging 900 below the ceiling: a cap on the ceiling, a cord and
+// a glass shade, its lamp just under the shade shining down.
+void Pendant(ShapeBuilder& b) {
+  b.Use("コード", kBlack);
+  b.Cylinder({0, 0, 880}, {0, 0, 900}, 60, kRound);
+  b.Cylinder({0, 0, 200}, {0, 0, 880}, 4, kFine);
+  b.Use("シェード", kGlass);
+  b.Cone({0, 0, 0}, {0, 0, 200}, 200, 50, kRound);
+  b.Lamp(LibraryLamp("ペンダント(ガラス)"), {0, 0, -30}, -CVector3D::AxisZ);
+}
+
+// A downlight set flush under the ceiling: a flat ring, its lamp just below
+// it shining down.
+void Downlight(ShapeBuilder& b) {
+  b.Use("枠", kWhite);
+  b.Cylinder({0, 0, 0}, {0, 0, 12}, 75, kRound);
+  b.Lamp(LibraryLamp("ダウンライト(拡散)"), {0, 0, -20}, -CVector3D::AxisZ);
 }
 
 void SmallWindow(ShapeBuilder& b) { Window(b, 1200, 1100); }
 void FullWindow(ShapeBuilder& b) { Window(b, 1700, 2000); }
 
-// The place of the part's reference point and footprint for its placement.
-void Place(CParts& part, Placement placement) {
+// The place of the part's reference point and footprint for its placement;
+// `swing` is how far an open leaf reaches out in front of the wall face.
+void Place(CParts& part, Placement placement, double swing) {
   part.UpdateBox();
   const CBox3D& box = part.m_box;
   const CVector3D centre = box.GetCenter();
   part.ResetPlacement();
   if (placement == Placement::floor) {
     part.m_reference = CVector3D(centre.x, centre.y, box.min.z);
+  } else if (placement == Placement::ceiling || placement == Placement::hanging) {
+    part.m_carrierKind = CParts::kCarrierCeiling;
+    if (placement == Placement::hanging) part.m_placeFlags = CParts::kPlaceHanging;
+    part.m_reference = CVector3D(centre.x, centre.y, box.max.z);
   } else {
     part.m_carrierKind = CParts::kCarrierWall;
     part.m_wallSide = CParts::kWallSideBack;
@@ -354,13 +416,20 @@ void Place(CParts& part, Placement placement) {
     part.m_contact = placement == Placement::door ? CParts::kContactFloor : CParts::kContactNone;
     // Set into the wall: its front lies on the face it is placed on and it
     // reaches back through the wall, so that what fills the opening (a
-    // leaf, a pane) stands in it rather than before the wall.
-    part.m_reference = CVector3D(centre.x, box.min.y, centre.z);
+    // leaf, a pane) stands in it rather than before the wall. An open leaf
+    // stands out in front of that face by its swing.
+    part.m_reference = CVector3D(centre.x, box.min.y + swing, centre.z);
+    if (swing > 0.0) {
+      // The swing keeps its length while the rest is fitted to the wall's
+      // thickness: the depth before the carrying face, none behind the
+      // far face, none behind it for a door on the floor.
+      part.m_depthOffsets = {-swing, 0.0, 0.0};
+    }
   }
   part.m_attachLoops.clear();
   const CLoop3D carrying = part.GetAttachLoop();
   part.m_attachLoops.push_back(std::make_unique<CLoop3D>(carrying));
-  if (placement == Placement::floor) return;
+  if (part.m_carrierKind != CParts::kCarrierWall) return;
   // Through the wall: the footprint on the wall's far face, the part's
   // back, cuts that face too; a door standing on the floor reads it from
   // the third slot.
@@ -394,11 +463,16 @@ const std::vector<SamplePart>& SampleParts() {
       {"浴室・トイレ", "浴槽", Bathtub},
       {"浴室・トイレ", "洗面台", Washbasin},
       {"浴室・トイレ", "便器", Toilet},
-      {"建具", "片開きドア", HingedDoor, Placement::door},
-      {"建具", "引き戸", SlidingDoor, Placement::door},
+      {"建具", "片開きドア", ShutHingedDoor, Placement::door},
+      {"建具", "引き戸", ShutSlidingDoor, Placement::door},
+      {"建具", "片開きドア(開)", OpenHingedDoor, Placement::door, kLeafWidth},
+      {"建具", "引き戸(開)", OpenSlidingDoor, Placement::door},
+      {"建具", "開口枠", Doorway, Placement::door},
       {"建具", "腰窓", SmallWindow, Placement::window},
       {"建具", "掃き出し窓", FullWindow, Placement::door},
       {"照明", "フロアライト", FloorUplight},
+      {"照明", "ペンダントライト", Pendant, Placement::hanging},
+      {"照明", "ダウンライト", Downlight, Placement::ceiling},
   };
   // clang-format on
   return parts;
@@ -410,6 +484,6 @@ std::unique_ptr<CParts> MakeSamplePart(const SamplePart& sample) {
   sample.build(builder);
   part->GetTreeInfo()->SetName(sample.name);
   part->m_time = CTime::From32(kLibraryTime);
-  Place(*part, sample.placement);
+  Place(*part, sample.placement, sample.swing);
   return part;
 }

@@ -156,10 +156,11 @@ void ShapeBuilder::AddShape(const Mesh& mesh) {
   m_part.m_shapes.Add(std::move(shape));
 }
 
-void ShapeBuilder::Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at) {
+void ShapeBuilder::Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at, const CVector3D& axis) {
   CLamp* added = m_part.m_lamps.Add(std::move(lamp));
   auto placed = std::make_unique<CAttach>();
   placed->SetElement(added, &m_part);
+  if (!axis.IsEqual(CVector3D::AxisZ)) placed->m_placement.SetZAxis(axis);
   placed->m_placement.SetOrigin(at);
   m_part.CAttachHolder::Add(std::move(placed));
 }

@@ -32,8 +32,9 @@ class ShapeBuilder {
   }
   // A convex outline in the xz plane (x, z pairs) swept along y from y0 to y1.
   void ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1);
-  // A lamp of the part, its light centre at `at`.
-  void Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at);
+  // A lamp of the part, its light centre at `at`, its axis (the direction
+  // its distribution calls 0°) along `axis`.
+  void Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at, const CVector3D& axis = CVector3D::AxisZ);
 
  private:
   // One polygon being built: corners of flat faces, each with its normal.

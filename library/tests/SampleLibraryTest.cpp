@@ -17,6 +17,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
+#include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
@@ -44,10 +45,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The room the doors and windows are set into side by side, mm.
-constexpr double kRoomWidth = 12000.0;
+constexpr double kRoomWidth = 18000.0;
 constexpr double kRoomDepth = 2700.0;
 constexpr double kSillHeight = 900.0;
-constexpr double kPartSpacing = 2400.0;
+constexpr double kPartSpacing = 2200.0;
 // How far a part set into a wall may reach past its faces, mm.
 constexpr double kOnFace = 0.5;
 
@@ -249,23 +250,47 @@ TEST_F(SampleLibraryTest, PartThumbnailShowsThePartOnTheGround) {
                                    RenderTolerance(1)));
 }
 
+// The corners of the part's box as it is drawn in its placement: fitted to
+// the thickness of the wall it is set into.
+std::vector<CVector3D> StretchedCorners(CParts& part) {
+  part.UpdateStretchBox();
+  const CBox3D& own = part.m_box;
+  CStretchMap* map = part.FitStretchBox();
+  std::vector<CVector3D> corners;
+  for (const double x : {own.min.x, own.max.x}) {
+    for (const double y : {own.min.y, own.max.y}) {
+      CVector3D corner(x, y, own.min.z);
+      if (map != nullptr) map->Map(corner);
+      corners.push_back(corner);
+    }
+  }
+  return corners;
+}
+
+// A new model holding the room of kRoomWidth x kRoomDepth; null when none opens.
+CModelDoc* NewBoxRoomModel() {
+  engine_start::StartModel(nullptr);
+  CModelDoc* doc = engine_start::NewModelDoc(0);
+  if (doc == nullptr) return nullptr;
+  doc->m_basPln.SetExtents(-20000.0, 20000.0, -20000.0, 20000.0);
+  AddBoxWalls(kRoomWidth, kRoomDepth);
+  RebuildAll(*doc);
+  return doc;
+}
+
 // A window or door of the library set into a wall of a room opens the wall
 // on its far face as well, so daylight comes in through it; the part stands
 // in the wall between its faces, where its leaf or panes fill the opening.
 TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto) {
-  engine_start::StartModel(nullptr);
-  CModelDoc* doc = engine_start::NewModelDoc(0);
+  CModelDoc* doc = NewBoxRoomModel();
   ASSERT_NE(doc, nullptr);
-  doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
-  AddBoxWalls(kRoomWidth, kRoomDepth);
-  RebuildAll(*doc);
   const CRoom* room = FindRoom(*doc, false);
   ASSERT_NE(room, nullptr);
   CLinPnl* inside = FaceAlong(*room, 0.0);
   ASSERT_NE(inside, nullptr);
   double along = kPartSpacing;
   for (const SamplePart& sample : SampleParts()) {
-    if (sample.placement == SamplePart::Placement::floor) continue;
+    if (sample.placement != SamplePart::Placement::door && sample.placement != SamplePart::Placement::window) continue;
     SCOPED_TRACE(sample.name);
     CParts* part = doc->m_parts.Append(MakeSamplePart(sample));
     const double height = sample.placement == SamplePart::Placement::window ? kSillHeight : 0.0;
@@ -282,15 +307,59 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
     EXPECT_TRUE(IsDaylightOpening(*placed));
     const auto* far = dynamic_cast<const CLinPnl*>(outside);
     ASSERT_NE(far, nullptr);
-    const CBox3D& own = part->m_box;
+    // The part as drawn, fitted to the wall's thickness; an open leaf
+    // stands out into the room by its swing and no more.
     CBox3D box;
-    for (const double x : {own.min.x, own.max.x}) {
-      for (const double y : {own.min.y, own.max.y})
-        box.Extend(placed->m_placement.Transform(CVector3D(x, y, own.min.z)));
-    }
-    EXPECT_LE(box.max.y, inside->GetStart().y + kOnFace) << "nothing stands out into the room";
-    EXPECT_GE(box.min.y, far->GetStart().y - kOnFace) << "nor out of the house";
+    for (const CVector3D& corner : StretchedCorners(*part)) box.Extend(placed->m_placement.Transform(corner));
+    EXPECT_NEAR(box.max.y, inside->GetStart().y + sample.swing, kOnFace)
+        << "the front on the face, or the leaf's swing";
+    EXPECT_GE(box.min.y, far->GetStart().y - kOnFace) << "nothing stands out of the house";
   }
+  COrvModelApp::Exit();
+}
+
+// The library's ceiling lights go under a room's ceiling, their tops on it,
+// each with its lamp below its shapes shining down.
+TEST(SamplePartPlacementTest, CeilingLightsHangFromTheCeilingWithTheirLampsShiningDown) {
+  CModelDoc* doc = NewBoxRoomModel();
+  ASSERT_NE(doc, nullptr);
+  CRoom* room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  ASSERT_FALSE(room->m_ceiling.m_surfaces.empty());
+  CContainer* ceiling = room->m_ceiling.m_surfaces.front();
+  const double height = ceiling->GetOutline()->points.front().z;
+  int lights = 0;
+  double along = kPartSpacing;
+  for (const SamplePart& sample : SampleParts()) {
+    if (sample.placement != SamplePart::Placement::ceiling && sample.placement != SamplePart::Placement::hanging) {
+      continue;
+    }
+    SCOPED_TRACE(sample.name);
+    ++lights;
+    CParts* part = doc->m_parts.Append(MakeSamplePart(sample));
+    EXPECT_EQ(part->m_carrierKind, CParts::kCarrierCeiling);
+    ASSERT_EQ(part->m_lamps.GetSize(), 1);
+    const CAttach* lamp = part->FindByElement(part->m_lamps[0]);
+    ASSERT_NE(lamp, nullptr);
+    CBox3D shapes;
+    for (int i = 0; i < part->m_shapes.GetSize(); ++i) part->m_shapes[i]->ExtendBox(&shapes);
+    EXPECT_LT(lamp->m_placement.GetOrigin().z, shapes.min.z) << "below the shade";
+    EXPECT_LT(lamp->m_placement.GetAxis(2).z, -0.99) << "shining down";
+
+    CAttach* placed = ceiling->AttachAt(part, {along, kRoomDepth / 2, height}, 0);
+    along += kPartSpacing;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->CElement::IsAlive()) << "the ceiling refused it";
+    CBox3D box;
+    for (const double z : {shapes.min.z, shapes.max.z}) {
+      box.Extend(placed->m_placement.Transform(CVector3D(part->m_reference.x, part->m_reference.y, z)));
+    }
+    EXPECT_NEAR(box.max.z, height, kOnFace) << "its top on the ceiling";
+    EXPECT_NEAR(box.max.z - box.min.z, shapes.max.z - shapes.min.z, kOnFace) << "upright";
+    const CVector3D light = (lamp->m_placement * placed->m_placement).GetOrigin();
+    EXPECT_LT(light.z, box.min.z) << "the lamp under the part in the room";
+  }
+  EXPECT_EQ(lights, 2) << "a pendant and a downlight";
   COrvModelApp::Exit();
 }
 

@@ -71,6 +71,9 @@ constexpr double kWhiteShare = 0.1;
 // A dark region's grey level at most; a lit one's at least.
 constexpr double kDarkLevel = 12.0;
 constexpr double kLitLevel = 30.0;
+// How many grey levels the floor under a ceiling light is brighter than the
+// corners of its room at least.
+constexpr double kPoolLevels = 10.0;
 
 // A wall from one point of the plan to another, mm.
 struct Wall {
@@ -82,8 +85,9 @@ struct Rect {
   double x0, y0, x1, y1;
 };
 
-// What a region must show in every stage besides the same colour.
-enum class Expect { kLit, kDark };
+// What a region must show in every stage besides the same colour: lit,
+// dark, or dim but not dark (lit only by what comes in from another room).
+enum class Expect { kLit, kDark, kDim };
 
 // World points of one surface of the home whose colours the stages compare.
 struct Region {
@@ -587,6 +591,9 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
         if (region.expect == Expect::kDark) {
           EXPECT_LE(mean.Grey(), kDarkLevel) << region.name << " is lit in the " << stages[s].name << ": " << mean;
         }
+        if (region.expect == Expect::kDim) {
+          EXPECT_GT(mean.Grey(), kDarkLevel) << region.name << " is dark in the " << stages[s].name << ": " << mean;
+        }
         if (region.expect == Expect::kLit) {
           EXPECT_GE(mean.Grey(), kLitLevel) << region.name << " is dark in the " << stages[s].name << ": " << mean;
         }
@@ -717,6 +724,114 @@ TEST_F(ProgramHomeScreenshotTest, AnLShapedHomeLitInEveryRoomComesOutTheSameInTh
   ExpectInFile(home, viewerFile);
   ExpectSameColours(home, stages);
   ExpectNotWashedOut(stages);
+}
+
+// A long room along the south with lamps, and three rooms north of it that
+// share its north wall and have neither window nor lamp: the west one
+// behind an open doorway, the middle one behind a hinged door drawn open,
+// the east one behind a closed sliding door. Light passes the open ones,
+// not the closed one.
+TEST_F(ProgramHomeScreenshotTest, RoomsLitOnlyThroughOpenDoorsAreDimAndARoomBehindAClosedDoorIsBlack) {
+  Home home;
+  home.folder = "home-open-doors";
+  home.walls = {{0, 0, 9000, 0},       {9000, 0, 9000, 6000},    {9000, 6000, 0, 6000},   {0, 6000, 0, 0},
+                {0, 3000, 9000, 3000}, {3000, 3000, 3000, 6000}, {6000, 3000, 6000, 6000}};
+  for (const char* command : {
+           // The doors go on the south face of the inner wall in the 3-D
+           // view, which sees it over the outer wall.
+           "drag 1 /建具/開口枠 1 1500 3000 1000",
+           "drag 1 /建具/片開きドア(開) 1 4500 3000 1000",
+           "drag 1 /建具/引き戸 1 7500 3000 1000",
+           "drag 1 /照明/フロアライト 2 500 500",
+           "drag 1 /照明/フロアライト 2 4500 500",
+           "drag 1 /照明/フロアライト 2 8500 500",
+       }) {
+    home.furnishing.push_back(QByteArray(command));
+  }
+  home.parts = {"開口枠", "片開きドア(開)", "引き戸", "フロアライト", "フロアライト", "フロアライト"};
+  home.camera = "4500 -2000 14000 4500 3000 0";
+  home.rooms = {{0, 0, 9000, 3000}, {0, 3000, 3000, 6000}, {3000, 3000, 6000, 6000}, {6000, 3000, 9000, 6000}};
+  home.regions = {
+      {"the lit room's floor", FloorGrid({2000, 1000, 3500, 2000}), Expect::kLit},
+      {"the floor of the room behind the doorway", FloorGrid({600, 4600, 2400, 5600}), Expect::kDim},
+      {"the floor of the room behind the open door", FloorGrid({3600, 4600, 5400, 5600}), Expect::kDim},
+      {"the floor of the room behind the closed door", FloorGrid({6600, 4600, 8400, 5600}), Expect::kDark},
+  };
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ExpectSameColours(home, stages);
+}
+
+// A U-shaped home of five rooms round a yard, no window and no other lamp:
+// pendants and downlights from the library let go in the bottom view under
+// the middle of each room's ceiling hang from that ceiling, and each lights
+// a pool on the floor under it, brighter than the floor's corners.
+TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromTheirCeilingsAndLightAPoolBelow) {
+  Home home;
+  home.folder = "home-ceiling-lights";
+  home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000}, {6000, 6000, 6000, 3000},
+                {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000}, {3000, 6000, 0, 6000},    {0, 6000, 0, 0},
+                {0, 3000, 3000, 3000},    {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
+  // The middle of each room, the light hung there and the room's corner.
+  struct Light {
+    double x, y;
+    const char* part;
+    Rect corner;
+  };
+  const Light lights[] = {{1500, 1500, "ペンダントライト", {200, 200, 600, 600}},
+                          {4500, 1500, "ダウンライト", {3200, 200, 3600, 600}},
+                          {7500, 1500, "ペンダントライト", {8400, 200, 8800, 600}},
+                          {1500, 4500, "ダウンライト", {200, 5400, 600, 5800}},
+                          {7500, 4500, "ペンダントライト", {8400, 5400, 8800, 5800}}};
+  // The plan (view 2) turned to the bottom view: chosen by a click outside
+  // the home with the select tool, then 下面図.
+  for (const char* command :
+       {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
+    home.furnishing.push_back(QByteArray(command));
+  }
+  for (const Light& light : lights) {
+    home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
+                              QByteArray::number(light.y) + " 2500");
+    home.parts.push_back(light.part);
+  }
+  home.camera = "4500 -3000 13000 4500 3000 0";
+  home.rooms = {{0, 0, 3000, 3000},
+                {3000, 0, 6000, 3000},
+                {6000, 0, 9000, 3000},
+                {0, 3000, 3000, 6000},
+                {6000, 3000, 9000, 6000}};
+  for (const Light& light : lights) {
+    home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
+                                "," + std::to_string(int(light.y)),
+                            FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
+  }
+  for (const Light& light : lights) {
+    home.regions.push_back(
+        {"the corner of the room at " + std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
+         FloorGrid(light.corner), Expect::kDim});
+  }
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  // Each hangs from its room's ceiling: its placement on the ceiling's height.
+  for (const QJsonValue part : m_placed) {
+    EXPECT_NEAR(part["at"][2].toDouble(), 2500.0, kPlace) << part["name"].toString().toStdString();
+  }
+  ExpectSameColours(home, stages);
+  // The pool: the floor under each light brighter than its room's corner.
+  const size_t points = FloorGrid({}).size();
+  const size_t count = std::size(lights);
+  for (const Stage& stage : stages) {
+    for (size_t room = 0; room < count; ++room) {
+      const std::optional<Colour> pool = MeanColour(stage, room * points, points);
+      const std::optional<Colour> corner = MeanColour(stage, (count + room) * points, points);
+      if (!pool || !corner) continue;
+      EXPECT_GE(pool->Grey(), corner->Grey() + kPoolLevels) << home.regions[room].name << " in the " << stage.name;
+    }
+  }
 }
 
 }  // namespace

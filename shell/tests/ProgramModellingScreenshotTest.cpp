@@ -178,11 +178,20 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   Send("shot part_placed");
   Keep("part_placed.png", "library_part_dropped.png");
 
-  // A low table let go over the front wall in the perspective view is not
-  // hung on the wall: it is made to stand on floors.
-  state = Send(QString::fromUtf8("drag 1 テーブル/ローテーブル 1 1800 0 1200").toUtf8());
+  // A low table let go over the front wall in the perspective view goes on
+  // that wall, standing out of it: only a floor part stretched to the
+  // room's height is refused by a wall.
+  state = Send(QString::fromUtf8("drag 1 /テーブル/ローテーブル 1 1800 0 1200").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 2) << LastMessage(state).toStdString();
+  for (const QJsonValue placedPart : Window(state)["placed"].toArray()) {
+    if (placedPart["name"].toString() != QString::fromUtf8("ローテーブル")) continue;
+    EXPECT_NEAR(placedPart["at"][1].toDouble(), 0.0, 100.0) << "on the front wall";
+  }
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 2);
+  Send("shot part_on_wall");
+  Keep("part_on_wall.png", "library_part_on_wall.png");
+  state = Send("click Standard Undo");
   EXPECT_EQ(Window(state)["placed"].toArray().size(), 1);
-  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
 
   state = Send("click Standard Undo");
   EXPECT_TRUE(Window(state)["placed"].toArray().isEmpty());

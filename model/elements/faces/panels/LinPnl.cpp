@@ -66,10 +66,14 @@ int CLinPnl::BuildOutline(const CSlp* floor, const CSlp* ceiling) {
 CAttach* CLinPnl::AttachAt(CAttachElm* elm, const CVector3D& point, int /*flag*/) {
   if (elm == nullptr) return nullptr;
   elm->SetAttach(nullptr);
-  // A part made to stand on a floor would hang sideways on a wall or
-  // column side: only the floors it is made for take it.
+  // A floor part stretched to the room's height stands between a floor and
+  // the ceiling above it, which a wall or column side does not offer; any
+  // other floor part may be set on the side, turned to face out of it.
   auto* part = dynamic_cast<CParts*>(elm);
-  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor) return nullptr;
+  if (part != nullptr && part->m_carrierKind == CParts::kCarrierFloor &&
+      (part->m_placeFlags & CParts::kPlaceRoomHeight) != 0) {
+    return nullptr;
+  }
   if (m_pOutline == nullptr) return nullptr;
   const CVector2D plan(point.x, point.y);
   const double half = m_segment.GetLength() / 2.0;

@@ -108,7 +108,9 @@ TEST_F(PanelTest, AttachingStopsAtThePanelsEndsAndKeepsTheDistanceToTheNearerEnd
   }
 }
 
-TEST_F(PanelTest, ASidePanelTakesNoPartMadeToStandOnAFloor) {
+// A floor part stretched to the room's height needs a floor and a ceiling
+// above it; any other part, a plain floor part too, goes on a wall side.
+TEST_F(PanelTest, ASidePanelRefusesOnlyAFloorPartStretchedToTheRoomHeight) {
   CParts* part = AddOpening(*doc, 100, 100);
   struct Case {
     int carrier;
@@ -116,7 +118,8 @@ TEST_F(PanelTest, ASidePanelTakesNoPartMadeToStandOnAFloor) {
     bool accepted;
   };
   const Case cases[] = {{CParts::kCarrierWall, 0, true},
-                        {CParts::kCarrierFloor, 0, false},
+                        {CParts::kCarrierFloor, 0, true},
+                        {CParts::kCarrierFloor, CParts::kPlaceHanging, true},
                         {CParts::kCarrierFloor, CParts::kPlaceRoomHeight, false}};
   for (const Case& c : cases) {
     part->m_carrierKind = static_cast<uint8_t>(c.carrier);
