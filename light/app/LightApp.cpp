@@ -733,5 +733,11 @@ void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
 }
 
 int COrvLightApp::LoadLampWeb(std::string& path, CLamp* lamp) {
-  return Guarded(0, [&] { return lgt::ReadLampWeb(path, lamp); });
+  return Guarded(0, [&] {
+    std::string why;
+    const int read = lgt::ReadLampWeb(path, lamp, &why);
+    // Why the file was refused, for the host to tell the user.
+    if (read == 0 && !why.empty()) lgt::KeepExportError(why.c_str());
+    return read;
+  });
 }

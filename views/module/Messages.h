@@ -30,6 +30,7 @@ inline constexpr unsigned kInUse = 4;        // the name is in use
 inline constexpr unsigned kWarning = 6;
 inline constexpr unsigned kReadError = 7;
 inline constexpr unsigned kWriteError = 8;
+inline constexpr unsigned kError = 9;        // the text alone, as an error
 inline constexpr unsigned kUnreadable = 10;  // not a file of the kind
 inline constexpr unsigned kSaveAsNow = 12;   // save under another name now? yes, no
 }  // namespace msg
