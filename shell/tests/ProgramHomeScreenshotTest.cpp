@@ -719,4 +719,37 @@ TEST_F(ProgramHomeScreenshotTest, AnLShapedHomeLitInEveryRoomComesOutTheSameInTh
   ExpectNotWashedOut(stages);
 }
 
+// A viewpoint saved in the modelling window goes with the model into the
+// lighting window; the viewpoints saved there take other names, and the
+// viewer file, whose names the browser's list shows, holds each once.
+TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowKeepNamesOfTheirOwn) {
+  Home home;
+  home.folder = "home-viewpoints";
+  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500", "click Cam CamSav"};
+  home.parts = {"フロアライト"};
+  home.camera = "2000 -2000 9000 2000 1500 0";
+  home.rooms = {{0, 0, 4000, 3000}};
+  home.regions = {{"the floor", FloorGrid({500, 500, 2500, 2000}), Expect::kLit}};
+  home.inLightingWindow = [this](const Home&) {
+    for (const char* camera : {"camera 2000 -1000 6000 2000 1500 0", "camera 500 500 1500 3500 2500 1000"}) {
+      Send(camera);
+      Send("click Cam CamSav");
+    }
+  };
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  std::ifstream in(viewerFile, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  kvv::CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(bytes, scene).result, kvv::KvvLoadResult::kLoaded);
+  std::vector<std::string> names;
+  for (const std::unique_ptr<CCamera>& camera : scene.cameras) names.push_back(camera->m_name);
+  std::sort(names.begin(), names.end());
+  // The first, the view the file opens on, bears no name.
+  EXPECT_EQ(names, (std::vector<std::string>{"", "視点-0", "視点-1", "視点-2"}));
+}
+
 }  // namespace
