@@ -63,6 +63,22 @@ std::string FormatCounter(const char* format, int value) {
   return text;
 }
 
+// The name of a camera added to the document: "視点-%d" with the document's
+// counter, which skips every number that another of its cameras (one copied
+// from the model or read from a file) already bears, so that no two cameras
+// share a name.
+std::string NextCameraName(CLightDoc& doc, const CCameraElm& added) {
+  const auto taken = [&](const std::string& name) {
+    for (int i = 0; i < doc.cameras.GetSize(); ++i) {
+      if (doc.cameras[i] != &added && doc.cameras[i]->GetTreeInfo()->GetName() == name) return true;
+    }
+    return false;
+  };
+  std::string name = FormatCounter(kNameCamera, doc.cameraSerial++);
+  while (taken(name)) name = FormatCounter(kNameCamera, doc.cameraSerial++);
+  return name;
+}
+
 // The dialogs let go of what they keep of the document's calculation.
 void ForgetDialogs(CLightDoc& doc) {
   if (lgt::ILightDialogs* dialogs = lgt::GetLightDialogs()) dialogs->ForgetDocument(doc);
@@ -570,7 +586,7 @@ void COrvLightApp::AddCamera(void* doc, CCamera* camera) {
       if (found->cameras[i]->IsSame(*camera)) added = found->cameras[i];
     }
     if (added == nullptr) added = found->cameras.Add(std::make_unique<CCameraElm>(*camera));
-    added->GetTreeInfo()->SetName(FormatCounter(kNameCamera, found->cameraSerial++));
+    added->GetTreeInfo()->SetName(NextCameraName(*found, *added));
     found->state.treeAdded = {added};
     found->state.treeChanged = 1;
   });
@@ -717,5 +733,11 @@ void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
 }
 
 int COrvLightApp::LoadLampWeb(std::string& path, CLamp* lamp) {
-  return Guarded(0, [&] { return lgt::ReadLampWeb(path, lamp); });
+  return Guarded(0, [&] {
+    std::string why;
+    const int read = lgt::ReadLampWeb(path, lamp, &why);
+    // Why the file was refused, for the host to tell the user.
+    if (read == 0 && !why.empty()) lgt::KeepExportError(why.c_str());
+    return read;
+  });
 }

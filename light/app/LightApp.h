@@ -168,5 +168,7 @@ class COrvLightApp {
   static void* GetKVVState(void* doc);
   // The document takes the vector and its pictures over.
   static void SetIconAry(void* doc, std::vector<CBMP*>* icons);
+  // Reads a light-distribution file into the lamp; 0 when it cannot, and
+  // then why is kept for the host (lgt::TakeExportError).
   static int LoadLampWeb(std::string& path, CLamp* lamp);
 };

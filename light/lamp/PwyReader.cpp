@@ -32,6 +32,10 @@ constexpr float kDefaultIntensity = 1000.0f;
 constexpr float kDefaultPercent = 100.0f;
 constexpr float kPercent = 0.01f;
 constexpr float kReferenceFlux = 1000.0f;
+// Why a file is refused.
+constexpr char kNotOpened[] = "ﾌｧｲﾙを開けません。";
+constexpr char kBadHeader[] = "配光ﾃﾞｰﾀの見出し(光源の大きさ、光度、光束、色、面の数)が読み取れません。";
+constexpr char kBadPlanes[] = "配光ﾃﾞｰﾀの面の角度か値が欠けているか、読み取れません。";
 
 // Reads lines as the C library's fgets does: up to the line end or size - 1 characters.
 class CLineReader {
@@ -245,13 +249,17 @@ std::unique_ptr<CLampWeb> BuildTable(const std::vector<HalfPlane>& halves) {
 
 namespace lgt {
 
-int ParseLampWeb(std::string_view text, CLamp* lamp) {
+int ParseLampWeb(std::string_view text, CLamp* lamp, std::string* why) {
   if (lamp == nullptr) return 0;
+  const auto refuse = [why](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return 0;
+  };
   CLineReader in(text);
   const std::optional<Header> header = ReadHeader(in);
-  if (!header) return 0;
+  if (!header) return refuse(kBadHeader);
   const std::optional<std::vector<HalfPlane>> halves = ReadPlanes(in, *header);
-  if (!halves) return 0;
+  if (!halves) return refuse(kBadPlanes);
   lamp->m_color.r = header->red * kPercent;
   lamp->m_color.g = header->green * kPercent;
   lamp->m_color.b = header->blue * kPercent;
@@ -261,12 +269,15 @@ int ParseLampWeb(std::string_view text, CLamp* lamp) {
   return 1;
 }
 
-int ReadLampWeb(const std::string& path, CLamp* lamp) {
+int ReadLampWeb(const std::string& path, CLamp* lamp, std::string* why) {
   if (lamp == nullptr) return 0;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return 0;
+  if (!file) {
+    if (why != nullptr) *why = kNotOpened;
+    return 0;
+  }
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return ParseLampWeb(text, lamp);
+  return ParseLampWeb(text, lamp, why);
 }
 
 }  // namespace lgt

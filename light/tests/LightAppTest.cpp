@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/render/CameraElm.h"
+#include "core/scene/render/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/ExportGuard.h"
@@ -174,6 +176,32 @@ TEST_F(LightAppTest, CamerasAreNamedByTheDocumentsCounterAndGoToTheTree) {
 
   COrvLightApp::DeleteCamera(doc, cameras->GetAt(0));
   EXPECT_EQ(cameras->GetSize(), 1);
+}
+
+// The model's cameras come with their names: the document's counter skips
+// the numbers they bear, so that a viewpoint saved in the lighting window
+// never takes the name of one of them.
+TEST_F(LightAppTest, ACameraAddedAfterTheModelsCamerasTakesANameNoneOfThemBears) {
+  void* doc = COrvLightApp::New();
+  CViewStateAry views;
+  CCameraAry modelCameras;
+  for (const char* name : {"視点-0", "視点-2"}) {
+    CCamera camera;
+    camera.m_name = name;
+    camera.m_eye = CVector3D(modelCameras.GetSize() * 1000.0, 0.0, 1500.0);
+    modelCameras.Add(std::make_unique<CCameraElm>(camera));
+  }
+  COrvLightApp::CopyView(doc, views, modelCameras);
+  CCamera first;
+  first.m_eye = CVector3D(0.0, 5000.0, 1500.0);
+  CCamera second;
+  second.m_eye = CVector3D(0.0, 6000.0, 1500.0);
+  COrvLightApp::AddCamera(doc, &first);
+  COrvLightApp::AddCamera(doc, &second);
+  const CCameraAry* cameras = COrvLightApp::GetCameraAry(doc);
+  std::vector<std::string> names;
+  for (int i = 0; i < cameras->GetSize(); ++i) names.push_back(cameras->GetAt(i)->GetTreeInfo()->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"視点-0", "視点-2", "視点-1", "視点-3"}));
 }
 
 TEST_F(LightAppTest, CopyAndPasteOfCamerasGoThroughTheClipboard) {

@@ -10,6 +10,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
+#include "light/app/ExportGuard.h"
 #include "light/app/LightApp.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"
@@ -20,6 +21,7 @@
 #include "views/dialogs/PreviewPicture.h"
 #include "views/dialogs/SliderScales.h"
 #include "views/library/ListSave.h"
+#include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 
 using namespace orv;
@@ -151,6 +153,7 @@ void CLmpDlg::SetData(const CLamp& lamp) {
   auto work = std::make_unique<CLamp>(lamp);
   work->SetThumbnail(nullptr);
   m_name = work->GetTreeInfo()->GetName();
+  m_givenName = m_name;
   m_brightness = work->m_intensity;
   m_length = work->m_length;
   m_fileName = work->m_webFileName;
@@ -381,10 +384,18 @@ void CLmpDlg::ChooseWebFile() {
   theApp.m_folders.lampWeb = file.parent_path().string();
   KeepTypedFields();
   std::string path = chosen.path;
+  lgt::TakeExportError();
   if (COrvLightApp::LoadLampWeb(path, m_work.get()) == 0) {
+    std::string text = chosen.path + " は読み込めませんでした。";
+    if (const std::string why = lgt::TakeExportError(); !why.empty()) text += "\n" + why;
+    ShowMsg(msg::kError, text);
     return;
   }
-  m_name = file.stem().string();
+  // The file names the lamp unless the user has typed a name of his own.
+  if (m_name.empty() || m_name == m_givenName) {
+    m_name = file.stem().string();
+    m_givenName = m_name;
+  }
   m_brightness = m_work->m_intensity;
   m_fileName = file.filename().string();
   m_work->Calc();

@@ -84,12 +84,17 @@ class CLmpDlg : public CDialog {
   // The name, brightness and length as typed so far, so that a choice in a
   // list, which rewrites the fields, keeps them.
   void KeepTypedFields();
-  // "配光ﾌｧｲﾙ": a light-distribution file read into the working lamp.
+  // "配光ﾌｧｲﾙ": a light-distribution file read into the working lamp; it
+  // names the lamp unless the user typed a name. A file that cannot be read
+  // is named in a message that says why, and changes nothing.
   void ChooseWebFile();
   void SaveToList();
 
   int m_saveToList;
   std::string m_name;
+  // The name the dialog itself last showed: the lamp's or a distribution
+  // file's; a name in the field that differs from it was typed by the user.
+  std::string m_givenName;
   float m_brightness = 0.0f;  // cd
   double m_spread = 10.0;     // degrees, three times the half-intensity angle
   float m_length = 0.0f;      // mm

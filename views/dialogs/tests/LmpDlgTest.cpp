@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <string>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
@@ -249,8 +251,8 @@ TEST(LmpDlgTest, DistributionPassesOnlyWithItsMethod) {
   }
 }
 
-// The typed name outlives every list choice, and the distribution method
-// opens the way to a distribution file, which names the lamp after itself.
+// The typed name outlives every list choice and the distribution file, and
+// the distribution method opens the way to that file.
 TEST(LmpDlgTest, TheTypedNameStaysAndTheDistributionMethodTakesAFile) {
   std::string asked;
   const FileDialogHandler previous = SetFileDialogResponder([&asked](const FileDialogRequest& request) {
@@ -273,7 +275,7 @@ TEST(LmpDlgTest, TheTypedNameStaysAndTheDistributionMethodTakesAFile) {
     ASSERT_TRUE(d.IsEnabled(LmpD::kWebFile));
     EXPECT_FALSE(d.IsEnabled(LmpD::kWebFileName));
     d.Click(LmpD::kWebFile);
-    EXPECT_EQ(d.Text(LmpD::kName), "down");
+    EXPECT_EQ(d.Text(LmpD::kName), "読書灯");
     EXPECT_EQ(d.Text(LmpD::kWebFileName), "down.pwy");
     EXPECT_EQ(d.Text(LmpD::kBrightness), "1200");
     d.Click(IDOK);
@@ -284,7 +286,7 @@ TEST(LmpDlgTest, TheTypedNameStaysAndTheDistributionMethodTakesAFile) {
   theApp.m_folders.lampWeb = folder;
   CLamp lamp;
   dialog.GetData(lamp);
-  EXPECT_EQ(lamp.GetTreeInfo()->GetName(), "down");
+  EXPECT_EQ(lamp.GetTreeInfo()->GetName(), "読書灯");
   EXPECT_EQ(lamp.m_webFileName, "down.pwy");
   EXPECT_NE(lamp.GetWeb(), nullptr);
   EXPECT_FLOAT_EQ(lamp.m_intensity, 1200.0f);
@@ -298,6 +300,92 @@ TEST(LmpDlgTest, TheTypedNameStaysAndTheDistributionMethodTakesAFile) {
     EXPECT_EQ(d.Text(LmpD::kLength), "250");
     d.Click(IDOK);
   });
+}
+
+// A distribution file names the lamp when the name field holds no name the
+// user typed: the lamp's own name, one an earlier file gave, or none.
+TEST(LmpDlgTest, ADistributionFileNamesTheLampOnlyWhereNoNameWasTyped) {
+  const std::string down = std::string(ORV_TEST_DATA) + "/down.pwy";
+  const FileDialogHandler previous = SetFileDialogResponder([&down](const FileDialogRequest&) {
+    return FileDialogResult{true, down, 1};
+  });
+  const std::string folder = theApp.m_folders.lampWeb;
+  const struct {
+    const char* typed;  // null: nothing typed
+    const char* shown;
+  } cases[] = {{nullptr, "down"}, {"", "down"}, {"廊下灯", "廊下灯"}};
+  for (const auto& c : cases) {
+    CLmpDlg dialog(1, 0);
+    dialog.SetData(Lamp("ｱｯﾊﾟｰﾗｲﾄ", CLamp::kLightPoint, CLamp::kDistributionWeb));
+    RunLmpDlg(dialog, [&c](DialogDriver& d) {
+      if (c.typed != nullptr) d.Type(LmpD::kName, c.typed);
+      d.Click(LmpD::kWebFile);
+      EXPECT_EQ(d.Text(LmpD::kName), c.shown);
+      // A second file renames a lamp that the first one named.
+      d.Click(LmpD::kWebFile);
+      EXPECT_EQ(d.Text(LmpD::kName), c.shown);
+      d.Click(IDOK);
+    });
+    CLamp lamp;
+    dialog.GetData(lamp);
+    EXPECT_EQ(lamp.GetTreeInfo()->GetName(), c.shown);
+  }
+  SetFileDialogResponder(previous);
+  theApp.m_folders.lampWeb = folder;
+}
+
+// A distribution file that cannot be read is named in a message that says
+// why, and the dialog stays as it was: name, brightness, file and light.
+TEST(LmpDlgTest, ARefusedDistributionFileIsNamedWithWhyAndChangesNothing) {
+  const TempFolder folder("lampweb");
+  const fs::path header = folder.Path() / "header.pwy";
+  const fs::path planes = folder.Path() / "planes.pwy";
+  std::ofstream(header) << "a lamp\nnot a header line\n";
+  {
+    // The header of a good file, its one plane cut short.
+    std::ifstream good(std::string(ORV_TEST_DATA) + "/down.pwy");
+    std::string line;
+    std::ofstream cut(planes);
+    for (int k = 0; k < 7 && std::getline(good, line); ++k) cut << line << "\n";
+  }
+  const struct {
+    fs::path file;
+    const char* why;
+  } cases[] = {{folder.Path() / "missing.pwy", "ﾌｧｲﾙを開けません。"},
+               {header, "配光ﾃﾞｰﾀの見出し"},
+               {planes, "配光ﾃﾞｰﾀの面の角度か値"}};
+  const std::string lampWeb = theApp.m_folders.lampWeb;
+  for (const auto& c : cases) {
+    const FileDialogHandler previous = SetFileDialogResponder([&c](const FileDialogRequest&) {
+      return FileDialogResult{true, c.file.string(), 1};
+    });
+    CLmpDlg dialog(1, 0);
+    CLamp lamp = Lamp("ｱｯﾊﾟｰﾗｲﾄ", CLamp::kLightPoint, CLamp::kDistributionWeb);
+    lamp.SetWeb(Web());
+    lamp.m_webFileName = "old.pwy";
+    dialog.SetData(lamp);
+    ModalScript script;
+    script.Then("vw::CLmpDlg", [](DialogDriver& d) {
+      d.Click(LmpD::kWebFile);
+      EXPECT_EQ(d.Text(LmpD::kName), "ｱｯﾊﾟｰﾗｲﾄ");
+      EXPECT_EQ(d.Text(LmpD::kBrightness), "300");
+      EXPECT_EQ(d.Text(LmpD::kWebFileName), "old.pwy");
+      d.Click(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Problems().empty());
+    SetFileDialogResponder(previous);
+    ASSERT_EQ(script.Messages().size(), 1u) << c.file;
+    const std::string& message = script.Messages().front();
+    EXPECT_NE(message.find(c.file.string() + " は読み込めませんでした。"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    CLamp target;
+    dialog.GetData(target);
+    ASSERT_NE(target.GetWeb(), nullptr);
+    EXPECT_EQ(target.GetWeb()->m_table, Web()->m_table) << "the lamp keeps its own distribution";
+    EXPECT_EQ(target.m_webFileName, "old.pwy");
+  }
+  theApp.m_folders.lampWeb = lampWeb;
 }
 
 TEST(LmpDlgTest, SaveToListWritesALampFile) {
