@@ -2,12 +2,8 @@
 // settings that the input's last byte chooses, and converted into a part:
 // damaged input must end quietly, never in a crash, a hang or a huge
 // allocation.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "core/scene/parts/Parts.h"
 #include "edit/EditModule.h"
@@ -15,9 +11,9 @@
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
+#include "fuzz/InputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_dxf_" + std::to_string(::getpid()) + ".dxf";
   const uint8_t modes = size > 0 ? data[size - 1] : 0;
   DxfSettings& settings = EditModule().dxfSettings;
   settings = DxfSettings();
@@ -27,14 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.gather = (modes >> 3) & 1;
   settings.reverse = (modes >> 4) & 1;
   settings.connectRange = (modes & 0x20) ? 0.0 : 0.001;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = size <= 1 || std::fwrite(data, 1, size - 1, file) == size - 1;
-  std::fclose(file);
-  if (!written) return 0;
+  const FuzzInputFile input("dxf", ".dxf", data, size > 0 ? size - 1 : 0);
+  if (!input.Written()) return 0;
   float progress = 0;
   uint8_t changed = 0;
-  ReadDXF(path, &progress, &changed);
+  ReadDXF(input.Path(), &progress, &changed);
   CvtObjToParts(nullptr);
   DelAllMtl();
   DelAllObj();

@@ -3,27 +3,20 @@
 // textures, lamps, part thumbnails) and the preview and picture edits made on
 // what was read. Damaged files must end in the readers' exceptions or a
 // failure result, never in a crash or a hang.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
+#include "fuzz/InputFile.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/FileException.h"
 #include "views/module/DocHeader.h"
 
 namespace {
-
-const std::string& ItemPath() {
-  static const std::string path = "/tmp/vessaro_fuzz_item_" + std::to_string(getpid());
-  return path;
-}
 
 void ReadItem(const std::string& path, uint8_t kind) {
   switch (kind) {
@@ -59,11 +52,9 @@ void ReadItem(const std::string& path, uint8_t kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = ItemPath();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const FuzzInputFile input("item", "", data, size);
+  if (!input.Written()) return 0;
+  const std::string& path = input.Path();
 
   for (uint8_t kind : {2, 4, 5, 6, 7, 8}) CheckDocHeader(path, kDocHeaderAny, kind, kDocHeaderAny);
   if (CheckDocHeader(path, kDocHeaderAny, kDocHeaderAny, kDocHeaderAny) == kDocHeaderOk) {
@@ -73,6 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CFileException&) {
     }
   }
-  std::remove(path.c_str());
   return 0;
 }

@@ -1,26 +1,19 @@
 // Library surface files as the .srf reader reads them, converted into a
 // part: damaged input must end in the reader's error, never in a crash or a
 // huge allocation.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "core/scene/parts/Parts.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/srf/Srf.h"
+#include "fuzz/InputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_srf_" + std::to_string(::getpid()) + ".srf";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  std::fclose(file);
-  if (!written) return 0;
-  ReadSrfFile(path);
+  const FuzzInputFile input("srf", ".srf", data, size);
+  if (!input.Written()) return 0;
+  ReadSrfFile(input.Path());
   CvtObjToParts(nullptr);
   DelAllObj();
   DelAllSrf();

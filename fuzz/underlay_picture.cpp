@@ -1,14 +1,12 @@
 // Picture files as the underlay-picture loader takes them: any bytes, named
 // .bmp when they start like a bitmap and .jpg otherwise, must end in a
 // loaded power-of-two texture or a refusal, never in a crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/scene/surface/Bmp.h"
+#include "fuzz/InputFile.h"
 #include "model/elements/underlay/underlay/ImageView.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,14 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool bitmap = size >= 2 && data[0] == 'B' && data[1] == 'M';
-  const std::string path = "/tmp/vessaro_fuzz_underlay_" + std::to_string(::getpid()) + (bitmap ? ".bmp" : ".jpg");
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  std::fclose(file);
-  if (written) {
+  const FuzzInputFile input("underlay", bitmap ? ".bmp" : ".jpg", data, size);
+  if (input.Written()) {
     CImageView view;
-    if (view.LoadPicture(path)) {
+    if (view.LoadPicture(input.Path())) {
       const CBMP* picture = view.m_picture.GetPicture();
       // The texture holds every pixel its sizes claim.
       if (picture == nullptr || picture->m_pBits.size() < static_cast<size_t>(view.m_picture.m_pixelWidth) *
@@ -35,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
   }
-  std::remove(path.c_str());
   return 0;
 }

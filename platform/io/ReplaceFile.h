@@ -14,8 +14,11 @@ namespace orv {
 // a failed save nor a power cut leaves a partial file or a damaged earlier
 // one. The new file keeps the owner, group and permissions of the one it
 // replaces; through a symbolic link, the file linked to is replaced and the
-// link stays. Returns whether it saved; an exception from `write` reaches the
-// caller after the file is closed and removed.
+// link stays. The new file is named <target>.tmp<pid>_<n>; a save that
+// succeeds removes those that processes which have ended (killed while
+// saving, or cut off by a power cut) left beside the same target, and keeps
+// those of processes that still run. Returns whether it saved; an exception
+// from `write` reaches the caller after the file is closed and removed.
 bool WriteFileReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The same for a file written through a storing archive (4096-byte buffer).

@@ -237,6 +237,11 @@ bool CTestDriver::Run(const QString& line) {
     m_report.AnswerFiles(words.size() > 1 ? words.mid(1).join(' ') : QString());
     return true;
   }
+  if (command == "files" && words.size() > 1) {
+    // Paths separated by '|', answered in turn.
+    m_report.AnswerFilesInTurn(words.mid(1).join(' ').split('|'));
+    return true;
+  }
   if (command == "shot" && (words.size() == 2 || words.size() == 3)) {
     SettleProgram();
     QWidget* window = words.size() == 3 ? ShownWindow(words[2]) : &m_main;

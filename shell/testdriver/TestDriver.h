@@ -58,6 +58,8 @@ class QWidget;
 //   answer <button> ...            the buttons (IDYES 6, IDNO 7, IDCANCEL 2 ...)
 //                                  the next message boxes are answered with
 //   file <path>                    what file dialogs answer
+//   files <path>|<path>...         what the next file dialogs answer, in
+//                                  turn, before <path> of file again
 //   shot <name> [<class>]          a picture of the main window, or of a shown
 //                                  window of the class, <name>.png
 //   tab <class> <index>            the tab of a shown window of the class chosen

@@ -215,6 +215,7 @@ CTestReport::CTestReport(QString folder)
   });
   orv::SetFileDialogResponder([this](const orv::FileDialogRequest& request) {
     m_fileNames << Q(request.fileName);
+    if (!m_filesInTurn.isEmpty()) return orv::FileDialogResult{true, m_filesInTurn.takeFirst().toStdString(), 1};
     return orv::FileDialogResult{!m_file.isEmpty(), m_file.toStdString(), 1};
   });
 }

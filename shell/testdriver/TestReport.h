@@ -33,6 +33,9 @@ class CTestReport {
   void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
+  // The paths the next file dialogs answer, one each, in turn; the dialogs
+  // after them answer the path of AnswerFiles.
+  void AnswerFilesInTurn(const QStringList& paths) { m_filesInTurn = paths; }
   // World points whose places in the main window's picture the reports give
   // as "probes": for each document window, [x, y] through the camera of its
   // active view (lighting and viewer windows), null where a point falls
@@ -58,6 +61,7 @@ class CTestReport {
   QHash<QString, int> m_dialogAnswers;
   QHash<QString, QList<int>> m_dialogClicks;
   QString m_file;
+  QStringList m_filesInTurn;
   QList<int> m_messageAnswers;
   QStringList m_messages;
   QStringList m_dialogs;

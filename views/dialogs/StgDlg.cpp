@@ -5,17 +5,22 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "core/scene/surface/Bmp.h"
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
+#include "model/document/state/ModelState.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/io/Archive.h"
 #include "platform/io/Path.h"
 #include "platform/io/ReplaceFile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogIds.h"
+#include "platform/ui/MessageBox.h"
+#include "views/control/OleOpenGL.h"
 #include "views/doc/ViewDoc.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/model/ModelViewGUI.h"
@@ -36,12 +41,20 @@ constexpr int IDC_STAGE_BROWSE = 1144;
 constexpr int IDC_LIGHT_PATH = 1145;
 constexpr int IDC_LIGHT_BROWSE = 1146;
 
+constexpr unsigned kMsgOverwrite = 3;
 constexpr unsigned kMsgWarning = 6;
 constexpr unsigned kMsgWriteError = 8;
 constexpr unsigned kMsgUnreadable = 10;
 
 constexpr char kModelFilter[] = "ﾓﾃﾞﾘﾝｸﾞﾌｧｲﾙ (*.kvm)|*.kvm||";
 constexpr char kLightFilter[] = "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙ (*.kvr)|*.kvr||";
+
+// What a stage proposed beside a file of the same name is called after.
+constexpr char kStageSuffix[] = "_ｽﾃｰｼﾞ";
+// The numbers tried after the suffix before the last is proposed anyway.
+constexpr int kStageNames = 1000;
+// The status text after a stage was written, followed by its path.
+constexpr char kStageSaved[] = "【ｽﾃｰｼﾞ保存終了】 ";
 
 // The thumbnail of the lighting document stored with the stage.
 constexpr int kThumbnailWidth = 80;
@@ -73,6 +86,25 @@ bool HasExtension(const std::string& path) { return std::filesystem::path(path).
 
 bool IsReadable(const std::string& path) { return std::ifstream(orv::FindFileNoCase(orv::NativePath(path))).is_open(); }
 
+// Whether a save to `path` would write over something there (a link too).
+bool IsTaken(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(orv::NativePath(path), error));
+}
+
+// `path` when nothing has that name yet, else the first free one of
+// <name>_ｽﾃｰｼﾞ.kvm, <name>_ｽﾃｰｼﾞ2.kvm, ... beside it: a saved model's own
+// file is never proposed for its stage.
+std::string NewStagePath(const std::string& path) {
+  if (!IsTaken(path)) return path;
+  const std::string stem = std::filesystem::path(path).replace_extension().string() + kStageSuffix;
+  std::string proposed = stem + ".kvm";
+  for (int number = 2; number <= kStageNames && IsTaken(proposed); ++number) {
+    proposed = stem + std::to_string(number) + ".kvm";
+  }
+  return proposed;
+}
+
 void RunStgDlg(CModelViewDoc& doc) {
   CStgDlg dialog;
   dialog.m_stagePath = doc.m_name;
@@ -100,6 +132,7 @@ bool CStgDlg::OnInitDialog() {
   if (m_stagePath.find_first_of("/\\", 1) == std::string::npos) {
     m_stagePath = (orv::NativePath(theApp.m_folders.document) / (m_stagePath + ".kvm")).string();
   }
+  m_stagePath = NewStagePath(m_stagePath);
   return CDialog::OnInitDialog();
 }
 
@@ -133,6 +166,9 @@ void CStgDlg::OnOK() {
     ShowMsg(kMsgWarning, "ﾗｲﾃｨﾝｸﾞﾌｧｲﾙを指定してください。");
     return;
   }
+  // Nothing is written over, the open model's own file least of all,
+  // unless the user says so.
+  if (IsTaken(m_stagePath) && ShowMsg(kMsgOverwrite, m_stagePath) != orv::IDYES) return;
   CViewDoc* light = FindDocument(m_lightPath, CViewDoc::kLight, CViewDoc::kNoId);
   if (light == nullptr) {
     if (!IsReadable(m_lightPath)) {
@@ -154,6 +190,9 @@ void CStgDlg::OnOK() {
   if (!WriteStage(calcState, thumbnail.get())) return;
   theApp.m_folders.document = std::filesystem::path(m_stagePath).parent_path().string();
   EndDialog(IDOK);
+  // The model's status bar says where the stage went.
+  if (CModelState* state = m_pDoc->GetState()) state->m_statusText = kStageSaved + m_stagePath;
+  if (!m_pDoc->m_views.empty()) m_pDoc->m_views.front()->FireUpdateInfo();
 }
 
 bool CStgDlg::WriteStage(void* calcState, CBMP* thumbnail) {

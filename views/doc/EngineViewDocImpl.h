@@ -22,7 +22,8 @@ template <typename App>
 int CEngineViewDoc<App>::Serialize(CArchive& ar) {
   CViewDoc::Serialize(ar);
   if (CallFailed([&] { App::Serialize(m_engine, ar); })) {
-    ShowMsg(ar.IsLoading() ? msg::kReadError : msg::kWriteError, m_name);
+    // A failed write is said by WriteFile once its partial file is gone.
+    if (ar.IsLoading()) ShowMsg(msg::kReadError, m_name);
     return 0;
   }
   return 1;

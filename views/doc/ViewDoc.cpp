@@ -29,7 +29,7 @@ namespace {
 // At most one error prompt this often from drawing and pointer input.
 constexpr std::time_t kErrorPromptSeconds = 10;
 
-// Saving failed after the writer had started; its message is shown.
+// Saving failed after the writer had started.
 struct WriteFailed {};
 
 // The tree factories by kind; index 0 is unused.
@@ -71,20 +71,23 @@ int CViewDoc::SaveDoc(int /*saveAs*/, int /*onlyIfModified*/, std::string& path)
 
 int CViewDoc::WriteFile(const std::string& path) {
   bool saved = false;
+  bool documentFailed = false;
   try {
     saved = orv::SaveArchiveReplacing(orv::NativePath(path).string(), [&](CArchive& ar) {
       StoreViews();
       if (!Serialize(ar)) throw WriteFailed{};
     });
   } catch (const WriteFailed&) {
-    return 0;
+    documentFailed = true;
   } catch (...) {
     saved = false;
   }
   if (!saved) {
-    // Not created, or not renamed over the target, or the archive failed
-    // when it closed: the writer's own message was not shown.
-    ShowMsg(msg::kWriteError, path);
+    // Said only now that the partial file is gone, so that no file of a
+    // failed save stays beside the document while the message shows: the
+    // document's name when the document could not be written, else the file
+    // that could not be created, written out or renamed over the target.
+    ShowMsg(msg::kWriteError, documentFailed ? m_name : path);
     return 0;
   }
   return 1;

@@ -173,9 +173,9 @@ class CViewDoc {
   // seconds with throttle; the error counts as seen.
   bool ErrorPromptDue(int throttle);
   // Writes the document's file through a file beside `path` renamed over it
-  // once complete: StoreViews, then Serialize. 0 when it could not be
-  // written; a failure of Serialize shows its own message, any other failure
-  // is shown here.
+  // once complete: StoreViews, then Serialize. 0, after the write error's
+  // message (shown once the partial file is removed), when it could not be
+  // written.
   int WriteFile(const std::string& path);
   // Stores what the views show into the engine document before it is written.
   virtual void StoreViews() {}

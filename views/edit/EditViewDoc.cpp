@@ -319,7 +319,8 @@ int CEditViewDoc::Serialize(CArchive& ar) {
   int result = 0;
   const bool failed = EditCallFailed([&] { result = COrvEditApp::Serialize(m_engine, ar); });
   if (failed || result == 0) {
-    ShowMsg(ar.IsLoading() ? msg::kReadError : msg::kWriteError, m_name);
+    // A failed write is said by WriteFile once its partial file is gone.
+    if (ar.IsLoading()) ShowMsg(msg::kReadError, m_name);
     return 0;
   }
   return 1;

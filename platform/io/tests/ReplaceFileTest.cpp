@@ -1,20 +1,20 @@
 #include "platform/io/ReplaceFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <ios>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/io/Archive.h"
+#include "testing/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -154,29 +154,6 @@ TEST_F(ReplaceFileTest, ALinkToAFileNotYetThereCreatesItAndALoopSavesNothing) {
   }
 }
 
-// The disk refuses more than a few bytes of any file this process writes, as
-// a full disk would: the write fails below the writer, which reports success.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = SIG_DFL;
-};
-
 TEST_F(ReplaceFileTest, AWriteTheDiskRefusesLeavesTheEarlierFileAndNoTemporaryFile) {
   constexpr rlim_t kLimit = 1024;
   const size_t descriptors = OpenDescriptors();
@@ -214,6 +191,91 @@ TEST_F(ReplaceFileTest, ATargetThatCannotBeReplacedKeepsNoTemporaryFile) {
   }
   EXPECT_FALSE(kSavers[0].save((m_dir / "missing" / "file.bin").string(), "x"));
   EXPECT_EQ(FilesInDir(), 2u);
+}
+
+// A child process that has ended and been reaped: its id names no process.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A child process that runs until the object goes.
+class RunningProcess {
+ public:
+  RunningProcess() {
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(ends[1]);
+      char byte = 0;
+      // Ends when the parent closes its end of the pipe.
+      while (::read(ends[0], &byte, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ends[0]);
+    m_end = ends[1];
+  }
+  ~RunningProcess() {
+    ::close(m_end);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+  pid_t Pid() const { return m_pid; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_end = -1;
+};
+
+TEST_F(ReplaceFileTest, ASuccessfulSaveRemovesOnlyTheFilesThatEndedSavesOfTheSameTargetLeft) {
+  const RunningProcess running;
+  ASSERT_GT(running.Pid(), 0);
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string live = std::to_string(running.Pid());
+  const std::string self = std::to_string(::getpid());
+  const std::vector<std::string> left = {"target.bin.tmp" + ended + "_0", "target.bin.tmp" + ended + "_12"};
+  const std::vector<std::string> kept = {
+      // Its writer may be saving now.
+      "target.bin.tmp" + live + "_0",
+      // A save of this process, still writing.
+      "target.bin.tmp" + self + "_3",
+      // Another document's.
+      "other.bin.tmp" + ended + "_0",
+      // Names the writer never gives.
+      "target.bin.tmp" + ended,
+      "target.bin.tmp" + ended + "_1x",
+      "target.bin.tmp0" + ended + "_0",
+      "target.bin.tmp" + ended + "_-1",
+      "target.bin.tmp-" + ended + "_0",
+      "target.bin.tmp0_0",
+      "xtarget.bin.tmp" + ended + "_0",
+  };
+  for (const std::string& name : left) std::ofstream(m_dir / name) << "partial";
+  for (const std::string& name : kept) std::ofstream(m_dir / name) << "partial";
+  // A folder of such a name is no file a save left.
+  fs::create_directory(m_dir / ("target.bin.tmp" + ended + "_5"));
+  const auto names = [this] {
+    std::set<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) found.insert(entry.path().filename());
+    return found;
+  };
+  std::set<std::string> expected = names();
+
+  EXPECT_FALSE(kSavers[0].save((m_dir / "folder-missing" / "target.bin").string(), "x"));
+  EXPECT_FALSE(orv::WriteFileReplacing(m_target.string(), [](std::FILE*) { return false; }));
+  EXPECT_EQ(names(), expected) << "only a save that succeeds tidies up";
+
+  for (const Saver& saver : kSavers) {
+    EXPECT_TRUE(saver.save(m_target.string(), "later")) << saver.name;
+    for (const std::string& name : left) expected.erase(name);
+    EXPECT_EQ(names(), expected) << saver.name;
+    EXPECT_EQ(Contents(), "later");
+  }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/scene/surface/Bmp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/LayoutCheck.h"
 #include "platform/ui/DialogIds.h"
+#include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
 
@@ -39,9 +43,29 @@ class StgDlgTest : public ModelViewTest {
     ModelViewTest::TearDown();
   }
 
+  // A lighting document open in a view that is its active one, as the shell
+  // shows it; the view is the test's to delete.
+  COleOpenGL* OpenLighting(const std::filesystem::path& lighting) {
+    std::ofstream(lighting) << "lighting";
+    auto* light = new CViewDoc(CViewDoc::kLight, lighting.string());
+    auto* view = new COleOpenGL(&m_top);
+    view->setGeometry(0, 0, 160, 120);
+    m_top.show();
+    view->show();
+    QApplication::processEvents();
+    light->AttachView(view, view->CreateGL(kViewParallel));
+    light->SetActiveView(view);
+    return view;
+  }
+
   TempFolder folder;
   CModelViewDoc* doc = nullptr;
 };
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(StgDlgTest, ANeverSavedModelIsProposedInTheDocumentFolder) {
   std::string proposed;
@@ -54,6 +78,27 @@ TEST_F(StgDlgTest, ANeverSavedModelIsProposedInTheDocumentFolder) {
   EXPECT_EQ(doc->GetGUI()->Command("MdlSavStg"), 0);
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_EQ(proposed, (folder.Path() / "plan.kvm").string());
+}
+
+TEST_F(StgDlgTest, ASavedModelIsProposedANewStageBesideItNeverItsOwnFile) {
+  const auto model = folder.Path() / "plan.kvm";
+  std::ofstream(model) << "model";
+  doc->m_name = model.string();
+  const auto stage = folder.Path() / "plan_ｽﾃｰｼﾞ.kvm";
+  for (const auto& expected : {stage, folder.Path() / "plan_ｽﾃｰｼﾞ2.kvm"}) {
+    std::string proposed;
+    ModalScript script;
+    script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+      proposed = d.Text(IDC_STAGE_PATH);
+      d.Click(IDCANCEL);
+    });
+    doc->GetGUI()->Command("MdlSavStg");
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_EQ(proposed, expected.string());
+    // A stage of that name is there now: the next proposal is another name.
+    std::ofstream(stage) << "stage";
+  }
+  EXPECT_EQ(Contents(model), "model");
 }
 
 TEST_F(StgDlgTest, EmptyFieldsAndAMissingLightingFileKeepTheDialogOpen) {
@@ -100,15 +145,7 @@ TEST_F(StgDlgTest, ALightingDocumentWithoutAnActiveViewWritesNoStage) {
 
 TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   const auto lighting = folder.Path() / "light.kvr";
-  std::ofstream(lighting) << "lighting";
-  auto* light = new CViewDoc(CViewDoc::kLight, lighting.string());
-  auto* view = new COleOpenGL(&m_top);
-  view->setGeometry(0, 0, 160, 120);
-  m_top.show();
-  view->show();
-  QApplication::processEvents();
-  light->AttachView(view, view->CreateGL(kViewParallel));
-  light->SetActiveView(view);
+  COleOpenGL* view = OpenLighting(lighting);
   const auto stage = folder.Path() / "stages" / "stage.kvm";
   std::filesystem::create_directory(stage.parent_path());
   ModalScript script;
@@ -120,6 +157,7 @@ TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   doc->GetGUI()->Command("MdlSavStg");
   EXPECT_TRUE(script.Problems().empty());
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(doc->GetState()->m_statusText, "【ｽﾃｰｼﾞ保存終了】 " + stage.string());
   EXPECT_EQ(theApp.m_folders.document, stage.parent_path().string());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stage.parent_path()), {}), 1) << "no temporary file left";
   delete view;
@@ -131,6 +169,37 @@ TEST_F(StgDlgTest, AStageHoldsTheModelWithTheLightingDocumentsThumbnail) {
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_EQ(thumbnail->m_width, 80);
   EXPECT_EQ(thumbnail->m_height, 60);
+}
+
+TEST_F(StgDlgTest, AFileThereIsWrittenOverOnlyWhenTheUserSaysSo) {
+  const auto lighting = folder.Path() / "light.kvr";
+  COleOpenGL* view = OpenLighting(lighting);
+  const auto stage = folder.Path() / "stage.kvm";
+  std::ofstream(stage) << "earlier";
+  const std::string question = stage.string() + " は既に存在します。\n上書きしますか？";
+  std::vector<int> answers = {orv::IDNO, orv::IDYES};
+  ModalScript script;
+  script.AnswerMessages([&](const std::string&, unsigned) {
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  script.Then("vw::CStgDlg", [&](DialogDriver& d) {
+    d.Type(IDC_STAGE_PATH, stage.string());
+    d.Type(IDC_LIGHT_PATH, lighting.string());
+    d.Click(IDOK);
+    EXPECT_TRUE(d.Window().isVisible()) << "No leaves the dialog open";
+    EXPECT_TRUE(Contents(stage) == "earlier") << "written over after No";
+    EXPECT_EQ(doc->GetState()->m_statusText.find("【ｽﾃｰｼﾞ保存終了】"), std::string::npos);
+    d.Click(IDOK);
+  });
+  doc->GetGUI()->Command("MdlSavStg");
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(script.Messages(), (std::vector<std::string>{question, question}));
+  EXPECT_FALSE(Contents(stage) == "earlier") << "not written after Yes";
+  EXPECT_EQ(doc->GetState()->m_statusText, "【ｽﾃｰｼﾞ保存終了】 " + stage.string());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << "no temporary file left";
+  delete view;
 }
 
 }  // namespace

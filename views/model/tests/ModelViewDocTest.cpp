@@ -7,11 +7,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "platform/ui/CommonDialogs.h"
+#include "testing/FileBytes.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempFolder.h"
 #include "views/model/tests/ModelViewFixture.h"
 
@@ -112,6 +115,50 @@ TEST_F(ModelViewDocTest, AFailedWriteKeepsTheDocumentModifiedWithItsNameAndLeave
   model->m_busy = CModelDoc::kBusyConverting;
   EXPECT_FALSE(view->CloseDoc(QString::fromStdString(path.string()))) << "the edits are not lost when saving fails";
   model->m_busy = 0;
+}
+
+TEST_F(ModelViewDocTest, AFailedSaveRemovesItsPartialFileBeforeSayingSo) {
+  // A house larger than the writer's buffer, so that the disk fills up
+  // while the engine writes.
+  const auto path = folder.Path() / "house.kvm";
+  std::filesystem::copy_file(std::filesystem::path(ORV_TEST_DATA) / "house.kvm", path);
+  ASSERT_EQ(CModelViewDoc::NewDoc("Open", path.string()), path.string());
+  CModelCtrl* view = View(path.string());
+  ASSERT_TRUE(view->OpenDoc());
+  CModelViewDoc* doc = view->GetDocument();
+  const std::vector<uint8_t> saved = ReadFile(path);
+  constexpr rlim_t kDiskSpace = 1024;
+  constexpr size_t kWriterBuffer = 4096;
+  ASSERT_GT(saved.size(), kWriterBuffer);
+  // The files beside the document each time a message shows.
+  std::vector<std::vector<std::string>> shownBeside;
+  orv::SetMessageBoxResponder([&](const std::string& text, const std::string&, unsigned) {
+    messages.push_back(text);
+    std::vector<std::string>& names = shownBeside.emplace_back();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      names.push_back(entry.path().filename());
+    }
+    return orv::IDOK;
+  });
+  CModelDoc* model = COrvModelApp::FindDocHandle(doc->m_engine);
+  // The disk fills up half way through the file; the engine refuses the
+  // document before it writes a byte.
+  for (const bool diskFull : {true, false}) {
+    messages.clear();
+    shownBeside.clear();
+    doc->GetState()->m_modified = 1;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (diskFull) limit.emplace(kDiskSpace);
+      if (!diskFull) model->m_busy = CModelDoc::kBusyConverting;
+      EXPECT_EQ(view->SaveDoc(false), "");
+      model->m_busy = 0;
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{path.string() + " は書き込みでｴﾗｰが発生しました。"}) << diskFull;
+    EXPECT_EQ(shownBeside, std::vector<std::vector<std::string>>{{"house.kvm"}}) << diskFull;
+    EXPECT_TRUE(ReadFile(path) == saved) << "the saved house is kept; disk full: " << diskFull;
+    EXPECT_EQ(doc->GetState()->m_modified, 1);
+  }
 }
 
 TEST_F(ModelViewDocTest, ClosingAsksToSaveChanges) {

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include "core/geometry/pictures/JpegImage.h"
 #include "platform/drawing/RgbSurface.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -374,27 +373,6 @@ TEST_F(ImageFileTest, SaveIntoAMissingFolderFails) {
   EXPECT_FALSE(fs::exists(dir / "missing"));
   EXPECT_TRUE(FilesInDir().empty());
 }
-
-// Holds the process's file-size limit low, as a full device would stop a
-// write; the signal that the limit raises is ignored so the write just fails.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(ImageFileTest, FullDeviceLeavesTheEarlierFileAndNoPartialOne) {
   const fs::path path = dir / "out.jpg";

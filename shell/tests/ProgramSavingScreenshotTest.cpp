@@ -1,0 +1,143 @@
+// Saving in the real program: the files a save leaves beside the document,
+// and a model saved as a stage.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "shell/tests/ModellingProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a dialog's OK ends with, and the message box answers.
+constexpr int kOk = 1;
+constexpr int kNo = 7;
+// The ids of the stage dialog's browse buttons: stage file, lighting file.
+constexpr int kBrowseStage = 1144;
+constexpr int kBrowseLighting = 1146;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// The id of a process that has ended.
+qint64 EndedProcess() {
+  QProcess process;
+  process.start("true", {});
+  if (!process.waitForStarted()) return 0;
+  const qint64 pid = process.processId();
+  process.waitForFinished();
+  return pid;
+}
+
+class ProgramSavingScreenshotTest : public program_test::ModellingProgramTest {
+ protected:
+  // The program started on a copy of the test's house, in a folder of its own.
+  QJsonObject StartOnHouse() {
+    m_house = m_folder.Path() / "house.kvm";
+    fs::copy_file(fs::path(ORV_TEST_DATA) / "house.kvm", m_house);
+    Start(m_program, QString::fromStdString(m_house.string()));
+    return WaitForReport(++m_reports);
+  }
+  // The number of the document window whose caption is `caption`; -1 for none.
+  static int WindowOf(const QJsonObject& state, const QString& caption) {
+    const QJsonArray windows = state["windows"].toArray();
+    for (int k = 0; k < windows.size(); ++k) {
+      if (windows[k]["caption"].toString() == caption) return k;
+    }
+    return -1;
+  }
+
+  fs::path m_house;
+};
+
+TEST_F(ProgramSavingScreenshotTest, ASaveRemovesTheFilesOfKilledSavesAndKeepsThoseOfRunningOnes) {
+  QJsonObject state = StartOnHouse();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  // Two saves of the house were killed half way; another process that still
+  // runs (this test) is saving it now.
+  const qint64 ended = EndedProcess();
+  ASSERT_GT(ended, 0);
+  const std::string killed = "house.kvm.tmp" + std::to_string(ended) + "_0";
+  const std::string killedAgain = "house.kvm.tmp" + std::to_string(ended) + "_1";
+  const std::string running = "house.kvm.tmp" + std::to_string(QCoreApplication::applicationPid()) + "_0";
+  for (const std::string& name : {killed, killedAgain, running}) {
+    std::ofstream(m_folder.Path() / name) << "half a house";
+  }
+  const std::set<std::string> before = Names(m_folder.Path());
+
+  state = Send("click Standard save");
+  EXPECT_TRUE(state["messages"].toArray().isEmpty()) << "saved without a word of error";
+  Send("shot house_saved");
+  Keep("house_saved.png", "saving_house_saved.png");
+  std::set<std::string> expected = before;
+  expected.erase(killed);
+  expected.erase(killedAgain);
+  EXPECT_EQ(Names(m_folder.Path()), expected);
+
+  // Saved and opened again: the house is whole.
+  const int walls = Walls(state);
+  Send("close");
+  Send("file " + QByteArray::fromStdString(m_house.string()));
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  EXPECT_EQ(Walls(state), walls);
+}
+
+TEST_F(ProgramSavingScreenshotTest, AStageGetsANewNameAndNothingIsWrittenOverWithoutAsking) {
+  QJsonObject state = StartOnHouse();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  const QString house = QString::fromStdString(m_house.string());
+  const std::string houseBytes = Contents(m_house);
+  const fs::path lighting = m_folder.Path() / "room.kvr";
+  fs::copy_file(fs::path(ORV_TEST_DATA) / "room.kvr", lighting);
+  const QByteArray lightingPath = QByteArray::fromStdString(lighting.string());
+  Send("file " + lightingPath);
+  state = Send("click Standard open");
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << "the lighting window";
+  const int model = WindowOf(state, house);
+  ASSERT_GE(model, 0);
+  Send("activate " + QByteArray::number(model));
+
+  // The model's own file, chosen as the stage: the program asks, and No
+  // writes nothing.
+  Send("files " + QByteArray::fromStdString(m_house.string()) + "|" + lightingPath);
+  Send("answer " + QByteArray::number(kNo));
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseStage) + " " +
+       QByteArray::number(kBrowseLighting) + " " + QByteArray::number(kOk));
+  state = Send("click mnuFile MdlSavStg");
+  EXPECT_EQ(state["messages"].toArray(),
+            QJsonArray({house + QString::fromUtf8(" は既に存在します。\n上書きしますか？")}));
+  EXPECT_TRUE(Contents(m_house) == houseBytes) << "the model is written over after No";
+
+  // As proposed: a stage of a new name beside the model, said in the status bar.
+  Send("dialog vw::CStgDlg " + QByteArray::number(kOk) + " " + QByteArray::number(kBrowseLighting) + " " +
+       QByteArray::number(kOk));
+  state = Send("click mnuFile MdlSavStg");
+  Keep("dialog_vw::CStgDlg.png", "saving_stage_dialog.png");
+  const fs::path stage = m_folder.Path() / "house_ｽﾃｰｼﾞ.kvm";
+  EXPECT_TRUE(fs::exists(stage));
+  EXPECT_TRUE(Contents(m_house) == houseBytes) << "the open model is written over";
+  EXPECT_EQ(state["messages"].toArray().size(), 1) << "no question for a new file";
+  EXPECT_EQ(state["status"].toString(),
+            QString::fromUtf8("【ｽﾃｰｼﾞ保存終了】 ") + QString::fromStdString(stage.string()));
+  Send("shot stage_saved");
+  Keep("stage_saved.png", "saving_stage_saved.png");
+}
+
+}  // namespace
