@@ -39,6 +39,14 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     for (const QJsonValue name : state["library"][0].toArray()) names << name.toString();
     return names;
   }
+  // The program started, and the library's stool opened in the parts editor.
+  QJsonObject StartOnStool() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
     fs::create_directories(screenshot.parent_path());
@@ -48,12 +56,7 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
 };
 
 TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibraryReadAgain) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-
-  QJsonObject state = Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  QJsonObject state = StartOnStool();
   ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
   QJsonObject window = Window(state);
   const fs::path part = Library() / "Parts" / "椅子" / "スツール.kve";
@@ -104,11 +107,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibra
 // by Tab as by Enter: a message names the field and its range, the field
 // keeps the focus, and the part keeps its size.
 TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIsRefusedWithAMessage) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  QJsonObject state = Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  QJsonObject state = StartOnStool();
   ASSERT_EQ(state["windows"].toArray().size(), 1);
   Send("page Edit 2");
   const QString height = Value(Send("report"), "ValSZ");
