@@ -225,11 +225,7 @@ TEST_F(PrjPrpTest, AClickedOkAndEnterInTheFieldMakeTheSameChange) {
                 d.ChoosePage(kPositionPage);
                 d.MouseClick(kX);
                 d.Type(kX, "250");
-                if (clicked) {
-                  d.MouseClick(IDOK);
-                } else {
-                  d.PressEnter(kX);
-                }
+                d.EndWithOk(kX, clicked);
                 EXPECT_FALSE(d.Window().isVisible());
               }),
               1);

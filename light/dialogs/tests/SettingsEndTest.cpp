@@ -45,11 +45,7 @@ TEST(LightSettingsEndTest, AClickedOkAndEnterInTheFieldSetTheSame) {
         if (c.page >= 0) d.ChoosePage(c.page);
         d.MouseClick(c.field);
         d.Type(c.field, c.typed);
-        if (clicked) {
-          d.MouseClick(IDOK);
-        } else {
-          d.PressEnter(c.field);
-        }
+        d.EndWithOk(c.field, clicked);
         EXPECT_FALSE(d.Window().isVisible());
       });
       c.open(lit);

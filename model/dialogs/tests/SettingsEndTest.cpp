@@ -78,11 +78,7 @@ TEST_F(SettingsEndTest, AClickedOkAndEnterInTheFieldMakeTheSameChange) {
       script.Then(c.dialog, [&](DialogDriver& d) {
         d.MouseClick(c.field);
         d.Type(c.field, c.typed);
-        if (clicked) {
-          d.MouseClick(IDOK);
-        } else {
-          d.PressEnter(c.field);
-        }
+        d.EndWithOk(c.field, clicked);
         EXPECT_FALSE(d.Window().isVisible());
       });
       EXPECT_EQ(COrvModelApp::OpenPrp(doc, c.element(*this), nullptr), 1);

@@ -102,6 +102,14 @@ void DialogDriver::PressEnter(int id) {
   QApplication::sendEvent(&control, &release);
 }
 
+void DialogDriver::EndWithOk(int field, bool clicked) {
+  if (clicked) {
+    MouseClick(IDOK);
+  } else {
+    PressEnter(field);
+  }
+}
+
 void DialogDriver::Choose(int id, int index) {
   QWidget& control = Reachable(id);
   if (auto* combo = qobject_cast<CComboBox*>(&control)) {

@@ -38,6 +38,9 @@ class DialogDriver {
   // Enter pressed in a control that has the focus: the dialog's default
   // button takes it unless the control does.
   void PressEnter(int id);
+  // The two ways a user ends a dialog after typing into a field: OK clicked
+  // with the mouse, or Enter pressed in the field.
+  void EndWithOk(int field, bool clicked);
   // Picks an entry of a drop-down list, list box or list view.
   void Choose(int id, int index);
   // Drags a slider's thumb to a position and lets it go.
