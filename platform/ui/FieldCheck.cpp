@@ -34,6 +34,10 @@ std::string NumberRangeMessage(double min, double max, int digits) {
   return FormatNumber(min, digits) + " から " + FormatNumber(max, digits) + " までの数値を入力してください。";
 }
 
+std::string FieldRangeMessage(std::string_view field, double min, double max, int digits) {
+  return "「" + std::string(field) + "」には " + NumberRangeMessage(min, max, digits);
+}
+
 std::string TextLengthMessage(int maxChars) { return std::to_string(maxChars) + " 文字以内で入力してください。"; }
 
 std::optional<long long> ParseInteger(std::string_view text) {

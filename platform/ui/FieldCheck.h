@@ -17,6 +17,9 @@ std::string IntegerRangeMessage(long long min, long long max);
 // The same for numbers; limits shown with `digits` significant digits (15 for
 // double fields, 6 for float fields), as the fields show their values.
 std::string NumberRangeMessage(double min, double max, int digits);
+// The same with the field's name before it, for a field that no dialog
+// heads: "「%1」には %2 から %3 までの数値を入力してください。"
+std::string FieldRangeMessage(std::string_view field, double min, double max, int digits);
 // "%1 文字以内で入力してください。"
 std::string TextLengthMessage(int maxChars);
 

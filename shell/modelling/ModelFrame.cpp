@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/FieldCheck.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/bands/BandProcedures.h"
 #include "shell/bands/BarControl.h"
@@ -339,7 +340,8 @@ bool CModelFrame::RefuseField(ValueSlot slot, bool emptyAllowed) {
   const std::string text = tool->Text();
   const ValueLimits limits = Limits(slot);
   if ((emptyAllowed && text.empty()) || FieldAccepts(slot, text, limits)) return false;
-  orv::MessageBox(FieldRefusal(FieldName(slot), limits), {}, orv::MB_OK | orv::MB_ICONWARNING);
+  orv::MessageBox(orv::FieldRangeMessage(FieldName(slot), limits.min, limits.max, orv::kDoubleDigits), {},
+                  orv::MB_OK | orv::MB_ICONWARNING);
   FocusTool(tool);
   if (QLineEdit* edit = EditOf(*tool)) edit->selectAll();
   return true;

@@ -55,7 +55,3 @@ bool FieldAccepts(ValueSlot slot, const std::string& text, const ValueLimits& li
   const std::optional<double> value = FieldNumber(slot, text);
   return value.has_value() && *value >= limits.min && *value <= limits.max;
 }
-
-std::string FieldRefusal(const std::string& field, const ValueLimits& limits) {
-  return "「" + field + "」には " + orv::NumberRangeMessage(limits.min, limits.max, orv::kDoubleDigits);
-}

@@ -39,6 +39,3 @@ std::optional<double> FieldNumber(ValueSlot slot, const std::string& text);
 
 // Whether the text holds a number within the limits.
 bool FieldAccepts(ValueSlot slot, const std::string& text, const ValueLimits& limits);
-
-// The refusal of a field: "「<field>」には <min> から <max> までの数値を入力してください。"
-std::string FieldRefusal(const std::string& field, const ValueLimits& limits);

@@ -2,7 +2,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/ui/FieldCheck.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/bands/BarControl.h"
 #include "shell/dispatch/LibraryControl.h"
 #include "shell/partsedit/EditBar.h"
@@ -38,6 +45,46 @@ constexpr std::array<std::array<const char*, 3>, 3> kFieldCycles = {{
 
 constexpr const char* kTypedFields[] = {"ValAtc", "ValStc", "ValSX",  "ValSY",  "ValSZ", "ValPX",
                                         "ValPY",  "ValPZ",  "ValHor", "ValVer", "ValRot"};
+
+// What the typed fields may hold: a part's sizes are lengths (0 for an axis
+// that is flat), positions lie within a length either way, angles within a
+// whole turn either way.
+struct FieldRange {
+  const char* field;
+  double min;
+  double max;
+};
+constexpr double kMaxLength = 100000.0;
+constexpr double kWholeTurn = 360.0;
+constexpr FieldRange kFieldRanges[] = {
+    {"ValAtc", -kMaxLength, kMaxLength}, {"ValStc", -kMaxLength, kMaxLength}, {"ValSX", 0.0, kMaxLength},
+    {"ValSY", 0.0, kMaxLength},          {"ValSZ", 0.0, kMaxLength},          {"ValPX", -kMaxLength, kMaxLength},
+    {"ValPY", -kMaxLength, kMaxLength},  {"ValPZ", -kMaxLength, kMaxLength},  {"ValHor", -kWholeTurn, kWholeTurn},
+    {"ValVer", -kWholeTurn, kWholeTurn}, {"ValRot", -kWholeTurn, kWholeTurn},
+};
+
+const FieldRange* RangeOf(const std::string& field) {
+  for (const FieldRange& range : kFieldRanges) {
+    if (field == range.field) return &range;
+  }
+  return nullptr;
+}
+
+// Whether a field's text is a number within its range.
+bool Accepts(const FieldRange& range, const std::string& text) {
+  const std::optional<double> value = orv::ParseNumber(text);
+  return value.has_value() && *value >= range.min && *value <= range.max;
+}
+
+// The caption of the label before the tool on its page, which names it.
+std::string LabelOf(const CBarTool& tool) {
+  if (tool.Page() == nullptr) return tool.Name();
+  const std::vector<CBarTool*> tools = tool.Page()->Tools();
+  const auto at = std::find(tools.begin(), tools.end(), &tool);
+  const auto label = std::find_if(std::make_reverse_iterator(at), tools.rend(),
+                                  [](const CBarTool* t) { return t->Kind() == BarToolKind::Label; });
+  return label == tools.rend() ? tool.Name() : (*label)->Caption();
+}
 
 }  // namespace
 
@@ -126,6 +173,7 @@ void CEditFrame::Execute(QObject* object) {
   if (ExecuteViewTool(name)) {
     // A camera, view or display tool: the bands follow.
   } else if (OneOf(name, {"EntAtc", "EntStc", "EntSiz", "EntPos", "EntAgl"})) {
+    if (RefuseEntry()) return;
     first.EnterValue({});
     m_valCmd.clear();
   } else if (name == "EdtAtcWiz") {
@@ -189,8 +237,12 @@ void CEditFrame::TextChange(QObject* object) {
   const QString name = ToolName(*tool);
   for (const char* field : kTypedFields) {
     if (name != field) continue;
+    // A text that is no number within the field's range reaches the view as
+    // an empty field, so that nothing is built from it.
+    const std::string typed = tool->Text();
+    const FieldRange* range = RangeOf(field);
     CEditCtrl& first = EditView(0);
-    first.SetValue(name, QString::fromStdString(tool->Text()));
+    first.SetValue(name, range == nullptr || Accepts(*range, typed) ? QString::fromStdString(typed) : QString());
     first.UpdateValue(name);
     return;
   }
@@ -226,19 +278,50 @@ void MoveFocus(const CBarPage& page, int step) {
 
 }  // namespace
 
+// Tab and Shift+Tab leave a field only when it is empty or holds a number
+// within its range.
 void CEditFrame::NextValue() {
   CBarBand* edit = Bar().Band("Edit");
-  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr) return;
+  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr || RefuseFocusedField()) return;
   MoveFocus(*edit->Page(edit->CurrentPage()), 1);
 }
 
 void CEditFrame::PrevValue() {
   CBarBand* edit = Bar().Band("Edit");
-  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr) return;
+  if (edit == nullptr || edit->Page(edit->CurrentPage()) == nullptr || RefuseFocusedField()) return;
   MoveFocus(*edit->Page(edit->CurrentPage()), -1);
 }
 
+bool CEditFrame::RefuseFocusedField() {
+  CBarBand* edit = Bar().Band("Edit");
+  const CBarPage* page = edit != nullptr ? edit->Page(edit->CurrentPage()) : nullptr;
+  const int index = page != nullptr ? FocusedIndex(*page) : -1;
+  return index >= 0 && RefuseField(*page->Tools()[static_cast<std::size_t>(index)]);
+}
+
+bool CEditFrame::RefuseField(CBarTool& tool) {
+  const FieldRange* range = RangeOf(tool.Name());
+  const std::string text = tool.Text();
+  if (range == nullptr || !tool.IsEnabled() || text.empty() || Accepts(*range, text)) return false;
+  orv::MessageBox(orv::FieldRangeMessage(LabelOf(tool), range->min, range->max, orv::kDoubleDigits), {},
+                  orv::MB_OK | orv::MB_ICONWARNING);
+  if (tool.Widget() != nullptr) tool.Widget()->setFocus(Qt::TabFocusReason);
+  if (auto* field = qobject_cast<QLineEdit*>(tool.Widget())) field->selectAll();
+  return true;
+}
+
+bool CEditFrame::RefuseEntry() {
+  CBarBand* edit = Bar().Band("Edit");
+  const CBarPage* page = edit != nullptr ? edit->Page(edit->CurrentPage()) : nullptr;
+  if (page == nullptr) return false;
+  for (CBarTool* tool : page->Tools()) {
+    if (RefuseField(*tool)) return true;
+  }
+  return false;
+}
+
 void CEditFrame::EnterValue() {
+  if (RefuseEntry()) return;
   CEditCtrl& first = EditView(0);
   if (FixedAreaAdding()) {
     const CBarTool* enter = PageTool(1, "EntStc");

@@ -66,6 +66,13 @@ class CEditFrame : public CDocFrame {
   void UpdateValueTools(bool enter);
   void UpdateEnterTools(bool enter);
   void ReleaseToolFocus();
+  // A field whose text is no number within its range is refused: a message
+  // names it and its range, and it keeps the focus with its text selected.
+  // An empty field passes.
+  bool RefuseField(CBarTool& tool);
+  bool RefuseFocusedField();
+  // The fields of the page shown, in turn, before Enter enters them.
+  bool RefuseEntry();
   void SetFieldFromView(int page, const char* name);
 
   // Toolbar state.

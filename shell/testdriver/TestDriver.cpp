@@ -62,6 +62,20 @@ void ClickAt(QWidget& widget, const QPointF& at) {
 // The same in the middle of a widget.
 void ClickWidget(QWidget& widget) { ClickAt(widget, QRectF(widget.rect()).center()); }
 
+// A click in the middle of a widget as the window system delivers a user's:
+// the press first gives the keyboard focus to the widget, or the nearest
+// one around it, that takes the focus on a click.
+void ClickLikeUser(QWidget& widget) {
+  for (QWidget* taker = &widget; taker != nullptr; taker = taker->parentWidget()) {
+    if (taker->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+      taker->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+    if (taker->isWindow()) break;
+  }
+  ClickWidget(widget);
+}
+
 // A shown top-level window of the class; null for none.
 QWidget* ShownWindow(const QString& className) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -150,6 +164,9 @@ void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QS
 CTestDriver::CTestDriver(CMainWindow& main, CTestReport& report) : m_main(main), m_report(report) {
   m_input = new QSocketNotifier(kStandardInput, QSocketNotifier::Read, this);
   connect(m_input, &QSocketNotifier::activated, this, &CTestDriver::ReadInput);
+  // The command that opened a live dialog is answered once it shows; its
+  // own report follows when the dialog has ended and its work is done.
+  m_report.OnLiveDialogShown([this] { m_report.Write(m_main); });
 }
 
 CTestDriver::~CTestDriver() { orv::SetPopupMenuResponder({}); }
@@ -183,7 +200,12 @@ void CTestDriver::ReadInput() {
 bool CTestDriver::Run(const QString& line) {
   const QStringList words = line.split(' ', Qt::SkipEmptyParts);
   const QString& command = words.front();
-  m_main.activateWindow();
+  // A dialog that runs modally over the program keeps the keys.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->activateWindow();
+  } else {
+    m_main.activateWindow();
+  }
   if (command == "click" && words.size() == 3) return Click(words[1], words[2]);
   if (command == "start" && words.size() == 3) {
     if (m_main.Bar().Band(words[1].toStdString()) == nullptr) return false;
@@ -209,6 +231,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
   if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
   if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
+  if (command == "treeclick" && words.size() >= 3) return ClickTreeNode(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
   if (command == "folder" && words.size() == 3) return OpenLibraryFolders(words[1].toInt(), words[2]) != nullptr;
   if (command == "popup" && words.size() == 2) {
@@ -219,6 +242,10 @@ bool CTestDriver::Run(const QString& line) {
       }
       return 0;
     });
+    return true;
+  }
+  if (command == "dialog" && words.size() == 3 && words[2] == "live") {
+    m_report.RunDialogsLive(words[1]);
     return true;
   }
   if (command == "dialog" && words.size() >= 3) {
@@ -255,7 +282,7 @@ bool CTestDriver::Run(const QString& line) {
     tabs->setCurrentIndex(words[2].toInt());
     return true;
   }
-  if (command == "press" && (words.size() == 3 || words.size() == 4)) return Press(words);
+  if ((command == "press" || command == "clickon") && (words.size() == 3 || words.size() == 4)) return Press(words);
   if (command == "kvvcamera" && words.size() == 2) {
     // A click on the node of camera N of the camera tree the element tree shows.
     auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
@@ -356,10 +383,18 @@ bool CTestDriver::Press(const QStringList& words) {
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>(words[2])) {
     if (!button->isVisibleTo(window)) continue;
     if (skip-- > 0) continue;
-    button->click();
+    if (words[0] == "clickon") {
+      ClickLikeUser(*button);
+    } else {
+      button->click();
+    }
     return true;
   }
-  return false;
+  // A control other than a button (a field) takes only the click.
+  QWidget* control = words[0] == "clickon" && skip == 0 ? window->findChild<QWidget*>(words[2]) : nullptr;
+  if (control == nullptr || !control->isVisibleTo(window)) return false;
+  ClickLikeUser(*control);
+  return true;
 }
 
 bool CTestDriver::Click(const QString& bandName, const QString& toolName) {
@@ -411,6 +446,8 @@ bool CTestDriver::Key(const QString& key) {
     SendKey(*focus, shift ? Qt::Key_Backtab : Qt::Key_Tab, held);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : focus, &release);
+  } else if (key == "ctrl+a") {
+    SendKey(*focus, Qt::Key_A, Qt::ControlModifier);
   } else if (key == "enter") {
     SendKey(*focus, Qt::Key_Return, Qt::NoModifier);
   } else if (key == "escape") {
@@ -535,25 +572,44 @@ bool CTestDriver::Drag(const QStringList& words) {
   return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
-bool CTestDriver::DropOnTree(const QStringList& words) {
+CElmTreeCtrl* CTestDriver::ShowTreeNode(const QString& labels, QPoint& node) {
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
-  if (shown == nullptr || shown->model() == nullptr) return false;
+  if (shown == nullptr || shown->model() == nullptr) return nullptr;
   // The node's labels from the root down.
   QModelIndex found;
-  for (const QString& label : words.mid(3).join(' ').split('/')) {
+  for (const QString& label : labels.split('/')) {
     const QAbstractItemModel& model = *shown->model();
     QModelIndex child;
     for (int row = 0; row < model.rowCount(found) && !child.isValid(); ++row) {
       if (model.index(row, 0, found).data(Qt::DisplayRole).toString() == label) child = model.index(row, 0, found);
     }
-    if (!child.isValid()) return false;
+    if (!child.isValid()) return nullptr;
     found = child;
   }
   shown->expand(found.parent());
   shown->scrollTo(found);
-  const QPoint node = shown->visualRect(found).center();
+  node = shown->visualRect(found).center();
+  return shown;
+}
+
+bool CTestDriver::DropOnTree(const QStringList& words) {
+  QPoint node;
+  CElmTreeCtrl* shown = ShowTreeNode(words.mid(3).join(' '), node);
+  auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
+  if (shown == nullptr || tree == nullptr) return false;
   return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
+}
+
+bool CTestDriver::ClickTreeNode(const QStringList& words) {
+  QPoint node;
+  CElmTreeCtrl* shown = ShowTreeNode(words.mid(2).join(' '), node);
+  if (shown == nullptr) return false;
+  const Qt::MouseButton button = words[1] == "right" ? Qt::RightButton : Qt::LeftButton;
+  QWidget& viewport = *shown->viewport();
+  SendMouse(viewport, QEvent::MouseButtonPress, node, button, button);
+  SendMouse(viewport, QEvent::MouseButtonRelease, node, button, Qt::NoButton);
+  return true;
 }
 
 bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, QPoint at) {

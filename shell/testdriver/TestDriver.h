@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class CElmTreeCtrl;
 class CLibLst;
 class CMainWindow;
 class CTestReport;
@@ -22,7 +23,7 @@ class QWidget;
 //                                  own follows when the work has ended
 //   page <band> <index>            a page of a band with pages
 //   type <band> <page> <tool> <text>  the field gets the focus, then the keys
-//   key tab|backtab|ctrl+tab|ctrl+shift+tab|enter|escape|up|down|left|right
+//   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
 //   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
@@ -47,6 +48,9 @@ class QWidget;
 //                                  the same drag onto the node of the scene
 //                                  tree pane with these labels from the root
 //                                  down, let go there
+//   treeclick <left|right> <label/.../label>
+//                                  a click of that button on the node of the
+//                                  scene tree pane with these labels
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   folder <tab> <folder/...>      the library pane's tab 1-4 with these
 //                                  folders clicked open; a path that begins
@@ -65,6 +69,13 @@ class QWidget;
 //   tab <class> <index>            the tab of a shown window of the class chosen
 //   press <class> <id> [<n>]       the n-th (from 0) shown button of that id in
 //                                  a shown window of the class clicked
+//   clickon <class> <id> [<n>]     the same button, or a field, clicked with
+//                                  the mouse: the press gives the focus first
+//   dialog <class> live            dialogs of the class run modally as for a
+//                                  user, worked by the commands that follow;
+//                                  the command that opened one is answered
+//                                  once it shows, and a report of its own
+//                                  follows when it has ended
 //   expand                         every node of the scene tree pane opened
 //   repaint                        the views of the active modelling window
 //                                  draw their frames afresh
@@ -107,6 +118,10 @@ class CTestDriver : public QObject {
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
   bool DropOnTree(const QStringList& words);
+  bool ClickTreeNode(const QStringList& words);
+  // The scene tree pane's node of these labels from the root down, opened
+  // and scrolled into view, and the middle of its row; null when missing.
+  CElmTreeCtrl* ShowTreeNode(const QString& labels, QPoint& node);
   // The library pane's item dragged onto the target's point and let go there.
   bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
   bool OpenItem(const QStringList& words);

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <cstdio>
@@ -203,6 +204,16 @@ CTestReport::CTestReport(QString folder)
     const QString name = dialog.metaObject()->className();
     m_dialogs << name;
     SaveScreen(dialog, QDir(m_folder).filePath("dialog_" + name + ".png"));
+    if (m_liveDialogs.contains(name)) {
+      // Run as the program runs it without a hook; the commands read
+      // meanwhile work it, the first report telling that it is shown.
+      dialog.hide();
+      QTimer::singleShot(0, &dialog, [this] {
+        if (m_liveShown) m_liveShown();
+      });
+      dialog.exec();
+      return;
+    }
     // The shown button of the number: pages not shown may reuse it.
     for (const int id : m_dialogClicks.value(name)) {
       for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>(QString::number(id))) {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ class CTestReport {
   // dialog that one of them ends keeps that end); each dialog shown is also
   // saved as a picture of the screen, dialog_<class>.png.
   void AnswerDialogs(const QString& className, int code, const QList<int>& clicks = {});
+  // Dialogs of the class from now on run as they run for a user, modal over
+  // the program, until the test's commands end them; `shown` is called once
+  // each is on the screen.
+  void RunDialogsLive(const QString& className) { m_liveDialogs << className; }
+  void OnLiveDialogShown(std::function<void()> shown) { m_liveShown = std::move(shown); }
   // The path every file dialog answers from now on ("" cancels them).
   void AnswerFiles(const QString& path);
   // The paths the next file dialogs answer, one each, in turn; the dialogs
@@ -60,6 +66,8 @@ class CTestReport {
   QString m_folder;
   QHash<QString, int> m_dialogAnswers;
   QHash<QString, QList<int>> m_dialogClicks;
+  QStringList m_liveDialogs;
+  std::function<void()> m_liveShown;
   QString m_file;
   QStringList m_filesInTurn;
   QList<int> m_messageAnswers;

@@ -213,3 +213,29 @@ TEST_F(PrjPrpTest, AFixedProjectionKeepsItsKindAndOkChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet ends alike whether OK is clicked with the mouse (which takes the
+// focus from the field first) or Enter is pressed in the field.
+TEST_F(PrjPrpTest, AClickedOkAndEnterInTheFieldMakeTheSameChange) {
+  for (const bool clicked : {true, false}) {
+    SCOPED_TRACE(clicked ? "OK clicked" : "Enter");
+    EXPECT_EQ(Run([clicked](DialogDriver& d) {
+                d.ChoosePage(kPositionPage);
+                d.MouseClick(kX);
+                d.Type(kX, "250");
+                d.EndWithOk(kX, clicked);
+                EXPECT_FALSE(d.Window().isVisible());
+              }),
+              1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_DOUBLE_EQ(projection->GetMatrix().GetOrigin().x, 750.0);
+    ASSERT_EQ(doc->GetUndoSize(), 1);
+    // Taken back, so that the other ending starts from the same frame.
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_DOUBLE_EQ(projection->GetMatrix().GetOrigin().x, 500.0);
+  }
+}
+
+}  // namespace

@@ -165,3 +165,33 @@ TEST_F(BeamSettingsTest, HorizontalBeamKeepsItsWallSideOnApplyAndARenameMakesNoR
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes the beam's wall face cannot hold are refused where they are typed:
+// the message says so, the dialog stays open with the fields as typed, and
+// sizes that fit are taken by the same OK.
+TEST_F(BeamSettingsTest, SizesItsPanelsCannotHoldAreRefusedWithAMessageAndTheDialogStaysOpen) {
+  CBeam* beam = PlaceBeam(1);
+  ModalScript script;
+  script.Then(kBeamDlg, [&](DialogDriver& d) {
+    d.Type(CBeamDlg::kHeight, "5000");
+    d.Click(IDAPPLY);
+    EXPECT_EQ(d.Text(CBeamDlg::kHeight), "5000");
+    d.Click(IDOK);
+    EXPECT_TRUE(d.Window().isVisible()) << "a refused OK keeps the dialog";
+    EXPECT_EQ(d.Text(CBeamDlg::kHeight), "5000");
+    EXPECT_EQ(beam->m_def.m_height, 300);
+    d.Type(CBeamDlg::kHeight, "600");
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(COrvModelApp::OpenPrp(doc, beam, nullptr), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  const std::string refused = "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。";
+  EXPECT_EQ(script.Messages(), (std::vector<std::string>{refused, refused}));
+  EXPECT_EQ(beam->m_def.m_height, 600);
+  EXPECT_EQ(doc->GetUndoCount(), 1);
+  EXPECT_EQ(doc->m_state.m_statusText, "【梁の設定変更】");
+}
+
+}  // namespace

@@ -3,9 +3,12 @@
 #include <stdexcept>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include "platform/dialogs/Dialog.h"
@@ -76,6 +79,35 @@ void DialogDriver::Click(int id) {
     throw Fault(m_dialog, id, "is no button");
   }
   button->click();
+}
+
+void DialogDriver::MouseClick(int id) {
+  QWidget& control = Reachable(id);
+  if ((control.focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) control.setFocus(Qt::MouseFocusReason);
+  const QPointF at = QRectF(control.rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&control, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, control.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&control, &release);
+}
+
+void DialogDriver::PressEnter(int id) {
+  QWidget& control = Reachable(id);
+  control.setFocus(Qt::TabFocusReason);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&control, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&control, &release);
+}
+
+void DialogDriver::EndWithOk(int field, bool clicked) {
+  if (clicked) {
+    MouseClick(IDOK);
+  } else {
+    PressEnter(field);
+  }
 }
 
 void DialogDriver::Choose(int id, int index) {

@@ -31,6 +31,16 @@ class DialogDriver {
   // Replaces the text of an edit, as typing does.
   void Type(int id, const std::string& text);
   void Click(int id);
+  // A click of the mouse on a control, as the window system delivers it: the
+  // press gives the control the focus when a click takes it, then the
+  // button goes down and up over its middle.
+  void MouseClick(int id);
+  // Enter pressed in a control that has the focus: the dialog's default
+  // button takes it unless the control does.
+  void PressEnter(int id);
+  // The two ways a user ends a dialog after typing into a field: OK clicked
+  // with the mouse, or Enter pressed in the field.
+  void EndWithOk(int field, bool clicked);
   // Picks an entry of a drop-down list, list box or list view.
   void Choose(int id, int index);
   // Drags a slider's thumb to a position and lets it go.

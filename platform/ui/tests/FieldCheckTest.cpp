@@ -63,6 +63,8 @@ TEST(FieldCheckTest, MessagesNameTheLimitsAsFieldsShowNumbers) {
   EXPECT_EQ(IntegerRangeMessage(1, 100000), "1 から 100000 までの整数を入力してください。");
   EXPECT_EQ(NumberRangeMessage(-10000, 10000, kDoubleDigits), "-10000 から 10000 までの数値を入力してください。");
   EXPECT_EQ(NumberRangeMessage(0.1, 1000000, kDoubleDigits), "0.1 から 1000000 までの数値を入力してください。");
+  EXPECT_EQ(FieldRangeMessage("高さ", 0, 100000, kDoubleDigits),
+            "「高さ」には 0 から 100000 までの数値を入力してください。");
   EXPECT_EQ(TextLengthMessage(80), "80 文字以内で入力してください。");
   EXPECT_EQ(FormatNumber(0.333f, kFloatDigits), "0.333");
   EXPECT_EQ(FormatNumber(0.1 + 0.2, kDoubleDigits), "0.3");

@@ -39,6 +39,14 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     for (const QJsonValue name : state["library"][0].toArray()) names << name.toString();
     return names;
   }
+  // The program started, and the library's stool opened in the parts editor.
+  QJsonObject StartOnStool() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
     fs::create_directories(screenshot.parent_path());
@@ -48,12 +56,7 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
 };
 
 TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibraryReadAgain) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-
-  QJsonObject state = Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
+  QJsonObject state = StartOnStool();
   ASSERT_EQ(state["windows"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
   QJsonObject window = Window(state);
   const fs::path part = Library() / "Parts" / "椅子" / "スツール.kve";
@@ -98,6 +101,42 @@ TEST_F(ProgramPartsEditScreenshotTest, ALibraryPartIsOpenedTypedSavedAndTheLibra
   state = Send("close");
   EXPECT_TRUE(state["windows"].toArray().isEmpty());
   EXPECT_TRUE(state["messages"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+}
+
+// A size that is no number within its range is refused where it was typed,
+// by Tab as by Enter: a message names the field and its range, the field
+// keeps the focus, and the part keeps its size.
+TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIsRefusedWithAMessage) {
+  QJsonObject state = StartOnStool();
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  Send("page Edit 2");
+  const QString height = Value(Send("report"), "ValSZ");
+  const QString refused = QString::fromUtf8("「高さ」には 0 から 100000 までの数値を入力してください。");
+  const struct {
+    const char* typed;
+    const char* key;
+  } cases[] = {{"-5", "enter"}, {"abc", "tab"}, {"1e9", "enter"}, {"999999999", "tab"}};
+  int messages = state["messages"].toArray().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.key);
+    Send(QByteArray("type Edit 2 ValSZ ") + c.typed);
+    state = Send(QByteArray("key ") + c.key);
+    const QJsonArray shown = state["messages"].toArray();
+    ASSERT_EQ(shown.size(), ++messages) << QJsonDocument(state).toJson().constData();
+    EXPECT_EQ(shown.last().toString(), refused);
+    EXPECT_EQ(state["focus"].toString(), "ValSZ") << "the field keeps the focus";
+    EXPECT_FALSE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << "nothing was resized";
+  }
+  Send("shot partsedit_refused");
+  Keep("partsedit_refused.png", "partsedit_size_refused.png");
+
+  // Put right, the same field resizes the part.
+  Send("type Edit 2 ValSZ 600");
+  state = Send("key enter");
+  EXPECT_EQ(state["messages"].toArray().size(), messages);
+  EXPECT_EQ(Value(state, "ValSZ"), "600");
+  EXPECT_NE(height, "600");
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool());
 }
 
 // A model with a room and two tables; one table opened in the parts editor

@@ -6,6 +6,7 @@
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/StaticControls.h"
+#include "platform/ui/MessageBox.h"
 
 using namespace orv;
 
@@ -13,6 +14,7 @@ namespace mdl {
 namespace {
 
 constexpr int kNameRow = 20;  // dialog units above the size rows
+constexpr char kDoesNotFit[] = "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。";
 
 DialogTemplate MakeTemplate() {
   using C = CBeamDlg;
@@ -47,8 +49,15 @@ const DialogTemplate CBeamDlg::kDialog = MakeTemplate();
 
 CBeamDlg::CBeamDlg(QWidget* parent) : CBeamSizeDlg(kDialog, kIds, parent) {
   OnClicked(IDAPPLY, [this] {
-    if (ApplyFields() && ApplyToBeam()) m_pDoc->m_state.m_redraw = 1;
+    if (ApplyFields() && ApplyOrRefuse() > 0) m_pDoc->m_state.m_redraw = 1;
   });
+}
+
+void CBeamDlg::OnOK() {
+  const int changed = ApplyFields() ? ApplyOrRefuse() : -1;
+  if (changed < 0) return;
+  m_okChanged = changed;
+  EndDialog(IDOK);
 }
 
 void CBeamDlg::Load(CModelDoc& doc, CBeam& beam) {
@@ -61,13 +70,26 @@ void CBeamDlg::Load(CModelDoc& doc, CBeam& beam) {
   m_offsetB = beam.m_def.m_offsetB;
 }
 
-int CBeamDlg::ApplyToBeam() {
+CBeamDef CBeamDlg::Def() const {
   CBeamDef def;
   def.m_width = m_width;
   def.m_height = m_height;
   def.m_offsetA = m_offsetA;
   def.m_offsetB = m_offsetB;
-  return ApplyBeamSettings(m_pDoc, m_pBeam, m_name, def);
+  return def;
+}
+
+int CBeamDlg::ApplyToBeam() { return ApplyBeamSettings(m_pDoc, m_pBeam, m_name, Def()); }
+
+int CBeamDlg::ApplyOrRefuse() {
+  const int changed = ApplyToBeam();
+  // A change the beam's panels cannot hold was undone at once: the user
+  // hears why, and the fields keep what was typed to be put right.
+  if (!m_pBeam->m_def.IsEqual(Def())) {
+    MessageBox(kDoesNotFit, {}, MB_OK | MB_ICONWARNING);
+    return -1;
+  }
+  return changed;
 }
 
 bool CBeamDlg::IsHorizontal() const { return m_pBeam != nullptr && m_pBeam->m_kind == CBeam::kHorizontal; }
@@ -95,7 +117,7 @@ int OpenBeamSettings(CModelDoc& doc, CBeam& beam) {
   CBeamDlg dialog;
   dialog.Load(doc, beam);
   if (dialog.DoModal() != IDOK) return 0;
-  return dialog.ApplyToBeam();
+  return dialog.m_okChanged;
 }
 
 }  // namespace mdl

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/dialogs/settings/beams/BeamSizeDlg.h"
+#include "model/elements/structure/beams/BeamDef.h"
 
 class CBeam;
 class CModelDoc;
@@ -10,8 +11,9 @@ class CModelDoc;
 namespace mdl {
 
 // "梁の設定": one beam's name, sizes and offsets, with the figure of its
-// kind only. "適用" applies at once, as OK does afterwards: the rename, then
-// the settings as an undoable change.
+// kind only. "適用" and OK apply at once: the rename, then the settings as an
+// undoable change. Settings that the beam's panels cannot hold are refused
+// with a message, and the dialog stays open with the fields as typed.
 class CBeamDlg : public CBeamSizeDlg {
   Q_OBJECT
  public:
@@ -40,16 +42,24 @@ class CBeamDlg : public CBeamSizeDlg {
   int ApplyToBeam();
 
   std::string m_name;
+  // What OK's change made: 1 a record, 0 nothing (equal settings).
+  int m_okChanged = 0;
 
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange& dx) override;
+  // Takes the fields and applies them; ends only when the beam took them.
+  void OnOK() override;
   // The side that the offsets widen: the height of a horizontal beam (its
   // wall side), the width of a perpendicular one (its top).
   double OffsetSide() const override;
 
  private:
   bool IsHorizontal() const;
+  CBeamDef Def() const;
+  // ApplyToBeam, or -1 with a message when the beam's panels refused the
+  // settings and the change was undone.
+  int ApplyOrRefuse();
 
   CModelDoc* m_pDoc = nullptr;
   CBeam* m_pBeam = nullptr;  // not owned
