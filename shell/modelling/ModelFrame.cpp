@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/FieldCheck.h"
@@ -194,18 +195,31 @@ void CModelFrame::TextChange(QObject* object) {
   auto* tool = qobject_cast<CBarTool*>(object);
   if (tool == nullptr) return;
   CModelCtrl& first = ModelView(0);
+  // A text that is no number within the field's range reaches the view as
+  // an empty field, so that nothing is built from it.
+  const auto fieldText = [this](ValueSlot slot) {
+    const std::string typed = m_slots.Tool(slot)->Text();
+    return FieldAccepts(slot, typed, Limits(slot)) ? QString::fromStdString(typed) : QString();
+  };
   bool changed = false;
   for (ValueSlot slot :
        {ValueSlot::Value, ValueSlot::ValueX0, ValueSlot::ValueX1, ValueSlot::ValueY0, ValueSlot::ValueY1,
         ValueSlot::ValueZ0, ValueSlot::ValueZ1, ValueSlot::ValueMsr, ValueSlot::ValueAgl}) {
     if (m_slots.Tool(slot) != tool) continue;
-    // A text that is no number within the field's range reaches the view as
-    // an empty field, so that nothing is built from it.
-    const std::string typed = tool->Text();
-    const QString text = FieldAccepts(slot, typed, Limits(slot)) ? QString::fromStdString(typed) : QString();
+    const QString text = fieldText(slot);
     if (text == first.property(SlotProperty(slot)).toString()) continue;
-    first.setProperty(SlotProperty(slot), text);
     changed = true;
+    // The view keeps one set mark for the three coordinates of a point: the
+    // point is set only while every field of it holds a number, so that an
+    // end whose x is typed and whose y is still empty is not taken at y 0.
+    // The fields with a number go first, each setting the point, and an
+    // empty one last, which leaves it unset.
+    std::vector<std::pair<ValueSlot, QString>> fields{{slot, text}};
+    for (ValueSlot coordinate : PointSlotsOf(slot)) {
+      if (coordinate != slot && m_slots.Bound(coordinate)) fields.emplace_back(coordinate, fieldText(coordinate));
+    }
+    std::stable_partition(fields.begin(), fields.end(), [](const auto& field) { return !field.second.isEmpty(); });
+    for (const auto& [field, fieldValue] : fields) first.setProperty(SlotProperty(field), fieldValue);
   }
   if (changed) first.UpdateValue();
 }

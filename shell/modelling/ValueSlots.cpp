@@ -1,5 +1,7 @@
 #include "shell/modelling/ValueSlots.h"
 
+#include <algorithm>
+
 namespace {
 
 using S = ValueSlot;
@@ -29,6 +31,15 @@ const char* SlotProperty(ValueSlot slot) {
     default:
       return nullptr;
   }
+}
+
+std::span<const ValueSlot> PointSlotsOf(ValueSlot slot) {
+  static constexpr std::array<ValueSlot, 3> kStart = {S::ValueX0, S::ValueY0, S::ValueZ0};
+  static constexpr std::array<ValueSlot, 3> kEnd = {S::ValueX1, S::ValueY1, S::ValueZ1};
+  for (const auto& point : {std::span<const ValueSlot>(kStart), std::span<const ValueSlot>(kEnd)}) {
+    if (std::find(point.begin(), point.end(), slot) != point.end()) return point;
+  }
+  return {};
 }
 
 void CValueSlots::ClearPageSlots() {

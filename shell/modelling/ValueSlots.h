@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 class CBarTool;
 
@@ -26,6 +27,9 @@ inline constexpr std::size_t kValueSlots = 12;
 
 // The view property a value slot feeds (the slot's name); null for Enter slots.
 const char* SlotProperty(ValueSlot slot);
+// The x, y and z slots of the point (start or end) that the slot is a
+// coordinate of; empty for the other slots.
+std::span<const ValueSlot> PointSlotsOf(ValueSlot slot);
 
 class CValueSlots {
  public:

@@ -16,6 +16,7 @@
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/sections/sections/Slp.h"
@@ -78,10 +79,25 @@ QJsonObject FaceMaterials(const CModelDoc& model) {
   return faces;
 }
 
-// Beams and ceilings: each live beam's name, kind, sizes and where its
-// placement stands; each live inner room's ceiling: the type of the section
-// it follows, whether the section is its own, the section's frames and the
-// lowest and highest points of the room's ceiling surfaces.
+// The centre line of the live wall whose live face carries the beam's live
+// placement and lists it; empty when the beam stands on no such face.
+QJsonArray CarryingWall(const CBeam& beam) {
+  const auto* face = dynamic_cast<const CWalPnl*>(beam.m_pCarrier);
+  const CAttach* attach = beam.m_pAttach;
+  if (face == nullptr || !face->IsAlive() || !attach->IsAlive() || attach->GetCarrier() != face) return {};
+  const std::vector<CAttach*>& listed = face->GetAttaches();
+  if (std::find(listed.begin(), listed.end(), attach) == listed.end()) return {};
+  const CStructElm* owner = face->m_pPlate->GetWall();
+  if (owner == nullptr || !owner->IsAlive()) return {};
+  const CLine2D& line = static_cast<const CWall*>(owner)->m_line;
+  return {line.start.x, line.start.y, line.end.x, line.end.y};
+}
+
+// Beams and ceilings: each live beam's name, kind, sizes, where its
+// placement stands and the wall that carries it; each live inner room's
+// ceiling: the type of the section it follows, whether the section is its
+// own, the section's frames and the lowest and highest points of the room's
+// ceiling surfaces.
 QJsonArray Beams(const CModelDoc& model) {
   QJsonArray beams;
   for (const CBeam* beam : model.m_beams) {
@@ -91,7 +107,8 @@ QJsonArray Beams(const CModelDoc& model) {
                              {"kind", beam->m_kind},
                              {"w", beam->m_def.m_width},
                              {"h", beam->m_def.m_height},
-                             {"at", QJsonArray{at.x, at.y, at.z}}});
+                             {"at", QJsonArray{at.x, at.y, at.z}},
+                             {"wall", CarryingWall(*beam)}});
   }
   return beams;
 }

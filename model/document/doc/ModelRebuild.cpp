@@ -64,9 +64,14 @@ int CModelDoc::RebuildAfterEdit(const std::vector<CElement*>& changed) {
   UpdateWallAry(parts.walls);
   UpdateColumns();
   UpdateWalls();
-  MarkAttachmentsMoved();
+  // Undo and redo bring rooms back and take others away: the faces point to
+  // the rooms now in the model, and have their outlines, before what they
+  // carry is placed again. A placement then cuts the ceilings and floors of
+  // those rooms, not those of rooms that a discarded record frees together
+  // with every placement they list.
   RebuildRoomSurfaces();
   RebuildSections();
+  MarkAttachmentsMoved();
   FinishRebuild(1);
   return 1;
 }

@@ -187,8 +187,8 @@ TEST_F(ModelFrameTest, WallsTypedIntoTheFieldsWithTabAndEnterAreBuiltAndUndone) 
   EXPECT_EQ(QApplication::focusWidget(), val0->Widget());
 
   Type("Val0", "0");
-  EXPECT_EQ(frame.ModelView(0).ValueX0(), "0");
   Type("Val1", "0");
+  EXPECT_EQ(frame.ModelView(0).ValueX0(), "0");
   Type("Val2", "3600");
   Type("Val3", "0");
   EXPECT_TRUE(Tool("Model", "Ent").IsEnabled()) << "the typed wall can be entered";
@@ -205,6 +205,33 @@ TEST_F(ModelFrameTest, WallsTypedIntoTheFieldsWithTabAndEnterAreBuiltAndUndone) 
   EXPECT_TRUE(Tool("Standard", "Redo").IsEnabled());
   Click("Standard", "Redo");
   EXPECT_EQ(Walls(), 4);
+}
+
+// The view keeps one set mark for the coordinates of a point: an end whose x
+// is typed and whose y is still empty shows no wall, where it was taken at
+// y 0 and could extend a wall that ends there.
+TEST_F(ModelFrameTest, AnEndWithOnlyItsXTypedShowsNoWallUntilItsYIsTyped) {
+  main->NewModel();
+  Click("Model", "MdlWalDrw");
+  CModelCtrl& view = Frame().ModelView(0);
+  Type("Val0", "2500");
+  EXPECT_EQ(view.ValueX0(), "") << "the start's y is still empty";
+  Type("Val1", "-1500");
+  EXPECT_EQ(view.ValueX0(), "2500");
+  Type("Val2", "2500");
+  EXPECT_EQ(view.ValueX1(), "");
+  EXPECT_EQ(Walls(), 0);
+  Type("Val3", "-");
+  EXPECT_EQ(Walls(), 0);
+  Type("Val3", "-500");
+  EXPECT_EQ(view.ValueX1(), "2500");
+  EXPECT_EQ(view.ValueY1(), "-500");
+  EXPECT_EQ(Walls(), 1);
+  // Emptied again, the x takes the wall back.
+  Type("Val2", "");
+  EXPECT_EQ(Walls(), 0);
+  Type("Val2", "2500");
+  EXPECT_EQ(Walls(), 1);
 }
 
 TEST_F(ModelFrameTest, ClosingAModifiedPlanAsksAndCancelKeepsItOpen) {
