@@ -264,6 +264,7 @@ bool CTestDriver::Run(const QString& line) {
     ClickAt(*shown->viewport(), QRectF(shown->visualRect(found[0])).center());
     return true;
   }
+  if (command == "rename" && words.size() >= 3) return Rename(words);
   if (command == "expand") {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
     return true;
@@ -530,25 +531,44 @@ bool CTestDriver::Drag(const QStringList& words) {
   return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
-bool CTestDriver::DropOnTree(const QStringList& words) {
+CElmTreeCtrl* CTestDriver::ShownTreeNode(const QString& labels, QModelIndex& found) {
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
-  if (shown == nullptr || shown->model() == nullptr) return false;
+  if (shown == nullptr || shown->model() == nullptr) return nullptr;
   // The node's labels from the root down.
-  QModelIndex found;
-  for (const QString& label : words.mid(3).join(' ').split('/')) {
+  found = QModelIndex();
+  for (const QString& label : labels.split('/')) {
     const QAbstractItemModel& model = *shown->model();
     QModelIndex child;
     for (int row = 0; row < model.rowCount(found) && !child.isValid(); ++row) {
       if (model.index(row, 0, found).data(Qt::DisplayRole).toString() == label) child = model.index(row, 0, found);
     }
-    if (!child.isValid()) return false;
+    if (!child.isValid()) return nullptr;
     found = child;
   }
   shown->expand(found.parent());
   shown->scrollTo(found);
+  return shown;
+}
+
+bool CTestDriver::DropOnTree(const QStringList& words) {
+  QModelIndex found;
+  CElmTreeCtrl* shown = ShownTreeNode(words.mid(3).join(' '), found);
+  if (shown == nullptr) return false;
+  auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   const QPoint node = shown->visualRect(found).center();
   return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
+}
+
+bool CTestDriver::Rename(const QStringList& words) {
+  QModelIndex found;
+  CElmTreeCtrl* shown = ShownTreeNode(words[1], found);
+  if (shown == nullptr) return false;
+  // Clicked, it is chosen; its label edited, the edit ends with the new text.
+  ClickAt(*shown->viewport(), QRectF(shown->visualRect(found)).center());
+  if (!(shown->model()->flags(found) & Qt::ItemIsEditable)) return false;
+  shown->model()->setData(found, words.mid(2).join(' '), Qt::EditRole);
+  return true;
 }
 
 bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, QPoint at) {

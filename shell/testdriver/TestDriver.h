@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QModelIndex>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
+class CElmTreeCtrl;
 class CLibLst;
 class CMainWindow;
 class CTestReport;
@@ -47,6 +49,9 @@ class QWidget;
 //                                  the same drag onto the node of the scene
 //                                  tree pane with these labels from the root
 //                                  down, let go there
+//   rename <label/.../label> <text>  the scene tree pane's node with these
+//                                  labels clicked, and its label edited to
+//                                  the text
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   folder <tab> <folder/...>      the library pane's tab 1-4 with these
 //                                  folders clicked open; a path that begins
@@ -105,6 +110,10 @@ class CTestDriver : public QObject {
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
   bool DropOnTree(const QStringList& words);
+  bool Rename(const QStringList& words);
+  // The scene tree pane's shown tree with the node of these labels from the
+  // root down opened into view; null when a label is missing.
+  CElmTreeCtrl* ShownTreeNode(const QString& labels, QModelIndex& found);
   // The library pane's item dragged onto the target's point and let go there.
   bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
   bool OpenItem(const QStringList& words);
