@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 // The guide's pictures: this wide, JPEG of this quality.
 constexpr int kGuideWidth = 640;
 constexpr int kGuideQuality = 70;
-// The wizard's Next and its radio "ライティングウィンドウを開いて計算を開始する".
-constexpr int kGuideWizardNext = 0x3024;
-constexpr int kGuideOpenAndCalculate = 1040;
 // A floor is dark at most at this grey level; the tatami room, lit only
 // through its doorway, is brighter than that.
 constexpr double kBlackLevel = 12.0;
@@ -52,22 +49,6 @@ class ProgramGuideScreenshotTest : public program_test::ModellingProgramTest {
     picture.scaledToWidth(kGuideWidth, Qt::SmoothTransformation)
         .save(QString::fromStdString((kept / (std::string(name) + ".jpg")).string()), "JPG", kGuideQuality);
     return picture;
-  }
-  // The mean grey level at the places the report gives for its probes
-  // through window `index`; none when one is out of view.
-  static std::optional<double> MeanGrey(const QImage& picture, const QJsonObject& state, int index) {
-    double sum = 0.0;
-    int count = 0;
-    for (const QJsonValue place : state["probes"][index].toArray()) {
-      if (!place.isArray()) return std::nullopt;
-      const QPoint at(static_cast<int>(place[0].toDouble()), static_cast<int>(place[1].toDouble()));
-      if (!picture.valid(at)) return std::nullopt;
-      const QColor colour = picture.pixelColor(at);
-      sum += 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
-      ++count;
-    }
-    if (count == 0) return std::nullopt;
-    return sum / count;
   }
 };
 
@@ -138,16 +119,8 @@ TEST_F(ProgramGuideScreenshotTest, TheGuidesHomeIsDrawnFurnishedRaisedLitAndWalk
   Picture("raised");
 
   // The wizard, daylight on, opens the lighting window and calculates.
-  Send("dialog lgt::CLgtClcWiz " + QByteArray::number(program_test::kWizardFinish) + " " +
-       QByteArray::number(kGuideWizardNext) + " " + QByteArray::number(kGuideWizardNext) + " " +
-       QByteArray::number(kGuideWizardNext) + " " + QByteArray::number(kGuideWizardNext) + " " +
-       QByteArray::number(kGuideOpenAndCalculate) + " " + QByteArray::number(program_test::kWizardFinish));
-  Send("page Model 8");
-  state = Send("click Model MdlLgtWiz");
+  state = OpenLightingWindow(true);
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
-  state = Until([](const QJsonObject& now) {
-    return !MessagesStarting(now, QString::fromUtf8("照明計算が終了しました。")).isEmpty();
-  });
   // From the south, high above: the south walls turn their backs.
   Send("camera 2000 -5000 14000 2000 0 0");
   Send("click Cam CamSnp");

@@ -18,12 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The ceiling-and-floor page and the lighting page of the Model band.
+// The ceiling-and-floor page of the Model band.
 constexpr char kCeilingPage[] = "4";
-constexpr char kLightingPage[] = "8";
-// The wizard's Next and its radio "ライティングウィンドウを開いて計算を開始する".
-constexpr int kWizardNext = 0x3024;
-constexpr int kOpenAndCalculate = 1040;
 // The height the left room's ceiling is raised to and the common one, mm.
 constexpr double kRaised = 2800.0;
 constexpr double kCommon = 2500.0;
@@ -40,21 +36,6 @@ class ProgramRouteScreenshotTest : public program_test::ModellingProgramTest {
  protected:
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
   static QJsonObject WindowAt(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
-  // The lighting window opened through the wizard, calculating when asked.
-  QJsonObject OpenLightingWindow(bool calculate) {
-    QByteArray answer = "dialog lgt::CLgtClcWiz " + QByteArray::number(program_test::kWizardFinish);
-    if (calculate) {
-      for (int page = 0; page < 4; ++page) answer += " " + QByteArray::number(kWizardNext);
-      answer += " " + QByteArray::number(kOpenAndCalculate) + " " + QByteArray::number(program_test::kWizardFinish);
-    }
-    Send(answer);
-    Send(QByteArray("page Model ") + kLightingPage);
-    QJsonObject state = Send("click Model MdlLgtWiz");
-    if (!calculate) return state;
-    return Until([](const QJsonObject& now) {
-      return !MessagesStarting(now, QString::fromUtf8("照明計算が終了しました。")).isEmpty();
-    });
-  }
   // The share of the points of the view whose pixels differ between two pictures.
   double ChangedShare(const QImage& before, const QImage& after, const QByteArray& view,
                       const std::vector<QByteArray>& points) {
@@ -68,22 +49,6 @@ class ProgramRouteScreenshotTest : public program_test::ModellingProgramTest {
       if (sum > kChanged) ++changed;
     }
     return static_cast<double>(changed) / static_cast<double>(points.size());
-  }
-  // The mean grey level of a picture at the places a report gives for its
-  // probes through window `index`; none when a place is out of view.
-  static std::optional<double> MeanGrey(const QImage& picture, const QJsonObject& state, int index) {
-    double sum = 0.0;
-    int count = 0;
-    for (const QJsonValue place : state["probes"][index].toArray()) {
-      if (!place.isArray()) return std::nullopt;
-      const QPoint at(static_cast<int>(place[0].toDouble()), static_cast<int>(place[1].toDouble()));
-      if (!picture.valid(at)) return std::nullopt;
-      const QColor colour = picture.pixelColor(at);
-      sum += 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
-      ++count;
-    }
-    if (count == 0) return std::nullopt;
-    return sum / count;
   }
 };
 
