@@ -15,5 +15,8 @@ bool RenameElement(CModelDoc* doc, CTreeElm* element, const std::string& name) {
   element->GetTreeInfo()->SetName(name);
   doc->m_state.m_treeDisplay.push_back(element);
   doc->m_state.m_treeRebuild = 1;
+  // The status text of the chosen element shows its new name.
+  const std::vector<CElement*>& selection = doc->m_state.m_selection;
+  if (!selection.empty() && selection.front() == element) doc->UpdateActive(0);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
 #include "light/dialogs/EmtCtlDlg.h"
+#include "light/scene/LgtPanel.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/faces/panels/LinPnl.h"
@@ -260,6 +261,26 @@ std::optional<int> LightDocumentRooms(const QObject& view) {
   const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr;
   if (rooms == nullptr) return std::nullopt;
   return static_cast<int>(rooms->size());
+}
+
+std::optional<QJsonArray> LightRoomTops(const QObject& view) {
+  const auto* control = qobject_cast<const CLightCtrl*>(&view);
+  const CLightViewDoc* doc = control != nullptr ? control->GetDocument() : nullptr;
+  const std::vector<CTreeElm*>* rooms = doc != nullptr ? COrvLightApp::GetRoomAry(doc->m_engine) : nullptr;
+  if (rooms == nullptr) return std::nullopt;
+  QJsonArray tops;
+  for (CTreeElm* room : *rooms) {
+    std::vector<CTreeElm*>* panels = nullptr;
+    if (COrvLightApp::GetRoomPanelAry(room, panels) != 0 || panels == nullptr) continue;
+    double top = -1e10;
+    for (const CTreeElm* element : *panels) {
+      const auto* panel = dynamic_cast<const CLgtPanel*>(element);
+      if (panel == nullptr || panel->mesh == nullptr) continue;
+      for (const CVector3D& point : panel->mesh->points) top = std::max(top, point.z);
+    }
+    tops.append(top);
+  }
+  return tops;
 }
 
 QJsonArray DimmingRows() {

@@ -23,6 +23,9 @@ void AddModelDocument(const QObject& view, QJsonObject& state);
 std::optional<QJsonArray> EditedPartLamps(const QObject& view);
 // The rooms of a Light view's document; none while it has none.
 std::optional<int> LightDocumentRooms(const QObject& view);
+// The highest point of each inner room's surfaces in a Light view's
+// document, as the calculation meshes them; none while it has none.
+std::optional<QJsonArray> LightRoomTops(const QObject& view);
 // The names of the dimming panel's rows, while the panel is open.
 QJsonArray DimmingRows();
 // A Light view has a document: RedrawLightDocument draws all its views.

@@ -296,6 +296,7 @@ bool CTestDriver::Run(const QString& line) {
     ClickAt(*shown->viewport(), QRectF(shown->visualRect(found[0])).center());
     return true;
   }
+  if (command == "rename" && words.size() >= 3) return Rename(words);
   if (command == "expand") {
     for (QTreeView* tree : m_main.TreePane().findChildren<QTreeView*>()) tree->expandAll();
     return true;
@@ -572,12 +573,12 @@ bool CTestDriver::Drag(const QStringList& words) {
   return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
-CElmTreeCtrl* CTestDriver::ShowTreeNode(const QString& labels, QPoint& node) {
+CElmTreeCtrl* CTestDriver::ShownTreeNode(const QString& labels, QModelIndex& found) {
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   CElmTreeCtrl* shown = tree != nullptr ? tree->ShownTree() : nullptr;
   if (shown == nullptr || shown->model() == nullptr) return nullptr;
   // The node's labels from the root down.
-  QModelIndex found;
+  found = QModelIndex();
   for (const QString& label : labels.split('/')) {
     const QAbstractItemModel& model = *shown->model();
     QModelIndex child;
@@ -589,26 +590,38 @@ CElmTreeCtrl* CTestDriver::ShowTreeNode(const QString& labels, QPoint& node) {
   }
   shown->expand(found.parent());
   shown->scrollTo(found);
-  node = shown->visualRect(found).center();
   return shown;
 }
 
 bool CTestDriver::DropOnTree(const QStringList& words) {
-  QPoint node;
-  CElmTreeCtrl* shown = ShowTreeNode(words.mid(3).join(' '), node);
+  QModelIndex found;
+  CElmTreeCtrl* shown = ShownTreeNode(words.mid(3).join(' '), found);
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   if (shown == nullptr || tree == nullptr) return false;
+  const QPoint node = shown->visualRect(found).center();
   return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
 }
 
 bool CTestDriver::ClickTreeNode(const QStringList& words) {
-  QPoint node;
-  CElmTreeCtrl* shown = ShowTreeNode(words.mid(2).join(' '), node);
+  QModelIndex found;
+  CElmTreeCtrl* shown = ShownTreeNode(words.mid(2).join(' '), found);
   if (shown == nullptr) return false;
+  const QPoint node = shown->visualRect(found).center();
   const Qt::MouseButton button = words[1] == "right" ? Qt::RightButton : Qt::LeftButton;
   QWidget& viewport = *shown->viewport();
   SendMouse(viewport, QEvent::MouseButtonPress, node, button, button);
   SendMouse(viewport, QEvent::MouseButtonRelease, node, button, Qt::NoButton);
+  return true;
+}
+
+bool CTestDriver::Rename(const QStringList& words) {
+  QModelIndex found;
+  CElmTreeCtrl* shown = ShownTreeNode(words[1], found);
+  if (shown == nullptr) return false;
+  // Clicked, it is chosen; its label edited, the edit ends with the new text.
+  ClickAt(*shown->viewport(), QRectF(shown->visualRect(found)).center());
+  if (!(shown->model()->flags(found) & Qt::ItemIsEditable)) return false;
+  shown->model()->setData(found, words.mid(2).join(' '), Qt::EditRole);
   return true;
 }
 

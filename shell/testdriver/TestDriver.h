@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QModelIndex>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -51,6 +52,9 @@ class QWidget;
 //   treeclick <left|right> <label/.../label>
 //                                  a click of that button on the node of the
 //                                  scene tree pane with these labels
+//   rename <label/.../label> <text>  the scene tree pane's node with these
+//                                  labels clicked, and its label edited to
+//                                  the text
 //   open <tab> <folder/.../caption>  the library pane's item double-clicked
 //   folder <tab> <folder/...>      the library pane's tab 1-4 with these
 //                                  folders clicked open; a path that begins
@@ -119,9 +123,10 @@ class CTestDriver : public QObject {
   bool Drag(const QStringList& words);
   bool DropOnTree(const QStringList& words);
   bool ClickTreeNode(const QStringList& words);
-  // The scene tree pane's node of these labels from the root down, opened
-  // and scrolled into view, and the middle of its row; null when missing.
-  CElmTreeCtrl* ShowTreeNode(const QString& labels, QPoint& node);
+  bool Rename(const QStringList& words);
+  // The scene tree pane's shown tree with the node of these labels from the
+  // root down opened into view; null when a label is missing.
+  CElmTreeCtrl* ShownTreeNode(const QString& labels, QModelIndex& found);
   // The library pane's item dragged onto the target's point and let go there.
   bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
   bool OpenItem(const QStringList& words);

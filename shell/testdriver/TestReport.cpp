@@ -179,6 +179,7 @@ QJsonObject DescribeLightWindow(const QWidget& frame) {
     state["ambient"] = Property(first, "ambient");
     state["info"] = Property(first, "Info");
     if (const std::optional<int> rooms = LightDocumentRooms(first)) state["rooms"] = *rooms;
+    if (const std::optional<QJsonArray> tops = LightRoomTops(first)) state["roomTops"] = *tops;
   }
   // The names of the dimming panel's rows, when the panel is open.
   state["dimming"] = DimmingRows();

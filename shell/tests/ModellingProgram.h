@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <filesystem>
+#include <optional>
 
 #include "shell/app/UserSettings.h"
 #include "shell/tests/ProgramFixture.h"
@@ -17,6 +18,9 @@ namespace program_test {
 
 // What the work-plane wizard's Finish ends with.
 constexpr int kWizardFinish = 0x3025;
+// The lighting wizard's Next and its radio "ライティングウィンドウを開いて計算を開始する".
+constexpr int kLightWizardNext = 0x3024;
+constexpr int kLightOpenAndCalculate = 1040;
 
 class ModellingProgramTest : public ProgramTest {
  protected:
@@ -100,6 +104,38 @@ class ModellingProgramTest : public ProgramTest {
       if (line["plane"].toString() != "BasPln") lines.append(line);
     }
     return lines;
+  }
+  // The lighting window opened through the lighting page's wizard; when
+  // asked, with the calculation started there and waited for.
+  QJsonObject OpenLightingWindow(bool calculate) {
+    QByteArray answer = "dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish);
+    if (calculate) {
+      for (int page = 0; page < 4; ++page) answer += " " + QByteArray::number(kLightWizardNext);
+      answer += " " + QByteArray::number(kLightOpenAndCalculate) + " " + QByteArray::number(kWizardFinish);
+    }
+    Send(answer);
+    Send("page Model 8");
+    QJsonObject state = Send("click Model MdlLgtWiz");
+    if (!calculate) return state;
+    return Until([](const QJsonObject& now) {
+      return !MessagesStarting(now, QString::fromUtf8("照明計算が終了しました。")).isEmpty();
+    });
+  }
+  // The mean grey level of a picture at the places a report gives for its
+  // probes through window `index`; none when a place is out of view.
+  static std::optional<double> MeanGrey(const QImage& picture, const QJsonObject& state, int index) {
+    double sum = 0.0;
+    int count = 0;
+    for (const QJsonValue place : state["probes"][index].toArray()) {
+      if (!place.isArray()) return std::nullopt;
+      const QPoint at(static_cast<int>(place[0].toDouble()), static_cast<int>(place[1].toDouble()));
+      if (!picture.valid(at)) return std::nullopt;
+      const QColor colour = picture.pixelColor(at);
+      sum += 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+      ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return sum / count;
   }
   static QString LastMessage(const QJsonObject& state) {
     const QJsonArray messages = state["messages"].toArray();

@@ -153,7 +153,7 @@ int CCamGUI::CameraTool() {
   switch (m_input) {
     case kInputBegin:
       if ((m_tool == kToolOrbit || m_tool == kToolWalkRotate) && m_pRC != nullptr) {
-        m_pRC->camera.m_fixedDistance = m_tool == kToolWalkRotate ? 1 : 0;
+        m_pRC->camera.SetWalk(m_tool == kToolWalkRotate);
         m_pRC->LookAt();
         m_pDoc->DrawView(m_pRC, 0);
       }

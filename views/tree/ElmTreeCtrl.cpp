@@ -559,6 +559,7 @@ void CElmTreeCtrl::OnEndLabelEdit(HTREEITEM item, const std::string& text) {
   SetItemText(item, info->GetName());
   // A new name is a change of the document that saving must keep.
   MarkModified();
+  AfterRename();
 }
 
 void CElmTreeCtrl::OnCommand(unsigned id) {

@@ -207,6 +207,9 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   virtual void EngineDeleteCamera(CCameraElm* camera);
   // The modified byte of the engine document's state.
   virtual void MarkModified() {}
+  // After an element's rename: the status text of the selection, which may
+  // show the old name, is made afresh.
+  virtual void AfterRename() {}
   // After a change the engine made from the tree: the views redrawn, the
   // change lists applied and the control's Update fired.
   void AfterEngineChange();

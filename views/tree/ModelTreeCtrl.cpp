@@ -295,3 +295,5 @@ void CModelTreeCtrl::EngineDeleteCamera(CCameraElm* camera) { COrvModelApp::Dele
 void CModelTreeCtrl::MarkModified() {
   if (CModelState* state = State()) state->m_modified = 1;
 }
+
+void CModelTreeCtrl::AfterRename() { COrvModelApp::UpdateActive(Engine(), 0); }

@@ -50,6 +50,7 @@ class CModelTreeCtrl : public CElmTreeCtrl {
   void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode) override;
   void EngineDeleteCamera(CCameraElm* camera) override;
   void MarkModified() override;
+  void AfterRename() override;
 
  private:
   CModelState* State() const;

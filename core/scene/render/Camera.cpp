@@ -216,6 +216,19 @@ void CCamera::Walk(double turn, double advance) {
   }
 }
 
+void CCamera::SetWalk(bool walk) {
+  if (walk && !m_fixedDistance) {
+    const CVector3D eye = GetViewPoint();
+    const CVector3D ahead = m_target - m_eye;
+    if (ahead.Length() >= kTolerance) {
+      const CVector3D step = ahead.GetUnit(m_fixedDistanceValue) + eye - m_target;
+      m_eye += step;
+      m_target += step;
+    }
+  }
+  m_fixedDistance = walk ? 1 : 0;
+}
+
 int CCamera::UpdateClip() {
   if (!m_autoClip) {
     m_near = kFixedNear;

@@ -80,6 +80,12 @@ class CCamera {
   // measured at the target (forward when negative), then turns about the
   // target by `turn` pixels as Orbit does (types 1 and 2 only).
   void Walk(double turn, double advance);
+  // Switches the walk flag. Switched on, the camera moves along its view
+  // direction so that its target stands the fixed distance before the eye
+  // it is drawn from: the picture stays as it was, and the walker stands
+  // where the eye stood. Switched off, the eye is drawn from its own
+  // distance again.
+  void SetWalk(bool walk);
   // Turns the eye about the target: azimuth by dA, elevation by -dE, which
   // is first cut so that the elevation stays within the limit.
   void TurnAboutTarget(double dA, double dE);

@@ -8,6 +8,7 @@
 #include "model/elements/structure/walls/tests/WallFixture.h"
 #include "model/props/DefPrpRec.h"
 #include "model/props/MtlPrpRec.h"
+#include "model/props/PrpDrivers.h"
 #include "model/props/SrfPrpRec.h"
 #include "model/props/TxtPrpRec.h"
 
@@ -33,6 +34,16 @@ class PrpRecTest : public WallTest {
     return edited;
   }
 };
+
+// Renamed in its settings while chosen, an element's status text shows the new name.
+TEST_F(PrpRecTest, ARenamedChosenElementShowsItsNewNameInTheStatusText) {
+  CWall* wall = AddWall(0, 0, 3600, 0);
+  RebuildAll({wall});
+  doc->m_state.m_selection = {wall};
+  doc->m_state.m_selType = wall->m_type;
+  ApplyWallSettings(doc, wall, "東の壁", wall->m_def);
+  EXPECT_NE(doc->m_state.m_statusText.find("名前=東の壁 "), std::string::npos) << doc->m_state.m_statusText;
+}
 
 TEST_F(PrpRecTest, MaterialChangeIsOneRecordWithItsTexts) {
   CMaterial* target = Target();

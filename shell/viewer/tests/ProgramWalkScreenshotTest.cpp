@@ -59,12 +59,6 @@ class ProgramWalkScreenshotTest : public program_test::ProgramTest {
     ASSERT_TRUE(fs::exists(Report() / saved)) << saved;
     fs::copy_file(Report() / saved, screenshot, fs::copy_options::overwrite_existing);
   }
-  // A drag in the active window's active view, from the point by the offset.
-  void Drag(int x, int y, int dx, int dy) {
-    Send("pointer down " + QByteArray::number(x) + " " + QByteArray::number(y));
-    Send("pointer move " + QByteArray::number(x + dx) + " " + QByteArray::number(y + dy));
-    Send("pointer up " + QByteArray::number(x + dx) + " " + QByteArray::number(y + dy));
-  }
   // Arrow-key steps until the walker's target holds what `done` looks for;
   // the viewer's state then.
   QJsonObject Walk(const char* key, int steps, const std::function<bool(const CVector3D&)>& done) {
@@ -124,15 +118,11 @@ TEST_F(ProgramWalkScreenshotTest, TheLitHomeIsWalkedFromTheLivingRoomThroughTheI
   state = WaitForReport(++m_reports);
   ASSERT_FALSE(state["windows"][1]["calc"].toBool()) << Dump(state);
 
-  // The lighting view looks round from its target, which it then carries
-  // into the living room and turns towards the inner door, level.
+  // The lighting view stands in the living room at eye height, level,
+  // looking towards the inner door; looking round from there makes it a
+  // walker where it stands.
+  Send("camera 1500 1500 1500 4000 1500 1500");
   Send("click Cam CamRotWlk");
-  Send("click Cam CamMovGo");
-  Drag(400, 300, 134, 0);
-  Drag(400, 300, 0, -74);
-  Drag(400, 300, 134, 0);
-  Send("click Cam CamRotWlk");
-  Drag(400, 300, 0, -66);
   Send("shot lighting_view");
   Keep("lighting_view.png", "walk_lighting_view.png");
 

@@ -276,6 +276,24 @@ TEST(CameraTest, FixedDistanceMovesTheDrawingEyeAndScalesSizes) {
   EXPECT_EQ(camera.GetScale(5000), 1.0);
 }
 
+// Switched on, the walk flag leaves the picture as it was: the camera steps
+// forward until its target stands the fixed distance before the eye. On
+// again, and off, nothing moves.
+TEST(CameraTest, WalkingKeepsTheViewPointAndBringsTheTargetBeforeIt) {
+  CCamera camera;
+  SetUpFrontCamera(camera, true);
+  camera.SetWalk(true);
+  EXPECT_EQ(camera.m_fixedDistance, 1);
+  ExpectVector(camera.GetViewPoint(), {0, -1000, 0});
+  ExpectVector(camera.m_target, {0, -900, 0});
+  ExpectVector(camera.m_eye, {0, -1900, 0});
+  camera.SetWalk(true);
+  ExpectVector(camera.m_target, {0, -900, 0});
+  camera.SetWalk(false);
+  EXPECT_EQ(camera.m_fixedDistance, 0);
+  ExpectVector(camera.m_target, {0, -900, 0});
+}
+
 // Screen points worked out by hand for the two front cameras. A parallel
 // screen depth is a world length, while ViewToWorld takes a fraction of the
 // clip range: viewDepth is what goes back.

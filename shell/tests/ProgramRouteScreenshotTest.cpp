@@ -1,0 +1,175 @@
+// The roads the user guide gives, taken through the real program's windows:
+// a room's ceiling raised and seen in an elevation and in the lighting
+// window's scene; looking round in the lighting window, a walking viewpoint
+// saved there and walked in the viewer.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "shell/tests/ModellingProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The ceiling-and-floor page of the Model band.
+constexpr char kCeilingPage[] = "4";
+// The height the left room's ceiling is raised to and the common one, mm.
+constexpr double kRaised = 2800.0;
+constexpr double kCommon = 2500.0;
+// How far a meshed height may lie from the typed one, mm.
+constexpr double kPlace = 1.0;
+// A pixel of an elevation changed: its channels differ by more than this in sum.
+constexpr int kChanged = 24;
+// A lit region's grey level at least, and how far the same region's level
+// may stray between two pictures.
+constexpr double kLitLevel = 30.0;
+constexpr double kSameLevel = 4.0;
+
+class ProgramRouteScreenshotTest : public program_test::ModellingProgramTest {
+ protected:
+  static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
+  static QJsonObject WindowAt(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
+  // The share of the points of the view whose pixels differ between two pictures.
+  double ChangedShare(const QImage& before, const QImage& after, const QByteArray& view,
+                      const std::vector<QByteArray>& points) {
+    int changed = 0;
+    for (const QByteArray& point : points) {
+      const QJsonObject state = Send("where " + view + " " + point);
+      const QJsonArray where = state["notes"]["where"].toArray();
+      const QColor a = before.pixelColor(where[0].toInt(), where[1].toInt());
+      const QColor b = after.pixelColor(where[0].toInt(), where[1].toInt());
+      const int sum = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+      if (sum > kChanged) ++changed;
+    }
+    return static_cast<double>(changed) / static_cast<double>(points.size());
+  }
+};
+
+// The typed room split in two by a wall at x = 1800; the left room's ceiling
+// chosen in the plan, turned into a raised ceiling, given a frame and the
+// frame's line raised by a typed height. The front elevation shows the
+// raised part over the left room only, and the lighting window's scene
+// holds the left room's ceiling at the typed height.
+TEST_F(ProgramRouteScreenshotTest, ARoomsCeilingRaisedByATypedHeightShowsInAnElevationAndInTheLightScene) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(TypeWall("1800", "0", "1800", "2700"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click MltViw MltViw6");
+  Send(QByteArray("page Model ") + kCeilingPage);
+  const QImage flat = Shot("route-ceiling-flat");
+
+  Send("click Model MdlRomSel");
+  QJsonObject state = ClickView(2, "900 1350");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  state = Send("click MdlCel MdlCelUne");
+  Send("click Model MdlEdgAdd");
+  state = ClickView(2, "600 600");
+  Send("click Model MdlRomSel");
+  ClickView(2, "600 300");
+  Send(QByteArray("type Model ") + kCeilingPage + " Val2 " + QByteArray::number(kRaised));
+  state = Send("key enter");
+  QJsonArray ceilings = Window(state)["ceilings"].toArray();
+  ASSERT_EQ(ceilings.size(), 2) << Dump(state);
+  const auto highest = [](const QJsonArray& all) {
+    double high = 0.0;
+    for (const QJsonValue ceiling : all) high = std::max(high, ceiling["high"].toDouble());
+    return high;
+  };
+  ASSERT_NEAR(highest(ceilings), kRaised, kPlace) << Dump(state);
+  const QImage raised = Shot("route-ceiling-raised");
+  Keep("route-ceiling-raised.png", "route/ceiling-raised.png");
+
+  // The front elevation (view 4): between the common and the raised height,
+  // over the left room the picture changed; over the right room it did not.
+  std::vector<QByteArray> left;
+  std::vector<QByteArray> right;
+  for (const int x : {500, 700, 900, 1100, 1300}) {
+    for (const int z : {2600, 2700}) {
+      left.push_back(QByteArray::number(x) + " 1350 " + QByteArray::number(z));
+      right.push_back(QByteArray::number(x + 1800) + " 1350 " + QByteArray::number(z));
+    }
+  }
+  EXPECT_GE(ChangedShare(flat, raised, "4", left), 0.5) << "the elevation does not show the raised ceiling";
+  EXPECT_LE(ChangedShare(flat, raised, "4", right), 0.1) << "the elevation changed over the other room";
+
+  // The lighting window's scene: one room's ceiling at the raised height, the
+  // other's at the common one.
+  state = OpenLightingWindow(false);
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  QJsonArray tops = WindowAt(state, 1)["roomTops"].toArray();
+  ASSERT_EQ(tops.size(), 2) << Dump(WindowAt(state, 1));
+  std::vector<double> heights{tops[0].toDouble(), tops[1].toDouble()};
+  std::sort(heights.begin(), heights.end());
+  EXPECT_NEAR(heights[0], kCommon, kPlace) << Dump(WindowAt(state, 1));
+  EXPECT_NEAR(heights[1], kRaised, kPlace) << Dump(WindowAt(state, 1));
+  Send("shot route-ceiling-lighting");
+  Keep("route-ceiling-lighting.png", "route/ceiling-lighting.png");
+}
+
+// A room with a floor lamp, calculated: choosing 見回し keeps the lighting
+// window's picture, and a viewpoint saved after it is one the viewer walks.
+TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictureAndSavesAWalkingViewpoint) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 3300 2400").toUtf8());
+  QJsonObject state = OpenLightingWindow(true);
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+
+  // The floor, clear of the lamp, as the lighting view shows it.
+  Send("probe 900,700,0 1800,700,0 900,1800,0 1800,1800,0 2700,1300,0");
+  state = Send("shot route-look-before");
+  const std::optional<double> before =
+      MeanGrey(QImage(QString::fromStdString((Report() / "route-look-before.png").string())), state, 1);
+  ASSERT_TRUE(before) << Dump(state);
+  ASSERT_GE(*before, kLitLevel) << "the calculated floor is dark";
+  Keep("route-look-before.png", "route/look-before.png");
+
+  state = Send("click Cam CamRotWlk");
+  EXPECT_TRUE(state["checked"].toObject()["Cam"].toObject()["CamRotWlk"].toBool()) << Dump(state);
+  state = Send("shot route-look-round");
+  Keep("route-look-round.png", "route/look-round.png");
+  const std::optional<double> after =
+      MeanGrey(QImage(QString::fromStdString((Report() / "route-look-round.png").string())), state, 1);
+  ASSERT_TRUE(after) << "the floor left the view: " << Dump(state);
+  EXPECT_NEAR(*after, *before, kSameLevel) << "the lighting view's picture changed on 見回し";
+
+  // The viewpoint saved now is a walking one: the viewer opens on it with
+  // its walk tool.
+  Send("click Cam CamSav");
+  const fs::path viewer = m_folder.Path() / "room.kvv";
+  Send("file " + QByteArray::fromStdString(viewer.string()));
+  Send("click Light LgtCnv");
+  ASSERT_TRUE(fs::exists(viewer));
+  state = Until([](const QJsonObject& now) {
+    return now["windows"].toArray().size() == 3 && WindowAt(now, 2)["loaded"].toBool();
+  });
+  ASSERT_TRUE(WindowAt(state, 2)["loaded"].toBool()) << Dump(state);
+  state = Send("kvvcamera 1");
+  EXPECT_TRUE(state["tools"].toObject()["Kvv"].toObject()["KvvWlk"].toBool()) << Dump(state);
+  Send("shot route-look-viewer");
+  Keep("route-look-viewer.png", "route/look-viewer.png");
+}
+
+// Every new room is named 部屋; renamed in the scene tree while chosen, it
+// shows its new name in the status bar, and its node takes the name.
+TEST_F(ProgramRouteScreenshotTest, ARoomRenamedInTheTreeShowsItsNewNameInTheStatusBar) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  QJsonObject state = Send(QString::fromUtf8("rename 部屋/部屋 居間").toUtf8());
+  EXPECT_TRUE(state["status"].toString().startsWith(QString::fromUtf8("【部屋】 名前=居間 ")))
+      << state["status"].toString().toStdString();
+  EXPECT_TRUE(Window(state)["modified"].toBool());
+  state = Send(QString::fromUtf8("rename 部屋/居間 和室").toUtf8());
+  EXPECT_TRUE(state["status"].toString().startsWith(QString::fromUtf8("【部屋】 名前=和室 ")))
+      << state["status"].toString().toStdString();
+}
+
+}  // namespace
