@@ -392,9 +392,13 @@
       this.panel.hidden = !this.props.Menu;
       this.canvas = document.createElement("canvas");
       this.canvas.id = "vessaro-canvas-" + ++canvasCount;
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.canvas.style.display = "block";
+      // The canvas holds a pixel for each pixel of the screen, as the desktop
+      // view's surface does: at a pixel ratio above 1 the browser would
+      // otherwise stretch a smaller picture and blur it.
+      this.pixelRatio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+      this.canvas.width = Math.round(width * this.pixelRatio);
+      this.canvas.height = Math.round(height * this.pixelRatio);
+      this.canvas.style.cssText = `display:block;width:${width}px;height:${height}px;`;
       this.canvas.tabIndex = 0;
       this.listenToInput();
       this.message = document.createElement("div");
@@ -421,8 +425,9 @@
       const send = (input, event) => {
         if (!this.alive || !this.drawing) return;
         const box = canvas.getBoundingClientRect();
-        this.module._VsrInput(input, flagsOf(event), Math.round(event.clientX - box.left),
-          Math.round(event.clientY - box.top));
+        const ratio = this.pixelRatio;
+        this.module._VsrInput(input, flagsOf(event), Math.round((event.clientX - box.left) * ratio),
+          Math.round((event.clientY - box.top) * ratio));
         this.afterCall();
       };
       canvas.addEventListener("mousedown", (event) => {
@@ -522,13 +527,16 @@
         frame.hidden = true;
         return;
       }
-      const [left, top, right, bottom] = [0, 1, 2, 3].map((side) => m._VsrZoomRect(side));
-      const x = clamp(Math.min(left, right), 0, this.canvas.width);
-      const y = clamp(Math.min(top, bottom), 0, this.canvas.height);
+      // The viewer's canvas pixels, in the page's pixels.
+      const [left, top, right, bottom] = [0, 1, 2, 3].map((side) => m._VsrZoomRect(side) / this.pixelRatio);
+      const width = this.canvas.width / this.pixelRatio;
+      const height = this.canvas.height / this.pixelRatio;
+      const x = clamp(Math.min(left, right), 0, width);
+      const y = clamp(Math.min(top, bottom), 0, height);
       frame.style.left = this.canvas.offsetLeft + x + "px";
       frame.style.top = this.canvas.offsetTop + y + "px";
-      frame.style.width = clamp(Math.max(left, right), 0, this.canvas.width) - x + "px";
-      frame.style.height = clamp(Math.max(top, bottom), 0, this.canvas.height) - y + "px";
+      frame.style.width = clamp(Math.max(left, right), 0, width) - x + "px";
+      frame.style.height = clamp(Math.max(top, bottom), 0, height) - y + "px";
       frame.hidden = false;
     }
 
