@@ -117,6 +117,8 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
       request.viewing = viewing != 0;
       request.highQuality = m_highQuality;
       request.stillDetail = stillDetail;
+      // Mirrors always in mode 1; in mode 2 only while the still frame asks for them.
+      m_rc->SetReflect(reflectionMode == 1 || (reflectionMode == kReflectionInStill && m_view->View().reflection != 0));
       return request;
     });
     AddView(this, &m_view->View());
@@ -190,6 +192,27 @@ bool WebPlayer::Idle() {
 }
 
 bool WebPlayer::DrawNow() { return m_view && m_view->Draw(); }
+
+bool WebPlayer::DrawQuality(int quality) {
+  if (!m_view || loadState != kReady) return false;
+  if (m_mode.loopState != 0 || frameNesting != 0 || timerWalk != 0) return false;
+  if ((quality & kQualityPosted) != 0) {
+    PostRedraw();
+    return true;
+  }
+  const int32_t wasViewing = viewing;
+  viewing = (quality & kQualityStill) == 0 ? 1 : 0;
+  // A still picture shows the mirrors that the reflection mode keeps for still frames.
+  CViewRenderer& renderer = m_view->View();
+  const uint8_t wasReflecting = renderer.reflection;
+  if (viewing == 0 && reflectionMode == kReflectionInStill) renderer.reflection = 1;
+  ++frameNesting;
+  renderer.DrawFrame((quality & kQualitySmooth) != 0);
+  --frameNesting;
+  renderer.reflection = wasReflecting;
+  viewing = wasViewing;
+  return true;
+}
 
 bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight) {
   if (!m_view) return index < m_scene.cameras.size();

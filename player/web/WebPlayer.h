@@ -48,6 +48,14 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   bool Idle();
   // Draws one frame now; false without a scene or a canvas.
   bool DrawNow();
+  // Bits of the page's Draw(quality).
+  static constexpr int kQualityStill = 1;   // a still-frame picture, else a moving one
+  static constexpr int kQualitySmooth = 2;  // linear texture filtering, else nearest
+  static constexpr int kQualityPosted = 4;  // only post the still frame
+  // The page's Draw(quality): false without a scene, during a movement loop,
+  // inside a frame or while the held button walks; otherwise the still frame
+  // posted (kQualityPosted) or one frame drawn at once as the bits ask.
+  bool DrawQuality(int quality);
   // Takes camera record `index`; false outside the list. A walk camera
   // follows the floor at the scene's eye height, or, when `override`, at the
   // given view angle and eye height (non-zero high).

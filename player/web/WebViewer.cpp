@@ -65,6 +65,9 @@ EMSCRIPTEN_KEEPALIVE int VsrAttach(const char* selector, int width, int height) 
 // Draws one frame of the scene; false without a scene or a canvas.
 EMSCRIPTEN_KEEPALIVE int VsrDraw() { return Viewer().player.DrawNow() ? 1 : 0; }
 
+// The control's Draw(quality): 1 when it drew or posted the still frame, 0 when it may not now.
+EMSCRIPTEN_KEEPALIVE int VsrDrawQuality(int quality) { return Viewer().player.DrawQuality(quality) ? 1 : 0; }
+
 // One mouse event of the canvas (the mode controller's event and flags), in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void VsrInput(int event, int flags, int x, int y) {
   Viewer().player.Input(event, static_cast<uint32_t>(flags), x, y);

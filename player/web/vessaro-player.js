@@ -838,10 +838,13 @@
       return posted;
     }
 
-    Draw() {
-      if (!this.alive) return false;
-      this.drawFrame();
-      return true;
+    // Bit 2: only post the still frame; bit 0: a still picture, else a moving
+    // one; bit 1: smooth texture filtering. False while the viewer moves or draws.
+    Draw(quality) {
+      if (!this.alive || !this.drawing) return false;
+      const done = this.module._VsrDrawQuality(toInt16(quality)) === 1;
+      this.afterCall();
+      return done;
     }
 
     Redraw() {

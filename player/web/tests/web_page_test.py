@@ -568,6 +568,31 @@ class PageControlTest(unittest.TestCase):
         self.assertLessEqual(len(changed - floor), PICTURE_FRACTION * len(changed))
         self.assertGreater(sum(1 for i in floor if red(on[i:i + 3])), 100)
 
+    def test_draw_follows_its_quality_bits(self):
+        # With mirrors only in still frames, a moving picture has none and a
+        # still one shows the red triangle in the floor; smooth filtering
+        # changes where the textured floor's halves meet; bit 2 only posts the
+        # still frame. Draw answers true for each.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        pictures = {}
+        for file in ("mirror13", "textured"):
+            result = self.result("draw.htm?file=%s.kvv" % file)
+            self.assertEqual(result["status"], 0)
+            self.assertTrue(all(result["answers"].values()), result["answers"])
+            for name, picture in result["pictures"].items():
+                png = base64.b64decode(picture.split(",", 1)[1])
+                (out / ("draw-%s-%s.png" % (file, name))).write_bytes(png)
+                pictures[file, name] = png_pixels(png)[2]
+        red = lambda p: p[0] >= DARK and p[0] > RED_SHARE * max(p[1], p[2])
+        reds = lambda pixels: sum(1 for i in range(0, len(pixels), 3) if red(pixels[i:i + 3]))
+        self.assertGreater(reds(pictures["mirror13", "still"]), reds(pictures["mirror13", "moving"]) + 100)
+        self.assertTrue(pictures["mirror13", "smooth"] == pictures["mirror13", "still"], "no texture is magnified")
+        differing = lambda a, b: sum(1 for x, y in zip(pictures["textured", a], pictures["textured", b]) if x != y)
+        self.assertGreater(differing("smooth", "still"), 100)
+        self.assertGreater(differing("movingSmooth", "moving"), 100)
+        self.assertEqual(differing("still", "moving"), 0)
+
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,
         # clamped, filtered), where each face takes one colour, and a patch in
@@ -663,6 +688,7 @@ class PageControlTest(unittest.TestCase):
         # The press and the drag alone do not move the walk camera; the held button walks it.
         result = self.result("held.htm")
         self.assertEqual((result["walk"], result["still"], result["moved"]), (1, True, True))
+        self.assertEqual((result["drawWhileHeld"], result["drawAfter"]), (False, True))
 
     def test_a_go_to_walk_shows_its_steps_and_a_double_click_stops_it(self):
         result = self.result("gotowalk.htm")
