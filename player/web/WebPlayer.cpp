@@ -1,5 +1,7 @@
 #include "player/web/WebPlayer.h"
 
+#include <emscripten.h>
+
 #include <numbers>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
+#include "platform/os/MessagePump.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvTextureChange.h"
@@ -25,6 +28,9 @@ constexpr int kEventShift = 8;
 // A picked shape's number without its volume bit.
 constexpr int kShapeIdMask = ~(1 << 30);
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// How long a read runs between its yields to the page, in ms: often enough
+// for the progress bar and Escape, seldom enough not to slow the read.
+constexpr double kLoadYieldMs = 50.0;
 
 // The picture of a JPEG's bytes, or null when they are no JPEG.
 std::unique_ptr<CBMP> DecodeJpeg(const std::vector<uint8_t>& jpeg) {
@@ -100,6 +106,17 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   loading = 1;
   KvvLoadHooks hooks;
   if (m_rc) hooks.view = KvvViewFit{fovy, m_width, m_height};
+  m_loadProgress = 0;
+  hooks.progress = [this](int position) { m_loadProgress = position; };
+  double lastYield = emscripten_get_now();
+  hooks.pump = [this, &lastYield] {
+    if (emscripten_get_now() - lastYield >= kLoadYieldMs) {
+      const orv::PageYield yielding;
+      orv::PumpMessages();
+      lastYield = emscripten_get_now();
+    }
+    return !m_stopLoad;
+  };
   m_load = ReadKvvScene(bytes, m_scene, hooks);
   loading = 0;
   // The walk steps follow the scene's size, as on the desktop.

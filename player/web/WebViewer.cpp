@@ -52,6 +52,13 @@ EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
   return static_cast<int>(Viewer().player.Load(std::span(data, static_cast<size_t>(size)), fovy).result);
 }
 
+// 1: the load under way (or the next one) stops at its next record, as
+// Escape asks; 0: the next load reads the whole file.
+EMSCRIPTEN_KEEPALIVE void VsrStopLoad(int stop) { Viewer().player.StopLoad(stop != 0); }
+
+// How far the load has read, 0 to 256.
+EMSCRIPTEN_KEEPALIVE int VsrLoadProgress() { return Viewer().player.LoadProgress(); }
+
 EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().player.LastLoad().message.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* VsrSummary() { return Text(kvv::SummaryText(Viewer().player.Scene())); }

@@ -17,6 +17,9 @@
   const kCameraLabel = "\u8996\u70B9-";
   // The zoom window's rectangle: the desktop's grey line, two pixels wide.
   const kZoomFrameWidth = 2;
+  // The progress bar below the view while a file loads: its height in pixels.
+  const kProgressHeight = 12;
+  const kProgressRange = 256;  // the viewer's read position at the end of the file
   const kZoomFrameColour = "#808080";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
@@ -162,7 +165,9 @@
   // kMaxViewerFileBytes of them and at most the announced length (0: none
   // announced): { at, length }, to be freed by the caller; null when the
   // stream fails or runs over, kNoRoom when the module has no room for it.
-  async function streamIntoModule(m, reader, announced) {
+  // With a control, its progress bar follows the bytes and its stop (Escape)
+  // ends the download: the bytes so far are then the file, marked stopped.
+  async function streamIntoModule(m, reader, announced, control) {
     if (announced > kMaxViewerFileBytes) {
       reader.cancel().catch(() => {});
       return null;
@@ -174,9 +179,12 @@
     let done = false;
     try {
       if (!at) return kNoRoom;
+      // A stop ends the read under way at once: it gives the end of the stream.
+      if (control) control.cancelDownload = () => reader.cancel().catch(() => {});
       for (;;) {
         const chunk = await reader.read();
         if (chunk.done) break;
+        if (control && control.stopped) break;
         const value = chunk.value;
         if (length + value.length > limit) return null;
         if (length + value.length > room) {
@@ -188,21 +196,23 @@
         // The memory may have grown: its view is taken anew each time.
         m.HEAPU8.set(value, at + length);
         length += value.length;
+        if (control && announced > 0) control.showProgress(length / announced);
       }
-      done = true;
-      const file = { at, length };
+      done = !(control && control.stopped);
+      const file = { at, length, stopped: !done };
       at = 0;
       return file;
     } catch (e) {
       return null;
     } finally {
+      if (control) control.cancelDownload = null;
       if (at) m._free(at);
       if (!done) reader.cancel().catch(() => {});
     }
   }
 
   // The bytes at `url` in the module's memory, as streamIntoModule reads them.
-  async function fetchIntoModule(m, url) {
+  async function fetchIntoModule(m, url, control) {
     let response;
     try {
       response = await fetch(url, { mode: "cors", credentials: "same-origin" });
@@ -210,7 +220,8 @@
       return null;
     }
     if (!response.ok || !response.body) return null;
-    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0));
+    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0),
+      control);
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
@@ -410,7 +421,15 @@
       this.zoomFrame.hidden = true;
       this.zoomFrame.style.cssText = `position:absolute;box-sizing:border-box;pointer-events:none;` +
         `border:${kZoomFrameWidth}px solid ${kZoomFrameColour};`;
-      this.box.append(this.panel, this.canvas, this.zoomFrame, this.message);
+      // The progress bar, shown while a file loads (Escape on the view stops the load).
+      this.progress = document.createElement("div");
+      this.progress.className = "vessaro-progress";
+      this.progress.hidden = true;
+      this.progress.style.cssText = `height:${kProgressHeight}px;border:1px inset #c0c0c0;background:#fff;`;
+      this.progressBar = document.createElement("div");
+      this.progressBar.style.cssText = "height:100%;width:0;background:#0a246a;";
+      this.progress.append(this.progressBar);
+      this.box.append(this.panel, this.canvas, this.progress, this.zoomFrame, this.message);
       // The OBJECT element stays in the page (script finds it by its id) but
       // shows the control in place of its own content.
       element.style.display = "none";
@@ -445,6 +464,11 @@
       // The arrow keys walk while held (the browser repeats the press), as on the desktop.
       const held = new Set();
       canvas.addEventListener("keydown", (event) => {
+        if (event.key === "Escape" && this.loading) {
+          event.preventDefault();
+          this.stopLoad();
+          return;
+        }
         if (!this.alive || !this.drawing) return;
         if (!Object.hasOwn(kArrows, event.key)) {
           // While an animation plays, other keys go to its key triggers by their virtual-key codes.
@@ -621,19 +645,37 @@
         this.message.hidden = true;
         this.message.textContent = "";
         this.loading = true;
-        const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size);
+        this.stopped = false;
+        this.showProgress(0);
+        const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size, this);
         await this.loadFile(file);
       });
       this.message.append(document.createElement("br"), input);
     }
 
+    // Escape while a file loads: the download ends, or the read stops at its
+    // next record; what was read is shown and OnLoad reports the stop.
+    stopLoad() {
+      this.stopped = true;
+      if (this.cancelDownload) this.cancelDownload();
+      if (this.module) this.module._VsrStopLoad(1);
+    }
+
+    // The progress bar at a share (0 to 1) of the load.
+    showProgress(share) {
+      this.progress.hidden = false;
+      this.progressBar.style.width = Math.round(Math.min(Math.max(share, 0), 1) * 100) + "%";
+    }
+
     async start() {
       this.loading = true;
+      this.stopped = false;
+      this.showProgress(0);
       this.alive = false;
       this.message.hidden = true;
       this.message.textContent = "";
       const url = fetchableUrl(this.props.Source);
-      const file = url ? await fetchIntoModule(await this.attach(), url) : null;
+      const file = url ? await fetchIntoModule(await this.attach(), url, this) : null;
       await this.loadFile(file, url);
     }
 
@@ -657,21 +699,36 @@
         if (file === kNoRoom) this.showMessage(kUnreadable, false);
         else if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
         this.loading = false;
+        this.progress.hidden = true;
         this.fire("OnLoad", 0);
         return;
       }
       let result = kLoadResult.damaged;
       let failed = false;
       await this.settle();
+      // A stop that came during the download stops the read at its first record.
+      m._VsrStopLoad(this.stopped ? 1 : 0);
+      let reading = true;
+      const showRead = () => {
+        if (!reading) return;
+        this.showProgress(m._VsrLoadProgress() / kProgressRange);
+        requestAnimationFrame(showRead);
+      };
+      showRead();
       try {
         result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
           [file.at, file.length, this.props.FOVY], { async: true });
       } catch (e) {
         failed = true;
       } finally {
+        reading = false;
         m._free(file.at);
       }
       this.loading = false;
+      this.progress.hidden = true;
+      // Bytes cut short by the stop may end inside a record: a stopped load, not a damaged file.
+      const stopped = this.stopped || result === kLoadResult.stopped;
+      if (this.stopped && result === kLoadResult.damaged) result = kLoadResult.stopped;
       if (failed) {
         this.showMessage(kUnreadable, false);
         this.fire("OnLoad", 0);
@@ -686,7 +743,7 @@
       this.drawFrame();
       // The Play and Select parameters start the animation once the file is shown.
       if (this.select || this.play) this.issueCommand(this.select ? "AnmSel" : "AnmPly");
-      this.fire("OnLoad", result === kLoadResult.stopped ? 1 : 0);
+      this.fire("OnLoad", stopped ? 1 : 0);
     }
 
     fillViews() {

@@ -301,6 +301,23 @@ class Page:
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".kvv": "application/octet-stream"}
+    # A file under stalled/ arrives by half, its length announced whole; the
+    # rest never comes: the response stays open until this is set.
+    STALLED = "/stalled/"
+    release = threading.Event()
+
+    def do_GET(self):
+        if not self.path.startswith(self.STALLED):
+            super().do_GET()
+            return
+        data = (Path(self.directory) / self.path[len(self.STALLED):]).read_bytes()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data[:len(data) // 2])
+        self.wfile.flush()
+        self.release.wait(PAGE_LIMIT)
 
     def log_message(self, *args):
         pass
@@ -458,6 +475,13 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["loads"], [0, 0])
         self.assertEqual(result["messages"], ["ﾌｧｲﾙを開くことができませんでした。"] * 2)
         self.assertEqual(result["choosers"], [1, 1])
+
+    def test_escape_stops_a_load_and_on_load_reports_the_stop(self):
+        # The progress bar shows the half that arrived; Escape on the view ends
+        # the load, which OnLoad reports with 1, without a message of a damaged file.
+        self.addCleanup(QuietHandler.release.set)
+        result = self.result("stop.htm")
+        self.assertEqual(result, {"status": 1, "shownAtStop": "50%", "hiddenAfter": True, "message": ""})
 
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
