@@ -202,6 +202,9 @@ EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
 // One tick of the page's frame timer while an animation runs or the held
 // button walks; 1 while it runs on.
+// 1 when the scene holds animations (the popup menu's animation items).
+EMSCRIPTEN_KEEPALIVE int VsrAnimated() { return Viewer().player.Scene().animations.Empty() ? 0 : 1; }
+
 EMSCRIPTEN_KEEPALIVE int VsrAnimate() { return Viewer().player.Animate() ? 1 : 0; }
 
 // 1 while an animation runs (playing or selecting) or the held button walks:

@@ -263,6 +263,94 @@
   // five viewer settings on sliders. OK gives them to the control, Default
   // keeps them for the site's viewers, Reset puts the factory ones back.
   // The page goes on while it shows: script cannot wait for it.
+  // The popup menu of the right button, as the desktop view has it (the
+  // rendering item aside): its items in order, a null between groups.
+  const kPopupItems = [
+    ["walk", "\uFF73\uFF6B\uFF70\uFF78\uFF7D\uFF99\uFF70(&W)"],
+    ["orbit", "\u56DE\u8EE2(&R)"],
+    ["zoom", "\uFF7D\uFF9E\uFF70\uFF91(&Z)"],
+    ["height", "\u9AD8\u3055\u306E\u5207\u308A\u66FF\u3048(&H)"],
+    ["next", "\u6B21\u306E\u8996\u70B9(&N)"],
+    ["previous", "\u524D\u306E\u8996\u70B9(&P)"],
+    ["property", "\u8A2D\u5B9A(&S)..."],
+    null,
+    ["reflectOn", "\u5E38\u306B\u6709\u52B9(&E)"],
+    ["reflectStill", "\u8996\u70B9\u64CD\u4F5C\u4E2D\u306F\u7121\u52B9(&C)"],
+    ["reflectOff", "\u5E38\u306B\u7121\u52B9(&D)"],
+    null,
+    ["navigation", "\uFF85\uFF8B\uFF9E\uFF79\uFF9E\uFF70\uFF7C\uFF6E\uFF9D(&N)"],
+    ["pick", "\u5F62\u72B6\u306E\u8B58\u5225(&D)"],
+    ["antiAlias", "\uFF71\uFF9D\uFF81\uFF74\uFF72\uFF98\uFF71\uFF7D(&A)"],
+    ["highQuality", "\u9AD8\u753B\u8CEA\u8868\u793A(&H)"],
+    null,
+    ["play", "\u518D\u751F(&P)"],
+    ["pause", "\u4E2D\u65AD(&S)"],
+    ["select", "\u9078\u629E(&L)"],
+    ["rewind", "\u5DFB\u304D\u623B\u3057(&B)"],
+  ];
+
+  // The right button's popup menu of one control, over its view.
+  class PopupMenu {
+    constructor(control) {
+      this.control = control;
+      this.element = document.createElement("div");
+      this.element.className = "vessaro-popup";
+      this.element.hidden = true;
+      this.element.style.cssText = "position:absolute;z-index:10;background:#d4d0c8;border:2px outset #fff;" +
+        "padding:2px 0;font:12px sans-serif;white-space:nowrap;user-select:none;";
+      this.element.addEventListener("mousedown", (event) => event.stopPropagation());
+      this.element.addEventListener("contextmenu", (event) => event.preventDefault());
+      document.addEventListener("mousedown", () => this.hide());
+    }
+
+    hide() { this.element.hidden = true; }
+
+    // Shown at x, y of the page within the control's box, its items enabled and checked as the view stands.
+    show(x, y) {
+      const state = this.control.menuState();
+      this.element.textContent = "";
+      for (const item of kPopupItems) {
+        const row = document.createElement("div");
+        if (!item) {
+          row.style.cssText = "border-top:1px solid #808080;border-bottom:1px solid #fff;margin:3px 2px;";
+          this.element.append(row);
+          continue;
+        }
+        const [name, text] = item;
+        const enabled = state.enabled[name] !== false;
+        row.className = "vessaro-popup-item";
+        row.dataset.item = name;
+        row.setAttribute("aria-disabled", String(!enabled));
+        row.setAttribute("aria-checked", String(Boolean(state.checked[name])));
+        row.style.cssText = `padding:2px 16px 2px 20px;position:relative;color:${enabled ? "#000" : "#808080"};`;
+        // The mnemonic's letter underlined, as the desktop menu shows it.
+        const at = text.indexOf("&");
+        row.append(text.slice(0, at));
+        const key = document.createElement("u");
+        key.textContent = text.charAt(at + 1);
+        row.append(key, text.slice(at + 2));
+        if (state.checked[name]) {
+          const mark = document.createElement("span");
+          mark.textContent = "\u2713";
+          mark.style.cssText = "position:absolute;left:5px;";
+          row.append(mark);
+        }
+        if (enabled) {
+          row.addEventListener("mouseenter", () => { row.style.background = "#0a246a"; row.style.color = "#fff"; });
+          row.addEventListener("mouseleave", () => { row.style.background = ""; row.style.color = "#000"; });
+          row.addEventListener("click", () => {
+            this.hide();
+            this.control.menuCommand(name);
+          });
+        }
+        this.element.append(row);
+      }
+      this.element.style.left = x + "px";
+      this.element.style.top = y + "px";
+      this.element.hidden = false;
+    }
+  }
+
   class PropertyDialog {
     constructor(control) {
       this.control = control;
@@ -429,7 +517,8 @@
       this.progressBar = document.createElement("div");
       this.progressBar.style.cssText = "height:100%;width:0;background:#0a246a;";
       this.progress.append(this.progressBar);
-      this.box.append(this.panel, this.canvas, this.progress, this.zoomFrame, this.message);
+      this.popup = new PopupMenu(this);
+      this.box.append(this.panel, this.canvas, this.progress, this.zoomFrame, this.message, this.popup.element);
       // The OBJECT element stays in the page (script finds it by its id) but
       // shows the control in place of its own content.
       element.style.display = "none";
@@ -456,8 +545,17 @@
       });
       canvas.addEventListener("mousemove", (event) => send(kInput.move, event));
       canvas.addEventListener("mouseup", (event) => {
-        if (event.button === 0) send(kInput.release, event);
-        else if (event.button === 2) send(kInput.rightRelease, event);
+        if (event.button === 0) {
+          send(kInput.release, event);
+        } else if (event.button === 2) {
+          // The popup menu unless it is off or Ctrl is held; then the mode controller hears the release.
+          if (this.alive && this.props.Popup && !event.ctrlKey) {
+            const box = this.box.getBoundingClientRect();
+            this.popup.show(event.clientX - box.left, event.clientY - box.top);
+          } else {
+            send(kInput.rightRelease, event);
+          }
+        }
       });
       canvas.addEventListener("dblclick", (event) => send(kInput.doubleClick, event));
       canvas.addEventListener("contextmenu", (event) => event.preventDefault());
@@ -760,6 +858,49 @@
     // One frame of the scene; without WebGL 2 the canvas stays as it is.
     drawFrame() {
       if (this.drawing) this.module._VsrDraw();
+    }
+
+    // What the popup menu shows enabled and checked.
+    menuState() {
+      const m = this.module;
+      const p = this.props;
+      const walk = m._VsrWalk() === 1;
+      const animated = m._VsrAnimated() === 1;
+      const running = m._VsrRunning() === 1;
+      const reflection = !p.Reflection ? 0 : p.ViewingReflection ? 1 : 2;
+      return {
+        enabled: { walk, height: walk, orbit: !walk, navigation: walk, play: animated && !running,
+          pause: animated && running, select: animated, rewind: animated },
+        checked: { reflectOn: reflection === 1, reflectStill: reflection === 2, reflectOff: reflection === 0,
+          navigation: p.Navigation, pick: p.Pick, antiAlias: p.AntiAlias, highQuality: p.HighQuality },
+      };
+    }
+
+    // A popup menu item chosen.
+    menuCommand(name) {
+      if (!this.alive) return;
+      const p = this.props;
+      const views = this.views.options.length;
+      const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
+      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
+      const commands = { walk: "CamMovGo", orbit: "CamRotObt", height: "EyeHig", play: "AnmPly", pause: "AnmPus",
+        select: "ModSel", rewind: "AnmRew" };
+      if (Object.hasOwn(commands, name)) {
+        this.issueCommand(commands[name]);
+      } else if (name === "zoom" || name === "property") {
+        this.SetCommand(name);
+      } else if ((name === "next" || name === "previous") && views > 0) {
+        const step = name === "next" ? 1 : views - 1;
+        this.SetViewID((this.views.selectedIndex + step) % views + 1);
+      } else if (Object.hasOwn(settings, name)) {
+        p[settings[name]] = !p[settings[name]];
+        this.applySettings();
+        this.Redraw();
+      } else if (Object.hasOwn(reflections, name)) {
+        [p.Reflection, p.ViewingReflection] = reflections[name];
+        this.applySettings();
+        this.Redraw();
+      }
     }
 
     SetViewID(viewID) {

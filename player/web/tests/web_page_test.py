@@ -483,6 +483,27 @@ class PageControlTest(unittest.TestCase):
         result = self.result("stop.htm")
         self.assertEqual(result, {"status": 1, "shownAtStop": "50%", "hiddenAfter": True, "message": ""})
 
+    def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
+        # The menu shows the desktop view's items, enabled and checked as the
+        # view stands (an orbit camera, mirrors always on, no animations);
+        # choosing "always off" turns the mirror off. With Popup off no menu shows.
+        result = self.result("popup.htm")
+        self.assertTrue(result["shown"])
+        items = {name: (text, disabled, checked) for name, text, disabled, checked in result["items"]}
+        self.assertEqual(list(items), ["walk", "orbit", "zoom", "height", "next", "previous", "property", "reflectOn",
+                                       "reflectStill", "reflectOff", "navigation", "pick", "antiAlias", "highQuality",
+                                       "play", "pause", "select", "rewind"])
+        self.assertEqual(items["reflectOff"][0], "常に無効(D)")
+        self.assertEqual(items["walk"][0], "ｳｫｰｸｽﾙｰ(W)")
+        self.assertEqual([name for name, item in items.items() if item[1]],
+                         ["walk", "height", "navigation", "play", "pause", "select", "rewind"])
+        self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
+                                                                              "antiAlias"])
+        self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
+        result = self.result("popup.htm?popup=OFF")
+        self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
+                         (False, [], 1, False))
+
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
         self.assertEqual(result, {"status": 0, "message": "ﾌｧｲﾙを開くことができませんでした。", "views": 0})
