@@ -1,5 +1,7 @@
 #include "player/web/WebPlayer.h"
 
+#include <emscripten.h>
+
 #include <numbers>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
+#include "platform/os/MessagePump.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvTextureChange.h"
@@ -25,6 +28,9 @@ constexpr int kEventShift = 8;
 // A picked shape's number without its volume bit.
 constexpr int kShapeIdMask = ~(1 << 30);
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// How long a read runs between its yields to the page, in ms: often enough
+// for the progress bar and Escape, seldom enough not to slow the read.
+constexpr double kLoadYieldMs = 50.0;
 
 // The picture of a JPEG's bytes, or null when they are no JPEG.
 std::unique_ptr<CBMP> DecodeJpeg(const std::vector<uint8_t>& jpeg) {
@@ -100,6 +106,17 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   loading = 1;
   KvvLoadHooks hooks;
   if (m_rc) hooks.view = KvvViewFit{fovy, m_width, m_height};
+  m_loadProgress = 0;
+  hooks.progress = [this](int position) { m_loadProgress = position; };
+  double lastYield = emscripten_get_now();
+  hooks.pump = [this, &lastYield] {
+    if (emscripten_get_now() - lastYield >= kLoadYieldMs) {
+      const orv::PageYield yielding;
+      orv::PumpMessages();
+      lastYield = emscripten_get_now();
+    }
+    return !m_stopLoad;
+  };
   m_load = ReadKvvScene(bytes, m_scene, hooks);
   loading = 0;
   // The walk steps follow the scene's size, as on the desktop.
@@ -117,6 +134,8 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
       request.viewing = viewing != 0;
       request.highQuality = m_highQuality;
       request.stillDetail = stillDetail;
+      // Mirrors always in mode 1; in mode 2 only while the still frame asks for them.
+      m_rc->SetReflect(reflectionMode == 1 || (reflectionMode == kReflectionInStill && m_view->View().reflection != 0));
       return request;
     });
     AddView(this, &m_view->View());
@@ -190,6 +209,27 @@ bool WebPlayer::Idle() {
 }
 
 bool WebPlayer::DrawNow() { return m_view && m_view->Draw(); }
+
+bool WebPlayer::DrawQuality(int quality) {
+  if (!m_view || loadState != kReady) return false;
+  if (m_mode.loopState != 0 || frameNesting != 0 || timerWalk != 0) return false;
+  if ((quality & kQualityPosted) != 0) {
+    PostRedraw();
+    return true;
+  }
+  const int32_t wasViewing = viewing;
+  viewing = (quality & kQualityStill) == 0 ? 1 : 0;
+  // A still picture shows the mirrors that the reflection mode keeps for still frames.
+  CViewRenderer& renderer = m_view->View();
+  const uint8_t wasReflecting = renderer.reflection;
+  if (viewing == 0 && reflectionMode == kReflectionInStill) renderer.reflection = 1;
+  ++frameNesting;
+  renderer.DrawFrame((quality & kQualitySmooth) != 0);
+  --frameNesting;
+  renderer.reflection = wasReflecting;
+  viewing = wasViewing;
+  return true;
+}
 
 bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight) {
   if (!m_view) return index < m_scene.cameras.size();

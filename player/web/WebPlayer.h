@@ -39,7 +39,14 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // Reads a viewer file, its cameras fitted to the canvas and the control's
   // view angle `fovy` (degrees); the view then shows it through its first
   // camera in the opening mode (walk for a walk camera, orbit otherwise).
+  // The read yields to the page now and then, so that its progress shows and
+  // a stop (StopLoad) reaches it; a stopped read shows what it read so far.
   KvvLoad Load(std::span<const uint8_t> bytes, double fovy);
+  // The load under way stops at its next record.
+  // The next load stops at its first record when `stop` is set before it.
+  void StopLoad(bool stop) { m_stopLoad = stop; }
+  // How far the read has come, 0 to KvvLoadHooks::kProgressRange.
+  int LoadProgress() const { return m_loadProgress; }
   // One mouse event of the mode controller (CPlayerMode's kPress, kMove, ...).
   void Input(int32_t event, uint32_t flags, int x, int y);
   // Runs what the controller posted; true when a frame was drawn. A
@@ -48,6 +55,14 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   bool Idle();
   // Draws one frame now; false without a scene or a canvas.
   bool DrawNow();
+  // Bits of the page's Draw(quality).
+  static constexpr int kQualityStill = 1;   // a still-frame picture, else a moving one
+  static constexpr int kQualitySmooth = 2;  // linear texture filtering, else nearest
+  static constexpr int kQualityPosted = 4;  // only post the still frame
+  // The page's Draw(quality): false without a scene, during a movement loop,
+  // inside a frame or while the held button walks; otherwise the still frame
+  // posted (kQualityPosted) or one frame drawn at once as the bits ask.
+  bool DrawQuality(int quality);
   // Takes camera record `index`; false outside the list. A walk camera
   // follows the floor at the scene's eye height, or, when `override`, at the
   // given view angle and eye height (non-zero high).
@@ -126,6 +141,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   std::unique_ptr<CWalkWorld> m_walk;
   WalkSettings m_walkSettings;
   bool m_highQuality = false;
+  bool m_stopLoad = false;
+  int m_loadProgress = 0;
   CPlayerMode m_mode{*this};
   int m_width = 0;
   int m_height = 0;

@@ -52,6 +52,13 @@ EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
   return static_cast<int>(Viewer().player.Load(std::span(data, static_cast<size_t>(size)), fovy).result);
 }
 
+// 1: the load under way (or the next one) stops at its next record, as
+// Escape asks; 0: the next load reads the whole file.
+EMSCRIPTEN_KEEPALIVE void VsrStopLoad(int stop) { Viewer().player.StopLoad(stop != 0); }
+
+// How far the load has read, 0 to 256.
+EMSCRIPTEN_KEEPALIVE int VsrLoadProgress() { return Viewer().player.LoadProgress(); }
+
 EMSCRIPTEN_KEEPALIVE const char* VsrMessage() { return Viewer().player.LastLoad().message.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* VsrSummary() { return Text(kvv::SummaryText(Viewer().player.Scene())); }
@@ -64,6 +71,9 @@ EMSCRIPTEN_KEEPALIVE int VsrAttach(const char* selector, int width, int height) 
 
 // Draws one frame of the scene; false without a scene or a canvas.
 EMSCRIPTEN_KEEPALIVE int VsrDraw() { return Viewer().player.DrawNow() ? 1 : 0; }
+
+// The control's Draw(quality): 1 when it drew or posted the still frame, 0 when it may not now.
+EMSCRIPTEN_KEEPALIVE int VsrDrawQuality(int quality) { return Viewer().player.DrawQuality(quality) ? 1 : 0; }
 
 // One mouse event of the canvas (the mode controller's event and flags), in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void VsrInput(int event, int flags, int x, int y) {
@@ -192,6 +202,9 @@ EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
 // One tick of the page's frame timer while an animation runs or the held
 // button walks; 1 while it runs on.
+// 1 when the scene holds animations (the popup menu's animation items).
+EMSCRIPTEN_KEEPALIVE int VsrAnimated() { return Viewer().player.Scene().animations.Empty() ? 0 : 1; }
+
 EMSCRIPTEN_KEEPALIVE int VsrAnimate() { return Viewer().player.Animate() ? 1 : 0; }
 
 // 1 while an animation runs (playing or selecting) or the held button walks:

@@ -17,6 +17,9 @@
   const kCameraLabel = "\u8996\u70B9-";
   // The zoom window's rectangle: the desktop's grey line, two pixels wide.
   const kZoomFrameWidth = 2;
+  // The progress bar below the view while a file loads: its height in pixels.
+  const kProgressHeight = 12;
+  const kProgressRange = 256;  // the viewer's read position at the end of the file
   const kZoomFrameColour = "#808080";
   const kDefaultWidth = 400;
   const kDefaultHeight = 300;
@@ -162,7 +165,9 @@
   // kMaxViewerFileBytes of them and at most the announced length (0: none
   // announced): { at, length }, to be freed by the caller; null when the
   // stream fails or runs over, kNoRoom when the module has no room for it.
-  async function streamIntoModule(m, reader, announced) {
+  // With a control, its progress bar follows the bytes and its stop (Escape)
+  // ends the download: the bytes so far are then the file, marked stopped.
+  async function streamIntoModule(m, reader, announced, control) {
     if (announced > kMaxViewerFileBytes) {
       reader.cancel().catch(() => {});
       return null;
@@ -174,9 +179,12 @@
     let done = false;
     try {
       if (!at) return kNoRoom;
+      // A stop ends the read under way at once: it gives the end of the stream.
+      if (control) control.cancelDownload = () => reader.cancel().catch(() => {});
       for (;;) {
         const chunk = await reader.read();
         if (chunk.done) break;
+        if (control && control.stopped) break;
         const value = chunk.value;
         if (length + value.length > limit) return null;
         if (length + value.length > room) {
@@ -188,21 +196,23 @@
         // The memory may have grown: its view is taken anew each time.
         m.HEAPU8.set(value, at + length);
         length += value.length;
+        if (control && announced > 0) control.showProgress(length / announced);
       }
-      done = true;
-      const file = { at, length };
+      done = !(control && control.stopped);
+      const file = { at, length, stopped: !done };
       at = 0;
       return file;
     } catch (e) {
       return null;
     } finally {
+      if (control) control.cancelDownload = null;
       if (at) m._free(at);
       if (!done) reader.cancel().catch(() => {});
     }
   }
 
   // The bytes at `url` in the module's memory, as streamIntoModule reads them.
-  async function fetchIntoModule(m, url) {
+  async function fetchIntoModule(m, url, control) {
     let response;
     try {
       response = await fetch(url, { mode: "cors", credentials: "same-origin" });
@@ -210,7 +220,8 @@
       return null;
     }
     if (!response.ok || !response.body) return null;
-    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0));
+    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0),
+      control);
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
@@ -252,6 +263,94 @@
   // five viewer settings on sliders. OK gives them to the control, Default
   // keeps them for the site's viewers, Reset puts the factory ones back.
   // The page goes on while it shows: script cannot wait for it.
+  // The popup menu of the right button, as the desktop view has it (the
+  // rendering item aside): its items in order, a null between groups.
+  const kPopupItems = [
+    ["walk", "\uFF73\uFF6B\uFF70\uFF78\uFF7D\uFF99\uFF70(&W)"],
+    ["orbit", "\u56DE\u8EE2(&R)"],
+    ["zoom", "\uFF7D\uFF9E\uFF70\uFF91(&Z)"],
+    ["height", "\u9AD8\u3055\u306E\u5207\u308A\u66FF\u3048(&H)"],
+    ["next", "\u6B21\u306E\u8996\u70B9(&N)"],
+    ["previous", "\u524D\u306E\u8996\u70B9(&P)"],
+    ["property", "\u8A2D\u5B9A(&S)..."],
+    null,
+    ["reflectOn", "\u5E38\u306B\u6709\u52B9(&E)"],
+    ["reflectStill", "\u8996\u70B9\u64CD\u4F5C\u4E2D\u306F\u7121\u52B9(&C)"],
+    ["reflectOff", "\u5E38\u306B\u7121\u52B9(&D)"],
+    null,
+    ["navigation", "\uFF85\uFF8B\uFF9E\uFF79\uFF9E\uFF70\uFF7C\uFF6E\uFF9D(&N)"],
+    ["pick", "\u5F62\u72B6\u306E\u8B58\u5225(&D)"],
+    ["antiAlias", "\uFF71\uFF9D\uFF81\uFF74\uFF72\uFF98\uFF71\uFF7D(&A)"],
+    ["highQuality", "\u9AD8\u753B\u8CEA\u8868\u793A(&H)"],
+    null,
+    ["play", "\u518D\u751F(&P)"],
+    ["pause", "\u4E2D\u65AD(&S)"],
+    ["select", "\u9078\u629E(&L)"],
+    ["rewind", "\u5DFB\u304D\u623B\u3057(&B)"],
+  ];
+
+  // The right button's popup menu of one control, over its view.
+  class PopupMenu {
+    constructor(control) {
+      this.control = control;
+      this.element = document.createElement("div");
+      this.element.className = "vessaro-popup";
+      this.element.hidden = true;
+      this.element.style.cssText = "position:absolute;z-index:10;background:#d4d0c8;border:2px outset #fff;" +
+        "padding:2px 0;font:12px sans-serif;white-space:nowrap;user-select:none;";
+      this.element.addEventListener("mousedown", (event) => event.stopPropagation());
+      this.element.addEventListener("contextmenu", (event) => event.preventDefault());
+      document.addEventListener("mousedown", () => this.hide());
+    }
+
+    hide() { this.element.hidden = true; }
+
+    // Shown at x, y of the page within the control's box, its items enabled and checked as the view stands.
+    show(x, y) {
+      const state = this.control.menuState();
+      this.element.textContent = "";
+      for (const item of kPopupItems) {
+        const row = document.createElement("div");
+        if (!item) {
+          row.style.cssText = "border-top:1px solid #808080;border-bottom:1px solid #fff;margin:3px 2px;";
+          this.element.append(row);
+          continue;
+        }
+        const [name, text] = item;
+        const enabled = state.enabled[name] !== false;
+        row.className = "vessaro-popup-item";
+        row.dataset.item = name;
+        row.setAttribute("aria-disabled", String(!enabled));
+        row.setAttribute("aria-checked", String(Boolean(state.checked[name])));
+        row.style.cssText = `padding:2px 16px 2px 20px;position:relative;color:${enabled ? "#000" : "#808080"};`;
+        // The mnemonic's letter underlined, as the desktop menu shows it.
+        const at = text.indexOf("&");
+        row.append(text.slice(0, at));
+        const key = document.createElement("u");
+        key.textContent = text.charAt(at + 1);
+        row.append(key, text.slice(at + 2));
+        if (state.checked[name]) {
+          const mark = document.createElement("span");
+          mark.textContent = "\u2713";
+          mark.style.cssText = "position:absolute;left:5px;";
+          row.append(mark);
+        }
+        if (enabled) {
+          row.addEventListener("mouseenter", () => { row.style.background = "#0a246a"; row.style.color = "#fff"; });
+          row.addEventListener("mouseleave", () => { row.style.background = ""; row.style.color = "#000"; });
+          row.addEventListener("click", () => {
+            this.hide();
+            this.control.menuCommand(name);
+          });
+        }
+        this.element.append(row);
+      }
+      this.element.style.left = x + "px";
+      this.element.style.top = y + "px";
+      this.element.hidden = false;
+    }
+  }
+
   class PropertyDialog {
     constructor(control) {
       this.control = control;
@@ -392,9 +491,13 @@
       this.panel.hidden = !this.props.Menu;
       this.canvas = document.createElement("canvas");
       this.canvas.id = "vessaro-canvas-" + ++canvasCount;
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.canvas.style.display = "block";
+      // The canvas holds a pixel for each pixel of the screen, as the desktop
+      // view's surface does: at a pixel ratio above 1 the browser would
+      // otherwise stretch a smaller picture and blur it.
+      this.pixelRatio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+      this.canvas.width = Math.round(width * this.pixelRatio);
+      this.canvas.height = Math.round(height * this.pixelRatio);
+      this.canvas.style.cssText = `display:block;width:${width}px;height:${height}px;`;
       this.canvas.tabIndex = 0;
       this.listenToInput();
       this.message = document.createElement("div");
@@ -406,7 +509,16 @@
       this.zoomFrame.hidden = true;
       this.zoomFrame.style.cssText = `position:absolute;box-sizing:border-box;pointer-events:none;` +
         `border:${kZoomFrameWidth}px solid ${kZoomFrameColour};`;
-      this.box.append(this.panel, this.canvas, this.zoomFrame, this.message);
+      // The progress bar, shown while a file loads (Escape on the view stops the load).
+      this.progress = document.createElement("div");
+      this.progress.className = "vessaro-progress";
+      this.progress.hidden = true;
+      this.progress.style.cssText = `height:${kProgressHeight}px;border:1px inset #c0c0c0;background:#fff;`;
+      this.progressBar = document.createElement("div");
+      this.progressBar.style.cssText = "height:100%;width:0;background:#0a246a;";
+      this.progress.append(this.progressBar);
+      this.popup = new PopupMenu(this);
+      this.box.append(this.panel, this.canvas, this.progress, this.zoomFrame, this.message, this.popup.element);
       // The OBJECT element stays in the page (script finds it by its id) but
       // shows the control in place of its own content.
       element.style.display = "none";
@@ -421,8 +533,9 @@
       const send = (input, event) => {
         if (!this.alive || !this.drawing) return;
         const box = canvas.getBoundingClientRect();
-        this.module._VsrInput(input, flagsOf(event), Math.round(event.clientX - box.left),
-          Math.round(event.clientY - box.top));
+        const ratio = this.pixelRatio;
+        this.module._VsrInput(input, flagsOf(event), Math.round((event.clientX - box.left) * ratio),
+          Math.round((event.clientY - box.top) * ratio));
         this.afterCall();
       };
       canvas.addEventListener("mousedown", (event) => {
@@ -432,14 +545,28 @@
       });
       canvas.addEventListener("mousemove", (event) => send(kInput.move, event));
       canvas.addEventListener("mouseup", (event) => {
-        if (event.button === 0) send(kInput.release, event);
-        else if (event.button === 2) send(kInput.rightRelease, event);
+        if (event.button === 0) {
+          send(kInput.release, event);
+        } else if (event.button === 2) {
+          // The popup menu unless it is off or Ctrl is held; then the mode controller hears the release.
+          if (this.alive && this.props.Popup && !event.ctrlKey) {
+            const box = this.box.getBoundingClientRect();
+            this.popup.show(event.clientX - box.left, event.clientY - box.top);
+          } else {
+            send(kInput.rightRelease, event);
+          }
+        }
       });
       canvas.addEventListener("dblclick", (event) => send(kInput.doubleClick, event));
       canvas.addEventListener("contextmenu", (event) => event.preventDefault());
       // The arrow keys walk while held (the browser repeats the press), as on the desktop.
       const held = new Set();
       canvas.addEventListener("keydown", (event) => {
+        if (event.key === "Escape" && this.loading) {
+          event.preventDefault();
+          this.stopLoad();
+          return;
+        }
         if (!this.alive || !this.drawing) return;
         if (!Object.hasOwn(kArrows, event.key)) {
           // While an animation plays, other keys go to its key triggers by their virtual-key codes.
@@ -522,13 +649,16 @@
         frame.hidden = true;
         return;
       }
-      const [left, top, right, bottom] = [0, 1, 2, 3].map((side) => m._VsrZoomRect(side));
-      const x = clamp(Math.min(left, right), 0, this.canvas.width);
-      const y = clamp(Math.min(top, bottom), 0, this.canvas.height);
+      // The viewer's canvas pixels, in the page's pixels.
+      const [left, top, right, bottom] = [0, 1, 2, 3].map((side) => m._VsrZoomRect(side) / this.pixelRatio);
+      const width = this.canvas.width / this.pixelRatio;
+      const height = this.canvas.height / this.pixelRatio;
+      const x = clamp(Math.min(left, right), 0, width);
+      const y = clamp(Math.min(top, bottom), 0, height);
       frame.style.left = this.canvas.offsetLeft + x + "px";
       frame.style.top = this.canvas.offsetTop + y + "px";
-      frame.style.width = clamp(Math.max(left, right), 0, this.canvas.width) - x + "px";
-      frame.style.height = clamp(Math.max(top, bottom), 0, this.canvas.height) - y + "px";
+      frame.style.width = clamp(Math.max(left, right), 0, width) - x + "px";
+      frame.style.height = clamp(Math.max(top, bottom), 0, height) - y + "px";
       frame.hidden = false;
     }
 
@@ -613,19 +743,37 @@
         this.message.hidden = true;
         this.message.textContent = "";
         this.loading = true;
-        const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size);
+        this.stopped = false;
+        this.showProgress(0);
+        const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size, this);
         await this.loadFile(file);
       });
       this.message.append(document.createElement("br"), input);
     }
 
+    // Escape while a file loads: the download ends, or the read stops at its
+    // next record; what was read is shown and OnLoad reports the stop.
+    stopLoad() {
+      this.stopped = true;
+      if (this.cancelDownload) this.cancelDownload();
+      if (this.module) this.module._VsrStopLoad(1);
+    }
+
+    // The progress bar at a share (0 to 1) of the load.
+    showProgress(share) {
+      this.progress.hidden = false;
+      this.progressBar.style.width = Math.round(Math.min(Math.max(share, 0), 1) * 100) + "%";
+    }
+
     async start() {
       this.loading = true;
+      this.stopped = false;
+      this.showProgress(0);
       this.alive = false;
       this.message.hidden = true;
       this.message.textContent = "";
       const url = fetchableUrl(this.props.Source);
-      const file = url ? await fetchIntoModule(await this.attach(), url) : null;
+      const file = url ? await fetchIntoModule(await this.attach(), url, this) : null;
       await this.loadFile(file, url);
     }
 
@@ -649,21 +797,36 @@
         if (file === kNoRoom) this.showMessage(kUnreadable, false);
         else if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
         this.loading = false;
+        this.progress.hidden = true;
         this.fire("OnLoad", 0);
         return;
       }
       let result = kLoadResult.damaged;
       let failed = false;
       await this.settle();
+      // A stop that came during the download stops the read at its first record.
+      m._VsrStopLoad(this.stopped ? 1 : 0);
+      let reading = true;
+      const showRead = () => {
+        if (!reading) return;
+        this.showProgress(m._VsrLoadProgress() / kProgressRange);
+        requestAnimationFrame(showRead);
+      };
+      showRead();
       try {
         result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
           [file.at, file.length, this.props.FOVY], { async: true });
       } catch (e) {
         failed = true;
       } finally {
+        reading = false;
         m._free(file.at);
       }
       this.loading = false;
+      this.progress.hidden = true;
+      // Bytes cut short by the stop may end inside a record: a stopped load, not a damaged file.
+      const stopped = this.stopped || result === kLoadResult.stopped;
+      if (this.stopped && result === kLoadResult.damaged) result = kLoadResult.stopped;
       if (failed) {
         this.showMessage(kUnreadable, false);
         this.fire("OnLoad", 0);
@@ -678,7 +841,7 @@
       this.drawFrame();
       // The Play and Select parameters start the animation once the file is shown.
       if (this.select || this.play) this.issueCommand(this.select ? "AnmSel" : "AnmPly");
-      this.fire("OnLoad", result === kLoadResult.stopped ? 1 : 0);
+      this.fire("OnLoad", stopped ? 1 : 0);
     }
 
     fillViews() {
@@ -695,6 +858,49 @@
     // One frame of the scene; without WebGL 2 the canvas stays as it is.
     drawFrame() {
       if (this.drawing) this.module._VsrDraw();
+    }
+
+    // What the popup menu shows enabled and checked.
+    menuState() {
+      const m = this.module;
+      const p = this.props;
+      const walk = m._VsrWalk() === 1;
+      const animated = m._VsrAnimated() === 1;
+      const running = m._VsrRunning() === 1;
+      const reflection = !p.Reflection ? 0 : p.ViewingReflection ? 1 : 2;
+      return {
+        enabled: { walk, height: walk, orbit: !walk, navigation: walk, play: animated && !running,
+          pause: animated && running, select: animated, rewind: animated },
+        checked: { reflectOn: reflection === 1, reflectStill: reflection === 2, reflectOff: reflection === 0,
+          navigation: p.Navigation, pick: p.Pick, antiAlias: p.AntiAlias, highQuality: p.HighQuality },
+      };
+    }
+
+    // A popup menu item chosen.
+    menuCommand(name) {
+      if (!this.alive) return;
+      const p = this.props;
+      const views = this.views.options.length;
+      const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
+      const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
+      const commands = { walk: "CamMovGo", orbit: "CamRotObt", height: "EyeHig", play: "AnmPly", pause: "AnmPus",
+        select: "ModSel", rewind: "AnmRew" };
+      if (Object.hasOwn(commands, name)) {
+        this.issueCommand(commands[name]);
+      } else if (name === "zoom" || name === "property") {
+        this.SetCommand(name);
+      } else if ((name === "next" || name === "previous") && views > 0) {
+        const step = name === "next" ? 1 : views - 1;
+        this.SetViewID((this.views.selectedIndex + step) % views + 1);
+      } else if (Object.hasOwn(settings, name)) {
+        p[settings[name]] = !p[settings[name]];
+        this.applySettings();
+        this.Redraw();
+      } else if (Object.hasOwn(reflections, name)) {
+        [p.Reflection, p.ViewingReflection] = reflections[name];
+        this.applySettings();
+        this.Redraw();
+      }
     }
 
     SetViewID(viewID) {
@@ -830,10 +1036,13 @@
       return posted;
     }
 
-    Draw() {
-      if (!this.alive) return false;
-      this.drawFrame();
-      return true;
+    // Bit 2: only post the still frame; bit 0: a still picture, else a moving
+    // one; bit 1: smooth texture filtering. False while the viewer moves or draws.
+    Draw(quality) {
+      if (!this.alive || !this.drawing) return false;
+      const done = this.module._VsrDrawQuality(toInt16(quality)) === 1;
+      this.afterCall();
+      return done;
     }
 
     Redraw() {

@@ -57,6 +57,18 @@ ROOM_TARGET = [2000, 2000, 350]
 PICTURE_LEVEL = 24
 PICTURE_FRACTION = 0.01
 PICTURE_SIZE = (320, 240)
+# textured.kvv's first texture record's JPEG (its length, then the stream)
+# and the file head's total size.
+TEXTURED_FIRST_JPEG_AT = 327
+KVV_TOTAL_SIZE_AT = 45
+# Where the parquet floor shows in the picture at PICTURE_SIZE (columns,
+# rows: inside its left half), and the share of the desktop picture's
+# sharpness there that the canvas keeps at least.
+PARQUET_COLUMNS = (100, 150)
+PARQUET_ROWS = (90, 180)
+PARQUET_SHARPNESS = 0.9
+# The page's size in the page's pixels for the pictures at twice the pixels.
+PAGE_SIZE = (400, 320)
 # The WebGL calls a frame of the room may make: a bind and a draw for each of
 # its three meshes, the clear, and the few switches the frame sets.
 FRAME_CALLS = 16
@@ -242,15 +254,16 @@ class Browser:
             self.pending.setdefault((message.get("sessionId"), message.get("method")), []).append(message)
         return self.pending[key].pop(0)
 
-    def open(self, url, size=None, first_script=None):
+    def open(self, url, size=None, first_script=None, scale=1):
         """A session showing the loaded page, in a browser context of its own;
-        first_script runs in the page before the page's own scripts."""
+        first_script runs in the page before the page's own scripts; scale is
+        the screen's pixels for each of the page's (with a size only)."""
         context = self.send("Target.createBrowserContext")["browserContextId"]
         target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
         session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         if size:
             self.send("Emulation.setDeviceMetricsOverride", session, width=size[0], height=size[1],
-                      deviceScaleFactor=1, mobile=False)
+                      deviceScaleFactor=scale, mobile=False)
         self.send("Page.enable", session)
         self.send("Runtime.enable", session)
         if first_script:
@@ -288,6 +301,23 @@ class Page:
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".kvv": "application/octet-stream"}
+    # A file under stalled/ arrives by half, its length announced whole; the
+    # rest never comes: the response stays open until this is set.
+    STALLED = "/stalled/"
+    release = threading.Event()
+
+    def do_GET(self):
+        if not self.path.startswith(self.STALLED):
+            super().do_GET()
+            return
+        data = (Path(self.directory) / self.path[len(self.STALLED):]).read_bytes()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data[:len(data) // 2])
+        self.wfile.flush()
+        self.release.wait(PAGE_LIMIT)
 
     def log_message(self, *args):
         pass
@@ -302,6 +332,14 @@ class PageControlTest(unittest.TestCase):
         for name in ("room.kvv", "scene13.kvv", "animated.kvv", "textured.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
+        # textured.kvv with a parquet of 8-pixel squares for its first texture.
+        textured = (Path(ARGS.data) / "textured.kvv").read_bytes()
+        length = struct.unpack_from("<i", textured, TEXTURED_FIRST_JPEG_AT)[0]
+        parquet = (Path(ARGS.pages) / "parquet256.jpg").read_bytes()
+        parquet = bytearray(textured[:TEXTURED_FIRST_JPEG_AT] + struct.pack("<i", len(parquet) + 4) + parquet
+                            + textured[TEXTURED_FIRST_JPEG_AT + length:])
+        struct.pack_into("<i", parquet, KVV_TOTAL_SIZE_AT, len(parquet))
+        (cls.folder / "parquet.kvv").write_bytes(parquet)
         scene13 = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         cut = bytearray(scene13)
         struct.pack_into("<3f", cut, SCENE13_BOX_MAX_AT, *[CUTTING_BOX] * 3)
@@ -364,8 +402,8 @@ class PageControlTest(unittest.TestCase):
         shutil.rmtree(cls.folder, ignore_errors=True)
         shutil.rmtree(cls.profile, ignore_errors=True)
 
-    def page(self, url, size=None):
-        page = self.browser.open(url, size)
+    def page(self, url, size=None, scale=1):
+        page = self.browser.open(url, size, scale=scale)
         self.addCleanup(page.close)
         return page
 
@@ -438,6 +476,34 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["messages"], ["ﾌｧｲﾙを開くことができませんでした。"] * 2)
         self.assertEqual(result["choosers"], [1, 1])
 
+    def test_escape_stops_a_load_and_on_load_reports_the_stop(self):
+        # The progress bar shows the half that arrived; Escape on the view ends
+        # the load, which OnLoad reports with 1, without a message of a damaged file.
+        self.addCleanup(QuietHandler.release.set)
+        result = self.result("stop.htm")
+        self.assertEqual(result, {"status": 1, "shownAtStop": "50%", "hiddenAfter": True, "message": ""})
+
+    def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
+        # The menu shows the desktop view's items, enabled and checked as the
+        # view stands (an orbit camera, mirrors always on, no animations);
+        # choosing "always off" turns the mirror off. With Popup off no menu shows.
+        result = self.result("popup.htm")
+        self.assertTrue(result["shown"])
+        items = {name: (text, disabled, checked) for name, text, disabled, checked in result["items"]}
+        self.assertEqual(list(items), ["walk", "orbit", "zoom", "height", "next", "previous", "property", "reflectOn",
+                                       "reflectStill", "reflectOff", "navigation", "pick", "antiAlias", "highQuality",
+                                       "play", "pause", "select", "rewind"])
+        self.assertEqual(items["reflectOff"][0], "常に無効(D)")
+        self.assertEqual(items["walk"][0], "ｳｫｰｸｽﾙｰ(W)")
+        self.assertEqual([name for name, item in items.items() if item[1]],
+                         ["walk", "height", "navigation", "play", "pause", "select", "rewind"])
+        self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
+                                                                              "antiAlias"])
+        self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
+        result = self.result("popup.htm?popup=OFF")
+        self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
+                         (False, [], 1, False))
+
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
         self.assertEqual(result, {"status": 0, "message": "ﾌｧｲﾙを開くことができませんでした。", "views": 0})
@@ -473,21 +539,23 @@ class PageControlTest(unittest.TestCase):
         # a floor of the lighting export laid with a texture whose halves differ
         # (red-brown below, green above) beside one of a swatch, whose JPEGs the browser decodes;
         # a mirror floor with a red triangle standing on it.
-        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,)), ("mirror13", (1,))):
+        for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,)), ("mirror13", (1,)),
+                            ("parquet", (1,))):
             result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
             self.assertEqual(result["status"], 0)
             for view, picture in zip(views, result["pictures"], strict=True):
                 with self.subTest(name, view=view):
                     self.compare_with_desktop(out, name, view, picture)
 
-    def compare_with_desktop(self, out, name, view, picture):
-        desktop = out / ("desktop-%s-%d.ppm" % (name, view))
+    def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE):
+        """The canvas's picture against the desktop's at that size; both pixels."""
+        desktop = out / ("desktop-%s-%d-%d.ppm" % (name, view, size[0]))
         subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(self.folder / (name + ".kvv")),
-                        *map(str, PICTURE_SIZE), str(desktop), str(view)], check=True)
+                        *map(str, size), str(desktop), str(view)], check=True)
         width, height, expected = ppm_pixels(desktop.read_bytes())
-        write_png(out / ("desktop-%s-%d.png" % (name, view)), width, height, expected)
+        write_png(out / ("desktop-%s-%d-%d.png" % (name, view, size[0])), width, height, expected)
         png = base64.b64decode(picture.split(",", 1)[1])
-        (out / ("canvas-%s-%d.png" % (name, view))).write_bytes(png)
+        (out / ("canvas-%s-%d-%d.png" % (name, view, size[0]))).write_bytes(png)
         canvas = png_pixels(png)
         self.assertEqual(canvas[:2], (width, height))
         differing = sum(1 for i in range(0, len(expected), 3)
@@ -495,6 +563,31 @@ class PageControlTest(unittest.TestCase):
         self.assertLessEqual(differing, PICTURE_FRACTION * width * height)
         # Something of the scene is drawn: not only the background.
         self.assertGreater(len(set(canvas[2][i:i + 3] for i in range(0, len(canvas[2]), 3))), 2)
+        return canvas[2], expected
+
+    def test_the_canvas_keeps_the_screens_pixels_sharp(self):
+        # On a screen of two pixels for each of the page's, the canvas holds a
+        # pixel for each screen pixel, as the desktop view's surface does: its
+        # parquet is as sharp as the desktop's picture at that size, not
+        # stretched from half the pixels.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        size = tuple(2 * side for side in PICTURE_SIZE)
+        page = self.page(self.base + "picture.htm?file=parquet.kvv", PAGE_SIZE, scale=2)
+        result = json.loads(page.evaluate(RESULT_TEXT))
+        self.assertEqual(result["status"], 0)
+        canvas, desktop = self.compare_with_desktop(out, "parquet", 1, result["pictures"][0], size)
+        page.screenshot(out / "parquet-scaled-page.png")
+
+        def sharpness(pixels):
+            # The mean step between neighbouring pixels across the parquet's half of the floor.
+            left, right = PARQUET_COLUMNS[0] * 2, PARQUET_COLUMNS[1] * 2
+            steps = [abs(pixels[(y * size[0] + x) * 3 + c] - pixels[(y * size[0] + x + 1) * 3 + c])
+                     for y in range(PARQUET_ROWS[0] * 2, PARQUET_ROWS[1] * 2) for x in range(left, right)
+                     for c in range(3)]
+            return sum(steps) / len(steps)
+
+        self.assertGreater(sharpness(canvas), PARQUET_SHARPNESS * sharpness(desktop))
 
     def test_the_reflection_command_changes_the_mirror_alone(self):
         result = self.result("reflection.htm")
@@ -519,6 +612,31 @@ class PageControlTest(unittest.TestCase):
         # Only the mirror changes (but for a rim of pixels along its edges), and the triangle shows in it.
         self.assertLessEqual(len(changed - floor), PICTURE_FRACTION * len(changed))
         self.assertGreater(sum(1 for i in floor if red(on[i:i + 3])), 100)
+
+    def test_draw_follows_its_quality_bits(self):
+        # With mirrors only in still frames, a moving picture has none and a
+        # still one shows the red triangle in the floor; smooth filtering
+        # changes where the textured floor's halves meet; bit 2 only posts the
+        # still frame. Draw answers true for each.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        pictures = {}
+        for file in ("mirror13", "textured"):
+            result = self.result("draw.htm?file=%s.kvv" % file)
+            self.assertEqual(result["status"], 0)
+            self.assertTrue(all(result["answers"].values()), result["answers"])
+            for name, picture in result["pictures"].items():
+                png = base64.b64decode(picture.split(",", 1)[1])
+                (out / ("draw-%s-%s.png" % (file, name))).write_bytes(png)
+                pictures[file, name] = png_pixels(png)[2]
+        red = lambda p: p[0] >= DARK and p[0] > RED_SHARE * max(p[1], p[2])
+        reds = lambda pixels: sum(1 for i in range(0, len(pixels), 3) if red(pixels[i:i + 3]))
+        self.assertGreater(reds(pictures["mirror13", "still"]), reds(pictures["mirror13", "moving"]) + 100)
+        self.assertTrue(pictures["mirror13", "smooth"] == pictures["mirror13", "still"], "no texture is magnified")
+        differing = lambda a, b: sum(1 for x, y in zip(pictures["textured", a], pictures["textured", b]) if x != y)
+        self.assertGreater(differing("smooth", "still"), 100)
+        self.assertGreater(differing("movingSmooth", "moving"), 100)
+        self.assertEqual(differing("still", "moving"), 0)
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,
@@ -615,6 +733,7 @@ class PageControlTest(unittest.TestCase):
         # The press and the drag alone do not move the walk camera; the held button walks it.
         result = self.result("held.htm")
         self.assertEqual((result["walk"], result["still"], result["moved"]), (1, True, True))
+        self.assertEqual((result["drawWhileHeld"], result["drawAfter"]), (False, True))
 
     def test_a_go_to_walk_shows_its_steps_and_a_double_click_stops_it(self):
         result = self.result("gotowalk.htm")
