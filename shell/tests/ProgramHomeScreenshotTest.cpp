@@ -860,6 +860,8 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
       EXPECT_GE(pool->Grey(), corner->Grey() + kPoolLevels) << home.regions[room].name << " in the " << stage.name;
     }
   }
+}
+
 // A viewpoint saved in the modelling window goes with the model into the
 // lighting window; the viewpoints saved there take other names, and the
 // viewer file, whose names the browser's list shows, holds each once.
