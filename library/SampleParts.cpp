@@ -23,6 +23,8 @@ constexpr uint32_t kLibraryTime = 1585699200;
 constexpr int kRound = 24;          // segments of a round shape
 constexpr int kFine = 12;           // of a thin rod
 constexpr double kLeafWidth = 780;  // of the hinged door's leaf
+constexpr double kKnobReach = 70;   // of the shut hinged door's knobs from its middle
+constexpr double kThreshold = 5;    // the height of a door's threshold above the floor
 
 // The parts' finishes, those of the library's own materials.
 const Finish& kOak = SampleFinish("オーク");
@@ -287,11 +289,22 @@ void Frame(ShapeBuilder& b, double w, double h, double z0, double fw, double dep
   b.Box({-x, -y, z0 + h}, {x, y, z0 + h + fw});
 }
 
+// A door's frame: the frame of the opening w x h standing on the floor, and
+// its threshold across the foot of the opening, `reach` deep each side of
+// the wall's middle, as far as the door reaches (what is fitted to the
+// wall's thickness). The wall is cut down to the floor there and the rooms'
+// floors end at the wall's faces, so without it the wall's footprint under
+// the opening would show as a hole.
+void DoorFrame(ShapeBuilder& b, double w, double h, double fw, double depth, double reach) {
+  Frame(b, w, h, 0, fw, depth);
+  b.Box({-w / 2, -reach, 0}, {w / 2, reach, kThreshold});
+}
+
 // The hinged door in its frame: the leaf, its knobs on both faces, hung at
 // the left jamb, shut or swung 90° out to the front.
 void HingedDoor(ShapeBuilder& b, bool open) {
   b.Use("枠", kWhite);
-  Frame(b, 780, 2000, 0, 30, 120);
+  DoorFrame(b, 780, 2000, 30, 120, kKnobReach);
   b.Use("扉", kOak);
   if (open) {
     b.Box({-370, -60 - kLeafWidth, 0}, {-330, -60, 1996});
@@ -304,8 +317,8 @@ void HingedDoor(ShapeBuilder& b, bool open) {
     b.Cylinder({-370, y, 1000}, {-420, y, 1000}, 25, kFine);
     b.Cylinder({-330, y, 1000}, {-280, y, 1000}, 25, kFine);
   } else {
-    b.Cylinder({300, -20, 1000}, {300, -70, 1000}, 25, kFine);
-    b.Cylinder({300, 20, 1000}, {300, 70, 1000}, 25, kFine);
+    b.Cylinder({300, -20, 1000}, {300, -kKnobReach, 1000}, 25, kFine);
+    b.Cylinder({300, 20, 1000}, {300, kKnobReach, 1000}, 25, kFine);
   }
 }
 
@@ -319,7 +332,7 @@ void OpenHingedDoor(ShapeBuilder& b) { HingedDoor(b, true); }
 void SlidingDoor(ShapeBuilder& b, bool open) {
   const double shift = open ? -790 : 0;
   b.Use("枠", kWalnut);
-  Frame(b, 1600, 2000, 0, 30, 120);
+  DoorFrame(b, 1600, 2000, 30, 120, 60);
   b.Use("戸", kPine);
   b.Box({-800, -40, 0}, {10, -5, 1995});
   b.Box({-10 + shift, 5, 0}, {800 + shift, 40, 1995});
@@ -335,7 +348,7 @@ void OpenSlidingDoor(ShapeBuilder& b) { SlidingDoor(b, true); }
 // and light pass between the rooms.
 void Doorway(ShapeBuilder& b) {
   b.Use("枠", kWalnut);
-  Frame(b, 800, 2000, 0, 30, 120);
+  DoorFrame(b, 800, 2000, 30, 120, 60);
 }
 
 // A window of w x h: sill, frame, two glass panes with their sashes.

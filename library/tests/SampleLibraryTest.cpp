@@ -267,6 +267,40 @@ std::vector<CVector3D> StretchedCorners(CParts& part) {
   return corners;
 }
 
+// Whether the part as placed has a face turned up at most kStep above the
+// floor across the
+// middle of its opening (at `along` on the wall), from one face of the wall
+// to the other (y0 .. y1): what covers the wall's footprint under a door,
+// where the wall is cut down to the floor.
+bool CoversTheFootOfItsOpening(CParts& part, const CAttach& placed, double along, double y0, double y1) {
+  constexpr double kStep = 50.0;
+  CStretchMap* map = part.FitStretchBox();
+  for (int i = 0; i < part.m_shapes.GetSize(); ++i) {
+    const CPolygon& shape = *part.m_shapes[i];
+    size_t at = 0;
+    for (const int8_t corners : shape.m_corners) {
+      CBox3D face;
+      std::vector<CVector3D> points;
+      for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
+        const CVector3F& p = shape.m_positions[static_cast<size_t>(shape.m_indices[at + k])];
+        CVector3D point(p.x, p.y, p.z);
+        if (map != nullptr) map->Map(point);
+        points.push_back(placed.m_placement.Transform(point));
+        face.Extend(points.back());
+      }
+      at += static_cast<size_t>(corners);
+      if (points.size() < 3) continue;
+      const CVector3D normal = (points[1] - points[0]).Cross(points[2] - points[0]);
+      if (normal.z <= 0.0 || face.min.z < -kOnFace || face.max.z > kStep) continue;
+      if (face.min.x < along && face.max.x > along && face.min.y <= std::min(y0, y1) + kOnFace &&
+          face.max.y >= std::max(y0, y1) - kOnFace) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // A new model holding the room of kRoomWidth x kRoomDepth; null when none opens.
 CModelDoc* NewBoxRoomModel() {
   engine_start::StartModel(nullptr);
@@ -294,7 +328,8 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
     SCOPED_TRACE(sample.name);
     CParts* part = doc->m_parts.Append(MakeSamplePart(sample));
     const double height = sample.placement == SamplePart::Placement::window ? kSillHeight : 0.0;
-    CAttach* placed = inside->AttachAt(part, {along, inside->GetStart().y, height}, 0);
+    const double at = along;
+    CAttach* placed = inside->AttachAt(part, {at, inside->GetStart().y, height}, 0);
     along += kPartSpacing;
     ASSERT_NE(placed, nullptr);
     ASSERT_GE(placed->GetLinks().size(), 2u);
@@ -314,6 +349,12 @@ TEST(SamplePartPlacementTest, DoorsAndWindowsCutBothFacesOfTheWallTheyAreSetInto
     EXPECT_NEAR(box.max.y, inside->GetStart().y + sample.swing, kOnFace)
         << "the front on the face, or the leaf's swing";
     EXPECT_GE(box.min.y, far->GetStart().y - kOnFace) << "nothing stands out of the house";
+    // A door leaves no hole in the floor under its opening, seen through
+    // it from either room.
+    if (sample.placement == SamplePart::Placement::door) {
+      EXPECT_TRUE(CoversTheFootOfItsOpening(*part, *placed, at, inside->GetStart().y, far->GetStart().y))
+          << "nothing covers the foot of the opening";
+    }
   }
   COrvModelApp::Exit();
 }

@@ -71,6 +71,9 @@ constexpr double kWhiteShare = 0.1;
 // A dark region's grey level at most; a lit one's at least.
 constexpr double kDarkLevel = 12.0;
 constexpr double kLitLevel = 30.0;
+// Half the depth of a doorway's foot that the pictures sample, mm: a
+// strip along the middle of the wall's footprint, clear of its edges.
+constexpr double kSill = 20.0;
 // How many grey levels the floor under a ceiling light is brighter than the
 // corners of its room at least.
 constexpr double kPoolLevels = 10.0;
@@ -784,6 +787,9 @@ TEST_F(ProgramHomeScreenshotTest, RoomsLitOnlyThroughOpenDoorsAreDimAndARoomBehi
       {"the floor of the room behind the doorway", FloorGrid({600, 4600, 2400, 5600}), Expect::kDim},
       {"the floor of the room behind the open door", FloorGrid({3600, 4600, 5400, 5600}), Expect::kDim},
       {"the floor of the room behind the closed door", FloorGrid({6600, 4600, 8400, 5600}), Expect::kDark},
+      // The foot of the doorway, inside the wall's thickness between the
+      // two rooms' floors: a threshold lit as the floor before it, no hole.
+      {"the doorway's sill", FloorGrid({1300, 3000 - kSill, 1700, 3000 + kSill}), Expect::kLit},
   };
   std::vector<Stage> stages;
   fs::path viewerFile;
