@@ -26,6 +26,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "platform/os/DesktopOpen.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/app/Twips.h"
@@ -213,6 +214,11 @@ CTestReport::CTestReport(QString folder)
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
+  orv::SetDesktopResponder([this](const std::string& address) {
+    const QUrl url(Q(address));
+    m_opened << (url.isLocalFile() ? url.toLocalFile() : Q(address));
+    return true;
+  });
   orv::SetFileDialogResponder([this](const orv::FileDialogRequest& request) {
     m_fileNames << Q(request.fileName);
     return orv::FileDialogResult{!m_file.isEmpty(), m_file.toStdString(), 1};
@@ -223,7 +229,10 @@ CTestReport::~CTestReport() {
   orv::SetMessageBoxResponder({});
   orv::SetModalHook({});
   orv::SetFileDialogResponder({});
+  orv::SetDesktopResponder({});
 }
+
+void CTestReport::UseSystemDesktop() { orv::SetDesktopResponder({}); }
 
 void CTestReport::AnswerDialogs(const QString& className, int code, const QList<int>& clicks) {
   m_dialogAnswers[className] = code;
