@@ -38,10 +38,12 @@ void Tile(QMdiArea& area, bool rows) {
 
 // Each window at the size a new one takes, one title bar lower and further
 // right than the one before, starting again at the top left when the next
-// would leave the area.
+// would leave the area; the current window comes last, in front of the others.
 void Cascade(QMdiArea& area) {
-  const std::vector<QMdiSubWindow*> shown = Shown(area);
+  std::vector<QMdiSubWindow*> shown = Shown(area);
   if (shown.empty()) return;
+  std::stable_partition(shown.begin(), shown.end(),
+                        [current = area.currentSubWindow()](const QMdiSubWindow* window) { return window != current; });
   const QRect all = area.viewport()->rect();
   const QSize size = CSubWindowWatch::Share(all.size());
   const int step = std::max(1, shown.front()->height() - shown.front()->widget()->height());
@@ -122,6 +124,9 @@ void CMdiDocumentArea::Front(QWidget& window) {
 }
 
 void CMdiDocumentArea::Arrange(Arrangement arrangement) {
+  // The window worked on stays the active one, in front, whatever the
+  // restoring of maximized windows made of the activation.
+  const QPointer<QMdiSubWindow> current = m_area.currentSubWindow();
   switch (arrangement) {
     case Arrangement::tileHorizontally:
       Tile(m_area, true);
@@ -136,6 +141,9 @@ void CMdiDocumentArea::Arrange(Arrangement arrangement) {
       LineUpIcons(m_area);
       break;
   }
+  if (current == nullptr) return;
+  m_area.setActiveSubWindow(current);
+  current->raise();
 }
 
 std::vector<QWidget*> CMdiDocumentArea::Windows() const {
