@@ -94,8 +94,11 @@ QWidget& CMdiDocumentArea::Add(std::unique_ptr<QWidget> window) {
   QWidget& added = *window;
   QMdiSubWindow* frame = m_area.addSubWindow(window.release());
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  frame->show();
-  KeepInside(*frame, m_area.viewport()->size());
+  // Hidden until it has a document (the window shows itself then, or Front
+  // shows it): a window that gets none, a file open already among them,
+  // goes without having taken the activation from the others, restored a
+  // maximized one from maximized or resized its views.
+  frame->hide();
   return added;
 }
 
@@ -117,6 +120,11 @@ void CMdiDocumentArea::Front(QWidget& window) {
   m_before = nullptr;
   auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
   if (frame == nullptr) return;
+  if (frame->isHidden()) {
+    frame->show();
+    window.show();
+  }
+  KeepInside(*frame, m_area.viewport()->size());
   // Set even while the main window is inactive (a dialog has just closed):
   // the area brings back its active window when the main window is activated.
   m_area.setActiveSubWindow(frame);

@@ -320,9 +320,14 @@ QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& point
 }  // namespace
 
 void CTestReport::Write(CMainWindow& window) {
-  ++m_reports;
+  if (m_reports++ == 0) {
+    QObject::connect(&window.Mdi(), &QMdiArea::subWindowActivated, m_desktop.get(), [this](QMdiSubWindow* active) {
+      if (active != nullptr) ++m_activations;
+    });
+  }
   SettleProgram();
   QJsonObject state = DescribeMainWindow(window);
+  state["activations"] = m_activations;
   if (m_library) state["library"] = LibraryLists(window);
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);

@@ -72,6 +72,8 @@ class CTestReport {
   QStringList m_fileNames;
   std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
+  // How many times the area has made a document window the active one.
+  int m_activations = 0;
 };
 
 // The main window's state as the whole-program tests read it: caption,
