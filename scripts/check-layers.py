@@ -101,6 +101,7 @@ QT_SOURCES = [
     "platform/**/UserFolders.cpp",
     "platform/**/WindowTimer.cpp",
     "platform/**/FolderServer.cpp",
+    "platform/**/DesktopOpen.cpp",
     "platform/os/tests/*",
     "*/dialogs/*",
     "views/control/*",

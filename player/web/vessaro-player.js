@@ -12,6 +12,11 @@
   const kFirstRoom = 64 * 1024;
   // The message of a file that cannot be opened, in escapes: a page in any code page loads this file.
   const kUnreadable = "\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F\u3053\u3068\u304C\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\u3002";
+  // Shown in place of the canvas by a browser without WebGL 2, in escapes as
+  // kUnreadable: "ﾋﾞｭｰｱｰの表示には WebGL が必要です。WebGL を使えるﾌﾞﾗｳｻﾞで開いてください。"
+  const kNoWebGl = "\uFF8B\uFF9E\uFF6D\uFF70\uFF71\uFF70\u306E\u8868\u793A\u306B\u306F WebGL \u304C" +
+    "\u5FC5\u8981\u3067\u3059\u3002WebGL \u3092\u4F7F\u3048\u308B\uFF8C\uFF9E\uFF97\uFF73\uFF7B\uFF9E" +
+    "\u3067\u958B\u3044\u3066\u304F\u3060\u3055\u3044\u3002";
   // The label of a camera without a name in the viewpoint list, numbered from 1
   // as the element tree numbers the viewer's cameras ("視点-%d").
   const kCameraLabel = "\u8996\u70B9-";
@@ -442,6 +447,24 @@
     }
   }
 
+  // Whether the browser gives WebGL 2, which the viewer draws with: asked
+  // once, of a canvas of its own, whose context is let go at once.
+  let webGlAnswer = null;
+  function hasWebGl() {
+    if (webGlAnswer === null) {
+      let gl = null;
+      try {
+        gl = document.createElement("canvas").getContext("webgl2");
+      } catch (e) {
+        gl = null;
+      }
+      webGlAnswer = gl !== null;
+      const lose = gl && gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+    }
+    return webGlAnswer;
+  }
+
   let canvasCount = 0;
   let modulePromise = null;
   function loadModuleScript() {
@@ -518,11 +541,25 @@
       this.progressBar.style.cssText = "height:100%;width:0;background:#0a246a;";
       this.progress.append(this.progressBar);
       this.popup = new PopupMenu(this);
-      this.box.append(this.panel, this.canvas, this.progress, this.zoomFrame, this.message, this.popup.element);
+      // Without WebGL the canvas would stay empty: the control says what it needs in its place.
+      this.noWebGl = document.createElement("div");
+      this.noWebGl.className = "vessaro-nowebgl";
+      this.noWebGl.textContent = kNoWebGl;
+      this.noWebGl.style.cssText = `box-sizing:border-box;width:${width}px;height:${height}px;padding:1em;` +
+        "display:flex;align-items:center;justify-content:center;text-align:center;background:#fff;color:#000;";
+      this.box.append(this.panel, this.canvas, this.noWebGl, this.progress, this.zoomFrame, this.message,
+        this.popup.element);
+      this.showDrawing(hasWebGl());
       // The OBJECT element stays in the page (script finds it by its id) but
       // shows the control in place of its own content.
       element.style.display = "none";
       element.after(this.box);
+    }
+
+    // The canvas while the viewer can draw into it, else the notice that it needs WebGL.
+    showDrawing(drawing) {
+      this.canvas.style.display = drawing ? "block" : "none";
+      this.noWebGl.style.display = drawing ? "none" : "flex";
     }
 
     // The canvas's mouse drives the mode controller as the desktop view's does.
@@ -783,6 +820,7 @@
         this.module = await loadModuleScript();
         this.drawing = this.module.ccall("VsrAttach", "number", ["string", "number", "number"],
           ["#" + this.canvas.id, this.canvas.width, this.canvas.height]) === 1;
+        if (!this.drawing) this.showDrawing(false);
       }
       return this.module;
     }

@@ -79,6 +79,9 @@ void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
   const bool only = ChildCount() == 1;
   if (only) m_main.FreezeDrawing(true);
   SetView(&first, true);
+  // The area keeps a new window hidden until it has a document: shown now,
+  // it shows the reading of its file or its calculation.
+  if (QWidget* holder = parentWidget()) holder->show();
   show();
   ActivateWithDocument();
   if (only) {
@@ -87,6 +90,8 @@ void CDocFrame::NewDoc(const QString& docType, const QString& docName) {
   }
   LoadDocument(docType, docName);
 }
+
+bool CDocFrame::DrivesBands() const { return m_shown || parentWidget() == nullptr; }
 
 void CDocFrame::ActivateWithDocument() {
   // The area shows and activates a window as it takes it, before it has a
@@ -266,5 +271,6 @@ void CDocFrame::resizeEvent(QResizeEvent* event) {
 
 void CDocFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  m_shown = true;
   m_watch->Watch();
 }

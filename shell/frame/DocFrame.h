@@ -106,6 +106,10 @@ class CDocFrame : public QWidget {
   void MarkLoaded() { m_eblDoc = true; }
   // Runs the activation again when the window is already the active one.
   void ActivateWithDocument();
+  // Whether the window's refreshes reach the main window's bands: not before
+  // the area has shown it (it keeps a window hidden until it has a document),
+  // while the bands are another window's.
+  bool DrivesBands() const;
 
   // Toolbar steps every kind shares (DocFrameTools.cpp).
   static bool OneOf(const QString& name, std::initializer_list<const char*> names);
@@ -160,5 +164,7 @@ class CDocFrame : public QWidget {
   bool m_eblDoc = false;
   bool m_unloaded = false;
   bool m_closeAllowed = false;
+  // The area has shown the window: from then on its refreshes reach the bands.
+  bool m_shown = false;
   QString m_layout;
 };

@@ -24,6 +24,7 @@ CBarTool* CLightFrame::PageTool(int page, const char* name) const {
 }
 
 void CLightFrame::UpdateBands() {
+  if (!DrivesBands()) return;
   UpdateStdMenu();
   UpdateCamBand();
   UpdateDspBand();
@@ -32,6 +33,7 @@ void CLightFrame::UpdateBands() {
 }
 
 void CLightFrame::RefreshStdBands() {
+  if (!DrivesBands()) return;
   UpdateStdMenu();
   RedrawBand("Standard");
 }

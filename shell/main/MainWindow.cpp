@@ -27,7 +27,9 @@
 #include "shell/dispatch/Dispatcher.h"
 #include "shell/dispatch/LateBound.h"
 #include "shell/main/ComboTools.h"
+#include "shell/main/MainTitle.h"
 #include "shell/main/MdiDocumentArea.h"
+#include "shell/main/WindowListMenu.h"
 #include "shell/main/WindowSwitchKeys.h"
 #include "shell/panes/LibraryPane.h"
 #include "shell/panes/ScenePane.h"
@@ -111,9 +113,10 @@ void CMainWindow::Load() {
   HostLibraryControl();
   HostTreeControl();
 
-  setWindowTitle(
+  new CMainTitle(
+      *this, *m_mdi,
       QString::fromUtf8(orv::kApplicationTitle.data(), static_cast<qsizetype>(orv::kApplicationTitle.size())) +
-      " Version " + kProgramVersion);
+          " Version " + kProgramVersion);
   // The system's toolbar face, as the installed font that stands in for it.
   m_bar->SetFont(orv::DialogFont(kToolbarFont, kToolbarPoints).family().toStdString(), kToolbarPoints);
   ::FillComboTools(*m_bar);
@@ -165,6 +168,9 @@ void CMainWindow::BuildControls() {
 
   m_bar = std::make_unique<CBarControl>(this);
   m_bar->RestoreLayout(GetSettingBytes(kToolbarSection, kToolbarLayout));
+  if (CBarBand* windowMenu = m_bar->Band("mnuWindow"); windowMenu != nullptr && windowMenu->Menu() != nullptr) {
+    new CWindowListMenu(*windowMenu->Menu(), *m_mdi);
+  }
   m_dispatcher = std::make_unique<CDispatcher>(
       *m_area, m_kinds, m_library,
       MainActions{[this] { PrintView(); }, [] { ShowManual(); }, [this] { ShowAboutBox(this); }, [this] { close(); }});

@@ -38,10 +38,12 @@ void Tile(QMdiArea& area, bool rows) {
 
 // Each window at the size a new one takes, one title bar lower and further
 // right than the one before, starting again at the top left when the next
-// would leave the area.
+// would leave the area; the current window comes last, in front of the others.
 void Cascade(QMdiArea& area) {
-  const std::vector<QMdiSubWindow*> shown = Shown(area);
+  std::vector<QMdiSubWindow*> shown = Shown(area);
   if (shown.empty()) return;
+  std::stable_partition(shown.begin(), shown.end(),
+                        [current = area.currentSubWindow()](const QMdiSubWindow* window) { return window != current; });
   const QRect all = area.viewport()->rect();
   const QSize size = CSubWindowWatch::Share(all.size());
   const int step = std::max(1, shown.front()->height() - shown.front()->widget()->height());
@@ -92,8 +94,11 @@ QWidget& CMdiDocumentArea::Add(std::unique_ptr<QWidget> window) {
   QWidget& added = *window;
   QMdiSubWindow* frame = m_area.addSubWindow(window.release());
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  frame->show();
-  KeepInside(*frame, m_area.viewport()->size());
+  // Hidden until it has a document (the window shows itself then, or Front
+  // shows it): a window that gets none, a file open already among them,
+  // goes without having taken the activation from the others, restored a
+  // maximized one from maximized or resized its views.
+  frame->hide();
   return added;
 }
 
@@ -115,6 +120,11 @@ void CMdiDocumentArea::Front(QWidget& window) {
   m_before = nullptr;
   auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget());
   if (frame == nullptr) return;
+  if (frame->isHidden()) {
+    frame->show();
+    window.show();
+  }
+  KeepInside(*frame, m_area.viewport()->size());
   // Set even while the main window is inactive (a dialog has just closed):
   // the area brings back its active window when the main window is activated.
   m_area.setActiveSubWindow(frame);
@@ -122,6 +132,9 @@ void CMdiDocumentArea::Front(QWidget& window) {
 }
 
 void CMdiDocumentArea::Arrange(Arrangement arrangement) {
+  // The window worked on stays the active one, in front, whatever the
+  // restoring of maximized windows made of the activation.
+  const QPointer<QMdiSubWindow> current = m_area.currentSubWindow();
   switch (arrangement) {
     case Arrangement::tileHorizontally:
       Tile(m_area, true);
@@ -136,6 +149,9 @@ void CMdiDocumentArea::Arrange(Arrangement arrangement) {
       LineUpIcons(m_area);
       break;
   }
+  if (current == nullptr) return;
+  m_area.setActiveSubWindow(current);
+  current->raise();
 }
 
 std::vector<QWidget*> CMdiDocumentArea::Windows() const {

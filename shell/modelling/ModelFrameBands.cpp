@@ -58,6 +58,7 @@ void CModelFrame::SetPageCaption(int page, const char* name, const char* caption
 }
 
 void CModelFrame::UpdateBands() {
+  if (!DrivesBands()) return;
   // The pages disable their value fields before they enable the ones in use
   // again, and a field that is disabled hands the keyboard focus on: the
   // field the user is typing in takes it back, or the keys and the Enter
@@ -78,6 +79,7 @@ void CModelFrame::UpdateBands() {
 }
 
 void CModelFrame::RefreshStdBands() {
+  if (!DrivesBands()) return;
   UpdateStdMenu();
   RefreshSettingsPages();
   RedrawBand("Standard");

@@ -57,6 +57,7 @@ void CEditFrame::SetPageChecked(int page, const char* name, bool checked) {
 }
 
 void CEditFrame::UpdateBands() {
+  if (!DrivesBands()) return;
   m_atcVal = false;
   m_posVal = false;
   UpdateStdMenu();
@@ -73,6 +74,7 @@ void CEditFrame::UpdateBands() {
 }
 
 void CEditFrame::RefreshStdBands() {
+  if (!DrivesBands()) return;
   UpdateStdMenu();
   RedrawBand("Standard");
   RedrawBand("Edit");

@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTabBar>
@@ -152,6 +154,16 @@ QLineEdit* EditOf(QWidget* widget) {
   return nullptr;
 }
 
+// A menu entry's text as shown: access-key marks left out, "&&" shown as "&".
+QString ShownText(const QString& text) {
+  QString shown;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    if (text[k] == '&' && k + 1 < text.size()) ++k;
+    shown += text[k];
+  }
+  return shown;
+}
+
 void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(&widget, &press);
@@ -248,6 +260,7 @@ bool CTestDriver::Run(const QString& line) {
     m_report.RunDialogsLive(words[1]);
     return true;
   }
+  if (command == "menu" && words.size() >= 2) return ChooseFromMenu(words[1], words.mid(2).join(' '));
   if (command == "dialog" && words.size() >= 3) {
     QList<int> clicks;
     for (const QString& id : words.mid(3)) clicks << id.toInt();
@@ -258,6 +271,10 @@ bool CTestDriver::Run(const QString& line) {
     QList<int> buttons;
     for (const QString& button : words.mid(1)) buttons << button.toInt();
     m_report.AnswerMessages(buttons);
+    return true;
+  }
+  if (command == "desktop" && words.size() == 2 && words[1] == "system") {
+    m_report.UseSystemDesktop();
     return true;
   }
   if (command == "file") {
@@ -363,6 +380,26 @@ bool CTestDriver::Camera(const QStringList& words) {
   }
   RedrawLightDocument(*view);
   return true;
+}
+
+bool CTestDriver::ChooseFromMenu(const QString& bandName, const QString& entry) {
+  CBarBand* band = m_main.Bar().Band(bandName.toStdString());
+  QMenu* menu = band != nullptr ? band->Menu() : nullptr;
+  if (menu == nullptr) return false;
+  // Opened as from the menu bar: what the menu fills in as it opens is there.
+  menu->popup(m_main.mapToGlobal(QPoint(0, 0)));
+  QJsonArray entries;
+  QAction* chosen = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QString text = ShownText(action->text());
+    entries.append(QJsonObject{{"text", text}, {"checked", action->isChecked()}, {"enabled", action->isEnabled()}});
+    if (!entry.isEmpty() && text == entry && action->isEnabled()) chosen = action;
+  }
+  m_report.Note("menu", entries);
+  menu->hide();
+  if (chosen != nullptr) chosen->trigger();
+  return entry.isEmpty() || chosen != nullptr;
 }
 
 void CTestDriver::StartClick() {

@@ -60,6 +60,11 @@ class QWidget;
 //                                  folders clicked open; a path that begins
 //                                  with "/" starts at the tab's home folder
 //   popup <text>                   popup menus choose the entry that begins so
+//   menu <band> [<entry>]          the drop-down menu of the band opened, its
+//                                  entries reported as "notes": {"menu":
+//                                  [{text, checked, enabled}, ...]}, the
+//                                  entry of that text (access keys left out)
+//                                  chosen, or none
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
 //                                  ids are clicked in turn
@@ -68,6 +73,8 @@ class QWidget;
 //   file <path>                    what file dialogs answer
 //   files <path>|<path>...         what the next file dialogs answer, in
 //                                  turn, before <path> of file again
+//   desktop system                 addresses go to the desktop's real opener
+//                                  from now on, no longer recorded
 //   shot <name> [<class>]          a picture of the main window, or of a shown
 //                                  window of the class, <name>.png
 //   tab <class> <index>            the tab of a shown window of the class chosen
@@ -132,6 +139,7 @@ class CTestDriver : public QObject {
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
   bool Camera(const QStringList& words);
+  bool ChooseFromMenu(const QString& band, const QString& entry);
   // Makes the click that "start" asked for once its report is written.
   void StartClick();
   // The library pane's tab 1-4 with the folders clicked open; its list, null

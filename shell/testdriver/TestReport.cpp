@@ -27,6 +27,7 @@
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "platform/os/DesktopOpen.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/app/Twips.h"
@@ -225,6 +226,11 @@ CTestReport::CTestReport(QString folder)
     }
     if (dialog.isVisible()) dialog.done(m_dialogAnswers.value(name, QDialog::Rejected));
   });
+  orv::SetDesktopResponder([this](const std::string& address) {
+    const QUrl url(Q(address));
+    m_opened << (url.isLocalFile() ? url.toLocalFile() : Q(address));
+    return true;
+  });
   orv::SetFileDialogResponder([this](const orv::FileDialogRequest& request) {
     m_fileNames << Q(request.fileName);
     if (!m_filesInTurn.isEmpty()) return orv::FileDialogResult{true, m_filesInTurn.takeFirst().toStdString(), 1};
@@ -236,7 +242,10 @@ CTestReport::~CTestReport() {
   orv::SetMessageBoxResponder({});
   orv::SetModalHook({});
   orv::SetFileDialogResponder({});
+  orv::SetDesktopResponder({});
 }
+
+void CTestReport::UseSystemDesktop() { orv::SetDesktopResponder({}); }
 
 void CTestReport::AnswerDialogs(const QString& className, int code, const QList<int>& clicks) {
   m_dialogAnswers[className] = code;
@@ -324,9 +333,14 @@ QJsonArray ProbeWindows(CMainWindow& window, const std::vector<CVector3D>& point
 }  // namespace
 
 void CTestReport::Write(CMainWindow& window) {
-  ++m_reports;
+  if (m_reports++ == 0) {
+    QObject::connect(&window.Mdi(), &QMdiArea::subWindowActivated, m_desktop.get(), [this](QMdiSubWindow* active) {
+      if (active != nullptr) ++m_activations;
+    });
+  }
   SettleProgram();
   QJsonObject state = DescribeMainWindow(window);
+  state["activations"] = m_activations;
   if (m_library) state["library"] = LibraryLists(window);
   state["messages"] = QJsonArray::fromStringList(m_messages);
   state["dialogs"] = QJsonArray::fromStringList(m_dialogs);

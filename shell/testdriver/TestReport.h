@@ -19,7 +19,7 @@ class CMainWindow;
 // state as state.json into the folder, then the line "report <n>" on its
 // output; pictures are taken only when the test asks for them. Files that
 // the program hands to the desktop to open (pages, the guide) are recorded
-// in the state instead.
+// in the state instead, until UseSystemDesktop.
 class CTestReport {
  public:
   // The report when the environment asks for one, else null.
@@ -56,6 +56,9 @@ class CTestReport {
   // The buttons the next message boxes are answered with, one each, in turn;
   // the boxes after them take their default button.
   void AnswerMessages(const QList<int>& buttons) { m_messageAnswers = buttons; }
+  // Addresses handed to the desktop go to its real opener from now on
+  // (a test that puts an opener of its own on the program's path).
+  void UseSystemDesktop();
   // A value the driver found, reported under "notes" until it is noted again.
   void Note(const QString& key, const QJsonValue& value) { m_notes[key] = value; }
   const QString& Folder() const { return m_folder; }
@@ -81,6 +84,8 @@ class CTestReport {
   QStringList m_fileNames;
   std::unique_ptr<QObject> m_desktop;
   int m_reports = 0;
+  // How many times the area has made a document window the active one.
+  int m_activations = 0;
 };
 
 // The main window's state as the whole-program tests read it: caption,

@@ -73,6 +73,25 @@ class ProgramPageScreenshotTest : public program_test::ProgramTest {
 #endif
   }
 
+  // After a fresh install, the program started with the viewer file
+  // site/lit.kvv shown in its viewer window, on page 1 of the viewer's band;
+  // the state then. Empty when it never loaded.
+  QJsonObject ShowViewerFile(const fs::path& site) {
+    Install();
+    fs::create_directories(site);
+    const fs::path room = site / "lit.kvv";
+    if (viewer_fixture::LitFloorFile(room, kViewSize, kViewSize).written != 1) return {};
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("file " + QByteArray::fromStdString(room.string()));
+    QJsonObject state = Send("click Standard open");
+    // The viewer reads its file on its timer.
+    if (!Viewer(state)["loaded"].toBool())
+      state = Until([](const QJsonObject& now) { return Viewer(now)["loaded"].toBool(); });
+    if (!Viewer(state)["loaded"].toBool()) return {};
+    return Send("page Kvv 1");
+  }
+
   static QJsonObject Viewer(const QJsonObject& state) {
     for (const QJsonValue window : state["windows"].toArray()) {
       if (window["kind"].toString() == "viewer") return window.toObject();
@@ -85,21 +104,9 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneI
 #if !defined(ORV_WEB_BUILD) || !defined(VESSARO_CHROMIUM)
   GTEST_SKIP() << "no browser build of the viewer or no browser in this tree";
 #endif
-  Install();
   const fs::path site = m_folder.Path() / "site";
-  fs::create_directories(site);
-  const fs::path room = site / "lit.kvv";
-  ASSERT_EQ(viewer_fixture::LitFloorFile(room, kViewSize, kViewSize).written, 1);
-
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("file " + QByteArray::fromStdString(room.string()));
-  QJsonObject state = Send("click Standard open");
-  // The viewer reads its file on its timer.
-  if (!Viewer(state)["loaded"].toBool())
-    state = Until([](const QJsonObject& now) { return Viewer(now)["loaded"].toBool(); });
-  ASSERT_TRUE(Viewer(state)["loaded"].toBool()) << "the viewer never finished its load";
-  state = Send("page Kvv 1");
+  QJsonObject state = ShowViewerFile(site);
+  ASSERT_FALSE(state.isEmpty()) << "the viewer never finished its load";
   EXPECT_TRUE(state["tools"].toObject()["Kvv"].toObject()["KvvIE"].toBool()) << "no page template is set";
 
   state = Send("click Kvv KvvIE");
@@ -151,6 +158,36 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneI
   }
   EXPECT_GT(background, 0) << report;
   EXPECT_GE(others, kFloorShare * shown["pixels"].toInt()) << report;
+}
+
+// Where no browser starts (the desktop's opener finds none), the page
+// command says so and gives the page's address to open by hand.
+TEST_F(ProgramPageScreenshotTest, WhenNoBrowserStartsThePageCommandGivesTheAddressToOpenByHand) {
+#if !defined(ORV_WEB_BUILD)
+  GTEST_SKIP() << "no browser build of the viewer in this tree";
+#endif
+  // The desktop's opener as it ends where it knows no browser, first on the program's path.
+  const fs::path bin = m_folder.Path() / "bin";
+  fs::create_directories(bin);
+  const fs::path given = bin / "given";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << given.string()
+                                  << "'\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  m_environment.insert("PATH", QString::fromStdString(bin.string()) + ":" + m_environment.value("PATH"));
+  const fs::path site = m_folder.Path() / "site";
+  ASSERT_FALSE(ShowViewerFile(site).isEmpty()) << "the viewer never finished its load";
+  Send("desktop system");
+  Send("click Kvv KvvIE");
+  const QJsonObject state = Until([](const QJsonObject& now) { return !now["messages"].toArray().isEmpty(); });
+  // The address the opener was given, whole: the page served by the program.
+  const QString address = QString::fromStdString(Read(given));
+  const QUrl page(address);
+  EXPECT_EQ(page.scheme(), "http");
+  EXPECT_EQ(page.host(), "127.0.0.1");
+  EXPECT_EQ(page.path(), "/lit.htm");
+  EXPECT_EQ(state["messages"].toArray(),
+            QJsonArray{"ﾌﾞﾗｳｻﾞを起動できませんでした。\nﾌﾞﾗｳｻﾞで次のｱﾄﾞﾚｽを開いてください。\n" + address});
+  EXPECT_TRUE(fs::is_regular_file(site / "lit.htm")) << "the page is written all the same";
 }
 
 }  // namespace

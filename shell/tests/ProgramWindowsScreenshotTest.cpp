@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -87,6 +88,57 @@ TEST_F(ProgramWindowsScreenshotTest, ArrangedAndFailedWindowsKeepAUsableSizeAndN
   EXPECT_TRUE(Window(state, 1)["maximized"].toBool()) << Dump(state);
   EXPECT_TRUE(Window(state, 1)["active"].toBool()) << Dump(state);
   EXPECT_TRUE(Window(state, 1)["front"].toBool()) << Dump(state);
+}
+
+// The window menu ends with the open windows, the active one checked; the
+// one chosen becomes the active one. Arranging the windows keeps it active,
+// in front, named in the main title, its commands enabled.
+TEST_F(ProgramWindowsScreenshotTest, TheWindowMenuListsTheOpenWindowsAndArrangingKeepsTheActiveOne) {
+  const QString program = "Vessaro Version 1.0";
+  for (int k = 0; k < 3; ++k) Send("click Standard new");
+  QJsonObject state = Send("menu mnuWindow");
+  QStringList captions;
+  for (int k = 0; k < 3; ++k) captions << Window(state, k)["caption"].toString();
+  ASSERT_EQ(captions, (QStringList{"ﾓﾃﾞﾘﾝｸﾞ1", "ﾓﾃﾞﾘﾝｸﾞ2", "ﾓﾃﾞﾘﾝｸﾞ3"}));
+  EXPECT_EQ(state["caption"].toString(), program + " - [ﾓﾃﾞﾘﾝｸﾞ3]");
+  const auto entries = [](const QJsonObject& now) {
+    QStringList shown;
+    for (const QJsonValue entry : now["notes"]["menu"].toArray()) {
+      shown << entry["text"].toString() + (entry["checked"].toBool() ? " *" : "");
+    }
+    return shown;
+  };
+  const QStringList arrange{"上下に並べて表示(H)", "左右に並べて表示(V)", "重ねて表示(M)", "ｱｲｺﾝの整列(I)"};
+  EXPECT_EQ(entries(state), (arrange + QStringList{"1 ﾓﾃﾞﾘﾝｸﾞ1", "2 ﾓﾃﾞﾘﾝｸﾞ2", "3 ﾓﾃﾞﾘﾝｸﾞ3 *"}));
+
+  Send("menu mnuWindow 1 ﾓﾃﾞﾘﾝｸﾞ1");
+  state = Send("menu mnuWindow");
+  EXPECT_TRUE(Window(state, 0)["active"].toBool() && Window(state, 0)["front"].toBool()) << Dump(state);
+  EXPECT_EQ(entries(state), (arrange + QStringList{"1 ﾓﾃﾞﾘﾝｸﾞ1 *", "2 ﾓﾃﾞﾘﾝｸﾞ2", "3 ﾓﾃﾞﾘﾝｸﾞ3"}));
+  EXPECT_EQ(state["caption"].toString(), program + " - [ﾓﾃﾞﾘﾝｸﾞ1]");
+
+  // Over a maximized window the chosen one comes maximized; a wall drawn in
+  // it gives it an undo step.
+  Send("maximize");
+  state = Send("menu mnuWindow 2 ﾓﾃﾞﾘﾝｸﾞ2");
+  EXPECT_TRUE(Window(state, 1)["active"].toBool() && Window(state, 1)["maximized"].toBool()) << Dump(state);
+  DrawWall("3000");
+  state = Send("click MltViw MltViw1");
+  const QJsonObject tools = state["tools"].toObject();
+  ASSERT_TRUE(tools["Standard"]["Undo"].toBool()) << Dump(state);
+  for (const char* arrangement : {"重ねて表示", "上下に並べて表示", "左右に並べて表示"}) {
+    SCOPED_TRACE(arrangement);
+    Send("maximize");
+    state = Send(QByteArray("click mnuWindow ") + arrangement);
+    EXPECT_TRUE(Window(state, 1)["active"].toBool()) << Dump(state);
+    EXPECT_TRUE(Window(state, 1)["front"].toBool()) << Dump(state);
+    EXPECT_FALSE(Window(state, 1)["maximized"].toBool());
+    EXPECT_EQ(state["caption"].toString(), program + " - [ﾓﾃﾞﾘﾝｸﾞ2]");
+    EXPECT_EQ(state["tools"].toObject()["Standard"], tools["Standard"]);
+    EXPECT_EQ(state["tools"].toObject()["Model"], tools["Model"]);
+  }
+  Send("shot windows_tiled_active");
+  Keep("windows_tiled_active.png", "windows_tiled_active.png");
 }
 
 TEST_F(ProgramWindowsScreenshotTest, TheDocumentAreaStaysWhereItIsWhenWindowsOfOtherKindsTakeTurns) {

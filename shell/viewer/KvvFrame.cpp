@@ -73,6 +73,9 @@ void CKvvFrame::NewDoc(const QString& name) {
   const int count = m_main.KvvCount() + 1;
   m_main.SetKvvCount(count);
   m_treeId = count;
+  // The area keeps a new window hidden until it has a document; the viewer
+  // takes its file on its own timer, into a window at its size: shown now.
+  if (QWidget* holder = parentWidget()) holder->show();
   const QString caption = m_view->NewDoc(name);
   // The viewer's windows exist now: their keys too go to the toolbar first.
   m_watch->PreviewKeys(*m_view);

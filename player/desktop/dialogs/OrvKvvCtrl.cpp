@@ -1,10 +1,10 @@
 #include "player/desktop/dialogs/OrvKvvCtrl.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <cmath>
 #include <numbers>
 
+#include "platform/os/DesktopOpen.h"
 #include "platform/os/FolderServer.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/mode/PlayerMode.h"
@@ -22,6 +22,8 @@ namespace kvv {
 namespace {
 
 constexpr char kMessageTitle[] = "Velmarodine/Viewer";
+// Followed by the page's address, for the user to open by hand.
+constexpr char kNoBrowserText[] = "ﾌﾞﾗｳｻﾞを起動できませんでした。\nﾌﾞﾗｳｻﾞで次のｱﾄﾞﾚｽを開いてください。\n";
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 }  // namespace
@@ -149,11 +151,16 @@ bool COrvKvvCtrl::OpenIE(bool bCheck) {
   // A browser refuses a page opened from the disk the viewer's module and
   // the viewer file beside it: the page goes to the desktop at the address of
   // the program's server of its folder, as a web server would serve it, and
-  // as a file URL only when no server can listen. Nothing runs through a shell.
+  // as a file URL only when no server can listen. Nothing runs through a
+  // shell. When no browser starts, the user is given the address.
   const auto open = [](const std::string& page) {
     const std::string served = orv::FolderServerUrl(page);
-    QDesktopServices::openUrl(served.empty() ? QUrl::fromLocalFile(QString::fromStdString(page))
-                                             : QUrl(QString::fromStdString(served)));
+    const std::string address =
+        served.empty() ? QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString()
+                       : served;
+    orv::OpenOnDesktop(address, [address] {
+      orv::MessageBox(kNoBrowserText + address, kMessageTitle, orv::MB_OK | orv::MB_ICONWARNING);
+    });
   };
   return WritePage(view->Document()->page, view->Document()->source, bCheck, open, pageFiles);
 }

@@ -49,6 +49,8 @@ MARKUP_WHEN = """new Promise((resolve) => {
   if (!done()) new MutationObserver((_, observer) => { if (done()) observer.disconnect(); })
     .observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 })"""
+# How the elements of two selectors are displayed, in turn.
+SHOWN = '["%s", "%s"].map((selector) => getComputedStyle(document.querySelector(selector)).display)'
 # The room's camera records hold no view volume: the view fits them to the
 # room's bounds along their own directions, about the room's centre.
 ROOM_TARGET = [2000, 2000, 350]
@@ -179,7 +181,7 @@ class Browser:
     pipe. Each page opens in a browser context of its own (its own storage),
     and every wait ends on an answer or an event of the page, within PAGE_LIMIT."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, switches=()):
         commands_read, self.commands = os.pipe()
         self.answers, answers_write = os.pipe()
 
@@ -189,7 +191,7 @@ class Browser:
 
         self.process = subprocess.Popen(
             [chromium, "--headless", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-             "--no-first-run", "--remote-debugging-pipe", "--user-data-dir=%s" % profile, "about:blank"],
+             "--no-first-run", "--remote-debugging-pipe", "--user-data-dir=%s" % profile, *switches, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             pass_fds=(PIPE_IN, PIPE_OUT), preexec_fn=descriptors)
         os.close(commands_read)
@@ -517,6 +519,7 @@ class PageControlTest(unittest.TestCase):
         self.assertTrue((site / "room.htm").exists())
         dom, page = self.markup_when(self.base + "site/room.htm", 'document.querySelector("option")', (700, 560))
         self.assertIn("<option>窓辺</option>", dom)
+        self.assertEqual(page.evaluate(SHOWN % (".vessaro-player canvas", ".vessaro-nowebgl")), ["block", "none"])
         shot = Path(ARGS.out) / "written-page.png"
         shot.parent.mkdir(parents=True, exist_ok=True)
         page.screenshot(shot)
@@ -530,6 +533,28 @@ class PageControlTest(unittest.TestCase):
         dom = page.evaluate(MARKUP_WHEN % 'document.querySelector("option")')
         self.assertIn("<option>窓辺</option>", dom)
         self.assertIn('<div class="vessaro-message" hidden="">', dom)
+
+    def test_a_browser_without_webgl_is_told_that_the_page_needs_it(self):
+        profile = Path(tempfile.mkdtemp(prefix="vessaro-chromium-"))
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        browser = Browser(ARGS.chromium, profile, ("--disable-webgl", "--disable-3d-apis"))
+        self.addCleanup(browser.close)
+        site = self.folder / "nowebgl"
+        site.mkdir()
+        shutil.copy(Path(ARGS.data) / "room.kvv", site)
+        subprocess.run([ARGS.kvvpage, str(Path(ARGS.web) / "page-template.htm"), str(site / "room.kvv"), ARGS.web],
+                       check=True)
+        page = browser.open(self.base + "nowebgl/room.htm", (700, 560))
+        self.addCleanup(page.close)
+        # The control's load runs to its end all the same.
+        page.evaluate(MARKUP_WHEN % 'document.querySelector("object").vessaroControl &&'
+                      ' !document.querySelector("object").vessaroControl.loading')
+        self.assertEqual(page.evaluate('document.querySelector(".vessaro-nowebgl").textContent'),
+                         "ﾋﾞｭｰｱｰの表示には WebGL が必要です。WebGL を使えるﾌﾞﾗｳｻﾞで開いてください。")
+        self.assertEqual(page.evaluate(SHOWN % (".vessaro-player canvas", ".vessaro-nowebgl")), ["none", "flex"])
+        shot = Path(ARGS.out) / "no-webgl.png"
+        shot.parent.mkdir(parents=True, exist_ok=True)
+        page.screenshot(shot)
 
     def test_the_canvas_matches_the_desktop_picture(self):
         out = Path(ARGS.out)
