@@ -496,6 +496,12 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     const int height = shown["height"].toInt();
     QProcess shot;
     shot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // kvvshot is a tool of the test here: the leak check's tracer can crash at
+    // its exit on a loaded machine and fail a picture that was drawn right.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    shot.setProcessEnvironment(environment);
     shot.start(VESSARO_KVVSHOT,
                {"--fovy", QString::number(shown["fovy"].toInt()), "--points",
                 QString::fromUtf8(PointWords(points, ';')), QString::fromStdString(viewerFile.string()),
