@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kFractionMask = CPatchGrid::kCellSteps - 1;
 constexpr int32_t kNone = -1;
 constexpr int kCorners = 4;
+constexpr int kMaxSidePoints = 2;
 constexpr uint8_t kQuad = 4;
 
 CVector3F Lerp(const CVector3F& a, const CVector3F& b, float t) { return a + (b - a) * t; }
@@ -85,17 +86,14 @@ bool FindCell(const Level& level, int32_t p, Cell& cell) {
     cell.corner[2] = d;
   } else {
     const int32_t firstE = e;
-    // e is a side point when the next point above it lies a whole cell of P's
-    // step past b or further: a cell twice that size has no point inside, so
-    // above its side point comes the point on its far side.
-    if (a < 0 || v(a) >= v(b) + dv) {
+    if (a < 0 || v(a) > v(b) + dv) {
       cell.side[3] = e;
       e = level.U(e);
       if (e < 0) return false;
       a = level.V(e);
       cell.corner[3] = e;
     }
-    if (d < 0 || u(d) >= u(firstE) + du) {
+    if (d < 0 || u(d) > u(firstE) + du) {
       cell.side[0] = b;
       b = level.V(b);
       if (b < 0) return false;
@@ -139,10 +137,7 @@ bool Collinear(const PatchPoint& a, const PatchPoint& b, const PatchPoint& c) {
 }
 
 // One quad for a plain cell; a fan of triangles round the outline for side
-// points on one or two sides, from a point that gives no flat triangle. With
-// side points on three or four sides every point has a flat triangle in its
-// fan: the cell is cut between its side points instead, as the calculation
-// cuts its own cells, so that no cell is left open.
+// points on one or two sides, from a point that gives no flat triangle.
 void AddFaces(const Level& level, const Cell& cell, const std::vector<int32_t>& vertex, CMeshElm& mesh) {
   std::vector<int32_t> outline;
   for (size_t k = 0; k < kCorners; ++k) {
@@ -158,23 +153,7 @@ void AddFaces(const Level& level, const Cell& cell, const std::vector<int32_t>& 
     add({outline[0], outline[1], outline[2], outline[3]});
     return;
   }
-  // Corner and side point e steps on from k.
-  const auto C = [&](size_t k, size_t e) { return cell.corner[(k + e) % kCorners]; };
-  const auto S = [&](size_t k, size_t e) { return cell.side[(k + e) % kCorners]; };
-  if (sidePoints == kCorners) {
-    for (size_t k = 0; k < kCorners; ++k) add({S(k, 3), C(k, 0), S(k, 0)});
-    add({cell.side[0], cell.side[1], cell.side[2], cell.side[3]});
-    return;
-  }
-  if (sidePoints == kCorners - 1) {
-    size_t k = 0;
-    while (cell.side[k] >= 0) ++k;
-    add({C(k, 0), C(k, 1), S(k, 1), S(k, 3)});
-    add({S(k, 1), C(k, 2), S(k, 2)});
-    add({S(k, 2), C(k, 3), S(k, 3)});
-    add({S(k, 1), S(k, 2), S(k, 3)});
-    return;
-  }
+  if (sidePoints > kMaxSidePoints) return;
   const size_t n = outline.size();
   for (size_t start = 0; start < n; ++start) {
     const auto at = [&](size_t i) { return outline[(start + i) % n]; };
