@@ -190,6 +190,34 @@ double WhiteShare(const Stage& stage) {
   return area.isEmpty() ? 0.0 : static_cast<double>(white) / (area.width() * area.height());
 }
 
+// Black specks in the box that the stage's places span: pixels all but black
+// whose every neighbour three pixels away is lit.
+int Specks(const Stage& stage) {
+  constexpr int kReach = 3;
+  constexpr int kBlack = 20;
+  constexpr int kLitAround = 100;
+  QRectF box;
+  for (const std::optional<QPointF>& place : stage.places) {
+    if (place) box = box.isNull() ? QRectF(*place, QSizeF(1, 1)) : box.united(QRectF(*place, QSizeF(1, 1)));
+  }
+  const QRect area = box.toAlignedRect() & stage.picture.rect().adjusted(kReach, kReach, -kReach, -kReach);
+  const auto grey = [&](int x, int y) { return qGray(stage.picture.pixel(x, y)); };
+  int specks = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (grey(x, y) > kBlack) continue;
+      bool litAround = true;
+      for (int dy = -kReach; dy <= kReach && litAround; dy += kReach) {
+        for (int dx = -kReach; dx <= kReach && litAround; dx += kReach) {
+          if ((dx != 0 || dy != 0) && grey(x + dx, y + dy) < kLitAround) litAround = false;
+        }
+      }
+      if (litAround) ++specks;
+    }
+  }
+  return specks;
+}
+
 // "x,y,z" of each point.
 QByteArray PointWords(const std::vector<CVector3D>& points, char between) {
   QByteArray words;
@@ -877,6 +905,29 @@ TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowK
   std::sort(names.begin(), names.end());
   // The first, the view the file opens on, bears no name.
   EXPECT_EQ(names, (std::vector<std::string>{"", "視点-0", "視点-1", "視点-2"}));
+}
+
+// A room lit by the library's uplight in a corner: the calculation cuts the
+// floor and the wall behind the lamp into cells of several sizes, and the
+// viewer draws every cell, with no black speck where a cell of the floor is
+// left open, as the lighting window and the browser draw it.
+TEST_F(ProgramHomeScreenshotTest, AFloorCutIntoCellsOfSeveralSizesShowsNoBlackSpecksInTheViewers) {
+  Home home;
+  home.folder = "home-uplight";
+  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500"};
+  home.parts = {"フロアライト"};
+  home.camera = "2000 -2000 9000 2000 1500 0";
+  home.rooms = {{0, 0, 4000, 3000}};
+  // The floor round the lamp, and the wall behind it.
+  home.regions = {{"the floor round the lamp", FloorGrid({2700, 1800, 3850, 2850}), Expect::kLit},
+                  {"the wall behind the lamp", WallGrid(3000 - kWallHalf, 2700, 3850, 300, 2200), Expect::kLit}};
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ExpectSameColours(home, stages);
+  for (const Stage& stage : stages) EXPECT_EQ(Specks(stage), 0) << "black specks in the " << stage.name;
 }
 
 }  // namespace

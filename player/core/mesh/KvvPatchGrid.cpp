@@ -1,168 +1,169 @@
 #include "player/core/mesh/KvvPatchGrid.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
-#include <map>
+#include <utility>
 
 namespace kvv {
 
 namespace {
 
 constexpr int32_t kFractionMask = CPatchGrid::kCellSteps - 1;
-constexpr int32_t kNone = -1;
 constexpr int kCorners = 4;
-constexpr int kMaxSidePoints = 2;
 constexpr uint8_t kQuad = 4;
 
 CVector3F Lerp(const CVector3F& a, const CVector3F& b, float t) { return a + (b - a) * t; }
 
-// The points kept at one level and their neighbours along v and along u.
-struct Level {
-  std::vector<const PatchPoint*> points;
-  std::vector<int32_t> nextV;
-  std::vector<int32_t> nextU;
-  int32_t U(int32_t i) const { return i < 0 ? kNone : nextU[static_cast<size_t>(i)]; }
-  int32_t V(int32_t i) const { return i < 0 ? kNone : nextV[static_cast<size_t>(i)]; }
-  const PatchPoint& At(int32_t i) const { return *points[static_cast<size_t>(i)]; }
+// The points kept at one level, in order of u, then v, with a second order
+// of v, then u, so that the points on a line of either kind are one range.
+class Level {
+ public:
+  explicit Level(std::vector<const PatchPoint*> points) : m_points(std::move(points)) {
+    m_byV.resize(m_points.size());
+    for (size_t i = 0; i < m_byV.size(); ++i) m_byV[i] = static_cast<int32_t>(i);
+    std::sort(m_byV.begin(), m_byV.end(), [&](int32_t a, int32_t b) {
+      const PatchPoint& p = At(a);
+      const PatchPoint& q = At(b);
+      return p.v != q.v ? p.v < q.v : p.u < q.u;
+    });
+  }
+  size_t Size() const { return m_points.size(); }
+  const PatchPoint& At(int32_t i) const { return *m_points[static_cast<size_t>(i)]; }
+  // The point at (u, v), or -1.
+  int32_t Find(int32_t u, int32_t v) const {
+    const auto at = std::lower_bound(
+        m_points.begin(), m_points.end(), std::make_pair(u, v),
+        [](const PatchPoint* p, const std::pair<int32_t, int32_t>& key) { return std::make_pair(p->u, p->v) < key; });
+    if (at == m_points.end() || (*at)->u != u || (*at)->v != v) return -1;
+    return static_cast<int32_t>(at - m_points.begin());
+  }
+  // The points at u strictly between v0 and v1, in order of v.
+  void AlongV(int32_t u, int32_t v0, int32_t v1, std::vector<int32_t>& out) const {
+    for (int32_t i = After(u, v0); i < static_cast<int32_t>(Size()); ++i) {
+      if (At(i).u != u || At(i).v >= v1) break;
+      out.push_back(i);
+    }
+  }
+  // The points at v strictly between u0 and u1, in order of u.
+  void AlongU(int32_t v, int32_t u0, int32_t u1, std::vector<int32_t>& out) const {
+    auto at = std::upper_bound(
+        m_byV.begin(), m_byV.end(), std::make_pair(v, u0),
+        [&](const std::pair<int32_t, int32_t>& key, int32_t i) { return key < std::make_pair(At(i).v, At(i).u); });
+    for (; at != m_byV.end() && At(*at).v == v && At(*at).u < u1; ++at) out.push_back(*at);
+  }
+
+ private:
+  // The first point past (u, v) in order of u, then v.
+  int32_t After(int32_t u, int32_t v) const {
+    const auto at = std::upper_bound(
+        m_points.begin(), m_points.end(), std::make_pair(u, v),
+        [](const std::pair<int32_t, int32_t>& key, const PatchPoint* p) { return key < std::make_pair(p->u, p->v); });
+    return static_cast<int32_t>(at - m_points.begin());
+  }
+  std::vector<const PatchPoint*> m_points;
+  std::vector<int32_t> m_byV;
 };
-
-// A cell: corners P, along v, closing, along u; a point on each side between
-// corners k and k + 1, or kNone.
-struct Cell {
-  std::array<int32_t, kCorners> corner{kNone, kNone, kNone, kNone};
-  std::array<int32_t, kCorners> side{kNone, kNone, kNone, kNone};
-};
-
-// A cell twice as long along one direction as across it closes at `close`.
-// Along u (v alike with the roles exchanged): when the point `near` after P
-// stops short of the closing corner's u, it is a side point, the corner lies
-// one point further, and the far side has a side point unless the next point
-// from that corner reaches the closing corner; else `other` is the far side's point.
-bool HalfCell(const Level& level, bool alongU, int32_t near, int32_t close, int32_t other, Cell& cell) {
-  const auto step = [&](int32_t i, bool u) { return u ? level.U(i) : level.V(i); };
-  const auto at = [&](int32_t i, bool u) { return u ? level.At(i).u : level.At(i).v; };
-  const size_t nearSide = alongU ? 3 : 0;
-  const size_t farSide = alongU ? 2 : 1;
-  if (close < 0) return false;
-  cell.corner[2] = close;
-  if (at(near, alongU) == at(close, alongU)) {
-    if (other < 0) return false;
-    cell.side[farSide] = other;
-    return true;
-  }
-  cell.side[nearSide] = near;
-  const int32_t corner = step(near, alongU);
-  const int32_t far = step(corner, !alongU);
-  if (far < 0) return false;
-  cell.corner[alongU ? 3 : 1] = corner;
-  if (at(far, !alongU) != at(close, !alongU)) cell.side[farSide] = far;
-  return true;
-}
-
-// The rules of a cell from P: its corners and the points on its sides.
-bool FindCell(const Level& level, int32_t p, Cell& cell) {
-  const auto u = [&](int32_t i) { return level.At(i).u; };
-  const auto v = [&](int32_t i) { return level.At(i).v; };
-  int32_t b = level.V(p);
-  int32_t e = level.U(p);
-  if (b < 0 || e < 0) return false;
-  const int32_t du = u(e) - u(p);
-  const int32_t dv = v(b) - v(p);
-  if (du > 2 * dv || dv > 2 * du) return false;
-  int32_t a = level.V(e);
-  int32_t d = level.U(b);
-  cell.corner = {p, b, kNone, e};
-  if (a >= 0 && a == d) {
-    cell.corner[2] = a;
-  } else if (dv == 2 * du) {
-    if (!HalfCell(level, true, e, d, a, cell)) return false;
-  } else if (du == 2 * dv) {
-    if (!HalfCell(level, false, b, a, d, cell)) return false;
-  } else if (a >= 0 && d >= 0 && v(a) == v(d)) {
-    cell.side[1] = d;
-    cell.corner[2] = a;
-  } else if (a >= 0 && d >= 0 && u(d) == u(a)) {
-    cell.side[2] = a;
-    cell.corner[2] = d;
-  } else {
-    const int32_t firstE = e;
-    if (a < 0 || v(a) > v(b) + dv) {
-      cell.side[3] = e;
-      e = level.U(e);
-      if (e < 0) return false;
-      a = level.V(e);
-      cell.corner[3] = e;
-    }
-    if (d < 0 || u(d) > u(firstE) + du) {
-      cell.side[0] = b;
-      b = level.V(b);
-      if (b < 0) return false;
-      d = level.U(b);
-      cell.corner[1] = b;
-    }
-    if (a < 0 || d < 0) return false;
-    if (v(a) < v(b)) {
-      cell.side[2] = a;
-      a = level.V(a);
-      if (a < 0) return false;
-    }
-    if (u(d) < u(e)) {
-      cell.side[1] = d;
-      if (level.U(d) < 0) return false;
-    }
-    cell.corner[2] = a;
-  }
-  // A cell is a rectangle with its side points on its sides.
-  const auto& c = cell.corner;
-  for (int32_t k : c)
-    if (k < 0) return false;
-  if (u(c[1]) != u(c[0]) || v(c[3]) != v(c[0]) || u(c[2]) != u(c[3]) || v(c[2]) != v(c[1])) return false;
-  for (int k = 0; k < kCorners; ++k) {
-    const int32_t s = cell.side[static_cast<size_t>(k)];
-    if (s < 0) continue;
-    const PatchPoint& from = level.At(c[static_cast<size_t>(k)]);
-    const PatchPoint& to = level.At(c[static_cast<size_t>((k + 1) % kCorners)]);
-    const PatchPoint& at = level.At(s);
-    const bool onSide = from.u == to.u
-                            ? at.u == from.u && at.v > std::min(from.v, to.v) && at.v < std::max(from.v, to.v)
-                            : at.v == from.v && at.u > std::min(from.u, to.u) && at.u < std::max(from.u, to.u);
-    if (!onSide) return false;
-  }
-  return true;
-}
 
 bool Collinear(const PatchPoint& a, const PatchPoint& b, const PatchPoint& c) {
   const int64_t cross = static_cast<int64_t>(b.u - a.u) * (c.v - a.v) - static_cast<int64_t>(b.v - a.v) * (c.u - a.u);
   return cross == 0;
 }
 
-// One quad for a plain cell; a fan of triangles round the outline for side
-// points on one or two sides, from a point that gives no flat triangle.
-void AddFaces(const Level& level, const Cell& cell, const std::vector<int32_t>& vertex, CMeshElm& mesh) {
-  std::vector<int32_t> outline;
-  for (size_t k = 0; k < kCorners; ++k) {
-    outline.push_back(cell.corner[k]);
-    if (cell.side[k] >= 0) outline.push_back(cell.side[k]);
-  }
-  const size_t sidePoints = outline.size() - kCorners;
+// The faces of one cell from its outline: its corners (0, 0), (0, s), (s, s),
+// (s, 0) from its first, each followed by the points on the side to the next.
+// A cell without side points is one quad. Otherwise triangles: first the
+// corners between two side points are cut off, as the calculation cuts its
+// cells; the rest is a fan from a point that gives no flat triangle, and,
+// while no point does (several points on more than one side), a point that
+// is no flat corner is cut off at a time. Each cut and the fan turn as the
+// outline does, and together they cover the cell once.
+void AddFaces(const Level& level, std::vector<int32_t> outline, std::vector<bool> corner,
+              const std::vector<int32_t>& vertex, CMeshElm& mesh) {
   const auto add = [&](std::initializer_list<int32_t> points) {
     mesh.faceSizes.push_back(static_cast<uint8_t>(points.size()));
     for (int32_t p : points) mesh.indices.push_back(vertex[static_cast<size_t>(p)]);
   };
-  if (sidePoints == 0) {
+  const auto flat = [&](int32_t a, int32_t b, int32_t c) { return Collinear(level.At(a), level.At(b), level.At(c)); };
+  if (outline.size() == kCorners && std::all_of(corner.begin(), corner.end(), [](bool c) { return c; })) {
     add({outline[0], outline[1], outline[2], outline[3]});
     return;
   }
-  if (sidePoints > kMaxSidePoints) return;
-  const size_t n = outline.size();
-  for (size_t start = 0; start < n; ++start) {
-    const auto at = [&](size_t i) { return outline[(start + i) % n]; };
-    bool flat = false;
-    for (size_t i = 1; i + 1 < n && !flat; ++i) flat = Collinear(level.At(at(0)), level.At(at(i)), level.At(at(i + 1)));
-    if (flat) continue;
-    for (size_t i = 1; i + 1 < n; ++i) add({at(0), at(i), at(i + 1)});
+  const auto cut = [&](size_t k) {
+    const size_t n = outline.size();
+    add({outline[(k + n - 1) % n], outline[k], outline[(k + 1) % n]});
+    outline.erase(outline.begin() + static_cast<std::ptrdiff_t>(k));
+    corner.erase(corner.begin() + static_cast<std::ptrdiff_t>(k));
+  };
+  for (size_t k = 0; k < outline.size() && outline.size() > 3;) {
+    const size_t n = outline.size();
+    const size_t before = (k + n - 1) % n;
+    const size_t after = (k + 1) % n;
+    if (corner[k] && !corner[before] && !corner[after] && !flat(outline[before], outline[k], outline[after])) {
+      cut(k);
+    } else {
+      ++k;
+    }
+  }
+  for (;;) {
+    const size_t n = outline.size();
+    if (n < 3) return;
+    for (size_t start = 0; start < n; ++start) {
+      const auto at = [&](size_t i) { return outline[(start + i) % n]; };
+      bool clean = true;
+      for (size_t i = 1; i + 1 < n && clean; ++i) clean = !flat(at(0), at(i), at(i + 1));
+      if (!clean) continue;
+      for (size_t i = 1; i + 1 < n; ++i) add({at(0), at(i), at(i + 1)});
+      return;
+    }
+    size_t k = 0;
+    while (k < n && flat(outline[(k + n - 1) % n], outline[k], outline[(k + 1) % n])) ++k;
+    if (k == n) return;  // no area left
+    cut(k);
+  }
+}
+
+// The faces of the square of side s at (u0, v0) of a base cell: four
+// squares of half its side when its centre is a point and the level keeps
+// points that fine, else one cell. The cells so found never overlap and,
+// with their corners among the points, leave nothing of the base cell open.
+void AddSquare(const Level& level, int32_t u0, int32_t v0, int32_t s, int32_t finest,
+               const std::vector<int32_t>& vertex, CMeshElm& mesh) {
+  const int32_t half = s / 2;
+  if (s > finest && level.Find(u0 + half, v0 + half) >= 0) {
+    for (const int32_t du : {0, half})
+      for (const int32_t dv : {0, half}) AddSquare(level, u0 + du, v0 + dv, half, finest, vertex, mesh);
     return;
   }
+  // The corners in turn, each followed by the points on its side to the next.
+  std::vector<int32_t> outline;
+  std::vector<bool> corner;
+  const auto add = [&](int32_t u, int32_t v) {
+    const int32_t at = level.Find(u, v);
+    if (at < 0) return;
+    outline.push_back(at);
+    corner.push_back(true);
+  };
+  std::vector<int32_t> side;
+  const auto addSide = [&](bool backwards) {
+    if (backwards) std::reverse(side.begin(), side.end());
+    outline.insert(outline.end(), side.begin(), side.end());
+    corner.resize(outline.size(), false);
+    side.clear();
+  };
+  add(u0, v0);
+  level.AlongV(u0, v0, v0 + s, side);
+  addSide(false);
+  add(u0, v0 + s);
+  level.AlongU(v0 + s, u0, u0 + s, side);
+  addSide(false);
+  add(u0 + s, v0 + s);
+  level.AlongV(u0 + s, v0, v0 + s, side);
+  addSide(true);
+  add(u0 + s, v0);
+  level.AlongU(v0, u0, u0 + s, side);
+  addSide(true);
+  AddFaces(level, std::move(outline), std::move(corner), vertex, mesh);
 }
 
 }  // namespace
@@ -189,37 +190,26 @@ int CPatchGrid::Depth() const {
 
 void CPatchGrid::Build(int level, const std::array<CVector3F, 4>& corners, CMeshElm& mesh) const {
   const int32_t skip = (kCellSteps >> level) - 1;
-  Level kept;
+  std::vector<const PatchPoint*> points;
   for (const PatchPoint& p : m_points)
-    if (((p.u & kFractionMask) & skip) == 0 && ((p.v & kFractionMask) & skip) == 0) kept.points.push_back(&p);
-  const size_t n = kept.points.size();
-  kept.nextV.assign(n, kNone);
-  kept.nextU.assign(n, kNone);
-  std::map<int32_t, int32_t> lastOfV;
-  for (size_t i = 0; i < n; ++i) {
-    const PatchPoint& p = *kept.points[i];
-    if (i + 1 < n && kept.points[i + 1]->u == p.u) kept.nextV[i] = static_cast<int32_t>(i + 1);
-    const auto [found, fresh] = lastOfV.try_emplace(p.v, static_cast<int32_t>(i));
-    if (!fresh) {
-      kept.nextU[static_cast<size_t>(found->second)] = static_cast<int32_t>(i);
-      found->second = static_cast<int32_t>(i);
-    }
-  }
+    if (((p.u & kFractionMask) & skip) == 0 && ((p.v & kFractionMask) & skip) == 0) points.push_back(&p);
+  const Level kept(std::move(points));
+  const size_t n = kept.Size();
   const float rows = static_cast<float>(m_rows * kCellSteps);
   const float columns = static_cast<float>(m_columns * kCellSteps);
   std::vector<int32_t> vertex(n);
   for (size_t i = 0; i < n; ++i) {
-    const PatchPoint& p = *kept.points[i];
+    const PatchPoint& p = kept.At(static_cast<int32_t>(i));
     const float s = rows > 0 ? static_cast<float>(p.u) / rows : 0.0f;
     const float t = columns > 0 ? static_cast<float>(p.v) / columns : 0.0f;
     vertex[i] = static_cast<int32_t>(mesh.positions.size());
     mesh.positions.push_back(Lerp(Lerp(corners[0], corners[1], t), Lerp(corners[2], corners[3], t), s));
     mesh.rawColors.push_back(p.color);
   }
-  for (size_t i = 0; i < n; ++i) {
-    Cell cell;
-    if (FindCell(kept, static_cast<int32_t>(i), cell)) AddFaces(kept, cell, vertex, mesh);
-  }
+  // Each base cell is a quadtree: a square whose centre is a point is cut in four.
+  for (int i = 0; i < m_rows; ++i)
+    for (int j = 0; j < m_columns; ++j)
+      AddSquare(kept, i * kCellSteps, j * kCellSteps, kCellSteps, kCellSteps >> level, vertex, mesh);
 }
 
 bool AddPatchSides(const KvvPanelEdges& table, const std::vector<std::array<int16_t, 2>>& edges,
