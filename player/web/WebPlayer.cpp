@@ -13,6 +13,7 @@
 #include "platform/os/MessagePump.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/web/PageYield.h"
@@ -122,8 +123,12 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   // The walk steps follow the scene's size, as on the desktop.
   m_walk = std::make_unique<CWalkWorld>(m_scene, m_scene.ViewDistance(), WalkSettings::kBodyRadius);
   m_walk->TakeSettings(m_walkSettings);
-  walk = m_walk.get();
+  // The walk world takes over the volumes and fade zones that the reader
+  // built: the groups' collision walls and floors stop the walker too.
+  AttachScene(m_scene, *m_walk);
   loadState = kReady;
+  // Still frames draw every surface at its finest level once the file is read.
+  stillDetail = CSceneRenderer::kStillDetail;
   if (m_rc) {
     m_view = std::make_unique<SceneView>(*m_rc, m_scene, m_width, m_height);
     m_rc->SetReflect(reflectionMode == 1 ? 1 : 0);

@@ -23,7 +23,9 @@ int MoveView(CPlayerDoc& document, CPlayerRenderer& renderer, const CCamera& sav
   MoveCamera(camera, step, angle, type);
   if (camera.m_fixedDistance) {
     uint8_t blocked = 0;
-    if (document.MoveCamera(renderer, saved, render, blocked)) return -1;
+    // A move that a wall slid is a collision to report too.
+    if (document.MoveCamera(renderer, saved, render, blocked))
+      return document.walk && document.walk->walls.slid ? 0 : -1;
     MoveCamera(camera, 0.0, angle, type);
     renderer.LoadView();
     if (render) document.RenderFrame(renderer, false);

@@ -119,12 +119,55 @@ SCENE13_POLYGON_BOX_LOW_Z_AT = 392
 SCENE13_TRIANGLE_COLOUR_AT = 527
 SCENE13_TRIANGLE_CORNERS_AT = 556
 SCENE13_CAMERA_AT = 127  # the eye, then the target
+# wall13.kvv, made from scene13.kvv: its grid panel's cell (the block's four
+# panel points, three 16-bit steps of the scene box each, after the block's
+# head and the point count) stands upright across the room at y = 1000, the
+# box's far side, and its camera walks toward it along y from y = -500.
+SCENE13_PANEL_POINTS_AT = SCENE13_BLOCK_AT + 8 + 12
+WALL_POINTS = (0, 65535, 0, 65535, 65535, 0, 65535, 65535, 65535, 0, 65535, 65535)
+WALL_Y = 1000
+WALL_CAMERA = (500, -1000, 500, 500, -500, 500)
+# scene13.kvv's node slot (a slot count of 1, the volume kind, no part
+# reference, then the flagged volume identifier), and its polygon list (its
+# box and its sharing byte), both in the element block.
+SCENE13_NODE_SLOT = bytes([1, 0, 1, 0, 1]) + struct.pack("<i", 5 | 0x40000000)
+SCENE13_POLYGON_LIST = struct.pack("<6f", 0, 0, 0, 1000, 1000, 1000) + bytes([0x81])
+COLLISION_WALLS = 2  # the volume kind of a group of collision walls
+# The walker's body radius when CollisionRange is "auto": 1.5 % of the largest
+# extent of what the file holds (the 1000 box), truncated.
+AUTO_RANGE = 15
 MIRROR_TRIANGLE = bytes([64, 128, 0, 192, 128, 0, 128, 128, 200])  # in the node box's 1/255 steps
 MIRROR_CAMERA = (500, -1500, 1200, 500, 600, 0)
 RED = bytes([230, 20, 20, 255])
 # The triangle's red as lit, and as the half-silvered floor shows it: red above
 # DARK and this many times the other channels (the floor's brown is twice).
 RED_SHARE = 4
+
+
+def group_wall13(scene13):
+    """scene13.kvv whose node is a group of collision walls holding one panel
+    of its own, upright across the room at y = 1000 (the wall points of
+    wall13.kvv), and whose block has no panel: a panel's frame would make the
+    upright quad one along the panel, which the walls leave out."""
+    raw_length, stored = struct.unpack_from("<ii", scene13, SCENE13_BLOCK_AT)
+    assert stored == 0
+    body = SCENE13_BLOCK_AT + 8
+    block = scene13[body:body + raw_length]
+    slot = block.index(SCENE13_NODE_SLOT)
+    # The node's meshes: one panel, no polygons, instances, matrices or
+    # projections; four points and two sides (A to B, D to C); no edge points
+    # or list matrix; the panel's colour, sub-identifier, extra byte, material,
+    # edge flags, no texture, no layers; its sides, their directions, a quad
+    # of four corner colours.
+    node = (struct.pack("<HH3h", 1, 0, 0, 0, 0) + struct.pack("<h12H", 4, *WALL_POINTS)
+            + struct.pack("<5h", 2, 0, 1, 3, 2) + bytes([0, 0]) + bytes([200, 150, 100, 255, 0, 7])
+            + struct.pack("<h", 0) + bytes([1, 1, 0, 1, 0]) + struct.pack("<H", 0x8000) + bytes([0])
+            + struct.pack("<4h", 0, 1, 0, 1) + bytes([3, 2]) + bytes(range(1, 13)))
+    block = block[:slot + 2] + bytes([COLLISION_WALLS]) + block[slot + 3:slot + len(SCENE13_NODE_SLOT)] + node
+    # The block's head with no panel, then its polygon list as it was.
+    block = struct.pack("<HH", 0, 1) + block[4:10] + block[block.index(SCENE13_POLYGON_LIST):]
+    return (scene13[:SCENE13_BLOCK_AT] + struct.pack("<ii", len(block), 0) + block
+            + scene13[body + raw_length:])
 
 
 def png_pixels(data):
@@ -357,6 +400,10 @@ class PageControlTest(unittest.TestCase):
         side[SCENE13_LIGHT_AT:SCENE13_LIGHT_AT + len(SIDE_LIGHT)] = SIDE_LIGHT
         struct.pack_into("<3f", side, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         (cls.folder / "sidelit13.kvv").write_bytes(side)
+        # patch13.kvv seen whole, its patch panel's vertex colours as the file gives them.
+        patch = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
+        struct.pack_into("<3f", patch, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
+        (cls.folder / "wholepatch13.kvv").write_bytes(patch)
         walk = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         walk[PATCH13_WALK_AT] = 1
         (cls.folder / "walk13.kvv").write_bytes(walk)
@@ -386,6 +433,15 @@ class PageControlTest(unittest.TestCase):
         mirror[SCENE13_TRIANGLE_CORNERS_AT:SCENE13_TRIANGLE_CORNERS_AT + len(MIRROR_TRIANGLE)] = MIRROR_TRIANGLE
         struct.pack_into("<6f", mirror, SCENE13_CAMERA_AT, *MIRROR_CAMERA)
         (cls.folder / "mirror13.kvv").write_bytes(mirror)
+        wall = bytearray(scene13)
+        struct.pack_into("<12H", wall, SCENE13_PANEL_POINTS_AT, *WALL_POINTS)
+        struct.pack_into("<6f", wall, SCENE13_CAMERA_AT, *WALL_CAMERA)
+        wall[PATCH13_WALK_AT] = 1
+        (cls.folder / "wall13.kvv").write_bytes(wall)
+        group = bytearray(group_wall13(scene13))
+        struct.pack_into("<6f", group, SCENE13_CAMERA_AT, *WALL_CAMERA)
+        group[PATCH13_WALK_AT] = 1
+        (cls.folder / "groupwall13.kvv").write_bytes(group)
         for page in Path(ARGS.pages).glob("*.htm"):
             shutil.copy(page, cls.folder)
         handler = functools.partial(QuietHandler, directory=str(cls.folder))
@@ -662,6 +718,48 @@ class PageControlTest(unittest.TestCase):
         self.assertGreater(differing("smooth", "still"), 100)
         self.assertGreater(differing("movingSmooth", "moving"), 100)
         self.assertEqual(differing("still", "moving"), 0)
+
+    def test_the_collision_range_keeps_the_walker_off_the_wall_and_each_meeting_fires_on_collision(self):
+        # Walked straight at the wall, a panel's cell or a group's collision
+        # wall, the walker stops its body radius before it, whatever the
+        # steps; every step that meets the wall fires OnCollision with 0
+        # (slid), none before.
+        stops = {}
+        for file, range_, expected in (("wall13", "100", 100), ("wall13", "400", 400), ("wall13", "auto", AUTO_RANGE),
+                                       ("groupwall13", "400", 400)):
+            with self.subTest(file=file, range=range_):
+                result = self.result("collision.htm?file=%s.kvv&range=%s" % (file, range_))
+                self.assertEqual((result["status"], result["walk"]), (0, 1))
+                places = result["places"]
+                ys = [y for _, y in places]
+                self.assertLess(ys[0], WALL_Y - 400)
+                self.assertTrue(all(a <= b for a, b in zip(ys, ys[1:])), ys)
+                stop = ys[-1]
+                self.assertLessEqual(abs(WALL_Y - stop - expected), 1, ys)
+                self.assertEqual(places[-1][0], places[0][0], "the walk went straight")
+                # The step that reached the stop and each one after it met the wall.
+                self.assertEqual(result["collisions"], [0] * (len(ys) - ys.index(stop)))
+                stops[file, range_] = stop
+        self.assertEqual(len(set(stops.values())), 3, stops)
+
+    def test_high_quality_draws_the_fine_level_while_the_view_moves(self):
+        # wholepatch13's patch panel: its fine level has a light centre that its
+        # coarse level (the corners alone) lacks. A moving picture shows the
+        # coarse level unless HighQuality is on; still pictures show the fine one.
+        pictures = {}
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        for high in ("OFF", "ON"):
+            result = self.result("draw.htm?file=wholepatch13.kvv&high=" + high)
+            self.assertEqual(result["status"], 0)
+            for name in ("moving", "still"):
+                png = base64.b64decode(result["pictures"][name].split(",", 1)[1])
+                (out / ("high-quality-%s-%s.png" % (high.lower(), name))).write_bytes(png)
+                pictures[high, name] = png_pixels(png)[2]
+        differing = lambda a, b: sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+        self.assertEqual(differing(pictures["OFF", "still"], pictures["ON", "still"]), 0)
+        self.assertEqual(differing(pictures["ON", "moving"], pictures["ON", "still"]), 0)
+        self.assertGreater(differing(pictures["OFF", "moving"], pictures["OFF", "still"]), 1000)
 
     def test_lit_surfaces_are_lit_as_on_the_desktop(self):
         # Lit by the viewer's lights, then in the style's bands (a ramp texture,

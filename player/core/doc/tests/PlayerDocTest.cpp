@@ -4,6 +4,8 @@
 
 #include "platform/os/MessagePump.h"
 #include "player/core/doc/tests/RecordingViewer.h"
+#include "player/core/mode/KeyWalk.h"
+#include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/tests/WalkRoom.h"
 
 namespace kvv {
@@ -171,6 +173,31 @@ TEST(PlayerDocTest, AnAttachedSceneWalksIntoItsVolumesAndAWalkingMoveSortsForIts
     EXPECT_EQ(doc.MoveCamera(renderer, saved, false, blocked), 1) << s.dy;
     EXPECT_NEAR(camera.m_target.y, s.targetY, 0.01) << s.dy;
     EXPECT_EQ(renderer.sorts, s.sorts) << s.dy;
+  }
+}
+
+// A walk step reports the wall it met: 0 when the wall slid it (the walker
+// stops a body radius before the partition), none for a free step.
+TEST(PlayerDocTest, AWalkStepThatAWallSlidReportsItsCollision) {
+  CKvvScene scene;
+  walk_test::AddPartitionVolume(scene, 2000.0);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  TestDoc doc;
+  doc.AttachScene(scene, world);
+  RecordingRenderer renderer;
+  renderer.camera = walk_test::WalkingCamera({2000.0, 1000.0, 1400.0});
+  renderer.LoadView();
+  struct Step {
+    double ahead;
+    int collision;
+    double targetY;
+  };
+  for (const Step& s : {Step{200.0, -1, 1200.0}, Step{2000.0, 0, 2000.0 - CWalkLimits::kBodyRadius},
+                        Step{200.0, 0, 2000.0 - CWalkLimits::kBodyRadius}}) {
+    const CCamera saved = renderer.camera;
+    // The camera's Z axis points back at the viewer: ahead is a negative step.
+    EXPECT_EQ(MoveView(doc, renderer, saved, -s.ahead, 0.0, kMoveForward, false), s.collision) << s.ahead;
+    EXPECT_NEAR(renderer.camera.m_target.y, s.targetY, 0.01) << s.ahead;
   }
 }
 

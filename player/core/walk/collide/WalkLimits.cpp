@@ -258,10 +258,14 @@ void CWalkLimits::ApplyHeight(CCamera& camera) {
 bool CWalkLimits::CollideMove(const CCamera& from, CCamera& to, CZoneList* zones, uint8_t& blocked) {
   ClearHits();
   blocked = 0;
+  slid = 0;
   CVector3D end = to.m_target;
-  if (!WallTest(from.m_target, end, kNearest) && !WallTest(from.m_target, end, kNearest)) {
-    blocked = 1;
-    return false;
+  if (!WallTest(from.m_target, end, kNearest)) {
+    if (!WallTest(from.m_target, end, kNearest)) {
+      blocked = 1;
+      return false;
+    }
+    slid = 1;
   }
   FloorTest(end);
   const CVector3D change = end - to.m_target;

@@ -52,7 +52,8 @@ class CWalkLimits {
   // Tests the move of the target from `from` to `to`, sliding along a wall
   // that it meets; false with blocked set when a second wall stops it (the
   // caller restores the old camera). Otherwise `to` follows the slide and
-  // the floor, and the zones take the new camera.
+  // the floor, and the zones take the new camera; `slid` says whether a wall
+  // slid it.
   bool CollideMove(const CCamera& from, CCamera& to, CZoneList* zones, uint8_t& blocked);
 
   // Puts the point at eye height above the floor below it; false when no
@@ -64,6 +65,7 @@ class CWalkLimits {
   std::vector<CWalkQuad> quads;
   uint8_t allSides = 0;
   uint8_t floorMode = 0;
+  uint8_t slid = 0;  // the last CollideMove met a wall and slid along it
   double highEye = kHighEye;
   double lowEye = kLowEye;
   double eyeHeight = kHighEye;

@@ -53,6 +53,7 @@ TEST(WalkLimitsTest, WalkingIntoAWallStopsABodyRadiusBeforeIt) {
   uint8_t blocked = 1;
   ASSERT_TRUE(walls.CollideMove(from, to, nullptr, blocked));
   EXPECT_EQ(blocked, 0);
+  EXPECT_EQ(walls.slid, 1) << "the wall met is reported";
   EXPECT_NEAR(to.m_target.y, kSide - kStop, kEps);
   EXPECT_NEAR(to.m_target.x, 2000.0, kEps);
   EXPECT_NEAR(to.m_eye.y, kSide - kStop - 1000.0, kEps);
@@ -60,12 +61,21 @@ TEST(WalkLimitsTest, WalkingIntoAWallStopsABodyRadiusBeforeIt) {
   // Obliquely the target slides along the wall.
   to = Moved(from, {500.0, 1500.0, 0.0});
   ASSERT_TRUE(walls.CollideMove(from, to, nullptr, blocked));
+  EXPECT_EQ(walls.slid, 1);
   EXPECT_NEAR(to.m_target.y, kSide - kStop, kEps);
   EXPECT_NEAR(to.m_target.x, 2500.0, kEps);
+
+  // Standing at the wall, a further step slides back to where the walker stands.
+  const CCamera atWall = to;
+  to = Moved(atWall, {0.0, 200.0, 0.0});
+  ASSERT_TRUE(walls.CollideMove(atWall, to, nullptr, blocked));
+  EXPECT_EQ(walls.slid, 1);
+  EXPECT_NEAR(to.m_target.y, kSide - kStop, kEps);
 
   // A step that ends short of the body radius is free.
   to = Moved(from, {0.0, 500.0, 0.0});
   ASSERT_TRUE(walls.CollideMove(from, to, nullptr, blocked));
+  EXPECT_EQ(walls.slid, 0);
   EXPECT_NEAR(to.m_target.y, 3500.0, kEps);
 }
 
