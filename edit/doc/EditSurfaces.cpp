@@ -5,9 +5,20 @@
 #include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 #include "edit/doc/EditMng.h"
-#include "edit/size/PartStretch.h"
 
 namespace {
+
+// The part's stretch map rebuilt on its box, centred, with its fixed lists.
+void RebuildStretch(CParts& part) {
+  const CBox3D box = part.GetBox();
+  auto map = std::make_unique<CStretchMap>();
+  if (box.IsValid()) {
+    map->SetBox(box);
+    map->SetOrigin(box.GetCenter());
+  }
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part.GetFixedRanges(axis));
+  part.SetStretchMap(std::move(map));
+}
 
 // holeMode of the main surface by fixing method: none, a hole cut, embedded.
 constexpr uint8_t kHoleNone = 0;
@@ -149,7 +160,7 @@ void CEditMng::RebuildFixedSets() {
   for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
     FixedSet(axis).Rebuild(static_cast<int8_t>(kTypeStcBX + axis), part.GetFixedRanges(axis));
   }
-  edt::RebuildStretch(*this);
+  RebuildStretch(part);
   m_sizeBox.Update();
 }
 

@@ -25,11 +25,6 @@ class CSizArw : public CElement {
   // the line is shorter than four heads.
   void BuildHeads();
   double GetLength() const { return m_line.Length(); }
-  // Resizes the part along the arrow's axis to *value, its fixed areas
-  // keeping their length; the box follows. 0 for a value below 1, the
-  // current length, one that leaves less than 1 beside the fixed areas, or
-  // one the stretch map refuses.
-  int SetLength(const double* value);
   void Draw(CRC* rc);
   // 1 with the half hit (kNearHalf, kFarHalf) in the pick's hit kind and the
   // drag factor outwards from that half.
