@@ -44,11 +44,13 @@ uint8_t MainHoleMode(const CParts& part) {
 
 }  // namespace
 
-CStcBoxAry& CEditMng::FixedSet(int axis) {
+const CStcBoxAry& CEditMng::FixedSet(int axis) const {
   if (axis == 0) return m_fixedX;
   if (axis == 1) return m_fixedY;
   return m_fixedZ;
 }
+
+CStcBoxAry& CEditMng::FixedSet(int axis) { return const_cast<CStcBoxAry&>(std::as_const(*this).FixedSet(axis)); }
 
 int CEditMng::IndexOfExtra(const CAtcPnl* marker) const {
   for (size_t i = 0; i < m_extraSurfaces.size(); ++i) {

@@ -5,7 +5,6 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "edit/doc/EditMng.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"
 
@@ -31,7 +30,7 @@ CTriangle3D Head(const CVector3D& tip, const CVector3D& base, const CVector3D& s
 
 CSizArw::CSizArw() { m_category = kCategorySizBox; }
 
-void CSizArw::Set(CEditMng* doc, int8_t type, const CLine3D& line, double headSize) {
+void CSizArw::Set(edt::IMarkerDoc* doc, int8_t type, const CLine3D& line, double headSize) {
   m_type = type;
   m_pDoc = doc;
   m_line = line;

@@ -6,8 +6,8 @@
 #include "core/geometry/primitives/Triangle.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
+#include "edit/marker/MarkerDoc.h"
 
-class CEditMng;
 class CPC;
 class CRC;
 
@@ -20,7 +20,7 @@ class CSizArw : public CElement {
 
   CSizArw();
 
-  void Set(CEditMng* doc, int8_t type, const CLine3D& line, double headSize);
+  void Set(edt::IMarkerDoc* doc, int8_t type, const CLine3D& line, double headSize);
   // Heads at both ends: pointing outwards, or inwards outside the line when
   // the line is shorter than four heads.
   void BuildHeads();
@@ -32,7 +32,7 @@ class CSizArw : public CElement {
   // 0, 1, 2 for X, Y, Z.
   int GetAxis() const { return m_type - kTypeSizAX; }
 
-  CEditMng* m_pDoc = nullptr;
+  edt::IMarkerDoc* m_pDoc = nullptr;
   CLine3D m_line;
   double m_mid = 0.0;  // the line's middle along its axis
   double m_headSize = 0.0;
@@ -43,7 +43,7 @@ class CSizArw : public CElement {
 // The size handles of the edited part: three arrows through its box centre.
 class CSizBox {
  public:
-  explicit CSizBox(CEditMng* doc) : m_pDoc(doc) {}
+  explicit CSizBox(edt::IMarkerDoc* doc) : m_pDoc(doc) {}
 
   // Rebuilds the arrows around the part's box.
   void Update();
@@ -52,7 +52,7 @@ class CSizBox {
   int HitTest(CPC* pc);
   CSizArw* GetArrow(int axis) { return &m_arrows[static_cast<size_t>(axis)]; }
 
-  CEditMng* m_pDoc;
+  edt::IMarkerDoc* m_pDoc;
   CVector3D m_center;
   std::array<CSizArw, 3> m_arrows;  // X, Y, Z
 };

@@ -25,9 +25,8 @@ constexpr double kShortestSize = 1.0;
 // keeping their length; the box follows. 0 for a length below 1, the
 // arrow's current length, one that leaves less than 1 beside the fixed
 // areas, or one the stretch map refuses.
-int SetArrowLength(const CSizArw& arrow, double length) {
-  CEditMng* doc = arrow.m_pDoc;
-  if (doc == nullptr || doc->GetParts() == nullptr) return 0;
+int SetArrowLength(CEditMng* doc, const CSizArw& arrow, double length) {
+  if (arrow.m_pDoc == nullptr || doc->GetParts() == nullptr) return 0;
   const double current = arrow.GetLength();
   const int axis = arrow.GetAxis();
   if (length < kShortestSize || std::fabs(length - current) < kTolerance) return 0;
@@ -75,7 +74,7 @@ std::unique_ptr<CSizCmd> CSizCmd::Make(CEditMng* doc, CSizArw* arrow, double len
   const char* header = edt::SizeHeader(arrow->GetAxis());
   const double old = arrow->GetLength();
   std::shared_ptr<const CPartGeometry> before = BeforeOf(doc);
-  if (SetArrowLength(*arrow, length) == 0) {
+  if (SetArrowLength(doc, *arrow, length) == 0) {
     doc->m_state.SetInfo(std::string(header) + edt::kInfoSizeRefused);
     return nullptr;
   }
@@ -99,7 +98,7 @@ int CSizCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
   // From the same geometry the same stretch gives the same bytes.
   m_before->Restore(*doc);
-  SetArrowLength(*m_arrow, m_newLength);
+  SetArrowLength(doc, *m_arrow, m_newLength);
   AfterResize(doc);
   if (IsDone()) doc->m_state.SetInfo(kInfoSizeRedo);
   return 1;
