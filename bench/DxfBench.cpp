@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/dxf/DxfFile.h"
+#include "edit/import/dxf/DxfState.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 
@@ -83,7 +83,7 @@ BENCHMARK(BM_DxfGroupPairs)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Times the whole import of a drawing with the given settings.
 void TimeImport(benchmark::State& state, const std::string& path, const DxfSettings& with) {
-  DxfSettings& settings = EditModule().dxfSettings;
+  DxfSettings& settings = DxfSet();
   settings = with;
   for (auto _ : state) {
     float progress = 0;

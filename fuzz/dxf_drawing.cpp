@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "core/scene/parts/Parts.h"
-#include "edit/EditModule.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/dxf/Dxf.h"
+#include "edit/import/dxf/DxfState.h"
 #include "edit/import/geometry/tables/GomTable.h"
 #include "edit/import/mtl/Mtl.h"
 #include "fuzz/InputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t modes = size > 0 ? data[size - 1] : 0;
-  DxfSettings& settings = EditModule().dxfSettings;
+  DxfSettings& settings = DxfSet();
   settings = DxfSettings();
   settings.connect = modes & 1;
   settings.adjust = (modes >> 1) & 1;

@@ -8,9 +8,10 @@ interface stands on the interface floor wherever it lies: one that defines
 members of the engine's application class (COrvModelApp::, COrvLightApp::,
 COrvEditApp::), or whose name says it holds exports (ToolExport.h); the
 exports of the tools and dialogs live beside what they drive. A source
-directly in the engine's folder (edit/EditModule.h) is a unit of its own,
-named by its file name. With --check the exit code is 1 when any arrow runs
-against the floors."""
+directly in the engine's folder is a unit of its own, named by its file
+name. Two units on one floor that include each other are a pair, and each
+of their arrows runs against the floors too. With --check the exit code is 1
+when any arrow runs against the floors."""
 
 import argparse
 import re
@@ -52,16 +53,19 @@ LIGHT_FLOORS = [
 ]
 
 # The floors of edit/, low to high; see docs/architecture.md. The importers'
-# geometry tables are a unit of their own (the longest folder named wins). The
-# module record holds the importers' tables and stands with them; the source
-# of its members switches documents and stands with the document.
+# geometry tables are a unit of their own (the longest folder named wins); the
+# importers with the tables they share are one unit. The markers announce
+# what they need of the document through an interface it implements; the
+# pending command and the tool events stand on the document.
 EDIT_FLOORS = [
     ("geometry", ["import/geometry"]),
-    ("importers", ["import", "EditModule.h"]),
+    ("importers", ["import"]),
     ("state", ["state"]),
     ("drawing", ["section", "draw"]),
-    ("document", ["doc", "undo", "marker", "attach", "size", "tool", "EditModule.cpp"]),
-    ("commands", ["cmd", "face", "layers", "prj", "pick"]),
+    ("markers", ["marker"]),
+    ("document", ["doc"]),
+    ("tools", ["undo", "tool"]),
+    ("commands", ["cmd", "face", "layers", "prj", "pick", "size", "attach"]),
     ("interface", ["app"]),
     ("dialogs", ["dialogs"]),
 ]
@@ -154,7 +158,8 @@ def report(name, engine, root, against_only):
         if low is None or high is None:
             print(f"{name}: unknown folder in {source} -> {target}", file=sys.stderr)
             return None
-        wrong = high > low
+        # Units of one floor may include each other one way only.
+        wrong = high > low or (high == low and (target, source) in found)
         if wrong:
             against += 1
             against_lines += lines

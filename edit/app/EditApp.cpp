@@ -14,12 +14,15 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "edit/EditModule.h"
 #include "edit/app/EditDialogs.h"
+#include "edit/app/EditModule.h"
 #include "edit/app/ExportGuard.h"
+#include "edit/doc/EditCmd.h"
+#include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
+#include "edit/import/dxf/DxfState.h"
 #include "edit/pick/SelectPick.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/state/HostSettings.h"
 #include "edit/undo/PendingCmd.h"
 #include "platform/io/Path.h"
 #include "platform/os/Clipboard.h"
@@ -41,7 +44,7 @@ void DestroyDoc(CEditMng* doc) {
 
 void DestroyAll() {
   while (CEditMng* doc = EditDocs().Newest()) DestroyDoc(doc);
-  EditModule().current = nullptr;
+  EditRegistry().current = nullptr;
 }
 
 // The drawing import takes the polygon conversion settings of the record.
@@ -63,7 +66,7 @@ DxfSettings DrawingSettingsOf(const COrvState& state) {
 // With the pattern auto-update switch on, an opened part's shapes all get
 // texture coordinates that follow them.
 std::unique_ptr<CParts> WithAutoTexCoord(std::unique_ptr<CParts> part) {
-  if (part != nullptr && EditModule().autoTexUpdate != 0) part->EnableAutoTexCoord();
+  if (part != nullptr && EditHostSettings().autoTexUpdate != 0) part->EnableAutoTexCoord();
   return part;
 }
 
@@ -86,7 +89,7 @@ void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, in
     // Documents left from an earlier start would otherwise be lost without
     // being freed: they end as Exit ends them.
     DestroyAll();
-    module.nextId = 0;
+    EditRegistry().nextId = 0;
     if (edt::IEditDialogs* dialogs = edt::GetEditDialogs()) dialogs->ModuleStarted();
   });
 }
@@ -100,13 +103,13 @@ void COrvEditApp::Exit() {
 
 void COrvEditApp::SetOrvState(const COrvState* state) {
   if (state == nullptr) return;
-  CEditModule& module = EditModule();
-  module.orvState = *state;
-  module.autoTexUpdate = state->m_autoUpdatePattern;
-  module.dxfSettings = DrawingSettingsOf(*state);
-  module.latitude = state->m_latitude;
-  module.longitude = state->m_longitude;
-  module.timeZone = state->m_timeZone;
+  CEditHostSettings& settings = EditHostSettings();
+  settings.orvState = *state;
+  settings.autoTexUpdate = state->m_autoUpdatePattern;
+  settings.latitude = state->m_latitude;
+  settings.longitude = state->m_longitude;
+  settings.timeZone = state->m_timeZone;
+  DxfSet() = DrawingSettingsOf(*state);
 }
 
 void* COrvEditApp::New(const std::string& type, const std::string& path, int figure) {
@@ -152,12 +155,12 @@ HTREEITEM COrvEditApp::GetParent(CTreeElm*) { return nullptr; }
 CEditState* COrvEditApp::Activate(void* doc) {
   CEditMng* found = FindDoc(doc);
   if (found == nullptr) return nullptr;
-  EditModule().MakeCurrent(found);
+  EditRegistry().MakeCurrent(found);
   return &found->m_state;
 }
 
 void* COrvEditApp::GetEditMng(int id, std::string& name) {
-  for (const std::unique_ptr<CEditMng>& held : EditModule().docs) {
+  for (const std::unique_ptr<CEditMng>& held : EditRegistry().docs) {
     if (held->m_id != id) continue;
     if (held->GetParts() == nullptr) return nullptr;
     name = held->GetParts()->GetTreeInfo()->GetName();

@@ -5,10 +5,11 @@
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/PartsRecord.h"
 #include "core/scene/surface/Bmp.h"
-#include "edit/EditModule.h"
 #include "edit/app/EditApp.h"
+#include "edit/app/EditModule.h"
 #include "edit/app/ExportGuard.h"
 #include "edit/doc/EditMng.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/geometry/tables/GomTable.h"
@@ -64,7 +65,7 @@ CParts* RunImport(void* handle, const std::string& path, Import import) {
   return Guarded<CParts*>(nullptr, [&]() -> CParts* {
     CEditMng* doc = COrvEditApp::FindDoc(handle);
     // While an import pumps messages the tables are its own.
-    if (doc == nullptr || path.empty() || EditModule().importBusy || doc->m_importing != 0) return nullptr;
+    if (doc == nullptr || path.empty() || ImportTables().importBusy || doc->m_importing != 0) return nullptr;
     std::unique_ptr<CParts> part;
     bool unshare = false;
     {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "edit/EditModule.h"
+#include "edit/app/EditModule.h"
 
 namespace edt {
 

@@ -8,8 +8,8 @@
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
-#include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
+#include "edit/draw/EditAttach.h"
 #include "edit/tool/ToolPick.h"
 #include "platform/io/FormatText.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CAttach;
 

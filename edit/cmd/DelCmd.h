@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CElement;
 

@@ -5,7 +5,7 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CPolygon;
 

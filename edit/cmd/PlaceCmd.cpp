@@ -8,9 +8,9 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
-#include "edit/EditModule.h"
-#include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
+#include "edit/draw/EditAttach.h"
+#include "edit/state/HostSettings.h"
 #include "platform/io/FormatText.h"
 
 namespace {
@@ -100,7 +100,7 @@ int CPlaceCmd::Do(CEditMng* doc) {
     held = part.m_children.Add(copy, &added);
     if (added != 0) {
       m_added = held;
-      if (EditModule().autoTexUpdate != 0) static_cast<CParts*>(held)->EnableAutoTexCoord();
+      if (EditHostSettings().autoTexUpdate != 0) static_cast<CParts*>(held)->EnableAutoTexCoord();
     }
   }
   m_attach->SetElement(held, &part);

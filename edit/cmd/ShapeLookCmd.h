@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CMaterial;
 class CMultiTxtAry;

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
+#include "edit/doc/EditCmd.h"
 #include "edit/layers/LayerList.h"
-#include "edit/undo/EditCmd.h"
 #include "platform/dialogs/Dialog.h"
 
 class CEditMng;

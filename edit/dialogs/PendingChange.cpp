@@ -1,7 +1,7 @@
 #include "edit/dialogs/PendingChange.h"
 
+#include "edit/doc/EditCmd.h"
 #include "edit/doc/EditMng.h"
-#include "edit/undo/EditCmd.h"
 
 namespace edt {
 

@@ -6,7 +6,7 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 #include "platform/dialogs/PropertySheet.h"
 
 class CEditMng;

@@ -9,8 +9,8 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Material.h"
-#include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
+#include "edit/draw/EditAttach.h"
 #include "edit/draw/EditGL.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
-#include "edit/EditModule.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
+#include "edit/doc/EditDocs.h"
 #include "platform/io/FormatText.h"
 
 namespace {
@@ -55,8 +55,7 @@ CEditMng::~CEditMng() {
 }
 
 CEditMng* CEditMng::Create(std::unique_ptr<CParts> part, const CParts* copyOf, uint8_t figure) {
-  CEditModule& module = EditModule();
-  CEditMng* doc = EditDocs().Add(std::make_unique<CEditMng>(module.nextId++, figure));
+  CEditMng* doc = EditDocs().Add(std::make_unique<CEditMng>(EditRegistry().nextId++, figure));
   if (copyOf != nullptr) part = std::make_unique<CParts>(*copyOf);
   if (part == nullptr) return doc;
   doc->m_privateCopy = copyOf != nullptr ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "edit/import/dxf/DxfCounts.h"
 #include "edit/marker/AtcPnl.h"
+#include "edit/marker/MarkerDoc.h"
 #include "edit/marker/SizBox.h"
 #include "edit/marker/StcBox.h"
 #include "edit/section/PrtSec.h"
@@ -19,7 +20,7 @@ class CRC;
 
 // The edit document: the part being edited, its undo list and the two
 // records it shares with the view. Its address is the engine's handle.
-class CEditMng {
+class CEditMng final : public edt::IMarkerDoc {
  public:
   // Documents of the modelling engine carry 1 in the same place.
   static constexpr int32_t kKindEdit = 2;
@@ -41,7 +42,7 @@ class CEditMng {
   // Puts a part read from an archive in place of the document's: the undo
   // list and the selection, which refer to the old part, are dropped.
   void ReplacePart(std::unique_ptr<CParts> part);
-  CParts* GetParts() const { return m_parts.get(); }
+  CParts* GetParts() const override { return m_parts.get(); }
 
   // Appends the command after cutting the redo tail, applying it first with
   // `apply`; 1.
@@ -76,7 +77,12 @@ class CEditMng {
   // gives the part's stretch map that axis's list.
   void SyncFixedAxis(uint8_t axisCode, bool copyRanges);
   CStcBoxAry& FixedSet(int axis);
-  int IndexOfExtra(const CAtcPnl* marker) const;
+  const CStcBoxAry& FixedSet(int axis) const override;
+  int IndexOfExtra(const CAtcPnl* marker) const override;
+  bool IsPrivateCopy() const override { return m_privateCopy != 0; }
+  const CAtcPnl& MainSurface() const override { return m_attachSurface; }
+  const CAtcPnl& AttachArea() const override { return m_attachArea; }
+  const CEditState& State() const override { return m_state; }
 
   // The part, the markers the display switches show, then the selection
   // and hover highlights.

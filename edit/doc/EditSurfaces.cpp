@@ -5,9 +5,20 @@
 #include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 #include "edit/doc/EditMng.h"
-#include "edit/size/PartStretch.h"
 
 namespace {
+
+// The part's stretch map rebuilt on its box, centred, with its fixed lists.
+void RebuildStretch(CParts& part) {
+  const CBox3D box = part.GetBox();
+  auto map = std::make_unique<CStretchMap>();
+  if (box.IsValid()) {
+    map->SetBox(box);
+    map->SetOrigin(box.GetCenter());
+  }
+  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part.GetFixedRanges(axis));
+  part.SetStretchMap(std::move(map));
+}
 
 // holeMode of the main surface by fixing method: none, a hole cut, embedded.
 constexpr uint8_t kHoleNone = 0;
@@ -33,11 +44,13 @@ uint8_t MainHoleMode(const CParts& part) {
 
 }  // namespace
 
-CStcBoxAry& CEditMng::FixedSet(int axis) {
+const CStcBoxAry& CEditMng::FixedSet(int axis) const {
   if (axis == 0) return m_fixedX;
   if (axis == 1) return m_fixedY;
   return m_fixedZ;
 }
+
+CStcBoxAry& CEditMng::FixedSet(int axis) { return const_cast<CStcBoxAry&>(std::as_const(*this).FixedSet(axis)); }
 
 int CEditMng::IndexOfExtra(const CAtcPnl* marker) const {
   for (size_t i = 0; i < m_extraSurfaces.size(); ++i) {
@@ -149,7 +162,7 @@ void CEditMng::RebuildFixedSets() {
   for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) {
     FixedSet(axis).Rebuild(static_cast<int8_t>(kTypeStcBX + axis), part.GetFixedRanges(axis));
   }
-  edt::RebuildStretch(*this);
+  RebuildStretch(part);
   m_sizeBox.Update();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "edit/doc/EditCmd.h"
 #include "edit/face/FaceList.h"
-#include "edit/undo/EditCmd.h"
 
 // Reverses the orientation of listed faces: their corner order and the
 // normals of the vertices they use. The step is its own inverse.

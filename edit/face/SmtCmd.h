@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
+#include "edit/doc/EditCmd.h"
 #include "edit/face/FaceList.h"
-#include "edit/undo/EditCmd.h"
 
 // Smooth or flat shading of listed faces: the normals every corner had and
 // gets, in list and corner order. Vertex normals are shared, so a later

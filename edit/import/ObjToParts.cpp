@@ -6,7 +6,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/geometry/shapes/PgnFaces.h"
 #include "edit/import/geometry/tables/GomTable.h"
 
@@ -102,7 +102,7 @@ void CvtSrfToGrp(CShapeGrp& group, const SRF& srf, const CParts& part) {
     }
   }
   if (polygon == nullptr) return;
-  const MtlTable& table = EditModule().PrmMtl;
+  const MtlTable& table = ImportTables().PrmMtl;
   const int d = std::clamp(srf.mtl, 0, std::max(table.used - 1, 0));
   CColor color(1.0f, 1.0f, 1.0f);
   if (table.used > 0) {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "edit/doc/EditCmd.h"
 #include "edit/layers/LayerList.h"
-#include "edit/undo/EditCmd.h"
 
 // A shape's texture layers reordered or deleted (the multi-texture dialog's
 // result): undo applies the list as it was opened, redo the changed list.

@@ -11,7 +11,6 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "edit/doc/EditMng.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"
 #include "edit/section/PrtSec.h"
@@ -90,7 +89,7 @@ std::unique_ptr<CPolygon> MakeQuads(const std::vector<std::array<CVector3D, 4>>&
 
 }  // namespace
 
-CAtcPnl::CAtcPnl(CEditMng* doc) : m_pDoc(doc) {
+CAtcPnl::CAtcPnl(edt::IMarkerDoc* doc) : m_pDoc(doc) {
   m_category = kCategoryAtcPnl;
   m_type = kTypeAtcPnl;
   SetAlive(true);
@@ -233,14 +232,14 @@ void CAtcPnl::UpdateMain() {
     part.m_direction = CVector3D(0, 0, -1);
   } else {
     if (embedded) e = WallEdge(c, part.m_wallSide);
-    const CAtcPnl& area = m_pDoc->m_attachArea;
+    const CAtcPnl& area = m_pDoc->AttachArea();
     m_quad = Shifted(area.m_quad, -e);
     flip = area.m_flip != 0 ? 0 : 1;
     part.m_direction = m_quad.normal;
   }
   SetMargins(box.GetMaxSize(), flip);
   m_center = m_quad.GetCenter();
-  if (m_pDoc->m_privateCopy == 0) part.m_reference = m_center;
+  if (!m_pDoc->IsPrivateCopy()) part.m_reference = m_center;
   m_depth = e.Length();
 }
 
@@ -255,7 +254,7 @@ void CAtcPnl::UpdateExtra() {
   if ((part.m_contact & CParts::kContactCeiling) != 0) faces.emplace_back(CQuad3D(c[5], c[4], c[6], c[7]), 1);
   double depth = 0.0;
   if (part.m_fixing == CParts::kFixThroughWall) {
-    const CAtcPnl& main = m_pDoc->m_attachSurface;
+    const CAtcPnl& main = m_pDoc->MainSurface();
     const CVector3D edge = WallEdge(c, part.m_wallSide);
     const std::array<CVector3D, 4>& m = main.m_quad.corners;
     faces.emplace_back(CQuad3D(m[0] + edge, m[3] + edge, m[2] + edge, m[1] + edge), main.m_flip != 0 ? 0 : 1);

@@ -8,8 +8,8 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
+#include "edit/marker/MarkerDoc.h"
 
-class CEditMng;
 class CPC;
 class CPolygon;
 class CPrtSec;
@@ -33,7 +33,7 @@ class CAtcPnl : public CElement {
   static constexpr uint8_t kSideRight = 0x4;  // corner 1 - corner 2
   static constexpr uint8_t kSideLeft = 0x8;   // corner 3 - corner 0
 
-  explicit CAtcPnl(CEditMng* doc);
+  explicit CAtcPnl(edt::IMarkerDoc* doc);
   CAtcPnl(const CAtcPnl&) = delete;
   CAtcPnl& operator=(const CAtcPnl&) = delete;
   ~CAtcPnl() override;
@@ -64,7 +64,7 @@ class CAtcPnl : public CElement {
   CPolygon* GetSectionFill() const { return m_sectionFill.get(); }
 
   CQuad3D m_quad;  // the attach rectangle
-  CEditMng* m_pDoc;
+  edt::IMarkerDoc* m_pDoc;
   uint8_t m_kind = kUnset;
   uint8_t m_holeMode = kNoHole;
   uint8_t m_sideFlags = 0;

@@ -2,21 +2,16 @@
 
 #include <cmath>
 
-#include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "edit/doc/EditMng.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"
-#include "edit/size/PartStretch.h"
 
 namespace {
 
 // Arrow heads are this share of the part's largest extent.
 constexpr double kHeadShare = 0.08;
-// The shortest length, and the shortest free length beside the fixed areas.
-constexpr double kShortestSize = 1.0;
 // A line shorter than this many heads gets its heads outside, pointing in.
 constexpr double kHeadsPerLine = 4.0;
 // A head is a third of its length wide on either side.
@@ -35,7 +30,7 @@ CTriangle3D Head(const CVector3D& tip, const CVector3D& base, const CVector3D& s
 
 CSizArw::CSizArw() { m_category = kCategorySizBox; }
 
-void CSizArw::Set(CEditMng* doc, int8_t type, const CLine3D& line, double headSize) {
+void CSizArw::Set(edt::IMarkerDoc* doc, int8_t type, const CLine3D& line, double headSize) {
   m_type = type;
   m_pDoc = doc;
   m_line = line;
@@ -63,22 +58,6 @@ void CSizArw::Draw(CRC* rc) {
   edt::DrawLine(shaft.start, shaft.end);
   m_head1.Draw(rc, false);
   m_head2.Draw(rc, false);
-}
-
-int CSizArw::SetLength(const double* value) {
-  if (m_pDoc == nullptr || m_pDoc->GetParts() == nullptr) return 0;
-  const double length = *value;
-  const double current = GetLength();
-  const int axis = GetAxis();
-  if (length < kShortestSize || std::fabs(length - current) < kTolerance) return 0;
-  if (length - m_pDoc->FixedSet(axis).TotalLength() < kShortestSize) return 0;
-  if (edt::StretchTest(*m_pDoc, axis, current, length) == 0 || edt::StretchAxis(*m_pDoc, axis, length) == 0) return 0;
-  m_pDoc->m_geom.Rebuild(m_pDoc->GetParts());
-  if (const CFixedRangeList* ranges = m_pDoc->GetParts()->GetFixedRanges(axis)) {
-    m_pDoc->FixedSet(axis).CopyIntervals(*ranges);
-  }
-  m_pDoc->m_sizeBox.Update();
-  return 1;
 }
 
 int CSizArw::HitTest(CPC* pc) {

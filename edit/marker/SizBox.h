@@ -6,8 +6,8 @@
 #include "core/geometry/primitives/Triangle.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/element/Element.h"
+#include "edit/marker/MarkerDoc.h"
 
-class CEditMng;
 class CPC;
 class CRC;
 
@@ -20,16 +20,11 @@ class CSizArw : public CElement {
 
   CSizArw();
 
-  void Set(CEditMng* doc, int8_t type, const CLine3D& line, double headSize);
+  void Set(edt::IMarkerDoc* doc, int8_t type, const CLine3D& line, double headSize);
   // Heads at both ends: pointing outwards, or inwards outside the line when
   // the line is shorter than four heads.
   void BuildHeads();
   double GetLength() const { return m_line.Length(); }
-  // Resizes the part along the arrow's axis to *value, its fixed areas
-  // keeping their length; the box follows. 0 for a value below 1, the
-  // current length, one that leaves less than 1 beside the fixed areas, or
-  // one the stretch map refuses.
-  int SetLength(const double* value);
   void Draw(CRC* rc);
   // 1 with the half hit (kNearHalf, kFarHalf) in the pick's hit kind and the
   // drag factor outwards from that half.
@@ -37,7 +32,7 @@ class CSizArw : public CElement {
   // 0, 1, 2 for X, Y, Z.
   int GetAxis() const { return m_type - kTypeSizAX; }
 
-  CEditMng* m_pDoc = nullptr;
+  edt::IMarkerDoc* m_pDoc = nullptr;
   CLine3D m_line;
   double m_mid = 0.0;  // the line's middle along its axis
   double m_headSize = 0.0;
@@ -48,7 +43,7 @@ class CSizArw : public CElement {
 // The size handles of the edited part: three arrows through its box centre.
 class CSizBox {
  public:
-  explicit CSizBox(CEditMng* doc) : m_pDoc(doc) {}
+  explicit CSizBox(edt::IMarkerDoc* doc) : m_pDoc(doc) {}
 
   // Rebuilds the arrows around the part's box.
   void Update();
@@ -57,7 +52,7 @@ class CSizBox {
   int HitTest(CPC* pc);
   CSizArw* GetArrow(int axis) { return &m_arrows[static_cast<size_t>(axis)]; }
 
-  CEditMng* m_pDoc;
+  edt::IMarkerDoc* m_pDoc;
   CVector3D m_center;
   std::array<CSizArw, 3> m_arrows;  // X, Y, Z
 };

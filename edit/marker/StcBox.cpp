@@ -5,9 +5,9 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
-#include "edit/doc/EditMng.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"
+#include "edit/state/EditState.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ bool IsFixedType(int8_t type) { return type >= kTypeStcBX && type <= kTypeStcBZ;
 
 }  // namespace
 
-CStcBox::CStcBox(CEditMng* doc, int8_t type, double start, double end) : m_pDoc(doc), m_start(start), m_end(end) {
+CStcBox::CStcBox(edt::IMarkerDoc* doc, int8_t type, double start, double end)
+    : m_pDoc(doc), m_start(start), m_end(end) {
   m_category = kCategoryStcBox;
   m_type = type;
   SetAlive(true);
@@ -77,7 +78,7 @@ void CStcBox::Draw(CRC* rc) {
   if (GetFaces(faces) == 0) return;
   if (edt::IsHighlightPass(rc)) {
     const bool selection = edt::IsSelectionPass(rc);
-    const int sub = selection ? m_pDoc->m_state.m_selSub : m_pDoc->m_state.m_hoverSub;
+    const int sub = selection ? m_pDoc->State().m_selSub : m_pDoc->State().m_hoverSub;
     rc->SetDrawMode(kDrawDepthTest | kDrawFilled | kDrawNoCulling);
     edt::SetColor(rc->highlightColor);
     const edt::LineWidth width(selection ? edt::kSelectionLineWidth : edt::kHoverLineWidth);

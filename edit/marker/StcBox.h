@@ -7,8 +7,8 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/Element.h"
 #include "core/scene/mesh/FixedRange.h"
+#include "edit/marker/MarkerDoc.h"
 
-class CEditMng;
 class CPC;
 class CRC;
 
@@ -19,7 +19,7 @@ class CStcBox : public CElement {
   static constexpr int kNearFace = 0;
   static constexpr int kFarFace = 1;
 
-  CStcBox(CEditMng* doc, int8_t type, double start, double end);
+  CStcBox(edt::IMarkerDoc* doc, int8_t type, double start, double end);
 
   // Moves the start (kNearFace) or end edge to *value, clamped to the box;
   // refused (0) when the interval would turn over or overlap another area
@@ -36,7 +36,7 @@ class CStcBox : public CElement {
   // 0, 1, 2 for X, Y, Z.
   int GetAxis() const { return m_type - kTypeStcBX; }
 
-  CEditMng* m_pDoc;
+  edt::IMarkerDoc* m_pDoc;
   double m_start;
   double m_end;
 };
@@ -44,7 +44,7 @@ class CStcBox : public CElement {
 // The fixed areas of one axis, sorted by start; it owns them.
 class CStcBoxAry {
  public:
-  explicit CStcBoxAry(CEditMng* doc) : m_pDoc(doc) {}
+  explicit CStcBoxAry(edt::IMarkerDoc* doc) : m_pDoc(doc) {}
   CStcBoxAry(const CStcBoxAry&) = delete;
   CStcBoxAry& operator=(const CStcBoxAry&) = delete;
   virtual ~CStcBoxAry() = default;
@@ -64,5 +64,5 @@ class CStcBoxAry {
   int HitTestAll(CPC* pc);
 
   std::vector<std::unique_ptr<CStcBox>> m_areas;
-  CEditMng* m_pDoc;
+  edt::IMarkerDoc* m_pDoc;
 };

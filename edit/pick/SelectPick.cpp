@@ -12,8 +12,8 @@
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/PickContext.h"
 #include "core/scene/surface/Texture.h"
-#include "edit/attach/EditAttach.h"
 #include "edit/doc/EditMng.h"
+#include "edit/draw/EditAttach.h"
 
 namespace edt {
 

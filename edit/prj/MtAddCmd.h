@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CPolygon;
 class CProjection;

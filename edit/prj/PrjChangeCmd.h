@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 class CPolygon;
 class CProjection;

@@ -151,17 +151,4 @@ int Resize(CEditMng& doc, const CVector3D& size) {
   return 1;
 }
 
-void RebuildStretch(CEditMng& doc) {
-  CParts* part = doc.GetParts();
-  if (part == nullptr) return;
-  const CBox3D box = part->GetBox();
-  auto map = std::make_unique<CStretchMap>();
-  if (box.IsValid()) {
-    map->SetBox(box);
-    map->SetOrigin(box.GetCenter());
-  }
-  for (int axis = 0; axis < CStretchMap::kAxisCount; ++axis) map->Build(axis, part->GetFixedRanges(axis));
-  part->SetStretchMap(std::move(map));
-}
-
 }  // namespace edt

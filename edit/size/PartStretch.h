@@ -42,7 +42,5 @@ int StretchAxis(CEditMng& doc, int axis, double length);
 // The part made `size` long on every axis it has an extent on; a flat axis
 // stays flat. 0 and the part unchanged when any axis refuses.
 int Resize(CEditMng& doc, const CVector3D& size);
-// The part's stretch map rebuilt on its box, centred, with its fixed lists.
-void RebuildStretch(CEditMng& doc);
 
 }  // namespace edt

@@ -18,6 +18,27 @@ constexpr std::array<const char*, 3> kInfoSizeAxis = {"【幅の寸法の変更�
                                                       "【高さの寸法の変更】 "};
 constexpr char kInfoSizeUndo[] = "【寸法の変更の取り消し】";
 constexpr char kInfoSizeRedo[] = "【寸法の変更のやり直し】";
+// The shortest length, and the shortest free length beside the fixed areas.
+constexpr double kShortestSize = 1.0;
+
+// Resizes the part along the arrow's axis to `length`, its fixed areas
+// keeping their length; the box follows. 0 for a length below 1, the
+// arrow's current length, one that leaves less than 1 beside the fixed
+// areas, or one the stretch map refuses.
+int SetArrowLength(CEditMng* doc, const CSizArw& arrow, double length) {
+  if (arrow.m_pDoc == nullptr || doc->GetParts() == nullptr) return 0;
+  const double current = arrow.GetLength();
+  const int axis = arrow.GetAxis();
+  if (length < kShortestSize || std::fabs(length - current) < kTolerance) return 0;
+  if (length - doc->FixedSet(axis).TotalLength() < kShortestSize) return 0;
+  if (edt::StretchTest(*doc, axis, current, length) == 0 || edt::StretchAxis(*doc, axis, length) == 0) return 0;
+  doc->m_geom.Rebuild(doc->GetParts());
+  if (const CFixedRangeList* ranges = doc->GetParts()->GetFixedRanges(axis)) {
+    doc->FixedSet(axis).CopyIntervals(*ranges);
+  }
+  doc->m_sizeBox.Update();
+  return 1;
+}
 
 }  // namespace
 
@@ -53,7 +74,7 @@ std::unique_ptr<CSizCmd> CSizCmd::Make(CEditMng* doc, CSizArw* arrow, double len
   const char* header = edt::SizeHeader(arrow->GetAxis());
   const double old = arrow->GetLength();
   std::shared_ptr<const CPartGeometry> before = BeforeOf(doc);
-  if (arrow->SetLength(&length) == 0) {
+  if (SetArrowLength(doc, *arrow, length) == 0) {
     doc->m_state.SetInfo(std::string(header) + edt::kInfoSizeRefused);
     return nullptr;
   }
@@ -77,7 +98,7 @@ int CSizCmd::Redo(CEditMng* doc) {
   if (CEditCmd::Redo(doc) == 0) return 0;
   // From the same geometry the same stretch gives the same bytes.
   m_before->Restore(*doc);
-  m_arrow->SetLength(&m_newLength);
+  SetArrowLength(doc, *m_arrow, m_newLength);
   AfterResize(doc);
   if (IsDone()) doc->m_state.SetInfo(kInfoSizeRedo);
   return 1;

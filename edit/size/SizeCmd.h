@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/geometry/primitives/Vector.h"
+#include "edit/doc/EditCmd.h"
 #include "edit/size/PartStretch.h"
-#include "edit/undo/EditCmd.h"
 
 class CSizArw;
 

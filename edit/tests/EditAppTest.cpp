@@ -11,10 +11,12 @@
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/surface/Bmp.h"
-#include "edit/EditModule.h"
+#include "edit/doc/EditCmd.h"
+#include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
+#include "edit/import/dxf/DxfState.h"
+#include "edit/state/HostSettings.h"
 #include "edit/tests/EditFixture.h"
-#include "edit/undo/EditCmd.h"
 #include "platform/os/Clipboard.h"
 #include "testing/TempFolder.h"
 
@@ -63,7 +65,7 @@ TEST_F(EditAppTest, HandlesNotOpenAnswerTheirFailureValues) {
     COrvEditApp::SetFigure(handle, 1);
     COrvEditApp::Delete(handle);
   }
-  EXPECT_TRUE(EditModule().docs.empty());
+  EXPECT_TRUE(EditRegistry().docs.empty());
 }
 
 TEST_F(EditAppTest, NewByTypeMakesPartDocumentsAndEmptyImportDocuments) {
@@ -142,7 +144,7 @@ TEST_F(EditAppTest, UndoAndRedoWorkOnADocumentThatIsNotCurrent) {
   Counters counters;
   (new CountingCmd(counters))->Do(first);
   NewWithPart("other");
-  EXPECT_NE(EditModule().current, first);
+  EXPECT_NE(EditRegistry().current, first);
   EXPECT_EQ(COrvEditApp::Undo(first), 1);
   EXPECT_EQ(COrvEditApp::Redo(first), 1);
   EXPECT_EQ(counters.redone, 1);
@@ -153,20 +155,20 @@ TEST_F(EditAppTest, UndoAndRedoWorkOnADocumentThatIsNotCurrent) {
 TEST_F(EditAppTest, ActivateParksThePendingCommandOfTheOtherDocument) {
   CEditMng* a = NewWithPart("a");
   Counters counters;
-  EditModule().pending = std::make_unique<CountingCmd>(counters);
-  CEditCmd* pendingOfA = EditModule().pending.get();
+  EditRegistry().pending = std::make_unique<CountingCmd>(counters);
+  CEditCmd* pendingOfA = EditRegistry().pending.get();
   CEditMng* b = NewWithPart("b");
   EXPECT_EQ(a->m_parkedPending.get(), pendingOfA);
-  EXPECT_EQ(EditModule().pending, nullptr);
+  EXPECT_EQ(EditRegistry().pending, nullptr);
   ASSERT_EQ(COrvEditApp::Activate(a), &a->m_state);
-  EXPECT_EQ(EditModule().pending.get(), pendingOfA);
+  EXPECT_EQ(EditRegistry().pending.get(), pendingOfA);
   EXPECT_EQ(COrvEditApp::Activate(a), &a->m_state);
-  EXPECT_EQ(EditModule().pending.get(), pendingOfA);
+  EXPECT_EQ(EditRegistry().pending.get(), pendingOfA);
   // Closing the document cancels its pending command.
   COrvEditApp::Delete(a);
   EXPECT_EQ(counters.undone, 1);
   EXPECT_EQ(counters.destroyed, 1);
-  EXPECT_EQ(EditModule().current, nullptr);
+  EXPECT_EQ(EditRegistry().current, nullptr);
   EXPECT_EQ(COrvEditApp::Activate(b), &b->m_state);
 }
 
@@ -191,7 +193,7 @@ TEST_F(EditAppTest, OpenEditsAPrivateCopyAndIdsFindIt) {
 
   // Init forgets the documents and counts ids from 0 again.
   COrvEditApp::Init(1, 2, 3, 4, 5, "");
-  EXPECT_TRUE(EditModule().docs.empty());
+  EXPECT_TRUE(EditRegistry().docs.empty());
   EXPECT_EQ(COrvEditApp::Open(&owner, &attach, placed.get()), 0);
 }
 
@@ -309,10 +311,10 @@ TEST_F(EditAppTest, SettingsReachTheDrawingImport) {
   state.m_circleDivisions = 12;
   state.m_autoUpdatePattern = 0;
   COrvEditApp::SetOrvState(&state);
-  EXPECT_EQ(EditModule().dxfSettings.reverse, 1);
-  EXPECT_FLOAT_EQ(EditModule().dxfSettings.scale, 25.4f);
-  EXPECT_EQ(EditModule().dxfSettings.circleDivisions, 12);
-  EXPECT_EQ(EditModule().autoTexUpdate, 0);
+  EXPECT_EQ(DxfSet().reverse, 1);
+  EXPECT_FLOAT_EQ(DxfSet().scale, 25.4f);
+  EXPECT_EQ(DxfSet().circleDivisions, 12);
+  EXPECT_EQ(EditHostSettings().autoTexUpdate, 0);
 }
 
 TEST_F(EditAppTest, NewGivesShapesFollowingTextureCoordinatesWithTheSwitchOn) {

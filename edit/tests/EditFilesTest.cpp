@@ -7,9 +7,10 @@
 
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/surface/Bmp.h"
-#include "edit/EditModule.h"
 #include "edit/app/EditApp.h"
+#include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
+#include "edit/import/ImportTables.h"
 #include "edit/tests/EditFixture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/File.h"
@@ -171,10 +172,10 @@ TEST_F(EditAppTest, ImportsFillTheirEmptyDocument) {
     EXPECT_EQ(doc->GetParts(), part);
     EXPECT_EQ(doc->m_figure, c.figure) << c.path;
     EXPECT_GT(part->CountPolygon(1), 0) << c.path;
-    EXPECT_FALSE(EditModule().importBusy);
+    EXPECT_FALSE(ImportTables().importBusy);
     EXPECT_EQ(doc->m_importing, 0);
   }
-  auto* item = static_cast<CEditMng*>(EditModule().docs.front().get());
+  auto* item = static_cast<CEditMng*>(EditRegistry().docs.front().get());
   ASSERT_NE(item->GetParts()->GetThumbnail(), nullptr);
   EXPECT_EQ(item->GetParts()->GetThumbnail()->m_width, 4);
 }
@@ -182,9 +183,9 @@ TEST_F(EditAppTest, ImportsFillTheirEmptyDocument) {
 TEST_F(EditAppTest, AnImportIsRefusedWhileAnotherHoldsTheTables) {
   auto* doc = static_cast<CEditMng*>(COrvEditApp::New("SGA", "", 0));
   const std::string path = kImportData + "/sga/tests/data/table.sga";
-  EditModule().importBusy = true;
+  ImportTables().importBusy = true;
   EXPECT_EQ(COrvEditApp::LoadSGA(doc, path), nullptr);
-  EditModule().importBusy = false;
+  ImportTables().importBusy = false;
   EXPECT_EQ(doc->GetParts(), nullptr);
   EXPECT_EQ(COrvEditApp::LoadSGA(doc, ""), nullptr);
   int notADocument = 0;

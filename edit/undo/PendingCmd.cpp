@@ -3,15 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "edit/EditModule.h"
+#include "edit/doc/EditCmd.h"
+#include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
-#include "edit/undo/EditCmd.h"
 
 namespace edt {
 
 std::unique_ptr<CEditCmd>& PendingOf(CEditMng* doc) {
-  CEditModule& module = EditModule();
-  return module.current == doc ? module.pending : doc->m_parkedPending;
+  CEditRegistry& registry = EditRegistry();
+  return registry.current == doc ? registry.pending : doc->m_parkedPending;
 }
 
 bool ReplacePending(CEditMng* doc, const std::function<std::unique_ptr<CEditCmd>()>& make) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/TxtHdr.h"
 #include "edit/import/geometry/records/GomMtl.h"
 #include "edit/import/geometry/records/GomRecords.h"
@@ -82,7 +82,7 @@ TEST_F(GlimraReadbackTest, TheSceneAndMaterialFilesReadBackWithTheirObjectsSurfa
   EXPECT_FLOAT_EQ(lit[2].z, 1.0f);
 
   ASSERT_EQ(ReadMtl(path + ".mtl"), 0);
-  const MtlTable& materials = EditModule().PrmMtl;
+  const MtlTable& materials = ImportTables().PrmMtl;
   ASSERT_EQ(materials.used, 2) << "the scene's two materials";
   EXPECT_EQ(materials.entries[0].makeShadow, 1);
   EXPECT_EQ(materials.entries[1].makeShadow, 0) << "the second casts no shadow";

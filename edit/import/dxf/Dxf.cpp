@@ -5,8 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/dxf/DxfReader.h"
 #include "edit/import/geometry/math/FncMtx.h"
 #include "edit/import/geometry/shapes/DL.h"
@@ -23,6 +23,20 @@ constexpr std::string_view kLayerZero = "0";
 constexpr std::string_view kMaterialPrefix = "DXF-";
 constexpr char kAnonymous = '*';
 
+// What the last import did with each kind of entity.
+DxfCounts& EntityCounts() {
+  static DxfCounts counts;
+  return counts;
+}
+
+// Empties the import's tables when it ends, by return or by exception.
+struct EmptiedAtEnd {
+  EmptiedAtEnd() = default;
+  EmptiedAtEnd(const EmptiedAtEnd&) = delete;
+  EmptiedAtEnd& operator=(const EmptiedAtEnd&) = delete;
+  ~EmptiedAtEnd() { Dxf().Clear(true); }
+};
+
 // The integer a text begins with (after spaces), or nothing.
 std::optional<int> LeadingInt(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -36,7 +50,7 @@ std::optional<int> LeadingInt(std::string_view s) {
 int32_t MaterialOf(int number) {
   DxfTables& d = Dxf();
   if (!d.mtlIndexed) {
-    const MtlTable& t = EditModule().PrmMtl;
+    const MtlTable& t = ImportTables().PrmMtl;
     for (int i = 0; i < t.used; ++i) {
       std::string_view name = t.entries[static_cast<size_t>(i)].mtl_nam;
       if (name.substr(0, kMaterialPrefix.size()) == kMaterialPrefix) name.remove_prefix(kMaterialPrefix.size());
@@ -318,7 +332,7 @@ void Import::Read(DxfTarget& drawing) {
     }
     return place.InDrawing() ? drawing : stray;
   };
-  DxfCounts& counts = EditModule().dxfCounts;
+  DxfCounts& counts = EntityCounts();
   // The readers stop at the next group 0, which the loop then handles.
   bool more = m_f.Next();
   while (more) {
@@ -483,7 +497,7 @@ void NameMaterials() {
   for (const DxfCol& c : d.col) {
     if (c.mtl >= 0) return;
   }
-  MtlTable& t = EditModule().PrmMtl;
+  MtlTable& t = ImportTables().PrmMtl;
   if (t.used > 0) t.entries[0].mtl_nam = "default";
   for (int k = 1; k < t.used && k - 1 < static_cast<int>(d.col.size()); ++k) {
     t.entries[static_cast<size_t>(k)].mtl_nam = std::string(kMaterialPrefix) +
@@ -493,9 +507,15 @@ void NameMaterials() {
 
 }  // namespace
 
-DxfTables& Dxf() { return EditModule().dxf; }
-const DxfCounts& DxfEntityCounts() { return EditModule().dxfCounts; }
-const DxfSettings& DxfSet() { return EditModule().dxfSettings; }
+DxfTables& Dxf() {
+  static DxfTables tables;
+  return tables;
+}
+const DxfCounts& DxfEntityCounts() { return EntityCounts(); }
+DxfSettings& DxfSet() {
+  static DxfSettings settings;
+  return settings;
+}
 
 int32_t AddCOL(std::string_view text, bool create) {
   const int number = LeadingInt(text).value_or(0);
@@ -536,7 +556,10 @@ int32_t AddLAY(const std::string& name, bool create, int32_t col) {
 int ReadDXF(std::string_view path, float* progress, uint8_t* progressChanged) {
   ImportScope scope;
   if (!scope.Acquired()) return -1;
-  EditModule().dxfCounts.clear();
+  // Nothing reads the tables between imports: they are emptied however the
+  // import ends.
+  const EmptiedAtEnd emptied;
+  EntityCounts().clear();
   ImportFilePtr file = OpenImportFile(path);
   if (file == nullptr) return -1;
   DxfFile f(file.get());

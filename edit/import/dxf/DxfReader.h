@@ -11,7 +11,6 @@
 // The pieces of the DXF import that its files share.
 
 DxfTables& Dxf();
-const DxfSettings& DxfSet();
 
 // The colour of a group 62 text, added when `create` and missing; -1 when
 // missing otherwise.

@@ -24,6 +24,9 @@ struct DxfSettings {
   double gatherDistance = 1000.0;
 };
 
+// The settings the next drawing is read with.
+DxfSettings& DxfSet();
+
 // Group flags of a DXF polygon.
 inline constexpr uint8_t kDxfConnected = 1;
 inline constexpr uint8_t kDxfSmoothed = 2;
@@ -98,8 +101,7 @@ struct DxfIns {
   float rot = 0.0f;  // degrees
 };
 
-// The tables of the DXF import: colours and layers stay until the material
-// table is emptied, the rest lives for one import.
+// The tables of the DXF import; they live for one import.
 struct DxfTables {
   std::vector<DxfCol> col;
   std::vector<DxfLay> lay;

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "edit/EditModule.h"
 #include "edit/import/dxf/DxfReader.h"
 #include "edit/import/geometry/math/FncMtx.h"
 #include "edit/import/geometry/shapes/Bez.h"

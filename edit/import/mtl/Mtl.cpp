@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/TxtHdr.h"
 #include "edit/import/geometry/math/FncCol.h"
 #include "edit/import/geometry/math/FncMtx.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-MtlTable& Table() { return EditModule().PrmMtl; }
+MtlTable& Table() { return ImportTables().PrmMtl; }
 
 // The transparency level: the lightness of the transparency colour.
 void DeriveLevel(MTL& m) {
@@ -552,5 +552,4 @@ void DelAllMtl() {
   MtlTable& table = Table();
   table.entries.clear();
   table.used = 0;
-  EditModule().dxf.Clear(true);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/geometry/math/FncMtx.h"
 #include "edit/import/geometry/shapes/DL.h"
 #include "edit/import/geometry/shapes/PatShape.h"
@@ -525,7 +525,10 @@ int ReadSGASrf(OBJ* parent, int kind) {
   return 0;
 }
 
-std::string& ErrMsg() { return EditModule().SGAErrMsg; }
+std::string& ErrMsg() {
+  static std::string message;
+  return message;
+}
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "edit/EditModule.h"
 #include "edit/import/TxtHdr.h"
 
 namespace {
@@ -228,7 +227,10 @@ float ToFloat(double v) { return static_cast<float>(v); }
 
 }  // namespace
 
-SgaTokState& SgaTok() { return EditModule().sga; }
+SgaTokState& SgaTok() {
+  static SgaTokState state;
+  return state;
+}
 
 bool OpnSGA(std::string_view path, int write, int kind, int version) {
   (void)version;  // the callers' version does not change reading

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "edit/EditModule.h"
 #include "edit/import/ImportFile.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/geometry/shapes/DL.h"
 #include "edit/import/geometry/shapes/Prj.h"
 #include "edit/import/geometry/tables/GomObj.h"

@@ -7,7 +7,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/ShapeGrp.h"
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/geometry/shapes/DL.h"
 #include "edit/import/geometry/tables/GomObj.h"
@@ -46,7 +46,7 @@ SRF* PolygonSurface(const char* name, uint8_t kind, int n, int mtl) {
 }
 
 void SetMaterials(std::initializer_list<CVector3F> colors) {
-  MtlTable& t = EditModule().PrmMtl;
+  MtlTable& t = ImportTables().PrmMtl;
   t.entries.assign(colors.size(), MTL());
   size_t i = 0;
   for (const CVector3F& c : colors) t.entries[i++].diffuse = c;

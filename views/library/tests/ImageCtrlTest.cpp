@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/EditModule.h"
+#include "edit/state/HostSettings.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelModule.h"
 #include "platform/os/Automation.h"
@@ -343,7 +343,7 @@ TEST_F(ImageCtrlTest, InitEnvResetsTheRecordAndGivesItToModelEditAndLightInOrder
     if (call.name != "SetOrvState") return;
     // The model and the parts editor have it by the time the light engine does.
     const auto model = ModelModule().orvState.ToBytes();
-    const auto edit = EditModule().orvState.ToBytes();
+    const auto edit = EditHostSettings().orvState.ToBytes();
     EXPECT_EQ(model, theApp.m_state.ToBytes());
     EXPECT_EQ(edit, theApp.m_state.ToBytes());
     heldBefore = model;

@@ -9,11 +9,12 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/ObjToParts.h"
 #include "edit/import/dxf/Dxf.h"
 #include "edit/import/dxf/DxfColors.h"
 #include "edit/import/dxf/DxfFile.h"
+#include "edit/import/dxf/DxfState.h"
 #include "edit/import/dxf/tests/DxfFixture.h"
 #include "edit/import/geometry/tables/GomObj.h"
 #include "edit/import/geometry/tables/GomTable.h"
@@ -29,13 +30,13 @@ class DxfTest : public ImportTest {
  protected:
   void SetUp() override {
     ImportTest::SetUp();
-    EditModule().dxfSettings = DxfSettings();
+    DxfSet() = DxfSettings();
   }
   void TearDown() override {
-    EditModule().dxfSettings = DxfSettings();
+    DxfSet() = DxfSettings();
     ImportTest::TearDown();
   }
-  DxfSettings& Settings() { return EditModule().dxfSettings; }
+  DxfSettings& Settings() { return DxfSet(); }
   // Reads a drawing of the entities `body` (an ENTITIES section is added
   // around it unless it holds sections of its own).
   int Read(const DxfText& body, const std::string& name = "drawing") {
@@ -45,7 +46,7 @@ class DxfTest : public ImportTest {
   }
   // A material table of three entries named so that no colour finds one.
   static void SetMaterials() {
-    MtlTable& t = EditModule().PrmMtl;
+    MtlTable& t = ImportTables().PrmMtl;
     t.entries.assign(3, MTL());
     t.entries[0].mtl_nam = "plaster";
     t.entries[1].mtl_nam = "oak";
@@ -246,7 +247,7 @@ TEST_F(DxfTest, ColoursNameTheMaterials) {
   d.Section("ENTITIES").Square(0, 0, 0, nullptr, 5).Square(3, 0, 0, nullptr, 1).Square(6, 0, 0, nullptr, 5).End();
   SetMaterials();
   ASSERT_EQ(Read(d), 0);
-  const MtlTable& t = EditModule().PrmMtl;
+  const MtlTable& t = ImportTables().PrmMtl;
   EXPECT_EQ(t.entries[0].mtl_nam, "default");
   EXPECT_EQ(t.entries[1].mtl_nam, "DXF-5");
   EXPECT_EQ(t.entries[2].mtl_nam, "DXF-1");
@@ -260,7 +261,7 @@ TEST_F(DxfTest, ColoursNameTheMaterials) {
   const std::string colors = (m_folder.Path() / "DXF256.MTL").string();
   ASSERT_EQ(WriteDxfColorFile(colors), 0);
   ASSERT_EQ(ReadMtl(colors), 0);
-  ASSERT_EQ(EditModule().PrmMtl.used, kDxfColorCount);
+  ASSERT_EQ(ImportTables().PrmMtl.used, kDxfColorCount);
   ASSERT_EQ(Read(d), 0);
   std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
   ASSERT_EQ(part->m_materials.GetSize(), 2);

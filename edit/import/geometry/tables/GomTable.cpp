@@ -4,6 +4,11 @@
 
 #include "edit/import/geometry/tables/GomObj.h"
 
+GomTables& Gom() {
+  static GomTables tables;
+  return tables;
+}
+
 namespace {
 
 // Puts the record into the lowest free slot, growing the table by a step

@@ -46,7 +46,7 @@ struct GomTables {
   PrjDefaults prjDefaults;
 };
 
-// The tables of the module.
+// The tables, shared by the importers.
 GomTables& Gom();
 
 // Slot counts (SizObj, SizSrf).

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "edit/EditModule.h"
+#include "edit/import/ImportTables.h"
 #include "edit/import/mtl/Mtl.h"
 #include "edit/import/tests/ImportFixture.h"
 #include "testing/TempFolder.h"
@@ -11,7 +11,7 @@ namespace {
 
 using MtlTest = ImportTest;
 
-const MtlTable& Table() { return EditModule().PrmMtl; }
+const MtlTable& Table() { return ImportTables().PrmMtl; }
 const MTL& At(int i) { return Table().entries[static_cast<size_t>(i)]; }
 
 TEST_F(MtlTest, Version3LinesHaveNoNamesAndSpreadTheLevel) {

@@ -1,4 +1,4 @@
-#include "edit/undo/EditCmd.h"
+#include "edit/doc/EditCmd.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "edit/attach/EditAttach.h"
+#include "edit/draw/EditAttach.h"
 
 #include <GL/gl.h>
 

@@ -1,0 +1,6 @@
+#include "edit/app/EditModule.h"
+
+CEditModule& EditModule() {
+  static CEditModule module;
+  return module;
+}

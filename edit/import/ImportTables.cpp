@@ -1,0 +1,6 @@
+#include "edit/import/ImportTables.h"
+
+CImportTables& ImportTables() {
+  static CImportTables tables;
+  return tables;
+}

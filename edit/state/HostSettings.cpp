@@ -1,0 +1,6 @@
+#include "edit/state/HostSettings.h"
+
+CEditHostSettings& EditHostSettings() {
+  static CEditHostSettings settings;
+  return settings;
+}
