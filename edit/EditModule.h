@@ -43,7 +43,6 @@ struct CEditModule {
                                        // its corner turn began, radians
   std::array<int, kClipCount> clipFormats{};
   std::string dataFolder;  // holds the importers' default files
-  std::string lastError;   // of the last exception caught at the exports
 
   COrvState orvState;         // the host's settings, as SetOrvState last gave them
   uint8_t autoTexUpdate = 1;  // parts opened get pattern auto-update
