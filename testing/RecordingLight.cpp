@@ -377,3 +377,7 @@ int COrvLightApp::LoadLampWeb(std::string& path, CLamp*) {
   Rec().Record("LoadLampWeb", &path);
   return 0;
 }
+
+// The recording keeps no errors: every recorded call succeeds as far as the
+// host can tell.
+std::string COrvLightApp::TakeLastError() { return {}; }

@@ -29,8 +29,7 @@
 
 namespace {
 
-using edt::Guarded;
-using edt::GuardedVoid;
+using edt::Exports;
 
 constexpr char kTypeList[] = "List";
 constexpr char kTypeGlimra[] = "Glimra";
@@ -82,7 +81,7 @@ CEditMng* COrvEditApp::FindDoc(const void* doc) { return EditDocs().Find(doc); }
 
 void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, int lampFormat, int projectionFormat,
                        const std::string& dataFolder) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CEditModule& module = EditModule();
     module.clipFormats = {partFormat, materialFormat, textureFormat, lampFormat, projectionFormat};
     module.dataFolder = dataFolder;
@@ -95,7 +94,7 @@ void COrvEditApp::Init(int partFormat, int materialFormat, int textureFormat, in
 }
 
 void COrvEditApp::Exit() {
-  GuardedVoid([] {
+  Exports().RunVoid([] {
     DestroyAll();
     if (edt::IEditDialogs* dialogs = edt::GetEditDialogs()) dialogs->ModuleEnded();
   });
@@ -113,7 +112,7 @@ void COrvEditApp::SetOrvState(const COrvState* state) {
 }
 
 void* COrvEditApp::New(const std::string& type, const std::string& path, int figure) {
-  return Guarded<void*>(nullptr, [&]() -> void* {
+  return Exports().Run<void*>(nullptr, [&]() -> void* {
     const auto byte = static_cast<uint8_t>(figure);
     if (type == kTypeList) return CEditMng::Create(WithAutoTexCoord(LoadParts(path)), nullptr, byte);
     if (type == kTypeGlimra || type == kTypeSga || type == kTypeDxf) return CEditMng::Create(nullptr, nullptr, byte);
@@ -122,13 +121,13 @@ void* COrvEditApp::New(const std::string& type, const std::string& path, int fig
 }
 
 void* COrvEditApp::New(std::unique_ptr<CParts> part) {
-  return Guarded<void*>(nullptr, [&]() -> void* {
+  return Exports().Run<void*>(nullptr, [&]() -> void* {
     return CEditMng::Create(WithAutoTexCoord(std::move(part)), nullptr, CEditMng::kFigureKeep);
   });
 }
 
 int COrvEditApp::Open(void* owner, CAttach* attach, CParts* part) {
-  return Guarded(-1, [&] {
+  return Exports().Run(-1, [&] {
     if (part == nullptr) return -1;
     CEditMng* doc = CEditMng::Create(nullptr, part, CEditMng::kFigureUnshare);
     CEditState& state = doc->m_state;
@@ -141,7 +140,7 @@ int COrvEditApp::Open(void* owner, CAttach* attach, CParts* part) {
 }
 
 void COrvEditApp::Delete(void* doc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     // A document an import is filling stays until the import ends.
     CEditMng* found = FindDoc(doc);
     if (found != nullptr && found->m_importing == 0) DestroyDoc(found);
@@ -189,14 +188,14 @@ void COrvEditApp::SetFigure(void* doc, int figure) {
 }
 
 CBox3D COrvEditApp::GetActiveBB(void* doc) {
-  return Guarded(CBox3D(), [&] {
+  return Exports().Run(CBox3D(), [&] {
     CEditMng* found = FindDoc(doc);
     return found != nullptr ? found->GetSelectionBox() : CBox3D();
   });
 }
 
 void COrvEditApp::SetDisplay(CTreeElm* element, std::vector<CTreeElm*>* changed, char mode) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (element != nullptr) element->SetDisplay(changed, mode);
   });
 }
@@ -210,31 +209,31 @@ int COrvEditApp::CheckAttach(void* doc, CAttach* attach) {
 }
 
 int COrvEditApp::Undo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     return found != nullptr ? found->Undo() : 0;
   });
 }
 
 int COrvEditApp::Redo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     return found != nullptr ? found->Redo() : 0;
   });
 }
 
 int COrvEditApp::Select(void* doc, CPC* pc) {
-  return Guarded(0, [&] { return edt::SelectPick(FindDoc(doc), pc); });
+  return Exports().Run(0, [&] { return edt::SelectPick(FindDoc(doc), pc); });
 }
 
 void COrvEditApp::Draw(void* doc, CRC* rc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CEditMng* found = FindDoc(doc)) found->Draw(rc);
   });
 }
 
 int COrvEditApp::UnSelect(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     found->m_state.ClearSelection();
@@ -244,7 +243,7 @@ int COrvEditApp::UnSelect(void* doc) {
 }
 
 int COrvEditApp::UpdateActive(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     found->UpdateStatus();
@@ -253,7 +252,7 @@ int COrvEditApp::UpdateActive(void* doc) {
 }
 
 int COrvEditApp::Copy(void* doc, CElement* element) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     if (FindDoc(doc) == nullptr || element == nullptr) return 0;
     const auto& formats = EditModule().clipFormats;
     if (element->m_type == kTypePnlAtc || element->m_type == kTypePrtAtc) {
@@ -296,4 +295,4 @@ int COrvEditApp::Copy(void* doc, CElement* element) {
   });
 }
 
-std::string COrvEditApp::TakeLastError() { return edt::TakeExportError(); }
+std::string COrvEditApp::TakeLastError() { return edt::Exports().Take(); }

@@ -45,7 +45,7 @@ std::unique_ptr<CEditCmd> MakeDelete(CEditMng* doc, CElement* element) {
 }  // namespace
 
 int COrvEditApp::DeleteElm(void* doc) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->m_state.m_selList.empty() || found->m_state.m_selList.front() == nullptr) return 0;
     std::unique_ptr<CEditCmd> cmd = MakeDelete(found, found->m_state.m_selList.front());
@@ -61,7 +61,7 @@ int COrvEditApp::DeleteElm(void* doc) {
 }
 
 int COrvEditApp::SetAttachMode(void* doc, int mode) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr) return 0;
     if (mode < 0 || mode >= edt::kAttachModeCount || mode == found->GetParts()->m_sizeBoxMode) return 0;
@@ -71,7 +71,7 @@ int COrvEditApp::SetAttachMode(void* doc, int mode) {
 }
 
 int COrvEditApp::AttachPanel(void* doc, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     CElement* selected = found != nullptr ? found->m_state.GetSelected(kTypeAtcPnl) : nullptr;
     if (selected == nullptr) return 0;

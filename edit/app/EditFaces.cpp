@@ -7,7 +7,7 @@
 #include "edit/face/SmtCmd.h"
 
 int COrvEditApp::Reverse(void* doc) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     CFaceList faces = CFaceList::FromSelection(found->m_state);
@@ -19,7 +19,7 @@ int COrvEditApp::Reverse(void* doc) {
 }
 
 int COrvEditApp::Smooth(void* doc, int smooth) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     CFaceList faces = CFaceList::FromSelection(found->m_state);

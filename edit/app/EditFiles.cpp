@@ -24,7 +24,7 @@
 
 namespace {
 
-using edt::Guarded;
+using edt::Exports;
 
 constexpr char kThumbnailSuffix[] = ".bmp";
 constexpr char kDrawingMaterials[] = "\\DEFAULT\\DXF256.MTL";
@@ -62,7 +62,7 @@ class ImportFrame {
 // document, unsharing its vertices with `unshare`.
 template <typename Import>
 CParts* RunImport(void* handle, const std::string& path, Import import) {
-  return Guarded<CParts*>(nullptr, [&]() -> CParts* {
+  return Exports().Run<CParts*>(nullptr, [&]() -> CParts* {
     CEditMng* doc = COrvEditApp::FindDoc(handle);
     // While an import pumps messages the tables are its own.
     if (doc == nullptr || path.empty() || ImportTables().importBusy || doc->m_importing != 0) return nullptr;
@@ -95,7 +95,7 @@ std::unique_ptr<CBMP> ThumbnailFor(const CArchive& ar, const CParts& part) {
 }  // namespace
 
 std::unique_ptr<CParts> COrvEditApp::LoadParts(const std::string& path) {
-  return Guarded<std::unique_ptr<CParts>>(nullptr, [&] {
+  return Exports().Run<std::unique_ptr<CParts>>(nullptr, [&] {
     std::unique_ptr<CParts> part = LoadPartsFile(path);
     if (part) part->GetTreeInfo()->SetName(orv::NativePath(path).stem().string());
     return part;
@@ -103,7 +103,7 @@ std::unique_ptr<CParts> COrvEditApp::LoadParts(const std::string& path) {
 }
 
 int COrvEditApp::Serialize(void* handle, CArchive& ar) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CEditMng* doc = FindDoc(handle);
     if (doc == nullptr || doc->m_importing != 0) return 0;
     if (ar.IsLoading()) {
@@ -175,7 +175,7 @@ CParts* COrvEditApp::LoadDXF(void* doc, const std::string& path) {
 }
 
 DxfCounts COrvEditApp::GetImportCounts(void* doc) {
-  return Guarded(DxfCounts(), [&] {
+  return Exports().Run(DxfCounts(), [&] {
     const CEditMng* target = FindDoc(doc);
     return target != nullptr ? target->m_importCounts : DxfCounts();
   });

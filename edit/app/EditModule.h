@@ -19,7 +19,6 @@ struct CEditModule {
   std::vector<CPolygon*> layerShapes;  // shapes collected by one texture-layer drop
   std::array<int, kClipCount> clipFormats{};
   std::string dataFolder;  // holds the importers' default files
-  std::string lastError;   // of the last exception caught at the exports
 };
 
 CEditModule& EditModule();

@@ -229,7 +229,7 @@ int PasteSettings(CEditMng* doc, const COleDataObject& data, int kind, Element* 
 }  // namespace
 
 int COrvEditApp::AttachLamp(void* doc, CLamp* lamp, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr || lamp == nullptr) return 0;
     return Place(found, lamp, phase, edt::kInfoPlaceLamp, [&] { return MakeLampPlacement(found, lamp); });
@@ -237,7 +237,7 @@ int COrvEditApp::AttachLamp(void* doc, CLamp* lamp, int phase) {
 }
 
 int COrvEditApp::Attach(void* doc, CParts* part, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr || part == nullptr) return 0;
     return Place(found, part, phase, edt::kInfoPlacePart, [&] { return MakePartPlacement(found, part); });
@@ -245,7 +245,7 @@ int COrvEditApp::Attach(void* doc, CParts* part, int phase) {
 }
 
 int COrvEditApp::AttachMtl(void* doc, CMaterial* material, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr || material == nullptr) return 0;
     return SetLook(found, phase, "【質感の設定】 ",
@@ -254,7 +254,7 @@ int COrvEditApp::AttachMtl(void* doc, CMaterial* material, int phase) {
 }
 
 int COrvEditApp::AttachTxt(void* doc, CTexture* texture, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr || texture == nullptr) return 0;
     return SetLook(found, phase, "【模様の設定】 ",
@@ -263,7 +263,7 @@ int COrvEditApp::AttachTxt(void* doc, CTexture* texture, int phase) {
 }
 
 int COrvEditApp::AttachMT(void* doc, CTexture* texture, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr || texture == nullptr || pc == nullptr) return 0;
     std::vector<CPolygon*>& collected = EditModule().layerShapes;
@@ -301,7 +301,7 @@ int COrvEditApp::AttachMT(void* doc, CTexture* texture, CPC* pc, int phase) {
 }
 
 int COrvEditApp::Paste(void* doc, COleDataObject* data, CElement* target, CPC* pc, int mode) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr) return 0;
     CEditState& state = found->m_state;

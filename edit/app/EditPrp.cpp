@@ -140,7 +140,7 @@ int OpenElementPrp(CEditMng* doc, CElement* element, CElement* other) {
 }  // namespace
 
 int COrvEditApp::OpenPrp(void* doc, CElement* element, CElement* other) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     if (element == nullptr) element = found->m_state.m_selList.empty() ? nullptr : found->m_state.m_selList.front();
@@ -150,7 +150,7 @@ int COrvEditApp::OpenPrp(void* doc, CElement* element, CElement* other) {
 }
 
 void COrvEditApp::OpenAtcWiz(void* doc) {
-  edt::GuardedVoid([&] {
+  edt::Exports().RunVoid([&] {
     CEditMng* found = FindDoc(doc);
     edt::IEditDialogs* dialogs = edt::GetEditDialogs();
     if (found == nullptr || found->GetParts() == nullptr || dialogs == nullptr) return;

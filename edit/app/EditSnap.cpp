@@ -60,7 +60,7 @@ int ElapsedMs(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int COrvEditApp::Snap(void* handle, CRC* rc, int selection, int duration) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* doc = FindDoc(handle);
     if (doc == nullptr || rc == nullptr || doc->GetParts() == nullptr) return 0;
     CParts& part = *doc->GetParts();

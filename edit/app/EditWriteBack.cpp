@@ -9,7 +9,7 @@
 #include "platform/os/Time.h"
 
 int COrvEditApp::UpdateEdit(void* parent, void* doc, CAttach* attach, CParts* source, CParts* edited) {
-  return edt::Guarded(1, [&] {
+  return edt::Exports().Run(1, [&] {
     CEditMng* holder = FindDoc(doc);
     if (holder == nullptr || holder->GetParts() == nullptr || source == nullptr || edited == nullptr) return 1;
     edt::IEditDialogs* dialogs = edt::GetEditDialogs();

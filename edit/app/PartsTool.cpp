@@ -174,7 +174,7 @@ int TiltOrTypedTurn(CEditMng* doc, CAttach* attach, CPC* pc, int phase) {
 }  // namespace
 
 int COrvEditApp::Parts(void* doc, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr) return 0;
     CElement* selected = found->m_state.GetSelected(kTypePrtAtc);

@@ -193,7 +193,7 @@ int ResizePrj(CEditMng* doc, CProjection* prj, CPC* pc, int phase) {
 }  // namespace
 
 int COrvEditApp::MultiTxt(void* doc, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     CElement* selected = found != nullptr ? found->m_state.GetSelected(kTypePrj) : nullptr;
     if (selected == nullptr) return 0;

@@ -108,7 +108,7 @@ int TypeSize(CEditMng* doc, int phase) {
 }  // namespace
 
 int COrvEditApp::SizeBox(void* doc, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr) return 0;
     return found->m_gui.m_mouseMode != 0 ? DragSize(found, pc, phase) : TypeSize(found, phase);

@@ -159,7 +159,7 @@ int MoveEdge(CEditMng* doc, CPC* pc, int phase) {
 }  // namespace
 
 int COrvEditApp::StretchBox(void* doc, CPC* pc, int phase) {
-  return edt::Guarded(0, [&] {
+  return edt::Exports().Run(0, [&] {
     CEditMng* found = FindDoc(doc);
     if (found == nullptr || found->GetParts() == nullptr) return 0;
     return found->m_gui.m_mouseMode != 0 ? MoveEdge(found, pc, phase) : AddArea(found, pc, phase);

@@ -36,8 +36,7 @@
 
 namespace {
 
-using lgt::Guarded;
-using lgt::GuardedVoid;
+using lgt::Exports;
 using lgt::IdleDoc;
 
 constexpr char kNameCamera[] = "視点-%d";
@@ -138,7 +137,7 @@ int PasteOnPanel(CLightDoc& doc, COleDataObject* data, CLgtPanel* panel, int mod
 }  // namespace
 
 void COrvLightApp::Init(int materialFormat, int textureFormat, int cameraFormat) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     // Documents left from an earlier start would otherwise be lost without
     // being freed: they end as Exit ends them.
     DestroyAll();
@@ -151,7 +150,7 @@ void COrvLightApp::Init(int materialFormat, int textureFormat, int cameraFormat)
 }
 
 void COrvLightApp::Exit() {
-  GuardedVoid([] { DestroyAll(); });
+  Exports().RunVoid([] { DestroyAll(); });
 }
 
 void COrvLightApp::SetOrvState(const COrvState* state) {
@@ -166,20 +165,20 @@ void COrvLightApp::SetOrvState(const COrvState* state) {
 }
 
 void* COrvLightApp::New() {
-  return Guarded<void*>(nullptr, [] {
+  return Exports().Run<void*>(nullptr, [] {
     // The document that was active keeps its pending record.
     return LightDocs().Add(std::make_unique<CLightDoc>(LightModule().documentSerial++));
   });
 }
 
 void COrvLightApp::Delete(void* doc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = IdleDoc(doc)) DestroyDoc(found);
   });
 }
 
 CLightState* COrvLightApp::Activate(void* doc) {
-  return Guarded<CLightState*>(nullptr, [&]() -> CLightState* {
+  return Exports().Run<CLightState*>(nullptr, [&]() -> CLightState* {
     CLightDoc* found = Doc(doc);
     if (found == nullptr) return nullptr;
     LightDocs().MakeCurrent(found);
@@ -200,7 +199,7 @@ CPartsAry* COrvLightApp::GetPartsAry(void*) { return nullptr; }
 int COrvLightApp::Delete(void*, CElement*, int) { return 0; }
 
 int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->Setup(box, setup);
@@ -211,18 +210,18 @@ int COrvLightApp::Setup(void* doc, CBox3D& box, CLightSetup& setup) {
   });
 }
 void COrvLightApp::CopyMaterialAry(void* doc, CMaterialAry& materials) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = IdleDoc(doc)) CopyMaterials(*found, materials);
   });
 }
 
 void COrvLightApp::CopyTextureAry(void* doc, CTextureAry& textures) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = IdleDoc(doc)) CopyTextures(*found, textures);
   });
 }
 CTreeElm* COrvLightApp::AddRoom(void* doc, CTreeElm* room, int outer) {
-  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+  return Exports().Run<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? ::AddRoom(*found, room, outer) : nullptr;
   });
@@ -230,7 +229,7 @@ CTreeElm* COrvLightApp::AddRoom(void* doc, CTreeElm* room, int outer) {
 
 CTreeElm* COrvLightApp::AddPanel(CTreeElm* previous, CTreeElm* lightRoom, CTreeElm* panel, CLoop3DAry& loops,
                                  int material, int texture, CMatrix3D* frame) {
-  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+  return Exports().Run<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
     CLgtRoom* room = IdleRoom(lightRoom);
     if (room == nullptr) return nullptr;
     auto* extended = dynamic_cast<CLgtPanel*>(previous);
@@ -240,28 +239,28 @@ CTreeElm* COrvLightApp::AddPanel(CTreeElm* previous, CTreeElm* lightRoom, CTreeE
 }
 
 void COrvLightApp::AddSkyPanel(CTreeElm* lightPanel, CLoop3D* loop, CMatrix3D* frame) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLgtPanel* panel = IdlePanel(lightPanel);
     if (panel != nullptr && loop != nullptr) ::AddSkyPanel(*panel, *loop, frame != nullptr ? *frame : CMatrix3D());
   });
 }
 
 void COrvLightApp::AddSunPanel(CTreeElm* lightPanel, CLoop3D* loop, CMatrix3D* frame) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLgtPanel* panel = IdlePanel(lightPanel);
     if (panel != nullptr && loop != nullptr) ::AddSunPanel(*panel, *loop, frame != nullptr ? *frame : CMatrix3D());
   });
 }
 
 CTreeElm* COrvLightApp::AddAttach(CTreeElm* lightPanel, CAttach* attach, int daylight) {
-  return Guarded<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
+  return Exports().Run<CTreeElm*>(nullptr, [&]() -> CTreeElm* {
     CLgtPanel* panel = IdlePanel(lightPanel);
     return panel != nullptr && attach != nullptr ? ::AddAttach(*panel, *attach, daylight) : nullptr;
   });
 }
 
 int COrvLightApp::AddEmbedMesh(CTreeElm* lightPanel, CAttach* attach, CContainer* panel) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLgtPanel* found = IdlePanel(lightPanel);
     return found != nullptr && attach != nullptr ? ::AddEmbedMesh(*found, *attach, panel) : 0;
   });
@@ -269,25 +268,25 @@ int COrvLightApp::AddEmbedMesh(CTreeElm* lightPanel, CAttach* attach, CContainer
 
 void COrvLightApp::AddMolding(CTreeElm* lightRoom, CPolygon* skirting, CPolygon* cornice, int skirtingMaterial,
                               int corniceMaterial) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLgtRoom* room = IdleRoom(lightRoom)) ::AddMolding(*room, skirting, cornice, skirtingMaterial, corniceMaterial);
   });
 }
 
 int COrvLightApp::AddStruct(void* doc, std::vector<CTreeElm*>& elements, CPolygonAry& polygons) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? ::AddStruct(*found, elements, polygons) : 0;
   });
 }
 
 void COrvLightApp::CopyView(void* doc, CViewStateAry& views, CCameraAry& cameras) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = IdleDoc(doc)) CopyViews(*found, views, cameras);
   });
 }
 int COrvLightApp::Prepare(void* doc, void* calcState) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     ForgetDialogs(*found);
@@ -296,13 +295,13 @@ int COrvLightApp::Prepare(void* doc, void* calcState) {
 }
 
 int COrvLightApp::Calc(void* doc, int start, int mode) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? found->Calc(start, mode) : 0;
   });
 }
 void COrvLightApp::SetupLightCalcState(void* doc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = Doc(doc)) found->SetupLightCalcState();
   });
 }
@@ -312,21 +311,21 @@ void* COrvLightApp::GetLightCalcState(void* doc) {
   return found != nullptr ? found->calcState.get() : nullptr;
 }
 void COrvLightApp::Draw(void* doc, CRC* rc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = Doc(doc);
     if (found != nullptr && rc != nullptr) found->Draw(rc);
   });
 }
 
 int COrvLightApp::Select(void* doc, CPC* pc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = Doc(doc);
     return found != nullptr && pc != nullptr ? found->Select(pc) : 0;
   });
 }
 
 int COrvLightApp::UnSelect(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = Doc(doc);
     if (found == nullptr) return 0;
     found->ClearSelection();
@@ -336,7 +335,7 @@ int COrvLightApp::UnSelect(void* doc) {
 }
 
 int COrvLightApp::UpdateActive(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = Doc(doc);
     if (found == nullptr) return 0;
     found->BuildStatusText();
@@ -345,7 +344,7 @@ int COrvLightApp::UpdateActive(void* doc) {
 }
 
 CBox3D COrvLightApp::GetActiveBB(void* doc) {
-  return Guarded(CBox3D(), [&] {
+  return Exports().Run(CBox3D(), [&] {
     CLightDoc* found = Doc(doc);
     return found != nullptr ? found->GetActiveBox() : CBox3D();
   });
@@ -355,7 +354,7 @@ namespace {
 // Runs a display change on the document's calculation; 1 when it ran.
 template <typename Change>
 int ChangeDisplay(void* doc, Change change, bool marksModified = true) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || found->clc == nullptr) return 0;
     change(*found->clc, found->state);
@@ -388,13 +387,13 @@ int COrvLightApp::GetAmbient(void* doc) {
   return found != nullptr && found->clc != nullptr ? found->clc->ambientOn : 0;
 }
 void COrvLightApp::SetDisplayEx(void* doc, CTreeElm* element, std::vector<CTreeElm*>* changed) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CLightDoc* found = Doc(doc)) ::SetDisplayEx(*found, element, changed);
   });
 }
 
 void COrvLightApp::SetDisplay(CTreeElm* element, std::vector<CTreeElm*>* changed, char show) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (element != nullptr) element->SetDisplay(changed, show);
   });
 }
@@ -448,21 +447,21 @@ HTREEITEM COrvLightApp::GetMaterialItem(CTreeElm* element) {
 }
 
 int COrvLightApp::AttachMtl(void* doc, CMaterial* material, CElement*, int event) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? DragMaterial(*found, LightModule().pendingRecord, material, event) : 0;
   });
 }
 
 int COrvLightApp::AttachTxt(void* doc, CTexture* texture, CElement*, int event) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? DragTexture(*found, LightModule().pendingRecord, texture, event) : 0;
   });
 }
 
 int COrvLightApp::Copy(void* doc, CElement* element) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     if (Doc(doc) == nullptr || element == nullptr) return 0;
     const CLightModule& module = LightModule();
     int format = 0;
@@ -492,7 +491,7 @@ int COrvLightApp::Copy(void* doc, CElement* element) {
 }
 
 int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*, int mode) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     if (element == nullptr) {
@@ -521,7 +520,7 @@ int COrvLightApp::Paste(void* doc, COleDataObject* data, CElement* element, CPC*
 }
 
 int COrvLightApp::Paste(void* doc, CElement* element, CElement* source) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || element == nullptr || source == nullptr) return 0;
     if (element->m_type == kTypeMtl && source->m_type == kTypeMtl)
@@ -540,7 +539,7 @@ int COrvLightApp::Paste(void* doc, CElement* element, CElement* source) {
 }
 
 int COrvLightApp::Update(void* doc, CMaterial* material) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || material == nullptr) return 0;
     if (found->clc != nullptr) found->clc->Update(*material);
@@ -549,14 +548,14 @@ int COrvLightApp::Update(void* doc, CMaterial* material) {
 }
 
 int COrvLightApp::Undo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? UndoLast(*found) : 0;
   });
 }
 
 int COrvLightApp::Redo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? RedoNext(*found) : 0;
   });
@@ -578,7 +577,7 @@ CCameraAry* COrvLightApp::GetCameraAry(void* doc) {
 }
 
 void COrvLightApp::AddCamera(void* doc, CCamera* camera) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
     CCameraElm* added = nullptr;
@@ -593,21 +592,21 @@ void COrvLightApp::AddCamera(void* doc, CCamera* camera) {
 }
 
 void COrvLightApp::DeleteCamera(void* doc, CCameraElm* camera) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found != nullptr && camera != nullptr) found->cameras.Delete(*camera);
   });
 }
 
 void COrvLightApp::UpdateView(void* doc, int restore, CRC* rc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = Doc(doc);
     if (found != nullptr && restore != 0 && rc != nullptr) found->viewStates.Apply(rc);
   });
 }
 
 void COrvLightApp::UpdateView(void* doc, int restore, std::vector<CRC*>* contexts) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = restore != 0 ? Doc(doc) : IdleDoc(doc);
     if (found == nullptr || contexts == nullptr) return;
     if (restore != 0) {
@@ -619,14 +618,14 @@ void COrvLightApp::UpdateView(void* doc, int restore, std::vector<CRC*>* context
 }
 
 int COrvLightApp::OpenLgtWiz(CLightSetup* setup) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     return setup != nullptr && dialogs != nullptr ? dialogs->RunCalcWizard(*setup) : 0;
   });
 }
 
 void COrvLightApp::OpenLgtPrp(void* doc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     if (found == nullptr || found->clc == nullptr || dialogs == nullptr) return;
@@ -635,7 +634,7 @@ void COrvLightApp::OpenLgtPrp(void* doc) {
 }
 
 int COrvLightApp::OpenDisplay(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     if (found == nullptr || found->clc == nullptr || dialogs == nullptr || dialogs->RunDisplay(*found) == 0) return 0;
@@ -646,7 +645,7 @@ int COrvLightApp::OpenDisplay(void* doc) {
 }
 
 int COrvLightApp::OpenControll(void* doc, int) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     if (found == nullptr || found->clc == nullptr || dialogs == nullptr) return 0;
@@ -655,7 +654,7 @@ int COrvLightApp::OpenControll(void* doc, int) {
 }
 
 void COrvLightApp::OpenShapePrp(void* doc, CElement* element) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     if (found == nullptr || element == nullptr || dialogs == nullptr) return;
@@ -664,7 +663,7 @@ void COrvLightApp::OpenShapePrp(void* doc, CElement* element) {
 }
 
 int COrvLightApp::OpenCnvPrp(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     lgt::ILightDialogs* dialogs = lgt::GetLightDialogs();
     if (found == nullptr) return 0;
@@ -674,7 +673,7 @@ int COrvLightApp::OpenCnvPrp(void* doc) {
 }
 
 void COrvLightApp::Serialize(void* doc, CArchive& ar) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) return;
     if (ar.IsStoring()) {
@@ -688,7 +687,7 @@ void COrvLightApp::Serialize(void* doc, CArchive& ar) {
   });
 }
 int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr) {
       CKvvFileFrame freed(icons);
@@ -702,7 +701,7 @@ int COrvLightApp::WriteViewer(void* doc, std::string path, CRC* rc, std::vector<
 }
 int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vector<CBMP*>* icons, void* settings,
                               float& progress) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     if (settings == nullptr) {
       CKvvFileFrame freed(icons);
       return 0;
@@ -711,7 +710,7 @@ int COrvLightApp::WriteViewer(CParts* part, std::string path, CRC* rc, std::vect
   });
 }
 int COrvLightApp::WriteGlimra(void* doc, std::string path, int mode) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     const CLightDoc* found = IdleDoc(doc);
     return found != nullptr ? ::WriteGlimra(*found, path, mode, GlimraSceneLight(*found)) : 0;
   });
@@ -722,7 +721,7 @@ void* COrvLightApp::GetKVVState(void* doc) {
 }
 
 void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CLightDoc* found = IdleDoc(doc);
     if (found == nullptr || icons == nullptr) return;
     auto owned = std::make_unique<std::vector<std::unique_ptr<CBMP>>>();
@@ -733,11 +732,13 @@ void COrvLightApp::SetIconAry(void* doc, std::vector<CBMP*>* icons) {
 }
 
 int COrvLightApp::LoadLampWeb(std::string& path, CLamp* lamp) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     std::string why;
     const int read = lgt::ReadLampWeb(path, lamp, &why);
     // Why the file was refused, for the host to tell the user.
-    if (read == 0 && !why.empty()) lgt::KeepExportError(why.c_str());
+    if (read == 0 && !why.empty()) lgt::Exports().Keep(why.c_str());
     return read;
   });
 }
+
+std::string COrvLightApp::TakeLastError() { return lgt::Exports().Take(); }

@@ -169,6 +169,10 @@ class COrvLightApp {
   // The document takes the vector and its pictures over.
   static void SetIconAry(void* doc, std::vector<CBMP*>* icons);
   // Reads a light-distribution file into the lamp; 0 when it cannot, and
-  // then why is kept for the host (lgt::TakeExportError).
+  // then why is kept for the host (TakeLastError).
   static int LoadLampWeb(std::string& path, CLamp* lamp);
+
+  // The message of the last error kept at the boundary, emptied by the call;
+  // empty when none was kept.
+  static std::string TakeLastError();
 };

@@ -23,6 +23,7 @@
 #include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/File.h"
 #include "platform/io/ReplaceFile.h"
 #include "platform/os/MessagePump.h"
@@ -208,6 +209,7 @@ void CKvrScene::StorePart(CArchive& ar, const CLgtAtc& part) {
 }
 
 void CKvrScene::LoadPart(CArchive& ar, CLgtPanel& panel) {
+  const ArchiveRecordScope reading(ar, "placed part");
   const auto category = Get<int8_t>(ar);
   const auto type = Get<int8_t>(ar);
   auto part = std::make_unique<CLgtAtc>(category, type);
@@ -241,6 +243,7 @@ void CKvrScene::StorePanel(CArchive& ar, const CLgtPanel& panel) {
 }
 
 void CKvrScene::LoadPanel(CArchive& ar, CLgtRoom& room) {
+  const ArchiveRecordScope reading(ar, "light panel");
   auto panel = std::make_unique<CLgtPanel>(Get<int8_t>(ar));
   panel->room = &room;
   LoadName(ar, *panel);
@@ -281,6 +284,7 @@ void CKvrScene::StoreRoom(CArchive& ar, const CLgtRoom& room) {
 }
 
 std::unique_ptr<CLgtRoom> CKvrScene::LoadRoom(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "light room");
   const auto type = Get<int8_t>(ar);
   auto room = std::make_unique<CLgtRoom>(&m_doc, 0);
   room->m_type = type;
@@ -317,6 +321,7 @@ void StoreLampItem(CArchive& ar, const CLampItem& item, size_t index, const CLig
 }
 
 CLampItem LoadLampItem(CArchive& ar, const CLightDoc& doc, const CLgtClc& clc) {
+  const ArchiveRecordScope reading(ar, "lamp");
   CLampItem item;
   int32_t lamp = -1;
   int32_t room = -1;
@@ -458,6 +463,7 @@ void StoreKvrTo(CLightDoc& doc, CArchive& ar, const std::string& path) {
 }
 
 void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "light document");
   doc.state.ratioChanged = 1;
   doc.state.progress = 0.0f;
   orv::PumpMessages();

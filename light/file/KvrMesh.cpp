@@ -16,6 +16,7 @@
 #include "light/solver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ void StoreKvrMesh(CArchive& ar, const CLgtMsh& mesh, const KvrLists& lists) {
 }
 
 std::unique_ptr<CLgtMsh> LoadKvrMesh(CArchive& ar, const KvrLists& lists) {
+  const ArchiveRecordScope reading(ar, "mesh");
   auto mesh = std::make_unique<CLgtMsh>();
   const int32_t materialCount = ar.ReadCount();
   if (materialCount > 0) {

@@ -238,11 +238,11 @@ TEST_F(LightAppTest, AnExceptionInsideAnExportBecomesItsFailureValue) {
   source.CacheGlobalData(static_cast<CLIPFORMAT>(LightModule().cameraFormat), damaged);
   source.SetClipboard();
   CCameraElm target;
-  lgt::TakeExportError();
+  lgt::Exports().Take();
   int result = -1;
   EXPECT_NO_THROW(result = COrvLightApp::Paste(doc, nullptr, &target, nullptr, 0));
   EXPECT_EQ(result, 0);
-  EXPECT_FALSE(lgt::TakeExportError().empty()) << "the message is kept for the host";
+  EXPECT_FALSE(lgt::Exports().Take().empty()) << "the message is kept for the host";
 }
 
 // While a calculation, a load or an export runs, the host's handlers run

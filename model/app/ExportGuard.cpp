@@ -1,20 +1,15 @@
 #include "model/app/ExportGuard.h"
 
-#include <utility>
-
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/ModelModule.h"
 
 namespace mdl {
-namespace {
 
-std::string& LastError() {
-  static std::string error;
-  return error;
+orv::ExportGuard& Exports() {
+  static orv::ExportGuard guard;
+  return guard;
 }
-
-}  // namespace
 
 CModelDoc* IdleDoc(const void* handle) {
   CModelDoc* doc = COrvModelApp::FindDocHandle(handle);
@@ -25,9 +20,5 @@ CModelDoc* IdleActive() {
   CModelDoc* active = ModelModule().active;
   return active != nullptr && active->m_busy == 0 ? active : nullptr;
 }
-
-void KeepExportError(const char* what) { LastError() = what != nullptr ? what : ""; }
-
-std::string TakeExportError() { return std::exchange(LastError(), {}); }
 
 }  // namespace mdl

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <string>
-
-#include "platform/os/ExportBoundary.h"
+#include "platform/os/ExportGuard.h"
 
 class CModelDoc;
 
-// The boundary of the engine's exports: no exception leaves them. One caught
-// here makes the export answer its failure value and is kept for the host
-// (COrvModelApp::TakeLastError).
+// The boundary of the modelling engine's exports: every export runs its body
+// through the engine's guard, and the host takes a kept error with
+// COrvModelApp::TakeLastError.
 namespace mdl {
+
+orv::ExportGuard& Exports();
 
 // The open document of a handle when no load or conversion runs on it, else
 // null: what would change, save, activate or delete it is refused until the
@@ -17,21 +17,5 @@ namespace mdl {
 CModelDoc* IdleDoc(const void* handle);
 // The active document when nothing long runs on it.
 CModelDoc* IdleActive();
-
-// Keeps the message of an exception caught at the boundary.
-void KeepExportError(const char* what);
-// The kept message, emptied.
-std::string TakeExportError();
-
-// Runs an export body; an exception becomes the failure value.
-template <typename Result, typename Body>
-Result Guarded(Result failure, Body body) {
-  return orv::AtExportBoundary(failure, KeepExportError, body);
-}
-
-template <typename Body>
-void GuardedVoid(Body body) {
-  orv::AtExportBoundaryVoid(KeepExportError, body);
-}
 
 }  // namespace mdl

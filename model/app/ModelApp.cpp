@@ -38,8 +38,7 @@
 
 namespace {
 
-using mdl::Guarded;
-using mdl::GuardedVoid;
+using mdl::Exports;
 using mdl::IdleActive;
 using mdl::IdleDoc;
 
@@ -135,7 +134,7 @@ CModelDoc* COrvModelApp::ActivateDoc(CModelDoc* doc) {
 }
 
 void COrvModelApp::Init(int partsFormat, int materialFormat, int textureFormat, int cameraFormat) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelModule& module = ModelModule();
     module.clipFormats = {partsFormat, materialFormat, textureFormat, cameraFormat};
     // Documents left from an earlier start would otherwise be lost without
@@ -147,7 +146,7 @@ void COrvModelApp::Init(int partsFormat, int materialFormat, int textureFormat, 
 }
 
 void COrvModelApp::Exit() {
-  GuardedVoid([] {
+  Exports().RunVoid([] {
     DestroyAll();
     ModelModule().setAsideRooms.clear();
   });
@@ -164,7 +163,7 @@ void COrvModelApp::SetOrvState(const COrvState* state) {
 }
 
 void* COrvModelApp::New(int withDefaults, std::string& folder, std::string& imageFolder) {
-  return Guarded<void*>(nullptr, [&]() -> void* {
+  return Exports().Run<void*>(nullptr, [&]() -> void* {
     // The previously active document keeps its pending record.
     CModelDoc* doc = Handles().Add(std::make_unique<CModelDoc>(withDefaults, folder));
     if (!withDefaults) return doc;
@@ -175,13 +174,13 @@ void* COrvModelApp::New(int withDefaults, std::string& folder, std::string& imag
 }
 
 void COrvModelApp::Delete(void* doc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (CModelDoc* found = IdleDoc(doc)) DestroyDoc(found);
   });
 }
 
 CModelState* COrvModelApp::Activate(void* doc) {
-  return Guarded<CModelState*>(nullptr, [&]() -> CModelState* {
+  return Exports().Run<CModelState*>(nullptr, [&]() -> CModelState* {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return nullptr;
     Handles().MakeCurrent(found);
@@ -200,7 +199,7 @@ CModelGUI* COrvModelApp::GetGUI(void* doc) {
 }
 
 void COrvModelApp::Draw(void* doc, CRC* rc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return;
     SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
@@ -209,7 +208,7 @@ void COrvModelApp::Draw(void* doc, CRC* rc) {
 }
 
 void COrvModelApp::DrawRegion(void* doc, CRC* rc, const CDrawRegion& region) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return;
     SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
@@ -218,7 +217,7 @@ void COrvModelApp::DrawRegion(void* doc, CRC* rc, const CDrawRegion& region) {
 }
 
 void COrvModelApp::DrawPictureLayer(void* doc, CRC* rc, DrawLayer layer, const CAxs* line) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return;
     SetHandleFraction(found->m_state.m_handleSize * kHandleScalePerSize);
@@ -227,28 +226,28 @@ void COrvModelApp::DrawPictureLayer(void* doc, CRC* rc, DrawLayer layer, const C
 }
 
 CDrawChangeList COrvModelApp::TakeDrawChanges(void* doc) {
-  return Guarded(CDrawChangeList{}, [&] {
+  return Exports().Run(CDrawChangeList{}, [&] {
     CModelDoc* found = ReadableDoc(doc);
     return found != nullptr ? found->m_drawChanges.Take(*found) : CDrawChangeList{};
   });
 }
 
 int COrvModelApp::Undo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? found->Undo() : 0;
   });
 }
 
 int COrvModelApp::Redo(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? found->Redo() : 0;
   });
 }
 
 int COrvModelApp::UnSelect(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->m_state.ClearSelection();
@@ -258,7 +257,7 @@ int COrvModelApp::UnSelect(void* doc) {
 }
 
 int COrvModelApp::UpdateActive(void* doc, int withPoints) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     found->UpdateActive(withPoints);
@@ -267,7 +266,7 @@ int COrvModelApp::UpdateActive(void* doc, int withPoints) {
 }
 
 int COrvModelApp::GetPoint(void* doc, CPC* pc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || pc == nullptr) return 0;
     const COptVector3D point = GetSnapPoint(found, pc, 0);
@@ -277,7 +276,7 @@ int COrvModelApp::GetPoint(void* doc, CPC* pc) {
 }
 
 int COrvModelApp::SlopeSelect(void* /*doc*/, int which) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* active = IdleActive();
     if (active == nullptr) return 0;
     CSlp* section = nullptr;
@@ -295,7 +294,7 @@ int COrvModelApp::SlopeSelect(void* /*doc*/, int which) {
 }
 
 int COrvModelApp::MsrAxisSelect(void* /*doc*/, CPC* pc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* active = IdleActive();
     if (active == nullptr) return 0;
     if (pc != nullptr) return active->SelectMeasureAxis(pc);
@@ -311,7 +310,7 @@ int COrvModelApp::MsrAxisSelect(void* /*doc*/, CPC* pc) {
 int COrvModelApp::Delete(void* /*doc*/, CElement* /*element*/, int /*flag*/) { return 0; }
 
 void COrvModelApp::UpdateView(void* doc, int apply, CRC* rc) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = Doc(doc);
     if (found == nullptr || rc == nullptr) return;
     if (apply) {
@@ -323,7 +322,7 @@ void COrvModelApp::UpdateView(void* doc, int apply, CRC* rc) {
 }
 
 void COrvModelApp::UpdateView(void* doc, int apply, std::vector<CRC*>* contexts) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = Doc(doc);
     if (found == nullptr || contexts == nullptr) return;
     if (apply) {
@@ -338,7 +337,7 @@ void COrvModelApp::UpdateView(void* doc, int apply, std::vector<CRC*>* contexts)
 }
 
 void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
     auto copy = std::make_unique<CCameraElm>(*camera);
@@ -354,7 +353,7 @@ void COrvModelApp::AddCamera(void* doc, CCamera* camera) {
 }
 
 void COrvModelApp::DeleteCamera(void* doc, CCameraElm* camera) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || camera == nullptr) return;
     found->m_cameras.Delete(*camera);
@@ -362,14 +361,14 @@ void COrvModelApp::DeleteCamera(void* doc, CCameraElm* camera) {
 }
 
 CBox3D COrvModelApp::GetActiveBB(void* doc) {
-  return Guarded(CBox3D(), [&] {
+  return Exports().Run(CBox3D(), [&] {
     CModelDoc* found = ReadableDoc(doc);
     return found != nullptr ? found->m_state.GetActiveBox() : CBox3D();
   });
 }
 
 int COrvModelApp::InitIWP(void* doc, CRC* rc, int keepContext, int fit) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr || rc == nullptr) return 0;
     return found->m_basPln.FitView(rc, keepContext, fit);
@@ -377,7 +376,7 @@ int COrvModelApp::InitIWP(void* doc, CRC* rc, int keepContext, int fit) {
 }
 
 long COrvModelApp::GetLongValue(void* doc, const char* key, long which) {
-  return Guarded(-1L, [&]() -> long {
+  return Exports().Run(-1L, [&]() -> long {
     CModelDoc* found = Doc(doc);
     if (found == nullptr || key == nullptr) return -1;
     const CModelState& state = found->m_state;
@@ -442,7 +441,7 @@ CContainer* COrvModelApp::GetBeamPanelAry(CAttachElm* beam, std::vector<CContain
 
 int COrvModelApp::GetModelAry(void* doc, std::vector<CTreeElm*>*& rooms, std::vector<CTreeElm*>*& walls,
                               std::vector<CTreeElm*>*& columns, std::vector<CTreeElm*>*& beams) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = ReadableDoc(doc);
     if (found == nullptr) return 0;
     found->RefreshTreeLists();
@@ -500,7 +499,7 @@ void* COrvModelApp::GetLightCalcState(void* doc) {
 }
 
 int COrvModelApp::SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* attachments) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = Doc(doc);
     if (found == nullptr) return 0;
     if (attachments != nullptr) found->CollectAttachmentsOfPart(part, *attachments);
@@ -509,7 +508,7 @@ int COrvModelApp::SearchAttach(void* doc, CParts* part, std::vector<CAttach*>* a
 }
 
 void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed, char state) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     if (element == nullptr) return;
     if (element->m_type == kTypeWalPln || element->m_type == kTypeRomPln) {
       element = static_cast<CSurfacePln*>(element)->GetSurface();
@@ -519,7 +518,7 @@ void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed
 }
 
 void COrvModelApp::SetDisplayEx(void* doc, CElement* element, std::vector<CTreeElm*>* changed) {
-  GuardedVoid([&] {
+  Exports().RunVoid([&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || changed == nullptr) return;
     changed->clear();
@@ -568,7 +567,7 @@ HTREEITEM COrvModelApp::GetParentItem(CElement* element) {
 }
 
 int COrvModelApp::CheckAttach(void* doc, CAttach* attach) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     if (Doc(doc) == nullptr || attach == nullptr || !attach->IsAlive()) return 0;
     auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier());
     if (carrier == nullptr || !carrier->IsAlive()) return 0;
@@ -578,7 +577,7 @@ int COrvModelApp::CheckAttach(void* doc, CAttach* attach) {
 }
 
 int COrvModelApp::Copy(void* doc, CElement* element) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     if (Doc(doc) == nullptr || element == nullptr) return 0;
     const auto& formats = ModelModule().clipFormats;
     CLIPFORMAT format = 0;
@@ -620,17 +619,17 @@ void COrvModelApp::Serialize(void* doc, CArchive& ar) {
   CModelDoc* found = Doc(doc);
   if (found == nullptr) return;
   if (found->m_busy != 0) {
-    mdl::KeepExportError(kBusyText);
+    mdl::Exports().Keep(kBusyText);
     return;
   }
   if (!ar.IsLoading()) {
-    GuardedVoid([&] { found->WriteModel(ar, nullptr, nullptr); });
+    Exports().RunVoid([&] { found->WriteModel(ar, nullptr, nullptr); });
     return;
   }
   try {
     found->ReadModel(ar);
   } catch (const std::exception& e) {
-    mdl::KeepExportError(e.what());
+    mdl::Exports().Keep(e.what());
     DestroyDoc(found);
   }
 }
@@ -639,20 +638,20 @@ int COrvModelApp::WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thu
   CModelDoc* found = Doc(doc);
   if (found == nullptr) return 0;
   if (found->m_busy != 0) {
-    mdl::KeepExportError(kBusyText);
+    mdl::Exports().Keep(kBusyText);
     return 0;
   }
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     found->WriteModel(ar, static_cast<const CLightCalcState*>(calcState), thumbnail);
     return 1;
   });
 }
 
 int COrvModelApp::ModelToLight(void* doc, void* light) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     return found != nullptr ? found->ModelToLight(light) : 0;
   });
 }
 
-std::string COrvModelApp::TakeLastError() { return mdl::TakeExportError(); }
+std::string COrvModelApp::TakeLastError() { return mdl::Exports().Take(); }

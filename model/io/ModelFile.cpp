@@ -30,6 +30,7 @@
 #include "model/io/PackUsed.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ void CModelDoc::WriteModel(CArchive& ar, const CLightCalcState* calcState, const
 
 void CModelDoc::ReadModel(CArchive& ar) {
   const LoadScope loading(*this);
+  const ArchiveRecordScope reading(ar, "model document");
   PublishProgress(0.0f);
   const uint64_t start = ar.GetPosition();
   const float length = static_cast<float>(start + ar.Remaining());
@@ -282,6 +284,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   m_parts.TakeAll();
   const int32_t partCount = ar.ReadCount(kVersionedRecordMin);
   for (int32_t i = 0; i < partCount; ++i) {
+    const ArchiveRecordScope partRecord(ar, "part");
     auto part = std::make_unique<CParts>();
     ReadPartsRecord(ar, *part);
     part->m_pDoc = this;
@@ -297,6 +300,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   // and every later rebuild take for granted.
   if (materialCount < kDefaultMaterialCount) throw CArchiveException(CArchiveException::badIndex);
   for (int32_t i = 0; i < materialCount; ++i) {
+    const ArchiveRecordScope materialRecord(ar, "material");
     auto material = std::make_unique<CMaterial>();
     CMaterial::Read(ar, *material);
     material->m_pDoc = this;
@@ -307,6 +311,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   m_textures.TakeAll();
   const int32_t textureCount = ar.ReadCount(kVersionedRecordMin);
   for (int32_t i = 0; i < textureCount; ++i) {
+    const ArchiveRecordScope textureRecord(ar, "texture");
     auto texture = std::make_unique<CTexture>();
     CTexture::Read(ar, *texture);
     texture->SetPictureWithColor(CTexture::ReadTexturePicture(ar));
@@ -316,20 +321,25 @@ void CModelDoc::ReadModel(CArchive& ar) {
 
   const int32_t cameraCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < cameraCount; ++i) {
+    const ArchiveRecordScope cameraRecord(ar, "camera");
     auto camera = std::make_unique<CCameraElm>();
     camera->Read(ar);
     m_cameras.Add(std::move(camera));
   }
   const int32_t viewCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < viewCount; ++i) {
+    const ArchiveRecordScope viewRecord(ar, "view");
     auto view = std::make_unique<CViewState>();
     view->Read(ar);
     m_viewStates.Add(std::move(view));
   }
 
-  uint8_t planeType = 0;
-  ar >> planeType;
-  m_basPln.Read(ar, this);
+  {
+    const ArchiveRecordScope planeRecord(ar, "work plane");
+    uint8_t planeType = 0;
+    ar >> planeType;
+    m_basPln.Read(ar, this);
+  }
   if (!m_state.m_floorTransparent) {
     CMaterial* floor = GetDefaultMaterial(kMtlFloor);
     floor->m_transparencyOn = 0;
@@ -337,6 +347,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   }
 
   for (std::unique_ptr<CSlp>* slot : {&m_groundSlp, &m_floorSlp, &m_ceilingSlp}) {
+    const ArchiveRecordScope sectionRecord(ar, "section");
     std::unique_ptr<CSlp> section = ReadOptionalSlp(ar);
     if (section == nullptr) continue;
     section->m_pOwner = &m_basPln;
@@ -346,6 +357,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
 
   const int32_t wallCount = ar.ReadCount(kWallRecordMin);
   for (int32_t i = 0; i < wallCount; ++i) {
+    const ArchiveRecordScope wallRecord(ar, "wall");
     auto wall = std::make_unique<CWall>();
     wall->Read(ar, this);
     CheckWall(*wall);
@@ -353,6 +365,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   }
   const int32_t columnCount = ar.ReadCount(kColumnRecordMin);
   for (int32_t i = 0; i < columnCount; ++i) {
+    const ArchiveRecordScope columnRecord(ar, "column");
     auto column = std::make_unique<CColumn>();
     column->Read(ar, this);
     CheckColumn(*column);
@@ -368,6 +381,7 @@ void CModelDoc::ReadModel(CArchive& ar) {
   // Progress follows every panel read: panels are where rooms spend their bytes.
   const std::function<void()> panelRead = publishPosition;
   for (int32_t i = 0; i < roomCount; ++i) {
+    const ArchiveRecordScope roomRecord(ar, "room");
     auto room = std::make_unique<CRoom>();
     room->Read(ar, *this, panelRead);
     room.release();

@@ -41,7 +41,7 @@ int CPrtSclRec::Redo(CModelDoc* doc) {
 }
 
 int COrvModelApp::PartsScale(void* doc, double value, int relative) {
-  return mdl::Guarded(0, [&] {
+  return mdl::Exports().Run(0, [&] {
     CModelDoc* found = mdl::IdleDoc(doc);
     if (found == nullptr) return 0;
     const std::vector<CElement*>& selection = found->m_state.m_selection;

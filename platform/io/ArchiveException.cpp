@@ -1,5 +1,7 @@
 #include "platform/io/ArchiveException.h"
 
+#include "platform/io/ArchiveRecord.h"
+
 namespace {
 
 const char* CauseText(int cause) {
@@ -26,5 +28,11 @@ const char* CauseText(int cause) {
 CArchiveException::CArchiveException(int cause, std::string fileName)
     : m_cause(cause), m_strFileName(std::move(fileName)) {
   m_message = CauseText(cause);
+  if (const ArchiveRecordScope* reading = ArchiveRecordScope::Current()) {
+    m_record = reading->Record();
+    m_position = reading->Position();
+    m_message += " in record " + m_record;
+    if (m_position >= 0) m_message += " at byte " + std::to_string(m_position);
+  }
   if (!m_strFileName.empty()) m_message += ": " + m_strFileName;
 }

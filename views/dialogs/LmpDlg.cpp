@@ -10,7 +10,6 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
-#include "light/app/ExportGuard.h"
 #include "light/app/LightApp.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/Buttons.h"
@@ -384,10 +383,10 @@ void CLmpDlg::ChooseWebFile() {
   theApp.m_folders.lampWeb = file.parent_path().string();
   KeepTypedFields();
   std::string path = chosen.path;
-  lgt::TakeExportError();
+  COrvLightApp::TakeLastError();
   if (COrvLightApp::LoadLampWeb(path, m_work.get()) == 0) {
     std::string text = chosen.path + " は読み込めませんでした。";
-    if (const std::string why = lgt::TakeExportError(); !why.empty()) text += "\n" + why;
+    if (const std::string why = COrvLightApp::TakeLastError(); !why.empty()) text += "\n" + why;
     ShowMsg(msg::kError, text);
     return;
   }

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "edit/app/EditApp.h"
+#include <utility>
 
-// Runs a parts editor engine call. True when it failed with an error: an
-// exception, or an error the engine caught at its boundary and kept.
+#include "edit/app/EditApp.h"
+#include "platform/os/ExportGuard.h"
+
+// Runs a parts editor engine call. True when it failed with an error: an exception, or an
+// error the engine caught at its boundary and kept.
 template <typename Call>
 bool EditCallFailed(Call&& call) {
-  // Forget an error that an earlier call left behind.
-  COrvEditApp::TakeLastError();
-  try {
-    call();
-  } catch (...) {
-    return true;
-  }
-  return !COrvEditApp::TakeLastError().empty();
+  return orv::EngineCallFailed(COrvEditApp::TakeLastError, std::forward<Call>(call));
 }

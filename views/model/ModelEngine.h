@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <utility>
+
 #include "model/app/ModelApp.h"
+#include "platform/os/ExportGuard.h"
 
 class CPC;
 
@@ -24,16 +27,9 @@ using ToolExport = int (*)(void* doc, CPC* pc, int event);
 // The engine's export behind a tool code; null for a code that has none.
 ToolExport ModelToolExport(int tool);
 
-// Runs an engine call. True when it failed with an error: an exception, or
-// an error the engine caught at its boundary and kept.
+// Runs a modelling engine call. True when it failed with an error: an exception, or an
+// error the engine caught at its boundary and kept.
 template <typename Call>
 bool EngineCallFailed(Call&& call) {
-  // Forget an error that an earlier call left behind.
-  COrvModelApp::TakeLastError();
-  try {
-    call();
-  } catch (...) {
-    return true;
-  }
-  return !COrvModelApp::TakeLastError().empty();
+  return orv::EngineCallFailed(COrvModelApp::TakeLastError, std::forward<Call>(call));
 }

@@ -40,7 +40,7 @@ class LgtClcWizTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallLightDialogs(); }
   // A fault inside the script ends the export quietly: it must not go unseen.
-  void TearDown() override { EXPECT_EQ(TakeExportError(), ""); }
+  void TearDown() override { EXPECT_EQ(Exports().Take(), ""); }
 };
 
 TEST_F(LgtClcWizTest, WithDaylightEveryPageIsVisitedAndFinishWritesTheSetup) {

@@ -102,7 +102,7 @@ struct LitRoom {
   }
   // A fault inside a dialog's script ends the export quietly: it must not go unseen.
   ~LitRoom() {
-    EXPECT_EQ(lgt::TakeExportError(), "");
+    EXPECT_EQ(lgt::Exports().Take(), "");
     COrvLightApp::Exit();
   }
 

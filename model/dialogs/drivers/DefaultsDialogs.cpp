@@ -12,7 +12,7 @@
 using namespace mdl;
 
 int COrvModelApp::OpenEnv(void* doc) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     CEnvDlg dialog;
@@ -23,7 +23,7 @@ int COrvModelApp::OpenEnv(void* doc) {
 }
 
 int COrvModelApp::OpenDef(void* doc, int kind) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     switch (kind) {

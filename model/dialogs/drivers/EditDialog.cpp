@@ -9,7 +9,7 @@
 using namespace mdl;
 
 int COrvModelApp::UpdateEdit(QWidget* /*parent*/, void* doc, CAttach* placement, CParts* oldPart, CParts* editedPart) {
-  return Guarded(1, [&] {
+  return Exports().Run(1, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr || oldPart == nullptr || editedPart == nullptr) return 1;
     CPrtEdtDlg dialog;

@@ -77,7 +77,7 @@ int OpenElementPrp(CModelDoc& doc, CElement* element, CElement* other) {
 }  // namespace
 
 int COrvModelApp::OpenPrp(void* doc, CElement* element, CElement* other) {
-  return Guarded(0, [&] {
+  return Exports().Run(0, [&] {
     CModelDoc* found = IdleDoc(doc);
     if (found == nullptr) return 0;
     if (element == nullptr) {

@@ -522,38 +522,54 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     stored.m_def.m_sides = kept;
     return patched(Find(good, column), record);
   };
+  // Each error names the record that was being read.
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* record;
   };
   const Case cases[] = {
-      {"another kind of document", patched(4, {3})},
-      {"a newer format version", patched(5, {6})},
+      {"another kind of document", patched(4, {3}), "model document"},
+      {"a newer format version", patched(5, {6}), "model document"},
       // Nine materials: the record of the tenth is then read as a texture count.
-      {"fewer than ten materials", patched(materialCountAt, Int(9))},
-      {"default section type 25", patched(sectionsAt + 1, {25})},
-      {"default section type 29", patched(sectionsAt + 1, {29})},
-      {"reference line type 23", patched(lineAt, {23})},
+      {"fewer than ten materials", patched(materialCountAt, Int(9)), "model document"},
+      {"default section type 25", patched(sectionsAt + 1, {25}), "section"},
+      {"default section type 29", patched(sectionsAt + 1, {29}), "section"},
+      {"reference line type 23", patched(lineAt, {23}), "work plane"},
       // Far beyond any plan: the structure would degenerate in the doubles.
-      {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9))},
-      {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299))},
-      {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan("")))},
-      {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310))},
+      {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9)), "wall"},
+      {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299)), "wall"},
+      {"column centre not a number", patched(columnCentreAt + sizeof(double), LeBytes(std::nan(""))), "column"},
+      {"column centre subnormal", patched(columnCentreAt, LeBytes(1e-310)), "column"},
       // Its faces would coincide, or face into its body.
-      {"column without depth", columnSides({-1e-231, 200.0, 1e-90, 200.0})},
-      {"column without width", columnSides({200.0, 0.0, 200.0, 0.0})},
-      {"column turned inside out", columnSides({200.0, -500.0, 200.0, 100.0})},
-      {"cut in the rooms", WithoutLast(good, 5)},
-      {"cut before the end byte", WithoutLast(good, 1)},
+      {"column without depth", columnSides({-1e-231, 200.0, 1e-90, 200.0}), "column"},
+      {"column without width", columnSides({200.0, 0.0, 200.0, 0.0}), "column"},
+      {"column turned inside out", columnSides({200.0, -500.0, 200.0, 100.0}), "column"},
+      {"cut in the rooms", WithoutLast(good, 5), "room"},
+      {"cut before the end byte", WithoutLast(good, 1), "model document"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_THROW(Read(c.bytes), CArchiveException);
+    try {
+      Read(c.bytes);
+      ADD_FAILURE() << "read without an error";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_record, c.record);
+      EXPECT_GT(e.m_position, 0);
+      EXPECT_NE(std::string(e.what()).find(" in record " + e.m_record + " at byte "), std::string::npos) << e.what();
+    }
+  }
+  // The wall is refused when its record has been read whole: the error is
+  // at the byte after it.
+  try {
+    Read(patched(wallStartAt, LeBytes(2e9)));
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_position, static_cast<int64_t>(Find(good, wall) + wall.size()));
   }
   // A column of no depth among crossing walls: its faces closed into rooms
   // of nothing that every load of what was saved formed again.
   EXPECT_EQ(Open(ReadFile(std::string(ORV_TEST_DATA) + "/flat-column.kvm")), nullptr);
-  EXPECT_EQ(COrvModelApp::TakeLastError(), CArchiveException(CArchiveException::badIndex).what());
+  EXPECT_EQ(COrvModelApp::TakeLastError().rfind(CArchiveException(CArchiveException::badIndex).what(), 0), 0u);
   // Cut anywhere, through the export: the document is closed, the error kept.
   const size_t open = ModelModule().docs.size();
   for (size_t length = 0; length < good.size(); length += 1 + length / 8) {

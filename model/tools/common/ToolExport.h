@@ -14,7 +14,7 @@ class CPC;
 // and while a load or conversion runs on the document.
 template <typename Body>
 int OnIdleDoc(void* handle, Body body) {
-  return mdl::Guarded(0, [&] {
+  return mdl::Exports().Run(0, [&] {
     CModelDoc* doc = mdl::IdleDoc(handle);
     return doc != nullptr ? body(doc) : 0;
   });

@@ -58,7 +58,7 @@ int COrvModelApp::SlopeEdgeMove(void* doc, CPC* pc, int event) { return RunTool(
 
 // The export takes no handle: it works on the active document.
 int COrvModelApp::SlopeChange(int kind) {
-  return mdl::Guarded(0, [&] {
+  return mdl::Exports().Run(0, [&] {
     CModelDoc* active = mdl::IdleActive();
     return active != nullptr ? SlopeChangeTool(active, kind) : 0;
   });

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/MemFile.h"
 
 namespace {
@@ -114,6 +115,40 @@ TEST(ArchiveTest, DamagedInputThrows) {
       EXPECT_EQ(s, "kept") << c.what;
     }
   }
+}
+
+// An error raised while records are named says the innermost one and the
+// byte where reading stood; outside every record it names none.
+TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereReadingFailed) {
+  const Bytes bytes = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0};
+  CMemFile file(bytes.data(), bytes.size());
+  CArchive ar(&file, CArchive::load);
+  int32_t value = 0;
+  {
+    const ArchiveRecordScope document(ar, "document");
+    ar >> value;
+    {
+      const ArchiveRecordScope wall(ar, "wall");
+      ar >> value;
+      try {
+        ar >> value;
+        ADD_FAILURE() << "read past the end";
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_record, "wall");
+        EXPECT_EQ(e.m_position, 8);
+        EXPECT_STREQ(e.what(), "unexpected end of archive in record wall at byte 8");
+      }
+    }
+    // A reader's own refusal names the record too.
+    const CArchiveException refused(CArchiveException::badSchema);
+    EXPECT_EQ(refused.m_record, "document");
+    EXPECT_EQ(refused.m_position, 8);
+  }
+  EXPECT_EQ(ArchiveRecordScope::Current(), nullptr);
+  const CArchiveException outside(CArchiveException::badSchema);
+  EXPECT_EQ(outside.m_record, "");
+  EXPECT_EQ(outside.m_position, -1);
+  EXPECT_STREQ(outside.what(), "malformed record in archive");
 }
 
 // A string is converted in the buffer when it fits there and through a copy

@@ -14,6 +14,7 @@
 #include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/MemFile.h"
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPanel.h"
@@ -125,6 +126,7 @@ std::vector<uint8_t> CKvvReader::ReadBlock(CArchive& ar) {
 }
 
 void CKvvReader::ReadDisplayStyle(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "display style");
   COpenGLInfo& style = m_scene.style;
   style.switches = Byte(ar) & kSwitchMask;
   const uint8_t options = Byte(ar);
@@ -148,6 +150,7 @@ void CKvvReader::ReadDisplayStyle(CArchive& ar) {
 }
 
 void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
+  const ArchiveRecordScope reading(ar, "material");
   const uint8_t w = ReadVersionRecord(ar);
   int32_t marker = 0;
   int32_t sample = 0;
@@ -170,6 +173,7 @@ void CKvvReader::ReadMaterial(CArchive& ar, CMaterial& material) {
 }
 
 void CKvvReader::ReadHead(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "header");
   CKvvScene& scene = m_scene;
   const uint8_t v = scene.version;
   ar >> scene.totalSize;
@@ -199,6 +203,7 @@ void CKvvReader::ReadHead(CArchive& ar) {
 }
 
 bool CKvvReader::Read(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "viewer file");
   CKvvScene& scene = m_scene;
   const uint8_t v = scene.version;
   ReadHead(ar);
@@ -262,6 +267,7 @@ bool CKvvReader::Read(CArchive& ar) {
 }
 
 void CKvvReader::ReadCameras(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "cameras");
   // One scratch camera takes every record, so that a further camera keeps
   // the aspect that fitting the opening one gave it.
   CCamera scratch;
@@ -292,6 +298,7 @@ void CKvvReader::FitCamerasToBox() {
 }
 
 bool CKvvReader::ReadTextures(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "textures");
   const uint8_t v = m_scene.version;
   int16_t count = 0;
   ar >> count;
