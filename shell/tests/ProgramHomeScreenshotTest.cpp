@@ -623,6 +623,49 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     }
   }
 
+  // One of the ceiling lights of the U-shaped home: the middle of its
+  // room, the part hung there and the room's corner.
+  struct CeilingLight {
+    double x, y;
+    const char* part;
+    Rect corner;
+  };
+  static constexpr CeilingLight kCeilingLights[] = {{1500, 1500, "ペンダントライト", {200, 200, 600, 600}},
+                                                    {4500, 1500, "ダウンライト", {3200, 200, 3600, 600}},
+                                                    {7500, 1500, "ペンダントライト", {8400, 200, 8800, 600}},
+                                                    {1500, 4500, "ダウンライト", {200, 5400, 600, 5800}},
+                                                    {7500, 4500, "ペンダントライト", {8400, 5400, 8800, 5800}}};
+
+  // A U-shaped home of five rooms round a yard, no window and no other lamp:
+  // pendants and downlights from the library let go in the bottom view under
+  // the middle of each room's ceiling. Its regions are left to the test.
+  static Home CeilingLightsHome(const std::string& folder) {
+    Home home;
+    home.folder = folder;
+    home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000},
+                  {6000, 6000, 6000, 3000}, {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000},
+                  {3000, 6000, 0, 6000},    {0, 6000, 0, 0},          {0, 3000, 3000, 3000},
+                  {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
+    // The plan (view 2) turned to the bottom view: chosen by a click outside
+    // the home with the select tool, then 下面図.
+    for (const char* command :
+         {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
+      home.furnishing.push_back(QByteArray(command));
+    }
+    for (const CeilingLight& light : kCeilingLights) {
+      home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
+                                QByteArray::number(light.y) + " 2500");
+      home.parts.push_back(light.part);
+    }
+    home.camera = "4500 -3000 13000 4500 3000 0";
+    home.rooms = {{0, 0, 3000, 3000},
+                  {3000, 0, 6000, 3000},
+                  {6000, 0, 9000, 3000},
+                  {0, 3000, 3000, 6000},
+                  {6000, 3000, 9000, 6000}};
+    return home;
+  }
+
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
 };
@@ -781,45 +824,13 @@ TEST_F(ProgramHomeScreenshotTest, RoomsLitOnlyThroughOpenDoorsAreDimAndARoomBehi
 // the middle of each room's ceiling hang from that ceiling, and each lights
 // a pool on the floor under it, brighter than the floor's corners.
 TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromTheirCeilingsAndLightAPoolBelow) {
-  Home home;
-  home.folder = "home-ceiling-lights";
-  home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000}, {6000, 6000, 6000, 3000},
-                {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000}, {3000, 6000, 0, 6000},    {0, 6000, 0, 0},
-                {0, 3000, 3000, 3000},    {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
-  // The middle of each room, the light hung there and the room's corner.
-  struct Light {
-    double x, y;
-    const char* part;
-    Rect corner;
-  };
-  const Light lights[] = {{1500, 1500, "ペンダントライト", {200, 200, 600, 600}},
-                          {4500, 1500, "ダウンライト", {3200, 200, 3600, 600}},
-                          {7500, 1500, "ペンダントライト", {8400, 200, 8800, 600}},
-                          {1500, 4500, "ダウンライト", {200, 5400, 600, 5800}},
-                          {7500, 4500, "ペンダントライト", {8400, 5400, 8800, 5800}}};
-  // The plan (view 2) turned to the bottom view: chosen by a click outside
-  // the home with the select tool, then 下面図.
-  for (const char* command :
-       {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
-    home.furnishing.push_back(QByteArray(command));
-  }
-  for (const Light& light : lights) {
-    home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
-                              QByteArray::number(light.y) + " 2500");
-    home.parts.push_back(light.part);
-  }
-  home.camera = "4500 -3000 13000 4500 3000 0";
-  home.rooms = {{0, 0, 3000, 3000},
-                {3000, 0, 6000, 3000},
-                {6000, 0, 9000, 3000},
-                {0, 3000, 3000, 6000},
-                {6000, 3000, 9000, 6000}};
-  for (const Light& light : lights) {
+  Home home = CeilingLightsHome("home-ceiling-lights");
+  for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
                                 "," + std::to_string(int(light.y)),
                             FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
   }
-  for (const Light& light : lights) {
+  for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back(
         {"the corner of the room at " + std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
          FloorGrid(light.corner), Expect::kDim});
@@ -835,7 +846,7 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
   ExpectSameColours(home, stages);
   // The pool: the floor under each light brighter than its room's corner.
   const size_t points = FloorGrid({}).size();
-  const size_t count = std::size(lights);
+  const size_t count = std::size(kCeilingLights);
   for (const Stage& stage : stages) {
     for (size_t room = 0; room < count; ++room) {
       const std::optional<Colour> pool = MeanColour(stage, room * points, points);
@@ -856,37 +867,10 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
 // comes below white within the steps its light asks for, never later.
 TEST_F(ProgramHomeScreenshotTest,
        EveryLitSurfaceFollowsTheBrightnessStepsDownInTheLightingWindowTheViewerAndTheBrowser) {
-  Home home;
-  home.folder = "home-darker";
-  home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000}, {6000, 6000, 6000, 3000},
-                {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000}, {3000, 6000, 0, 6000},    {0, 6000, 0, 0},
-                {0, 3000, 3000, 3000},    {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
-  const struct {
-    double x, y;
-    const char* part;
-  } lights[] = {{1500, 1500, "ペンダントライト"},
-                {4500, 1500, "ダウンライト"},
-                {7500, 1500, "ペンダントライト"},
-                {1500, 4500, "ダウンライト"},
-                {7500, 4500, "ペンダントライト"}};
-  for (const char* command :
-       {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
-    home.furnishing.push_back(QByteArray(command));
-  }
-  for (const auto& light : lights) {
-    home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
-                              QByteArray::number(light.y) + " 2500");
-    home.parts.push_back(light.part);
-  }
-  home.camera = "4500 -3000 13000 4500 3000 0";
-  home.rooms = {{0, 0, 3000, 3000},
-                {3000, 0, 6000, 3000},
-                {6000, 0, 9000, 3000},
-                {0, 3000, 3000, 6000},
-                {6000, 3000, 9000, 6000}};
+  Home home = CeilingLightsHome("home-darker");
   // Each room's floor beside its light and its back (north) wall, the row's
   // walls seen over the south walls, the wings' above the row.
-  for (const auto& light : lights) {
+  for (const CeilingLight& light : kCeilingLights) {
     const std::string at = std::to_string(int(light.x)) + "," + std::to_string(int(light.y));
     home.regions.push_back({"the floor beside the light at " + at,
                             FloorGrid({light.x - 900, light.y - 300, light.x - 300, light.y + 300}), Expect::kLit});
