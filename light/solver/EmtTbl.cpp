@@ -8,8 +8,8 @@
 
 namespace {
 
-// A lamp throws its distribution table scaled by its intensity against the table's.
-constexpr float kWebScale = 1.0f / CLampWeb::kRatedIntensity;
+// Distribution tables are scaled to 1000 lumens.
+constexpr float kWebScale = 0.001f;
 
 CColor Scaled(const CColor& c, float s) { return {c.r * s, c.g * s, c.b * s}; }
 
