@@ -651,6 +651,49 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     }
   }
 
+  // One of the ceiling lights of the U-shaped home: the middle of its
+  // room, the part hung there and the room's corner.
+  struct CeilingLight {
+    double x, y;
+    const char* part;
+    Rect corner;
+  };
+  static constexpr CeilingLight kCeilingLights[] = {{1500, 1500, "ペンダントライト", {200, 200, 600, 600}},
+                                                    {4500, 1500, "ダウンライト", {3200, 200, 3600, 600}},
+                                                    {7500, 1500, "ペンダントライト", {8400, 200, 8800, 600}},
+                                                    {1500, 4500, "ダウンライト", {200, 5400, 600, 5800}},
+                                                    {7500, 4500, "ペンダントライト", {8400, 5400, 8800, 5800}}};
+
+  // A U-shaped home of five rooms round a yard, no window and no other lamp:
+  // pendants and downlights from the library let go in the bottom view under
+  // the middle of each room's ceiling. Its regions are left to the test.
+  static Home CeilingLightsHome(const std::string& folder) {
+    Home home;
+    home.folder = folder;
+    home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000},
+                  {6000, 6000, 6000, 3000}, {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000},
+                  {3000, 6000, 0, 6000},    {0, 6000, 0, 0},          {0, 3000, 3000, 3000},
+                  {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
+    // The plan (view 2) turned to the bottom view: chosen by a click outside
+    // the home with the select tool, then 下面図.
+    for (const char* command :
+         {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
+      home.furnishing.push_back(QByteArray(command));
+    }
+    for (const CeilingLight& light : kCeilingLights) {
+      home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
+                                QByteArray::number(light.y) + " 2500");
+      home.parts.push_back(light.part);
+    }
+    home.camera = "4500 -3000 13000 4500 3000 0";
+    home.rooms = {{0, 0, 3000, 3000},
+                  {3000, 0, 6000, 3000},
+                  {6000, 0, 9000, 3000},
+                  {0, 3000, 3000, 6000},
+                  {6000, 3000, 9000, 6000}};
+    return home;
+  }
+
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
 };
@@ -809,45 +852,13 @@ TEST_F(ProgramHomeScreenshotTest, RoomsLitOnlyThroughOpenDoorsAreDimAndARoomBehi
 // the middle of each room's ceiling hang from that ceiling, and each lights
 // a pool on the floor under it, brighter than the floor's corners.
 TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromTheirCeilingsAndLightAPoolBelow) {
-  Home home;
-  home.folder = "home-ceiling-lights";
-  home.walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 6000},    {9000, 6000, 6000, 6000}, {6000, 6000, 6000, 3000},
-                {6000, 3000, 3000, 3000}, {3000, 3000, 3000, 6000}, {3000, 6000, 0, 6000},    {0, 6000, 0, 0},
-                {0, 3000, 3000, 3000},    {6000, 3000, 9000, 3000}, {3000, 0, 3000, 3000},    {6000, 0, 6000, 3000}};
-  // The middle of each room, the light hung there and the room's corner.
-  struct Light {
-    double x, y;
-    const char* part;
-    Rect corner;
-  };
-  const Light lights[] = {{1500, 1500, "ペンダントライト", {200, 200, 600, 600}},
-                          {4500, 1500, "ダウンライト", {3200, 200, 3600, 600}},
-                          {7500, 1500, "ペンダントライト", {8400, 200, 8800, 600}},
-                          {1500, 4500, "ダウンライト", {200, 5400, 600, 5800}},
-                          {7500, 4500, "ペンダントライト", {8400, 5400, 8800, 5800}}};
-  // The plan (view 2) turned to the bottom view: chosen by a click outside
-  // the home with the select tool, then 下面図.
-  for (const char* command :
-       {"click Standard Select", "mouse 2 down -1000 -1000", "mouse 2 up -1000 -1000", "click CamPrj ViwMod4"}) {
-    home.furnishing.push_back(QByteArray(command));
-  }
-  for (const Light& light : lights) {
-    home.furnishing.push_back(QByteArray("drag 1 /照明/") + light.part + " 2 " + QByteArray::number(light.x) + " " +
-                              QByteArray::number(light.y) + " 2500");
-    home.parts.push_back(light.part);
-  }
-  home.camera = "4500 -3000 13000 4500 3000 0";
-  home.rooms = {{0, 0, 3000, 3000},
-                {3000, 0, 6000, 3000},
-                {6000, 0, 9000, 3000},
-                {0, 3000, 3000, 6000},
-                {6000, 3000, 9000, 6000}};
-  for (const Light& light : lights) {
+  Home home = CeilingLightsHome("home-ceiling-lights");
+  for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
                                 "," + std::to_string(int(light.y)),
                             FloorGrid({light.x - 300, light.y - 300, light.x + 300, light.y + 300}), Expect::kLit});
   }
-  for (const Light& light : lights) {
+  for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back(
         {"the corner of the room at " + std::to_string(int(light.x)) + "," + std::to_string(int(light.y)),
          FloorGrid(light.corner), Expect::kDim});
@@ -863,7 +874,7 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
   ExpectSameColours(home, stages);
   // The pool: the floor under each light brighter than its room's corner.
   const size_t points = FloorGrid({}).size();
-  const size_t count = std::size(lights);
+  const size_t count = std::size(kCeilingLights);
   for (const Stage& stage : stages) {
     for (size_t room = 0; room < count; ++room) {
       const std::optional<Colour> pool = MeanColour(stage, room * points, points);
@@ -871,6 +882,119 @@ TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromThe
       if (!pool || !corner) continue;
       EXPECT_GE(pool->Grey(), corner->Grey() + kPoolLevels) << home.regions[room].name << " in the " << stage.name;
     }
+  }
+}
+
+// The U-shaped home lit by its ceiling lights, stepped three steps darker
+// with 明るさ↓ on the 表示 page before its viewer file is written: every
+// floor and wall the lights reach follows the exposure in the lighting
+// window, and the viewer and the browser show the darker colours too. The
+// display maps light to colour linearly up to white, as the automatic
+// brightness sets it from the mean light of the scene: a surface lit more
+// than twice as brightly as that white stays white over three steps and
+// comes below white within the steps its light asks for, never later.
+TEST_F(ProgramHomeScreenshotTest,
+       EveryLitSurfaceFollowsTheBrightnessStepsDownInTheLightingWindowTheViewerAndTheBrowser) {
+  Home home = CeilingLightsHome("home-darker");
+  // Each room's floor beside its light and its back (north) wall, the row's
+  // walls seen over the south walls, the wings' above the row.
+  for (const CeilingLight& light : kCeilingLights) {
+    const std::string at = std::to_string(int(light.x)) + "," + std::to_string(int(light.y));
+    home.regions.push_back({"the floor beside the light at " + at,
+                            FloorGrid({light.x - 900, light.y - 300, light.x - 300, light.y + 300}), Expect::kLit});
+    const double back = light.y + 1500 - kWallHalf;
+    home.regions.push_back({"the north wall of the room at " + at,
+                            WallGrid(back, light.x - 1000, light.x + 1000, 1200, 2200), Expect::kLit});
+  }
+  // How much darker a step of 明るさ↓ makes the light, and the steps taken.
+  constexpr double kStepDarker = 1.25;
+  constexpr int kSteps = 3;
+  // Below white the grey level goes with the square root of the light
+  // (the display's gamma 2): three steps take a level to 0.72 of itself.
+  const double share = std::pow(kStepDarker, -kSteps / 2.0);
+  // A region below this level has no white point and darkens by the share,
+  // within this much of its level; one at this level or above is white.
+  constexpr double kNearWhite = 235.0;
+  constexpr double kBelowWhite = 248.0;
+  constexpr double kShareSlack = 0.06;
+  // A surface still white after the steps comes below white within this many further steps.
+  constexpr int kMoreSteps = 12;
+  std::vector<std::optional<Colour>> before;
+  std::vector<std::optional<Colour>> stepped;
+  std::vector<int> further;
+  home.inLightingWindow = [&](const Home& shown) {
+    Send("camera " + shown.camera);
+    Send("click Cam CamSnp");
+    std::vector<CVector3D> points;
+    for (const Region& region : shown.regions) points.insert(points.end(), region.points.begin(), region.points.end());
+    Send("probe " + PointWords(points, ' '));
+    const auto means = [&](const QString& saved, const std::string& kept) {
+      const Stage stage{"lighting window", Keep(shown, saved, kept), Places(Send("report"), 1)};
+      std::vector<std::optional<Colour>> all;
+      size_t first = 0;
+      for (const Region& region : shown.regions) {
+        all.push_back(MeanColour(stage, first, region.points.size()));
+        first += region.points.size();
+      }
+      return all;
+    };
+    Send("shot before");
+    before = means("before.png", "3-lighting-before.png");
+    // The 表示 page, its combo at 明るさ as it opens, three clicks on 値を小さくする.
+    Send("page Light 1");
+    for (int step = 0; step < kSteps; ++step) Send("click Light DspDwn");
+    Send("shot stepped");
+    stepped = means("stepped.png", "3-lighting-stepped.png");
+    // Still white: how many more steps bring each below white; then back to
+    // the three steps for the viewer file.
+    further.assign(shown.regions.size(), 0);
+    int taken = 0;
+    const auto white = [&] {
+      for (size_t r = 0; r < shown.regions.size(); ++r) {
+        if (stepped[r] && stepped[r]->Grey() >= kBelowWhite && further[r] == 0) return true;
+      }
+      return false;
+    };
+    while (white() && taken < kMoreSteps) {
+      Send("click Light DspDwn");
+      ++taken;
+      Send("shot further");
+      const std::vector<std::optional<Colour>> now = means("further.png", "3-lighting-further.png");
+      for (size_t r = 0; r < shown.regions.size(); ++r) {
+        if (further[r] == 0 && now[r] && now[r]->Grey() < kBelowWhite) further[r] = taken;
+      }
+    }
+    for (int step = 0; step < taken; ++step) Send("click Light DspUp");
+  };
+
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(before.size(), home.regions.size());
+  for (size_t r = 0; r < home.regions.size(); ++r) {
+    ASSERT_TRUE(before[r] && stepped[r]) << home.regions[r].name << " is not in view";
+    const double was = before[r]->Grey();
+    const double now = stepped[r]->Grey();
+    std::printf("%s: %s %.0f -> %.0f\n", home.folder.c_str(), home.regions[r].name.c_str(), was, now);
+    if (was < kNearWhite) {
+      EXPECT_NEAR(now, share * was, kShareSlack * was)
+          << home.regions[r].name << " does not follow the steps: " << *before[r] << " -> " << *stepped[r];
+    } else if (now < kBelowWhite) {
+      // Some of its points were white: the mean darkens by less.
+      EXPECT_LT(now, was - kLevelSlack) << home.regions[r].name << " does not darken: " << *before[r] << " -> "
+                                        << *stepped[r];
+    }
+  }
+  // The viewer file written after the steps shows the same darker colours.
+  ExpectSameColours(home, stages);
+  // A surface still white after the steps is lit beyond the white point,
+  // not fixed at it: further steps bring it below white.
+  for (size_t r = 0; r < home.regions.size(); ++r) {
+    if (stepped[r]->Grey() < kBelowWhite) continue;
+    std::printf("%s: %s comes below white after %d more steps\n", home.folder.c_str(), home.regions[r].name.c_str(),
+                further[r]);
+    EXPECT_GT(further[r], 0) << home.regions[r].name << " stays white over " << kMoreSteps << " more steps";
   }
 }
 
