@@ -264,6 +264,7 @@ class CModelDoc : public CModelContext {
   const CTextureAry& GetTextures() const override;
   const CPartsAry& GetParts() const override;
   const std::vector<CWall*>& GetWalls() const override;
+  std::vector<const CLine2D*> GetWallLines() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
   const CWallIndex* GetWallIndex() const override;
