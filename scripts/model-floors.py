@@ -76,14 +76,6 @@ EDIT_FLOORS = [
 MEMBERS_ABOVE = {
     "model": {
         "CModelDoc::ModelToLight": "the conversion into a light document",
-        "CModelDoc::FinishLoad": "the file reader",
-        "CModelDoc::ReadModel": "the file reader",
-        "CModelDoc::WriteModel": "the file writer",
-        "CModelDoc::Serialize": "the file reader and writer",
-        "CModelDoc::PackUsed": "the packing of used libraries",
-        "CModelDoc::UnpackUsed": "the packing of used libraries",
-        "CModelState::ReadSettings": "the defaults record",
-        "CModelState::WriteSettings": "the defaults record",
     },
     "light": {},
     "edit": {
