@@ -10,8 +10,13 @@ COrvEditApp::), or whose name says it holds exports (ToolExport.h); the
 exports of the tools and dialogs live beside what they drive. A source
 directly in the engine's folder is a unit of its own, named by its file
 name. Two units on one floor that include each other are a pair, and each
-of their arrows runs against the floors too. With --check the exit code is 1
-when any arrow runs against the floors."""
+of their arrows runs against the floors too.
+
+It also lists the members that a source defines on a higher floor than the
+header that declares their class: reading a floor must not mean reading the
+floors above it. The application class's members (the exports) and the
+splits named in MEMBERS_ABOVE are let through. With --check the exit code is
+1 when any arrow or member runs against the floors."""
 
 import argparse
 import re
@@ -70,6 +75,16 @@ EDIT_FLOORS = [
     ("dialogs", ["dialogs"]),
 ]
 
+# Members defined on a higher floor than their class, each with why it may
+# stay so ("Class::" for every member of the class); see docs/architecture.md.
+MEMBERS_ABOVE = {
+    "model": {
+        "CModelDoc::ModelToLight": "the conversion into a light document",
+    },
+    "light": {},
+    "edit": {},
+}
+
 
 class Engine:
     """An engine's folder, its floors, and the class whose members are its interface."""
@@ -77,6 +92,7 @@ class Engine:
     def __init__(self, folder, floors, app_class):
         self.folder = folder
         self.floors = floors
+        self.app_class = app_class
         self.export = re.compile(r"^\S.*\b" + app_class + r"::\w+\(", re.M)
         self.include = re.compile(r'^\s*#\s*include\s+"' + folder + r'/([^"]+)"')
         # unit -> (floor, sub-floor) and the printed name of each such place.
@@ -144,6 +160,60 @@ def arrows(engine, root):
     return found
 
 
+# A class defined in a header (not a forward declaration), and the class and
+# member of a definition that starts a line of a source.
+CLASS_DECLARATION = re.compile(r"^(?:class|struct)\s+(\w+)\b[^;]*$", re.M)
+MEMBER_DEFINITION = re.compile(r"^(?!\s|#|//)[^;{}()]*?\b(\w+)::(~?\w+)\s*\(", re.M)
+
+
+def sources(engine, root, suffix):
+    """(path relative to the engine, text) of its sources outside tests/ folders."""
+    engine_dir = root / engine.folder
+    for path in sorted(engine_dir.rglob("*" + suffix)):
+        relative = path.relative_to(engine_dir)
+        if "tests" not in relative.parts:
+            yield relative.as_posix(), path.read_text(encoding="utf-8")
+
+
+def members_above(engine, root):
+    """[(member, declaring unit, defining unit, source)] of the members that a
+    source defines on a higher floor than the header of their class."""
+    declared = defaultdict(set)
+    for relative, text in sources(engine, root, ".h"):
+        for match in CLASS_DECLARATION.finditer(text):
+            declared[match.group(1)].add(engine.unit_of(relative))
+    found = []
+    for relative, text in sources(engine, root, ".cpp"):
+        unit = engine.unit_of(relative)
+        for match in MEMBER_DEFINITION.finditer(text):
+            cls, member = match.groups()
+            if cls == engine.app_class:
+                continue
+            for home in sorted(declared.get(cls, ())):
+                low, high = engine.floor_of(home), engine.floor_of(unit)
+                if low is not None and high is not None and high > low:
+                    found.append((f"{cls}::{member}", home, unit, relative))
+    return found
+
+
+def report_members(name, engine, root, against_only):
+    """Prints the members defined above their class's floor; the number that
+    no split allows."""
+    allowed = MEMBERS_ABOVE.get(name, {})
+    against = 0
+    for member, home, unit, relative in members_above(engine, root):
+        why = allowed.get(member) or allowed.get(member.split("::")[0] + "::")
+        if why is None:
+            against += 1
+        if why is None or not against_only:
+            mark = "AGAINST" if why is None else "allowed"
+            note = f"  ({why})" if why else ""
+            print(f"{mark:8} {name}: {member} declared in {home} ({engine.floor_name(engine.floor_of(home))}), "
+                  f"defined in {relative} ({engine.floor_name(engine.floor_of(unit))}){note}")
+    print(f"{name}: {against} member(s) defined above their class's floor")
+    return against
+
+
 def report(name, engine, root, against_only):
     """Prints the engine's arrows; (arrows against, include lines against),
     or None when a folder stands on no floor."""
@@ -185,7 +255,8 @@ def main():
         result = report(name, ENGINES[name], args.root, args.against)
         if result is None:
             return 2
-        failed = failed or result[0] > 0
+        members = report_members(name, ENGINES[name], args.root, args.against)
+        failed = failed or result[0] > 0 or members > 0
     return 1 if args.check and failed else 0
 
 

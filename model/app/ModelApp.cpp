@@ -32,6 +32,7 @@
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
+#include "model/io/ModelFile.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/DocHandles.h"
@@ -623,11 +624,11 @@ void COrvModelApp::Serialize(void* doc, CArchive& ar) {
     return;
   }
   if (!ar.IsLoading()) {
-    Exports().RunVoid([&] { found->WriteModel(ar, nullptr, nullptr); });
+    Exports().RunVoid([&] { CModelFile(*found).Write(ar, nullptr, nullptr); });
     return;
   }
   try {
-    found->ReadModel(ar);
+    CModelFile(*found).Read(ar);
   } catch (const std::exception& e) {
     mdl::Exports().Keep(e.what());
     DestroyDoc(found);
@@ -642,7 +643,7 @@ int COrvModelApp::WriteStage(void* doc, CArchive& ar, void* calcState, CBMP* thu
     return 0;
   }
   return Exports().Run(0, [&] {
-    found->WriteModel(ar, static_cast<const CLightCalcState*>(calcState), thumbnail);
+    CModelFile(*found).Write(ar, static_cast<const CLightCalcState*>(calcState), thumbnail);
     return 1;
   });
 }

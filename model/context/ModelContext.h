@@ -12,6 +12,7 @@ class CColumn;
 class CColumnDef;
 class CElement;
 class CHolDef;
+class CLine2D;
 class CMaterial;
 class CMaterialAry;
 class CPartsAry;
@@ -117,6 +118,9 @@ class CModelContext {
   virtual const std::vector<CWall*>& GetWalls() const = 0;
   virtual const std::vector<CColumn*>& GetColumns() const = 0;
   virtual const std::vector<CRoom*>& GetRooms() const = 0;
+  // The centre lines of the live walls, which input points on the main plane
+  // snap to.
+  virtual std::vector<const CLine2D*> GetWallLines() const = 0;
   // The index of the walls by place while a structure rebuild holds one; null otherwise.
   virtual const CWallIndex* GetWallIndex() const { return nullptr; }
   virtual void AddElement(CWall* wall) = 0;

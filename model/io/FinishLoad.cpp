@@ -14,6 +14,7 @@
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
+#include "model/io/ModelFile.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -112,26 +113,27 @@ int CarryUnboundRooms(const std::vector<CRoom*>& unbound, const std::vector<CRoo
 
 }  // namespace
 
-void CModelDoc::FinishLoad() {
-  const std::vector<SectionBackup> backups = SaveBackups(GetSections());
-  ResetJoins();
-  UpdateColumnAry(m_columns);
-  UpdateWallAry(m_walls);
-  UpdateColumns();
-  UpdateWalls();
+void CModelFile::FinishLoad() {
+  CModelDoc& doc = m_doc;
+  const std::vector<SectionBackup> backups = SaveBackups(doc.GetSections());
+  doc.ResetJoins();
+  doc.UpdateColumnAry(doc.m_columns);
+  doc.UpdateWallAry(doc.m_walls);
+  doc.UpdateColumns();
+  doc.UpdateWalls();
   // The rooms read take the rebuilt faces at their stored points and the
   // stored panel data; loops that no room took form rooms of their own.
   std::vector<CRoom*> loaded;
-  for (CRoom* room : m_rooms) {
+  for (CRoom* room : doc.m_rooms) {
     if (room->IsAlive() && room->HasStored()) loaded.push_back(room);
   }
   std::vector<CRoom*> unbound;
-  int unplaced = BindLoadedRooms(unbound);
+  int unplaced = doc.BindLoadedRooms(unbound);
   std::vector<CTreeElm*> removed;
   std::vector<CTreeElm*> added;
-  DetectRooms(removed);
-  UpdateStructureLists(removed, added);
-  CollectNewRooms(added);
+  doc.DetectRooms(removed);
+  doc.UpdateStructureLists(removed, added);
+  doc.CollectNewRooms(added);
   std::vector<CRoom*> formed;
   for (CTreeElm* element : added) {
     if (element->m_category != kCategoryRom) continue;
@@ -139,16 +141,16 @@ void CModelDoc::FinishLoad() {
     if (std::find(loaded.begin(), loaded.end(), room) == loaded.end()) formed.push_back(room);
   }
   unplaced += CarryUnboundRooms(unbound, formed);
-  RebuildSections();
-  HandOverSurfaces(removed, added);
+  doc.RebuildSections();
+  doc.HandOverSurfaces(removed, added);
   // The outlines stand now: what the panels carry is set up on them again.
-  for (CRoom* room : m_rooms) {
+  for (CRoom* room : doc.m_rooms) {
     if (!room->IsAlive()) continue;
     std::vector<CContainer*> panels;
     room->GetPanelAry(panels, 0);
     for (CContainer* panel : panels) static_cast<CPanelBase*>(panel)->RebindAttachments();
   }
-  FinishRebuild(1);
+  doc.FinishRebuild(1);
   RestoreBackups(backups);
   // Nothing the file holds is dropped without a word.
   if (unplaced > 0) orv::MessageBox(kStoredPanelsLost, {}, orv::MB_OK | orv::MB_ICONWARNING);

@@ -1,7 +1,5 @@
-// The model document file (.kvm): the version record, the thumbnail, the
-// settings, the libraries in use, cameras and views, the main work plane,
-// the three common sections, the defaults, the walls, columns and rooms, and
-// the tagged blocks of view icons and light-calculation settings.
+#include "model/io/ModelFile.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -27,6 +25,7 @@
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "model/io/DefaultsRecord.h"
+#include "model/io/ModelSettings.h"
 #include "model/io/PackUsed.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
@@ -176,90 +175,84 @@ void ReadTaggedBlocks(CArchive& ar, CModelDoc& doc) {
 
 }  // namespace
 
-void CModelDoc::Serialize(CArchive& ar) {
-  if (ar.IsLoading()) {
-    ReadModel(ar);
-  } else {
-    WriteModel(ar, nullptr, nullptr);
-  }
-}
-
-void CModelDoc::WriteModel(CArchive& ar, const CLightCalcState* calcState, const CBMP* picture) {
-  const CPackUsedScope packed(*this);
+void CModelFile::Write(CArchive& ar, const CLightCalcState* calcState, const CBMP* picture) {
+  CModelDoc& doc = m_doc;
+  const CPackUsedScope packed(doc);
   CArcVersion version = MakeArcVersion(
       kArcKindModelDocument, picture != nullptr ? kArcVersionStage : kArcVersionModelDocument, kArcDocumentLevel);
   StoreArcVersion(ar, version);
   const ScopedDocumentRecord scope(ar, &version);
 
-  const CBMP* thumbnail = picture != nullptr ? picture : m_thumbnail.get();
+  const CBMP* thumbnail = picture != nullptr ? picture : doc.m_thumbnail.get();
   ar << static_cast<int32_t>(thumbnail != nullptr ? 1 : 0);
   if (thumbnail != nullptr) CBMP::Write(ar, *thumbnail);
 
-  m_state.WriteSettings(ar);
+  WriteModelSettings(ar, doc.m_state);
   ar << kPlaceholderMarker;
   WritePartsPlaceholder(ar);
-  ar << m_state.m_showImage << m_state.m_floorTransparent;
+  ar << doc.m_state.m_showImage << doc.m_state.m_floorTransparent;
 
   // The lists hold only items in use now, so their positions are the indices
   // the element records write.
-  ar << static_cast<int32_t>(m_parts.GetSize());
-  for (int i = 0; i < m_parts.GetSize(); ++i) {
-    CParts* part = m_parts.GetAt(i);
+  ar << static_cast<int32_t>(doc.m_parts.GetSize());
+  for (int i = 0; i < doc.m_parts.GetSize(); ++i) {
+    CParts* part = doc.m_parts.GetAt(i);
     part->m_pack = 1;
     WritePartsRecord(ar, *part);
   }
-  ar << static_cast<int32_t>(m_materials.GetSize());
-  for (int i = 0; i < m_materials.GetSize(); ++i) CMaterial::Write(ar, *m_materials.GetAt(i));
-  ar << static_cast<int32_t>(m_textures.GetSize());
-  for (int i = 0; i < m_textures.GetSize(); ++i) CTexture::Write(ar, *m_textures.GetAt(i));
+  ar << static_cast<int32_t>(doc.m_materials.GetSize());
+  for (int i = 0; i < doc.m_materials.GetSize(); ++i) CMaterial::Write(ar, *doc.m_materials.GetAt(i));
+  ar << static_cast<int32_t>(doc.m_textures.GetSize());
+  for (int i = 0; i < doc.m_textures.GetSize(); ++i) CTexture::Write(ar, *doc.m_textures.GetAt(i));
 
   std::vector<const CCameraElm*> cameras;
-  for (int i = 0; i < m_cameras.GetSize(); ++i) {
-    if (m_cameras.GetAt(i)->IsAlive()) cameras.push_back(m_cameras.GetAt(i));
+  for (int i = 0; i < doc.m_cameras.GetSize(); ++i) {
+    if (doc.m_cameras.GetAt(i)->IsAlive()) cameras.push_back(doc.m_cameras.GetAt(i));
   }
   ar << static_cast<int32_t>(cameras.size());
   for (const CCameraElm* camera : cameras) camera->Write(ar);
-  ar << static_cast<int32_t>(m_viewStates.GetSize());
-  for (int i = 0; i < m_viewStates.GetSize(); ++i) m_viewStates.GetAt(i)->Write(ar);
+  ar << static_cast<int32_t>(doc.m_viewStates.GetSize());
+  for (int i = 0; i < doc.m_viewStates.GetSize(); ++i) doc.m_viewStates.GetAt(i)->Write(ar);
 
-  m_basPln.Write(ar);
-  WriteOptionalSlp(ar, m_groundSlp.get());
-  WriteOptionalSlp(ar, m_floorSlp.get());
-  WriteOptionalSlp(ar, m_ceilingSlp.get());
-  WriteDocDefaults(ar, *this);
+  doc.m_basPln.Write(ar);
+  WriteOptionalSlp(ar, doc.m_groundSlp.get());
+  WriteOptionalSlp(ar, doc.m_floorSlp.get());
+  WriteOptionalSlp(ar, doc.m_ceilingSlp.get());
+  WriteDocDefaults(ar, doc);
 
-  const std::vector<CWall*> walls = LiveOf(m_walls);
+  const std::vector<CWall*> walls = LiveOf(doc.m_walls);
   ar << static_cast<int32_t>(walls.size());
   for (const CWall* wall : walls) wall->Write(ar);
-  const std::vector<CColumn*> columns = LiveOf(m_columns);
+  const std::vector<CColumn*> columns = LiveOf(doc.m_columns);
   ar << static_cast<int32_t>(columns.size());
   for (const CColumn* column : columns) column->Write(ar);
-  const std::vector<CRoom*> rooms = LiveOf(m_rooms);
+  const std::vector<CRoom*> rooms = LiveOf(doc.m_rooms);
   ar << static_cast<int32_t>(rooms.size());
-  for (const CRoom* room : rooms) room->Write(ar, *this);
+  for (const CRoom* room : rooms) room->Write(ar, doc);
 
-  if (m_icons != nullptr) {
+  if (doc.m_icons != nullptr) {
     WriteTagged(ar, kTagIcons, [&] {
-      ar << static_cast<int32_t>(m_icons->size());
-      for (const auto& icon : *m_icons) CBMP::Write(ar, *icon);
+      ar << static_cast<int32_t>(doc.m_icons->size());
+      for (const auto& icon : *doc.m_icons) CBMP::Write(ar, *icon);
     });
   }
   if (calcState != nullptr) {
-    if (m_lightCalcState == nullptr) m_lightCalcState = std::make_unique<CLightCalcState>();
-    *m_lightCalcState = *calcState;
+    if (doc.m_lightCalcState == nullptr) doc.m_lightCalcState = std::make_unique<CLightCalcState>();
+    *doc.m_lightCalcState = *calcState;
   }
-  if (m_lightCalcState != nullptr) WriteTagged(ar, kTagLightCalc, [&] { m_lightCalcState->Write(ar); });
+  if (doc.m_lightCalcState != nullptr) WriteTagged(ar, kTagLightCalc, [&] { doc.m_lightCalcState->Write(ar); });
   ar << kEndByte;
 }
 
-void CModelDoc::ReadModel(CArchive& ar) {
-  const LoadScope loading(*this);
+void CModelFile::Read(CArchive& ar) {
+  CModelDoc& doc = m_doc;
+  const LoadScope loading(doc);
   const ArchiveRecordScope reading(ar, "model document");
-  PublishProgress(0.0f);
+  doc.PublishProgress(0.0f);
   const uint64_t start = ar.GetPosition();
   const float length = static_cast<float>(start + ar.Remaining());
-  const auto publishPosition = [&] {
-    PublishProgress(length > 0.0f ? static_cast<float>(ar.GetPosition()) / length : 0.0f);
+  const std::function<void()> publishPosition = [&] {
+    doc.PublishProgress(length > 0.0f ? static_cast<float>(ar.GetPosition()) / length : 0.0f);
   };
 
   CArcVersion version = LoadArcVersion(ar);
@@ -270,106 +263,124 @@ void CModelDoc::ReadModel(CArchive& ar) {
   if (hasThumbnail != 0) {
     auto thumbnail = std::make_unique<CBMP>();
     CBMP::Read(ar, thumbnail.get());
-    m_thumbnail = std::move(thumbnail);
+    doc.m_thumbnail = std::move(thumbnail);
   }
 
-  m_state.ReadSettings(ar);
+  ReadModelSettings(ar, doc.m_state);
   if (Has(ar, kStageFieldsVersion)) {
     int32_t marker = 0;
     ar >> marker;
     SkipPartsPlaceholder(ar);
-    ar >> m_state.m_showImage >> m_state.m_floorTransparent;
+    ar >> doc.m_state.m_showImage >> doc.m_state.m_floorTransparent;
   }
 
-  m_parts.TakeAll();
-  const int32_t partCount = ar.ReadCount(kVersionedRecordMin);
-  for (int32_t i = 0; i < partCount; ++i) {
-    const ArchiveRecordScope partRecord(ar, "part");
-    auto part = std::make_unique<CParts>();
-    ReadPartsRecord(ar, *part);
-    part->m_pDoc = this;
-    part->UpdateStretchBox();
-    m_parts.Append(std::move(part));
-    publishPosition();
-  }
-
-  m_materials.TakeAll();
-  m_defMtl.fill(nullptr);
-  const int32_t materialCount = ar.ReadCount(kVersionedRecordMin);
-  // The first ten are the default materials, which the rest of the reader
-  // and every later rebuild take for granted.
-  if (materialCount < kDefaultMaterialCount) throw CArchiveException(CArchiveException::badIndex);
-  for (int32_t i = 0; i < materialCount; ++i) {
-    const ArchiveRecordScope materialRecord(ar, "material");
-    auto material = std::make_unique<CMaterial>();
-    CMaterial::Read(ar, *material);
-    material->m_pDoc = this;
-    m_materials.Append(std::move(material));
-  }
-  for (int i = 0; i < kDefaultMaterialCount; ++i) m_defMtl[static_cast<size_t>(i)] = m_materials.GetAt(i);
-
-  m_textures.TakeAll();
-  const int32_t textureCount = ar.ReadCount(kVersionedRecordMin);
-  for (int32_t i = 0; i < textureCount; ++i) {
-    const ArchiveRecordScope textureRecord(ar, "texture");
-    auto texture = std::make_unique<CTexture>();
-    CTexture::Read(ar, *texture);
-    texture->SetPictureWithColor(CTexture::ReadTexturePicture(ar));
-    texture->m_pDoc = this;
-    m_textures.Append(std::move(texture));
-  }
-
+  ReadLibraries(ar, publishPosition);
   const int32_t cameraCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < cameraCount; ++i) {
     const ArchiveRecordScope cameraRecord(ar, "camera");
     auto camera = std::make_unique<CCameraElm>();
     camera->Read(ar);
-    m_cameras.Add(std::move(camera));
+    doc.m_cameras.Add(std::move(camera));
   }
   const int32_t viewCount = ar.ReadCount(kCameraRecordMin);
   for (int32_t i = 0; i < viewCount; ++i) {
     const ArchiveRecordScope viewRecord(ar, "view");
     auto view = std::make_unique<CViewState>();
     view->Read(ar);
-    m_viewStates.Add(std::move(view));
+    doc.m_viewStates.Add(std::move(view));
+  }
+  ReadPlanes(ar);
+  ReadStructure(ar, publishPosition);
+
+  ReadTaggedBlocks(ar, doc);
+  FinishLoad();
+  doc.PublishProgress(0.0f);
+}
+
+void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publishPosition) {
+  CModelDoc& doc = m_doc;
+  doc.m_parts.TakeAll();
+  const int32_t partCount = ar.ReadCount(kVersionedRecordMin);
+  for (int32_t i = 0; i < partCount; ++i) {
+    const ArchiveRecordScope partRecord(ar, "part");
+    auto part = std::make_unique<CParts>();
+    ReadPartsRecord(ar, *part);
+    part->m_pDoc = &doc;
+    part->UpdateStretchBox();
+    doc.m_parts.Append(std::move(part));
+    publishPosition();
   }
 
+  doc.m_materials.TakeAll();
+  doc.m_defMtl.fill(nullptr);
+  const int32_t materialCount = ar.ReadCount(kVersionedRecordMin);
+  // The first ten are the default materials, which the rest of the reader
+  // and every later rebuild take for granted.
+  if (materialCount < CModelDoc::kDefaultMaterialCount) throw CArchiveException(CArchiveException::badIndex);
+  for (int32_t i = 0; i < materialCount; ++i) {
+    const ArchiveRecordScope materialRecord(ar, "material");
+    auto material = std::make_unique<CMaterial>();
+    CMaterial::Read(ar, *material);
+    material->m_pDoc = &doc;
+    doc.m_materials.Append(std::move(material));
+  }
+  for (int i = 0; i < CModelDoc::kDefaultMaterialCount; ++i) {
+    doc.m_defMtl[static_cast<size_t>(i)] = doc.m_materials.GetAt(i);
+  }
+
+  doc.m_textures.TakeAll();
+  const int32_t textureCount = ar.ReadCount(kVersionedRecordMin);
+  for (int32_t i = 0; i < textureCount; ++i) {
+    const ArchiveRecordScope textureRecord(ar, "texture");
+    auto texture = std::make_unique<CTexture>();
+    CTexture::Read(ar, *texture);
+    texture->SetPictureWithColor(CTexture::ReadTexturePicture(ar));
+    texture->m_pDoc = &doc;
+    doc.m_textures.Append(std::move(texture));
+  }
+}
+
+void CModelFile::ReadPlanes(CArchive& ar) {
+  CModelDoc& doc = m_doc;
   {
     const ArchiveRecordScope planeRecord(ar, "work plane");
     uint8_t planeType = 0;
     ar >> planeType;
-    m_basPln.Read(ar, this);
+    doc.m_basPln.Read(ar, &doc);
   }
-  if (!m_state.m_floorTransparent) {
-    CMaterial* floor = GetDefaultMaterial(kMtlFloor);
+  if (!doc.m_state.m_floorTransparent) {
+    CMaterial* floor = doc.GetDefaultMaterial(CModelDoc::kMtlFloor);
     floor->m_transparencyOn = 0;
     floor->m_transparency = 0.0f;
   }
 
-  for (std::unique_ptr<CSlp>* slot : {&m_groundSlp, &m_floorSlp, &m_ceilingSlp}) {
+  for (std::unique_ptr<CSlp>* slot : {&doc.m_groundSlp, &doc.m_floorSlp, &doc.m_ceilingSlp}) {
     const ArchiveRecordScope sectionRecord(ar, "section");
     std::unique_ptr<CSlp> section = ReadOptionalSlp(ar);
     if (section == nullptr) continue;
-    section->m_pOwner = &m_basPln;
+    section->m_pOwner = &doc.m_basPln;
     *slot = std::move(section);
   }
-  if (Has(ar, kDefaultsVersion)) ReadDocDefaults(ar, *this);
+  if (Has(ar, kDefaultsVersion)) ReadDocDefaults(ar, doc);
+}
 
+void CModelFile::ReadStructure(CArchive& ar, const std::function<void()>& publishPosition) {
+  CModelDoc& doc = m_doc;
   const int32_t wallCount = ar.ReadCount(kWallRecordMin);
   for (int32_t i = 0; i < wallCount; ++i) {
     const ArchiveRecordScope wallRecord(ar, "wall");
     auto wall = std::make_unique<CWall>();
-    wall->Read(ar, this);
+    wall->Read(ar, &doc);
     CheckWall(*wall);
-    m_walls.push_back(wall.release());
+    doc.m_walls.push_back(wall.release());
   }
   const int32_t columnCount = ar.ReadCount(kColumnRecordMin);
   for (int32_t i = 0; i < columnCount; ++i) {
     const ArchiveRecordScope columnRecord(ar, "column");
     auto column = std::make_unique<CColumn>();
-    column->Read(ar, this);
+    column->Read(ar, &doc);
     CheckColumn(*column);
-    m_columns.push_back(column.release());
+    doc.m_columns.push_back(column.release());
   }
   // A count of 0 or less reads no room; a room made here joins this
   // document, which the module builds for while it loads.
@@ -379,15 +390,10 @@ void CModelDoc::ReadModel(CArchive& ar) {
     throw CArchiveException(CArchiveException::endOfFile);
   }
   // Progress follows every panel read: panels are where rooms spend their bytes.
-  const std::function<void()> panelRead = publishPosition;
   for (int32_t i = 0; i < roomCount; ++i) {
     const ArchiveRecordScope roomRecord(ar, "room");
     auto room = std::make_unique<CRoom>();
-    room->Read(ar, *this, panelRead);
+    room->Read(ar, doc, publishPosition);
     room.release();
   }
-
-  ReadTaggedBlocks(ar, *this);
-  FinishLoad();
-  PublishProgress(0.0f);
 }

@@ -27,10 +27,11 @@ std::vector<CContainer*> WrittenPanels(const CModelDoc& doc) {
   return panels;
 }
 
-}  // namespace
-
-CModelUsedLists CModelDoc::PackUsed() {
-  const std::vector<CContainer*> panels = WrittenPanels(*this);
+// Reduces the parts, materials and textures to the items the live rooms and
+// beams use (the ten default materials always); items are never copied or
+// deleted.
+CModelUsedLists PackUsed(CModelDoc& doc) {
+  const std::vector<CContainer*> panels = WrittenPanels(doc);
   std::unordered_set<const CParts*> parts;
   std::unordered_set<const CMaterial*> materials;
   std::unordered_set<const CTexture*> textures;
@@ -44,33 +45,38 @@ CModelUsedLists CModelDoc::PackUsed() {
   }
   // The first entries are the default materials, kept whatever uses them.
   std::unordered_set<const CMaterial*> defaults;
-  for (int i = 0; i < m_materials.GetSize() && i < kDefaultMaterialCount; ++i) defaults.insert(m_materials.GetAt(i));
+  for (int i = 0; i < doc.m_materials.GetSize() && i < CModelDoc::kDefaultMaterialCount; ++i)
+    defaults.insert(doc.m_materials.GetAt(i));
 
   CModelUsedLists saved;
   saved.parts = ReducePackedList(
-      m_parts.TakeAll(), [&](const CParts& part) { return part.IsAlive() && parts.contains(&part); },
-      [&](std::unique_ptr<CParts> part) { m_parts.Append(std::move(part)); });
+      doc.m_parts.TakeAll(), [&](const CParts& part) { return part.IsAlive() && parts.contains(&part); },
+      [&](std::unique_ptr<CParts> part) { doc.m_parts.Append(std::move(part)); });
   saved.materials = ReducePackedList(
-      m_materials.TakeAll(),
+      doc.m_materials.TakeAll(),
       [&](const CMaterial& material) {
         return defaults.contains(&material) || (material.IsAlive() && materials.contains(&material));
       },
-      [&](std::unique_ptr<CMaterial> material) { m_materials.Append(std::move(material)); });
+      [&](std::unique_ptr<CMaterial> material) { doc.m_materials.Append(std::move(material)); });
   saved.textures = ReducePackedList(
-      m_textures.TakeAll(), [&](const CTexture& texture) { return texture.IsAlive() && textures.contains(&texture); },
-      [&](std::unique_ptr<CTexture> texture) { m_textures.Append(std::move(texture)); });
+      doc.m_textures.TakeAll(),
+      [&](const CTexture& texture) { return texture.IsAlive() && textures.contains(&texture); },
+      [&](std::unique_ptr<CTexture> texture) { doc.m_textures.Append(std::move(texture)); });
   return saved;
 }
 
-void CModelDoc::UnpackUsed(CModelUsedLists& saved) {
-  RestorePackedList(saved.parts, m_parts.TakeAll(),
-                    [&](std::unique_ptr<CParts> part) { m_parts.Append(std::move(part)); });
-  RestorePackedList(saved.materials, m_materials.TakeAll(),
-                    [&](std::unique_ptr<CMaterial> material) { m_materials.Append(std::move(material)); });
-  RestorePackedList(saved.textures, m_textures.TakeAll(),
-                    [&](std::unique_ptr<CTexture> texture) { m_textures.Append(std::move(texture)); });
+// Puts every item back in its place.
+void UnpackUsed(CModelDoc& doc, CModelUsedLists& saved) {
+  RestorePackedList(saved.parts, doc.m_parts.TakeAll(),
+                    [&](std::unique_ptr<CParts> part) { doc.m_parts.Append(std::move(part)); });
+  RestorePackedList(saved.materials, doc.m_materials.TakeAll(),
+                    [&](std::unique_ptr<CMaterial> material) { doc.m_materials.Append(std::move(material)); });
+  RestorePackedList(saved.textures, doc.m_textures.TakeAll(),
+                    [&](std::unique_ptr<CTexture> texture) { doc.m_textures.Append(std::move(texture)); });
 }
 
-CPackUsedScope::CPackUsedScope(CModelDoc& doc) : m_doc(doc), m_saved(doc.PackUsed()) {}
+}  // namespace
 
-CPackUsedScope::~CPackUsedScope() { m_doc.UnpackUsed(m_saved); }
+CPackUsedScope::CPackUsedScope(CModelDoc& doc) : m_doc(doc), m_saved(PackUsed(doc)) {}
+
+CPackUsedScope::~CPackUsedScope() { UnpackUsed(m_doc, m_saved); }

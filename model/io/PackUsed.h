@@ -6,7 +6,7 @@
 
 class CModelDoc;
 
-// The document's parts, materials and textures as CModelDoc::PackUsed found
+// The document's parts, materials and textures as CPackUsedScope found
 // them: the positions still listed and the items set aside meanwhile.
 struct CModelUsedLists {
   CPackedList<CParts> parts;

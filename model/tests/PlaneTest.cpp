@@ -7,6 +7,8 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/geometry/primitives/Loop.h"
+#include "model/elements/measuring/axes/LineElements.h"
+#include "model/elements/measuring/axes/MeasureFromLine.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/structure/columns/Column.h"
@@ -199,11 +201,11 @@ TEST_F(PlaneTest, WallsAndColumnsOnALineAreGatheredWithTheirPoints) {
   const CAxs* line = plane->AddAxisX(1000);
   std::vector<CElement*> elements;
   std::vector<CVector2D*> points;
-  ASSERT_EQ(plane->CollectOnAxis(doc, line, elements, points), 1);
+  ASSERT_EQ(CollectOnLine(*plane, doc, line, elements, points), 1);
   EXPECT_EQ(elements, (std::vector<CElement*>{a, b, column}));
   EXPECT_EQ(points, (std::vector<CVector2D*>{&a->m_line.start, &a->m_line.end, &b->m_line.end, &column->m_center}));
   for (CVector2D* point : points) point->x += 500;
-  EXPECT_EQ(plane->MoveOnAxis(doc, elements), 1);
+  EXPECT_EQ(MoveOnLine(*plane, doc, elements), 1);
   EXPECT_EQ(b->m_line, CLine2D({-2000, 500}, {1500, 500}));
   EXPECT_EQ(column->m_center, CVector2D(1500, 4000));
 }
@@ -212,9 +214,9 @@ TEST_F(PlaneTest, TheMeasuringLineMeasuresParallelWallsAndPlacesByDistance) {
   auto* wall = new CWall(CLine2D({2000, 0}, {2000, 3000}));
   auto* across = new CWall(CLine2D({0, 0}, {3000, 0}));
   CAxsMsr* measure = plane->SetMeasureAxis({{0, 0}, {0, 1}});
-  EXPECT_EQ(measure->Measure(doc, across), 0);
+  EXPECT_EQ(MeasureFromLine(*measure, doc, across), 0);
   EXPECT_EQ(doc->m_state.m_valueShown, 0) << "no length is offered for typing";
-  ASSERT_EQ(measure->Measure(doc, wall), 1);
+  ASSERT_EQ(MeasureFromLine(*measure, doc, wall), 1);
   EXPECT_EQ(measure->m_hasMeasure, 1);
   EXPECT_EQ(doc->m_state.m_valueShown, 1) << "the measured length is offered for typing";
   EXPECT_TRUE(doc->m_state.m_lengthValue.IsSet());

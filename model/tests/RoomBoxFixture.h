@@ -9,7 +9,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/structure/rooms/Room.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 
 // A document whose sections span the main plane, with rooms built from
 // walls 150 thick; faces are found by their plan segments.

@@ -38,6 +38,7 @@ class FakeContext : public CModelContext {
     m_ceiling = std::make_unique<CEvnSlp>(&m_basPln, 2500.0, kSlpCeiling);
     s_current = this;
     SetCurrentContextSource([]() -> CModelContext* { return s_current; });
+    CCarriedElm::SetBeamMaker(CBeam::MakeForReader);
   }
   FakeContext(const FakeContext&) = delete;
   FakeContext& operator=(const FakeContext&) = delete;
@@ -69,6 +70,7 @@ class FakeContext : public CModelContext {
   const CPartsAry& GetParts() const override { return m_parts; }
 
   const std::vector<CWall*>& GetWalls() const override { return m_walls; }
+  std::vector<const CLine2D*> GetWallLines() const override { return CWall::LiveLines(m_walls); }
   const std::vector<CColumn*>& GetColumns() const override { return m_columns; }
   const std::vector<CRoom*>& GetRooms() const override { return m_rooms; }
   void AddElement(CWall* wall) override { m_walls.push_back(wall); }

@@ -3,6 +3,7 @@
 #include "model/document/doc/ModelModule.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/structure/walls/Wall.h"
 
 const CWallDef& CModelDoc::GetWallDefaults() const { return m_wallDef; }
 const CColumnDef& CModelDoc::GetColumnDefaults() const { return m_columnDef; }
@@ -20,6 +21,7 @@ const CTextureAry& CModelDoc::GetTextures() const { return m_textures; }
 const CPartsAry& CModelDoc::GetParts() const { return m_parts; }
 
 const std::vector<CWall*>& CModelDoc::GetWalls() const { return m_walls; }
+std::vector<const CLine2D*> CModelDoc::GetWallLines() const { return CWall::LiveLines(m_walls); }
 const std::vector<CColumn*>& CModelDoc::GetColumns() const { return m_columns; }
 const std::vector<CRoom*>& CModelDoc::GetRooms() const { return m_rooms; }
 const CWallIndex* CModelDoc::GetWallIndex() const { return m_wallIndex.get(); }

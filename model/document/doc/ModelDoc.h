@@ -25,7 +25,6 @@
 #include "model/elements/structure/rooms/RoomDef.h"
 #include "model/elements/structure/walls/WallDef.h"
 
-class CArchive;
 class CAttach;
 class CBMP;
 class CBeam;
@@ -43,7 +42,6 @@ class CSlp;
 class CTreeElm;
 class CUndoRec;
 class CWall;
-struct CModelUsedLists;
 
 // One model document: the building elements, the libraries in use, cameras,
 // work planes, the three common cross-sections, the element defaults, the
@@ -61,10 +59,9 @@ struct CModelUsedLists;
 // Where the members are defined: document/doc/ModelDoc.cpp (making, the lists
 // and their queries), Select.cpp (picking), UpdateActive.cpp, ModelDraw.cpp,
 // UndoStack.cpp, ModelRebuild.cpp (the structure rebuild), WallRebuild.cpp (its
-// wall and column steps), RoomRebuild.cpp (its room steps); the file reader and
-// writer in io/ (ModelFile.cpp: Serialize, WriteModel, ReadModel;
-// FinishLoad.cpp; PackUsed.cpp: PackUsed, UnpackUsed) and the conversion in
-// convert/ModelToLight.cpp.
+// wall and column steps), RoomRebuild.cpp (its room steps); the conversion in
+// convert/ModelToLight.cpp. The model file's reader and writer is a class of
+// io/ that takes the document (CModelFile, model/io/ModelFile.h).
 class CModelDoc : public CModelContext {
  public:
   // Heights of the common sections when a document is made, mm.
@@ -203,22 +200,6 @@ class CModelDoc : public CModelContext {
   // Every room learns of the panels and rooms that a line move removed and added.
   void NotifyRooms(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
 
-  // The model document file (.kvm): Serialize reads or writes by the
-  // archive's mode. WriteModel writes a stage when given a picture (its
-  // thumbnail) and stores the light-calculation settings when given or held.
-  // ReadModel reads into a document fresh from New; a damaged file throws
-  // the archive's exception.
-  void Serialize(CArchive& ar);
-  void WriteModel(CArchive& ar, const CLightCalcState* calcState, const CBMP* picture);
-  void ReadModel(CArchive& ar);
-  // After reading: joins, walls, columns and rooms are rebuilt from the
-  // walls, and the stored panel data moves onto the rebuilt panels.
-  void FinishLoad();
-  // Reduces the parts, materials and textures to the items the live rooms
-  // and beams use (the ten default materials always); UnpackUsed puts every
-  // item back in its place. Items are never copied or deleted.
-  CModelUsedLists PackUsed();
-  void UnpackUsed(CModelUsedLists& saved);
   // Fills a new light document with the model's scene; the result of its
   // preparation, 0 for a handle that is not an open light document.
   int ModelToLight(void* light);
@@ -264,6 +245,7 @@ class CModelDoc : public CModelContext {
   const CTextureAry& GetTextures() const override;
   const CPartsAry& GetParts() const override;
   const std::vector<CWall*>& GetWalls() const override;
+  std::vector<const CLine2D*> GetWallLines() const override;
   const std::vector<CColumn*>& GetColumns() const override;
   const std::vector<CRoom*>& GetRooms() const override;
   const CWallIndex* GetWallIndex() const override;

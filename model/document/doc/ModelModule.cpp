@@ -4,11 +4,13 @@
 
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "platform/os/MessagePump.h"
 
 CModelModule::CModelModule() {
   SetCurrentContextSource([]() -> CModelContext* { return CurrentModelDoc(); });
+  CCarriedElm::SetBeamMaker(CBeam::MakeForReader);
 }
 
 CModelModule::~CModelModule() {

@@ -117,7 +117,7 @@ int CModelDoc::ApplyLineMove(CPln* planeOwner, const std::vector<CElement*>& cha
     for (CElement* element : changed) {
       if (element != nullptr && element->m_type == kTypePnlAtc) attachments.push_back(element);
     }
-    if (!attachments.empty() && !planeOwner->MoveOnAxis(this, attachments)) result = 0;
+    if (!attachments.empty() && !planeOwner->MoveAttachments(attachments)) result = 0;
   }
   if (!structure) return result;
   const int valid = RebuildStructure(changed, removedOut, addedOut);

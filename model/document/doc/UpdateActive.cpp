@@ -2,6 +2,7 @@
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
+#include "model/elements/measuring/axes/MeasureFromLine.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/SurfacePln.h"
 #include "model/elements/sections/sections/Slp.h"
@@ -164,5 +165,5 @@ void CModelDoc::UpdateActive(int withPoints) {
       }
       break;
   }
-  if (plane != nullptr && plane->m_pMsrAxis != nullptr) plane->m_pMsrAxis->Measure(this, first);
+  if (plane != nullptr && plane->m_pMsrAxis != nullptr) MeasureFromLine(*plane->m_pMsrAxis, this, first);
 }

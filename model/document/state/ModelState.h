@@ -8,7 +8,6 @@
 #include "core/geometry/primitives/OptValue.h"
 #include "core/geometry/primitives/Vector.h"
 
-class CArchive;
 class CAttach;
 class CElement;
 class CMatrix3D;
@@ -82,12 +81,6 @@ class CModelState {
   // The box of the selected element, else of the underlay picture and the
   // rooms; empty when there are none.
   CBox3D GetActiveBox() const;
-
-  // The document settings of the model file: the input settings, then the
-  // light set-up, which files before format version 3 do not hold (it then
-  // keeps its values). A record cut short changes nothing.
-  void WriteSettings(CArchive& ar) const;
-  void ReadSettings(CArchive& ar);
 
   CModelDoc* m_pDoc;  // cleared when the work-plane wizard is cancelled
   uint8_t m_canUndo = 0;

@@ -21,6 +21,7 @@
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
+#include "model/io/ModelFile.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/io/ArchiveException.h"
@@ -103,12 +104,12 @@ class ModelFileTest : public ModelTest {
   }
 
   static std::vector<uint8_t> Write(CModelDoc* doc) {
-    return StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, nullptr, nullptr); });
+    return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
   }
   // A fresh document read from the bytes, as the host opens a file.
   CModelDoc* Read(const std::vector<uint8_t>& bytes) {
     CModelDoc* doc = NewDoc(0);
-    LoadBytes(bytes, [&](CArchive& ar) { doc->ReadModel(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*doc).Read(ar); });
     return doc;
   }
   // The same through the export, which closes a document that fails to load.

@@ -23,6 +23,7 @@
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/holes/Hol.h"
 #include "model/io/DefaultsRecord.h"
+#include "model/io/ModelFile.h"
 #include "model/io/tests/ModelFileFixture.h"
 #include "model/tools/common/ToolSupport.h"
 #include "platform/io/ReplaceFile.h"
@@ -348,7 +349,7 @@ TEST_F(ModelFileTest, StageHoldsItsPictureAndTheCalculationSettings) {
   calc.qualityOverride = 3;
   calc.exposure = 1.5;
   calc.sunColor = CColor(1.0f, 0.9f, 0.8f);
-  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, &calc, &picture); });
+  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, &calc, &picture); });
   EXPECT_TRUE(StartsWith(bytes, {1, 1, 0, 1, 2, 4, 0, 0}));
   EXPECT_TRUE(StartsWith(std::vector<uint8_t>(bytes.begin() + 20, bytes.end()), Int(1)));
   // The document keeps every field of the given record, overrides included.
@@ -668,7 +669,7 @@ TEST_F(ModelFileTest, FixturesReadAndWriteBack) {
     ASSERT_NE(read, nullptr) << COrvModelApp::TakeLastError();
     const bool stage = bytes[5] == 4;
     const std::vector<uint8_t> written = stage ? StoreBytes([&](CArchive& ar) {
-      read->WriteModel(ar, read->m_lightCalcState.get(), read->m_thumbnail.get());
+      CModelFile(*read).Write(ar, read->m_lightCalcState.get(), read->m_thumbnail.get());
     })
                                                : Write(read);
     if (bytes[5] >= 4) {

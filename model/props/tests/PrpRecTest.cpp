@@ -5,12 +5,12 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
 #include "model/props/DefPrpRec.h"
 #include "model/props/MtlPrpRec.h"
 #include "model/props/PrpDrivers.h"
 #include "model/props/SrfPrpRec.h"
 #include "model/props/TxtPrpRec.h"
+#include "model/tests/WallDocFixture.h"
 
 namespace {
 

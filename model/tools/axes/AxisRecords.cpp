@@ -4,6 +4,7 @@
 
 #include "core/scene/element/TreeElm.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/measuring/axes/LineElements.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/tools/common/RecordSupport.h"
@@ -77,7 +78,7 @@ void CAxsMovRec::Continue(CAxsMovRec& step) {
 
 int CAxsMovRec::Restore(CModelDoc* doc, double position) {
   MoveTo(position);
-  if (!m_elements.empty()) m_line->m_pOwner->MoveOnAxis(doc, m_elements);
+  if (!m_elements.empty()) MoveOnLine(*m_line->m_pOwner, doc, m_elements);
   if (IsDone()) {
     doc->UpdateActive(0);
     doc->m_state.m_typedValue.Set(m_line->m_value);

@@ -7,6 +7,7 @@
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"
+#include "model/elements/measuring/axes/LineElements.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/structure/beams/Beam.h"
@@ -182,7 +183,7 @@ std::unique_ptr<CAxsMovRec> BuildAxisMoveRecord(CModelDoc* doc, CAxs* line, doub
   rec->m_line = line;
   rec->m_oldPos = line->m_value;
   rec->m_newPos = position;
-  line->m_pOwner->CollectOnAxis(doc, line, rec->m_elements, rec->m_points);
+  CollectOnLine(*line->m_pOwner, doc, line, rec->m_elements, rec->m_points);
   if (!ApplyMove(doc, *rec)) return nullptr;
   return rec;
 }

@@ -15,6 +15,7 @@
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/structure/beams/Beam.h"
+#include "model/io/ModelFile.h"
 #include "model/tools/beams/BeamRecords.h"
 #include "model/tools/beams/BeamTools.h"
 #include "model/tools/tests/PlacementFixture.h"
@@ -101,7 +102,7 @@ class ThrownWallPreviewTest : public ToolTest {
 
   // The document as its file holds it.
   std::vector<uint8_t> Written() const {
-    return StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, nullptr, nullptr); });
+    return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
   }
 
   // The file as it was before: the first byte that differs is named.
@@ -210,7 +211,7 @@ TEST_F(ThrownWallPreviewTest, TheBeamStaysOnItsWallThroughTheTypedWallItsUndoAnd
 
   const std::vector<uint8_t> written = Written();
   CModelDoc* read = NewDoc(0);
-  LoadBytes(written, [&](CArchive& ar) { read->ReadModel(ar); });
+  LoadBytes(written, [&](CArchive& ar) { CModelFile(*read).Read(ar); });
   doc = read;
   std::vector<CBeam*> beams;
   for (CBeam* candidate : doc->m_beams) {

@@ -15,9 +15,14 @@ class CModelContext;
 // both right.
 class CCarriedElm : public CAttachElm {
  public:
-  // An empty beam for the reader of a panel record
-  // (model/elements/structure/beams/BeamRecord.cpp).
+  using Maker = std::unique_ptr<CCarriedElm> (*)();
+
+  // An empty beam for the reader of a panel record, made by the maker that
+  // the beams name from above (SetBeamMaker); null while none is named.
   static std::unique_ptr<CCarriedElm> MakeBeam();
+  // Names the maker of the beams; the document module names CBeam's
+  // (model/document/doc/ModelModule.cpp).
+  static void SetBeamMaker(Maker maker);
 
   // The record that follows the placement in the carrier's record; reading
   // a damaged record throws CArchiveException.

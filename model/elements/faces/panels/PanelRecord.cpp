@@ -115,6 +115,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
       }
       ar >> *attach;
       std::unique_ptr<CCarriedElm> beam = CCarriedElm::MakeBeam();
+      if (beam == nullptr) throw CArchiveException(CArchiveException::badClass);
       beam->Read(ar, doc);
       attach->m_pElm = beam.get();
       beams.push_back(std::move(beam));

@@ -8,8 +8,10 @@ class CElement;
 class CModelContext;
 
 // The measuring line of a work plane: laid along a reference line or a
-// surface edge, it measures the distance of one element from itself and
-// lets that element be dragged or placed at a typed distance.
+// surface edge, it holds the distance of one element from itself (measured
+// from above the elements it reads: model/elements/measuring/axes/
+// MeasureFromLine.h) and lets that element be dragged or placed at a typed
+// distance.
 class CAxsMsr : public CAxs {
  public:
   CAxsMsr();
@@ -21,9 +23,6 @@ class CAxsMsr : public CAxs {
   // Lays the line along the segment, stretched or cut to the plane's
   // extents; 0 without a document or owner.
   int SetAxis(CModelContext* doc, const CLine2D& segment);
-  // Measures the element from the line; 1 when it could be measured. Defined
-  // above the elements it reads (model/elements/measuring/axes).
-  int Measure(CModelContext* doc, CElement* element);
   // The dragged point of the measured element while a dimension is held.
   COptVector3D GetSnapPoint(CModelContext* doc, CPC* pc);
   // The point at a typed distance from the line; `move` (when given) the

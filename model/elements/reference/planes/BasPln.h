@@ -15,13 +15,6 @@ class CBasPln : public CPln {
   ~CBasPln() override;
 
   void Draw(CRC* rc, int flag) override;
-  // The walls and columns standing on a reference line, and the wall centre
-  // lines to snap to: defined above the walls and columns they read
-  // (model/elements/measuring/axes/MainPlaneElements.cpp).
-  std::vector<const CLine2D*> GetWallLines() const override;
-  int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
-                    std::vector<CVector2D*>& points) override;
-  int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) override;
 
   // Takes the picture with its corners and texture coordinates; with a north
   // angle (degrees) the picture is also shown. A null texture changes nothing.

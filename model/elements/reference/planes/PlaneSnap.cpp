@@ -175,7 +175,7 @@ int CPln::FindNearest(const CVector2D& p, CVector2D& foot, CVector2D& direction,
   // what the reference lines offered.
   if (m_type == kTypeBasPln && settings.snapWall) {
     search.Reset(d);
-    for (const CLine2D* wallLine : GetWallLines()) {
+    for (const CLine2D* wallLine : m_pDoc->GetWallLines()) {
       const CLine2D& line = *wallLine;
       CVector2D f;
       if (SnapWallPoint(line, p, d, f)) search.OfferPoint(p, f, line, foot, direction, code);

@@ -343,10 +343,3 @@ int CPln::HitTest(CPC* pc) {
   pc->hitElement = this;
   return 1;
 }
-
-int CPln::CollectOnAxis(CModelContext* /*doc*/, const CAxs* /*line*/, std::vector<CElement*>& /*elements*/,
-                        std::vector<CVector2D*>& /*points*/) {
-  return 0;
-}
-
-int CPln::MoveOnAxis(CModelContext* /*doc*/, const std::vector<CElement*>& /*elements*/) { return 0; }

@@ -47,15 +47,6 @@ class CPln : public CElement {
   virtual void UpdateLines();
   // The carrying surface; null for the main plane.
   virtual CContainer* GetSurface() const { return nullptr; }
-  // Gathers the elements with a point on the line and pointers to those
-  // points; 1 when there are any.
-  virtual int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
-                            std::vector<CVector2D*>& points);
-  // Re-places the gathered elements after their points moved.
-  virtual int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements);
-  // The centre lines of the live walls that input points snap to; only the
-  // main plane has them.
-  virtual std::vector<const CLine2D*> GetWallLines() const { return {}; }
 
   // Stores the extents, rebuilds the surface quad, re-spans the lines.
   void SetExtents(double xmin, double xmax, double ymin, double ymax);
@@ -102,6 +93,15 @@ class CPln : public CElement {
   // The live user lines and the measuring line, highlight bits cleared.
   void DrawLines(CRC* rc);
 
+  // The attachments of the carrying surface whose point lies on the line,
+  // and pointers to those points; 1 when there are any (never on the main
+  // plane, which carries no surface). What stands on a line of the main
+  // plane is gathered above the walls and columns
+  // (model/elements/measuring/axes/LineElements.h).
+  int CollectAttachments(const CAxs* line, std::vector<CElement*>& elements, std::vector<CVector2D*>& points);
+  // Re-places the gathered attachments after their points moved.
+  int MoveAttachments(const std::vector<CElement*>& elements);
+
   // The plane record: Write starts with the type byte, Read after it (the
   // document's reader takes the type byte to choose the plane).
   void Write(CArchive& ar) const;
@@ -137,9 +137,6 @@ class CPln : public CElement {
   void DrawGrid(CRC* rc, int flag);
   // Draws the extents rectangle in the context's draw colour.
   void DrawExtents(CRC* rc, float width) const;
-  // Gathers the attachments of the carrying surface whose point lies on the line.
-  int CollectAttachments(const CAxs* line, std::vector<CElement*>& elements, std::vector<CVector2D*>& points);
-  int MoveAttachments(const std::vector<CElement*>& elements);
 
  private:
   // Inserts before the first live line of the kind with a greater value.

@@ -104,15 +104,6 @@ void CRomPln::Fit(CContainer* surface) {
   RebuildLines(loop);
 }
 
-int CSurfacePln::CollectOnAxis(CModelContext* /*doc*/, const CAxs* line, std::vector<CElement*>& elements,
-                               std::vector<CVector2D*>& points) {
-  return CollectAttachments(line, elements, points);
-}
-
-int CSurfacePln::MoveOnAxis(CModelContext* /*doc*/, const std::vector<CElement*>& elements) {
-  return MoveAttachments(elements);
-}
-
 int CPln::CollectAttachments(const CAxs* line, std::vector<CElement*>& elements, std::vector<CVector2D*>& points) {
   CContainer* surface = GetSurface();
   if (surface == nullptr || line == nullptr) return 0;

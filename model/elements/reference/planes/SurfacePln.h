@@ -12,9 +12,6 @@ class CSurfacePln : public CPln {
 
   void Draw(CRC* rc, int flag) override;
   CContainer* GetSurface() const override { return m_pSurface; }
-  int CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
-                    std::vector<CVector2D*>& points) override;
-  int MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) override;
 
   CContainer* m_pSurface = nullptr;  // not owned
 };

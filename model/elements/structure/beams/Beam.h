@@ -39,6 +39,9 @@ class CBeam : public CCarriedElm, public CPanelHolder {
 
   // An empty beam for the reader: no document, kind 0, four dead faces.
   CBeam();
+  // One for the reader of a panel record, which makes it through
+  // CCarriedElm::MakeBeam.
+  static std::unique_ptr<CCarriedElm> MakeForReader();
   // A beam of the current document's defaults on the carrier: it joins the
   // document's beam list. The world point is clamped into the carrier in
   // place (the caller attaches the beam there) and kept as the position.

@@ -52,4 +52,4 @@ void CBeam::Read(CArchive& ar, CModelContext& doc) {
   doc.AddElement(this);
 }
 
-std::unique_ptr<CCarriedElm> CCarriedElm::MakeBeam() { return std::make_unique<CBeam>(); }
+std::unique_ptr<CCarriedElm> CBeam::MakeForReader() { return std::make_unique<CBeam>(); }

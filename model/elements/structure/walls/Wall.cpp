@@ -46,6 +46,14 @@ CWall::CWall(const CLine2D& line) : CWall() {
   m_left.m_ref = mid - c;
 }
 
+std::vector<const CLine2D*> CWall::LiveLines(const std::vector<CWall*>& walls) {
+  std::vector<const CLine2D*> lines;
+  for (const CWall* wall : walls) {
+    if (wall->IsAlive()) lines.push_back(&wall->m_line);
+  }
+  return lines;
+}
+
 CWall::~CWall() {
   if (m_pDoc != nullptr) m_pDoc->RemoveElement(this);
 }

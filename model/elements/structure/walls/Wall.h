@@ -46,6 +46,9 @@ class CWall : public CStructElm, public CDspObj {
   // Takes the wall off its document's list.
   ~CWall() override;
 
+  // The centre lines of the live walls among these.
+  static std::vector<const CLine2D*> LiveLines(const std::vector<CWall*>& walls);
+
   // Sets the centre line and puts both face lines back at half the
   // thickness from it, untrimmed.
   void SetLine(const CLine2D& line);

@@ -11,6 +11,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/io/ModelFile.h"
 #include "model/props/RomPrpRec.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "testing/ArchiveBytes.h"
@@ -137,9 +138,9 @@ class PanelHandOverTest : public ToolTest {
 
   // The model written and read back into a fresh document.
   CModelDoc* Reloaded() {
-    const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { doc->WriteModel(ar, nullptr, nullptr); });
+    const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
     CModelDoc* loaded = NewDoc(0);
-    LoadBytes(bytes, [&](CArchive& ar) { loaded->ReadModel(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*loaded).Read(ar); });
     return loaded;
   }
 

@@ -5,7 +5,7 @@
 #include "core/scene/surface/Material.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/reference/planes/SurfacePln.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"

@@ -12,7 +12,7 @@
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/Room.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 #include "testing/PickCamera.h"
 
 namespace {

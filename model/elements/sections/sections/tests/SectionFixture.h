@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/document/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/sections/sections/UneSlp.h"
 #include "model/elements/sections/sections/ZigSlp.h"
@@ -13,13 +13,13 @@ struct SectionPlane {
 
   SectionPlane() { plane.SetExtents(-kHalf, kHalf, -kHalf, kHalf); }
 
-  std::unique_ptr<CZigSlp> Stepped(double height = 0.0, int kind = CModelDoc::kSlpFloor) {
+  std::unique_ptr<CZigSlp> Stepped(double height = 0.0, int kind = CModelContext::kSlpFloor) {
     return std::make_unique<CZigSlp>(&plane, height, kind);
   }
-  std::unique_ptr<CUneSlp> Raised(double height = 0.0, int kind = CModelDoc::kSlpFloor) {
+  std::unique_ptr<CUneSlp> Raised(double height = 0.0, int kind = CModelContext::kSlpFloor) {
     return std::make_unique<CUneSlp>(&plane, height, kind);
   }
-  std::unique_ptr<CEvnSlp> Flat(double height = 0.0, int kind = CModelDoc::kSlpFloor) {
+  std::unique_ptr<CEvnSlp> Flat(double height = 0.0, int kind = CModelContext::kSlpFloor) {
     return std::make_unique<CEvnSlp>(&plane, height, kind);
   }
 

@@ -25,7 +25,7 @@ void ExpectProfile(const std::vector<CVector3D>& profile, std::initializer_list<
 
 TEST(SectionProfileTest, FlatSectionGivesItsTwoEnds) {
   SectionPlane plane;
-  auto flat = plane.Flat(2500.0, CModelDoc::kSlpCeiling);
+  auto flat = plane.Flat(2500.0, CModelContext::kSlpCeiling);
   std::vector<CVector3D> profile = {CVector3D(1, 2, 3)};
   ASSERT_EQ(flat->GetProfile(CLine2D({-12000.0, 0.0}, {3.0, 0.0}), profile), 2);
   ExpectProfile(profile, {{-12000.0, 2500.0}, {3.0, 2500.0}});
@@ -33,7 +33,7 @@ TEST(SectionProfileTest, FlatSectionGivesItsTwoEnds) {
 
 TEST(SectionProfileTest, SteppedAndRaisedSectionsFollowTheirFaces) {
   SectionPlane plane;
-  auto stepped = plane.Stepped(2500.0, CModelDoc::kSlpCeiling);
+  auto stepped = plane.Stepped(2500.0, CModelContext::kSlpCeiling);
   stepped->AddLine(-5000.0, 2500.0);
   stepped->AddLine(5000.0, 3750.0);
   std::vector<CVector3D> profile;

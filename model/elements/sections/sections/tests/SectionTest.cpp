@@ -4,39 +4,12 @@
 #include <numbers>
 
 #include "model/elements/sections/sections/tests/SectionFixture.h"
-#include "model/elements/structure/rooms/SectionCounterpart.h"
-#include "model/tests/ModelFixture.h"
 
 namespace {
 
-using SectionDocTest = ModelTest;
-
-TEST_F(SectionDocTest, NewDocumentHasThreeFlatCommonSections) {
-  CModelDoc* doc = NewDoc();
-  ASSERT_NE(doc, nullptr);
-  const struct {
-    CSlp* section;
-    int kind;
-    double height;
-  } cases[] = {{doc->m_groundSlp.get(), CModelDoc::kSlpGround, 0.0},
-               {doc->m_floorSlp.get(), CModelDoc::kSlpFloor, 0.0},
-               {doc->m_ceilingSlp.get(), CModelDoc::kSlpCeiling, 2500.0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(c.section->GetKind(), 0);
-    EXPECT_EQ(c.section->GetWhich(), c.kind);
-    EXPECT_EQ(c.section->GetMinHeight(), c.height);
-    EXPECT_EQ(c.section->m_vertices.GetSize(), 4);
-    EXPECT_EQ(c.section->m_edges.GetSize(), 4);
-    EXPECT_EQ(c.section->m_faces.GetSize(), 1);
-  }
-  EXPECT_EQ(GetCounterpart(*doc->m_groundSlp, doc), doc->m_ceilingSlp.get());
-  EXPECT_EQ(GetCounterpart(*doc->m_floorSlp, doc), doc->m_ceilingSlp.get());
-  EXPECT_EQ(GetCounterpart(*doc->m_ceilingSlp, doc), doc->m_floorSlp.get());
-}
-
 TEST(SectionTest, BaseMeshSpansTheOwnersRectangleCounterClockwise) {
   SectionPlane plane;
-  auto flat = plane.Flat(2500.0, CModelDoc::kSlpCeiling);
+  auto flat = plane.Flat(2500.0, CModelContext::kSlpCeiling);
   const CQuad3D quad = flat->m_faces[0]->GetQuad();
   EXPECT_EQ(quad.corners[0], CVector3D(-10000.0, -10000.0, 2500.0));
   EXPECT_EQ(quad.corners[1], CVector3D(10000.0, -10000.0, 2500.0));
@@ -54,8 +27,8 @@ TEST(SectionTest, HeightsOfAnEmptySection) {
 
 TEST(SectionTest, IsClearKeepsAwayFromTheSectionStrictly) {
   SectionPlane plane;
-  auto ceiling = plane.Flat(2500.0, CModelDoc::kSlpCeiling);
-  auto floor = plane.Flat(2500.0, CModelDoc::kSlpFloor);
+  auto ceiling = plane.Flat(2500.0, CModelContext::kSlpCeiling);
+  auto floor = plane.Flat(2500.0, CModelContext::kSlpFloor);
   const struct {
     CSlp* section;
     double height;
@@ -91,7 +64,7 @@ TEST(SectionTest, PresetsBuildTheirLinesAndFrames) {
     double high;
   } stepped[] = {{1, 2, 0.0, 0.0}, {3, 4, 2000.0, 3750.0}, {4, 10, 0.0, 1000.0}, {5, 9, 1500.0, 3500.0}};
   for (const auto& c : stepped) {
-    auto section = plane.Stepped(0.0, CModelDoc::kSlpCeiling);
+    auto section = plane.Stepped(0.0, CModelContext::kSlpCeiling);
     section->ApplyPreset(c.preset);
     EXPECT_EQ(section->m_lines.GetSize(), c.lines) << c.preset;
     EXPECT_EQ(section->m_faces.GetSize(), c.lines + 1) << c.preset;
@@ -154,7 +127,7 @@ TEST(SectionTest, GetZReadsTheTurnedSurface) {
 
 TEST(SectionTest, CloneCopiesTheLiveShapeIntoItsOwnMesh) {
   SectionPlane plane;
-  auto section = plane.Stepped(0.0, CModelDoc::kSlpCeiling);
+  auto section = plane.Stepped(0.0, CModelContext::kSlpCeiling);
   section->m_center = CVector2D(10.0, 20.0);
   section->SetAngle(0.5);
   CSlpEdg* left = section->AddLine(-5000.0, 100.0);
@@ -166,7 +139,7 @@ TEST(SectionTest, CloneCopiesTheLiveShapeIntoItsOwnMesh) {
   std::unique_ptr<CSlp> copy = section->Clone();
   auto* stepped = dynamic_cast<CZigSlp*>(copy.get());
   ASSERT_NE(stepped, nullptr);
-  EXPECT_EQ(stepped->GetWhich(), CModelDoc::kSlpCeiling);
+  EXPECT_EQ(stepped->GetWhich(), CModelContext::kSlpCeiling);
   EXPECT_EQ(stepped->m_angle, 0.5);
   EXPECT_EQ(stepped->m_center, section->m_center);
   ASSERT_EQ(stepped->m_lines.GetSize(), 2);

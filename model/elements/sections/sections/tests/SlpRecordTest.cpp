@@ -41,7 +41,7 @@ void Patch(std::vector<uint8_t>& bytes, size_t at, int32_t value) { std::memcpy(
 
 TEST(SlpRecordTest, FlatSectionLayout) {
   SectionPlane plane;
-  auto flat = plane.Flat(2500.0, CModelDoc::kSlpCeiling);
+  auto flat = plane.Flat(2500.0, CModelContext::kSlpCeiling);
   flat->SetAngle(0.25);
   const std::vector<uint8_t> expected = Concat({
       {1, 26, 13},
@@ -64,7 +64,7 @@ TEST(SlpRecordTest, FlatSectionLayout) {
   std::unique_ptr<CSlp> read = Load(expected);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->m_type, kTypeEvnSlp);
-  EXPECT_EQ(read->GetWhich(), CModelDoc::kSlpCeiling);
+  EXPECT_EQ(read->GetWhich(), CModelContext::kSlpCeiling);
   EXPECT_EQ(read->m_angle, 0.25);
   EXPECT_DOUBLE_EQ(read->m_placement.Transform(CVector3D(1, 0, 0)).y, std::sin(0.25));
   EXPECT_EQ(Store(read.get()), expected);
@@ -100,7 +100,7 @@ TEST(SlpRecordTest, SteppedSectionWritesItsLiveLines) {
 
 TEST(SlpRecordTest, RaisedSectionRoundTripsItsFrames) {
   SectionPlane plane;
-  auto section = plane.Raised(0.0, CModelDoc::kSlpCeiling);
+  auto section = plane.Raised(0.0, CModelContext::kSlpCeiling);
   section->AddFrame(CVector3D(5000.0, 5000.0, 2500.0));
   section->m_center = CVector2D(100.0, -50.0);
   section->SetAngle(0.5);

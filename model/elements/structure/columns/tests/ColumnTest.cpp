@@ -6,7 +6,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 #include "platform/io/Archive.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"

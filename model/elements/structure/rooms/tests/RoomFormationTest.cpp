@@ -10,7 +10,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/rooms/Room.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 
 namespace {
 

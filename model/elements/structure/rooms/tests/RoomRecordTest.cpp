@@ -8,7 +8,7 @@
 #include "model/elements/sections/sections/SlpRecord.h"
 #include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/rooms/Room.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"

@@ -5,66 +5,17 @@
 #include <vector>
 
 #include "core/geometry/primitives/Line.h"
-#include "model/document/doc/ModelDoc.h"
+#include "model/context/tests/FakeContext.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
-#include "model/tests/ModelFixture.h"
+#include "model/elements/structure/walls/tests/WallChecks.h"
 
-// A fresh document of the engine with walls and columns built in it, and the
-// structure rebuild that the tools run after changing them.
-class WallTest : public ModelTest {
+// Walls and columns made for the element floor's own fake context, with no
+// document and no structure rebuild (model/tests/WallDocFixture.h has both).
+class WallContextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    doc = NewDoc();
-    ASSERT_NE(doc, nullptr);
-  }
-
   CWall* AddWall(double x0, double y0, double x1, double y1) { return new CWall(CLine2D({x0, y0}, {x1, y1})); }
   CColumn* AddColumn(double x, double y, double angle = 0.0) { return new CColumn({x, y}, &angle); }
 
-  // The rebuild after the changed elements, without finishing it: panel
-  // states are still those of this rebuild.
-  void Rebuild(const std::vector<CElement*>& changed) {
-    removed.clear();
-    added.clear();
-    doc->RebuildStructure(changed, removed, added);
-  }
-  // The rebuild, finished as the tools finish it.
-  void RebuildAll(const std::vector<CElement*>& changed) {
-    Rebuild(changed);
-    doc->FinishRebuild(1);
-  }
-
-  CModelDoc* doc = nullptr;
-  std::vector<CTreeElm*> removed;
-  std::vector<CTreeElm*> added;
+  FakeContext context;
 };
-
-// The elements of a rebuild's list without the rooms formed or dropped with them.
-inline std::vector<CTreeElm*> WithoutRooms(const std::vector<CTreeElm*>& elements) {
-  std::vector<CTreeElm*> kept;
-  for (CTreeElm* element : elements) {
-    if (element->m_category != kCategoryRom) kept.push_back(element);
-  }
-  return kept;
-}
-
-// Live panels of a plate, in order.
-inline std::vector<CWalPnl*> LivePanels(const CSidePlt& plate) {
-  std::vector<CWalPnl*> live;
-  for (const auto& panel : plate.GetPanels()) {
-    if (panel->IsAlive()) live.push_back(panel.get());
-  }
-  return live;
-}
-
-inline void ExpectPoint(const CVector2D& actual, double x, double y) {
-  EXPECT_NEAR(actual.x, x, 1e-9);
-  EXPECT_NEAR(actual.y, y, 1e-9);
-}
-
-inline void ExpectSegment(const CLine2D& actual, double x0, double y0, double x1, double y1) {
-  ExpectPoint(actual.start, x0, y0);
-  ExpectPoint(actual.end, x1, y1);
-}

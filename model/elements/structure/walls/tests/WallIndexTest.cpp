@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/document/doc/WallIndexScope.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "model/document/undo/UndoRec.h"
 #include "model/elements/structure/walls/WallJoin.h"
-#include "model/elements/structure/walls/tests/WallFixture.h"
+#include "model/tests/WallDocFixture.h"
 
 TEST_F(WallTest, FaceLinesLieHalfTheThicknessBesideTheCentreLine) {
   CWall* wall = AddWall(0, 0, 4000, 0);

@@ -6,7 +6,13 @@
 #include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 
-TEST_F(WallTest, NamesCountPerDocumentAndReadWallsKeepTheirNames) {
+namespace {
+
+using WallRecordTest = WallContextTest;
+
+}  // namespace
+
+TEST_F(WallRecordTest, NamesCountPerDocumentAndReadWallsKeepTheirNames) {
   CWall* walls[3] = {AddWall(0, 0, 1000, 0), AddWall(0, 1000, 1000, 1000), AddWall(0, 2000, 1000, 2000)};
   for (CWall* wall : walls) wall->AssignName();
   EXPECT_EQ(walls[2]->m_number, 2);
@@ -14,14 +20,14 @@ TEST_F(WallTest, NamesCountPerDocumentAndReadWallsKeepTheirNames) {
 
   const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { walls[0]->Write(ar); });
   auto* read = new CWall();
-  doc->m_walls.push_back(read);
-  LoadBytes(bytes, [&](CArchive& ar) { read->Read(ar, doc); });
+  context.m_walls.push_back(read);
+  LoadBytes(bytes, [&](CArchive& ar) { read->Read(ar, &context); });
   EXPECT_EQ(read->GetTreeInfo()->GetName(), "壁-1");
   EXPECT_EQ(read->m_number, 3);
-  EXPECT_EQ(doc->m_counters[CModelDoc::kCountWall], 4);
+  EXPECT_EQ(context.m_counters[CModelContext::kCountWall], 4);
 }
 
-TEST_F(WallTest, RecordLayoutAndRoundTrip) {
+TEST_F(WallRecordTest, RecordLayoutAndRoundTrip) {
   CWall* wall = AddWall(100, 200, 4100, 200);
   CWallDef def;
   def.m_thickness = 120.0;
@@ -54,7 +60,7 @@ TEST_F(WallTest, RecordLayoutAndRoundTrip) {
   EXPECT_EQ(oldWall.GetThickness(), 120.0);
 }
 
-TEST_F(WallTest, SettingsCompareTheThicknessAlone) {
+TEST_F(WallRecordTest, SettingsCompareTheThicknessAlone) {
   CWallDef a;
   CWallDef b;
   b.m_reservedLength = 5.0;
@@ -64,26 +70,7 @@ TEST_F(WallTest, SettingsCompareTheThicknessAlone) {
   EXPECT_FALSE(a.IsEqual(b));
 }
 
-TEST_F(WallTest, TraceVisitsEndFacesThenRightThenLeftPanels) {
-  CWall* w1 = AddWall(0, 0, 4000, 0);
-  CWall* w3 = AddWall(2000, 0, 2000, 3000);
-  RebuildAll({w1, w3});
-  std::vector<CLinPnl*> order;
-  EXPECT_EQ(w1->TraceFaces([&order](CLinPnl* face) {
-    order.push_back(face);
-    return 1;
-  }),
-            1);
-  const auto left = LivePanels(w1->m_left);
-  const std::vector<CLinPnl*> expected{&w1->m_startFace, &w1->m_endFace, LivePanels(w1->m_right)[0], left[0], left[1]};
-  EXPECT_EQ(order, expected);
-
-  int calls = 0;
-  EXPECT_EQ(w1->TraceFaces([&calls](CLinPnl*) { return ++calls < 3 ? 1 : 0; }), 0);
-  EXPECT_EQ(calls, 3);
-}
-
-TEST_F(WallTest, FixtureRecordReadsAndWritesBackByteForByte) {
+TEST_F(WallRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
   std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/wall.rec");
   ASSERT_FALSE(bytes.empty());
   bytes.erase(bytes.begin());  // the fuzz target's record selector
@@ -94,7 +81,7 @@ TEST_F(WallTest, FixtureRecordReadsAndWritesBackByteForByte) {
   EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }
 
-TEST_F(WallTest, DefaultsRecordsHoldTheThicknessAndTheColumnSides) {
+TEST_F(WallRecordTest, DefaultsRecordsHoldTheThicknessAndTheColumnSides) {
   CWallDef wallDef;
   wallDef.m_thickness = 180.0;
   const std::vector<uint8_t> wallBytes = StoreBytes([&](CArchive& ar) { wallDef.Write(ar); });

@@ -1,10 +1,10 @@
 // The engine's exports of the wall, column, reference-line and section
 // tools (ToolExport.h).
 #include "model/app/ModelApp.h"
+#include "model/app/ToolExport.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/tools/axes/AxisTools.h"
 #include "model/tools/columns/ColumnTools.h"
-#include "model/tools/common/ToolExport.h"
 #include "model/tools/deletion/Deletion.h"
 #include "model/tools/sections/SectionTools.h"
 #include "model/tools/walls/WallTools.h"

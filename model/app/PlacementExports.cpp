@@ -1,10 +1,10 @@
 // The engine's exports of the beam, surface-processing, placed-part and
 // assignment tools (ToolExport.h).
 #include "model/app/ModelApp.h"
+#include "model/app/ToolExport.h"
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/assign/Paste.h"
 #include "model/tools/beams/BeamTools.h"
-#include "model/tools/common/ToolExport.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartTools.h"
 #include "model/tools/surface/SurfaceTools.h"

@@ -1,23 +1,14 @@
-// What the main plane reads of the walls and columns: the elements standing
-// on a reference line that moves, and the wall centre lines that input
-// points snap to. It stands above the walls and columns.
+#include "model/elements/measuring/axes/LineElements.h"
+
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/Axs.h"
-#include "model/elements/reference/planes/BasPln.h"
+#include "model/elements/reference/planes/Pln.h"
 #include "model/elements/structure/columns/Column.h"
 #include "model/elements/structure/walls/Wall.h"
 
-std::vector<const CLine2D*> CBasPln::GetWallLines() const {
-  std::vector<const CLine2D*> lines;
-  if (m_pDoc == nullptr) return lines;
-  for (const CWall* wall : m_pDoc->GetWalls()) {
-    if (wall->IsAlive()) lines.push_back(&wall->m_line);
-  }
-  return lines;
-}
-
-int CBasPln::CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
-                           std::vector<CVector2D*>& points) {
+int CollectOnLine(CPln& plane, CModelContext* doc, const CAxs* line, std::vector<CElement*>& elements,
+                  std::vector<CVector2D*>& points) {
+  if (plane.m_type != kTypeBasPln) return plane.CollectAttachments(line, elements, points);
   if (doc == nullptr || line == nullptr) return 0;
   for (CWall* wall : doc->GetWalls()) {
     if (!wall->IsAlive()) continue;
@@ -36,7 +27,8 @@ int CBasPln::CollectOnAxis(CModelContext* doc, const CAxs* line, std::vector<CEl
   return !elements.empty() && !points.empty() ? 1 : 0;
 }
 
-int CBasPln::MoveOnAxis(CModelContext* doc, const std::vector<CElement*>& elements) {
+int MoveOnLine(CPln& plane, CModelContext* doc, const std::vector<CElement*>& elements) {
+  if (plane.m_type != kTypeBasPln) return plane.MoveAttachments(elements);
   for (CElement* element : elements) {
     if (element == nullptr) continue;
     if (element->m_type == kTypeWal) {
