@@ -8,19 +8,21 @@ library target may link only targets of the layers its own layer uses, and
 only the Qt targets may see Qt, whether they link it or get it through the
 public links of another target.
 
-Inside core/scene the folders stand on floors of their own (SCENE_FLOORS):
-a source outside tests/ may include its own floor and the floors below it.
+Inside core/scene and views/ the folders stand on floors of their own
+(SCENE_FLOORS, VIEWS_FLOORS): a source outside tests/ may include its own
+folder and the floors below it, never a folder beside it on its floor.
 The shell's floors are rows of LAYERS (shell-frame, shell-main ...); its
 tests may include every one of them.
 
-  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows]
+  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows | --views-arrows]
 
 The browser build's source lists (SOURCE_LISTS) are held to the same layers.
 
 FILE is the table of library targets that CMake writes into its build tree
 (targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
-status is 1 when there is one. --scene-arrows lists the include arrows between
-the folders of core/scene instead, each marked ok or AGAINST its floors.
+status is 1 when there is one. --scene-arrows (--views-arrows) lists the
+include arrows between the folders of core/scene (views/) instead, each marked
+ok or AGAINST its floors.
 """
 
 import argparse
@@ -91,6 +93,25 @@ SCENE_FLOORS = [
     ("viewerfile", ["viewerfile"]),
 ]
 
+# The floors of views/, low to high; see docs/architecture.md. A lower folder
+# reaches a higher one only through an interface that the higher implements
+# (the document's views, its tree, the active document's listener, the
+# owners of the drop targets, the module's documents).
+VIEWS = "views/"
+VIEWS_FLOORS = [
+    ("module", ["module"]),
+    ("documents", ["doc"]),
+    ("drop targets", ["drop"]),
+    ("controls", ["control"]),
+    ("panes", ["tree", "library"]),
+    ("engine views", ["model", "edit"]),
+    ("light view", ["light"]),
+    ("dialogs", ["dialogs"]),
+]
+
+# The folders whose subfolders stand on floors of their own.
+FLOORED = {SCENE: SCENE_FLOORS, VIEWS: VIEWS_FLOORS}
+
 # The sources that may include Qt headers: the platform's Qt back ends,
 # dialogs, the controls, the shell, the desktop viewer, and the tests of the
 # Qt back ends and of the controls, which run with an application object.
@@ -153,40 +174,43 @@ def is_test(path):
     return "/tests/" in path
 
 
-def scene_folder(path):
-    """The folder of core/scene that path lies in, or None."""
-    if not path.startswith(SCENE):
+def floored_folder(path, top):
+    """The folder of `top` that path lies in, or None."""
+    if not path.startswith(top):
         return None
-    rest = path[len(SCENE):].split("/")
+    rest = path[len(top):].split("/")
     return rest[0] if len(rest) > 1 else None
 
 
-def scene_floor(folder):
-    for level, (_, folders) in enumerate(SCENE_FLOORS):
+def floor_of(folder, top):
+    for level, (_, folders) in enumerate(FLOORED[top]):
         if folder in folders:
             return level
     return None
 
 
-def scene_offence(path, header):
-    """Why path may not include header by the floors of core/scene, or None."""
-    source, target = scene_folder(path), scene_folder(header)
+def floor_offence(path, header, top):
+    """Why path may not include header by the floors of `top`, or None."""
+    source, target = floored_folder(path, top), floored_folder(header, top)
     if source is None or target is None or source == target or is_test(path):
         return None
-    low, high = scene_floor(source), scene_floor(target)
+    floors = FLOORED[top]
+    low, high = floor_of(source, top), floor_of(target, top)
     if low is None:
-        return f"{SCENE}{source}/ stands on no floor of {SCENE}"
+        return f"{top}{source}/ stands on no floor of {top}"
     if high is None:
-        return f"{SCENE}{target}/ stands on no floor of {SCENE}"
+        return f"{top}{target}/ stands on no floor of {top}"
     if high > low:
-        return f"{SCENE}{source}/ ({SCENE_FLOORS[low][0]}) may not include {SCENE}{target}/ ({SCENE_FLOORS[high][0]})"
+        return f"{top}{source}/ ({floors[low][0]}) may not include {top}{target}/ ({floors[high][0]})"
+    if high == low:
+        return f"{top}{source}/ may not include {top}{target}/ beside it ({floors[low][0]})"
     return None
 
 
-def scene_arrows(root):
-    """{(from, to): include lines} between the folders of core/scene, tests left out."""
+def floor_arrows(root, top):
+    """{(from, to): include lines} between the folders of `top`, tests left out."""
     found = {}
-    for file in sorted((root / SCENE).rglob("*")):
+    for file in sorted((root / top).rglob("*")):
         path = file.relative_to(root).as_posix()
         if file.suffix not in SOURCE_SUFFIXES or is_test(path):
             continue
@@ -194,18 +218,18 @@ def scene_arrows(root):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            source, target = scene_folder(path), scene_folder(match.group(2))
+            source, target = floored_folder(path, top), floored_folder(match.group(2), top)
             if source and target and source != target:
                 found[(source, target)] = found.get((source, target), 0) + 1
     return found
 
 
-def print_scene_arrows(root):
-    found = scene_arrows(root)
+def print_floor_arrows(root, top):
+    found = floor_arrows(root, top)
     against = 0
     for (source, target), lines in sorted(found.items()):
-        low, high = scene_floor(source), scene_floor(target)
-        wrong = low is None or high is None or high > low
+        low, high = floor_of(source, top), floor_of(target, top)
+        wrong = low is None or high is None or high >= low
         against += wrong
         print(f"{'AGAINST' if wrong else 'ok':8} {source:11} -> {target:11} {lines} include(s)")
     print(f"{len(found)} arrows, {against} against the floors")
@@ -236,9 +260,10 @@ def check_sources(root):
                     if not is_test(path):
                         offences.append(f"{where}: the test helpers are for tests only")
                     continue
-                why = scene_offence(path, header)
-                if why:
-                    offences.append(f"{where}: {why}")
+                for top in FLOORED:
+                    why = floor_offence(path, header, top)
+                    if why:
+                        offences.append(f"{where}: {why}")
                 target = layer_of(header)
                 if target is None or target in allowed:
                     continue
@@ -326,9 +351,10 @@ def main():
     parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--targets", type=Path)
     parser.add_argument("--scene-arrows", action="store_true", help="list the include arrows inside core/scene")
+    parser.add_argument("--views-arrows", action="store_true", help="list the include arrows inside views/")
     args = parser.parse_args()
-    if args.scene_arrows:
-        print_scene_arrows(args.root)
+    if args.scene_arrows or args.views_arrows:
+        print_floor_arrows(args.root, SCENE if args.scene_arrows else VIEWS)
         return 0
     offences = check_sources(args.root) + check_source_lists(args.root)
     if args.targets:

@@ -12,9 +12,9 @@
 #include "core/scene/render/PickContext.h"
 #include "core/scene/render/RenderContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"
-#include "views/control/ElmFlags.h"
 #include "views/control/EngineCtrl.h"
 #include "views/doc/CamGUI.h"
+#include "views/doc/ElmFlags.h"
 #include "views/module/UniqueFileName.h"
 
 template <typename Derived, typename Doc>

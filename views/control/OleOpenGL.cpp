@@ -29,11 +29,6 @@ constexpr GLfloat kFrameWidth = 3.0f;
 // A framebuffer object is bound (GL 3.0): its colour attachment is read, not GL_BACK.
 constexpr GLenum kFramebufferBinding = 0x8CA6;
 
-std::vector<COleOpenGL*>& ControlList() {
-  static std::vector<COleOpenGL*> controls;
-  return controls;
-}
-
 std::size_t PaddedRow(int width) {
   const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * 3;
   return (bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
@@ -68,7 +63,6 @@ std::vector<uint8_t> ReadRegion(int x, int y, int w, int h) {
 }  // namespace
 
 COleOpenGL::COleOpenGL(QWidget* parent) : QWidget(parent) {
-  ControlList().push_back(this);
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -80,13 +74,10 @@ COleOpenGL::COleOpenGL(QWidget* parent) : QWidget(parent) {
 }
 
 COleOpenGL::~COleOpenGL() {
-  std::erase(ControlList(), this);
   // The window goes first, while this handler still answers its messages.
   delete m_windowWidget;
   m_windowWidget = nullptr;
 }
-
-const std::vector<COleOpenGL*>& COleOpenGL::Controls() { return ControlList(); }
 
 std::unique_ptr<BITMAPINFOHEADER> COleOpenGL::NewBitmapInfo() {
   auto info = std::make_unique<BITMAPINFOHEADER>();

@@ -10,6 +10,7 @@
 #include "platform/gl/GlWindow.h"
 #include "views/control/KeptLayers.h"
 #include "views/control/KeptPicture.h"
+#include "views/doc/DocView.h"
 #include "views/drop/ViewDropTarget.h"
 
 class CBMP;
@@ -30,13 +31,10 @@ inline constexpr unsigned VK_DOWN = 0x28;
 // active view, moves the camera with the arrow keys and reads its pixels
 // back for picture output. The window's messages reach the derived control
 // through the handler members.
-class COleOpenGL : public QWidget, public orv::GlWindowHandler {
+class COleOpenGL : public QWidget, public orv::GlWindowHandler, public CDocView {
  public:
   explicit COleOpenGL(QWidget* parent = nullptr);
   ~COleOpenGL() override;
-
-  // Every control alive, in the order they were made.
-  static const std::vector<COleOpenGL*>& Controls();
 
   // A 40-byte 24-bit header of 1 x 1 pixels.
   virtual std::unique_ptr<BITMAPINFOHEADER> NewBitmapInfo();
@@ -48,27 +46,25 @@ class COleOpenGL : public QWidget, public orv::GlWindowHandler {
   virtual CRC* CreateGL(int mode);
   // Chooses the pixel format and makes the context; true on success.
   virtual bool SetupPixelFormat(int flags);
-  virtual void FireUpdate() {}
-  virtual void FireUpdateInfo() {}
-  virtual void FireUpdateName(const std::string& /*name*/) {}
-  // A document is being destroyed: a control that holds it lets it go.
-  virtual void ForgetDocument(CViewDoc* /*doc*/) {}
 
-  CRC* GetRC() const { return m_pRC.get(); }
-  int Width() const { return m_width; }
-  int Height() const { return m_height; }
+  CRC* GetRC() const override { return m_pRC.get(); }
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  bool IsShown() const override { return isVisible(); }
+  // The drop target takes the document's items.
+  void OnAttach(CViewDoc* doc, CRC* rc) override { m_dropTarget.SetDocument(doc, rc); }
 
   void ResizeGL(int cx, int cy);
   // The whole back buffer as bottom-up RGB rows padded to 4 bytes; empty
   // without a context.
-  std::vector<uint8_t> ReadPixels();
+  std::vector<uint8_t> ReadPixels() override;
   // Copies w x h pixels at (sx, sy) of the back buffer into the picture at
   // (x, y), bottom-up, as BGR. 0 when nothing could be read.
-  int CopyToPicture(CBMP& picture, int x, int y, int w, int h, int sx, int sy);
+  int CopyToPicture(CBMP& picture, int x, int y, int w, int h, int sx, int sy) override;
   // The window's frame is out of date: it is drawn at the next paint.
-  void InvalidateFrame();
+  void InvalidateFrame() override;
   // The white frame along the window border that marks the active view.
-  void DrawActiveFrame();
+  void DrawActiveFrame() override;
   // The arrow keys: with Shift they pan, otherwise they orbit; then the
   // document redraws this view.
   void KeyMove(CViewDoc* doc, unsigned key, int repeat, unsigned flags);

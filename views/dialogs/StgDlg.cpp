@@ -21,10 +21,10 @@
 #include "platform/ui/DialogIds.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/model/ModelViewGUI.h"
-#include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 

@@ -30,7 +30,7 @@ class CEngineViewDoc : public CViewDoc {
   // The view that gave the last command takes the camera and draws.
   int SetCamera(const CCamera& camera) override;
   int DrawForImage(CRC* rc, const CFrustum& frustum) override;
-  void Activate(COleOpenGL* view) override;
+  void Activate(CDocView* view) override;
 
  protected:
   // Ends the current tool and leaves none current.

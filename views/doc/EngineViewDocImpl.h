@@ -6,8 +6,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "platform/io/Archive.h"
 #include "platform/ui/MessageBox.h"
-#include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
+#include "views/doc/DocView.h"
 #include "views/doc/EngineViewDoc.h"
 #include "views/module/Messages.h"
 
@@ -56,7 +56,7 @@ int CEngineViewDoc<App>::DrawForImage(CRC* rc, const CFrustum& frustum) {
 }
 
 template <typename App>
-void CEngineViewDoc<App>::Activate(COleOpenGL* view) {
+void CEngineViewDoc<App>::Activate(CDocView* view) {
   SetActiveView(view);
   m_gui->m_pRC = view != nullptr ? view->GetRC() : nullptr;
   App::Activate(m_engine);

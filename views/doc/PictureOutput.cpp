@@ -8,7 +8,7 @@
 #include "core/scene/surface/Bmp.h"
 #include "platform/gl/Accumulation.h"
 #include "platform/os/MessagePump.h"
-#include "views/control/OleOpenGL.h"
+#include "views/doc/DocView.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
@@ -157,8 +157,8 @@ namespace {
 
 // Draws every tile of a w x h picture into `target` and copies it into the
 // picture. hx, hy are the half extents of the view plane the picture shows.
-void RenderTiles(CViewDoc& doc, COleOpenGL& view, CRC* target, CBMP& picture, const Tiling& tiling, double hx,
-                 double hy, float step) {
+void RenderTiles(CViewDoc& doc, CDocView& view, CRC* target, CBMP& picture, const Tiling& tiling, double hx, double hy,
+                 float step) {
   const int w = picture.m_width;
   const int h = picture.m_height;
   const double dx = 2.0 * hx / w;
@@ -191,7 +191,7 @@ void RestoreView(CRC* target, CRC* viewRC) {
 
 }  // namespace
 
-int CViewDoc::RenderToFile(const std::string& path, COleOpenGL* view, CRC* viewRC) {
+int CViewDoc::RenderToFile(const std::string& path, CDocView* view, CRC* viewRC) {
   if (viewRC == nullptr || view == nullptr) return 0;
   const PictureSettings settings = ConfiguredPicture();
   Tiling tiling;
@@ -220,7 +220,7 @@ int CViewDoc::RenderToFile(const std::string& path, COleOpenGL* view, CRC* viewR
   return saved;
 }
 
-std::unique_ptr<CBMP> CViewDoc::RenderThumbnail(COleOpenGL* view, int w, int h, int f) {
+std::unique_ptr<CBMP> CViewDoc::RenderThumbnail(CDocView* view, int w, int h, int f) {
   if (view == nullptr || view->GetRC() == nullptr || f < 1) return nullptr;
   Tiling tiling;
   if (!MakeTiling(w * f, h * f, view->Width(), view->Height(), tiling)) return nullptr;
@@ -241,7 +241,7 @@ std::unique_ptr<CBMP> CViewDoc::RenderThumbnail(COleOpenGL* view, int w, int h, 
   return Reduce(large, w, h, f, false);
 }
 
-std::unique_ptr<CBMP> CViewDoc::RenderIcon(COleOpenGL* view, CRC* rc) {
+std::unique_ptr<CBMP> CViewDoc::RenderIcon(CDocView* view, CRC* rc) {
   if (view == nullptr || rc == nullptr) return nullptr;
   constexpr int kLarge = kIconSize * kIconFactor;
   Tiling tiling;
@@ -253,7 +253,7 @@ std::unique_ptr<CBMP> CViewDoc::RenderIcon(COleOpenGL* view, CRC* rc) {
   return Reduce(large, kIconSize, kIconSize, kIconFactor, true);
 }
 
-std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(COleOpenGL* view, CRC* rc,
+std::vector<std::unique_ptr<CBMP>> CViewDoc::RenderCameraIcons(CDocView* view, CRC* rc,
                                                                const std::vector<CCamera*>& cameras) {
   std::vector<std::unique_ptr<CBMP>> icons;
   if (view == nullptr || rc == nullptr) return icons;

@@ -15,14 +15,13 @@
 #include "platform/io/ReplaceFile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
-#include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
+#include "views/doc/DocList.h"
+#include "views/doc/DocView.h"
 #include "views/doc/PathText.h"
 #include "views/module/DocHeader.h"
-#include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
-#include "views/tree/ETreeCtrl.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ CViewDoc::CViewDoc(int kind, std::string name, int id) : m_name(std::move(name))
 
 CViewDoc::~CViewDoc() {
   // No control may keep a pointer to a destroyed document.
-  for (COleOpenGL* control : COleOpenGL::Controls()) control->ForgetDocument(this);
+  for (CDocView* view : CDocView::Views()) view->ForgetDocument(this);
   RemoveDocument(this);
 }
 
@@ -116,7 +115,7 @@ CViewDoc::SaveChoice CViewDoc::AskSavePath(std::string& path, const char* filter
   const std::string type = vw::Lower(vw::ExtensionOf(chosenPath));
   if (type == "bmp" || type == "jpg") {
     // A picture of the first view instead of the document.
-    COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+    CDocView* view = m_views.empty() ? nullptr : m_views.front();
     if (status != nullptr) *status = LoadModuleString(IDS_IMAGE_SAVING);
     if (view != nullptr) {
       view->FireUpdateInfo();
@@ -203,7 +202,7 @@ CViewDoc* CViewDoc::SetActive() {
   CViewDoc* previous = Documents().active;
   Documents().active = this;
   // The element tree switches to this document's tree before we return.
-  if (CETreeCtrl* tree = Documents().elementTree) tree->OnActiveDocument();
+  if (CActiveDocListener* tree = Documents().elementTree) tree->ActiveDocumentChanged();
   return previous;
 }
 
@@ -217,13 +216,13 @@ void CViewDoc::DrawView(CRC* /*rc*/, int /*protect*/) {}
 
 void CViewDoc::RedrawAll() {
   // A drawing handler may detach views: walk a copy.
-  const std::vector<COleOpenGL*> views = m_views;
+  const std::vector<CDocView*> views = m_views;
   const std::vector<CRC*> contexts = m_rcs;
   for (std::size_t i = 0; i < contexts.size(); ++i) {
     if (std::find(m_rcs.begin(), m_rcs.end(), contexts[i]) == m_rcs.end()) continue;
     // A hidden view (a layout of fewer views) owes its window a frame instead,
     // drawn when it is shown again.
-    if (views[i] != nullptr && !views[i]->isVisible()) {
+    if (views[i] != nullptr && !views[i]->IsShown()) {
       views[i]->InvalidateFrame();
       continue;
     }
@@ -285,18 +284,18 @@ void CViewDoc::PresentFrames() {
   }
 }
 
-void CViewDoc::Activate(COleOpenGL* view) {
+void CViewDoc::Activate(CDocView* view) {
   SetActiveView(view);
   SetActive();
 }
 
-void CViewDoc::AttachView(COleOpenGL* view, CRC* rc) {
+void CViewDoc::AttachView(CDocView* view, CRC* rc) {
   m_views.push_back(view);
   m_rcs.push_back(rc);
-  if (view) view->m_dropTarget.SetDocument(this, rc);
+  if (view) view->OnAttach(this, rc);
 }
 
-void CViewDoc::DetachView(COleOpenGL* view) {
+void CViewDoc::DetachView(CDocView* view) {
   const auto at = std::find(m_views.begin(), m_views.end(), view);
   if (at == m_views.end()) return;
   const auto index = at - m_views.begin();
@@ -305,15 +304,15 @@ void CViewDoc::DetachView(COleOpenGL* view) {
   m_rcs.erase(m_rcs.begin() + index);
   // Its context may go with it: a frame not shown yet is dropped.
   std::erase(m_unpresented, rc);
-  if (view) view->m_dropTarget.SetDocument(nullptr, nullptr);
+  if (view) view->OnAttach(nullptr, nullptr);
   // The view's render context is about to go: the GUI must not use it.
   if (m_gui && m_gui->m_pRC == rc) m_gui->m_pRC = nullptr;
   if (m_activeView == view) m_activeView = m_views.empty() ? nullptr : m_views.front();
 }
 
-void CViewDoc::SetActiveView(COleOpenGL* view) {
+void CViewDoc::SetActiveView(CDocView* view) {
   if (view == m_activeView) return;
-  COleOpenGL* previous = m_activeView;
+  CDocView* previous = m_activeView;
   m_activeView = view;
   if (previous != nullptr && previous->GetRC() != nullptr) DrawView(previous->GetRC(), 0);
   if (view != nullptr && view->GetRC() != nullptr) {

@@ -16,7 +16,7 @@ class CBMP;
 class CCamera;
 class CCameraElm;
 class CCamGUI;
-class COleOpenGL;
+class CDocView;
 class CRC;
 
 // The element tree of a document as its views drive it: built from the
@@ -98,13 +98,13 @@ class CViewDoc {
   // less, ends the progress display, then dispatches pending messages.
   virtual int PumpProgress(int start, float step);
   virtual int DrawForImage(CRC* rc, const CFrustum& frustum);
-  virtual void Activate(COleOpenGL* view);
+  virtual void Activate(CDocView* view);
 
-  void AttachView(COleOpenGL* view, CRC* rc);
+  void AttachView(CDocView* view, CRC* rc);
   // The first remaining view becomes active when the active one leaves.
-  void DetachView(COleOpenGL* view);
+  void DetachView(CDocView* view);
   // Moves the active frame: the old active view is redrawn without it.
-  void SetActiveView(COleOpenGL* view);
+  void SetActiveView(CDocView* view);
   bool IsActiveDocument() const;
   void SetBackColorAll(const CColor& color);
   // Whether a long operation of the document (loading, picture output) runs.
@@ -126,13 +126,13 @@ class CViewDoc {
   int RenderTile(CRC* rc, int width, int height, const CFrustum& frustum, float step);
   // Renders the view at the configured picture size into a BMP or JPEG
   // file, by the extension; 0 on failure.
-  int RenderToFile(const std::string& path, COleOpenGL* view, CRC* viewRC);
+  int RenderToFile(const std::string& path, CDocView* view, CRC* viewRC);
   // A w x h picture rendered at f times the size and reduced; null on failure.
-  std::unique_ptr<CBMP> RenderThumbnail(COleOpenGL* view, int w, int h, int f);
+  std::unique_ptr<CBMP> RenderThumbnail(CDocView* view, int w, int h, int f);
   // A 32 x 32 icon of the view, drawn in the view's own context.
-  std::unique_ptr<CBMP> RenderIcon(COleOpenGL* view, CRC* rc);
+  std::unique_ptr<CBMP> RenderIcon(CDocView* view, CRC* rc);
   // Icons of the current view and of each listed camera whose view differs from it.
-  std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(COleOpenGL* view, CRC* rc, const std::vector<CCamera*>& cameras);
+  std::vector<std::unique_ptr<CBMP>> RenderCameraIcons(CDocView* view, CRC* rc, const std::vector<CCamera*>& cameras);
 
   // The engine document; null until created.
   void* m_engine = nullptr;
@@ -148,7 +148,7 @@ class CViewDoc {
   int m_errorSeen = 0;
   std::time_t m_lastErrorPrompt = 0;
   // Attached views and their render contexts, at the same positions.
-  std::vector<COleOpenGL*> m_views;
+  std::vector<CDocView*> m_views;
   std::vector<CRC*> m_rcs;
   std::unique_ptr<CCamGUI> m_gui;
   std::unique_ptr<CDocTree> m_tree;
@@ -156,7 +156,7 @@ class CViewDoc {
   float m_lastRatio = 0.0f;
   // The camera chosen in the element tree; not owned.
   CCameraElm* m_camera = nullptr;
-  COleOpenGL* m_activeView = nullptr;
+  CDocView* m_activeView = nullptr;
 
  protected:
   // What the save dialog of a document kind decided.

@@ -3,11 +3,9 @@
 #include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
-#include "views/control/ElmFlags.h"
+#include "views/doc/ElmFlags.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/OrvViewApp.h"
-#include "views/tree/ETreeCtrl.h"
-#include "views/tree/ElmTreeCtrl.h"
 
 namespace {
 
@@ -112,7 +110,7 @@ DROPEFFECT CTreeDropTarget::OnDragOver(QWidget* /*window*/, COleDataObject* data
 
 bool CTreeDropTarget::OnDrop(QWidget* /*window*/, COleDataObject* /*data*/, DROPEFFECT /*effect*/, CPoint /*point*/) {
   if (m_pDoc == nullptr || m_preview == nullptr) return false;
-  if (CElmTreeCtrl* tree = m_owner->ShownTree()) tree->ApplyChanges();
+  m_owner->ApplyShownTreeChanges();
   // The paste stays on the engine's undo stack as an ordinary command.
   m_preview = nullptr;
   m_owner->FireUpdate();

@@ -3,8 +3,22 @@
 #include "platform/dialogs/dragdrop/DropTarget.h"
 
 class CElement;
-class CETreeCtrl;
 class CViewDoc;
+
+// What the tree drop target asks of the tree control it serves.
+class CTreeDropOwner {
+ public:
+  // The element of the shown tree's node at the point of the control; null
+  // over a folder, over nothing or without a shown tree.
+  virtual CElement* ElementAt(int x, int y) const = 0;
+  // The shown tree, if any, takes the engine's queued changes.
+  virtual void ApplyShownTreeChanges() = 0;
+  // Tells the control's host that the document changed.
+  virtual void FireUpdate() = 0;
+
+ protected:
+  ~CTreeDropOwner() = default;
+};
 
 // The drop target of the element tree control: a library item dragged over
 // a node is pasted onto that node's element at once, through the engine, as
@@ -12,7 +26,7 @@ class CViewDoc;
 // leaves; the drop keeps it as one undo step.
 class CTreeDropTarget : public COleDropTarget {
  public:
-  explicit CTreeDropTarget(CETreeCtrl* owner) : m_owner(owner) {}
+  explicit CTreeDropTarget(CTreeDropOwner* owner) : m_owner(owner) {}
 
   // The document of the shown tree; null refuses every drag.
   void SetDocument(CViewDoc* doc);
@@ -32,7 +46,7 @@ class CTreeDropTarget : public COleDropTarget {
   // Takes the pending preview back.
   void UndoPreview();
 
-  CETreeCtrl* m_owner;
+  CTreeDropOwner* m_owner;
   CViewDoc* m_pDoc = nullptr;
   // The element on which a paste is pending.
   CElement* m_preview = nullptr;

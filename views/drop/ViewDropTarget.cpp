@@ -13,8 +13,8 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/Encoding.h"
 #include "platform/io/FileException.h"
-#include "views/control/OleOpenGL.h"
 #include "views/doc/CamGUI.h"
+#include "views/doc/DocView.h"
 #include "views/doc/ViewDoc.h"
 #include "views/module/OrvViewApp.h"
 
@@ -61,7 +61,7 @@ std::unique_ptr<Element> Read(const HGLOBAL& block) {
 
 }  // namespace
 
-CViewDropTarget::CViewDropTarget(COleOpenGL* owner) : m_owner(owner) {}
+CViewDropTarget::CViewDropTarget(CDocView* owner) : m_owner(owner) {}
 
 CViewDropTarget::~CViewDropTarget() = default;
 

@@ -4,9 +4,9 @@
 
 #include "platform/dialogs/dragdrop/DropTarget.h"
 
+class CDocView;
 class CLamp;
 class CMaterial;
-class COleOpenGL;
 class CParts;
 class CRC;
 class CTexture;
@@ -19,7 +19,8 @@ class CViewDoc;
 // Which items a view takes depends on its document's kind.
 class CViewDropTarget : public COleDropTarget {
  public:
-  explicit CViewDropTarget(COleOpenGL* owner);
+  // The view it serves, which hears of what a drag changed.
+  explicit CViewDropTarget(CDocView* owner);
   ~CViewDropTarget() override;
 
   // The view's document and render context; set while the view shows a
@@ -47,7 +48,7 @@ class CViewDropTarget : public COleDropTarget {
   // textures of a part.
   void DropDragged(bool keepAdopted);
 
-  COleOpenGL* m_owner;
+  CDocView* m_owner;
   CViewDoc* m_pDoc = nullptr;
   CRC* m_pRC = nullptr;
   std::unique_ptr<CParts> m_part;

@@ -19,13 +19,13 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/edit/DrawingReport.h"
 #include "views/edit/EditEngine.h"
 #include "views/edit/EditViewGUI.h"
 #include "views/module/DocHeader.h"
-#include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 
@@ -265,7 +265,7 @@ int CEditViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
     theApp.m_folders.parts = FolderOf(path);
     const std::string extension = Lower(ExtensionOf(path));
     if (extension == "bmp" || extension == "jpg") {
-      COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+      CDocView* view = m_views.empty() ? nullptr : m_views.front();
       if (state != nullptr) state->SetInfo(LoadModuleString(IDS_IMAGE_SAVING));
       if (view != nullptr) {
         view->FireUpdateInfo();
@@ -294,7 +294,7 @@ int CEditViewDoc::SaveDoc(int saveAs, int onlyIfModified, std::string& path) {
 
 void CEditViewDoc::UpdateThumbnail() {
   CParts* part = GetParts();
-  COleOpenGL* view = m_views.empty() ? nullptr : m_views.front();
+  CDocView* view = m_views.empty() ? nullptr : m_views.front();
   CRC* rc = view != nullptr ? view->GetRC() : nullptr;
   const CEditState* state = GetState();
   if (part == nullptr || rc == nullptr) return;

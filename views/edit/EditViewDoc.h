@@ -9,6 +9,7 @@
 class CAttach;
 class CEditState;
 class CEditViewGUI;
+class COleOpenGL;
 class COrvEditApp;
 class CParts;
 class QWidget;

@@ -49,7 +49,7 @@ std::string CLgtCnv::AskPath() {
 
 std::vector<CBMP*>* CLgtCnv::MakeIcons() {
   auto* icons = new std::vector<CBMP*>;
-  COleOpenGL* view = m_doc.m_views.empty() ? nullptr : m_doc.m_views.front();
+  CDocView* view = m_doc.m_views.empty() ? nullptr : m_doc.m_views.front();
   CRC* rc = m_doc.m_rcs.empty() ? nullptr : m_doc.m_rcs.front();
   const std::vector<CCamera*> cameras = CamerasOf(m_doc.m_engine);
   const CKvvState* kvv = m_doc.GetKvvState();

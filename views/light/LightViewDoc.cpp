@@ -16,6 +16,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/light/LgtCnv.h"
@@ -24,7 +25,6 @@
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/module/DocHeader.h"
-#include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 

@@ -17,14 +17,14 @@
 #include "model/document/state/ModelState.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/ui/MessageBox.h"
-#include "views/control/ElmFlags.h"
 #include "views/control/EngineCtrlImpl.h"
 #include "views/control/ValueText.h"
+#include "views/doc/DocList.h"
+#include "views/doc/ElmFlags.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelTools.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/model/ModelViewGUI.h"
-#include "views/module/DocList.h"
 #include "views/module/UniqueFileName.h"
 
 namespace {

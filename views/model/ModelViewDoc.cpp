@@ -23,12 +23,12 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/EngineViewDocImpl.h"
 #include "views/doc/PathText.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelViewGUI.h"
 #include "views/module/DocHeader.h"
-#include "views/module/DocList.h"
 #include "views/module/Messages.h"
 #include "views/module/OrvViewApp.h"
 
@@ -177,12 +177,13 @@ void CModelViewDoc::RedrawAll() {
   const CDrawChangeList changes = COrvModelApp::TakeDrawChanges(m_engine);
   const bool bounded = m_keepPictures && m_trackedStep && changes.bounded && !m_loading;
   // A drawing handler may detach views: walk a copy.
-  const std::vector<COleOpenGL*> views = m_views;
+  const std::vector<CDocView*> views = m_views;
   const std::vector<CRC*> contexts = m_rcs;
   const bool outer = std::exchange(m_presentLater, true);
   for (std::size_t i = 0; i < contexts.size(); ++i) {
     CRC* rc = contexts[i];
-    COleOpenGL* view = views[i];
+    // Only a control keeps what its surface holds; any other view draws whole.
+    auto* view = dynamic_cast<COleOpenGL*>(views[i]);
     if (std::find(m_rcs.begin(), m_rcs.end(), rc) == m_rcs.end()) continue;
     if (view == nullptr) {
       DrawView(rc, 0);

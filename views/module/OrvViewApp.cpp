@@ -3,9 +3,9 @@
 #include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
 #include "model/app/ModelApp.h"
-#include "views/module/DocList.h"
 #include "views/module/FolderChooser.h"
 #include "views/module/Messages.h"
+#include "views/module/ModuleDocuments.h"
 
 COrvViewApp theApp;
 
@@ -33,7 +33,7 @@ int COrvViewApp::InitInstance() {
                      static_cast<int>(m_cameraFormat));
   COrvLightApp::SetOrvState(&m_state);
 
-  ResetDocumentGlobals();
+  if (CModuleDocuments* documents = CModuleDocuments::Installed()) documents->Reset();
   return 1;
 }
 
@@ -42,7 +42,7 @@ int COrvViewApp::ExitInstance() {
   COrvModelApp::Exit();
   COrvEditApp::Exit();
   COrvLightApp::Exit();
-  DestroyAllDocuments();
+  if (CModuleDocuments* documents = CModuleDocuments::Installed()) documents->DestroyAll();
   return 0;
 }
 

@@ -15,7 +15,7 @@
 #include "model/document/state/ModelState.h"
 #include "platform/ui/MessageBox.h"
 #include "views/doc/CamGUI.h"
-#include "views/module/DocList.h"
+#include "views/doc/DocList.h"
 #include "views/tree/EditTreeCtrl.h"
 #include "views/tree/KvvTreeCtrl.h"
 #include "views/tree/LightTreeCtrl.h"
@@ -151,6 +151,10 @@ long CETreeCtrl::OnActiveDocument() {
   Show(tree);
   m_dropTarget.SetDocument(tree->m_pDoc);
   return 0;
+}
+
+void CETreeCtrl::ApplyShownTreeChanges() {
+  if (m_shown != nullptr) m_shown->ApplyChanges();
 }
 
 void CETreeCtrl::Show(CElmTreeCtrl* tree) {

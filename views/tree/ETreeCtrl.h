@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/Automation.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
 #include "views/drop/TreeDropTarget.h"
 
@@ -24,7 +25,7 @@ class CViewDoc;
 // its whole area, fires the events of every tree and takes library items
 // dropped on tree nodes. The module has one; the view documents tell it when
 // the active document changes.
-class CETreeCtrl : public QWidget {
+class CETreeCtrl : public QWidget, public CActiveDocListener, public CTreeDropOwner {
   Q_OBJECT
 
  public:
@@ -49,12 +50,14 @@ class CETreeCtrl : public QWidget {
   // Message 1001: shows the tree of the module's active document, attaching
   // and building it the first time. 0.
   long OnActiveDocument();
+  void ActiveDocumentChanged() override { OnActiveDocument(); }
   // Shows the placeholder.
   void ShowTree();
   CElmTreeCtrl* ShownTree() const { return m_shown; }
   // The element of the shown tree's node at the point of the control; null
   // over a folder, over nothing or without a shown tree.
-  CElement* ElementAt(int x, int y) const;
+  CElement* ElementAt(int x, int y) const override;
+  void ApplyShownTreeChanges() override;
   CElmTreeCtrl& Placeholder() { return *m_placeholder; }
   // A tree of this control is going: the placeholder takes its place.
   void OnTreeDestroyed(CElmTreeCtrl* tree);
@@ -66,7 +69,7 @@ class CETreeCtrl : public QWidget {
 
   // Events fired by the trees.
   void FireEditParts(int id) { emit EditParts(id); }
-  void FireUpdate() { emit Update(); }
+  void FireUpdate() override { emit Update(); }
   void FireSelectKvvCamera(int id) { emit SelectKvvCamera(id); }
 
   CTreeDropTarget m_dropTarget;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dialogs/controls/PopupMenu.h"
-#include "views/control/ElmFlags.h"
+#include "views/doc/ElmFlags.h"
 #include "views/doc/ViewDoc.h"
 #include "views/tree/TreeNode.h"
 

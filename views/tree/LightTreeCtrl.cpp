@@ -9,7 +9,7 @@
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"
-#include "views/control/ElmFlags.h"
+#include "views/doc/ElmFlags.h"
 #include "views/tree/ETreeCtrl.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "shell/program/FrameKinds.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/model/ModelCtrl.h"
 #include "views/model/ModelViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/SettingsStore.h"
 
 namespace {

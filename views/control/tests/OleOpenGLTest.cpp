@@ -10,8 +10,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
-#include "views/module/DocList.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/scene/render/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/ui/CommonDialogs.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/OrvViewApp.h"
 
 namespace {

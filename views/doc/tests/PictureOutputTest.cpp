@@ -12,8 +12,8 @@
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/OrvViewApp.h"
 
 namespace {

@@ -25,9 +25,9 @@
 #include "testing/PickCamera.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/edit/EditViewDoc.h"
 #include "views/edit/EditViewGUI.h"
-#include "views/module/DocList.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "testing/TempHome.h"
 #include "testing/TempRegistry.h"
 #include "views/control/OleOpenGL.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/Install.h"
 #include "views/module/OrvViewApp.h"
 

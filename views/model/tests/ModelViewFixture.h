@@ -13,11 +13,11 @@
 #include "platform/ui/MessageBox.h"
 #include "testing/EngineStart.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/model/ModelCtrl.h"
 #include "views/model/ModelEngine.h"
 #include "views/model/ModelViewDoc.h"
 #include "views/model/ModelViewGUI.h"
-#include "views/module/DocList.h"
 #include "views/module/OrvViewApp.h"
 
 // One call of a tool export or of the pick selection (tool 0).

@@ -18,8 +18,8 @@
 #include "testing/RecordingLight.h"
 #include "testing/TempHome.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/doc/ViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/Install.h"
 
 namespace {

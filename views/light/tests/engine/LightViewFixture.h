@@ -35,11 +35,11 @@
 #include "testing/PickCamera.h"
 #include "testing/TempFolder.h"
 #include "testing/TempRegistry.h"
+#include "views/doc/DocList.h"
 #include "views/light/LightCtrl.h"
 #include "views/light/LightViewDoc.h"
 #include "views/light/LightViewGUI.h"
 #include "views/model/ModelViewDoc.h"
-#include "views/module/DocList.h"
 #include "views/module/OrvViewApp.h"
 
 namespace light_view_test {

@@ -3,15 +3,24 @@
 #include <string>
 #include <vector>
 
-class CETreeCtrl;
 class CViewDoc;
+
+// Hears when the module's active document changes: the element tree control,
+// which then shows the tree of the new active document.
+class CActiveDocListener {
+ public:
+  virtual void ActiveDocumentChanged() = 0;
+
+ protected:
+  ~CActiveDocListener() = default;
+};
 
 // The module's view documents in the order they were made, the document
 // activated last and the element tree control that hears of activations.
 struct DocumentGlobals {
   std::vector<CViewDoc*> documents;
   CViewDoc* active = nullptr;
-  CETreeCtrl* elementTree = nullptr;
+  CActiveDocListener* elementTree = nullptr;
 };
 DocumentGlobals& Documents();
 

@@ -1,4 +1,4 @@
-#include "views/control/ElmFlags.h"
+#include "views/doc/ElmFlags.h"
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"

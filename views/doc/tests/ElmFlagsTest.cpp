@@ -1,4 +1,4 @@
-#include "views/control/ElmFlags.h"
+#include "views/doc/ElmFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,28 @@
-#include "views/module/DocList.h"
+#include "views/doc/DocList.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "views/doc/ViewDoc.h"
+#include "views/module/ModuleDocuments.h"
+
+namespace {
+
+// The module's start and end reach the list through this.
+class ModuleDocuments final : public CModuleDocuments {
+ public:
+  void Reset() override { ResetDocumentGlobals(); }
+  void DestroyAll() override { DestroyAllDocuments(); }
+};
+
+}  // namespace
 
 DocumentGlobals& Documents() {
-  static DocumentGlobals globals;
+  static ModuleDocuments module;
+  static DocumentGlobals globals = [] {
+    CModuleDocuments::Installed() = &module;
+    return DocumentGlobals{};
+  }();
   return globals;
 }
 

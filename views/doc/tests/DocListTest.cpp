@@ -1,4 +1,4 @@
-#include "views/module/DocList.h"
+#include "views/doc/DocList.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,11 @@ TEST_F(DocListTest, ShutDownDestroysEachDocumentOnce) {
 
 TEST_F(DocListTest, TakingTheActiveDocumentClearsIt) {
   auto* document = new CountedDoc(CViewDoc::kModel, "a", m_destroyed);
+  struct Listener : CActiveDocListener {
+    void ActiveDocumentChanged() override {}
+  } listener;
   Documents().active = document;
-  Documents().elementTree = reinterpret_cast<CETreeCtrl*>(document);
+  Documents().elementTree = &listener;
   EXPECT_EQ(TakeActiveDocument(), document);
   EXPECT_EQ(TakeActiveDocument(), nullptr);
   Documents().active = document;
