@@ -127,7 +127,15 @@ void CDocFrame::SaveModel(bool SaveAs) {
     BandRefresh();
   }
   const QString path = Call(First(), "SaveDoc", {SaveAs}).toString();
-  if (!path.isEmpty()) setWindowTitle(path);
+  if (!path.isEmpty()) Rename(path);
+}
+
+void CDocFrame::Rename(const QString& name) {
+  setWindowTitle(name);
+  // Views 2-4 find the document by its name when a layout shows them: they
+  // follow the new name, or a layout chosen after a save under another
+  // name would show them empty.
+  for (int k = 1; k < kFrameViews; ++k) View(k).setProperty("docName", name);
 }
 
 void CDocFrame::SetMultiView(const QString& layout) {
@@ -216,7 +224,7 @@ void CDocFrame::OnUpdateVisible(bool visible) { ShowProgress(visible); }
 
 void CDocFrame::OnUpdateRatio(float ratio) { m_progress->setValue(static_cast<int>(ratio)); }
 
-void CDocFrame::OnUpdateName(const QString& name) { setWindowTitle(name); }
+void CDocFrame::OnUpdateName(const QString& name) { Rename(name); }
 
 void CDocFrame::DiscardDocument() {
   if (!m_eblDoc) return;

@@ -93,6 +93,8 @@ class CDocFrame : public QWidget {
   void OnUpdateVisible(bool visible);
   void OnUpdateRatio(float ratio);
   void OnUpdateName(const QString& name);
+  // The document was saved under a new name: the caption and the views take it.
+  void Rename(const QString& name);
   // A document that view 1 could not read goes without a question, and the
   // window is left without one, so that its creator unloads it.
   void DiscardDocument();

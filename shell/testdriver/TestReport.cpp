@@ -98,10 +98,13 @@ QJsonObject FrameState(const QWidget& frame) {
                      {"active", Property(frame, "AtvFrm")}};
 }
 
-// A view's shown state, its Enable and ViewMode.
+// A view's shown state, its Enable and ViewMode, and where it lies in the
+// main window's pictures.
 QJsonObject ViewState(const QWidget& view) {
-  return QJsonObject{
-      {"shown", view.isVisible()}, {"enabled", Property(view, "Enable")}, {"mode", Property(view, "ViewMode")}};
+  return QJsonObject{{"shown", view.isVisible()},
+                     {"enabled", Property(view, "Enable")},
+                     {"mode", Property(view, "ViewMode")},
+                     {"place", Rect(QRect(view.mapTo(view.window(), QPoint(0, 0)), view.size()))}};
 }
 
 // A modelling window: its state, its views and the walls and rooms of its document.

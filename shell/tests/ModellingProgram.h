@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRect>
 #include <filesystem>
 #include <optional>
 
@@ -21,6 +22,19 @@ constexpr int kWizardFinish = 0x3025;
 // The lighting wizard's Next and its radio "ライティングウィンドウを開いて計算を開始する".
 constexpr int kLightWizardNext = 0x3024;
 constexpr int kLightOpenAndCalculate = 1040;
+
+// The background of a model's views, (0.25, 0.25, 0.5) in bytes.
+inline const QColor kModelBackground(64, 64, 128);
+
+// What a view's part of a picture holds: how much of it is the model's
+// background colour exactly, how much pure black, and how much neither (the
+// grid, the walls). A view drawn shows some of each but black; an undrawn
+// one is one colour all over.
+struct ViewPixels {
+  double background = 0.0;
+  double black = 0.0;
+  double drawn = 0.0;
+};
 
 class ModellingProgramTest : public ProgramTest {
  protected:
@@ -75,6 +89,31 @@ class ModellingProgramTest : public ProgramTest {
     const QJsonObject state = Send("where " + view + " " + point);
     const QJsonArray where = state["notes"]["where"].toArray();
     return picture.pixelColor(where[0].toInt(), where[1].toInt());
+  }
+  // The pixels of a picture of the main window within a view that a report
+  // describes, the frame along the view's border left out.
+  static ViewPixels CountViewPixels(const QImage& picture, const QJsonObject& view) {
+    constexpr int kBorder = 4;
+    const QJsonArray place = view["place"].toArray();
+    const QRect rect = QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt())
+                           .adjusted(kBorder, kBorder, -kBorder, -kBorder) &
+                       picture.rect();
+    ViewPixels pixels;
+    if (rect.isEmpty()) return pixels;
+    long background = 0;
+    long black = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QRgb rgb = picture.pixel(x, y) & 0xFFFFFF;
+        background += rgb == (kModelBackground.rgb() & 0xFFFFFF) ? 1 : 0;
+        black += rgb == 0 ? 1 : 0;
+      }
+    }
+    const double all = static_cast<double>(rect.width()) * rect.height();
+    pixels.background = static_cast<double>(background) / all;
+    pixels.black = static_cast<double>(black) / all;
+    pixels.drawn = 1.0 - pixels.background - pixels.black;
+    return pixels;
   }
   // The wood of the floors and of the library's doors: redder than blue,
   // where the ground, the grid and the walls are grey and the sky blue.

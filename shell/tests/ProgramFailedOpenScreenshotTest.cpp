@@ -92,6 +92,15 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
     const QImage after = Shot(step.shot);
     Keep((std::string(step.shot) + ".png").c_str(), (std::string(step.shot) + ".png").c_str());
     EXPECT_LT(BlackShare(after, state), kMostlyBlack) << "the plan's views are drawn";
+    // Each view the layout shows has its grid and walls over the document's
+    // background, without a click in it.
+    for (const QJsonValue view : Window(state)["views"].toArray()) {
+      if (!view["shown"].toBool()) continue;
+      SCOPED_TRACE(Dump(view.toObject()));
+      const auto pixels = CountViewPixels(after, view.toObject());
+      EXPECT_GT(pixels.background, 0.1);
+      EXPECT_GT(pixels.drawn, 0.01);
+    }
     // The plan goes on taking commands.
     state = Send("click Standard Undo");
     EXPECT_EQ(Walls(state), 3);

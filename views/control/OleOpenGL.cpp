@@ -137,10 +137,15 @@ bool COleOpenGL::MakeContext() {
     m_pRC->hdc = nullptr;
     return false;
   }
-  // A context made again for a new surface keeps the view it had.
+  // A context made again for a new surface, or made only once the window
+  // came, keeps the view and the background colour it was given meanwhile;
+  // the new context starts with neither.
   const CCamera view = m_pRC->camera;
   m_pRC->InitGL(m_mode);
-  if (m_contextPending) m_pRC->camera.Copy(view);
+  if (m_contextPending) {
+    m_pRC->camera.Copy(view);
+    m_pRC->SetBackColor(m_pRC->backColor);
+  }
   m_bitmapInfo = NewBitmapInfo();
   ResizeGL(m_width, m_height);
   GLint stencilBits = 0;

@@ -22,7 +22,9 @@ QSurfaceFormat WantedFormat(QSurfaceFormat format) {
   format.setRedBufferSize(kChannelBits);
   format.setGreenBufferSize(kChannelBits);
   format.setBlueBufferSize(kChannelBits);
-  format.setAlphaBufferSize(kChannelBits);
+  // No alpha channel, as the render contexts ask for none: their clears
+  // leave alpha 0, which means nothing to the window they show in.
+  format.setAlphaBufferSize(0);
   format.setDepthBufferSize(kDepthBits);
   format.setStencilBufferSize(kStencilBits);
   // The system draws with the fixed-function pipeline of OpenGL 1.1.

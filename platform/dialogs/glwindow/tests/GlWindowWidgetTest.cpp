@@ -37,6 +37,7 @@ class ClearHandler final : public GlWindowHandler {
     EXPECT_TRUE(format.dwFlags & PFD_DRAW_TO_WINDOW);
     EXPECT_GE(format.cDepthBits, 24);
     EXPECT_GE(format.cStencilBits, 8);
+    described = format;
     ASSERT_TRUE(surface->SetFormat(1));
     context = surface->CreateContext();
     ASSERT_NE(context, nullptr);
@@ -76,6 +77,8 @@ class ClearHandler final : public GlWindowHandler {
   std::unique_ptr<GlContext> context;
   std::vector<std::pair<int, int>> sizes;
   std::array<float, 3> color{1.0f, 0.0f, 0.0f};
+  // The format the window's surface offered.
+  PIXELFORMATDESCRIPTOR described{};
   Pointer pointer;
   int creates = 0;
   int destroys = 0;
@@ -205,6 +208,10 @@ TEST(GlWidgetScreenshotTest, FramesReachTheWindowBesideOffscreenContexts) {
   ASSERT_TRUE(ProcessUntil([&] { return handler.paints > 0; }));
   EXPECT_EQ(handler.creates, 1);
   EXPECT_EQ(handler.sizes.back(), std::make_pair(200, 120));
+  // A window format as render contexts ask for one: no alpha channel (their
+  // clears leave alpha 0).
+  EXPECT_EQ(handler.described.cAlphaBits, 0);
+  EXPECT_EQ(handler.described.cColorBits, 24);
 
   // An off-screen context made current after Qt composed its window.
   std::unique_ptr<GlContext> offscreen = CreateOffscreenContext(8, 8);
