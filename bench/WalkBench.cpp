@@ -151,7 +151,7 @@ void BM_Pick(benchmark::State& state) {
   const kvv::CWalkWorld& world = World();
   const CCamera camera = Walker();
   for (auto _ : state) {
-    kvv::CPC pc;
+    kvv::CKvvPC pc;
     pc.camera = &camera;
     pc.ResetHit();
     pc.SetPoint(kWidth / 2, kHeightPixels / 2);

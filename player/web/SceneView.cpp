@@ -8,7 +8,7 @@
 
 namespace kvv {
 
-SceneView::SceneView(CRC& rc, CKvvScene& scene, int width, int height)
+SceneView::SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height)
     : m_rc(rc), m_scene(scene), m_renderer(std::make_unique<CSceneRenderer>(scene)), m_view(rc) {
   rc.EnableSolid(1);
   rc.EnableTexture(1);

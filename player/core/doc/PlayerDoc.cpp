@@ -41,7 +41,7 @@ int32_t Milliseconds() {
 // What the object pick found, for the pick triggers: the shape group hit
 // (with the groups holding it) or else the node's part reference, the
 // reference placing it and the material number.
-CAnimPick PickOf(const CPC& pc) {
+CAnimPick PickOf(const CKvvPC& pc) {
   CAnimPick pick;
   const auto* node = static_cast<const CNode*>(pc.hitNode);
   const auto* group = static_cast<const CMeshGroup*>(pc.hitGroup);

@@ -297,7 +297,7 @@ int CPlayerMode::PickAt(bool click) {
     return 0;
   }
   if (pick.hitId >= 0 && view->pickOn) {
-    const int32_t id = pick.hitId & ~CPC::kOwnQuadBit;
+    const int32_t id = pick.hitId & ~CKvvPC::kOwnQuadBit;
     if (click) {
       view->clickedId = id;
       view->clickedSub = pick.hitSub;

@@ -84,7 +84,7 @@ class CPlayerMode {
   CPixelPoint press;
   CPixelPoint delta;
   int32_t mode = kNone;
-  CPC pick;
+  CKvvPC pick;
   const CQuad3D* pickZone = nullptr;  // the zone quad of the last pick
   CPlayerDoc* document;
   CPlayerRenderer* renderer = nullptr;

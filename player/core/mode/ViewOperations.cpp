@@ -38,7 +38,7 @@ void ExtendByGroup(const CKvvScene& scene, const CMeshGroup& group, CBox3D& box)
 
 }  // namespace
 
-ViewOperations::ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CRC& rc)
+ViewOperations::ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CKvvRC& rc)
     : m_document(document), m_view(view), m_renderer(renderer), m_rc(rc) {}
 
 bool ViewOperations::Ready() const {

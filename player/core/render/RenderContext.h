@@ -45,13 +45,13 @@ struct DrawGlobals {
 // The viewer's render context: the core context's surface, camera, lights
 // and draw modes, with the viewer's display switches, material and texture
 // binding, mirror stencil passes, group alpha and background picture.
-class CRC : public ::CRC {
+class CKvvRC : public ::CRC {
  public:
   using ::CRC::CRC;
-  ~CRC() override;
+  ~CKvvRC() override;
 
   // An off-screen target with its context made, or null when none can be made.
-  static std::unique_ptr<CRC> CreateOffscreen(int width, int height);
+  static std::unique_ptr<CKvvRC> CreateOffscreen(int width, int height);
 
   // The core's initial state; then the polygon offset of outlines from the
   // depth bits. 0 when the context cannot be made current.

@@ -28,7 +28,7 @@ constexpr size_t kPoints = 7;
 
 }  // namespace
 
-void DrawWalkIndicator(CRC& rc, const WalkIndicator& w) {
+void DrawWalkIndicator(CKvvRC& rc, const WalkIndicator& w) {
   if (!w.shown) return;
   const CCamera& c = rc.camera;
   const double degrees = std::numbers::pi / 180.0;

@@ -11,7 +11,7 @@ int CKvvScene::ToggleHeight() {
   return eyeHigh;
 }
 
-bool CKvvScene::CanComposite(const CRC& renderer) const {
+bool CKvvScene::CanComposite(const CKvvRC& renderer) const {
   const bool banded = renderer.quality != 0 && renderer.style->options[COpenGLInfo::kCelShading] != 0;
   return (renderer.optionBits & kFlagComputedLight) != 0 && version >= kVersionHead && !banded;
 }

@@ -27,7 +27,7 @@
 namespace kvv {
 
 class CKvvPanel;
-class CRC;
+class CKvvRC;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -36,7 +36,7 @@ struct CMeshElm {
   std::array<uint8_t, 4> color{255, 255, 255, 255};
   uint8_t extra = 0;      // extra flag and factor of the colour
   uint8_t subId = 255;    // pick sub-identifier, 255 none
-  int32_t pickId = -1;    // pick identifier, -1 none; see CPC::kOwnQuadBit
+  int32_t pickId = -1;    // pick identifier, -1 none; see CKvvPC::kOwnQuadBit
   CZone* zone = nullptr;  // the fade zone that the surface belongs to
   int16_t materialIndex = -1;
   int16_t textureIndex = -1;
@@ -141,7 +141,7 @@ class CKvvScene {
   // Whether the renderer can draw the composite frame of this scene: its
   // vertex colours carry computed light, the file is of version 9 or later
   // and the renderer does not shade in bands.
-  bool CanComposite(const CRC& renderer) const;
+  bool CanComposite(const CKvvRC& renderer) const;
 
   uint8_t format = 0;
   uint8_t version = 0;

@@ -520,7 +520,7 @@ TEST(KvvReaderTest, TheCompositeFrameNeedsComputedLightAVersion9FileAndNoBandedS
       {0, 13, 0, 0, false}, {4, 8, 0, 0, false},  {4, 13, 1, 1, false},
   };
   for (const auto& c : cases) {
-    kvv::CRC renderer;
+    kvv::CKvvRC renderer;
     renderer.optionBits = c.optionBits;
     renderer.quality = c.quality;
     renderer.style->options[kvv::COpenGLInfo::kCelShading] = c.cel;

@@ -10,9 +10,9 @@ constexpr int kBitZ = 4;
 
 }  // namespace
 
-CPC::CPC() { faceFlags = kFrontFaces; }
+CKvvPC::CKvvPC() { faceFlags = kFrontFaces; }
 
-void CPC::ResetHit() {
+void CKvvPC::ResetHit() {
   ::CPC::ResetHit();
   hitId = 0;
   hitMaterial = kNoMaterial;
@@ -26,7 +26,7 @@ void CPC::ResetHit() {
   hasTransform = 0;
 }
 
-void CPC::SetTransform(const CMatrix3D* matrix) {
+void CKvvPC::SetTransform(const CMatrix3D* matrix) {
   hasTransform = matrix ? 1 : 0;
   if (matrix) transform = *matrix;
 }

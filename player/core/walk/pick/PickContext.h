@@ -13,14 +13,14 @@ struct CMeshElm;
 
 // The viewer's pick context: the core context with a transform under which
 // the scene is tested and a record of the viewer surface, element and group hit.
-class CPC : public ::CPC {
+class CKvvPC : public ::CPC {
  public:
   static constexpr uint8_t kNoMaterial = 255;
   // An identifier with this bit is picked by its surface's own quad.
   static constexpr int32_t kOwnQuadBit = 0x40000000;
 
   // Front faces only; the pick tests need the camera set.
-  CPC();
+  CKvvPC();
 
   // Forgets the hit, and the transform: set it again after each reset.
   void ResetHit();

@@ -22,8 +22,8 @@ inline std::unique_ptr<CMeshElm> Square(double x, double y, double z, double h, 
 }
 
 // A fresh pick context at a window point of the camera.
-inline CPC PickAt(const CCamera& camera, int x, int y) {
-  CPC pc;
+inline CKvvPC PickAt(const CCamera& camera, int x, int y) {
+  CKvvPC pc;
   pc.camera = &camera;
   pc.ResetHit();
   pc.SetPoint(x, y);

@@ -122,11 +122,11 @@ TEST(VolumeTest, PickBoxesNeedAValidIdentifierAndOnlyAPanelBehindTakesTheImage) 
   picked.AddMesh(*other, zones);
   EXPECT_EQ(other->pickId, -1) << "the box is picked, not its meshes";
   CVolume ownQuads;
-  ownQuads.Init(nullptr, CVolume::kPickBox, 3 | CPC::kOwnQuadBit);
+  ownQuads.Init(nullptr, CVolume::kPickBox, 3 | CKvvPC::kOwnQuadBit);
   ownQuads.AddQuad(*up, zones);
   EXPECT_GT(ownQuads.box.min.x, ownQuads.box.max.x) << "the own-quad bit: the quads are picked themselves";
   ownQuads.AddMesh(*other, zones);
-  EXPECT_EQ(other->pickId, 3 | CPC::kOwnQuadBit);
+  EXPECT_EQ(other->pickId, 3 | CKvvPC::kOwnQuadBit);
 
   // A rectangle on the floor facing up: a ceiling panel above it (in front)
   // does not take its image; of the two panels below, facing up, the nearer does.

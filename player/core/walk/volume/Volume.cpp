@@ -53,7 +53,7 @@ void CVolume::Init(const CMatrix3D* panelFrame, uint8_t volumeKind, int32_t iden
   if (kind == kWalls || kind == kFloors) quads.clear();
 }
 
-bool CVolume::HasValidId() const { return id >= 0 && (id & CPC::kOwnQuadBit) == 0; }
+bool CVolume::HasValidId() const { return id >= 0 && (id & CKvvPC::kOwnQuadBit) == 0; }
 
 CZone* CVolume::LinkZone(CMeshElm& surface, CZoneList& zones) {
   if (!zone) zone = zones.Add(this);
@@ -126,7 +126,7 @@ std::array<CQuad3D, 6> CVolume::BoxFaces() const {
   return faces;
 }
 
-int CVolume::Pick(CPC& pc) const {
+int CVolume::Pick(CKvvPC& pc) const {
   if (kind == kFadeZone || !HasValidId() || box.min.x > box.max.x) return 0;
   CBox3D world;
   world.Reset();
@@ -140,7 +140,7 @@ int CVolume::Pick(CPC& pc) const {
     pc.hitSurface = this;
     pc.hitMesh = nullptr;
     pc.hitId = id;
-    pc.hitSub = CPC::kNoMaterial;
+    pc.hitSub = CKvvPC::kNoMaterial;
     recorded = 1;
   }
   return recorded;
@@ -182,7 +182,7 @@ void CVolumeList::PlaceOnWalls(std::span<const CMatrix3D> panels) {
   }
 }
 
-int CVolumeList::Pick(CPC& pc) const {
+int CVolumeList::Pick(CKvvPC& pc) const {
   int recorded = 0;
   for (const auto& volume : volumes) recorded |= volume->Pick(pc);
   return recorded;

@@ -12,7 +12,7 @@
 
 namespace kvv {
 
-class CPC;
+class CKvvPC;
 class CZone;
 class CZoneList;
 struct CMeshElm;
@@ -45,7 +45,7 @@ class CVolume {
   // Tests the box's six faces; a hit records the volume, its identifier and
   // no sub-identifier. Fade zones and volumes without a valid identifier are
   // never picked.
-  int Pick(CPC& pc) const;
+  int Pick(CKvvPC& pc) const;
 
   // Identifier >= 0 without the own-quad bit.
   bool HasValidId() const;
@@ -81,7 +81,7 @@ class CVolumeList {
   // Gives each facing rectangle its image on the nearest opposite panel
   // behind it (frames panel to world), or itself reversed.
   void PlaceOnWalls(std::span<const CMatrix3D> panels);
-  int Pick(CPC& pc) const;
+  int Pick(CKvvPC& pc) const;
 
   std::vector<std::unique_ptr<CVolume>> volumes;
 

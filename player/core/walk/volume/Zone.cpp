@@ -58,7 +58,7 @@ bool CZoneList::Update(const CCamera& camera) {
   return any;
 }
 
-const CQuad3D* CZoneList::Pick(CPC& pc) const {
+const CQuad3D* CZoneList::Pick(CKvvPC& pc) const {
   const CQuad3D* result = nullptr;
   for (const auto& zone : zones) {
     const CVolume* volume = zone->volume;

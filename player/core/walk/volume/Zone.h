@@ -9,7 +9,7 @@
 
 namespace kvv {
 
-class CPC;
+class CKvvPC;
 class CVolume;
 
 // A scene volume that fades out as the walking eye comes near and faces it,
@@ -33,7 +33,7 @@ class CZoneList {
   bool Update(const CCamera& camera);
   // The nearest zone quad under the pick point that is not farther than the
   // context's best, or null.
-  const CQuad3D* Pick(CPC& pc) const;
+  const CQuad3D* Pick(CKvvPC& pc) const;
 
   std::vector<std::unique_ptr<CZone>> zones;
 };

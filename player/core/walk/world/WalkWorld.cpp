@@ -26,7 +26,7 @@ void CWalkWorld::TakeVolumes(CKvvScene& scene) {
   Collect();
 }
 
-const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
+const CQuad3D* CWalkWorld::PickSurface(CKvvPC& pc) const {
   PickLists(pc, lists, &volumes);
   return zones.Pick(pc);
 }
