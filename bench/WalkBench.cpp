@@ -6,8 +6,8 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/Camera.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 // A collision step and a surface pick in a scene of one million vertices: a

@@ -10,17 +10,19 @@ public links of another target.
 
 Inside core/scene the folders stand on floors of their own (SCENE_FLOORS):
 a source outside tests/ may include its own floor and the floors below it.
-The shell's floors are rows of LAYERS (shell-frame, shell-main ...); its
+The folders of the viewer's core (player/core) stand on floors the same way
+(PLAYER_CORE_FLOORS). The shell's floors are rows of LAYERS (shell-frame, shell-main ...); its
 tests may include every one of them.
 
-  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows]
+  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows] [--player-core-arrows]
 
 The browser build's source lists (SOURCE_LISTS) are held to the same layers.
 
 FILE is the table of library targets that CMake writes into its build tree
 (targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
 status is 1 when there is one. --scene-arrows lists the include arrows between
-the folders of core/scene instead, each marked ok or AGAINST its floors.
+the folders of core/scene instead, each marked ok or AGAINST its floors;
+--player-core-arrows those between the folders of player/core.
 """
 
 import argparse
@@ -89,6 +91,27 @@ SCENE_FLOORS = [
     ("lamp", ["lamp"]),
     ("parts", ["parts"]),
     ("viewerfile", ["viewerfile"]),
+]
+
+# The floors of the viewer's core, low to high; see docs/architecture.md. A
+# folder is the longest one listed that a file lies in (walk/ holds several).
+PLAYER_CORE = "player/core/"
+PLAYER_CORE_FLOORS = [
+    ("scene", ["scene"]),
+    ("texture", ["texture"]),
+    ("tree", ["tree"]),
+    ("mesh", ["mesh"]),
+    ("anim", ["anim"]),
+    ("camera", ["walk/camera"]),
+    ("arc", ["walk/arc"]),
+    ("nav", ["walk/nav"]),
+    ("pick", ["walk/pick"]),
+    ("collide", ["walk/collide"]),
+    ("world", ["walk/world"]),
+    ("render", ["render"]),
+    ("doc", ["doc"]),
+    ("mode", ["mode"]),
+    ("reader", ["reader"]),
 ]
 
 # The sources that may include Qt headers: the platform's Qt back ends,
@@ -183,6 +206,55 @@ def scene_offence(path, header):
     return None
 
 
+def floor_folder(base, floors, path):
+    """The folder below base that path lies in: the longest one that floors list, else its own; None outside base."""
+    if not path.startswith(base) or "/" not in path[len(base):]:
+        return None
+    rest = path[len(base):]
+    listed = [f for _, folders in floors for f in folders if rest.startswith(f + "/")]
+    return max(listed, key=len) if listed else rest.rsplit("/", 1)[0]
+
+
+def floor_level(floors, folder):
+    return next((level for level, (_, folders) in enumerate(floors) if folder in folders), None)
+
+
+def floor_offence(base, floors, path, header):
+    """Why path may not include header by the floors below base, or None."""
+    source, target = floor_folder(base, floors, path), floor_folder(base, floors, header)
+    if source is None or target is None or source == target or is_test(path):
+        return None
+    low, high = floor_level(floors, source), floor_level(floors, target)
+    if low is None:
+        return f"{base}{source}/ stands on no floor of {base}"
+    if high is None:
+        return f"{base}{target}/ stands on no floor of {base}"
+    if high > low:
+        return f"{base}{source}/ ({floors[low][0]}) may not include {base}{target}/ ({floors[high][0]})"
+    return None
+
+
+def print_floor_arrows(root, base, floors):
+    """Lists the include arrows between the folders below base, tests left out."""
+    found = {}
+    for file in sorted((root / base).rglob("*")):
+        path = file.relative_to(root).as_posix()
+        if file.suffix not in SOURCE_SUFFIXES or is_test(path):
+            continue
+        for line in file.read_text(encoding="utf-8", errors="replace").splitlines():
+            match = INCLUDE.match(line)
+            source = floor_folder(base, floors, path)
+            target = floor_folder(base, floors, match.group(2)) if match else None
+            if source and target and source != target:
+                found[(source, target)] = found.get((source, target), 0) + 1
+    against = 0
+    for (source, target), lines in sorted(found.items()):
+        wrong = floor_offence(base, floors, f"{base}{source}/", f"{base}{target}/") is not None
+        against += wrong
+        print(f"{'AGAINST' if wrong else 'ok':8} {source:12} -> {target:12} {lines} include(s)")
+    print(f"{len(found)} arrows, {against} against the floors")
+
+
 def scene_arrows(root):
     """{(from, to): include lines} between the folders of core/scene, tests left out."""
     found = {}
@@ -236,7 +308,7 @@ def check_sources(root):
                     if not is_test(path):
                         offences.append(f"{where}: the test helpers are for tests only")
                     continue
-                why = scene_offence(path, header)
+                why = scene_offence(path, header) or floor_offence(PLAYER_CORE, PLAYER_CORE_FLOORS, path, header)
                 if why:
                     offences.append(f"{where}: {why}")
                 target = layer_of(header)
@@ -326,9 +398,13 @@ def main():
     parser.add_argument("--root", type=Path, default=Path(__file__).resolve().parent.parent)
     parser.add_argument("--targets", type=Path)
     parser.add_argument("--scene-arrows", action="store_true", help="list the include arrows inside core/scene")
+    parser.add_argument("--player-core-arrows", action="store_true", help="list the include arrows inside player/core")
     args = parser.parse_args()
     if args.scene_arrows:
         print_scene_arrows(args.root)
+        return 0
+    if args.player_core_arrows:
+        print_floor_arrows(args.root, PLAYER_CORE, PLAYER_CORE_FLOORS)
         return 0
     offences = check_sources(args.root) + check_source_lists(args.root)
     if args.targets:

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "player/core/doc/PlayerDoc.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
 #include "player/core/reader/KvvReader.h"
 #include "player/core/scene/KvvScene.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/scene/render/PixelFormatChoice.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -303,6 +304,11 @@ int CKvvRC::DrawBackImage() {
     backTexture = 0;
   }
   return 1;
+}
+
+bool CKvvRC::CanComposite(const CKvvScene& scene) const {
+  const bool banded = quality != 0 && style->options[COpenGLInfo::kCelShading] != 0;
+  return (optionBits & CKvvScene::kFlagComputedLight) != 0 && scene.version >= CKvvScene::kVersionHead && !banded;
 }
 
 void CKvvRC::UpdateDrawGlobals() {

@@ -13,6 +13,7 @@
 
 namespace kvv {
 
+class CKvvScene;
 struct CMeshGroup;
 
 // stencilMode values: the passes of the mirror drawing.
@@ -84,6 +85,10 @@ class CKvvRC : public ::CRC {
 
   // Recomputes the draw globals from the display style and the switches.
   void UpdateDrawGlobals();
+  // Whether this context can draw the composite frame of the scene: its
+  // vertex colours carry computed light, the file is of version 9 or later
+  // and the context does not shade in bands.
+  bool CanComposite(const CKvvScene& scene) const;
 
   // The GL name of a texture, uploaded on first use. Names are kept by the
   // texture's address: delete them before the texture is freed.

@@ -780,7 +780,7 @@ void CPlayerWnd::RefreshMenu() {
   const bool walk = IsWalkCamera();
   const bool animated = Alive() && !m_document->Scene().animations.Empty();
   const CKvvRC* rc = Renderer();
-  const bool composite = rc != nullptr && Alive() && m_document->Scene().CanComposite(*rc);
+  const bool composite = rc != nullptr && Alive() && rc->CanComposite(m_document->Scene());
   for (QAction* action : m_menu->actions()) {
     switch (action->data().toInt()) {
       case kMenuWalk:

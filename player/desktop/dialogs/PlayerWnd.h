@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/gl/GlWindow.h"
-#include "player/core/mode/PlayerView.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
 #include "player/core/walk/world/WalkSettings.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/primitives/Matrix.h"
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv {
 

@@ -1,9 +1,9 @@
 #include "player/core/walk/pick/ObjectPick.h"
 
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
 
 namespace kvv {
 

@@ -9,10 +9,10 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Volume.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
-#include "player/core/walk/volume/Volume.h"
 
 namespace kvv {
 

@@ -4,8 +4,8 @@
 
 #include "player/core/scene/KvvParts.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/tree/KvvObjectTree.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
 #include "testing/PickCamera.h"
 

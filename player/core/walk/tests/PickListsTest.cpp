@@ -4,12 +4,12 @@
 
 #include "player/core/scene/KvvParts.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
 #include "testing/PickCamera.h"
 
 namespace kvv {

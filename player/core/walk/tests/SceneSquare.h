@@ -4,7 +4,7 @@
 
 #include "core/scene/render/Camera.h"
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv::walk_test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/WalkRoom.h"
 #include "testing/PickCamera.h"
 

@@ -1,7 +1,7 @@
 #include "player/core/walk/world/WalkWorld.h"
 
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv {
 

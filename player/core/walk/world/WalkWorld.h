@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/scene/render/Camera.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/walk/collide/WalkLimits.h"
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/pick/PickLists.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
 #include "player/core/walk/world/WalkSettings.h"
 
 namespace kvv {

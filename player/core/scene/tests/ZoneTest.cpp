@@ -1,8 +1,8 @@
-#include "player/core/walk/volume/Zone.h"
+#include "player/core/scene/Zone.h"
 
 #include <gtest/gtest.h>
 
-#include "player/core/walk/volume/Volume.h"
+#include "player/core/scene/Volume.h"
 
 namespace kvv {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv {
 

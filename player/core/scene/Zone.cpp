@@ -1,10 +1,10 @@
-#include "player/core/walk/volume/Zone.h"
+#include "player/core/scene/Zone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "player/core/walk/pick/PickContext.h"
-#include "player/core/walk/volume/Volume.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Volume.h"
 
 namespace kvv {
 

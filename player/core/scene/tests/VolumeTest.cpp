@@ -1,12 +1,12 @@
-#include "player/core/walk/volume/Volume.h"
+#include "player/core/scene/Volume.h"
 
 #include <gtest/gtest.h>
 
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/walk/collide/WalkLimits.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
-#include "player/core/walk/volume/Zone.h"
 
 namespace kvv {
 namespace {

@@ -1,11 +1,11 @@
-#include "player/core/walk/volume/Volume.h"
+#include "player/core/scene/Volume.h"
 
 #include <cmath>
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/pick/PickContext.h"
-#include "player/core/walk/volume/Zone.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Zone.h"
 
 namespace kvv {
 
