@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/SoftwareGl.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/scene/KvvScene.h"

@@ -4,8 +4,8 @@
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/doc/EditMng.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"

@@ -1,6 +1,6 @@
 #include "player/web/SceneView.h"
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/doc/SceneDisplay.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"

@@ -14,7 +14,7 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"

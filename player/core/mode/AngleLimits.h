@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/doc/PlayerView.h"
 
 namespace kvv {

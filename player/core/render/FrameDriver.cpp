@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "platform/gl/Accumulation.h"
 #include "player/core/render/RenderContext.h"
 

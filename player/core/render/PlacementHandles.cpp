@@ -6,7 +6,7 @@
 
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Triangle.h"
-#include "core/scene/render/Handles.h"
+#include "core/scene/render/handles/Handles.h"
 #include "player/core/render/LineDraw.h"
 #include "player/core/render/RenderContext.h"
 

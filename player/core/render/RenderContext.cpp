@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scene/render/PixelFormatChoice.h"
+#include "core/scene/render/context/PixelFormatChoice.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/texture/KvvRampTexture.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/geometry/pictures/Color.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "player/core/scene/KvvDisplayStyle.h"
 #include "player/core/scene/KvvMaterial.h"
 #include "player/core/scene/KvvTexture.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 
 namespace kvv {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvElement.h"
 #include "player/core/scene/KvvMaterial.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/viewerfile/KvvBox.h"
 
 namespace kvv {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Quad.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvMaterial.h"
 
 namespace kvv {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvHeader.h"

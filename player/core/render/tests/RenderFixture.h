@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "platform/gl/GlContext.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"

@@ -8,7 +8,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/render/PrimitivePick.h"
+#include "core/scene/render/pick/PrimitivePick.h"
 #include "player/core/scene/KvvScene.h"
 
 namespace kvv {

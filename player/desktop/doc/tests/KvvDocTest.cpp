@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "platform/gl/GlContext.h"
