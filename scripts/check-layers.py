@@ -176,43 +176,13 @@ def is_test(path):
     return "/tests/" in path
 
 
-def scene_folder(path):
-    """The folder of core/scene that path lies in, or None."""
-    if not path.startswith(SCENE):
-        return None
-    rest = path[len(SCENE):].split("/")
-    return rest[0] if len(rest) > 1 else None
-
-
-def scene_floor(folder):
-    for level, (_, folders) in enumerate(SCENE_FLOORS):
-        if folder in folders:
-            return level
-    return None
-
-
-def scene_offence(path, header):
-    """Why path may not include header by the floors of core/scene, or None."""
-    source, target = scene_folder(path), scene_folder(header)
-    if source is None or target is None or source == target or is_test(path):
-        return None
-    low, high = scene_floor(source), scene_floor(target)
-    if low is None:
-        return f"{SCENE}{source}/ stands on no floor of {SCENE}"
-    if high is None:
-        return f"{SCENE}{target}/ stands on no floor of {SCENE}"
-    if high > low:
-        return f"{SCENE}{source}/ ({SCENE_FLOORS[low][0]}) may not include {SCENE}{target}/ ({SCENE_FLOORS[high][0]})"
-    return None
-
-
 def floor_folder(base, floors, path):
-    """The folder below base that path lies in: the longest one that floors list, else its own; None outside base."""
+    """The folder below base that path lies in: the longest one that floors list, else its first; None outside base."""
     if not path.startswith(base) or "/" not in path[len(base):]:
         return None
     rest = path[len(base):]
     listed = [f for _, folders in floors for f in folders if rest.startswith(f + "/")]
-    return max(listed, key=len) if listed else rest.rsplit("/", 1)[0]
+    return max(listed, key=len) if listed else rest.split("/")[0]
 
 
 def floor_level(floors, folder):
@@ -255,34 +225,6 @@ def print_floor_arrows(root, base, floors):
     print(f"{len(found)} arrows, {against} against the floors")
 
 
-def scene_arrows(root):
-    """{(from, to): include lines} between the folders of core/scene, tests left out."""
-    found = {}
-    for file in sorted((root / SCENE).rglob("*")):
-        path = file.relative_to(root).as_posix()
-        if file.suffix not in SOURCE_SUFFIXES or is_test(path):
-            continue
-        for line in file.read_text(encoding="utf-8", errors="replace").splitlines():
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            source, target = scene_folder(path), scene_folder(match.group(2))
-            if source and target and source != target:
-                found[(source, target)] = found.get((source, target), 0) + 1
-    return found
-
-
-def print_scene_arrows(root):
-    found = scene_arrows(root)
-    against = 0
-    for (source, target), lines in sorted(found.items()):
-        low, high = scene_floor(source), scene_floor(target)
-        wrong = low is None or high is None or high > low
-        against += wrong
-        print(f"{'AGAINST' if wrong else 'ok':8} {source:11} -> {target:11} {lines} include(s)")
-    print(f"{len(found)} arrows, {against} against the floors")
-
-
 def check_sources(root):
     offences = []
     folders = sorted({f.split("/")[0] for layer in LAYERS.values() for f in layer["folders"]})
@@ -308,7 +250,9 @@ def check_sources(root):
                     if not is_test(path):
                         offences.append(f"{where}: the test helpers are for tests only")
                     continue
-                why = scene_offence(path, header) or floor_offence(PLAYER_CORE, PLAYER_CORE_FLOORS, path, header)
+                why = floor_offence(SCENE, SCENE_FLOORS, path, header) or floor_offence(
+                    PLAYER_CORE, PLAYER_CORE_FLOORS, path, header
+                )
                 if why:
                     offences.append(f"{where}: {why}")
                 target = layer_of(header)
@@ -401,7 +345,7 @@ def main():
     parser.add_argument("--player-core-arrows", action="store_true", help="list the include arrows inside player/core")
     args = parser.parse_args()
     if args.scene_arrows:
-        print_scene_arrows(args.root)
+        print_floor_arrows(args.root, SCENE, SCENE_FLOORS)
         return 0
     if args.player_core_arrows:
         print_floor_arrows(args.root, PLAYER_CORE, PLAYER_CORE_FLOORS)
