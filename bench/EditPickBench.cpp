@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/pick/SelectPick.h"
 #include "edit/state/EditState.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
 #include "edit/tool/ToolEvent.h"

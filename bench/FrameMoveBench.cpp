@@ -15,7 +15,7 @@
 #include "bench/GridWalls.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "library/SampleParts.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"

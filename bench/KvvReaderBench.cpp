@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvCamera.h"

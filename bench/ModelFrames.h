@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/app/ModelApp.h"
 
 // Times frames of the model as a view draws them and reports frames per

@@ -10,7 +10,7 @@
 #include "bench/ModelFrames.h"
 #include "core/geometry/primitives/Line.h"
 #include "core/scene/element/OrvState.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelApp.h"

@@ -10,7 +10,7 @@
 #include "bench/GridWalls.h"
 #include "bench/ModelFrames.h"
 #include "core/scene/element/OrvState.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/rooms/Room.h"

@@ -11,7 +11,7 @@
 
 #include "bench/SoftwareGl.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/scene/element/OrvState.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/Snap.h"

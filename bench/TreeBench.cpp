@@ -7,8 +7,8 @@
 
 #include "bench/GridWalls.h"
 #include "core/scene/element/OrvState.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Material.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"

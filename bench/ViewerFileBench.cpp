@@ -12,7 +12,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/SoftwareGl.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/scene/KvvScene.h"
@@ -85,16 +85,16 @@ void AddMirrors(kvv::CKvvScene& scene, int count) {
 }
 
 struct Walk {
-  std::unique_ptr<kvv::CRC> rc;
+  std::unique_ptr<kvv::CKvvRC> rc;
   kvv::CKvvScene scene;
   std::unique_ptr<kvv::CSceneRenderer> renderer;
   double position = 0.0;
 };
 
-std::unique_ptr<kvv::CRC>& Context() {
-  static std::unique_ptr<kvv::CRC> rc = [] {
+std::unique_ptr<kvv::CKvvRC>& Context() {
+  static std::unique_ptr<kvv::CKvvRC> rc = [] {
     bench_gl::UseOneThreadAndKeepBuffers();
-    auto made = kvv::CRC::CreateOffscreen(kWidth, kHeight);
+    auto made = kvv::CKvvRC::CreateOffscreen(kWidth, kHeight);
     if (!made) return made;
     made->InitGL(kViewPerspective);
     made->EnableSolid(1);
@@ -135,7 +135,7 @@ kvv::CKvvScene& Hall() {
 }
 
 // Moves the camera one step along the walk down the hall's middle.
-void Step(kvv::CRC& rc, double& position) {
+void Step(kvv::CKvvRC& rc, double& position) {
   position += kStep;
   if (position > kWalkLength) position = 0.0;
   CCamera& c = rc.camera;

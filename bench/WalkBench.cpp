@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/geometry/primitives/Quad.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/world/WalkWorld.h"
 
 // A collision step and a surface pick in a scene of one million vertices: a
@@ -151,7 +151,7 @@ void BM_Pick(benchmark::State& state) {
   const kvv::CWalkWorld& world = World();
   const CCamera camera = Walker();
   for (auto _ : state) {
-    kvv::CPC pc;
+    kvv::CKvvPC pc;
     pc.camera = &camera;
     pc.ResetHit();
     pc.SetPoint(kWidth / 2, kHeightPixels / 2);

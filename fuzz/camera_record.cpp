@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"

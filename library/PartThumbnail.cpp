@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "library/LibraryFolders.h"
 #include "platform/gl/GlContext.h"

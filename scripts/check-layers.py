@@ -8,21 +8,23 @@ library target may link only targets of the layers its own layer uses, and
 only the Qt targets may see Qt, whether they link it or get it through the
 public links of another target.
 
-Inside core/scene and views/ the folders stand on floors of their own
-(SCENE_FLOORS, VIEWS_FLOORS): a source outside tests/ may include its own
-folder and the floors below it, never a folder beside it on its floor.
-The shell's floors are rows of LAYERS (shell-frame, shell-main ...); its
-tests may include every one of them.
+Inside core/scene, views/ and the viewer's core (player/core) the folders
+stand on floors of their own (SCENE_FLOORS, VIEWS_FLOORS,
+PLAYER_CORE_FLOORS): a source outside tests/ may include its own folder and
+the floors below it, never a folder beside it on its floor. The shell's
+floors are rows of LAYERS (shell-frame, shell-main ...); its tests may
+include every one of them.
 
-  check-layers.py [--root DIR] [--targets FILE] [--scene-arrows | --views-arrows]
+  check-layers.py [--root DIR] [--targets FILE]
+                  [--scene-arrows | --views-arrows | --player-core-arrows]
 
 The browser build's source lists (SOURCE_LISTS) are held to the same layers.
 
 FILE is the table of library targets that CMake writes into its build tree
 (targets.tsv). Every offence is printed as `file:line: text: reason`; the exit
-status is 1 when there is one. --scene-arrows (--views-arrows) lists the
-include arrows between the folders of core/scene (views/) instead, each marked
-ok or AGAINST its floors.
+status is 1 when there is one. --scene-arrows lists the include arrows between
+the folders of core/scene instead, each marked ok or AGAINST its floors;
+--views-arrows those of views/, --player-core-arrows those of player/core.
 """
 
 import argparse
@@ -109,8 +111,29 @@ VIEWS_FLOORS = [
     ("dialogs", ["dialogs"]),
 ]
 
+# The floors of the viewer's core, low to high; see docs/architecture.md. A
+# folder is the longest one listed that a file lies in (walk/ holds several).
+PLAYER_CORE = "player/core/"
+PLAYER_CORE_FLOORS = [
+    ("scene", ["scene"]),
+    ("texture", ["texture"]),
+    ("tree", ["tree"]),
+    ("mesh", ["mesh"]),
+    ("anim", ["anim"]),
+    ("camera", ["walk/camera"]),
+    ("arc", ["walk/arc"]),
+    ("nav", ["walk/nav"]),
+    ("pick", ["walk/pick"]),
+    ("collide", ["walk/collide"]),
+    ("world", ["walk/world"]),
+    ("render", ["render"]),
+    ("doc", ["doc"]),
+    ("mode", ["mode"]),
+    ("reader", ["reader"]),
+]
+
 # The folders whose subfolders stand on floors of their own.
-FLOORED = {SCENE: SCENE_FLOORS, VIEWS: VIEWS_FLOORS}
+FLOORED = [(SCENE, SCENE_FLOORS), (VIEWS, VIEWS_FLOORS), (PLAYER_CORE, PLAYER_CORE_FLOORS)]
 
 # The sources that may include Qt headers: the platform's Qt back ends,
 # dialogs, the controls, the shell, the desktop viewer, and the tests of the
@@ -174,64 +197,54 @@ def is_test(path):
     return "/tests/" in path
 
 
-def floored_folder(path, top):
-    """The folder of `top` that path lies in, or None."""
-    if not path.startswith(top):
+def floor_folder(base, floors, path):
+    """The folder below base that path lies in: the longest one that floors list, else its first; None outside base."""
+    if not path.startswith(base) or "/" not in path[len(base):]:
         return None
-    rest = path[len(top):].split("/")
-    return rest[0] if len(rest) > 1 else None
+    rest = path[len(base):]
+    listed = [f for _, folders in floors for f in folders if rest.startswith(f + "/")]
+    return max(listed, key=len) if listed else rest.split("/")[0]
 
 
-def floor_of(folder, top):
-    for level, (_, folders) in enumerate(FLOORED[top]):
-        if folder in folders:
-            return level
-    return None
+def floor_level(floors, folder):
+    return next((level for level, (_, folders) in enumerate(floors) if folder in folders), None)
 
 
-def floor_offence(path, header, top):
-    """Why path may not include header by the floors of `top`, or None."""
-    source, target = floored_folder(path, top), floored_folder(header, top)
+def floor_offence(base, floors, path, header):
+    """Why path may not include header by the floors below base, or None."""
+    source, target = floor_folder(base, floors, path), floor_folder(base, floors, header)
     if source is None or target is None or source == target or is_test(path):
         return None
-    floors = FLOORED[top]
-    low, high = floor_of(source, top), floor_of(target, top)
+    low, high = floor_level(floors, source), floor_level(floors, target)
     if low is None:
-        return f"{top}{source}/ stands on no floor of {top}"
+        return f"{base}{source}/ stands on no floor of {base}"
     if high is None:
-        return f"{top}{target}/ stands on no floor of {top}"
+        return f"{base}{target}/ stands on no floor of {base}"
     if high > low:
-        return f"{top}{source}/ ({floors[low][0]}) may not include {top}{target}/ ({floors[high][0]})"
+        return f"{base}{source}/ ({floors[low][0]}) may not include {base}{target}/ ({floors[high][0]})"
     if high == low:
-        return f"{top}{source}/ may not include {top}{target}/ beside it ({floors[low][0]})"
+        return f"{base}{source}/ may not include {base}{target}/ beside it ({floors[low][0]})"
     return None
 
 
-def floor_arrows(root, top):
-    """{(from, to): include lines} between the folders of `top`, tests left out."""
+def print_floor_arrows(root, base, floors):
+    """Lists the include arrows between the folders below base, tests left out."""
     found = {}
-    for file in sorted((root / top).rglob("*")):
+    for file in sorted((root / base).rglob("*")):
         path = file.relative_to(root).as_posix()
         if file.suffix not in SOURCE_SUFFIXES or is_test(path):
             continue
         for line in file.read_text(encoding="utf-8", errors="replace").splitlines():
             match = INCLUDE.match(line)
-            if not match:
-                continue
-            source, target = floored_folder(path, top), floored_folder(match.group(2), top)
+            source = floor_folder(base, floors, path)
+            target = floor_folder(base, floors, match.group(2)) if match else None
             if source and target and source != target:
                 found[(source, target)] = found.get((source, target), 0) + 1
-    return found
-
-
-def print_floor_arrows(root, top):
-    found = floor_arrows(root, top)
     against = 0
     for (source, target), lines in sorted(found.items()):
-        low, high = floor_of(source, top), floor_of(target, top)
-        wrong = low is None or high is None or high >= low
+        wrong = floor_offence(base, floors, f"{base}{source}/", f"{base}{target}/") is not None
         against += wrong
-        print(f"{'AGAINST' if wrong else 'ok':8} {source:11} -> {target:11} {lines} include(s)")
+        print(f"{'AGAINST' if wrong else 'ok':8} {source:12} -> {target:12} {lines} include(s)")
     print(f"{len(found)} arrows, {against} against the floors")
 
 
@@ -260,8 +273,8 @@ def check_sources(root):
                     if not is_test(path):
                         offences.append(f"{where}: the test helpers are for tests only")
                     continue
-                for top in FLOORED:
-                    why = floor_offence(path, header, top)
+                for base, floors in FLOORED:
+                    why = floor_offence(base, floors, path, header)
                     if why:
                         offences.append(f"{where}: {why}")
                 target = layer_of(header)
@@ -352,9 +365,16 @@ def main():
     parser.add_argument("--targets", type=Path)
     parser.add_argument("--scene-arrows", action="store_true", help="list the include arrows inside core/scene")
     parser.add_argument("--views-arrows", action="store_true", help="list the include arrows inside views/")
+    parser.add_argument("--player-core-arrows", action="store_true", help="list the include arrows inside player/core")
     args = parser.parse_args()
-    if args.scene_arrows or args.views_arrows:
-        print_floor_arrows(args.root, SCENE if args.scene_arrows else VIEWS)
+    if args.scene_arrows:
+        print_floor_arrows(args.root, SCENE, SCENE_FLOORS)
+        return 0
+    if args.views_arrows:
+        print_floor_arrows(args.root, VIEWS, VIEWS_FLOORS)
+        return 0
+    if args.player_core_arrows:
+        print_floor_arrows(args.root, PLAYER_CORE, PLAYER_CORE_FLOORS)
         return 0
     offences = check_sources(args.root) + check_source_lists(args.root)
     if args.targets:

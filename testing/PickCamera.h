@@ -2,7 +2,7 @@
 
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 
 // Cameras with known numbers for pick and drawing tests.
 namespace pick_test {

@@ -4,8 +4,8 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"

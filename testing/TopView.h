@@ -11,7 +11,7 @@
 
 #include "core/geometry/pictures/Color.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/gl/GlContext.h"
 #include "testing/ExpectedImage.h"
 #include "testing/PickCamera.h"

@@ -88,7 +88,7 @@ std::vector<uint8_t> ReadTexture(GLuint name, GLint& width, GLint& height) {
   return pixels;
 }
 
-void PutSurface(Writer& w, kvv::CRC& rc, kvv::CSurface& surface, int detail, std::map<GLuint, int32_t>& textures) {
+void PutSurface(Writer& w, kvv::CKvvRC& rc, kvv::CSurface& surface, int detail, std::map<GLuint, int32_t>& textures) {
   const kvv::CSurfaceLevel& level = surface.Level(detail);
   const kvv::CMeshElm& m = *level.mesh;
   const size_t n = m.positions.size();
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", load.message.c_str());
     return 1;
   }
-  const auto rc = kvv::CRC::CreateOffscreen(width, height);
+  const auto rc = kvv::CKvvRC::CreateOffscreen(width, height);
   if (rc == nullptr) {
     std::fprintf(stderr, "no off-screen context\n");
     return 1;

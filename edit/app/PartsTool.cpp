@@ -6,7 +6,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/app/EditModule.h"
 #include "edit/app/ExportGuard.h"

@@ -7,7 +7,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "edit/doc/EditMng.h"
 #include "edit/draw/EditAttach.h"

@@ -8,9 +8,9 @@
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/HandleSize.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/handles/HandleSize.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/draw/EditGL.h"
 
 namespace edt {

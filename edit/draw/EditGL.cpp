@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 
 namespace edt {
 

@@ -1,6 +1,6 @@
 #include "edit/marker/MarkerPass.h"
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 
 namespace edt {
 

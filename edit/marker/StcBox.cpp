@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/draw/EditGL.h"
 #include "edit/marker/MarkerPass.h"
 #include "edit/state/EditState.h"

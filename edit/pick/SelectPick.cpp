@@ -10,7 +10,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/doc/EditMng.h"
 #include "edit/draw/EditAttach.h"

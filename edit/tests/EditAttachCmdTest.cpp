@@ -5,7 +5,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
 #include "edit/marker/StcBox.h"

@@ -13,7 +13,7 @@
 #include "core/scene/projection/PrjFit.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"

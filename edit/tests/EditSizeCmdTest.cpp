@@ -8,8 +8,8 @@
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
 #include "edit/marker/StcBox.h"

@@ -5,7 +5,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditMng.h"
 #include "edit/tests/EditFixture.h"

@@ -1,7 +1,7 @@
 #include "edit/tool/ToolEvent.h"
 
 #include "core/geometry/primitives/SnapGrid.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/state/EditGUI.h"
 
 namespace edt {

@@ -8,8 +8,8 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "edit/doc/EditMng.h"
 
 namespace edt {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "core/scene/viewerfile/KvvState.h"

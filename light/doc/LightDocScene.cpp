@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "light/calc/Daylight.h"
 #include "light/calc/EngineSettings.h"
 #include "light/scene/SceneCopy.h"

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
 #include "light/mesh/LgtMsh.h"

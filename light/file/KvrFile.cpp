@@ -7,8 +7,8 @@
 
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -10,8 +10,8 @@
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/layers/MultiTxtAry.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 

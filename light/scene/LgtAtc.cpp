@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "light/scene/LgtDisplay.h"
 
 CLgtAtc::CLgtAtc(int8_t category, int8_t type) {

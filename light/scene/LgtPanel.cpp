@@ -1,7 +1,7 @@
 #include "light/scene/LgtPanel.h"
 
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Material.h"
 #include "light/scene/LgtDisplay.h"
 #include "light/scene/LgtRoom.h"

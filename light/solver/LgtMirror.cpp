@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "core/scene/element/TreeInfo.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"

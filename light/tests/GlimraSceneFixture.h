@@ -7,7 +7,7 @@
 
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
 #include "light/export/GlimraScene.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/ExportGuard.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "light/app/LightApp.h"
 #include "light/calc/EngineSettings.h"
 #include "light/solver/LgtClc.h"

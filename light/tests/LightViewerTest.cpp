@@ -13,7 +13,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/layers/MultiTxtAry.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"

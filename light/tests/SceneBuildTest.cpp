@@ -11,7 +11,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/projection/PrjAry.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "testing/PickCamera.h"
 
 namespace {

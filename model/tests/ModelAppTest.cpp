@@ -9,7 +9,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/Snap.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/structure/walls/Wall.h"

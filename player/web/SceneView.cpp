@@ -1,6 +1,6 @@
 #include "player/web/SceneView.h"
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/doc/SceneDisplay.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
@@ -8,7 +8,7 @@
 
 namespace kvv {
 
-SceneView::SceneView(CRC& rc, CKvvScene& scene, int width, int height)
+SceneView::SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height)
     : m_rc(rc), m_scene(scene), m_renderer(std::make_unique<CSceneRenderer>(scene)), m_view(rc) {
   rc.EnableSolid(1);
   rc.EnableTexture(1);

@@ -8,7 +8,7 @@
 namespace kvv {
 
 class CKvvScene;
-class CRC;
+class CKvvRC;
 class CSceneRenderer;
 
 // A read scene shown in one render context as the viewer window shows it:
@@ -19,7 +19,7 @@ class CSceneRenderer;
 class SceneView {
  public:
   // The context must have its GL context and stay while the view lives.
-  SceneView(CRC& rc, CKvvScene& scene, int width, int height);
+  SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height);
   ~SceneView();
   SceneView(const SceneView&) = delete;
   SceneView& operator=(const SceneView&) = delete;
@@ -33,7 +33,7 @@ class SceneView {
   CSceneRenderer& Renderer() { return *m_renderer; }
 
  private:
-  CRC& m_rc;
+  CKvvRC& m_rc;
   CKvvScene& m_scene;
   std::unique_ptr<CSceneRenderer> m_renderer;
   PageViewRenderer m_view;

@@ -81,7 +81,7 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
   m_rc.reset();
   auto context = orv::WebGlContext::Create(selector);
   if (!context) return false;
-  m_rc = std::make_unique<CRC>();
+  m_rc = std::make_unique<CKvvRC>();
   m_rc->hglrc = std::move(context);
   m_width = width;
   m_height = height;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "player/core/doc/PlayerDoc.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
 #include "player/core/reader/KvvReader.h"
 #include "player/core/scene/KvvScene.h"
@@ -18,7 +18,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // The viewer in one canvas of a page: its document (the scene read from the
 // bytes the page fetched), its view (the canvas's context, the mode
@@ -136,7 +136,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
 
   CKvvScene m_scene;
   KvvLoad m_load;
-  std::unique_ptr<CRC> m_rc;
+  std::unique_ptr<CKvvRC> m_rc;
   std::unique_ptr<SceneView> m_view;
   std::unique_ptr<CWalkWorld> m_walk;
   WalkSettings m_walkSettings;

@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "platform/dialogs/testing/Screenshot.h"

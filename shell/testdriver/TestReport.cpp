@@ -23,8 +23,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/DesktopOpen.h"

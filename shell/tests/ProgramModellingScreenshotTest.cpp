@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "shell/tests/ModellingProgram.h"
 
 namespace {

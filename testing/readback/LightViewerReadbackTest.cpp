@@ -14,7 +14,7 @@
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/doc/LightDoc.h"
@@ -216,7 +216,7 @@ class StagesTest : public TopViewTest {
     const CKvvState settings;
     EXPECT_EQ(WriteLightViewer(doc, path, rc.get(), nullptr, settings, ViewerLight(doc, settings)), 1);
     EXPECT_EQ(kvv::ReadKvvScene(Bytes(path), scene).result, kvv::KvvLoadResult::kLoaded);
-    std::unique_ptr<kvv::CRC> viewer = kvv::CRC::CreateOffscreen(kPicture, kPicture);
+    std::unique_ptr<kvv::CKvvRC> viewer = kvv::CKvvRC::CreateOffscreen(kPicture, kPicture);
     if (viewer == nullptr) return {};
     EXPECT_EQ(viewer->InitGL(kViewTop), 1);
     viewer->EnableSolid(1);

@@ -9,8 +9,8 @@
 
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Box.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "platform/dialogs/controls/PopupMenu.h"
 #include "views/control/EngineCtrl.h"
 #include "views/doc/CamGUI.h"

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 
 void CKeptPicture::Keep(int generation, const CRC& rc, bool active) {
   m_kept = true;

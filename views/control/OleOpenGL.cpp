@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/dialogs/glwindow/GlWindowWidget.h"
 #include "platform/ui/MessageBox.h"

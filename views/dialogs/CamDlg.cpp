@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/ScrollControls.h"

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <utility>
 
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/ui/CommonDialogs.h"
 #include "views/doc/ViewDoc.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 
 class CRC;
 class CViewDoc;

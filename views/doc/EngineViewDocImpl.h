@@ -3,7 +3,7 @@
 // The members of CEngineViewDoc; included by the view document of each engine,
 // which instantiates them for its engine.
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/io/Archive.h"
 #include "platform/ui/MessageBox.h"
 #include "views/doc/CamGUI.h"

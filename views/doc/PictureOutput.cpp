@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/geometry/pictures/JpegImage.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/gl/Accumulation.h"
 #include "platform/os/MessagePump.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/io/Archive.h"
 #include "platform/io/File.h"

@@ -6,7 +6,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"

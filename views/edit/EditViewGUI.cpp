@@ -1,6 +1,6 @@
 #include "views/edit/EditViewGUI.h"
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "edit/app/EditApp.h"
 #include "edit/pick/SelectPick.h"
 #include "edit/state/EditState.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"

@@ -1,6 +1,6 @@
 #include "views/light/LightViewGUI.h"
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
 #include "light/doc/LightState.h"

@@ -8,8 +8,8 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/LightScale.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/LightScale.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "edit/app/EditApp.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/scene/render/HandleSize.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/handles/HandleSize.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/DrawChanges.h"
 #include "model/document/doc/DrawLayer.h"

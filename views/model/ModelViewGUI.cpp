@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
 #include "model/document/state/ModelState.h"

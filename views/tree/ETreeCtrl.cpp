@@ -6,7 +6,7 @@
 
 #include "core/scene/element/Element.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"
 #include "light/app/LightApp.h"

@@ -15,7 +15,7 @@
 #include "core/scene/element/ElementType.h"
 #include "core/scene/element/TreeElm.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"

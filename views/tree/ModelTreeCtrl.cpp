@@ -8,7 +8,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"

@@ -8,7 +8,7 @@
 #include "core/scene/mesh/DspObj.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/StretchMap.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 
 namespace {
 

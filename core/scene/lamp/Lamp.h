@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/attach/AttachElm.h"
-#include "core/scene/render/GlLight.h"
+#include "core/scene/render/context/GlLight.h"
 #include "platform/os/GlobalMemory.h"
 
 class CArchive;

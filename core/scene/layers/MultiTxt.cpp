@@ -14,7 +14,7 @@
 #include "core/scene/layers/MultiTxtCopyContext.h"
 #include "core/scene/projection/PrjAry.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Archive.h"

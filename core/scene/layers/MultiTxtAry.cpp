@@ -6,7 +6,7 @@
 
 #include "core/scene/faces/FaceAry.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"

@@ -2,7 +2,7 @@
 
 #include "core/scene/element/Element.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 
 CDspObj::CDspObj() = default;
 

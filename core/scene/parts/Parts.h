@@ -19,7 +19,7 @@
 #include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/projection/PrjAry.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -3,8 +3,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 
 void CParts::Draw(CRC* rc) {
   if (!IsAlive()) return;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/geometry/ArcVersion.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 

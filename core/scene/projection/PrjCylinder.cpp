@@ -9,8 +9,8 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/scene/faces/FaceAry.h"
 #include "core/scene/faces/VtxAry.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "platform/io/Archive.h"
 
 namespace {

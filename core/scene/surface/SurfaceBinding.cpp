@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/scene/render/RenderContext.h"
-#include "core/scene/render/TextureCache.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/context/TextureCache.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

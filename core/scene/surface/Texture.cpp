@@ -12,7 +12,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/element/ClipData.h"
 #include "core/scene/element/ElementAry.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/io/Archive.h"
 #include "platform/io/File.h"
 #include "platform/io/Path.h"

@@ -9,7 +9,7 @@
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Box.h"
 #include "core/scene/element/TreeElm.h"
-#include "core/scene/render/TextureGlParameters.h"
+#include "core/scene/render/context/TextureGlParameters.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/os/GlobalMemory.h"
 

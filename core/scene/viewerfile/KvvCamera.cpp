@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/dialogs/tests/ImgWizFixture.h"

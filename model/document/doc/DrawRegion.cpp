@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/ColorWrites.h"
-#include "core/scene/render/LineWidthRun.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/ColorWrites.h"
+#include "core/scene/render/context/LineWidthRun.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/document/doc/DrawLayer.h"
 #include "model/document/doc/DrawRegion.h"
 #include "model/document/doc/ModelDoc.h"

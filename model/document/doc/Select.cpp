@@ -3,8 +3,8 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/MsrElm.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/handles/MsrElm.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/elements/faces/panels/PanelBase.h"

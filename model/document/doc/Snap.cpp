@@ -2,7 +2,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/Pln.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/MsrElm.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/handles/MsrElm.h"
 #include "model/document/state/ModelState.h"
 #include "model/document/state/PickedBox.h"
 #include "model/elements/reference/planes/Axs.h"

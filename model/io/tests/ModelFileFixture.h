@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/ViewState.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/camera/ViewState.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

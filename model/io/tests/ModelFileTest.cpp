@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "light/doc/LightCalcState.h"
 #include "model/document/doc/ModelModule.h"

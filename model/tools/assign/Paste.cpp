@@ -1,7 +1,7 @@
 #include "model/tools/assign/Paste.h"
 
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/document/doc/ModelDoc.h"

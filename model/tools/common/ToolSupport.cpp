@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/Snap.h"
 #include "model/document/undo/PendingRec.h"

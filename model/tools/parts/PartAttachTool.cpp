@@ -10,7 +10,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"

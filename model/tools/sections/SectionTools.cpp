@@ -7,8 +7,8 @@
 
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"

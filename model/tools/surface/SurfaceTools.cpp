@@ -9,7 +9,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"

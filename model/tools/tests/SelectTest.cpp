@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/scene/render/MsrElm.h"
+#include "core/scene/render/handles/MsrElm.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/AxsMsr.h"

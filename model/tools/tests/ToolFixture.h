@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/columns/Column.h"

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/PendingRec.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/anim/KvvSpline.h"
 #include "player/core/scene/KvvMaterial.h"
 

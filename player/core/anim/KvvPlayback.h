@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/anim/KvvAnimTrigger.h"
 #include "player/core/scene/KvvAnimation.h"
 #include "player/core/scene/KvvMaterial.h"

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "platform/os/MessagePump.h"
+#include "player/core/doc/ModeController.h"
 #include "player/core/doc/PlayerRenderer.h"
-#include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkWorld.h"
@@ -41,7 +41,7 @@ int32_t Milliseconds() {
 // What the object pick found, for the pick triggers: the shape group hit
 // (with the groups holding it) or else the node's part reference, the
 // reference placing it and the material number.
-CAnimPick PickOf(const CPC& pc) {
+CAnimPick PickOf(const CKvvPC& pc) {
   CAnimPick pick;
   const auto* node = static_cast<const CNode*>(pc.hitNode);
   const auto* group = static_cast<const CMeshGroup*>(pc.hitGroup);
@@ -167,8 +167,8 @@ int CPlayerDoc::Redraw(CPlayerRenderer* renderer) {
   const double l = c * w / h;
   const double px = 2.0 * l / w;
   const double py = 2.0 * c / h;
-  if (mode && mode->zoomActive) {
-    window = mode->zoomWindow;
+  if (const CZoomFrustum* zoom = ZoomWindow()) {
+    window = *zoom;
   } else {
     // The whole view shifted by half a pixel.
     window.left = px * kHalf - l;
@@ -193,7 +193,7 @@ int CPlayerDoc::Redraw(CPlayerRenderer* renderer) {
   if (abort || !done) return 0;
   CZoomFrustum whole;
   SetProjection(camera, nullptr, whole);
-  renderer->LoadProjection(mode && mode->zoomActive ? mode->zoomWindow : whole);
+  renderer->LoadProjection(ZoomWindow() ? *ZoomWindow() : whole);
   renderer->SetViewport(w, h);
   InterruptFrame();
   return 1;
@@ -272,10 +272,12 @@ void CPlayerDoc::DropAnimation() {
   animation.Reset();
 }
 
+const CZoomFrustum* CPlayerDoc::ZoomWindow() const { return mode != nullptr ? mode->ZoomWindow() : nullptr; }
+
 int CPlayerDoc::StepSet() {
   if (!m_player) return kStepIdle;
   animation.interaction = animationInteraction;
-  if (animationInteraction == kInteractionPick && mode) animation.pick = PickOf(mode->pick);
+  if (animationInteraction == kInteractionPick && mode) animation.pick = PickOf(mode->LastPick());
   return m_player->Step(animation);
 }
 
@@ -302,7 +304,7 @@ void CPlayerDoc::TakeChanged() {
     camera.SetSize(&width, &height);
     CZoomFrustum whole;
     SetProjection(camera, nullptr, whole);
-    renderer->LoadProjection(mode && mode->zoomActive ? mode->zoomWindow : whole);
+    renderer->LoadProjection(ZoomWindow() ? *ZoomWindow() : whole);
     renderer->LoadView();
   }
   if (moved) {

@@ -13,7 +13,7 @@
 namespace kvv {
 
 class CKvvScene;
-class CPlayerMode;
+class CModeController;
 class CPlayerRenderer;
 class CPlayerView;
 class CSceneRenderer;
@@ -92,7 +92,7 @@ class CPlayerDoc {
   int32_t loading = 0;
   std::vector<CPlayerView*> views;
   std::vector<CPlayerRenderer*> renderers;
-  CPlayerMode* mode = nullptr;
+  CModeController* mode = nullptr;
   CPlayerView* view = nullptr;
   CAnimContext animation;  // its clock is the system's milliseconds; tests set their own
   CAnimSet* animationSet = nullptr;
@@ -123,6 +123,9 @@ class CPlayerDoc {
   virtual CSceneRenderer* DrawnScene() { return nullptr; }
 
  private:
+  // The mode controller's zoom window; null without a controller or a zoom.
+  const CZoomFrustum* ZoomWindow() const;
+
   // The players of the set taken at the start, bound to the scene and the view's camera.
   std::unique_ptr<CAnimSetPlayer> m_player;
 };

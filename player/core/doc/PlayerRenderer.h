@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/walk/camera/CameraSteps.h"
 
 namespace kvv {

@@ -18,7 +18,7 @@ int Switch(uint8_t switches, uint8_t bit) { return (switches & bit) != 0 ? 1 : 0
 
 // The ramp scale of the style's banded shading: the part of the ramp that
 // whole bands fill (twice the steps when the file's light is computed).
-void UpdateScale(COpenGLInfo& style, const CRC& rc) {
+void UpdateScale(COpenGLInfo& style, const CKvvRC& rc) {
   const int32_t bands = (rc.optionBits & kOptionComputedLight) != 0 ? style.steps * 2 : style.steps;
   if (bands > 0 && style.rampSize > 0)
     style.rampScale = static_cast<float>(bands * (style.rampSize / bands)) / static_cast<float>(style.rampSize);
@@ -26,7 +26,7 @@ void UpdateScale(COpenGLInfo& style, const CRC& rc) {
 
 }  // namespace
 
-void TakeDisplay(CRC& rc, CKvvScene& scene) {
+void TakeDisplay(CKvvRC& rc, CKvvScene& scene) {
   rc.optionBits = scene.displayFlags;
   rc.SetBackColor(scene.backColor);
   if (scene.hasStyle) {
@@ -43,7 +43,7 @@ void TakeDisplay(CRC& rc, CKvvScene& scene) {
   rc.UpdateDrawGlobals();
 }
 
-void ReleaseDisplay(CRC& rc, const CKvvScene& scene) {
+void ReleaseDisplay(CKvvRC& rc, const CKvvScene& scene) {
   if (rc.style == &scene.style) rc.style = rc.ownStyle.get();
   if (rc.backImage == scene.background.get()) rc.backImage = nullptr;
 }

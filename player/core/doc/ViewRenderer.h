@@ -9,7 +9,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 class CSceneRenderer;
 
 // A view's renderer as the viewer document and its mode controller see it:
@@ -17,7 +17,7 @@ class CSceneRenderer;
 // renderer (none until the scene is read).
 class CViewRenderer : public CPlayerRenderer {
  public:
-  explicit CViewRenderer(CRC& rc) : m_rc(rc) {}
+  explicit CViewRenderer(CKvvRC& rc) : m_rc(rc) {}
 
   // The camera's view matrix from its eye, target and up, as GL's look-at
   // makes it; the camera steps need it whether or not a context draws.
@@ -36,7 +36,7 @@ class CViewRenderer : public CPlayerRenderer {
   // the view moves, the quality and the still detail. Without it frames are still.
   using FrameAsk = std::function<FrameRequest()>;
   void SetFrameRequest(FrameAsk ask) { m_ask = std::move(ask); }
-  CRC& Context() const { return m_rc; }
+  CKvvRC& Context() const { return m_rc; }
 
   CCamera& Camera() override;
   void LoadView() override;
@@ -59,7 +59,7 @@ class CViewRenderer : public CPlayerRenderer {
   void DrawScene();
   FrameRequest Ask() const { return m_ask ? m_ask() : FrameRequest{}; }
 
-  CRC& m_rc;
+  CKvvRC& m_rc;
   CSceneRenderer* m_scene = nullptr;
   TextDrawer m_drawText;
   FrameAsk m_ask;

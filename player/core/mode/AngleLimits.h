@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/scene/render/Camera.h"
-#include "player/core/mode/PlayerView.h"
+#include "core/scene/render/camera/Camera.h"
+#include "player/core/doc/PlayerView.h"
 
 namespace kvv {
 

@@ -2,8 +2,8 @@
 
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/core/walk/world/WalkWorld.h"
 
@@ -73,7 +73,7 @@ int StepByKeys(CPlayerDoc& document, CWalkWorld& world, CPlayerRenderer& rendere
 }
 
 int StepHeldWalk(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer) {
-  CPlayerMode& mode = *document.mode;
+  CModeController& mode = *document.mode;
   if (view.running) mode.AdvanceAnimation(&renderer, false);
   mode.AddDragFlags(CPlayerMode::kLoopStop);
   const CCamera saved = renderer.Camera();

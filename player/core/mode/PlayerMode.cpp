@@ -7,8 +7,8 @@
 #include "player/core/anim/KvvPlayback.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/AngleLimits.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/walk/pick/ObjectPick.h"
 #include "player/core/walk/world/WalkWorld.h"
@@ -297,7 +297,7 @@ int CPlayerMode::PickAt(bool click) {
     return 0;
   }
   if (pick.hitId >= 0 && view->pickOn) {
-    const int32_t id = pick.hitId & ~CPC::kOwnQuadBit;
+    const int32_t id = pick.hitId & ~CKvvPC::kOwnQuadBit;
     if (click) {
       view->clickedId = id;
       view->clickedSub = pick.hitSub;

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/geometry/primitives/Quad.h"
+#include "player/core/doc/ModeController.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/core/walk/pick/PickContext.h"
 
 namespace kvv {
 
@@ -17,7 +18,7 @@ class CPlayerView;
 // into camera moves, zoom windows, picks and animation control, the cursor
 // of the mode, and the walk mode's movement loops. The view sets the view
 // and renderer before each call; the controller never owns the scene.
-class CPlayerMode {
+class CPlayerMode : public CModeController {
  public:
   // Modes.
   static constexpr int32_t kNone = 0;
@@ -48,7 +49,7 @@ class CPlayerMode {
   static constexpr uint8_t kLoopKeepCursor = 4;
 
   explicit CPlayerMode(CPlayerDoc& document);
-  virtual ~CPlayerMode() = default;
+  ~CPlayerMode() override = default;
   CPlayerMode(const CPlayerMode&) = delete;
   CPlayerMode& operator=(const CPlayerMode&) = delete;
 
@@ -60,7 +61,7 @@ class CPlayerMode {
   int SwitchMode(int32_t newMode);
   int OnAnimationInput(uint32_t flags, int x, int y, CPlayerRenderer* renderer, bool render);
   // A timer tick's animation step (event 20), drawn or not.
-  int AdvanceAnimation(CPlayerRenderer* target, bool render);
+  int AdvanceAnimation(CPlayerRenderer* target, bool render) override;
   int OnAnimation(bool render);
   // 1 when a target for a go-to walk was found under the point.
   int PickAt(bool click);
@@ -70,11 +71,13 @@ class CPlayerMode {
   int GoToLoop();
   int EdgeStep();
   int StopLoop();
-  int AddDragFlags(uint8_t bits);
+  int AddDragFlags(uint8_t bits) override;
   void SetModeCursor(int resource);
   void SetBusyCursor(bool on);
   // The projection window becomes the whole view again, not loaded.
   void ResetZoom();
+  const CZoomFrustum* ZoomWindow() const override { return zoomActive ? &zoomWindow : nullptr; }
+  const CKvvPC& LastPick() const override { return pick; }
 
   int32_t event = 0;
   uint8_t picked = 0;
@@ -84,7 +87,7 @@ class CPlayerMode {
   CPixelPoint press;
   CPixelPoint delta;
   int32_t mode = kNone;
-  CPC pick;
+  CKvvPC pick;
   const CQuad3D* pickZone = nullptr;  // the zone quad of the last pick
   CPlayerDoc* document;
   CPlayerRenderer* renderer = nullptr;

@@ -7,9 +7,9 @@
 #include "player/core/anim/KvvPlayback.h"
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/tree/KvvObjectTree.h"
@@ -38,7 +38,7 @@ void ExtendByGroup(const CKvvScene& scene, const CMeshGroup& group, CBox3D& box)
 
 }  // namespace
 
-ViewOperations::ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CRC& rc)
+ViewOperations::ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CKvvRC& rc)
     : m_document(document), m_view(view), m_renderer(renderer), m_rc(rc) {}
 
 bool ViewOperations::Ready() const {

@@ -7,7 +7,7 @@ namespace kvv {
 class CPlayerDoc;
 class CPlayerRenderer;
 class CPlayerView;
-class CRC;
+class CKvvRC;
 
 // What a view does with the scene it shows when its control or tool panel
 // asks: steps, turns and zooms of the camera, turns to an angle, the active
@@ -25,7 +25,7 @@ class ViewOperations {
   static constexpr int kNoCollision = -1;
 
   // The renderer draws into the render context, the view's.
-  ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CRC& rc);
+  ViewOperations(CPlayerDoc& document, CPlayerView& view, CPlayerRenderer& renderer, CKvvRC& rc);
 
   // A scene was read and has its walk world.
   bool Ready() const;
@@ -55,7 +55,7 @@ class ViewOperations {
   CPlayerDoc& m_document;
   CPlayerView& m_view;
   CPlayerRenderer& m_renderer;
-  CRC& m_rc;
+  CKvvRC& m_rc;
 };
 
 }  // namespace kvv

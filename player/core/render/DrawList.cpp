@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/Panel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Surface.h"

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "platform/gl/Accumulation.h"
 #include "player/core/render/RenderContext.h"
 
@@ -16,7 +16,7 @@ constexpr double kShiftStep = 0.5;
 constexpr float kPassWeight = 0.25f;
 
 // The frame as the frame word asks: composite or normal.
-void DrawScene(CRC& rc, CSceneRenderer& renderer, int resort) {
+void DrawScene(CKvvRC& rc, CSceneRenderer& renderer, int resort) {
   if ((rc.frameWord & kFrameComposite) != 0) {
     renderer.Render(rc);
   } else {
@@ -26,7 +26,7 @@ void DrawScene(CRC& rc, CSceneRenderer& renderer, int resort) {
 
 }  // namespace
 
-void LoadProjectionWindow(CRC& rc, const ProjectionWindow& w) {
+void LoadProjectionWindow(CKvvRC& rc, const ProjectionWindow& w) {
   const CCamera& c = rc.camera;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -38,7 +38,7 @@ void LoadProjectionWindow(CRC& rc, const ProjectionWindow& w) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-int DrawFrame(CRC& rc, CSceneRenderer* renderer, const FrameRequest& request) {
+int DrawFrame(CKvvRC& rc, CSceneRenderer* renderer, const FrameRequest& request) {
   if (!rc.hglrc || renderer == nullptr || renderer->scene.ready == 0) return 0;
   renderer->detail = request.viewing && !request.highQuality ? 0 : request.stillDetail;
   if (rc.BeginDraw() < 0) return 0;
@@ -57,13 +57,13 @@ int DrawFrame(CRC& rc, CSceneRenderer* renderer, const FrameRequest& request) {
   return 1;
 }
 
-void DrawFramePass(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window) {
+void DrawFramePass(CKvvRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   LoadProjectionWindow(rc, window);
   DrawScene(rc, renderer, 0);
 }
 
-ProjectionWindow ShiftedViewWindow(const CRC& rc) {
+ProjectionWindow ShiftedViewWindow(const CKvvRC& rc) {
   const CCamera& c = rc.camera;
   const double px = 2.0 * c.m_halfWidth / c.m_width;
   const double py = 2.0 * c.m_halfHeight / c.m_height;
@@ -72,7 +72,7 @@ ProjectionWindow ShiftedViewWindow(const CRC& rc) {
   return {left, left + c.m_width * px, bottom, bottom + c.m_height * py};
 }
 
-int DrawAntiAliased(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
+int DrawAntiAliased(CKvvRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
                     const std::function<bool()>& goOn) {
   orv::Accumulation* accumulation = rc.GetAccumulation();
   if (accumulation == nullptr || rc.BeginDraw() < 0 || !accumulation->Clear()) return 0;

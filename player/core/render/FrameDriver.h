@@ -7,7 +7,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // A window of the near plane (its extents in eye units, centred on the view
 // axis at 0) loaded as the projection: the mode controller's zoom window,
@@ -31,26 +31,26 @@ struct FrameRequest {
 
 // Loads the window as the projection: a frustum for a perspective camera,
 // an orthographic box otherwise, between the camera's near and far planes.
-void LoadProjectionWindow(CRC& rc, const ProjectionWindow& window);
+void LoadProjectionWindow(CKvvRC& rc, const ProjectionWindow& window);
 
 // Draws and shows one frame: the normal frame, or the composite frame when
 // the frame word asks for it (the word is cleared after it). 0 when there
 // is nothing to draw with.
-int DrawFrame(CRC& rc, CSceneRenderer* renderer, const FrameRequest& request);
+int DrawFrame(CKvvRC& rc, CSceneRenderer* renderer, const FrameRequest& request);
 
 // One pass of the anti-aliased still frame: clears, loads the shifted
 // window and draws without sorting again.
-void DrawFramePass(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window);
+void DrawFramePass(CKvvRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window);
 
 // The whole view as a projection window, shifted by half a pixel so that
 // the anti-aliasing passes sample around the pixels' centres.
-ProjectionWindow ShiftedViewWindow(const CRC& rc);
+ProjectionWindow ShiftedViewWindow(const CKvvRC& rc);
 
 // The anti-aliased still frame: four passes through windows shifted by a
 // quarter and three quarters of a pixel, averaged in the context's
 // accumulation buffer and shown after each pass. goOn runs after each pass
 // (the document pumps its messages there); false stops the frame with 0.
-int DrawAntiAliased(CRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
+int DrawAntiAliased(CKvvRC& rc, CSceneRenderer& renderer, const ProjectionWindow& window,
                     const std::function<bool()>& goOn);
 
 }  // namespace kvv

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 
 namespace kvv {
@@ -35,11 +35,11 @@ void DrawPoints(GLenum mode, const std::vector<CVector3D>& points, const CMatrix
 
 }  // namespace
 
-void DrawLine(const CLine3D& segment, CRC& /*rc*/, const CMatrix3D* matrix) {
+void DrawLine(const CLine3D& segment, CKvvRC& /*rc*/, const CMatrix3D* matrix) {
   DrawPoints(GL_LINES, {segment.start, segment.end}, matrix);
 }
 
-void DrawLoop(const CLoop3D& loop, CRC& /*rc*/, const CMatrix3D* matrix) {
+void DrawLoop(const CLoop3D& loop, CKvvRC& /*rc*/, const CMatrix3D* matrix) {
   DrawPoints(GL_LINE_LOOP, loop.points, matrix);
 }
 
@@ -54,7 +54,7 @@ Triangle ScaleTriangle(const CCamera& camera, const Triangle& t) {
   return {t[0], baseCentre + side, baseCentre - side};
 }
 
-void DrawTriangle(const Triangle& triangle, CRC& rc, bool scaled, const CMatrix3D* matrix) {
+void DrawTriangle(const Triangle& triangle, CKvvRC& rc, bool scaled, const CMatrix3D* matrix) {
   const Triangle t = scaled ? ScaleTriangle(rc.camera, triangle) : triangle;
   const CVector3D n = (t[1] - t[0]).Cross(t[2] - t[0]).GetUnit();
   glNormal3d(n.x, n.y, n.z);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/Snapshot.h"
@@ -86,7 +86,7 @@ void CMirror::MarkSurfaces(uint8_t flag) {
   for (CSurface* s : surfaces) s->mirrorInUse = flag;
 }
 
-int CMirror::MarkStencil(CRC& rc, int id) {
+int CMirror::MarkStencil(CKvvRC& rc, int id) {
   marked = 0;
   if (id >= kStencilLimit) return 0;
   const CMatrix3D& view = rc.camera.m_viewMatrix;
@@ -105,7 +105,7 @@ int CMirror::MarkStencil(CRC& rc, int id) {
   return 1;
 }
 
-void CMirror::Reflect(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
+void CMirror::Reflect(CKvvRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
   if (marked == 0) return;
   const CCamera saved(rc.camera);
   rc.camera.m_eye = reflection.Transform(saved.m_eye);
@@ -126,7 +126,7 @@ void CMirror::Reflect(CRC& rc, CSceneRenderer& scene, const std::function<void()
   MarkSurfaces(0);
 }
 
-void CMirror::DrawReflection(CRC& rc, CSceneRenderer& scene) {
+void CMirror::DrawReflection(CKvvRC& rc, CSceneRenderer& scene) {
   Reflect(rc, scene, [&] {
     rc.SetBlendMode(kPassOpaque);
     scene.DrawObjects(rc);
@@ -136,7 +136,7 @@ void CMirror::DrawReflection(CRC& rc, CSceneRenderer& scene) {
   });
 }
 
-void CMirror::DrawSurfaces(CRC& rc, int detail) {
+void CMirror::DrawSurfaces(CKvvRC& rc, int detail) {
   if (marked == 0) return;
   glStencilFunc(GL_EQUAL, stencilId, kStencilMask);
   rc.SetBlendMode(kPassTransparent);
@@ -183,21 +183,21 @@ void CMirrorList::SetActive(uint8_t flag) {
   for (const auto& m : m_mirrors) m->MarkSurfaces(flag);
 }
 
-bool CMirrorList::CanReflect(const CRC& rc) const {
+bool CMirrorList::CanReflect(const CKvvRC& rc) const {
   return (rc.drawMode & kDrawFilled) != 0 && rc.solid != 0 && rc.Reflecting() && rc.transparency != 0 &&
          !m_mirrors.empty();
 }
 
-void CMirrorList::MarkStencils(CRC& rc) {
+void CMirrorList::MarkStencils(CKvvRC& rc) {
   int id = 1;
   for (const auto& m : m_mirrors) id += m->MarkStencil(rc, id);
 }
 
-void CMirrorList::ReflectAll(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
+void CMirrorList::ReflectAll(CKvvRC& rc, CSceneRenderer& scene, const std::function<void()>& draw) {
   for (const auto& m : m_mirrors) m->Reflect(rc, scene, draw);
 }
 
-int CMirrorList::Draw(CRC& rc, CSceneRenderer& scene) {
+int CMirrorList::Draw(CKvvRC& rc, CSceneRenderer& scene) {
   if (!CanReflect(rc)) return 0;
   rc.SetStencilMode(kStencilMark);
   MarkStencils(rc);
@@ -209,7 +209,7 @@ int CMirrorList::Draw(CRC& rc, CSceneRenderer& scene) {
   return 1;
 }
 
-int CMirrorList::Render(CRC& rc, CSceneRenderer& scene) {
+int CMirrorList::Render(CKvvRC& rc, CSceneRenderer& scene) {
   if (!CanReflect(rc)) return 0;
   rc.SetStencilMode(kStencilMark);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

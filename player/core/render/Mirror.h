@@ -13,7 +13,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 class CSurface;
 class CSceneRenderer;
 
@@ -30,14 +30,14 @@ class CMirror {
   void MarkSurfaces(uint8_t flag);
   // Marks the mirror's pixels in the stencil buffer with id when it faces the
   // camera and is on screen; 1 when marked.
-  int MarkStencil(CRC& rc, int id);
+  int MarkStencil(CKvvRC& rc, int id);
   // Draws the scene reflected within the mirror's stencil pixels.
-  void DrawReflection(CRC& rc, CSceneRenderer& scene);
+  void DrawReflection(CKvvRC& rc, CSceneRenderer& scene);
   // Culls the scene for the reflected view, then runs draw with the
   // reflection, its clip plane and the mirror's stencil value set.
-  void Reflect(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
+  void Reflect(CKvvRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
   // Blends the mirror surfaces over their reflection.
-  void DrawSurfaces(CRC& rc, int detail);
+  void DrawSurfaces(CKvvRC& rc, int detail);
 
   // The plane a x + b y + c z + d = 0 of a surface; >= 0 behind it.
   static std::array<double, 4> PlaneOf(const CVector3D& point, const CVector3D& normal);
@@ -66,20 +66,20 @@ class CMirrorList {
   int AddSurface(CSurface& surface);
   void SetActive(uint8_t flag);
   // The reflections of the normal frame; 1 when drawn.
-  int Draw(CRC& rc, CSceneRenderer& scene);
+  int Draw(CKvvRC& rc, CSceneRenderer& scene);
   // The reflections of the composite frame, each through its colour, flag
   // and light passes; 1 when drawn.
-  int Render(CRC& rc, CSceneRenderer& scene);
+  int Render(CKvvRC& rc, CSceneRenderer& scene);
   size_t Count() const { return m_mirrors.size(); }
   CMirror& operator[](size_t i) { return *m_mirrors[i]; }
 
  private:
   // Whether reflections can be drawn with the context's switches.
-  bool CanReflect(const CRC& rc) const;
+  bool CanReflect(const CKvvRC& rc) const;
   // Gives the marked mirrors the stencil values 1, 2, 3 ...
-  void MarkStencils(CRC& rc);
+  void MarkStencils(CKvvRC& rc);
   // Runs draw in every marked mirror's reflection.
-  void ReflectAll(CRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
+  void ReflectAll(CKvvRC& rc, CSceneRenderer& scene, const std::function<void()>& draw);
 
   std::vector<std::unique_ptr<CMirror>> m_mirrors;
   int m_next = 1;

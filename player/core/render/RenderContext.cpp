@@ -7,7 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/scene/render/PixelFormatChoice.h"
+#include "core/scene/render/context/PixelFormatChoice.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -48,20 +49,20 @@ bool IsTransparent(const CMaterial& mtl) {
   return mtl.flags[kFlagTransparent] != 0 && mtl.transparency >= kMinTransparency;
 }
 
-CRC::~CRC() {
+CKvvRC::~CKvvRC() {
   if (hglrc && hglrc->MakeCurrent()) {
     DeleteTextures();
     DeleteBackImage();
   }
 }
 
-std::unique_ptr<CRC> CRC::CreateOffscreen(int width, int height) {
-  auto rc = std::make_unique<CRC>(width, height);
+std::unique_ptr<CKvvRC> CKvvRC::CreateOffscreen(int width, int height) {
+  auto rc = std::make_unique<CKvvRC>(width, height);
   if (rc->CreateContext(kPixelFormatBitmap) <= 0) return nullptr;
   return rc;
 }
 
-int CRC::InitGL(int view) {
+int CKvvRC::InitGL(int view) {
   const int result = ::CRC::InitGL(view);
   if (!MakeCurrent(1)) return 0;
   GLint bits = 0;
@@ -70,7 +71,7 @@ int CRC::InitGL(int view) {
   return result;
 }
 
-bool CRC::IsDrawPass(const CMaterial* mtl) const {
+bool CKvvRC::IsDrawPass(const CMaterial* mtl) const {
   if (mtl == nullptr) mtl = material;
   const bool seeThrough = mtl != nullptr && (drawMode & kDrawFilled) != 0 && (groupAlpha != 0 || IsTransparent(*mtl));
   switch (passMode) {
@@ -83,7 +84,7 @@ bool CRC::IsDrawPass(const CMaterial* mtl) const {
   }
 }
 
-int CRC::GetMtlAlpha() const {
+int CKvvRC::GetMtlAlpha() const {
   if (passMode != kPassTransparent) return kOpaqueAlpha;
   const bool transparent = material != nullptr && material->flags[kFlagTransparent] != 0;
   const float opacity = transparent ? 1.0f - material->transparency : 1.0f;
@@ -91,7 +92,7 @@ int CRC::GetMtlAlpha() const {
   return std::clamp(static_cast<int>(opacity * static_cast<float>(base)), 0, kOpaqueAlpha);
 }
 
-void CRC::ApplyMaterial(const CMaterial& mtl) {
+void CKvvRC::ApplyMaterial(const CMaterial& mtl) {
   const GLenum faces = GL_FRONT_AND_BACK;
   glMaterialfv(faces, GL_AMBIENT, CColor::Black);
   CColor diffuse = mtl.color;
@@ -108,7 +109,7 @@ void CRC::ApplyMaterial(const CMaterial& mtl) {
   glMaterialfv(faces, GL_EMISSION, mtl.emission > 0.0f ? Scaled(mtl.color, mtl.emission) : CColor::Black);
 }
 
-int CRC::SetMaterial(const CMaterial* mtl) {
+int CKvvRC::SetMaterial(const CMaterial* mtl) {
   if (mtl == material) return 0;
   material = mtl;
   if (mtl == nullptr) return 1;
@@ -121,7 +122,7 @@ int CRC::SetMaterial(const CMaterial* mtl) {
   return 1;
 }
 
-int CRC::SetTexture(CTexture* txt) {
+int CKvvRC::SetTexture(CTexture* txt) {
   if (txt == texture) return 0;
   texture = txt;
   const bool binding = (drawMode & kDrawFilled) != 0 && texturing != 0;
@@ -152,7 +153,7 @@ int CRC::SetTexture(CTexture* txt) {
   return 1;
 }
 
-unsigned int CRC::TextureName(const CTexture& txt) {
+unsigned int CKvvRC::TextureName(const CTexture& txt) {
   const auto found = m_names.find(&txt);
   if (found != m_names.end()) return found->second;
   GLuint name = 0;
@@ -174,7 +175,7 @@ unsigned int CRC::TextureName(const CTexture& txt) {
   return name;
 }
 
-void CRC::DeleteTexture(const CTexture& txt) {
+void CKvvRC::DeleteTexture(const CTexture& txt) {
   const auto found = m_names.find(&txt);
   if (found == m_names.end()) return;
   glDeleteTextures(1, &found->second);
@@ -187,7 +188,7 @@ void CRC::DeleteTexture(const CTexture& txt) {
   m_names.erase(found);
 }
 
-unsigned int CRC::RampName(const std::shared_ptr<const CRampTexture>& ramp) {
+unsigned int CKvvRC::RampName(const std::shared_ptr<const CRampTexture>& ramp) {
   auto& [known, name] = m_ramps[ramp.get()];
   if (name != 0 && known.lock() == ramp) return name;
   if (name == 0) glGenTextures(1, &name);
@@ -206,12 +207,12 @@ unsigned int CRC::RampName(const std::shared_ptr<const CRampTexture>& ramp) {
   return name;
 }
 
-void CRC::DeleteRamps() {
+void CKvvRC::DeleteRamps() {
   for (const auto& [ramp, entry] : m_ramps) glDeleteTextures(1, &entry.second);
   m_ramps.clear();
 }
 
-void CRC::DeleteTextures() {
+void CKvvRC::DeleteTextures() {
   for (const auto& [txt, name] : m_names) glDeleteTextures(1, &name);
   m_names.clear();
   DeleteRamps();
@@ -219,7 +220,7 @@ void CRC::DeleteTextures() {
   boundTexture = 0;
 }
 
-int CRC::SetStencilMode(int mode) {
+int CKvvRC::SetStencilMode(int mode) {
   const int taken = SetPass(mode);
   // The background sits behind the reflections: neither clipped nor limited to the mirrors.
   if (taken != 0 && mode == kStencilReflect && backImage != nullptr) {
@@ -232,11 +233,11 @@ int CRC::SetStencilMode(int mode) {
   return taken;
 }
 
-int CRC::SetReflect(int on) { return SetSwitch(group, on); }
-int CRC::SetQuality(int on) { return SetSwitch(quality, on); }
-int CRC::SetQuality2(int on) { return SetSwitch(quality2, on); }
+int CKvvRC::SetReflect(int on) { return SetSwitch(group, on); }
+int CKvvRC::SetQuality(int on) { return SetSwitch(quality, on); }
+int CKvvRC::SetQuality2(int on) { return SetSwitch(quality2, on); }
 
-int CRC::SetBackImage(CTexture* picture) {
+int CKvvRC::SetBackImage(CTexture* picture) {
   if (picture == nullptr) return 0;
   // The cached name is the last picture's: another picture takes its own.
   if (picture != backImage) backTexture = 0;
@@ -247,14 +248,14 @@ int CRC::SetBackImage(CTexture* picture) {
   return 1;
 }
 
-int CRC::DeleteBackImage() {
+int CKvvRC::DeleteBackImage() {
   if (backTexture == 0) return 0;
   // The name belongs to the texture table, which deletes it with the others.
   backTexture = 0;
   return 1;
 }
 
-int CRC::DrawBackImage() {
+int CKvvRC::DrawBackImage() {
   if (backImage == nullptr) return 0;
   const int solidChanged = EnableSolid(1);
   const int textureChanged = EnableTexture(1);
@@ -305,7 +306,12 @@ int CRC::DrawBackImage() {
   return 1;
 }
 
-void CRC::UpdateDrawGlobals() {
+bool CKvvRC::CanComposite(const CKvvScene& scene) const {
+  const bool banded = quality != 0 && style->options[COpenGLInfo::kCelShading] != 0;
+  return (optionBits & CKvvScene::kFlagComputedLight) != 0 && scene.version >= CKvvScene::kVersionHead && !banded;
+}
+
+void CKvvRC::UpdateDrawGlobals() {
   const COpenGLInfo& d = *style;
   const bool q = quality != 0;
   globals.cel = solid != 0 && d.options[COpenGLInfo::kCelShading] != 0 && q;

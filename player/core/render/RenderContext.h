@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "core/geometry/pictures/Color.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "player/core/scene/KvvDisplayStyle.h"
 #include "player/core/scene/KvvMaterial.h"
 #include "player/core/scene/KvvTexture.h"
 
 namespace kvv {
 
+class CKvvScene;
 struct CMeshGroup;
 
 // stencilMode values: the passes of the mirror drawing.
@@ -45,13 +46,13 @@ struct DrawGlobals {
 // The viewer's render context: the core context's surface, camera, lights
 // and draw modes, with the viewer's display switches, material and texture
 // binding, mirror stencil passes, group alpha and background picture.
-class CRC : public ::CRC {
+class CKvvRC : public ::CRC {
  public:
   using ::CRC::CRC;
-  ~CRC() override;
+  ~CKvvRC() override;
 
   // An off-screen target with its context made, or null when none can be made.
-  static std::unique_ptr<CRC> CreateOffscreen(int width, int height);
+  static std::unique_ptr<CKvvRC> CreateOffscreen(int width, int height);
 
   // The core's initial state; then the polygon offset of outlines from the
   // depth bits. 0 when the context cannot be made current.
@@ -84,6 +85,10 @@ class CRC : public ::CRC {
 
   // Recomputes the draw globals from the display style and the switches.
   void UpdateDrawGlobals();
+  // Whether this context can draw the composite frame of the scene: its
+  // vertex colours carry computed light, the file is of version 9 or later
+  // and the context does not shade in bands.
+  bool CanComposite(const CKvvScene& scene) const;
 
   // The GL name of a texture, uploaded on first use. Names are kept by the
   // texture's address: delete them before the texture is freed.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
@@ -146,7 +146,7 @@ void CSceneRenderer::PlaceSurfaces() {
   });
 }
 
-void CSceneRenderer::DrawHighlight(CRC& rc, const CMeshGroup& group) {
+void CSceneRenderer::DrawHighlight(CKvvRC& rc, const CMeshGroup& group) {
   for (size_t i : group.meshes) {
     if (i < surfaces.size() && surfaces[i]->hidden == 0) surfaces[i]->DrawHighlight(rc);
   }
@@ -173,20 +173,20 @@ void CSceneRenderer::BuildPanels() {
   }
 }
 
-void CSceneRenderer::ReleaseTextures(CRC& rc) {
+void CSceneRenderer::ReleaseTextures(CKvvRC& rc) {
   if (!rc.MakeCurrent(1)) return;
   for (const auto& t : scene.textures) rc.DeleteTexture(*t);
   if (scene.background) rc.DeleteTexture(*scene.background);
   rc.DeleteRamps();
 }
 
-void CSceneRenderer::BuildEdgeFlags(CRC& rc) {
+void CSceneRenderer::BuildEdgeFlags(CKvvRC& rc) {
   if (rc.quality == 0 || (rc.style->options[COpenGLInfo::kOutline] == 0 && rc.style->options[COpenGLInfo::kEdges] == 0))
     return;
   for (const auto& s : surfaces) s->BuildEdgeFlags();
 }
 
-void CSceneRenderer::Draw(CRC& rc, int resort) {
+void CSceneRenderer::Draw(CKvvRC& rc, int resort) {
   if (scene.ready == 0) return;
   PlaceSurfaces();
   rc.UpdateDrawGlobals();
@@ -225,7 +225,7 @@ void CSceneRenderer::Draw(CRC& rc, int resort) {
   glFlush();
 }
 
-void CSceneRenderer::Render(CRC& rc) {
+void CSceneRenderer::Render(CKvvRC& rc) {
   PlaceSurfaces();
   rc.UpdateDrawGlobals();
   glMatrixMode(GL_MODELVIEW);
@@ -279,7 +279,7 @@ void CSceneRenderer::Render(CRC& rc) {
   rc.SetMaterial(nullptr);
 }
 
-void CSceneRenderer::SetFilter(CRC& rc, int linear) {
+void CSceneRenderer::SetFilter(CKvvRC& rc, int linear) {
   const auto wanted = static_cast<uint8_t>(linear != 0 ? 1 : 0);
   if (wanted == scene.filter) return;
   scene.filter = wanted;
@@ -297,23 +297,23 @@ void CSceneRenderer::SetFilter(CRC& rc, int linear) {
   rc.texture = nullptr;
 }
 
-void CSceneRenderer::DrawColourPass(CRC& rc) {
+void CSceneRenderer::DrawColourPass(CKvvRC& rc) {
   for (const auto& s : surfaces) s->DrawColourPass(rc);
 }
 
-void CSceneRenderer::DrawFlagPass(CRC& rc) {
+void CSceneRenderer::DrawFlagPass(CKvvRC& rc) {
   glDisable(GL_DITHER);
   for (const auto& s : surfaces) s->DrawFlagPass(rc, scene.param);
   glEnable(GL_DITHER);
 }
 
-void CSceneRenderer::DrawObjects(CRC& rc) {
+void CSceneRenderer::DrawObjects(CKvvRC& rc) {
   for (const auto& s : surfaces) {
     if (s->visible != 0) s->Draw(rc, detail);
   }
 }
 
-void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
+void CSceneRenderer::SortDrawLists(CKvvRC& rc, const CMirror* mirror) {
   PlaceSurfaces();
   sorted.Clear();
   quads.Clear();
@@ -357,7 +357,7 @@ void CSceneRenderer::SortDrawLists(CRC& rc, const CMirror* mirror) {
   for (size_t i = 0; i < meshes.Count(); ++i) sorted.HideMesh(meshes[i]);
 }
 
-PickId CSceneRenderer::PickAt(CRC& rc, int x, int y) {
+PickId CSceneRenderer::PickAt(CKvvRC& rc, int x, int y) {
   PickId pick;
   if (!rc.MakeCurrent(1) || x < 0 || y < 0 || x >= rc.camera.m_width || y >= rc.camera.m_height) return pick;
   PlaceSurfaces();
@@ -413,7 +413,7 @@ std::string CSceneRenderer::PickText(const PickId& pick) {
   return text.data();
 }
 
-void CSceneRenderer::DrawPickOverlay(CRC& rc) {
+void CSceneRenderer::DrawPickOverlay(CKvvRC& rc) {
   if (!drawText) return;
   const int mode = rc.SetDrawMode(0);
   glMatrixMode(GL_PROJECTION);

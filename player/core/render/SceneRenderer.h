@@ -15,7 +15,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // What a pick at a window point found: the surface's identifier and
 // sub-identifier, or -1 and 255.
@@ -39,29 +39,29 @@ class CSceneRenderer {
   // The surfaces of the parts hidden now are hidden, the others shown again.
   void UpdateHidden();
   // Deletes the GL textures of the scene's pictures and ramps, before the scene goes.
-  void ReleaseTextures(CRC& rc);
+  void ReleaseTextures(CKvvRC& rc);
 
   // The normal frame; resort rebuilds the draw lists even without mirrors.
-  void Draw(CRC& rc, int resort);
+  void Draw(CKvvRC& rc, int resort);
   // The composite frame: colour, flag and light passes read back and
   // combined with the scene's tone mapping, transparent surfaces over them.
-  void Render(CRC& rc);
+  void Render(CKvvRC& rc);
   // Culls the surfaces and fills the three draw lists, for the main view
   // (mirror null) or for a mirror's reflection.
-  void SortDrawLists(CRC& rc, const CMirror* mirror);
+  void SortDrawLists(CKvvRC& rc, const CMirror* mirror);
   // Magnification of every texture but the environment ones and of the
   // background: linear (1) or nearest (0); nothing when it is already so.
-  void SetFilter(CRC& rc, int linear);
+  void SetFilter(CKvvRC& rc, int linear);
   // The colour and flag passes of the composite frame over every surface.
-  void DrawColourPass(CRC& rc);
-  void DrawFlagPass(CRC& rc);
+  void DrawColourPass(CKvvRC& rc);
+  void DrawFlagPass(CKvvRC& rc);
   // One pass over every surface.
-  void DrawObjects(CRC& rc);
+  void DrawObjects(CKvvRC& rc);
   // Builds the boundary edges of every mesh when the display style draws outlines or edges.
-  void BuildEdgeFlags(CRC& rc);
+  void BuildEdgeFlags(CKvvRC& rc);
   // The surface drawn at a window point (y downwards), from identifier
   // colours drawn into that pixel of the back buffer, which is lost.
-  PickId PickAt(CRC& rc, int x, int y);
+  PickId PickAt(CKvvRC& rc, int x, int y);
   // The overlay's text for a pick.
   static std::string PickText(const PickId& pick);
   // Places every surface by the move of its node or group since the scene
@@ -88,9 +88,9 @@ class CSceneRenderer {
   void BuildPanels();
   // The texture layers of every mesh that has layer coordinates, with the textures of their projections.
   void BuildLayers();
-  void DrawPickOverlay(CRC& rc);
+  void DrawPickOverlay(CKvvRC& rc);
   // The highlight overlay of the surfaces of a group and of the groups inside it.
-  void DrawHighlight(CRC& rc, const CMeshGroup& group);
+  void DrawHighlight(CKvvRC& rc, const CMeshGroup& group);
 };
 
 }  // namespace kvv

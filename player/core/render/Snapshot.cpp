@@ -28,7 +28,7 @@ uint8_t ShiftCode(uint8_t b) {
 
 }  // namespace
 
-Snapshot ReadSnapshot(CRC& rc) {
+Snapshot ReadSnapshot(CKvvRC& rc) {
   Snapshot s;
   s.width = rc.camera.m_width;
   s.height = rc.camera.m_height;
@@ -40,7 +40,7 @@ Snapshot ReadSnapshot(CRC& rc) {
   return s;
 }
 
-void WriteSnapshot(CRC& rc, const Snapshot& s) {
+void WriteSnapshot(CKvvRC& rc, const Snapshot& s) {
   const int mode = rc.SetDrawMode(kDrawFilled);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

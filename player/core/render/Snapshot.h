@@ -10,7 +10,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // A copy of the colour buffer: RGB bytes, bottom row first, rows padded to
 // a multiple of 4 bytes.
@@ -31,9 +31,9 @@ inline constexpr uint8_t kFlagTextured = 0x10;
 inline constexpr uint8_t kFlagShiftMask = 0x0F;
 
 // The colour buffer at the size of the camera's viewport.
-Snapshot ReadSnapshot(CRC& rc);
+Snapshot ReadSnapshot(CKvvRC& rc);
 // Draws the snapshot over the whole view.
-void WriteSnapshot(CRC& rc, const Snapshot& snapshot);
+void WriteSnapshot(CKvvRC& rc, const Snapshot& snapshot);
 // The flag bytes of a surface drawn with the material and texture: covered,
 // white base, textured and the shift code of each channel of its base colour.
 void EncodeFlagBytes(const CMaterial* material, const CTexture* texture, const CKvvSceneParam& param, uint8_t out[3]);

@@ -84,7 +84,7 @@ void ForEachReadArray(const CSurfaceLevel& level, F f) {
 // Gives the render context a group alpha for the time of one draw when it has none.
 class GroupAlpha {
  public:
-  GroupAlpha(CRC& rc, uint8_t alpha) : m_rc(rc), m_outer(rc.groupAlpha) {
+  GroupAlpha(CKvvRC& rc, uint8_t alpha) : m_rc(rc), m_outer(rc.groupAlpha) {
     if (m_outer == 0) m_rc.groupAlpha = alpha;
   }
   ~GroupAlpha() { m_rc.groupAlpha = m_outer; }
@@ -92,7 +92,7 @@ class GroupAlpha {
   GroupAlpha& operator=(const GroupAlpha&) = delete;
 
  private:
-  CRC& m_rc;
+  CKvvRC& m_rc;
   uint8_t m_outer;
 };
 
@@ -182,7 +182,7 @@ void CSurface::BuildEdgeFlags() {
   for (CSurfaceLevel& level : levels) level.BuildEdgeFlags();
 }
 
-int CSurface::Draw(CRC& rc, int detail) {
+int CSurface::Draw(CKvvRC& rc, int detail) {
   if (mirrorInUse != 0 && rc.Reflecting()) return 0;
   // A faded part draws see-through unless a fade already holds for what is drawn.
   const GroupAlpha faded(rc, groupAlpha);
@@ -209,7 +209,7 @@ int CSurface::Draw(CRC& rc, int detail) {
   return static_cast<int>(m.faceSizes.size());
 }
 
-void CSurface::DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a) {
+void CSurface::DrawPlain(CKvvRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a) {
   const CMeshElm& m = *level.mesh;
   const CMultiTxtAry* levelLayers = LevelLayers(level);
   const bool reflective = mesh->sphereMapped && texture != nullptr && rc.texturing != 0;
@@ -274,7 +274,7 @@ void CSurface::DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* d
   }
 }
 
-void CSurface::DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp,
+void CSurface::DrawCel(CKvvRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp,
                        int a) {
   const CMeshElm& m = *level.mesh;
   const CMultiTxtAry* levelLayers = LevelLayers(level);
@@ -335,7 +335,7 @@ void CSurface::DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_pt
   }
 }
 
-const std::shared_ptr<const CRampTexture>& CSurface::MaterialRamp(const CRC& rc, const CMaterial& drawn,
+const std::shared_ptr<const CRampTexture>& CSurface::MaterialRamp(const CKvvRC& rc, const CMaterial& drawn,
                                                                   const CMaterial& undimmed) {
   if (drawn.ramp) return drawn.ramp;
   if (undimmed.ramp) return undimmed.ramp;
@@ -344,11 +344,11 @@ const std::shared_ptr<const CRampTexture>& CSurface::MaterialRamp(const CRC& rc,
   return ownRamp;
 }
 
-const std::vector<Rgb>& CSurface::Colours(const CRC& rc, const CMeshElm& m) {
+const std::vector<Rgb>& CSurface::Colours(const CKvvRC& rc, const CMeshElm& m) {
   return (rc.frameWord & kFrameSecondColors) != 0 ? m.rawColors : m.shadedColors;
 }
 
-const std::vector<Rgb>& CSurface::LayerColours(const CRC& rc, const CMeshElm& m) {
+const std::vector<Rgb>& CSurface::LayerColours(const CKvvRC& rc, const CMeshElm& m) {
   if ((rc.frameWord & kFrameSecondColors) != 0 || m.layerColors.size() != m.positions.size()) return Colours(rc, m);
   return m.layerColors;
 }
@@ -386,7 +386,7 @@ CVector3F CSurface::LightInObject(const CVector3F& eyeLight) {
   return {column(0), column(1), column(2)};
 }
 
-void CSurface::DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray) const {
+void CSurface::DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray) const {
   if (rc.pass == kStencilReflect) return;
   if (rc.globals.outlines && !level.edgeFlags.empty()) {
     const int mode = rc.SetDrawMode(kDrawDepthTest);
@@ -420,14 +420,14 @@ void CSurface::DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray)
   }
 }
 
-void CSurface::DrawEdges(CRC& rc, const CSurfaceLevel& level) const {
+void CSurface::DrawEdges(CKvvRC& rc, const CSurfaceLevel& level) const {
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (rc.pass == kStencilReflect || !rc.globals.edges || level.edgeFlags.empty()) return;
   const bool all = rc.style->options[COpenGLInfo::kAllEdges] != 0;
   DrawLines(rc, all ? level.allLines : level.edgeLines);
 }
 
-void CSurface::DrawLines(CRC& rc, const std::vector<uint32_t>& lines) const {
+void CSurface::DrawLines(CKvvRC& rc, const std::vector<uint32_t>& lines) const {
   const int mode = rc.SetDrawMode(kDrawDepthTest);
   glDisableClientState(GL_COLOR_ARRAY);
   const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
@@ -441,13 +441,13 @@ void CSurface::DrawLines(CRC& rc, const std::vector<uint32_t>& lines) const {
   glFlush();
 }
 
-void CSurface::BeginOutline(CRC& rc) const {
+void CSurface::BeginOutline(CKvvRC& rc) const {
   if (rc.pass == kStencilReflect || rc.globals.outlines || !rc.globals.edges) return;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
 }
 
-void CSurface::DrawQuadEdges(CRC& rc) const {
+void CSurface::DrawQuadEdges(CKvvRC& rc) const {
   if (rc.pass == kStencilReflect || (!rc.globals.outlines && !rc.globals.edges)) return;
   glDisable(GL_POLYGON_OFFSET_FILL);
   if (!rc.globals.edges) return;
@@ -467,7 +467,7 @@ void CSurface::DrawQuadEdges(CRC& rc) const {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-bool CSurface::BeginCompositePass(CRC& rc) {
+bool CSurface::BeginCompositePass(CKvvRC& rc) {
   if (visible == 0 || !rc.IsDrawPass()) return false;
   rc.SetTexture(texture);
   rc.SetMaterial(&own);
@@ -479,7 +479,7 @@ bool CSurface::BeginCompositePass(CRC& rc) {
   return true;
 }
 
-void CSurface::EndCompositePass(CRC& rc) const {
+void CSurface::EndCompositePass(CKvvRC& rc) const {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -489,7 +489,7 @@ void CSurface::EndCompositePass(CRC& rc) const {
   rc.SetMaterial(nullptr);
 }
 
-void CSurface::DrawColourPass(CRC& rc) {
+void CSurface::DrawColourPass(CKvvRC& rc) {
   if (!BeginCompositePass(rc)) return;
   const float keep = 1.0f - own.extraFactor;
   const CMeshElm& m = *levels.front().mesh;
@@ -519,7 +519,7 @@ void CSurface::DrawColourPass(CRC& rc) {
   EndCompositePass(rc);
 }
 
-void CSurface::DrawFlagPass(CRC& rc, const CKvvSceneParam& param) {
+void CSurface::DrawFlagPass(CKvvRC& rc, const CKvvSceneParam& param) {
   if (!BeginCompositePass(rc)) return;
   std::array<uint8_t, 3> flags{};
   EncodeFlagBytes(rc.material, rc.texture, param, flags.data());
@@ -529,7 +529,7 @@ void CSurface::DrawFlagPass(CRC& rc, const CKvvSceneParam& param) {
   EndCompositePass(rc);
 }
 
-int CSurface::DrawHighlight(CRC& rc) const {
+int CSurface::DrawHighlight(CKvvRC& rc) const {
   if ((rc.highlightMode & kHighlightAny) == 0) return 0;
   CColor c = rc.highlightColor;
   c.a = (rc.highlightMode & kHighlightSelected) != 0 ? kHighlightAlphaSelected : kHighlightAlphaOther;

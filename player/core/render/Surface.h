@@ -17,7 +17,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 class CPanel;
 
 // One drawable surface of the scene: a mesh read from the file with its
@@ -37,14 +37,14 @@ class CSurface {
 
   // Draws the surface's level for the detail index in the current pass; the
   // number of faces drawn.
-  int Draw(CRC& rc, int detail);
+  int Draw(CKvvRC& rc, int detail);
   // The level drawn at a detail index: the highest one at most.
   const CSurfaceLevel& Level(int detail) const;
   // The colour pass of the composite frame: the surface's own colour, less
   // its mirror strength, under its texture.
-  void DrawColourPass(CRC& rc);
+  void DrawColourPass(CKvvRC& rc);
   // The flag pass of the composite frame: the pixel flag bytes as colour.
-  void DrawFlagPass(CRC& rc, const CKvvSceneParam& param);
+  void DrawFlagPass(CKvvRC& rc, const CKvvSceneParam& param);
   // Draws the faces of level 0 where the surface is placed, with the current
   // GL state and arrays of positions only.
   void DrawFaces() const;
@@ -59,7 +59,7 @@ class CSurface {
   // A panel cell or a flat quad: culled and hidden as one quad.
   bool IsQuad() const { return mesh->panelCell || mesh->flatQuad; }
   // The overlay of the highlight pass over level 0; 1 when drawn.
-  int DrawHighlight(CRC& rc) const;
+  int DrawHighlight(CKvvRC& rc) const;
   // Marks the boundary edges of every level's faces; quads get none.
   void BuildEdgeFlags();
   // Whether every face lies in one plane with one normal (within 0.001).
@@ -101,37 +101,37 @@ class CSurface {
   std::shared_ptr<const CRampTexture> ownRamp;  // of a material that has none
 
   // Lit, coloured and textured faces of a level with their outlines and edge lines.
-  void DrawPlain(CRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a);
+  void DrawPlain(CKvvRC& rc, const CSurfaceLevel& level, const CMaterial* drawn, int a);
   // Faces of a level shaded in the bands of a ramp: by the light falling on
   // a lit level, by the colours of an unlit one; or in the style's fill colour.
-  void DrawCel(CRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp, int a);
-  void DrawOutline(CRC& rc, const CSurfaceLevel& level, bool colorArray) const;
-  void DrawEdges(CRC& rc, const CSurfaceLevel& level) const;
-  void DrawLines(CRC& rc, const std::vector<uint32_t>& lines) const;
+  void DrawCel(CKvvRC& rc, const CSurfaceLevel& level, const std::shared_ptr<const CRampTexture>& materialRamp, int a);
+  void DrawOutline(CKvvRC& rc, const CSurfaceLevel& level, bool colorArray) const;
+  void DrawEdges(CKvvRC& rc, const CSurfaceLevel& level) const;
+  void DrawLines(CKvvRC& rc, const std::vector<uint32_t>& lines) const;
   // A quad's fill moves back behind the edge lines drawn over it afterwards.
-  void BeginOutline(CRC& rc) const;
+  void BeginOutline(CKvvRC& rc) const;
   // The quad's edges that its edge flags mark for the style.
-  void DrawQuadEdges(CRC& rc) const;
+  void DrawQuadEdges(CKvvRC& rc) const;
   // Texture layers lie over the mesh's own geometry only.
   const CMultiTxtAry* LevelLayers(const CSurfaceLevel& level) const {
     return level.mesh == mesh ? layers.get() : nullptr;
   }
   const CMultiTxtAry* BaseLayers() const { return LevelLayers(levels.front()); }
   // The ramp of the material drawn, else of the undimmed one, else one made for it.
-  const std::shared_ptr<const CRampTexture>& MaterialRamp(const CRC& rc, const CMaterial& drawn,
+  const std::shared_ptr<const CRampTexture>& MaterialRamp(const CKvvRC& rc, const CMaterial& drawn,
                                                           const CMaterial& undimmed);
   // The colour array of a level, with alpha a when below 255.
   void SetColourArray(const std::vector<Rgb>& colors, int a);
-  static const std::vector<Rgb>& Colours(const CRC& rc, const CMeshElm& m);
+  static const std::vector<Rgb>& Colours(const CKvvRC& rc, const CMeshElm& m);
   // The colours under texture layers: the light mapped against white when the mesh has them.
-  static const std::vector<Rgb>& LayerColours(const CRC& rc, const CMeshElm& m);
+  static const std::vector<Rgb>& LayerColours(const CKvvRC& rc, const CMeshElm& m);
   static void EndLevel();
   // A direction relative to the eye in the coordinates of the current modelview.
   static CVector3F LightInObject(const CVector3F& eyeLight);
   // Makes the texture and the own material current for a composite pass;
   // false when the surface is not drawn.
-  bool BeginCompositePass(CRC& rc);
-  void EndCompositePass(CRC& rc) const;
+  bool BeginCompositePass(CKvvRC& rc);
+  void EndCompositePass(CKvvRC& rc) const;
 };
 
 }  // namespace kvv

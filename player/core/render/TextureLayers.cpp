@@ -65,7 +65,7 @@ const CTexCoord& CornerCoord(const CMultiTxt& layer, const CMeshElm& mesh, size_
   return layer.perVertex ? layer.coords[static_cast<size_t>(mesh.indices[corner])] : layer.coords[corner];
 }
 
-bool DrawsTextures(const CRC& rc) { return (rc.drawMode & kDrawFilled) != 0 && rc.texturing != 0; }
+bool DrawsTextures(const CKvvRC& rc) { return (rc.drawMode & kDrawFilled) != 0 && rc.texturing != 0; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void CMultiTxt::UpdateCoverage(const CMeshElm& mesh) {
   }
 }
 
-void CMultiTxt::Draw(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
+void CMultiTxt::Draw(CKvvRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
   if (!alive || !projectionAlive || texture == nullptr || (coords.empty() && !texture->sphereMap)) return;
   rc.SetTexture(texture);
   rc.SetMaterial(material);
@@ -162,9 +162,9 @@ void CMultiTxtAry::SetCurrent() {
   hasLayers = seen;
 }
 
-bool CMultiTxtAry::CoversBase(const CRC& rc) const { return DrawsTextures(rc) && hasLayers && !offset; }
+bool CMultiTxtAry::CoversBase(const CKvvRC& rc) const { return DrawsTextures(rc) && hasLayers && !offset; }
 
-void CMultiTxtAry::DrawAll(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
+void CMultiTxtAry::DrawAll(CKvvRC& rc, const CMeshElm& mesh, const CMaterial* material) const {
   if (!hasLayers || !DrawsTextures(rc)) return;
   if (offset) {
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -11,7 +11,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // One texture laid over a surface's faces with the coordinates its
 // projection computed.
@@ -23,7 +23,7 @@ struct CMultiTxt {
   // every face otherwise.
   void UpdateCoverage(const CMeshElm& mesh);
   // Lays the texture over the (covered) faces.
-  void Draw(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
+  void Draw(CKvvRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
 
   CTexture* texture = nullptr;  // the projection's texture
   bool alive = true;
@@ -41,9 +41,9 @@ class CMultiTxtAry {
   // of them over the base when every drawn texture has alpha.
   void SetCurrent();
   // Whether the layers hide the base faces, which are then not drawn.
-  bool CoversBase(const CRC& rc) const;
+  bool CoversBase(const CKvvRC& rc) const;
   // Draws the chosen layers, over the base with a polygon offset when it shows.
-  void DrawAll(CRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
+  void DrawAll(CKvvRC& rc, const CMeshElm& mesh, const CMaterial* material) const;
 
   std::vector<CMultiTxt> layers;
   bool hasLayers = false;

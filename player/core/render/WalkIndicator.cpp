@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/RenderContext.h"
 
 namespace kvv {
@@ -28,7 +28,7 @@ constexpr size_t kPoints = 7;
 
 }  // namespace
 
-void DrawWalkIndicator(CRC& rc, const WalkIndicator& w) {
+void DrawWalkIndicator(CKvvRC& rc, const WalkIndicator& w) {
   if (!w.shown) return;
   const CCamera& c = rc.camera;
   const double degrees = std::numbers::pi / 180.0;

@@ -2,7 +2,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // The arrow shown at the bottom of the view while the visitor walks: its
 // mode and the two walk speeds. The document holds it; the mode controller
@@ -19,6 +19,6 @@ struct WalkIndicator {
 
 // Draws the arrow, flat and 5 units thick, in front of the camera at the
 // bottom edge of the view, turned the way the walk goes.
-void DrawWalkIndicator(CRC& rc, const WalkIndicator& indicator);
+void DrawWalkIndicator(CKvvRC& rc, const WalkIndicator& indicator);
 
 }  // namespace kvv

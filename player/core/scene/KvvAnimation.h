@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvElement.h"
 #include "player/core/scene/KvvMaterial.h"
 
@@ -21,8 +21,8 @@ inline constexpr int32_t kAnimMaterial = 4;
 inline constexpr int32_t kAnimSignal = 5;
 
 // One key: its name and the value of the animation's kind.
-struct CAnimKey : CTreeElm {
-  CAnimKey() : CTreeElm(kCategoryAnm, kTypeAnmKey) {}
+struct CAnimKey : CKvvTreeElm {
+  CAnimKey() : CKvvTreeElm(kCategoryAnm, kTypeAnmKey) {}
   std::unique_ptr<CCamera> camera;      // camera flights
   std::array<double, 16> matrix{};      // groups and part references
   uint8_t fade = 0;                     // part references
@@ -50,7 +50,7 @@ struct CAnimation;
 
 // The trigger record of an animation; kind 0 when it has none. As an
 // element it keeps kind and class 0.
-struct CAnimEvent : CTreeElm {
+struct CAnimEvent : CKvvTreeElm {
   static constexpr float kDefaultCone = 30.0f;    // degrees
   static constexpr float kDefaultReach = 500.0f;  // millimetres
   int32_t kind = 0;
@@ -73,8 +73,8 @@ struct CAnimEvent : CTreeElm {
   int32_t keyCode = -1;                    // kind 5
 };
 
-struct CAnimation : CTreeElm {
-  CAnimation() : CTreeElm(kCategoryAnm, kTypeAnm) {}
+struct CAnimation : CKvvTreeElm {
+  CAnimation() : CKvvTreeElm(kCategoryAnm, kTypeAnm) {}
   int32_t kind = 0;
   int32_t duration = 1000;  // milliseconds
   uint8_t direction = 1;
@@ -92,8 +92,8 @@ struct CAnimation : CTreeElm {
 
 // The animations of a scene or part, in file order, and those merged in
 // from the sets of parts, which stay theirs.
-struct CAnimSet : CTreeElm {
-  CAnimSet() : CTreeElm(kCategoryAnm, kTypeAnmScn) {}
+struct CAnimSet : CKvvTreeElm {
+  CAnimSet() : CKvvTreeElm(kCategoryAnm, kTypeAnmScn) {}
   // Appends the other set's animations and those merged into it; camera flights only with withCamera.
   void Merge(const CAnimSet& other, bool withCamera);
   // Every animation: its own, then the merged ones.

@@ -2,7 +2,7 @@
 
 namespace kvv {
 
-bool CTreeElm::SetDisplay(std::vector<CTreeElm*>* list, uint8_t mode) {
+bool CKvvTreeElm::SetDisplay(std::vector<CKvvTreeElm*>* list, uint8_t mode) {
   if (!Alive() || id == 0) return false;
   display = mode;
   if (list != nullptr) list->push_back(this);

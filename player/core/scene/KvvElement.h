@@ -66,14 +66,14 @@ class CElement {
 };
 
 // An element with display attributes, as every named thing of a viewer scene is.
-class CTreeElm : public CElement, public CTreeInfo {
+class CKvvTreeElm : public CElement, public CTreeInfo {
  public:
   using CElement::CElement;
 
   CTreeInfo* GetTreeInfo() override { return this; }
   // Only an alive element with an identifier takes the mode; it is then
   // appended to the list when one is given. False when it did not take it.
-  virtual bool SetDisplay(std::vector<CTreeElm*>* list, uint8_t mode);
+  virtual bool SetDisplay(std::vector<CKvvTreeElm*>* list, uint8_t mode);
 };
 
 }  // namespace kvv

@@ -14,8 +14,8 @@ namespace kvv {
 struct CRampTexture;
 
 // A material of the viewer.
-struct CMaterial : CTreeElm {
-  CMaterial() : CTreeElm(kCategoryAtt, kTypeMtl) {}
+struct CMaterial : CKvvTreeElm {
+  CMaterial() : CKvvTreeElm(kCategoryAtt, kTypeMtl) {}
   int32_t number = 0;
   std::array<uint8_t, 6> flags{};  // flag 1, flag 2, highlight, transparent, flag 5, extra flag
   CColor color;

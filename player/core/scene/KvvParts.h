@@ -15,9 +15,9 @@ namespace kvv {
 
 // A shape group of a part: its local transform, pivot frame and child groups,
 // numbered with the part node that holds it.
-class CShapeGroup : public CTreeElm {
+class CShapeGroup : public CKvvTreeElm {
  public:
-  CShapeGroup() : CTreeElm(kCategoryPrt, kTypeGrp) {}
+  CShapeGroup() : CKvvTreeElm(kCategoryPrt, kTypeGrp) {}
 
   // Numbers this group `first` and its children after it, depth first; returns the next free number.
   int32_t Number(int32_t first);
@@ -40,7 +40,7 @@ class CShapeGroup : public CTreeElm {
   int32_t number = -1;
 
  protected:
-  CShapeGroup(uint8_t kindByte, uint8_t classByte) : CTreeElm(kindByte, classByte) {}
+  CShapeGroup(uint8_t kindByte, uint8_t classByte) : CKvvTreeElm(kindByte, classByte) {}
 };
 
 // The first hit of Find over root groups in order, or null.
@@ -50,10 +50,10 @@ struct CParts;
 
 // A part placed with its own transform; part is null when the number named no
 // part. Its display mode and transparency byte hide or fade it.
-struct CPartsRef : CTreeElm {
+struct CPartsRef : CKvvTreeElm {
   static constexpr uint8_t kShown = kDisplayShown;
   static constexpr uint8_t kHidden = kDisplayHidden;
-  CPartsRef() : CTreeElm(kCategoryAnm, 0) {}
+  CPartsRef() : CKvvTreeElm(kCategoryAnm, 0) {}
   int32_t number = 0;
   int32_t partNumber = 0;
   CMatrix3D placement;

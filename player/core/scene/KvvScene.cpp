@@ -2,18 +2,11 @@
 
 #include <cstring>
 
-#include "player/core/render/RenderContext.h"
-
 namespace kvv {
 
 int CKvvScene::ToggleHeight() {
   eyeHigh = eyeHigh != 0 ? 0 : 1;
   return eyeHigh;
-}
-
-bool CKvvScene::CanComposite(const CRC& renderer) const {
-  const bool banded = renderer.quality != 0 && renderer.style->options[COpenGLInfo::kCelShading] != 0;
-  return (renderer.optionBits & kFlagComputedLight) != 0 && version >= kVersionHead && !banded;
 }
 
 double CKvvScene::ViewDistance() const { return version >= kVersionViewDistance ? box.GetMaxLen() : kNoViewDistance; }

@@ -10,7 +10,7 @@
 #include "core/geometry/pictures/Color.h"
 #include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/viewerfile/KvvBox.h"
 #include "core/scene/viewerfile/KvvProjection.h"
 #include "core/scene/viewerfile/KvvState.h"
@@ -20,23 +20,29 @@
 #include "player/core/scene/KvvParts.h"
 #include "player/core/scene/KvvSceneParam.h"
 #include "player/core/scene/KvvTexture.h"
-#include "player/core/texture/KvvProjection.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 
 namespace kvv {
 
 class CKvvPanel;
-class CRC;
 
 using Rgb = std::array<uint8_t, 3>;
+
+// The coordinates that one texture layer of a mesh takes from its projection.
+struct CLayerCoords {
+  // The coordinate of a vertex outside the volume of a clamped cut-out picture.
+  static constexpr float kOutside = -2e10f;
+  bool perVertex = true;          // planes: one per vertex; the other kinds one per face corner
+  std::vector<CTexCoord> coords;  // empty: none computed
+};
 
 // The data of one drawable surface of the viewer: a panel cell or a polygon mesh.
 struct CMeshElm {
   std::array<uint8_t, 4> color{255, 255, 255, 255};
   uint8_t extra = 0;      // extra flag and factor of the colour
   uint8_t subId = 255;    // pick sub-identifier, 255 none
-  int32_t pickId = -1;    // pick identifier, -1 none; see CPC::kOwnQuadBit
+  int32_t pickId = -1;    // pick identifier, -1 none; see CKvvPC::kOwnQuadBit
   CZone* zone = nullptr;  // the fade zone that the surface belongs to
   int16_t materialIndex = -1;
   int16_t textureIndex = -1;
@@ -138,10 +144,6 @@ class CKvvScene {
   double ViewDistance() const;
   // Inverts the eye-height flag; returns the new flag.
   int ToggleHeight();
-  // Whether the renderer can draw the composite frame of this scene: its
-  // vertex colours carry computed light, the file is of version 9 or later
-  // and the renderer does not shade in bands.
-  bool CanComposite(const CRC& renderer) const;
 
   uint8_t format = 0;
   uint8_t version = 0;

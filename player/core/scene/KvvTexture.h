@@ -15,8 +15,8 @@ namespace kvv {
 struct CRampTexture;
 
 // A texture of the viewer with its picture.
-struct CTexture : CTreeElm {
-  CTexture() : CTreeElm(kCategoryAtt, kTypeTxt) {}
+struct CTexture : CKvvTreeElm {
+  CTexture() : CKvvTreeElm(kCategoryAtt, kTypeTxt) {}
   bool tiled = false;
   bool sphereMap = false;
   float sizeWidth = 0.0f;

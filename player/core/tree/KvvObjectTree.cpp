@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "player/core/texture/KvvProjection.h"
+
 namespace kvv {
 
 namespace {

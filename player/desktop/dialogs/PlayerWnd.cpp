@@ -155,7 +155,7 @@ CGLChildWnd::~CGLChildWnd() {
 }
 
 int CGLChildWnd::CreateGL(int firstView) {
-  m_renderer = std::make_unique<CRC>();
+  m_renderer = std::make_unique<CKvvRC>();
   m_renderer->EnableSolid(solid);
   m_renderer->EnableTexture(texture);
   m_renderer->EnableTransparency(transparency);
@@ -374,7 +374,7 @@ void CPlayerWnd::Redraw() {
   const int32_t serial = m_serial;
   if (document->sceneRenderer == nullptr) {
     // Nothing read yet: the view shows its clear colour.
-    CRC& rc = *Renderer();
+    CKvvRC& rc = *Renderer();
     if (rc.BeginDraw() >= 0) rc.EndDraw();
     return;
   }
@@ -546,7 +546,7 @@ bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
   m_document->InterruptFrame();
   // A movement loop under way stops at its next step: it moved the camera that goes.
   m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
-  CRC& rc = *Renderer();
+  CKvvRC& rc = *Renderer();
   CViewRenderer::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
   if (rc.camera.m_fixedDistance) {
     if (override) {
@@ -591,7 +591,7 @@ WalkSettings CPlayerWnd::WalkSettingsOf() const {
 void CPlayerWnd::ApplyAndRefresh() {
   ApplySettings();
   // A walking camera stands at the eye height just given.
-  CRC* rc = Renderer();
+  CKvvRC* rc = Renderer();
   if (SceneReady() && rc != nullptr && rc->camera.m_fixedDistance && rc->MakeCurrent(1)) {
     m_document->walkWorld->walls.ApplyHeight(rc->camera);
     rc->SetProjection();
@@ -685,7 +685,7 @@ void CPlayerWnd::SetTimerPeriod(int milliseconds) { m_timer.start(milliseconds);
 
 void CPlayerWnd::SetFOVY(double degrees) {
   if (Renderer() == nullptr) return;
-  CRC& rc = *Renderer();
+  CKvvRC& rc = *Renderer();
   const double angle = SetFieldOfView(rc.camera, degrees);
   if (rc.MakeCurrent(1)) rc.SetProjection();
   ControlSettings().fovy = static_cast<int32_t>(angle);
@@ -779,8 +779,8 @@ void CPlayerWnd::SetReflection(int mode) {
 void CPlayerWnd::RefreshMenu() {
   const bool walk = IsWalkCamera();
   const bool animated = Alive() && !m_document->Scene().animations.Empty();
-  const CRC* rc = Renderer();
-  const bool composite = rc != nullptr && Alive() && m_document->Scene().CanComposite(*rc);
+  const CKvvRC* rc = Renderer();
+  const bool composite = rc != nullptr && Alive() && rc->CanComposite(m_document->Scene());
   for (QAction* action : m_menu->actions()) {
     switch (action->data().toInt()) {
       case kMenuWalk:

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/gl/GlWindow.h"
-#include "player/core/mode/PlayerView.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/ViewOperations.h"
 #include "player/core/walk/world/WalkSettings.h"
 #include "player/desktop/dialogs/ToolPanelDlg.h"
@@ -21,7 +21,7 @@ namespace kvv {
 
 class CKvvDoc;
 class CPlayerHost;
-class CRC;
+class CKvvRC;
 class CViewRenderer;
 
 // A window whose one child is a GL window, with the viewer's render context
@@ -38,7 +38,7 @@ class CGLChildWnd : public QWidget, public orv::GlWindowHandler {
   // made now or when the window's surface comes. 0 when it cannot be made.
   int CreateGL(int firstView);
   void DeleteGL();
-  CRC* Renderer() const { return m_renderer.get(); }
+  CKvvRC* Renderer() const { return m_renderer.get(); }
   CViewRenderer* ViewRenderer() const { return m_view.get(); }
   QWidget* GlWidget() const { return m_glWidget; }
 
@@ -70,7 +70,7 @@ class CGLChildWnd : public QWidget, public orv::GlWindowHandler {
 
   QWidget* m_glWidget = nullptr;
   orv::GlWindow* m_window = nullptr;
-  std::unique_ptr<CRC> m_renderer;
+  std::unique_ptr<CKvvRC> m_renderer;
   std::unique_ptr<CViewRenderer> m_view;
   int m_firstView = 0;
   bool m_pending = false;

@@ -5,7 +5,7 @@
 
 namespace kvv {
 
-void CDownloadPicture::Arriving(std::span<const uint8_t> received, CRC& rc) {
+void CDownloadPicture::Arriving(std::span<const uint8_t> received, CKvvRC& rc) {
   // The head is read from the start of the bytes, so a read that found it
   // incomplete is tried again only once a quarter more has arrived: the
   // bytes read over stay within a few times the head's size, however small
@@ -29,7 +29,7 @@ void CDownloadPicture::Arriving(std::span<const uint8_t> received, CRC& rc) {
   rc.EndDraw();
 }
 
-void CDownloadPicture::Release(CRC& rc) {
+void CDownloadPicture::Release(CKvvRC& rc) {
   if (m_head.background && rc.MakeCurrent(1)) rc.DeleteTexture(*m_head.background);
   m_head = CKvvScene();
 }

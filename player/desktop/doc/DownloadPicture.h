@@ -7,7 +7,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 
 // The background of a viewer file that is still arriving: once the bytes
 // received hold the file's head, the view is cleared in the file's
@@ -17,9 +17,9 @@ class CRC;
 class CDownloadPicture {
  public:
   // Shows the head's background the first time the bytes hold the head.
-  void Arriving(std::span<const uint8_t> received, CRC& rc);
+  void Arriving(std::span<const uint8_t> received, CKvvRC& rc);
   // The picture leaves the context (its texture name goes with it).
-  void Release(CRC& rc);
+  void Release(CKvvRC& rc);
   // How many times the head was read so far.
   int Reads() const { return m_reads; }
 

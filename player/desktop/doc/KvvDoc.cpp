@@ -128,7 +128,7 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   CViewRenderer* view = document->m_view;
   if (view == nullptr) return 1;
   view->SetScene(document->sceneRenderer.get());
-  CRC& rc = view->Context();
+  CKvvRC& rc = view->Context();
   TakeDisplay(rc, scene);
   if (!scene.cameras.empty()) CViewRenderer::TakeCamera(rc.camera, *scene.cameras.front(), scene.bounds);
   if (!rc.MakeCurrent(1)) return 1;

@@ -17,7 +17,7 @@
 
 namespace kvv {
 
-class CRC;
+class CKvvRC;
 class CSceneRenderer;
 class CViewRenderer;
 

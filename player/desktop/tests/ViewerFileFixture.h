@@ -8,7 +8,7 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/element/ElementType.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/viewerfile/KvvState.h"

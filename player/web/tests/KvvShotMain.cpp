@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", load.message.c_str());
     return 1;
   }
-  const auto rc = kvv::CRC::CreateOffscreen(width, height);
+  const auto rc = kvv::CKvvRC::CreateOffscreen(width, height);
   if (rc == nullptr) {
     std::fprintf(stderr, "no off-screen context\n");
     return 1;

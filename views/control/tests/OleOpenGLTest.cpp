@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "testing/TempRegistry.h"
 #include "views/doc/DocList.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/scene/render/CameraElm.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/CameraElm.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/ui/CommonDialogs.h"
 #include "views/doc/DocList.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempFolder.h"

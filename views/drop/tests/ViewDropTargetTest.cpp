@@ -10,7 +10,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Texture.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "platform/io/Encoding.h"

@@ -12,7 +12,7 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "edit/app/EditApp.h"
 #include "edit/state/EditState.h"

@@ -11,7 +11,7 @@
 #include "core/scene/element/TreeInfo.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/reference/planes/AxsMsr.h"

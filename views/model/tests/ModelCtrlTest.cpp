@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "platform/dialogs/controls/PopupMenu.h"

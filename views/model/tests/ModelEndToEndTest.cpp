@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"

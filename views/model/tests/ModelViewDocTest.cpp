@@ -9,7 +9,7 @@
 #include <fstream>
 #include <optional>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "platform/ui/CommonDialogs.h"

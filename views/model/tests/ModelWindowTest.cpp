@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/geometry/primitives/Line.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "platform/dialogs/testing/Screenshot.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "platform/io/File.h"
 #include "testing/TempFolder.h"

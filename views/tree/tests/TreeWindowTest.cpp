@@ -5,7 +5,7 @@
 #include <QSplitter>
 #include <filesystem>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "testing/PickCamera.h"
 #include "views/tree/tests/TreeFixture.h"

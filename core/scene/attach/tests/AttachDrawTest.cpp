@@ -13,7 +13,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"
 

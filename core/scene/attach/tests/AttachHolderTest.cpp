@@ -8,8 +8,8 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/tests/AttachFixtures.h"
 #include "core/scene/lamp/Lamp.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "testing/PickCamera.h"
 
 namespace atc_test {

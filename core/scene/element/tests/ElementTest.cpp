@@ -9,7 +9,7 @@
 #include "core/scene/attach/Container.h"
 #include "core/scene/element/StructElm.h"
 #include "core/scene/element/TreeElm.h"
-#include "core/scene/render/MsrElm.h"
+#include "core/scene/render/handles/MsrElm.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

@@ -11,7 +11,7 @@
 #include "core/scene/layers/MultiTxtAry.h"
 #include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "testing/TopView.h"
 

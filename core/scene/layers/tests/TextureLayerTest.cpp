@@ -17,7 +17,7 @@
 #include "core/scene/layers/tests/LayerFixtures.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/projection/Projection.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 

@@ -10,9 +10,9 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "testing/PickCamera.h"
 
 namespace {

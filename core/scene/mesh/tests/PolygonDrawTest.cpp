@@ -12,7 +12,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "testing/TopView.h"
 

@@ -6,7 +6,7 @@
 #include "core/geometry/primitives/Matrix.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "testing/PickCamera.h"
 
 namespace pgn_test {

@@ -15,7 +15,7 @@
 #include "core/scene/mesh/StretchMap.h"
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "testing/TopView.h"
 
 namespace {

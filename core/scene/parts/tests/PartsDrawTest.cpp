@@ -12,8 +12,8 @@
 #include "core/scene/mesh/tests/PolygonFixtures.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "testing/PickCamera.h"
 #include "testing/TopView.h"
 

@@ -17,7 +17,7 @@
 #include "core/scene/projection/PrjFixed.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "testing/ExpectedImage.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "core/scene/projection/PrjFixed.h"
 #include "core/scene/projection/PrjPlane.h"
 #include "core/scene/projection/PrjSphere.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/HandleSize.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/handles/HandleSize.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "testing/PickCamera.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
-#include "core/scene/render/tests/RenderContextGlFixture.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/context/tests/RenderContextGlFixture.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -1,11 +1,11 @@
-#include "core/scene/render/TextureCache.h"
+#include "core/scene/render/context/TextureCache.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "testing/TopView.h"

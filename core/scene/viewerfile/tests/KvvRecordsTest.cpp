@@ -9,7 +9,7 @@
 
 #include "core/geometry/pictures/JpegImage.h"
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvCamera.h"

@@ -11,7 +11,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"

@@ -8,7 +8,7 @@
 #include "core/scene/attach/AttachElm.h"
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/Pln.h"
 #include "model/elements/reference/planes/SurfacePln.h"

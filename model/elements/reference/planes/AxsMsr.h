@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/primitives/OptValue.h"
-#include "core/scene/render/MsrElm.h"
+#include "core/scene/render/handles/MsrElm.h"
 #include "model/elements/reference/planes/Axs.h"
 
 class CElement;

@@ -7,7 +7,7 @@
 
 #include "core/geometry/primitives/SnapGrid.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 

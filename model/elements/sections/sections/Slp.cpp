@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/sections/sections/SlpEdg.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/geometry/primitives/Triangle.h"
-#include "core/scene/render/Camera.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/camera/Camera.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/sections/sections/UneSlp.h"
 #include "model/elements/sections/sections/ZigSlp.h"

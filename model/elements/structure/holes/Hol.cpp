@@ -12,7 +12,7 @@
 #include "core/scene/attach/AttachHolder.h"
 #include "core/scene/attach/Container.h"
 #include "core/scene/mesh/PgnMesh.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/reference/planes/Pln.h"

@@ -5,8 +5,8 @@
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/PickContext.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/context/ModelContext.h"
 #include "model/elements/structure/walls/Wall.h"
 

@@ -7,7 +7,7 @@
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Texture.h"
 #include "model/elements/underlay/underlay/OpenGLWnd.h"
 #include "platform/drawing/Gdi.h"

@@ -1,6 +1,6 @@
 #include "model/elements/underlay/underlay/OpenGLWnd.h"
 
-#include "core/scene/render/PixelFormatChoice.h"
+#include "core/scene/render/context/PixelFormatChoice.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

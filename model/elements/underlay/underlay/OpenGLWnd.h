@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "platform/gl/GlWindow.h"
 
 // The modelling engine's plain OpenGL child window: a render context made

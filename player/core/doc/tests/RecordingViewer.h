@@ -7,8 +7,8 @@
 
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
+#include "player/core/doc/PlayerView.h"
 #include "player/core/mode/PlayerMode.h"
-#include "player/core/mode/PlayerView.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "testing/PickCamera.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "platform/io/Archive.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
 #include "core/scene/viewerfile/KvvHeader.h"
@@ -19,7 +19,6 @@
 #include "player/core/anim/KvvAnimSetPlayer.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/reader/tests/KvvEncoder.h"
-#include "player/core/render/RenderContext.h"
 #include "player/core/texture/KvvPicture.h"
 #include "player/core/texture/KvvRampTexture.h"
 #include "player/core/tree/KvvObjectTree.h"
@@ -506,29 +505,6 @@ TEST(KvvReaderTest, ToggleHeightReturnsToTheHighPosition) {
   EXPECT_EQ(scene.pickOverlay, 0);
   EXPECT_EQ(scene.ToggleHeight(), 0);
   EXPECT_EQ(scene.ToggleHeight(), 1);
-}
-
-TEST(KvvReaderTest, TheCompositeFrameNeedsComputedLightAVersion9FileAndNoBandedShading) {
-  const struct {
-    uint8_t optionBits;
-    uint8_t version;
-    uint8_t quality;
-    uint8_t cel;
-    bool can;
-  } cases[] = {
-      {4, 9, 0, 0, true},   {12, 13, 1, 0, true}, {4, 9, 0, 1, true},
-      {0, 13, 0, 0, false}, {4, 8, 0, 0, false},  {4, 13, 1, 1, false},
-  };
-  for (const auto& c : cases) {
-    kvv::CRC renderer;
-    renderer.optionBits = c.optionBits;
-    renderer.quality = c.quality;
-    renderer.style->options[kvv::COpenGLInfo::kCelShading] = c.cel;
-    CKvvScene scene;
-    scene.version = c.version;
-    EXPECT_EQ(scene.CanComposite(renderer), c.can)
-        << int{c.optionBits} << " " << int{c.version} << " " << int{c.quality} << int{c.cel};
-  }
 }
 
 }  // namespace kvv_reader_test

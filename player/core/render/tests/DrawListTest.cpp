@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/render/Panel.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/SceneBuilder.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/scene/render/Handles.h"
+#include "core/scene/render/handles/Handles.h"
 #include "player/core/render/LineDraw.h"
 #include "player/core/render/tests/RenderFixture.h"
 

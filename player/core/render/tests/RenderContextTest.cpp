@@ -8,6 +8,7 @@
 
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
+#include "player/core/scene/KvvScene.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace {
@@ -19,6 +20,29 @@ kvv::CMaterial Transparent(float transparency) {
   m.flags[3] = 1;
   m.transparency = transparency;
   return m;
+}
+
+TEST_F(RenderContextTest, TheCompositeFrameNeedsComputedLightAVersion9FileAndNoBandedShading) {
+  const struct {
+    uint8_t optionBits;
+    uint8_t version;
+    uint8_t quality;
+    uint8_t cel;
+    bool can;
+  } cases[] = {
+      {4, 9, 0, 0, true},   {12, 13, 1, 0, true}, {4, 9, 0, 1, true},
+      {0, 13, 0, 0, false}, {4, 8, 0, 0, false},  {4, 13, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    kvv::CKvvRC renderer;
+    renderer.optionBits = c.optionBits;
+    renderer.quality = c.quality;
+    renderer.style->options[kvv::COpenGLInfo::kCelShading] = c.cel;
+    kvv::CKvvScene scene;
+    scene.version = c.version;
+    EXPECT_EQ(renderer.CanComposite(scene), c.can)
+        << int{c.optionBits} << " " << int{c.version} << " " << int{c.quality} << int{c.cel};
+  }
 }
 
 TEST_F(RenderContextTest, PassesAndAlphaFollowTransparencyAndGroupAlpha) {

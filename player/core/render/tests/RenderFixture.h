@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "platform/gl/GlContext.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
@@ -24,7 +24,7 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kExpectedScale = 2;
 
   void SetUp() override {
-    rc = kvv::CRC::CreateOffscreen(kWidth, kHeight);
+    rc = kvv::CKvvRC::CreateOffscreen(kWidth, kHeight);
     if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
     ASSERT_EQ(rc->InitGL(kViewPerspective), 1);
     rc->EnableSolid(1);
@@ -85,7 +85,7 @@ class RenderFixture : public ::testing::Test {
                                 ExpectedImages(ORV_TEST_DATA) / name, RenderTolerance(kExpectedScale));
   }
 
-  std::unique_ptr<kvv::CRC> rc;
+  std::unique_ptr<kvv::CKvvRC> rc;
   kvv::CKvvScene scene;
   std::vector<uint8_t> pixels;
 };

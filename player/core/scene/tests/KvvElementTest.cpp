@@ -13,7 +13,7 @@ namespace kvv::element_test {
 TEST(KvvElementTest, EachSceneClassCarriesItsKindAndClassBytesAndStartsAliveAndShown) {
   struct Case {
     const char* name;
-    std::function<std::unique_ptr<CTreeElm>()> make;
+    std::function<std::unique_ptr<CKvvTreeElm>()> make;
     uint8_t kind;
     uint8_t cls;
   };
@@ -29,7 +29,7 @@ TEST(KvvElementTest, EachSceneClassCarriesItsKindAndClassBytesAndStartsAliveAndS
       {"trigger", [] { return std::make_unique<CAnimEvent>(); }, 0, 0},
   };
   for (const Case& c : cases) {
-    const std::unique_ptr<CTreeElm> element = c.make();
+    const std::unique_ptr<CKvvTreeElm> element = c.make();
     EXPECT_EQ(element->category, c.kind) << c.name;
     EXPECT_EQ(element->type, c.cls) << c.name;
     EXPECT_TRUE(element->Alive()) << c.name;
@@ -47,7 +47,7 @@ TEST(KvvElementTest, OnlyAnAliveElementWithAnIdentifierTakesADisplayModeAndIsLis
   CMaterial dead;
   dead.id = 5;
   dead.alive = 0;
-  std::vector<CTreeElm*> listed;
+  std::vector<CKvvTreeElm*> listed;
   EXPECT_TRUE(named.SetDisplay(&listed, kDisplayHidden));
   EXPECT_FALSE(unnamed.SetDisplay(&listed, kDisplayHidden));
   EXPECT_FALSE(dead.SetDisplay(&listed, kDisplayHidden));

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/geometry/primitives/Matrix.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 
 namespace kvv {
 

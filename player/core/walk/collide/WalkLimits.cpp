@@ -5,8 +5,8 @@
 
 #include "core/geometry/primitives/Tolerance.h"
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 
 namespace kvv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Quad.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/walk/collide/QuadGrid.h"
 
 namespace kvv {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 
 namespace kvv {
 

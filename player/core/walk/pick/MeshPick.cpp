@@ -8,7 +8,7 @@
 #include "core/geometry/primitives/Line.h"
 #include "core/geometry/primitives/Plane.h"
 #include "core/geometry/primitives/Tolerance.h"
-#include "core/scene/render/PrimitivePick.h"
+#include "core/scene/render/pick/PrimitivePick.h"
 #include "player/core/scene/KvvScene.h"
 
 namespace kvv {
@@ -31,7 +31,7 @@ CVector3D FaceNormal(const std::array<CVector3D, kQuadCorners>& p, size_t count)
 
 }  // namespace
 
-int HitTestMesh(const CMeshElm& mesh, CPC& pc, const CMatrix3D* transform) {
+int HitTestMesh(const CMeshElm& mesh, CKvvPC& pc, const CMatrix3D* transform) {
   const CCamera& camera = *pc.camera;
   const size_t count = mesh.positions.size();
   std::vector<CVector3D> world(count);

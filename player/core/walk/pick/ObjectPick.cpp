@@ -1,16 +1,16 @@
 #include "player/core/walk/pick/ObjectPick.h"
 
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
 
 namespace kvv {
 
 namespace {
 
 // Tests the meshes where the move since reading places them; the last one hit gives its sub-identifier.
-bool PickMeshes(CPC& pc, const CKvvScene& scene, const std::vector<size_t>& meshes, const CMatrix3D& move) {
+bool PickMeshes(CKvvPC& pc, const CKvvScene& scene, const std::vector<size_t>& meshes, const CMatrix3D& move) {
   const CMatrix3D* placed = IsStill(move) ? nullptr : &move;
   bool any = false;
   for (size_t index : meshes) {
@@ -24,7 +24,7 @@ bool PickMeshes(CPC& pc, const CKvvScene& scene, const std::vector<size_t>& mesh
 }
 
 // Every group of a tree, numbered in order; returns the group hit last.
-const CMeshGroup* PickGroups(CPC& pc, const CKvvScene& scene, const std::vector<CMeshGroup>& groups,
+const CMeshGroup* PickGroups(CKvvPC& pc, const CKvvScene& scene, const std::vector<CMeshGroup>& groups,
                              const CMatrix3D& above, int32_t& number) {
   const CMeshGroup* hit = nullptr;
   for (const CMeshGroup& group : groups) {
@@ -40,7 +40,7 @@ const CMeshGroup* PickGroups(CPC& pc, const CKvvScene& scene, const std::vector<
   return hit;
 }
 
-bool PickNode(CPC& pc, const CKvvScene& scene, const CNode& node, const CMatrix3D& above) {
+bool PickNode(CKvvPC& pc, const CKvvScene& scene, const CNode& node, const CMatrix3D& above) {
   if (node.hasReference && node.reference.display == CPartsRef::kHidden) return false;
   const CMatrix3D placed = NodeMatrix(node, above);
   bool any = false;
@@ -62,7 +62,7 @@ bool PickNode(CPC& pc, const CKvvScene& scene, const CNode& node, const CMatrix3
 
 }  // namespace
 
-bool PickObjects(CPC& pc, const CKvvScene& scene) {
+bool PickObjects(CKvvPC& pc, const CKvvScene& scene) {
   bool any = false;
   for (const CKvvObject& object : scene.objects) {
     for (const CElementBlock& block : object.blocks) {

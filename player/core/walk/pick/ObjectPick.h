@@ -3,7 +3,7 @@
 namespace kvv {
 
 class CKvvScene;
-class CPC;
+class CKvvPC;
 
 // The pick of selection and of the animation's pick triggers: the nodes of
 // every object's element blocks, children before their node, hidden nodes
@@ -11,6 +11,6 @@ class CPC;
 // mesh's sub-identifier as hit material and, when the node's part has shape
 // groups, the group as hit group and surface with its number (counted
 // through the node's group tree) as hit identifier. True when anything was hit.
-bool PickObjects(CPC& pc, const CKvvScene& scene);
+bool PickObjects(CKvvPC& pc, const CKvvScene& scene);
 
 }  // namespace kvv

@@ -9,10 +9,10 @@
 
 #include "core/geometry/primitives/Line.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Volume.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
-#include "player/core/walk/volume/Volume.h"
 
 namespace kvv {
 
@@ -60,7 +60,7 @@ class PickLine {
   std::array<double, 3> m_direction{};
 };
 
-void Record(CPC& pc, const CMeshElm& surface) {
+void Record(CKvvPC& pc, const CMeshElm& surface) {
   pc.hitSurface = &surface;
   pc.hitMesh = &surface;
   pc.hitId = surface.pickId;
@@ -118,7 +118,7 @@ void CPickLists::Bound() {
   bound(meshes, meshRuns);
 }
 
-bool PickLists(CPC& pc, const CPickLists& lists, const CVolumeList* volumes) {
+bool PickLists(CKvvPC& pc, const CPickLists& lists, const CVolumeList* volumes) {
   const PickLine line(pc.camera->ScreenToWorld(pc.point));
   // Each list from its last entry to its first, run by run.
   auto visit = [&](const std::vector<CPickSurface>& entries, const std::vector<CBox3D>& runs, auto&& test) {
@@ -132,7 +132,7 @@ bool PickLists(CPC& pc, const CPickLists& lists, const CVolumeList* volumes) {
     const CMeshElm& surface = *entry.surface;
     if (!entry.active || surface.zone) return;
     if (!surface.panelCell && !surface.flatQuad) return;
-    if (surface.pickId >= 0 && !(surface.pickId & CPC::kOwnQuadBit)) return;
+    if (surface.pickId >= 0 && !(surface.pickId & CKvvPC::kOwnQuadBit)) return;
     const CMatrix3D* move = entry.Move();
     if (!move && !line.Meets(entry.box)) return;
     const int hit = move ? HitTestMesh(surface, pc, move) : entry.quad.HitTest(&pc);

@@ -10,7 +10,7 @@
 
 namespace kvv {
 
-class CPC;
+class CKvvPC;
 class CVolumeList;
 
 // A surface as the picks see it: its quad (panel cells and flat quads) or
@@ -49,6 +49,6 @@ struct CPickLists {
 // The surface pick of walk targets and the hover cursor: quads picked by
 // their own quad, then the volumes, then the meshes with an identifier; the
 // nearest hit wins. True when a surface or volume was recorded.
-bool PickLists(CPC& pc, const CPickLists& lists, const CVolumeList* volumes);
+bool PickLists(CKvvPC& pc, const CPickLists& lists, const CVolumeList* volumes);
 
 }  // namespace kvv

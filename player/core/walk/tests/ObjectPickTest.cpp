@@ -4,8 +4,8 @@
 
 #include "player/core/scene/KvvParts.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/tree/KvvObjectTree.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
 #include "testing/PickCamera.h"
 
@@ -44,7 +44,7 @@ class ObjectPickTest : public ::testing::Test {
     scene.objects.back().blocks.back().nodes = {table, chair};
   }
 
-  CPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
+  CKvvPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
 
   const CNode& Table() const { return scene.objects[0].blocks[0].nodes[0]; }
   const CNode& Chair() const { return scene.objects[0].blocks[0].nodes[1]; }
@@ -54,7 +54,7 @@ class ObjectPickTest : public ::testing::Test {
 };
 
 TEST_F(ObjectPickTest, TheNearestNodeIsHitAndAHiddenNodeHidesItsSubtree) {
-  CPC pc = PickAt(100, 100);
+  CKvvPC pc = PickAt(100, 100);
   ASSERT_TRUE(PickObjects(pc, scene));
   EXPECT_EQ(pc.hitNode, &Table().children[0]);
   EXPECT_EQ(pc.hitMaterial, 2);
@@ -63,21 +63,21 @@ TEST_F(ObjectPickTest, TheNearestNodeIsHitAndAHiddenNodeHidesItsSubtree) {
   CNode& table = scene.objects[0].blocks[0].nodes[0];
   table.children[0].hasReference = true;
   table.children[0].reference.display = CPartsRef::kHidden;
-  CPC hidden = PickAt(100, 100);
+  CKvvPC hidden = PickAt(100, 100);
   ASSERT_TRUE(PickObjects(hidden, scene));
   EXPECT_EQ(hidden.hitNode, &Table());
   EXPECT_EQ(hidden.hitMaterial, 255);
 
   table.hasReference = true;
   table.reference.display = CPartsRef::kHidden;
-  CPC none = PickAt(100, 100);
+  CKvvPC none = PickAt(100, 100);
   EXPECT_FALSE(PickObjects(none, scene));
 }
 
 TEST_F(ObjectPickTest, AShapeGroupIsHitWithItsNumberInTheNodesGroupTree) {
   // The chair's back (group 1) lies over its seat (group 0) at the chair's centre.
   const int x = 100 + static_cast<int>(2000.0 / (2.0 * (3000.0 - 800.0) / 200.0));
-  CPC pc = PickAt(x, 100);
+  CKvvPC pc = PickAt(x, 100);
   ASSERT_TRUE(PickObjects(pc, scene));
   EXPECT_EQ(pc.hitNode, &Chair());
   EXPECT_EQ(pc.hitGroup, &Chair().groups[0].children[0]);
@@ -98,13 +98,13 @@ TEST_F(ObjectPickTest, AMovedShapeGroupIsHitWhereItsMoveTookIt) {
   RecordRestPlacement(scene);
   back.local.Translate(0.0, 1000.0, 0.0);
   const CVector3D now = camera.WorldToScreen({2000.0, 1000.0, 800.0});
-  CPC moved = PickAt(static_cast<int>(now.x), static_cast<int>(now.y));
+  CKvvPC moved = PickAt(static_cast<int>(now.x), static_cast<int>(now.y));
   ASSERT_TRUE(PickObjects(moved, scene));
   EXPECT_EQ(moved.hitGroup, &Chair().groups[0].children[0]);
   EXPECT_EQ(moved.hitId, 1);
   // Where it was read it is no longer hit.
   const CVector3D was = camera.WorldToScreen({2000.0, 0.0, 800.0});
-  CPC old = PickAt(static_cast<int>(was.x), static_cast<int>(was.y));
+  CKvvPC old = PickAt(static_cast<int>(was.x), static_cast<int>(was.y));
   PickObjects(old, scene);
   EXPECT_NE(old.hitGroup, &Chair().groups[0].children[0]);
 }

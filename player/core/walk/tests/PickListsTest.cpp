@@ -4,12 +4,12 @@
 
 #include "player/core/scene/KvvParts.h"
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/tree/KvvObjectTree.h"
 #include "player/core/walk/pick/MeshPick.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/SceneSquare.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
 #include "testing/PickCamera.h"
 
 namespace kvv {
@@ -27,9 +27,9 @@ class PickListsTest : public ::testing::Test {
  protected:
   PickListsTest() { pick_test::SetUpPerspectiveTopCamera(camera, kSize, kDistance); }
 
-  CPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
+  CKvvPC PickAt(int x, int y) const { return walk_test::PickAt(camera, x, y); }
 
-  bool Pick(CPC& pc) {
+  bool Pick(CKvvPC& pc) {
     lists.Build(scene);
     return PickLists(pc, lists, &volumes);
   }
@@ -44,14 +44,14 @@ class PickListsTest : public ::testing::Test {
 TEST_F(PickListsTest, OfTwoQuadsAtOneDistanceTheFrontMostEntryWins) {
   scene.meshes.push_back(Square(0, 0, 0, 500, -1, true));
   scene.meshes.push_back(Square(0, 0, 0, 500, -1, true));
-  CPC pc = PickAt(kCentre, kCentre);
+  CKvvPC pc = PickAt(kCentre, kCentre);
   ASSERT_TRUE(Pick(pc));
   EXPECT_EQ(pc.hitSurface, scene.meshes[0].get());
   EXPECT_EQ(pc.hitId, -1);
   EXPECT_NEAR(pc.best, kDistance, 1e-6);
   EXPECT_NEAR(pc.hitPoint.z, 0.0, 1e-9);
 
-  CPC miss = PickAt(kCentre + 60, kCentre);  // 600 off the centre, beyond both
+  CKvvPC miss = PickAt(kCentre + 60, kCentre);  // 600 off the centre, beyond both
   EXPECT_FALSE(Pick(miss));
 }
 
@@ -61,11 +61,11 @@ TEST_F(PickListsTest, ManyEntriesArePickedAcrossTheirRunsWithTheFrontMostWinning
   scene.meshes.push_back(Square(-600 + 140 * 10, 0, 0, 4, -1, true));
   for (int i = 0; i < 150; ++i) scene.meshes.push_back(Square(-600 + i * 10, 0, 0, 4, -1, true));
   for (int i : {3, 70, 139}) {
-    CPC pc = PickAt(kCentre - 60 + i, kCentre);
+    CKvvPC pc = PickAt(kCentre - 60 + i, kCentre);
     ASSERT_TRUE(Pick(pc)) << i;
     EXPECT_EQ(pc.hitSurface, scene.meshes[static_cast<size_t>(i) + 1].get()) << i;
   }
-  CPC front = PickAt(kCentre - 60 + 140, kCentre);
+  CKvvPC front = PickAt(kCentre - 60 + 140, kCentre);
   ASSERT_TRUE(Pick(front));
   EXPECT_EQ(front.hitSurface, scene.meshes[0].get());
 }
@@ -73,30 +73,30 @@ TEST_F(PickListsTest, ManyEntriesArePickedAcrossTheirRunsWithTheFrontMostWinning
 TEST_F(PickListsTest, ANumberedQuadIsPickedThroughItsVolumesBox) {
   scene.meshes.push_back(Square(0, 0, 0, 1000, -1, true));  // the floor
   scene.meshes.push_back(Square(0, 0, 200, 100, 7, true));  // a numbered top
-  scene.meshes.push_back(Square(500, 0, 200, 100, CPC::kOwnQuadBit | 5, true));
+  scene.meshes.push_back(Square(500, 0, 200, 100, CKvvPC::kOwnQuadBit | 5, true));
   CVolume& volume = volumes.Current();
   volume.Init(nullptr, CVolume::kPickBox, 7);
   volume.AddQuad(*scene.meshes[1], zones);
   volumes.Advance();
 
-  CPC pc = PickAt(kCentre, kCentre);
+  CKvvPC pc = PickAt(kCentre, kCentre);
   ASSERT_TRUE(Pick(pc));
   EXPECT_EQ(pc.hitSurface, &volume);
   EXPECT_EQ(pc.hitId, 7);
-  EXPECT_EQ(pc.hitSub, CPC::kNoMaterial);
+  EXPECT_EQ(pc.hitSub, CKvvPC::kNoMaterial);
   EXPECT_NEAR(pc.best, kDistance - 200.0, 1e-6);
 
   // Without its volume the numbered quad is not picked: the floor is.
   volumes.volumes.clear();
-  CPC floor = PickAt(kCentre, kCentre);
+  CKvvPC floor = PickAt(kCentre, kCentre);
   ASSERT_TRUE(Pick(floor));
   EXPECT_EQ(floor.hitSurface, scene.meshes[0].get());
 
   // The own-quad bit makes a numbered quad pickable by itself.
-  CPC own = PickAt(kCentre + 50, kCentre);
+  CKvvPC own = PickAt(kCentre + 50, kCentre);
   ASSERT_TRUE(Pick(own));
   EXPECT_EQ(own.hitSurface, scene.meshes[2].get());
-  EXPECT_EQ(own.hitId, CPC::kOwnQuadBit | 5);
+  EXPECT_EQ(own.hitId, CKvvPC::kOwnQuadBit | 5);
 }
 
 TEST_F(PickListsTest, ANumberedMeshNearerThanTheFloorWinsWithItsSubIdentifier) {
@@ -104,7 +104,7 @@ TEST_F(PickListsTest, ANumberedMeshNearerThanTheFloorWinsWithItsSubIdentifier) {
   scene.meshes.push_back(Square(0, 0, 300, 100, 9, false));
   scene.meshes.back()->subId = 4;
   scene.meshes.push_back(Square(0, 0, 1500, 500, 11, false));  // behind the eye
-  CPC pc = PickAt(kCentre + 5, kCentre - 5);
+  CKvvPC pc = PickAt(kCentre + 5, kCentre - 5);
   ASSERT_TRUE(Pick(pc));
   EXPECT_EQ(pc.hitSurface, scene.meshes[1].get());
   EXPECT_EQ(pc.hitId, 9);
@@ -115,9 +115,9 @@ TEST_F(PickListsTest, ANumberedMeshNearerThanTheFloorWinsWithItsSubIdentifier) {
   // Placed by a transform the mesh moves under another pixel.
   CMatrix3D shift;
   shift.Translate(400.0, 0.0, 0.0);
-  CPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
+  CKvvPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
   EXPECT_EQ(HitTestMesh(*scene.meshes[1], moved, &shift), 1);
-  CPC behind = PickAt(kCentre, kCentre);
+  CKvvPC behind = PickAt(kCentre, kCentre);
   EXPECT_EQ(HitTestMesh(*scene.meshes[2], behind, nullptr), 0);
 }
 
@@ -139,10 +139,10 @@ TEST_F(PickListsTest, AMeshOfAMovedGroupIsPickedWhereTheLastPlacementPutIt) {
   RecordRestPlacement(scene);
   shape.local.Translate(400.0, 0.0, 0.0);
   UpdatePlacement(scene);
-  CPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
+  CKvvPC moved = PickAt(kCentre + 57, kCentre);  // 400 / 7 pixels: 7 units a pixel at z = 300
   ASSERT_TRUE(Pick(moved));
   EXPECT_EQ(moved.hitId, 9);
-  CPC was = PickAt(kCentre + 5, kCentre - 5);
+  CKvvPC was = PickAt(kCentre + 5, kCentre - 5);
   ASSERT_TRUE(Pick(was));
   EXPECT_EQ(was.hitId, -1) << "the floor where the mesh was read";
 }
@@ -150,10 +150,10 @@ TEST_F(PickListsTest, AMeshOfAMovedGroupIsPickedWhereTheLastPlacementPutIt) {
 TEST_F(PickListsTest, BackFacesArePickedOnlyWhenAsked) {
   auto down = Square(0, 0, 0, 500, -1, true);
   std::swap(down->positions[1], down->positions[3]);
-  CPC front = PickAt(kCentre, kCentre);
+  CKvvPC front = PickAt(kCentre, kCentre);
   EXPECT_EQ(HitTestMesh(*down, front, nullptr), 0);
-  CPC both = PickAt(kCentre, kCentre);
-  both.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
+  CKvvPC both = PickAt(kCentre, kCentre);
+  both.faceFlags = CKvvPC::kFrontFaces | CKvvPC::kBackFaces;
   EXPECT_EQ(HitTestMesh(*down, both, nullptr), 1);
 }
 
@@ -163,11 +163,11 @@ TEST_F(PickListsTest, AZoneQuadBehindAPickedSurfaceIsNotHit) {
   volume.quad1.Set({-300, -300, 100}, {300, -300, 100}, {300, 300, 100}, {-300, 300, 100});
   volume.quad2 = volume.quad1;
   volume.zone = zones.Add(&volume);
-  CPC pc = PickAt(kCentre, kCentre);
+  CKvvPC pc = PickAt(kCentre, kCentre);
   EXPECT_EQ(zones.Pick(pc), &volume.quad2);
 
   scene.meshes.push_back(Square(0, 0, 200, 500, -1, true));
-  CPC covered = PickAt(kCentre, kCentre);
+  CKvvPC covered = PickAt(kCentre, kCentre);
   ASSERT_TRUE(Pick(covered));
   EXPECT_EQ(zones.Pick(covered), nullptr);
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv::walk_test {
 
@@ -22,8 +22,8 @@ inline std::unique_ptr<CMeshElm> Square(double x, double y, double z, double h, 
 }
 
 // A fresh pick context at a window point of the camera.
-inline CPC PickAt(const CCamera& camera, int x, int y) {
-  CPC pc;
+inline CKvvPC PickAt(const CCamera& camera, int x, int y) {
+  CKvvPC pc;
   pc.camera = &camera;
   pc.ResetHit();
   pc.SetPoint(x, y);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/walk/tests/WalkRoom.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
 
 namespace kvv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geometry/primitives/Quad.h"
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/walk/collide/WalkLimits.h"
 

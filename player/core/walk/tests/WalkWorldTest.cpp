@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "player/core/scene/KvvScene.h"
+#include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
-#include "player/core/walk/pick/PickContext.h"
 #include "player/core/walk/tests/WalkRoom.h"
 #include "testing/PickCamera.h"
 
@@ -110,7 +110,7 @@ TEST(WalkWorldTest, ASurfacePickFindsTheWallAhead) {
   camera.m_perspective = 1;
   camera.m_viewAngle = 60.0;
   pick_test::Aim(camera, {2000.0, 1000.0, 1400.0}, {2000.0, 2000.0, 1400.0}, {0.0, 0.0, 1.0}, 200);
-  CPC pc;
+  CKvvPC pc;
   pc.camera = &camera;
   pc.ResetHit();
   pc.SetPoint(100, 100);

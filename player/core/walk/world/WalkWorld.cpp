@@ -1,7 +1,7 @@
 #include "player/core/walk/world/WalkWorld.h"
 
 #include "player/core/scene/KvvScene.h"
-#include "player/core/walk/pick/PickContext.h"
+#include "player/core/scene/PickContext.h"
 
 namespace kvv {
 
@@ -26,7 +26,7 @@ void CWalkWorld::TakeVolumes(CKvvScene& scene) {
   Collect();
 }
 
-const CQuad3D* CWalkWorld::PickSurface(CPC& pc) const {
+const CQuad3D* CWalkWorld::PickSurface(CKvvPC& pc) const {
   PickLists(pc, lists, &volumes);
   return zones.Pick(pc);
 }

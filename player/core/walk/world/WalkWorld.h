@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/scene/render/Camera.h"
+#include "core/scene/render/camera/Camera.h"
+#include "player/core/scene/Volume.h"
+#include "player/core/scene/Zone.h"
 #include "player/core/walk/collide/WalkLimits.h"
 #include "player/core/walk/nav/Navigator.h"
 #include "player/core/walk/pick/PickLists.h"
-#include "player/core/walk/volume/Volume.h"
-#include "player/core/walk/volume/Zone.h"
 #include "player/core/walk/world/WalkSettings.h"
 
 namespace kvv {
 
 class CKvvScene;
-class CPC;
+class CKvvPC;
 
 // What a scene needs for walking and picking, built once after reading: its
 // volumes and fade zones, the wall and floor colliders, the navigator and
@@ -29,7 +29,7 @@ class CWalkWorld {
   void TakeVolumes(CKvvScene& scene);
   // The surface and volume pick, then the zones. Returns the zone quad hit,
   // or null; pc records the surface or volume.
-  const CQuad3D* PickSurface(CPC& pc) const;
+  const CQuad3D* PickSurface(CKvvPC& pc) const;
   // Tests the camera's move from `from` against the wall collider, which also
   // keeps the eye at its height over the floor beneath; false with blocked
   // set when walls stop it. Only a camera put into place follows the floor

@@ -18,7 +18,7 @@ constexpr int kFontLists = 1000;
 constexpr uint8_t kLit = 128;
 
 // The pixels of the frame lit in the red channel after drawing the text in white on black.
-int LitPixels(const kvv::CRC& rc, int font, const std::string& text) {
+int LitPixels(const kvv::CKvvRC& rc, int font, const std::string& text) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
@@ -36,7 +36,7 @@ int LitPixels(const kvv::CRC& rc, int font, const std::string& text) {
 }
 
 TEST(BitmapFontTest, TheOverlayFontDrawsItsCharactersAndNothingForAnEmptyText) {
-  std::unique_ptr<kvv::CRC> rc = kvv::CRC::CreateOffscreen(kWidth, kHeight);
+  std::unique_ptr<kvv::CKvvRC> rc = kvv::CKvvRC::CreateOffscreen(kWidth, kHeight);
   if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
   ASSERT_TRUE(rc->MakeCurrent(1));
   glViewport(0, 0, kWidth, kHeight);

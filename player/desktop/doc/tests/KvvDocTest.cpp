@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "platform/gl/GlContext.h"
@@ -64,7 +64,7 @@ constexpr double kDarkRoom = 20.0;  // the mean channel value of an unlit room i
 // A document opened in an off-screen view, with the messages it showed.
 struct OpenedView {
   explicit OpenedView(const std::string& path) : document(new CKvvDoc(path)) {
-    rc = kvv::CRC::CreateOffscreen(kWidth, kHeight);
+    rc = kvv::CKvvRC::CreateOffscreen(kWidth, kHeight);
     if (rc == nullptr) return;
     rc->InitGL(0);
     renderer = std::make_unique<kvv::CViewRenderer>(*rc);
@@ -87,13 +87,13 @@ struct OpenedView {
   }
 
   CKvvDoc* document;
-  std::unique_ptr<kvv::CRC> rc;
+  std::unique_ptr<kvv::CKvvRC> rc;
   std::unique_ptr<kvv::CViewRenderer> renderer;
   std::vector<std::string> messages;
 };
 
 // The pixels of the view's last frame that differ from the clear colour.
-int DrawnPixels(const kvv::CRC& rc) {
+int DrawnPixels(const kvv::CKvvRC& rc) {
   std::array<GLfloat, 4> clear{};
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
   const std::vector<uint8_t> pixels = rc.hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);

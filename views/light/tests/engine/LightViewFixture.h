@@ -13,7 +13,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/RenderContext.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightState.h"
 #include "light/tests/LightEngineStart.h"

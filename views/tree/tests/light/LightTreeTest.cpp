@@ -10,7 +10,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
-#include "core/scene/render/CameraElm.h"
+#include "core/scene/render/camera/CameraElm.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"

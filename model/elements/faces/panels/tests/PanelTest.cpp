@@ -5,7 +5,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "model/elements/faces/panels/PnlAtc.h"
 #include "model/elements/faces/panels/RomPnl.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/sections/sections/UneSlp.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/scene/element/OrvState.h"
-#include "core/scene/render/PickContext.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "model/app/ModelApp.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/faces/panels/RomPnl.h"
