@@ -17,7 +17,7 @@
 #include "light/calc/QualityPreset.h"
 #include "light/doc/LightState.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/ReferenceRoom.h"
 #include "light/tests/SolverScene.h"
 #include "platform/os/MessagePump.h"

@@ -132,8 +132,19 @@ PLAYER_CORE_FLOORS = [
     ("reader", ["reader"]),
 ]
 
+# The floors of platform/, low to high; see docs/architecture.md.
+PLATFORM = "platform/"
+PLATFORM_FLOORS = [
+    ("os", ["os"]),
+    ("io", ["io"]),
+    ("pictures", ["drawing", "gl"]),
+    ("ui", ["ui"]),
+    ("dialogs", ["dialogs"]),
+]
+
 # The folders whose subfolders stand on floors of their own.
-FLOORED = [(SCENE, SCENE_FLOORS), (VIEWS, VIEWS_FLOORS), (PLAYER_CORE, PLAYER_CORE_FLOORS)]
+FLOORED = [(PLATFORM, PLATFORM_FLOORS), (SCENE, SCENE_FLOORS), (VIEWS, VIEWS_FLOORS),
+           (PLAYER_CORE, PLAYER_CORE_FLOORS)]
 
 # The sources that may include Qt headers: the platform's Qt back ends,
 # dialogs, the controls, the shell, the desktop viewer, and the tests of the

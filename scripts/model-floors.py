@@ -50,7 +50,14 @@ LIGHT_FLOORS = [
     ("inputs", ["lamp", "calc"]),
     ("mesh", ["mesh"]),
     ("scene", ["scene"]),
-    ("solver", ["solver"]),
+    # The solver's own floors, low to high: the worker pool, the records kept
+    # per element, the display mapping and mirrors, the geometry of the
+    # exchange, the calculation that drives them.
+    ("solver", [("pool", ["solver/pool"]),
+                ("records", ["solver/records"]),
+                ("display", ["solver/display"]),
+                ("exchange", ["solver/exchange"]),
+                ("driver", ["solver/driver"])]),
     ("document", ["doc"]),
     ("files", ["file", "export"]),
     ("interface", ["app"]),

@@ -29,7 +29,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneBuild.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/MessagePump.h"

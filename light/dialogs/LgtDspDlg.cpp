@@ -2,7 +2,7 @@
 
 #include "light/dialogs/LightScales.h"
 #include "light/doc/LightDoc.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 

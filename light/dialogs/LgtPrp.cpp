@@ -10,7 +10,7 @@
 #include "light/dialogs/LightScales.h"
 #include "light/doc/LightDoc.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/SliderRows.h"
 #include "platform/dialogs/controls/DateTimeCtrl.h"

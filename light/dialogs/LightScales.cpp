@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace lgt {
 namespace {

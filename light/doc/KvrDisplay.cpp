@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "light/solver/LgtDsp.h"
+#include "light/solver/display/LgtDsp.h"
 #include "platform/io/Archive.h"
 
 void KvrDisplay::Write(CArchive& ar) const {

@@ -7,8 +7,8 @@
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtMirror.h"
+#include "light/solver/display/LgtMirror.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "light/doc/LightDoc.h"
 
 #include "light/calc/QualityPreset.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 CLightDoc::CLightDoc(int32_t serialNumber) : serial(serialNumber) {
   state.document = this;

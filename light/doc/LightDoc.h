@@ -16,7 +16,7 @@ class CRC;
 #include "light/doc/LightCalcState.h"
 #include "light/doc/LightState.h"
 #include "light/scene/LgtScene.h"
-#include "light/solver/LgtMirror.h"
+#include "light/solver/display/LgtMirror.h"
 
 // How a calculation run ended: the remaining energy as the calculation gives
 // it (negative while direct light is unshot), the end condition it ran under,

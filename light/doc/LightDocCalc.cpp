@@ -8,7 +8,7 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Material.h"
 #include "light/doc/LightDoc.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/FormatText.h"
 
 namespace {

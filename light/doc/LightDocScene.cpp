@@ -15,7 +15,7 @@
 #include "light/calc/Daylight.h"
 #include "light/calc/EngineSettings.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/FormatText.h"
 #include "platform/os/Time.h"
 

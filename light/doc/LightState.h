@@ -7,7 +7,7 @@
 #include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Vector.h"
 #include "core/scene/mesh/PgnAttr.h"
-#include "light/solver/ClcState.h"
+#include "light/solver/driver/ClcState.h"
 
 class CElement;
 class CLightDoc;

@@ -8,7 +8,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/file/KvrQuad.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace {
 

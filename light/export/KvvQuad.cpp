@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/LgtQuad.h"
+#include "light/solver/exchange/LgtQuad.h"
 #include "platform/io/Archive.h"
 
 namespace {

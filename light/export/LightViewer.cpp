@@ -33,7 +33,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtQuad.h"
+#include "light/solver/exchange/LgtQuad.h"
 #include "platform/io/Archive.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/MemFile.h"

@@ -20,7 +20,7 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveRecord.h"

@@ -13,7 +13,7 @@
 #include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/mesh/PlacedLayers.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/io/ArchiveRecord.h"

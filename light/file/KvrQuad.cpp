@@ -9,8 +9,8 @@
 
 #include "light/file/KvrRead.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtQuad.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/exchange/LgtQuad.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 

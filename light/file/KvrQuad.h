@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "light/solver/GroupList.h"
+#include "light/solver/records/GroupList.h"
 
 class CArchive;
 class CLgtClc;

@@ -24,7 +24,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/TempFolder.h"

@@ -13,7 +13,7 @@
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/LightEngineStart.h"
 
 namespace lgt_undo_test {

@@ -6,7 +6,7 @@
 #include "core/scene/render/camera/CameraElm.h"
 #include "light/app/LightApp.h"
 #include "light/calc/EngineSettings.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/geometry/primitives/Quad.h"
 #include "light/export/KvvQuad.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/ElmClc.h"
-#include "light/solver/LgtQuad.h"
+#include "light/solver/exchange/LgtQuad.h"
+#include "light/solver/records/ElmClc.h"
 #include "testing/ArchiveBytes.h"
 
 namespace light_viewer_quad_test {

@@ -18,8 +18,8 @@
 #include "light/doc/LightDoc.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtQuad.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/exchange/LgtQuad.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/scene/surface/Material.h"
 #include "light/calc/QualityPreset.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/ClcState.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/ClcState.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/SolverScene.h"
 
 namespace reference_room {

@@ -16,7 +16,7 @@
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
 #include "light/doc/LightDoc.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/BuildLengths.h"
 #include "light/tests/LayeredPart.h"
 #include "platform/os/MessagePump.h"

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "light/calc/QualityPreset.h"
-#include "light/solver/FormFactor.h"
+#include "light/solver/exchange/FormFactor.h"
 #include "light/tests/SolverScene.h"
 
 using solver_test::Grey;

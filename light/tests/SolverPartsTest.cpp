@@ -8,13 +8,13 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/solver/ClcState.h"
-#include "light/solver/EmtTbl.h"
-#include "light/solver/FormFactor.h"
-#include "light/solver/GroupList.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtDsp.h"
-#include "light/solver/LgtSrcTbl.h"
+#include "light/solver/display/LgtDsp.h"
+#include "light/solver/driver/ClcState.h"
+#include "light/solver/driver/EmtTbl.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/exchange/FormFactor.h"
+#include "light/solver/exchange/LgtSrcTbl.h"
+#include "light/solver/records/GroupList.h"
 
 TEST(LgtDspTest, EqualBalancesLeaveTheLevelsAsTheIdentity) {
   CLgtDsp d;

@@ -11,8 +11,8 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/ClcState.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/ClcState.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace solver_test {
 

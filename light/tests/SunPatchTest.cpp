@@ -15,8 +15,8 @@
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/EmtTbl.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/EmtTbl.h"
+#include "light/solver/driver/LgtClc.h"
 #include "platform/os/Time.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "light/dialogs/tests/LitRoom.h"
-#include "light/solver/EmtTbl.h"
+#include "light/solver/driver/EmtTbl.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/io/Encoding.h"

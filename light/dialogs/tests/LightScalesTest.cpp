@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace light_scales_test {
 

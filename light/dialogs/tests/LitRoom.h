@@ -20,7 +20,7 @@
 #include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/LightEngineStart.h"
 #include "platform/os/Time.h"
 

@@ -18,7 +18,7 @@
 #include "light/mesh/LgtMsh.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "testing/PointLamp.h"
 
 namespace viewer_fixture {

@@ -13,7 +13,7 @@
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/structure/rooms/Room.h"

@@ -19,7 +19,7 @@
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/tests/BoxRoom.h"

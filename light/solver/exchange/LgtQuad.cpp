@@ -1,4 +1,4 @@
-#include "light/solver/LgtQuad.h"
+#include "light/solver/exchange/LgtQuad.h"
 
 #include <algorithm>
 #include <cmath>

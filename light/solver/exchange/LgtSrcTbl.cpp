@@ -1,10 +1,10 @@
-#include "light/solver/LgtSrcTbl.h"
+#include "light/solver/exchange/LgtSrcTbl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "light/solver/FormFactor.h"
+#include "light/solver/exchange/FormFactor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "light/solver/SrcFrame.h"
+#include "light/solver/exchange/SrcFrame.h"
 
 #include <cmath>
 

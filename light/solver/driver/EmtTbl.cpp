@@ -1,10 +1,10 @@
-#include "light/solver/EmtTbl.h"
+#include "light/solver/driver/EmtTbl.h"
 
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 namespace {
 

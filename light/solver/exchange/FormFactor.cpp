@@ -1,11 +1,11 @@
-#include "light/solver/FormFactor.h"
+#include "light/solver/exchange/FormFactor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "core/scene/lamp/LampWeb.h"
-#include "light/solver/SrcFrame.h"
+#include "light/solver/exchange/SrcFrame.h"
 
 namespace {
 

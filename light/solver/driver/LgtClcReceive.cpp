@@ -20,11 +20,11 @@
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/mesh/PgnAttrFactors.h"
-#include "light/solver/ClcState.h"
-#include "light/solver/FormFactor.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtClcShot.h"
-#include "light/solver/WorkPool.h"
+#include "light/solver/driver/ClcState.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/driver/LgtClcShot.h"
+#include "light/solver/exchange/FormFactor.h"
+#include "light/solver/pool/WorkPool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "light/solver/LgtDsp.h"
+#include "light/solver/display/LgtDsp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "light/solver/Reflectance.h"
+#include "light/solver/records/Reflectance.h"
 
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"

@@ -1,4 +1,4 @@
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "light/scene/LgtRoom.h"
 #include "light/scene/LgtScene.h"
 #include "light/scene/SceneCopy.h"
-#include "light/solver/ClcState.h"
-#include "light/solver/WorkPool.h"
+#include "light/solver/driver/ClcState.h"
+#include "light/solver/pool/WorkPool.h"
 #include "platform/os/MessagePump.h"
 
 namespace {

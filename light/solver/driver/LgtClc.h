@@ -12,13 +12,13 @@
 
 #include "core/geometry/primitives/Vector.h"
 #include "light/scene/LampItem.h"
-#include "light/solver/ElmClc.h"
-#include "light/solver/EmtTbl.h"
-#include "light/solver/LgtDsp.h"
-#include "light/solver/LgtQuad.h"
-#include "light/solver/LgtSrcTbl.h"
-#include "light/solver/RayScene.h"
-#include "light/solver/SrcFrame.h"
+#include "light/solver/display/LgtDsp.h"
+#include "light/solver/driver/EmtTbl.h"
+#include "light/solver/exchange/LgtQuad.h"
+#include "light/solver/exchange/LgtSrcTbl.h"
+#include "light/solver/exchange/RayScene.h"
+#include "light/solver/exchange/SrcFrame.h"
+#include "light/solver/records/ElmClc.h"
 
 class CLamp;
 class CLgtElement;

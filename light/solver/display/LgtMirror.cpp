@@ -1,4 +1,4 @@
-#include "light/solver/LgtMirror.h"
+#include "light/solver/display/LgtMirror.h"
 
 #include <GL/gl.h>
 

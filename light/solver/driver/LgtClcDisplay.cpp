@@ -11,9 +11,9 @@
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/ParallelFor.h"
-#include "light/solver/Reflectance.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/pool/ParallelFor.h"
+#include "light/solver/records/Reflectance.h"
 
 namespace {
 

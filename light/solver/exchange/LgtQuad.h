@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "light/solver/ElmClc.h"
-#include "light/solver/QuadIndex.h"
+#include "light/solver/exchange/QuadIndex.h"
+#include "light/solver/records/ElmClc.h"
 
 class CLgtMsh;
 

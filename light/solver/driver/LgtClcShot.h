@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "light/solver/LgtClc.h"
+#include "light/solver/driver/LgtClc.h"
 
 class CLampWeb;
 

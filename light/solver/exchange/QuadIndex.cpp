@@ -1,4 +1,4 @@
-#include "light/solver/QuadIndex.h"
+#include "light/solver/exchange/QuadIndex.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/geometry/primitives/Vector.h"
-#include "light/solver/GroupList.h"
+#include "light/solver/records/GroupList.h"
 
 class CLgtPat;
 class CLgtPgn;

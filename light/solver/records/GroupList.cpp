@@ -1,4 +1,4 @@
-#include "light/solver/GroupList.h"
+#include "light/solver/records/GroupList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "light/solver/RayScene.h"
+#include "light/solver/exchange/RayScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "light/solver/ElmClc.h"
+#include "light/solver/records/ElmClc.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "light/solver/WorkPool.h"
+#include "light/solver/pool/WorkPool.h"
 
 #include <algorithm>
 #include <chrono>

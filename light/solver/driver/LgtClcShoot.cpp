@@ -12,10 +12,10 @@
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "light/mesh/LgtMsh.h"
-#include "light/solver/EmtTbl.h"
-#include "light/solver/LgtClc.h"
-#include "light/solver/LgtClcShot.h"
-#include "light/solver/Reflectance.h"
+#include "light/solver/driver/EmtTbl.h"
+#include "light/solver/driver/LgtClc.h"
+#include "light/solver/driver/LgtClcShot.h"
+#include "light/solver/records/Reflectance.h"
 
 namespace {
 
