@@ -71,6 +71,9 @@ double SpreadIntensity(Spread spread, double polar) {
 }
 
 std::unique_ptr<CLamp> MakeSampleLamp(const SampleLamp& sample) {
+  // The table is the spread of a lamp of the table's rated intensity; the
+  // lamp's own intensity scales it, so that the lamp throws its intensity on
+  // its axis and the spread around it, as its brightness field says.
   auto web = std::make_unique<CLampWeb>();
   web->m_kind = CLampWeb::kKindSymmetric;
   web->m_azimuthCount = 1;
@@ -78,7 +81,7 @@ std::unique_ptr<CLamp> MakeSampleLamp(const SampleLamp& sample) {
   web->m_polarStep = static_cast<float>(std::numbers::pi / kPolarSteps);
   for (int i = 0; i < kPolarCount; ++i) {
     const double polar = std::min(i * std::numbers::pi / kPolarSteps, std::numbers::pi);
-    web->m_table.push_back(static_cast<float>(sample.intensity * SpreadIntensity(sample.spread, polar)));
+    web->m_table.push_back(static_cast<float>(CLampWeb::kRatedIntensity * SpreadIntensity(sample.spread, polar)));
   }
   auto lamp = std::make_unique<CLamp>();
   lamp->GetTreeInfo()->SetName(sample.name);

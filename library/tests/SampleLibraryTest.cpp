@@ -433,9 +433,27 @@ TEST(SampleTextureTest, ListPicturesShowThePatternToTheirEdges) {
 TEST(SampleLampTest, CosineTableGivesTheFluxOfACosineLaw) {
   const SampleLamp diffuse{"", "cosine", Spread::cosine, 100.0f, CColor::White};
   const std::unique_ptr<CLamp> lamp = MakeSampleLamp(diffuse);
-  EXPECT_NEAR(lamp->m_fluxFactor, 100.0 * std::numbers::pi, 5.0 * std::numbers::pi);
-  EXPECT_NEAR(lamp->GetWeb()->GetIntensity(CVector3F(0.0f, 0.0f, 1.0f)), 100.0f, 1e-4f);
-  EXPECT_NEAR(lamp->GetWeb()->GetIntensity(CVector3F(0.0f, 0.0f, -1.0f)), 0.0f, 1e-6f);
+  const double thrown = lamp->m_intensity / CLampWeb::kRatedIntensity;
+  EXPECT_NEAR(thrown * lamp->m_fluxFactor, 100.0 * std::numbers::pi, 5.0 * std::numbers::pi);
+  EXPECT_NEAR(thrown * lamp->GetWeb()->GetIntensity(CVector3F(0.0f, 0.0f, -1.0f)), 0.0, 1e-6);
+}
+
+// Each library lamp throws the intensity its brightness field shows on its
+// axis, and its spread around it: a focused downlight of 700 cd is 700 / 250
+// times as bright under it as a diffuse one of 250 cd, not that squared.
+TEST(SampleLampTest, EachLampThrowsItsIntensityOnItsAxisAndItsSpreadAround) {
+  for (const SampleLamp& sample : SampleLamps()) {
+    const std::unique_ptr<CLamp> lamp = MakeSampleLamp(sample);
+    ASSERT_NE(lamp->GetWeb(), nullptr) << sample.name;
+    EXPECT_FLOAT_EQ(lamp->m_intensity, sample.intensity) << sample.name;
+    const double thrown = lamp->m_intensity / CLampWeb::kRatedIntensity;
+    for (const double polar : {0.0, 0.3, 0.6, 1.2, 2.0}) {
+      const CVector3F towards(static_cast<float>(std::sin(polar)), 0.0f, static_cast<float>(std::cos(polar)));
+      EXPECT_NEAR(thrown * lamp->GetWeb()->GetIntensity(towards),
+                  sample.intensity * SpreadIntensity(sample.spread, polar), 0.02 * sample.intensity)
+          << sample.name << " at " << polar;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -116,6 +117,18 @@ struct SubVertex {
   }
 };
 
+// The most interior vertices a cell record can count: its count is a signed 16-bit field.
+constexpr size_t kMostInterior = std::numeric_limits<int16_t>::max();
+
+// The vertices at the finest level of the patch's tree whose count a cell
+// record holds: a level keeps the vertices whose fractions are multiples of
+// its step, as the viewer keeps them for its coarser levels of detail.
+std::vector<SubVertex> FittingLevel(std::vector<SubVertex> sorted) {
+  for (uint32_t step = 2; sorted.size() > kMostInterior && step <= kCellSteps; step *= 2)
+    std::erase_if(sorted, [step](const SubVertex& sub) { return sub.code[2] % step != 0 || sub.code[3] % step != 0; });
+  return sorted;
+}
+
 // Rows run along the patch's u, columns along its v.
 std::vector<SubVertex> Interior(const CLgtQuad& quad, int32_t patch) {
   const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
@@ -132,7 +145,7 @@ std::vector<SubVertex> Interior(const CLgtQuad& quad, int32_t patch) {
   for (const auto& [vertex, sub] : inside) sorted.push_back(sub);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const SubVertex& a, const SubVertex& b) { return a.Order() < b.Order(); });
-  return sorted;
+  return FittingLevel(std::move(sorted));
 }
 
 }  // namespace

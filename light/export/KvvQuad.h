@@ -23,6 +23,8 @@ void WriteKvvQuadTable(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad, 
 // A refined patch's cell record: its base grid, its plane key and its
 // interior vertices by location code, cell by cell as runs of one column
 // fraction; a cell off the first row and column leaves out its first vertex,
-// the corner it shares, from the runs but not from the colours.
+// the corner it shares, from the runs but not from the colours. A patch
+// refined past what the record's 16-bit count holds is written at its finest
+// level that fits.
 void WriteKvvCellRecord(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad, int32_t patch,
                         const KvvQuadColor& color);

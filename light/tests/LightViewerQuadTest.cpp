@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,55 @@ TEST(LightViewerQuadTest, ACellOffTheFirstRowAndColumnLeavesOutItsSharedCornerFr
                                Colour(750, 500),
                                Colour(500, 750),
                                Colour(750, 750)}));
+}
+
+// A cell record read as the viewer reads it: its count and the interior
+// points its runs place (u, v in 256 steps a cell), and where its colours end.
+struct ReadCells {
+  int16_t count = 0;
+  std::vector<std::array<int32_t, 2>> points;
+  size_t end = 0;
+};
+
+ReadCells ReadCellRecord(const std::vector<uint8_t>& bytes) {
+  constexpr int32_t kStep = CLgtQuad::kCellSteps;
+  ReadCells out;
+  const int rows = bytes.at(1);
+  const int columns = bytes.at(2);
+  out.count = static_cast<int16_t>(bytes.at(3) | bytes.at(4) << 8);
+  size_t at = 7;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      bool cornerDue = i > 0 && j > 0;
+      for (uint8_t run = bytes.at(at++); run != 255; run = bytes.at(at++)) {
+        if (run == 0 || cornerDue) {
+          out.points.push_back({i * kStep, j * kStep});
+          cornerDue = false;
+          if (run == 0) break;
+        }
+        const int32_t u = i * kStep + bytes.at(at++);
+        for (int k = 0; k < run; ++k) out.points.push_back({u, j * kStep + bytes.at(at++)});
+      }
+    }
+  }
+  out.end = at + 3 * out.points.size();
+  return out;
+}
+
+TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinestLevelThatFits) {
+  // A 1000 x 500 patch, both base cells split to the deepest level: 511 x 255
+  // interior vertices, more than the record's 16-bit count holds. One level
+  // up, every second one: 255 x 127.
+  RefinedPatch s(1000, 500);
+  const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
+  const std::vector<int32_t> bases = s.quad.baseCells[0];
+  for (const int32_t base : bases) ASSERT_TRUE(s.quad.SplitByFlags(base, CLgtQuad::kMaxDepth, all));
+  const std::vector<uint8_t> bytes = s.Cells();
+  const ReadCells read = ReadCellRecord(bytes);
+  EXPECT_EQ(read.count, 255 * 127);
+  EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
+  EXPECT_EQ(read.end, bytes.size());
+  for (const auto& [u, v] : read.points) ASSERT_TRUE(u % 2 == 0 && v % 2 == 0) << u << ", " << v;
 }
 
 }  // namespace light_viewer_quad_test

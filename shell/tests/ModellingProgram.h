@@ -154,7 +154,8 @@ class ModellingProgramTest : public ProgramTest {
     }
     Send(answer);
     Send("page Model 8");
-    QJsonObject state = Send("click Model MdlLgtWiz");
+    // The wizard's calculation runs inside the click, whose report follows its end.
+    QJsonObject state = Send("click Model MdlLgtWiz", calculate ? kWorkMs : kStartMs);
     if (!calculate) return state;
     return Until([](const QJsonObject& now) {
       return !MessagesStarting(now, QString::fromUtf8("照明計算が終了しました。")).isEmpty();

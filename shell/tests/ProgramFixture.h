@@ -49,6 +49,9 @@ constexpr int kStartMs = 120000;
 // The views' polls, 100 ms apart, that a test waits at most for work the
 // program does on its timers (a calculation, a viewer's load): five minutes.
 constexpr int kPolls = 3000;
+// How long a command whose work runs inside it (the calculation the lighting
+// wizard starts) may go without a word: as long as the polls would wait.
+constexpr int kWorkMs = kPolls * 100;
 
 // The program with a registry, a runtime folder and a report folder of the
 // test's own, its splash wait skipped.
@@ -82,10 +85,10 @@ class ProgramTest : public testing::Test {
   }
 
   // Reads the program's output up to its report number n; its state then.
-  QJsonObject WaitForReport(int n) {
+  QJsonObject WaitForReport(int n, int waitMs = kStartMs) {
     const QByteArray line = "report " + QByteArray::number(n);
     while (!m_output.contains(line)) {
-      if (!m_program.waitForReadyRead(kStartMs)) {
+      if (!m_program.waitForReadyRead(waitMs)) {
         ADD_FAILURE() << "no " << line.constData() << "; the program said: " << m_output.constData();
         return {};
       }
@@ -98,10 +101,10 @@ class ProgramTest : public testing::Test {
 
   // Sends a command to the program's test driver and waits for the report
   // that follows it.
-  QJsonObject Send(const QByteArray& command) {
+  QJsonObject Send(const QByteArray& command, int waitMs = kStartMs) {
     m_program.write(command + "\n");
     m_program.waitForBytesWritten(kStartMs);
-    return WaitForReport(++m_reports);
+    return WaitForReport(++m_reports, waitMs);
   }
 
   // Sends `command` until a report holds what `done` looks for, at most

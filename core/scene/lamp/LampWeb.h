@@ -14,6 +14,10 @@ class CLampWeb {
   static constexpr uint8_t kRecordMarker = 7;
   static constexpr int32_t kKindNone = 0;
   static constexpr int32_t kKindSymmetric = 1;  // one row, the same at every azimuth
+  // The table holds the intensities of a lamp of this intensity (the
+  // distribution files are scaled to a flux of 1000 lumens): a lamp of
+  // intensity I throws I / kRatedIntensity times the table.
+  static constexpr float kRatedIntensity = 1000.0f;
 
   CLampWeb() = default;
   CLampWeb(const CLampWeb&) = default;

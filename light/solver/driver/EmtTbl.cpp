@@ -8,8 +8,8 @@
 
 namespace {
 
-// Distribution tables are scaled to 1000 lumens.
-constexpr float kWebScale = 0.001f;
+// A lamp throws its distribution table scaled by its intensity against the table's.
+constexpr float kWebScale = 1.0f / CLampWeb::kRatedIntensity;
 
 CColor Scaled(const CColor& c, float s) { return {c.r * s, c.g * s, c.b * s}; }
 
