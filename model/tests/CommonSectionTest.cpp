@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/SectionCounterpart.h"
 #include "model/tests/ModelFixture.h"
 

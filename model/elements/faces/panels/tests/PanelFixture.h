@@ -4,12 +4,12 @@
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/scene/parts/Parts.h"
-#include "model/document/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 
 // An opening part for a wall: a rectangular footprint of the width and
 // height, its reference point at the middle of its bottom edge, cutting the
-// panel it is attached to. The document's part list owns it.
-inline CParts* AddOpening(CModelDoc& doc, double width, double height) {
+// panel it is attached to. The context's part list owns it.
+inline CParts* AddOpening(CModelContext& context, double width, double height) {
   auto part = std::make_unique<CParts>();
   part->m_carrierKind = CParts::kCarrierWall;
   part->m_fixing = CParts::kFixEmbedded;
@@ -18,5 +18,5 @@ inline CParts* AddOpening(CModelDoc& doc, double width, double height) {
   footprint->points = {{-half, 0, 0}, {half, 0, 0}, {half, height, 0}, {-half, height, 0}};
   footprint->CalcNormal();
   part->m_attachLoops.push_back(std::move(footprint));
-  return doc.m_parts.Append(std::move(part));
+  return context.GetParts().Append(std::move(part));
 }

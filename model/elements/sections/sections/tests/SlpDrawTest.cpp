@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/scene/render/pick/PickContext.h"
-#include "model/document/doc/ModelDoc.h"
+#include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/sections/sections/UneSlp.h"
 #include "model/elements/sections/sections/ZigSlp.h"
@@ -39,7 +39,7 @@ class SlpDrawTest : public TopViewTest {
 };
 
 TEST_F(SlpDrawTest, FlatSectionShowsGreyEdgesAndHighlightedItsFace) {
-  CEvnSlp floor(&plane, 0.0, CModelDoc::kSlpFloor);
+  CEvnSlp floor(&plane, 0.0, CModelContext::kSlpFloor);
   floor.Draw(rc.get());
   Capture();
   EXPECT_TRUE(MatchesExpected(kSlopeImages / "flat_section.png", 1));
@@ -71,7 +71,7 @@ TEST_F(SlpDrawTest, FlatSectionShowsGreyEdgesAndHighlightedItsFace) {
 }
 
 TEST_F(SlpDrawTest, SteppedSectionDrawsItsLinesTurnedWithIt) {
-  CZigSlp section(&plane, 0.0, CModelDoc::kSlpCeiling);
+  CZigSlp section(&plane, 0.0, CModelContext::kSlpCeiling);
   section.AddLine(-20.0, 0.0);
   section.Draw(rc.get());
   Capture();
@@ -92,7 +92,7 @@ TEST_F(SlpDrawTest, SteppedSectionDrawsItsLinesTurnedWithIt) {
 }
 
 TEST_F(SlpDrawTest, PicksFindHandleLineAndFace) {
-  CUneSlp section(&plane, 0.0, CModelDoc::kSlpCeiling);
+  CUneSlp section(&plane, 0.0, CModelContext::kSlpCeiling);
   section.AddFrame(CVector3D(30.0, 30.0, 0.0));
   CPC pc;
   pc.camera = &rc->camera;
@@ -122,7 +122,7 @@ TEST_F(SlpDrawTest, PicksFindHandleLineAndFace) {
   const CVector2D outside = pick_test::Window(rc->camera, CVector3D(kSlopeHalf + 10.0, 0.0, 0.0));
   miss.SetPoint(static_cast<int>(outside.x), static_cast<int>(outside.y));
   EXPECT_EQ(section.HitTest(&miss), 0);
-  CEvnSlp flat(&plane, 0.0, CModelDoc::kSlpFloor);
+  CEvnSlp flat(&plane, 0.0, CModelContext::kSlpFloor);
   EXPECT_EQ(flat.HitHandle(&pc), 0);
 }
 

@@ -1,55 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <numbers>
-
-#include "core/geometry/ArcVersion.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/mesh/Polygon.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/tests/WallDocFixture.h"
-#include "platform/io/Archive.h"
-#include "testing/ArchiveBytes.h"
-#include "testing/FileBytes.h"
 
+// Columns in the document's structure rebuild: with walls, rooms and parts.
 using ColumnTest = WallTest;
-
-namespace {
-
-void ExpectCorner(const CVector3D& p, double x, double y) {
-  EXPECT_NEAR(p.x, x, 1e-9);
-  EXPECT_NEAR(p.y, y, 1e-9);
-  EXPECT_EQ(p.z, 0.0);
-}
-
-}  // namespace
-
-TEST_F(ColumnTest, PlacingBuildsCornersSidesAndMidpoints) {
-  CColumn* column = AddColumn(1000, 2000);
-  const double corners[4][2] = {{600, 1600}, {1400, 1600}, {1400, 2400}, {600, 2400}};
-  const double mids[4][2] = {{1000, 1600}, {1400, 2000}, {1000, 2400}, {600, 2000}};
-  for (int i = 0; i < 4; ++i) {
-    ExpectCorner(column->m_outline.points[i], corners[i][0], corners[i][1]);
-    ExpectPoint(column->m_plates[i].m_line.start, corners[i][0], corners[i][1]);
-    ExpectPoint(column->m_plates[i].m_ref, mids[i][0], mids[i][1]);
-  }
-  EXPECT_EQ(column->m_outline.normal, CVector3D(0, 0, 1));
-
-  // A quarter turn brings side A round to face +x.
-  column->SetPos({0, 0}, std::numbers::pi / 2);
-  ExpectCorner(column->m_outline.points[0], 400, -400);
-  ExpectCorner(column->m_outline.points[1], 400, 400);
-
-  // The settings change rebuilds the side lines unturned and leaves the
-  // outline to the next SetPos.
-  CColumnDef wide;
-  wide.m_sides = {100, 200, 300, 400};
-  column->BuildOutline(wide);
-  ExpectSegment(column->m_plates[0].m_line, -400, -100, 200, -100);
-  ExpectSegment(column->m_plates[1].m_line, 200, -100, 200, 300);
-  ExpectCorner(column->m_outline.points[0], 400, -400);
-  column->SetPos(column->m_center, column->m_angle);
-  ExpectCorner(column->m_outline.points[0], 100, -400);
-}
 
 TEST_F(ColumnTest, ColumnAtAWallEndTrimsTheWallAndCutsTheSideItMeets) {
   CWall* wall = AddWall(-2000, 0, 0, 0);
@@ -115,94 +72,6 @@ TEST_F(ColumnTest, TopCapHasTwoTrianglesPerCeilingSegment) {
     const CVector3F& n = cap->m_normals[static_cast<size_t>(f) * 3];
     EXPECT_TRUE(n.z > 0.99f || (n.x == 0 && n.y == 0 && n.z == 0)) << f;
   }
-}
-
-TEST_F(ColumnTest, MeasurePointIsTheNearestCornerOrTheMiddleOfAParallelSide) {
-  CColumn* column = AddColumn(0, 0);
-  struct Case {
-    CLine2D line;
-    int usePosition;
-    CVector2D expected;
-  };
-  const Case cases[] = {
-      {CLine2D({2000, -5000}, {2000, 5000}), 0, {400, 0}},
-      {CLine2D({-5000, -1000}, {5000, -1000}), 0, {0, -400}},
-      {CLine2D({-5000, -5000}, {5000, -4000}), 0, {400, -400}},
-      {CLine2D({2000, -5000}, {2000, 5000}), 1, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    CVector2D point;
-    EXPECT_EQ(column->GetMeasurePoint(c.line, c.usePosition, point), 1);
-    ExpectPoint(point, c.expected.x, c.expected.y);
-  }
-}
-
-TEST_F(ColumnTest, NamesCountPerDocumentAndReadColumnsKeepTheirNames) {
-  CColumn* columns[3] = {AddColumn(0, 0), AddColumn(2000, 0), AddColumn(4000, 0)};
-  for (CColumn* column : columns) column->SetDefName();
-  EXPECT_EQ(columns[2]->m_number, 2);
-  EXPECT_EQ(columns[2]->GetTreeInfo()->GetName(), "柱-3");
-
-  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { columns[0]->Write(ar); });
-  auto* read = new CColumn();
-  doc->m_columns.push_back(read);
-  LoadBytes(bytes, [&](CArchive& ar) { read->Read(ar, doc); });
-  EXPECT_EQ(read->GetTreeInfo()->GetName(), "柱-1");
-  EXPECT_EQ(read->m_number, 3);
-  CColumn* later = AddColumn(6000, 0);
-  later->SetDefName();
-  EXPECT_EQ(later->GetTreeInfo()->GetName(), "柱-5");
-}
-
-TEST_F(ColumnTest, RecordLayoutAndRoundTrip) {
-  CColumn* column = AddColumn(1000, 2000, 0.5);
-  column->m_def.m_marks = {1, 0, 2, 0};
-  column->m_def.m_sides = {100, 200, 300, 400};
-  column->SetPos(column->m_center, column->m_angle);
-  column->GetTreeInfo()->SetName("C");
-  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { column->Write(ar); });
-  const std::vector<uint8_t> expected = Concat({{1, 'C', 1},
-                                                LeBytes<uint8_t>(1),
-                                                LeBytes(100.0),
-                                                LeBytes<uint8_t>(0),
-                                                LeBytes(200.0),
-                                                LeBytes<uint8_t>(2),
-                                                LeBytes(300.0),
-                                                LeBytes<uint8_t>(0),
-                                                LeBytes(400.0),
-                                                LeBytes(1000.0),
-                                                LeBytes(2000.0),
-                                                LeBytes(0.5)});
-  EXPECT_EQ(bytes, expected);
-
-  CColumn read;
-  LoadBytes(bytes, [&](CArchive& ar) { read.Read(ar, nullptr); });
-  EXPECT_TRUE(read.m_def.IsEqual(column->m_def));
-  EXPECT_EQ(read.m_def.m_pOwner, &read);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(read.m_outline.points[i], column->m_outline.points[i]);
-
-  // Format version 1 has no name and display byte: the column keeps "柱".
-  CArcVersion old = MakeArcVersion(kArcKindModelDocument, 1, kArcDocumentLevel);
-  const std::vector<uint8_t> oldBytes(bytes.begin() + 3, bytes.end());
-  CColumn oldColumn;
-  LoadBytes(oldBytes, [&](CArchive& ar) {
-    ar.m_pDocument = &old;
-    oldColumn.Read(ar, nullptr);
-  });
-  EXPECT_EQ(oldColumn.GetTreeInfo()->GetName(), "柱");
-  EXPECT_EQ(oldColumn.m_center, CVector2D(1000, 2000));
-}
-
-TEST_F(ColumnTest, FixtureRecordReadsAndWritesBackByteForByte) {
-  std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/column.rec");
-  ASSERT_FALSE(bytes.empty());
-  bytes.erase(bytes.begin());  // the fuzz target's record selector
-  CColumn read;
-  LoadBytes(bytes, [&](CArchive& ar) { read.Read(ar, nullptr); });
-  EXPECT_EQ(read.GetTreeInfo()->GetName(), "柱-1");
-  EXPECT_EQ(read.m_def.m_marks[3], 2);
-  EXPECT_EQ(read.m_angle, 0.25);
-  EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }
 
 TEST_F(ColumnTest, AJoinedCornerClosesTheSidesBetweenTwoWalls) {
