@@ -44,7 +44,6 @@ TEST_F(ColumnOutlineTest, PlacingBuildsCornersSidesAndMidpoints) {
   ExpectCorner(column->m_outline.points[0], 100, -400);
 }
 
-
 TEST_F(ColumnOutlineTest, MeasurePointIsTheNearestCornerOrTheMiddleOfAParallelSide) {
   CColumn* column = AddColumn(0, 0);
   struct Case {
@@ -64,4 +63,3 @@ TEST_F(ColumnOutlineTest, MeasurePointIsTheNearestCornerOrTheMiddleOfAParallelSi
     ExpectPoint(point, c.expected.x, c.expected.y);
   }
 }
-

@@ -29,7 +29,6 @@ TEST_F(ColumnRecordTest, NamesCountPerDocumentAndReadColumnsKeepTheirNames) {
   EXPECT_EQ(later->GetTreeInfo()->GetName(), "柱-5");
 }
 
-
 TEST_F(ColumnRecordTest, RecordLayoutAndRoundTrip) {
   CColumn* column = AddColumn(1000, 2000, 0.5);
   column->m_def.m_marks = {1, 0, 2, 0};
@@ -69,7 +68,6 @@ TEST_F(ColumnRecordTest, RecordLayoutAndRoundTrip) {
   EXPECT_EQ(oldColumn.m_center, CVector2D(1000, 2000));
 }
 
-
 TEST_F(ColumnRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
   std::vector<uint8_t> bytes = ReadFile(std::string(ORV_TEST_DATA) + "/column.rec");
   ASSERT_FALSE(bytes.empty());
@@ -81,4 +79,3 @@ TEST_F(ColumnRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
   EXPECT_EQ(read.m_angle, 0.25);
   EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Write(ar); }), bytes);
 }
-
