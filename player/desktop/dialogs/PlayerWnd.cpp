@@ -258,6 +258,7 @@ CPlayerWnd::CPlayerWnd(CPlayerHost& host, const std::string& path, QWidget* pare
       request.viewing = m_document->viewing != 0;
       request.highQuality = m_host.HighQuality();
       request.stillDetail = m_document->stillDetail;
+      ViewRenderer()->ApplyReflection(reflectionMode);
       return request;
     });
   }
@@ -579,6 +580,7 @@ void CPlayerWnd::ApplySettings() {
   pickOn = m_host.Pick();
   antiAlias = m_host.AntiAlias();
   reflectionMode = m_host.ReflectionMode();
+  if (ViewRenderer() != nullptr) ViewRenderer()->ApplyReflection(reflectionMode);
   if (Renderer() != nullptr && Renderer()->camera.m_fixedDistance) SetFOVY(settings.fovy);
   if (Alive() && m_document->walkWorld != nullptr) m_document->walkWorld->TakeSettings(WalkSettingsOf());
 }
@@ -772,7 +774,7 @@ void CPlayerWnd::BuildMenu() {
 void CPlayerWnd::SetReflection(int mode) {
   m_host.ReflectionMode() = mode;
   reflectionMode = mode;
-  if (ViewRenderer() != nullptr) ViewRenderer()->Context().SetReflect(mode == 1 ? 1 : 0);
+  if (ViewRenderer() != nullptr) ViewRenderer()->ApplyReflection(mode);
   PostRedraw();
 }
 
