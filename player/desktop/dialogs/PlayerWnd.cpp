@@ -184,8 +184,10 @@ bool CGLChildWnd::MakeContext() {
   m_renderer->SetViewport(width, height);
   const int font = MakeBitmapFont(kFontLists);
   m_view->SetTextDrawer([font](int x, int y, const std::string& text) { DrawBitmapText(font, x, y, text); });
-  GLint stencilBits = 0;
-  if (m_renderer->MakeCurrent(1)) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  // The context's pixel format tells whether mirrors can be drawn: a window
+  // drawing through a framebuffer object has none bound while its context is
+  // made, and GL would answer for the bare surface, which has no stencil.
+  const int stencilBits = m_renderer->hglrc->PixelFormat().stencilBits;
   m_renderer->EnableStencil(stencilBits > 0);
   stencil = stencilBits > 0 ? 1 : 0;
   accumulation = m_renderer->GetAccumulation() != nullptr ? 1 : 0;
