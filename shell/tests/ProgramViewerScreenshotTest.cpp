@@ -107,18 +107,9 @@ TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNo
   Keep("viewer_failed.png", "viewer_failed.png");
 }
 
-// The red pixels of a saved picture: the mirror file's triangle, and its
-// image in the floor while the mirror is drawn.
+// The red pixels of a saved picture of the mirror file.
 int RedPixels(const fs::path& picture) {
-  const QImage shown = QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB888);
-  int reds = 0;
-  for (int y = 0; y < shown.height(); ++y) {
-    const uchar* row = shown.constScanLine(y);
-    for (int x = 0; x < shown.width(); ++x) {
-      if (viewer_fixture::MirrorFloorFile::IsRed(row[3 * x], row[3 * x + 1], row[3 * x + 2])) ++reds;
-    }
-  }
-  return reds;
+  return viewer_fixture::MirrorFloorFile::RedPixels(QImage(QString::fromStdString(picture.string())));
 }
 
 // The view's popup menu sets the reflection mode: with "視点操作中は無効" the

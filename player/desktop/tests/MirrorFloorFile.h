@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -48,9 +49,22 @@ struct MirrorFloorFile {
     written = out.good();
   }
 
-  // The triangle's red as lit, and as the half-silvered floor shows it: red
-  // above 16 and four times the other channels (the floor's brown is twice).
-  static bool IsRed(uint8_t r, uint8_t g, uint8_t b) { return r >= 16 && r > 4 * std::max(g, b); }
+  // The red pixels of a picture of the file: the triangle, and its image in
+  // the floor while the mirror is drawn. Red is the triangle's red as lit and
+  // as the half-silvered floor shows it: above 16 and four times the other
+  // channels (the floor's brown is twice).
+  static int RedPixels(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    int reds = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+      const uchar* row = rgb.constScanLine(y);
+      for (int x = 0; x < rgb.width(); ++x) {
+        const uchar* p = row + 3 * x;
+        if (p[0] >= 16 && p[0] > 4 * std::max(p[1], p[2])) ++reds;
+      }
+    }
+    return reds;
+  }
 
   bool written = false;
 

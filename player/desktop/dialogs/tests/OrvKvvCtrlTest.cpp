@@ -579,18 +579,9 @@ TEST(OrvKvvCtrlTest, AWindowWithoutASurfaceIsReportedAndTheViewDrawsNothing) {
   view.OnDestroy();
 }
 
-// The red pixels the view shows: the triangle standing on the mirror floor,
-// and its image in the floor while mirrors are drawn.
+// The red pixels the view shows.
 int ShownReds(kvv::CPlayerWnd& view) {
-  const QImage shown = view.GlWidget()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  int reds = 0;
-  for (int y = 0; y < shown.height(); ++y) {
-    const uchar* row = shown.constScanLine(y);
-    for (int x = 0; x < shown.width(); ++x) {
-      if (viewer_fixture::MirrorFloorFile::IsRed(row[3 * x], row[3 * x + 1], row[3 * x + 2])) ++reds;
-    }
-  }
-  return reds;
+  return viewer_fixture::MirrorFloorFile::RedPixels(view.GlWidget()->grab().toImage());
 }
 
 // What one reflection mode shows: the still frame after the load, and the
