@@ -131,7 +131,7 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   stillDetail = CSceneRenderer::kStillDetail;
   if (m_rc) {
     m_view = std::make_unique<SceneView>(*m_rc, m_scene, m_width, m_height);
-    m_rc->SetReflect(reflectionMode == 1 ? 1 : 0);
+    m_view->View().ApplyReflection(reflectionMode);
     // Moving views draw the coarse level unless the high-quality display is on, as on the desktop.
     m_view->View().SetFrameRequest([this] {
       FrameRequest request;
@@ -139,8 +139,7 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
       request.viewing = viewing != 0;
       request.highQuality = m_highQuality;
       request.stillDetail = stillDetail;
-      // Mirrors always in mode 1; in mode 2 only while the still frame asks for them.
-      m_rc->SetReflect(reflectionMode == 1 || (reflectionMode == kReflectionInStill && m_view->View().reflection != 0));
+      m_view->View().ApplyReflection(reflectionMode);
       return request;
     });
     AddView(this, &m_view->View());
@@ -164,7 +163,7 @@ void WebPlayer::TakeDisplaySettings(int reflection, bool highQuality, const CAng
   reflectionMode = reflection;
   m_highQuality = highQuality;
   limits = angleLimits;
-  if (m_rc) m_rc->SetReflect(reflection == 1 ? 1 : 0);
+  if (m_view) m_view->View().ApplyReflection(reflection);
 }
 
 void WebPlayer::TakeWalkSettings(const WalkSettings& settings) {

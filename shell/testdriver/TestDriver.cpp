@@ -261,6 +261,10 @@ bool CTestDriver::Run(const QString& line) {
     return true;
   }
   if (command == "menu" && words.size() >= 2) return ChooseFromMenu(words[1], words.mid(2).join(' '));
+  if (command == "choose") {
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return shown != nullptr && ChooseEntry(*shown, words.mid(1).join(' '));
+  }
   if (command == "dialog" && words.size() >= 3) {
     QList<int> clicks;
     for (const QString& id : words.mid(3)) clicks << id.toInt();
@@ -388,16 +392,20 @@ bool CTestDriver::ChooseFromMenu(const QString& bandName, const QString& entry) 
   if (menu == nullptr) return false;
   // Opened as from the menu bar: what the menu fills in as it opens is there.
   menu->popup(m_main.mapToGlobal(QPoint(0, 0)));
+  return ChooseEntry(*menu, entry);
+}
+
+bool CTestDriver::ChooseEntry(QMenu& menu, const QString& entry) {
   QJsonArray entries;
   QAction* chosen = nullptr;
-  for (QAction* action : menu->actions()) {
+  for (QAction* action : menu.actions()) {
     if (action->isSeparator() || !action->isVisible()) continue;
     const QString text = ShownText(action->text());
     entries.append(QJsonObject{{"text", text}, {"checked", action->isChecked()}, {"enabled", action->isEnabled()}});
     if (!entry.isEmpty() && text == entry && action->isEnabled()) chosen = action;
   }
   m_report.Note("menu", entries);
-  menu->hide();
+  menu.hide();
   if (chosen != nullptr) chosen->trigger();
   return entry.isEmpty() || chosen != nullptr;
 }
@@ -545,6 +553,9 @@ bool CTestDriver::Pointer(const QStringList& words) {
   } else if (action == "up") {
     m_pointerHeld = false;
     SendMouse(*surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  } else if (action == "rclick") {
+    SendMouse(*surface, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendMouse(*surface, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
   } else {
     return false;
   }

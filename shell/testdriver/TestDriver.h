@@ -11,6 +11,7 @@ class CElmTreeCtrl;
 class CLibLst;
 class CMainWindow;
 class CTestReport;
+class QMenu;
 class QSocketNotifier;
 class QWidget;
 
@@ -33,9 +34,11 @@ class QWidget;
 //                                  modelling or parts-editor window, or that
 //                                  many pixels off it; the left button is
 //                                  held from down to up
-//   pointer <down|move|up> <x> <y>  the left button at the pixel of the active
+//   pointer <down|move|up|rclick> <x> <y>
+//                                  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
-//                                  view), held from down to up
+//                                  view), held from down to up; rclick presses
+//                                  and lets go the right button there
 //   where <view> <x> <y> [<z>]     the main window's pixel of the point of the
 //                                  view, reported as "notes": {"where": [x, y]}
 //   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
@@ -65,6 +68,7 @@ class QWidget;
 //                                  [{text, checked, enabled}, ...]}, the
 //                                  entry of that text (access keys left out)
 //                                  chosen, or none
+//   choose [<entry>]               the same for the popup menu that is shown
 //   dialog <class> <code> [<id> ...]  how dialogs of the class end (1 OK, 0
 //                                  Cancel), after their controls of these
 //                                  ids are clicked in turn
@@ -140,6 +144,9 @@ class CTestDriver : public QObject {
   bool Press(const QStringList& words);
   bool Camera(const QStringList& words);
   bool ChooseFromMenu(const QString& band, const QString& entry);
+  // The open menu's entries reported, the menu closed and the entry of that
+  // text chosen; false when the entry is not there or not enabled.
+  bool ChooseEntry(QMenu& menu, const QString& entry);
   // Makes the click that "start" asked for once its report is written.
   void StartClick();
   // The library pane's tab 1-4 with the folders clicked open; its list, null

@@ -2,10 +2,12 @@
 // click in the element tree's camera tree and a walk forward with the arrow keys.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <fstream>
 
+#include "player/desktop/tests/MirrorFloorFile.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "shell/tests/ProgramFixture.h"
 
@@ -23,6 +25,15 @@ class ProgramViewerScreenshotTest : public program_test::ProgramTest {
       if (window["kind"].toString() == "viewer") return window.toObject();
     }
     return {};
+  }
+  // Opens the viewer file in a viewer window and waits until it is read.
+  QJsonObject OpenViewer(const fs::path& file) {
+    Send("file " + QByteArray::fromStdString(file.string()));
+    QJsonObject state = Send("click Standard open");
+    // The viewer reads its file on its timer.
+    if (!Viewer(state)["loaded"].toBool())
+      state = Until([](const QJsonObject& now) { return Viewer(now)["loaded"].toBool(); });
+    return state;
   }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
@@ -94,6 +105,55 @@ TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNo
   }
   Send("shot viewer_failed");
   Keep("viewer_failed.png", "viewer_failed.png");
+}
+
+// The red pixels of a saved picture of the mirror file.
+int RedPixels(const fs::path& picture) {
+  return viewer_fixture::MirrorFloorFile::RedPixels(QImage(QString::fromStdString(picture.string())));
+}
+
+// The view's popup menu sets the reflection mode: with "視点操作中は無効" the
+// still picture shows the mirror as "常に有効" does, and "常に無効" shows none.
+// The viewer opens in the control's mode, always on, without the menu.
+TEST_F(ProgramViewerScreenshotTest, TheStillPictureShowsTheMirrorUnlessReflectionIsOff) {
+  const fs::path mirror = m_folder.Path() / "mirror.kvv";
+  ASSERT_TRUE(
+      viewer_fixture::MirrorFloorFile(
+          (fs::path(ORV_TEST_DATA) / "../../../player/core/reader/tests/data/scene13.kvv").lexically_normal(), mirror)
+          .written);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  ASSERT_TRUE(Viewer(OpenViewer(mirror))["loaded"].toBool());
+  Send("shot reflection_opened");
+  struct Choice {
+    const char* entry;
+    const char* shot;
+  };
+  for (const Choice& choice :
+       {Choice{"常に有効(E)", "reflection_always"}, Choice{"視点操作中は無効(C)", "reflection_still"},
+        Choice{"常に無効(D)", "reflection_off"}}) {
+    SCOPED_TRACE(choice.entry);
+    Send("pointer rclick 20 20");
+    const QJsonObject chosen = Send("choose " + QByteArray(choice.entry));
+    const QJsonArray entries = chosen["notes"].toObject()["menu"].toArray();
+    EXPECT_FALSE(entries.isEmpty()) << "no popup menu showed";
+    for (const QJsonValue entry : entries) {
+      if (entry["text"].toString() == QString::fromUtf8(choice.entry)) EXPECT_TRUE(entry["enabled"].toBool());
+    }
+    Send("shot " + QByteArray(choice.shot));
+  }
+  const int opened = RedPixels(Report() / "reflection_opened.png");
+  const int always = RedPixels(Report() / "reflection_always.png");
+  const int still = RedPixels(Report() / "reflection_still.png");
+  const int off = RedPixels(Report() / "reflection_off.png");
+  constexpr int kMirrorShown = 100;  // red pixels the triangle's image adds at least
+  EXPECT_GT(off, 0) << "the triangle shows";
+  EXPECT_GT(always, off + kMirrorShown) << "the mirror shows the triangle";
+  EXPECT_EQ(still, always) << "the still picture of mode 2 is that of mode 1";
+  EXPECT_EQ(opened, always) << "the viewer opens with the mirror on";
+  for (const char* shot : {"reflection_opened", "reflection_always", "reflection_still", "reflection_off"}) {
+    Keep((std::string(shot) + ".png").c_str(), (std::string(shot) + ".png").c_str());
+  }
 }
 
 }  // namespace

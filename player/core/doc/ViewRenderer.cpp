@@ -4,6 +4,7 @@
 
 #include "core/geometry/primitives/Box.h"
 #include "platform/gl/Accumulation.h"
+#include "player/core/doc/PlayerDoc.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 
@@ -25,6 +26,10 @@ bool HasViewVolume(const CCamera& camera) {
 }  // namespace
 
 CCamera& CViewRenderer::Camera() { return m_rc.camera; }
+
+void CViewRenderer::ApplyReflection(int mode) {
+  m_rc.SetReflect(mode == 1 || (mode == CPlayerDoc::kReflectionInStill && reflection != 0) ? 1 : 0);
+}
 
 void CViewRenderer::SetScene(CSceneRenderer* scene) {
   m_scene = scene;

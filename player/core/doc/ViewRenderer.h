@@ -37,6 +37,11 @@ class CViewRenderer : public CPlayerRenderer {
   using FrameAsk = std::function<FrameRequest()>;
   void SetFrameRequest(FrameAsk ask) { m_ask = std::move(ask); }
   CKvvRC& Context() const { return m_rc; }
+  // Sets the context's mirror switch for the reflection mode (0 off, 1
+  // always, CPlayerDoc::kReflectionInStill only while the still frame asks
+  // for mirrors through `reflection`). Each view's frame request calls it,
+  // so that every frame, still or moving, draws what the mode says.
+  void ApplyReflection(int mode);
 
   CCamera& Camera() override;
   void LoadView() override;

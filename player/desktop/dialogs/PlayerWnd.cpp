@@ -184,8 +184,10 @@ bool CGLChildWnd::MakeContext() {
   m_renderer->SetViewport(width, height);
   const int font = MakeBitmapFont(kFontLists);
   m_view->SetTextDrawer([font](int x, int y, const std::string& text) { DrawBitmapText(font, x, y, text); });
-  GLint stencilBits = 0;
-  if (m_renderer->MakeCurrent(1)) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  // The context's pixel format tells whether mirrors can be drawn: a window
+  // drawing through a framebuffer object has none bound while its context is
+  // made, and GL would answer for the bare surface, which has no stencil.
+  const int stencilBits = m_renderer->hglrc->PixelFormat().stencilBits;
   m_renderer->EnableStencil(stencilBits > 0);
   stencil = stencilBits > 0 ? 1 : 0;
   accumulation = m_renderer->GetAccumulation() != nullptr ? 1 : 0;
@@ -258,6 +260,7 @@ CPlayerWnd::CPlayerWnd(CPlayerHost& host, const std::string& path, QWidget* pare
       request.viewing = m_document->viewing != 0;
       request.highQuality = m_host.HighQuality();
       request.stillDetail = m_document->stillDetail;
+      ViewRenderer()->ApplyReflection(reflectionMode);
       return request;
     });
   }
@@ -579,6 +582,7 @@ void CPlayerWnd::ApplySettings() {
   pickOn = m_host.Pick();
   antiAlias = m_host.AntiAlias();
   reflectionMode = m_host.ReflectionMode();
+  if (ViewRenderer() != nullptr) ViewRenderer()->ApplyReflection(reflectionMode);
   if (Renderer() != nullptr && Renderer()->camera.m_fixedDistance) SetFOVY(settings.fovy);
   if (Alive() && m_document->walkWorld != nullptr) m_document->walkWorld->TakeSettings(WalkSettingsOf());
 }
@@ -772,7 +776,7 @@ void CPlayerWnd::BuildMenu() {
 void CPlayerWnd::SetReflection(int mode) {
   m_host.ReflectionMode() = mode;
   reflectionMode = mode;
-  if (ViewRenderer() != nullptr) ViewRenderer()->Context().SetReflect(mode == 1 ? 1 : 0);
+  if (ViewRenderer() != nullptr) ViewRenderer()->ApplyReflection(mode);
   PostRedraw();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/tests/MirrorFloorFile.h"
 #include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/TempFolder.h"
@@ -575,6 +577,72 @@ TEST(OrvKvvCtrlTest, AWindowWithoutASurfaceIsReportedAndTheViewDrawsNothing) {
   EXPECT_EQ(recorded.events, std::vector<std::string>{"message ｳｨﾝﾄﾞｳが正常に開けませんでした。"});
   EXPECT_FALSE(view.Renderer()->MakeCurrent(1));
   view.OnDestroy();
+}
+
+// The red pixels the view shows.
+int ShownReds(kvv::CPlayerWnd& view) {
+  return viewer_fixture::MirrorFloorFile::RedPixels(view.GlWidget()->grab().toImage());
+}
+
+// What one reflection mode shows: the still frame after the load, and the
+// quick frame of an arrow key's step (the view moving).
+struct MirrorPictures {
+  int still = 0;
+  int moving = 0;
+};
+
+MirrorPictures ShowMirror(const QString& file, int startMode, int chosenItem = 0) {
+  RecordedControl recorded;
+  recorded.control->ReflectionMode() = startMode;
+  recorded.Load(file);
+  kvv::CPlayerWnd& view = recorded.View();
+  if (chosenItem != 0) {
+    for (QAction* action : view.PopupMenu()->actions())
+      if (action->data().toInt() == chosenItem) action->trigger();
+  }
+  orv::SettleEvents();
+  MirrorPictures pictures;
+  pictures.still = ShownReds(view);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  pictures.moving = ShownReds(view);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
+  orv::SettleEvents();
+  return pictures;
+}
+
+// Mode 1 draws the mirror in every frame, mode 2 ("視点操作中は無効") in still
+// frames only, mode 0 never; the mode the control holds when the view opens
+// counts without the popup menu, and the menu's items set it as well.
+TEST(OrvKvvCtrlTest, TheReflectionModeDecidesWhichFramesShowTheMirror) {
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "mirror.kvv";
+  const viewer_fixture::MirrorFloorFile file(
+      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/reader/tests/data/scene13.kvv").lexically_normal(),
+      path);
+  ASSERT_TRUE(file.written);
+  const QString mirror = QString::fromStdString(path.string());
+  constexpr int kMirrorShown = 100;  // red pixels the triangle's image adds at least
+  const MirrorPictures never = ShowMirror(mirror, 0);
+  ASSERT_GT(never.still, 0) << "the triangle shows";
+  struct Case {
+    const char* name;
+    int startMode;
+    int chosenItem;  // popup menu item chosen after the load, 0 for none
+    bool stillMirrored;
+    bool movingMirrored;
+  };
+  for (const Case& c :
+       {Case{"always", 1, 0, true, true}, Case{"in still frames", 2, 0, true, false}, Case{"never", 0, 0, false, false},
+        Case{"always chosen", 0, 32775, true, true}, Case{"in still frames chosen", 0, 32778, true, false},
+        Case{"never chosen", 1, 32779, false, false}}) {
+    SCOPED_TRACE(c.name);
+    const MirrorPictures shown = ShowMirror(mirror, c.startMode, c.chosenItem);
+    EXPECT_EQ(shown.still > never.still + kMirrorShown, c.stillMirrored) << shown.still << " against " << never.still;
+    EXPECT_EQ(shown.moving > never.moving + kMirrorShown, c.movingMirrored)
+        << shown.moving << " against " << never.moving;
+  }
 }
 
 }  // namespace
