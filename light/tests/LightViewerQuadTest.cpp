@@ -196,70 +196,80 @@ TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinest
 using LargeGrid = large_quad_grid::LargeGrid;
 
 TEST(LightViewerQuadTest, APatchWhoseBaseGridDoesNotFitARecordIsCutIntoPiecesThatDo) {
-  // 254 x 199 interior points of the base grid: cut across its longer side
-  // into 127 and 128 columns, each piece under the 16-bit count.
-  LargeGrid g(255, 200);
-  ASSERT_EQ(g.quad.baseGrid[0], (std::array<int32_t, 2>{255, 200}));
-  CKvvQuadWriter writer(g.mesh, g.quad, LargeGrid::Color);
-  const std::vector<KvvPatchPiece> pieces = writer.PiecesOf(0);
-  ASSERT_EQ(pieces.size(), 2u);
-  EXPECT_EQ(writer.PatchRecords(), g.mesh.patches.size() + 1);
-  EXPECT_EQ(pieces[0].first, (std::array<int32_t, 2>{0, 0}));
-  EXPECT_EQ(pieces[0].end, (std::array<int32_t, 2>{127, 200}));
-  EXPECT_EQ(pieces[1].first, (std::array<int32_t, 2>{127, 0}));
-  EXPECT_EQ(pieces[1].end, (std::array<int32_t, 2>{255, 200}));
-  // Two points at the cut's ends; its edge, the two stretches of each side along u.
-  const auto points = static_cast<int32_t>(g.mesh.points.size());
-  const auto edges = static_cast<int32_t>(g.mesh.edges.size());
-  ASSERT_EQ(writer.AddedPoints().size(), 2u);
-  EXPECT_NEAR(writer.AddedPoints()[0].x, 127 * LargeGrid::kCell, 1e-6);
-  EXPECT_NEAR(writer.AddedPoints()[0].y, 0.0, 1e-6);
-  EXPECT_NEAR(writer.AddedPoints()[1].y, 200 * LargeGrid::kCell, 1e-6);
-  ASSERT_EQ(writer.AddedEdges().size(), 5u);
-  const int32_t cut = pieces[0].edge[3];
-  EXPECT_EQ(pieces[1].edge[2], cut);
-  EXPECT_EQ(pieces[0].edge[2], g.mesh.patches[0].edge[2]) << "the first piece keeps the patch's side at u = 0";
-  EXPECT_EQ(pieces[1].edge[3], g.mesh.patches[0].edge[3]) << "the last keeps the one at the end";
-  const CLgtEdg& cutEdge = writer.AddedEdges()[static_cast<size_t>(cut - edges)];
-  EXPECT_EQ(cutEdge.from, points);
-  EXPECT_EQ(cutEdge.to, points + 1);
-  // The sides along u: stretches from cut to cut, forward.
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    for (size_t slot = 0; slot < 2; ++slot) {
-      const CLgtEdg& side = writer.AddedEdges().at(static_cast<size_t>(pieces[k].edge[slot] - edges));
-      const double from = g.mesh.points.size() > static_cast<size_t>(side.from)
-                              ? g.mesh.points[static_cast<size_t>(side.from)].x
-                              : writer.AddedPoints()[static_cast<size_t>(side.from - points)].x;
-      EXPECT_NEAR(from, pieces[k].first[0] * LargeGrid::kCell, 1e-6);
-      EXPECT_EQ(pieces[k].edgeFwd[slot], 1);
+  // 254 x 199 interior points of the base grid: cut across its longer side,
+  // u or v, into 127 and 128 cells, each piece under the 16-bit count.
+  for (const std::array<int32_t, 2> grid : {std::array<int32_t, 2>{255, 200}, std::array<int32_t, 2>{200, 255}}) {
+    SCOPED_TRACE(grid[0]);
+    LargeGrid g(grid[0], grid[1]);
+    ASSERT_EQ(g.quad.baseGrid[0], grid);
+    const size_t a = grid[0] > grid[1] ? 0 : 1;  // the pieces follow one another along it
+    const size_t o = 1 - a;
+    // The patch's sides along a, and across it at its start and end.
+    const std::array<size_t, 2> along = a == 0 ? std::array<size_t, 2>{0, 1} : std::array<size_t, 2>{2, 3};
+    const std::array<size_t, 2> across = a == 0 ? std::array<size_t, 2>{2, 3} : std::array<size_t, 2>{0, 1};
+    const auto coordinate = [](const CVector3D& p, size_t axis) { return axis == 0 ? p.x : p.y; };
+    CKvvQuadWriter writer(g.mesh, g.quad, LargeGrid::Color);
+    const std::vector<KvvPatchPiece> pieces = writer.PiecesOf(0);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(writer.PatchRecords(), g.mesh.patches.size() + 1);
+    EXPECT_EQ(pieces[0].first[a], 0);
+    EXPECT_EQ(pieces[0].end[a], 127);
+    EXPECT_EQ(pieces[1].first[a], 127);
+    EXPECT_EQ(pieces[1].end[a], 255);
+    for (const KvvPatchPiece& piece : pieces) EXPECT_EQ(piece.end[o] - piece.first[o], grid[o]);
+    // A point at each end of the cut; its edge, and the two stretches of each side along a.
+    const auto points = static_cast<int32_t>(g.mesh.points.size());
+    const auto edges = static_cast<int32_t>(g.mesh.edges.size());
+    ASSERT_EQ(writer.AddedPoints().size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(coordinate(writer.AddedPoints()[k], a), 127 * LargeGrid::kCell, 1e-6);
+      EXPECT_NEAR(coordinate(writer.AddedPoints()[k], o), k * grid[o] * LargeGrid::kCell, 1e-6);
     }
-  }
-  // Each piece's record counts its interior points truly; with the cut's
-  // own points, every interior point of the base grid is written once.
-  size_t written = 0;
-  for (const KvvPatchPiece& piece : pieces) {
-    const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { writer.WriteCellRecord(ar, piece); });
-    const ReadCells read = ReadCellRecord(bytes);
-    EXPECT_GT(read.count, 0);
-    EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
-    EXPECT_EQ(read.end, bytes.size());
-    written += read.points.size();
-  }
-  EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
-  const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
-  CMemFile file(table.data(), table.size());
-  CArchive ar(&file, CArchive::load);
-  const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
-  const auto list = std::find_if(read.lists.begin(), read.lists.end(),
-                                 [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
-  ASSERT_NE(list, read.lists.end());
-  EXPECT_EQ(list->positions.size(), 199u);
-  EXPECT_EQ(written + list->positions.size(), 254u * 199u);
-  for (const int32_t point : {points, points + 1}) {
-    EXPECT_NE(std::find_if(read.corners.begin(), read.corners.end(),
-                           [&](const kvv_test_reader::QuadTable::Corner& c) { return c.point == point; }),
-              read.corners.end())
-        << "the corner of point " << point;
+    ASSERT_EQ(writer.AddedEdges().size(), 5u);
+    const int32_t cut = pieces[0].edge[across[1]];
+    EXPECT_EQ(pieces[1].edge[across[0]], cut);
+    EXPECT_EQ(pieces[0].edge[across[0]], g.mesh.patches[0].edge[across[0]]) << "the first keeps the patch's side";
+    EXPECT_EQ(pieces[1].edge[across[1]], g.mesh.patches[0].edge[across[1]]) << "the last keeps the one at the end";
+    const CLgtEdg& cutEdge = writer.AddedEdges()[static_cast<size_t>(cut - edges)];
+    EXPECT_EQ(cutEdge.from, points);
+    EXPECT_EQ(cutEdge.to, points + 1);
+    // The sides along a: stretches from cut to cut, forward.
+    for (const KvvPatchPiece& piece : pieces) {
+      for (const size_t slot : along) {
+        const CLgtEdg& side = writer.AddedEdges().at(static_cast<size_t>(piece.edge[slot] - edges));
+        const CVector3D& from = side.from < points ? g.mesh.points[static_cast<size_t>(side.from)]
+                                                   : writer.AddedPoints()[static_cast<size_t>(side.from - points)];
+        EXPECT_NEAR(coordinate(from, a), piece.first[a] * LargeGrid::kCell, 1e-6);
+        EXPECT_EQ(piece.edgeFwd[slot], 1);
+      }
+    }
+    // Each piece's record counts its interior points truly; with the cut's
+    // own points, every interior point of the base grid is written once.
+    size_t written = 0;
+    for (const KvvPatchPiece& piece : pieces) {
+      const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { writer.WriteCellRecord(ar, piece); });
+      const ReadCells read = ReadCellRecord(bytes);
+      EXPECT_GT(read.count, 0);
+      EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
+      EXPECT_EQ(read.end, bytes.size());
+      written += read.points.size();
+    }
+    EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
+    const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
+    CMemFile file(table.data(), table.size());
+    CArchive ar(&file, CArchive::load);
+    const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
+    const auto list = std::find_if(read.lists.begin(), read.lists.end(),
+                                   [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
+    ASSERT_NE(list, read.lists.end());
+    EXPECT_EQ(list->positions.size(), static_cast<size_t>(grid[o] - 1));
+    EXPECT_EQ(written + list->positions.size(), 254u * 199u);
+    for (const int32_t point : {points, points + 1}) {
+      EXPECT_NE(std::find_if(read.corners.begin(), read.corners.end(),
+                             [&](const kvv_test_reader::QuadTable::Corner& c) { return c.point == point; }),
+                read.corners.end())
+          << "the corner of point " << point;
+    }
   }
 }
 
