@@ -363,9 +363,10 @@ void Window(ShapeBuilder& b, double w, double h) {
   b.Box({-x, 10, h - 40}, {x, 40, h});
   b.Box({-30, -40, 40}, {0, -10, h - 40});
   b.Box({0, 10, 40}, {30, 40, h - 40});
+  // Each pane one sheet: daylight crosses the glass once.
   b.Use("ガラス", kGlass);
-  b.Box({-x, -28, 40}, {0, -22, h - 40});
-  b.Box({0, 22, 40}, {x, 28, h - 40});
+  b.Sheet({-x, -25, 40}, {0, -25, h - 40});
+  b.Sheet({0, 25, 40}, {x, 25, h - 40});
 }
 
 // The library lamp of the given name.

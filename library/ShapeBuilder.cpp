@@ -114,6 +114,29 @@ void ShapeBuilder::ExtrudeY(const std::vector<CVector2D>& outline, double y0, do
   AddShape(mesh);
 }
 
+void ShapeBuilder::Sheet(const CVector3D& min, const CVector3D& max) {
+  // The flat axis is the one along which the corners agree; the rectangle's
+  // other two corners each take one of the other axes from `max`.
+  CVector3D first = min;
+  CVector3D second = min;
+  CVector3D normal(0, 0, 1);
+  if (std::fabs(max.x - min.x) < kMinRadius) {
+    normal = CVector3D(1, 0, 0);
+    first.y = max.y;
+    second.z = max.z;
+  } else if (std::fabs(max.y - min.y) < kMinRadius) {
+    normal = CVector3D(0, 1, 0);
+    first.x = max.x;
+    second.z = max.z;
+  } else {
+    first.x = max.x;
+    second.y = max.y;
+  }
+  Mesh mesh;
+  AddFace(mesh, {min, first, max, second}, normal);
+  AddShape(mesh, CPgnAttr::kTwoSided);
+}
+
 void ShapeBuilder::AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward) {
   CLoop3D loop;
   loop.points = std::move(corners);
@@ -135,9 +158,10 @@ void ShapeBuilder::AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVe
   }
 }
 
-void ShapeBuilder::AddShape(const Mesh& mesh) {
+void ShapeBuilder::AddShape(const Mesh& mesh, uint8_t flags) {
   auto shape = std::make_unique<CPolygon>();
   shape->m_pOwner = &m_part;
+  shape->m_attr.flags = flags;
   shape->AllocVertex(static_cast<int>(mesh.positions.size()), CPolygon::kPositions);
   for (size_t i = 0; i < mesh.positions.size(); ++i) shape->m_positions[i] = CVector3F(mesh.positions[i]);
   size_t indexCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class ShapeBuilder {
   }
   // A convex outline in the xz plane (x, z pairs) swept along y from y0 to y1.
   void ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1);
+  // The axis-aligned rectangle between two corners that share one
+  // coordinate: one face, drawn and lit on both sides. A pane of glass is
+  // one, so that light crossing it is filtered once, as its material says.
+  void Sheet(const CVector3D& min, const CVector3D& max);
   // A lamp of the part, its light centre at `at`, its axis (the direction
   // its distribution calls 0°) along `axis`.
   void Lamp(std::unique_ptr<CLamp> lamp, const CVector3D& at, const CVector3D& axis = CVector3D::AxisZ);
@@ -46,7 +51,7 @@ class ShapeBuilder {
   // Adds a convex face, its corners turned so that it faces along `outward`;
   // one of more than four corners is added as quads and a triangle.
   static void AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward);
-  void AddShape(const Mesh& mesh);
+  void AddShape(const Mesh& mesh, uint8_t flags = 0);
 
   CParts& m_part;
   CMaterial* m_material = nullptr;

@@ -30,82 +30,6 @@ constexpr size_t kSlotV1 = 3;
 
 void WriteRgb(CArchive& ar, const std::array<uint8_t, 3>& rgb) { ar << rgb[0] << rgb[1] << rgb[2]; }
 
-std::array<uint8_t, 3> ColorOf(const CLgtMsh& mesh, const CLgtQuad& quad, int32_t patch, int32_t vertex,
-                               const KvvQuadColor& color) {
-  return color(mesh.patches[static_cast<size_t>(patch)], quad.verts.points[static_cast<size_t>(vertex)].light);
-}
-
-// The table's entries: a corner by shared point and plane key, a side list by mesh edge and plane key.
-struct Entry {
-  int32_t index = 0;
-  int32_t key = 0;
-  int32_t owner = 0;  // the first patch it was met on
-  uint8_t shared = 0;
-  std::map<int32_t, int32_t> vertices;  // position along the edge, vertex
-};
-
-class Table {
- public:
-  Entry& At(std::vector<Entry>& list, std::map<std::pair<int32_t, int32_t>, size_t>& index, int32_t at, int32_t key,
-            int32_t patch) {
-    const auto [found, added] = index.emplace(std::make_pair(at, key), list.size());
-    if (added) list.push_back(Entry{at, key, patch, 0, {}});
-    Entry& entry = list[found->second];
-    if (entry.owner != patch) entry.shared = 1;
-    return entry;
-  }
-  std::vector<Entry> corners;
-  std::vector<Entry> sides;
-  std::map<std::pair<int32_t, int32_t>, size_t> cornerIndex;
-  std::map<std::pair<int32_t, int32_t>, size_t> sideIndex;
-};
-
-Table TableOf(const CLgtMsh& mesh, const CLgtQuad& quad) {
-  Table table;
-  const size_t count = std::min(quad.patchKey.size(), mesh.patches.size());
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t key = quad.patchKey[i];
-    if (key < 0) continue;
-    const CLgtPat& patch = mesh.patches[i];
-    const auto p = static_cast<int32_t>(i);
-    const auto edgeOf = [&](size_t slot) {
-      const int32_t e = patch.edge[slot];
-      return e >= 0 && static_cast<size_t>(e) < mesh.edges.size() ? e : -1;
-    };
-    for (size_t slot = 0; slot < kSides; ++slot)
-      if (edgeOf(slot) >= 0) table.At(table.sides, table.sideIndex, edgeOf(slot), key, p);
-    // The patch's corners in perimeter order are the ends of its sides at v = 0 and 1.
-    const auto end = [&](size_t slot, bool first) {
-      const CLgtEdg& e = mesh.edges[static_cast<size_t>(edgeOf(slot))];
-      return (patch.edgeFwd[slot] != 0) == first ? e.from : e.to;
-    };
-    if (edgeOf(kSlotU0) >= 0 && edgeOf(kSlotU1) >= 0) {
-      const std::array<int32_t, kSides> points{end(kSlotU0, true), end(kSlotU0, false), end(kSlotU1, false),
-                                               end(kSlotU1, true)};
-      for (size_t k = 0; k < kSides; ++k) {
-        const int32_t v = quad.CornerVertex(p, k);
-        Entry& entry = table.At(table.corners, table.cornerIndex, points[k], key, p);
-        if (v >= 0 && entry.vertices.empty()) entry.vertices.emplace(0, v);
-      }
-    }
-    const std::array<int32_t, 2>& grid = quad.baseGrid[i];
-    const int64_t uEnd = grid[0] * kCellSteps;
-    const int64_t vEnd = grid[1] * kCellSteps;
-    quad.ForEachLeafCorner(p, [&](int32_t vertex, CLgtQuad::Spot s) {
-      const bool onU = s.v <= 0 || s.v >= vEnd;
-      const bool onV = s.u <= 0 || s.u >= uEnd;
-      if (onU == onV) return;  // inside, or a corner
-      const size_t slot = onU ? (s.v <= 0 ? kSlotU0 : kSlotU1) : (s.u <= 0 ? kSlotV0 : kSlotV1);
-      if (edgeOf(slot) < 0) return;
-      const auto along = static_cast<int32_t>(onU ? s.u : s.v);
-      const auto length = static_cast<int32_t>(onU ? uEnd : vEnd);
-      Entry& entry = table.sides[table.sideIndex.at({edgeOf(slot), key})];
-      entry.vertices.emplace(patch.edgeFwd[slot] != 0 ? along : length - along, vertex);
-    });
-  }
-  return table;
-}
-
 // A vertex inside a patch: its location code (row, column, their fractions) and its order key.
 struct SubVertex {
   std::array<uint8_t, 4> code{};
@@ -129,15 +53,40 @@ std::vector<SubVertex> FittingLevel(std::vector<SubVertex> sorted) {
   return sorted;
 }
 
-// Rows run along the patch's u, columns along its v.
-std::vector<SubVertex> Interior(const CLgtQuad& quad, int32_t patch) {
-  const std::array<int32_t, 2>& grid = quad.baseGrid[static_cast<size_t>(patch)];
+// How a patch is cut: across which axis (0 u, 1 v) and into how many
+// pieces, the fewest whose base grids each fit a record; one for a patch
+// whose base grid fits.
+struct Cut {
+  size_t axis = 0;
+  int32_t pieces = 1;
+};
+
+Cut CutOf(const std::array<int32_t, 2>& grid) {
+  const auto interior = [](int64_t a, int64_t b) { return std::max<int64_t>(a - 1, 0) * std::max<int64_t>(b - 1, 0); };
+  constexpr auto most = static_cast<int64_t>(kMostInterior);
+  if (interior(grid[0], grid[1]) <= most) return {};
+  Cut cut{grid[0] >= grid[1] ? size_t{0} : size_t{1}, 2};
+  const int32_t cells = grid[cut.axis];
+  const int32_t across = grid[1 - cut.axis];
+  while (interior((cells + cut.pieces - 1) / cut.pieces, across) > most) ++cut.pieces;
+  return cut;
+}
+
+// The piece's interior vertices, coded from its first cell, in key order;
+// rows run along the patch's u, columns along its v.
+std::vector<SubVertex> Interior(const CLgtQuad& quad, const KvvPatchPiece& piece) {
+  const int64_t u0 = piece.first[0] * kCellSteps;
+  const int64_t v0 = piece.first[1] * kCellSteps;
+  const int64_t u1 = piece.end[0] * kCellSteps;
+  const int64_t v1 = piece.end[1] * kCellSteps;
   std::map<int32_t, SubVertex> inside;
-  quad.ForEachLeafCorner(patch, [&](int32_t vertex, CLgtQuad::Spot s) {
-    if (s.u <= 0 || s.v <= 0 || s.u >= grid[0] * kCellSteps || s.v >= grid[1] * kCellSteps) return;
+  quad.ForEachLeafCorner(piece.patch, [&](int32_t vertex, CLgtQuad::Spot s) {
+    if (s.u <= u0 || s.v <= v0 || s.u >= u1 || s.v >= v1) return;
+    const int64_t u = s.u - u0;
+    const int64_t v = s.v - v0;
     SubVertex sub;
-    sub.code = {static_cast<uint8_t>(s.u / kCellSteps), static_cast<uint8_t>(s.v / kCellSteps),
-                static_cast<uint8_t>(s.u % kCellSteps), static_cast<uint8_t>(s.v % kCellSteps)};
+    sub.code = {static_cast<uint8_t>(u / kCellSteps), static_cast<uint8_t>(v / kCellSteps),
+                static_cast<uint8_t>(u % kCellSteps), static_cast<uint8_t>(v % kCellSteps)};
     sub.vertex = vertex;
     inside.emplace(vertex, sub);
   });
@@ -145,24 +94,230 @@ std::vector<SubVertex> Interior(const CLgtQuad& quad, int32_t patch) {
   for (const auto& [vertex, sub] : inside) sorted.push_back(sub);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const SubVertex& a, const SubVertex& b) { return a.Order() < b.Order(); });
-  return FittingLevel(std::move(sorted));
+  return sorted;
+}
+
+// A patch's side slot as an edge index of the mesh, -1 when it has none.
+int32_t EdgeOf(const CLgtMsh& mesh, const CLgtPat& patch, size_t slot) {
+  const int32_t e = patch.edge[slot];
+  return e >= 0 && static_cast<size_t>(e) < mesh.edges.size() ? e : -1;
+}
+
+// The shared points at a patch's corners in perimeter order (u, v): (0, 0),
+// (1, 0), (1, 1), (0, 1), the ends of its sides at v = 0 and 1.
+std::array<int32_t, kSides> CornerPoints(const CLgtMsh& mesh, const CLgtPat& patch) {
+  const auto end = [&](size_t slot, bool first) {
+    const CLgtEdg& e = mesh.edges[static_cast<size_t>(EdgeOf(mesh, patch, slot))];
+    return (patch.edgeFwd[slot] != 0) == first ? e.from : e.to;
+  };
+  return {end(kSlotU0, true), end(kSlotU0, false), end(kSlotU1, false), end(kSlotU1, true)};
 }
 
 }  // namespace
 
-void WriteKvvQuadTable(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad, const KvvQuadColor& color) {
-  const Table table = TableOf(mesh, quad);
+CKvvQuadWriter::CKvvQuadWriter(const CLgtMsh& mesh, const CLgtQuad& quad, KvvQuadColor color)
+    : m_mesh(mesh), m_quad(quad), m_color(std::move(color)) {
+  BuildTable();
+  const size_t count = std::min(quad.patchKey.size(), mesh.patches.size());
+  m_pieces.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (quad.patchKey[i] >= 0 && CutOf(quad.baseGrid[i]).pieces > 1) CutPatch(static_cast<int32_t>(i));
+  }
+}
+
+bool CKvvQuadWriter::CutsPatches(const CLgtMsh& mesh, const CLgtQuad& quad) {
+  const size_t count = std::min(quad.patchKey.size(), mesh.patches.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (quad.patchKey[i] >= 0 && CutOf(quad.baseGrid[i]).pieces > 1) return true;
+  }
+  return false;
+}
+
+std::array<uint8_t, 3> CKvvQuadWriter::ColorOf(int32_t patch, int32_t vertex) const {
+  return m_color(m_mesh.patches[static_cast<size_t>(patch)], m_quad.verts.points[static_cast<size_t>(vertex)].light);
+}
+
+CKvvQuadWriter::Entry& CKvvQuadWriter::At(bool corner, int32_t at, int32_t key, int32_t patch) {
+  std::vector<Entry>& list = corner ? m_corners : m_sides;
+  std::map<std::pair<int32_t, int32_t>, size_t>& index = corner ? m_cornerIndex : m_sideIndex;
+  const auto [found, added] = index.emplace(std::make_pair(at, key), list.size());
+  if (added) list.push_back(Entry{at, key, patch, 0, {}});
+  Entry& entry = list[found->second];
+  if (entry.owner != patch) entry.shared = 1;
+  return entry;
+}
+
+void CKvvQuadWriter::BuildTable() {
+  const size_t count = std::min(m_quad.patchKey.size(), m_mesh.patches.size());
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t key = m_quad.patchKey[i];
+    if (key < 0) continue;
+    const CLgtPat& patch = m_mesh.patches[i];
+    const auto p = static_cast<int32_t>(i);
+    for (size_t slot = 0; slot < kSides; ++slot)
+      if (EdgeOf(m_mesh, patch, slot) >= 0) At(false, EdgeOf(m_mesh, patch, slot), key, p);
+    if (EdgeOf(m_mesh, patch, kSlotU0) >= 0 && EdgeOf(m_mesh, patch, kSlotU1) >= 0) {
+      const std::array<int32_t, kSides> points = CornerPoints(m_mesh, patch);
+      for (size_t k = 0; k < kSides; ++k) {
+        const int32_t v = m_quad.CornerVertex(p, k);
+        Entry& entry = At(true, points[k], key, p);
+        if (v >= 0 && entry.vertices.empty()) entry.vertices.emplace(0, v);
+      }
+    }
+    const std::array<int32_t, 2>& grid = m_quad.baseGrid[i];
+    const int64_t uEnd = grid[0] * kCellSteps;
+    const int64_t vEnd = grid[1] * kCellSteps;
+    m_quad.ForEachLeafCorner(p, [&](int32_t vertex, CLgtQuad::Spot s) {
+      const bool onU = s.v <= 0 || s.v >= vEnd;
+      const bool onV = s.u <= 0 || s.u >= uEnd;
+      if (onU == onV) return;  // inside, or a corner
+      const size_t slot = onU ? (s.v <= 0 ? kSlotU0 : kSlotU1) : (s.u <= 0 ? kSlotV0 : kSlotV1);
+      const int32_t edge = EdgeOf(m_mesh, patch, slot);
+      if (edge < 0) return;
+      const auto along = static_cast<int32_t>(onU ? s.u : s.v);
+      const auto length = static_cast<int32_t>(onU ? uEnd : vEnd);
+      Entry& entry = m_sides[m_sideIndex.at({edge, key})];
+      entry.vertices.emplace(patch.edgeFwd[slot] != 0 ? along : length - along, vertex);
+    });
+  }
+}
+
+// The pieces follow one another along axis a, each whole across it (axis
+// o). Their sides along a are new edges, each the stretch of the patch's
+// side between the cuts; their sides across a are the patch's own at its
+// ends and the cuts between them. Every new edge runs forward.
+void CKvvQuadWriter::CutPatch(int32_t p) {
+  const auto i = static_cast<size_t>(p);
+  const CLgtPat& patch = m_mesh.patches[i];
+  for (size_t slot = 0; slot < kSides; ++slot)
+    if (EdgeOf(m_mesh, patch, slot) < 0) return;
+  const int32_t key = m_quad.patchKey[i];
+  const std::array<int32_t, 2>& grid = m_quad.baseGrid[i];
+  const Cut cut = CutOf(grid);
+  const size_t a = cut.axis;
+  const size_t o = 1 - a;
+  // The side slots along a, at o = 0 and at its end; those across a, at a = 0 and at its end.
+  const std::array<size_t, 2> along = a == 0 ? std::array<size_t, 2>{kSlotU0, kSlotU1}
+                                             : std::array<size_t, 2>{kSlotV0, kSlotV1};
+  const std::array<size_t, 2> across = a == 0 ? std::array<size_t, 2>{kSlotV0, kSlotV1}
+                                              : std::array<size_t, 2>{kSlotU0, kSlotU1};
+  std::map<std::pair<int64_t, int64_t>, int32_t> vertexAt;
+  m_quad.ForEachLeafCorner(
+      p, [&](int32_t vertex, CLgtQuad::Spot s) { vertexAt.emplace(std::make_pair(s.u, s.v), vertex); });
+  // The place (u, v) in steps of a cell count b along a and side k across it.
+  const auto place = [&](int32_t b, size_t k) {
+    const int64_t x = b * kCellSteps;
+    const int64_t y = k == 0 ? 0 : grid[o] * kCellSteps;
+    return a == 0 ? std::make_pair(x, y) : std::make_pair(y, x);
+  };
+  const std::array<int32_t, kSides> corners = CornerPoints(m_mesh, patch);
+  const auto cornerAt = [&](int32_t b, size_t k) {
+    const auto [u, v] = place(b, k);
+    const size_t atU = u == 0 ? 0 : 1;
+    const size_t atV = v == 0 ? 0 : 1;
+    return corners[atV == 0 ? atU : 3 - atU];
+  };
+  std::vector<int32_t> bounds;
+  for (int32_t k = 0; k <= cut.pieces; ++k) bounds.push_back(k * grid[a] / cut.pieces);
+  const auto addEdge = [&](int32_t from, int32_t to) {
+    m_edges.push_back(CLgtEdg{1, from, to});
+    return static_cast<int32_t>(m_mesh.edges.size() + m_edges.size() - 1);
+  };
+  // A point at each end of every cut, with its corner entry.
+  std::vector<std::array<int32_t, 2>> cutPoints(bounds.size(), {-1, -1});
+  for (size_t b = 1; b + 1 < bounds.size(); ++b) {
+    for (size_t k = 0; k < 2; ++k) {
+      const auto [u, v] = place(bounds[b], k);
+      const CVector3D& from = m_mesh.points[static_cast<size_t>(cornerAt(0, k))];
+      const CVector3D& to = m_mesh.points[static_cast<size_t>(cornerAt(grid[a], k))];
+      m_points.push_back(from + (to - from) * (static_cast<double>(bounds[b]) / grid[a]));
+      cutPoints[b][k] = static_cast<int32_t>(m_mesh.points.size() + m_points.size() - 1);
+      At(true, cutPoints[b][k], key, p).vertices.emplace(0, vertexAt.at({u, v}));
+    }
+  }
+  const auto pointAt = [&](size_t b, size_t k) {
+    return cutPoints[b][k] >= 0 ? cutPoints[b][k] : cornerAt(bounds[b], k);
+  };
+  // Each cut an edge across a, listing the vertices on it.
+  std::vector<int32_t> cutEdges(bounds.size(), -1);
+  for (size_t b = 1; b + 1 < bounds.size(); ++b) {
+    cutEdges[b] = addEdge(pointAt(b, 0), pointAt(b, 1));
+    Entry& entry = At(false, cutEdges[b], key, p);
+    entry.shared = 1;
+    const int64_t line = bounds[b] * kCellSteps;
+    for (const auto& [spot, vertex] : vertexAt) {
+      const int64_t x = a == 0 ? spot.first : spot.second;
+      const int64_t y = a == 0 ? spot.second : spot.first;
+      if (x == line && y > 0 && y < grid[o] * kCellSteps) entry.vertices.emplace(static_cast<int32_t>(y), vertex);
+    }
+  }
+  const int64_t length = grid[a] * kCellSteps;
+  for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+    KvvPatchPiece piece;
+    piece.patch = p;
+    piece.first[a] = bounds[b];
+    piece.end[a] = bounds[b + 1];
+    piece.end[o] = grid[o];
+    for (size_t k = 0; k < 2; ++k) {
+      // This stretch of the side along a, with the vertices its whole list holds there.
+      const size_t slot = along[k];
+      const int32_t edge = addEdge(pointAt(b, k), pointAt(b + 1, k));
+      piece.edge[slot] = edge;
+      piece.edgeFwd[slot] = 1;
+      const Entry& whole = m_sides[m_sideIndex.at({EdgeOf(m_mesh, patch, slot), key})];
+      const uint8_t shared = whole.shared;
+      const std::map<int32_t, int32_t> listed = whole.vertices;
+      Entry& entry = At(false, edge, key, p);
+      entry.shared = shared;
+      const int64_t low = bounds[b] * kCellSteps;
+      const int64_t high = bounds[b + 1] * kCellSteps;
+      for (const auto& [position, vertex] : listed) {
+        const int64_t x = patch.edgeFwd[slot] != 0 ? position : length - position;
+        if (x > low && x < high) entry.vertices.emplace(static_cast<int32_t>(x - low), vertex);
+      }
+      // Across a: the patch's own side at its ends, a cut between.
+      const size_t side = across[k];
+      const size_t bound = k == 0 ? b : b + 1;
+      const bool end = k == 0 ? b == 0 : b + 2 == bounds.size();
+      piece.edge[side] = end ? EdgeOf(m_mesh, patch, side) : cutEdges[bound];
+      piece.edgeFwd[side] = end ? patch.edgeFwd[side] : uint8_t{1};
+    }
+    m_pieces[i].push_back(piece);
+  }
+}
+
+size_t CKvvQuadWriter::PatchRecords() const {
+  size_t records = m_mesh.patches.size();
+  for (const std::vector<KvvPatchPiece>& pieces : m_pieces)
+    if (!pieces.empty()) records += pieces.size() - 1;
+  return records;
+}
+
+std::vector<KvvPatchPiece> CKvvQuadWriter::PiecesOf(int32_t patch) const {
+  const auto i = static_cast<size_t>(patch);
+  if (i >= m_pieces.size() || m_quad.patchKey[i] < 0) return {};
+  if (!m_pieces[i].empty()) return m_pieces[i];
+  const CLgtPat& whole = m_mesh.patches[i];
+  KvvPatchPiece piece;
+  piece.patch = patch;
+  piece.end = m_quad.baseGrid[i];
+  piece.edge = whole.edge;
+  piece.edgeFwd = whole.edgeFwd;
+  return {piece};
+}
+
+void CKvvQuadWriter::WriteTable(CArchive& ar) const {
   ar << kPresent;
   std::vector<const Entry*> corners;
-  for (const Entry& entry : table.corners)
+  for (const Entry& entry : m_corners)
     if (!entry.vertices.empty()) corners.push_back(&entry);
   ar << static_cast<int16_t>(corners.size());
   for (const Entry* entry : corners) {
     ar << static_cast<int16_t>(entry->index) << static_cast<int16_t>(entry->key);
-    WriteRgb(ar, ColorOf(mesh, quad, entry->owner, entry->vertices.begin()->second, color));
+    WriteRgb(ar, ColorOf(entry->owner, entry->vertices.begin()->second));
   }
-  ar << static_cast<int16_t>(table.sides.size());
-  for (const Entry& entry : table.sides) {
+  ar << static_cast<int16_t>(m_sides.size());
+  for (const Entry& entry : m_sides) {
     ar << static_cast<int16_t>(entry.index) << static_cast<int16_t>(entry.key)
        << static_cast<int16_t>(entry.vertices.size());
     if (entry.vertices.empty()) continue;
@@ -172,17 +327,18 @@ void WriteKvvQuadTable(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad, 
       ar << static_cast<uint8_t>(along - previous);
       previous = along;
     }
-    for (const auto& [along, vertex] : entry.vertices) WriteRgb(ar, ColorOf(mesh, quad, entry.owner, vertex, color));
+    for (const auto& [along, vertex] : entry.vertices) WriteRgb(ar, ColorOf(entry.owner, vertex));
   }
 }
 
-void WriteKvvCellRecord(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad, int32_t patch,
-                        const KvvQuadColor& color) {
-  const auto i = static_cast<size_t>(patch);
-  const std::array<int32_t, 2>& grid = quad.baseGrid[i];
-  const std::vector<SubVertex> sorted = Interior(quad, patch);
+void CKvvQuadWriter::WriteCellRecord(CArchive& ar, const KvvPatchPiece& piece) {
+  const std::array<int32_t, 2> grid{piece.end[0] - piece.first[0], piece.end[1] - piece.first[1]};
+  std::vector<SubVertex> calculated = Interior(m_quad, piece);
+  const size_t count = calculated.size();
+  const std::vector<SubVertex> sorted = FittingLevel(std::move(calculated));
+  if (sorted.size() < count) m_coarser.insert(piece.patch);
   ar << kPresent << static_cast<uint8_t>(grid[1]) << static_cast<uint8_t>(grid[0])
-     << static_cast<int16_t>(sorted.size()) << static_cast<int16_t>(quad.patchKey[i]);
+     << static_cast<int16_t>(sorted.size()) << static_cast<int16_t>(m_quad.patchKey[static_cast<size_t>(piece.patch)]);
   // Each cell's members in key order: columns outside, rows inside.
   std::map<std::pair<int32_t, int32_t>, std::vector<const SubVertex*>> cells;
   for (const SubVertex& sub : sorted) cells[{sub.code[1], sub.code[0]}].push_back(&sub);
@@ -210,5 +366,5 @@ void WriteKvvCellRecord(CArchive& ar, const CLgtMsh& mesh, const CLgtQuad& quad,
   }
   for (int32_t column = 0; column < grid[1]; ++column)
     for (int32_t row = 0; row < grid[0]; ++row)
-      for (const SubVertex* sub : membersOf(column, row)) WriteRgb(ar, ColorOf(mesh, quad, patch, sub->vertex, color));
+      for (const SubVertex* sub : membersOf(column, row)) WriteRgb(ar, ColorOf(piece.patch, sub->vertex));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "core/scene/element/ElementType.h"
@@ -101,13 +103,14 @@ class CLightWriter {
   float progressStep = 0.0f;
   uint8_t version = kKvvWriterVersion;
   CBox3F sceneBox;
+  int32_t coarser = 0;  // patches written coarser than calculated
 
  private:
   int16_t TextureIndex(const CTexture* texture) const;
   void Note(const CTexture* texture);
   void WriteItem(CArchive& ar, const CLgtRoom& room, const Item& item);
   void WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance);
-  void WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance);
+  void WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance, CKvvQuadWriter* refined);
   void WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance, KvvInstance instance);
   KvvInstance InstanceOf(const CLgtMsh& mesh) const;
   void ReportSubItem(const CLgtRoom& room, const Item& item, const CLgtAtc& part);
@@ -208,22 +211,27 @@ KvvInstance CLightWriter::InstanceOf(const CLgtMsh& mesh) const {
   return found->second.matrix != nullptr ? KvvInstance::kCopyMoved : KvvInstance::kCopy;
 }
 
-void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance) {
+void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance instance, CKvvQuadWriter* refined) {
   if (instance != KvvInstance::kCopyMoved) {
-    ar << static_cast<int16_t>(mesh.points.size());
-    for (const CVector3D& point : mesh.points) {
-      uint32_t code[3];
-      sceneBox.Code(CVector3F(point), kKvvCode16Steps, code);
-      for (uint32_t c : code) ar << static_cast<uint16_t>(c);
+    const std::vector<CVector3D> none;
+    const std::vector<CVector3D>& added = refined != nullptr ? refined->AddedPoints() : none;
+    ar << static_cast<int16_t>(mesh.points.size() + added.size());
+    for (const std::vector<CVector3D>* points : {&mesh.points, &added}) {
+      for (const CVector3D& point : *points) {
+        uint32_t code[3];
+        sceneBox.Code(CVector3F(point), kKvvCode16Steps, code);
+        for (uint32_t c : code) ar << static_cast<uint16_t>(c);
+      }
     }
-    ar << static_cast<int16_t>(mesh.edges.size());
-    for (const CLgtEdg& edge : mesh.edges) ar << static_cast<int16_t>(edge.from) << static_cast<int16_t>(edge.to);
+    const std::vector<CLgtEdg> noEdges;
+    const std::vector<CLgtEdg>& addedEdges = refined != nullptr ? refined->AddedEdges() : noEdges;
+    ar << static_cast<int16_t>(mesh.edges.size() + addedEdges.size());
+    for (const std::vector<CLgtEdg>* edges : {&mesh.edges, &addedEdges})
+      for (const CLgtEdg& edge : *edges) ar << static_cast<int16_t>(edge.from) << static_cast<int16_t>(edge.to);
   }
-  const CLgtQuad* quad = m_light.meshQuad ? m_light.meshQuad(mesh) : nullptr;
-  if (quad != nullptr && m_light.quadColor) {
-    WriteKvvQuadTable(ar, mesh, *quad, m_light.quadColor);
+  if (refined != nullptr) {
+    refined->WriteTable(ar);
   } else {
-    quad = nullptr;
     ar << uint8_t{0};  // no quadtree vertex table
   }
   const bool mapped = mesh.txt != nullptr && mesh.placement != nullptr;
@@ -231,23 +239,31 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
   if (mapped) WriteKvvMatrix(ar, *mesh.placement, kKvvMatrixProjection);
   for (const CLgtPat& patch : mesh.patches) {
     const int16_t texture = TextureIndex(patch.GetTxt());
-    for (uint8_t c : KvvFaceColor(patch.GetMtl(), texture >= 0)) ar << c;
-    if (version >= kVersionNumbers && m_numbered) ar << patch.attr.fourth;
-    if (version >= kVersionPatchLayers) ar << uint8_t{0};  // self-illumination
-    ar << texture;
-    if (texture >= 0) ar << static_cast<int16_t>(patch.prjIndex);
-    if (version >= kVersionPatchLayers) WriteKvvLayerList(ar, KvvLayerList(patch.layers.get(), m_listed));
-    for (int32_t edge : patch.edge) ar << static_cast<int16_t>(edge);
-    uint8_t directions = 0;
-    for (int i = 0; i < kCornerCount; ++i)
-      if (patch.edgeFwd[static_cast<size_t>(i)] != 0) directions |= static_cast<uint8_t>(1u << i);
-    ar << directions;
+    // The record up to its colour tail, with its sides.
+    const auto head = [&](const std::array<int32_t, 4>& edges, const std::array<uint8_t, 4>& forward) {
+      for (uint8_t c : KvvFaceColor(patch.GetMtl(), texture >= 0)) ar << c;
+      if (version >= kVersionNumbers && m_numbered) ar << patch.attr.fourth;
+      if (version >= kVersionPatchLayers) ar << uint8_t{0};  // self-illumination
+      ar << texture;
+      if (texture >= 0) ar << static_cast<int16_t>(patch.prjIndex);
+      if (version >= kVersionPatchLayers) WriteKvvLayerList(ar, KvvLayerList(patch.layers.get(), m_listed));
+      for (int32_t edge : edges) ar << static_cast<int16_t>(edge);
+      uint8_t directions = 0;
+      for (int i = 0; i < kCornerCount; ++i)
+        if (forward[static_cast<size_t>(i)] != 0) directions |= static_cast<uint8_t>(1u << i);
+      ar << directions;
+    };
+    const auto index = static_cast<int32_t>(&patch - mesh.patches.data());
+    const std::vector<KvvPatchPiece> pieces = refined != nullptr ? refined->PiecesOf(index)
+                                                                 : std::vector<KvvPatchPiece>{};
+    for (const KvvPatchPiece& piece : pieces) {
+      head(piece.edge, piece.edgeFwd);
+      refined->WriteCellRecord(ar, piece);  // its colour tail
+    }
+    if (!pieces.empty()) continue;
+    head(patch.edge, patch.edgeFwd);
     std::array<std::array<uint8_t, 3>, 4> corners{};
-    const auto index = static_cast<size_t>(&patch - mesh.patches.data());
-    const int32_t key = quad != nullptr && index < quad->patchKey.size() ? quad->patchKey[index] : -1;
-    if (key >= 0) {
-      WriteKvvCellRecord(ar, mesh, *quad, static_cast<int32_t>(index), m_light.quadColor);
-    } else if (quad != nullptr) {
+    if (refined != nullptr) {
       // A luminous patch of a refined mesh shows its emission.
       ar << kColorTailCorners;
       const std::array<uint8_t, 3> rgb = KvvEmissionColor(patch.GetMtl());
@@ -259,6 +275,7 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
       ar << kColorTailNone;
     }
   }
+  if (refined != nullptr) coarser += refined->Coarser();
 }
 
 void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolerance, KvvInstance instance) {
@@ -331,7 +348,12 @@ void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance
     ar << int16_t{0} << int16_t{0};
     return;
   }
-  ar << static_cast<int16_t>(mesh->PatchCount()) << static_cast<int16_t>(mesh->PgnCount());
+  const CLgtQuad* quad = mesh->PatchCount() > 0 && m_light.meshQuad && m_light.quadColor ? m_light.meshQuad(*mesh)
+                                                                                         : nullptr;
+  std::optional<CKvvQuadWriter> refined;
+  if (quad != nullptr) refined.emplace(*mesh, *quad, m_light.quadColor);
+  const size_t patches = refined ? refined->PatchRecords() : mesh->patches.size();
+  ar << static_cast<int16_t>(patches) << static_cast<int16_t>(mesh->PgnCount());
   const auto found = instances.find(mesh);
   const PartInstance* group = found != instances.end() ? &found->second : nullptr;
   if (version >= kVersionInstances) {
@@ -350,7 +372,7 @@ void CLightWriter::WriteMesh(CArchive& ar, const CLgtMsh* mesh, double tolerance
   if (version >= kVersionPatchLayers)
     WriteKvvProjections(ar, m_listed, [&](const CTexture* t) { return TextureIndex(t); });
   const KvvInstance instance = InstanceOf(*mesh);
-  if (mesh->PatchCount() > 0) WritePatches(ar, *mesh, instance);
+  if (mesh->PatchCount() > 0) WritePatches(ar, *mesh, instance, refined ? &*refined : nullptr);
   if (mesh->PgnCount() > 0) WriteRecords(ar, *mesh, tolerance, instance);
 }
 
@@ -491,6 +513,23 @@ void CLightWriter::WriteRoom(CArchive& ar, CLgtRoom& room) {
   WriteZipBlock(ar, file.Detach());
 }
 
+// A mesh whose refined patches are cut adds points and edges of its own,
+// which a copy placed by a transform does not write: every group holding
+// such a mesh is written as ordinary meshes.
+void UngroupCutMeshes(std::unordered_map<const CLgtMsh*, PartInstance>& instances, const KvvLight& light) {
+  if (!light.meshQuad) return;
+  std::set<int> cut;
+  for (const auto& [mesh, instance] : instances) {
+    const CLgtQuad* quad = instance.number != 0 ? light.meshQuad(*mesh) : nullptr;
+    if (quad != nullptr && CKvvQuadWriter::CutsPatches(*mesh, *quad)) cut.insert(std::abs(instance.number));
+  }
+  for (auto& [mesh, instance] : instances) {
+    if (!cut.contains(std::abs(instance.number))) continue;
+    instance.number = 0;
+    instance.matrix.reset();
+  }
+}
+
 }  // namespace
 
 int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vector<CBMP*>* icons,
@@ -525,8 +564,10 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
 
   writer.CollectTextures(*rc);
   writer.sceneBox = writer.SceneBox();
-  if (version >= kVersionInstances && settings.partsOptimize != 0)
+  if (version >= kVersionInstances && settings.partsOptimize != 0) {
     writer.instances = IdentifyParts(doc, settings.vertexOptimize != 0);
+    UngroupCutMeshes(writer.instances, light);
+  }
   WriteKvvVector(ar, writer.sceneBox.min);
   WriteKvvVector(ar, writer.sceneBox.max);
   writer.ShowProgress(kHalfProgress);
@@ -535,6 +576,7 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   ar << static_cast<int16_t>(doc.rooms.size());
   for (size_t r = 0; r < doc.rooms.size(); ++r) writer.WriteRoom(ar, *doc.rooms[r]);
   if (version >= kVersionReservedValue) ar << settings.reservedValue;
+  if (writer.coarser > 0) report.Write(FormatText("patches written coarser than calculated: %d\n", writer.coarser));
   WriteKvvTextures(ar, writer.Textures(), settings, version, &report, ask);
   ar.Close();
 

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/geometry/primitives/Quad.h"
 #include "light/export/KvvQuad.h"
+#include "light/export/KvvReport.h"
 #include "light/mesh/LgtMsh.h"
 #include "light/solver/exchange/LgtQuad.h"
 #include "light/solver/records/ElmClc.h"
+#include "light/tests/KvvTestReader.h"
+#include "light/tests/LargeQuadGrid.h"
+#include "platform/io/Archive.h"
+#include "platform/io/MemFile.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/FileBytes.h"
+#include "testing/TempFolder.h"
 
 namespace light_viewer_quad_test {
 
@@ -33,11 +43,15 @@ struct RefinedPatch {
   }
   std::vector<uint8_t> Table() {
     Light();
-    return StoreBytes([&](CArchive& ar) { WriteKvvQuadTable(ar, mesh, quad, Color); });
+    return StoreBytes([&](CArchive& ar) { CKvvQuadWriter(mesh, quad, Color).WriteTable(ar); });
   }
   std::vector<uint8_t> Cells() {
     Light();
-    return StoreBytes([&](CArchive& ar) { WriteKvvCellRecord(ar, mesh, quad, 0, Color); });
+    CKvvQuadWriter writer(mesh, quad, Color);
+    const std::vector<uint8_t> bytes =
+        StoreBytes([&](CArchive& ar) { writer.WriteCellRecord(ar, writer.PiecesOf(0).at(0)); });
+    coarser = writer.Coarser();
+    return bytes;
   }
   // The colour bytes x / 4, y / 2, 7 of the light.
   static std::array<uint8_t, 3> Color(const CLgtPat&, const std::array<float, 3>& light) {
@@ -47,6 +61,7 @@ struct RefinedPatch {
   CLgtMsh mesh;
   std::vector<CElmClc> pats{1};
   CLgtQuad quad;
+  int32_t coarser = 0;  // of the last cell record
 };
 
 std::vector<uint8_t> Colour(int x, int y) { return {static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 2), 7}; }
@@ -175,6 +190,109 @@ TEST(LightViewerQuadTest, APatchRefinedPastWhatARecordCountsIsWrittenAtItsFinest
   EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
   EXPECT_EQ(read.end, bytes.size());
   for (const auto& [u, v] : read.points) ASSERT_TRUE(u % 2 == 0 && v % 2 == 0) << u << ", " << v;
+  EXPECT_EQ(s.coarser, 1) << "the patch counts as written coarser";
+}
+
+using LargeGrid = large_quad_grid::LargeGrid;
+
+TEST(LightViewerQuadTest, APatchWhoseBaseGridDoesNotFitARecordIsCutIntoPiecesThatDo) {
+  // 254 x 199 interior points of the base grid: cut across its longer side,
+  // u or v, into 127 and 128 cells, each piece under the 16-bit count.
+  for (const std::array<int32_t, 2> grid : {std::array<int32_t, 2>{255, 200}, std::array<int32_t, 2>{200, 255}}) {
+    SCOPED_TRACE(grid[0]);
+    LargeGrid g(grid[0], grid[1]);
+    ASSERT_EQ(g.quad.baseGrid[0], grid);
+    const size_t a = grid[0] > grid[1] ? 0 : 1;  // the pieces follow one another along it
+    const size_t o = 1 - a;
+    // The patch's sides along a, and across it at its start and end.
+    const std::array<size_t, 2> along = a == 0 ? std::array<size_t, 2>{0, 1} : std::array<size_t, 2>{2, 3};
+    const std::array<size_t, 2> across = a == 0 ? std::array<size_t, 2>{2, 3} : std::array<size_t, 2>{0, 1};
+    const auto coordinate = [](const CVector3D& p, size_t axis) { return axis == 0 ? p.x : p.y; };
+    CKvvQuadWriter writer(g.mesh, g.quad, LargeGrid::Color);
+    const std::vector<KvvPatchPiece> pieces = writer.PiecesOf(0);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(writer.PatchRecords(), g.mesh.patches.size() + 1);
+    EXPECT_EQ(pieces[0].first[a], 0);
+    EXPECT_EQ(pieces[0].end[a], 127);
+    EXPECT_EQ(pieces[1].first[a], 127);
+    EXPECT_EQ(pieces[1].end[a], 255);
+    for (const KvvPatchPiece& piece : pieces) EXPECT_EQ(piece.end[o] - piece.first[o], grid[o]);
+    // A point at each end of the cut; its edge, and the two stretches of each side along a.
+    const auto points = static_cast<int32_t>(g.mesh.points.size());
+    const auto edges = static_cast<int32_t>(g.mesh.edges.size());
+    ASSERT_EQ(writer.AddedPoints().size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(coordinate(writer.AddedPoints()[k], a), 127 * LargeGrid::kCell, 1e-6);
+      EXPECT_NEAR(coordinate(writer.AddedPoints()[k], o), k * grid[o] * LargeGrid::kCell, 1e-6);
+    }
+    ASSERT_EQ(writer.AddedEdges().size(), 5u);
+    const int32_t cut = pieces[0].edge[across[1]];
+    EXPECT_EQ(pieces[1].edge[across[0]], cut);
+    EXPECT_EQ(pieces[0].edge[across[0]], g.mesh.patches[0].edge[across[0]]) << "the first keeps the patch's side";
+    EXPECT_EQ(pieces[1].edge[across[1]], g.mesh.patches[0].edge[across[1]]) << "the last keeps the one at the end";
+    const CLgtEdg& cutEdge = writer.AddedEdges()[static_cast<size_t>(cut - edges)];
+    EXPECT_EQ(cutEdge.from, points);
+    EXPECT_EQ(cutEdge.to, points + 1);
+    // The sides along a: stretches from cut to cut, forward.
+    for (const KvvPatchPiece& piece : pieces) {
+      for (const size_t slot : along) {
+        const CLgtEdg& side = writer.AddedEdges().at(static_cast<size_t>(piece.edge[slot] - edges));
+        const CVector3D& from = side.from < points ? g.mesh.points[static_cast<size_t>(side.from)]
+                                                   : writer.AddedPoints()[static_cast<size_t>(side.from - points)];
+        EXPECT_NEAR(coordinate(from, a), piece.first[a] * LargeGrid::kCell, 1e-6);
+        EXPECT_EQ(piece.edgeFwd[slot], 1);
+      }
+    }
+    // Each piece's record counts its interior points truly; with the cut's
+    // own points, every interior point of the base grid is written once.
+    size_t written = 0;
+    for (const KvvPatchPiece& piece : pieces) {
+      const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { writer.WriteCellRecord(ar, piece); });
+      const ReadCells read = ReadCellRecord(bytes);
+      EXPECT_GT(read.count, 0);
+      EXPECT_EQ(read.points.size(), static_cast<size_t>(read.count));
+      EXPECT_EQ(read.end, bytes.size());
+      written += read.points.size();
+    }
+    EXPECT_EQ(writer.Coarser(), 0) << "nothing was left out";
+    const std::vector<uint8_t> table = StoreBytes([&](CArchive& ar) { writer.WriteTable(ar); });
+    CMemFile file(table.data(), table.size());
+    CArchive ar(&file, CArchive::load);
+    const kvv_test_reader::QuadTable read = kvv_test_reader::ReadQuadTable(ar);
+    const auto list = std::find_if(read.lists.begin(), read.lists.end(),
+                                   [&](const kvv_test_reader::QuadTable::List& l) { return l.edge == cut; });
+    ASSERT_NE(list, read.lists.end());
+    EXPECT_EQ(list->positions.size(), static_cast<size_t>(grid[o] - 1));
+    EXPECT_EQ(written + list->positions.size(), 254u * 199u);
+    for (const int32_t point : {points, points + 1}) {
+      EXPECT_NE(std::find_if(read.corners.begin(), read.corners.end(),
+                             [&](const kvv_test_reader::QuadTable::Corner& c) { return c.point == point; }),
+                read.corners.end())
+          << "the corner of point " << point;
+    }
+  }
+}
+
+// The grid's patch, one base cell split to the deepest level, as the floor
+// of a room in a viewer file: cut, its first piece refined past what its
+// record counts. The file reads whole, and its report counts the patch.
+TEST(LightViewerQuadTest, AViewerFilesReportCountsThePatchesWrittenCoarserThanCalculated) {
+  LargeGrid g(255, 200);
+  const std::vector<uint8_t> all(CLgtQuad::FlagBytes(CLgtQuad::kMaxDepth), 0x0F);
+  ASSERT_TRUE(g.quad.SplitByFlags(g.quad.baseCells[0][100 * 255 + 10], CLgtQuad::kMaxDepth, all));
+  const size_t patches = g.mesh.patches.size();  // the file's floor takes the mesh
+  TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "grid.kvv";
+  ASSERT_EQ(large_quad_grid::WriteFloorFile(g, path.string()), 1);
+  const kvv_test_reader::File file = kvv_test_reader::Read(ReadFile(path));
+  const kvv_test_reader::Mesh& written = file.rooms.at(0).items.at(0)->own;
+  ASSERT_EQ(written.patchRecords.size(), patches + 1);
+  EXPECT_EQ(written.patchRecords[0].cells.columns, 200);
+  EXPECT_EQ(written.patchRecords[0].cells.rows, 127);
+  EXPECT_EQ(written.patchRecords[1].cells.rows, 128);
+  const std::vector<uint8_t> report = ReadFile(CKvvReport::PathFor(path.string()));
+  EXPECT_NE(std::string(report.begin(), report.end()).find("patches written coarser than calculated: 1\r\n"),
+            std::string::npos);
 }
 
 }  // namespace light_viewer_quad_test

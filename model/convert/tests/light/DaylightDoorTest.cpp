@@ -1,13 +1,15 @@
-// Daylight through the library's door set into an exterior wall, under a
-// clear noon sun in the south: a closed leaf keeps sun and sky out of the
-// room, a glass leaf lets them through by its transparency, and the opening
-// left open lets them in.
+// Daylight through the library's doors and windows set into an exterior
+// wall, under a clear noon sun in the south: a closed leaf keeps sun and sky
+// out of the room, a glass leaf lets them through by its transparency, and
+// the opening left open lets them in; a window's panes let them through by
+// their glass's transmission, once.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -35,18 +37,34 @@ constexpr double kDoorX = 2000.0;
 // The floor before the door where the noon sun and the sky fall through it.
 constexpr double kBeforeHalfWidth = 700.0;
 constexpr double kBeforeDepth = 2000.0;
-// Name of the door leaf's material in the library's door.
+// Name of the door leaf's material in the library's door, and of the panes' in its windows.
 constexpr char kLeaf[] = "扉";
+constexpr char kPane[] = "ガラス";
 constexpr float kGlassTransparency = 0.5f;
+// The height of a window's middle.
+constexpr double kWindowMiddle = 1200.0;
+// How far the light through a window's panes may stray from the bare
+// opening's times the glass's transmission, as a share of it.
+constexpr double kPaneShare = 0.03;
 
 enum class Leaf { closed, glass, open };
 
-// The library's hinged door as the user drops it.
-std::unique_ptr<CParts> LibraryDoor() {
-  return LoadPartsFile((std::filesystem::path(ORV_LIBRARY_DIR) / "Parts" / "建具" / "片開きドア.kve").string());
+// A door or window of the library as the user drops it.
+std::unique_ptr<CParts> LibraryPart(const std::string& name) {
+  return LoadPartsFile((std::filesystem::path(ORV_LIBRARY_DIR) / "Parts" / "建具" / (name + ".kve")).string());
 }
 
+std::unique_ptr<CParts> LibraryDoor() { return LibraryPart("片開きドア"); }
+
 bool IsLeaf(const CMaterial* material) { return material != nullptr && material->GetName() == kLeaf; }
+bool IsPane(const CMaterial* material) { return material != nullptr && material->GetName() == kPane; }
+
+// The part's first material that `is` picks; null when none.
+const CMaterial* MaterialOf(const CParts& part, bool (*is)(const CMaterial*)) {
+  for (int m = 0; m < part.m_materials.GetSize(); ++m)
+    if (is(part.m_materials.GetAt(m))) return part.m_materials.GetAt(m);
+  return nullptr;
+}
 
 class DaylightDoorTest : public ModelTest {
  protected:
@@ -62,15 +80,8 @@ class DaylightDoorTest : public ModelTest {
   // A new model of one room whose south wall carries the library's door,
   // placed from inside the room, its leaf as asked; null when it cannot be placed.
   CAttach* RoomWithDoor(Leaf leaf) {
-    doc = NewDoc(1);
-    doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
-    // A clear spring noon: the sun stands high in the south.
-    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, 12, 0, 0).GetTime());
-    AddBoxWalls(kWidth, kDepth);
-    RebuildAll(*doc);
-    CRoom* room = FindRoom(*doc, false);
     std::unique_ptr<CParts> door = LibraryDoor();
-    if (room == nullptr || door == nullptr) return nullptr;
+    if (door == nullptr) return nullptr;
     std::vector<std::unique_ptr<CPolygon>> shapes = door->m_shapes.TakeAll();
     for (std::unique_ptr<CPolygon>& shape : shapes) {
       if (IsLeaf(shape->m_pMaterial) && leaf == Leaf::open) continue;
@@ -80,9 +91,33 @@ class DaylightDoorTest : public ModelTest {
       }
       door->m_shapes.Add(std::move(shape));
     }
+    return RoomWith(std::move(door), 1000.0);
+  }
+
+  // The same with the library's window of the name, with or without its panes.
+  CAttach* RoomWithWindow(const std::string& name, bool panes) {
+    std::unique_ptr<CParts> window = LibraryPart(name);
+    if (window == nullptr) return nullptr;
+    std::vector<std::unique_ptr<CPolygon>> shapes = window->m_shapes.TakeAll();
+    for (std::unique_ptr<CPolygon>& shape : shapes)
+      if (panes || !IsPane(shape->m_pMaterial)) window->m_shapes.Add(std::move(shape));
+    return RoomWith(std::move(window), kWindowMiddle);
+  }
+
+  // A new model of one room whose south wall carries the part at its middle
+  // x and the height, placed from inside the room; null when it cannot be placed.
+  CAttach* RoomWith(std::unique_ptr<CParts> part, double height) {
+    doc = NewDoc(1);
+    doc->m_basPln.SetExtents(-10000.0, 10000.0, -10000.0, 10000.0);
+    // A clear spring noon: the sun stands high in the south.
+    doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 3, 21, 12, 0, 0).GetTime());
+    AddBoxWalls(kWidth, kDepth);
+    RebuildAll(*doc);
+    CRoom* room = FindRoom(*doc, false);
+    if (room == nullptr) return nullptr;
     CLinPnl* inside = FaceAlong(*room, 0.0);
     if (inside == nullptr) return nullptr;
-    CAttach* placed = inside->AttachAt(doc->m_parts.Append(std::move(door)), {kDoorX, inside->GetStart().y, 1000.0}, 0);
+    CAttach* placed = inside->AttachAt(doc->m_parts.Append(std::move(part)), {kDoorX, inside->GetStart().y, height}, 0);
     return placed != nullptr && placed->IsAlive() ? placed : nullptr;
   }
 
@@ -115,6 +150,13 @@ class DaylightDoorTest : public ModelTest {
     return flux;
   }
 
+  // What a face of the material lets through at the transparency: the
+  // transparency times its colour, grey while the dimming groups are on.
+  double Transmission(const CMaterial& material, float transparency) const {
+    const CColor& c = material.m_color;
+    return transparency * (dimming ? (c.r + c.g + c.b) / 3.0f : c.r);
+  }
+
   CModelDoc* doc = nullptr;
   bool dimming = false;
 };
@@ -132,16 +174,31 @@ TEST_F(DaylightDoorTest, AClosedLeafKeepsSunAndSkyOutGlassLetsThemThroughByItsTr
   ASSERT_GT(open, 0.0) << "the open door lets the sun and the sky in";
   EXPECT_LT(daylight[2], 0.01 * open) << "the closed door keeps them out";
   // Each of the glass leaf's two faces lets through its transparency times
-  // its colour, grey while the dimming groups are on.
+  // its colour.
   const std::unique_ptr<CParts> door = LibraryDoor();
   ASSERT_NE(door, nullptr);
-  float face = 0.0f;
-  for (int m = 0; m < door->m_materials.GetSize(); ++m) {
-    const CMaterial* material = door->m_materials.GetAt(m);
-    if (!IsLeaf(material)) continue;
-    const CColor& c = material->m_color;
-    face = kGlassTransparency * (dimming ? (c.r + c.g + c.b) / 3.0f : c.r);
-  }
-  ASSERT_GT(face, 0.0f);
+  const CMaterial* leaf = MaterialOf(*door, IsLeaf);
+  ASSERT_NE(leaf, nullptr);
+  const double face = Transmission(*leaf, kGlassTransparency);
   EXPECT_NEAR(daylight[1] / open, face * face, 0.1 * face * face);
+}
+
+// Each pane of the library's windows is one sheet of glass: sun and sky
+// through it keep the glass's transmission of the light through the bare
+// opening, as its material says, not that transmission squared.
+TEST_F(DaylightDoorTest, AWindowsPanesLetSunAndSkyThroughByTheGlasssTransmissionOnce) {
+  for (const std::string name : {"腰窓", "掃き出し窓"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(RoomWithWindow(name, false), nullptr);
+    const double bare = DaylightBeforeTheDoor();
+    ASSERT_NE(RoomWithWindow(name, true), nullptr);
+    const double glazed = DaylightBeforeTheDoor();
+    ASSERT_GT(bare, 0.0) << "the opening lets the sun and the sky in";
+    const std::unique_ptr<CParts> window = LibraryPart(name);
+    ASSERT_NE(window, nullptr);
+    const CMaterial* glass = MaterialOf(*window, IsPane);
+    ASSERT_NE(glass, nullptr) << "the window has panes of glass";
+    const double transmission = Transmission(*glass, glass->m_transparency);
+    EXPECT_NEAR(glazed / bare, transmission, kPaneShare * transmission);
+  }
 }
