@@ -697,15 +697,18 @@ class PageControlTest(unittest.TestCase):
     def test_draw_follows_its_quality_bits(self):
         # With mirrors only in still frames, a moving picture has none and a
         # still one shows the red triangle in the floor; smooth filtering
-        # changes where the textured floor's halves meet; bit 2 only posts the
-        # still frame. Draw answers true for each.
+        # changes where the textured floor's halves meet; bit 2 draws nothing
+        # at once but posts the still frame, which comes after. Draw answers
+        # true for each, and false when asked inside a frame.
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
         pictures = {}
         for file in ("mirror13", "textured"):
             result = self.result("draw.htm?file=%s.kvv" % file)
             self.assertEqual(result["status"], 0)
-            self.assertTrue(all(result["answers"].values()), result["answers"])
+            answers = result["answers"]
+            self.assertEqual((answers.pop("insideFrame"), answers.pop("drawnAtOnce")), (False, False))
+            self.assertTrue(all(answers.values()), answers)
             for name, picture in result["pictures"].items():
                 png = base64.b64decode(picture.split(",", 1)[1])
                 (out / ("draw-%s-%s.png" % (file, name))).write_bytes(png)
@@ -713,6 +716,7 @@ class PageControlTest(unittest.TestCase):
         red = lambda p: p[0] >= DARK and p[0] > RED_SHARE * max(p[1], p[2])
         reds = lambda pixels: sum(1 for i in range(0, len(pixels), 3) if red(pixels[i:i + 3]))
         self.assertGreater(reds(pictures["mirror13", "still"]), reds(pictures["mirror13", "moving"]) + 100)
+        self.assertGreater(reds(pictures["mirror13", "posted"]), reds(pictures["mirror13", "moving"]) + 100)
         self.assertTrue(pictures["mirror13", "smooth"] == pictures["mirror13", "still"], "no texture is magnified")
         differing = lambda a, b: sum(1 for x, y in zip(pictures["textured", a], pictures["textured", b]) if x != y)
         self.assertGreater(differing("smooth", "still"), 100)
@@ -865,6 +869,8 @@ class PageControlTest(unittest.TestCase):
         # The page's frames saw the camera at several places on its way and as many pictures, not the end alone.
         self.assertGreater(len(whole["places"]), 4, whole["places"])
         self.assertGreater(whole["pictures"], 4)
+        # Draw refuses while the walk moves the camera, and draws once it ended.
+        self.assertEqual(whole["draws"], [False, True])
         # The double click, three places in, ends the same walk short of where it went.
         start, end, halt = whole["places"][0], whole["places"][-1], stopped["places"][-1]
         self.assertEqual(stopped["places"][0], start)
