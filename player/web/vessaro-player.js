@@ -268,8 +268,8 @@
   // five viewer settings on sliders. OK gives them to the control, Default
   // keeps them for the site's viewers, Reset puts the factory ones back.
   // The page goes on while it shows: script cannot wait for it.
-  // The popup menu of the right button, as the desktop view has it (the
-  // rendering item aside): its items in order, a null between groups.
+  // The popup menu of the right button, as the desktop view has it: its
+  // items in order, a null between groups.
   const kPopupItems = [
     ["walk", "\uFF73\uFF6B\uFF70\uFF78\uFF7D\uFF99\uFF70(&W)"],
     ["orbit", "\u56DE\u8EE2(&R)"],
@@ -287,6 +287,7 @@
     ["pick", "\u5F62\u72B6\u306E\u8B58\u5225(&D)"],
     ["antiAlias", "\uFF71\uFF9D\uFF81\uFF74\uFF72\uFF98\uFF71\uFF7D(&A)"],
     ["highQuality", "\u9AD8\u753B\u8CEA\u8868\u793A(&H)"],
+    ["rendering", "\uFF9A\uFF9D\uFF80\uFF9E\uFF98\uFF9D\uFF78\uFF9E(&R)"],
     null,
     ["play", "\u518D\u751F(&P)"],
     ["pause", "\u4E2D\u65AD(&S)"],
@@ -723,7 +724,9 @@
         p.VStopAngle);
     }
 
-    // The settings of the property dialog: a walk camera takes the view angle; then the still frame.
+    // The settings of the property dialog, or of the view angle or an eye
+    // height set by script: a walk camera takes the view angle and the eye
+    // height; then the still frame.
     takeSettings() {
       if (!this.alive) return;
       this.applySettings();
@@ -753,9 +756,11 @@
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
-      const applied = ["Navigation", "Pick", "AntiAlias", "HighPosition", "LowPosition", "CollisionRange",
-        "Reflection", "ViewingReflection", "HighQuality", "HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"];
+      const applied = ["Navigation", "Pick", "AntiAlias", "CollisionRange", "Reflection", "ViewingReflection",
+        "HighQuality", "HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"];
       if (applied.includes(name) && this.alive) this.applySettings();
+      // The view angle and the eye heights reach the view as the property dialog's OK gives them.
+      if (["FOVY", "HighPosition", "LowPosition"].includes(name)) this.takeSettings();
       if (name === "Source" || name === "Menu") {
         if (name === "Source") props.Source = absoluteSource(props.Source, location.href);
         this.panel.hidden = !props.Menu;
@@ -779,9 +784,7 @@
         const chosen = input.files[0];
         this.message.hidden = true;
         this.message.textContent = "";
-        this.loading = true;
-        this.stopped = false;
-        this.showProgress(0);
+        this.beginLoad();
         const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size, this);
         await this.loadFile(file);
       });
@@ -802,10 +805,17 @@
       this.progressBar.style.width = Math.round(Math.min(Math.max(share, 0), 1) * 100) + "%";
     }
 
-    async start() {
+    // A load starts: its progress shows, and the view takes the keyboard, as
+    // the desktop view does, so that Escape stops the load without a click first.
+    beginLoad() {
       this.loading = true;
       this.stopped = false;
       this.showProgress(0);
+      this.canvas.focus({ preventScroll: true });
+    }
+
+    async start() {
+      this.beginLoad();
       this.alive = false;
       this.message.hidden = true;
       this.message.textContent = "";
@@ -907,8 +917,8 @@
       const running = m._VsrRunning() === 1;
       const reflection = !p.Reflection ? 0 : p.ViewingReflection ? 1 : 2;
       return {
-        enabled: { walk, height: walk, orbit: !walk, navigation: walk, play: animated && !running,
-          pause: animated && running, select: animated, rewind: animated },
+        enabled: { walk, height: walk, orbit: !walk, navigation: walk, rendering: m._VsrCanComposite() === 1,
+          play: animated && !running, pause: animated && running, select: animated, rewind: animated },
         checked: { reflectOn: reflection === 1, reflectStill: reflection === 2, reflectOff: reflection === 0,
           navigation: p.Navigation, pick: p.Pick, antiAlias: p.AntiAlias, highQuality: p.HighQuality },
       };
@@ -937,6 +947,10 @@
       } else if (Object.hasOwn(reflections, name)) {
         [p.Reflection, p.ViewingReflection] = reflections[name];
         this.applySettings();
+        this.Redraw();
+      } else if (name === "rendering") {
+        // The next still frame is the composite one.
+        this.module._VsrComposite();
         this.Redraw();
       }
     }

@@ -404,6 +404,9 @@ class PageControlTest(unittest.TestCase):
         patch = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         struct.pack_into("<3f", patch, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         (cls.folder / "wholepatch13.kvv").write_bytes(patch)
+        # Its style without the banded shading, so that the composite frame may be drawn.
+        patch[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
+        (cls.folder / "composite13.kvv").write_bytes(patch)
         walk = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         walk[PATCH13_WALK_AT] = 1
         (cls.folder / "walk13.kvv").write_bytes(walk)
@@ -518,6 +521,34 @@ class PageControlTest(unittest.TestCase):
         names = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
         self.assertEqual(names, ["視点-1", "同じ視点", "窓辺"])
 
+    def test_fovy_set_by_script_reaches_a_walk_camera_at_once(self):
+        # As the property dialog's OK gives it: the walk camera takes the view
+        # angle, as a page whose FOVY parameter gives it shows it.
+        set_ = self.result("fovy.htm?file=walk13.kvv&set=45")
+        given = self.result("fovy.htm?file=walk13.kvv&fovy=45")
+        self.assertEqual((set_["status"], set_["fovy"], given["status"]), (0, 45, 0))
+        self.assertTrue(set_["after"] != set_["before"], "the view angle changed nothing")
+        self.assertTrue(set_["after"] == given["before"], "the view differs from the page's with that angle")
+
+    def test_the_popup_menus_rendering_item_draws_the_composite_frame(self):
+        # A file of computed light without banded shading enables the item;
+        # chosen, the still frame it posts is the composite one (its passes
+        # read the picture back), as the desktop draws it, and the frame after
+        # it the still frame again. A file lit by the viewer's lights greys the item.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        result = self.result("composite.htm?file=composite13.kvv")
+        self.assertEqual((result["status"], result["text"], result["enabled"]), (0, "ﾚﾝﾀﾞﾘﾝｸﾞ(R)", True))
+        reads = result["reads"]
+        self.assertEqual((reads["still"], reads["next"]), (0, 0))
+        self.assertGreater(reads["posted"], 0)
+        pictures = result["pictures"]
+        self.compare_with_desktop(out, "composite13", 1, pictures["posted"], composite=True)
+        self.compare_with_desktop(out, "composite13", 1, pictures["still"])
+        self.assertEqual(pictures["next"], pictures["still"])
+        result = self.result("composite.htm?file=lit13.kvv")
+        self.assertEqual((result["status"], result["enabled"], result["reads"]["posted"]), (0, False, 0))
+
     def test_parameters_are_read_as_the_control_reads_them(self):
         result = self.result("values.htm")
         # An unreachable URL: no scene, no message, OnLoad still fired.
@@ -535,26 +566,30 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["choosers"], [1, 1])
 
     def test_escape_stops_a_load_and_on_load_reports_the_stop(self):
-        # The progress bar shows the half that arrived; Escape on the view ends
-        # the load, which OnLoad reports with 1, without a message of a damaged file.
+        # The progress bar shows the half that arrived; the view took the
+        # keyboard when the load began, so that Escape, pressed without a
+        # click first, ends the load, which OnLoad reports with 1, without a
+        # message of a damaged file.
         self.addCleanup(QuietHandler.release.set)
         result = self.result("stop.htm")
-        self.assertEqual(result, {"status": 1, "shownAtStop": "50%", "hiddenAfter": True, "message": ""})
+        self.assertEqual(result, {"focused": True, "status": 1, "shownAtStop": "50%", "hiddenAfter": True,
+                                  "message": ""})
 
     def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
         # The menu shows the desktop view's items, enabled and checked as the
-        # view stands (an orbit camera, mirrors always on, no animations);
+        # view stands (an orbit camera, mirrors always on, banded shading, which
+        # draws no composite frame, no animations);
         # choosing "always off" turns the mirror off. With Popup off no menu shows.
         result = self.result("popup.htm")
         self.assertTrue(result["shown"])
         items = {name: (text, disabled, checked) for name, text, disabled, checked in result["items"]}
         self.assertEqual(list(items), ["walk", "orbit", "zoom", "height", "next", "previous", "property", "reflectOn",
                                        "reflectStill", "reflectOff", "navigation", "pick", "antiAlias", "highQuality",
-                                       "play", "pause", "select", "rewind"])
+                                       "rendering", "play", "pause", "select", "rewind"])
         self.assertEqual(items["reflectOff"][0], "常に無効(D)")
         self.assertEqual(items["walk"][0], "ｳｫｰｸｽﾙｰ(W)")
         self.assertEqual([name for name, item in items.items() if item[1]],
-                         ["walk", "height", "navigation", "play", "pause", "select", "rewind"])
+                         ["walk", "height", "navigation", "rendering", "play", "pause", "select", "rewind"])
         self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
                                                                               "antiAlias"])
         self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
@@ -628,15 +663,17 @@ class PageControlTest(unittest.TestCase):
                 with self.subTest(name, view=view):
                     self.compare_with_desktop(out, name, view, picture)
 
-    def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE):
-        """The canvas's picture against the desktop's at that size; both pixels."""
-        desktop = out / ("desktop-%s-%d-%d.ppm" % (name, view, size[0]))
-        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(self.folder / (name + ".kvv")),
-                        *map(str, size), str(desktop), str(view)], check=True)
+    def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE, composite=False):
+        """The canvas's picture against the desktop's at that size (its
+        composite frame with `composite`); both pixels."""
+        shot = "%s-%d-%d%s" % (name, view, size[0], "-composite" if composite else "")
+        desktop = out / ("desktop-%s.ppm" % shot)
+        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), *(["--composite"] if composite else []),
+                        str(self.folder / (name + ".kvv")), *map(str, size), str(desktop), str(view)], check=True)
         width, height, expected = ppm_pixels(desktop.read_bytes())
-        write_png(out / ("desktop-%s-%d-%d.png" % (name, view, size[0])), width, height, expected)
+        write_png(out / ("desktop-%s.png" % shot), width, height, expected)
         png = base64.b64decode(picture.split(",", 1)[1])
-        (out / ("canvas-%s-%d-%d.png" % (name, view, size[0]))).write_bytes(png)
+        (out / ("canvas-%s.png" % shot)).write_bytes(png)
         canvas = png_pixels(png)
         self.assertEqual(canvas[:2], (width, height))
         differing = sum(1 for i in range(0, len(expected), 3)
