@@ -17,8 +17,12 @@
   const kNoWebGl = "\uFF8B\uFF9E\uFF6D\uFF70\uFF71\uFF70\u306E\u8868\u793A\u306B\u306F WebGL \u304C" +
     "\u5FC5\u8981\u3067\u3059\u3002WebGL \u3092\u4F7F\u3048\u308B\uFF8C\uFF9E\uFF97\uFF73\uFF7B\uFF9E" +
     "\u3067\u958B\u3044\u3066\u304F\u3060\u3055\u3044\u3002";
-  // The label of a camera without a name in the viewpoint list, numbered from 1
-  // as the element tree numbers the viewer's cameras ("視点-%d").
+  // The viewpoint list's label of the opening view when it has no name (a
+  // lighting export's view that is no saved viewpoint: "初期視点"), and of any
+  // other camera without one, numbered from 1 as the element tree numbers
+  // the viewer's cameras ("視点-%d"). The saved viewpoints are named
+  // "視点-%d" from 0: a numbered opening view would repeat one of them.
+  const kOpeningLabel = "\u521D\u671F\u8996\u70B9";
   const kCameraLabel = "\u8996\u70B9-";
   // The zoom window's rectangle: the desktop's grey line, two pixels wide.
   const kZoomFrameWidth = 2;
@@ -897,8 +901,7 @@
       this.views.textContent = "";
       for (let i = 0; i < m._VsrCameraCount(); ++i) {
         const option = document.createElement("option");
-        // The opening view of a lighting export has no name of its own.
-        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || kCameraLabel + (i + 1);
+        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || (i === 0 ? kOpeningLabel : kCameraLabel + (i + 1));
         this.views.appendChild(option);
       }
     }

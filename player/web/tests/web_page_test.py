@@ -416,8 +416,16 @@ class PageControlTest(unittest.TestCase):
         # The opening view of a lighting export has no name: room.kvv's first camera without its name.
         room = (Path(ARGS.data) / "room.kvv").read_bytes()
         length = room[ROOM_FIRST_NAME_AT]
-        (cls.folder / "unnamed.kvv").write_bytes(room[:ROOM_FIRST_NAME_AT] + b"\0"
-                                                 + room[ROOM_FIRST_NAME_AT + 1 + length:])
+        unnamed = room[:ROOM_FIRST_NAME_AT] + b"\0" + room[ROOM_FIRST_NAME_AT + 1 + length:]
+        (cls.folder / "unnamed.kvv").write_bytes(unnamed)
+        # Its other cameras named as a lighting export names the saved viewpoints, from 0.
+        exported = unnamed
+        for old, new in (("同じ視点", "視点-0"), ("窓辺", "視点-1")):
+            old, new = old.encode("shift_jis"), new.encode("shift_jis")
+            exported = exported.replace(bytes([len(old)]) + old, bytes([len(new)]) + new, 1)
+        exported = bytearray(exported)
+        struct.pack_into("<i", exported, KVV_TOTAL_SIZE_AT, len(exported))
+        (cls.folder / "exported.kvv").write_bytes(exported)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -515,11 +523,17 @@ class PageControlTest(unittest.TestCase):
         # Setting Source loads the new file, relative to the page, and fires OnLoad again.
         self.assertEqual(result["reloaded"], [0, self.base + "scene13.kvv", 1000, ["view"]])
 
-    def test_the_viewpoint_list_labels_a_camera_without_a_name(self):
-        page = self.page(self.base + "picture.htm?file=unnamed.kvv")
-        self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
-        names = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
-        self.assertEqual(names, ["視点-1", "同じ視点", "窓辺"])
+    def test_the_viewpoint_list_names_each_camera_once(self):
+        # The opening view of a lighting export that shows no saved viewpoint
+        # has no name; the saved viewpoints are named from 視点-0: numbered,
+        # the opening view would repeat 視点-1.
+        for file, names in (("unnamed.kvv", ["初期視点", "同じ視点", "窓辺"]),
+                            ("exported.kvv", ["初期視点", "視点-0", "視点-1"])):
+            with self.subTest(file):
+                page = self.page(self.base + "picture.htm?file=" + file)
+                self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
+                shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
+                self.assertEqual(shown, names)
 
     def test_fovy_set_by_script_reaches_a_walk_camera_at_once(self):
         # As the property dialog's OK gives it: the walk camera takes the view
