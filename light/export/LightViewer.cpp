@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "core/scene/element/ElementType.h"
@@ -552,12 +553,20 @@ int WriteLightViewer(CLightDoc& doc, const std::string& path, CRC* rc, std::vect
   }
   ar << KvvChannel(rc->backColor.r) << KvvChannel(rc->backColor.g) << KvvChannel(rc->backColor.b);
   const CCamera& current = rc->camera;
-  WriteKvvCamera(ar, current);
   std::vector<const CCameraElm*> others;
+  // The view carries the name of the last viewpoint chosen, also once it has
+  // moved away: it is written with the name of the viewpoint it shows, or none.
+  std::string currentName;
   for (int i = 0; i < doc.cameras.GetSize(); ++i) {
     const CCameraElm* camera = doc.cameras.GetAt(i);
-    if (camera != nullptr && !camera->m_camera.IsSameView(current)) others.push_back(camera);
+    if (camera == nullptr) continue;
+    if (!camera->m_camera.IsSameView(current)) {
+      others.push_back(camera);
+    } else if (currentName.empty()) {
+      currentName = camera->GetTreeInfo()->GetName();
+    }
   }
+  WriteKvvCamera(ar, current, currentName);
   ar << static_cast<uint8_t>(others.size());
   for (const CCameraElm* camera : others) WriteKvvCamera(ar, camera->m_camera, camera->GetTreeInfo()->GetName());
   if (version >= kVersionReservedValue) ar << settings.reservedValue;

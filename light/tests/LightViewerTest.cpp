@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/element/ElementType.h"
@@ -132,6 +133,31 @@ struct LightFixture {
 std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The view keeps the name of the viewpoint last chosen ("現在" here) after it
+// moved on: the file's opening camera takes the name of the saved viewpoint
+// the view shows, or none, so that no name stands twice in the file.
+TEST(LightViewerTest, TheOpeningCameraTakesTheNameOfTheViewpointItShows) {
+  struct Case {
+    const char* view;
+    CVector3D eye;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {{"at 同じ視点", {1, 2, 3}, {"同じ視点", "窓辺"}},
+                        {"at 窓辺", {5, 5, 5}, {"窓辺", "同じ視点"}},
+                        {"elsewhere", {7, 0, 0}, {"", "同じ視点", "窓辺"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    TempFolder folder;
+    LightFixture fixture;
+    fixture.rc.camera.m_eye = c.eye;
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+    std::vector<std::string> names;
+    for (const CCamera& camera : reader::Read(Bytes(path)).cameras) names.push_back(camera.m_name);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -670,13 +671,33 @@ TEST(SolverDriverTest, AResetRestoresTheSubdivisionAndTheNoonSunOfNewYearOnTheEq
 
 TEST(SolverDriverTest, TheInterreflectionCountsOnlyTheShownSurfacesAtEveryStart) {
   // A grey floor, and a hidden white shell four times its area (the outer
-  // room of a converted model).
-  ShadowScene s(nullptr, 0.2f);
-  CMaterial* white = s.Material(Grey(0.8f));
-  CLgtMsh* outer = s.Add(Grid({-kRoom, -kRoom, -1}, {2 * kRoom, 0, 0}, {0, 2 * kRoom, 0}, 2, 2, white));
-  outer->dspState = kDisplayHidden;
-  s.Start();
-  EXPECT_FLOAT_EQ(s.clc.meanReflectance[0], 0.2f);
-  EXPECT_FLOAT_EQ(s.clc.interreflection[0], 1.0f / 0.8f);
-  EXPECT_FLOAT_EQ(s.clc.totalArea, static_cast<float>(kRoom * kRoom));
+  // room of a converted model). Each start takes the scene's mean
+  // reflectance anew: the records' start, a calculation's start, the
+  // display's start of its ambient term, and the reset of the results.
+  struct Case {
+    const char* start;
+    std::function<void(ShadowScene&)> run;
+  };
+  const Case cases[] = {
+      {"the records' start", [](ShadowScene& s) { s.clc.InitRadiosity(true); }},
+      {"a calculation", [](ShadowScene& s) { s.SolveTo(50.0f); }},
+      {"the display's ambient", [](ShadowScene& s) { s.clc.InitAmbient(0); }},
+      {"a reset of the results", [](ShadowScene& s) { s.clc.Calc(0, -1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ShadowScene s(nullptr, 0.2f);
+    CMaterial* white = s.Material(Grey(0.8f));
+    CLgtMsh* outer = s.Add(Grid({-kRoom, -kRoom, -1}, {2 * kRoom, 0, 0}, {0, 2 * kRoom, 0}, 2, 2, white));
+    outer->dspState = kDisplayHidden;
+    s.Start();
+    // Counted wrongly before the start, so that only the start under test can make it right.
+    s.clc.meanReflectance = {0.5f, 0.5f, 0.5f};
+    s.clc.interreflection = {2.0f, 2.0f, 2.0f};
+    s.clc.totalArea = 0.0f;
+    c.run(s);
+    EXPECT_FLOAT_EQ(s.clc.meanReflectance[0], 0.2f);
+    EXPECT_FLOAT_EQ(s.clc.interreflection[0], 1.0f / 0.8f);
+    EXPECT_FLOAT_EQ(s.clc.totalArea, static_cast<float>(kRoom * kRoom));
+  }
 }

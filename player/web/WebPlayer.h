@@ -109,6 +109,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   CKvvScene& Scene() { return m_scene; }
   const KvvLoad& LastLoad() const { return m_load; }
   CCamera* ViewCamera();
+  // The canvas's render context once a scene is shown in it.
+  CKvvRC* Context() { return m_view ? m_rc.get() : nullptr; }
   int Cursor() const { return m_cursor; }
   // The zoom window's rectangle while it is dragged, for the page to show over the canvas.
   const std::optional<CPixelRect>& ZoomRect() const { return m_zoomRect; }

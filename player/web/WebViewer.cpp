@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player/core/reader/KvvSummary.h"
+#include "player/core/render/RenderContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
 #include "player/web/WebPlayer.h"
 
@@ -192,6 +193,18 @@ EMSCRIPTEN_KEEPALIVE int VsrPickGroup() { return Viewer().player.pickedGroupNumb
 EMSCRIPTEN_KEEPALIVE const char* VsrModeStatus() {
   kvv::WebPlayer& p = Viewer().player;
   return p.loadState == kvv::CPlayerDoc::kReady ? kvv::ViewOperations::ModeStatus(p, p) : "";
+}
+
+// 1 when the scene can draw the composite frame (the popup menu's rendering item).
+EMSCRIPTEN_KEEPALIVE int VsrCanComposite() {
+  kvv::WebPlayer& p = Viewer().player;
+  const kvv::CKvvRC* rc = p.Context();
+  return rc != nullptr && rc->CanComposite(p.Scene()) ? 1 : 0;
+}
+
+// The next frame drawn is the composite one, when the scene can draw it.
+EMSCRIPTEN_KEEPALIVE void VsrComposite() {
+  if (VsrCanComposite() == 1) Viewer().player.Context()->frameWord = kvv::kFrameComposite;
 }
 
 // Posts the still frame, drawn by the next VsrIdle.

@@ -17,8 +17,12 @@
   const kNoWebGl = "\uFF8B\uFF9E\uFF6D\uFF70\uFF71\uFF70\u306E\u8868\u793A\u306B\u306F WebGL \u304C" +
     "\u5FC5\u8981\u3067\u3059\u3002WebGL \u3092\u4F7F\u3048\u308B\uFF8C\uFF9E\uFF97\uFF73\uFF7B\uFF9E" +
     "\u3067\u958B\u3044\u3066\u304F\u3060\u3055\u3044\u3002";
-  // The label of a camera without a name in the viewpoint list, numbered from 1
-  // as the element tree numbers the viewer's cameras ("視点-%d").
+  // The viewpoint list's label of the opening view when it has no name (a
+  // lighting export's view that is no saved viewpoint: "初期視点"), and of any
+  // other camera without one, numbered from 1 as the element tree numbers
+  // the viewer's cameras ("視点-%d"). The saved viewpoints are named
+  // "視点-%d" from 0: a numbered opening view would repeat one of them.
+  const kOpeningLabel = "\u521D\u671F\u8996\u70B9";
   const kCameraLabel = "\u8996\u70B9-";
   // The zoom window's rectangle: the desktop's grey line, two pixels wide.
   const kZoomFrameWidth = 2;
@@ -268,8 +272,8 @@
   // five viewer settings on sliders. OK gives them to the control, Default
   // keeps them for the site's viewers, Reset puts the factory ones back.
   // The page goes on while it shows: script cannot wait for it.
-  // The popup menu of the right button, as the desktop view has it (the
-  // rendering item aside): its items in order, a null between groups.
+  // The popup menu of the right button, as the desktop view has it: its
+  // items in order, a null between groups.
   const kPopupItems = [
     ["walk", "\uFF73\uFF6B\uFF70\uFF78\uFF7D\uFF99\uFF70(&W)"],
     ["orbit", "\u56DE\u8EE2(&R)"],
@@ -287,6 +291,7 @@
     ["pick", "\u5F62\u72B6\u306E\u8B58\u5225(&D)"],
     ["antiAlias", "\uFF71\uFF9D\uFF81\uFF74\uFF72\uFF98\uFF71\uFF7D(&A)"],
     ["highQuality", "\u9AD8\u753B\u8CEA\u8868\u793A(&H)"],
+    ["rendering", "\uFF9A\uFF9D\uFF80\uFF9E\uFF98\uFF9D\uFF78\uFF9E(&R)"],
     null,
     ["play", "\u518D\u751F(&P)"],
     ["pause", "\u4E2D\u65AD(&S)"],
@@ -723,7 +728,9 @@
         p.VStopAngle);
     }
 
-    // The settings of the property dialog: a walk camera takes the view angle; then the still frame.
+    // The settings of the property dialog, or of the view angle or an eye
+    // height set by script: a walk camera takes the view angle and the eye
+    // height; then the still frame.
     takeSettings() {
       if (!this.alive) return;
       this.applySettings();
@@ -753,9 +760,11 @@
       if (typeof props[name] === "boolean") props[name] = Boolean(value);
       else if (typeof props[name] === "number") props[name] = Number(value) | 0;
       else props[name] = String(value);
-      const applied = ["Navigation", "Pick", "AntiAlias", "HighPosition", "LowPosition", "CollisionRange",
-        "Reflection", "ViewingReflection", "HighQuality", "HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"];
+      const applied = ["Navigation", "Pick", "AntiAlias", "CollisionRange", "Reflection", "ViewingReflection",
+        "HighQuality", "HStartAngle", "HStopAngle", "VStartAngle", "VStopAngle"];
       if (applied.includes(name) && this.alive) this.applySettings();
+      // The view angle and the eye heights reach the view as the property dialog's OK gives them.
+      if (["FOVY", "HighPosition", "LowPosition"].includes(name)) this.takeSettings();
       if (name === "Source" || name === "Menu") {
         if (name === "Source") props.Source = absoluteSource(props.Source, location.href);
         this.panel.hidden = !props.Menu;
@@ -779,9 +788,7 @@
         const chosen = input.files[0];
         this.message.hidden = true;
         this.message.textContent = "";
-        this.loading = true;
-        this.stopped = false;
-        this.showProgress(0);
+        this.beginLoad();
         const file = await streamIntoModule(await this.attach(), chosen.stream().getReader(), chosen.size, this);
         await this.loadFile(file);
       });
@@ -802,10 +809,17 @@
       this.progressBar.style.width = Math.round(Math.min(Math.max(share, 0), 1) * 100) + "%";
     }
 
-    async start() {
+    // A load starts: its progress shows, and the view takes the keyboard, as
+    // the desktop view does, so that Escape stops the load without a click first.
+    beginLoad() {
       this.loading = true;
       this.stopped = false;
       this.showProgress(0);
+      this.canvas.focus({ preventScroll: true });
+    }
+
+    async start() {
+      this.beginLoad();
       this.alive = false;
       this.message.hidden = true;
       this.message.textContent = "";
@@ -887,8 +901,7 @@
       this.views.textContent = "";
       for (let i = 0; i < m._VsrCameraCount(); ++i) {
         const option = document.createElement("option");
-        // The opening view of a lighting export has no name of its own.
-        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || kCameraLabel + (i + 1);
+        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || (i === 0 ? kOpeningLabel : kCameraLabel + (i + 1));
         this.views.appendChild(option);
       }
     }
@@ -907,8 +920,8 @@
       const running = m._VsrRunning() === 1;
       const reflection = !p.Reflection ? 0 : p.ViewingReflection ? 1 : 2;
       return {
-        enabled: { walk, height: walk, orbit: !walk, navigation: walk, play: animated && !running,
-          pause: animated && running, select: animated, rewind: animated },
+        enabled: { walk, height: walk, orbit: !walk, navigation: walk, rendering: m._VsrCanComposite() === 1,
+          play: animated && !running, pause: animated && running, select: animated, rewind: animated },
         checked: { reflectOn: reflection === 1, reflectStill: reflection === 2, reflectOff: reflection === 0,
           navigation: p.Navigation, pick: p.Pick, antiAlias: p.AntiAlias, highQuality: p.HighQuality },
       };
@@ -937,6 +950,10 @@
       } else if (Object.hasOwn(reflections, name)) {
         [p.Reflection, p.ViewingReflection] = reflections[name];
         this.applySettings();
+        this.Redraw();
+      } else if (name === "rendering") {
+        // The next still frame is the composite one.
+        this.module._VsrComposite();
         this.Redraw();
       }
     }

@@ -492,6 +492,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
       return std::nullopt;
     }
     const QJsonObject shown = QJsonDocument::fromJson(browser.readAllStandardOutput()).object();
+    m_browserCameras = shown["cameras"].toArray();
     const int width = shown["width"].toInt();
     const int height = shown["height"].toInt();
     QProcess shot;
@@ -696,6 +697,7 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
 
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
+  QJsonArray m_browserCameras;  // the labels of the browser's viewpoint list
 };
 
 // The three rooms of the issue: a living room on the left (west), with the
@@ -1000,7 +1002,8 @@ TEST_F(ProgramHomeScreenshotTest,
 
 // A viewpoint saved in the modelling window goes with the model into the
 // lighting window; the viewpoints saved there take other names, and the
-// viewer file, whose names the browser's list shows, holds each once.
+// viewer file, whose names the browser's list shows, holds each once. The
+// view chosen from a saved viewpoint and moved on is none of them.
 TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowKeepNamesOfTheirOwn) {
   Home home;
   home.folder = "home-viewpoints";
@@ -1015,6 +1018,8 @@ TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowK
       Send(camera);
       Send("click Cam CamSav");
     }
+    // The view takes 視点-1 from the tree; the road then moves it on.
+    Send("kvvcamera 1");
   };
   std::vector<Stage> stages;
   fs::path viewerFile;
@@ -1029,6 +1034,14 @@ TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowK
   std::sort(names.begin(), names.end());
   // The first, the view the file opens on, bears no name.
   EXPECT_EQ(names, (std::vector<std::string>{"", "視点-0", "視点-1", "視点-2"}));
+  // The viewer window lists each camera once, with its icon; so does the browser, in the file's order.
+  const QJsonObject viewer = Window(Send("poll"), 2);
+  EXPECT_EQ(viewer["cameras"].toInt(), 4) << Dump(viewer);
+  EXPECT_EQ(viewer["icons"].toInt(), 4) << Dump(viewer);
+#ifdef VESSARO_PAGE_CANVAS
+  EXPECT_EQ(m_browserCameras, (QJsonArray{"初期視点", "視点-0", "視点-1", "視点-2"}))
+      << QJsonDocument(m_browserCameras).toJson().constData();
+#endif
 }
 
 // A room lit by the library's uplight in a corner: the calculation cuts the

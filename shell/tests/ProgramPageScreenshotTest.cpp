@@ -144,9 +144,10 @@ TEST_F(ProgramPageScreenshotTest, AfterAFreshInstallThePageCommandShowsTheSceneI
   ASSERT_FALSE(shown.isEmpty()) << "the browser did not show the page";
   EXPECT_EQ(shown["loads"].toArray(), QJsonArray{0}) << report;
   EXPECT_EQ(shown["message"].toString(), "") << report;
-  // The lighting export's cameras have no names: the list numbers them.
-  QJsonArray cameras;
-  for (int i = 1; i <= viewer_fixture::LitFloorFile::kCameras; ++i) cameras.append(QString("視点-%1").arg(i));
+  // The fixture's cameras have no names: the list shows the opening view as
+  // such and numbers the others as the element tree does.
+  QJsonArray cameras{QString("初期視点")};
+  for (int i = 2; i <= viewer_fixture::LitFloorFile::kCameras; ++i) cameras.append(QString("視点-%1").arg(i));
   EXPECT_EQ(shown["cameras"].toArray(), cameras) << report;
   int background = 0;
   int others = 0;

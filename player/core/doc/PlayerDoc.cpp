@@ -150,7 +150,7 @@ int CPlayerDoc::RenderAntiAliased(CPlayerRenderer& renderer, int /*width*/, int 
       if (stopped()) return 0;
     }
   }
-  renderer.frameWord &= ~CPlayerRenderer::kCompositeFrame;
+  renderer.EndCompositeFrame();
   return 1;
 }
 

@@ -14,8 +14,6 @@ struct CMeshGroup;
 // frame. The renderer's own context implements it; tests record the calls.
 class CPlayerRenderer {
  public:
-  static constexpr uint32_t kCompositeFrame = 0x400;  // frame word: the next still frame composites
-
   virtual ~CPlayerRenderer() = default;
 
   virtual CCamera& Camera() = 0;
@@ -36,6 +34,8 @@ class CPlayerRenderer {
   virtual void Accumulate(float weight) = 0;
   // Returns the accumulation scaled into the back buffer and shows it.
   virtual void ShowAccumulation(float scale) = 0;
+  // The composite frame asked for is drawn: the frames after it are normal ones.
+  virtual void EndCompositeFrame() {}
   // The draw lists sorted again for the camera.
   virtual void SortDrawLists() = 0;
   virtual void ToggleSolid() = 0;
@@ -43,9 +43,8 @@ class CPlayerRenderer {
   // Erases the drag rectangle `from` (when given) and draws `to` (when given), two pixels thick.
   virtual void DragRect(const CPixelRect* from, const CPixelRect* to) = 0;
 
-  uint8_t animation = 0;   // an animation is playing: frames at moving quality
-  uint8_t reflection = 0;  // mirrors drawn
-  uint32_t frameWord = 0;
+  uint8_t animation = 0;                       // an animation is playing: frames at moving quality
+  uint8_t reflection = 0;                      // mirrors drawn
   const CMeshGroup* highlightGroup = nullptr;  // drawn by the highlight pass, with the groups inside it
 };
 

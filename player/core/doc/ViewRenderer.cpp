@@ -149,6 +149,11 @@ void CViewRenderer::ShowAccumulation(float scale) {
   m_rc.EndDraw();
 }
 
+void CViewRenderer::EndCompositeFrame() {
+  // As the frame driver ends it: the passes' own bits go with the request.
+  if ((m_rc.frameWord & kFrameComposite) != 0) m_rc.frameWord = 0;
+}
+
 void CViewRenderer::SortDrawLists() {
   if (m_scene != nullptr && m_rc.MakeCurrent(1)) m_scene->SortDrawLists(m_rc, nullptr);
 }

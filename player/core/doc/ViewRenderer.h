@@ -54,6 +54,7 @@ class CViewRenderer : public CPlayerRenderer {
   void ClearAccumulation() override;
   void Accumulate(float weight) override;
   void ShowAccumulation(float scale) override;
+  void EndCompositeFrame() override;
   void SortDrawLists() override;
   void ToggleSolid() override;
   void ToggleTexture() override;

@@ -1,4 +1,4 @@
-// kvvshot [--fovy DEGREES] [--points X,Y,Z;...] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]:
+// kvvshot [--fovy DEGREES] [--points X,Y,Z;...] [--composite] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]:
 // draws the viewer file off screen as the web page's canvas draws it, through
 // camera record CAMERA (1 the first), and writes the frame as a binary PPM;
 // with FRAMES it draws that many more frames and prints their mean time in ms.
@@ -6,6 +6,7 @@
 // load, as the page's control fits them to its FOVY and canvas. With --points
 // it prints, a line for each world point, the pixel where the frame shows it
 // ("x y"), or "-" where the point falls outside the frame or behind the eye.
+// With --composite the frame written is the composite one.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kMaxChannel = 255;
 constexpr char kFovyOption[] = "--fovy";
 constexpr char kPointsOption[] = "--points";
+constexpr char kCompositeOption[] = "--composite";
 
 // The points of "X,Y,Z;X,Y,Z;...".
 std::vector<CVector3D> ParsePoints(const std::string& text) {
@@ -61,18 +63,28 @@ void PrintPoints(const CCamera& camera, const std::vector<CVector3D>& points, in
 int main(int argc, char** argv) {
   std::optional<double> fovy;
   std::vector<CVector3D> points;
-  while (argc > 2 && (std::strcmp(argv[1], kFovyOption) == 0 || std::strcmp(argv[1], kPointsOption) == 0)) {
-    if (std::strcmp(argv[1], kFovyOption) == 0) {
+  bool composite = false;
+  for (;;) {
+    if (argc > 1 && std::strcmp(argv[1], kCompositeOption) == 0) {
+      composite = true;
+      --argc;
+      ++argv;
+    } else if (argc > 2 && std::strcmp(argv[1], kFovyOption) == 0) {
       fovy = std::atof(argv[2]);
-    } else {
+      argc -= 2;
+      argv += 2;
+    } else if (argc > 2 && std::strcmp(argv[1], kPointsOption) == 0) {
       points = ParsePoints(argv[2]);
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
     }
-    argc -= 2;
-    argv += 2;
   }
   if (argc < 5 || argc > 7) {
     std::fprintf(stderr,
-                 "usage: kvvshot [--fovy DEGREES] [--points X,Y,Z;...] FILE WIDTH HEIGHT OUT.ppm [CAMERA [FRAMES]]\n");
+                 "usage: kvvshot [--fovy DEGREES] [--points X,Y,Z;...] [--composite] FILE WIDTH HEIGHT OUT.ppm "
+                 "[CAMERA [FRAMES]]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
@@ -99,6 +111,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no camera %s\n", argv[5]);
       return 1;
     }
+    if (composite) rc->frameWord = kvv::kFrameComposite;
     if (!view.Draw()) return 1;
     pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb, orv::GlRowOrder::topDown);
     PrintPoints(rc->camera, points, width, height);

@@ -3,8 +3,9 @@
 page at the address the program opened, in headless Chromium, and, once its
 control has read its file, the control's first camera drawn and its canvas
 written as a PNG, with a picture of the whole page beside it. Prints the
-canvas's width and height and the control's view angle as JSON, or the
-control's message when it could not read its file.
+canvas's width and height, the control's view angle and the labels of its
+viewpoint list as JSON, or the control's message when it could not read its
+file.
 
     page_canvas.py --chromium CHROMIUM --url URL --out CANVAS.png
 """
@@ -33,7 +34,8 @@ GRAB = """(() => {
   if (message) return { message: message.textContent };
   control.SetViewID(1);
   return { picture: canvas.toDataURL("image/png"), width: canvas.width, height: canvas.height,
-           fovy: control.FOVY };
+           fovy: control.FOVY,
+           cameras: [...document.querySelectorAll(".vessaro-player option")].map((option) => option.textContent) };
 })()"""
 
 

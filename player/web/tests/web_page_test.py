@@ -404,6 +404,9 @@ class PageControlTest(unittest.TestCase):
         patch = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         struct.pack_into("<3f", patch, SCENE13_BOX_MAX_AT, *[WHOLE_BOX] * 3)
         (cls.folder / "wholepatch13.kvv").write_bytes(patch)
+        # Its style without the banded shading, so that the composite frame may be drawn.
+        patch[SCENE13_SWITCHES_AT] &= ~QUALITY_SWITCHES
+        (cls.folder / "composite13.kvv").write_bytes(patch)
         walk = bytearray((Path(ARGS.data) / "patch13.kvv").read_bytes())
         walk[PATCH13_WALK_AT] = 1
         (cls.folder / "walk13.kvv").write_bytes(walk)
@@ -413,8 +416,16 @@ class PageControlTest(unittest.TestCase):
         # The opening view of a lighting export has no name: room.kvv's first camera without its name.
         room = (Path(ARGS.data) / "room.kvv").read_bytes()
         length = room[ROOM_FIRST_NAME_AT]
-        (cls.folder / "unnamed.kvv").write_bytes(room[:ROOM_FIRST_NAME_AT] + b"\0"
-                                                 + room[ROOM_FIRST_NAME_AT + 1 + length:])
+        unnamed = room[:ROOM_FIRST_NAME_AT] + b"\0" + room[ROOM_FIRST_NAME_AT + 1 + length:]
+        (cls.folder / "unnamed.kvv").write_bytes(unnamed)
+        # Its other cameras named as a lighting export names the saved viewpoints, from 0.
+        exported = unnamed
+        for old, new in (("同じ視点", "視点-0"), ("窓辺", "視点-1")):
+            old, new = old.encode("shift_jis"), new.encode("shift_jis")
+            exported = exported.replace(bytes([len(old)]) + old, bytes([len(new)]) + new, 1)
+        exported = bytearray(exported)
+        struct.pack_into("<i", exported, KVV_TOTAL_SIZE_AT, len(exported))
+        (cls.folder / "exported.kvv").write_bytes(exported)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -512,11 +523,45 @@ class PageControlTest(unittest.TestCase):
         # Setting Source loads the new file, relative to the page, and fires OnLoad again.
         self.assertEqual(result["reloaded"], [0, self.base + "scene13.kvv", 1000, ["view"]])
 
-    def test_the_viewpoint_list_labels_a_camera_without_a_name(self):
-        page = self.page(self.base + "picture.htm?file=unnamed.kvv")
-        self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
-        names = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
-        self.assertEqual(names, ["視点-1", "同じ視点", "窓辺"])
+    def test_the_viewpoint_list_names_each_camera_once(self):
+        # The opening view of a lighting export that shows no saved viewpoint
+        # has no name; the saved viewpoints are named from 視点-0: numbered,
+        # the opening view would repeat 視点-1.
+        for file, names in (("unnamed.kvv", ["初期視点", "同じ視点", "窓辺"]),
+                            ("exported.kvv", ["初期視点", "視点-0", "視点-1"])):
+            with self.subTest(file):
+                page = self.page(self.base + "picture.htm?file=" + file)
+                self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
+                shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
+                self.assertEqual(shown, names)
+
+    def test_fovy_set_by_script_reaches_a_walk_camera_at_once(self):
+        # As the property dialog's OK gives it: the walk camera takes the view
+        # angle, as a page whose FOVY parameter gives it shows it.
+        set_ = self.result("fovy.htm?file=walk13.kvv&set=45")
+        given = self.result("fovy.htm?file=walk13.kvv&fovy=45")
+        self.assertEqual((set_["status"], set_["fovy"], given["status"]), (0, 45, 0))
+        self.assertTrue(set_["after"] != set_["before"], "the view angle changed nothing")
+        self.assertTrue(set_["after"] == given["before"], "the view differs from the page's with that angle")
+
+    def test_the_popup_menus_rendering_item_draws_the_composite_frame(self):
+        # A file of computed light without banded shading enables the item;
+        # chosen, the still frame it posts is the composite one (its passes
+        # read the picture back), as the desktop draws it, and the frame after
+        # it the still frame again. A file lit by the viewer's lights greys the item.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        result = self.result("composite.htm?file=composite13.kvv")
+        self.assertEqual((result["status"], result["text"], result["enabled"]), (0, "ﾚﾝﾀﾞﾘﾝｸﾞ(R)", True))
+        reads = result["reads"]
+        self.assertEqual((reads["still"], reads["next"]), (0, 0))
+        self.assertGreater(reads["posted"], 0)
+        pictures = result["pictures"]
+        self.compare_with_desktop(out, "composite13", 1, pictures["posted"], composite=True)
+        self.compare_with_desktop(out, "composite13", 1, pictures["still"])
+        self.assertEqual(pictures["next"], pictures["still"])
+        result = self.result("composite.htm?file=lit13.kvv")
+        self.assertEqual((result["status"], result["enabled"], result["reads"]["posted"]), (0, False, 0))
 
     def test_parameters_are_read_as_the_control_reads_them(self):
         result = self.result("values.htm")
@@ -535,26 +580,30 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["choosers"], [1, 1])
 
     def test_escape_stops_a_load_and_on_load_reports_the_stop(self):
-        # The progress bar shows the half that arrived; Escape on the view ends
-        # the load, which OnLoad reports with 1, without a message of a damaged file.
+        # The progress bar shows the half that arrived; the view took the
+        # keyboard when the load began, so that Escape, pressed without a
+        # click first, ends the load, which OnLoad reports with 1, without a
+        # message of a damaged file.
         self.addCleanup(QuietHandler.release.set)
         result = self.result("stop.htm")
-        self.assertEqual(result, {"status": 1, "shownAtStop": "50%", "hiddenAfter": True, "message": ""})
+        self.assertEqual(result, {"focused": True, "status": 1, "shownAtStop": "50%", "hiddenAfter": True,
+                                  "message": ""})
 
     def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
         # The menu shows the desktop view's items, enabled and checked as the
-        # view stands (an orbit camera, mirrors always on, no animations);
+        # view stands (an orbit camera, mirrors always on, banded shading, which
+        # draws no composite frame, no animations);
         # choosing "always off" turns the mirror off. With Popup off no menu shows.
         result = self.result("popup.htm")
         self.assertTrue(result["shown"])
         items = {name: (text, disabled, checked) for name, text, disabled, checked in result["items"]}
         self.assertEqual(list(items), ["walk", "orbit", "zoom", "height", "next", "previous", "property", "reflectOn",
                                        "reflectStill", "reflectOff", "navigation", "pick", "antiAlias", "highQuality",
-                                       "play", "pause", "select", "rewind"])
+                                       "rendering", "play", "pause", "select", "rewind"])
         self.assertEqual(items["reflectOff"][0], "常に無効(D)")
         self.assertEqual(items["walk"][0], "ｳｫｰｸｽﾙｰ(W)")
         self.assertEqual([name for name, item in items.items() if item[1]],
-                         ["walk", "height", "navigation", "play", "pause", "select", "rewind"])
+                         ["walk", "height", "navigation", "rendering", "play", "pause", "select", "rewind"])
         self.assertEqual([name for name, item in items.items() if item[2]], ["reflectOn", "navigation", "pick",
                                                                               "antiAlias"])
         self.assertEqual((result["hiddenAfter"], result["reflection"], result["changed"]), (True, 0, True))
@@ -628,15 +677,17 @@ class PageControlTest(unittest.TestCase):
                 with self.subTest(name, view=view):
                     self.compare_with_desktop(out, name, view, picture)
 
-    def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE):
-        """The canvas's picture against the desktop's at that size; both pixels."""
-        desktop = out / ("desktop-%s-%d-%d.ppm" % (name, view, size[0]))
-        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(self.folder / (name + ".kvv")),
-                        *map(str, size), str(desktop), str(view)], check=True)
+    def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE, composite=False):
+        """The canvas's picture against the desktop's at that size (its
+        composite frame with `composite`); both pixels."""
+        shot = "%s-%d-%d%s" % (name, view, size[0], "-composite" if composite else "")
+        desktop = out / ("desktop-%s.ppm" % shot)
+        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), *(["--composite"] if composite else []),
+                        str(self.folder / (name + ".kvv")), *map(str, size), str(desktop), str(view)], check=True)
         width, height, expected = ppm_pixels(desktop.read_bytes())
-        write_png(out / ("desktop-%s-%d-%d.png" % (name, view, size[0])), width, height, expected)
+        write_png(out / ("desktop-%s.png" % shot), width, height, expected)
         png = base64.b64decode(picture.split(",", 1)[1])
-        (out / ("canvas-%s-%d-%d.png" % (name, view, size[0]))).write_bytes(png)
+        (out / ("canvas-%s.png" % shot)).write_bytes(png)
         canvas = png_pixels(png)
         self.assertEqual(canvas[:2], (width, height))
         differing = sum(1 for i in range(0, len(expected), 3)
@@ -697,15 +748,18 @@ class PageControlTest(unittest.TestCase):
     def test_draw_follows_its_quality_bits(self):
         # With mirrors only in still frames, a moving picture has none and a
         # still one shows the red triangle in the floor; smooth filtering
-        # changes where the textured floor's halves meet; bit 2 only posts the
-        # still frame. Draw answers true for each.
+        # changes where the textured floor's halves meet; bit 2 draws nothing
+        # at once but posts the still frame, which comes after. Draw answers
+        # true for each, and false when asked inside a frame.
         out = Path(ARGS.out)
         out.mkdir(parents=True, exist_ok=True)
         pictures = {}
         for file in ("mirror13", "textured"):
             result = self.result("draw.htm?file=%s.kvv" % file)
             self.assertEqual(result["status"], 0)
-            self.assertTrue(all(result["answers"].values()), result["answers"])
+            answers = result["answers"]
+            self.assertEqual((answers.pop("insideFrame"), answers.pop("drawnAtOnce")), (False, False))
+            self.assertTrue(all(answers.values()), answers)
             for name, picture in result["pictures"].items():
                 png = base64.b64decode(picture.split(",", 1)[1])
                 (out / ("draw-%s-%s.png" % (file, name))).write_bytes(png)
@@ -713,6 +767,7 @@ class PageControlTest(unittest.TestCase):
         red = lambda p: p[0] >= DARK and p[0] > RED_SHARE * max(p[1], p[2])
         reds = lambda pixels: sum(1 for i in range(0, len(pixels), 3) if red(pixels[i:i + 3]))
         self.assertGreater(reds(pictures["mirror13", "still"]), reds(pictures["mirror13", "moving"]) + 100)
+        self.assertGreater(reds(pictures["mirror13", "posted"]), reds(pictures["mirror13", "moving"]) + 100)
         self.assertTrue(pictures["mirror13", "smooth"] == pictures["mirror13", "still"], "no texture is magnified")
         differing = lambda a, b: sum(1 for x, y in zip(pictures["textured", a], pictures["textured", b]) if x != y)
         self.assertGreater(differing("smooth", "still"), 100)
@@ -865,6 +920,8 @@ class PageControlTest(unittest.TestCase):
         # The page's frames saw the camera at several places on its way and as many pictures, not the end alone.
         self.assertGreater(len(whole["places"]), 4, whole["places"])
         self.assertGreater(whole["pictures"], 4)
+        # Draw refuses while the walk moves the camera, and draws once it ended.
+        self.assertEqual(whole["draws"], [False, True])
         # The double click, three places in, ends the same walk short of where it went.
         start, end, halt = whole["places"][0], whole["places"][-1], stopped["places"][-1]
         self.assertEqual(stopped["places"][0], start)

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
@@ -19,6 +22,7 @@
 #include "player/core/anim/KvvAnimSetPlayer.h"
 #include "player/core/mesh/KvvPanel.h"
 #include "player/core/reader/tests/KvvEncoder.h"
+#include "player/core/scene/Volume.h"
 #include "player/core/texture/KvvPicture.h"
 #include "player/core/texture/KvvRampTexture.h"
 #include "player/core/tree/KvvObjectTree.h"
@@ -81,13 +85,29 @@ KvvEncoder Head(uint8_t version, float gamma) {
   return e;
 }
 
+// Where an element block's panel lies (its height in 16-bit steps of the
+// scene box, facing up or down) and the volume kind of its node.
+struct BlockPlace {
+  uint16_t height = 0;
+  bool facingDown = false;
+  uint8_t volumeKind = kvv::CVolume::kPickBoxToo;
+};
+
 // The element block of a version-13 file: a flat panel, a polygon mesh of
 // five vertices whose last repeats the first through the shared table, and
 // one node slot with a triangle of 8-bit positions.
-std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000) {
+std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000, const BlockPlace& place = {}) {
   KvvEncoder e;
   e.U16(1).U16(1).I16(0).I16(0).I16(0);  // one panel, one polygon mesh, no instance, matrices or projections
-  e.I16(4).Raw({0, 0, 0, 0, 0, 0}).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
+  // Its corners A, B, C, D: B along x (along y facing down), D the other way.
+  const uint16_t z = place.height;
+  const uint16_t far = 65535;
+  e.I16(4).U16(0).U16(0).U16(z);
+  if (place.facingDown) {
+    e.U16(0).U16(far).U16(z).U16(far).U16(far).U16(z).U16(far).U16(0).U16(z);
+  } else {
+    e.U16(far).U16(0).U16(z).U16(far).U16(far).U16(z).U16(0).U16(far).U16(z);
+  }
   e.I16(2).I16(0).I16(1).I16(3).I16(2);  // side 0 runs A to B, side 1 D to C
   e.U8(0).U8(0);                         // no edge points, no list matrix
   e.Raw({200, 150, 100, 255}).U8(7).I16(0).U8(1).Raw({1, 0, 1, 0}).U16(panelTexture);
@@ -105,8 +125,8 @@ std::vector<uint8_t> ElementBlock13(uint16_t panelTexture = 0x8000) {
   e.U8(0);  // no normals
   e.U8(1).Raw({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150});
   e.U8(0x00).Raw({0, 1, 2, 4, 2, 3}).U8(1).U8(0x02);
-  e.U8(0);                                         // no outline
-  e.I16(1).U8(1).U8(0).U8(1).I32(5 | 0x40000000);  // one node slot with a volume identifier
+  e.U8(0);                                                        // no outline
+  e.I16(1).U8(place.volumeKind).U8(0).U8(1).I32(5 | 0x40000000);  // one node slot with a volume identifier
   e.U16(0).U16(1).I16(0).I16(0).I16(0).Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
   e.U8(1).Raw({255, 255, 255, 255}).U8(0).U8(9).U8(0).I16(-1).U16(0x8000).U8(0);
   e.U8(0x00).U8(3).U8(1).U8(3).U16(0).U16(0).U16(0).U16(65535).U16(65535).U16(65535).U8(0);
@@ -120,13 +140,15 @@ void Material(KvvEncoder& e, const std::string& name) {
   e.Floats({0.5f, 0.25f, 0.125f, 0.8f, 0.3f, 0.2f, 0, 0}).I32(-1).U8(1).F32(0.5f).U8(0);
 }
 
-// The panel's texture index (bit 15: none) and the texture's flags can be chosen.
-std::vector<uint8_t> File13(uint16_t panelTexture = 0x8000, uint8_t textureFlags = 0x39) {
+// A version-13 file of one object of the element blocks; the texture's flags can be chosen.
+std::vector<uint8_t> File13Of(const std::vector<std::vector<uint8_t>>& blocks, uint8_t textureFlags = 0x39) {
   KvvEncoder e = Head(13, 1.0f);
   e.U32(1);
   Material(e, "wood");
   e.U32(0);  // no parts
-  e.I16(1).I16(1).RawBlock(ElementBlock13(panelTexture)).I32(0);
+  e.I16(1).I16(static_cast<int16_t>(blocks.size()));
+  for (const std::vector<uint8_t>& block : blocks) e.RawBlock(block);
+  e.I32(0);
   e.I32(0);
   e.Zeros(5).U8(3).Zeros(10).I32(0).Zeros(12);  // an empty animation set with its settings
   e.I16(1).U8(textureFlags);
@@ -134,6 +156,11 @@ std::vector<uint8_t> File13(uint16_t panelTexture = 0x8000, uint8_t textureFlags
   e.Raw(Jpeg(2, 2, 200, 100, 50));
   if ((textureFlags & 0x10) != 0) e.RawBlock({0, 64, 128, 255});
   return e.bytes;
+}
+
+// The panel's texture index (bit 15: none) and the texture's flags can be chosen.
+std::vector<uint8_t> File13(uint16_t panelTexture = 0x8000, uint8_t textureFlags = 0x39) {
+  return File13Of({ElementBlock13(panelTexture)}, textureFlags);
 }
 
 std::vector<uint8_t> ReadFile(const std::string& name) {
@@ -450,15 +477,28 @@ TEST(KvvReaderTest, ThePumpStopsTheLoadAfterABlockAndTheProgressClimbs) {
   EXPECT_LE(positions.back(), kvv::KvvLoadHooks::kProgressRange);
 }
 
+// Three blocks: a panel facing down at the foot of the scene box, one facing
+// up halfway above it whose node holds a rectangle facing the wall behind
+// it, which is the first panel, and a plain block after them.
+std::vector<uint8_t> FacingRectangleFile() {
+  constexpr uint16_t kHalfway = 32768;
+  return File13Of({ElementBlock13(0x8000, {0, true}),
+                   ElementBlock13(0x8000, {kHalfway, false, kvv::CVolume::kFacingRectangle}), ElementBlock13()});
+}
+
 // A load stopped after any chunk finishes the scene with what it read as a
 // whole load does: the nodes read keep the rest placement the whole file
 // gives them, the volumes read lie on their walls, the parts' animations
 // play in the scene's set, and the bounds carry their size.
 TEST(KvvReaderTest, AStoppedLoadFinishesTheSceneWithWhatItRead) {
   int placedNodes = 0;
+  int placedVolumes = 0;
   int animatedStops = 0;
-  for (const char* name : {"parts13.kvv", "animated.kvv", "room.kvv"}) {
-    const std::vector<uint8_t> bytes = ReadFile(name);
+  const std::pair<std::string, std::vector<uint8_t>> files[] = {{"parts13.kvv", ReadFile("parts13.kvv")},
+                                                                {"animated.kvv", ReadFile("animated.kvv")},
+                                                                {"room.kvv", ReadFile("room.kvv")},
+                                                                {"a facing rectangle", FacingRectangleFile()}};
+  for (const auto& [name, bytes] : files) {
     CKvvScene whole;
     ASSERT_EQ(kvv::ReadKvvScene(bytes, whole).result, KvvLoadResult::kLoaded) << name;
     for (int stopAt = 1;; ++stopAt) {
@@ -483,10 +523,14 @@ TEST(KvvReaderTest, AStoppedLoadFinishesTheSceneWithWhatItRead) {
           }
         }
       }
-      for (const auto& volume : scene.volumes.volumes) {
-        if (!volume->hasQuad1) continue;
-        if (volume->kind != kvv::CVolume::kFacingRectangle && volume->kind != kvv::CVolume::kFadeZone) continue;
-        EXPECT_TRUE(volume->hasQuad2) << "a volume left off its wall";
+      for (size_t v = 0; v < scene.volumes.volumes.size(); ++v) {
+        const kvv::CVolume& volume = *scene.volumes.volumes[v];
+        if (!volume.hasQuad1) continue;
+        if (volume.kind != kvv::CVolume::kFacingRectangle && volume.kind != kvv::CVolume::kFadeZone) continue;
+        ASSERT_TRUE(volume.hasQuad2) << "a volume left off its wall";
+        const CVector3D placed = volume.quad2.GetCenter();
+        EXPECT_NEAR((placed - whole.volumes.volumes.at(v)->quad2.GetCenter()).Length(), 0.0, 1e-3) << "volume " << v;
+        if ((placed - volume.quad1.GetCenter()).Length() > 1.0) ++placedVolumes;
       }
       const bool partAnimated = std::any_of(scene.parts.begin(), scene.parts.end(), [](const auto& part) {
         return part->animations != nullptr && !part->animations->Empty();
@@ -496,6 +540,7 @@ TEST(KvvReaderTest, AStoppedLoadFinishesTheSceneWithWhatItRead) {
     }
   }
   EXPECT_GT(placedNodes, 0) << "no node of the files is placed away from its rest";
+  EXPECT_GT(placedVolumes, 0) << "no stop came after a volume that lies on another wall";
   EXPECT_GT(animatedStops, 0) << "no stop came after a part with animations";
 }
 

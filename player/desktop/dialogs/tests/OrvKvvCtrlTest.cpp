@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/SettleEvents.h"
 #include "platform/gl/GlWindow.h"
 #include "platform/os/MessagePump.h"
@@ -26,6 +27,7 @@
 #include "player/core/render/RenderContext.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
+#include "player/desktop/dialogs/PlayerPropDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/desktop/tests/MirrorFloorFile.h"
@@ -431,11 +433,9 @@ TEST(OrvKvvCtrlTest, ACameraSwitchStopsAMovementLoopUnderWay) {
   mode.loopState = 0;
 }
 
-// Zooming sets the perspective camera's view angle within 1..135 degrees, and
-// the control's setting takes the angle in whole degrees.
 // The control's settings reach the view when it is made and the walk when the
-// file is read; changed and applied (the settings dialog's OK), they reach
-// both again.
+// file is read; changed in the property dialog, its OK gives them to both
+// again, and the walking camera stands at the new eye height.
 TEST(OrvKvvCtrlTest, TheControlsSettingsReachTheViewAndTheWalkAndAreAppliedAgain) {
   TempFolder folder;
   const viewer_fixture::LitFloorFile file(folder.Path() / "walk.kvv", RecordedControl::kWidth, RecordedControl::kHeight,
@@ -457,12 +457,26 @@ TEST(OrvKvvCtrlTest, TheControlsSettingsReachTheViewAndTheWalkAndAreAppliedAgain
     EXPECT_EQ(limits->lowEye, 600.0);
   }
 
-  settings.moveSpeed = 2;
-  settings.highPosition = 1200;
-  view.ApplyAndRefresh();
+  ASSERT_TRUE(recorded.control->GetWalk());
+  // The walking camera's viewpoint (its target) lifted to 1000 over the floor's middle.
+  CCamera& camera = view.Renderer()->camera;
+  const CVector3D lift(0.0, 0.0, 1000.0 - camera.m_target.z);
+  camera.m_eye += lift;
+  camera.m_target += lift;
+
+  orv::ModalScript script;
+  script.Then("kvv::CPlayerPropDlg", [](orv::DialogDriver& d) {
+    d.Drag(kvv::CPlayerPropDlg::kMoveSlider, 2);
+    d.Drag(kvv::CPlayerPropDlg::kHighSlider, 24);  // 50 mm a step
+    d.Click(orv::IDOK);
+  });
+  ASSERT_TRUE(recorded.control->SetCommand("property"));
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(settings.highPosition, 1200);
   EXPECT_EQ(view.moveSpeed, 2);
   EXPECT_EQ(walk.walls.highEye, 1200.0);
   EXPECT_EQ(walk.floors.highEye, 1200.0);
+  EXPECT_NEAR(camera.m_target.z, 1200.0, kStepTolerance) << "the walking camera stands at the new height";
 }
 
 TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
