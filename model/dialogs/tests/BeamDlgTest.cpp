@@ -57,13 +57,23 @@ TEST_F(BeamDlgTest, DefaultsApplyChecksAndMovesTheSlidersButStoresNothing) {
     EXPECT_EQ(d.Text(CBeamDefDlg::kWidth), "120");
     EXPECT_EQ(d.Position(CBeamDefDlg::kWidthSlider), 18);
     EXPECT_EQ(doc->m_beamDef.m_width, CBeamDef::kDefaultSize);
+    // Refused texts: the message names the field, as the toolbar's do.
     d.Type(CBeamDefDlg::kOffsetA, "10001");
     d.Click(IDAPPLY);
+    d.Type(CBeamDefDlg::kOffsetA, "0");
+    d.Type(CBeamDefDlg::kWidth, "");
+    d.Click(IDAPPLY);
+    d.Type(CBeamDefDlg::kWidth, "300");
+    d.Type(CBeamDefDlg::kHeight, "高い");
+    d.Click(IDOK);
     d.Click(IDCANCEL);
   });
   COrvModelApp::OpenDef(doc, COrvModelApp::kDefBeam);
   EXPECT_TRUE(script.Problems().empty());
-  EXPECT_EQ(script.Messages(), std::vector<std::string>{"-10000 から 10000 までの数値を入力してください。"});
+  EXPECT_EQ(script.Messages(),
+            (std::vector<std::string>{"「ｵﾌｾｯﾄ-A」には -10000 から 10000 までの数値を入力してください。",
+                                      "「幅－W」には 1 から 100000 までの数値を入力してください。",
+                                      "「高さ－H」には 1 から 100000 までの数値を入力してください。"}));
   EXPECT_EQ(doc->m_beamDef.m_offsetA, 0);
   EXPECT_EQ(doc->m_state.m_modified, 0);
 }
