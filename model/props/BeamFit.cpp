@@ -25,7 +25,7 @@ std::optional<int> Largest(CBeam* beam, CBeamDef def, double CBeamDef::*size) {
   };
   if (!holds(kSmallest)) return std::nullopt;
   if (holds(kLargest)) return kLargest;
-  int low = kSmallest;   // holds
+  int low = kSmallest;  // holds
   int high = kLargest;  // does not
   while (high - low > 1) {
     const int middle = low + (high - low) / 2;
