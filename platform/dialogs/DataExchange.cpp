@@ -78,17 +78,18 @@ void CDataExchange::Text(int id, int& value, int min, int max) {
   value = static_cast<int>(*number);
 }
 
-void CDataExchange::Number(int id, double& value, double min, double max, bool ranged, int digits) {
+void CDataExchange::Number(int id, double& value, double min, double max, bool ranged, int digits,
+                           std::string_view field) {
   if (!m_bSaveAndValidate) {
     SetText(id, FormatNumber(value, digits));
     return;
   }
   const std::optional<double> number = ParseNumber(TextOf(id));
   if (!number) {
-    Refuse(id, std::string(kNumberMessage));
+    Refuse(id, field.empty() ? std::string(kNumberMessage) : FieldRangeMessage(field, min, max, digits));
   }
   if (ranged && (*number < min || *number > max)) {
-    Refuse(id, NumberRangeMessage(min, max, digits));
+    Refuse(id, field.empty() ? NumberRangeMessage(min, max, digits) : FieldRangeMessage(field, min, max, digits));
   }
   value = *number;
 }
@@ -97,6 +98,10 @@ void CDataExchange::Text(int id, double& value) { Number(id, value, 0, 0, false,
 
 void CDataExchange::Text(int id, double& value, double min, double max) {
   Number(id, value, min, max, true, kDoubleDigits);
+}
+
+void CDataExchange::Text(int id, double& value, double min, double max, std::string_view field) {
+  Number(id, value, min, max, true, kDoubleDigits, field);
 }
 
 void CDataExchange::Text(int id, float& value) { Text(id, value, -FLT_MAX, FLT_MAX); }

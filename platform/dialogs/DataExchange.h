@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/os/Time.h"
 
@@ -27,6 +28,10 @@ class CDataExchange {
   void Text(int id, int& value, int min, int max);
   void Text(int id, double& value);
   void Text(int id, double& value, double min, double max);
+  // A number field that its messages name, as the modelling toolbar's fields
+  // are named: any refused text gets "「field」には min から max までの数値を
+  // 入力してください。".
+  void Text(int id, double& value, double min, double max, std::string_view field);
   void Text(int id, float& value);
   void Text(int id, float& value, float min, float max);
   // Check boxes: 0, 1, or 2 for indeterminate.
@@ -46,7 +51,7 @@ class CDataExchange {
   void SetText(int id, const std::string& text) const;
   // Shows the message, gives the field the focus and ends the pass.
   [[noreturn]] void Refuse(int id, const std::string& message) const;
-  void Number(int id, double& value, double min, double max, bool ranged, int digits);
+  void Number(int id, double& value, double min, double max, bool ranged, int digits, std::string_view field = {});
 
   CDialog& m_dialog;
   const bool m_bSaveAndValidate;

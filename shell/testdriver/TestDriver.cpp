@@ -50,8 +50,9 @@ constexpr int kStandardInput = 0;
 constexpr std::size_t kReadChunk = 4096;
 
 // A mouse event at a point of a widget: `button` changed, `held` down after it.
-void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+void SendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, keys);
   QApplication::sendEvent(&widget, &event);
 }
 
@@ -522,18 +523,21 @@ bool CTestDriver::Mouse(const QStringList& words) {
   // Pixels given after the point move the pointer off it.
   const QPointF off = words.size() == 7 ? QPointF(words[5].toDouble(), words[6].toDouble()) : QPointF();
   const QPointF at = QPointF(screen.x, screen.y) + off;
-  const QString& action = words[2];
+  QString action = words[2];
+  const QString shift = "shift+";
+  const Qt::KeyboardModifiers keys = action.startsWith(shift) ? Qt::ShiftModifier : Qt::NoModifier;
+  if (keys != Qt::NoModifier) action.remove(0, shift.size());
   const bool right = action.startsWith('r');
   const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
   // The left button stays held from its press to its release, as in a drag.
   if (action == "down" || action == "rdown") {
     if (!right) m_pointerHeld = true;
-    SendMouse(*surface, QEvent::MouseButtonPress, at, button, button);
+    SendMouse(*surface, QEvent::MouseButtonPress, at, button, button, keys);
   } else if (action == "up" || action == "rup") {
     if (!right) m_pointerHeld = false;
-    SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
   } else if (action == "move") {
-    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton);
+    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton, keys);
   } else {
     return false;
   }

@@ -28,12 +28,13 @@ class QWidget;
 //   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
+//   mouse <view> [shift+]<down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
 //                                  the left or right button over the point
 //                                  (millimetres) in view 1-4 of the active
 //                                  modelling or parts-editor window, or that
-//                                  many pixels off it; the left button is
-//                                  held from down to up
+//                                  many pixels off it, Shift held with
+//                                  shift+; the left button is held from down
+//                                  to up
 //   pointer <down|move|up|rclick> <x> <y>
 //                                  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D

@@ -23,6 +23,10 @@ constexpr int kWizardFinish = 0x3025;
 constexpr int kLightWizardNext = 0x3024;
 constexpr int kLightOpenAndCalculate = 1040;
 
+// The user guide's pictures: this wide, JPEG of this quality.
+constexpr int kGuideWidth = 640;
+constexpr int kGuideQuality = 70;
+
 // The background of a model's views, (0.25, 0.25, 0.5) in bytes.
 inline const QColor kModelBackground(64, 64, 128);
 
@@ -47,6 +51,23 @@ class ModellingProgramTest : public ProgramTest {
   QImage Shot(const QByteArray& name) {
     Send("shot " + name);
     return QImage(QString::fromStdString((Report() / (name.toStdString() + ".png")).string()));
+  }
+  // A picture for the user guide, of the main window or of a shown window of
+  // the class: kept as it is among the screenshots and, smaller, as the
+  // guide's JPEG.
+  QImage GuidePicture(const char* name, const QByteArray& window = {}) {
+    Send(QByteArray("shot guide-") + name + (window.isEmpty() ? QByteArray() : " " + window));
+    const std::filesystem::path saved = Report() / (std::string("guide-") + name + ".png");
+    const std::filesystem::path kept = std::filesystem::path(ORV_SCREENSHOT_DIR) / "program" / "guide";
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy_file(saved, kept / (std::string(name) + ".png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const QImage picture(QString::fromStdString(saved.string()));
+    EXPECT_FALSE(picture.isNull()) << name;
+    const QImage small = picture.width() > kGuideWidth ? picture.scaledToWidth(kGuideWidth, Qt::SmoothTransformation)
+                                                       : picture;
+    small.save(QString::fromStdString((kept / (std::string(name) + ".jpg")).string()), "JPG", kGuideQuality);
+    return picture;
   }
   // A picture the program saved in its report folder, kept under the screenshots.
   void Keep(const char* saved, const char* kept) {

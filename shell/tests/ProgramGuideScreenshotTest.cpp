@@ -23,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The guide's pictures: this wide, JPEG of this quality.
-constexpr int kGuideWidth = 640;
-constexpr int kGuideQuality = 70;
 // A floor is dark at most at this grey level; the tatami room, lit only
 // through its doorway, is brighter than that.
 constexpr double kBlackLevel = 12.0;
@@ -36,20 +33,7 @@ class ProgramGuideScreenshotTest : public program_test::ModellingProgramTest {
  protected:
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }
   static QJsonObject WindowAt(const QJsonObject& state, int index) { return state["windows"][index].toObject(); }
-  // A picture of the main window for the guide: kept as it is among the
-  // screenshots and, smaller, as the guide's JPEG.
-  QImage Picture(const char* name) {
-    Send(QByteArray("shot guide-") + name);
-    const fs::path saved = Report() / (std::string("guide-") + name + ".png");
-    const fs::path kept = fs::path(ORV_SCREENSHOT_DIR) / "program" / "guide";
-    fs::create_directories(kept);
-    fs::copy_file(saved, kept / (std::string(name) + ".png"), fs::copy_options::overwrite_existing);
-    const QImage picture(QString::fromStdString(saved.string()));
-    EXPECT_FALSE(picture.isNull()) << name;
-    picture.scaledToWidth(kGuideWidth, Qt::SmoothTransformation)
-        .save(QString::fromStdString((kept / (std::string(name) + ".jpg")).string()), "JPG", kGuideQuality);
-    return picture;
-  }
+  QImage Picture(const char* name) { return GuidePicture(name); }
 };
 
 TEST_F(ProgramGuideScreenshotTest, TheGuidesHomeIsDrawnFurnishedRaisedLitAndWalked) {

@@ -50,8 +50,8 @@ class ProgramSettingsScreenshotTest : public program_test::ModellingProgramTest 
 };
 
 // Sizes typed into the beam's dialog and OK clicked with the mouse: sizes
-// its wall face cannot hold are refused with a message in the open dialog,
-// whose fields keep them; sizes that fit are kept, shown again when the
+// its wall face cannot hold are refused with a message in the open dialog
+// that gives the largest that fit, and the fields keep them; sizes that fit are kept, shown again when the
 // dialog opens next.
 TEST_F(ProgramSettingsScreenshotTest, BeamSizesThatDoNotFitAreRefusedInTheOpenDialogAndSizesThatFitAreKept) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
@@ -67,8 +67,11 @@ TEST_F(ProgramSettingsScreenshotTest, BeamSizesThatDoNotFitAreRefusedInTheOpenDi
   TypeInto("mdl::CBeamDlg", kBeamHeight, "5000");
   state = Send("clickon mdl::CBeamDlg 1");
   ASSERT_EQ(state["messages"].toArray().size(), messages + 1) << Dump(state);
-  EXPECT_EQ(LastMessage(state),
-            QString::fromUtf8("この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。"));
+  // The largest sizes that fit are given for the beam as it stands, 300 by
+  // 300 at 1500 on the far wall, between side walls 2550 long.
+  EXPECT_EQ(LastMessage(state).toStdString(),
+            "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。\n"
+            "ほかの値が今のままなら、この面に収まるのは高さ 2000 ㎜まで、幅 2550 ㎜までです。");
   Send("shot beam-refused mdl::CBeamDlg");
   EXPECT_EQ(FirstBeam(state)["h"].toDouble(), 300.0) << "the beam keeps its sizes";
 

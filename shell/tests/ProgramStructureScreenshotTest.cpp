@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <utility>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -12,9 +13,14 @@ namespace {
 // The inner face of the room's far wall (y = 2700, 150 thick) as the
 // perspective view 1 shows it, at 1500 above the floor.
 constexpr char kFarWallFace[] = "1800 2625 1500";
+// The south wall (y = 0) near the ceiling as the front view 4 shows it.
+constexpr char kSouthWall[] = "1800 0 2400";
 // The beam page and the ceiling-and-floor page of the Model band.
 constexpr char kBeamPage[] = "2";
 constexpr char kCeilingPage[] = "4";
+// The beam dialog's fields of width and height.
+constexpr char kBeamWidth[] = "1096";
+constexpr char kBeamHeight[] = "1097";
 // Element type codes of a flat and a raised cross-section.
 constexpr int kFlatSection = 26;
 constexpr int kRaisedSection = 28;
@@ -91,6 +97,73 @@ TEST_F(ProgramStructureScreenshotTest, ABeamMadeOnAWallFaceIsChosenMovedByItsTyp
   EXPECT_EQ(state["dialogs"][dialogs].toString(), "mdl::CBeamDlg");
   Send("shot beam-set");
   Keep("beam-set.png", "beam-set.png");
+}
+
+// Where the beam tools are found: a click in the plan, on the floor or on a
+// wall seen from above, and a plain click on an outer face in the front
+// view make no beam and say so, also after the button is let go; a click
+// with Shift in the front view takes the wall's inner face, and a beam
+// spans the room from it to the wall opposite. Its sizes are then set in
+// its dialog, which refuses a height that does not fit with the largest
+// that does. The guide's pictures are taken on the way.
+TEST_F(ProgramStructureScreenshotTest, BeamsAreRefusedWhereNoneCanBeMadeAndMadeByAShiftClickOnAWallInTheFrontView) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("library off");
+  Send("click MltViw MltViw6");
+  Send("maximize");
+  Send("click Cam CamSnp");
+  Send(QByteArray("page Model ") + kBeamPage);
+  Send("click Model MdlBemVer");
+  const QString refused = QString::fromUtf8("【垂直の梁作成】 梁を作成できない場所です");
+  for (const auto& [view, at] : {std::pair{2, "1800 1350"}, {2, "1800 0 2500"}, {4, kSouthWall}}) {
+    SCOPED_TRACE(at);
+    const QJsonObject state = ClickView(view, at);
+    EXPECT_EQ(state["status"].toString(), refused) << Dump(state);
+    EXPECT_TRUE(Beams(state).isEmpty());
+    if (view == 2) Send("shot beam-refused-in-plan");
+  }
+  Keep("beam-refused-in-plan.png", "beam-refused-in-plan.png");
+
+  QJsonObject state;
+  for (const char* action : {"shift+move", "shift+down", "shift+up"}) {
+    state = Send(QByteArray("mouse 4 ") + action + " " + kSouthWall);
+  }
+  ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
+  EXPECT_EQ(FirstBeam(state)["kind"].toInt(), 2);
+  EXPECT_EQ(state["status"].toString(), QString::fromUtf8("【垂直の梁作成】 "));
+  // Hung from the ceiling (2500) across the room.
+  EXPECT_DOUBLE_EQ(FirstBeam(state)["at"][1].toDouble(), 75.0) << Dump(state);
+  EXPECT_DOUBLE_EQ(FirstBeam(state)["at"][2].toDouble(), 2350.0) << Dump(state);
+  GuidePicture("beam");
+
+  // Chosen in the scene tree and set in 梁の設定: a height that does not
+  // fit is refused with the largest that does.
+  state = Send(QString::fromUtf8("treeclick left 梁/梁-1").toUtf8());
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "Bem") << Dump(state);
+  const int messages = state["messages"].toArray().size();
+  Send("dialog mdl::CBeamDlg live");
+  state = Send("click Model MdlBemAtv");
+  ASSERT_EQ(state["dialogs"].toArray().last().toString(), "mdl::CBeamDlg") << Dump(state);
+  for (const auto& [field, text] : {std::pair{kBeamWidth, "450"}, {kBeamHeight, "500"}}) {
+    Send(QByteArray("clickon mdl::CBeamDlg ") + field);
+    Send("key ctrl+a");
+    Send(QByteArray("keys ") + text);
+  }
+  state = Send("clickon mdl::CBeamDlg 1");
+  ASSERT_EQ(state["messages"].toArray().size(), messages + 1) << Dump(state);
+  EXPECT_EQ(LastMessage(state).toStdString(),
+            "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。\n"
+            "ほかの値が今のままなら、この面に収まるのは高さ 300 ㎜まで、幅 3450 ㎜までです。");
+  GuidePicture("beam-settings", "mdl::CBeamDlg");
+  Send(QByteArray("clickon mdl::CBeamDlg ") + kBeamHeight);
+  Send("key ctrl+a");
+  Send("keys 300");
+  Send("clickon mdl::CBeamDlg 1");
+  state = WaitForReport(++m_reports);
+  ASSERT_EQ(Beams(state).size(), 1);
+  EXPECT_EQ(FirstBeam(state)["w"].toDouble(), 450.0);
+  EXPECT_EQ(FirstBeam(state)["h"].toDouble(), 300.0);
 }
 
 // The beam's height field, entered as a user enters it (the focus given by

@@ -57,13 +57,23 @@ TEST_F(BeamDlgTest, DefaultsApplyChecksAndMovesTheSlidersButStoresNothing) {
     EXPECT_EQ(d.Text(CBeamDefDlg::kWidth), "120");
     EXPECT_EQ(d.Position(CBeamDefDlg::kWidthSlider), 18);
     EXPECT_EQ(doc->m_beamDef.m_width, CBeamDef::kDefaultSize);
+    // Refused texts: the message names the field, as the toolbar's do.
     d.Type(CBeamDefDlg::kOffsetA, "10001");
     d.Click(IDAPPLY);
+    d.Type(CBeamDefDlg::kOffsetA, "0");
+    d.Type(CBeamDefDlg::kWidth, "");
+    d.Click(IDAPPLY);
+    d.Type(CBeamDefDlg::kWidth, "300");
+    d.Type(CBeamDefDlg::kHeight, "高い");
+    d.Click(IDOK);
     d.Click(IDCANCEL);
   });
   COrvModelApp::OpenDef(doc, COrvModelApp::kDefBeam);
   EXPECT_TRUE(script.Problems().empty());
-  EXPECT_EQ(script.Messages(), std::vector<std::string>{"-10000 から 10000 までの数値を入力してください。"});
+  EXPECT_EQ(script.Messages(),
+            (std::vector<std::string>{"「ｵﾌｾｯﾄ-A」には -10000 から 10000 までの数値を入力してください。",
+                                      "「幅－W」には 1 から 100000 までの数値を入力してください。",
+                                      "「高さ－H」には 1 から 100000 までの数値を入力してください。"}));
   EXPECT_EQ(doc->m_beamDef.m_offsetA, 0);
   EXPECT_EQ(doc->m_state.m_modified, 0);
 }
@@ -169,10 +179,19 @@ TEST_F(BeamSettingsTest, HorizontalBeamKeepsItsWallSideOnApplyAndARenameMakesNoR
 namespace {
 
 // Sizes the beam's wall face cannot hold are refused where they are typed:
-// the message says so, the dialog stays open with the fields as typed, and
-// sizes that fit are taken by the same OK.
-TEST_F(BeamSettingsTest, SizesItsPanelsCannotHoldAreRefusedWithAMessageAndTheDialogStaysOpen) {
-  CBeam* beam = PlaceBeam(1);
+// the message says so and gives the largest height and width that the face
+// takes where the beam stands (at 2000 under a ceiling of 2500, 925 from
+// the end of its face, beside faces 3000 long), the dialog stays open with
+// the fields as typed, and sizes that fit are taken by the same OK.
+struct BeamFitCase {
+  int horizontal;
+  const char* largest;
+};
+
+class BeamFitTest : public BeamSettingsTest, public testing::WithParamInterface<BeamFitCase> {};
+
+TEST_P(BeamFitTest, SizesItsPanelsCannotHoldAreRefusedWithTheLargestThatFitAndTheDialogStaysOpen) {
+  CBeam* beam = PlaceBeam(GetParam().horizontal);
   ModalScript script;
   script.Then(kBeamDlg, [&](DialogDriver& d) {
     d.Type(CBeamDlg::kHeight, "5000");
@@ -182,16 +201,26 @@ TEST_F(BeamSettingsTest, SizesItsPanelsCannotHoldAreRefusedWithAMessageAndTheDia
     EXPECT_TRUE(d.Window().isVisible()) << "a refused OK keeps the dialog";
     EXPECT_EQ(d.Text(CBeamDlg::kHeight), "5000");
     EXPECT_EQ(beam->m_def.m_height, 300);
-    d.Type(CBeamDlg::kHeight, "600");
+    d.Type(CBeamDlg::kHeight, "1000");
     d.Click(IDOK);
   });
   EXPECT_EQ(COrvModelApp::OpenPrp(doc, beam, nullptr), 1);
   EXPECT_TRUE(script.Problems().empty());
-  const std::string refused = "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。";
+  const std::string refused =
+      std::string("この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。\n") +
+      GetParam().largest;
   EXPECT_EQ(script.Messages(), (std::vector<std::string>{refused, refused}));
-  EXPECT_EQ(beam->m_def.m_height, 600);
+  EXPECT_EQ(beam->m_def.m_height, 1000);
   EXPECT_EQ(doc->GetUndoCount(), 1);
   EXPECT_EQ(doc->m_state.m_statusText, "【梁の設定変更】");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BeamFitTest,
+    testing::Values(
+        // Along the wall: as deep as the side walls are long.
+        BeamFitCase{1, "ほかの値が今のままなら、この面に収まるのは高さ 1000 ㎜まで、幅 3000 ㎜までです。"},
+        // Across the room: centred 925 from the face's end, twice that wide.
+        BeamFitCase{0, "ほかの値が今のままなら、この面に収まるのは高さ 1000 ㎜まで、幅 1850 ㎜までです。"}));
 
 }  // namespace

@@ -25,6 +25,9 @@ constexpr uint8_t kPointOfPlacement = 130;
 
 // Set by every beam made since the create tool began; commit needs it.
 int g_beamMade = 0;
+// Set while the last click of the create tool made no beam: its refusal
+// stays shown after the button is let go.
+bool g_clickRefused = false;
 
 bool IsHorizontal(const CModelDoc* doc) { return doc->m_state.m_command == kCmdBeamHorizontal; }
 
@@ -130,12 +133,25 @@ int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
   steps.status = [doc](int code) { BeamStatus(doc, code); };
   steps.begin = [&] {
     g_beamMade = 0;
+    g_clickRefused = false;
     ResetPointTool(doc, pc, CPC::kPlaneOfKeptElement);
     return 0;
   };
   steps.move = [&] { return TrackStartPoint(doc, pc); };
-  // The click places the beam at once; a drag moves it on.
-  steps.click = [&] { return ClickPlaces(doc, pc, [doc](const COptVector3D&) { return BeamFromPointer(doc); }); };
+  // The click places the beam at once; a drag moves it on. A click that
+  // makes none, off a wall or column surface too, says so: nothing else
+  // would tell the user where beams are made.
+  steps.click = [&] {
+    bool made = false;
+    const int result = ClickPlaces(doc, pc, [&](const COptVector3D&) {
+      auto rec = BeamFromPointer(doc);
+      made = rec != nullptr;
+      return rec;
+    });
+    g_clickRefused = !made;
+    if (g_clickRefused) BeamStatus(doc, kToolTextFailed);
+    return result;
+  };
   steps.drag = [&] {
     const COptVector3D p = SnapInput(doc, pc, 0);
     if (SamePoint(p, state.m_start)) return 0;
@@ -151,7 +167,10 @@ int BeamCreateTool(CModelDoc* doc, CPC* pc, int event) {
   steps.commit = [doc] {
     ForgetStart(doc);
     auto* pending = dynamic_cast<CBemAddRec*>(GetPendingRec());
-    if (GetPendingRec() == nullptr) return 0;
+    if (GetPendingRec() == nullptr) {
+      if (g_clickRefused) BeamStatus(doc, kToolTextFailed);
+      return 0;
+    }
     if (g_beamMade == 1 && pending != nullptr) {
       if (auto* carrier = pending->m_pAttach->GetCarrierHolder()) carrier->SetOutline(pending->m_pBeam, 0);
       CommitPendingRec(doc);

@@ -89,6 +89,48 @@ TEST_F(BeamToolTest, PointerBeamOnTheSurfaceUnderThePointer) {
   EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
 }
 
+// A click that makes no beam says so, and the text stays when the button is
+// let go, as the host sends a commit then; the next click that makes one
+// brings the tool's own text back, a second release (of a double click)
+// included.
+TEST_F(BeamToolTest, AClickThatMakesNoBeamSaysSoAfterTheButtonIsLetGo) {
+  FaceSouthWall();
+  const std::string refused = "【垂直の梁作成】 梁を作成できない場所です";
+  const struct {
+    const char* what;
+    CContainer* under;
+    CVector3D at;
+  } cases[] = {
+      {"nothing under the pointer", nullptr, {2000, 75, 1800}},
+      {"the floor", Floor(), {2000, 1500, 0}},
+      // Outside the room no face stands opposite to end a perpendicular beam.
+      {"a face the beam cannot span from", SouthOutside(), {2000, -75, 1800}},
+  };
+  doc->m_state.m_command = 209;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Beam(kToolBegin);
+    Preselect(c.under);
+    PointAtWorld(c.at);
+    Beam(kToolMove);
+    EXPECT_EQ(Beam(kToolClick), 1);
+    EXPECT_EQ(Text(), refused);
+    EXPECT_EQ(Beam(kToolCommit), 0);
+    EXPECT_EQ(Text(), refused);
+    EXPECT_EQ(GetPendingRec(), nullptr);
+    EXPECT_EQ(doc->GetUndoCount(), undoBase);
+  }
+
+  Preselect(SouthInside());
+  PointAtWorld({2000, 75, 1800});
+  Beam(kToolMove);
+  Beam(kToolClick);
+  ASSERT_EQ(Beam(kToolCommit), 1);
+  EXPECT_EQ(Beam(kToolCommit), 0);
+  EXPECT_EQ(Text(), "【垂直の梁作成】 ");
+  EXPECT_EQ(doc->GetUndoCount(), undoBase + 1);
+}
+
 TEST_F(BeamToolTest, MovedBeamStaysOnItsWallAndUndoes) {
   CBeam* beam = TypeBeam(2000, 2000);
   ASSERT_NE(beam, nullptr);

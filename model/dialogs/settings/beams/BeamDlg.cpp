@@ -1,8 +1,12 @@
 #include "model/dialogs/settings/beams/BeamDlg.h"
 
+#include <string>
+#include <vector>
+
 #include "model/dialogs/settings/beams/BeamFigure.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/structure/beams/Beam.h"
+#include "model/props/BeamFit.h"
 #include "model/props/PrpDrivers.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/StaticControls.h"
@@ -15,6 +19,18 @@ namespace {
 
 constexpr int kNameRow = 20;  // dialog units above the size rows
 constexpr char kDoesNotFit[] = "この大きさでは梁が取り付け面に収まりません。幅、高さ、オフセットを見直してください。";
+
+// The refusal, and the largest height and width that the face would take.
+std::string DoesNotFitText(const BeamFit& fit) {
+  std::vector<std::string> sizes;
+  if (fit.height) sizes.push_back("高さ " + std::to_string(*fit.height) + " ㎜まで");
+  if (fit.width) sizes.push_back("幅 " + std::to_string(*fit.width) + " ㎜まで");
+  std::string text = kDoesNotFit;
+  if (sizes.empty()) return text;
+  text += "\nほかの値が今のままなら、この面に収まるのは";
+  for (size_t i = 0; i < sizes.size(); ++i) text += (i == 0 ? "" : "、") + sizes[i];
+  return text + "です。";
+}
 
 DialogTemplate MakeTemplate() {
   using C = CBeamDlg;
@@ -86,7 +102,7 @@ int CBeamDlg::ApplyOrRefuse() {
   // A change the beam's panels cannot hold was undone at once: the user
   // hears why, and the fields keep what was typed to be put right.
   if (!m_pBeam->m_def.IsEqual(Def())) {
-    MessageBox(kDoesNotFit, {}, MB_OK | MB_ICONWARNING);
+    MessageBox(DoesNotFitText(LargestBeamFit(m_pBeam)), {}, MB_OK | MB_ICONWARNING);
     return -1;
   }
   return changed;

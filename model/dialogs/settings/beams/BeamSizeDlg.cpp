@@ -1,6 +1,7 @@
 #include "model/dialogs/settings/beams/BeamSizeDlg.h"
 
 #include <algorithm>
+#include <string>
 
 #include "model/dialogs/sliders/LengthSlider.h"
 #include "platform/dialogs/DataExchange.h"
@@ -16,6 +17,8 @@ constexpr double kMinWidth = 1.0;  // mm the offsets leave of the wider side
 constexpr int kLengthTicks = 3;
 constexpr int kOffsetTicks = 2;
 constexpr int kRowHeight = 18;
+// W, H, A and B as their labels and messages name them.
+constexpr const char* kNames[] = {"幅－W", "高さ－H", "ｵﾌｾｯﾄ-A", "ｵﾌｾｯﾄ-B"};
 
 // One length row at its top y: label, slider, field and unit.
 constexpr RowCell kSizeCells[] = {
@@ -25,25 +28,35 @@ constexpr RowCell kSizeCells[] = {
     {ControlKind::kLabel, 172, 3, 10, 8},
 };
 
+// Row i of W, H, A and B: its slider and field, named as its label.
+SliderRow<CBeamSizeDlg> SizeRow(const CBeamSizeDlg::Ids& ids, int i, const SliderScale* scale,
+                                double CBeamSizeDlg::*member, int ticks, double min, double max) {
+  return {.slider = ids.sliders[i],
+          .scale = scale,
+          .member = member,
+          .ticks = ticks,
+          .field = ids.fields[i],
+          .min = min,
+          .max = max,
+          .name = kNames[i]};
+}
+
 }  // namespace
 
 void AddBeamSizeControls(DialogTemplate& t, const CBeamSizeDlg::Ids& ids, int top) {
-  const char* labels[] = {"幅－W：", "高さ－H：", "ｵﾌｾｯﾄ-A：", "ｵﾌｾｯﾄ-B："};
   for (int i = 0; i < 4; ++i) {
     AddRow(t, kSizeCells, top + kRowHeight * i,
-           {{IDC_STATIC, labels[i]}, {ids.sliders[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
+           {{IDC_STATIC, std::string(kNames[i]) + "："}, {ids.sliders[i]}, {ids.fields[i]}, {IDC_STATIC, "㎜"}});
   }
 }
 
 CBeamSizeDlg::CBeamSizeDlg(DialogTemplate dialogTemplate, const Ids& ids, QWidget* parent)
     : CDialog(std::move(dialogTemplate), parent),
       m_rows{{
-          {ids.sliders[0], &kLengthScale, &CBeamSizeDlg::m_width, kLengthTicks, ids.fields[0], kMinWidth, kMaxSize},
-          {ids.sliders[1], &kLengthScale, &CBeamSizeDlg::m_height, kLengthTicks, ids.fields[1], kMinWidth, kMaxSize},
-          {ids.sliders[2], &kOffsetScale, &CBeamSizeDlg::m_offsetA, kOffsetTicks, ids.fields[2], -kMaxOffset,
-           kMaxOffset},
-          {ids.sliders[3], &kOffsetScale, &CBeamSizeDlg::m_offsetB, kOffsetTicks, ids.fields[3], -kMaxOffset,
-           kMaxOffset},
+          SizeRow(ids, 0, &kLengthScale, &CBeamSizeDlg::m_width, kLengthTicks, kMinWidth, kMaxSize),
+          SizeRow(ids, 1, &kLengthScale, &CBeamSizeDlg::m_height, kLengthTicks, kMinWidth, kMaxSize),
+          SizeRow(ids, 2, &kOffsetScale, &CBeamSizeDlg::m_offsetA, kOffsetTicks, -kMaxOffset, kMaxOffset),
+          SizeRow(ids, 3, &kOffsetScale, &CBeamSizeDlg::m_offsetB, kOffsetTicks, -kMaxOffset, kMaxOffset),
       }} {}
 
 bool CBeamSizeDlg::OnInitDialog() {
