@@ -17,11 +17,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 
@@ -43,6 +45,14 @@
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
 #include "views/tree/ElmTreeCtrl.h"
+
+// Qt GUI's entry for a mouse event of the window system, exported for Qt's
+// test library: the event takes the way a user's takes, from the top-level
+// window to the widget under the pointer, with Qt's click focus, pointer
+// grab and enter and leave on the way.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -126,11 +136,12 @@ QWidget* ActiveSurface(CMainWindow& main) {
   return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-// View 1-4 of the active modelling or parts-editor window, once it has its
-// render context; else null.
+// View 1-4 of the active modelling, parts-editor or lighting window, once it
+// has its render context; else null.
 COleOpenGL* ActiveDropView(CMainWindow& main, int view) {
   if (COleOpenGL* model = ActiveModelView(main, view)) return model;
-  return ActiveKindView(main, kEditWindow, kEditViews, view);
+  if (COleOpenGL* edit = ActiveKindView(main, kEditWindow, kEditViews, view)) return edit;
+  return ActiveKindView(main, kLightWindow, kLightViews, view);
 }
 
 // The row of the list whose caption is `caption`; -1 for none.
@@ -528,15 +539,28 @@ bool CTestDriver::Mouse(const QStringList& words) {
   // The left button stays held from its press to its release, as in a drag.
   if (action == "down" || action == "rdown") {
     if (!right) m_pointerHeld = true;
-    SendMouse(*surface, QEvent::MouseButtonPress, at, button, button);
-  } else if (action == "up" || action == "rup") {
-    if (!right) m_pointerHeld = false;
-    SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-  } else if (action == "move") {
-    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton);
-  } else {
-    return false;
+    return UserMouse(*surface, QEvent::MouseButtonPress, at, button, button);
   }
+  if (action == "up" || action == "rup") {
+    if (!right) m_pointerHeld = false;
+    return UserMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  }
+  if (action == "move") {
+    return UserMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton);
+  }
+  return false;
+}
+
+bool CTestDriver::UserMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                            Qt::MouseButtons held) {
+  QWidget& top = *widget.window();
+  QWindow* window = top.windowHandle();
+  if (window == nullptr) return false;
+  const QPointF local = widget.mapTo(&top, at);
+  ++m_mouseTime;
+  qt_handleMouseEvent(window, local, widget.mapToGlobal(at), held, button, type, Qt::NoModifier, m_mouseTime);
+  // A press comes long after the last one: Qt makes no double click of two.
+  if (type == QEvent::MouseButtonPress) m_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval();
   return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEvent>
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +33,12 @@ class QWidget;
 //   mouse <view> <down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
 //                                  the left or right button over the point
 //                                  (millimetres) in view 1-4 of the active
-//                                  modelling or parts-editor window, or that
-//                                  many pixels off it; the left button is
-//                                  held from down to up
+//                                  modelling, parts-editor or lighting
+//                                  window, or that many pixels off it, as
+//                                  the window system delivers a user's: to
+//                                  what lies there, a press giving the focus
+//                                  as Qt gives it; the left button is held
+//                                  from down to up
 //   pointer <down|move|up|rclick> <x> <y>
 //                                  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
@@ -45,9 +50,10 @@ class QWidget;
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
 //                                  onto the point (millimetres) of the view
-//                                  of the active modelling or parts-editor window,
-//                                  let go there; a path that begins with "/"
-//                                  starts at the tab's home folder
+//                                  of the active modelling, parts-editor or
+//                                  lighting window, let go there; a path that
+//                                  begins with "/" starts at the tab's home
+//                                  folder
 //   droptree <tab> <folder/.../caption> <label/.../label>
 //                                  the same drag onto the node of the scene
 //                                  tree pane with these labels from the root
@@ -129,6 +135,9 @@ class CTestDriver : public QObject {
   bool Type(const QStringList& words);
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
+  // A mouse event at a point of a widget as the window system delivers a
+  // user's: through the widget's top-level window. False without one.
+  bool UserMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held);
   bool Pointer(const QStringList& words);
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
@@ -164,4 +173,6 @@ class CTestDriver : public QObject {
   QStringList m_started;
   // The left button that "pointer down" or "mouse <view> down" holds until its up.
   bool m_pointerHeld = false;
+  // The time (ms) of the last mouse event UserMouse delivered.
+  int m_mouseTime = 0;
 };

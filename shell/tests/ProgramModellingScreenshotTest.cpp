@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "core/scene/render/camera/Camera.h"
@@ -155,6 +156,44 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
   EXPECT_EQ(Window(state)["caption"].toString(), path);
   EXPECT_EQ(Walls(state), 6);
   EXPECT_EQ(Window(state)["rooms"].toInt(), rooms);
+}
+
+// In the four views of a modelling, a lighting and a parts-editor window, a
+// click into the bottom-left view makes it the active view: 表示 -> 投影方法
+// -> 下面図 then turns that view and leaves view 1 (top right) as it was.
+TEST_F(ProgramModellingScreenshotTest, TheClickedViewIsTheOneTheProjectionTurns) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  Send("click Standard Select");
+  const auto activeWindow = [](const QJsonObject& state) {
+    for (const QJsonValue window : state["windows"].toArray()) {
+      if (window["active"].toBool()) return window.toObject();
+    }
+    return QJsonObject();
+  };
+  // Each window, opened in turn, with a point of its bottom-left (left) view.
+  const std::pair<const char*, QByteArray> windows[] = {
+      {"modelling", "0 1350 1200"}, {"lighting", "0 1350 1200"}, {"parts editor", "0 0 300"}};
+  for (const auto& [kind, point] : windows) {
+    SCOPED_TRACE(kind);
+    if (std::string_view(kind) == "lighting") {
+      ASSERT_EQ(OpenLightingWindow(false)["windows"].toArray().size(), 2);
+    } else if (std::string_view(kind) == "parts editor") {
+      ASSERT_EQ(Send(QString::fromUtf8("open 1 /テーブル/ダイニングテーブル").toUtf8())["windows"].toArray().size(), 3);
+    }
+    Send("click MltViw MltViw6");
+    QJsonObject window = activeWindow(ClickView(3, point));
+    const QJsonArray views = window["views"].toArray();
+    ASSERT_EQ(views.size(), 4);
+    EXPECT_TRUE(views[2]["active"].toBool()) << QJsonDocument(views).toJson().constData();
+    window = activeWindow(Send(QString::fromUtf8("menu CamPrj 下面図(D)").toUtf8()));
+    EXPECT_EQ(window["views"][2]["mode"].toInt(), kViewBottom);
+    EXPECT_EQ(window["views"][0]["mode"].toInt(), kViewPerspective) << "view 1 as it was";
+    if (std::string_view(kind) == "modelling") {
+      Send("shot clicked_view_turned");
+      Keep("clicked_view_turned.png", "clicked_view_turned.png");
+    }
+  }
 }
 
 TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAreEachOneUndoStep) {
