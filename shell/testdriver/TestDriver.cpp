@@ -252,7 +252,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "mouse" && words.size() >= 5 && words.size() <= 7) return Mouse(words);
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
-  if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
+  if (command == "drag" && words.size() >= 6) return Drag(words);
   if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
   if (command == "treeclick" && words.size() >= 3) return ClickTreeNode(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
@@ -640,9 +640,23 @@ bool CTestDriver::Drag(const QStringList& words) {
   COleOpenGL* view = ActiveDropView(m_main, words[3].toInt());
   QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
   if (target == nullptr) return false;
-  const double z = words.size() == 7 ? words[6].toDouble() : 0.0;
-  const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
-  return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+  const auto pixel = [view](double x, double y, double z) {
+    const CVector3D screen = view->GetRC()->camera.WorldToScreen({x, y, z});
+    return QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  const qsizetype over = words.indexOf("over");
+  const qsizetype end = over < 0 ? words.size() : over;
+  if (end != 6 && end != 7) return false;
+  std::vector<QPoint> path;
+  if (over >= 0) {
+    const QStringList points = words.mid(over + 1);
+    if (points.isEmpty() || points.size() % 3 != 0) return false;
+    for (qsizetype k = 0; k < points.size(); k += 3) {
+      path.push_back(pixel(points[k].toDouble(), points[k + 1].toDouble(), points[k + 2].toDouble()));
+    }
+  }
+  path.push_back(pixel(words[4].toDouble(), words[5].toDouble(), end == 7 ? words[6].toDouble() : 0.0));
+  return DragItem(words[1].toInt(), words[2], *target, path);
 }
 
 CElmTreeCtrl* CTestDriver::ShownTreeNode(const QString& labels, QModelIndex& found) {
@@ -671,7 +685,7 @@ bool CTestDriver::DropOnTree(const QStringList& words) {
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   if (shown == nullptr || tree == nullptr) return false;
   const QPoint node = shown->visualRect(found).center();
-  return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
+  return DragItem(words[1].toInt(), words[2], *tree, {shown->viewport()->mapTo(tree, node)});
 }
 
 bool CTestDriver::ClickTreeNode(const QStringList& words) {
@@ -697,17 +711,18 @@ bool CTestDriver::Rename(const QStringList& words) {
   return true;
 }
 
-bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, QPoint at) {
+bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, const std::vector<QPoint>& path) {
   int row = -1;
   CLibLst* shown = ShowLibraryItem(tab, item, row);
   if (shown == nullptr) return false;
   CLibLst& list = *shown;
-  // The drag the press starts moves onto the target's point and lets go there.
+  // The drag the press starts moves over the target's points and lets go at the last.
   bool dragged = false;
   const CImageCtrl::DragLoop previous = CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
     dragged = true;
     orv::DragSession drag(data);
-    const DROPEFFECT shown = drag.MoveTo(target, at.x(), at.y());
+    DROPEFFECT shown = DROPEFFECT_NONE;
+    for (const QPoint& at : path) shown = drag.MoveTo(target, at.x(), at.y());
     return drag.Drop() ? shown : DROPEFFECT_NONE;
   });
   const QPointF pressed = RowPoint(list, row);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class CElmTreeCtrl;
 class CLibLst;
@@ -46,14 +47,15 @@ class QWidget;
 //                                  and lets go the right button there
 //   where <view> <x> <y> [<z>]     the main window's pixel of the point of the
 //                                  view, reported as "notes": {"where": [x, y]}
-//   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
+//   drag <tab> <folder/.../caption> <view> <x> <y> [<z>] [over <x> <y> <z> ...]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
 //                                  onto the point (millimetres) of the view
 //                                  of the active modelling, parts-editor or
-//                                  lighting window, let go there; a path that
-//                                  begins with "/" starts at the tab's home
-//                                  folder
+//                                  lighting window, passing over the points
+//                                  after "over" in turn on its way, and let
+//                                  go there; a path that begins with "/"
+//                                  starts at the tab's home folder
 //   droptree <tab> <folder/.../caption> <label/.../label>
 //                                  the same drag onto the node of the scene
 //                                  tree pane with these labels from the root
@@ -147,8 +149,9 @@ class CTestDriver : public QObject {
   // The scene tree pane's shown tree with the node of these labels from the
   // root down opened into view; null when a label is missing.
   CElmTreeCtrl* ShownTreeNode(const QString& labels, QModelIndex& found);
-  // The library pane's item dragged onto the target's point and let go there.
-  bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
+  // The library pane's item dragged over the target's points in turn and
+  // let go at the last.
+  bool DragItem(int tab, const QString& item, QWidget& target, const std::vector<QPoint>& path);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
   bool Camera(const QStringList& words);

@@ -260,6 +260,36 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   EXPECT_EQ(Window(state)["faceMaterials"].toObject(), before);
 }
 
+// Seen from below, a ceiling lamp dragged over a place where it cannot go,
+// or over the middle of the next room's ceiling, and let go in the middle
+// of a room's ceiling hangs there: every ceiling's middle is the same point
+// in its own plane, yet each is a place of its own.
+TEST_F(ProgramModellingScreenshotTest, ACeilingLampLetGoInTheMiddleOfARoomHangsThere) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(TypeWall("1800", "0", "1800", "2700"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click Standard Select");
+  Send("click CamPrj ViwMod4");
+  // The lamp's way: over the points before the last, let go at the last,
+  // the middle of the right room's ceiling.
+  const char* ways[] = {"2700 1350 2500 over -1500 1350 2500", "2700 1350 2500 over 900 1350 2500"};
+  QJsonObject state;
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(ways[k]);
+    state = Send(QString::fromUtf8("drag 1 /照明/ダウンライト 1 ").toUtf8() + ways[k]);
+    const QJsonArray placed = Window(state)["placed"].toArray();
+    ASSERT_EQ(placed.size(), k + 1) << LastMessage(state).toStdString();
+    const QJsonArray at = placed[k]["at"].toArray();
+    EXPECT_NEAR(at[0].toDouble(), 2700.0, 1.0);
+    EXPECT_NEAR(at[1].toDouble(), 1350.0, 1.0);
+    EXPECT_NEAR(at[2].toDouble(), 2500.0, 1.0) << "on the ceiling";
+  }
+  // The whole home in the view: the lamps show under the ceiling.
+  Send("click Cam CamSnp");
+  Send("shot ceiling_lamps");
+  Keep("ceiling_lamps.png", "ceiling_lamps_in_the_middle.png");
+}
+
 TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPopupAndClosesWithoutAQuestion) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
