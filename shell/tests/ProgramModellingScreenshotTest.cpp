@@ -290,6 +290,48 @@ TEST_F(ProgramModellingScreenshotTest, ACeilingLampLetGoInTheMiddleOfARoomHangsT
   Keep("ceiling_lamps.png", "ceiling_lamps_in_the_middle.png");
 }
 
+// A ceiling lamp let go on a room's 天井面 in the scene tree hangs in that
+// room, also in an L-shaped room round a smaller one, where the middle of
+// its ceiling's corners lies in the smaller room.
+TEST_F(ProgramModellingScreenshotTest, ACeilingLampDroppedOnACeilingInTheTreeHangsInThatRoom) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  TypeWall("0", "0", "6000", "0");
+  TypeWall("6000", "0", "6000", "4000");
+  TypeWall("6000", "4000", "0", "4000");
+  TypeWall("0", "4000", "0", "0");
+  TypeWall("1500", "1500", "1500", "4000");
+  ASSERT_EQ(Window(TypeWall("1500", "1500", "6000", "1500"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click Standard Select");
+  // Both rooms are named 部屋: each named anew, then given a lamp on its ceiling.
+  QJsonObject state;
+  for (const char* name : {"A", "B"}) {
+    Send(QString::fromUtf8("rename 部屋/部屋 ").toUtf8() + name);
+    state = Send(QString::fromUtf8("droptree 1 /照明/ダウンライト 部屋/").toUtf8() + name +
+                 QString::fromUtf8("/天井面").toUtf8());
+  }
+  const QJsonArray placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 2) << LastMessage(state).toStdString();
+  int inTheL = 0;
+  int inTheSmaller = 0;
+  for (const QJsonValue lamp : placed) {
+    const double x = lamp["at"][0].toDouble();
+    const double y = lamp["at"][1].toDouble();
+    EXPECT_NEAR(lamp["at"][2].toDouble(), 2500.0, 1.0) << "on the ceiling";
+    // The walls are 150 thick.
+    inTheL += x > 75 && y > 75 && x < 5925 && y < 3925 && (x < 1425 || y < 1425) ? 1 : 0;
+    inTheSmaller += x > 1575 && y > 1575 && x < 5925 && y < 3925 ? 1 : 0;
+  }
+  EXPECT_EQ(inTheL, 1) << QJsonDocument(placed).toJson().constData();
+  EXPECT_EQ(inTheSmaller, 1) << QJsonDocument(placed).toJson().constData();
+  // Seen from below, the whole home: a lamp in each room.
+  Send("click Standard UnSelect");
+  Send("click CamPrj ViwMod4");
+  Send("click Cam CamSnp");
+  Send("shot tree_ceiling_lamps");
+  Keep("tree_ceiling_lamps.png", "ceiling_lamps_dropped_in_the_tree.png");
+}
+
 TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPopupAndClosesWithoutAQuestion) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
