@@ -17,11 +17,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 
@@ -43,6 +45,14 @@
 #include "views/library/LibLst.h"
 #include "views/model/ModelCtrl.h"
 #include "views/tree/ElmTreeCtrl.h"
+
+// Qt GUI's entry for a mouse event of the window system, exported for Qt's
+// test library: the event takes the way a user's takes, from the top-level
+// window to the widget under the pointer, with Qt's click focus, pointer
+// grab and enter and leave on the way.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -127,11 +137,12 @@ QWidget* ActiveSurface(CMainWindow& main) {
   return view != nullptr ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-// View 1-4 of the active modelling or parts-editor window, once it has its
-// render context; else null.
+// View 1-4 of the active modelling, parts-editor or lighting window, once it
+// has its render context; else null.
 COleOpenGL* ActiveDropView(CMainWindow& main, int view) {
   if (COleOpenGL* model = ActiveModelView(main, view)) return model;
-  return ActiveKindView(main, kEditWindow, kEditViews, view);
+  if (COleOpenGL* edit = ActiveKindView(main, kEditWindow, kEditViews, view)) return edit;
+  return ActiveKindView(main, kLightWindow, kLightViews, view);
 }
 
 // The row of the list whose caption is `caption`; -1 for none.
@@ -242,7 +253,7 @@ bool CTestDriver::Run(const QString& line) {
   if (command == "mouse" && words.size() >= 5 && words.size() <= 7) return Mouse(words);
   if (command == "pointer" && words.size() == 4) return Pointer(words);
   if (command == "where" && (words.size() == 4 || words.size() == 5)) return Where(words);
-  if (command == "drag" && (words.size() == 6 || words.size() == 7)) return Drag(words);
+  if (command == "drag" && words.size() >= 6) return Drag(words);
   if (command == "droptree" && words.size() >= 4) return DropOnTree(words);
   if (command == "treeclick" && words.size() >= 3) return ClickTreeNode(words);
   if (command == "open" && words.size() == 3) return OpenItem(words);
@@ -532,15 +543,28 @@ bool CTestDriver::Mouse(const QStringList& words) {
   // The left button stays held from its press to its release, as in a drag.
   if (action == "down" || action == "rdown") {
     if (!right) m_pointerHeld = true;
-    SendMouse(*surface, QEvent::MouseButtonPress, at, button, button, keys);
-  } else if (action == "up" || action == "rup") {
-    if (!right) m_pointerHeld = false;
-    SendMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
-  } else if (action == "move") {
-    SendMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton, keys);
-  } else {
-    return false;
+    return UserMouse(*surface, QEvent::MouseButtonPress, at, button, button, keys);
   }
+  if (action == "up" || action == "rup") {
+    if (!right) m_pointerHeld = false;
+    return UserMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
+  }
+  if (action == "move") {
+    return UserMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton, keys);
+  }
+  return false;
+}
+
+bool CTestDriver::UserMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                            Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+  QWidget& top = *widget.window();
+  QWindow* window = top.windowHandle();
+  if (window == nullptr) return false;
+  const QPointF local = widget.mapTo(&top, at);
+  ++m_mouseTime;
+  qt_handleMouseEvent(window, local, widget.mapToGlobal(at), held, button, type, keys, m_mouseTime);
+  // A press comes long after the last one: Qt makes no double click of two.
+  if (type == QEvent::MouseButtonPress) m_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval();
   return true;
 }
 
@@ -620,9 +644,23 @@ bool CTestDriver::Drag(const QStringList& words) {
   COleOpenGL* view = ActiveDropView(m_main, words[3].toInt());
   QWidget* target = view != nullptr ? view->m_dropTarget.GetWindow() : nullptr;
   if (target == nullptr) return false;
-  const double z = words.size() == 7 ? words[6].toDouble() : 0.0;
-  const CVector3D screen = view->GetRC()->camera.WorldToScreen({words[4].toDouble(), words[5].toDouble(), z});
-  return DragItem(words[1].toInt(), words[2], *target, QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+  const auto pixel = [view](double x, double y, double z) {
+    const CVector3D screen = view->GetRC()->camera.WorldToScreen({x, y, z});
+    return QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  const qsizetype over = words.indexOf("over");
+  const qsizetype end = over < 0 ? words.size() : over;
+  if (end != 6 && end != 7) return false;
+  std::vector<QPoint> path;
+  if (over >= 0) {
+    const QStringList points = words.mid(over + 1);
+    if (points.isEmpty() || points.size() % 3 != 0) return false;
+    for (qsizetype k = 0; k < points.size(); k += 3) {
+      path.push_back(pixel(points[k].toDouble(), points[k + 1].toDouble(), points[k + 2].toDouble()));
+    }
+  }
+  path.push_back(pixel(words[4].toDouble(), words[5].toDouble(), end == 7 ? words[6].toDouble() : 0.0));
+  return DragItem(words[1].toInt(), words[2], *target, path);
 }
 
 CElmTreeCtrl* CTestDriver::ShownTreeNode(const QString& labels, QModelIndex& found) {
@@ -651,7 +689,7 @@ bool CTestDriver::DropOnTree(const QStringList& words) {
   auto* tree = m_main.TreePane().findChild<CETreeCtrl*>();
   if (shown == nullptr || tree == nullptr) return false;
   const QPoint node = shown->visualRect(found).center();
-  return DragItem(words[1].toInt(), words[2], *tree, shown->viewport()->mapTo(tree, node));
+  return DragItem(words[1].toInt(), words[2], *tree, {shown->viewport()->mapTo(tree, node)});
 }
 
 bool CTestDriver::ClickTreeNode(const QStringList& words) {
@@ -677,17 +715,18 @@ bool CTestDriver::Rename(const QStringList& words) {
   return true;
 }
 
-bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, QPoint at) {
+bool CTestDriver::DragItem(int tab, const QString& item, QWidget& target, const std::vector<QPoint>& path) {
   int row = -1;
   CLibLst* shown = ShowLibraryItem(tab, item, row);
   if (shown == nullptr) return false;
   CLibLst& list = *shown;
-  // The drag the press starts moves onto the target's point and lets go there.
+  // The drag the press starts moves over the target's points and lets go at the last.
   bool dragged = false;
   const CImageCtrl::DragLoop previous = CImageCtrl::SetDragLoop([&](QWidget&, const COleDataSource& data, DROPEFFECT) {
     dragged = true;
     orv::DragSession drag(data);
-    const DROPEFFECT shown = drag.MoveTo(target, at.x(), at.y());
+    DROPEFFECT shown = DROPEFFECT_NONE;
+    for (const QPoint& at : path) shown = drag.MoveTo(target, at.x(), at.y());
     return drag.Drop() ? shown : DROPEFFECT_NONE;
   });
   const QPointF pressed = RowPoint(list, row);

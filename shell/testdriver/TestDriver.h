@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEvent>
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class CElmTreeCtrl;
 class CLibLst;
@@ -31,10 +34,12 @@ class QWidget;
 //   mouse <view> [shift+]<down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
 //                                  the left or right button over the point
 //                                  (millimetres) in view 1-4 of the active
-//                                  modelling or parts-editor window, or that
-//                                  many pixels off it, Shift held with
-//                                  shift+; the left button is held from down
-//                                  to up
+//                                  modelling, parts-editor or lighting
+//                                  window, or that many pixels off it, Shift
+//                                  held with shift+, as the window system
+//                                  delivers a user's: to what lies there, a
+//                                  press giving the focus as Qt gives it; the
+//                                  left button is held from down to up
 //   pointer <down|move|up|rclick> <x> <y>
 //                                  the left button at the pixel of the active
 //                                  window's active view (a viewer window's 3-D
@@ -42,12 +47,14 @@ class QWidget;
 //                                  and lets go the right button there
 //   where <view> <x> <y> [<z>]     the main window's pixel of the point of the
 //                                  view, reported as "notes": {"where": [x, y]}
-//   drag <tab> <folder/.../caption> <view> <x> <y> [<z>]
+//   drag <tab> <folder/.../caption> <view> <x> <y> [<z>] [over <x> <y> <z> ...]
 //                                  the library pane's tab 1-4: its folders
 //                                  clicked open, the item pressed and dragged
 //                                  onto the point (millimetres) of the view
-//                                  of the active modelling or parts-editor window,
-//                                  let go there; a path that begins with "/"
+//                                  of the active modelling, parts-editor or
+//                                  lighting window, passing over the points
+//                                  after "over" in turn on its way, and let
+//                                  go there; a path that begins with "/"
 //                                  starts at the tab's home folder
 //   droptree <tab> <folder/.../caption> <label/.../label>
 //                                  the same drag onto the node of the scene
@@ -130,6 +137,10 @@ class CTestDriver : public QObject {
   bool Type(const QStringList& words);
   bool Key(const QString& key);
   bool Mouse(const QStringList& words);
+  // A mouse event at a point of a widget as the window system delivers a
+  // user's: through the widget's top-level window. False without one.
+  bool UserMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held,
+                 Qt::KeyboardModifiers keys);
   bool Pointer(const QStringList& words);
   bool Where(const QStringList& words);
   bool Drag(const QStringList& words);
@@ -139,8 +150,9 @@ class CTestDriver : public QObject {
   // The scene tree pane's shown tree with the node of these labels from the
   // root down opened into view; null when a label is missing.
   CElmTreeCtrl* ShownTreeNode(const QString& labels, QModelIndex& found);
-  // The library pane's item dragged onto the target's point and let go there.
-  bool DragItem(int tab, const QString& item, QWidget& target, QPoint at);
+  // The library pane's item dragged over the target's points in turn and
+  // let go at the last.
+  bool DragItem(int tab, const QString& item, QWidget& target, const std::vector<QPoint>& path);
   bool OpenItem(const QStringList& words);
   bool Press(const QStringList& words);
   bool Camera(const QStringList& words);
@@ -165,4 +177,6 @@ class CTestDriver : public QObject {
   QStringList m_started;
   // The left button that "pointer down" or "mouse <view> down" holds until its up.
   bool m_pointerHeld = false;
+  // The time (ms) of the last mouse event UserMouse delivered.
+  int m_mouseTime = 0;
 };

@@ -98,12 +98,13 @@ QJsonObject FrameState(const QWidget& frame) {
                      {"active", Property(frame, "AtvFrm")}};
 }
 
-// A view's shown state, its Enable and ViewMode, and where it lies in the
-// main window's pictures.
-QJsonObject ViewState(const QWidget& view) {
+// A view's shown state, its Enable and ViewMode, whether it is its window's
+// active view (AtvViw), and where it lies in the main window's pictures.
+QJsonObject ViewState(const QWidget& frame, const QWidget& view) {
   return QJsonObject{{"shown", view.isVisible()},
                      {"enabled", Property(view, "Enable")},
                      {"mode", Property(view, "ViewMode")},
+                     {"active", Get(frame, "AtvViw").value<QObject*>() == &view},
                      {"place", Rect(QRect(view.mapTo(view.window(), QPoint(0, 0)), view.size()))}};
 }
 
@@ -111,13 +112,11 @@ QJsonObject ViewState(const QWidget& view) {
 QJsonObject DescribeModelWindow(const QWidget& frame) {
   QJsonObject state = FrameState(frame);
   state["selTyp"] = Property(frame, "SelTyp");
-  const QObject* active = Get(frame, "AtvViw").value<QObject*>();
   QJsonArray views;
   const std::vector<QWidget*> controls = Views(frame, kModelViews);
   for (const QWidget* view : controls) {
-    QJsonObject described = ViewState(*view);
+    QJsonObject described = ViewState(frame, *view);
     described["cell"] = Rect(view->geometry());
-    described["active"] = active == view;
     views.append(described);
   }
   state["views"] = views;
@@ -147,7 +146,7 @@ QJsonObject DescribeEditWindow(const QWidget& frame) {
   state["selTyp"] = Property(frame, "SelTyp");
   QJsonArray views;
   const std::vector<QWidget*> controls = Views(frame, kEditViews);
-  for (const QWidget* view : controls) views.append(ViewState(*view));
+  for (const QWidget* view : controls) views.append(ViewState(frame, *view));
   state["views"] = views;
   if (controls.empty()) return state;
   QWidget& first = *controls.front();
@@ -173,7 +172,7 @@ QJsonObject DescribeLightWindow(const QWidget& frame) {
   state["progress"] = progress != nullptr && progress->isVisible();
   QJsonArray views;
   const std::vector<QWidget*> controls = Views(frame, kLightViews);
-  for (const QWidget* view : controls) views.append(ViewState(*view));
+  for (const QWidget* view : controls) views.append(ViewState(frame, *view));
   state["views"] = views;
   if (!controls.empty()) {
     const QWidget& first = *controls.front();

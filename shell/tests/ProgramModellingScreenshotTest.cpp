@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "core/scene/render/camera/Camera.h"
@@ -157,6 +158,44 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
   EXPECT_EQ(Window(state)["rooms"].toInt(), rooms);
 }
 
+// In the four views of a modelling, a lighting and a parts-editor window, a
+// click into the bottom-left view makes it the active view: 表示 -> 投影方法
+// -> 下面図 then turns that view and leaves view 1 (top right) as it was.
+TEST_F(ProgramModellingScreenshotTest, TheClickedViewIsTheOneTheProjectionTurns) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  Send("click Standard Select");
+  const auto activeWindow = [](const QJsonObject& state) {
+    for (const QJsonValue window : state["windows"].toArray()) {
+      if (window["active"].toBool()) return window.toObject();
+    }
+    return QJsonObject();
+  };
+  // Each window, opened in turn, with a point of its bottom-left (left) view.
+  const std::pair<const char*, QByteArray> windows[] = {
+      {"modelling", "0 1350 1200"}, {"lighting", "0 1350 1200"}, {"parts editor", "0 0 300"}};
+  for (const auto& [kind, point] : windows) {
+    SCOPED_TRACE(kind);
+    if (std::string_view(kind) == "lighting") {
+      ASSERT_EQ(OpenLightingWindow(false)["windows"].toArray().size(), 2);
+    } else if (std::string_view(kind) == "parts editor") {
+      ASSERT_EQ(Send(QString::fromUtf8("open 1 /テーブル/ダイニングテーブル").toUtf8())["windows"].toArray().size(), 3);
+    }
+    Send("click MltViw MltViw6");
+    QJsonObject window = activeWindow(ClickView(3, point));
+    const QJsonArray views = window["views"].toArray();
+    ASSERT_EQ(views.size(), 4);
+    EXPECT_TRUE(views[2]["active"].toBool()) << QJsonDocument(views).toJson().constData();
+    window = activeWindow(Send(QString::fromUtf8("menu CamPrj 下面図(D)").toUtf8()));
+    EXPECT_EQ(window["views"][2]["mode"].toInt(), kViewBottom);
+    EXPECT_EQ(window["views"][0]["mode"].toInt(), kViewPerspective) << "view 1 as it was";
+    if (std::string_view(kind) == "modelling") {
+      Send("shot clicked_view_turned");
+      Keep("clicked_view_turned.png", "clicked_view_turned.png");
+    }
+  }
+}
+
 TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAreEachOneUndoStep) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
@@ -219,6 +258,78 @@ TEST_F(ProgramModellingScreenshotTest, APartAndAMaterialDraggedFromTheLibraryAre
   EXPECT_LE(brightest, kTerracottaRed + kShadeTolerance);
   state = Send("click Standard Undo");
   EXPECT_EQ(Window(state)["faceMaterials"].toObject(), before);
+}
+
+// Seen from below, a ceiling lamp dragged over a place where it cannot go,
+// or over the middle of the next room's ceiling, and let go in the middle
+// of a room's ceiling hangs there: every ceiling's middle is the same point
+// in its own plane, yet each is a place of its own.
+TEST_F(ProgramModellingScreenshotTest, ACeilingLampLetGoInTheMiddleOfARoomHangsThere) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  ASSERT_EQ(Window(TypeWall("1800", "0", "1800", "2700"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click Standard Select");
+  Send("click CamPrj ViwMod4");
+  // The lamp's way: over the points before the last, let go at the last,
+  // the middle of the right room's ceiling.
+  const char* ways[] = {"2700 1350 2500 over -1500 1350 2500", "2700 1350 2500 over 900 1350 2500"};
+  QJsonObject state;
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(ways[k]);
+    state = Send(QString::fromUtf8("drag 1 /照明/ダウンライト 1 ").toUtf8() + ways[k]);
+    const QJsonArray placed = Window(state)["placed"].toArray();
+    ASSERT_EQ(placed.size(), k + 1) << LastMessage(state).toStdString();
+    const QJsonArray at = placed[k]["at"].toArray();
+    EXPECT_NEAR(at[0].toDouble(), 2700.0, 1.0);
+    EXPECT_NEAR(at[1].toDouble(), 1350.0, 1.0);
+    EXPECT_NEAR(at[2].toDouble(), 2500.0, 1.0) << "on the ceiling";
+  }
+  // The whole home in the view: the lamps show under the ceiling.
+  Send("click Cam CamSnp");
+  Send("shot ceiling_lamps");
+  Keep("ceiling_lamps.png", "ceiling_lamps_in_the_middle.png");
+}
+
+// A ceiling lamp let go on a room's 天井面 in the scene tree hangs in that
+// room, also in an L-shaped room round a smaller one, where the middle of
+// its ceiling's corners lies in the smaller room.
+TEST_F(ProgramModellingScreenshotTest, ACeilingLampDroppedOnACeilingInTheTreeHangsInThatRoom) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  TypeWall("0", "0", "6000", "0");
+  TypeWall("6000", "0", "6000", "4000");
+  TypeWall("6000", "4000", "0", "4000");
+  TypeWall("0", "4000", "0", "0");
+  TypeWall("1500", "1500", "1500", "4000");
+  ASSERT_EQ(Window(TypeWall("1500", "1500", "6000", "1500"))["rooms"].toInt(), 3) << "two rooms and the outside";
+  Send("click Standard Select");
+  // Both rooms are named 部屋: each named anew, then given a lamp on its ceiling.
+  QJsonObject state;
+  for (const char* name : {"A", "B"}) {
+    Send(QString::fromUtf8("rename 部屋/部屋 ").toUtf8() + name);
+    state = Send(QString::fromUtf8("droptree 1 /照明/ダウンライト 部屋/").toUtf8() + name +
+                 QString::fromUtf8("/天井面").toUtf8());
+  }
+  const QJsonArray placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 2) << LastMessage(state).toStdString();
+  int inTheL = 0;
+  int inTheSmaller = 0;
+  for (const QJsonValue lamp : placed) {
+    const double x = lamp["at"][0].toDouble();
+    const double y = lamp["at"][1].toDouble();
+    EXPECT_NEAR(lamp["at"][2].toDouble(), 2500.0, 1.0) << "on the ceiling";
+    // The walls are 150 thick.
+    inTheL += x > 75 && y > 75 && x < 5925 && y < 3925 && (x < 1425 || y < 1425) ? 1 : 0;
+    inTheSmaller += x > 1575 && y > 1575 && x < 5925 && y < 3925 ? 1 : 0;
+  }
+  EXPECT_EQ(inTheL, 1) << QJsonDocument(placed).toJson().constData();
+  EXPECT_EQ(inTheSmaller, 1) << QJsonDocument(placed).toJson().constData();
+  // Seen from below, the whole home: a lamp in each room.
+  Send("click Standard UnSelect");
+  Send("click CamPrj ViwMod4");
+  Send("click Cam CamSnp");
+  Send("shot tree_ceiling_lamps");
+  Keep("tree_ceiling_lamps.png", "ceiling_lamps_dropped_in_the_tree.png");
 }
 
 TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPopupAndClosesWithoutAQuestion) {

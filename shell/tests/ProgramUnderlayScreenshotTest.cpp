@@ -28,7 +28,8 @@ constexpr double kPlanWidth = 10000.0;
 constexpr double kPlanHeight = 5000.0;
 // Pixels beyond the plane's extents that are still on its edge as drawn.
 constexpr char kOnTheEdge[] = "2 0";
-// The top view: view 2 of the four.
+// The top view: view 2, the lower of the two of 上下二分割, wide enough to
+// show the plane's edge with room beyond it.
 constexpr char kTopView[] = "2";
 
 class ProgramUnderlayScreenshotTest : public program_test::ModellingProgramTest {
@@ -93,7 +94,7 @@ TEST_F(ProgramUnderlayScreenshotTest, FitAllShowsAPictureAloneAndCornersOnThePla
   // The plan's outline traced with the continuous wall tool in the top view,
   // its right-hand corners clicked on the plane's edge just beyond the
   // picture: four walls round the picture.
-  Send("click MltViw MltViw6");
+  Send("click MltViw MltViw3");
   Send("click Cam CamSnp");
   Send("click Model MdlWalPly");
   Click(0, 0);

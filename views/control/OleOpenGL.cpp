@@ -63,7 +63,9 @@ std::vector<uint8_t> ReadRegion(int x, int y, int w, int h) {
 }  // namespace
 
 COleOpenGL::COleOpenGL(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::StrongFocus);
+  // A click gives no focus of its own: the derived control's button handler
+  // takes it, and first reports Activate when the view did not have it.
+  setFocusPolicy(Qt::TabFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_windowWidget = orv::CreateGlWindowWidget(*this, this);

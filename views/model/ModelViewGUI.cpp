@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/geometry/primitives/Matrix.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
@@ -545,10 +546,22 @@ void CModelViewGUI::RestoreAxisSnap(bool x, bool y) {
 bool CModelViewGUI::TakePreviewPoint() {
   const CModelState* state = State();
   if (state == nullptr) return false;
-  const CVector3D point = state->m_cursor.point;
-  if (m_hasPreview && (point - m_lastPreview).Length() < kPreviewDistance) return false;
-  m_lastPreview = point;
-  m_hasPreview = true;
+  PreviewPlace now;
+  now.element = state->m_preselection.empty() ? nullptr : state->m_preselection.front();
+  now.plane = state->m_pSnapPlane;
+  now.set = state->m_cursor.IsSet();
+  // The cursor lies in its plane's own frame, where the middles of all
+  // floors and ceilings are one point: it is compared in the world, and
+  // only when it is set.
+  if (now.set) now.point = now.plane != nullptr ? now.plane->Transform(state->m_cursor.point) : state->m_cursor.point;
+  if (m_lastPreview.has_value()) {
+    const PreviewPlace& last = *m_lastPreview;
+    if (last.element == now.element && last.plane == now.plane && last.set == now.set &&
+        (!now.set || (now.point - last.point).Length() < kPreviewDistance)) {
+      return false;
+    }
+  }
+  m_lastPreview = now;
   return true;
 }
 
@@ -618,7 +631,7 @@ int CModelViewGUI::CreateTool() {
       if (beam) state->m_command = tool;
       HoldAxisSnap(tool == kToolAxisAddX, tool == kToolAxisAddY);
       m_previousTool = tool;
-      m_hasPreview = false;
+      m_lastPreview.reset();
       Tool(kEventBegin);
       break;
     case kInputMove:
@@ -787,7 +800,7 @@ int CModelViewGUI::DropTool() {
     case kInputBegin:
       state->m_command = tool;
       if (tool != kToolDropPart) m_lastDropTarget = nullptr;
-      m_hasPreview = false;
+      m_lastPreview.reset();
       call(kEventBegin);
       m_pc.planeSource = kPlaneOfDrop;
       if (tool == kToolDropPart) m_pc.refSnap = 1;

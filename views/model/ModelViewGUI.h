@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/geometry/primitives/Vector.h"
 #include "views/doc/CamGUI.h"
 
 class CElement;
+class CMatrix3D;
 class CModelGUI;
 class CModelState;
 class CModelViewDoc;
@@ -40,9 +42,16 @@ class CModelViewGUI : public CCamGUI {
   CVector3D m_points[4];
   // The element a dragged material or texture was last shown on.
   CElement* m_lastDropTarget = nullptr;
-  // The last point a drag preview was made for.
-  CVector3D m_lastPreview;
-  bool m_hasPreview = false;
+  // Where the last drag preview was made: the element under the pointer,
+  // the plane the cursor snapped in, whether the cursor was set and, when
+  // it was, its point in the world.
+  struct PreviewPlace {
+    const CElement* element = nullptr;
+    const CMatrix3D* plane = nullptr;
+    bool set = false;
+    CVector3D point;
+  };
+  std::optional<PreviewPlace> m_lastPreview;
   uint8_t m_pickReset = 0;
 
  private:
@@ -69,7 +78,9 @@ class CModelViewGUI : public CCamGUI {
   void SetHitOrder();
   // Forgets the pointer pick: the pre-selection and its type.
   void ClearPointerPick();
-  // Whether the snapped point moved by 0.001 or more since the last preview.
+  // Whether the pointer's place changed since the last preview: another
+  // element or snap plane, the cursor set or unset, or its world point
+  // moved by 0.001 or more. Then the place becomes the last preview's.
   bool TakePreviewPoint();
   // The axis tools place off the grid: the grid snap of the x and/or y
   // axis is off while such a tool runs and comes back when it ends.

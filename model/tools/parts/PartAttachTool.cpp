@@ -1,10 +1,14 @@
 #include "model/tools/parts/PartAttachTool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/Matrix.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
@@ -82,6 +86,37 @@ CAttach* AttachToPanel(CModelDoc* doc, CContainer* panel, CParts* part, const CV
   attach->UpdatePanels(1);
   doc->UpdateRooms(0);
   return attach;
+}
+
+// A point of the outline's inside for a part given no point: the outline's
+// centre, or where that lies outside (an L-shaped ceiling's corners average
+// to a point in the room its arms hold) the middle of the widest inside
+// stretch of the line through the centre along the outline's own x axis.
+CVector3D PointInside(const CLoop3D& outline) {
+  const CVector3D centre = outline.GetCenter();
+  const std::unique_ptr<CMatrix3D> frame = outline.CreateMatrix();
+  if (frame == nullptr) return centre;
+  CMatrix3D toOwn;
+  frame->Inverse(toOwn);
+  const CLoop2D flat(outline, &toOwn);
+  const CVector3D own = toOwn.Transform(centre);
+  if (flat.IsInside({own.x, own.y}, false)) return centre;
+  std::vector<double> crossings;
+  for (int i = 0; i < flat.GetSize(); ++i) {
+    const CVector2D& a = flat.points[i];
+    const CVector2D& b = flat.points[(i + 1) % flat.GetSize()];
+    // Half-open in y: a line through a corner crosses its two edges once.
+    if ((a.y > own.y) != (b.y > own.y)) crossings.push_back(a.x + (own.y - a.y) * (b.x - a.x) / (b.y - a.y));
+  }
+  std::sort(crossings.begin(), crossings.end());
+  double widest = 0.0;
+  CVector3D inside = centre;
+  for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    if (crossings[i + 1] - crossings[i] <= widest) continue;
+    widest = crossings[i + 1] - crossings[i];
+    inside = frame->Transform(CVector3D((crossings[i] + crossings[i + 1]) / 2.0, own.y, own.z));
+  }
+  return inside;
 }
 
 // The cursor in the world.
@@ -217,7 +252,7 @@ int PastePartOnPanel(CModelDoc* doc, CContainer* panel, const HGLOBAL& data, CPC
       if (p.IsSet()) point.Set(plane->ToWorld({p.point.x, p.point.y}));
     }
   } else if (outline != nullptr) {
-    point.Set(outline->GetCenter());
+    point.Set(PointInside(*outline));
   }
   CAttach* attach = point.IsSet() ? AttachToPanel(doc, panel, part.get(), point.point) : nullptr;
   if (attach == nullptr || !attach->CElement::IsAlive()) {

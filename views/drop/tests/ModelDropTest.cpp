@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/render/context/RenderContext.h"
 #include "model/tests/BoxRoom.h"
 #include "platform/dialogs/dragdrop/DragSession.h"
 #include "views/drop/tests/DragData.h"
@@ -181,12 +183,12 @@ TEST_F(ModelDropTest, AMaterialDroppedOnAWallFaceIsOneUndoStep) {
   EXPECT_EQ(face->m_pMaterial, before);
 }
 
-// A part that stands on floors: a square footprint of the side about its
-// reference point.
-COleDataSource FloorPartDrag(const std::string& name, double side) {
+// A part that stands on floors, or hangs from ceilings: a square footprint
+// of the side about its reference point.
+COleDataSource SquarePartDrag(const std::string& name, double side, uint8_t carrier = CParts::kCarrierFloor) {
   CParts part;
   part.GetTreeInfo()->SetName(name);
-  part.m_carrierKind = CParts::kCarrierFloor;
+  part.m_carrierKind = carrier;
   auto footprint = std::make_unique<CLoop3D>();
   const double h = side / 2.0;
   footprint->points = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
@@ -195,6 +197,27 @@ COleDataSource FloorPartDrag(const std::string& name, double side) {
   COleDataSource data;
   data.CacheGlobalData(theApp.m_partsFormat, GetPartsGlobalData(part));
   return data;
+}
+
+// The view turned to the preset view and fitted to the box between the two corners.
+void ShowBox(CRC& rc, int view, const CVector3D& low, const CVector3D& high) {
+  rc.camera.SetView(view);
+  CBox3D box;
+  box.Extend(low);
+  box.Extend(high);
+  rc.camera.Fit(box);
+  rc.SetProjection();
+  rc.LookAt();
+}
+
+// The position of the part placed last; none when no part is placed.
+std::optional<CVector3D> LastPlaced(CModelDoc& doc) {
+  const CParts* placed = doc.m_parts.GetSize() > 0 ? doc.m_parts[doc.m_parts.GetSize() - 1] : nullptr;
+  if (placed == nullptr) return std::nullopt;
+  std::vector<CAttach*> attachments;
+  doc.CollectAttachmentsOfPart(placed, attachments);
+  if (attachments.empty()) return std::nullopt;
+  return attachments.back()->GetPosition();
 }
 
 // With the engine's own pick and part tool, a floor part dropped in a
@@ -213,13 +236,7 @@ TEST_F(ModelDropTest, AFloorPartDroppedNearAWallInAPlanViewStandsWhereDropped) {
   RebuildAll(doc);
   CRC* rc = view->GetRC();
   ASSERT_NE(rc, nullptr);
-  rc->camera.SetView(kViewTop);
-  CBox3D plan;
-  plan.Extend({-4200, -3150, 0});
-  plan.Extend({7800, 5850, 0});
-  rc->camera.Fit(plan);
-  rc->SetProjection();
-  rc->LookAt();
+  ShowBox(*rc, kViewTop, {-4200, -3150, 0}, {7800, 5850, 0});
   const CVector3D a = rc->camera.WorldToScreen({0, 0, 0});
   const CVector3D b = rc->camera.WorldToScreen({1000, 0, 0});
   ASSERT_NEAR(1000.0 / (b - a).Length(), kPlanScale, kPlanScale / 2) << "a zoomed-out plan view";
@@ -229,18 +246,54 @@ TEST_F(ModelDropTest, AFloorPartDroppedNearAWallInAPlanViewStandsWhereDropped) {
   for (const CVector3D& point : points) {
     const int undo = doc.GetUndoCount();
     const CVector3D screen = rc->camera.WorldToScreen(point);
-    DragSession drag(FloorPartDrag("ﾗﾝﾌﾟ", kSide));
+    DragSession drag(SquarePartDrag("ﾗﾝﾌﾟ", kSide));
     EXPECT_EQ(drag.MoveTo(window, static_cast<int>(screen.x), static_cast<int>(screen.y)), DROPEFFECT_COPY);
     EXPECT_TRUE(drag.Drop());
     EXPECT_EQ(doc.GetUndoCount(), undo + 1) << point.x << ", " << point.y << ": " << doc.m_state.m_statusText;
-    const CParts* placed = doc.m_parts.GetSize() > 0 ? doc.m_parts[doc.m_parts.GetSize() - 1] : nullptr;
-    ASSERT_NE(placed, nullptr);
-    std::vector<CAttach*> attachments;
-    doc.CollectAttachmentsOfPart(placed, attachments);
-    ASSERT_FALSE(attachments.empty()) << point.x << ", " << point.y;
-    const CVector3D at = attachments.back()->GetPosition();
-    EXPECT_NEAR(at.x, point.x, doc.m_state.m_gridSpacing) << point.y;
-    EXPECT_NEAR(at.y, point.y, doc.m_state.m_gridSpacing) << point.x;
+    const std::optional<CVector3D> at = LastPlaced(doc);
+    ASSERT_TRUE(at.has_value()) << point.x << ", " << point.y;
+    EXPECT_NEAR(at->x, point.x, doc.m_state.m_gridSpacing) << point.y;
+    EXPECT_NEAR(at->y, point.y, doc.m_state.m_gridSpacing) << point.x;
+  }
+}
+
+// With the engine's own pick and part tool, a ceiling part dragged in the
+// view from below and let go in the middle of a room's ceiling hangs there,
+// whatever the drag passed over before: a place that takes nothing, or the
+// middle of the next room's ceiling, which is the same point in its own
+// plane as the middle of this one.
+TEST_F(ModelDropTest, ACeilingPartLetGoInTheMiddleOfARoomHangsThereWhateverTheDragPassedOver) {
+  ModelTools() = m_tools;
+  ASSERT_NE(NewModel("間取り"), nullptr);
+  CModelCtrl* view = View("間取り", 0, 600, 450);
+  CModelDoc& doc = *COrvModelApp::FindDocHandle(view->GetDocument()->m_engine);
+  // Two rooms of 3000 x 3000 side by side.
+  AddBoxWalls(6000.0, 3000.0);
+  new CWall(CLine2D({3000.0, 0.0}, {3000.0, 3000.0}));
+  RebuildAll(doc);
+  CRC* rc = view->GetRC();
+  ASSERT_NE(rc, nullptr);
+  ShowBox(*rc, kViewBottom, {-1500, -1000, 0}, {7500, 4000, 2500});
+  QWidget& window = *view->m_dropTarget.GetWindow();
+  const auto moveTo = [&](DragSession& drag, const CVector3D& point) {
+    const CVector3D screen = rc->camera.WorldToScreen(point);
+    drag.MoveTo(window, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  const CVector3D middle{4500, 1500, 2500};
+  const CVector3D passed[] = {{-1000, 1500, 2500}, {1500, 1500, 2500}};
+  for (const CVector3D& over : passed) {
+    SCOPED_TRACE(over.x);
+    const int undo = doc.GetUndoCount();
+    DragSession drag(SquarePartDrag("ﾀﾞｳﾝﾗｲﾄ", 200.0, CParts::kCarrierCeiling));
+    moveTo(drag, over);
+    moveTo(drag, middle);
+    EXPECT_TRUE(drag.Drop());
+    ASSERT_EQ(doc.GetUndoCount(), undo + 1) << doc.m_state.m_statusText;
+    const std::optional<CVector3D> at = LastPlaced(doc);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, middle.x, 1.0);
+    EXPECT_NEAR(at->y, middle.y, 1.0);
+    EXPECT_NEAR(at->z, middle.z, 1.0) << "on the ceiling";
   }
 }
 
