@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "player/core/render/SceneRenderer.h"
@@ -72,6 +75,88 @@ TEST_F(CompositeFrameTest, SurfacesShowTheirLightThroughTheToneMappingAndTheRest
   }
   EXPECT_NEAR(At(2, 2)[0], 90, 2);
   EXPECT_NEAR(At(kWidth - 3, kHeight - 3)[2], 90, 2);
+}
+
+// The composite frame maps the light of each pixel where the still frame
+// blends colours mapped at the corners: where the mapping is linear the two
+// pictures agree, and light past the white point, which the still frame
+// shows white at every corner, stays white, never wrapping to a dark value
+// once shifted to its scale.
+TEST_F(CompositeFrameTest, EachRegionShowsTheStillFramesLightWithinWhiteAndWhitePastIt) {
+  struct Case {
+    const char* name;
+    uint8_t levelSwitch;
+    kvv::Rgb base;
+    uint8_t lowLight, highLight;  // light bytes of the left and right corners
+  };
+  const std::vector<Case> cases = {
+      {"within white", 0, {200, 160, 120}, 16, 48},
+      {"past white", 0, {255, 255, 255}, 80, 240},
+      // With the level switch the darker channels' light is scaled by 16, 8 and 4.
+      {"dark base, scaled light", 1, {20, 40, 90}, 60, 170},
+  };
+  constexpr float kHalf = 1200.0f;
+  constexpr float kCentreZ = 1000.0f;
+  constexpr int kBlock = 8;
+  constexpr int kMargin = 3;
+  constexpr double kTolerance = 3.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvv::CKvvScene lit;
+    lit.ready = 1;
+    lit.param.exponent = 1.0f;
+    lit.param.levelSwitch = c.levelSwitch;
+    lit.param.PrepareToneMap();
+    lit.param.SetLevels(c.base.data());
+    kvv::CMeshElm& wall = render_test::AddQuad(lit,
+                                               {{{-kHalf, 0, kCentreZ - kHalf},
+                                                 {kHalf, 0, kCentreZ - kHalf},
+                                                 {kHalf, 0, kCentreZ + kHalf},
+                                                 {-kHalf, 0, kCentreZ + kHalf}}},
+                                               c.base);
+    const uint8_t corners[4] = {c.lowLight, c.highLight, c.highLight, c.lowLight};
+    for (size_t i = 0; i < 4; ++i) {
+      wall.rawColors[i] = {corners[i], corners[i], corners[i]};
+      lit.param.MapColor(wall.shadedColors[i].data(), wall.rawColors[i].data(), c.base.data());
+    }
+    kvv::CSceneRenderer renderer(lit);
+    Look({0.0, -3000.0, kCentreZ}, {0.0, 0.0, kCentreZ});
+    Frame(renderer);
+    const std::vector<uint8_t> still = pixels;
+    CompositeFrame(renderer);
+    // The wall's window rectangle, less a margin against its edges.
+    const CVector3D a = rc->camera.WorldToScreen({-kHalf, 0.0, kCentreZ - kHalf});
+    const CVector3D b = rc->camera.WorldToScreen({kHalf, 0.0, kCentreZ + kHalf});
+    const int left = static_cast<int>(std::min(a.x, b.x)) + kMargin;
+    const int right = static_cast<int>(std::max(a.x, b.x)) - kMargin;
+    const int bottom = static_cast<int>(std::min(a.y, b.y)) + kMargin;
+    const int top = static_cast<int>(std::max(a.y, b.y)) - kMargin;
+    ASSERT_GT(right - left, 4 * kBlock);
+    ASSERT_GT(top - bottom, 4 * kBlock);
+    // The mean of a channel over the block whose lower left pixel is x, y.
+    const auto mean = [&](const std::vector<uint8_t>& picture, int x, int y, size_t channel) {
+      int sum = 0;
+      for (int j = y; j < y + kBlock; ++j) {
+        for (int i = x; i < x + kBlock; ++i)
+          sum += picture[(static_cast<size_t>(j) * kWidth + static_cast<size_t>(i)) * 3 + channel];
+      }
+      return static_cast<double>(sum) / (kBlock * kBlock);
+    };
+    ASSERT_GT(mean(still, left, bottom, 0), 0.0) << "the wall is not drawn";
+    double worst = 0.0;
+    std::string where;
+    for (int y = bottom; y + kBlock <= top; y += kBlock) {
+      for (int x = left; x + kBlock <= right; x += kBlock) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+          const double difference = std::fabs(mean(pixels, x, y, channel) - mean(still, x, y, channel));
+          if (difference <= worst) continue;
+          worst = difference;
+          where = std::to_string(x) + ", " + std::to_string(y) + " channel " + std::to_string(channel);
+        }
+      }
+    }
+    EXPECT_LE(worst, kTolerance) << "at the block " << where;
+  }
 }
 
 TEST_F(CompositeFrameTest, AMirrorFloorShowsItsReflectionThroughItsOwnPasses) {
