@@ -550,7 +550,8 @@ bool CTestDriver::Mouse(const QStringList& words) {
     return UserMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
   }
   if (action == "move") {
-    return UserMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton, keys);
+    return UserMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton,
+                     keys);
   }
   return false;
 }
