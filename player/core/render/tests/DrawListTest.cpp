@@ -30,6 +30,21 @@ class DrawListTest : public ::testing::Test {
     return {{{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}};
   }
 
+  // The rectangle sorted as an occluder, then the cell hidden against it as
+  // the frame's sort hides it; the cell's entry.
+  const kvv::CDrawEntry& HideBehind(kvv::CSceneRenderer& renderer, kvv::CSurface& rectangle, kvv::CSurface& cell) {
+    renderer.sorted.Clear();
+    renderer.quads.Clear();
+    kvv::ScreenBox box;
+    bool occluder = false;
+    EXPECT_TRUE(kvv::IsVisible(camera, rectangle, window, box, occluder));
+    renderer.sorted.Add(camera, &rectangle, box, occluder);
+    EXPECT_TRUE(kvv::IsVisible(camera, cell, window, box, occluder));
+    renderer.quads.Add(camera, &cell, box, occluder);
+    renderer.sorted.HideQuad(renderer.quads[0]);
+    return renderer.quads[0];
+  }
+
   CCamera camera;
   kvv::CullWindow window;
   kvv::CKvvScene scene;
@@ -144,17 +159,7 @@ TEST_F(DrawListTest, ARefinedCellIsHiddenOnlyWhereItsWholeOutlineIsBehindARectan
   renderer.surfaces[0]->panel = &floorPanel;
   auto& wall = *renderer.panels.emplace_back(std::make_unique<kvv::CPanel>(Wall(0.0f, -1000, 1000, 0, 600)));
   wall.AddRectangle(Wall(0.0f, -1000, 1000, 0, 600));
-
-  renderer.sorted.Clear();
-  renderer.quads.Clear();
-  kvv::ScreenBox box;
-  bool occluder = false;
-  ASSERT_TRUE(kvv::IsVisible(camera, *wall.rectangles[0], window, box, occluder));
-  renderer.sorted.Add(camera, wall.rectangles[0].get(), box, occluder);
-  ASSERT_TRUE(kvv::IsVisible(camera, floor, window, box, occluder));
-  renderer.quads.Add(camera, renderer.surfaces[0].get(), box, occluder);
-  EXPECT_EQ(renderer.quads[0].occluder, 0);
-  renderer.sorted.HideQuad(renderer.quads[0]);
+  EXPECT_EQ(HideBehind(renderer, *wall.rectangles[0], *renderer.surfaces[0]).occluder, 0);
   EXPECT_EQ(floor.visible, 1);
 }
 
@@ -185,16 +190,7 @@ TEST_F(DrawListTest, ARefinedCellWithASideCollapsedIsCulledByItsCornersAsRead) {
     EXPECT_NEAR(cell.normal.y, -1.0, 1e-9);
     auto& front = *renderer.panels.emplace_back(std::make_unique<kvv::CPanel>(Wall(0.0f, -1000, 0, 0, 2400)));
     front.AddRectangle(Wall(0.0f, -1000, 0, 0, 2400));
-
-    renderer.sorted.Clear();
-    renderer.quads.Clear();
-    kvv::ScreenBox box;
-    bool occluder = false;
-    ASSERT_TRUE(kvv::IsVisible(camera, *front.rectangles[0], window, box, occluder));
-    renderer.sorted.Add(camera, front.rectangles[0].get(), box, occluder);
-    ASSERT_TRUE(kvv::IsVisible(camera, cell, window, box, occluder));
-    renderer.quads.Add(camera, &cell, box, occluder);
-    renderer.sorted.HideQuad(renderer.quads[0]);
+    HideBehind(renderer, *front.rectangles[0], cell);
     EXPECT_EQ(cell.visible, 1);
   }
 }
