@@ -344,6 +344,9 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     std::vector<Region> regions;
     // Looks more closely in the lighting window once it has calculated.
     std::function<void(const Home&)> inLightingWindow;
+    // The calculation paused after its first shooters, the lamps, whose light
+    // the cells it falls on are cut finer for.
+    bool pauseAtOnce = false;
   };
 
   void SetUp() override {
@@ -421,7 +424,22 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
          QByteArray::number(kWizardNext) + " " + QByteArray::number(kOpenAndCalculate) + " " +
          QByteArray::number(kWizardFinish));
     Send("page Model 8");
-    state = Send("click Model MdlLgtWiz");
+    if (home.pauseAtOnce) {
+      // Paused as soon as a report shows it running: the click's own report
+      // comes once the calculation stops.
+      Send("start Model MdlLgtWiz");
+      Until(
+          [](const QJsonObject& now) {
+            const QString info = Window(now, 1)["info"].toString();
+            return Window(now, 1)["calc"].toBool() && info.contains(QString::fromUtf8("計算回数=")) &&
+                   !info.contains(QString::fromUtf8("計算回数=0 "));
+          },
+          "report");
+      Send("click Light ClcPas");
+      state = WaitForReport(++m_reports, program_test::kWorkMs);
+    } else {
+      state = Send("click Model MdlLgtWiz");
+    }
     ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
     // The end's message tells in further lines how much light is left.
     state = Until([](const QJsonObject& now) {
@@ -1065,6 +1083,53 @@ TEST_F(ProgramHomeScreenshotTest, AFloorCutIntoCellsOfSeveralSizesShowsNoBlackSp
   if (HasFatalFailure()) return;
   ExpectSameColours(home, stages);
   for (const Stage& stage : stages) EXPECT_EQ(Specks(stage), 0) << "black specks in the " << stage.name;
+}
+
+// A room lit by the library's uplight in a corner, its ceiling raised as the
+// route of the guide raises one, over the opposite corner: two slopes fall
+// from there and meet along the room's diagonal, where the light cuts their
+// triangle cells into finer faces. Seen from below, the viewer and the
+// browser draw those cells as the lighting window does, with no black
+// triangle where the slopes meet. The calculation stops after the lamp's
+// light: the cells are cut by then.
+TEST_F(ProgramHomeScreenshotTest, ARaisedCeilingIsDrawnWholeInTheLightingWindowTheViewerAndTheBrowser) {
+  Home home;
+  home.folder = "home-raised-ceiling";
+  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500",
+                     // The room's ceiling chosen in the plan, 織り上げ面, an
+                     // edit line added and raised by a typed height.
+                     "page Model 4", "click Model MdlRomSel", "mouse 2 move 2000 1500", "mouse 2 down 2000 1500",
+                     "mouse 2 up 2000 1500", "click MdlCel MdlCelUne", "click Model MdlEdgAdd", "mouse 2 move 600 600",
+                     "mouse 2 down 600 600", "mouse 2 up 600 600", "click Model MdlRomSel", "mouse 2 move 600 300",
+                     "mouse 2 down 600 300", "mouse 2 up 600 300", "type Model 4 Val2 2800", "key enter"};
+  home.parts = {"フロアライト"};
+  // Looking up at the ceiling; the view fitted to the room sees it from below.
+  home.camera = "2000 1500 1000 1000 800 2500";
+  home.pauseAtOnce = true;
+  home.rooms = {{0, 0, 4000, 3000}};
+  // The slope falling east, 2800 high at x = 600, beside the diagonal: a
+  // kGrid x kGrid grid from `along` to `along + 300` on the diagonal and
+  // 40 to 200 mm off it.
+  constexpr double kFall = 0.0684;
+  const auto besideDiagonal = [](double along) {
+    std::vector<CVector3D> points;
+    for (int i = 0; i < kGrid; ++i) {
+      for (int j = 0; j < kGrid; ++j) {
+        const double t = along + 300.0 * i / (kGrid - 1);
+        const double off = 40.0 + 160.0 * j / (kGrid - 1);
+        points.push_back({t + off, t - off, 2800.0 - kFall * (t + off - 600.0)});
+      }
+    }
+    return points;
+  };
+  home.regions = {{"the ceiling beside the diagonal from 1250", besideDiagonal(1250.0), Expect::kLit},
+                  {"the ceiling beside the diagonal from 1700", besideDiagonal(1700.0), Expect::kLit}};
+  std::vector<Stage> stages;
+  fs::path viewerFile;
+  Run(home, stages, viewerFile);
+  if (HasFatalFailure()) return;
+  ExpectSameColours(home, stages);
 }
 
 }  // namespace

@@ -617,6 +617,9 @@ void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<s
 void CKvvReader::PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement) {
   const CVector3F origin = placement.Transform(CVector3F());
   for (CVector3F& p : mesh.positions) p = placement.Transform(p);
+  if (mesh.quad) {
+    for (CVector3F& corner : *mesh.quad) corner = placement.Transform(corner);
+  }
   for (CVector3F& n : mesh.normals) {
     const CVector3F moved = placement.Transform(n);
     n = CVector3F(moved.x - origin.x, moved.y - origin.y, moved.z - origin.z);

@@ -159,11 +159,11 @@ unsigned int CKvvRC::TextureName(const CTexture& txt) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  const GLint wrap = txt.repeat ? GL_REPEAT : GL_CLAMP;
+  // Only a cut-out or translucent picture may stop at its edges; every other one repeats.
+  const GLint wrap = txt.alpha && !txt.repeat ? GL_CLAMP : GL_REPEAT;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  ApplyFilters(txt);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (txt.width > 0 && txt.height > 0 &&
       txt.rgba.size() >= static_cast<size_t>(txt.width) * static_cast<size_t>(txt.height) * kRgba) {
@@ -173,6 +173,15 @@ unsigned int CKvvRC::TextureName(const CTexture& txt) {
   }
   m_names.emplace(&txt, name);
   return name;
+}
+
+void CKvvRC::ApplyFilters(const CTexture& txt) const {
+  // While the view moves every picture but an environment one is sampled nearest, as fast as it goes.
+  const bool fast = filter == 0 && !txt.sphereMap;
+  const GLint mag = txt.smooth && !fast ? GL_LINEAR : GL_NEAREST;
+  const GLint min = quality != 0 && !fast ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 }
 
 void CKvvRC::DeleteTexture(const CTexture& txt) {

@@ -90,9 +90,13 @@ class CKvvRC : public ::CRC {
   // and the context does not shade in bands.
   bool CanComposite(const CKvvScene& scene) const;
 
-  // The GL name of a texture, uploaded on first use. Names are kept by the
-  // texture's address: delete them before the texture is freed.
+  // The GL name of a texture, uploaded on first use with its filters. Names
+  // are kept by the texture's address: delete them before the texture is freed.
   unsigned int TextureName(const CTexture& txt);
+  // Sets the filters of the bound texture: magnified smoothly when its smooth
+  // byte is set, minified smoothly with the first quality switch; nearest
+  // both ways while `filter` is 0, but for an environment texture.
+  void ApplyFilters(const CTexture& txt) const;
   // Deletes the GL texture of one texture, which may then be freed.
   void DeleteTexture(const CTexture& txt);
   // Forgets the GL names of every uploaded texture and ramp, deleting them.
@@ -111,6 +115,7 @@ class CKvvRC : public ::CRC {
   uint8_t optionBits = 0;  // the viewer file's display flags (kOption*)
   uint8_t animating = 0;   // set while an animation plays
   uint8_t groupAlpha = 0;  // 0 none, else the alpha of the group drawn is 255 - groupAlpha
+  uint8_t filter = 1;      // the textures' own filters (1), or nearest while the view moves (0)
   int frameWord = 0;
   unsigned int backTexture = 0;
   float polygonOffsetUnits = 0.0f;

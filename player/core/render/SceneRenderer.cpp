@@ -281,13 +281,11 @@ void CSceneRenderer::Render(CKvvRC& rc) {
 
 void CSceneRenderer::SetFilter(CKvvRC& rc, int linear) {
   const auto wanted = static_cast<uint8_t>(linear != 0 ? 1 : 0);
-  if (wanted == scene.filter) return;
-  scene.filter = wanted;
-  const GLint mag = wanted != 0 ? GL_LINEAR : GL_NEAREST;
+  if (wanted == rc.filter) return;
+  rc.filter = wanted;
   const auto apply = [&](const CTexture& t) {
     glBindTexture(GL_TEXTURE_2D, rc.TextureName(t));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    rc.ApplyFilters(t);
   };
   for (const auto& t : scene.textures) {
     if (!t->sphereMap) apply(*t);

@@ -49,8 +49,9 @@ class CSceneRenderer {
   // Culls the surfaces and fills the three draw lists, for the main view
   // (mirror null) or for a mirror's reflection.
   void SortDrawLists(CKvvRC& rc, const CMirror* mirror);
-  // Magnification of every texture but the environment ones and of the
-  // background: linear (1) or nearest (0); nothing when it is already so.
+  // The filters of every texture but the environment ones and of the
+  // background: their own (1) or nearest (0), kept as the context's filter
+  // state; nothing when it is already so.
   void SetFilter(CKvvRC& rc, int linear);
   // The colour and flag passes of the composite frame over every surface.
   void DrawColourPass(CKvvRC& rc);

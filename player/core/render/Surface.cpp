@@ -9,6 +9,7 @@
 #include "player/core/render/KeptArrays.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/Snapshot.h"
+#include "player/core/scene/Volume.h"
 #include "player/core/texture/KvvRampTexture.h"
 
 namespace kvv {
@@ -34,40 +35,6 @@ constexpr uint8_t kQuadEdgeAll = 1;
 constexpr uint8_t kQuadEdgeOwn = 2;
 
 CVector3D ToDouble(const CVector3F& p) { return {p.x, p.y, p.z}; }
-
-// The four corners of a flat quad mesh, counter-clockwise seen from its
-// front: its four positions, or, for a cell that the light refined into a
-// grid of faces, the grid's outer corners (its first positions lie along one
-// edge and would make the quad a line).
-std::array<CVector3D, CSurface::kQuadCorners> OutlineQuad(const CMeshElm& m) {
-  std::array<CVector3D, CSurface::kQuadCorners> quad;
-  if (m.positions.size() == CSurface::kQuadCorners || m.faceSizes.empty() || m.faceSizes[0] < 3 ||
-      m.indices.size() < m.faceSizes[0]) {
-    for (size_t i = 0; i < quad.size(); ++i) quad[i] = ToDouble(m.positions[i]);
-    return quad;
-  }
-  // The first face gives the plane: an edge along one side and the normal.
-  const CVector3D a = ToDouble(m.positions[static_cast<size_t>(m.indices[0])]);
-  const CVector3D u = (ToDouble(m.positions[static_cast<size_t>(m.indices[1])]) - a).GetUnit();
-  const CVector3D last = ToDouble(m.positions[static_cast<size_t>(m.indices[m.faceSizes[0] - 1])]);
-  const CVector3D v = u.Cross(last - a).GetUnit().Cross(u);
-  // The corners are the extremes of u + v and u - v.
-  std::array<double, CSurface::kQuadCorners> best{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL};
-  for (const CVector3F& p : m.positions) {
-    const CVector3D q = ToDouble(p);
-    const double su = (q - a).Dot(u);
-    const double sv = (q - a).Dot(v);
-    const double sums[] = {su + sv, su - sv, su + sv, su - sv};
-    for (size_t k = 0; k < quad.size(); ++k) {
-      const bool lower = k == 0 || k == 3;
-      if (lower ? sums[k] < best[k] : sums[k] > best[k]) {
-        best[k] = sums[k];
-        quad[k] = q;
-      }
-    }
-  }
-  return quad;
-}
 
 // Calls `f` with each array of a level that stays as read while the surface draws it.
 template <class F>
@@ -110,15 +77,14 @@ CSurface::CSurface(const CMeshElm& m, CMaterial* overrideMtl, CTexture* txt, int
   for (const CVector3F& p : m.positions) box.Extend(ToDouble(p));
   if (m.coarse) levels.emplace_back(*m.coarse);
   levels.emplace_back(m);
-  if (IsQuad() && m.positions.size() >= kQuadCorners) {
-    quad = OutlineQuad(m);
-    centre = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25;
-    CVector3D a = quad[1] - quad[0];
-    if (a.Length() < kMinLength) a = quad[2] - quad[3];
-    CVector3D b = quad[3] - quad[0];
-    if (b.Length() < kMinLength) b = quad[2] - quad[1];
-    normal = a.Cross(b);
-    if (normal.Length() >= kMinLength) normal = normal.GetUnit();
+  if (IsQuad() && (m.quad || m.positions.size() >= kQuadCorners)) {
+    // The cell's four corners as read, whatever grid of faces the light
+    // refined it into; a side collapsed to a point takes the opposite side
+    // for the normal.
+    const CQuad3D outline = SurfaceQuad(m);
+    quad = outline.corners;
+    centre = outline.GetCenter();
+    normal = outline.normal;
   } else if (!m.indices.empty() && !m.normals.empty()) {
     const auto first = static_cast<size_t>(m.indices[0]);
     centre = ToDouble(m.positions[first]);

@@ -176,7 +176,6 @@ class CKvvScene {
   uint8_t ready = 0;
   uint8_t pickOverlay = 0;
   uint8_t eyeHigh = 1;
-  uint8_t filter = 1;
   uint8_t keepCamera = 1;
 };
 

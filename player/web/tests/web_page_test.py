@@ -63,6 +63,11 @@ PICTURE_SIZE = (320, 240)
 # and the file head's total size.
 TEXTURED_FIRST_JPEG_AT = 327
 KVV_TOTAL_SIZE_AT = 45
+# textured.kvv's first texture record's flag byte, and its smooth bit (the
+# picture magnified linearly): the halves of the floor's texture meet in a
+# blend with it, in a step without it.
+TEXTURED_FIRST_FLAGS_AT = 318
+TEXTURE_SMOOTH = 0x20
 # Where the parquet floor shows in the picture at PICTURE_SIZE (columns,
 # rows: inside its left half), and the share of the desktop picture's
 # sharpness there that the canvas keeps at least.
@@ -385,6 +390,9 @@ class PageControlTest(unittest.TestCase):
                             + textured[TEXTURED_FIRST_JPEG_AT + length:])
         struct.pack_into("<i", parquet, KVV_TOTAL_SIZE_AT, len(parquet))
         (cls.folder / "parquet.kvv").write_bytes(parquet)
+        sharp = bytearray(textured)
+        sharp[TEXTURED_FIRST_FLAGS_AT] &= ~TEXTURE_SMOOTH
+        (cls.folder / "sharp.kvv").write_bytes(sharp)
         scene13 = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         cut = bytearray(scene13)
         struct.pack_into("<3f", cut, SCENE13_BOX_MAX_AT, *[CUTTING_BOX] * 3)
@@ -720,6 +728,22 @@ class PageControlTest(unittest.TestCase):
             return sum(steps) / len(steps)
 
         self.assertGreater(sharpness(canvas), PARQUET_SHARPNESS * sharpness(desktop))
+
+    def test_a_texture_is_magnified_as_its_smooth_byte_says_as_on_the_desktop(self):
+        # The floor's texture with and without its smooth bit: each canvas as
+        # the desktop draws it, the two apart where the texture's halves meet.
+        out = Path(ARGS.out)
+        out.mkdir(parents=True, exist_ok=True)
+        canvases = {}
+        for name in ("textured", "sharp"):
+            result = self.result("picture.htm?file=%s.kvv" % name)
+            self.assertEqual(result["status"], 0)
+            with self.subTest(name):
+                canvases[name] = self.compare_with_desktop(out, name, 1, result["pictures"][0])[0]
+        self.assertEqual(set(canvases), {"textured", "sharp"})
+        differing = sum(1 for i in range(0, len(canvases["sharp"]), 3)
+                        if canvases["sharp"][i:i + 3] != canvases["textured"][i:i + 3])
+        self.assertGreater(differing, 100)
 
     def test_the_reflection_command_changes_the_mirror_alone(self):
         result = self.result("reflection.htm")

@@ -415,7 +415,7 @@ struct PartIndices {
   int32_t childRef = 0;       // of the node's child slot
   int32_t groupPolygons = 1;  // of the node's group tree
 };
-std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {}, bool layered = false);
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices = {}, bool layered = false, bool panel = false);
 std::vector<uint8_t> PatchFile();
 
 TEST(KvvReaderTest, EveryTruncationAndACorruptCountEndInTheMessageWithTheSceneFreed) {
@@ -560,13 +560,22 @@ namespace kvv_reader_test {
 // node's mesh carries a sub-identifier.
 // With `layered` the triangle lies under one layer of a planar projection of
 // texture 0, 1000 wide, whose u runs along z from -500.
-void Triangle(KvvEncoder& e, int16_t instancing, int16_t material = -1, bool node = false, bool layered = false) {
-  e.U16(0).U16(1).I16(instancing).I16(0);
+// With `panel` a flat panel of the corners (0, 0, 0), (1000, 0, 0),
+// (1000, 1000, 0) and (0, 1000, 0) comes before the triangle.
+void Triangle(KvvEncoder& e, int16_t instancing, int16_t material = -1, bool node = false, bool layered = false,
+              bool panel = false) {
+  e.U16(panel ? 1 : 0).U16(1).I16(instancing).I16(0);
   if (layered) {
     e.I16(1).U8(1).I16(0).Floats({1000, 1000}).U8(1).U8(1).Floats({1e10f});
     e.Floats({0, 0, 1, 0, 1, 0, -1, 0, 0, 0, 0, 0}).Floats({0});
   } else {
     e.I16(0);
+  }
+  if (panel) {
+    e.I16(4).Raw({0, 0, 0, 0, 0, 0}).U16(65535).U16(0).U16(0).U16(65535).U16(65535).U16(0).U16(0).U16(65535).U16(0);
+    e.I16(2).I16(0).I16(1).I16(3).I16(2).U8(0).U8(0);
+    e.Raw({200, 150, 100, 255}).U8(255).U8(0).I16(-1).U8(0).U16(0x8000).U8(0);
+    e.I16(0).I16(1).I16(0).I16(1).U8(0x03).U8(2).Raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   }
   e.Floats({0, 0, 0, 1000, 1000, 1000}).U8(0);
   e.U8(1).Raw({255, 255, 255, 255}).U8(0);
@@ -749,7 +758,7 @@ void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
 // A file whose element block places the part at a node slot (reference
 // number 7, hidden), whose node holds a child node of the part's reference
 // and a triangle of the part's material gathered by a group tree moved up by 500.
-std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layered) {
+std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layered, bool panel) {
   KvvEncoder block;
   block.U16(0).U16(0);  // no panel group
   if (version >= 13) block.U8(0);
@@ -758,8 +767,8 @@ std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layere
   block.U8(0).I16(0);
   Triangle(block, 0, -1, true);
   block.U8(0);  // the child has no group tree
-  Triangle(block, 0, 0, true, layered);
-  block.U8(1).I32(0).I32(indices.groupPolygons).I32(0).Floats({1, 0, 0, 0, 1, 0, 0, 0, 500});
+  Triangle(block, 0, 0, true, layered, panel);
+  block.U8(1).I32(panel ? 1 : 0).I32(indices.groupPolygons).I32(0).Floats({1, 0, 0, 0, 1, 0, 0, 0, 500});
   KvvEncoder e = Head(version, 1.0f);
   e.U32(0).U32(1);
   Part(e, version, indices.subPart);
@@ -827,6 +836,21 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
         << "the group's placement as read, from which its moves are drawn";
     ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
     EXPECT_EQ(scene.animations.animations[0].target, 7);
+  }
+}
+
+// The group's axes move a panel of the node with its corners, which its
+// culling and picking take as its quad.
+TEST(KvvReaderTest, TheGroupsAxesMoveAPanelsCornersWithItsPositions) {
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(PartsFile(13, {}, false, true), scene).result, KvvLoadResult::kLoaded);
+  const kvv::CNode& node = scene.objects.at(0).blocks.at(0).nodes.at(0);
+  ASSERT_EQ(node.groups.at(0).meshes.size(), 2u);
+  const kvv::CMeshElm& panel = *scene.meshes[node.groups[0].meshes[0]];
+  ASSERT_TRUE(panel.quad);
+  for (size_t i = 0; i < panel.quad->size(); ++i) {
+    EXPECT_EQ((*panel.quad)[i], panel.positions.at(i)) << i;
+    EXPECT_FLOAT_EQ((*panel.quad)[i].z, 500.0f) << i;
   }
 }
 

@@ -3,11 +3,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/render/tests/RenderFixture.h"
+#include "player/core/render/tests/SceneBuilder.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/texture/KvvRampTexture.h"
 
@@ -139,34 +141,118 @@ TEST_F(RenderContextTest, ANewBackgroundPictureReplacesTheKeptOne) {
   }
 }
 
-TEST_F(RenderContextTest, TheFilterSwitchSetsTheMagnificationOfAllButEnvironmentTextures) {
-  auto plain = std::make_unique<kvv::CTexture>();
-  auto environment = std::make_unique<kvv::CTexture>();
-  environment->sphereMap = true;
-  kvv::CTexture* textures[2] = {plain.get(), environment.get()};
-  for (kvv::CTexture* t : textures) {
+// A wall filling the view, laid with a checker of one-texel squares, 64
+// texels wide, `repeats` times across: a few repeats magnify it, many minify it.
+kvv::CTexture& AddCheckerWall(kvv::CKvvScene& scene, float repeats) {
+  kvv::CTexture& checker = render_test::AddChecker(scene, 64, 1, {0, 0, 0}, {255, 255, 255});
+  kvv::CMeshElm& wall = render_test::AddQuad(
+      scene, {{{-1000, 1000, -1000}, {1000, 1000, -1000}, {1000, 1000, 1000}, {-1000, 1000, 1000}}}, {255, 255, 255});
+  wall.texCoords = {{0.0f, 0.0f}, {repeats, 0.0f}, {repeats, repeats}, {0.0f, repeats}};
+  wall.textureIndex = 0;
+  return checker;
+}
+
+// The share of the pixels that are neither black nor white: what a linear
+// filter blends between the checker's squares.
+double BlendedShare(const std::vector<uint8_t>& pixels) {
+  constexpr int kPure = 30;
+  size_t blended = 0;
+  for (size_t i = 0; i < pixels.size(); i += 3) {
+    if (pixels[i + 1] > kPure && pixels[i + 1] < 255 - kPure) ++blended;
+  }
+  return static_cast<double>(blended) / static_cast<double>(pixels.size() / 3);
+}
+
+// A picture is magnified smoothly when its smooth byte says so and minified
+// smoothly when the style's first quality switch is on; while the view moves
+// both are nearest, and a still frame after a move takes the picture's own
+// filters again. Magnified 16 times, minified 6 times.
+TEST_F(RenderContextTest, TexturesAreFilteredByTheirSmoothByteTheQualitySwitchAndTheMovingView) {
+  constexpr float kMagnified = 4.0f / 64.0f;
+  constexpr float kMinified = 16.0f;
+  const struct {
+    const char* name;
+    bool smooth;
+    uint8_t quality;
+    bool movedBefore;
+    int filter;
+    bool magLinear;
+    bool minLinear;
+  } cases[] = {
+      {"smooth picture", true, 0, false, 1, true, false},
+      {"sharp picture, smooth quality", false, 1, false, 1, false, true},
+      {"while the view moves", true, 1, false, 0, false, false},
+      {"still again after a move", false, 1, true, 1, false, true},
+  };
+  Look({0.0, 0.0, 0.0}, {0.0, 1000.0, 0.0});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const float repeats : {kMagnified, kMinified}) {
+      scene.meshes.clear();
+      scene.textures.clear();
+      AddCheckerWall(scene, repeats).smooth = c.smooth;
+      rc->SetQuality(c.quality);
+      rc->filter = 1;
+      kvv::CSceneRenderer renderer(scene);
+      if (c.movedBefore) {
+        Frame(renderer);
+        renderer.SetFilter(*rc, 0);
+      }
+      renderer.SetFilter(*rc, c.filter);
+      Frame(renderer);
+      const bool linear = repeats == kMagnified ? c.magLinear : c.minLinear;
+      if (linear) {
+        EXPECT_GT(BlendedShare(pixels), 0.3) << repeats;
+      } else {
+        EXPECT_LT(BlendedShare(pixels), 0.01) << repeats;
+      }
+      renderer.ReleaseTextures(*rc);
+    }
+  }
+}
+
+// An environment picture keeps its own filters while the view moves; every
+// picture repeats but a cut-out one that does not; released with the scene,
+// a picture later at the same address is uploaded anew.
+TEST_F(RenderContextTest, EnvironmentPicturesKeepTheirFiltersOnlyCutOutsClampAndReleasedNamesGo) {
+  const struct {
+    bool sphereMap;
+    bool alpha;
+    bool repeat;
+    GLint wrap;
+    GLint magWhileMoving;
+  } cases[] = {
+      {false, false, false, GL_REPEAT, GL_NEAREST},
+      {false, true, false, GL_CLAMP, GL_NEAREST},
+      {false, true, true, GL_REPEAT, GL_NEAREST},
+      {true, false, true, GL_REPEAT, GL_LINEAR},
+  };
+  for (const auto& c : cases) {
+    auto t = std::make_unique<kvv::CTexture>();
     t->width = 2;
     t->height = 2;
     t->rgba.assign(16, 255);
+    t->sphereMap = c.sphereMap;
+    t->alpha = c.alpha;
+    t->repeat = c.repeat;
+    scene.textures.push_back(std::move(t));
   }
-  scene.textures.push_back(std::move(plain));
-  scene.textures.push_back(std::move(environment));
   kvv::CSceneRenderer renderer(scene);
-  const auto mag = [&](const kvv::CTexture& t) {
+  const auto parameter = [&](const kvv::CTexture& t, GLenum name) {
     glBindTexture(GL_TEXTURE_2D, rc->TextureName(t));
     GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
     return value;
   };
   renderer.SetFilter(*rc, 0);
-  EXPECT_EQ(scene.filter, 0);
-  EXPECT_EQ(mag(*textures[0]), GL_NEAREST);
-  EXPECT_EQ(mag(*textures[1]), GL_LINEAR);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(parameter(*scene.textures[i], GL_TEXTURE_WRAP_S), cases[i].wrap) << i;
+    EXPECT_EQ(parameter(*scene.textures[i], GL_TEXTURE_MAG_FILTER), cases[i].magWhileMoving) << i;
+  }
   renderer.SetFilter(*rc, 1);
-  EXPECT_EQ(mag(*textures[0]), GL_LINEAR);
+  EXPECT_EQ(parameter(*scene.textures[0], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
-  // Released with the scene: a picture later at the same address is uploaded anew.
-  const unsigned int name = rc->TextureName(*textures[0]);
+  const unsigned int name = rc->TextureName(*scene.textures[0]);
   auto ramp = std::make_shared<kvv::CRampTexture>();
   ramp->Build(CColor::White, 0.0f, scene.style, false);
   const unsigned int rampName = rc->RampName(ramp);

@@ -33,6 +33,7 @@ inline kvv::CMeshElm& AddQuad(kvv::CKvvScene& scene, const Corners& c, kvv::Rgb 
   mesh->extra = extra;
   mesh->panelCell = panelCell;
   mesh->flatQuad = panelCell;
+  mesh->quad = c;
   scene.meshes.push_back(std::move(mesh));
   return *scene.meshes.back();
 }

@@ -219,6 +219,37 @@ TEST_F(SurfaceDrawingTest, ACelShadedQuadDrawsTheEdgesItsFlagsMark) {
   }
 }
 
+// A wall shaded by its colours from black at its left to white at its
+// right runs through every band of its ramp: the style's smooth byte blends
+// the bands into one another, without it they stay apart.
+TEST_F(SurfaceDrawingTest, TheStylesSmoothByteBlendsTheBandsOfTheRamps) {
+  kvv::CMeshElm& wall =
+      AddQuad(scene, {{{1000, 2500, 300}, {3000, 2500, 300}, {3000, 2500, 2000}, {1000, 2500, 2000}}}, {128, 128, 128});
+  wall.shadedColors = {{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}};
+  scene.hasStyle = true;
+  scene.style.switches = 0x10;
+  scene.style.options = {0, 1, 0, 0, 0, 0};
+  scene.style.rampScale = 1.0f;
+  rc->SetQuality(1);
+  rc->style = &scene.style;
+  Look({2000.0, 500.0, 1150.0}, {2000.0, 2500.0, 1150.0});
+  for (const uint8_t smooth : {0, 1}) {
+    scene.style.smooth = smooth;
+    wall.ramp.reset();
+    kvv::CreateRampTextures(scene);
+    kvv::CSceneRenderer renderer(scene);
+    Frame(renderer);
+    std::set<std::array<int, 3>> row;
+    for (int x = 0; x < kWidth; ++x) row.insert(At(x, kHeight / 2));
+    if (smooth != 0) {
+      EXPECT_GT(row.size(), static_cast<size_t>(2 * kvv::CRampTexture::kDefaultSteps));
+    } else {
+      EXPECT_LE(row.size(), static_cast<size_t>(kvv::CRampTexture::kDefaultSteps));
+    }
+    renderer.ReleaseTextures(*rc);
+  }
+}
+
 }  // namespace
 
 namespace {
