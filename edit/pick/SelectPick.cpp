@@ -112,15 +112,19 @@ int PickPanels(Pick& p) {
 }
 
 // The projection of the last layer, from the top one down, whose
-// projection's handles or frame are under the pointer. A reflection-mapped
-// layer follows the view, not its projection, and the context's object (the
-// projection tested first, with its handles) is not tested again.
+// projection's handles or frame are under the pointer. A layer that is not
+// alive (hidden while the shape shows a plain texture) is skipped although
+// its projection lives on for the shape's other layers and for undo. A
+// reflection-mapped layer follows the view, not its projection, and the
+// context's object (the projection tested first, with its handles) is not
+// tested again.
 CProjection* PickLayers(const CPolygon* polygon, CPC* pc) {
   CMultiTxtAry* layers = polygon != nullptr ? polygon->GetLayers() : nullptr;
   if (layers == nullptr) return nullptr;
   for (int i = layers->GetSize() - 1; i >= 0; --i) {
     CMultiTxt* layer = layers->GetAt(i);
-    CProjection* projection = layer != nullptr ? layer->GetProjection() : nullptr;
+    if (layer == nullptr || !layer->IsAlive()) continue;
+    CProjection* projection = layer->GetProjection();
     if (projection == nullptr || !projection->IsAlive() || projection == pc->hitObject) continue;
     const CTexture* texture = layer->GetTexture();
     if (texture == nullptr || texture->m_reflectionOn != 0) continue;
@@ -129,12 +133,29 @@ CProjection* PickLayers(const CPolygon* polygon, CPC* pc) {
   return nullptr;
 }
 
+// The last hit of a shape list's layers, or `found`.
+CProjection* PickShapeLayers(const CPolygonAry& shapes, CPC* pc, CProjection* found) {
+  for (int i = 0; i < shapes.GetSize(); ++i) {
+    if (CProjection* hit = PickLayers(shapes[i], pc)) found = hit;
+  }
+  return found;
+}
+
+// A deleted group is not asked at all; a hidden one still lets its
+// sub-groups answer for themselves, as its drawing does.
+CProjection* PickGroupLayers(const CShapeGrp& group, CPC* pc, CProjection* found) {
+  if (!group.IsAlive()) return found;
+  if (!group.GetTreeInfo()->IsHidden()) found = PickShapeLayers(group.m_polygons, pc, found);
+  for (int i = 0; i < group.m_children.GetSize(); ++i) {
+    if (const CShapeGrp* child = group.m_children[i]) found = PickGroupLayers(*child, pc, found);
+  }
+  return found;
+}
+
 CProjection* PickProjection(const CParts& part, CPC* pc) {
-  std::vector<CPolygon*> polygons;
-  part.GetAllShapes(&polygons);
-  CProjection* found = nullptr;
-  for (const CPolygon* polygon : polygons) {
-    if (CProjection* hit = PickLayers(polygon, pc)) found = hit;
+  CProjection* found = PickShapeLayers(part.m_shapes, pc, nullptr);
+  for (int i = 0; i < part.m_groups.GetSize(); ++i) {
+    if (const CShapeGrp* group = part.m_groups[i]) found = PickGroupLayers(*group, pc, found);
   }
   return found;
 }

@@ -5,12 +5,14 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/parts/ShapeGrp.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
 #include "core/scene/projection/Projection.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
+#include "edit/cmd/ShapeLookCmd.h"
 #include "edit/doc/EditMng.h"
 #include "edit/draw/EditAttach.h"
 #include "edit/pick/SelectPick.h"
@@ -192,6 +194,74 @@ TEST_F(EditAppTest, ProjectionsArePickedByTheirLayersAndTheSelectedOneByItsHandl
   EXPECT_EQ(pick(edt::kPickProjections | edt::kPickHover), 1);
   EXPECT_EQ(state.m_hoverKind, kTypePrj);
   EXPECT_EQ(state.m_hoverSub, kPrjHitCentre);
+}
+
+// A part whose layers on one projection lie under the view's centre, and a
+// pick of projections there.
+class LayerPickTest : public EditAppTest {
+ protected:
+  void SetUp() override {
+    EditAppTest::SetUp();
+    m_part = std::make_unique<CParts>();
+    CTexture* texture = parts_test::AddTexture(*m_part, "tile");
+    m_projection = parts_test::AddProjection(*m_part, kPrjKindPlane, texture);
+    m_projection->SetParams(400.0, 200.0);
+    pick_test::SetUpTopCamera(m_camera, kViewSize, kPixel);
+  }
+  void Open() { m_doc = static_cast<CEditMng*>(COrvEditApp::New(std::move(m_part))); }
+  int Pick() {
+    CPC pc;
+    pc.camera = &m_camera;
+    pc.refSnap = 0;
+    pc.SetPoint(kViewSize / 2, kViewSize / 2);
+    m_doc->m_state.ClearSelection();
+    m_doc->m_state.m_pickMask = edt::kPickProjections;
+    return COrvEditApp::Select(m_doc, &pc);
+  }
+
+  const pgn_test::MeshData m_square = pgn_test::Square(-500.0f, -500.0f, 1000.0f);
+  std::unique_ptr<CParts> m_part;
+  CProjection* m_projection = nullptr;
+  CEditMng* m_doc = nullptr;
+  CCamera m_camera;
+};
+
+// A shape given a plain texture hides its layers while their projection
+// lives on for undo: a hidden layer is not gripped.
+TEST_F(LayerPickTest, ALayerHiddenByAPlainTextureHoldsNoProjection) {
+  CPolygon* shape = parts_test::AddShape(*m_part, m_square, nullptr, {m_projection});
+  Open();
+  ASSERT_EQ(Pick(), 1);
+  CTexture plain;
+  plain.SetName("plain");
+  std::unique_ptr<CShapeLookCmd> look = CShapeLookCmd::MakeTexture(m_doc, shape, &plain);
+  ASSERT_NE(look, nullptr);
+  look.release()->Do(m_doc);  // the undo list takes it
+  ASSERT_TRUE(m_projection->IsAlive());
+  EXPECT_EQ(Pick(), 0) << "hidden by the texture";
+  ASSERT_EQ(m_doc->Undo(), 1);
+  EXPECT_EQ(Pick(), 1) << "shown again by undo";
+  ASSERT_EQ(m_doc->Redo(), 1);
+  EXPECT_EQ(Pick(), 0) << "hidden again by redo";
+}
+
+// A deleted group is not asked, nor the groups beneath it; a hidden group's
+// own shapes answer for no projection, a group beneath it still does.
+TEST_F(LayerPickTest, DeletedGroupsAndTheShapesOfHiddenGroupsHoldNoProjection) {
+  CShapeGrp* group = parts_test::AddGroup(m_part->m_groups, m_part.get(), m_square, nullptr, {m_projection});
+  CShapeGrp* inner = parts_test::AddGroup(group->m_children, group, m_square, nullptr, {m_projection});
+  Open();
+  inner->SetAlive(false);
+  EXPECT_EQ(Pick(), 1) << "a shown group";
+  group->SetAlive(false);
+  inner->SetAlive(true);
+  EXPECT_EQ(Pick(), 0) << "a deleted group and the group beneath it";
+  group->SetAlive(true);
+  group->GetTreeInfo()->SetHidden();
+  inner->SetAlive(false);
+  EXPECT_EQ(Pick(), 0) << "a hidden group's own shape";
+  inner->SetAlive(true);
+  EXPECT_EQ(Pick(), 1) << "a shown group beneath a hidden one";
 }
 
 TEST_F(EditAppTest, APartWithoutAFullStoredOutlineRestsOnItsBox) {

@@ -52,12 +52,12 @@ inline CProjection* AddProjection(CParts& part, int kind, CTexture* texture) {
   return added;
 }
 
-// A shape of the part with the material, and a layer on each projection
+// A shape of the material owned by `owner`, with a layer on each projection
 // given, bottom first.
-inline CPolygon* AddShape(CParts& part, const pgn_test::MeshData& mesh, CMaterial* material,
-                          std::initializer_list<CProjection*> projections = {}) {
+inline std::unique_ptr<CPolygon> MakeShape(CElement* owner, const pgn_test::MeshData& mesh, CMaterial* material,
+                                           std::initializer_list<CProjection*> projections) {
   std::unique_ptr<CPolygon> shape = pgn_test::MakePolygon(mesh);
-  shape->m_pOwner = &part;
+  shape->m_pOwner = owner;
   shape->m_pMaterial = material;
   if (projections.size() > 0) {
     const CFaceAry faces(*shape);
@@ -68,18 +68,29 @@ inline CPolygon* AddShape(CParts& part, const pgn_test::MeshData& mesh, CMateria
     }
     shape->SetLayers(std::move(layers));
   }
-  return part.m_shapes.Add(std::move(shape));
+  return shape;
+}
+
+// A shape of the part with the material, and a layer on each projection
+// given, bottom first.
+inline CPolygon* AddShape(CParts& part, const pgn_test::MeshData& mesh, CMaterial* material,
+                          std::initializer_list<CProjection*> projections = {}) {
+  return part.m_shapes.Add(MakeShape(&part, mesh, material, projections));
+}
+
+// A group under `parent` (a part's or a group's list) holding one shape of
+// the material, with a layer on each projection given.
+inline CShapeGrp* AddGroup(CShapeGrpAry& list, CElement* parent, const pgn_test::MeshData& mesh, CMaterial* material,
+                           std::initializer_list<CProjection*> projections = {}) {
+  auto group = std::make_unique<CShapeGrp>();
+  group->SetParent(parent);
+  group->m_polygons.Add(MakeShape(group.get(), mesh, material, projections));
+  return list.Add(std::move(group));
 }
 
 // A top-level group of the part holding one shape of the material.
 inline CShapeGrp* AddGroup(CParts& part, const pgn_test::MeshData& mesh, CMaterial* material) {
-  auto group = std::make_unique<CShapeGrp>();
-  group->SetParent(&part);
-  std::unique_ptr<CPolygon> shape = pgn_test::MakePolygon(mesh);
-  shape->m_pOwner = group.get();
-  shape->m_pMaterial = material;
-  group->m_polygons.Add(std::move(shape));
-  return part.m_groups.Add(std::move(group));
+  return AddGroup(part.m_groups, &part, mesh, material);
 }
 
 // Gives a part standing on the floor the footprint of its box: the square
