@@ -58,6 +58,9 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   box.setFont(DialogFont(kUiFont, kUiPoints));
   box.setWindowTitle(Q(caption.empty() ? std::string(kApplicationTitle) : caption));
   box.setText(Q(text));
+  // The user may need a box's text elsewhere (an address to open by hand, a
+  // file name): it can be selected with the mouse and copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.setIcon(IconOf(flags));
   const int preferred = DefaultButton(flags);
   bool hasCancel = false;

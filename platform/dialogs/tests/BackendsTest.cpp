@@ -7,12 +7,15 @@
 #include <initializer_list>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -20,6 +23,7 @@
 #include "platform/dialogs/Modal.h"
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/Screenshot.h"
+#include "platform/dialogs/testing/UserInput.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 
@@ -65,6 +69,27 @@ TEST_F(BackendsTest, MessageBoxesShowTheTextAndAnswerTheButtonPressed) {
     EXPECT_EQ(MessageBox("壁を削除しますか？", "", c.flags), c.expected) << c.flags;
     EXPECT_EQ(shown, "Vessaro|壁を削除しますか？");
   }
+}
+
+// A box's text can be selected with the mouse and copied, as the address
+// that a failed browser start gives to be opened by hand.
+TEST_F(BackendsTest, AMessageBoxsTextCanBeSelectedAndCopied) {
+  const QString text = QString::fromUtf8("次のｱﾄﾞﾚｽを開いてください。\nhttp://127.0.0.1:8080/部屋 1.htm");
+  QGuiApplication::clipboard()->setText("before");
+  QString copied;
+  SetModalHook([&](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    UserClick(*label, QPoint(2, 2));
+    EXPECT_EQ(dialog.focusWidget(), label) << "a click gives the text the keys";
+    label->setSelection(0, static_cast<int>(text.size()));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(label, &copy);
+    copied = QGuiApplication::clipboard()->text();
+    DialogDriver(dialog).Click(IDOK);
+  });
+  EXPECT_EQ(MessageBox(text.toStdString(), "", MB_OK | MB_ICONWARNING), IDOK);
+  EXPECT_EQ(copied.toStdString(), text.toStdString());
 }
 
 TEST_F(BackendsTest, MessageBoxButtonsCarryTheSystemTexts) {

@@ -159,7 +159,10 @@ bool COrvKvvCtrl::OpenIE(bool bCheck) {
         served.empty() ? QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString()
                        : served;
     orv::OpenOnDesktop(address, [address] {
-      orv::MessageBox(kNoBrowserText + address, kMessageTitle, orv::MB_OK | orv::MB_ICONWARNING);
+      // The user reads the address to type or paste it: decoded, as a
+      // browser's address bar shows it.
+      const QString readable = QUrl(QString::fromStdString(address)).toDisplayString();
+      orv::MessageBox(kNoBrowserText + readable.toStdString(), kMessageTitle, orv::MB_OK | orv::MB_ICONWARNING);
     });
   };
   return WritePage(view->Document()->page, view->Document()->source, bCheck, open, pageFiles);

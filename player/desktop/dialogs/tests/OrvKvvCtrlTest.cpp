@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
+#include <QUrl>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,9 @@
 #include "platform/dialogs/testing/DialogDriver.h"
 #include "platform/dialogs/testing/SettleEvents.h"
 #include "platform/gl/GlWindow.h"
+#include "platform/os/DesktopOpen.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/Registry.h"
 #include "platform/ui/MessageBox.h"
 #include "player/core/doc/ViewRenderer.h"
 #include "player/core/reader/tests/KvvAnimatedFile.h"
@@ -30,10 +33,14 @@
 #include "player/desktop/dialogs/PlayerPropDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
 #include "player/desktop/doc/KvvDoc.h"
+#include "player/desktop/page/InstalledPageFiles.h"
+#include "player/desktop/page/PageWriter.h"
 #include "player/desktop/tests/MirrorFloorFile.h"
 #include "player/desktop/tests/TestWebServer.h"
 #include "player/desktop/tests/ViewerFileFixture.h"
 #include "testing/TempFolder.h"
+#include "testing/TempRegistry.h"
+#include "views/module/SettingsStore.h"
 
 namespace {
 
@@ -431,6 +438,44 @@ TEST(OrvKvvCtrlTest, ACameraSwitchStopsAMovementLoopUnderWay) {
   EXPECT_TRUE(recorded.control->GetWalk());
   EXPECT_NE(mode.loopState & kvv::CPlayerMode::kLoopStop, 0);
   mode.loopState = 0;
+}
+
+// Where no browser starts, the page's address is given to open by hand as a
+// browser's address bar shows it: not percent-encoded. The desktop is given
+// the encoded address.
+TEST(OrvKvvCtrlTest, WhenNoBrowserStartsTheAddressIsShownReadable) {
+  TempRegistry registry;
+  TempFolder install{"install"};
+  orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, install.Path().string());
+  const std::filesystem::path web = install.Path() / kvv::kPageFilesFolder;
+  std::filesystem::create_directories(web);
+  for (const char* name : kvv::kPlayerWebFiles) std::ofstream(web / name) << "//";
+  std::ofstream(install.Path() / kvv::kPageTemplateName) << "<html></html>";
+  TempFolder folder;
+  const std::filesystem::path shown = folder.Path() / "見本 1";
+  std::filesystem::create_directories(shown);
+  const std::filesystem::path file = shown / "部屋 1.kvv";
+  std::filesystem::copy_file(kRoom.toStdString(), file);
+
+  RecordedControl recorded;
+  recorded.Load(QString::fromStdString(file.string()));
+  recorded.View().Document()->page.templatePath = (install.Path() / kvv::kPageTemplateName).string();
+  recorded.events.clear();
+  std::string given;
+  orv::SetDesktopResponder([&](const std::string& address) {
+    given = address;
+    return false;
+  });
+  EXPECT_TRUE(recorded.control->OpenIE(false));
+  orv::SetDesktopResponder({});
+  const QUrl page(QString::fromStdString(given));
+  ASSERT_TRUE(page.isValid()) << given;
+  EXPECT_EQ(page.path(QUrl::FullyDecoded), "/部屋 1.htm") << given;
+  EXPECT_EQ(given.find(' '), std::string::npos) << "the desktop takes the encoded address";
+  const std::string readable = "http://127.0.0.1:" + std::to_string(page.port()) + "/部屋 1.htm";
+  EXPECT_EQ(recorded.events, std::vector<std::string>{"message ﾌﾞﾗｳｻﾞを起動できませんでした。\n"
+                                                      "ﾌﾞﾗｳｻﾞで次のｱﾄﾞﾚｽを開いてください。\n" +
+                                                      readable});
 }
 
 // The control's settings reach the view when it is made and the walk when the
