@@ -1,7 +1,9 @@
 #include "platform/dialogs/controls/DateTimeCtrl.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 CDateTimeCtrl::CDateTimeCtrl(Shows shows, QWidget* parent) : QDateTimeEdit(parent) {
   setTimeSpec(Qt::LocalTime);
@@ -11,6 +13,7 @@ CDateTimeCtrl::CDateTimeCtrl(Shows shows, QWidget* parent) : QDateTimeEdit(paren
   } else {
     setDisplayFormat(QStringLiteral("H:mm:ss"));
   }
+  lineEdit()->installEventFilter(this);
   connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
     if (!m_setting) {
       emit Changed();
@@ -46,4 +49,21 @@ void CDateTimeCtrl::keyPressEvent(QKeyEvent* event) {
   const int section = currentSectionIndex();
   QDateTimeEdit::keyPressEvent(event);
   m_movedOn = digit && currentSectionIndex() != section;
+}
+
+bool CDateTimeCtrl::eventFilter(QObject* watched, QEvent* event) {
+  // The editor of its own only puts its cursor where the text is clicked,
+  // where a digit typed would go into the middle of a part and be refused:
+  // once the editor has taken the release, the part under the cursor is
+  // chosen whole, so that the digits typed replace it.
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !m_releasing &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    m_releasing = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_releasing = false;
+    m_movedOn = false;
+    if (currentSection() != NoSection) setSelectedSection(currentSection());
+    return true;
+  }
+  return QDateTimeEdit::eventFilter(watched, event);
 }

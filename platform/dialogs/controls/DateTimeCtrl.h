@@ -7,8 +7,10 @@ class QKeyEvent;
 #include "platform/os/Time.h"
 
 // A date picker or a time picker over one local date and time; only the
-// user's changes are reported (Changed). A whole value typed over a selection
-// of all of it ("12:00:00", "2025/03/04") replaces it section by section.
+// user's changes are reported (Changed). A click into the text chooses the
+// part under it (year, month, day, hour, minute, second) for the digits typed
+// next, as Tab does. A whole value typed over a selection of all of it
+// ("12:00:00", "2025/03/04") replaces it section by section.
 class CDateTimeCtrl : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -23,9 +25,12 @@ class CDateTimeCtrl : public QDateTimeEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Watches the clicks into the text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool m_setting = false;
+  bool m_releasing = false;
   // The last digit typed filled its section and moved on to the next one,
   // so a separator typed now is already done.
   bool m_movedOn = false;

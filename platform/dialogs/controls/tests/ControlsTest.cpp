@@ -10,6 +10,7 @@
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
 #include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/UserInput.h"
 #include "platform/dialogs/tests/SampleDialogs.h"
 
 using namespace orv;
@@ -91,6 +92,42 @@ TEST(ControlsTest, AWholeDateOrTimeTypedOverAllOfAPickersTextReplacesIt) {
       QApplication::sendEvent(&picker, &press);
     }
     EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << c.typed;
+  }
+}
+
+// A user's click into a part of a picker's text (the month of a date, the
+// minutes of a time) chooses that part whole: the digits typed next replace
+// it. A second click into the chosen part keeps it chosen.
+TEST(ControlsTest, AClickIntoAPickersPartChoosesItForTheDigitsTyped) {
+  using Shows = CDateTimeCtrl::Shows;
+  const CTime start(2024, 6, 21, 12, 0, 0);
+  const struct {
+    Shows shows;
+    int position;  // a character of the part clicked, from the start of the text
+    int clicks;
+    const char* typed;
+    CTime expected;
+  } cases[] = {
+      {Shows::kDate, 6, 1, "03", CTime(2024, 3, 21, 12, 0, 0)},
+      {Shows::kDate, 9, 2, "25", CTime(2024, 6, 25, 12, 0, 0)},
+      {Shows::kDate, 1, 1, "2031", CTime(2031, 6, 21, 12, 0, 0)},
+      {Shows::kTime, 4, 1, "45", CTime(2024, 6, 21, 12, 45, 0)},
+      {Shows::kTime, 0, 1, "9", CTime(2024, 6, 21, 9, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    CDateTimeCtrl picker(c.shows);
+    picker.SetTime(start);
+    picker.show();
+    QLineEdit* edit = picker.findChild<QLineEdit*>();
+    // The middle of the character clicked.
+    edit->setCursorPosition(c.position);
+    const QPoint before = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    edit->setCursorPosition(c.position + 1);
+    const QPoint after = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    edit->setCursorPosition(0);
+    for (int i = 0; i < c.clicks; ++i) UserClick(*edit, (before + after) / 2);
+    UserType(*edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << edit->text().toStdString();
   }
 }
 
