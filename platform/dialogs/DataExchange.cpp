@@ -37,14 +37,27 @@ void CDataExchange::SetText(int id, const std::string& text) const {
 }
 
 void CDataExchange::Refuse(int id, const std::string& message) const {
-  MessageBox(message, std::string(kApplicationTitle), MB_OK | MB_ICONWARNING);
   QWidget& control = Control(id);
-  control.setFocus();
-  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
-    edit->selectAll();
+  auto* edit = qobject_cast<QLineEdit*>(&control);
+  if (edit != nullptr && !edit->isModified()) return;
+  const std::string text = TextOf(id);
+  const int typing = m_dialog.m_typingField;
+  const auto said = m_dialog.m_refusedTexts.find(id);
+  const bool repeated = said != m_dialog.m_refusedTexts.end() && said->second == text;
+  const bool aloud = typing == 0 || (typing == id && !repeated);
+  if (aloud) {
+    m_dialog.m_refusedTexts[id] = text;
+    MessageBox(message, std::string(kApplicationTitle), MB_OK | MB_ICONWARNING);
+  }
+  // While the user types, the focus and the selection stay the user's.
+  if (aloud || typing == 0) {
+    control.setFocus();
+    if (edit != nullptr) edit->selectAll();
   }
   throw Refused{};
 }
+
+void CDataExchange::Taken(int id) const { m_dialog.m_refusedTexts.erase(id); }
 
 void CDataExchange::Text(int id, std::string& value, int maxChars) {
   if (!m_bSaveAndValidate) {
@@ -57,7 +70,9 @@ void CDataExchange::Text(int id, std::string& value, int maxChars) {
   std::string text = TextOf(id);
   if (maxChars >= 0 && CountCharacters(text) > maxChars) {
     Refuse(id, TextLengthMessage(maxChars));
+    return;
   }
+  Taken(id);
   value = std::move(text);
 }
 
@@ -71,10 +86,13 @@ void CDataExchange::Text(int id, int& value, int min, int max) {
   const std::optional<long long> number = ParseInteger(TextOf(id));
   if (!number || *number < INT_MIN || *number > INT_MAX) {
     Refuse(id, std::string(kIntegerMessage));
+    return;
   }
   if (*number < min || *number > max) {
     Refuse(id, IntegerRangeMessage(min, max));
+    return;
   }
+  Taken(id);
   value = static_cast<int>(*number);
 }
 
@@ -87,10 +105,13 @@ void CDataExchange::Number(int id, double& value, double min, double max, bool r
   const std::optional<double> number = ParseNumber(TextOf(id));
   if (!number) {
     Refuse(id, field.empty() ? std::string(kNumberMessage) : FieldRangeMessage(field, min, max, digits));
+    return;
   }
   if (ranged && (*number < min || *number > max)) {
     Refuse(id, field.empty() ? NumberRangeMessage(min, max, digits) : FieldRangeMessage(field, min, max, digits));
+    return;
   }
+  Taken(id);
   value = *number;
 }
 

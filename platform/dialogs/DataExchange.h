@@ -13,6 +13,16 @@ class QWidget;
 // Saving checks as it goes: a refused field shows the layer's message for its
 // kind, takes the focus, leaves its member as it was and ends the pass (the
 // members taken before it keep their new values).
+//
+// The message is the user's to answer only for what the user typed, and once:
+// - an edit the user has not typed in since the program set its text keeps
+//   its member quietly and the pass goes on (an empty field of a mixed
+//   selection, say);
+// - a pass run while the user types in one field (its change handler) ends
+//   quietly at another field's refusal, leaving the focus where the user
+//   types, and at the typed field's refusal for the text already refused
+//   aloud (until a pass takes the field); OK, Apply and the other commands
+//   say every refusal.
 class CDataExchange {
  public:
   // Thrown to end a pass whose field was refused; UpdateData catches it.
@@ -49,8 +59,12 @@ class CDataExchange {
   QWidget& Control(int id) const;
   std::string TextOf(int id) const;
   void SetText(int id, const std::string& text) const;
-  // Shows the message, gives the field the focus and ends the pass.
-  [[noreturn]] void Refuse(int id, const std::string& message) const;
+  // Shows the message, gives the field the focus and ends the pass, as the
+  // rules above say; returns only for text the user never typed, whose
+  // member is then kept.
+  void Refuse(int id, const std::string& message) const;
+  // The field passed: a later refusal of it is said again.
+  void Taken(int id) const;
   void Number(int id, double& value, double min, double max, bool ranged, int digits, std::string_view field = {});
 
   CDialog& m_dialog;

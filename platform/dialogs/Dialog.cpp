@@ -174,12 +174,15 @@ void CDialog::DestroyWindow() {
     delete child;
   }
   m_openGroup = nullptr;
+  m_refusedTexts.clear();
   m_hasWindow = false;
 }
 
 void CDialog::EndDialog(int result) { done(result); }
 
 bool CDialog::UpdateData(bool saveAndValidate) {
+  // The program's texts replace what was refused.
+  if (!saveAndValidate) m_refusedTexts.clear();
   CDataExchange dx(*this, saveAndValidate);
   try {
     DoDataExchange(dx);
@@ -379,6 +382,12 @@ void CDialog::Dispatch(int id, Notify notify) {
   if (found != m_handlers.end()) {
     // A copy: the handler may register another in its place.
     const Handler handler = found->second;
+    struct Typing {
+      int& field;
+      const int before;
+      ~Typing() { field = before; }
+    } typing{m_typingField, m_typingField};
+    m_typingField = notify == Notify::kChanged ? id : 0;
     handler();
   } else if (notify == Notify::kClicked && id == IDOK) {
     OnOK();

@@ -49,7 +49,8 @@ class CDialog : public QDialog {
 
   // Controls to members (true) or members to controls (false) through
   // DoDataExchange. A refused field shows its message, takes the focus and
-  // answers false; the fields before it have been taken.
+  // answers false; the fields before it have been taken. Only text the user
+  // typed is refused, and typing says a refusal once (CDataExchange).
   bool UpdateData(bool saveAndValidate = true);
 
   const orv::DialogTemplate& Template() const { return m_template; }
@@ -113,6 +114,7 @@ class CDialog : public QDialog {
 
  private:
   friend class CPropertySheet;
+  friend class CDataExchange;
 
   void BuildControls();
   void InitDialog();
@@ -127,4 +129,10 @@ class CDialog : public QDialog {
   std::map<std::pair<int, Notify>, Handler> m_handlers;
   std::vector<QButtonGroup*> m_radioGroups;
   QButtonGroup* m_openGroup = nullptr;
+  // The field whose typing is being reported while its handler runs, 0
+  // otherwise: a pass the handler runs reads the fields back as the user types.
+  int m_typingField = 0;
+  // The text each field was last refused for aloud, until a pass takes the
+  // field: typing that leaves the text refused does not say it again.
+  std::map<int, std::string> m_refusedTexts;
 };

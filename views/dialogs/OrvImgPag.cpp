@@ -5,7 +5,6 @@
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/controls/ListControls.h"
 #include "platform/dialogs/controls/ScrollControls.h"
-#include "platform/ui/FieldCheck.h"
 #include "views/dialogs/SliderScales.h"
 #include "views/module/SettingsStore.h"
 
@@ -165,21 +164,8 @@ void COrvImgPag::OnPaperOrResolution() {
   DeriveSize();
 }
 
+// The data exchange says a refusal once, for the field typed in.
 void COrvImgPag::OnPixelsTyped() {
-  // A field that would be refused again for the same text stays quiet; the
-  // message came with the keystroke that made the text.
-  for (const int id : {kHeight, kWidth}) {
-    const std::string text = GetItemText(id);
-    const std::optional<long long> pixels = ParseInteger(text);
-    if (pixels && *pixels >= kMinPixels && *pixels <= kMaxPixels) continue;
-    if (id == m_refusedField && text == m_refusedText) return;
-    m_refusedField = id;
-    m_refusedText = text;
-    UpdateData(true);
-    return;
-  }
-  m_refusedField = 0;
-  m_refusedText.clear();
   if (UpdateData(true)) SetModified();
 }
 

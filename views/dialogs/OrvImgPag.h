@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/dialogs/PropertySheet.h"
 
 namespace vw {
@@ -57,11 +55,6 @@ class COrvImgPag : public CPropertyPage {
   void OnPixelsTyped();
   void Flip(int& member);
   void DeriveSize();
-
-  // The field and text last refused while typing: the same refusal is not
-  // shown again until the text changes.
-  int m_refusedField = 0;
-  std::string m_refusedText;
 };
 
 }  // namespace vw

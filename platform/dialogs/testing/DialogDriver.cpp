@@ -70,6 +70,8 @@ void DialogDriver::Type(int id, const std::string& text) {
     throw Fault(m_dialog, id, "takes no typing");
   }
   edit->setText(QString::fromStdString(text));
+  // Typed, not set by the program.
+  edit->setModified(true);
   emit edit->textEdited(edit->text());
 }
 

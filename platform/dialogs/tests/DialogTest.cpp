@@ -87,6 +87,62 @@ TEST(DialogTest, RefusedFieldsShowTheirMessageAndKeepTheDialogOpen) {
   }
 }
 
+// A field the user never typed in (left empty for a mixed selection) is no
+// one's mistake: it keeps its member, and the fields typed are read back and
+// taken on OK without a word.
+TEST(DialogTest, AFieldTheUserNeverTypedInIsNotRefused) {
+  CLiveDlg dialog;
+  dialog.depthMixed = true;
+  ModalScript script;
+  script.Then("sample::CLiveDlg", [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kDepth), "");
+    d.MouseClick(kSide);
+    d.Type(kSide, "2");
+    d.Type(kSide, "20");
+    EXPECT_EQ(d.Window().focusWidget(), d.Find(kSide));
+    d.MouseClick(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(dialog.previews, (std::vector<double>{2, 20}));
+  EXPECT_EQ(dialog.side, 20);
+  EXPECT_EQ(dialog.depth, 50);
+}
+
+// While the user types, a refusal is said once for its text and only for the
+// field typed in, whose keys stay there; OK says it again and shows the
+// refused field. Once the field was taken, the same text is said again.
+TEST(DialogTest, TypingSaysARefusalOnceAndLeavesTheKeysWhereTheUserTypes) {
+  CLiveDlg dialog;
+  ModalScript script;
+  const std::string range = "1 から 1000 までの数値を入力してください。";
+  script.Then("sample::CLiveDlg", [&](DialogDriver& d) {
+    d.MouseClick(kSide);
+    d.Type(kSide, "5000");
+    d.Type(kSide, "5000");
+    EXPECT_EQ(script.Messages(), std::vector<std::string>{range});
+    EXPECT_EQ(d.Window().focusWidget(), d.Find(kSide));
+    d.MouseClick(kDepth);
+    d.Type(kDepth, "3");
+    d.Type(kDepth, "30");
+    EXPECT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(d.Window().focusWidget(), d.Find(kDepth)) << "the keys stay in the field typed in";
+    d.MouseClick(IDOK);
+    EXPECT_TRUE(d.Window().isVisible());
+    EXPECT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(d.Window().focusWidget(), d.Find(kSide)) << "OK shows the refused field";
+    d.Type(kSide, "500");
+    d.Type(kSide, "5000");
+    EXPECT_EQ(script.Messages(), (std::vector<std::string>{range, range, range}));
+    d.Type(kSide, "600");
+    d.MouseClick(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.previews, (std::vector<double>{500, 600}));
+  EXPECT_EQ(dialog.side, 600);
+  EXPECT_EQ(dialog.depth, 30);
+}
+
 TEST(DialogTest, SliderDragsAreReportedAsScrollsAndProgramMovesAreNot) {
   CSmpDlg dialog;
   dialog.width = 100;

@@ -244,4 +244,35 @@ CRowDlg::CRowDlg()
     : CDialog(DialogTemplate{
           .id = 4, .width = 80, .height = 15, .controls = {{ControlKind::kLabel, kLength, "ﾗﾝﾌﾟ", 2, 3, 70, 8}}}) {}
 
+CLiveDlg::CLiveDlg()
+    : CDialog(DialogTemplate{.id = 5,
+                             .caption = "寸法",
+                             .width = 160,
+                             .height = 60,
+                             .controls = {
+                                 {ControlKind::kLabel, IDC_STATIC, "幅：", 7, 9, 30, 8},
+                                 {ControlKind::kEdit, kSide, "", 40, 7, 60, 12},
+                                 {ControlKind::kLabel, IDC_STATIC, "奥行：", 7, 27, 30, 8},
+                                 {ControlKind::kEdit, kDepth, "", 40, 25, 60, 12},
+                                 {ControlKind::kDefaultButton, IDOK, "OK", 110, 7, 45, 14},
+                                 {ControlKind::kButton, IDCANCEL, "ｷｬﾝｾﾙ", 110, 25, 45, 14},
+                             }}) {
+  for (const int id : {kSide, kDepth}) {
+    OnChanged(id, [this] {
+      if (UpdateData(true)) previews.push_back(side);
+    });
+  }
+}
+
+bool CLiveDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (depthMixed) SetItemText(kDepth, "");
+  return true;
+}
+
+void CLiveDlg::DoDataExchange(CDataExchange& dx) {
+  dx.Text(kSide, side, 1, 1000);
+  dx.Text(kDepth, depth, 1, 1000);
+}
+
 }  // namespace sample

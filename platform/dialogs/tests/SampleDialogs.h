@@ -212,4 +212,25 @@ class CRowDlg : public CDialog {
   CRowDlg();
 };
 
+inline constexpr int kSide = 21;
+inline constexpr int kDepth = 22;
+
+// A dialog that reads its two sizes back as they are typed, for a preview,
+// as the material dialogs do. A depth shared by several elements that differ
+// shows an empty field.
+class CLiveDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CLiveDlg();
+
+  double side = 100;
+  double depth = 50;
+  bool depthMixed = false;
+  std::vector<double> previews;  // the side of each preview
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange& dx) override;
+};
+
 }  // namespace sample
