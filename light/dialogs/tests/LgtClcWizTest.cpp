@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "light/app/ExportGuard.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
@@ -9,6 +11,7 @@
 #include "light/dialogs/InstallLightDialogs.h"
 #include "light/dialogs/tests/DragCompass.h"
 #include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/dialogs/testing/UserInput.h"
 
 namespace lgt_clc_wiz_test {
 
@@ -78,6 +81,31 @@ TEST_F(LgtClcWizTest, WithDaylightEveryPageIsVisitedAndFinishWritesTheSetup) {
   EXPECT_EQ(CTime(setup.dateTime), later);
   EXPECT_EQ(setup.northAngle, 90.0);
   EXPECT_EQ(setup.windowMode, CLightSetup::kNoWindow);
+}
+
+// The date and the time are set by clicking into their parts and typing.
+TEST_F(LgtClcWizTest, TheDateAndTimeTakeDigitsTypedIntoThePartsClicked) {
+  CLightSetup setup = GivenSetup();
+  ModalScript script;
+  script.Then(kWizard, [](DialogDriver& d) {
+    d.Click(ID_WIZNEXT);
+    d.Click(ID_WIZNEXT);
+    ASSERT_EQ(ActiveTemplate(d), 1013);
+    auto* date = d.Find(CLgtClcTimPag::kDate)->findChild<QLineEdit*>();
+    auto* time = d.Find(CLgtClcTimPag::kTime)->findChild<QLineEdit*>();
+    ASSERT_EQ(date->text(), "2026/03/20");
+    ASSERT_EQ(time->text(), "10:30:00");
+    UserClick(*date, 6);
+    UserType(*date, "11");
+    UserClick(*time, 0);
+    UserType(*time, "8");
+    d.Click(ID_WIZNEXT);
+    d.Click(ID_WIZNEXT);
+    d.Click(ID_WIZFINISH);
+  });
+  EXPECT_EQ(COrvLightApp::OpenLgtWiz(&setup), 1);
+  EXPECT_TRUE(script.Problems().empty());
+  EXPECT_EQ(CTime(setup.dateTime), CTime(2026, 11, 20, 8, 30, 0));
 }
 
 TEST_F(LgtClcWizTest, WithoutDaylightTheDateAndDirectionPagesAreSkippedBothWays) {

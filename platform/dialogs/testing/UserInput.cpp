@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +37,17 @@ void UserClick(QWidget& widget, const QPoint& at) {
                       time);
   qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
                       time + 1);
+}
+
+void UserClick(QLineEdit& edit, int position) {
+  const int cursor = edit.cursorPosition();
+  const auto at = [&edit](int place) {
+    edit.setCursorPosition(place);
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  };
+  const QPoint middle = (at(position) + at(position + 1)) / 2;
+  edit.setCursorPosition(cursor);
+  UserClick(static_cast<QWidget&>(edit), middle);
 }
 
 void UserType(QWidget& widget, const QString& text) {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace orv {
@@ -13,6 +14,8 @@ namespace orv {
 
 // A left click at `at` in the widget's coordinates.
 void UserClick(QWidget& widget, const QPoint& at);
+// A left click on the middle of the character at `position` of the text.
+void UserClick(QLineEdit& edit, int position);
 // Each character typed as a key press and release into the widget's window.
 void UserType(QWidget& widget, const QString& text);
 

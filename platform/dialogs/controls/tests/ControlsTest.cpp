@@ -119,13 +119,7 @@ TEST(ControlsTest, AClickIntoAPickersPartChoosesItForTheDigitsTyped) {
     picker.SetTime(start);
     picker.show();
     QLineEdit* edit = picker.findChild<QLineEdit*>();
-    // The middle of the character clicked.
-    edit->setCursorPosition(c.position);
-    const QPoint before = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    edit->setCursorPosition(c.position + 1);
-    const QPoint after = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    edit->setCursorPosition(0);
-    for (int i = 0; i < c.clicks; ++i) UserClick(*edit, (before + after) / 2);
+    for (int i = 0; i < c.clicks; ++i) UserClick(*edit, c.position);
     UserType(*edit, QString::fromLatin1(c.typed));
     EXPECT_EQ(picker.GetTime().GetTime(), c.expected.GetTime()) << edit->text().toStdString();
   }
