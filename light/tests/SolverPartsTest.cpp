@@ -162,11 +162,59 @@ TEST(LgtDspTest, ViewerColoursUseTheScaleOfTheMaterialsByteValue) {
   EXPECT_EQ(out[0], 64);   // 63.75
   EXPECT_EQ(out[1], 128);  // 127.5
   EXPECT_EQ(out[2], 0);
+  // In the first steps the display's curve rises steeply: 0.4 of a step shows
+  // nearer the first step's colour than black.
   const float dim[3] = {4.0f * 0.7f / 255.0f, 4.0f * 1.4f / 255.0f, 4.0f * 0.4f / 255.0f};
   clc.GetViewerColor(dim, out);
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(out[1], 1);
-  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(out[2], 1);
+}
+
+// Light running evenly through one light byte's step (a floor darkening
+// towards a corner) shows in the viewer, which maps each byte back through
+// the display's curve, as bright on average as the lighting window shows it.
+TEST(LgtDspTest, ADimLightRunningThroughAByteStepShowsAsBrightOnAverageAsInTheWindow) {
+  struct Case {
+    const char* name;
+    double gamma, contrast;
+    float color;
+    uint8_t scaled;  // colours optimised: the surface colour picks the step
+  };
+  const Case cases[] = {
+      {"as calculated, pale", 2.0, 0.5, 0.8f, 0}, {"as calculated, dark", 2.0, 0.5, 0.1f, 0},
+      {"steeper and softer", 3.0, 0.4, 0.6f, 0},  {"gentler and harder", 1.4, 0.6, 0.9f, 0},
+      {"optimised, dark", 2.0, 0.5, 0.04f, 1},
+  };
+  constexpr int kSamples = 400;
+  for (const Case& c : cases) {
+    CLgtClc clc(nullptr);
+    clc.display.exposure = 0.01;
+    clc.display.gamma = c.gamma;
+    clc.display.contrast = c.contrast;
+    clc.display.viewerScaleOn = c.scaled;
+    CMaterial m;
+    m.m_color = CColor(c.color, c.color, c.color);
+    clc.SetViewerMtl(&m, nullptr, nullptr);
+    const double step = clc.display.viewerScale[0] * clc.display.exposure / 255.0;
+    const auto shown = [&](double light) { return clc.display.Shade(0, light * c.color / clc.display.exposure); };
+    for (const int first : {0, 1, 3, 40}) {
+      double window = 0.0;
+      double viewer = 0.0;
+      for (int i = 0; i < kSamples; ++i) {
+        const double light = (first + (i + 0.5) / kSamples) * step;
+        const float rgb[3] = {static_cast<float>(light), 0.0f, 0.0f};
+        uint8_t out[3];
+        clc.GetViewerColor(rgb, out);
+        ASSERT_GE(out[0], first) << c.name;
+        ASSERT_LE(out[0], first + 1) << c.name;
+        window += shown(light) / kSamples;
+        viewer += shown(out[0] * step) / kSamples;
+      }
+      const double stepShown = shown((first + 1) * step) - shown(first * step);
+      EXPECT_NEAR(viewer, window, 0.05 * stepShown) << c.name << ", step " << first;
+    }
+  }
 }
 
 TEST(LgtDspTest, DisplayStepsBrightenForANonZeroArgumentAndKeepTheAmbientScaleWithinRange) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -281,6 +282,85 @@ TEST_F(StagesTest, ARoomNoLightReachesIsDarkAndALitFloorLooksAlikeInTheLightingW
     EXPECT_GT(window[c], 30.0) << "channel " << c;
     EXPECT_LT(window[c], 150.0) << "channel " << c;
     EXPECT_NEAR(shown[c], window[c], 0.03 * window[c]) << "channel " << c;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A display setting of the lighting window written to the viewer file: the
+// light bytes' span (the exposures a byte of 255 stands for) follows from the
+// surface colour when colours are optimised.
+struct DisplayCase {
+  const char* name;
+  double gamma;
+  double contrast;
+  CColor highlight, midtone, shadow;
+  uint8_t colorOptimize;
+  float surface;  // the floor's material colour in the file
+  double span;
+};
+
+// The viewer maps every light byte it reads as the lighting window maps the
+// light that byte stands for: the same curve, contrast and colour balance, so
+// that what the two show apart is the light's rounding to bytes alone.
+TEST(LightViewerReadbackTest, TheViewerMapsEachLightByteAsTheLightingWindowMapsTheLightItStandsFor) {
+  const CColor none{0.0f, 0.0f, 0.0f};
+  const DisplayCase cases[] = {
+      {"as calculated", 2.0, 0.5, none, none, none, 0, 0.8f, 4.0},
+      {"soft and flat", 1.5, 0.3, none, none, none, 0, 0.8f, 4.0},
+      {"steep and hard", 3.0, 0.75, none, none, none, 0, 0.8f, 4.0},
+      {"balanced", 2.2, 0.5, {0.2f, 0.0f, 0.05f}, {0.0f, 0.1f, 0.0f}, {0.0f, 0.0f, 0.15f}, 0, 0.8f, 4.0},
+      {"optimised, pale", 2.0, 0.6, none, none, none, 1, 0.8f, 2.0},
+      {"optimised, dark", 2.0, 0.5, none, none, none, 1, 0.1f, 8.0},
+  };
+  TempFolder folder;
+  TwoRooms rooms;
+  CLgtDsp& display = rooms.doc.clc->display;
+  CRC rc;
+  for (const DisplayCase& c : cases) {
+    display.gamma = c.gamma;
+    display.contrast = c.contrast;
+    display.highlight = c.highlight;
+    display.midtone = c.midtone;
+    display.shadow = c.shadow;
+    rooms.doc.materials[0]->m_color = CColor(c.surface, c.surface, c.surface);
+    rooms.doc.clc->InitAmbient(0);
+    CKvvState settings;
+    settings.colorOptimize = c.colorOptimize;
+    const std::string path = (folder.Path() / "display.kvv").string();
+    ASSERT_EQ(WriteLightViewer(rooms.doc, path, &rc, nullptr, settings, ViewerLight(rooms.doc, settings)), 1) << c.name;
+    kvv::CKvvScene scene;
+    ASSERT_EQ(kvv::ReadKvvScene(Bytes(path), scene).result, kvv::KvvLoadResult::kLoaded) << c.name;
+
+    int checked = 0;
+    int lit = 0;
+    int worst = 0;
+    std::string where;
+    for (const auto& mesh : scene.meshes) {
+      if (mesh->coarse == nullptr) continue;  // the refined floors: their colours are light bytes
+      ASSERT_EQ(mesh->shadedColors.size(), mesh->rawColors.size()) << c.name;
+      for (size_t k = 0; k < mesh->rawColors.size(); ++k) {
+        for (int ch = 0; ch < 3; ++ch) {
+          const auto i = static_cast<size_t>(ch);
+          const uint8_t byte = mesh->rawColors[k][i];
+          const auto light = static_cast<float>(byte * c.span * display.exposure / 255.0);
+          const int window = display.MapChannel(ch, light, mesh->color[i] / 255.0f, 0.0f, 1.0f);
+          const int off = std::abs(mesh->shadedColors[k][i] - window);
+          if (off > worst) {
+            worst = off;
+            where = "light byte " + std::to_string(byte) + " channel " + std::to_string(ch) + ": viewer " +
+                    std::to_string(mesh->shadedColors[k][i]) + ", window " + std::to_string(window);
+          }
+          ++checked;
+          lit += byte > 0 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_LE(worst, 1) << c.name << ", " << where;
+    EXPECT_GT(checked, 0) << c.name;
+    EXPECT_GT(lit, checked / 4) << c.name << ": most of the lit floor's light is in the bytes";
   }
 }
 

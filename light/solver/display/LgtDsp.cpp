@@ -64,9 +64,8 @@ void CLgtDsp::BuildLevels() {
   }
 }
 
-int32_t CLgtDsp::MapChannel(int32_t channelIndex, float light, float color, float ambient, float ambientWeight) const {
+double CLgtDsp::Shade(int32_t channelIndex, double v) const {
   const auto c = static_cast<size_t>(std::clamp(channelIndex, 0, 2));
-  const double v = (ambient * ambientWeight + std::max(light, 0.0f)) * color / exposure;
   const double k = contrast < kNeutralContrast ? 2.0 * contrast : 2.0 * (contrast - kNeutralContrast) + 1.0;
   const double u = std::max((v - kHalf) * k + kHalf, 0.0);
   double g = 0.0;
@@ -79,6 +78,12 @@ int32_t CLgtDsp::MapChannel(int32_t channelIndex, float light, float color, floa
   }
   double f = 0.0;
   if (b > 0.0 && power[c] > 0.0) f = power[c] == 1.0 ? b : std::pow(b, power[c]);
+  return f;
+}
+
+int32_t CLgtDsp::MapChannel(int32_t channelIndex, float light, float color, float ambient, float ambientWeight) const {
+  const double v = (ambient * ambientWeight + std::max(light, 0.0f)) * color / exposure;
+  const double f = Shade(channelIndex, v);
   if (f >= 1.0) return kMaxByte;
   return static_cast<int32_t>(f * kMaxByte);
 }

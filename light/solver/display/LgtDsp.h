@@ -30,6 +30,9 @@ class CLgtDsp {
     return MapChannel(channel, light, color, ambient, ambientWeight);
   }
   int32_t MapChannel(int32_t c, float light, float color, float ambient, float ambientWeight) const;
+  // What channel c shows, 0 black to 1 white and more past it, of a reflected
+  // light v in units of the exposure: contrast, gamma and the levels.
+  double Shade(int32_t c, double v) const;
   // All three channels without touching `channel`, so that threads may map at once.
   void MapColors(const float light[3], const float color[3], const float ambient[3], float ambientWeight,
                  uint8_t out[3]) const;

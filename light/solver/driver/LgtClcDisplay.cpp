@@ -2,6 +2,7 @@
 // dimming updates that change the light of every listing point at once.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -527,9 +528,29 @@ void CLgtClc::SetViewerMtl(const CMaterial* material, const CTexture* texture, c
 void CLgtClc::GetViewerColor(const float light[3], uint8_t out[3]) const {
   for (size_t c = 0; c < 3; ++c) {
     const double scale = display.viewerScaleOn != 0 ? display.viewerScale[c] : kViewerScale;
-    const double v = (std::max(light[c], 0.0f) + ambient[c] * viewerAmbient) / (scale * display.exposure);
-    // Rounded: the viewer multiplies the byte back, and a truncated dim light
-    // would come back darker, by up to a whole step, in each channel apart.
-    out[c] = v >= 1.0 ? kMaxByte : static_cast<uint8_t>(v * kMaxByte + kHalfStep);
+    const double x = (std::max(light[c], 0.0f) + ambient[c] * viewerAmbient) / display.exposure;
+    const double step = x / scale * kMaxByte;
+    if (step >= kMaxByte) {
+      out[c] = kMaxByte;
+      continue;
+    }
+    // The viewer multiplies the byte back and maps it through the display's
+    // curve, steep in the dark, where rounding the light at half a step would
+    // show a dim floor darker than here. The byte above is taken past the
+    // point of the step at which light running evenly through the step shows
+    // in the viewer, on average, what the curve shows over it here.
+    const auto channel = static_cast<int32_t>(c);
+    const double color = viewerColor[c];
+    const auto shown = [&](double at) { return std::min(display.Shade(channel, at * scale / kMaxByte * color), 1.0); };
+    const double below = std::floor(step);
+    const double low = shown(below);
+    const double high = shown(below + 1.0);
+    double threshold = kHalfStep;
+    if (high > low) {
+      const double mean = (low + 4.0 * shown(below + kHalfStep) + high) / 6.0;  // Simpson's rule
+      threshold = std::clamp((high - mean) / (high - low), 0.0, 1.0);
+    }
+    const bool up = step - below >= threshold;
+    out[c] = static_cast<uint8_t>(below + (up ? 1.0 : 0.0));
   }
 }
