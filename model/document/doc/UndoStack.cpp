@@ -1,9 +1,11 @@
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 
@@ -11,6 +13,19 @@ namespace {
 void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
   const std::string name = rec.GetOperationName();
   if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
+}
+
+// An edit that joined rooms says which, after what the tool wrote.
+void ShowJoinedRooms(CModelDoc* doc, const CUndoRec& rec) {
+  constexpr char kJoined[] = "部屋を結合しました: ";
+  std::string text;
+  for (const std::vector<std::string>& names : FindJoinedRooms(rec.m_removed, rec.m_added)) {
+    text += text.empty() ? kJoined : " / " + std::string(kJoined);
+    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  }
+  if (text.empty()) return;
+  const std::string& shown = doc->m_state.m_statusText;
+  doc->m_state.SetStatusText(shown.empty() ? text : shown + " " + text);
 }
 
 }  // namespace
@@ -31,6 +46,7 @@ void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
+  ShowJoinedRooms(this, *committed);
 }
 
 int CModelDoc::Undo() {
