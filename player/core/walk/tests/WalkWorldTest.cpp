@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "player/core/scene/KvvScene.h"
 #include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
@@ -65,6 +68,64 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBefore
     EXPECT_TRUE(step(0.0, kTurn));
     EXPECT_NEAR(camera.m_target.y, atTheWall, 1e-6) << "turned " << (i + 1) * kTurn << " degrees";
   }
+}
+
+// A walking viewpoint saved 1500 above the floor looking level, up or down,
+// as the viewer opens it: the floor collider stands it on the floor ahead and
+// the walls give it the eye height, looking as it looked; its steps then keep
+// that height over the floor and climb the platform.
+TEST(WalkWorldTest, AViewpointLookingUpOrDownOpensAtEyeHeightAndWalksOntoThePlatform) {
+  CKvvScene scene;
+  AddRoom(scene);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  constexpr double kDistance = 1000.0;  // from the eye to the target
+  constexpr double kStep = 200.0;
+  const CVector3D up(0.0, 0.0, 1.0);
+  const CVector3D saved(2000.0, 1000.0, 1500.0);
+  for (const double down : {0.0, -10.0, 30.0, 45.0, 60.0}) {  // degrees below the horizon
+    SCOPED_TRACE(testing::Message() << "looking " << down << " degrees down");
+    const double a = down * std::numbers::pi / 180.0;
+    const CVector3D view(0.0, std::cos(a), -std::sin(a));
+    CCamera camera = walk_test::WalkingCamera(saved);
+    pick_test::Aim(camera, saved - view * kDistance, saved, up, 200);
+    ASSERT_TRUE(world.floors.FollowFloor(camera));
+    world.walls.ApplyHeight(camera);
+    EXPECT_NEAR(camera.m_target.x, saved.x, 1e-6);
+    EXPECT_NEAR(camera.m_target.y, saved.y, 1e-6);
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-6);
+    const CVector3D looking = (camera.m_target - camera.m_eye).GetUnit();
+    EXPECT_NEAR(looking.y, view.y, 1e-9);
+    EXPECT_NEAR(looking.z, view.z, 1e-9);
+
+    // Eight steps ahead, each 200 along the floor (the level part of a step
+    // along the view): onto the platform from y = 2500.
+    for (int i = 0; i < 8; ++i) {
+      const CCamera before = camera;
+      MoveCamera(camera, -kStep / std::cos(a), 0.0, kMoveForward);
+      camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
+      uint8_t blocked = 0;
+      ASSERT_TRUE(world.MoveCamera(before, camera, blocked)) << "step " << i;
+      ASSERT_TRUE(world.floors.FollowFloor(camera)) << "step " << i;
+    }
+    EXPECT_NEAR(camera.m_target.y, saved.y + 8 * kStep, 1e-6);
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye + 200.0, 1e-6) << "on the platform";
+  }
+}
+
+// Saved outside the room, looking down through its wall at its floor: with
+// no floor below, the camera stays where it was saved.
+TEST(WalkWorldTest, AViewpointWithNoFloorBelowStaysWhereItWas) {
+  CKvvScene scene;
+  AddRoom(scene);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  const CVector3D target(2000.0, -500.0, 1500.0);
+  const CVector3D view(0.0, std::cos(std::numbers::pi / 6.0), -0.5);  // 30 degrees down
+  CCamera camera = walk_test::WalkingCamera(target);
+  pick_test::Aim(camera, target - view * 1000.0, target, {0.0, 0.0, 1.0}, 200);
+  const CCamera saved = camera;
+  EXPECT_FALSE(world.floors.FollowFloor(camera));
+  EXPECT_EQ(camera.m_target, saved.m_target);
+  EXPECT_EQ(camera.m_eye, saved.m_eye);
 }
 
 TEST(WalkWorldTest, TheSettingsGiveTheEyeHeightsAndTheBodyRadiusAutomaticOnesFromTheSceneBounds) {
