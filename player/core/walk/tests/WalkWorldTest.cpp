@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
+#include "player/core/doc/ViewRenderer.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
@@ -126,6 +131,45 @@ TEST(WalkWorldTest, AViewpointWithNoFloorBelowStaysWhereItWas) {
   EXPECT_FALSE(world.floors.FollowFloor(camera));
   EXPECT_EQ(camera.m_target, saved.m_target);
   EXPECT_EQ(camera.m_eye, saved.m_eye);
+}
+
+// A U-shaped house whose opening camera is a walking viewpoint saved 1500
+// above its floor (at 0) looking 30 degrees down, opened and stepped as the
+// viewers do it: it stands 1400 above the floor and walks on at that height.
+TEST(WalkWorldTest, AHousesViewpointLookingDownOpensAndWalksAtEyeHeight) {
+  std::ifstream in(std::filesystem::path(ORV_TEST_DATA) / "house-looking-down.kvv", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CKvvScene scene;
+  ASSERT_EQ(ReadKvvScene(bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_FALSE(scene.cameras.empty());
+  CWalkWorld world(scene, scene.ViewDistance(), WalkSettings::kBodyRadius);
+  world.TakeSettings({});
+  CCamera camera;
+  CViewRenderer::TakeCamera(camera, *scene.cameras.front(), scene.bounds);
+  ASSERT_EQ(camera.m_fixedDistance, 1);
+  ASSERT_LT(camera.m_target.z, camera.m_eye.z) << "the viewpoint looks down";
+  const CVector3D saved = camera.m_target;
+  ASSERT_TRUE(world.floors.FollowFloor(camera));
+  world.walls.ApplyHeight(camera);
+  EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-3);
+  EXPECT_NEAR(std::hypot(camera.m_target.x - saved.x, camera.m_target.y - saved.y), 0.0, 1e-3);
+
+  int taken = 0;
+  for (int i = 0; i < 10; ++i) {
+    const CCamera before = camera;
+    MoveCamera(camera, -world.navigator.moveStep, 0.0, kMoveForward);
+    camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
+    uint8_t blocked = 0;
+    if (!world.MoveCamera(before, camera, blocked)) {
+      camera = before;
+      continue;
+    }
+    ++taken;
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-3) << "step " << i;
+  }
+  EXPECT_GT(taken, 0);
+  world.walls.ApplyHeight(camera);
+  EXPECT_NEAR(world.walls.floorClearance, CWalkLimits::kHighEye, 1e-3) << "the floor lies below the walker";
 }
 
 TEST(WalkWorldTest, TheSettingsGiveTheEyeHeightsAndTheBodyRadiusAutomaticOnesFromTheSceneBounds) {
