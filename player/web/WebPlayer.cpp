@@ -147,8 +147,9 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
       m_zoomRect = shown != nullptr ? std::optional<CPixelRect>(*shown) : std::nullopt;
     });
     CCamera& camera = m_rc->camera;
-    if (camera.m_fixedDistance && m_walk->floors.FollowFloor(camera)) {
-      m_walk->walls.ApplyHeight(camera);
+    if (camera.m_fixedDistance) {
+      if (m_walk->floors.FollowFloor(camera)) m_walk->walls.ApplyHeight(camera);
+      // The view follows the camera whether or not a floor was found.
       m_rc->SetProjection();
       m_rc->LookAt();
       m_view->View().SortDrawLists();
@@ -249,12 +250,11 @@ bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight)
       m_rc->SetProjection();
     }
     m_walk->SelectHeight(m_scene.eyeHigh != 0);
-    if (m_walk->floors.FollowFloor(camera)) {
-      m_walk->walls.ApplyHeight(camera);
-      m_rc->SetProjection();
-      m_rc->LookAt();
-      m_view->View().SortDrawLists();
-    }
+    if (m_walk->floors.FollowFloor(camera)) m_walk->walls.ApplyHeight(camera);
+    // The view follows the camera whether or not a floor was found.
+    m_rc->SetProjection();
+    m_rc->LookAt();
+    m_view->View().SortDrawLists();
   }
   // The move tool follows the camera: walking for a walk camera, orbiting otherwise.
   const int32_t tool = m_mode.mode;

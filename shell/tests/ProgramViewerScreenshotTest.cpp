@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QUrl>
+#include <cstdio>
 #include <fstream>
 
 #include "player/desktop/tests/MirrorFloorFile.h"
@@ -17,6 +20,8 @@ namespace fs = std::filesystem;
 
 // The size the fixture's cameras were made for.
 constexpr int kViewSize = 400;
+// How long the browser may take to walk a page under a loaded machine, ms.
+constexpr int kBrowserMs = 300000;
 
 class ProgramViewerScreenshotTest : public program_test::ProgramTest {
  protected:
@@ -72,6 +77,69 @@ TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToThe
   EXPECT_NE(viewer["eye"].toArray(), chosen) << "the arrow keys did not move the eye";
   Keep("viewer_opened.png", "viewer_opened.png");
   Keep("viewer_walked.png", "viewer_walked.png");
+}
+
+// A user's U-shaped house whose opening camera is a walking viewpoint saved
+// 1500 above the floor (at 0) looking 30 degrees down: the viewer window
+// opens on it at the viewer's eye height over the floor, and the up arrow
+// walks it on at that height; so does the page the viewer writes for it, in
+// the browser.
+TEST_F(ProgramViewerScreenshotTest, AWalkingViewpointSavedLookingDownOpensAndWalksAtEyeHeight) {
+  constexpr double kEyeHeight = 1400.0;
+  constexpr double kSlack = 1.0;
+  // The walk heads along +x: past this x it has taken a few steps.
+  constexpr double kWalked = 500.0;
+  // The installer's step first: the page command writes its page from the installed template.
+  m_environment.insert("XDG_DATA_HOME", QString::fromStdString((m_folder.Path() / "data").string()));
+  QProcess install;
+  install.setProcessEnvironment(m_environment);
+  install.start(VESSARO_INSTALLER, {ORV_LIBRARY_DIR, VESSARO_GUIDE_SOURCE});
+  ASSERT_TRUE(install.waitForFinished(program_test::kStartMs));
+  ASSERT_EQ(install.exitCode(), 0);
+  const fs::path house = m_folder.Path() / "site" / "house.kvv";
+  fs::create_directories(house.parent_path());
+  fs::copy_file(
+      (fs::path(ORV_TEST_DATA) / "../../../player/core/walk/tests/data/house-looking-down.kvv").lexically_normal(),
+      house);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  QJsonObject viewer = Viewer(OpenViewer(house));
+  ASSERT_TRUE(viewer["loaded"].toBool());
+  EXPECT_NEAR(viewer["target"][2].toDouble(), kEyeHeight, kSlack) << QJsonDocument(viewer).toJson().constData();
+  Send("shot viewer_looking_down");
+  Keep("viewer_looking_down.png", "viewer_looking_down.png");
+  const QJsonArray opened = viewer["target"].toArray();
+  for (int k = 0; k < 3; ++k) viewer = Viewer(Send("key up"));
+  EXPECT_NE(viewer["target"].toArray(), opened) << "the arrow keys did not move the viewpoint";
+  EXPECT_NEAR(viewer["target"][2].toDouble(), kEyeHeight, kSlack) << QJsonDocument(viewer).toJson().constData();
+  Send("shot viewer_looking_down_walked");
+  Keep("viewer_looking_down_walked.png", "viewer_looking_down_walked.png");
+
+#if defined(ORV_WEB_BUILD) && defined(VESSARO_WALK_PAGE)
+  // ﾍﾟｰｼﾞ表示 -> ﾌﾞﾗｳｻﾞで表示, the page walked from its opening view.
+  Send("page Kvv 1");
+  const QJsonObject state = Send("click Kvv KvvIE");
+  ASSERT_EQ(state["opened"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
+  const fs::path shots = fs::path(ORV_SCREENSHOT_DIR) / "program";
+  fs::create_directories(shots);
+  QProcess walk;
+  walk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  walk.start(VESSARO_PYTHON,
+             {VESSARO_WALK_PAGE, "--chromium", VESSARO_CHROMIUM, "--url",
+              QUrl::fromUserInput(state["opened"][0].toString()).toString(QUrl::FullyEncoded), "--view", "1", "--past",
+              QString::number(kWalked), "--shots", QString::fromStdString((shots / "page_looking_down").string())});
+  ASSERT_TRUE(walk.waitForFinished(kBrowserMs)) << "the browser did not walk the page";
+  const QByteArray out = walk.readAllStandardOutput();
+  ASSERT_EQ(walk.exitCode(), 0) << out.constData();
+  const QJsonObject walked = QJsonDocument::fromJson(out).object();
+  EXPECT_NEAR(walked["opened"][2].toDouble(), kEyeHeight, kSlack) << out.constData();
+  const QJsonArray steps = walked["steps"].toArray();
+  ASSERT_FALSE(steps.isEmpty()) << out.constData();
+  for (const QJsonValue step : steps) EXPECT_NEAR(step[2].toDouble(), kEyeHeight, kSlack) << out.constData();
+  EXPECT_GT(steps.last()[0].toDouble(), kWalked) << out.constData();
+#else
+  std::printf("no browser build of the viewer or no browser: the page is not walked\n");
+#endif
 }
 
 // A viewer file cut in half or empty gives the reader's message naming the

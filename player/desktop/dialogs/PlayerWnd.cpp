@@ -561,8 +561,9 @@ bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
   if (rc.MakeCurrent(1)) {
     rc.SetViewport(width, height);
     rc.LookAt();
-    if (rc.camera.m_fixedDistance && m_document->walkWorld->floors.FollowFloor(rc.camera)) {
-      m_document->walkWorld->walls.ApplyHeight(rc.camera);
+    if (rc.camera.m_fixedDistance) {
+      if (m_document->walkWorld->floors.FollowFloor(rc.camera)) m_document->walkWorld->walls.ApplyHeight(rc.camera);
+      // The view follows the camera whether or not a floor was found.
       rc.SetProjection();
       rc.LookAt();
     }

@@ -135,8 +135,9 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
   document->sceneRenderer->BuildEdgeFlags(rc);
   rc.SetProjection();
   rc.LookAt();
-  if (!scene.keepCamera && document->walkWorld->floors.FollowFloor(rc.camera)) {
-    document->walkWorld->walls.ApplyHeight(rc.camera);
+  if (!scene.keepCamera && rc.camera.m_fixedDistance) {
+    if (document->walkWorld->floors.FollowFloor(rc.camera)) document->walkWorld->walls.ApplyHeight(rc.camera);
+    // The view follows the camera whether or not a floor was found.
     rc.SetProjection();
     rc.LookAt();
   }

@@ -141,6 +141,10 @@ COLLISION_WALLS = 2  # the volume kind of a group of collision walls
 # The walker's body radius when CollisionRange is "auto": 1.5 % of the largest
 # extent of what the file holds (the 1000 box), truncated.
 AUTO_RANGE = 15
+# The walk tests' fixtures, beside the reader's (--data), and the page's
+# factory HighPosition, mm.
+WALK_DATA = Path("../../../walk/tests/data")
+DEFAULT_HIGH_EYE = 1400
 MIRROR_TRIANGLE = bytes([64, 128, 0, 192, 128, 0, 128, 128, 200])  # in the node box's 1/255 steps
 MIRROR_CAMERA = (500, -1500, 1200, 500, 600, 0)
 RED = bytes([230, 20, 20, 255])
@@ -381,6 +385,7 @@ class PageControlTest(unittest.TestCase):
             shutil.copy(Path(ARGS.web) / name, cls.folder)
         for name in ("room.kvv", "scene13.kvv", "animated.kvv", "textured.kvv"):
             shutil.copy(Path(ARGS.data) / name, cls.folder)
+        shutil.copy(Path(ARGS.data) / WALK_DATA / "house-looking-down.kvv", cls.folder)
         shutil.copy(Path(ARGS.pictures) / "gradient16.jpg", cls.folder)
         # textured.kvv with a parquet of 8-pixel squares for its first texture.
         textured = (Path(ARGS.data) / "textured.kvv").read_bytes()
@@ -925,6 +930,15 @@ class PageControlTest(unittest.TestCase):
         # 1000 mm box at speed 3 along the camera's view axis, of which the level part alone
         # moves it, as the camera looks down steeply from (100, 0, 500) above its target.
         self.assertAlmostEqual(step, PATCH13_KEY_STEP, delta=0.2)
+
+    def test_a_walking_viewpoint_saved_looking_down_stands_and_walks_at_eye_height(self):
+        # Saved 1500 above the house's floor (at 0), 30 degrees down: it opens at the
+        # page's high eye position over the floor and its steps keep it there.
+        result = self.result("walkdown.htm")
+        self.assertEqual((result["status"], result["walk"]), (0, 1))
+        places = result["places"]
+        self.assertEqual([round(z, 3) for _, _, z in places], [DEFAULT_HIGH_EYE] * len(places), places)
+        self.assertGreater(math.dist(places[0][:2], places[-1][:2]), 0, "the steps were refused")
 
     def test_a_camera_switch_switches_between_orbiting_and_walking(self):
         result = self.result("switch.htm")

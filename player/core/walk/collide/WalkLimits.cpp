@@ -188,7 +188,11 @@ CWalkQuad* CWalkLimits::FindNearest(int mode) {
     CWalkQuad& q = quads[i];
     double distance = 0.0;
     if (!Crossing(q, distance)) continue;
-    if (mode == kNearest ? (distance > 0.0 && distance < best) : distance > best) {
+    // The farthest quad must lie within the ray's reach: a plane crossed
+    // beyond it (a floor far ahead of a tilted ray) is no obstacle of this move.
+    const bool taken = mode == kNearest ? distance > 0.0 && distance < best
+                                        : distance > 0.0 && distance <= reach && distance > best;
+    if (taken) {
       best = distance;
       found = &q;
     }
@@ -278,14 +282,21 @@ bool CWalkLimits::CollideMove(const CCamera& from, CCamera& to, CZoneList* zones
 bool CWalkLimits::FollowFloor(CCamera& camera) {
   if (!camera.m_fixedDistance) return false;
   ClearHits();
-  const CVector3D view = (camera.m_target - camera.m_eye).GetUnit();
-  CVector3D end = camera.m_target + view * bodyRadius;
-  if (WallTest(camera.m_target, end, kFarthest)) end = camera.m_target;
-  const bool found = FloorTest(end);
+  // The probe goes a body radius ahead along the level part of the view: the
+  // walker's feet go forwards however far up or down the view looks.
+  CVector3D ahead = camera.m_target - camera.m_eye;
+  ahead.z = 0.0;
+  CVector3D end = camera.m_target;
+  if (ahead.Length() >= kTolerance) {
+    end += ahead.GetUnit() * bodyRadius;
+    if (WallTest(camera.m_target, end, kFarthest)) end = camera.m_target;
+  }
+  // Without a floor below, the camera stays where it stands.
+  if (!FloorTest(end)) return false;
   const CVector3D change = end - camera.m_target;
   camera.m_eye += change;
   camera.m_target += change;
-  return found;
+  return true;
 }
 
 }  // namespace kvv

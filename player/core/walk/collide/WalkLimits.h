@@ -47,7 +47,8 @@ class CWalkLimits {
   // Puts a walking camera at eye height above the floor under its target.
   void ApplyHeight(CCamera& camera);
   // Moves a walking camera's eye and target onto the floor ahead of it
-  // (a step is climbed when the floor beyond it is found).
+  // (a step is climbed when the floor beyond it is found), probing along the
+  // level part of the view; false, the camera unmoved, when no floor lies below.
   bool FollowFloor(CCamera& camera);
   // Tests the move of the target from `from` to `to`, sliding along a wall
   // that it meets; false with blocked set when a second wall stops it (the

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "player/core/doc/ViewRenderer.h"
+#include "player/core/reader/KvvReader.h"
 #include "player/core/scene/KvvScene.h"
 #include "player/core/scene/PickContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
@@ -65,6 +73,103 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBefore
     EXPECT_TRUE(step(0.0, kTurn));
     EXPECT_NEAR(camera.m_target.y, atTheWall, 1e-6) << "turned " << (i + 1) * kTurn << " degrees";
   }
+}
+
+// A walking viewpoint saved 1500 above the floor looking level, up or down,
+// as the viewer opens it: the floor collider stands it on the floor ahead and
+// the walls give it the eye height, looking as it looked; its steps then keep
+// that height over the floor and climb the platform.
+TEST(WalkWorldTest, AViewpointLookingUpOrDownOpensAtEyeHeightAndWalksOntoThePlatform) {
+  CKvvScene scene;
+  AddRoom(scene);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  constexpr double kDistance = 1000.0;  // from the eye to the target
+  constexpr double kStep = 200.0;
+  const CVector3D up(0.0, 0.0, 1.0);
+  const CVector3D saved(2000.0, 1000.0, 1500.0);
+  for (const double down : {0.0, -10.0, 30.0, 45.0, 60.0}) {  // degrees below the horizon
+    SCOPED_TRACE(testing::Message() << "looking " << down << " degrees down");
+    const double a = down * std::numbers::pi / 180.0;
+    const CVector3D view(0.0, std::cos(a), -std::sin(a));
+    CCamera camera = walk_test::WalkingCamera(saved);
+    pick_test::Aim(camera, saved - view * kDistance, saved, up, 200);
+    ASSERT_TRUE(world.floors.FollowFloor(camera));
+    world.walls.ApplyHeight(camera);
+    EXPECT_NEAR(camera.m_target.x, saved.x, 1e-6);
+    EXPECT_NEAR(camera.m_target.y, saved.y, 1e-6);
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-6);
+    const CVector3D looking = (camera.m_target - camera.m_eye).GetUnit();
+    EXPECT_NEAR(looking.y, view.y, 1e-9);
+    EXPECT_NEAR(looking.z, view.z, 1e-9);
+
+    // Eight steps ahead, each 200 along the floor (the level part of a step
+    // along the view): onto the platform from y = 2500.
+    for (int i = 0; i < 8; ++i) {
+      const CCamera before = camera;
+      MoveCamera(camera, -kStep / std::cos(a), 0.0, kMoveForward);
+      camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
+      uint8_t blocked = 0;
+      ASSERT_TRUE(world.MoveCamera(before, camera, blocked)) << "step " << i;
+      ASSERT_TRUE(world.floors.FollowFloor(camera)) << "step " << i;
+    }
+    EXPECT_NEAR(camera.m_target.y, saved.y + 8 * kStep, 1e-6);
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye + 200.0, 1e-6) << "on the platform";
+  }
+}
+
+// Saved outside the room, looking down through its wall at its floor: with
+// no floor below, the camera stays where it was saved.
+TEST(WalkWorldTest, AViewpointWithNoFloorBelowStaysWhereItWas) {
+  CKvvScene scene;
+  AddRoom(scene);
+  CWalkWorld world(scene, -1.0, CWalkLimits::kBodyRadius);
+  const CVector3D target(2000.0, -500.0, 1500.0);
+  const CVector3D view(0.0, std::cos(std::numbers::pi / 6.0), -0.5);  // 30 degrees down
+  CCamera camera = walk_test::WalkingCamera(target);
+  pick_test::Aim(camera, target - view * 1000.0, target, {0.0, 0.0, 1.0}, 200);
+  const CCamera saved = camera;
+  EXPECT_FALSE(world.floors.FollowFloor(camera));
+  EXPECT_EQ(camera.m_target, saved.m_target);
+  EXPECT_EQ(camera.m_eye, saved.m_eye);
+}
+
+// A U-shaped house whose opening camera is a walking viewpoint saved 1500
+// above its floor (at 0) looking 30 degrees down, opened and stepped as the
+// viewers do it: it stands 1400 above the floor and walks on at that height.
+TEST(WalkWorldTest, AHousesViewpointLookingDownOpensAndWalksAtEyeHeight) {
+  std::ifstream in(std::filesystem::path(ORV_TEST_DATA) / "house-looking-down.kvv", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CKvvScene scene;
+  ASSERT_EQ(ReadKvvScene(bytes, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_FALSE(scene.cameras.empty());
+  CWalkWorld world(scene, scene.ViewDistance(), WalkSettings::kBodyRadius);
+  world.TakeSettings({});
+  CCamera camera;
+  CViewRenderer::TakeCamera(camera, *scene.cameras.front(), scene.bounds);
+  ASSERT_EQ(camera.m_fixedDistance, 1);
+  ASSERT_LT(camera.m_target.z, camera.m_eye.z) << "the viewpoint looks down";
+  const CVector3D saved = camera.m_target;
+  ASSERT_TRUE(world.floors.FollowFloor(camera));
+  world.walls.ApplyHeight(camera);
+  EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-3);
+  EXPECT_NEAR(std::hypot(camera.m_target.x - saved.x, camera.m_target.y - saved.y), 0.0, 1e-3);
+
+  int taken = 0;
+  for (int i = 0; i < 10; ++i) {
+    const CCamera before = camera;
+    MoveCamera(camera, -world.navigator.moveStep, 0.0, kMoveForward);
+    camera.SetMatrix(pick_test::LookAt(camera.m_eye, camera.m_target, camera.m_up));
+    uint8_t blocked = 0;
+    if (!world.MoveCamera(before, camera, blocked)) {
+      camera = before;
+      continue;
+    }
+    ++taken;
+    EXPECT_NEAR(camera.m_target.z, CWalkLimits::kHighEye, 1e-3) << "step " << i;
+  }
+  EXPECT_GT(taken, 0);
+  world.walls.ApplyHeight(camera);
+  EXPECT_NEAR(world.walls.floorClearance, CWalkLimits::kHighEye, 1e-3) << "the floor lies below the walker";
 }
 
 TEST(WalkWorldTest, TheSettingsGiveTheEyeHeightsAndTheBodyRadiusAutomaticOnesFromTheSceneBounds) {

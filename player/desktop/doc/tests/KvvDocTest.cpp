@@ -368,6 +368,59 @@ TEST(KvvDocTest, TheUpArrowStepsAWalkCameraByTheLevelPartOfTheScenesStep) {
   EXPECT_NEAR(moved.z, 0.0, kDirectionTolerance);
 }
 
+// The pixels of the lower half of the view's last frame that differ from the clear colour.
+int DrawnBelow(const kvv::CKvvRC& rc) {
+  std::array<GLfloat, 4> clear{};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+  // Rows run from the bottom of the view up.
+  const std::vector<uint8_t> pixels = rc.hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  int drawn = 0;
+  for (size_t at = 0; at + 2 < pixels.size() / 2; at += 3) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(pixels[at + c] - std::lround(clear[c] * kByteMax)) > kColourTolerance) {
+        ++drawn;
+        break;
+      }
+    }
+  }
+  return drawn;
+}
+
+// How much of the lower half of the view the floor seen from eye height fills at least.
+constexpr double kFloorShare = 0.95;
+
+// A U-shaped house whose opening camera is a walking viewpoint saved 1500
+// above the floor (at 0) looking 30 degrees down: the view opens on it 1400
+// above the floor with the floor filling the lower half of the picture, and
+// the up arrow walks it on at that height.
+TEST(KvvDocTest, AWalkingViewpointLookingDownOpensAndWalksAtEyeHeightOverTheFloor) {
+  const std::string house =
+      (std::filesystem::path(ORV_TEST_DATA) / "../../../../core/walk/tests/data/house-looking-down.kvv")
+          .lexically_normal()
+          .string();
+  OpenedView view(house);
+  if (view.rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen context");
+  ASSERT_TRUE(view.SetUpAsTheViewWindow());
+  ASSERT_EQ(view.Open(), 1);
+  const CCamera& camera = view.rc->camera;
+  ASSERT_EQ(camera.m_fixedDistance, 1);
+  EXPECT_NEAR(camera.m_target.z, kvv::CWalkLimits::kHighEye, 1e-3);
+  EXPECT_LT(camera.m_target.z, camera.m_eye.z) << "it looks down as saved";
+  ASSERT_TRUE(view.renderer->DrawFrame(true));
+  ASSERT_TRUE(view.rc->hglrc->Finish());
+  EXPECT_GE(DrawnBelow(*view.rc), kFloorShare * kWidth * kHeight / 2) << "the floor does not fill the lower half";
+
+  const CVector3D opened = camera.m_target;
+  for (int i = 0; i < 3; ++i) {
+    kvv::StepByKeys(*view.document, *view.document->walkWorld, *view.renderer, kvv::kKeyUp, kSpeed, kSpeed);
+  }
+  EXPECT_GT(std::hypot(camera.m_target.x - opened.x, camera.m_target.y - opened.y), 0.0) << "the steps were refused";
+  EXPECT_NEAR(camera.m_target.z, kvv::CWalkLimits::kHighEye, 1e-3);
+  ASSERT_TRUE(view.renderer->DrawFrame(true));
+  ASSERT_TRUE(view.rc->hglrc->Finish());
+  EXPECT_GE(DrawnBelow(*view.rc), kFloorShare * kWidth * kHeight / 2) << "the floor does not fill the lower half";
+}
+
 // scene13.kvv's head ends in the byte that says whether a background picture
 // follows (none), then the background colour.
 constexpr size_t kScene13PictureAt = 91;
