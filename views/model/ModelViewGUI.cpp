@@ -565,6 +565,14 @@ bool CModelViewGUI::TakePreviewPoint() {
   return true;
 }
 
+void CModelViewGUI::PreviewBeamPoint() {
+  SetHitOrder();
+  ClearPointerPick();
+  Pick(kFilterBeamPoint);
+  COrvModelApp::GetPoint(Engine(), &m_pc);
+  if (TakePreviewPoint()) Tool(kEventMove);
+}
+
 int CModelViewGUI::SelectTool() {
   CModelState* state = State();
   if (state == nullptr) return 1;
@@ -636,11 +644,7 @@ int CModelViewGUI::CreateTool() {
       break;
     case kInputMove:
       if (beam) {
-        SetHitOrder();
-        ClearPointerPick();
-        Pick(kFilterBeamPoint);
-        COrvModelApp::GetPoint(Engine(), &m_pc);
-        if (TakePreviewPoint()) Tool(kEventMove);
+        PreviewBeamPoint();
       } else {
         // Wall and column tools change only walls, columns and the rooms they
         // close, which the engine's change tracking bounds.
@@ -649,6 +653,9 @@ int CModelViewGUI::CreateTool() {
       }
       break;
     case kInputLButtonDown:
+      // Shift held or let go over a still pointer brings no move, yet picks
+      // the wall's other face: the press picks again under its own keys.
+      if (beam) PreviewBeamPoint();
       Tool(kEventClick);
       break;
     case kInputLButtonUp:

@@ -82,6 +82,9 @@ class CModelViewGUI : public CCamGUI {
   // element or snap plane, the cursor set or unset, or its world point
   // moved by 0.001 or more. Then the place becomes the last preview's.
   bool TakePreviewPoint();
+  // The beam tools' pick of the face under the pointer, in the hit order of
+  // the input's keys, previewed when its place changed.
+  void PreviewBeamPoint();
   // The axis tools place off the grid: the grid snap of the x and/or y
   // axis is off while such a tool runs and comes back when it ends.
   void HoldAxisSnap(bool x, bool y);

@@ -134,6 +134,22 @@ TEST_F(ModelViewGUITest, SelectToolsHighlightOnMovesAndSelectOnClicks) {
   EXPECT_EQ(gui->m_pc.faceFlags, 2) << "Shift picks back faces first";
 }
 
+// Shift pressed over a still pointer brings no move: the press itself picks
+// the back face before the beam is placed.
+TEST_F(ModelViewGUITest, ABeamToolPressPicksAgainInTheHitOrderOfItsOwnKeys) {
+  std::vector<int> faces;
+  ModelTools().select = [&](void*, CPC* pc) {
+    faces.push_back(pc->faceFlags);
+    return 1;
+  };
+  gui->Command("MdlBemVer");
+  Send(kInputMove, 10, 10);
+  Send(kInputLButtonDown, 10, 10, 0x01 | 0x04);
+  EXPECT_EQ(faces, (std::vector<int>{1, 2}));
+  EXPECT_EQ(calls, (std::vector<ToolCall>{{209, 1}, {209, 2}, {209, 3}}))
+      << "the place did not change: no second preview before the click";
+}
+
 TEST_F(ModelViewGUITest, DeletingWhileAWallIsDrawnCancelsTheSegmentOnly) {
   gui->Command("MdlWalDrw");
   COrvModelApp::GetGUI(doc->m_engine)->m_started = 1;
