@@ -103,6 +103,12 @@ int CRomPrpRec::Redo(CModelDoc* doc) {
   return 1;
 }
 
+void CRomPrpRec::HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) {
+  for (SectionSwitch& entry : m_sections) {
+    if (entry.held != nullptr) kept.push_back(std::move(entry.held));
+  }
+}
+
 int ChangeRoomDef(CModelDoc* doc, CRoom* room, const CRoomDef& def) {
   const bool switched = def.m_floorSlpChanged != 0 || def.m_ceilingSlpChanged != 0;
   const bool differs = !room->m_def.IsEqual(def);

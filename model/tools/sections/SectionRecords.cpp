@@ -139,6 +139,10 @@ CSlpChgRec::CSlpChgRec(CRomPlt* plate, CSlp* oldSection, std::unique_ptr<CSlp> s
 
 CSlpChgRec::~CSlpChgRec() = default;
 
+void CSlpChgRec::HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) {
+  if (m_out != nullptr) kept.push_back(std::move(m_out));
+}
+
 void CSlpChgRec::Swap(CModelDoc* doc) {
   std::unique_ptr<CSlp>* slot = m_plate != nullptr ? &m_plate->m_pSlp : CommonSlot(doc, m_newSection->GetWhich());
   if (slot == nullptr) return;

@@ -73,6 +73,7 @@ class CSlpChgRec : public CUndoRec {
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
   std::string GetOperationName() const override { return "断面の変更"; }
+  void HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) override;
 
   // Puts the owned section in place and takes the one that was there.
   void Swap(CModelDoc* doc);
