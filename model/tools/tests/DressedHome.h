@@ -23,6 +23,7 @@
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/elements/structure/rooms/RomLop.h"
 #include "model/io/ModelFile.h"
@@ -436,8 +437,19 @@ class DressedHomeTest : public ToolTest {
     if (section == nullptr) return "共通";
     double low = 0, high = 0;
     section->GetHeightRange(low, high);
-    return "種類=" + std::to_string(section->m_type) + " 高さ=" + Num(low) + ".." + Num(high) +
-           " 角度=" + Num(section->GetAngle() * 1000);
+    std::string text = "種類=" + std::to_string(section->m_type) + " 高さ=" + Num(low) + ".." + Num(high) +
+                       " 角度=" + Num(section->GetAngle() * 1000) + " 線=";
+    const auto lines = [&text](const CSlpEdgAry& list) {
+      for (int i = 0; i < list.GetLiveCount(); ++i) {
+        text += Num(list.GetLive(i)->m_pos) + "/" + Num(list.GetLive(i)->m_height) + " ";
+      }
+    };
+    if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) lines(stepped->m_lines);
+    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
+      lines(raised->m_xLines);
+      lines(raised->m_yLines);
+    }
+    return text;
   }
   static std::string Placement(const CAttach& a) {
     const CVector3D& p = a.GetPosition();
@@ -453,7 +465,9 @@ class DressedHomeTest : public ToolTest {
     std::multimap<std::string, std::string> shared;
     const auto collect = [&](CContainer* surface, const std::string& carrier) {
       for (CAttach* a : surface->GetAttaches()) {
-        if (a->CElement::IsAlive() && a->GetCarrier() == surface) placements[a] = carrier;
+        // A placement of a deleted beam or part is gone with it.
+        const bool placed = a->CElement::IsAlive() && a->m_pElm != nullptr && a->m_pElm->IsAlive();
+        if (placed && a->GetCarrier() == surface) placements[a] = carrier;
       }
     };
     for (CRoom* room : home.m_rooms) {

@@ -30,8 +30,10 @@ void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.id; }
 class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInterface<Edit> {
  public:
   // Walls: the inner wall across the home, its ends on the outer walls,
-  // moved by the toolbar's fields and by a drag; a wall drawn on another
-  // wall's line, continuing it.
+  // moved by the toolbar's fields and by a drag (north: to the south it would
+  // cut the living room's beam; far enough not to snap back onto its old
+  // line); a wall drawn on another wall's line,
+  // continuing it.
   void MoveWallByFields() {
     BeginMove(WallNamed("中通り壁"), CWall::kHitBody);
     doc->m_gui.m_valuesEntry = 1;
@@ -43,7 +45,7 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   }
   void DragWall() {
     BeginMove(WallNamed("中通り壁"), CWall::kHitBody);
-    Wall(kToolMove, 4500, 2700);
+    Wall(kToolMove, 4500, 3500);
     Wall(kToolCommit);
     EndMove();
   }
@@ -122,15 +124,16 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   }
 
   // Placed parts: moved, resized and deleted.
+  // The sofa dragged over the floor in the plan with Shift held, so that it
+  // keeps its angle.
   void MovePart() {
-    CAttach* sofa = Placed("ソファ");
-    SelectElement(kTypePnlAtc, sofa);
-    doc->m_gui.m_valuesEntry = 1;
-    COrvModelApp::Parts(doc, &pc, kToolBegin);
-    doc->m_state.m_start = SetPoint({4000, 1500});
-    COrvModelApp::Parts(doc, &pc, kToolTyped);
-    COrvModelApp::Parts(doc, &pc, kToolCommit);
-    doc->m_gui.m_valuesEntry = 0;
+    SelectElement(kTypePnlAtc, Placed("ソファ"));
+    pc.faceFlags = CPC::kBackFaces;
+    COrvModelApp::PartsEx(doc, &pc, kToolBegin, kPartsMoveKind);
+    PointAt(4000, 1500);
+    COrvModelApp::PartsEx(doc, &pc, kToolMove, kPartsMoveKind);
+    COrvModelApp::PartsEx(doc, &pc, kToolCommit, kPartsMoveKind);
+    pc.faceFlags = 0;
   }
   void ResizePart() {
     SelectElement(kTypePnlAtc, Placed("ソファ"));
