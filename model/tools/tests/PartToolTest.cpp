@@ -346,3 +346,42 @@ TEST_F(PartToolTest, ATypedMeasureMovesAPlacedPartEvenWhenPickedByItsTurnHandle)
     EXPECT_NEAR(plane->ToPlane(placed->GetPosition()).x, before.x, 1e-6);
   }
 }
+
+// A window moves with the wall it stands in, the same when the move is made
+// and when it is redone.
+TEST_F(PartToolTest, APartMovesWithItsWallAndRedoPutsItWhereTheMoveDid) {
+  CAttach* placed = Drop({2000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  CWall* south = nullptr;
+  for (CWall* wall : LiveWalls()) {
+    if (wall->m_line.start.y == 0 && wall->m_line.end.y == 0) south = wall;
+  }
+  ASSERT_NE(south, nullptr);
+  doc->m_state.ClearSelection();
+  doc->m_state.m_selType = kTypeWal;
+  doc->m_state.m_selSubKind = CWall::kHitBody;
+  doc->m_state.m_selection = {south, south};
+  doc->m_gui.m_moveMode = 1;
+  doc->m_gui.m_valuesEntry = 1;
+  Wall(kToolBegin);
+  doc->m_state.m_start = SetPoint(CVector2D(south->m_line.start.x, -300));
+  doc->m_state.m_end = SetPoint(CVector2D(south->m_line.end.x, -300));
+  Wall(kToolTyped);
+  ASSERT_EQ(Wall(kToolCommit), 1);
+  Wall(kToolEnd);
+  doc->m_gui.m_moveMode = 0;
+  doc->m_gui.m_valuesEntry = 0;
+
+  std::vector<CAttach*> placements;
+  doc->CollectAttachmentsOfPart(static_cast<const CParts*>(placed->m_pElm), placements);
+  ASSERT_EQ(placements.size(), 1u);
+  const CVector3D moved = placements[0]->GetPosition();
+  EXPECT_NEAR(moved.y, -300 + 75, 1e-6) << "the window stands in the moved wall's face";
+  EXPECT_NEAR(moved.x, 2000, 1e-6);
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  placements.clear();
+  doc->CollectAttachmentsOfPart(static_cast<const CParts*>(placed->m_pElm), placements);
+  ASSERT_EQ(placements.size(), 1u);
+  EXPECT_TRUE(placements[0]->GetPosition().IsEqual(moved));
+}
