@@ -32,8 +32,7 @@ class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInte
   // Walls: the inner wall across the home, its ends on the outer walls,
   // moved by the toolbar's fields and by a drag (north: to the south it would
   // cut the living room's beam; far enough not to snap back onto its old
-  // line); a wall drawn on another wall's line,
-  // continuing it.
+  // line); a wall drawn on another wall's line, continuing it.
   void MoveWallByFields() {
     BeginMove(WallNamed("中通り壁"), CWall::kHitBody);
     doc->m_gui.m_valuesEntry = 1;
@@ -218,11 +217,8 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   const Snapshot after = Snap();
   const std::string unaimed = Differences(before, after, &edit.aimed);
   EXPECT_TRUE(unaimed.empty()) << "the edit changed what it did not aim at:\n" << unaimed;
-  bool aimedChanged = false;
-  for (const auto& [key, value] : after)
-    aimedChanged |= IsAimed(key, edit.aimed) && before.count(key) && before.at(key) != value;
-  for (const auto& [key, value] : before) aimedChanged |= IsAimed(key, edit.aimed) && !after.count(key);
-  for (const auto& [key, value] : after) aimedChanged |= IsAimed(key, edit.aimed) && !before.count(key);
+  const std::vector<std::string> none;
+  const bool aimedChanged = Differences(before, after, &none) != Differences(before, after, &edit.aimed);
   EXPECT_TRUE(aimedChanged) << "the edit changed nothing it aims at";
   const std::vector<uint8_t> edited = Save();
 
