@@ -40,7 +40,8 @@ class CLinPnl : public CPanelBase {
   // line, at most half its length from the midpoint); null when refused.
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
   // Moves the live attachments with the segment: the same distance from its
-  // midpoint, the same height. 0 for a dead panel.
+  // midpoint, the same height; on a segment that stayed on its line they
+  // keep their places. 0 for a dead panel.
   int UpdateAttachPositions() override;
   // (signed distance from the segment's midpoint towards its end, height)
   // of a point on the segment's line; (0, 0) off the line.
