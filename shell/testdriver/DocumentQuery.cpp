@@ -10,6 +10,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "edit/app/EditApp.h"
 #include "light/app/LightApp.h"
 #include "light/dialogs/EmtCtlDlg.h"
@@ -199,6 +200,23 @@ QJsonArray Ceilings(const CModelDoc& model) {
   return ceilings;
 }
 
+// Each live inner room's floor: the room's name and, per live floor
+// surface, the name of its texture ("" for none).
+QJsonArray Floors(const CModelDoc& model) {
+  QJsonArray floors;
+  for (CRoom* room : model.m_rooms) {
+    if (!room->IsAlive() || room->IsOuter()) continue;
+    QJsonArray textures;
+    for (const CContainer* surface : room->m_floor.m_surfaces) {
+      if (!surface->IsAlive()) continue;
+      const CTexture* texture = surface->m_pTexture;
+      textures.append(Q(texture != nullptr ? texture->GetName() : std::string()));
+    }
+    floors.append(QJsonObject{{"name", Q(room->GetTreeInfo()->GetName())}, {"textures", textures}});
+  }
+  return floors;
+}
+
 // The player of a viewer control, and its 3-D view; null while there is none.
 kvv::CPlayerDlg* Player(const QObject& control) {
   const auto* viewer = qobject_cast<const kvv::COrvKvvCtrl*>(&control);
@@ -234,6 +252,7 @@ void AddModelDocument(const QObject& view, QJsonObject& state) {
   state["beams"] = Beams(*model);
   state["columns"] = Columns(*model);
   state["ceilings"] = Ceilings(*model);
+  state["floors"] = Floors(*model);
   state["axes"] = ReferenceLines(*model);
   state["cameras"] = model->m_cameras.GetSize();
   state["underlay"] = model->m_basPln.GetImage() != nullptr;

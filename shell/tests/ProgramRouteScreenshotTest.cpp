@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -156,6 +157,69 @@ TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictur
   EXPECT_TRUE(state["tools"].toObject()["Kvv"].toObject()["KvvWlk"].toBool()) << Dump(state);
   Send("shot route-look-viewer");
   Keep("route-look-viewer.png", "route/look-viewer.png");
+}
+
+// Five rooms in a row, 寄木 dropped on every floor; one room chosen in the
+// plan with 天井と床の選択 and its section made a raised one (断面の形 ->
+// 織り上げ面): every floor keeps its parquet, through undo and redo.
+TEST_F(ProgramRouteScreenshotTest, ARaisedSectionOfOneRoomLeavesEveryFloorItsTexture) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  Send("click Model MdlWalDrw");
+  TypeWall("0", "0", "7500", "0");
+  TypeWall("7500", "0", "7500", "3000");
+  TypeWall("7500", "3000", "0", "3000");
+  QJsonObject state = TypeWall("0", "3000", "0", "0");
+  for (const char* x : {"1500", "3000", "4500", "6000"}) state = TypeWall(x, "0", x, "3000");
+  ASSERT_EQ(Window(state)["rooms"].toInt(), 6) << "five rooms and the outside";
+  Send("click MltViw MltViw6");
+  for (const int x : {750, 2250, 3750, 5250, 6750}) {
+    state = Send(QString::fromUtf8("drag 3 /床/寄木 2 %1 1500").arg(x).toUtf8());
+  }
+  // Every floor of every room wears the parquet.
+  const auto parquetFloors = [](const QJsonObject& now) {
+    int dressed = 0;
+    for (const QJsonValue floor : Window(now)["floors"].toArray()) {
+      const QJsonArray textures = floor["textures"].toArray();
+      const bool all = !textures.isEmpty() && std::all_of(textures.begin(), textures.end(), [](const QJsonValue& t) {
+        return t.toString() == QString::fromUtf8("寄木");
+      });
+      dressed += all ? 1 : 0;
+    }
+    return dressed;
+  };
+  ASSERT_EQ(parquetFloors(state), 5) << Dump(state);
+  Send(QByteArray("page Model ") + kCeilingPage);
+  // The pictures show the 3-D view alone, looking down on the whole home
+  // (fitted once: later the fit would close in on the chosen room).
+  bool fitted = false;
+  const auto homeShot = [this, &fitted](const QByteArray& name) {
+    Send("click MltViw MltViw1");
+    Send("click CamPrj ViwMod3");
+    if (!std::exchange(fitted, true)) Send("click Cam CamSnp");
+    Shot(name);
+    Send("click CamPrj ViwMod2");
+    Send("click MltViw MltViw6");
+  };
+  homeShot("route-section-floors-before");
+  Keep("route-section-floors-before.png", "route/section-floors-before.png");
+
+  Send("click Model MdlRomSel");
+  state = ClickView(2, "3750 1500");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << Dump(state);
+  state = Send("click MdlCel MdlCelUne");
+  int raised = 0;
+  for (const QJsonValue ceiling : Window(state)["ceilings"].toArray()) raised += ceiling["own"].toBool() ? 1 : 0;
+  ASSERT_EQ(raised, 1) << "one room has a section of its own: " << Dump(state);
+  EXPECT_EQ(parquetFloors(state), 5) << Dump(state);
+  homeShot("route-section-floors-raised");
+  Keep("route-section-floors-raised.png", "route/section-floors-raised.png");
+
+  state = Send("click Standard Undo");
+  EXPECT_EQ(parquetFloors(state), 5) << "undone: " << Dump(state);
+  state = Send("click Standard Redo");
+  EXPECT_EQ(parquetFloors(state), 5) << "redone: " << Dump(state);
+  homeShot("route-section-floors-redone");
+  Keep("route-section-floors-redone.png", "route/section-floors-redone.png");
 }
 
 // Every new room is named 部屋; renamed in the scene tree while chosen, it

@@ -1,9 +1,11 @@
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 
@@ -11,6 +13,17 @@ namespace {
 void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
   const std::string name = rec.GetOperationName();
   if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
+}
+
+// The text that names the rooms an edit joined; empty when it joined none.
+std::string JoinedRoomsText(const CUndoRec& rec) {
+  constexpr char kJoined[] = "部屋を結合しました: ";
+  std::string text;
+  for (const std::vector<std::string>& names : FindJoinedRooms(rec.m_removed, rec.m_added)) {
+    text += text.empty() ? kJoined : " / " + std::string(kJoined);
+    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  }
+  return text;
 }
 
 }  // namespace
@@ -28,9 +41,16 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
 }
 
 void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
+  // Taken first: a record may give itself up to the one before it on Do.
+  const std::string joined = JoinedRoomsText(*rec);
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
+  // Said after what the tool wrote.
+  if (!joined.empty()) {
+    const std::string& shown = m_state.m_statusText;
+    m_state.SetStatusText(shown.empty() ? joined : shown + " " + joined);
+  }
 }
 
 int CModelDoc::Undo() {

@@ -1,6 +1,8 @@
 #include "model/tools/deletion/Deletion.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/scene/attach/Attach.h"
 #include "model/document/doc/ModelDoc.h"
@@ -136,7 +138,12 @@ void CDelRec::Apply(CModelDoc* doc, Mode mode) {
         }
       }
       if (mode == Mode::kDelete) {
-        RemeshRooms(doc, m_removed, m_added);
+        std::vector<const CSlp*> sections;
+        for (CElement* element : m_elements) {
+          const CSlp* section = static_cast<CSlpEdg*>(element)->m_pOwner;
+          if (std::find(sections.begin(), sections.end(), section) == sections.end()) sections.push_back(section);
+        }
+        RemeshRooms(doc, sections, m_removed, m_added);
         return;
       }
       RebuildAfterSection(doc);

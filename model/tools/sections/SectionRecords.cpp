@@ -1,5 +1,6 @@
 #include "model/tools/sections/SectionRecords.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/scene/attach/Container.h"
@@ -41,11 +42,16 @@ void RebuildAfterSection(CModelDoc* doc) {
   doc->FinishRebuild(1);
 }
 
-void RemeshRooms(CModelDoc* doc, std::vector<CTreeElm*>& removed, std::vector<CTreeElm*>& added) {
+void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
+                 std::vector<CTreeElm*>& added) {
+  const auto follows = [&sections](const CRomPlt& plate) {
+    return std::find(sections.begin(), sections.end(), plate.GetSlope(0)) != sections.end();
+  };
   std::vector<CTreeElm*> gone;
   std::vector<CTreeElm*> made;
   for (CRoom* room : doc->m_rooms) {
     if (!room->IsAlive()) continue;
+    if (!follows(room->m_floor) && !follows(room->m_ceiling)) continue;
     room->SetState(CRoom::kStateChanged);
     std::vector<CTreeElm*> changed;
     room->UpdateSlopeMesh(changed);

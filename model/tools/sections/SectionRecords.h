@@ -12,10 +12,13 @@ class CSlp;
 class CSlpEdg;
 class CSlpFrm;
 
-// Every room cuts its floor and ceiling surfaces from the sections again:
-// the surfaces it drops go to removed, the new ones to added. Then the walls
-// and columns take their heights from the sections.
-void RemeshRooms(CModelDoc* doc, std::vector<CTreeElm*>& removed, std::vector<CTreeElm*>& added);
+// Every room whose floor or ceiling follows one of the sections (its own,
+// or the common one where it has none of its own) cuts its floor and ceiling
+// surfaces from the sections again: the surfaces it drops go to removed, the
+// new ones, which take their finishes and what they carry, to added. Then
+// the walls and columns take their heights from the sections.
+void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
+                 std::vector<CTreeElm*>& added);
 // The document after a record put its section back: walls, columns and room
 // surfaces follow the sections again.
 void RebuildAfterSection(CModelDoc* doc);

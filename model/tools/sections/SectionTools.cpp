@@ -115,8 +115,8 @@ CSlp* LiveTarget(CModelDoc* doc) {
 
 // Applies a record that changed a section: the rooms cut their surfaces again.
 template <typename Rec>
-std::unique_ptr<Rec> Remeshed(CModelDoc* doc, std::unique_ptr<Rec> rec) {
-  RemeshRooms(doc, rec->m_removed, rec->m_added);
+std::unique_ptr<Rec> Remeshed(CModelDoc* doc, const CSlp* section, std::unique_ptr<Rec> rec) {
+  RemeshRooms(doc, {section}, rec->m_removed, rec->m_added);
   return rec;
 }
 
@@ -230,7 +230,7 @@ std::unique_ptr<CSlpEdgAddRec> BuildEditLineRecord(CModelDoc* doc, CSlp* section
     ToolText(doc, kLineHeading, kLineFailed, kToolTextFailed);
     return nullptr;
   }
-  return Remeshed(doc, std::make_unique<CSlpEdgAddRec>(section, line, position));
+  return Remeshed(doc, section, std::make_unique<CSlpEdgAddRec>(section, line, position));
 }
 
 std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* section, const CVector3D& point) {
@@ -244,7 +244,7 @@ std::unique_ptr<CSlpFrmAddRec> BuildEditFrameRecord(CModelDoc* doc, CSlp* sectio
     ToolText(doc, kFrameHeading, kFrameFailed, kToolTextFailed);
     return nullptr;
   }
-  return Remeshed(doc, std::make_unique<CSlpFrmAddRec>(section, frame, at));
+  return Remeshed(doc, section, std::make_unique<CSlpFrmAddRec>(section, frame, at));
 }
 
 std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* line, double position, double height) {
@@ -258,7 +258,7 @@ std::unique_ptr<CSlpEdgMovRec> BuildEditLineMoveRecord(CModelDoc* doc, CSlpEdg* 
   rec->m_newPos = position;
   rec->m_newHeight = height;
   if (!rec->Place(position, height)) return nullptr;
-  rec = Remeshed(doc, std::move(rec));
+  rec = Remeshed(doc, section, std::move(rec));
   doc->UpdateActive(0);
   return rec;
 }
@@ -272,7 +272,7 @@ std::unique_ptr<CSlpHgtRec> BuildSectionHeightRecord(CModelDoc* doc, CSlp* secti
   rec->m_oldHeight = section->GetMinHeight();
   rec->m_newHeight = height;
   section->SetHeight(height);
-  rec = Remeshed(doc, std::move(rec));
+  rec = Remeshed(doc, section, std::move(rec));
   doc->UpdateActive(0);
   return rec;
 }
@@ -283,7 +283,7 @@ std::unique_ptr<CSlpAglRec> BuildSectionAngleRecord(CModelDoc* doc, CSlp* sectio
   rec->m_oldAngle = section->GetAngle();
   rec->m_newAngle = angle;
   section->SetAngle(angle);
-  rec = Remeshed(doc, std::move(rec));
+  rec = Remeshed(doc, section, std::move(rec));
   doc->UpdateActive(0);
   return rec;
 }
@@ -472,7 +472,7 @@ int SlopeChangeTool(CModelDoc* doc, int preset) {
   CSlp* old = plate != nullptr ? plate->m_pSlp.get() : target;
   auto rec = std::make_unique<CSlpChgRec>(plate, old, std::move(section));
   rec->Swap(doc);
-  RemeshRooms(doc, rec->m_removed, rec->m_added);
+  RemeshRooms(doc, {rec->m_newSection}, rec->m_removed, rec->m_added);
   doc->Commit(std::move(rec));
   state.m_info = 1;
   return 1;

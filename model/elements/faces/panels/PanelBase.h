@@ -89,6 +89,12 @@ class CPanelBase : public CContainer {
   // texture, attribute record, own plane and the attachments, which are set
   // up again on this panel.
   void TakeStored(CPanelBase& placeholder);
+  // Takes the finish of a panel it replaces, which stays as it is for an
+  // undo that brings it back: name, display byte, material, texture,
+  // attribute record and a copy of its own work plane (a plane of its own
+  // kept as it is). What the old panel carries is handed over apart
+  // (HandOverAttachments).
+  void CopyFinish(const CPanelBase& from);
   // After a rebuild moved the outline: the own plane's outline lines follow
   // it, and every attachment the panel carries is set up on it again (it
   // stays alive only where its links hold).

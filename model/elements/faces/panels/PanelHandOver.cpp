@@ -72,6 +72,53 @@ CPanelBase* FindCoveringPanel(const std::vector<CTreeElm*>& elements, const CPan
   return nullptr;
 }
 
+const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<const CPanelBase*>& replaced) {
+  const auto* surface = dynamic_cast<const CRomPnl*>(&made);
+  const PanelKind kind = KindOf(&made);
+  if (surface == nullptr || kind == PanelKind::kNone || made.m_pOutline == nullptr) return nullptr;
+  std::vector<const CPanelBase*> candidates;
+  for (const CPanelBase* old : replaced) {
+    if (old != nullptr && old != &made && KindOf(old) == kind && old->m_pOutline != nullptr) candidates.push_back(old);
+  }
+  if (candidates.empty()) return nullptr;
+  // The place is sampled on a grid over the outline's box: the candidate that
+  // holds the most samples covers the most of it. A place too thin for the
+  // grid is stood for by its outline's centre.
+  const CLoop2D outline(*made.m_pOutline);
+  std::vector<CLoop2D> holes;
+  for (const auto& hole : surface->m_holes) {
+    if (hole != nullptr) holes.emplace_back(*hole);
+  }
+  CBox2D box;
+  for (const CVector2D& p : outline.points) box.Extend(p);
+  constexpr int kSamples = 16;
+  std::vector<CVector2D> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    for (int j = 0; j < kSamples; ++j) {
+      const CVector2D p(box.min.x + (box.max.x - box.min.x) * (i + 0.5) / kSamples,
+                        box.min.y + (box.max.y - box.min.y) * (j + 0.5) / kSamples);
+      if (!outline.IsInside(p, false)) continue;
+      if (std::any_of(holes.begin(), holes.end(), [&](const CLoop2D& hole) { return hole.IsInside(p, true); })) {
+        continue;
+      }
+      samples.push_back(p);
+    }
+  }
+  if (samples.empty()) samples.push_back(outline.GetCenter());
+  const CPanelBase* best = nullptr;
+  int most = 0;
+  for (const CPanelBase* old : candidates) {
+    const int held = static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) {
+      return CoversPlace(*old, CVector3D(p.x, p.y, 0.0));
+    }));
+    if (held > most) {
+      best = old;
+      most = held;
+    }
+  }
+  return best;
+}
+
 int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld) {
   // Most panels carry nothing: the new panels are not opened up for them.
   const auto& carried = from.GetAttaches();

@@ -23,6 +23,11 @@ bool CoversPlace(const CPanelBase& panel, const CVector3D& place);
 // placeholder or a replaced panel may be passed.
 CPanelBase* FindCoveringPanel(const std::vector<CTreeElm*>& elements, const CPanelBase& like, const CVector3D& place);
 
+// Of the floor or ceiling surfaces that a new one replaces (live or dead),
+// the one of its kind whose outline, seen on the plan, covers most of the
+// new surface's place (its holes left out); null when none covers any of it.
+const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<const CPanelBase*>& replaced);
+
 // Moves every attachment that the panel carries (its own byte and its element
 // alive; the panel itself may be dead already) onto the live panel among the
 // elements that now covers its place, keeping its name, display state,

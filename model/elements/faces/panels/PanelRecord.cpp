@@ -14,6 +14,7 @@
 #include "model/elements/reference/planes/SurfacePln.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/MemFile.h"
 
 namespace {
 
@@ -149,6 +150,39 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
   }
   // The document's beam list holds them from now on.
   for (auto& beam : beams) (void)beam.release();
+}
+
+void CPanelBase::CopyFinish(const CPanelBase& from) {
+  const CTreeInfo* info = from.GetTreeInfo();
+  GetTreeInfo()->SetName(info->GetName());
+  GetTreeInfo()->SetDisplay(info->GetDisplay());
+  m_pMaterial = from.m_pMaterial;
+  m_pTexture = from.m_pTexture;
+  m_attr = from.m_attr;
+  m_dirty = 1;
+  const auto* plane = dynamic_cast<const CSurfacePln*>(from.m_pPlane.get());
+  if (plane == nullptr || m_pPlane != nullptr) return;
+  // The copy is the plane's record read back: its lines and extent.
+  std::unique_ptr<CSurfacePln> copy;
+  if (plane->m_type == kTypeWalPln) {
+    copy = std::make_unique<CWalPln>();
+  } else {
+    copy = std::make_unique<CRomPln>();
+  }
+  copy->m_pDoc = plane->m_pDoc;
+  CMemFile file;
+  {
+    CArchive out(&file, CArchive::store);
+    plane->Write(out);
+    out.Close();
+  }
+  file.Seek(0, CFile::begin);
+  CArchive in(&file, CArchive::load);
+  uint8_t type = 0;
+  in >> type;
+  copy->Read(in, plane->m_pDoc);
+  copy->m_pSurface = this;
+  SetOwnPlane(copy.release());
 }
 
 void CPanelBase::TakeStored(CPanelBase& placeholder) {

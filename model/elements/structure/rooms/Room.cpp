@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "core/scene/attach/Attach.h"
@@ -130,6 +131,24 @@ void CRoom::SetOuter(int flag) {
 }
 
 void CRoom::SetDef(const CRoomDef& def) { m_def = def; }
+
+int CRoom::CountSharedFaces(const CRoom& other) const {
+  std::unordered_set<const CLinPnl*> mine;
+  ForEachFace(*this, [&](const CLinPnl* face) { mine.insert(face); });
+  int shared = 0;
+  ForEachFace(other, [&](const CLinPnl* face) { shared += static_cast<int>(mine.count(face)); });
+  return shared;
+}
+
+void CRoom::InheritFrom(const CRoom& before) {
+  GetTreeInfo()->SetName(before.GetTreeInfo()->GetName());
+  GetTreeInfo()->SetDisplay(before.GetTreeInfo()->GetDisplay());
+  SetDef(before.m_def);
+  for (auto [plate, from] : {std::pair{&m_floor, &before.m_floor}, std::pair{&m_ceiling, &before.m_ceiling}}) {
+    if (const CSlp* own = from->GetSlope(1)) plate->m_pSlp = own->Clone();
+  }
+  m_dirty = 1;
+}
 
 CRomLop* CRoom::AddLoop(std::unique_ptr<CRomLop> loop) {
   m_loops.push_back(std::move(loop));

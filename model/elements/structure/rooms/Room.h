@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -47,6 +48,9 @@ class CRomPlt : public CElement, public CPanelHolder {
   // One surface per group of the cut: the group's first loop the outline,
   // the others holes. The surfaces made are appended to made when given.
   void AddSurfaces(CCutGrpAry& cut, std::vector<CTreeElm*>* made);
+  // Every surface of the plate takes the finish of the replaced surface
+  // that covers its place (FindReplacedSurface), where one does.
+  void TakeFinishes(const std::vector<const CPanelBase*>& replaced);
   // Rebuilds the moulding along the room's loops; with turn the section is
   // turned into the world around the work.
   void UpdateMolding(int turn);
@@ -125,6 +129,12 @@ class CRoom : public CStructElm, public CPanelHolder {
   // Floor and then ceiling surfaces re-home their attachments onto the new
   // elements; 1.
   int ReplaceAttachments(const std::vector<CTreeElm*>& added);
+  // How many faces the loops of the two rooms have in common; the faces are
+  // only compared, so either room may be dead.
+  int CountSharedFaces(const CRoom& other) const;
+  // A room formed in place of the one before it takes its name, display
+  // byte, settings and copies of its own sections.
+  void InheritFrom(const CRoom& before);
   // Faces point back to the room and the loops' points follow the faces.
   void AttachRoom();
   // Display state for a live room with a tree item, passed to its faces and surfaces.
@@ -209,3 +219,9 @@ class CRoom : public CStructElm, public CPanelHolder {
   std::vector<std::unique_ptr<CPanelBase>> m_storedFloor;
   std::vector<std::unique_ptr<CPanelBase>> m_storedCeiling;
 };
+
+// For every new inner room among added that took the place of two or more
+// dropped inner rooms among removed (sharing faces with each), the names of
+// those rooms in the order of removed: the rooms an edit joined.
+std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
+                                                      const std::vector<CTreeElm*>& added);

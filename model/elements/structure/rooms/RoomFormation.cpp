@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Box.h"
@@ -384,30 +386,64 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
     // away from the corner the room keeps: the surfaces are cut on the kept one.
     room->GetLoop(l)->UpdatePoints();
   }
-  InheritSections(*room, changed);
+  // What the user gave the rooms it replaces carries over.
+  if (const CRoom* before = FindPredecessor(*room, changed)) room->InheritFrom(*before);
   room->BuildSurfaces(nullptr);
+  TakeReplacedFinishes(*room, changed);
   room->SetState(CRoom::kStateNew);
   room->m_dirty = 1;
   return room;
 }
 
-void CRoomFormer::InheritSections(CRoom& room, const std::vector<CTreeElm*>& changed) const {
-  const CRomLop& boundary = *room.GetLoop(0);
-  for (CTreeElm* element : changed) {
+const CRoom* CRoomFormer::FindPredecessor(const CRoom& room, const std::vector<CTreeElm*>& changed) {
+  const CRoom* best = nullptr;
+  int most = 0;
+  for (const CTreeElm* element : changed) {
     if (element->m_category != kCategoryRom) continue;
     const auto* old = static_cast<const CRoom*>(element);
-    bool shares = false;
-    for (int l = 0; l < old->GetLoopCount() && !shares; ++l) {
-      const CRomLop& loop = *old->GetLoop(l);
-      for (int i = 0; i < loop.GetCount() && !shares; ++i) {
-        for (int j = 0; j < boundary.GetCount() && !shares; ++j) shares = loop.GetPnl(i) == boundary.GetPnl(j);
+    if (old == &room || old->IsOuter() != room.IsOuter()) continue;
+    const int shared = room.CountSharedFaces(*old);
+    if (shared > most) {
+      best = old;
+      most = shared;
+    }
+  }
+  return best;
+}
+
+void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed) {
+  std::vector<const CPanelBase*> floors;
+  std::vector<const CPanelBase*> ceilings;
+  for (const CTreeElm* element : changed) {
+    if (element->m_category != kCategoryRom) continue;
+    const auto* old = static_cast<const CRoom*>(element);
+    if (old == &room || old->IsOuter() != room.IsOuter()) continue;
+    for (const auto& [plate, into] : {std::pair{&old->m_floor, &floors}, std::pair{&old->m_ceiling, &ceilings}}) {
+      for (const CContainer* surface : plate->m_surfaces) {
+        if (surface->IsAlive()) into->push_back(static_cast<const CPanelBase*>(surface));
       }
     }
-    if (!shares) continue;
-    if (const CSlp* floor = old->m_floor.GetSlope(1)) room.m_floor.m_pSlp = floor->Clone();
-    if (const CSlp* ceiling = old->m_ceiling.GetSlope(1)) room.m_ceiling.m_pSlp = ceiling->Clone();
-    return;
   }
+  room.m_floor.TakeFinishes(floors);
+  room.m_ceiling.TakeFinishes(ceilings);
+}
+
+std::vector<std::vector<std::string>> FindJoinedRooms(const std::vector<CTreeElm*>& removed,
+                                                      const std::vector<CTreeElm*>& added) {
+  std::vector<std::vector<std::string>> joined;
+  for (const CTreeElm* element : added) {
+    if (element == nullptr || element->m_category != kCategoryRom || !element->IsAlive()) continue;
+    const auto* room = static_cast<const CRoom*>(element);
+    if (room->IsOuter()) continue;
+    std::vector<std::string> names;
+    for (const CTreeElm* other : removed) {
+      if (other == nullptr || other->m_category != kCategoryRom || other->IsAlive()) continue;
+      const auto* old = static_cast<const CRoom*>(other);
+      if (!old->IsOuter() && room->CountSharedFaces(*old) > 0) names.push_back(old->GetTreeInfo()->GetName());
+    }
+    if (names.size() >= 2) joined.push_back(std::move(names));
+  }
+  return joined;
 }
 
 void CRoomFormer::Release(CRoom& room) {

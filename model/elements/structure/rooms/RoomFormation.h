@@ -96,9 +96,12 @@ class CRoomFormer {
   // The faces belong to the room; inner rooms give default wall faces the
   // inner-wall material.
   void Claim(CRoom& room, CRomLop& loop) const;
-  // Copies of the own sections of the first dropped room that shares a face
-  // with the room's boundary.
-  void InheritSections(CRoom& room, const std::vector<CTreeElm*>& changed) const;
+  // The dropped room of the same kind (inner or outer) that shares the most
+  // faces with the room, the first of equals; null when none shares one.
+  static const CRoom* FindPredecessor(const CRoom& room, const std::vector<CTreeElm*>& changed);
+  // The room's new surfaces take the finishes of the dropped rooms' surfaces
+  // that cover their places.
+  static void TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed);
   // The faces of a dropped room are traced again and no longer point to it.
   static void Release(CRoom& room);
   // Face i of the loop still leads to the same faces at both ends.

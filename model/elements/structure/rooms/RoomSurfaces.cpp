@@ -4,6 +4,7 @@
 
 #include "core/scene/mesh/Polygon.h"
 #include "model/context/ModelContext.h"
+#include "model/elements/faces/panels/PanelHandOver.h"
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/moldings/MldLine.h"
@@ -48,22 +49,36 @@ int CRoom::UpdateSlopeMesh(std::vector<CTreeElm*>& changed) {
   if (!IsAlive() || GetState() != kStateChanged) return 0;
   for (const auto& loop : m_loops) loop->UpdatePoints();
   if (IsOuter()) return 1;
-  // The old surfaces stay with their plates, dead, for the caller's record.
+  // The old surfaces stay with their plates, dead, for the caller's record;
+  // the new ones take the finishes of those they replace.
+  std::vector<const CPanelBase*> replacedCeilings;
+  std::vector<const CPanelBase*> replacedFloors;
   for (CRomPlt* plate : {&m_ceiling, &m_floor}) {
     for (CContainer* surface : plate->m_surfaces) {
       if (surface->IsAlive()) {
         surface->SetAlive(false);
         changed.push_back(surface);
+        (plate->IsFloor() ? replacedFloors : replacedCeilings).push_back(static_cast<CPanelBase*>(surface));
       }
     }
   }
   std::vector<CContainer*> ceilings = std::exchange(m_ceiling.m_surfaces, {});
   std::vector<CContainer*> floors = std::exchange(m_floor.m_surfaces, {});
   BuildSurfaces(&changed);
+  m_ceiling.TakeFinishes(replacedCeilings);
+  m_floor.TakeFinishes(replacedFloors);
   m_ceiling.m_surfaces.insert(m_ceiling.m_surfaces.begin(), ceilings.begin(), ceilings.end());
   m_floor.m_surfaces.insert(m_floor.m_surfaces.begin(), floors.begin(), floors.end());
   m_dirty = 1;
   return 1;
+}
+
+void CRomPlt::TakeFinishes(const std::vector<const CPanelBase*>& replaced) {
+  if (replaced.empty()) return;
+  for (CContainer* surface : m_surfaces) {
+    auto* made = static_cast<CPanelBase*>(surface);
+    if (const CPanelBase* old = FindReplacedSurface(*made, replaced)) made->CopyFinish(*old);
+  }
 }
 
 int CRoom::UpdateMolding(int force, int turn) {
