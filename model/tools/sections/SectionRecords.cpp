@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/scene/attach/Container.h"
+#include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
@@ -37,8 +38,9 @@ void SetFrameAlive(CSlpFrm* frame, bool alive) {
 
 }  // namespace
 
-void RebuildAfterSection(CModelDoc* doc) {
+void RebuildAfterSection(CModelDoc* doc, const CFloorStands& stands) {
   doc->RebuildSections();
+  stands.Follow();
   doc->FinishRebuild(1);
 }
 
@@ -49,6 +51,7 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   };
   std::vector<CTreeElm*> gone;
   std::vector<CTreeElm*> made;
+  const CFloorStands stands(*doc);
   for (CRoom* room : doc->m_rooms) {
     if (!room->IsAlive()) continue;
     if (!follows(room->m_floor) && !follows(room->m_ceiling)) continue;
@@ -64,6 +67,7 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   for (CTreeElm* element : gone) {
     if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(made);
   }
+  stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());
   added.insert(added.end(), made.begin(), made.end());
@@ -104,16 +108,18 @@ CSlpEdgAddRec::~CSlpEdgAddRec() {
 }
 
 int CSlpEdgAddRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   TakeOutLine(doc, m_line);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
 int CSlpEdgAddRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   PutBackLine(m_line);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
@@ -127,16 +133,18 @@ CSlpFrmAddRec::~CSlpFrmAddRec() {
 }
 
 int CSlpFrmAddRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   TakeOutLine(doc, m_frame->m_lines[0]);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
 int CSlpFrmAddRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   PutBackLine(m_frame->m_lines[0]);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
@@ -167,17 +175,19 @@ void CSlpChgRec::Swap(CModelDoc* doc) {
 }
 
 int CSlpChgRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   Swap(doc);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpChgRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   Swap(doc);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
@@ -190,49 +200,55 @@ int CSlpEdgMovRec::Place(double position, double height) const {
 }
 
 int CSlpEdgMovRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   Place(m_oldPos, m_oldHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpEdgMovRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   Place(m_newPos, m_newHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpHgtRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpHgtRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   m_section->SetHeight(m_newHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpAglRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   m_section->SetAngle(m_oldAngle);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpAglRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   m_section->SetAngle(m_newAngle);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }

@@ -3,6 +3,8 @@
 // and reopened file. Undo gives the saved bytes back exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,27 @@ namespace {
 class EditInvarianceTest;
 
 // One edit: what it aims at (the snapshot's keys that begin so may change,
-// and one of them must) and the edit itself, made through the tools.
+// and one of them must), what of that it may move but must keep (those keys
+// stay, whatever their values), and the edit itself, made through the tools.
 struct Edit {
   const char* id;
   void (EditInvarianceTest::*make)();
   std::vector<std::string> aimed;
+  std::vector<std::string> kept = {};
 };
+
+// The keys beginning with one of the prefixes that were there and are gone.
+std::string Vanished(const std::map<std::string, std::string>& was, const std::map<std::string, std::string>& is,
+                     const std::vector<std::string>& kept) {
+  std::string text;
+  for (const auto& entry : was) {
+    const std::string& key = entry.first;
+    const bool watched =
+        std::any_of(kept.begin(), kept.end(), [&](const std::string& p) { return key.starts_with(p); });
+    if (watched && !is.contains(key)) text += "  " + key + " " + entry.second + "\n";
+  }
+  return text;
+}
 
 void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.id; }
 
@@ -220,6 +237,7 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   const std::vector<std::string> none;
   const bool aimedChanged = Differences(before, after, &none) != Differences(before, after, &edit.aimed);
   EXPECT_TRUE(aimedChanged) << "the edit changed nothing it aims at";
+  EXPECT_EQ(Vanished(before, after, edit.kept), "") << "the edit dropped what it may only move";
   const std::vector<uint8_t> edited = Save();
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
@@ -235,6 +253,7 @@ TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile)
   ASSERT_NE(reopened, nullptr);
   const std::string read = Differences(after, SnapOf(*reopened), nullptr);
   EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
+  EXPECT_EQ(Vanished(before, SnapOf(*reopened), edit.kept), "") << "the reopened file dropped what was kept";
 }
 
 // The home itself: every surface carries the finish it was given, and the
@@ -274,8 +293,11 @@ const Edit kEdits[] = {
     {"CeilingRaisedToStepped", &EditInvarianceTest::CeilingRaisedToStepped, {"部屋:寝室", "設置:照明-寝室"}},
     {"SteppedEditLineMoved", &EditInvarianceTest::MoveSteppedEditLine, {"部屋:子供部屋", "設置:照明-子供部屋"}},
     {"RaisedFrameHeightChanged", &EditInvarianceTest::RaiseFrameHeight, {"部屋:寝室", "設置:照明-寝室"}},
-    {"CommonCeilingStepped", &EditInvarianceTest::CommonCeilingStepped, {"共通断面:天井"}},
-    {"CommonFloorRaised", &EditInvarianceTest::CommonFloorRaised, {"共通断面:床", "設置:", "梁:"}},
+    // The new step line runs through the living room's lamp: the lamp moves
+    // onto the step that holds most of it.
+    {"CommonCeilingStepped", &EditInvarianceTest::CommonCeilingStepped, {"共通断面:天井", "設置:照明-居間"}, {"設置:"}},
+    // Doors, windows and furniture stand on the raised floor.
+    {"CommonFloorRaised", &EditInvarianceTest::CommonFloorRaised, {"共通断面:床", "設置:", "梁:"}, {"設置:"}},
     {"ReferenceLineMovedWithItsWalls",
      &EditInvarianceTest::MoveReferenceLine,
      {"壁:南壁", "壁:東壁", "壁:書斎北壁", "壁:中通り壁", "設置:窓 面:書斎/東壁"}},

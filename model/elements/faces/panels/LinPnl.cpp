@@ -116,6 +116,21 @@ int CLinPnl::UpdateAttachPositions() {
   return 1;
 }
 
+void CLinPnl::LiftAttachment(CAttach* attach, double rise) {
+  if (attach == nullptr || attach->GetCarrier() != this || m_pOutline == nullptr) return;
+  attach->m_offset.y += rise;
+  CVector3D point = attach->m_position;
+  point.z = attach->m_offset.y;
+  attach->SetPosition(point);
+  PlaceAttachment(attach, point);
+  SettleAttachment(attach);
+  // The hole it cuts moves on every panel it reaches through.
+  m_dirty = 1;
+  for (const auto& link : attach->GetLinks()) {
+    if (auto* panel = dynamic_cast<CPanelBase*>(link->GetTarget())) panel->m_dirty = 1;
+  }
+}
+
 CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {
   const CVector2D plan(point.x, point.y);
   if (!m_segment.IsNearLine(plan)) return {};
