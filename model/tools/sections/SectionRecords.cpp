@@ -1,11 +1,13 @@
 #include "model/tools/sections/SectionRecords.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/sections/sections/SlpFrm.h"
@@ -14,6 +16,9 @@
 #include "model/elements/structure/rooms/Room.h"
 
 namespace {
+
+// Told after the count of parts that no rebuilt surface took.
+constexpr char kPartsLeftOut[] = " 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。";
 
 // The place of the document's common section of a role, or null.
 std::unique_ptr<CSlp>* CommonSlot(CModelDoc* doc, int which) {
@@ -64,9 +69,17 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   doc->RebuildSections();
   // What the replaced floor and ceiling surfaces carry moves to the new ones
   // that cover its place; the old placements stay behind for undo.
+  int refused = 0;
   for (CTreeElm* element : gone) {
-    if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(made);
+    if (auto* old = dynamic_cast<CPanelBase*>(element)) {
+      refused += old->HandOverPlacements(made);
+    } else if (auto* container = dynamic_cast<CContainer*>(element)) {
+      container->BuildPlateCuts(made);
+    }
   }
+  // A part that no new surface takes stays with the replaced one, for undo
+  // to bring back; the designer is told rather than left to find it gone.
+  if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOut);
   stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());

@@ -124,6 +124,12 @@ int CPanelBase::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
   return 1;
 }
 
+int CPanelBase::HandOverPlacements(const std::vector<CTreeElm*>& elements) {
+  int refused = 0;
+  HandOverAttachments(*this, elements, true, &refused);
+  return refused;
+}
+
 int CPanelBase::Detach(CAttachElm* elm) {
   CAttach* attach = FindByElement(elm);
   if (attach == nullptr) return 0;

@@ -214,12 +214,11 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   return best;
 }
 
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld) {
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld, int* refused) {
   // Most panels carry nothing: the new panels are not opened up for them.
   const auto& carried = from.GetAttaches();
   if (std::none_of(carried.begin(), carried.end(), [&](const CAttach* a) { return IsHandedOver(a, from); })) return 0;
   const std::vector<CPanelBase*> targets = Candidates(elements, from);
-  if (targets.empty()) return 0;
   const bool surface = KindOf(&from) == PanelKind::kFloor || KindOf(&from) == PanelKind::kCeiling;
   int moved = 0;
   // A copy: new attachments join lists, refused ones leave them.
@@ -257,7 +256,10 @@ int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements
         if (taken) break;
       }
     }
-    if (!taken) continue;
+    if (!taken) {
+      if (refused != nullptr) ++*refused;
+      continue;
+    }
     ++moved;
     if (!keepOld) delete attach;
   }
