@@ -275,6 +275,30 @@ TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
   EXPECT_TRUE(read.empty()) << read;
 }
 
+// Doors, the doorway and windows stand on the floor: raised with it, at
+// the height above it they had, and back down on undo.
+TEST_F(EditInvarianceTest, PartsOnTheWallsRiseWithTheCommonFloor) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  std::map<CAttach*, double> heights;
+  for (CRoom* room : InnerRooms()) {
+    for (CLinPnl* face : Faces(room)) {
+      for (CAttach* a : face->GetAttaches()) {
+        if (a->IsAlive() && a->GetCarrier() == face && a->IsNotBeam()) heights[a] = a->m_position.z;
+      }
+    }
+  }
+  ASSERT_EQ(heights.size(), 8u);  // three doors, the doorway, four windows
+  const double floor = doc->m_floorSlp->GetMinHeight();
+  ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
+  ASSERT_NEAR(doc->m_floorSlp->GetMinHeight(), floor + 100, 1e-9);
+  for (const auto& [a, z] : heights) {
+    EXPECT_TRUE(a->IsAlive()) << a->m_pElm->GetTreeInfo()->GetName();
+    EXPECT_EQ(a->m_position.z, z + 100) << a->m_pElm->GetTreeInfo()->GetName();
+  }
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  for (const auto& [a, z] : heights) EXPECT_EQ(a->m_position.z, z) << a->m_pElm->GetTreeInfo()->GetName();
+}
+
 const Edit kEdits[] = {
     {"WallMovedByTheFields",
      &EditInvarianceTest::MoveWallByFields,
