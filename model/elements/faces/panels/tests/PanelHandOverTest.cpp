@@ -13,6 +13,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "model/io/ModelFile.h"
 #include "model/props/RomPrpRec.h"
 #include "model/tools/tests/ToolFixture.h"
@@ -353,5 +354,51 @@ TEST_F(PanelHandOverTest, FloorPartThatAStepLineCrossesMovesOntoTheStepHoldingMo
     }
     ASSERT_EQ(COrvModelApp::Undo(doc), 1);
     ExpectPlacedOn(*doc, at, FloorWidth, 3850.0);
+  }
+}
+
+// A door in the wall between two rooms stands on the higher of their
+// floors: it rises with the one room's floor raised above the other's, and
+// stays where it is when that floor is lowered below the other's.
+TEST_F(PanelHandOverTest, DoorBetweenRoomsStandsOnTheHigherFloor) {
+  DrawRoom(0, 0, 6000, 3000);
+  DrawWalls({{3000, 0}, {3000, 3000}});
+  ASSERT_EQ(InnerRooms().size(), 2u);
+  const std::unique_ptr<CParts> door = MakePart(CParts::kCarrierWall, 800, 2000, 0);
+  door->m_fixing = CParts::kFixThroughWall;
+  door->m_attachLoops.push_back(std::make_unique<CLoop3D>(*door->m_attachLoops[0]));
+  const CVector3D at{2925, 1500, 0};
+  Drop(door.get(), PanelAt(at, kTypeWalPnl), at);
+  ASSERT_EQ(Placements(*doc).size(), 1u);
+  CAttach* placed = Placements(*doc)[0];
+  ASSERT_NE(placed->GetHoleLoop(PanelAt({3075, 1500, 0}, kTypeWalPnl)), nullptr);
+  CRoom* west = nullptr;
+  for (CRoom* room : InnerRooms()) {
+    if (CoversPlace(*static_cast<CPanelBase*>(room->m_floor.m_surfaces[0]), {1500, 1500, 0})) west = room;
+  }
+  ASSERT_NE(west, nullptr);
+  CRoomDef def = west->m_def;
+  def.m_floorSlpChanged = 1;
+  ASSERT_EQ(ChangeRoomDef(doc, west, def), 1);
+  placed = Placements(*doc)[0];
+  const struct {
+    double floor;  // the west room's
+    double door;   // where the door then stands
+  } cases[] = {{100, 100}, {-100, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.floor);
+    doc->m_state.m_selType = kTypeRomPlt;
+    doc->m_state.m_selection = {&west->m_floor};
+    doc->m_state.m_selSubKind = kSubKindSlpLin;
+    Send(COrvModelApp::SlopeEdgeMove, kToolBegin);
+    doc->m_state.m_start.Set(CVector3D(0, c.floor, 0));
+    Send(COrvModelApp::SlopeEdgeMove, kToolTyped);
+    Send(COrvModelApp::SlopeEdgeMove, kToolCommit);
+    ASSERT_EQ(west->m_floor.GetSlope(0)->GetMinHeight(), c.floor);
+    EXPECT_TRUE(placed->IsAlive());
+    EXPECT_EQ(placed->m_position.z, c.door);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_TRUE(placed->IsAlive());
+    EXPECT_EQ(placed->m_position.z, 0.0);
   }
 }
