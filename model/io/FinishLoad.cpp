@@ -143,12 +143,13 @@ void CModelFile::FinishLoad() {
   unplaced += CarryUnboundRooms(unbound, formed);
   doc.RebuildSections();
   doc.HandOverSurfaces(removed, added);
-  // The outlines stand now: what the panels carry is set up on them again.
+  // The outlines stand now: what the panels carry is set up on them again;
+  // a placement whose links no longer hold there is lost, and counted.
   for (CRoom* room : doc.m_rooms) {
     if (!room->IsAlive()) continue;
     std::vector<CContainer*> panels;
     room->GetPanelAry(panels, 0);
-    for (CContainer* panel : panels) static_cast<CPanelBase*>(panel)->RebindAttachments();
+    for (CContainer* panel : panels) unplaced += static_cast<CPanelBase*>(panel)->RebindAttachments();
   }
   doc.FinishRebuild(1);
   RestoreBackups(backups);

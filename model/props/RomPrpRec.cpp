@@ -1,6 +1,7 @@
 #include "model/props/RomPrpRec.h"
 
 #include "core/scene/attach/Container.h"
+#include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/Room.h"
@@ -43,6 +44,7 @@ void CRomPrpRec::ExchangeSections() {
 }
 
 int CRomPrpRec::ApplySections(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   std::vector<CTreeElm*> changed;
   for (CRoom* room : m_changed) {
     const uint8_t state = room->GetState();
@@ -55,6 +57,7 @@ int CRomPrpRec::ApplySections(CModelDoc* doc) {
   for (CTreeElm* element : m_removed) {
     if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(m_added);
   }
+  stands.Follow();
   doc->UpdateDisplay(1);
   return 1;
 }
@@ -78,11 +81,14 @@ void CRomPrpRec::Do(CModelDoc* doc) {
 }
 
 int CRomPrpRec::Undo(CModelDoc* doc) {
+  // Noted before the record brings its surfaces back or takes them out.
+  const CFloorStands stands(*doc);
   if (!CUndoRec::Undo(doc)) return 0;
   TakeSettings(*m_old.front());
   if (!m_sections.empty()) {
     ExchangeSections();
     doc->RebuildSections();
+    stands.Follow();
     doc->UpdateDisplay(1);
     QueueSurfaces(doc, false);
   }
@@ -91,16 +97,25 @@ int CRomPrpRec::Undo(CModelDoc* doc) {
 }
 
 int CRomPrpRec::Redo(CModelDoc* doc) {
+  // Noted before the record brings its surfaces back or takes them out.
+  const CFloorStands stands(*doc);
   if (!CUndoRec::Redo(doc)) return 0;
   TakeSettings(*m_new.front());
   if (!m_sections.empty()) {
     ExchangeSections();
     doc->RebuildSections();
+    stands.Follow();
     doc->UpdateDisplay(1);
     QueueSurfaces(doc, true);
   }
   ShowRedone(doc);
   return 1;
+}
+
+void CRomPrpRec::HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) {
+  for (SectionSwitch& entry : m_sections) {
+    if (entry.held != nullptr) kept.push_back(std::move(entry.held));
+  }
 }
 
 int ChangeRoomDef(CModelDoc* doc, CRoom* room, const CRoomDef& def) {

@@ -22,6 +22,7 @@ class CRomPrpRec : public CPrpRec {
   void Do(CModelDoc* doc) override;
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
+  void HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) override;
 
   // Switches the plate between the common section and a flat one of its
   // own (made here when it has none) and keeps the other one.

@@ -76,9 +76,14 @@ CModelDoc::CModelDoc(int withDefaults, const std::string& folder) : m_state(this
 CModelDoc::~CModelDoc() {
   m_thumbnail.reset();
   // Records first: they free the dead elements they added, which leave the
-  // lists below as they go.
+  // lists below as they go. The sections they hold out of place outlive
+  // them all, as older records reach into those sections.
+  std::vector<std::unique_ptr<CSlp>> heldSections;
+  for (const auto& rec : m_undo) rec->HandOverSections(heldSections);
+  if (m_savedPending != nullptr) m_savedPending->HandOverSections(heldSections);
   while (!m_undo.empty()) m_undo.pop_back();
   m_savedPending.reset();
+  heldSections.clear();
   for (CColumn* column : std::exchange(m_columns, {})) delete column;
   for (CWall* wall : std::exchange(m_walls, {})) delete wall;
   // Panels of a load that failed before its rooms were bound still carry

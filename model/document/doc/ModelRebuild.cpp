@@ -53,6 +53,9 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   CollectNewRooms(addedOut);
   RebuildSections();
   HandOverSurfaces(removedOut, addedOut);
+  // What the faces carry follows them as undo and redo place it: doors and
+  // windows move with their wall, beams reach to the faces they span to.
+  MarkAttachmentsMoved();
   return valid;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CModelDoc;
+class CSlp;
 class CTreeElm;
 
 // One change to a model: the elements it removed and the elements it added,
@@ -28,6 +30,10 @@ class CUndoRec {
   virtual int Redo(CModelDoc* doc);
   // Hides (1) or shows (0) the record's new elements while a tool snaps.
   virtual void Hide(int /*hide*/) {}
+  // Hands over the sections the record holds out of place. A closing
+  // document frees them after every record: records made before this one
+  // may still point into them (the lines and frames they added).
+  virtual void HandOverSections(std::vector<std::unique_ptr<CSlp>>& /*kept*/) {}
 
   // The operation of the record's tool family (壁の作成 ...): the stack
   // writes it into the status text when it undoes or redoes a committed

@@ -237,6 +237,43 @@ TEST_F(ModelFileTest, RoomFormedAnewTakesTheStoredPanelsAtTheirPlaces) {
   }
 }
 
+// A placement the file holds where its carrier no longer takes it (a door
+// left under a floor that was raised) is not dropped without a word: the
+// reader says so once, as for stored panels that found no place.
+TEST_F(ModelFileTest, PlacementThatNoLongerHoldsIsCountedWhenRead) {
+  constexpr char kNotPlaced[] =
+      "部屋の形が変わったため、面の名前・質感・ﾃｸｽﾁｬ・部品の一部を元の場所に戻せませんでした。";
+  for (const bool sunk : {false, true}) {
+    SCOPED_TRACE(sunk);
+    CModelDoc* doc = MakeSample();
+    const CRoom* room = nullptr;
+    for (const CRoom* live : doc->m_rooms) {
+      if (live->IsAlive() && !live->IsOuter()) room = live;
+    }
+    ASSERT_NE(room, nullptr);
+    const CLinPnl* south = FaceAlong(*room, 0.0);
+    ASSERT_NE(south, nullptr);
+    ASSERT_EQ(south->GetSize(), 1);
+    CAttach* placed = south->GetAttaches()[0];
+    if (sunk) {
+      // Stale in memory as an edit left it: alive, and wholly below the floor.
+      placed->m_offset.y -= 5000.0;
+      CVector3D at = placed->m_position;
+      at.z -= 5000.0;
+      placed->SetPosition(at);
+    }
+    const std::vector<uint8_t> bytes = Write(doc);
+    std::vector<std::string> shown;
+    orv::SetMessageBoxResponder([&shown](const std::string& text, const std::string&, unsigned) {
+      shown.push_back(text);
+      return orv::IDOK;
+    });
+    Read(bytes);
+    orv::SetMessageBoxResponder({});
+    EXPECT_EQ(shown, sunk ? std::vector<std::string>{kNotPlaced} : std::vector<std::string>{});
+  }
+}
+
 // A beam travels inside the record of the face that carries it and stands
 // on the rebuilt face again after reading, with its faces and their cuts.
 TEST_F(ModelFileTest, BeamStandsOnItsRebuiltFaceAfterReading) {

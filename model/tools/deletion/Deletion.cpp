@@ -1,10 +1,12 @@
 #include "model/tools/deletion/Deletion.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
+#include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/structure/beams/Beam.h"
@@ -69,20 +71,24 @@ void CDelRec::Do(CModelDoc* doc) {
 }
 
 int CDelRec::Undo(CModelDoc* doc) {
+  std::optional<CFloorStands> stands;
+  if (m_elementType == kTypeSlpEdg) stands.emplace(*doc);
   CUndoRec::Undo(doc);
   doc->m_state.m_info = 1;
-  Apply(doc, Mode::kUndo);
+  Apply(doc, Mode::kUndo, stands ? &*stands : nullptr);
   return 1;
 }
 
 int CDelRec::Redo(CModelDoc* doc) {
+  std::optional<CFloorStands> stands;
+  if (m_elementType == kTypeSlpEdg) stands.emplace(*doc);
   CUndoRec::Redo(doc);
   doc->m_state.m_info = 1;
-  Apply(doc, Mode::kRedo);
+  Apply(doc, Mode::kRedo, stands ? &*stands : nullptr);
   return 1;
 }
 
-void CDelRec::Apply(CModelDoc* doc, Mode mode) {
+void CDelRec::Apply(CModelDoc* doc, Mode mode, const CFloorStands* stands) {
   CModelState& state = doc->m_state;
   const bool out = mode != Mode::kUndo;
   const auto queue = [&state, out](CElement* element) {
@@ -146,7 +152,7 @@ void CDelRec::Apply(CModelDoc* doc, Mode mode) {
         RemeshRooms(doc, sections, m_removed, m_added);
         return;
       }
-      RebuildAfterSection(doc);
+      RebuildAfterSection(doc, stands != nullptr ? *stands : CFloorStands(*doc));
       for (CTreeElm* element : m_added) out ? state.QueueAdd(element, 0) : state.QueueDelete(element, 0);
       for (CTreeElm* element : m_removed) out ? state.QueueDelete(element, 0) : state.QueueAdd(element, 0);
       return;

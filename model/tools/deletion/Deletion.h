@@ -8,6 +8,7 @@
 #include "model/document/undo/UndoRec.h"
 
 class CElement;
+class CFloorStands;
 
 // The deletion of elements of one kind: walls and columns are withdrawn
 // from the structure, the other kinds die; undo and redo bring them back
@@ -22,9 +23,11 @@ class CDelRec : public CUndoRec {
   int Redo(CModelDoc* doc) override;
   std::string GetOperationName() const override;
 
-  // Takes the elements out (delete and redo) or puts them back (undo).
+  // Takes the elements out (delete and redo) or puts them back (undo). An
+  // edit line's undo and redo take where the parts on the rooms' faces stood
+  // before the record changed anything, so that they follow their floors.
   enum class Mode { kDelete, kUndo, kRedo };
-  void Apply(CModelDoc* doc, Mode mode);
+  void Apply(CModelDoc* doc, Mode mode, const CFloorStands* stands = nullptr);
 
   uint8_t m_elementType;
   std::vector<CElement*> m_elements;

@@ -1,10 +1,13 @@
 #include "model/tools/sections/SectionRecords.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/scene/attach/Container.h"
+#include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
 #include "model/elements/sections/sections/SlpFrm.h"
@@ -13,6 +16,9 @@
 #include "model/elements/structure/rooms/Room.h"
 
 namespace {
+
+// Told after the count of parts that no rebuilt surface took.
+constexpr char kPartsLeftOut[] = " 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。";
 
 // The place of the document's common section of a role, or null.
 std::unique_ptr<CSlp>* CommonSlot(CModelDoc* doc, int which) {
@@ -37,8 +43,9 @@ void SetFrameAlive(CSlpFrm* frame, bool alive) {
 
 }  // namespace
 
-void RebuildAfterSection(CModelDoc* doc) {
+void RebuildAfterSection(CModelDoc* doc, const CFloorStands& stands) {
   doc->RebuildSections();
+  stands.Follow();
   doc->FinishRebuild(1);
 }
 
@@ -49,6 +56,7 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   };
   std::vector<CTreeElm*> gone;
   std::vector<CTreeElm*> made;
+  const CFloorStands stands(*doc);
   for (CRoom* room : doc->m_rooms) {
     if (!room->IsAlive()) continue;
     if (!follows(room->m_floor) && !follows(room->m_ceiling)) continue;
@@ -61,9 +69,18 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   doc->RebuildSections();
   // What the replaced floor and ceiling surfaces carry moves to the new ones
   // that cover its place; the old placements stay behind for undo.
+  int refused = 0;
   for (CTreeElm* element : gone) {
-    if (auto* old = dynamic_cast<CContainer*>(element)) old->BuildPlateCuts(made);
+    if (auto* old = dynamic_cast<CPanelBase*>(element)) {
+      refused += old->HandOverPlacements(made);
+    } else if (auto* container = dynamic_cast<CContainer*>(element)) {
+      container->BuildPlateCuts(made);
+    }
   }
+  // A part that no new surface takes stays with the replaced one, for undo
+  // to bring back; the designer is told rather than left to find it gone.
+  if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOut);
+  stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());
   added.insert(added.end(), made.begin(), made.end());
@@ -104,16 +121,18 @@ CSlpEdgAddRec::~CSlpEdgAddRec() {
 }
 
 int CSlpEdgAddRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   TakeOutLine(doc, m_line);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
 int CSlpEdgAddRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   PutBackLine(m_line);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
@@ -127,16 +146,18 @@ CSlpFrmAddRec::~CSlpFrmAddRec() {
 }
 
 int CSlpFrmAddRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   TakeOutLine(doc, m_frame->m_lines[0]);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
 int CSlpFrmAddRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   PutBackLine(m_frame->m_lines[0]);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   return 1;
 }
 
@@ -144,6 +165,10 @@ CSlpChgRec::CSlpChgRec(CRomPlt* plate, CSlp* oldSection, std::unique_ptr<CSlp> s
     : m_plate(plate), m_oldSection(oldSection), m_newSection(section.get()), m_out(std::move(section)) {}
 
 CSlpChgRec::~CSlpChgRec() = default;
+
+void CSlpChgRec::HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) {
+  if (m_out != nullptr) kept.push_back(std::move(m_out));
+}
 
 void CSlpChgRec::Swap(CModelDoc* doc) {
   std::unique_ptr<CSlp>* slot = m_plate != nullptr ? &m_plate->m_pSlp : CommonSlot(doc, m_newSection->GetWhich());
@@ -163,17 +188,19 @@ void CSlpChgRec::Swap(CModelDoc* doc) {
 }
 
 int CSlpChgRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   Swap(doc);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpChgRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   Swap(doc);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
@@ -186,49 +213,55 @@ int CSlpEdgMovRec::Place(double position, double height) const {
 }
 
 int CSlpEdgMovRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   Place(m_oldPos, m_oldHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpEdgMovRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   Place(m_newPos, m_newHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpHgtRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpHgtRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   m_section->SetHeight(m_newHeight);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpAglRec::Undo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Undo(doc);
   m_section->SetAngle(m_oldAngle);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }
 
 int CSlpAglRec::Redo(CModelDoc* doc) {
+  const CFloorStands stands(*doc);
   CUndoRec::Redo(doc);
   m_section->SetAngle(m_newAngle);
-  RebuildAfterSection(doc);
+  RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/geometry/primitives/Vector.h"
 #include "model/document/undo/UndoRec.h"
 
+class CFloorStands;
 class CRomPlt;
 class CSlp;
 class CSlpEdg;
@@ -16,12 +17,15 @@ class CSlpFrm;
 // or the common one where it has none of its own) cuts its floor and ceiling
 // surfaces from the sections again: the surfaces it drops go to removed, the
 // new ones, which take their finishes and what they carry, to added. Then
-// the walls and columns take their heights from the sections.
+// the walls and columns take their heights from the sections, and the parts
+// on the rooms' faces move up or down with the floor under them.
 void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::vector<CTreeElm*>& removed,
                  std::vector<CTreeElm*>& added);
 // The document after a record put its section back: walls, columns and room
-// surfaces follow the sections again.
-void RebuildAfterSection(CModelDoc* doc);
+// surfaces follow the sections again, and the parts on the rooms' faces
+// follow their floors from where the stands noted them before the record
+// changed anything.
+void RebuildAfterSection(CModelDoc* doc, const CFloorStands& stands);
 // Takes an edit line out of its section's mesh (a frame's line takes its
 // frame and the frame's four lines), dead; a selected line leaves the
 // selection. PutBackLine puts it back, alive.
@@ -76,6 +80,7 @@ class CSlpChgRec : public CUndoRec {
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
   std::string GetOperationName() const override { return "断面の変更"; }
+  void HandOverSections(std::vector<std::unique_ptr<CSlp>>& kept) override;
 
   // Puts the owned section in place and takes the one that was there.
   void Swap(CModelDoc* doc);

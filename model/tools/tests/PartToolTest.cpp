@@ -346,3 +346,62 @@ TEST_F(PartToolTest, ATypedMeasureMovesAPlacedPartEvenWhenPickedByItsTurnHandle)
     EXPECT_NEAR(plane->ToPlane(placed->GetPosition()).x, before.x, 1e-6);
   }
 }
+
+// A window moves with the wall it stands in, the same when the move is made
+// and when it is redone; one in a wall whose face only grew stays where it
+// stands.
+TEST_F(PartToolTest, APartMovesWithItsWallAndRedoPutsItWhereTheMoveDid) {
+  CAttach* placed = Drop({2000, 75, 800});
+  ASSERT_NE(placed, nullptr);
+  CWalPnl* east = nullptr;
+  CWall* south = nullptr;
+  for (CWall* wall : LiveWalls()) {
+    if (wall->m_line.start.y == 0 && wall->m_line.end.y == 0) south = wall;
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        if (panel->IsAlive() && panel->m_segment.start.x == 3925 && panel->m_segment.end.x == 3925) east = panel.get();
+      }
+    }
+  }
+  ASSERT_TRUE(south != nullptr && east != nullptr);
+  CAttach* side = DropPart(window.get(), east, {3925, 1000, 800});
+  ASSERT_NE(side, nullptr);
+  const CParts* held = static_cast<const CParts*>(placed->m_pElm);
+  doc->m_state.ClearSelection();
+  doc->m_state.m_selType = kTypeWal;
+  doc->m_state.m_selSubKind = CWall::kHitBody;
+  doc->m_state.m_selection = {south, south};
+  doc->m_gui.m_moveMode = 1;
+  doc->m_gui.m_valuesEntry = 1;
+  Wall(kToolBegin);
+  doc->m_state.m_start = SetPoint(CVector2D(south->m_line.start.x, -300));
+  doc->m_state.m_end = SetPoint(CVector2D(south->m_line.end.x, -300));
+  Wall(kToolTyped);
+  ASSERT_EQ(Wall(kToolCommit), 1);
+  Wall(kToolEnd);
+  doc->m_gui.m_moveMode = 0;
+  doc->m_gui.m_valuesEntry = 0;
+
+  // The two placements, the one in the south wall first.
+  const auto places = [&] {
+    std::vector<CAttach*> placements;
+    doc->CollectAttachmentsOfPart(held, placements);
+    std::vector<CVector3D> at;
+    for (const CAttach* a : placements) at.push_back(a->GetPosition());
+    std::sort(at.begin(), at.end(), [](const CVector3D& a, const CVector3D& b) { return a.y < b.y; });
+    return at;
+  };
+  const std::vector<CVector3D> moved = places();
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(moved[0].IsEqual({2000, -300 + 75, 800})) << "the window stands in the moved wall's face";
+  EXPECT_TRUE(moved[1].IsEqual({3925, 1000, 800})) << "the window in the east wall stays";
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  const std::vector<CVector3D> undone = places();
+  ASSERT_EQ(undone.size(), 2u);
+  EXPECT_TRUE(undone[0].IsEqual({2000, 75, 800}));
+  EXPECT_TRUE(undone[1].IsEqual({3925, 1000, 800}));
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  const std::vector<CVector3D> redone = places();
+  ASSERT_EQ(redone.size(), 2u);
+  for (size_t i = 0; i < redone.size(); ++i) EXPECT_TRUE(redone[i].IsEqual(moved[i])) << i;
+}

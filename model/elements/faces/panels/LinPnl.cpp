@@ -102,6 +102,11 @@ int CLinPnl::UpdateAttachPositions() {
   const std::vector<CAttach*> attaches = GetAttaches();
   for (CAttach* attach : attaches) {
     if (attach->GetCarrier() != this || !attach->IsAlive()) continue;
+    // A face that only grew or shrank along its line (another wall moved
+    // at its end) keeps what it carries where it stands; a face that moved
+    // carries it along at the same distance from its midpoint.
+    const CVector2D at(attach->m_position.x, attach->m_position.y);
+    if (m_segment.IsNearLine(at)) attach->m_offset.x = (at - mid).Dot(dir);
     const CVector2D plan = mid + dir * attach->m_offset.x;
     const CVector3D point(plan.x, plan.y, attach->m_offset.y);
     attach->SetPosition(point);
@@ -109,6 +114,21 @@ int CLinPnl::UpdateAttachPositions() {
     attach->m_pElm->SetupAttach(attach, 0);
   }
   return 1;
+}
+
+void CLinPnl::LiftAttachment(CAttach* attach, double rise) {
+  if (attach == nullptr || attach->GetCarrier() != this || m_pOutline == nullptr) return;
+  attach->m_offset.y += rise;
+  CVector3D point = attach->m_position;
+  point.z = attach->m_offset.y;
+  attach->SetPosition(point);
+  PlaceAttachment(attach, point);
+  SettleAttachment(attach);
+  // The hole it cuts moves on every panel it reaches through.
+  m_dirty = 1;
+  for (const auto& link : attach->GetLinks()) {
+    if (auto* panel = dynamic_cast<CPanelBase*>(link->GetTarget())) panel->m_dirty = 1;
+  }
 }
 
 CVector2D CLinPnl::GetAttachPos(const CVector3D& point) const {

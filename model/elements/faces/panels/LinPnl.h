@@ -40,8 +40,13 @@ class CLinPnl : public CPanelBase {
   // line, at most half its length from the midpoint); null when refused.
   CAttach* AttachAt(CAttachElm* elm, const CVector3D& point, int flag) override;
   // Moves the live attachments with the segment: the same distance from its
-  // midpoint, the same height. 0 for a dead panel.
+  // midpoint, the same height; on a segment that stayed on its line they
+  // keep their places. 0 for a dead panel.
   int UpdateAttachPositions() override;
+  // Moves an attachment it carries up by the rise (down when negative), as
+  // the floor under it moved, and sets it up again there: it stays alive
+  // only where its links hold.
+  void LiftAttachment(CAttach* attach, double rise);
   // (signed distance from the segment's midpoint towards its end, height)
   // of a point on the segment's line; (0, 0) off the line.
   CVector2D GetAttachPos(const CVector3D& point) const;

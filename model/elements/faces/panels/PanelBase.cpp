@@ -84,21 +84,27 @@ void CPanelBase::SettleAttachment(CAttach* attach) {
   elm->SetAttach(attach->CElement::IsAlive() ? attach : nullptr);
 }
 
-void CPanelBase::RebindAttachments() {
+int CPanelBase::RebindAttachments() {
   if (m_pPlane != nullptr && m_pOutline != nullptr) m_pPlane->RebuildLines(*m_pOutline);
+  int lost = 0;
   const std::vector<CAttach*> attaches = GetAttaches();
   for (CAttach* attach : attaches) {
-    if (attach->GetCarrier() == this) SettleAttachment(attach);
+    if (attach->GetCarrier() != this) continue;
+    SettleAttachment(attach);
+    if (!attach->CElement::IsAlive() && attach->m_pElm != nullptr && attach->m_pElm->IsAlive()) ++lost;
   }
   m_dirty = 1;
+  return lost;
 }
 
 void CPanelBase::PlaceAttachment(CAttach* attach, const CVector3D& point) {
   attach->SetMatrix(m_pOutline->normal, point);
 }
 
-CAttach* CPanelBase::TakeOverAttachment(const CAttach& old) {
-  CAttach* made = AttachAt(old.m_pElm, old.m_position, 0);
+CAttach* CPanelBase::TakeOverAttachment(const CAttach& old) { return TakeOverAttachment(old, old.m_position); }
+
+CAttach* CPanelBase::TakeOverAttachment(const CAttach& old, const CVector3D& point) {
+  CAttach* made = AttachAt(old.m_pElm, point, 0);
   if (made == nullptr || !made->CElement::IsAlive()) return made;
   CTreeInfo* info = made->GetTreeInfo();
   info->SetName(old.GetTreeInfo()->GetName());
@@ -116,6 +122,12 @@ CAttach* CPanelBase::TakeOverAttachment(const CAttach& old) {
 int CPanelBase::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
   HandOverAttachments(*this, elements);
   return 1;
+}
+
+int CPanelBase::HandOverPlacements(const std::vector<CTreeElm*>& elements) {
+  int refused = 0;
+  HandOverAttachments(*this, elements, true, &refused);
+  return refused;
 }
 
 int CPanelBase::Detach(CAttachElm* elm) {

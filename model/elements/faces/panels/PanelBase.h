@@ -98,14 +98,19 @@ class CPanelBase : public CContainer {
   // After a rebuild moved the outline: the own plane's outline lines follow
   // it, and every attachment the panel carries is set up on it again (it
   // stays alive only where its links hold).
-  void RebindAttachments();
+  // Returns how many of them, their elements alive, it holds no longer.
+  int RebindAttachments();
   // Attaches the element of another panel's attachment at that attachment's
-  // position, with its name, display state, outline flag, angle and scale;
-  // null, or an attachment that is not alive, when refused.
+  // position (or at the point given), with its name, display state, outline
+  // flag, angle and scale; null, or an attachment that is not alive, when
+  // refused.
   CAttach* TakeOverAttachment(const CAttach& old);
+  CAttach* TakeOverAttachment(const CAttach& old, const CVector3D& point);
   // Hands the attachments it carries over to the panels among the elements
   // that now cover their places (HandOverAttachments). Returns 1.
   int BuildPlateCuts(const std::vector<CTreeElm*>& elements) override;
+  // The same hand-over; returns how many of the attachments no panel took.
+  int HandOverPlacements(const std::vector<CTreeElm*>& elements);
 
   // A live panel with a tree item takes the display state and passes it on
   // to the attachments it carries.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Tolerance.h"
@@ -54,6 +56,99 @@ std::vector<CPanelBase*> Candidates(const std::vector<CTreeElm*>& elements, cons
 bool IsHandedOver(const CAttach* attach, const CPanelBase& from) {
   return attach->GetCarrier() == &from && attach->CElement::IsAlive() && attach->m_pElm != nullptr &&
          attach->m_pElm->IsAlive() && attach->IsNotBeam();
+}
+
+// The plan outline of what the attachment covers on the panel; empty when
+// it covers nothing there.
+std::vector<CVector2D> FootprintOf(const CAttach& attach, const CPanelBase& from) {
+  std::vector<CVector2D> footprint;
+  if (const CAtcLink* link = attach.GetLink(&from)) {
+    for (const CVector3D& p : link->m_outline.points) footprint.emplace_back(p.x, p.y);
+  }
+  return footprint;
+}
+
+// The panels that hold part of the footprint, the one holding most first.
+// The footprint is sampled on a grid over its box.
+std::vector<CPanelBase*> RankByFootprint(const std::vector<CPanelBase*>& panels,
+                                         const std::vector<CVector2D>& footprint) {
+  if (footprint.size() < 3) return {};
+  CLoop2D outline;
+  outline.points = footprint;
+  CBox2D box;
+  for (const CVector2D& p : footprint) box.Extend(p);
+  constexpr int kSamples = 8;
+  std::vector<CVector2D> samples;
+  for (int i = 0; i < kSamples; ++i) {
+    for (int j = 0; j < kSamples; ++j) {
+      const CVector2D p(box.min.x + (box.max.x - box.min.x) * (i + 0.5) / kSamples,
+                        box.min.y + (box.max.y - box.min.y) * (j + 0.5) / kSamples);
+      if (outline.IsInside(p, true)) samples.push_back(p);
+    }
+  }
+  std::vector<std::pair<int, CPanelBase*>> held;
+  for (CPanelBase* panel : panels) {
+    if (panel->m_pOutline == nullptr) continue;
+    const int count = static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) {
+      return CoversPlace(*panel, CVector3D(p.x, p.y, 0.0));
+    }));
+    if (count > 0) held.emplace_back(count, panel);
+  }
+  std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<CPanelBase*> ranked;
+  for (const auto& [count, panel] : held) ranked.push_back(panel);
+  return ranked;
+}
+
+// Plan shifts that may bring the footprint inside the outline, shortest
+// first: a push back across each edge it sticks out over and, at a corner,
+// across two edges at once. None longer than the footprint is wide, so that
+// a part is never carried far from where the designer put it.
+std::vector<CVector2D> ShiftsInto(const CLoop2D& outline, const std::vector<CVector2D>& footprint) {
+  struct Push {
+    CVector2D inward;
+    double depth;
+  };
+  std::vector<Push> pushes;
+  CBox2D box;
+  for (const CVector2D& p : footprint) box.Extend(p);
+  const double reach = (box.max - box.min).GetLength();
+  const double turn = outline.IsClockwise() ? -1.0 : 1.0;
+  for (int i = 0; i < outline.GetSize(); ++i) {
+    const CLine2D edge = outline.GetEdge(i);
+    const CVector2D along = edge.end - edge.start;
+    const double length = along.GetLength();
+    if (length < kTolerance) continue;
+    const CVector2D inward = CVector2D(-along.y, along.x) * (turn / length);
+    // Only an edge the footprint reaches along its length pushes it.
+    double depth = 0.0;
+    double first = std::numeric_limits<double>::max();
+    double last = -std::numeric_limits<double>::max();
+    for (const CVector2D& p : footprint) {
+      depth = std::max(depth, -(p - edge.start).Dot(inward));
+      const double t = (p - edge.start).Dot(along) / length;
+      first = std::min(first, t);
+      last = std::max(last, t);
+    }
+    if (depth > kTolerance && last > 0.0 && first < length) pushes.push_back({inward, depth});
+  }
+  std::vector<CVector2D> shifts;
+  for (size_t a = 0; a < pushes.size(); ++a) {
+    shifts.push_back(pushes[a].inward * pushes[a].depth);
+    for (size_t b = a + 1; b < pushes.size(); ++b) {
+      const CVector2D& n = pushes[a].inward;
+      const CVector2D& m = pushes[b].inward;
+      const double det = n.x * m.y - n.y * m.x;
+      if (std::fabs(det) < 1e-6) continue;
+      const double p = pushes[a].depth;
+      const double q = pushes[b].depth;
+      shifts.emplace_back((p * m.y - q * n.y) / det, (n.x * q - m.x * p) / det);
+    }
+  }
+  std::erase_if(shifts, [&](const CVector2D& s) { return s.GetLength() > reach; });
+  std::stable_sort(shifts.begin(), shifts.end(),
+                   [](const CVector2D& a, const CVector2D& b) { return a.LengthSq() < b.LengthSq(); });
+  return shifts;
 }
 
 }  // namespace
@@ -119,28 +214,54 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   return best;
 }
 
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld) {
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld, int* refused) {
   // Most panels carry nothing: the new panels are not opened up for them.
   const auto& carried = from.GetAttaches();
   if (std::none_of(carried.begin(), carried.end(), [&](const CAttach* a) { return IsHandedOver(a, from); })) return 0;
   const std::vector<CPanelBase*> targets = Candidates(elements, from);
-  if (targets.empty()) return 0;
+  const bool surface = KindOf(&from) == PanelKind::kFloor || KindOf(&from) == PanelKind::kCeiling;
   int moved = 0;
   // A copy: new attachments join lists, refused ones leave them.
   const std::vector<CAttach*> attaches = from.GetAttaches();
   for (CAttach* attach : attaches) {
     if (!IsHandedOver(attach, from)) continue;
+    const auto take = [&](CPanelBase* target, const CVector3D& point) {
+      CAttach* made = target->TakeOverAttachment(*attach, point);
+      if (made == nullptr) return false;
+      if (made->CElement::IsAlive()) return true;
+      delete made;
+      return false;
+    };
+    bool taken = false;
     for (CPanelBase* target : targets) {
-      if (!CoversPlace(*target, attach->m_position)) continue;
-      CAttach* made = target->TakeOverAttachment(*attach);
-      if (made == nullptr) continue;
-      if (made->CElement::IsAlive()) {
-        ++moved;
-        if (!keepOld) delete attach;
+      if (CoversPlace(*target, attach->m_position) && take(target, attach->m_position)) {
+        taken = true;
         break;
       }
-      delete made;
     }
+    // A floor or ceiling part whose footprint a new edge now crosses (a step
+    // line drawn through a lamp) is not dropped: it goes onto the new surface
+    // that holds most of its footprint, moved the least that puts it wholly
+    // on that surface.
+    if (!taken && surface) {
+      const std::vector<CVector2D> footprint = FootprintOf(*attach, from);
+      for (CPanelBase* target : RankByFootprint(targets, footprint)) {
+        for (const CVector2D& shift : ShiftsInto(CLoop2D(*target->m_pOutline), footprint)) {
+          const CVector3D point(attach->m_position.x + shift.x, attach->m_position.y + shift.y, attach->m_position.z);
+          if (take(target, point)) {
+            taken = true;
+            break;
+          }
+        }
+        if (taken) break;
+      }
+    }
+    if (!taken) {
+      if (refused != nullptr) ++*refused;
+      continue;
+    }
+    ++moved;
+    if (!keepOld) delete attach;
   }
   return moved;
 }

@@ -34,7 +34,11 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
 // outline flag, angle and scale. With keepOld the old attachment stays with
 // the old panel, so that an undo that brings that panel back brings the
 // attachment back where it was; without it (a reader's placeholder) the old
-// one is deleted once taken over. An attachment that no covering panel
-// accepts stays behind, and so do beams, which leave with the face they hang
-// on. Returns the number moved.
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld = true);
+// one is deleted once taken over. A floor or ceiling part that no covering
+// surface accepts (a new edge crosses its footprint) goes onto the surface
+// holding most of its footprint, moved the least into it. An attachment that
+// no panel accepts stays behind, and so do beams, which leave with the face
+// they hang on. Returns the number moved; `refused`, when given, grows by
+// the number that no panel took.
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld = true,
+                        int* refused = nullptr);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/scene/attach/Attach.h"
@@ -11,6 +13,7 @@
 #include "model/elements/faces/panels/RomPnl.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "model/io/ModelFile.h"
 #include "model/props/RomPrpRec.h"
 #include "model/tools/tests/ToolFixture.h"
@@ -298,4 +301,104 @@ TEST_F(PanelHandOverTest, FloorPartMovesToTheNewFloorWhenTheFloorSectionChanges)
     ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
     EXPECT_NE(PanelAt(at, kTypeFlrPnl), before);  // the floor was cut anew
   });
+}
+
+// A floor part that a new step line crosses moves, the least it can, onto
+// the step holding most of it; one that no step can hold is left out with
+// a word in the status bar, and undo brings it back where it stood.
+TEST_F(PanelHandOverTest, FloorPartThatAStepLineCrossesMovesOntoTheStepHoldingMostOfIt) {
+  constexpr int kFloorSection = 0;
+  constexpr int kStepped = 1;
+  const struct {
+    double width;   // across the step line
+    double offset;  // of its centre from the line
+    double shift;   // it moves by, along x
+    bool placed;
+  } cases[] = {{600, -150, -150, true}, {600, 200, 100, true}, {2500, 0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width + c.offset);
+    doc = NewDoc(1);
+    ASSERT_NE(doc, nullptr);
+    doc->m_basPln.SetExtents(-10000, 10000, -10000, 10000);
+    DrawRoom(3000, 0, 7000, 3000);  // the stepped section's line at x = 5000 runs through it
+    // Where the stepped section puts its line in this room: the edge the
+    // two new floor surfaces share.
+    COrvModelApp::SlopeSelect(doc, kFloorSection);
+    ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
+    double line = 1e9;
+    for (CPanelBase* panel : LivePanelsOf(*doc)) {
+      if (panel->m_type != kTypeFlrPnl) continue;
+      double right = -1e9;
+      for (const CVector3D& p : panel->m_pOutline->points) right = std::max(right, p.x);
+      line = std::min(line, right);
+    }
+    ASSERT_GT(line, 3075.0);
+    ASSERT_LT(line, 6925.0);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+
+    const CVector3D at{line + c.offset, 1500, 0};
+    const std::unique_ptr<CParts> table = MakePart(CParts::kCarrierFloor, c.width, 600, -300);
+    Drop(table.get(), PanelAt(at, kTypeFlrPnl), at);
+    ASSERT_EQ(Placements(*doc).size(), 1u);
+    doc->m_state.m_statusText.clear();
+    COrvModelApp::SlopeSelect(doc, kFloorSection);
+    ASSERT_EQ(COrvModelApp::SlopeChange(kStepped), 1);
+    const std::vector<CAttach*> placed = Placements(*doc);
+    if (c.placed) {
+      ASSERT_EQ(placed.size(), 1u);
+      EXPECT_NEAR((placed[0]->m_position - (at + CVector3D(c.shift, 0, 0))).Length(), 0.0, 1e-6);
+      EXPECT_EQ(doc->m_state.m_statusText.find("外しました"), std::string::npos);
+    } else {
+      EXPECT_TRUE(placed.empty());
+      EXPECT_EQ(doc->m_state.m_statusText, "1 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。");
+    }
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ExpectPlacedOn(*doc, at, FloorWidth, 3850.0);
+  }
+}
+
+// A door in the wall between two rooms stands on the higher of their
+// floors: it rises with the one room's floor raised above the other's, and
+// stays where it is when that floor is lowered below the other's.
+TEST_F(PanelHandOverTest, DoorBetweenRoomsStandsOnTheHigherFloor) {
+  DrawRoom(0, 0, 6000, 3000);
+  DrawWalls({{3000, 0}, {3000, 3000}});
+  ASSERT_EQ(InnerRooms().size(), 2u);
+  const std::unique_ptr<CParts> door = MakePart(CParts::kCarrierWall, 800, 2000, 0);
+  door->m_fixing = CParts::kFixThroughWall;
+  door->m_attachLoops.push_back(std::make_unique<CLoop3D>(*door->m_attachLoops[0]));
+  const CVector3D at{2925, 1500, 0};
+  Drop(door.get(), PanelAt(at, kTypeWalPnl), at);
+  ASSERT_EQ(Placements(*doc).size(), 1u);
+  CAttach* placed = Placements(*doc)[0];
+  ASSERT_NE(placed->GetHoleLoop(PanelAt({3075, 1500, 0}, kTypeWalPnl)), nullptr);
+  CRoom* west = nullptr;
+  for (CRoom* room : InnerRooms()) {
+    if (CoversPlace(*static_cast<CPanelBase*>(room->m_floor.m_surfaces[0]), {1500, 1500, 0})) west = room;
+  }
+  ASSERT_NE(west, nullptr);
+  CRoomDef def = west->m_def;
+  def.m_floorSlpChanged = 1;
+  ASSERT_EQ(ChangeRoomDef(doc, west, def), 1);
+  placed = Placements(*doc)[0];
+  const struct {
+    double floor;  // the west room's
+    double door;   // where the door then stands
+  } cases[] = {{100, 100}, {-100, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.floor);
+    doc->m_state.m_selType = kTypeRomPlt;
+    doc->m_state.m_selection = {&west->m_floor};
+    doc->m_state.m_selSubKind = kSubKindSlpLin;
+    Send(COrvModelApp::SlopeEdgeMove, kToolBegin);
+    doc->m_state.m_start.Set(CVector3D(0, c.floor, 0));
+    Send(COrvModelApp::SlopeEdgeMove, kToolTyped);
+    Send(COrvModelApp::SlopeEdgeMove, kToolCommit);
+    ASSERT_EQ(west->m_floor.GetSlope(0)->GetMinHeight(), c.floor);
+    EXPECT_TRUE(placed->IsAlive());
+    EXPECT_EQ(placed->m_position.z, c.door);
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    EXPECT_TRUE(placed->IsAlive());
+    EXPECT_EQ(placed->m_position.z, 0.0);
+  }
 }

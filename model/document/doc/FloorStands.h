@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+class CAttach;
+class CLinPnl;
+class CModelDoc;
+
+// Doors, windows and other parts on a room's wall and column faces stand on
+// the room's floor: a rebuild that raises or lowers the floor under them
+// (a section changed, its lines or heights moved) carries them up or down
+// with it, so that they keep their height above the floor the designer set
+// them on. A part between rooms at different levels stands on the higher
+// floor it meets. The places are noted before the rebuild and followed after
+// it, as the edit, its undo and its redo rebuild the floors.
+class CFloorStands {
+ public:
+  // Notes each live part on a face of a live room, with the height of the
+  // floor it stands on.
+  explicit CFloorStands(const CModelDoc& doc);
+  // Moves each noted part by as much as the floor under it moved, and checks
+  // it again where it now stands. Returns how many moved.
+  int Follow() const;
+
+ private:
+  struct Stand {
+    CLinPnl* face;
+    CAttach* attach;
+    double floor;
+  };
+  std::vector<Stand> m_stands;
+};

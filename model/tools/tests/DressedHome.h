@@ -1,0 +1,584 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/lamp/Lamp.h"
+#include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
+#include "model/document/undo/PendingRec.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
+#include "model/elements/sections/sections/Slp.h"
+#include "model/elements/sections/sections/SlpEdg.h"
+#include "model/elements/sections/sections/UneSlp.h"
+#include "model/elements/sections/sections/ZigSlp.h"
+#include "model/elements/structure/beams/Beam.h"
+#include "model/elements/structure/rooms/RomLop.h"
+#include "model/io/ModelFile.h"
+#include "model/props/PrpDrivers.h"
+#include "model/tools/assign/AssignTools.h"
+#include "model/tools/parts/PartRecords.h"
+#include "model/tools/tests/ToolFixture.h"
+#include "testing/ArchiveBytes.h"
+
+// A finished U-shaped home of five named rooms round a yard, dressed as a
+// designer leaves it: each room with its own settings and its own floor,
+// wall and ceiling materials and patterns, doors, windows and an open
+// doorway, a column, a beam, a raised ceiling, ceiling lamps and furniture.
+// A snapshot names everything a designer set, so that what an edit did not
+// aim at can be compared before and after it.
+class DressedHomeTest : public ToolTest {
+ protected:
+  struct RoomPlan {
+    const char* name;
+    double x0, y0, x1, y1;  // the wall centre lines round it
+    double skirting;        // its own skirting height
+  };
+  static constexpr RoomPlan kRooms[] = {{"寝室", 0, 0, 3000, 3000, 60},
+                                        {"居間", 3000, 0, 6000, 3000, 80},
+                                        {"台所", 6000, 0, 9000, 3000, 120},
+                                        {"子供部屋", 0, 3000, 3000, 6000, 70},
+                                        {"書斎", 6000, 3000, 9000, 6000, 90}};
+  static constexpr double kHalfWall = 75.0;
+  static constexpr int kFilterPlates = 0x1000;
+
+  struct WallPlan {
+    const char* name;
+    double x0, y0, x1, y1;
+  };
+  // In the order drawn: no wall starts where a wall in line with it ends,
+  // so that each is a wall of its own and none extends another.
+  static constexpr WallPlan kWalls[] = {{"南壁", 0, 0, 9000, 0},
+                                        {"東壁", 9000, 0, 9000, 6000},
+                                        {"書斎北壁", 9000, 6000, 6000, 6000},
+                                        {"東通り壁", 6000, 6000, 6000, 0},
+                                        {"中通り壁", 9000, 3000, 0, 3000},
+                                        {"西壁", 0, 0, 0, 6000},
+                                        {"子供部屋北壁", 0, 6000, 3000, 6000},
+                                        {"西通り壁", 3000, 6000, 3000, 0}};
+
+  using Snapshot = std::map<std::string, std::string>;
+
+  // Walls, rooms, the column, the beam and the raised ceiling first, as
+  // their rebuilds cut the surfaces again; then the finishes and the parts.
+  void BuildHome() {
+    for (const WallPlan& w : kWalls) DrawWalls({{w.x0, w.y0}, {w.x1, w.y1}});
+    for (const WallPlan& w : kWalls) {
+      CWall* wall = FindWall(w.x0, w.y0, w.x1, w.y1);
+      ASSERT_NE(wall, nullptr) << w.name;
+      wall->GetTreeInfo()->SetName(w.name);
+    }
+    // A column standing in the kitchen; the rooms are named once the
+    // column has formed the kitchen's loops.
+    doc->m_gui.m_moveMode = 0;
+    Send(COrvModelApp::Column, kToolBegin);
+    Send(COrvModelApp::Column, kToolClick, 7500, 1500);
+    ASSERT_EQ(Send(COrvModelApp::Column, kToolCommit), 1);
+    ASSERT_EQ(InnerRooms().size(), 5u);
+    for (const RoomPlan& r : kRooms) {
+      CRoom* room = RoomAt((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+      ASSERT_NE(room, nullptr) << r.name;
+      CRoomDef def(room->m_def);
+      def.m_skirtingHeight = r.skirting;
+      ASSERT_EQ(ApplyRoomSettings(doc, room, r.name, def), 1) << r.name;
+    }
+
+    ASSERT_NE(TypeBeam(Room("居間"), 4500, 2100), nullptr);
+
+    // The bedroom's own ceiling raised, the children's room's stepped.
+    SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
+    ASSERT_EQ(COrvModelApp::SlopeChange(2), 1);
+    auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+    ASSERT_EQ(raised->m_type, kTypeUneSlp);
+    // A frame round the corner of the bedroom at the section's origin,
+    // raised 300 over the rest.
+    SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
+    Send(COrvModelApp::SlopeEdgeAdd, kToolBegin);
+    doc->m_state.m_start.Set(CVector3D(2000, 2000, 2800));
+    Send(COrvModelApp::SlopeEdgeAdd, kToolTyped);
+    ASSERT_EQ(Send(COrvModelApp::SlopeEdgeAdd, kToolCommit), 1);
+    ASSERT_GT(LiveSurfaces(Room("寝室")->m_ceiling).size(), 1u);
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+    doc->m_state.ClearSelection();
+
+    for (const RoomPlan& r : kRooms) DressRoom(r.name);
+    CMaterial timber;
+    timber.GetTreeInfo()->SetName("梁材");
+    for (CBeam* beam : doc->m_beams) {
+      for (int i = 0; i < CBeam::kFaceCount; ++i) Drop(beam->GetFace(i), timber);
+    }
+
+    // Doors between rooms, an open doorway, windows in the outer walls.
+    door = WallPart("ドア", 800, 2000, CParts::kFixThroughWall);
+    doorway = WallPart("開口", 900, 2100, CParts::kFixThroughWall);
+    window = WallPart("窓", 1200, 1000, CParts::kFixThroughWall);
+    PlaceOnWall(door.get(), "寝室", "西通り壁", 1500, 0);
+    PlaceOnWall(door.get(), "子供部屋", "中通り壁", 1500, 0);
+    PlaceOnWall(door.get(), "書斎", "中通り壁", 7000, 0);
+    PlaceOnWall(doorway.get(), "居間", "東通り壁", 1500, 0);
+    PlaceOnWall(window.get(), "居間", "南壁", 3800, 900);
+    PlaceOnWall(window.get(), "寝室", "西壁", 1500, 900);
+    PlaceOnWall(window.get(), "子供部屋", "子供部屋北壁", 1500, 900);
+    PlaceOnWall(window.get(), "書斎", "東壁", 4500, 900);
+
+    // Furniture on the floors and a lamp under every ceiling.
+    const struct {
+      const char* room;
+      const char* part;
+      double x, y, side;
+    } furniture[] = {{"寝室", "ベッド", 1200, 1500, 1400},
+                     {"居間", "ソファ", 4500, 900, 1000},
+                     {"台所", "食卓", 8200, 2200, 800},
+                     {"子供部屋", "机", 1000, 4200, 700},
+                     {"書斎", "書棚", 7000, 5400, 600}};
+    for (const auto& f : furniture) {
+      hostParts.push_back(Block(f.part, f.side, CParts::kCarrierFloor));
+      ASSERT_NE(DropOn(hostParts.back().get(), FirstSurface(Room(f.room)->m_floor), {f.x, f.y, 0}), nullptr) << f.part;
+    }
+    // Each lamp inside the flat part of its ceiling, clear of the column.
+    const struct {
+      const char* room;
+      double x, y;
+    } lamps[] = {{"寝室", 1000, 1000},
+                 {"居間", 4900, 1800},
+                 {"台所", 8100, 2200},
+                 {"子供部屋", 1900, 4800},
+                 {"書斎", 7900, 4800}};
+    for (const auto& l : lamps) {
+      hostParts.push_back(CeilingLamp(std::string("照明-") + l.room));
+      CRomPnl* ceiling = CeilingSurfaceAt(Room(l.room), l.x, l.y);
+      ASSERT_NE(ceiling, nullptr) << l.room;
+      ASSERT_NE(DropOn(hostParts.back().get(), ceiling, {l.x, l.y, CeilingHeight(ceiling)}), nullptr) << l.room;
+    }
+    doc->m_state.ClearSelection();
+    Preselect(nullptr);
+  }
+
+  // Every surface of the room takes a material and a pattern of its own:
+  // the floor, the ceiling and each wall and column face.
+  void DressRoom(const std::string& name) {
+    CRoom* room = Room(name);
+    ASSERT_NE(room, nullptr) << name << ": " << RoomNames();
+    const auto dress = [&](CContainer* surface, const std::string& what, float shade) {
+      CMaterial material;
+      material.GetTreeInfo()->SetName(what + "-" + name);
+      material.m_color = CColor(shade, 0.5f, 1.0f - shade);
+      CTexture pattern;
+      pattern.GetTreeInfo()->SetName(what + "柄-" + name);
+      Drop(surface, material);
+      Drop(surface, pattern);
+    };
+    for (CContainer* surface : LiveSurfaces(room->m_floor)) dress(surface, "床", 0.2f);
+    for (CContainer* surface : LiveSurfaces(room->m_ceiling)) dress(surface, "天井", 0.9f);
+    for (CLinPnl* face : Faces(room)) dress(face, "壁-" + OwnerName(face), 0.5f);
+  }
+
+  void Drop(CContainer* surface, const CMaterial& material) {
+    AttachMaterialTool(doc, &material, 1);
+    Preselect(surface);
+    AttachMaterialTool(doc, &material, 4);
+    EXPECT_EQ(AttachMaterialTool(doc, &material, 8), 1) << material.GetTreeInfo()->GetName();
+    Preselect(nullptr);
+  }
+  void Drop(CContainer* surface, const CTexture& pattern) {
+    AttachTextureTool(doc, &pattern, 1);
+    Preselect(surface);
+    AttachTextureTool(doc, &pattern, 4);
+    EXPECT_EQ(AttachTextureTool(doc, &pattern, 8), 1) << pattern.GetTreeInfo()->GetName();
+    Preselect(nullptr);
+  }
+
+  // An edit line of a section picked and moved by a typed value: along the
+  // section, or up; 1 when the move was committed.
+  static constexpr bool kUp = false;
+  static constexpr bool kAlong = true;
+  int MoveEditLine(CSlpEdg* line, bool along, double by) {
+    CSlp* section = line->m_pOwner;
+    SelectElement(section->m_type, section);
+    doc->m_state.m_selSubKind = kSubKindSlpEdg;
+    doc->m_state.m_selection = {section, line};
+    doc->m_state.m_pickPoint = CVector3D(line->m_pos, 0.0, line->m_height);
+    doc->m_gui.m_measureEntry = along ? 1 : 0;  // the typed place along the section
+    doc->m_state.m_sectionMode = 0;
+    Send(COrvModelApp::SlopeEdgeMove, kToolBegin);
+    doc->m_state.m_start.Set(along ? CVector3D(line->m_pos + by, 0, 0)
+                                   : CVector3D(line->m_pos, line->m_height + by, 0));
+    Send(COrvModelApp::SlopeEdgeMove, kToolTyped);
+    const int committed = Send(COrvModelApp::SlopeEdgeMove, kToolCommit);
+    doc->m_gui.m_measureEntry = 0;
+    doc->m_state.ClearSelection();
+    return committed;
+  }
+
+  // Host parts: a wall part cutting through its wall, a floor or ceiling
+  // part with a square footprint, a ceiling part carrying a lamp.
+  static std::unique_ptr<CParts> WallPart(const char* name, double width, double height, uint8_t fixing) {
+    auto part = std::make_unique<CParts>();
+    part->GetTreeInfo()->SetName(name);
+    part->m_carrierKind = CParts::kCarrierWall;
+    part->m_fixing = fixing;
+    const double h = width / 2;
+    for (int side = 0; side < (fixing == CParts::kFixThroughWall ? 2 : 1); ++side) {
+      auto footprint = std::make_unique<CLoop3D>();
+      footprint->points = {{-h, 0, 0}, {h, 0, 0}, {h, height, 0}, {-h, height, 0}};
+      footprint->CalcNormal();
+      part->m_attachLoops.push_back(std::move(footprint));
+    }
+    return part;
+  }
+  static std::unique_ptr<CParts> Block(const std::string& name, double side, uint8_t carrier) {
+    auto part = std::make_unique<CParts>();
+    part->GetTreeInfo()->SetName(name);
+    part->m_carrierKind = carrier;
+    auto footprint = std::make_unique<CLoop3D>();
+    const double h = side / 2;
+    footprint->points = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
+    footprint->CalcNormal();
+    part->m_attachLoops.push_back(std::move(footprint));
+    return part;
+  }
+  static std::unique_ptr<CParts> CeilingLamp(const std::string& name) {
+    auto part = Block(name, 400, CParts::kCarrierCeiling);
+    auto lamp = std::make_unique<CLamp>();
+    lamp->GetTreeInfo()->SetName("電球");
+    lamp->m_lightType = CLamp::kLightPoint;
+    CLamp* bulb = part->m_lamps.Add(std::move(lamp));
+    auto placed = std::make_unique<CAttach>();
+    placed->SetElement(bulb, part.get());
+    placed->m_placement.SetOrigin(CVector3D(0, 0, -150));
+    part->CAttachHolder::Add(std::move(placed));
+    return part;
+  }
+
+  // The host's drag of a part over the surface to the world point, let go;
+  // the placement made, or null when the drop was refused.
+  CAttach* DropOn(CParts* part, CContainer* surface, const CVector3D& point) {
+    const int undoIndex = doc->m_undoIndex;
+    COrvModelApp::Attach(doc, part, nullptr, kToolBegin);
+    Preselect(surface);
+    doc->m_state.m_cursor = COptVector3D(point, COptVector3D::kSet);
+    doc->m_state.m_pSnapPlane = nullptr;
+    COrvModelApp::Attach(doc, part, nullptr, kToolDrag);
+    auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());
+    CAttach* placed = pending != nullptr ? pending->m_pAttach : nullptr;
+    const int committed = COrvModelApp::Attach(doc, part, nullptr, kToolCommit);
+    Preselect(nullptr);
+    return committed == 1 && doc->m_undoIndex == undoIndex + 1 ? placed : nullptr;
+  }
+  // A wall part on the room's face of the wall, at the distance along the
+  // wall's line and the height.
+  void PlaceOnWall(CParts* part, const char* room, const char* wall, double along, double height) {
+    CLinPnl* face = FaceOf(room, wall);
+    ASSERT_NE(face, nullptr) << room << " " << wall;
+    const CLine2D& s = face->m_segment;
+    const bool alongX = std::fabs(s.start.y - s.end.y) < 1e-6;
+    const CVector3D point = alongX ? CVector3D(along, s.start.y, height) : CVector3D(s.start.x, along, height);
+    EXPECT_NE(DropOn(part, face, point), nullptr) << part->GetTreeInfo()->GetName() << " in " << room;
+  }
+
+  // A perpendicular beam from the room's south face at x, at the height.
+  CBeam* TypeBeam(CRoom* room, double x, double height) {
+    CLinPnl* face = FaceOf(room, "南壁");
+    if (face == nullptr) return nullptr;
+    SelectElement(kTypeWalPnl, face);
+    doc->m_state.m_command = 209;
+    Send(COrvModelApp::Beam, kToolBegin);
+    doc->m_state.m_start = SetPoint(face->GetWalPln()->ToPlane({x, face->m_segment.start.y, height}));
+    Send(COrvModelApp::Beam, kToolTyped);
+    const int made = Send(COrvModelApp::Beam, kToolCommit);
+    doc->m_state.ClearSelection();
+    return made == 1 ? doc->m_beams.back() : nullptr;
+  }
+
+  void SelectElement(int type, CElement* element) {
+    doc->m_state.ClearSelection();
+    doc->m_state.m_selType = type;
+    doc->m_state.m_selection = {element};
+  }
+  void Preselect(CContainer* panel) {
+    doc->m_state.m_preType = panel != nullptr ? panel->m_type : 0;
+    doc->m_state.m_preselection.clear();
+    if (panel != nullptr) doc->m_state.m_preselection.push_back(panel);
+  }
+
+  // Lookups by the names the designer gave and by plan places.
+  CWall* FindWall(double x0, double y0, double x1, double y1) const {
+    for (CWall* wall : LiveWalls()) {
+      const CLine2D& l = wall->m_line;
+      if ((l.start.IsEqual({x0, y0}) && l.end.IsEqual({x1, y1})) ||
+          (l.start.IsEqual({x1, y1}) && l.end.IsEqual({x0, y0}))) {
+        return wall;
+      }
+    }
+    return nullptr;
+  }
+  CWall* WallNamed(const std::string& name) const {
+    for (CWall* wall : LiveWalls()) {
+      if (wall->GetTreeInfo()->GetName() == name) return wall;
+    }
+    return nullptr;
+  }
+  CRoom* RoomAt(double x, double y) const {
+    for (CRoom* room : InnerRooms()) {
+      const CBox3D box = room->GetBox();
+      if (box.min.x < x && x < box.max.x && box.min.y < y && y < box.max.y) return room;
+    }
+    return nullptr;
+  }
+  std::string RoomNames() const {
+    std::string names;
+    for (CRoom* room : InnerRooms()) names += room->GetTreeInfo()->GetName() + " ";
+    return names;
+  }
+  CRoom* Room(const std::string& name) const {
+    for (CRoom* room : InnerRooms()) {
+      if (room->GetTreeInfo()->GetName() == name) return room;
+    }
+    return nullptr;
+  }
+  static std::vector<CContainer*> LiveSurfaces(const CRomPlt& plate) {
+    std::vector<CContainer*> live;
+    for (CContainer* surface : plate.m_surfaces) {
+      if (surface->IsAlive()) live.push_back(surface);
+    }
+    return live;
+  }
+  static CRomPnl* FirstSurface(const CRomPlt& plate) {
+    const auto live = LiveSurfaces(plate);
+    return live.empty() ? nullptr : static_cast<CRomPnl*>(live.front());
+  }
+  // The ceiling surface over the plan point.
+  static CRomPnl* CeilingSurfaceAt(const CRoom* room, double x, double y) {
+    for (CContainer* surface : LiveSurfaces(room->m_ceiling)) {
+      const CLoop3D* outline = surface->GetOutline();
+      if (outline != nullptr && Covers(*outline, x, y)) return static_cast<CRomPnl*>(surface);
+    }
+    return nullptr;
+  }
+  // The height of the surface's outline where it is lowest.
+  static double CeilingHeight(CContainer* surface) {
+    double low = 1e9;
+    for (const CVector3D& p : surface->GetOutline()->points) low = std::min(low, p.z);
+    return low;
+  }
+  // Whether the plan point lies inside the outline's plan (crossing count).
+  static bool Covers(const CLoop3D& loop, double x, double y) {
+    bool inside = false;
+    const auto& p = loop.points;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+      if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) {
+        inside = !inside;
+      }
+    }
+    return inside;
+  }
+  static std::vector<CLinPnl*> Faces(const CRoom* room) {
+    std::vector<CLinPnl*> faces;
+    for (int l = 0; l < room->GetLoopCount(); ++l) {
+      const CRomLop* loop = room->GetLoop(l);
+      for (int i = 0; i < loop->GetCount(); ++i) faces.push_back(loop->GetPnl(i));
+    }
+    return faces;
+  }
+  // The name of the wall or column that holds the face.
+  static std::string OwnerName(CLinPnl* face) {
+    for (const int kind : {CLinPnl::kOwnerWall, CLinPnl::kOwnerColumn}) {
+      if (CTreeElm* owner = face->GetOwner(kind)) return owner->GetTreeInfo()->GetName();
+    }
+    return "端面";
+  }
+  CLinPnl* FaceOf(CRoom* room, const std::string& wall) const {
+    if (room == nullptr) return nullptr;
+    for (CLinPnl* face : Faces(room)) {
+      if (OwnerName(face) == wall) return face;
+    }
+    return nullptr;
+  }
+  CLinPnl* FaceOf(const std::string& room, const std::string& wall) const { return FaceOf(Room(room), wall); }
+
+  // What a designer set, keyed by the names they gave: rooms with their
+  // settings and own sections, the finishes of each room's floor, ceiling
+  // and every wall or column face, walls, columns, beams with their faces,
+  // every placement with its carrier, and the common sections.
+  Snapshot Snap() const { return SnapOf(*doc); }
+
+  static std::string Num(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::fabs(value) < 0.05 ? 0.0 : value);
+    return text;
+  }
+  static std::string Finish(CContainer* surface) {
+    const CMaterial* material = surface->m_pMaterial;
+    const CTexture* texture = surface->m_pTexture;
+    std::string text = surface->GetTreeInfo()->GetName() + " " + std::to_string(surface->GetTreeInfo()->GetDisplay());
+    text += " 質感=" + (material != nullptr ? material->GetTreeInfo()->GetName() : std::string("-"));
+    text += " 模様=" + (texture != nullptr ? texture->GetTreeInfo()->GetName() : std::string("-"));
+    return text;
+  }
+  static std::string Join(const std::set<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text;
+  }
+  static std::string Section(const CSlp* section) {
+    if (section == nullptr) return "共通";
+    double low = 0, high = 0;
+    section->GetHeightRange(low, high);
+    std::string text = "種類=" + std::to_string(section->m_type) + " 高さ=" + Num(low) + ".." + Num(high) +
+                       " 角度=" + Num(section->GetAngle() * 1000) + " 線=";
+    const auto lines = [&text](const CSlpEdgAry& list) {
+      for (int i = 0; i < list.GetLiveCount(); ++i) {
+        text += Num(list.GetLive(i)->m_pos) + "/" + Num(list.GetLive(i)->m_height) + " ";
+      }
+    };
+    if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) lines(stepped->m_lines);
+    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
+      lines(raised->m_xLines);
+      lines(raised->m_yLines);
+    }
+    return text;
+  }
+  static std::string Placement(const CAttach& a) {
+    const CVector3D& p = a.GetPosition();
+    return "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
+           " 倍率=" + Num(a.m_scale * 1000);
+  }
+
+  static Snapshot SnapOf(const CModelDoc& home) {
+    Snapshot snap;
+    std::map<const CAttach*, std::string> placements;
+    // Entries that may share a name (two rooms both called so, one part
+    // placed twice) are numbered in the order of their values.
+    std::multimap<std::string, std::string> shared;
+    const auto collect = [&](CContainer* surface, const std::string& carrier) {
+      for (CAttach* a : surface->GetAttaches()) {
+        // A placement of a deleted beam or part is gone with it.
+        const bool placed = a->CElement::IsAlive() && a->m_pElm != nullptr && a->m_pElm->IsAlive();
+        if (placed && a->GetCarrier() == surface) placements[a] = carrier;
+      }
+    };
+    for (CRoom* room : home.m_rooms) {
+      if (!room->IsAlive()) continue;
+      const std::string name = room->IsOuter() ? "外" : room->GetTreeInfo()->GetName();
+      if (!room->IsOuter()) {
+        const CRoomDef& d = room->m_def;
+        shared.emplace("部屋:" + name,
+                       std::to_string(room->GetTreeInfo()->GetDisplay()) + " 幅木=" + std::to_string(d.m_skirtingOn) +
+                           "/" + Num(d.m_skirtingHeight) + "/" + Num(d.m_skirtingThickness) +
+                           " 廻り縁=" + std::to_string(d.m_corniceOn) + "/" + Num(d.m_corniceHeight) + "/" +
+                           Num(d.m_corniceThickness) + " 床断面=" + Section(room->m_floor.m_pSlp.get()) +
+                           " 天井断面=" + Section(room->m_ceiling.m_pSlp.get()));
+        for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
+          const std::string kind = (plate->IsFloor() ? "床:" : "天井:") + name;
+          std::set<std::string> finishes;
+          for (CContainer* surface : LiveSurfaces(*plate)) {
+            finishes.insert(Finish(surface));
+            collect(surface, kind);
+          }
+          snap[kind] = Join(finishes);
+        }
+      }
+      std::map<std::string, std::set<std::string>> faces;
+      for (CLinPnl* face : Faces(room)) {
+        const std::string key = "面:" + name + "/" + OwnerName(face);
+        faces[key].insert(Finish(face));
+        collect(face, key);
+      }
+      for (const auto& [key, finishes] : faces) snap[key] = Join(finishes);
+    }
+    for (CWall* wall : home.m_walls) {
+      if (!wall->IsAlive()) continue;
+      const CLine2D& l = wall->m_line;
+      snap["壁:" + wall->GetTreeInfo()->GetName()] = Num(l.start.x) + "," + Num(l.start.y) + " " + Num(l.end.x) + "," +
+                                                     Num(l.end.y) + " 厚さ=" + Num(wall->GetThickness());
+    }
+    for (CColumn* column : home.m_columns) {
+      if (!column->IsAlive()) continue;
+      snap["柱:" + column->GetTreeInfo()->GetName()] =
+          Num(column->m_center.x) + "," + Num(column->m_center.y) + " 角度=" + Num(column->m_angle * 1000) +
+          " 寸法=" + Num(column->m_def.m_sides[0]) + "/" + Num(column->m_def.m_sides[1]) + "/" +
+          Num(column->m_def.m_sides[2]) + "/" + Num(column->m_def.m_sides[3]);
+    }
+    for (CBeam* beam : home.m_beams) {
+      if (!beam->IsAlive()) continue;
+      const CBox3D box = beam->GetFaceBox();
+      const std::string name = beam->GetTreeInfo()->GetName();
+      snap["梁:" + name] = "種類=" + std::to_string(beam->m_kind) + " 幅=" + Num(beam->m_def.m_width) +
+                           " 高さ=" + Num(beam->m_def.m_height) + " 箱=" + Num(box.min.x) + "," + Num(box.min.y) + "," +
+                           Num(box.min.z) + " " + Num(box.max.x) + "," + Num(box.max.y) + "," + Num(box.max.z);
+      std::set<std::string> finishes;
+      for (int i = 0; i < CBeam::kFaceCount; ++i) {
+        if (CRomPnl* face = beam->GetFace(i)) finishes.insert(Finish(face));
+      }
+      snap["梁面:" + name] = Join(finishes);
+    }
+    for (const auto& [a, carrier] : placements) {
+      const std::string name = a->m_pElm != nullptr ? a->m_pElm->GetTreeInfo()->GetName() : "?";
+      std::string lamps;
+      if (const auto* part = dynamic_cast<const CParts*>(a->m_pElm)) {
+        for (int i = 0; i < part->m_lamps.GetSize(); ++i) lamps += " 灯=" + part->m_lamps[i]->GetTreeInfo()->GetName();
+      }
+      shared.emplace("設置:" + name + " " + carrier, Placement(*a) + lamps);
+    }
+    std::map<std::string, std::vector<std::string>> grouped;
+    for (const auto& [key, value] : shared) grouped[key].push_back(value);
+    for (auto& [key, values] : grouped) {
+      std::sort(values.begin(), values.end());
+      for (size_t i = 0; i < values.size(); ++i) snap[key + "#" + std::to_string(i)] = values[i];
+    }
+    snap["共通断面:床"] = Section(home.m_floorSlp.get());
+    snap["共通断面:天井"] = Section(home.m_ceilingSlp.get());
+    return snap;
+  }
+
+  static bool IsAimed(const std::string& key, const std::vector<std::string>& aimed) {
+    for (const std::string& prefix : aimed) {
+      if (key.starts_with(prefix)) return true;
+    }
+    return false;
+  }
+  // The keys whose entries differ, with both values; aimed keys left out
+  // when `aimed` is given.
+  static std::string Differences(const Snapshot& was, const Snapshot& is, const std::vector<std::string>* aimed) {
+    std::string text;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : was) keys.insert(key);
+    for (const auto& [key, value] : is) keys.insert(key);
+    for (const std::string& key : keys) {
+      if (aimed != nullptr && IsAimed(key, *aimed)) continue;
+      const auto a = was.find(key);
+      const auto b = is.find(key);
+      const std::string before = a == was.end() ? "(none)" : a->second;
+      const std::string after = b == is.end() ? "(none)" : b->second;
+      if (before != after) text += "  " + key + "\n    was: " + before + "\n    is:  " + after + "\n";
+    }
+    return text;
+  }
+
+  // The file's bytes, and a document read back from them as the host opens a file.
+  std::vector<uint8_t> Save() const {
+    return StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
+  }
+  CModelDoc* Reopen(const std::vector<uint8_t>& bytes) {
+    CModelDoc* reopened = NewDoc(0);
+    LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*reopened).Read(ar); });
+    COrvModelApp::ActivateDoc(doc);
+    return reopened;
+  }
+
+  std::unique_ptr<CParts> door, doorway, window;
+  std::vector<std::unique_ptr<CParts>> hostParts;
+};
