@@ -194,9 +194,13 @@ endfunction()
 # Gives a dialog test program its application object and CTest entries that
 # run its *Screenshot* tests in real windows under xvfb-run; they save their
 # pictures under <build>/screenshots/. SHARDS splits a long run into pieces
-# that CTest runs side by side (each under its own X server).
+# that CTest runs side by side (each under its own X server). ALONE names
+# GoogleTest filters (a test, or tests joined by ':' that one process should
+# run together) that each get an entry of their own, left out of the shards:
+# the long whole-program tests, which CTest then starts first and spreads
+# over the cores rather than leaving two of them in one shard at the end.
 function(orv_dialog_test_program target)
-  cmake_parse_arguments(arg "" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(arg "" "SHARDS" "ALONE" ${ARGN})
   if(NOT arg_SHARDS)
     set(arg_SHARDS 1)
   endif()
@@ -208,20 +212,45 @@ function(orv_dialog_test_program target)
   # Only these tests open windows on a screen: the rest of the tree builds
   # and tests without xvfb-run, and these fail saying it is missing.
   find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=*Screenshot*)
-  else()
-    set(command ${CMAKE_COMMAND} -E echo "xvfb-run is missing: install xvfb to run these screenshot tests")
-  endif()
   # The X11 platform's system libraries keep some memory until exit.
   set(environment "TZ=Asia/Tokyo;QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-qt.supp:print_suppressions=0")
+  # Each entry: its name, its filter, its shard (none for a test run alone)
+  # and its cost; the tests run alone first.
+  set(entries)
+  set(excluded)
+  foreach(filter ${arg_ALONE})
+    string(REGEX REPLACE "[:*]+" "_" part "${filter}")
+    string(REGEX REPLACE "[._]+$" "" part "${part}")
+    list(APPEND entries "${target}_screenshots/${part}|${filter}|-|2000")
+    string(APPEND excluded ":${filter}")
+  endforeach()
+  set(rest "*Screenshot*")
+  if(excluded)
+    string(SUBSTRING "${excluded}" 1 -1 excluded)
+    set(rest "*Screenshot*-${excluded}")
+  endif()
   math(EXPR last "${arg_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    set(name ${target}_screenshots)
-    set(shard_environment "${environment}")
     if(arg_SHARDS GREATER 1)
-      set(name ${name}/${shard})
-      set(shard_environment "${environment};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      list(APPEND entries "${target}_screenshots/${shard}|${rest}|${shard}|1000")
+    else()
+      list(APPEND entries "${target}_screenshots|${rest}|-|1000")
+    endif()
+  endforeach()
+  foreach(entry ${entries})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 name)
+    list(GET entry 1 filter)
+    list(GET entry 2 shard)
+    list(GET entry 3 cost)
+    set(entry_environment "${environment}")
+    if(NOT shard STREQUAL "-")
+      set(entry_environment "${environment};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endif()
+    if(XVFB_RUN)
+      set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    else()
+      set(command ${CMAKE_COMMAND} -E echo "xvfb-run is missing: install xvfb to run these screenshot tests")
     endif()
     add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     if(NOT XVFB_RUN)
@@ -229,7 +258,7 @@ function(orv_dialog_test_program target)
     endif()
     # The whole-program runs are the longest entries: started first, they do
     # not become the tail of a parallel run.
-    set_tests_properties(${name} PROPERTIES LABELS "program;${target}" COST 1000 ENVIRONMENT "${shard_environment}")
+    set_tests_properties(${name} PROPERTIES LABELS "program;${target}" COST ${cost} ENVIRONMENT "${entry_environment}")
   endforeach()
 endfunction()
 

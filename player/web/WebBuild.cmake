@@ -64,7 +64,9 @@ if(VESSARO_TESTS AND VESSARO_CHROMIUM AND Python3_FOUND)
                    --pictures ${PROJECT_SOURCE_DIR}/core/geometry/pictures/tests/data
                    --out ${CMAKE_BINARY_DIR}/web-screenshots --chromium ${VESSARO_CHROMIUM} --kvvpage $<TARGET_FILE:kvvpage>
                    --kvvinfo $<TARGET_FILE:kvvinfo> --kvvshot $<TARGET_FILE:kvvshot>)
-  set_tests_properties(web_page PROPERTIES LABELS program)
+  # Among the longest entries: started with the whole-program runs rather
+  # than after the short ones, where it would be the tail of a parallel run.
+  set_tests_properties(web_page PROPERTIES LABELS program COST 1500)
 endif()
 # The whole-program home scenarios show the page the program opens in Chromium
 # and find where its canvas shows points of the home through kvvshot.

@@ -123,6 +123,20 @@ class ProgramTest : public testing::Test {
     return state;
   }
 
+  // The lighting window's end condition set to 直接光だけの計算 on the
+  // 終了条件 page of its settings: for a test that needs a lit scene to work
+  // on but reads no light passed on between surfaces; the calculation then
+  // ends once the lamps and the openings have shot.
+  void CalculateDirectLightOnly() {
+    Send("dialog lgt::CLgtPrp live");
+    Send("click Light LgtPrp");
+    Send("tab lgt::CLgtPrp 1");
+    Send("press lgt::CLgtPrp 1026");
+    Send("clickon lgt::CLgtPrp 1");
+    // The settings command's own report, once the dialog has ended.
+    WaitForReport(++m_reports);
+  }
+
   // The messages shown so far that begin with the text: the end of a
   // calculation, for one, may tell more in the lines after its first.
   static QStringList MessagesStarting(const QJsonObject& state, const QString& text) {

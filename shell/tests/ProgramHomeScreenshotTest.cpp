@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -347,6 +348,10 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     // The calculation paused after its first shooters, the lamps, whose light
     // the cells it falls on are cut finer for.
     bool pauseAtOnce = false;
+    // The name of a home that several tests read the same pictures of: the
+    // first of them in this test program takes the road, the others compare
+    // its pictures.
+    std::string shared;
   };
 
   void SetUp() override {
@@ -392,8 +397,23 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
 
   // The whole road: the stages' pictures with the places of every region's
   // points, and the viewer file written. Fatal failures stop it; without a
-  // web page it ends without the browser's stage.
-  void Run(const Home& home, std::vector<Stage>& stages, fs::path& viewerFile) {
+  // web page it ends without the browser's stage. A shared home's road taken
+  // already by an earlier test of this program gives its pictures again, and
+  // no viewer file, unless the test reads the program or the file too
+  // (`ownRoad`).
+  void Run(const Home& home, std::vector<Stage>& stages, fs::path& viewerFile, bool ownRoad = false) {
+    static std::map<std::string, std::vector<Stage>> taken;
+    if (!ownRoad && !home.shared.empty() && taken.contains(home.shared)) {
+      stages = taken[home.shared];
+      viewerFile.clear();
+      std::printf("%s: the pictures of the road that an earlier test took\n", home.folder.c_str());
+      return;
+    }
+    TakeRoad(home, stages, viewerFile);
+    if (!home.shared.empty() && !HasFailure()) taken[home.shared] = stages;
+  }
+
+  void TakeRoad(const Home& home, std::vector<Stage>& stages, fs::path& viewerFile) {
     Start(m_program, {});
     ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
     // The library's lists are not looked at: the reports need not read them.
@@ -713,6 +733,33 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     return home;
   }
 
+  // A room lit by the library's uplight in a corner, with a viewpoint saved
+  // in the modelling window and two more in the lighting window, the view
+  // then taken from the second of them (and moved on by the road). Its
+  // regions: the floor round the lamp and the wall behind it. Its pictures
+  // serve every test that reads them.
+  Home UplightRoom() {
+    Home home;
+    home.folder = "home-uplight";
+    home.shared = home.folder;
+    home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+    home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500", "click Cam CamSav"};
+    home.parts = {"フロアライト"};
+    home.camera = "2000 -2000 9000 2000 1500 0";
+    home.rooms = {{0, 0, 4000, 3000}};
+    home.regions = {{"the floor round the lamp", FloorGrid({2700, 1800, 3850, 2850}), Expect::kLit},
+                    {"the wall behind the lamp", WallGrid(3000 - kWallHalf, 2700, 3850, 300, 2200), Expect::kLit}};
+    home.inLightingWindow = [this](const Home&) {
+      for (const char* camera : {"camera 2000 -1000 6000 2000 1500 0", "camera 500 500 1500 3500 2500 1000"}) {
+        Send(camera);
+        Send("click Cam CamSav");
+      }
+      // The view takes 視点-1 from the tree; the road then moves it on.
+      Send("kvvcamera 1");
+    };
+    return home;
+  }
+
   QJsonArray m_placed;
   QJsonObject m_faceMaterials;
   QJsonArray m_browserCameras;  // the labels of the browser's viewpoint list
@@ -1023,25 +1070,11 @@ TEST_F(ProgramHomeScreenshotTest,
 // viewer file, whose names the browser's list shows, holds each once. The
 // view chosen from a saved viewpoint and moved on is none of them.
 TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowKeepNamesOfTheirOwn) {
-  Home home;
-  home.folder = "home-viewpoints";
-  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
-  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500", "click Cam CamSav"};
-  home.parts = {"フロアライト"};
-  home.camera = "2000 -2000 9000 2000 1500 0";
-  home.rooms = {{0, 0, 4000, 3000}};
-  home.regions = {{"the floor", FloorGrid({500, 500, 2500, 2000}), Expect::kLit}};
-  home.inLightingWindow = [this](const Home&) {
-    for (const char* camera : {"camera 2000 -1000 6000 2000 1500 0", "camera 500 500 1500 3500 2500 1000"}) {
-      Send(camera);
-      Send("click Cam CamSav");
-    }
-    // The view takes 視点-1 from the tree; the road then moves it on.
-    Send("kvvcamera 1");
-  };
+  const Home home = UplightRoom();
   std::vector<Stage> stages;
   fs::path viewerFile;
-  Run(home, stages, viewerFile);
+  // It reads the viewer file and the viewer window: its own road.
+  Run(home, stages, viewerFile, true);
   if (HasFatalFailure()) return;
   std::ifstream in(viewerFile, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -1067,16 +1100,7 @@ TEST_F(ProgramHomeScreenshotTest, ViewpointsSavedInTheModelAndTheLightingWindowK
 // viewer draws every cell, with no black speck where a cell of the floor is
 // left open, as the lighting window and the browser draw it.
 TEST_F(ProgramHomeScreenshotTest, AFloorCutIntoCellsOfSeveralSizesShowsNoBlackSpecksInTheViewers) {
-  Home home;
-  home.folder = "home-uplight";
-  home.walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
-  home.furnishing = {"drag 1 /照明/フロアライト 2 3500 2500"};
-  home.parts = {"フロアライト"};
-  home.camera = "2000 -2000 9000 2000 1500 0";
-  home.rooms = {{0, 0, 4000, 3000}};
-  // The floor round the lamp, and the wall behind it.
-  home.regions = {{"the floor round the lamp", FloorGrid({2700, 1800, 3850, 2850}), Expect::kLit},
-                  {"the wall behind the lamp", WallGrid(3000 - kWallHalf, 2700, 3850, 300, 2200), Expect::kLit}};
+  const Home home = UplightRoom();
   std::vector<Stage> stages;
   fs::path viewerFile;
   Run(home, stages, viewerFile);

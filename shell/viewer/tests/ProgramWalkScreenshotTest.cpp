@@ -114,6 +114,8 @@ TEST_F(ProgramWalkScreenshotTest, TheLitHomeIsWalkedFromTheLivingRoomThroughTheI
   Send("page Model 8");
   state = Send("click Model MdlLgtWiz");
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  // The walk reads where the walls and doors stand, not how the light fell.
+  CalculateDirectLightOnly();
   Send("start Light ClcStt");
   state = WaitForReport(++m_reports);
   ASSERT_FALSE(state["windows"][1]["calc"].toBool()) << Dump(state);
