@@ -155,6 +155,11 @@ function(orv_test_program target sources)
   orv_unity_sources(compiled ${target} "${sources}" TEST_DATA)
   add_executable(${target} ${compiled})
   target_link_libraries(${target} PRIVATE orv_test_environment ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
+  # The fuzz targets need the edge counters in the libraries they drive, not
+  # in the tests' own code, which compiles a tenth faster without them.
+  if(VESSARO_FUZZ_TARGETS)
+    target_compile_options(${target} PRIVATE -fno-sanitize-coverage=inline-8bit-counters,pc-table)
+  endif()
   # GoogleTest's headers are the bulk of every test source compiled alone.
   if(NOT VESSARO_UNITY)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
