@@ -202,7 +202,7 @@ TEST_F(LitFlatTest, DimmingChangesStayWithinWhatTheGroupsGaveAndUndoneGiveTheCol
     CLightSetup& setup = Light().state.setup;
     setup.dateTime = static_cast<int32_t>(CTime(2026, month, 21, 12, 0, 0).GetTime());
     Light().PlaceSunAndSky(setup.dateTime, setup.northAngle, 1.0f);
-    Light().clc->energyThreshold = 5.0f;
+    Light().clc->energyThreshold = 50.0f;
     ASSERT_EQ(COrvLightApp::Calc(light, 1, 0), 1);
     ASSERT_EQ(COrvLightApp::AdjustDisplay(light), 1);
     CLgtClc& clc = *Light().clc;
