@@ -120,8 +120,11 @@ TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictur
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   TypeRoom();
   Send("click MltViw MltViw6");
-  Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 3300 2400").toUtf8());
-  QJsonObject state = OpenLightingWindow(true);
+  // Let go where the plan, not fitted to the room, shows it: a lamp let go
+  // beyond the view's edge is not placed, and the room would stay unlit.
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 2700 2100").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << "the lamp is not placed: " << Dump(state);
+  state = OpenLightingWindow(true);
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
 
   // The floor, clear of the lamp, as the lighting view shows it.
