@@ -223,10 +223,12 @@ function(orv_dialog_test_program target)
   # and its cost; the tests run alone first.
   set(entries)
   set(excluded)
+  set(alone)
   foreach(filter ${arg_ALONE})
     string(REGEX REPLACE "[:*]+" "_" part "${filter}")
     string(REGEX REPLACE "[._]+$" "" part "${part}")
     list(APPEND entries "${target}_screenshots/${part}|${filter}|-|2000")
+    list(APPEND alone "${target}_screenshots/${part}")
     string(APPEND excluded ":${filter}")
   endforeach()
   set(rest "*Screenshot*")
@@ -264,6 +266,10 @@ function(orv_dialog_test_program target)
     # The whole-program runs are the longest entries: started first, they do
     # not become the tail of a parallel run.
     set_tests_properties(${name} PROPERTIES LABELS "program;${target}" COST ${cost} ENVIRONMENT "${entry_environment}")
+    # An ALONE filter that names no test would run nothing and pass.
+    if(name IN_LIST alone)
+      set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+    endif()
   endforeach()
 endfunction()
 

@@ -123,11 +123,12 @@ class ProgramTest : public testing::Test {
     return state;
   }
 
-  // The lighting window's end condition set to 直接光だけの計算 on the
-  // 終了条件 page of its settings: for a test that needs a lit scene to work
-  // on but reads no light passed on between surfaces; the calculation then
-  // ends once the lamps and the openings have shot.
-  void CalculateDirectLightOnly() {
+  // The open lighting window's end condition set to 直接光だけの計算 on the
+  // 終了条件 page of its settings and its calculation started and waited
+  // for: for a test that needs a lit scene to work on but reads no light
+  // passed on between surfaces; the calculation ends once the lamps and the
+  // openings have shot. The state once it has stopped.
+  QJsonObject CalculateDirectLightOnly() {
     Send("dialog lgt::CLgtPrp live");
     Send("click Light LgtPrp");
     Send("tab lgt::CLgtPrp 1");
@@ -135,6 +136,9 @@ class ProgramTest : public testing::Test {
     Send("clickon lgt::CLgtPrp 1");
     // The settings command's own report, once the dialog has ended.
     WaitForReport(++m_reports);
+    Send("start Light ClcStt");
+    // The start's own report comes once the calculation has stopped.
+    return WaitForReport(++m_reports, kWorkMs);
   }
 
   // The messages shown so far that begin with the text: the end of a

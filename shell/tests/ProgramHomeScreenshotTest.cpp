@@ -333,6 +333,14 @@ std::vector<Span> PartBoxes(const kvv::CKvvScene& scene) {
 
 class ProgramHomeScreenshotTest : public program_test::ProgramTest {
  protected:
+  // How far a home's light is calculated: to the wizard's stop rule, half the
+  // indirect light passed on, for a test that reads light passed on between
+  // rooms; paused once its first shooters, the lamps, have shot, whose light
+  // the cells it falls on are cut finer for; or direct light only, the lamps
+  // and the openings shot, for a test that compares the stages or reads
+  // surfaces that light falls on straight.
+  enum class Light { kStopRule, kLampsShot, kDirectOnly };
+
   // A home: its walls, what is dragged onto it (driver commands), the camera
   // the pictures are compared through, its rooms and the regions compared.
   struct Home {
@@ -345,9 +353,8 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     std::vector<Region> regions;
     // Looks more closely in the lighting window once it has calculated.
     std::function<void(const Home&)> inLightingWindow;
-    // The calculation paused after its first shooters, the lamps, whose light
-    // the cells it falls on are cut finer for.
-    bool pauseAtOnce = false;
+    // How far the light is calculated: what the test reads of it needs no more.
+    Light light = Light::kStopRule;
     // The name of a home that several tests read the same pictures of: the
     // first of them in this test program takes the road, the others compare
     // its pictures.
@@ -438,13 +445,17 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     m_faceMaterials = Window(state, 0)["faceMaterials"].toObject();
 
     // The wizard with its settings (daylight on) opens the lighting window
-    // and calculates.
-    Send("dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish) + " " + QByteArray::number(kWizardNext) + " " +
-         QByteArray::number(kWizardNext) + " " + QByteArray::number(kWizardNext) + " " +
-         QByteArray::number(kWizardNext) + " " + QByteArray::number(kOpenAndCalculate) + " " +
-         QByteArray::number(kWizardFinish));
+    // and calculates; for direct light only it opens the window, where the
+    // end condition is set before the calculation starts.
+    QByteArray wizard = "dialog lgt::CLgtClcWiz " + QByteArray::number(kWizardFinish);
+    for (int page = 0; page < 4; ++page) wizard += " " + QByteArray::number(kWizardNext);
+    if (home.light != Light::kDirectOnly) wizard += " " + QByteArray::number(kOpenAndCalculate);
+    Send(wizard + " " + QByteArray::number(kWizardFinish));
     Send("page Model 8");
-    if (home.pauseAtOnce) {
+    if (home.light == Light::kDirectOnly) {
+      ASSERT_EQ(Send("click Model MdlLgtWiz")["windows"].toArray().size(), 2);
+      state = CalculateDirectLightOnly();
+    } else if (home.light == Light::kLampsShot) {
       // Paused as soon as a report shows it running: the click's own report
       // comes once the calculation stops.
       Send("start Model MdlLgtWiz");
@@ -920,6 +931,9 @@ TEST_F(ProgramHomeScreenshotTest, RoomsLitOnlyThroughOpenDoorsAreDimAndARoomBehi
 // a pool on the floor under it, brighter than the floor's corners.
 TEST_F(ProgramHomeScreenshotTest, CeilingLightsDroppedInTheBottomViewHangFromTheirCeilingsAndLightAPoolBelow) {
   Home home = CeilingLightsHome("home-ceiling-lights");
+  // The lights shine down straight on the floors: the pools and the corners
+  // are lit by direct light, the pools more.
+  home.light = Light::kDirectOnly;
   for (const CeilingLight& light : kCeilingLights) {
     home.regions.push_back({std::string("the floor under the ") + light.part + " at " + std::to_string(int(light.x)) +
                                 "," + std::to_string(int(light.y)),
@@ -1130,7 +1144,7 @@ TEST_F(ProgramHomeScreenshotTest, ARaisedCeilingIsDrawnWholeInTheLightingWindowT
   home.parts = {"フロアライト"};
   // Looking up at the ceiling; the view fitted to the room sees it from below.
   home.camera = "2000 1500 1000 1000 800 2500";
-  home.pauseAtOnce = true;
+  home.light = Light::kLampsShot;
   home.rooms = {{0, 0, 4000, 3000}};
   // The slope falling east, 2800 high at x = 600, beside the diagonal: a
   // kGrid x kGrid grid from `along` to `along + 300` on the diagonal and

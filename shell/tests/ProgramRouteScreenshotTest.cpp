@@ -116,21 +116,29 @@ TEST_F(ProgramRouteScreenshotTest, ARoomsCeilingRaisedByATypedHeightShowsInAnEle
 
 // A room with a floor lamp, calculated: choosing 見回し keeps the lighting
 // window's picture, and a viewpoint saved after it is one the viewer walks.
+// The picture compared needs the lamp's light on the wall behind it, not
+// light passed on: direct light only.
 TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictureAndSavesAWalkingViewpoint) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   TypeRoom();
   Send("click MltViw MltViw6");
-  Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 3300 2400").toUtf8());
-  QJsonObject state = OpenLightingWindow(true);
+  // Let go where the plan, not fitted to the room, shows it: a lamp let go
+  // beyond the view's edge is not placed, and the room would stay unlit.
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 2700 2100").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << "the lamp is not placed: " << Dump(state);
+  state = OpenLightingWindow(false);
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  state = CalculateDirectLightOnly();
+  ASSERT_FALSE(WindowAt(state, 1)["calc"].toBool()) << Dump(state);
 
-  // The floor, clear of the lamp, as the lighting view shows it.
-  Send("probe 900,700,0 1800,700,0 900,1800,0 1800,1800,0 2700,1300,0");
+  // The north wall behind the lamp, where the lamp's light falls, as the
+  // lighting view shows it.
+  Send("probe 2200,2625,1600 2700,2625,1600 3200,2625,1600 2450,2625,2200 2950,2625,2200");
   state = Send("shot route-look-before");
   const std::optional<double> before =
       MeanGrey(QImage(QString::fromStdString((Report() / "route-look-before.png").string())), state, 1);
   ASSERT_TRUE(before) << Dump(state);
-  ASSERT_GE(*before, kLitLevel) << "the calculated floor is dark";
+  ASSERT_GE(*before, kLitLevel) << "the calculated wall is dark";
   Keep("route-look-before.png", "route/look-before.png");
 
   state = Send("click Cam CamRotWlk");
@@ -139,7 +147,7 @@ TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictur
   Keep("route-look-round.png", "route/look-round.png");
   const std::optional<double> after =
       MeanGrey(QImage(QString::fromStdString((Report() / "route-look-round.png").string())), state, 1);
-  ASSERT_TRUE(after) << "the floor left the view: " << Dump(state);
+  ASSERT_TRUE(after) << "the wall left the view: " << Dump(state);
   EXPECT_NEAR(*after, *before, kSameLevel) << "the lighting view's picture changed on 見回し";
 
   // The viewpoint saved now is a walking one: the viewer opens on it with

@@ -115,9 +115,7 @@ TEST_F(ProgramWalkScreenshotTest, TheLitHomeIsWalkedFromTheLivingRoomThroughTheI
   state = Send("click Model MdlLgtWiz");
   ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
   // The walk reads where the walls and doors stand, not how the light fell.
-  CalculateDirectLightOnly();
-  Send("start Light ClcStt");
-  state = WaitForReport(++m_reports);
+  state = CalculateDirectLightOnly();
   ASSERT_FALSE(state["windows"][1]["calc"].toBool()) << Dump(state);
 
   // The lighting view stands in the living room at eye height, level,
