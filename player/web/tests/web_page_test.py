@@ -230,8 +230,11 @@ def write_png(path, width, height, rgb):
 
 class Browser:
     """One headless Chromium for the whole test, driven through its debugging
-    pipe. Each page opens in a browser context of its own (its own storage),
-    and every wait ends on an answer or an event of the page, within PAGE_LIMIT."""
+    pipe. A page opens in a tab that no open page holds: a closed page's tab,
+    its storage cleared, else a new one in a browser context of its own. The
+    tab's renderer then keeps the scripts it compiled, which a new context
+    would compile again for each page. Every wait ends on an answer or an
+    event of the page, within PAGE_LIMIT."""
 
     def __init__(self, chromium, profile, switches=()):
         commands_read, self.commands = os.pipe()
@@ -251,6 +254,8 @@ class Browser:
         self.messages = queue.Queue()
         self.pending = {}
         self.next_id = 0
+        # Tabs of closed pages: (session, browser context).
+        self.free_tabs = []
         threading.Thread(target=self.read, daemon=True).start()
 
     def read(self):
@@ -309,27 +314,41 @@ class Browser:
         return self.pending[key].pop(0)
 
     def open(self, url, size=None, first_script=None, scale=1):
-        """A session showing the loaded page, in a browser context of its own;
+        """A session showing the loaded page, in a tab of its own;
         first_script runs in the page before the page's own scripts; scale is
         the screen's pixels for each of the page's (with a size only)."""
-        context = self.send("Target.createBrowserContext")["browserContextId"]
-        target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
-        session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        if self.free_tabs:
+            session, context = self.free_tabs.pop()
+        else:
+            context = self.send("Target.createBrowserContext")["browserContextId"]
+            target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
+            session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+            self.send("Page.enable", session)
+            self.send("Runtime.enable", session)
         if size:
             self.send("Emulation.setDeviceMetricsOverride", session, width=size[0], height=size[1],
                       deviceScaleFactor=scale, mobile=False)
-        self.send("Page.enable", session)
-        self.send("Runtime.enable", session)
+        else:
+            self.send("Emulation.clearDeviceMetricsOverride", session)
+        script = None
         if first_script:
-            self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)
+            script = self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)["identifier"]
         self.send("Page.navigate", session, url=url)
         self.wait_event(session, "Page.loadEventFired")
-        return Page(self, session, context)
+        return Page(self, session, context, script)
+
+    def release(self, session, context):
+        """Takes back a closed page's tab, blank, its events dropped."""
+        self.send("Page.navigate", session, url="about:blank")
+        self.wait_event(session, "Page.loadEventFired")
+        for key in [key for key in self.pending if key[0] == session]:
+            del self.pending[key]
+        self.free_tabs.append((session, context))
 
 
 class Page:
-    def __init__(self, browser, session, context):
-        self.browser, self.session, self.context = browser, session, context
+    def __init__(self, browser, session, context, script=None):
+        self.browser, self.session, self.context, self.script = browser, session, context, script
 
     def evaluate(self, expression):
         """The value of the expression, a promise's once it settles."""
@@ -350,7 +369,11 @@ class Page:
         path.write_bytes(base64.b64decode(data))
 
     def close(self):
-        self.browser.send("Target.disposeBrowserContext", browserContextId=self.context)
+        """Ends the page; its tab, with what the page stored cleared, serves the next page."""
+        self.evaluate("try { localStorage.clear(); sessionStorage.clear(); } catch (e) {}")
+        if self.script:
+            self.browser.send("Page.removeScriptToEvaluateOnNewDocument", self.session, identifier=self.script)
+        self.browser.release(self.session, self.context)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
