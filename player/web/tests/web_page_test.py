@@ -19,6 +19,7 @@ import time
 import unittest
 import zlib
 from collections import Counter
+from itertools import accumulate
 from pathlib import Path
 
 ARGS = None
@@ -179,9 +180,30 @@ def group_wall13(scene13):
             + scene13[body + raw_length:])
 
 
+# A sum's low byte, as a PNG filter's sums wrap.
+LOW_BYTE = (255).__and__
+
+
+def paeth_step(a, row):
+    """The next byte of a Paeth row from the one before it (a) and the byte,
+    the byte above and the byte above a."""
+    x, b, c = row
+    p_a, p_b, p_c = abs(b - c), abs(a - c), abs(a + b - c - c)
+    return (x + (a if p_a <= p_b and p_a <= p_c else b if p_b <= p_c else c)) & 255
+
+
+def average_step(a, row):
+    """The next byte of an Average row from the one before it (a) and the
+    byte and the byte above."""
+    x, b = row
+    return (x + ((a + b) >> 1)) & 255
+
+
 def png_pixels(data):
-    """Width, height and RGB bytes of an 8-bit RGB or RGBA PNG."""
-    at, idat, width, height, channels = 8, b"", 0, 0, 3
+    """Width, height and RGB bytes of an 8-bit RGB or RGBA PNG. Each colour
+    channel is unfiltered along the row at once (a filter reads the same
+    channel alone); an alpha channel is dropped unread."""
+    at, idat, width, height, channels = 8, [], 0, 0, 3
     while at < len(data):
         (length,) = struct.unpack(">I", data[at:at + 4])
         kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
@@ -190,28 +212,31 @@ def png_pixels(data):
             width, height, _, color = struct.unpack(">IIBB", body[:10])
             channels = {2: 3, 6: 4}[color]
         elif kind == b"IDAT":
-            idat += body
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
+            idat.append(body)
+    raw, stride = zlib.decompress(b"".join(idat)), width * channels
+    rgb = bytearray(width * height * 3)
+    previous = [bytes(width)] * 3
+    # Bytes added without carries between them: the low seven bits of each
+    # byte added, then the top bits added mod 2 into their place.
+    low = int.from_bytes(b"\x7f" * width, "little")
+    top = int.from_bytes(b"\x80" * width, "little")
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
+        kind, start = raw[y * (stride + 1)], y * (stride + 1) + 1
+        for c in range(3):
+            line = raw[start + c:start + stride:channels]
+            above = previous[c]
             if kind == 1:
-                line[i] = (line[i] + a) & 255
+                line = bytes(map(LOW_BYTE, accumulate(line)))
             elif kind == 2:
-                line[i] = (line[i] + b) & 255
+                x, b = int.from_bytes(line, "little"), int.from_bytes(above, "little")
+                line = (((x & low) + (b & low)) ^ ((x ^ b) & top)).to_bytes(width, "little")
             elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
+                line = bytes(accumulate(zip(line, above), average_step, initial=0))[1:]
             elif kind == 4:
-                p = a + b - c
-                near = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
-                line[i] = (line[i] + near) & 255
-        rows.append(bytes(line[x] for x in range(stride) if x % channels < 3))
-        previous = line
-    return width, height, b"".join(rows)
+                line = bytes(accumulate(zip(line, above, b"\0" + above[:-1]), paeth_step, initial=0))[1:]
+            rgb[y * width * 3 + c:(y + 1) * width * 3:3] = line
+            previous[c] = line
+    return width, height, bytes(rgb)
 
 
 def ppm_pixels(data):
@@ -230,8 +255,11 @@ def write_png(path, width, height, rgb):
 
 class Browser:
     """One headless Chromium for the whole test, driven through its debugging
-    pipe. Each page opens in a browser context of its own (its own storage),
-    and every wait ends on an answer or an event of the page, within PAGE_LIMIT."""
+    pipe. A page opens in a tab that no open page holds: a closed page's tab,
+    its storage cleared, else a new one in a browser context of its own. The
+    tab's renderer then keeps the scripts it compiled, which a new context
+    would compile again for each page. Every wait ends on an answer or an
+    event of the page, within PAGE_LIMIT."""
 
     def __init__(self, chromium, profile, switches=()):
         commands_read, self.commands = os.pipe()
@@ -251,6 +279,8 @@ class Browser:
         self.messages = queue.Queue()
         self.pending = {}
         self.next_id = 0
+        # Tabs of closed pages: (session, browser context).
+        self.free_tabs = []
         threading.Thread(target=self.read, daemon=True).start()
 
     def read(self):
@@ -309,27 +339,41 @@ class Browser:
         return self.pending[key].pop(0)
 
     def open(self, url, size=None, first_script=None, scale=1):
-        """A session showing the loaded page, in a browser context of its own;
+        """A session showing the loaded page, in a tab of its own;
         first_script runs in the page before the page's own scripts; scale is
         the screen's pixels for each of the page's (with a size only)."""
-        context = self.send("Target.createBrowserContext")["browserContextId"]
-        target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
-        session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        if self.free_tabs:
+            session, context = self.free_tabs.pop()
+        else:
+            context = self.send("Target.createBrowserContext")["browserContextId"]
+            target = self.send("Target.createTarget", url="about:blank", browserContextId=context)["targetId"]
+            session = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+            self.send("Page.enable", session)
+            self.send("Runtime.enable", session)
         if size:
             self.send("Emulation.setDeviceMetricsOverride", session, width=size[0], height=size[1],
                       deviceScaleFactor=scale, mobile=False)
-        self.send("Page.enable", session)
-        self.send("Runtime.enable", session)
+        else:
+            self.send("Emulation.clearDeviceMetricsOverride", session)
+        script = None
         if first_script:
-            self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)
+            script = self.send("Page.addScriptToEvaluateOnNewDocument", session, source=first_script)["identifier"]
         self.send("Page.navigate", session, url=url)
         self.wait_event(session, "Page.loadEventFired")
-        return Page(self, session, context)
+        return Page(self, session, context, script)
+
+    def release(self, session, context):
+        """Takes back a closed page's tab, blank, its events dropped."""
+        self.send("Page.navigate", session, url="about:blank")
+        self.wait_event(session, "Page.loadEventFired")
+        for key in [key for key in self.pending if key[0] == session]:
+            del self.pending[key]
+        self.free_tabs.append((session, context))
 
 
 class Page:
-    def __init__(self, browser, session, context):
-        self.browser, self.session, self.context = browser, session, context
+    def __init__(self, browser, session, context, script=None):
+        self.browser, self.session, self.context, self.script = browser, session, context, script
 
     def evaluate(self, expression):
         """The value of the expression, a promise's once it settles."""
@@ -350,7 +394,11 @@ class Page:
         path.write_bytes(base64.b64decode(data))
 
     def close(self):
-        self.browser.send("Target.disposeBrowserContext", browserContextId=self.context)
+        """Ends the page; its tab, with what the page stored cleared, serves the next page."""
+        self.evaluate("try { localStorage.clear(); sessionStorage.clear(); } catch (e) {}")
+        if self.script:
+            self.browser.send("Page.removeScriptToEvaluateOnNewDocument", self.session, identifier=self.script)
+        self.browser.release(self.session, self.context)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -475,6 +523,8 @@ class PageControlTest(unittest.TestCase):
         cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
         cls.profile = Path(tempfile.mkdtemp(prefix="vessaro-chromium-"))
         cls.browser = Browser(ARGS.chromium, cls.profile)
+        cls.desktop_pictures = {}
+        cls.shared_results = {}
 
     @classmethod
     def tearDownClass(cls):
@@ -492,6 +542,12 @@ class PageControlTest(unittest.TestCase):
     def result(self, name):
         """What the test page writes into its result element, once it does."""
         return json.loads(self.page(self.base + name).evaluate(RESULT_TEXT))
+
+    def shared_result(self, name):
+        """The result of a page that the cases only read, the page loaded once in the run."""
+        if name not in self.shared_results:
+            self.shared_results[name] = self.result(name)
+        return self.shared_results[name]
 
     def markup_when(self, url, condition, size=None):
         """The page's markup once the condition holds, and the page."""
@@ -684,21 +740,33 @@ class PageControlTest(unittest.TestCase):
         # a mirror floor with a red triangle standing on it.
         for name, views in (("room", (1, 3)), ("cut13", (1,)), ("textured", (1,)), ("mirror13", (1,)),
                             ("parquet", (1,))):
-            result = self.result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
+            result = self.shared_result("picture.htm?file=%s.kvv&views=%s" % (name, ",".join(map(str, views))))
             self.assertEqual(result["status"], 0)
             for view, picture in zip(views, result["pictures"], strict=True):
                 with self.subTest(name, view=view):
                     self.compare_with_desktop(out, name, view, picture)
 
+    def desktop_picture(self, out, shot, name, size, view=None, composite=False):
+        """Width, height and RGB of the desktop's picture of the file through
+        camera `view` (the file's own without), its composite frame with
+        `composite`, kept in desktop-SHOT.ppm and .png: drawn once in the run
+        for the cases that compare with it."""
+        key = (shot, name, size, view, composite)
+        if key not in self.desktop_pictures:
+            desktop = out / ("desktop-%s.ppm" % shot)
+            subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), *(["--composite"] if composite else []),
+                            str(self.folder / (name + ".kvv")), *map(str, size), str(desktop),
+                            *([str(view)] if view else [])], check=True)
+            width, height, pixels = ppm_pixels(desktop.read_bytes())
+            write_png(out / ("desktop-%s.png" % shot), width, height, pixels)
+            self.desktop_pictures[key] = width, height, pixels
+        return self.desktop_pictures[key]
+
     def compare_with_desktop(self, out, name, view, picture, size=PICTURE_SIZE, composite=False):
         """The canvas's picture against the desktop's at that size (its
         composite frame with `composite`); both pixels."""
         shot = "%s-%d-%d%s" % (name, view, size[0], "-composite" if composite else "")
-        desktop = out / ("desktop-%s.ppm" % shot)
-        subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), *(["--composite"] if composite else []),
-                        str(self.folder / (name + ".kvv")), *map(str, size), str(desktop), str(view)], check=True)
-        width, height, expected = ppm_pixels(desktop.read_bytes())
-        write_png(out / ("desktop-%s.png" % shot), width, height, expected)
+        width, height, expected = self.desktop_picture(out, shot, name, size, view, composite)
         png = base64.b64decode(picture.split(",", 1)[1])
         (out / ("canvas-%s.png" % shot)).write_bytes(png)
         canvas = png_pixels(png)
@@ -741,7 +809,7 @@ class PageControlTest(unittest.TestCase):
         out.mkdir(parents=True, exist_ok=True)
         canvases = {}
         for name in ("textured", "sharp"):
-            result = self.result("picture.htm?file=%s.kvv" % name)
+            result = self.shared_result("picture.htm?file=%s.kvv&views=1" % name)
             self.assertEqual(result["status"], 0)
             with self.subTest(name):
                 canvases[name] = self.compare_with_desktop(out, name, 1, result["pictures"][0])[0]
@@ -856,11 +924,7 @@ class PageControlTest(unittest.TestCase):
                                                            check=True).stdout)
                 out = Path(ARGS.out)
                 out.mkdir(parents=True, exist_ok=True)
-                desktop = out / ("desktop-%s.ppm" % name)
-                subprocess.run([ARGS.kvvshot, "--fovy", str(CONTROL_FOVY), str(lit), *map(str, PICTURE_SIZE),
-                                str(desktop)], check=True)
-                width, height, expected = ppm_pixels(desktop.read_bytes())
-                write_png(out / ("desktop-%s.png" % name), width, height, expected)
+                width, height, expected = self.desktop_picture(out, name, name, PICTURE_SIZE)
                 png = base64.b64decode(self.result("picture.htm?file=%s.kvv" % name)["pictures"][0].split(",", 1)[1])
                 (out / ("canvas-%s.png" % name)).write_bytes(png)
                 canvas = png_pixels(png)[2]
