@@ -67,8 +67,17 @@ class ProgramTest : public testing::Test {
     // offscreen platform this test program may have chosen for itself.
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("VESSARO_TEST_REPORT", QString::fromStdString(Report().string()));
+    // The views draw off screen and their windows show the pictures, as on a
+    // host without GL windows: on the virtual screen, a window holding GL
+    // widgets is composed whole in software on every update of any widget,
+    // which took most of each test's time. Tests of the GL windows
+    // themselves draw in them (DrawViewsInGlWindows).
+    environment.insert("VESSARO_GL_WINDOWS", "0");
     m_environment = environment;
   }
+  // The views of the program started next draw in GL windows, as on a
+  // user's desktop.
+  void DrawViewsInGlWindows() { m_environment.remove("VESSARO_GL_WINDOWS"); }
   void TearDown() override {
     if (m_program.state() != QProcess::NotRunning) {
       m_program.terminate();

@@ -779,6 +779,8 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
 // The three rooms of the issue: a living room on the left (west), with the
 // entrance room below right (south-east) and the bedroom above right.
 TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWindowTheViewerAndTheBrowser) {
+  // One home's road goes through the GL windows a user's desktop shows.
+  DrawViewsInGlWindows();
   Home home;
   home.folder = "home-three-rooms";
   home.walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 6000}, {9000, 6000, 0, 6000},

@@ -162,6 +162,8 @@ TEST_F(ProgramModellingScreenshotTest, APlanIsTypedDrawnLaidOutUndoneSavedAndOpe
 // click into the bottom-left view makes it the active view: 表示 -> 投影方法
 // -> 下面図 then turns that view and leaves view 1 (top right) as it was.
 TEST_F(ProgramModellingScreenshotTest, TheClickedViewIsTheOneTheProjectionTurns) {
+  // The click lands on the GL window of the view, as on a user's desktop.
+  DrawViewsInGlWindows();
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
   Send("click Standard Select");

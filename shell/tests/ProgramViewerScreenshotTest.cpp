@@ -101,6 +101,8 @@ TEST_F(ProgramViewerScreenshotTest, AWalkingViewpointSavedLookingDownOpensAndWal
   fs::copy_file(
       (fs::path(ORV_TEST_DATA) / "../../../player/core/walk/tests/data/house-looking-down.kvv").lexically_normal(),
       house);
+  // The viewer walks in its GL window, as on a user's desktop.
+  DrawViewsInGlWindows();
   Start(m_program, {});
   ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
   QJsonObject viewer = Viewer(OpenViewer(house));

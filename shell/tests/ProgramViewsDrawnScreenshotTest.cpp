@@ -20,6 +20,7 @@ class ProgramViewsDrawnScreenshotTest : public program_test::ModellingProgramTes
 // over some of it; an undrawn one is one colour all over, and one whose GL
 // context did not take the document's background shows another colour.
 TEST_F(ProgramViewsDrawnScreenshotTest, EveryViewOfFourIsDrawnInTheDocumentsBackgroundWithoutAClick) {
+  DrawViewsInGlWindows();
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);
   const fs::path plan = m_folder.Path() / "plan.kvm";

@@ -28,6 +28,9 @@ class ProgramWindowsScreenshotTest : public program_test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    // Windows arranged, resized and closed with GL windows in them, as on a
+    // user's desktop.
+    DrawViewsInGlWindows();
     m_program.setProcessEnvironment(m_environment);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(VESSARO_PROGRAM, {});

@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dialogs/glwindow/GlWidget.h"
 #include "platform/dialogs/glwindow/OffscreenGlWidget.h"
@@ -21,6 +22,11 @@ const bool kWindowsUseEgl = setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 0) == 0;
 
 bool GlWindowsAvailable() {
   static const bool available = [] {
+    // VESSARO_GL_WINDOWS=0 draws the views off screen where GL windows would
+    // work but cost more than they give: a remote or virtual display, whose
+    // server composes every window update in software.
+    const char* windows = std::getenv("VESSARO_GL_WINDOWS");
+    if (windows != nullptr && std::string_view(windows) == "0") return false;
     QOpenGLContext probe;
     return probe.create();
   }();

@@ -7,7 +7,8 @@ class QWidget;
 namespace orv {
 
 // Whether Qt can make OpenGL contexts for windows on this platform (not so
-// on the offscreen platform). Needs the application object.
+// on the offscreen platform) and they are not turned off by
+// VESSARO_GL_WINDOWS=0. Needs the application object.
 bool GlWindowsAvailable();
 
 // A child widget that is a GL window for the handler: the Qt OpenGL widget
