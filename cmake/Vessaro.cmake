@@ -142,6 +142,18 @@ function(orv_library target)
   endif()
 endfunction()
 
+# A test macro's value naming a file or folder of the source or build tree by
+# its path there: a call that finds it at run time (testing/TreePaths.h), so
+# that the test sources compile alike in every checkout and fresh clones share
+# the compiler cache. The path may be a generator expression.
+function(orv_in_source_tree out path)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+  set(${out} "::tree_paths::InSource(\"${relative}\")" PARENT_SCOPE)
+endfunction()
+function(orv_in_build_tree out path)
+  set(${out} "::tree_paths::InBuild(\"$<PATH:RELATIVE_PATH,${path},${PROJECT_BINARY_DIR}>\")" PARENT_SCOPE)
+endfunction()
+
 # The test programs run whole, each in this many pieces (GoogleTest shards),
 # rather than one process per test case.
 set(VESSARO_TEST_SHARDS 4 CACHE STRING "Pieces each test program runs in under `make test`")
@@ -155,6 +167,8 @@ function(orv_test_program target sources)
   orv_unity_sources(compiled ${target} "${sources}" TEST_DATA)
   add_executable(${target} ${compiled})
   target_link_libraries(${target} PRIVATE orv_test_environment ${ARGN} orv_testing GTest::gtest GTest::gtest_main)
+  # Seen first by every source: the calls that the folder macros make.
+  target_compile_options(${target} PRIVATE -include testing/TreePaths.h)
   # The fuzz targets need the edge counters in the libraries they drive, not
   # in the tests' own code, which compiles a tenth faster without them.
   if(VESSARO_FUZZ_TARGETS)
@@ -168,7 +182,8 @@ function(orv_test_program target sources)
     get_source_file_property(grouped ${source} HEADER_FILE_ONLY)
     if(NOT grouped)
       get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA="${folder}/data")
+      orv_in_source_tree(data ${folder}/data)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ORV_TEST_DATA=${data})
     endif()
   endforeach()
   set(environment "TZ=Asia/Tokyo;QT_QPA_PLATFORM=offscreen")
@@ -210,7 +225,8 @@ function(orv_dialog_test_program target)
     set(arg_SHARDS 1)
   endif()
   target_link_libraries(${target} PRIVATE orv_dialog_test_environment)
-  target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  orv_in_build_tree(screenshots ${PROJECT_BINARY_DIR}/screenshots)
+  target_compile_definitions(${target} PRIVATE ORV_SCREENSHOT_DIR=${screenshots})
   if(NOT VESSARO_UNITY)
     target_precompile_headers(${target} PRIVATE ${VESSARO_QT_PCH})
   endif()

@@ -94,7 +94,7 @@ class UnityBatchesTest(unittest.TestCase):
         })
         files = self.plan(["x/tests/OneTest.cpp", "x/tests/TwoTest.cpp"], "--test-data")
         text = (self.out / files["OneTest.cpp"]).read_text().splitlines()
-        data = '#define ORV_TEST_DATA "%s"' % (self.root / "x/tests/data")
+        data = '#define ORV_TEST_DATA ::tree_paths::InSource("x/tests/data")'
         self.assertEqual(text, [
             data, '#include "../x/tests/OneTest.cpp"', "#undef CASE", "#undef ORV_TEST_DATA",
             data, '#include "../x/tests/TwoTest.cpp"', "#undef ORV_TEST_DATA"

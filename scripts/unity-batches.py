@@ -319,7 +319,9 @@ class Member:
         # helpers, whatever it defines that they do not declare, and those
         # its using declarations bring in.
         self.own = (source.names - self.declared.keys()) | source.private | source.usings.keys()
-        self.data = str(Path(path).parent / "data") if test_data else None
+        # Named from the top of the source tree, so that the file compiles
+        # the same in every checkout.
+        self.data = os.path.relpath(os.path.realpath(Path(path).parent / "data"), project.root) if test_data else None
         self.reads_data = test_data and any("ORV_TEST_DATA" in project.parse(h).used for h in self.headers)
 
 
@@ -370,17 +372,23 @@ def hoisted(project, out, members):
     return "".join(lines)
 
 
+def data_macro(folder):
+    """A source's ORV_TEST_DATA: its data folder, found at run time from its
+    name in the source tree."""
+    return '#define ORV_TEST_DATA ::tree_paths::InSource("%s")' % folder
+
+
 def content(project, out, members):
     text = ""
     if members[0].source.directives:
         head = hoisted(project, out, members)
         if members[0].data:
-            head = '#define ORV_TEST_DATA "%s"\n%s#undef ORV_TEST_DATA\n' % (members[0].data, head)
+            head = "%s\n%s#undef ORV_TEST_DATA\n" % (data_macro(members[0].data), head)
         text += head
     for member in members:
         path = os.path.relpath(member.path, Path(out).parent)
         if member.data:
-            text += '#define ORV_TEST_DATA "%s"\n' % member.data
+            text += data_macro(member.data) + "\n"
         text += '#include "%s"\n' % path
         for macro in sorted(member.source.macros | ({"ORV_TEST_DATA"} if member.data else set())):
             text += "#undef %s\n" % macro

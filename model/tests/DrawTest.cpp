@@ -173,7 +173,8 @@ TEST_F(DrawTest, TheShortcutsOfDrawingLeaveThePictureAsItWas) {
   AddRoomGrid(*doc, kRooms, kCell);
   // A table stands on the middle room's floor: its lines come between the
   // outlines of the floors, which draw at their own width.
-  std::unique_ptr<CParts> table = LoadPartsFile(ORV_LIBRARY_DIR "/Parts/テーブル/ダイニングテーブル.kve");
+  std::unique_ptr<CParts> table =
+      LoadPartsFile(std::string(ORV_LIBRARY_DIR) + "/Parts/テーブル/ダイニングテーブル.kve");
   ASSERT_NE(table, nullptr);
   const CVector3D middle(1.5 * kCell, 1.5 * kCell, 0.0);
   CContainer* middleFloor = nullptr;

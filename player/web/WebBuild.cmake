@@ -72,6 +72,7 @@ endif()
 # and find where its canvas shows points of the home through kvvshot.
 if(TARGET vessaro_shell_tests AND VESSARO_CHROMIUM AND Python3_FOUND)
   add_dependencies(vessaro_shell_tests kvvshot)
-  target_compile_definitions(vessaro_shell_tests PRIVATE VESSARO_PAGE_CANVAS="${CMAKE_CURRENT_LIST_DIR}/tests/page_canvas.py"
-                                                         VESSARO_KVVSHOT="$<TARGET_FILE:kvvshot>")
+  orv_in_source_tree(page_canvas ${CMAKE_CURRENT_LIST_DIR}/tests/page_canvas.py)
+  orv_in_build_tree(kvvshot $<TARGET_FILE:kvvshot>)
+  target_compile_definitions(vessaro_shell_tests PRIVATE VESSARO_PAGE_CANVAS=${page_canvas} VESSARO_KVVSHOT=${kvvshot})
 endif()

@@ -165,7 +165,8 @@ struct MoveDrag {
 
 // A dining table from the library stands in the middle room.
 void PlaceTable(CModelDoc& model) {
-  std::unique_ptr<CParts> table = LoadPartsFile(ORV_LIBRARY_DIR "/Parts/テーブル/ダイニングテーブル.kve");
+  std::unique_ptr<CParts> table =
+      LoadPartsFile(std::string(ORV_LIBRARY_DIR) + "/Parts/テーブル/ダイニングテーブル.kve");
   ASSERT_NE(table, nullptr);
   CRoom* middle = nullptr;
   for (CRoom* room : model.m_rooms) {

@@ -397,7 +397,7 @@ TEST_F(DxfTest, DamagedDrawingsKeepWhatTheyHold) {
   } cases[] = {{"pface-index-intmin", 0}, {"block-no-endblk", 2}, {"bad-code-line", 2}};
   for (const auto& c : cases) {
     Clear();
-    ASSERT_EQ(ReadDXF(std::string(ORV_TEST_DATA "/") + c.name + ".dxf", nullptr, nullptr), 0) << c.name;
+    ASSERT_EQ(ReadDXF(std::string(ORV_TEST_DATA) + "/" + c.name + ".dxf", nullptr, nullptr), 0) << c.name;
     EXPECT_EQ(AllFaces(FileObj(c.name)), c.faces) << c.name;
   }
 }
@@ -479,7 +479,7 @@ TEST_F(DxfTest, TheImportCountsWhatItReadAndWhatItLeftOut) {
 TEST_F(DxfTest, AFurnishedRoom) {
   Settings().connect = 1;
   Settings().smoothing = 1;
-  ASSERT_EQ(ReadDXF(ORV_TEST_DATA "/room.dxf", nullptr, nullptr), 0);
+  ASSERT_EQ(ReadDXF(std::string(ORV_TEST_DATA) + "/room.dxf", nullptr, nullptr), 0);
   OBJ* room = FileObj("room");
   ASSERT_NE(room, nullptr);
   OBJ* walls = SchObjFmNam(room, "walls");

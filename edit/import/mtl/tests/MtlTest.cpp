@@ -15,7 +15,7 @@ const MtlTable& Table() { return ImportTables().PrmMtl; }
 const MTL& At(int i) { return Table().entries[static_cast<size_t>(i)]; }
 
 TEST_F(MtlTest, Version3LinesHaveNoNamesAndSpreadTheLevel) {
-  ASSERT_EQ(ReadMtl(ORV_TEST_DATA "/v3.mtl"), 0);
+  ASSERT_EQ(ReadMtl(std::string(ORV_TEST_DATA) + "/v3.mtl"), 0);
   ASSERT_EQ(Table().used, 2);
   EXPECT_EQ(At(0).mtl_nam, "mtl001");
   EXPECT_EQ(At(1).mtl_nam, "mtl002");
@@ -30,7 +30,7 @@ TEST_F(MtlTest, Version3LinesHaveNoNamesAndSpreadTheLevel) {
 }
 
 TEST_F(MtlTest, Version100HasTheFiveValueIntensityLine) {
-  ASSERT_EQ(ReadMtl(ORV_TEST_DATA "/v100.mtl"), 0);
+  ASSERT_EQ(ReadMtl(std::string(ORV_TEST_DATA) + "/v100.mtl"), 0);
   ASSERT_EQ(Table().used, 1);
   EXPECT_EQ(At(0).mtl_nam, "wall");
   EXPECT_FLOAT_EQ(At(0).intensity, 12.5f);
@@ -40,7 +40,7 @@ TEST_F(MtlTest, Version100HasTheFiveValueIntensityLine) {
 }
 
 TEST_F(MtlTest, BlockFormatFromVersion11) {
-  ASSERT_EQ(ReadMtl(ORV_TEST_DATA "/v12.mtl"), 0);
+  ASSERT_EQ(ReadMtl(std::string(ORV_TEST_DATA) + "/v12.mtl"), 0);
   ASSERT_EQ(Table().used, 2);
   EXPECT_EQ(At(0).mtl_nam, "漆喰");
   EXPECT_EQ(At(0).shadow, 0);
@@ -53,7 +53,7 @@ TEST_F(MtlTest, BlockFormatFromVersion11) {
   EXPECT_FLOAT_EQ(At(1).diffuse.y, 0.4f);
 
   DelAllMtl();
-  ASSERT_EQ(ReadMtl(ORV_TEST_DATA "/v101.mtl"), 0);
+  ASSERT_EQ(ReadMtl(std::string(ORV_TEST_DATA) + "/v101.mtl"), 0);
   ASSERT_EQ(Table().used, 1);
   EXPECT_EQ(At(0).mtl_nam, "floor");
   EXPECT_EQ(At(0).specularShot, 1);

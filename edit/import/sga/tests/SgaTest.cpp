@@ -24,7 +24,7 @@ class SgaTest : public ImportTest {
 };
 
 TEST_F(SgaTest, ReadsObjectsSurfacesAndSharedBoundaries) {
-  ASSERT_EQ(ReadSGA(ORV_TEST_DATA "/table.sga"), 0) << SGAErrMsg();
+  ASSERT_EQ(ReadSGA(std::string(ORV_TEST_DATA) + "/table.sga"), 0) << SGAErrMsg();
   EXPECT_EQ(SGAErrMsg(), "");
   OBJ* table = Top("table");
   ASSERT_NE(table, nullptr);
