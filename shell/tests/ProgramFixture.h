@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 #include "platform/os/Registry.h"
@@ -44,6 +45,13 @@ class ShortFolder {
   fs::path m_path;
 };
 
+// The date and time of the daylight, local: a spring afternoon, the sun in
+// the south-west (the plan's y axis points north), shining into windows
+// facing south or west. Left unset, the program takes the current time, and
+// a test's light, and how long its calculation runs, would follow the hour
+// it runs at (a low winter sun late in the afternoon reached deep into the
+// rooms and took a home's calculation past the wait).
+constexpr char kDaylightTime[] = "2026:03:21:14:00:00";
 // How long the program may take to come up or answer under the sanitizers.
 constexpr int kStartMs = 120000;
 // The views' polls, 100 ms apart, that a test waits at most for work the
@@ -58,7 +66,9 @@ constexpr int kWorkMs = kPolls * 100;
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    orv::RegistryKey::Create(kVessaroKey)->SetString(kInstallDirectoryValue, ORV_LIBRARY_DIR);
+    std::optional<orv::RegistryKey> settings = orv::RegistryKey::Create(kVessaroKey);
+    settings->SetString(kInstallDirectoryValue, ORV_LIBRARY_DIR);
+    settings->SetString(kTimeValue, kDaylightTime);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VESSARO_CONFIG_DIR", QString::fromStdString(m_registry.Folder().string()));
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_runtime.Path().string()));

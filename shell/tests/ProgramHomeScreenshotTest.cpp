@@ -372,9 +372,6 @@ class ProgramHomeScreenshotTest : public program_test::ProgramTest {
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().constData();
     SaveSettingNumber("Settings", "MainWidth", kMainWidth);
     SaveSettingNumber("Settings", "MainHeight", kMainHeight);
-    // A spring afternoon: the sun stands in the south-west (the plan's y
-    // axis points north), shining into windows facing south or west.
-    orv::RegistryKey::Create(kVessaroKey)->SetString("Time", "2026:03:21:14:00:00");
   }
 
   static std::string Dump(const QJsonObject& state) { return QJsonDocument(state).toJson().constData(); }

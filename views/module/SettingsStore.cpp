@@ -42,7 +42,6 @@ constexpr SiteValue kSiteValues[] = {
     {"MeshAngle", &COrvState::m_meshAngle, 5.0},
 };
 
-constexpr char kTimeValue[] = "Time";
 constexpr char kTimeFormat[] = "%Y:%m:%d:%H:%M:%S";  // local time
 constexpr char kOpenGLValue[] = "OpenGL";
 

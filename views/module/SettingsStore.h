@@ -13,6 +13,9 @@ inline constexpr char kVessaroKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvane\\V
 inline constexpr char kInstallDirectoryValue[] = "InstallDirectory";
 // The path of the user guide installed with the library.
 inline constexpr char kHelpFileValue[] = "HelpFile";
+// The date and time of the daylight calculation, local time as
+// "year:month:day:hour:minute:second"; the current time when none is stored.
+inline constexpr char kTimeValue[] = "Time";
 
 // The folders the control module remembers between runs: the library
 // folders and the folders its file dialogs used last. Paths are in the
