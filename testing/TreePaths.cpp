@@ -1,7 +1,7 @@
 #include "testing/TreePaths.h"
 
-#include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace tree_paths {
@@ -11,10 +11,11 @@ namespace {
 // differently in another checkout.
 const char* Under(const char* top, const char* relative) {
   static std::mutex lock;
-  // A deque keeps each string where it is as more come.
-  static std::deque<std::string> paths;
+  // Each path is made once and kept where it is: the folder macros ask for
+  // the same few paths in every test.
+  static std::set<std::string> paths;
   const std::lock_guard<std::mutex> held(lock);
-  return paths.emplace_back(std::string(top) + "/" + relative).c_str();
+  return paths.insert(std::string(top) + "/" + relative).first->c_str();
 }
 
 }  // namespace
