@@ -81,7 +81,10 @@ void CMsrElm::Draw(CRC* rc, const CMatrix3D* placement) {
     rc->SetDrawMode(kHighlightDrawMode);
     const bool selected = rc->highlightMode & kSelectedBit;
     glLineWidth(selected ? kSelectedLineWidth : kHighlightLineWidth);
-    if (!selected) glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
+    // Drawn for a placed part's highlight, the measurement keeps the colour
+    // that highlight chose.
+    const bool forPlacement = rc->currentElement != nullptr && rc->currentElement->m_type == kTypePnlAtc;
+    if (!selected && !forPlacement) glColor3f(rc->highlightColor.r, rc->highlightColor.g, rc->highlightColor.b);
   }
   if (placement) placement->PushGL();
 

@@ -193,4 +193,31 @@ TEST_F(PrimitiveDrawTest, MeasurementIsDrawnAndPickedAlongItsLine) {
   EXPECT_EQ(measure.HitTest(&pc), 0);
 }
 
+// A dimmed measurement takes the highlight colour, unless a placed part's
+// highlight is being drawn: then it keeps the colour that one chose.
+TEST_F(PrimitiveDrawTest, DimmedMeasurementKeepsThePlacementsColour) {
+  struct Case {
+    int8_t currentType;
+    bool keepsColour;
+  };
+  for (const Case c : {Case{kTypeUnk, false}, Case{kTypeWal, false}, Case{kTypePnlAtc, true}}) {
+    SCOPED_TRACE(c.currentType);
+    View(1.0);
+    CElement current;
+    current.m_type = c.currentType;
+    rc->currentElement = c.currentType == kTypeUnk ? nullptr : &current;
+    rc->SetHighlight(kHighlightDimmed);
+    CMsrElm measure;
+    measure.Set(CLine2D(CVector2D(-150, 0), CVector2D(150, 0)), CVector2D(-150, 0), CVector2D(150, 0), 0.0);
+    measure.Draw(rc.get());
+    Capture();
+    rc->SetHighlight(0);
+    rc->currentElement = nullptr;
+    // The highlight colour of a dimmed element is olive: no blue in it.
+    const TopViewPixel line = At(kPrimitiveCentre, kPrimitiveCentre);
+    EXPECT_GT(line.r, TopViewPixel::kGreyLow);
+    EXPECT_EQ(line.b > TopViewPixel::kBright, c.keepsColour);
+  }
+}
+
 }  // namespace
