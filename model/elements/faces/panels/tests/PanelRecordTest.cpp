@@ -29,18 +29,20 @@ class PanelRecordTest : public WallTest {
     panel->m_attr.level = -3;
   }
 
-  // A model document's record: format 5, level 1.
-  std::vector<uint8_t> Store(const CPanelBase& p) {
-    CArcVersion document = MakeArcVersion(kArcKindModelDocument, kArcVersionModelDocument, kArcDocumentLevel);
+  // As in a model document of the format (5, level 1), or outside any
+  // document with kNoDocument (the fuzz target's records).
+  static constexpr int kNoDocument = -1;
+  std::vector<uint8_t> Store(const CPanelBase& p, int version = kArcVersionModelDocument) {
+    CArcVersion document = MakeArcVersion(kArcKindModelDocument, static_cast<uint8_t>(version), kArcDocumentLevel);
     return StoreBytes([&](CArchive& ar) {
-      ar.m_pDocument = &document;
+      ar.m_pDocument = version == kNoDocument ? nullptr : &document;
       p.WriteRecord(ar, *doc);
     });
   }
   void Load(const std::vector<uint8_t>& bytes, CPanelBase& p, int version = kArcVersionModelDocument) {
     CArcVersion document = MakeArcVersion(kArcKindModelDocument, static_cast<uint8_t>(version), kArcDocumentLevel);
     LoadBytes(bytes, [&](CArchive& ar) {
-      ar.m_pDocument = &document;
+      ar.m_pDocument = version == kNoDocument ? nullptr : &document;
       p.ReadRecord(ar, *doc);
     });
   }
@@ -226,10 +228,10 @@ TEST_F(PanelRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
   AddOpening(*doc, 100, 100);
   CParts* door = AddOpening(*doc, 800, 2000);
   CLinPnl placeholder;
-  Load(bytes, placeholder);
+  Load(bytes, placeholder, kNoDocument);
   EXPECT_EQ(placeholder.m_pMaterial, doc->m_materials[1]);
   ASSERT_NE(placeholder.GetPlane(1), nullptr);
   ASSERT_EQ(placeholder.GetSize(), 1);
   EXPECT_EQ(placeholder.GetAttaches()[0]->m_pElm, door);
-  EXPECT_EQ(Store(placeholder), bytes);
+  EXPECT_EQ(Store(placeholder, kNoDocument), bytes);
 }
