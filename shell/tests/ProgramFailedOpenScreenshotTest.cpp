@@ -56,9 +56,9 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
   ASSERT_GT(bytes.size(), 100U);
   const fs::path damaged = m_folder.Path() / "damaged.kvm";
   std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-  // A sample whose column sizes are not numbers.
+  // A damaged sample whose column has no depth.
   const fs::path columns = m_folder.Path() / "columns.kvm";
-  fs::copy_file(fs::path(ORV_TEST_DATA) / "column-sizes-not-numbers.kvm", columns);
+  fs::copy_file((fs::path(ORV_TEST_DATA) / "../../../model/io/tests/data/flat-column.kvm").lexically_normal(), columns);
 
   struct Step {
     const char* layout;
@@ -76,8 +76,8 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
       {"MltViw6", "report", damaged, "failed_open_damaged", true,
        " は読み込みでｴﾗｰが発生しました。\n\nunexpected end of archive in the "},
       {"MltViw1", "report", columns, "failed_open_column", true,
-       " は読み込みでｴﾗｰが発生しました。\n\na side's size is not a size in the column record \"COLUMN_NAME\" "
-       "starting at byte COLUMN_START"}};
+       " は読み込みでｴﾗｰが発生しました。\n\nit is narrower than the geometry's tolerance in the column record \"柱\" "
+       "starting at byte 5069"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shot);
     Send(QByteArray("click MltViw ") + step.layout);
