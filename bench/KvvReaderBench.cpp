@@ -133,7 +133,7 @@ BenchFile MakeFile(FileKind kind) {
     picture.Create(kTextureSide, kTextureSide);
     for (uint8_t& byte : picture.m_pBits) byte = static_cast<uint8_t>(random());
     ar << uint8_t{0x08};
-    WriteImgBlock(ar, picture, kTextureQuality, false, KvvImageOrder::kRgb);
+    WriteImgBlock(ar, picture, kTextureQuality, false, KvvImageOrder::kBgr);
   }
   ar.Close();
   result.bytes = file.Detach();

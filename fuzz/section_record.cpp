@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const CArchiveException&) {
     return 0;
   }
+  if (section == nullptr) return 0;  // a type of no known section
   const std::vector<uint8_t> stored = Store(*section);
   Check(stored.size() == end && std::memcmp(stored.data(), data, stored.size()) == 0);
   std::unique_ptr<CSlp> copy = section->Clone();

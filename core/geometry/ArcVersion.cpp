@@ -3,17 +3,6 @@
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
 
-namespace {
-
-template <typename T>
-void ReadClose(CArchive& ar, T expected) {
-  T value{};
-  ar >> value;
-  if (value != expected) throw CArchiveException(CArchiveException::badSchema);
-}
-
-}  // namespace
-
 CArcVersion MakeArcVersion(uint8_t kind, uint8_t version, uint8_t level) {
   CArcVersion record;
   record.SetAppVersion(kArcAppMajor, kArcAppMinor);
@@ -43,9 +32,10 @@ CArcVersion LoadArcVersion(CArchive& ar) {
   return record;
 }
 
-void ReadRecordClose(CArchive& ar, uint8_t expected) { ReadClose(ar, expected); }
-
-void ReadRecordClose(CArchive& ar, int32_t expected) { ReadClose(ar, expected); }
+void SkipRecordClose(CArchive& ar) {
+  uint8_t close = 0;
+  ar >> close;
+}
 
 bool HasDocumentLevel(const CArchive& ar) {
   return ar.m_pDocument != nullptr && ar.m_pDocument->CompareLevel(kArcDocumentLevel) != CArcVersion::kLower;

@@ -84,11 +84,9 @@ void StoreArcVersion(CArchive& ar, const CArcVersion& record);
 // Reads a record and skips the int32 that follows it.
 CArcVersion LoadArcVersion(CArchive& ar);
 
-// Reads the byte or int32 that closes a record or a block of it. Writers
-// always write the expected value, so another one means the stream is out of
-// step: throws CArchiveException (badSchema).
-void ReadRecordClose(CArchive& ar, uint8_t expected);
-void ReadRecordClose(CArchive& ar, int32_t expected);
+// Reads past the byte that closes a record or a block of it: readers do not
+// check its value.
+void SkipRecordClose(CArchive& ar);
 
 // True when the archive's document record is set and has level 1 or more:
 // nested records then write and read their level-dependent fields.

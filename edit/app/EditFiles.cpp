@@ -128,10 +128,11 @@ CParts* COrvEditApp::LoadLib(void* doc, const std::string& base) {
     ReadSrfFile(base + ".srf");
     ReadMtl(base + ".mtl");
     std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+    // The picture becomes the thumbnail whether it reads or not: a part file
+    // then carries an empty picture record for it.
     auto thumbnail = std::make_unique<CBMP>();
-    if (thumbnail->Read(orv::FindFileNoCase(orv::NativePath(base + ".bmp")).string())) {
-      part->SetThumbnail(std::move(thumbnail));
-    }
+    thumbnail->Read(orv::FindFileNoCase(orv::NativePath(base + ".bmp")).string());
+    part->SetThumbnail(std::move(thumbnail));
     unshare = true;
     return part;
   });
@@ -141,7 +142,9 @@ CParts* COrvEditApp::LoadSGA(void* doc, const std::string& path) {
   return RunImport(doc, path, [&](CEditMng& target, bool&) {
     ReadSGA(path);
     target.m_figure = CEditMng::kFigureKeep;
-    return CvtObjToParts(nullptr);
+    std::unique_ptr<CParts> part = CvtObjToParts(nullptr);
+    part->SetThumbnail(std::make_unique<CBMP>());
+    return part;
   });
 }
 
@@ -157,6 +160,7 @@ CParts* COrvEditApp::LoadRMSGA(void* doc, const std::string& path) {
     }
     target.m_figure = CEditMng::kFigureKeep;
     part = CvtObjToParts(std::move(part));
+    part->SetThumbnail(std::make_unique<CBMP>());
     if (part->m_materials.GetSize() > 0 && part->m_materials[0] != nullptr) {
       part->m_materials[0]->m_emissionScale = kPictureSceneEmission;
     }

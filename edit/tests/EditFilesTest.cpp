@@ -14,6 +14,7 @@
 #include "edit/tests/EditFixture.h"
 #include "platform/io/Archive.h"
 #include "platform/io/File.h"
+#include "testing/ArchiveBytes.h"
 #include "testing/FileBytes.h"
 #include "testing/TempFolder.h"
 
@@ -178,6 +179,63 @@ TEST_F(EditAppTest, ImportsFillTheirEmptyDocument) {
   auto* item = static_cast<CEditMng*>(EditRegistry().docs.front().get());
   ASSERT_NE(item->GetParts()->GetThumbnail(), nullptr);
   EXPECT_EQ(item->GetParts()->GetThumbnail()->m_width, 4);
+}
+
+// The picture record of a picture without pixels, as a part file stores it
+// at its start: tag, end offset, file header, info header of 0 x 0 at 24
+// bits, tag.
+std::vector<uint8_t> EmptyThumbnailBytes() {
+  constexpr int32_t kRecordEnd = 16 + 4 + 4 + 1 + 4 + 14 + 40 + 1;
+  return Concat({{4},
+                 LeBytes<int32_t>(kRecordEnd),
+                 {'B', 'M'},
+                 LeBytes<uint32_t>(54),
+                 LeBytes<uint32_t>(0),
+                 LeBytes<uint32_t>(54),
+                 LeBytes<uint32_t>(40),
+                 LeBytes<int32_t>(0),
+                 LeBytes<int32_t>(0),
+                 LeBytes<uint16_t>(1),
+                 LeBytes<uint16_t>(24),
+                 std::vector<uint8_t>(6 * sizeof(uint32_t), 0),
+                 {4}});
+}
+
+TEST_F(EditAppTest, ImportsWithoutAPictureStoreAnEmptyThumbnail) {
+  TempFolder folder;
+  // A library item whose picture file is missing.
+  fs::copy_file(kImportData + "/srf/tests/data/v2_10.srf", folder.Path() / "item.srf");
+  fs::copy_file(kImportData + "/mtl/tests/data/v12.mtl", folder.Path() / "item.mtl");
+  const std::string scene = kImportData + "/sga/tests/data/table.sga";
+  struct Case {
+    const char* type;
+    CParts* (*import)(void*, const std::string&);
+    std::string path;
+  };
+  const Case cases[] = {
+      {"Glimra", COrvEditApp::LoadLib, (folder.Path() / "item").string()},
+      {"SGA", COrvEditApp::LoadSGA, scene},
+      {"SGA", COrvEditApp::LoadRMSGA, scene},
+  };
+  for (const Case& c : cases) {
+    void* doc = COrvEditApp::New(c.type, "", 0);
+    CParts* part = c.import(doc, c.path);
+    ASSERT_NE(part, nullptr) << c.path;
+    ASSERT_NE(part->GetThumbnail(), nullptr) << c.path;
+    EXPECT_FALSE(part->GetThumbnail()->HasPixels());
+    const fs::path stored = folder.Path() / "part.kve";
+    ASSERT_EQ(SerializeFile(doc, stored, true), 1);
+    const std::vector<uint8_t> bytes = ReadFile(stored);
+    const std::vector<uint8_t> thumbnail = Concat({LeBytes<int32_t>(1), EmptyThumbnailBytes()});
+    ASSERT_GT(bytes.size(), 20 + thumbnail.size());
+    EXPECT_EQ(
+        std::vector<uint8_t>(bytes.begin() + 20, bytes.begin() + 20 + static_cast<std::ptrdiff_t>(thumbnail.size())),
+        thumbnail)
+        << c.path;
+    std::unique_ptr<CParts> read = COrvEditApp::LoadParts(stored.string());
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read->GetThumbnail(), nullptr);
+  }
 }
 
 TEST_F(EditAppTest, AnImportIsRefusedWhileAnotherHoldsTheTables) {

@@ -23,6 +23,11 @@ std::array<uint8_t, 4> KvvFaceColor(const CMaterial* material, bool textured) {
           KvvChannel(material->m_color.a)};
 }
 
+uint8_t KvvSelfIllumination(const CMaterial* material) {
+  if (material == nullptr || material->m_reflectionOn == 0) return 0;
+  return KvvChannel(material->m_reflection);
+}
+
 std::array<uint8_t, 3> KvvEmissionColor(const CMaterial* material) {
   if (material == nullptr) return {0, 0, 0};
   const float e = material->m_emission;

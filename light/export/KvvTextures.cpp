@@ -144,10 +144,10 @@ void WriteKvvTextures(CArchive& ar, const std::vector<const CTexture*>& textures
         KvvReduction(picture->m_width, picture->m_height, state, [&] { return ask ? ask(texture, i + 1, count) : -1; });
     const bool alpha = version >= kVersionFlags && (flags & kFlagAlpha) != 0;
     const std::unique_ptr<CBMP> colour = Reduced(*picture, r, ColourBytes(*picture));
-    int32_t stored = WriteImgBlock(ar, *colour, state.textureQuality, false, KvvImageOrder::kRgb);
+    int32_t stored = WriteImgBlock(ar, *colour, state.textureQuality, false, KvvImageOrder::kBgr);
     if (alpha) {
       const std::unique_ptr<CBMP> mask = Reduced(*picture, r, {kAlphaByte, kAlphaByte, kAlphaByte});
-      stored += WriteImgBlock(ar, *mask, state.textureQuality, true, KvvImageOrder::kRgb);
+      stored += WriteImgBlock(ar, *mask, state.textureQuality, true, KvvImageOrder::kBgr);
     }
     const int64_t raw = static_cast<int64_t>(picture->m_width) * picture->m_height * (alpha ? kRgbaBytes : kRgbBytes);
     if (report != nullptr)

@@ -244,7 +244,7 @@ void CLightWriter::WritePatches(CArchive& ar, const CLgtMsh& mesh, KvvInstance i
     const auto head = [&](const std::array<int32_t, 4>& edges, const std::array<uint8_t, 4>& forward) {
       for (uint8_t c : KvvFaceColor(patch.GetMtl(), texture >= 0)) ar << c;
       if (version >= kVersionNumbers && m_numbered) ar << patch.attr.fourth;
-      if (version >= kVersionPatchLayers) ar << uint8_t{0};  // self-illumination
+      if (version >= kVersionPatchLayers) ar << KvvSelfIllumination(patch.GetMtl());
       ar << texture;
       if (texture >= 0) ar << static_cast<int16_t>(patch.prjIndex);
       if (version >= kVersionPatchLayers) WriteKvvLayerList(ar, KvvLayerList(patch.layers.get(), m_listed));
@@ -288,6 +288,7 @@ void CLightWriter::WriteRecords(CArchive& ar, const CLgtMsh& mesh, double tolera
     object.present = m_light.recordColors && m_light.recordColors(record, object.colors);
     object.textureIndex = TextureIndex(record.GetTxt());
     object.color = KvvFaceColor(record.GetMtl(), object.textureIndex >= 0);
+    object.selfIllumination = KvvSelfIllumination(record.GetMtl());
     object.writeObjectNumber = m_numbered;
     object.objectNumber = record.attr.fourth;
     object.projectionIndex = static_cast<int16_t>(record.prjIndex);

@@ -74,6 +74,7 @@ KvvObject ObjectOf(const CPolygon& polygon, const CParts& part, const std::vecto
   const CMaterial* material = polygon.m_pMaterial;
   object.textureIndex = IndexOf(part.m_textures, polygon.m_pTexture);
   object.color = KvvFaceColor(material, object.textureIndex >= 0);
+  object.selfIllumination = KvvSelfIllumination(material);
   object.writeObjectNumber = true;
   object.objectNumber = polygon.m_attr.fourth;
   object.writeExtras = true;

@@ -89,6 +89,7 @@ struct QuadTable {
 
 struct Patch {
   std::array<uint8_t, 4> color{};
+  uint8_t selfIllumination = 0;
   int16_t texture = -1;
   std::vector<uint8_t> layers;
   std::array<int16_t, 4> edges{};
@@ -387,7 +388,7 @@ inline void ReadPatches(CArchive& ar, uint8_t version, bool withNumber, const CB
     Patch p;
     for (auto& c : p.color) c = Byte(ar);
     if (version >= 8 && withNumber) Byte(ar);
-    if (version >= 7) Byte(ar);
+    if (version >= 7) p.selfIllumination = Byte(ar);
     p.texture = Short(ar);
     if (version >= 6 && p.texture >= 0) Short(ar);
     if (version >= 7) {
@@ -564,12 +565,12 @@ inline File Read(const std::vector<uint8_t>& bytes) {
     }
     if (tex.flags & 4) tex.angle = Float(ar);
     const uint64_t at = ar.GetPosition();
-    KvvImage colour = ReadImgBlock(ar, KvvImageOrder::kRgb);
+    KvvImage colour = ReadImgBlock(ar, KvvImageOrder::kBgr);
     tex.colourLength = static_cast<int32_t>(ar.GetPosition() - at);
     tex.colour = std::move(colour.picture);
     if (tex.flags & 0x10) {
       const uint64_t alphaAt = ar.GetPosition();
-      if (!ReadImgBlock(ar, KvvImageOrder::kRgb).alpha) throw CArchiveException(CArchiveException::badClass);
+      if (!ReadImgBlock(ar, KvvImageOrder::kBgr).alpha) throw CArchiveException(CArchiveException::badClass);
       tex.alphaLength = static_cast<int32_t>(ar.GetPosition() - alphaAt);
     }
     f.textures.push_back(std::move(tex));

@@ -233,6 +233,27 @@ TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours)
   EXPECT_NE(text.find("texture size: 0KB\r\n"), std::string::npos);
 }
 
+// The self-illumination byte of patches and polygon records carries the
+// material's reflection while its switch is on: the viewers show such a
+// surface as a mirror of that strength.
+TEST(LightViewerTest, AMaterialsReflectionTravelsInTheSelfIlluminationByte) {
+  for (const auto& [on, expected] : {std::pair{uint8_t{1}, uint8_t{102}}, std::pair{uint8_t{0}, uint8_t{0}}}) {
+    TempFolder folder;
+    LightFixture fixture;
+    CMaterial* material = fixture.doc.materials[0];
+    material->m_reflectionOn = on;
+    material->m_reflection = 0.4f;
+    const std::string path = (folder.Path() / "room.kvv").string();
+    ASSERT_EQ(WriteLightViewer(fixture.doc, path, &fixture.rc, new std::vector<CBMP*>, CKvvState(), fixture.light), 1);
+    const reader::File file = reader::Read(Bytes(path));
+    const reader::Item& floor = *file.rooms.at(0).items.at(0);
+    ASSERT_EQ(floor.own.patchRecords.size(), 1u);
+    EXPECT_EQ(floor.own.patchRecords[0].selfIllumination, expected);
+    ASSERT_EQ(floor.subItems.at(0).mesh.objects.size(), 1u);
+    EXPECT_EQ(floor.subItems[0].mesh.objects[0].selfIllumination, expected);
+  }
+}
+
 TEST(LightViewerTest, WithoutComputedLightPolygonRecordsAndPatchesCarryNoColours) {
   TempFolder folder;
   LightFixture fixture;

@@ -86,6 +86,8 @@ struct Fixture {
     material->m_glossOn = 1;
     material->m_gloss = 0.5f;
     material->m_highlight = 0.25f;
+    material->m_reflectionOn = 1;
+    material->m_reflection = 0.5f;
     part.m_materials.Append(std::move(material));
     auto texture = std::make_unique<CTexture>();
     texture->SetName("tiles");
@@ -165,6 +167,7 @@ TEST(ObjViewerTest, APartIsWrittenFieldByFieldAsOneRoomOfOneSubItemWithoutLightM
   EXPECT_EQ(cube.objectNumber, 7);
   EXPECT_EQ(cube.gloss, 50);
   EXPECT_EQ(cube.highlight, 25);
+  EXPECT_EQ(cube.selfIllumination, 127) << "the material's reflection";
   EXPECT_EQ(cube.texture, -1);
   EXPECT_EQ(std::count(cube.fresh.begin(), cube.fresh.end(), true), 8);
   ASSERT_EQ(cube.positions.size(), 24u);

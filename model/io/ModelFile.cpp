@@ -73,22 +73,32 @@ bool InPlan(double value) {
 
 void CheckWall(const CWall& wall) {
   const CLine2D& line = wall.m_line;
+  if (!InPlan(line.start.x) || !InPlan(line.start.y) || !InPlan(line.end.x) || !InPlan(line.end.y)) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its centre line is not in the plan");
+  }
+  if (!InPlan(wall.m_def.m_thickness)) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its thickness is not a size");
+  }
   // A wall thinner than the geometry's tolerance has faces that coincide.
-  if (!InPlan(line.start.x) || !InPlan(line.start.y) || !InPlan(line.end.x) || !InPlan(line.end.y) ||
-      !InPlan(wall.m_def.m_thickness) || !(wall.m_def.m_thickness >= kTolerance)) {
-    throw CArchiveException(CArchiveException::badIndex);
+  if (!(wall.m_def.m_thickness >= kTolerance)) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is thinner than the geometry's tolerance");
   }
 }
 
 void CheckColumn(const CColumn& column) {
-  bool sane = InPlan(column.m_center.x) && InPlan(column.m_center.y) && std::isfinite(column.m_angle);
+  if (!InPlan(column.m_center.x) || !InPlan(column.m_center.y) || !std::isfinite(column.m_angle)) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its position or angle is not in the plan");
+  }
   const auto& sides = column.m_def.m_sides;
-  for (double side : sides) sane = sane && InPlan(side);
+  for (double side : sides) {
+    if (!InPlan(side)) throw CArchiveException::Refusal(CArchiveException::badSchema, "a side's size is not a size");
+  }
   // A column narrower than the geometry's tolerance has opposite faces that
   // coincide and faces across it without length, which close into rooms of
   // nothing; a negative width turns its faces into its body.
-  sane = sane && sides[kSideA] + sides[kSideC] >= kTolerance && sides[kSideB] + sides[kSideD] >= kTolerance;
-  if (!sane) throw CArchiveException(CArchiveException::badIndex);
+  if (!(sides[kSideA] + sides[kSideC] >= kTolerance && sides[kSideB] + sides[kSideD] >= kTolerance)) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is narrower than the geometry's tolerance");
+  }
 }
 
 bool Has(const CArchive& ar, int version) { return ar.m_pDocument->HasVersion(version); }
@@ -133,9 +143,11 @@ void WriteTagged(CArchive& ar, int32_t tag, const auto& payload) {
 // Only the system's own document records can be read: application 1, kind
 // 2, format versions up to the one written.
 void CheckVersion(const CArcVersion& version) {
-  if (version.appMajor != kArcAppMajor || version.fileKind != kArcKindModelDocument ||
-      version.fileVersion > kArcVersionModelDocument) {
-    throw CArchiveException(CArchiveException::badSchema);
+  if (version.appMajor != kArcAppMajor || version.fileKind != kArcKindModelDocument) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "it is not a model document");
+  }
+  if (version.fileVersion > kArcVersionModelDocument) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its format is newer than this program's");
   }
 }
 
@@ -316,7 +328,9 @@ void CModelFile::ReadLibraries(CArchive& ar, const std::function<void()>& publis
   const int32_t materialCount = ar.ReadCount(kVersionedRecordMin);
   // The first ten are the default materials, which the rest of the reader
   // and every later rebuild take for granted.
-  if (materialCount < CModelDoc::kDefaultMaterialCount) throw CArchiveException(CArchiveException::badIndex);
+  if (materialCount < CModelDoc::kDefaultMaterialCount) {
+    throw CArchiveException::Refusal(CArchiveException::badIndex, "it lists fewer than the ten default materials");
+  }
   for (int32_t i = 0; i < materialCount; ++i) {
     const ArchiveRecordScope materialRecord(ar, "material");
     auto material = std::make_unique<CMaterial>();

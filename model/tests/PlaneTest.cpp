@@ -130,22 +130,34 @@ TEST_F(PlaneTest, PlaneRecordLayoutAndRoundTrip) {
   EXPECT_EQ(StoreBytes([&copy](CArchive& ar) { copy.Write(ar); }), bytes);
 }
 
-TEST_F(PlaneTest, AnUnknownLineTypeIsADamagedRecordThatChangesNothing) {
-  plane->AddAxisX(10);
-  std::vector<uint8_t> bytes = StoreBytes([this](CArchive& ar) { plane->Write(ar); });
-  bytes[5] = 23;  // the first line's type byte: a handle code, never stored
+// A line of a type outside 19 to 22 leaves its slot empty, and nothing more
+// is read for it: the next byte is the next line's type.
+TEST_F(PlaneTest, ALineOfAnUnknownTypeLeavesItsSlotEmpty) {
+  std::vector<uint8_t> bytes = Concat({LeBytes<int32_t>(2),
+                                       {23},
+                                       {19},
+                                       LeBytes(10.0),
+                                       LeBytes(-50.0),
+                                       LeBytes(10.0),
+                                       LeBytes(50.0),
+                                       LeBytes(10.0),
+                                       LeBytes(-100.0),
+                                       LeBytes(100.0),
+                                       LeBytes(-50.0),
+                                       LeBytes(50.0)});
+  for (int i = 0; i < 15; ++i) bytes = Concat({bytes, LeBytes(0.0)});
+  for (double v : {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0})
+    bytes = Concat({bytes, LeBytes(v)});
+  bytes.push_back(0);  // no underlay
   CBasPln target;
-  target.SetExtents(-1, 1, -1, 1);
-  target.AddAxisX(0);
-  try {
-    LoadBytes(std::vector<uint8_t>(bytes.begin() + 1, bytes.end()), [&](CArchive& ar) { target.Read(ar, doc); });
-    FAIL() << "an unknown line type was accepted";
-  } catch (const CArchiveException& e) {
-    EXPECT_EQ(e.m_cause, CArchiveException::badClass);
-  }
-  EXPECT_EQ(target.m_xmax, 1.0);
+  LoadBytes(bytes, [&](CArchive& ar) {
+    target.Read(ar, doc);
+    EXPECT_EQ(ar.GetPosition(), bytes.size());
+  });
+  EXPECT_EQ(target.m_xmax, 100.0);
   ASSERT_EQ(target.m_lines.size(), 1u);
-  EXPECT_EQ(target.m_lines[0]->m_value, 0.0);
+  EXPECT_EQ(target.m_lines[0]->m_type, kTypeAxsX);
+  EXPECT_EQ(target.m_lines[0]->m_value, 10.0);
 }
 
 TEST_F(PlaneTest, FilesBeforeVersionFourHaveNoPictureByte) {

@@ -1,5 +1,7 @@
 #include "platform/io/ArchiveException.h"
 
+#include <utility>
+
 #include "platform/io/ArchiveRecord.h"
 
 namespace {
@@ -26,13 +28,28 @@ const char* CauseText(int cause) {
 }  // namespace
 
 CArchiveException::CArchiveException(int cause, std::string fileName)
-    : m_cause(cause), m_strFileName(std::move(fileName)) {
-  m_message = CauseText(cause);
+    : m_cause(cause), m_strFileName(std::move(fileName)), m_reason(CauseText(cause)) {
   if (const ArchiveRecordScope* reading = ArchiveRecordScope::Current()) {
     m_record = reading->Record();
-    m_position = reading->Position();
-    m_message += " in record " + m_record;
-    if (m_position >= 0) m_message += " at byte " + std::to_string(m_position);
+    m_name = reading->Name();
+    m_position = reading->Start();
+  }
+  Compose();
+}
+
+CArchiveException CArchiveException::Refusal(int cause, std::string reason) {
+  CArchiveException refusal(cause);
+  refusal.m_reason = std::move(reason);
+  refusal.Compose();
+  return refusal;
+}
+
+void CArchiveException::Compose() {
+  m_message = m_reason;
+  if (!m_record.empty()) {
+    m_message += " in the " + m_record + " record";
+    if (!m_name.empty()) m_message += " \"" + m_name + "\"";
+    if (m_position >= 0) m_message += " starting at byte " + std::to_string(m_position);
   }
   if (!m_strFileName.empty()) m_message += ": " + m_strFileName;
 }

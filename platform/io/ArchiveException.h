@@ -6,20 +6,27 @@
 
 // The error that archive reading and writing throw: reading past the end, a
 // malformed record, writing into a loading archive. One raised while a reader
-// names its record (ArchiveRecordScope) says which record and at which byte.
+// names its record (ArchiveRecordScope) says which record, its name when it
+// has one and the byte where it starts.
 class CArchiveException : public std::exception {
  public:
   enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
 
   explicit CArchiveException(int cause = none, std::string fileName = {});
+  // A reader's refusal of a record that says what was wrong with it.
+  static CArchiveException Refusal(int cause, std::string reason);
 
   const char* what() const noexcept override { return m_message.c_str(); }
 
   int m_cause;
   std::string m_strFileName;
+  std::string m_reason;     // what was wrong: the refusal's own words, else the cause's
   std::string m_record;     // the record being read, empty when none was named
-  int64_t m_position = -1;  // the reading position in the file, -1 when unknown
+  std::string m_name;       // that record's own name, empty when it has none or it was not read yet
+  int64_t m_position = -1;  // the byte of the file where that record starts, -1 when unknown
 
  private:
+  void Compose();
+
   std::string m_message;
 };

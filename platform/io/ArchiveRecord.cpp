@@ -4,12 +4,20 @@
 
 namespace {
 
-thread_local const ArchiveRecordScope* t_current = nullptr;
+thread_local ArchiveRecordScope* t_current = nullptr;
+
+int64_t PositionOf(const CArchive& ar) {
+  try {
+    return static_cast<int64_t>(ar.GetPosition());
+  } catch (...) {
+    return -1;
+  }
+}
 
 }  // namespace
 
 ArchiveRecordScope::ArchiveRecordScope(const CArchive& ar, const char* record)
-    : m_archive(ar), m_record(record), m_outer(t_current) {
+    : m_record(record), m_start(PositionOf(ar)), m_outer(t_current) {
   t_current = this;
 }
 
@@ -17,10 +25,6 @@ ArchiveRecordScope::~ArchiveRecordScope() { t_current = m_outer; }
 
 const ArchiveRecordScope* ArchiveRecordScope::Current() { return t_current; }
 
-int64_t ArchiveRecordScope::Position() const {
-  try {
-    return static_cast<int64_t>(m_archive.GetPosition());
-  } catch (...) {
-    return -1;
-  }
+void ArchiveRecordScope::NameCurrent(const std::string& name) {
+  if (t_current != nullptr) t_current->m_name = name;
 }

@@ -43,16 +43,23 @@ class ExportGuard {
 
 // Runs a call into an engine from the host. True when it failed: it threw,
 // or the engine kept an error at its boundary (take empties the kept error,
-// so one left behind by an earlier call is forgotten first).
+// so one left behind by an earlier call is forgotten first). The failure's
+// message goes to `reason` when one is given.
 template <typename Take, typename Call>
-bool EngineCallFailed(Take take, Call&& call) {
+bool EngineCallFailed(Take take, Call&& call, std::string* reason = nullptr) {
   take();
+  std::string error;
   try {
     call();
+    error = take();
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (error.empty()) error = "unknown error";
   } catch (...) {
-    return true;
+    error = "unknown error";
   }
-  return !take().empty();
+  if (reason != nullptr) *reason = error;
+  return !error.empty();
 }
 
 }  // namespace orv

@@ -56,6 +56,9 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
   ASSERT_GT(bytes.size(), 100U);
   const fs::path damaged = m_folder.Path() / "damaged.kvm";
   std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  // A damaged sample whose column has no depth.
+  const fs::path columns = m_folder.Path() / "columns.kvm";
+  fs::copy_file((fs::path(ORV_TEST_DATA) / "../../../model/io/tests/data/flat-column.kvm").lexically_normal(), columns);
 
   struct Step {
     const char* layout;
@@ -65,9 +68,16 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
     // Whether the window that was to take the file gets a document to read
     // into, and shows the reading, before it fails.
     bool reads;
+    // What the message says after the file's name: why the file was refused.
+    const char* reason;
   };
-  const Step steps[] = {{"MltViw1", "maximize", plan, "failed_open_in_use", false},
-                        {"MltViw6", "report", damaged, "failed_open_damaged", true}};
+  const Step steps[] = {
+      {"MltViw1", "maximize", plan, "failed_open_in_use", false, " は既に使用しているので開けません。"},
+      {"MltViw6", "report", damaged, "failed_open_damaged", true,
+       " は読み込みでｴﾗｰが発生しました。\n\nunexpected end of archive in the "},
+      {"MltViw1", "report", columns, "failed_open_column", true,
+       " は読み込みでｴﾗｰが発生しました。\n\nit is narrower than the geometry's tolerance in the column record \"柱\" "
+       "starting at byte 5069"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shot);
     Send(QByteArray("click MltViw ") + step.layout);
@@ -80,7 +90,10 @@ TEST_F(ProgramFailedOpenScreenshotTest, AFileOpenAlreadyOrDamagedLeavesTheOpenPl
 
     Send("file " + QByteArray::fromStdString(step.file.string()));
     QJsonObject state = Send("click Standard open");
-    EXPECT_EQ(state["messages"].toArray().size(), messages + 1) << "the failure is told";
+    const QJsonArray told = state["messages"].toArray();
+    ASSERT_EQ(told.size(), messages + 1) << "the failure is told";
+    const std::string message = told.last().toString().toStdString();
+    EXPECT_EQ(message.rfind(step.file.string() + step.reason, 0), 0u) << message;
     ASSERT_EQ(state["windows"].toArray().size(), 1) << Dump(state);
     EXPECT_TRUE(Window(state)["active"].toBool()) << Dump(state);
     EXPECT_EQ(Window(state)["layout"].toString(), step.layout);

@@ -5,6 +5,7 @@
 
 #include "core/scene/render/context/RenderContext.h"
 #include "platform/io/Archive.h"
+#include "platform/os/ExportGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "views/doc/CamGUI.h"
 #include "views/doc/DocView.h"
@@ -21,9 +22,12 @@ int CEngineViewDoc<App>::DeleteEngineDoc(const std::string& /*name*/, int /*id*/
 template <typename App>
 int CEngineViewDoc<App>::Serialize(CArchive& ar) {
   CViewDoc::Serialize(ar);
-  if (CallFailed([&] { App::Serialize(m_engine, ar); })) {
-    // A failed write is said by WriteFile once its partial file is gone.
-    if (ar.IsLoading()) ShowMsg(msg::kReadError, m_name);
+  std::string reason;
+  if (orv::EngineCallFailed(
+          App::TakeLastError, [&] { App::Serialize(m_engine, ar); }, &reason)) {
+    // A failed write is said by WriteFile once its partial file is gone; a
+    // failed read says which record the engine refused and why.
+    if (ar.IsLoading()) ShowMsg(msg::kReadError, m_name, reason);
     return 0;
   }
   return 1;

@@ -78,8 +78,11 @@ int CLgtCnv::Run() {
   m_doc.PumpProgress(0, 0.0f);
   // The engine frees the icons and their list.
   COrvLightApp::WriteViewer(engine, path, rc, icons, nullptr);
-  if (CKvvState* kvv = m_doc.GetKvvState()) kvv->outputName = path;
+  CKvvState* kvv = m_doc.GetKvvState();
+  if (kvv != nullptr) kvv->outputName = path;
   m_doc.PumpProgress(0, 0.0f);
+  // The lead value that follows the flags holds for one export only.
+  if (kvv != nullptr) kvv->leadValue2 = 0;
   m_doc.m_kvvWritten = 1;
   return 1;
 }

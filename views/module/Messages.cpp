@@ -91,3 +91,9 @@ std::string MsgText(unsigned kind, const std::string& text) {
 }
 
 int ShowMsgID(int kind, int id) { return ShowMsg(static_cast<unsigned>(kind), LoadModuleString(id)); }
+
+int ShowMsg(unsigned kind, const std::string& text, const std::string& reason) {
+  if (reason.empty() || kind < 1 || kind > std::size(kKinds)) return ShowMsg(kind, text);
+  return MessageBox(CutText(MsgText(kind, text) + "\n\n" + reason, kMessageBuffer - 1),
+                    LoadModuleString(AFX_IDS_APP_TITLE), kKinds[kind - 1].style);
+}

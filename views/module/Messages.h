@@ -49,3 +49,6 @@ std::string MsgText(unsigned kind, const std::string& text);
 int ShowMsg(unsigned kind, const std::string& text);
 // The same with the text of a string-table entry.
 int ShowMsgID(int kind, int id);
+// Shows the text in the format of the kind with the reason below it, after a
+// blank line; as ShowMsg without a reason.
+int ShowMsg(unsigned kind, const std::string& text, const std::string& reason);

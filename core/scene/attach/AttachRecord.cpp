@@ -25,13 +25,13 @@ CArchive& operator>>(CArchive& ar, CAttach& attach) {
   CVector3D position;
   double angle = 0.0;
   double depth = 0.0;
-  // The opening marker and end are read past; the closing marker must match.
+  // The markers and the end are read past.
   ar >> marker >> recordEnd;
   ar >> info;
   ar >> kind >> outline;
   ar >> placement >> offset >> position;
   ar >> angle >> depth;
-  ReadRecordClose(ar, CAttach::kRecordMarker);
+  SkipRecordClose(ar);
 
   CTreeInfo* own = attach.GetTreeInfo();
   own->SetName(info.GetName());

@@ -306,7 +306,7 @@ void CLamp::ReadFields(CArchive& ar) {
     }
   }
   if (m_fluxFactor < kMinFluxFactor) Calc();
-  ReadRecordClose(ar, kRecordEnd);
+  SkipRecordClose(ar);
 }
 
 int CLamp::Load(const std::string& path, int keepImage) {

@@ -112,6 +112,6 @@ void CLampWeb::Read(CArchive& ar) {
   }
   loaded.m_table.resize(static_cast<size_t>(count));
   for (float& sample : loaded.m_table) ar >> sample;
-  ReadRecordClose(ar, kRecordMarker);
+  SkipRecordClose(ar);
   *this = std::move(loaded);
 }

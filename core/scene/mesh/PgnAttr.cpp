@@ -20,9 +20,15 @@ void CPgnAttr::Write(CArchive& ar, const CPgnAttr& attr) {
 void CPgnAttr::Read(CArchive& ar, CPgnAttr& attr) {
   uint8_t tag = 0;
   int32_t end = 0;
+  ar >> tag >> end;
+  ReadFields(ar, attr);
+}
+
+void CPgnAttr::ReadFields(CArchive& ar, CPgnAttr& attr) {
   CPgnAttr read = attr;  // an unstored fourth byte keeps its value
-  ar >> tag >> end >> read.flags >> read.second >> read.level;
+  uint8_t tag = 0;
+  ar >> read.flags >> read.second >> read.level;
   if (HasDocumentLevel(ar)) ar >> read.fourth;
-  ReadRecordClose(ar, kRecordTag);
+  ar >> tag;
   attr = read;
 }

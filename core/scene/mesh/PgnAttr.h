@@ -42,8 +42,11 @@ class CPgnAttr {
   // document record has level 1 or more, tag.
   static void Write(CArchive& ar, const CPgnAttr& attr);
   // Reads the same fields under the same condition (the fourth byte keeps its
-  // value otherwise); tags and -1 are not checked. Nothing changes when it throws.
+  // value otherwise); tags and -1 are read and ignored. Nothing changes when it throws.
   static void Read(CArchive& ar, CPgnAttr& attr);
+  // The fields after the opening tag and the -1, up to the closing tag, for a
+  // reader that has taken those two itself.
+  static void ReadFields(CArchive& ar, CPgnAttr& attr);
 
   uint8_t flags = 0;
   uint8_t second = 0;  // stored, copied and compared only

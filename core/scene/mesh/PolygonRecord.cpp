@@ -78,12 +78,16 @@ void WriteLayers(CArchive& ar, const CPolygon& polygon) {
   ar << kLayerTag;
 }
 
-// The byte after the indices, and what it brings.
+// The byte after the indices, and what it brings: the closing tag, the
+// texture layers, or, for any other value, one more byte that ends the record.
 void ReadTail(CArchive& ar, CPolygon& polygon) {
   uint8_t marker = 0;
   ar >> marker;
   if (marker == kPolygonTag) return;
-  if (marker != kLayerTag) throw CArchiveException(CArchiveException::badSchema);
+  if (marker != kLayerTag) {
+    SkipRecordClose(ar);
+    return;
+  }
   int32_t end = 0;
   ar >> end;
   auto layers = std::make_unique<CMultiTxtAry>();
@@ -91,8 +95,8 @@ void ReadTail(CArchive& ar, CPolygon& polygon) {
   const CVtxAry vertices(polygon);
   if (layers->Read(ar, &faces, &vertices) == 0) layers.reset();
   polygon.SetLayers(std::move(layers));
-  ReadRecordClose(ar, kLayerTag);
-  ReadRecordClose(ar, kPolygonTag);
+  SkipRecordClose(ar);  // the layers' tag
+  SkipRecordClose(ar);
 }
 
 }  // namespace

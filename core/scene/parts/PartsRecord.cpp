@@ -14,6 +14,7 @@
 #include "core/scene/projection/Projection.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ void ReadHeader(CArchive& ar, CParts& part, const CArcVersion& version) {
   }
   std::string name;
   ar >> name;
+  ArchiveRecordScope::NameCurrent(name);
   CTime time = part.m_time;
   if (version.HasVersion(kPartsVersionTimeStamp)) ar >> time;
   CTreeInfo info = *part.GetTreeInfo();
@@ -343,24 +345,27 @@ void ReadChildren(CArchive& ar, CParts& part, int depth) {
   ReadAttachList(ar, part, CPartsElmIndex(part));
 }
 
-// A byte without the tag bit ends the record with nothing more read. A
-// tagged block other than the size box's cannot be read past: the record is
-// damaged.
+// A byte without the tag bit, or a tag other than the size box's, ends the
+// record with nothing more read.
 void ReadTaggedBlock(CArchive& ar, CParts& part) {
   uint8_t open = 0;
   ar >> open;
   if ((open & kTaggedBit) == 0) return;
-  ReadRecordClose(ar, kSizeBoxTag);
-  int32_t value = 0;
+  int32_t tag = 0;
+  ar >> tag;
+  if (tag != kSizeBoxTag) return;
+  int32_t ignored = 0;
   uint8_t mode = 0;
-  ar >> value >> mode;
-  ReadRecordClose(ar, kSizeBoxTag);
-  ReadRecordClose(ar, kTaggedClose);
+  ar >> ignored >> mode >> ignored;
+  SkipRecordClose(ar);
   part.m_sizeBoxMode = mode;
 }
 
 void ReadRecord(CArchive& ar, CParts& part, int depth) {
-  if (depth > kMaxPartsDepth) throw CArchiveException(CArchiveException::badSchema);
+  const ArchiveRecordScope reading(ar, "part");
+  if (depth > kMaxPartsDepth) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its parts are nested too deep");
+  }
   CArcVersion version = LoadArcVersion(ar);
   const ScopedDocumentRecord document(ar, &version);
   ReadThumbnail(ar, part);

@@ -255,7 +255,7 @@ void CShapeGrp::ReadRecord(CArchive& ar, CShapeGrp& group, int depth) {
     CPolygon::Read(ar, *polygon);
     polygons.push_back(std::move(polygon));
   }
-  if (tagged) ReadRecordClose(ar, kGroupTag);
+  if (tagged) SkipRecordClose(ar);
 
   CTreeInfo* target = group.GetTreeInfo();
   target->SetName(std::move(name));

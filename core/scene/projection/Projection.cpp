@@ -121,8 +121,12 @@ int CProjection::ReadBase(CArchive& ar, bool bracketed) {
   ar >> m_frame >> m_angle;
   m_frame.Inverse(m_inverse);
   if (!bracketed) return 1;
-  ar >> m_size;
-  ReadRecordClose(ar, kRecordMarker);
+  uint8_t end = 0;
+  ar >> m_size >> end;
+  // The kind's fields would be left unread and the stream out of step.
+  if (end != kRecordMarker) {
+    throw CArchiveException::Refusal(CArchiveException::badSchema, "its base fields end without their marker");
+  }
   return 1;
 }
 
@@ -136,8 +140,10 @@ void CProjection::SkipKindMarker(CArchive& ar, bool bracketed) {
 void CProjection::WriteKindMarker(CArchive& ar) { ar << kRecordMarker << kArcRecordEnd; }
 
 int CProjection::ReadKindEnd(CArchive& ar, bool bracketed) {
-  if (bracketed) ReadRecordClose(ar, kRecordMarker);
-  return 1;
+  if (!bracketed) return 1;
+  uint8_t end = 0;
+  ar >> end;
+  return end == kRecordMarker ? 1 : 0;
 }
 
 double CProjection::ClampParam(double value, double min, double max) {
@@ -273,7 +279,7 @@ std::unique_ptr<CProjection> ReadProjection(CArchive& ar, CTextureAry* textures)
   ar >> kind >> textureIndex;
   // The fields that follow depend on the kind: an unknown one cannot be read past.
   std::unique_ptr<CProjection> projection = CreateProjection(kind);
-  if (!projection) throw CArchiveException(CArchiveException::badClass);
+  if (!projection) throw CArchiveException::Refusal(CArchiveException::badClass, "its kind is not one of 1 to 5");
   if (textureIndex >= 0 && textures) {
     if (textureIndex >= textures->GetSize()) throw CArchiveException(CArchiveException::badIndex);
     projection->SetTexture(textures->GetAt(textureIndex));

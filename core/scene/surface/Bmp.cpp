@@ -417,7 +417,7 @@ CArchive& CBMP::Read(CArchive& ar, CBMP* picture) {
   ar.ReadExact(read.m_pBits.data(), imageBytes);
   // Compressed pixels are not understood: the picture stays black.
   if (info.biCompression != BI_RGB) std::fill(read.m_pBits.begin(), read.m_pBits.end(), uint8_t{0});
-  ReadRecordClose(ar, kRecordTag);
+  SkipRecordClose(ar);
   // The stored end offset must be where the record ended: otherwise the
   // skipping reader would land elsewhere, and the stream is out of step.
   if (static_cast<uint64_t>(end) != ar.GetPosition()) ThrowDamaged(CArchiveException::badIndex);

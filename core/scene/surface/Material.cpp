@@ -15,6 +15,7 @@
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/surface/Bmp.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/File.h"
 #include "platform/io/FileException.h"
 #include "platform/io/Path.h"
@@ -318,6 +319,7 @@ CArchive& CMaterial::Read(CArchive& ar, CMaterial& material) {
 }
 
 CMaterial::Record CMaterial::ReadRecord(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "material");
   const CArcVersion version = LoadArcVersion(ar);
   Record record;
   int32_t sampleFlag = 0;
@@ -332,6 +334,7 @@ CMaterial::Record CMaterial::ReadRecord(CArchive& ar) {
     ar.ReadExact(marker.data(), marker.size());
   }
   ar >> record.name;
+  ArchiveRecordScope::NameCurrent(record.name);
   ar >> record.reflectanceOn >> record.glossOn >> record.highlightOn >> record.transparencyOn >> record.emissionOn;
   ar >> record.red >> record.green >> record.blue;
   ar >> record.reflectance >> record.gloss >> record.highlight >> record.transparency >> record.emission;
@@ -346,7 +349,7 @@ CMaterial::Record CMaterial::ReadRecord(CArchive& ar) {
     ar >> reflectionOn >> reflection;
     record.hasReflection = true;
   }
-  ReadRecordClose(ar, kRecordClose);
+  SkipRecordClose(ar);
   return record;
 }
 

@@ -14,6 +14,7 @@
 #include "core/scene/element/ElementAry.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/File.h"
 #include "platform/io/Path.h"
 #include "platform/io/ReplaceFile.h"
@@ -286,6 +287,7 @@ CArchive& CTexture::Read(CArchive& ar, CTexture& texture) {
 }
 
 CTexture::Record CTexture::ReadRecord(CArchive& ar) {
+  const ArchiveRecordScope reading(ar, "texture");
   const CArcVersion version = LoadArcVersion(ar);
   Record record;
   int32_t previewFlag = 0;
@@ -299,6 +301,7 @@ CTexture::Record CTexture::ReadRecord(CArchive& ar) {
     ar.ReadExact(marker.data(), marker.size());
   }
   ar >> record.name;
+  ArchiveRecordScope::NameCurrent(record.name);
   ar >> record.firstOn >> record.sizeOn;
   ar >> record.pixelWidth >> record.pixelHeight;
   ar >> record.width >> record.height >> record.angle >> record.value2 >> record.value3;
@@ -354,7 +357,7 @@ std::unique_ptr<CBMP> CTexture::ReadTexturePicture(CArchive& ar) {
     picture = std::make_unique<CBMP>();
     CBMP::Read(ar, picture.get());
   }
-  ReadRecordClose(ar, kRecordClose);
+  SkipRecordClose(ar);
   return picture;
 }
 

@@ -85,15 +85,17 @@ KvvImage ReadImgBlock(CArchive& ar, int32_t length, KvvImageOrder order) {
   KvvImage image;
   image.alpha = length < 0;
   const int64_t total = image.alpha ? -static_cast<int64_t>(length) : length;
-  if (total < kLengthSize || static_cast<uint64_t>(total - kLengthSize) > ar.Remaining())
+  if (total < kLengthSize) return image;
+  if (static_cast<uint64_t>(total - kLengthSize) > ar.Remaining())
     throw CArchiveException(CArchiveException::endOfFile);
   std::vector<uint8_t> jpeg(static_cast<size_t>(total - kLengthSize));
   ar.ReadExact(jpeg.data(), jpeg.size());
   CImageJpgImpl decoder("");
   decoder.SetMemory(jpeg.data(), jpeg.size());
-  if (!decoder.Read("") || decoder.bitsPerPixel != kRgbBits) throw CArchiveException(CArchiveException::badClass);
-  image.picture = std::make_unique<CBMP>();
-  if (!image.picture->Create(decoder.width, decoder.height)) throw CArchiveException(CArchiveException::badClass);
+  if (!decoder.Read("") || decoder.bitsPerPixel != kRgbBits) return image;
+  auto picture = std::make_unique<CBMP>();
+  if (!picture->Create(decoder.width, decoder.height)) return image;
+  image.picture = std::move(picture);
   // The decoder gives the components in the record's order; the picture is blue first.
   const bool swap = order == KvvImageOrder::kRgb;
   for (int y = 0; y < decoder.height; ++y) {

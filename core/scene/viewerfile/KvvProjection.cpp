@@ -1,5 +1,7 @@
 #include "core/scene/viewerfile/KvvProjection.h"
 
+#include <algorithm>
+
 #include "core/scene/projection/PrjCube.h"
 #include "core/scene/projection/PrjCylinder.h"
 #include "core/scene/projection/PrjPlane.h"
@@ -41,8 +43,11 @@ void WriteParams(CArchive& ar, const CProjection& projection) {
 
 // The bytes of a projection without parameters: its kind and texture index.
 constexpr uint64_t kProjectionMinBytes = 3;
+// Tables of this format version and later carry the plane's two bytes and
+// depth limit, and keep the angle.
+constexpr uint8_t kVersionPlaneLimits = 8;
 
-std::vector<float> ReadParams(CArchive& ar, uint8_t kind) {
+std::vector<float> ReadParams(CArchive& ar, uint8_t kind, uint8_t version) {
   const auto floats = [&](int n) {
     std::vector<float> values(static_cast<size_t>(n));
     for (float& v : values) ar >> v;
@@ -51,10 +56,11 @@ std::vector<float> ReadParams(CArchive& ar, uint8_t kind) {
   switch (kind) {
     case kPrjKindPlane: {
       std::vector<float> values = floats(2);
-      uint8_t reserved = 0;
-      uint8_t frontOnly = 0;
-      float depth = 0.0f;
-      ar >> reserved >> frontOnly >> depth;
+      uint8_t reserved = 1;
+      uint8_t frontOnly = 1;
+      // Older tables: the depth limit is half the larger side.
+      float depth = std::max(values[0], values[1]) / 2.0f;
+      if (version >= kVersionPlaneLimits) ar >> reserved >> frontOnly >> depth;
       values.insert(values.end(), {static_cast<float>(reserved), static_cast<float>(frontOnly), depth});
       return values;
     }
@@ -82,18 +88,26 @@ void WriteKvvProjections(CArchive& ar, const std::vector<const CProjection*>& pr
   }
 }
 
-std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar) {
+std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar, uint8_t version) {
   int16_t count = 0;
   ar >> count;
-  if (count < 0 || static_cast<uint64_t>(count) * kProjectionMinBytes > ar.Remaining())
+  if (count <= 0) return {};
+  if (static_cast<uint64_t>(count) * kProjectionMinBytes > ar.Remaining())
     throw CArchiveException(CArchiveException::endOfFile);
   std::vector<KvvProjectionRecord> records(static_cast<size_t>(count));
   for (KvvProjectionRecord& record : records) {
     ar >> record.kind >> record.textureIndex;
+    if (record.kind < kPrjKindPlane || record.kind > kPrjKindFixed) {
+      // A kind this reader does not know: the entry stays empty.
+      record = KvvProjectionRecord();
+      continue;
+    }
     if (record.kind == kPrjKindFixed) continue;
-    record.params = ReadParams(ar, record.kind);
+    record.params = ReadParams(ar, record.kind, version);
     record.placement = ReadKvvMatrix(ar, kKvvMatrixPlacement);
-    ar >> record.angle;
+    float angle = 0.0f;
+    ar >> angle;
+    if (version >= kVersionPlaneLimits) record.angle = angle;
   }
   return records;
 }

@@ -18,7 +18,8 @@ void WriteKvvProjections(CArchive& ar, const std::vector<const CProjection*>& pr
                          const std::function<int16_t(const CTexture*)>& textureIndex);
 
 // A projection as a reader takes it: the parameters of its kind in their
-// stored order (the plane's two flag bytes as 0 or 1).
+// stored order (the plane's two flag bytes as 0 or 1). Kind 0 is an empty
+// entry, the place of a kind outside 1 to 5.
 struct KvvProjectionRecord {
   uint8_t kind = 0;
   int16_t textureIndex = -1;
@@ -26,5 +27,8 @@ struct KvvProjectionRecord {
   CMatrix3D placement;
   float angle = 0.0f;
 };
-// Throws the archive's exception for a count beyond the bytes left.
-std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar);
+// Reads a table of the file's format version: below 8 a plane has no limit
+// bytes and depth limit (it gets 1, 1 and half its larger side) and no entry
+// keeps its angle. Throws the archive's exception for a count beyond the
+// bytes left.
+std::vector<KvvProjectionRecord> ReadKvvProjections(CArchive& ar, uint8_t version);

@@ -533,17 +533,7 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
     std::copy(with.begin(), with.end(), bytes.begin() + static_cast<ptrdiff_t>(at));
     return bytes;
   };
-  // Where the material count and the three sections lie.
-  const std::vector<uint8_t> sections = StoreBytes([&](CArchive& ar) {
-    WriteOptionalSlp(ar, doc->m_groundSlp.get());
-    WriteOptionalSlp(ar, doc->m_floorSlp.get());
-  });
-  const size_t sectionsAt = Find(good, sections);
-  const std::vector<uint8_t> line = StoreBytes([&](CArchive& ar) {
-    ar << static_cast<uint8_t>(doc->m_basPln.m_lines.back()->m_type);
-    doc->m_basPln.m_lines.back()->Write(ar);
-  });
-  const size_t lineAt = Find(good, line);
+  // Where the material count lies.
   const std::vector<uint8_t> firstMaterial =
       StoreBytes([&](CArchive& ar) { CMaterial::Write(ar, *doc->m_materials.GetAt(0)); });
   const size_t materialCountAt = Find(good, Concat({Int(10), firstMaterial}));
@@ -571,9 +561,6 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
       {"a newer format version", patched(5, {6}), "model document"},
       // Nine materials: the record of the tenth is then read as a texture count.
       {"fewer than ten materials", patched(materialCountAt, Int(9)), "model document"},
-      {"default section type 25", patched(sectionsAt + 1, {25}), "section"},
-      {"default section type 29", patched(sectionsAt + 1, {29}), "section"},
-      {"reference line type 23", patched(lineAt, {23}), "work plane"},
       // Far beyond any plan: the structure would degenerate in the doubles.
       {"wall starting 2000 km away", patched(wallStartAt, LeBytes(2e9)), "wall"},
       {"wall of negative thickness", patched(wallStartAt - sizeof(double), LeBytes(-1e-299)), "wall"},
@@ -593,21 +580,28 @@ TEST_F(ModelFileTest, DamagedFilesAreRefusedWithTheArchiveError) {
       ADD_FAILURE() << "read without an error";
     } catch (const CArchiveException& e) {
       EXPECT_EQ(e.m_record, c.record);
-      EXPECT_GT(e.m_position, 0);
-      EXPECT_NE(std::string(e.what()).find(" in record " + e.m_record + " at byte "), std::string::npos) << e.what();
+      EXPECT_GE(e.m_position, 0);
+      EXPECT_NE(std::string(e.what()).find(" in the " + e.m_record + " record"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(" starting at byte " + std::to_string(e.m_position)), std::string::npos)
+          << e.what();
     }
   }
-  // The wall is refused when its record has been read whole: the error is
-  // at the byte after it.
+  // The wall is refused when its record has been read whole: the error names
+  // it and the byte where it starts, and says what was wrong.
   try {
     Read(patched(wallStartAt, LeBytes(2e9)));
+    ADD_FAILURE() << "read without an error";
   } catch (const CArchiveException& e) {
-    EXPECT_EQ(e.m_position, static_cast<int64_t>(Find(good, wall) + wall.size()));
+    EXPECT_EQ(e.m_position, static_cast<int64_t>(Find(good, wall)));
+    EXPECT_EQ(e.m_name, doc->m_walls[0]->GetTreeInfo()->GetName());
+    EXPECT_EQ(std::string(e.what()), "its centre line is not in the plan in the wall record \"" + e.m_name +
+                                         "\" starting at byte " + std::to_string(e.m_position));
   }
   // A column of no depth among crossing walls: its faces closed into rooms
   // of nothing that every load of what was saved formed again.
   EXPECT_EQ(Open(ReadFile(std::string(ORV_TEST_DATA) + "/flat-column.kvm")), nullptr);
-  EXPECT_EQ(COrvModelApp::TakeLastError().rfind(CArchiveException(CArchiveException::badIndex).what(), 0), 0u);
+  EXPECT_EQ(COrvModelApp::TakeLastError().rfind("it is narrower than the geometry's tolerance in the column record", 0),
+            0u);
   // Cut anywhere, through the export: the document is closed, the error kept.
   const size_t open = ModelModule().docs.size();
   for (size_t length = 0; length < good.size(); length += 1 + length / 8) {

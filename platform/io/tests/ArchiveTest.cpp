@@ -117,9 +117,10 @@ TEST(ArchiveTest, DamagedInputThrows) {
   }
 }
 
-// An error raised while records are named says the innermost one and the
-// byte where reading stood; outside every record it names none.
-TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereReadingFailed) {
+// An error raised while records are named says the innermost one, its own
+// name once read and the byte where it starts; outside every record it
+// names none.
+TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereItStarts) {
   const Bytes bytes = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0};
   CMemFile file(bytes.data(), bytes.size());
   CArchive ar(&file, CArchive::load);
@@ -135,14 +136,22 @@ TEST(ArchiveTest, ErrorsNameTheRecordAndTheByteWhereReadingFailed) {
         ADD_FAILURE() << "read past the end";
       } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_record, "wall");
-        EXPECT_EQ(e.m_position, 8);
-        EXPECT_STREQ(e.what(), "unexpected end of archive in record wall at byte 8");
+        EXPECT_EQ(e.m_position, 4);
+        EXPECT_STREQ(e.what(), "unexpected end of archive in the wall record starting at byte 4");
       }
+      // Once the reader has its name, the record is named by it too; a
+      // refusal says what was wrong in its own words.
+      ArchiveRecordScope::NameCurrent("壁1");
+      const CArchiveException refused =
+          CArchiveException::Refusal(CArchiveException::badSchema, "its thickness is not a number");
+      EXPECT_EQ(refused.m_name, "壁1");
+      EXPECT_STREQ(refused.what(), "its thickness is not a number in the wall record \"壁1\" starting at byte 4");
     }
     // A reader's own refusal names the record too.
     const CArchiveException refused(CArchiveException::badSchema);
     EXPECT_EQ(refused.m_record, "document");
-    EXPECT_EQ(refused.m_position, 8);
+    EXPECT_EQ(refused.m_name, "");
+    EXPECT_EQ(refused.m_position, 0);
   }
   EXPECT_EQ(ArchiveRecordScope::Current(), nullptr);
   const CArchiveException outside(CArchiveException::badSchema);

@@ -2,7 +2,6 @@
 
 #include "core/scene/viewerfile/KvvVector.h"
 #include "platform/io/Archive.h"
-#include "platform/io/ArchiveException.h"
 #include "player/core/reader/KvvFields.h"
 #include "player/core/reader/KvvReader.h"
 
@@ -87,8 +86,8 @@ void CKvvReader::ReadAnimSet(CArchive& ar, CAnimSet& set) {
           if (w >= kSetVersionApplyFirst) Skip(ar, sizeof(int32_t));
           break;
         default:
-          // A value of no known kind cannot be passed over.
-          throw CArchiveException(CArchiveException::badClass);
+          // A kind this viewer does not know: the key has its name and no value.
+          break;
       }
     }
     if (found) set.animations.push_back(std::move(animation));

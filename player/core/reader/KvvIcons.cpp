@@ -36,7 +36,10 @@ std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::strin
     for (int i = 0; i < count; ++i) {
       const auto length = ReadField<int32_t>(ar);
       if (length >= 1) {
-        icons.pictures.push_back(std::move(ReadImgBlock(ar, length, KvvImageOrder::kBgr).picture));
+        KvvImage icon = ReadImgBlock(ar, length, KvvImageOrder::kBgr);
+        // An icon that does not decode leaves the panel without any.
+        if (icon.picture == nullptr) return std::nullopt;
+        icons.pictures.push_back(std::move(icon.picture));
         continue;
       }
       auto grey = std::make_unique<CBMP>();

@@ -196,7 +196,7 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
   }
   m_projections = 0;
   if (v >= kVersionLayers) {
-    m_scene.projectionTables.push_back(ReadKvvProjections(ar));
+    m_scene.projectionTables.push_back(ReadKvvProjections(ar, m_scene.version));
     m_projections = m_scene.projectionTables.back().size();
   }
   m_volume = nullptr;

@@ -62,8 +62,6 @@ constexpr uint8_t kTexSmooth = 0x20;
 constexpr float kMinSize = 0.001f;
 constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
-// Where red lies in the blue-first pixels of a 24-bit picture.
-constexpr int kRedByte = 2;
 constexpr uint64_t kTextureMinBytes = 5;  // flags and an image length
 
 CColor ReadRgb(CArchive& ar) {
@@ -194,9 +192,12 @@ void CKvvReader::ReadHead(CArchive& ar) {
   if (v >= kVersionHead) {
     ReadDisplayStyle(ar);
     if (Byte(ar) != 0) {
-      KvvImage image = ReadImgBlock(ar, KvvImageOrder::kRgb);
-      scene.background = std::make_unique<CTexture>();
-      TakePicture(*image.picture, false, *scene.background);
+      KvvImage image = ReadImgBlock(ar, KvvImageOrder::kBgr);
+      // A picture that does not decode leaves the scene without a background.
+      if (image.picture != nullptr) {
+        scene.background = std::make_unique<CTexture>();
+        TakePicture(*image.picture, false, *scene.background);
+      }
     }
   }
   scene.backColor = ReadRgb(ar);
@@ -297,7 +298,7 @@ void CKvvReader::FitCamerasToBox() {
   }
 }
 
-bool CKvvReader::ReadTextures(CArchive& ar) {
+CKvvReader::TextureStage CKvvReader::ReadTextures(CArchive& ar) {
   const ArchiveRecordScope reading(ar, "textures");
   const uint8_t v = m_scene.version;
   int16_t count = 0;
@@ -324,7 +325,8 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
     }
     int32_t length = 0;
     ar >> length;
-    const KvvImage colour = ReadImgBlock(ar, length, KvvImageOrder::kRgb);
+    const KvvImage colour = ReadImgBlock(ar, length, KvvImageOrder::kBgr);
+    if (colour.picture == nullptr) return TextureStage::kUndecodable;
     MakePowerOfTwo(*colour.picture);
     TakePicture(*colour.picture, v < kVersionTextureFlags, *texture);
     int64_t consumed = std::abs(static_cast<int64_t>(length));
@@ -334,14 +336,16 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
       consumed += std::abs(static_cast<int64_t>(m));
       const size_t pixels = static_cast<size_t>(texture->width) * texture->height;
       if (m < 0) {
-        const KvvImage grey = ReadImgBlock(ar, m, KvvImageOrder::kRgb);
-        const CBMP& mask = *grey.picture;
+        const KvvImage grey = ReadImgBlock(ar, m, KvvImageOrder::kBgr);
+        // A mask that does not decode leaves the texture opaque.
+        const CBMP empty;
+        const CBMP& mask = grey.picture != nullptr ? *grey.picture : empty;
         // Only the pixels both pictures have take the mask: its first
-        // component, the red byte of the blue-first picture.
+        // component, the blue byte of the picture.
         for (int y = 0; y < std::min(mask.m_height, texture->height); ++y)
           for (int x = 0; x < std::min(mask.m_width, texture->width); ++x)
             texture->rgba[(static_cast<size_t>(y) * texture->width + x) * kRgbaBytes + 3] =
-                mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes + kRedByte];
+                mask.m_pBits[static_cast<size_t>(y) * mask.m_stride + static_cast<size_t>(x) * kRgbBytes];
       } else if (m > 0) {
         const std::vector<uint8_t> plane = ReadZipBlock(ar, m, m_budget);
         for (size_t p = 0; p < std::min(pixels, plane.size()); ++p) texture->rgba[p * kRgbaBytes + 3] = plane[p];
@@ -349,11 +353,11 @@ bool CKvvReader::ReadTextures(CArchive& ar) {
     }
     m_scene.textures.push_back(std::move(texture));
     Consume(consumed);
-    if (!Pump()) return false;
+    if (!Pump()) return TextureStage::kStopped;
   }
   BindTextures();
   m_scene.ready = 1;
-  return true;
+  return TextureStage::kBound;
 }
 
 void CKvvReader::BindTextures() {
@@ -416,11 +420,18 @@ KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const Kvv
       load.result = KvvLoadResult::kStopped;
       return load;
     }
-    if (!reader.ReadTextures(ar)) {
+    const CKvvReader::TextureStage textures = reader.ReadTextures(ar);
+    if (textures != CKvvReader::TextureStage::kBound) {
       // The meshes were never bound to the textures read: the scene stays
       // without any, as when the stop came before the table.
       scene.textures.clear();
       UpdateTextureState(scene);
+      // A picture that does not decode ends the load there: the scene shows.
+      if (textures == CKvvReader::TextureStage::kUndecodable) {
+        scene.ready = 1;
+        load.result = KvvLoadResult::kLoaded;
+        return load;
+      }
       load.result = KvvLoadResult::kStopped;
       return load;
     }

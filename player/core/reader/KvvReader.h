@@ -77,7 +77,10 @@ class CKvvReader {
   void ReadHead(CArchive& ar);
   // Rows up to the animation set; false when the pump stopped the load.
   bool Read(CArchive& ar);
-  bool ReadTextures(CArchive& ar);
+  // The texture table, bound to the meshes and projections. A colour picture
+  // that does not decode ends it: nothing is bound.
+  enum class TextureStage { kBound, kStopped, kUndecodable };
+  TextureStage ReadTextures(CArchive& ar);
   // Checks the texture indices of projections and meshes and marks the meshes of sphere maps.
   void BindTextures();
   // The opening camera and the further ones, each fitted to the view when there is one.

@@ -292,7 +292,6 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
       {"material beyond the part's", [](RawRecord& r) { r.material = 2; }},
       {"texture beyond the part's", [](RawRecord& r) { r.texture = 1; }},
       {"cut short", [](RawRecord& r) { r.cut = 2; }},
-      {"attribute record closed by another tag", [](RawRecord& r) { r.attrClose = 4; }},
   };
   std::unique_ptr<CPolygon> square = MakePolygon(pgn_test::Square(0, 0, 50));
   for (const Case& c : cases) {
@@ -311,30 +310,48 @@ TEST_F(PolygonRecordTest, DamagedRecordsAreRefusedAndChangeNothing) {
   }
 }
 
-// After the indices: the closing tag 1, or a layer block (tag 9, -1, the
-// list, tag 9) and then the closing tag.
-TEST_F(PolygonRecordTest, DamagedTailsAreRefused) {
+// After the indices: the closing tag 1, a layer block (tag 9, -1, the list,
+// tag 9) and then the closing tag, or any other byte and one more that ends
+// the record. The tags after the list are read and not checked.
+TEST_F(PolygonRecordTest, TailsEndTheRecordWhateverTheirClosingBytes) {
   const std::vector<uint8_t> oneLayer = Concat({{9}, LeBytes<int32_t>(-1), LeBytes<int32_t>(1), LeBytes<int32_t>(-1)});
   struct Case {
     const char* name;
     std::vector<uint8_t> tail;
+    bool reads;
   };
   const Case cases[] = {
-      {"no closing byte", {}},
-      {"another marker", {7, 0}},
-      {"layer block cut short", {9, 0xff, 0xff, 0xff, 0xff, 9, 1}},
-      {"layer block closed by another tag", Concat({oneLayer, {8, 1}})},
-      {"layer block without the closing tag", Concat({oneLayer, {9}})},
-      {"layer block and another closing tag", Concat({oneLayer, {9, 9}})},
+      {"no closing byte", {}, false},
+      {"another marker", {7, 0}, true},
+      {"another marker without its byte", {7}, false},
+      {"layer block cut short", {9, 0xff, 0xff, 0xff, 0xff, 9, 1}, false},
+      {"layer block closed by another tag", Concat({oneLayer, {8, 1}}), true},
+      {"layer block without the closing tag", Concat({oneLayer, {9}}), false},
+      {"layer block and another closing tag", Concat({oneLayer, {9, 9}}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RawRecord record;
     record.tail = c.tail;
     std::unique_ptr<CPolygon> polygon = NewPolygon();
-    EXPECT_THROW(Load(record.Bytes(), *polygon), CArchiveException);
-    EXPECT_EQ(polygon->m_nVertex, 0);
+    if (c.reads) {
+      const std::vector<uint8_t> bytes = record.Bytes();
+      LoadBytes(bytes, [&](CArchive& ar) {
+        CPolygon::Read(ar, *polygon);
+        EXPECT_EQ(ar.GetPosition(), bytes.size());
+      });
+      EXPECT_EQ(polygon->m_nVertex, 3);
+    } else {
+      EXPECT_THROW(Load(record.Bytes(), *polygon), CArchiveException);
+      EXPECT_EQ(polygon->m_nVertex, 0);
+    }
   }
+  // Nor is the attribute record's closing tag.
+  RawRecord closedOtherwise;
+  closedOtherwise.attrClose = 4;
+  std::unique_ptr<CPolygon> attributed = NewPolygon();
+  Load(closedOtherwise.Bytes(), *attributed);
+  EXPECT_EQ(attributed->m_nVertex, 3);
   // The same layer block, closed right, reads and ends the record.
   RawRecord record;
   record.tail = Concat({oneLayer, {9, 1}});

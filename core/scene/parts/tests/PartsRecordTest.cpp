@@ -375,9 +375,9 @@ TEST(PartsRecordTest, TaggedBlockSetsTheSizeBoxModeOnlyUnderItsTag) {
   const Case cases[] = {
       {"size-box tag", TaggedBlock(1), 1},
       {"byte without the tag bit", {0x05}, 0},
-      {"another tag", Concat({{0x85}, LeBytes<int32_t>(7)}), -1},
-      {"another closing tag", wrongClosingTag, -1},
-      {"another closing byte", wrongClosingByte, -1},
+      {"another tag ends the record", Concat({{0x85}, LeBytes<int32_t>(7)}), 0},
+      {"another closing tag", wrongClosingTag, 1},
+      {"another closing byte", wrongClosingByte, 1},
       {"cut before the closing byte", cut, -1},
   };
   for (const Case& c : cases) {

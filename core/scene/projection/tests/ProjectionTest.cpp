@@ -373,34 +373,48 @@ TEST(ProjectionRecordTest, CutRecordLeavesAProjectionAsItWas) {
   EXPECT_EQ(cylinder.GetQuads().size(), 12u);
 }
 
-TEST(ProjectionRecordTest, WrongEndMarkersAreRefused) {
+// The end marker of the base fields guards the kind's fields that follow:
+// another one refuses the record. The kind's own closing marker ends the
+// record whatever it is: the projection reads, its Read answering 0.
+TEST(ProjectionRecordTest, OnlyTheBaseEndMarkerIsChecked) {
   // Presence byte, kind, texture index, marker, -1, frame, angle, size.
   constexpr size_t kBaseEnd = 1 + 1 + 4 + 1 + 4 + 128 + 8 + 8;
   for (const char* name : {"plane.rec", "cube.rec", "cylinder.rec", "sphere.rec", "fixed.rec"}) {
+    SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = ReadFile(Fixture(name));
-    ASSERT_EQ(bytes[kBaseEnd], 9) << name;
-    ASSERT_EQ(bytes.back(), 9) << name;
-    for (const size_t at : {kBaseEnd, bytes.size() - 1}) {
-      SCOPED_TRACE(std::string(name) + " at " + std::to_string(at));
-      std::vector<uint8_t> damaged = bytes;
-      damaged[at] = 8;
-      LoadBytes(damaged, [](CArchive& ar) {
-        DocumentLevel level(ar);
-        EXPECT_THROW(ReadProjection(ar, nullptr), CArchiveException);
-      });
-    }
+    ASSERT_EQ(bytes[kBaseEnd], 9);
+    ASSERT_EQ(bytes.back(), 9);
+    std::vector<uint8_t> damaged = bytes;
+    damaged[kBaseEnd] = 8;
+    LoadBytes(damaged, [](CArchive& ar) {
+      DocumentLevel level(ar);
+      EXPECT_THROW(ReadProjection(ar, nullptr), CArchiveException);
+    });
+    if (bytes.size() - 1 == kBaseEnd) continue;  // the fixed kind has no fields of its own
+    std::vector<uint8_t> kindEnd = bytes;
+    kindEnd.back() = 8;
+    LoadBytes(kindEnd, [&](CArchive& ar) {
+      DocumentLevel level(ar);
+      EXPECT_NE(ReadProjection(ar, nullptr), nullptr);
+      EXPECT_EQ(ar.GetPosition(), bytes.size());
+    });
   }
-  // Read on its own leaves the projection as it was.
+  // Read on its own answers 0 for the kind's other closing marker.
   std::vector<uint8_t> kindEnd = ReadFile(Fixture("plane.rec"));
   kindEnd.back() = 0;
   CPrjPlane plane;
-  plane.SetParams(50, 40);
   LoadBytes(std::vector<uint8_t>(kindEnd.begin() + 6, kindEnd.end()), [&](CArchive& ar) {
     DocumentLevel level(ar);
-    EXPECT_THROW(plane.Read(ar), CArchiveException);
+    EXPECT_EQ(plane.Read(ar), 0);
   });
-  EXPECT_EQ(plane.m_width, 50.0);
-  EXPECT_EQ(plane.m_height, 40.0);
+  CPrjPlane whole;
+  LoadBytes(ReadFile(Fixture("plane.rec")), [&](CArchive& ar) {
+    DocumentLevel level(ar);
+    ar.Seek(6);
+    EXPECT_EQ(whole.Read(ar), 1);
+  });
+  EXPECT_EQ(plane.m_width, whole.m_width);
+  EXPECT_EQ(plane.m_depth, whole.m_depth);
 }
 
 class ProjectionEqualTest : public ::testing::Test {

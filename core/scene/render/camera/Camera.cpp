@@ -329,7 +329,7 @@ CCamera::Record CCamera::ReadRecord(CArchive& ar) {
   ar >> record.eyeDistance >> record.viewAngle >> record.nearClip >> record.farClip;
   ar >> record.halfWidth >> record.halfHeight;
   ar >> record.eye >> record.target >> record.up;
-  ReadRecordClose(ar, kRecordMarker);
+  SkipRecordClose(ar);
   return record;
 }
 

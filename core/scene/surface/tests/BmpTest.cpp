@@ -600,7 +600,6 @@ TEST(BmpTest, DamagedRecordThrowsAndLeavesThePicture) {
       {"truncated header", 0, {4}, 30},
       {"truncated pixels", 0, {4}, good.size() - 5},
       {"missing closing tag", 0, {4}, good.size() - 1},
-      {"another closing tag", good.size() - 1, {5}, good.size()},
       {"end offset before the record's end", 1, LeBytes<int32_t>(static_cast<int32_t>(good.size()) - 1), good.size()},
       {"end offset past the record's end", 1, LeBytes<int32_t>(static_cast<int32_t>(good.size()) + 1), good.size()},
       {"negative width", 5 + kWidthAt, LeBytes<int32_t>(-3), good.size()},
@@ -619,6 +618,12 @@ TEST(BmpTest, DamagedRecordThrowsAndLeavesThePicture) {
     EXPECT_THROW(LoadBytes(bytes, [&](CArchive& ar) { CBMP::Read(ar, &picture); }), CArchiveException) << c.name;
     ExpectSame(picture, before);
   }
+  // The closing tag is read and not checked.
+  std::vector<uint8_t> otherTag = good;
+  otherTag.back() = 5;
+  CBMP read;
+  LoadBytes(otherTag, [&](CArchive& ar) { CBMP::Read(ar, &read); });
+  EXPECT_EQ(read.m_width, 3);
 }
 
 TEST(BmpTest, SkippingRefusesAnEndOffsetOutsideTheData) {

@@ -9,6 +9,7 @@
 
 #include "core/geometry/pictures/JpegImage.h"
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
@@ -16,6 +17,7 @@
 #include "core/scene/viewerfile/KvvHeader.h"
 #include "core/scene/viewerfile/KvvImage.h"
 #include "core/scene/viewerfile/KvvMatrix.h"
+#include "core/scene/viewerfile/KvvProjection.h"
 #include "core/scene/viewerfile/KvvState.h"
 #include "platform/io/ArchiveException.h"
 #include "testing/ArchiveBytes.h"
@@ -220,6 +222,70 @@ TEST(KvvRecordsTest, AlphaPicturesHaveANegativeLength) {
   EXPECT_EQ(StoreBytes([](CArchive& ar) { WriteImgBlock(ar, CBMP(), 100, false, KvvImageOrder::kRgb); }),
             std::vector<uint8_t>{})
       << "nothing for a picture without pixels";
+}
+
+TEST(KvvRecordsTest, ARecordThatDoesNotDecodeGivesNoPicture) {
+  // Four bytes that are no JPEG, then a byte of the next record.
+  LoadBytes(Concat({LeBytes<int32_t>(8), {1, 2, 3, 4}, {9}}), [](CArchive& ar) {
+    EXPECT_EQ(ReadImgBlock(ar, KvvImageOrder::kBgr).picture, nullptr);
+    EXPECT_EQ(ar.GetPosition(), 8u);
+  });
+  // A length below its own four bytes reads nothing beyond itself.
+  LoadBytes(Concat({LeBytes<int32_t>(2), {9}}), [](CArchive& ar) {
+    EXPECT_EQ(ReadImgBlock(ar, KvvImageOrder::kBgr).picture, nullptr);
+    EXPECT_EQ(ar.GetPosition(), 4u);
+  });
+  // A length beyond the file is damage.
+  LoadBytes(Concat({LeBytes<int32_t>(100), {9}}),
+            [](CArchive& ar) { EXPECT_THROW(ReadImgBlock(ar, KvvImageOrder::kBgr), CArchiveException); });
+}
+
+// A projection table: per entry the kind, the texture index and the kind's
+// fields; a plane's two bytes and depth limit, and every angle, only from
+// version 8; a kind outside 1 to 5 stays empty and reads nothing more.
+TEST(KvvRecordsTest, ProjectionTablesFollowTheirVersion) {
+  const std::vector<uint8_t> axes = Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 100, 200, 300});  // x and y axes, z axis, origin
+  const std::vector<uint8_t> older = Concat({LeBytes<int16_t>(4),
+                                             {1},
+                                             LeBytes<int16_t>(0),
+                                             Floats({800, 1200}),
+                                             axes,
+                                             Floats({0.5f}),
+                                             {9},
+                                             LeBytes<int16_t>(2),
+                                             {5},
+                                             LeBytes<int16_t>(-1),
+                                             {3},
+                                             LeBytes<int16_t>(1),
+                                             Floats({2400, 3.0f}),
+                                             axes,
+                                             Floats({0.25f}),
+                                             {0xAA}});
+  LoadBytes(older, [&](CArchive& ar) {
+    const std::vector<KvvProjectionRecord> table = ReadKvvProjections(ar, 7);
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(table[0].kind, kPrjKindPlane);
+    EXPECT_EQ(table[0].params, (std::vector<float>{800, 1200, 1, 1, 600}));
+    EXPECT_EQ(table[0].placement.m[12], 100.0);
+    EXPECT_EQ(table[0].angle, 0.0f) << "kept only from version 8";
+    EXPECT_EQ(table[1].kind, 0) << "an unknown kind is an empty entry";
+    EXPECT_EQ(table[1].textureIndex, -1);
+    EXPECT_EQ(table[2].kind, kPrjKindFixed);
+    EXPECT_EQ(table[3].kind, kPrjKindCylinder);
+    EXPECT_EQ(table[3].params, (std::vector<float>{2400, 3.0f}));
+    EXPECT_EQ(ar.GetPosition(), older.size() - 1);
+  });
+  const std::vector<uint8_t> newer = Concat(
+      {LeBytes<int16_t>(1), {1}, LeBytes<int16_t>(0), Floats({800, 1200}), {0, 1}, Floats({50}), axes, Floats({0.5f})});
+  LoadBytes(newer, [&](CArchive& ar) {
+    const std::vector<KvvProjectionRecord> table = ReadKvvProjections(ar, 8);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].params, (std::vector<float>{800, 1200, 0, 1, 50}));
+    EXPECT_EQ(table[0].angle, 0.5f);
+    EXPECT_EQ(ar.GetPosition(), newer.size());
+  });
+  // A count of 0 or less is no table.
+  LoadBytes(LeBytes<int16_t>(-3), [](CArchive& ar) { EXPECT_TRUE(ReadKvvProjections(ar, 8).empty()); });
 }
 
 TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {

@@ -1,5 +1,6 @@
 // The panel record of the model document.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/ArcVersion.h"
@@ -14,6 +15,7 @@
 #include "model/elements/reference/planes/SurfacePln.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 #include "platform/io/MemFile.h"
 
 namespace {
@@ -29,11 +31,41 @@ constexpr int32_t kBeamIndex = -1;
 
 bool Has(const CArchive& ar, int version) { return ar.m_pDocument == nullptr || ar.m_pDocument->HasVersion(version); }
 
+// The attribute record of a panel. Earlier builds stored its four bytes bare
+// and gave every own work plane an underlay byte; such a panel is told apart
+// by its first five bytes: a record opens with its tag and the int32 -1,
+// while bare bytes end in the own-plane byte (0 or 1), never in 0xFF. For a
+// bare record the own-plane byte, already read, comes back in `planeByte`.
+bool ReadAttr(CArchive& ar, CPgnAttr& attr, std::optional<uint8_t>& planeByte) {
+  constexpr int kByteBits = 8;
+  uint8_t first = 0;
+  ar >> first;
+  if (first == CPgnAttr::kRecordTag) {
+    uint32_t marker = 0;
+    ar >> marker;
+    if (static_cast<int32_t>(marker) == kArcRecordEnd) {
+      CPgnAttr::ReadFields(ar, attr);
+      return false;
+    }
+    attr.flags = first;
+    attr.second = static_cast<uint8_t>(marker);
+    attr.level = static_cast<int8_t>(marker >> kByteBits);
+    attr.fourth = static_cast<uint8_t>(marker >> (2 * kByteBits));
+    planeByte = static_cast<uint8_t>(marker >> (3 * kByteBits));
+    return true;
+  }
+  attr.flags = first;
+  ar >> attr.second >> attr.level >> attr.fourth;
+  return true;
+}
+
 // An index of a list as stored: -1 for none, else it must name an entry.
 template <typename List>
 auto* Lookup(const List& list, int32_t index) {
   if (index < 0) return decltype(list.GetAt(0))(nullptr);
-  if (index >= list.GetSize()) throw CArchiveException(CArchiveException::badIndex);
+  if (index >= list.GetSize()) {
+    throw CArchiveException::Refusal(CArchiveException::badIndex, "it names an entry beyond the file's list");
+  }
   return list.GetAt(index);
 }
 
@@ -44,7 +76,7 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
   ar << info->GetName() << info->GetDisplay();
   ar << static_cast<int32_t>(doc.GetMaterials().GetIndex(m_pMaterial));
   ar << static_cast<int32_t>(doc.GetTextures().GetIndex(m_pTexture));
-  if (Has(ar, kAttrVersion)) ar << m_attr.flags << m_attr.second << m_attr.level << m_attr.fourth;
+  if (Has(ar, kAttrVersion)) CPgnAttr::Write(ar, m_attr);
   ar << static_cast<uint8_t>(m_pPlane != nullptr ? 1 : 0);
   if (m_pPlane != nullptr) m_pPlane->Write(ar);
 
@@ -71,20 +103,27 @@ void CPanelBase::WriteRecord(CArchive& ar, const CModelContext& doc) const {
 }
 
 void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
+  const ArchiveRecordScope reading(ar, "panel");
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   if (Has(ar, kNameVersion)) ar >> name >> display;
+  ArchiveRecordScope::NameCurrent(name);
   int32_t materialIndex = -1;
   int32_t textureIndex = -1;
   ar >> materialIndex >> textureIndex;
   CMaterial* material = Lookup(doc.GetMaterials(), materialIndex);
   CTexture* texture = Lookup(doc.GetTextures(), textureIndex);
   CPgnAttr attr = m_attr;
-  if (Has(ar, kAttrVersion)) ar >> attr.flags >> attr.second >> attr.level >> attr.fourth;
+  std::optional<uint8_t> planeByte;
+  const bool bare = Has(ar, kAttrVersion) && ReadAttr(ar, attr, planeByte);
 
   std::unique_ptr<CSurfacePln> plane;
   uint8_t hasPlane = 0;
-  ar >> hasPlane;
+  if (planeByte) {
+    hasPlane = *planeByte;
+  } else {
+    ar >> hasPlane;
+  }
   if (hasPlane != 0) {
     uint8_t type = 0;
     ar >> type;
@@ -93,10 +132,11 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
     } else if (type == kTypeRomPln) {
       plane = std::make_unique<CRomPln>();
     } else {
-      throw CArchiveException(CArchiveException::badClass);
+      throw CArchiveException::Refusal(CArchiveException::badClass, "its own work plane is of no known kind");
     }
     plane->m_pDoc = &doc;
     plane->Read(ar, &doc);
+    if (bare) CPln::SkipImageRecord(ar);
   }
 
   const int32_t count = ar.ReadCount(kAttachEntryMin);
@@ -112,7 +152,7 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
       // Only a wall-surface panel carries beams: a beam inside a beam face
       // or a room surface is a damaged record.
       if (index != kBeamIndex || dynamic_cast<CLinPnl*>(this) == nullptr) {
-        throw CArchiveException(CArchiveException::badIndex);
+        throw CArchiveException::Refusal(CArchiveException::badIndex, "it carries a beam where none can be");
       }
       ar >> *attach;
       std::unique_ptr<CCarriedElm> beam = CCarriedElm::MakeBeam();
@@ -122,7 +162,9 @@ void CPanelBase::ReadRecord(CArchive& ar, CModelContext& doc) {
       beams.push_back(std::move(beam));
     } else {
       CParts* part = Lookup(doc.GetParts(), index);
-      if (part == nullptr) throw CArchiveException(CArchiveException::badIndex);
+      if (part == nullptr) {
+        throw CArchiveException::Refusal(CArchiveException::badIndex, "an attached part is not in the file's list");
+      }
       ar >> *attach;
       attach->m_pElm = part;
     }

@@ -15,7 +15,6 @@
 #include "model/context/ModelContext.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "platform/io/Archive.h"
-#include "platform/io/ArchiveException.h"
 
 namespace {
 
@@ -234,7 +233,9 @@ void CPln::Read(CArchive& ar, CModelContext* doc) {
     uint8_t type = 0;
     ar >> type;
     std::unique_ptr<CAxs> line = MakeLine(type);
-    if (line == nullptr) throw CArchiveException(CArchiveException::badClass);
+    // A line of a kind this reader does not know leaves its slot empty, and
+    // nothing more is read for it.
+    if (line == nullptr) continue;
     line->Read(ar);
     line->m_pOwner = this;
     if (type == kTypeAxsMsr) measure = static_cast<CAxsMsr*>(line.get());
@@ -263,11 +264,7 @@ void CPln::Read(CArchive& ar, CModelContext* doc) {
   UpdateLines();
 }
 
-void CPln::WriteImage(CArchive& ar) const { ar << static_cast<uint8_t>(0); }
-
-void CPln::ReadImage(CArchive& ar) {
-  // Only the main plane shows a picture; one stored with another plane is
-  // read past.
+void CPln::SkipImageRecord(CArchive& ar) {
   std::unique_ptr<CTexture> texture;
   CQuad2D corners;
   CQuad2D texCoords;

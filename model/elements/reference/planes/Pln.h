@@ -106,6 +106,8 @@ class CPln : public CElement {
   // document's reader takes the type byte to choose the plane).
   void Write(CArchive& ar) const;
   void Read(CArchive& ar, CModelContext* doc);
+  // Reads past the underlay part that earlier builds wrote after every plane.
+  static void SkipImageRecord(CArchive& ar);
 
   std::vector<std::unique_ptr<CAxs>> m_lines;  // the user's lines and the measuring line
   CModelContext* m_pDoc = nullptr;
@@ -126,10 +128,10 @@ class CPln : public CElement {
   // Files of this format version and later carry the picture byte.
   static constexpr int kImageVersion = 4;
 
-  // The picture part of the record: a byte 0 for planes without a picture.
-  virtual void WriteImage(CArchive& ar) const;
-  virtual void ReadImage(CArchive& ar);
-  // The picture byte and, when it is 1, the texture with its picture, the
+  // The underlay part of the record, which only the main plane has.
+  virtual void WriteImage(CArchive& /*ar*/) const {}
+  virtual void ReadImage(CArchive& /*ar*/) {}
+  // The underlay byte and, when it is 1, the texture with its picture, the
   // corners and the texture coordinates; 1 when a picture was read.
   static int ReadImageRecord(CArchive& ar, std::unique_ptr<CTexture>& texture, CQuad2D& corners, CQuad2D& texCoords);
 

@@ -178,7 +178,7 @@ std::unique_ptr<CSlp> ReadSlp(CArchive& ar) {
       section = std::make_unique<CUneSlp>();
       break;
     default:
-      Damaged(CArchiveException::badClass);
+      return nullptr;
   }
   section->Read(ar);
   return section;

@@ -8,6 +8,7 @@
 #include "model/elements/structure/beams/Beam.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -26,16 +27,20 @@ void CBeam::Write(CArchive& ar, const CModelContext& doc) const {
 }
 
 void CBeam::Read(CArchive& ar, CModelContext& doc) {
+  const ArchiveRecordScope reading(ar, "beam");
   std::string name = GetTreeInfo()->GetName();
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
   if (version == nullptr || version->HasVersion(kNameVersion)) ar >> name >> display;
+  ArchiveRecordScope::NameCurrent(name);
   CBeamDef def;
   ar >> def.m_width >> def.m_height >> def.m_offsetA >> def.m_offsetB;
   int32_t kind = 0;
   CVector2D pos;
   ar >> kind >> pos.x >> pos.y;
-  if (kind != kHorizontal && kind != kPerpendicular) throw CArchiveException(CArchiveException::badClass);
+  if (kind != kHorizontal && kind != kPerpendicular) {
+    throw CArchiveException::Refusal(CArchiveException::badClass, "its kind is neither horizontal nor perpendicular");
+  }
   std::array<uint8_t, kFaceCount> alive{};
   for (uint8_t& byte : alive) ar >> byte;
   // The faces are this beam's own: a record that breaks off leaves a beam

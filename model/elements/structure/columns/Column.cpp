@@ -8,6 +8,7 @@
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/WalPnl.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ void CColumn::Read(CArchive& ar, CModelContext* doc) {
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
   if (version == nullptr || version->HasVersion(kNameVersion)) ar >> name >> display;
+  ArchiveRecordScope::NameCurrent(name);
   CColumnDef def;
   def.Read(ar);
   CVector2D center;

@@ -17,6 +17,7 @@
 #include "model/elements/structure/rooms/RoomFormation.h"
 #include "platform/io/Archive.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void CRoom::Read(CArchive& ar, CModelContext& doc, const std::function<void()>& 
     std::string name;
     uint8_t display = 0;
     ar >> name >> display;
+    ArchiveRecordScope::NameCurrent(name);
     GetTreeInfo()->SetName(std::move(name));
     GetTreeInfo()->SetDisplay(display);
   }

@@ -6,6 +6,7 @@
 #include "core/scene/mesh/Polygon.h"
 #include "model/context/ModelContext.h"
 #include "platform/io/Archive.h"
+#include "platform/io/ArchiveRecord.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ void CWall::Read(CArchive& ar, CModelContext* doc) {
   uint8_t display = GetTreeInfo()->GetDisplay();
   const CArcVersion* version = ar.m_pDocument;
   if (version == nullptr || version->HasVersion(kNameVersion)) ar >> name >> display;
+  ArchiveRecordScope::NameCurrent(name);
   double thickness = 0.0;
   CLine2D line;
   ar >> thickness >> line.start.x >> line.start.y >> line.end.x >> line.end.y;

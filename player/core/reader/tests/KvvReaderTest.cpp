@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry/pictures/JpegImage.h"
 #include "core/scene/render/camera/Camera.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/viewerfile/KvvBlock.h"
@@ -43,21 +46,34 @@ std::vector<uint8_t> Header(uint8_t kind, uint8_t version) {
   return bytes;
 }
 
+// An image record as viewer files lay it out: its length, then a JPEG whose
+// three components hold blue, green and red in that order. Encoded here with
+// the JPEG library itself, not the viewer writer.
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
-  CBMP picture;
-  picture.Create(width, height);
-  for (int y = 0; y < height; ++y)
+  CImageJpgImpl jpeg("");
+  jpeg.Create(width, height, 24, CImageImpl::kColorRgb);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = jpeg.bits + static_cast<size_t>(y) * jpeg.lineBytes;
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = picture.m_pBits.data() + static_cast<size_t>(y) * picture.m_stride + static_cast<size_t>(x) * 3;
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
+      row[3 * x] = b;
+      row[3 * x + 1] = g;
+      row[3 * x + 2] = r;
     }
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  WriteImgBlock(ar, picture, 90, false, KvvImageOrder::kRgb);
-  ar.Close();
-  return file.Detach();
+  }
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  jpeg.stream = stream;
+  const int savedQuality = GetJpegQuality();
+  SetJpegQuality(90);
+  jpeg.Write("");
+  SetJpegQuality(savedQuality);
+  std::fclose(stream);
+  KvvEncoder e;
+  e.I32(static_cast<int32_t>(size + sizeof(int32_t)));
+  e.bytes.insert(e.bytes.end(), buffer, buffer + size);
+  std::free(buffer);
+  return e.bytes;
 }
 
 void Camera(KvvEncoder& e, const std::string& name, float eyeX) {
@@ -679,6 +695,69 @@ TEST(KvvReaderTest, AnAnimationSetKeepsTheAnimationsWhoseTargetsExistWithTheirTr
   *(at + 11) = 2;
   ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
   EXPECT_EQ(scene.animations.animations[0].trigger.after, -1);
+}
+
+// An animation of a kind this viewer does not know keeps its name, numbers
+// and keys; its keys have no value and it plays nothing.
+TEST(KvvReaderTest, AnAnimationOfAnUnknownKindKeepsItsKeysWithoutValues) {
+  KvvEncoder e = Head(13, 1.0f);
+  e.U32(0).U32(0).I16(0).I32(0);
+  e.Zeros(5).U8(3).Zeros(10).I32(2);
+  e.Str("future").I32(9).I32(1500).Raw({1, 0, 6}).I32(1).U8(1).U32(2).Str("a").Str("b");
+  e.Str("bell").I32(5).I32(100).Raw({1, 0, 5}).I32(1).U8(1).U32(1).Str("k0").I32(7).I32(-1);
+  e.U8(1).I32(0).U8(0).I32(0);  // the first starts with the set
+  e.U8(0);                      // the second has no trigger
+  e.I16(320).I16(256).Raw({1, 0, 1, 15}).I32(0);
+  e.I16(0);
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(e.bytes, scene).result, KvvLoadResult::kLoaded);
+  const kvv::CAnimSet& set = scene.animations;
+  ASSERT_EQ(set.animations.size(), 2u);
+  const kvv::CAnimation& future = set.animations[0];
+  EXPECT_EQ(future.name, "future");
+  EXPECT_EQ(future.kind, 9);
+  EXPECT_EQ(future.duration, 1500);
+  ASSERT_EQ(future.keys.size(), 2u);
+  EXPECT_EQ(future.keys[1].name, "b");
+  EXPECT_EQ(future.keys[1].camera, nullptr);
+  EXPECT_EQ(future.keys[1].material, nullptr);
+  EXPECT_EQ(future.trigger.kind, 1);
+  EXPECT_EQ(set.animations[1].keys[0].signal, 7);
+
+  // Played, it shows nothing and harms nothing.
+  kvv::CAnimSetPlayer player(set);
+  CCamera camera;
+  player.Bind(scene, &camera);
+  kvv::CAnimContext context;
+  int32_t time = 0;
+  context.now = [&time] { return time; };
+  context.camera = &camera;
+  context.ResetClock();
+  context.mode = kvv::kModePlaying;
+  player.Apply(context);
+  for (time = 0; time <= 2000; time += 100) player.Step(context);
+}
+
+// A colour picture that does not decode ends the texture stage: the scene
+// stays, shown, with no texture on any mesh and no message.
+TEST(KvvReaderTest, ATexturePictureThatDoesNotDecodeLeavesTheSceneWithoutTextures) {
+  std::vector<uint8_t> bytes = File13(0, 0x29);
+  // The JPEG of the only texture, its length kept: bytes that are no JPEG.
+  const std::vector<uint8_t> jpeg = Jpeg(2, 2, 200, 100, 50);
+  auto at = std::search(bytes.begin(), bytes.end(), jpeg.begin(), jpeg.end());
+  ASSERT_NE(at, bytes.end());
+  std::fill(at + 4, at + static_cast<std::ptrdiff_t>(jpeg.size()), uint8_t{0x55});
+  CKvvScene scene;
+  const kvv::KvvLoad load = kvv::ReadKvvScene(bytes, scene);
+  EXPECT_EQ(load.result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(load.message, "");
+  ASSERT_EQ(scene.objects.size(), 1u);
+  EXPECT_EQ(scene.meshes.size(), 3u);
+  EXPECT_TRUE(scene.textures.empty());
+  EXPECT_EQ(scene.ready, 1);
+  // The same table read whole binds its texture.
+  ASSERT_EQ(kvv::ReadKvvScene(File13(0, 0x29), scene).result, KvvLoadResult::kLoaded);
+  EXPECT_EQ(scene.textures.size(), 1u);
 }
 
 }  // namespace kvv_reader_test

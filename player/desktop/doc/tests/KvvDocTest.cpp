@@ -448,7 +448,7 @@ std::string Scene13WithBackground(bool pictured, size_t& headEnd) {
   }
   CMemFile file;
   CArchive ar(&file, CArchive::store);
-  WriteImgBlock(ar, picture, kJpegQuality, false, KvvImageOrder::kRgb);
+  WriteImgBlock(ar, picture, kJpegQuality, false, KvvImageOrder::kBgr);
   ar.Close();
   const std::vector<uint8_t> jpeg = file.Detach();
   bytes[kScene13PictureAt] = 1;

@@ -136,7 +136,11 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
 
   // With the view icons off the file still lists one (empty) icon a camera;
   // the export proposes the last file.
-  view->GetDocument()->GetKvvState()->viewIcon = 0;
+  // The lead value that follows the flags, as a document read from a file
+  // may carry it, goes into the next file only.
+  CKvvState* settings = view->GetDocument()->GetKvvState();
+  settings->viewIcon = 0;
+  settings->leadValue2 = 7;
   view->Command("LgtCnv");
   view->OnTimer(CLightCtrl::kTimerId);
   ASSERT_EQ(dialogs.size(), 2u);
@@ -144,6 +148,10 @@ TEST_F(LightExportTest, TheViewerFileHasOneThumbnailPerCamera) {
   EXPECT_EQ(dialogs[1].initialDir, "");
   ReadBack(path, icons, cameras);
   EXPECT_EQ(icons, cameras);
+  EXPECT_EQ(settings->leadValue2, 0);
+  kvv::CKvvScene written;
+  kvv::ReadKvvScene(ReadFile(path), written);
+  EXPECT_EQ(written.lead.leadValue2, 7);
 
   // A cancelled dialog writes nothing and tells nobody.
   fileAnswer = {};

@@ -29,24 +29,44 @@ class PanelRecordTest : public WallTest {
     panel->m_attr.level = -3;
   }
 
-  std::vector<uint8_t> Store(const CPanelBase& p) {
-    return StoreBytes([&](CArchive& ar) { p.WriteRecord(ar, *doc); });
+  // As in a model document of the format (5, level 1), or outside any
+  // document with kNoDocument (the fuzz target's records).
+  static constexpr int kNoDocument = -1;
+  std::vector<uint8_t> Store(const CPanelBase& p, int version = kArcVersionModelDocument) {
+    CArcVersion document = MakeArcVersion(kArcKindModelDocument, static_cast<uint8_t>(version), kArcDocumentLevel);
+    return StoreBytes([&](CArchive& ar) {
+      ar.m_pDocument = version == kNoDocument ? nullptr : &document;
+      p.WriteRecord(ar, *doc);
+    });
   }
-  void Load(const std::vector<uint8_t>& bytes, CPanelBase& p, CArcVersion* version = nullptr) {
+  void Load(const std::vector<uint8_t>& bytes, CPanelBase& p, int version = kArcVersionModelDocument) {
+    CArcVersion document = MakeArcVersion(kArcKindModelDocument, static_cast<uint8_t>(version), kArcDocumentLevel);
     LoadBytes(bytes, [&](CArchive& ar) {
-      ar.m_pDocument = version;
+      ar.m_pDocument = version == kNoDocument ? nullptr : &document;
       p.ReadRecord(ar, *doc);
     });
   }
 
+  static std::vector<uint8_t> Head() {
+    return Concat({{1, 'P', kDisplayShown}, LeBytes<int32_t>(2), LeBytes<int32_t>(-1)});
+  }
+  // The attribute record of the panel set up above: tag, -1, flags, second
+  // byte, level, the fourth byte of a level-1 document, tag.
+  static std::vector<uint8_t> AttrBytes() {
+    return Concat({{CPgnAttr::kRecordTag}, LeBytes<int32_t>(-1), {CPgnAttr::kMeshDivision, 0, 0xFD, 0xFF}, {5}});
+  }
   // The bytes of the panel set up above, without plane and attachments.
-  static std::vector<uint8_t> PlainBytes() {
-    return Concat({{1, 'P', kDisplayShown},
-                   LeBytes<int32_t>(2),
-                   LeBytes<int32_t>(-1),
-                   {CPgnAttr::kMeshDivision, 0, 0xFD, 0xFF},
-                   {0},
-                   LeBytes<int32_t>(0)});
+  static std::vector<uint8_t> PlainBytes() { return Concat({Head(), AttrBytes(), {0}, LeBytes<int32_t>(0)}); }
+  // A wall-surface plane of its own: type, no lines, extents, quad and
+  // placement; no underlay byte.
+  static std::vector<uint8_t> PlaneBytes() {
+    std::vector<uint8_t> bytes = Concat({{kTypeWalPln}, LeBytes<int32_t>(0)});
+    for (double v : {-2000.0, 2000.0, 0.0, 2400.0}) bytes = Concat({bytes, LeBytes(v)});
+    const double quad[15] = {-2000, 0, 0, 2000, 0, 0, 2000, 0, 2400, -2000, 0, 2400, 0, -1, 0};
+    for (double v : quad) bytes = Concat({bytes, LeBytes(v)});
+    const double matrix[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 2000, 0, 0, 1};
+    for (double v : matrix) bytes = Concat({bytes, LeBytes(v)});
+    return bytes;
   }
 
   CWall* wall = nullptr;
@@ -64,21 +84,57 @@ TEST_F(PanelRecordTest, PlainPanelLayout) {
   EXPECT_EQ(placeholder.m_attr.IsEqual(panel->m_attr), 1);
 }
 
+TEST_F(PanelRecordTest, OwnPlaneLayoutHasNoUnderlayByte) {
+  const std::vector<uint8_t> bytes = Concat({Head(), AttrBytes(), {1}, PlaneBytes(), LeBytes<int32_t>(0)});
+  CLinPnl placeholder;
+  Load(bytes, placeholder);
+  ASSERT_NE(placeholder.GetPlane(1), nullptr);
+  EXPECT_EQ(placeholder.GetPlane(1)->m_type, kTypeWalPln);
+  EXPECT_EQ(placeholder.GetPlane(1)->m_ymax, 2400.0);
+  EXPECT_EQ(Store(placeholder), bytes);
+}
+
+TEST_F(PanelRecordTest, RecordsOfEarlierBuildsStillRead) {
+  // Earlier builds wrote the four attribute bytes bare and an underlay byte
+  // after the own plane; a first byte equal to the record's tag must not
+  // make them look like a record.
+  for (const uint8_t flags : {uint8_t{CPgnAttr::kMeshDivision}, uint8_t{CPgnAttr::kRecordTag}}) {
+    const std::vector<uint8_t> bare = {flags, 0, 0xFD, 0xFF};
+    const std::vector<uint8_t> bytes = Concat({Head(), bare, {1}, PlaneBytes(), {0}, LeBytes<int32_t>(0)});
+    CLinPnl placeholder;
+    Load(bytes, placeholder);
+    EXPECT_EQ(placeholder.m_attr.flags, flags);
+    EXPECT_EQ(placeholder.m_attr.level, -3);
+    ASSERT_NE(placeholder.GetPlane(1), nullptr) << int{flags};
+    // Written again in today's layout.
+    std::vector<uint8_t> expected = Concat({Head(), AttrBytes(), {1}, PlaneBytes(), LeBytes<int32_t>(0)});
+    expected[Head().size() + 5] = flags;
+    EXPECT_EQ(Store(placeholder), expected);
+  }
+}
+
+TEST_F(PanelRecordTest, TagsOfTheAttributeRecordAreNotChecked) {
+  std::vector<uint8_t> bytes = PlainBytes();
+  bytes[Head().size() + AttrBytes().size() - 1] = 0x77;  // the closing tag
+  CLinPnl placeholder;
+  Load(bytes, placeholder);
+  EXPECT_EQ(placeholder.m_attr.IsEqual(panel->m_attr), 1);
+}
+
 TEST_F(PanelRecordTest, OlderFormatsLackTheNameAndTheAttributes) {
   std::vector<uint8_t> bytes = PlainBytes();
   // Format 4: no attribute record.
-  bytes.erase(bytes.begin() + 11, bytes.begin() + 15);
-  CArcVersion four = MakeArcVersion(kArcKindModelDocument, 4, kArcDocumentLevel);
+  bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(Head().size()),
+              bytes.begin() + static_cast<std::ptrdiff_t>(Head().size() + AttrBytes().size()));
   CLinPnl fourPanel;
-  Load(bytes, fourPanel, &four);
+  Load(bytes, fourPanel, 4);
   EXPECT_EQ(fourPanel.GetTreeInfo()->GetName(), "P");
   EXPECT_EQ(fourPanel.m_attr.IsEqual(CPgnAttr()), 1);
 
   // Format 1: no name and display byte either.
   bytes.erase(bytes.begin(), bytes.begin() + 3);
-  CArcVersion one = MakeArcVersion(kArcKindModelDocument, 1, kArcDocumentLevel);
   CLinPnl onePanel;
-  Load(bytes, onePanel, &one);
+  Load(bytes, onePanel, 1);
   EXPECT_EQ(onePanel.m_pMaterial, doc->m_materials[2]);
   EXPECT_EQ(onePanel.GetTreeInfo()->GetName(), "");
 }
@@ -101,7 +157,7 @@ TEST_F(PanelRecordTest, PlaneAndAttachmentsRoundTripAndMoveToTheRealPanel) {
   EXPECT_EQ(read->m_pElm, door);
   EXPECT_EQ(read->GetCarrier(), &placeholder);
   EXPECT_EQ(read->m_position, attach->m_position);
-  EXPECT_EQ(StoreBytes([&](CArchive& ar) { placeholder.WriteRecord(ar, *doc); }), bytes);
+  EXPECT_EQ(Store(placeholder), bytes);
 
   // The rebuilt document's panel takes what was read.
   CWall* again = AddWall(0, 1000, 4000, 1000);
@@ -119,7 +175,7 @@ TEST_F(PanelRecordTest, PlaneAndAttachmentsRoundTripAndMoveToTheRealPanel) {
 TEST_F(PanelRecordTest, StoredIndicesOutsideTheirListsAreDamagedRecords) {
   AddOpening(*doc, 100, 100);
   const std::vector<uint8_t> head = {1, 'Q', kDisplayShown};
-  const std::vector<uint8_t> attr = {0, 0, 0, 0xFF};
+  const std::vector<uint8_t> attr = Concat({{CPgnAttr::kRecordTag}, LeBytes<int32_t>(-1), {0, 0, 0, 0xFF, 5}});
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -172,10 +228,10 @@ TEST_F(PanelRecordTest, FixtureRecordReadsAndWritesBackByteForByte) {
   AddOpening(*doc, 100, 100);
   CParts* door = AddOpening(*doc, 800, 2000);
   CLinPnl placeholder;
-  Load(bytes, placeholder);
+  Load(bytes, placeholder, kNoDocument);
   EXPECT_EQ(placeholder.m_pMaterial, doc->m_materials[1]);
   ASSERT_NE(placeholder.GetPlane(1), nullptr);
   ASSERT_EQ(placeholder.GetSize(), 1);
   EXPECT_EQ(placeholder.GetAttaches()[0]->m_pElm, door);
-  EXPECT_EQ(Store(placeholder), bytes);
+  EXPECT_EQ(Store(placeholder, kNoDocument), bytes);
 }

@@ -181,7 +181,6 @@ TEST(SlpRecordTest, DamagedRecordsAreRefused) {
     bool byte;
     const char* what;
   } cases[] = {
-      {1, 25, true, "unknown type"},
       {2, 14, true, "unknown kind"},
       {vertexCount, -1, false, "negative vertex count"},
       {vertexCount, 1000, false, "vertex count beyond the record"},
@@ -201,6 +200,13 @@ TEST(SlpRecordTest, DamagedRecordsAreRefused) {
     ExpectDamaged(bytes, c.what);
   }
   ExpectDamaged(std::vector<uint8_t>(good.begin(), good.end() - 1), "truncated");
+  // A type of no known section gives none, and nothing past its type byte is read.
+  std::vector<uint8_t> unknown = good;
+  unknown[1] = 25;
+  LoadBytes(unknown, [](CArchive& ar) {
+    EXPECT_EQ(ReadOptionalSlp(ar), nullptr);
+    EXPECT_EQ(ar.GetPosition(), 2u);
+  });
   std::vector<uint8_t> unplaced = good;
   const double nan = std::nan("");
   std::memcpy(&unplaced[lineCount + 8], &nan, sizeof nan);

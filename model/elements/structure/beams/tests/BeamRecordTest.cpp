@@ -6,6 +6,7 @@
 #include "core/geometry/ArcVersion.h"
 #include "core/scene/attach/AtcLink.h"
 #include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/PgnAttr.h"
 #include "model/elements/structure/beams/Beam.h"
 #include "model/tests/RoomBoxFixture.h"
 #include "platform/io/Archive.h"
@@ -44,14 +45,14 @@ class BeamRecordTest : public RoomBoxTest {
     LoadBytes(bytes, [&](CArchive& ar) { panel.ReadRecord(ar, *doc); });
   }
 
+  // A default attribute record outside a document: tag, -1, three bytes, tag.
+  static std::vector<uint8_t> AttrBytes() {
+    return Concat({{CPgnAttr::kRecordTag}, LeBytes<int32_t>(-1), {0, 0, 0, CPgnAttr::kRecordTag}});
+  }
   // The record of a beam face without material, plane or attachments.
   static std::vector<uint8_t> FaceBytes() {
-    return Concat({{1, 'F', kDisplayShown},
-                   LeBytes<int32_t>(-1),
-                   LeBytes<int32_t>(-1),
-                   {0, 0, 0, 0xFF},
-                   {0},
-                   LeBytes<int32_t>(0)});
+    return Concat(
+        {{1, 'F', kDisplayShown}, LeBytes<int32_t>(-1), LeBytes<int32_t>(-1), AttrBytes(), {0}, LeBytes<int32_t>(0)});
   }
 
   CWalPnl* carrier = nullptr;
@@ -63,7 +64,7 @@ TEST_F(BeamRecordTest, BeamTravelsInItsCarriersRecord) {
   const std::vector<uint8_t> plain = Concat({{1, 'P', kDisplayShown},
                                              LeBytes<int32_t>(doc->m_materials.GetIndex(carrier->m_pMaterial)),
                                              LeBytes<int32_t>(-1),
-                                             {0, 0, 0, 0xFF},
+                                             AttrBytes(),
                                              {0}});
   const std::vector<uint8_t> expected = Concat({plain,
                                                 LeBytes<int32_t>(1),
@@ -125,7 +126,7 @@ TEST_F(BeamRecordTest, DamagedBeamEntriesAreRefusedAndLeaveNoBeam) {
   AddBeam();
   const std::vector<uint8_t> bytes = Store(*carrier);
   // Offsets in the record: the attachment count follows the plain panel part.
-  const size_t plain = 3 + 4 + 4 + 4 + 1;
+  const size_t plain = 3 + 4 + 4 + AttrBytes().size() + 1;
   const size_t index = plain + 4 + 1;
   const size_t attachSize = StoreBytes([&](CArchive& ar) { ar << *carrier->GetAttaches()[0]; }).size();
   const size_t kind = index + 4 + attachSize + 3 + 32;
