@@ -179,7 +179,7 @@ int CModelDoc::PickAttachment(CPC* pc, int pre) {
   for (CRoom* room : m_rooms) {
     if (!room->IsAlive()) continue;
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     test(panels);
   }
   for (CBeam* beam : m_beams) {
