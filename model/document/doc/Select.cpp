@@ -86,11 +86,13 @@ void CModelDoc::SetPicked(CPC* pc, int pre, int type, int subKind, std::vector<C
     state.m_preType = type;
     state.m_preSubKind = subKind;
     state.m_preselection = std::move(elements);
+    state.m_preItem = subKind == kSubKindHandle ? pc->hitItem : nullptr;
   } else {
     state.ClearSelection();
     state.m_selType = type;
     state.m_selSubKind = subKind;
     state.m_selection = std::move(elements);
+    state.m_selItem = subKind == kSubKindHandle ? pc->hitItem : nullptr;
     state.m_pickPoint = pc->hitPoint;
     UpdateActive(1);
   }
