@@ -31,6 +31,7 @@ constexpr int kFilterMeasureHighlight = 0x1601F;
 constexpr int kFilterMeasure = 0x601F;
 constexpr int kFilterBeamPoint = 0x10001;
 constexpr int kFilterDrop = 0x1001F;
+constexpr int kFilterPlacedParts = 0x10100;
 
 // Pick context values: which faces a pick takes first, and which plane
 // tool input lands on.
@@ -523,6 +524,19 @@ void CModelViewGUI::Pick(int filter) {
   ModelTools().select(Engine(), &m_pc);
 }
 
+void CModelViewGUI::PickPartTarget() {
+  const uint8_t mode = m_pc.pickMode;
+  m_pc.pickMode |= CPC::kPickAttachedParts;
+  Pick(kFilterPlacedParts);
+  m_pc.pickMode = mode;
+  // A placed part is kept when its shapes were hit: the engine then has
+  // their face (a lamp is hit by its box and holds nothing).
+  const CModelState* state = State();
+  if (state != nullptr && state->m_preType == kTypePnlAtc && state->m_preselection.size() > 1) return;
+  ClearPointerPick();
+  Pick(kFilterDrop);
+}
+
 void CModelViewGUI::HoldAxisSnap(bool x, bool y) {
   CModelState* state = State();
   if (state == nullptr) return;
@@ -815,8 +829,8 @@ int CModelViewGUI::DropTool() {
     case kInputMove: {
       SetHitOrder();
       ClearPointerPick();
-      Pick(kFilterDrop);
       if (tool == kToolDropPart) {
+        PickPartTarget();
         state->m_switch = 0;
         COrvModelApp::GetPoint(Engine(), &m_pc);
         state->m_switch = 1;
@@ -825,6 +839,7 @@ int CModelViewGUI::DropTool() {
           Redraw();
         }
       } else {
+        Pick(kFilterDrop);
         CElement* hit = state->m_preselection.empty() ? nullptr : state->m_preselection.front();
         if (hit != m_lastDropTarget) {
           call(kEventPreview);

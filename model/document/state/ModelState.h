@@ -168,6 +168,9 @@ class CModelState {
   // Where the pointer picked the selected element (a column's corner, a
   // section's handle or line).
   CVector3D m_pickPoint;
+  // Where the pointer last met the pre-selected element (the face of a placed
+  // part that a dragged part goes onto), in the world.
+  CVector3D m_prePoint;
   // The measuring dimension picked for dragging, with the offset direction
   // and the plane length per window pixel stored when it was picked.
   CElement* m_pMsrDim = nullptr;
