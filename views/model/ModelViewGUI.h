@@ -78,8 +78,9 @@ class CModelViewGUI : public CCamGUI {
   void SetHitOrder();
   // Forgets the pointer pick: the pre-selection and its type.
   void ClearPointerPick();
-  // What a dragged part goes onto: the face of a placed part under the
-  // pointer, picked by the part's shapes, else a surface.
+  // What a dragged part goes onto: a part for floors onto the face of a
+  // placed part under the pointer, picked by the part's shapes, else onto a
+  // surface.
   void PickPartTarget();
   // Whether the pointer's place changed since the last preview: another
   // element or snap plane, the cursor set or unset, or its world point

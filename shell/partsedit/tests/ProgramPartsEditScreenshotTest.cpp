@@ -47,6 +47,16 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     if (WaitForReport(++m_reports).isEmpty()) return {};
     return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
   }
+  // The program started, and a box drawn in a DXF file imported into the
+  // parts editor.
+  QJsonObject StartOnImportedBox() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
+    return Send("click mnuFile EdtNew");
+  }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
     fs::create_directories(screenshot.parent_path());
@@ -289,12 +299,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ADrawingImportSaysWhatItReadAndWhatItLeft
 // the face's settings, a texture dropped on it shows its pattern, and
 // 名前をつけて保存 proposes the part's name in the parts folder.
 TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAndIsSavedIntoThePartsFolder) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
-  ASSERT_EQ(Send("click mnuFile EdtNew")["windows"].toArray().size(), 1);
+  ASSERT_EQ(StartOnImportedBox()["windows"].toArray().size(), 1);
 
   // The top face of the box, 700 high, right-clicked.
   Send("popup " + QString::fromUtf8("設定").toUtf8());
@@ -324,12 +329,7 @@ TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAn
 // parts folder save it, and the library pane, showing the parts folder,
 // lists it at once.
 TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartSavedAtTheClosePromptIsListedInTheLibrary) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
-  ASSERT_EQ(Send("click mnuFile EdtNew")["windows"].toArray().size(), 1);
+  ASSERT_EQ(StartOnImportedBox()["windows"].toArray().size(), 1);
 
   // The top face of the box, 700 high, double-clicked with the selection tool.
   Send("click Standard Select");
