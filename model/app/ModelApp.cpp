@@ -426,10 +426,10 @@ HTREEITEM COrvModelApp::GetEnableItem(CElement* element, int owner) {
   return info != nullptr ? info->GetItem() : nullptr;
 }
 
-int COrvModelApp::GetRoomPanelAry(CElement* room, std::vector<CContainer*>* panels) {
+int COrvModelApp::GetRoomPanelAry(CElement* room, std::vector<CElement*>* panels) {
   if (room == nullptr || room->m_category != kCategoryRom) return -1;
   const auto* found = static_cast<const CRoom*>(room);
-  if (panels != nullptr) found->GetPanelAry(*panels, 0);
+  if (panels != nullptr) found->GetPanelAry(*panels, 1);
   return found->m_outer;
 }
 
@@ -537,7 +537,7 @@ void COrvModelApp::SetDisplayEx(void* doc, CElement* element, std::vector<CTreeE
       if (!room->IsAlive()) continue;
       set(room);
       std::vector<CContainer*> panels;
-      room->GetPanelAry(panels, 0);
+      room->GetPanelAry(panels);
       for (CContainer* panel : panels) {
         if (panel != element && panel->IsAlive()) panel->SetDisplayTree(element, changed);
       }

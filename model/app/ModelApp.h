@@ -99,7 +99,7 @@ class COrvModelApp {
   // the plane that typed points lie on (0 lowest x ... 3 highest y).
   static long GetLongValue(void* doc, const char* key, long which);
   static HTREEITEM GetEnableItem(CElement* element, int owner);
-  static int GetRoomPanelAry(CElement* room, std::vector<CContainer*>* panels);
+  static int GetRoomPanelAry(CElement* room, std::vector<CElement*>* panels);
   static CContainer* GetBeamPanelAry(CAttachElm* beam, std::vector<CContainer*>* panels);
   static int GetModelAry(void* doc, std::vector<CTreeElm*>*& rooms, std::vector<CTreeElm*>*& walls,
                          std::vector<CTreeElm*>*& columns, std::vector<CTreeElm*>*& beams);

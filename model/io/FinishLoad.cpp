@@ -148,7 +148,7 @@ void CModelFile::FinishLoad() {
   for (CRoom* room : doc.m_rooms) {
     if (!room->IsAlive()) continue;
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     for (CContainer* panel : panels) unplaced += static_cast<CPanelBase*>(panel)->RebindAttachments();
   }
   doc.FinishRebuild(1);

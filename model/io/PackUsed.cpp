@@ -17,7 +17,7 @@ namespace {
 std::vector<CContainer*> WrittenPanels(const CModelDoc& doc) {
   std::vector<CContainer*> panels;
   for (const CRoom* room : doc.m_rooms) {
-    if (room->IsAlive()) room->GetPanelAry(panels, 0);
+    if (room->IsAlive()) room->GetPanelAry(panels);
   }
   const std::unordered_set<const CTreeElm*> roomPanels(panels.begin(), panels.end());
   for (const CBeam* beam : doc.m_beams) {

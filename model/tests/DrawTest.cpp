@@ -8,6 +8,7 @@
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/render/pick/PickContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
 #include "model/app/ModelApp.h"
@@ -15,6 +16,7 @@
 #include "model/elements/reference/planes/Axs.h"
 #include "model/elements/reference/planes/BasPln.h"
 #include "model/elements/reference/planes/SurfacePln.h"
+#include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "model/tests/ModelFixture.h"
@@ -298,4 +300,50 @@ TEST_F(DrawTest, AFlatPanelIsHiddenWhenItShowsTheViewerItsBackOrEdge) {
   glMatrixMode(GL_MODELVIEW);
   EXPECT_FALSE(facing().IsActive());
   EXPECT_FALSE(CViewFacing().IsHidden({0, 0, -1}, {0, 0, 0})) << "outside a frame";
+}
+
+// The selected ground section, made a stepped one, with a corner of its
+// handle picked: the handle's frame and the section's edges take the
+// highlight, where without a picked corner the frame is white and the edges
+// grey.
+TEST_F(DrawTest, APickedHandleCornerShowsTheSectionsHandleAndEdgesInTheHighlight) {
+  Look(50.0);
+  ASSERT_EQ(COrvModelApp::SlopeSelect(doc, 2), 1);
+  ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+  CModelState& state = doc->m_state;
+  ASSERT_EQ(state.m_selType, kTypeZigSlp);
+  auto* section = static_cast<CSlp*>(state.m_selection.front());
+  const auto count = [this](auto test) {
+    int n = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) n += test(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto yellow = [](const TopViewPixel& p) { return p.Is(CColor::Yellow); };
+  const auto grey = [](const TopViewPixel& p) { return p.IsGrey(); };
+  state.DrawSelection(rc.get());
+  Capture();
+  const int yellowBefore = count(yellow);
+  const int greyBefore = count(grey);
+  ASSERT_GT(greyBefore, 0) << "the edges";
+
+  // A corner of the handle, a tenth of the view's half extent off the centre.
+  const double s = 0.1 * rc->camera.m_targetExtent;
+  const CVector2D at = pick_test::Window(
+      rc->camera, section->m_placement.Transform(CVector3D(section->m_center.x + s, section->m_center.y + s, 0.0)));
+  CPC pc;
+  pc.camera = &rc->camera;
+  pc.faceFlags = CPC::kFrontFaces | CPC::kBackFaces;
+  pc.SetPoint(static_cast<int>(at.x), static_cast<int>(at.y));
+  state.m_pickFilter = 0x2000;
+  ASSERT_EQ(doc->Select(&pc), 1);
+  ASSERT_EQ(state.m_selSubKind, kSubKindHandle);
+  ASSERT_EQ(state.m_selection.front(), section);
+  Clear();
+  state.DrawSelection(rc.get());
+  Capture();
+  EXPECT_GT(count(yellow), yellowBefore);
+  EXPECT_LT(count(grey), greyBefore / 10) << "the edges drawn again in the highlight";
+  EXPECT_EQ(rc->selectedPart, nullptr) << "cleared after the selection";
 }

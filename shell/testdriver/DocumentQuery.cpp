@@ -44,7 +44,21 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Each part placed in the document: its name, position and width.
+// The parts placed on a placed part: their names and where they stand in
+// the world.
+QJsonArray CarriedParts(const CParts& part, const CMatrix3D& placement) {
+  QJsonArray carried;
+  for (const CAttach* on : part.GetAttaches()) {
+    if (!on->IsAlive() || on->m_pElm == nullptr || on->m_pElm->m_type != kTypePrt) continue;
+    const CVector3D at = placement.Transform(on->GetPosition());
+    carried.append(
+        QJsonObject{{"name", Q(on->m_pElm->GetTreeInfo()->GetName())}, {"at", QJsonArray{at.x, at.y, at.z}}});
+  }
+  return carried;
+}
+
+// Each part placed in the document: its name, position and width, and the
+// parts placed on it ("on") when there are any.
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -55,9 +69,11 @@ QJsonArray PlacedParts(const CModelDoc& model) {
     for (const CAttach* attach : attachments) {
       const CVector3D& at = attach->GetPosition();
       const CBox3D& box = part->m_box;
-      placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())},
-                                {"at", QJsonArray{at.x, at.y, at.z}},
-                                {"width", std::round(box.max.x - box.min.x)}});
+      QJsonObject described{{"name", Q(part->GetTreeInfo()->GetName())},
+                            {"at", QJsonArray{at.x, at.y, at.z}},
+                            {"width", std::round(box.max.x - box.min.x)}};
+      if (const QJsonArray on = CarriedParts(*part, attach->m_placement); !on.isEmpty()) described["on"] = on;
+      placed.append(described);
     }
   }
   return placed;

@@ -553,6 +553,16 @@ bool CTestDriver::Mouse(const QStringList& words) {
     return UserMouse(*surface, QEvent::MouseMove, at, Qt::NoButton, m_pointerHeld ? Qt::LeftButton : Qt::NoButton,
                      keys);
   }
+  if (action == "double") {
+    // Two clicks within the double-click interval: Qt makes the second press
+    // a double click.
+    for (int click = 0; click < 2; ++click) {
+      if (!UserMouse(*surface, QEvent::MouseButtonPress, at, button, button, keys)) return false;
+      if (click == 0) m_mouseTime -= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+      UserMouse(*surface, QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
+    }
+    return true;
+  }
   return false;
 }
 

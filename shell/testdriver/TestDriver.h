@@ -31,8 +31,9 @@ class QWidget;
 //   key tab|backtab|ctrl+tab|ctrl+shift+tab|ctrl+a|enter|escape|up|down|left|right
 //                                  a key to the widget with the focus
 //   keys <text>                    the text's keys to the widget with the focus
-//   mouse <view> [shift+]<down|up|move|rdown|rup> <x> <y> [<z> | <dx> <dy>]
-//                                  the left or right button over the point
+//   mouse <view> [shift+]<down|up|move|rdown|rup|double> <x> <y> [<z> | <dx> <dy>]
+//                                  the left or right button (double: two
+//                                  clicks of the left) over the point
 //                                  (millimetres) in view 1-4 of the active
 //                                  modelling, parts-editor or lighting
 //                                  window, or that many pixels off it, Shift

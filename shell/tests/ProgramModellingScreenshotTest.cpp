@@ -334,6 +334,42 @@ TEST_F(ProgramModellingScreenshotTest, ACeilingLampDroppedOnACeilingInTheTreeHan
   Keep("tree_ceiling_lamps.png", "ceiling_lamps_dropped_in_the_tree.png");
 }
 
+// A stool let go over a placed table in the plan, near the middle of its
+// top, stands in the middle of the top; undo takes it off and redo puts it
+// back. The room's 天井断面 and 床断面 in the scene tree choose its ceiling
+// and floor plates.
+TEST_F(ProgramModellingScreenshotTest, APartDroppedOnAPlacedTableStandsOnItsTopAndTheTreeListsTheRoomsSections) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  ASSERT_EQ(Walls(TypeRoom()), 4);
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1800 1350").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1);
+  const int undo = Window(state)["undo"].toInt();
+
+  state = Send(QString::fromUtf8("drag 1 /椅子/スツール 2 1900 1400").toUtf8());
+  const QJsonArray placed = Window(state)["placed"].toArray();
+  ASSERT_EQ(placed.size(), 1) << "the stool stands on the table, not on the floor";
+  const QJsonArray on = placed[0]["on"].toArray();
+  ASSERT_EQ(on.size(), 1) << QJsonDocument(placed).toJson().constData();
+  EXPECT_EQ(on[0]["name"].toString(), QString::fromUtf8("スツール"));
+  EXPECT_NEAR(on[0]["at"][0].toDouble(), 1800.0, 1.0) << "the middle of the top";
+  EXPECT_NEAR(on[0]["at"][1].toDouble(), 1350.0, 1.0);
+  EXPECT_GT(on[0]["at"][2].toDouble(), 500.0) << "on the top, above the floor";
+  EXPECT_EQ(Window(state)["undo"].toInt(), undo + 1);
+  Send("shot part_on_part");
+  Keep("part_on_part.png", "library_part_on_a_placed_part.png");
+  state = Send("click Standard Undo");
+  EXPECT_FALSE(Window(state)["placed"][0].toObject().contains("on"));
+  state = Send("click Standard Redo");
+  EXPECT_EQ(Window(state)["placed"][0]["on"].toArray().size(), 1);
+
+  for (const char* plate : {"天井断面", "床断面"}) {
+    state = Send((QString::fromUtf8("treeclick left 部屋/部屋/") + QString::fromUtf8(plate)).toUtf8());
+    EXPECT_EQ(Window(state)["selTyp"].toString(), "RomPlt") << plate;
+    Send("click Standard UnSelect");
+  }
+}
+
 TEST_F(ProgramModellingScreenshotTest, APlacedPartOpensInThePartsEditorFromItsPopupAndClosesWithoutAQuestion) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   ASSERT_EQ(Walls(TypeRoom()), 4);

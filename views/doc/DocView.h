@@ -49,6 +49,8 @@ class CDocView {
   virtual void FireUpdate() {}
   virtual void FireUpdateInfo() {}
   virtual void FireUpdateName(const std::string& /*name*/) {}
+  // A file of the library was written: the host's library lists it anew.
+  virtual void FireUpdateList() {}
   // A document is being destroyed: a view that holds it lets it go.
   virtual void ForgetDocument(CViewDoc* /*doc*/) {}
 };

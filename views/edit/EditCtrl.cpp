@@ -449,6 +449,11 @@ void CEditCtrl::OnLButtonDblClk(unsigned flags, int x, int y) {
     return;
   }
   if (element->m_type == kTypeLmp) return;
+  // Any other element opens its settings, whatever tool is current; a
+  // selection tool has opened them already on the double click it got.
+  if (element->m_type != kTypePgn && element->m_type != kTypeGrp && !GUI()->IsSelectTool()) {
+    COrvEditApp::OpenPrp(m_doc->m_engine, element, nullptr);
+  }
   m_doc->RedrawAll();
   PollInfo();
   emit Update();

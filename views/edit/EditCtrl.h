@@ -120,6 +120,8 @@ class CEditCtrl : public CEditCtrlBase {
   void OnRButtonUp(unsigned flags, int x, int y) override;
   void OnKeyDown(unsigned key, int repeat, unsigned flags) override;
 
+  void FireUpdateList() override { emit UpdateList(); }
+
  signals:
   void ExitCommand();
   void LButtonDown();

@@ -217,7 +217,7 @@ int CEditViewDoc::SaveModified(const std::string& name, int /*id*/) {
   if (state->m_ownerDoc != nullptr) return WriteBackToOwner();
   if (const int answer = AskSaveChanges(name); answer != kSaveTheChanges) return answer;
   std::string path = name;
-  if (SaveDoc(0, 0, path) != 0 && !m_views.empty()) m_views.front()->FireUpdate();
+  if (SaveDoc(0, 0, path) != 0 && !m_views.empty()) m_views.front()->FireUpdateList();
   return path.empty() ? 0 : 1;
 }
 

@@ -241,6 +241,8 @@ void CEditViewGUI::SelectWith(int filter) {
   m_pDoc->RedrawAll();
 }
 
+bool CEditViewGUI::IsSelectTool() const { return FilterOf(m_tool) != nullptr; }
+
 int CEditViewGUI::SelectTool() {
   CEditState* state = State();
   const SelectFilter* entry = FilterOf(m_tool);

@@ -63,6 +63,9 @@ class CEditViewGUI : public CCamGUI {
   int EditAction(int operation);
   // Makes a tool current for typed values; 1 when it began (or already was).
   int SetValueTool(int code);
+  // A selection tool is current: a double click in it opens the settings
+  // of what it selected.
+  bool IsSelectTool() const;
 
   // Not used; kept in their place.
   CVector3D m_reserved[4];

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "core/geometry/primitives/Matrix.h"
+#include "core/scene/attach/Attach.h"
 #include "core/scene/element/ElementType.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "light/app/LightApp.h"
 #include "light/calc/LightSetup.h"
@@ -31,6 +33,7 @@ constexpr int kFilterMeasureHighlight = 0x1601F;
 constexpr int kFilterMeasure = 0x601F;
 constexpr int kFilterBeamPoint = 0x10001;
 constexpr int kFilterDrop = 0x1001F;
+constexpr int kFilterPlacedParts = 0x10100;
 
 // Pick context values: which faces a pick takes first, and which plane
 // tool input lands on.
@@ -523,6 +526,29 @@ void CModelViewGUI::Pick(int filter) {
   ModelTools().select(Engine(), &m_pc);
 }
 
+void CModelViewGUI::PickPartTarget() {
+  // A part that stands on floors may stand on a placed part; one for walls
+  // or ceilings, and a part equal to the placed one, go where they went
+  // before: onto the surface under the pointer.
+  const auto* dragged = static_cast<const CParts*>(m_dropSource);
+  if (dragged->m_carrierKind == CParts::kCarrierFloor) {
+    const uint8_t mode = m_pc.pickMode;
+    m_pc.pickMode |= CPC::kPickAttachedParts;
+    Pick(kFilterPlacedParts);
+    m_pc.pickMode = mode;
+    // A placed part is kept when its shapes were hit: the engine then has
+    // their face (a lamp is hit by its box and holds nothing).
+    const CModelState* state = State();
+    const auto* placed = state != nullptr && state->m_preType == kTypePnlAtc && state->m_preselection.size() > 1
+                             ? static_cast<const CAttach*>(state->m_preselection.front())
+                             : nullptr;
+    const auto* carrier = placed != nullptr ? dynamic_cast<const CParts*>(placed->m_pElm) : nullptr;
+    if (carrier != nullptr && carrier->IsEqual(*dragged) == 0) return;
+    ClearPointerPick();
+  }
+  Pick(kFilterDrop);
+}
+
 void CModelViewGUI::HoldAxisSnap(bool x, bool y) {
   CModelState* state = State();
   if (state == nullptr) return;
@@ -815,8 +841,8 @@ int CModelViewGUI::DropTool() {
     case kInputMove: {
       SetHitOrder();
       ClearPointerPick();
-      Pick(kFilterDrop);
       if (tool == kToolDropPart) {
+        PickPartTarget();
         state->m_switch = 0;
         COrvModelApp::GetPoint(Engine(), &m_pc);
         state->m_switch = 1;
@@ -825,6 +851,7 @@ int CModelViewGUI::DropTool() {
           Redraw();
         }
       } else {
+        Pick(kFilterDrop);
         CElement* hit = state->m_preselection.empty() ? nullptr : state->m_preselection.front();
         if (hit != m_lastDropTarget) {
           call(kEventPreview);

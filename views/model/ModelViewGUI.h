@@ -78,6 +78,10 @@ class CModelViewGUI : public CCamGUI {
   void SetHitOrder();
   // Forgets the pointer pick: the pre-selection and its type.
   void ClearPointerPick();
+  // What a dragged part goes onto: a part for floors onto the face of a
+  // placed part under the pointer, picked by the part's shapes, else onto a
+  // surface.
+  void PickPartTarget();
   // Whether the pointer's place changed since the last preview: another
   // element or snap plane, the cursor set or unset, or its world point
   // moved by 0.001 or more. Then the place becomes the last preview's.

@@ -82,21 +82,22 @@ void CModelTreeCtrl::Build() {
 }
 
 void CModelTreeCtrl::InsertRoom(CTreeElm* room) {
-  std::vector<CContainer*> panels;
-  const int outer = COrvModelApp::GetRoomPanelAry(room, &panels);
+  std::vector<CElement*> listed;
+  const int outer = COrvModelApp::GetRoomPanelAry(room, &listed);
   if (outer < 0) return;
   HTREEITEM item =
       InsertElement(room, kImageFolder, kImageFolderOpen, outer != 0 ? m_outerFolder : m_roomsFolder, true);
   if (item == nullptr) return;
-  for (CContainer* panel : panels) {
-    switch (panel->m_type) {
+  for (CElement* element : listed) {
+    switch (element->m_type) {
       case kTypeRomPlt:
-        InsertItem(panel->m_subKind != 0 ? "床断面" : "天井断面", kImageElement, kImageElementSelected, item, panel);
+        InsertItem(element->m_subKind != 0 ? "床断面" : "天井断面", kImageElement, kImageElementSelected, item,
+                   element);
         break;
       case kTypeWalPnl:
       case kTypeFlrPnl:
       case kTypeCelPnl:
-        InsertPanel(panel, item);
+        InsertPanel(static_cast<CContainer*>(element), item);
         break;
       default:
         break;

@@ -116,7 +116,7 @@ class CAttach : public CTreeElm {
 
   int8_t m_kind = 0;      // 1 cuts nothing and never lists target panels
   uint8_t m_outline = 0;  // 1 draws the outline on top, even when not alive
-  uint8_t m_pending = 0;  // set by tools while a placement is pending; not stored
+  uint8_t m_pending = 0;  // set by tools while a placement is pending, which picks pass by; not stored
   CAttachElm* m_pElm = nullptr;
   CMatrix3D m_placement;   // from the element's own frame to the world
   CMatrix3D m_workMatrix;  // kept by tools; not stored

@@ -84,7 +84,10 @@ CAttach* CAttachHolder::HitTest(CPC* pc) {
   if (pc == nullptr || pc->camera == nullptr) return nullptr;
   const bool elements = (pc->pickMode & CPC::kPickAttachedParts) != 0;
   for (CAttach* attach : m_attaches) {
-    if (attach->GetCarrierHolder() != this || !attach->IsAlive() || !IsElementShown(attach)) continue;
+    // A placement still being made is not there to pick.
+    if (attach->GetCarrierHolder() != this || !attach->IsAlive() || attach->m_pending != 0 || !IsElementShown(attach)) {
+      continue;
+    }
     CAttach* hit = elements ? HitElement(pc, attach) : HitOutline(pc, attach);
     if (hit != nullptr) return hit;
   }
@@ -113,7 +116,7 @@ CAttach* CAttachHolder::HitElement(CPC* pc, CAttach* attach) const {
     CAttach* inner = nullptr;
     if (const CAttachHolder* part = Of(elm); part != nullptr) {
       for (CAttach* child : part->m_attaches) {
-        if (child->m_outline != 0 || !child->CElement::IsAlive() || child->m_pElm == nullptr ||
+        if (child->m_outline != 0 || child->m_pending != 0 || !child->CElement::IsAlive() || child->m_pElm == nullptr ||
             !child->m_pElm->IsAlive()) {
           continue;
         }

@@ -56,10 +56,11 @@ CDspObj* CParts::HitOwnShapes(CPC* pc, const CMatrix3D* placement) {
 }
 
 // Each attached element under its placement, and under the part's when one
-// is given; a later hit is a nearer one.
+// is given; a later hit is a nearer one. A placement still being made is not
+// there to pick.
 CDspObj* CParts::HitAttaches(CPC* pc, const CMatrix3D* placement, CDspObj* result) {
   for (const CAttach* attach : GetAttaches()) {
-    if (!attach->IsAlive() || attach->m_outline != 0 || attach->m_pElm->IsHidden()) continue;
+    if (!attach->IsAlive() || attach->m_outline != 0 || attach->m_pending != 0 || attach->m_pElm->IsHidden()) continue;
     const CMatrix3D matrix = placement != nullptr ? attach->m_placement * *placement : attach->m_placement;
     if (attach->m_pElm->HitTest(pc, &matrix) != nullptr) result = attach->m_pElm;
   }

@@ -164,7 +164,7 @@ int CModelDoc::UpdateRooms(int code) {
 void CModelDoc::CollectPanels(std::vector<CContainer*>& panels, int kind) const {
   std::vector<CContainer*> all;
   for (const CRoom* room : m_rooms) {
-    if (room->IsAlive()) room->GetPanelAry(all, 0);
+    if (room->IsAlive()) room->GetPanelAry(all);
   }
   for (const CBeam* beam : m_beams) {
     if (beam->IsAlive()) beam->GetFaces(all);

@@ -33,6 +33,7 @@ void CModelState::ClearSelection() {
   m_selType = 0;
   m_selSubKind = 0;
   m_selection.clear();
+  m_selItem = nullptr;
   ClearPreselection();
   m_selectionChanged = 1;
 }

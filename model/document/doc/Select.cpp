@@ -3,6 +3,7 @@
 
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/render/handles/MsrElm.h"
 #include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
@@ -86,11 +87,14 @@ void CModelDoc::SetPicked(CPC* pc, int pre, int type, int subKind, std::vector<C
     state.m_preType = type;
     state.m_preSubKind = subKind;
     state.m_preselection = std::move(elements);
+    state.m_preItem = subKind == kSubKindHandle ? pc->hitItem : nullptr;
+    state.m_prePoint = pc->hitPoint;
   } else {
     state.ClearSelection();
     state.m_selType = type;
     state.m_selSubKind = subKind;
     state.m_selection = std::move(elements);
+    state.m_selItem = subKind == kSubKindHandle ? pc->hitItem : nullptr;
     state.m_pickPoint = pc->hitPoint;
     UpdateActive(1);
   }
@@ -179,7 +183,7 @@ int CModelDoc::PickAttachment(CPC* pc, int pre) {
   for (CRoom* room : m_rooms) {
     if (!room->IsAlive()) continue;
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     test(panels);
   }
   for (CBeam* beam : m_beams) {
@@ -197,7 +201,13 @@ int CModelDoc::PickAttachment(CPC* pc, int pre) {
     SetPicked(pc, pre, kTypeBem, kHitKindLoopFace, {beam, beam});
     return 1;
   }
-  SetPicked(pc, pre, hit->m_type, pc->hitKind, {hit, hit});
+  // A placed part hit by one of its shapes (or of the parts on it) keeps the
+  // shape: its face is where a dragged part goes.
+  std::vector<CElement*> elements{hit};
+  if (pc->hitElement != nullptr && hit->m_pElm->m_type == kTypePrt) {
+    elements.push_back(static_cast<CPolygon*>(pc->hitElement));
+  }
+  SetPicked(pc, pre, hit->m_type, pc->hitKind, std::move(elements));
   return 1;
 }
 

@@ -12,6 +12,7 @@ void CModelState::ClearPreselection() {
   m_preType = 0;
   m_preSubKind = 0;
   m_preselection.clear();
+  m_preItem = nullptr;
 }
 
 CElement* CModelState::GetSelected(int type) const {

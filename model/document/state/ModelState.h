@@ -104,9 +104,13 @@ class CModelState {
   int32_t m_preType = 0;
   int32_t m_preSubKind = 0;
   std::vector<CElement*> m_preselection;  // the element, then the picked sub-item
+  // The picked point of the pre-selected or selected element that is no
+  // element itself (a handle corner, a column's corner): its highlight shows it.
+  const void* m_preItem = nullptr;
   int32_t m_selType = 0;
   int32_t m_selSubKind = 0;
   std::vector<CElement*> m_selection;  // the element, then the picked sub-item
+  const void* m_selItem = nullptr;
   int32_t m_pickedHandle = 0;
   COptDouble m_typedValue = kNoValue;
   COptVector3D m_cursor{COptVector3D::kUnset};
@@ -164,6 +168,9 @@ class CModelState {
   // Where the pointer picked the selected element (a column's corner, a
   // section's handle or line).
   CVector3D m_pickPoint;
+  // Where the pointer last met the pre-selected element (the face of a placed
+  // part that a dragged part goes onto), in the world.
+  CVector3D m_prePoint;
   // The measuring dimension picked for dragging, with the offset direction
   // and the plane length per window pixel stored when it was picked.
   CElement* m_pMsrDim = nullptr;

@@ -23,10 +23,32 @@ constexpr int kHighlightPreselect = kHighlightDimmed;
 
 CContainer* AsPanel(CElement* element) { return dynamic_cast<CContainer*>(element); }
 
+// What the highlight of the element shows as picked within it: a handle
+// corner of a wall, a column, a plate's section or a section, or for a picked
+// section line the section itself, whose edges then show in the highlight.
+const void* PickedPart(int type, int subKind, const void* item, const CElement* first) {
+  switch (type) {
+    case kTypeWal:
+    case kTypeClm:
+      return subKind == kSubKindHandle ? item : nullptr;
+    case kTypeRomPlt:
+    case kTypeEvnSlp:
+    case kTypeZigSlp:
+    case kTypeUneSlp:
+      if (subKind == kSubKindHandle) return item;
+      if (subKind == kSubKindSlpLin) return item != nullptr ? item : first;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 // Draws the selected or pre-selected element in the context's highlight.
-void DrawPicked(CRC* rc, int type, const std::vector<CElement*>& elements, const CMatrix3D* snapPlane) {
+void DrawPicked(CRC* rc, int type, int subKind, const void* item, const std::vector<CElement*>& elements,
+                const CMatrix3D* snapPlane) {
   if (elements.empty()) return;
   CElement* first = elements.front();
+  rc->selectedPart = PickedPart(type, subKind, item, first);
   switch (type) {
     case kTypeWal:
     case kTypeClm:
@@ -77,6 +99,7 @@ void DrawPicked(CRC* rc, int type, const std::vector<CElement*>& elements, const
     default:
       break;
   }
+  rc->selectedPart = nullptr;
 }
 
 void Line(const CVector3D& a, const CVector3D& b) {
@@ -90,7 +113,7 @@ void CModelState::DrawSelection(CRC* rc) {
   if (m_selType == 0) return;
   rc->SetHighlight(kHighlightSelected);
   rc->SetDrawMode(0);
-  DrawPicked(rc, m_selType, m_selection, nullptr);
+  DrawPicked(rc, m_selType, m_selSubKind, m_selItem, m_selection, nullptr);
   rc->SetHighlight(0);
 }
 
@@ -100,7 +123,7 @@ void CModelState::DrawPreselection(CRC* rc) {
                     std::end(kCmdGrayPreselect);
   rc->SetHighlight(gray ? kHighlightGray : kHighlightPreselect);
   rc->SetDrawMode(0);
-  DrawPicked(rc, m_preType, m_preselection, m_pSnapPlane);
+  DrawPicked(rc, m_preType, m_preSubKind, m_preItem, m_preselection, m_pSnapPlane);
   rc->SetHighlight(0);
 }
 

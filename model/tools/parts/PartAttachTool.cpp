@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/Matrix.h"
+#include "core/geometry/primitives/Quad.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/Container.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/render/pick/PickContext.h"
@@ -30,6 +33,9 @@ namespace {
 constexpr char kOperation[] = "部品の設置";
 constexpr char kFailed[] = "部品を設置できない場所です";
 constexpr int kPasteQuery = 5;
+constexpr int kTriangleCorners = 3;
+// A part placed at the middle of a part's face turns in these steps (10°).
+constexpr double kTurnStep = 0.17453292519943295;
 
 // 1 when the last placement built is alive, 2 when the panel refused it.
 int g_placed = 0;
@@ -125,16 +131,69 @@ CVector3D CursorPoint(const CModelState& state) {
   return state.m_pSnapPlane != nullptr ? state.m_pSnapPlane->Transform(p) : p;
 }
 
-// The part onto the placed part under the pointer: the placement shows a
-// private copy of that part, which carries the new placement at the cursor
-// taken into the placement's frame. Null where the part would carry itself.
-std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part) {
-  const CModelState& state = doc->m_state;
-  auto* carrierAttach = dynamic_cast<CAttach*>(state.m_preselection.front());
-  auto* carrier = carrierAttach != nullptr ? dynamic_cast<CParts*>(carrierAttach->m_pElm) : nullptr;
-  if (carrier == nullptr || carrier == part || carrier->IsEqual(*part) != 0 || !state.m_cursor.IsSet()) {
-    return nullptr;
+// The face of a placed part under the pointer, in the world: taken from the
+// pre-selection (the placement and the shape its pick hit) while the pending
+// placement and the copy it shows still stand, since cancelling it deletes
+// that copy's shapes.
+struct PartFace {
+  CAttach* placement = nullptr;
+  CQuad3D quad;
+  int corners = 0;
+  CVector3D point;  // where the pointer met it
+};
+
+// The placed part's face under the pointer: a face of its own shapes, or of
+// a part placed on it. Null when the pre-selection is no placed part hit by
+// one of its shapes, or the shape belongs to neither.
+std::optional<PartFace> FaceUnderPointer(const CModelState& state) {
+  if (state.m_preType != kTypePnlAtc || state.m_preselection.size() < 2) return std::nullopt;
+  auto* placement = dynamic_cast<CAttach*>(state.m_preselection[0]);
+  auto* shape = dynamic_cast<CPolygon*>(state.m_preselection[1]);
+  auto* shown = placement != nullptr ? dynamic_cast<CParts*>(placement->m_pElm) : nullptr;
+  if (shown == nullptr || shape == nullptr) return std::nullopt;
+  // The shape's part is the placed part (or the copy it shows) or a part on
+  // it: the face lies in that part's frame.
+  CMatrix3D frame = placement->m_placement;
+  if (CElement* owner = shape->GetOwner(); owner != shown) {
+    const CAttach* child = nullptr;
+    for (const CAttach* attach : shown->GetAttaches()) {
+      if (attach->CElement::IsAlive() && attach->m_pElm == owner) child = attach;
+    }
+    if (child == nullptr) return std::nullopt;
+    frame = child->m_placement * placement->m_placement;
   }
+  const int face = state.m_preSubKind;
+  if (face < 0 || face >= static_cast<int>(shape->m_corners.size())) return std::nullopt;
+  int start = 0;
+  for (int i = 0; i < face; ++i) start += std::max<int>(shape->m_corners[static_cast<size_t>(i)], 0);
+  PartFace found;
+  found.placement = placement;
+  found.corners = std::min<int>(shape->m_corners[static_cast<size_t>(face)], CQuad3D::kCornerCount);
+  found.point = state.m_prePoint;
+  std::array<CVector3F, CQuad3D::kCornerCount> normals;
+  shape->GetFace(found.quad, face, &start, &frame, normals);
+  if (found.corners < kTriangleCorners) return std::nullopt;
+  return found;
+}
+
+// The middle of the face's corners.
+CVector3D FaceCentre(const PartFace& face) {
+  CVector3D sum;
+  for (int i = 0; i < face.corners; ++i) sum += face.quad.corners[static_cast<size_t>(i)];
+  return sum / static_cast<double>(face.corners);
+}
+
+// The part onto the face of the placed part under the pointer: the placement
+// shows a private copy of that part, which carries the new placement, so
+// that the part's other placements stay as they were. A point within the
+// snap distance of the face's middle goes to the middle, the part turned
+// along the face's first edge in steps of 10 degrees. Null where the part
+// would carry itself.
+std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part, const PartFace& face) {
+  const CModelState& state = doc->m_state;
+  CAttach* carrierAttach = face.placement;
+  auto* carrier = dynamic_cast<CParts*>(carrierAttach->m_pElm);
+  if (carrier == nullptr || carrier == part || carrier->IsEqual(*part) != 0) return nullptr;
   auto made = std::make_unique<CParts>(*carrier);
   made->SetAlive(true);
   made->m_pDoc = doc;
@@ -142,16 +201,25 @@ std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part) {
   CParts* copy = doc->m_parts.Append(std::move(made));
   carrierAttach->m_pElm = copy;
 
+  CVector3D world = face.point;
+  const CVector3D centre = FaceCentre(face);
+  const bool centred = (world - centre).Length() < state.m_snapDistance;
+  if (centred) world = centre;
   CMatrix3D toFrame;
   carrierAttach->m_placement.Inverse(toFrame);
-  const CVector3D point = toFrame.Transform(CursorPoint(state));
+  const CVector3D point = toFrame.Transform(world);
   CVector3D normal = state.m_snapDir.Rotated(toFrame);
   if (normal.Length() < kTolerance) normal = CVector3D::AxisZ;
   part->SetAlive(true);
   auto attach = std::make_unique<CAttach>();
   CAttach* placed = attach.get();
   placed->SetElement(part, copy);
+  placed->m_pending = 1;
   placed->m_position = point;
+  if (centred) {
+    const CVector3D along = (face.quad.corners[1] - face.quad.corners[0]).Rotated(toFrame);
+    placed->m_angle = std::round(std::atan2(along.y, along.x) / kTurnStep) * kTurnStep;
+  }
   placed->SetMatrix(normal, point);
   copy->CAttachHolder::Add(std::move(attach));
   part->SetAttach(placed);
@@ -164,12 +232,12 @@ std::unique_ptr<CPrtAtcRec> AttachOntoPart(CModelDoc* doc, CParts* part) {
   return rec;
 }
 
-}  // namespace
-
-std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) {
+// The placement of the part over what the pointer pre-selected: a placed
+// part's face or a surface.
+std::unique_ptr<CPrtAtcRec> MakePartAttach(CModelDoc* doc, CParts* part, const std::optional<PartFace>& face) {
   const CModelState& state = doc->m_state;
   if (state.m_preType == kTypePnlAtc && !state.m_preselection.empty()) {
-    std::unique_ptr<CPrtAtcRec> rec = AttachOntoPart(doc, part);
+    std::unique_ptr<CPrtAtcRec> rec = face.has_value() ? AttachOntoPart(doc, part, *face) : nullptr;
     if (rec == nullptr) {
       AttachStatus(doc, kToolTextFailed);
       return nullptr;
@@ -195,7 +263,16 @@ std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) 
   } else {
     AttachStatus(doc, kToolTextFailed);
   }
+  attach->m_pending = 1;
   return std::make_unique<CPrtAtcRec>(attach, part);
+}
+
+}  // namespace
+
+std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part) {
+  const std::optional<PartFace> face = FaceUnderPointer(doc->m_state);
+  CancelPendingRec(doc);
+  return MakePartAttach(doc, part, face);
 }
 
 int AttachPartTool(CModelDoc* doc, CParts* part, int event) {
@@ -207,10 +284,7 @@ int AttachPartTool(CModelDoc* doc, CParts* part, int event) {
     part->UpdateStretchBox();
     return 1;
   };
-  steps.drag = [&] {
-    CancelPendingRec(doc);
-    return ReplacePendingRec(doc, BuildPartAttachRecord(doc, part));
-  };
+  steps.drag = [&] { return ReplacePendingRec(doc, BuildPartAttachRecord(doc, part)); };
   // Only a part that was placed is committed: a panel stops outlining it.
   steps.commit = [&] {
     auto* pending = dynamic_cast<CPrtAtcRec*>(GetPendingRec());

@@ -15,8 +15,10 @@ class CPrtAtcRec;
 // cursor point), 8 drop and 99 end. The part is shown attached to the wall,
 // floor, ceiling or beam surface under the pointer; dropping commits it.
 int AttachPartTool(CModelDoc* doc, CParts* part, int event);
-// The placement of the part at the cursor on the surface under the
-// pointer, applied; null with the failure text where the part cannot go.
+// The placement of the part under the pointer in place of the pending one,
+// applied: at the cursor on the surface pre-selected, or where the pointer
+// met the face of the placed part pre-selected; null with the failure text
+// where the part cannot go.
 std::unique_ptr<CPrtAtcRec> BuildPartAttachRecord(CModelDoc* doc, CParts* part);
 
 // Pastes a part from a clipboard block onto the panel as one undoable step:

@@ -43,9 +43,22 @@ void CPrtAtcRec::Show(CModelDoc* doc, bool shown) {
 
 void CPrtAtcRec::Do(CModelDoc* doc) {
   CUndoRec::Do(doc);
+  // Made: picks find the placement from now on.
+  m_pAttach->m_pending = 0;
   CParts* shown = m_pPart;
   std::unique_ptr<CParts> candidate = m_owned != nullptr ? std::move(m_owned) : std::make_unique<CParts>(*shown);
-  CParts* held = doc->m_parts.Add(candidate, &m_added);
+  CParts* held = nullptr;
+  if (m_pCarrierCopy != nullptr) {
+    // On a placed part the part joins the copy's own child parts, with which
+    // the copy is written, copied and drawn: the document's list would lose
+    // it with the next copy and the next save.
+    held = m_pCarrierCopy->m_children.Append(std::move(candidate));
+    held->m_pDoc = doc;
+    held->SetAlive(true);
+    held->UpdateStretchBox();
+  } else {
+    held = doc->m_parts.Add(candidate, &m_added);
+  }
   // The placement shows the document's part from now on; the given one is
   // the host's again.
   shown->SetAttach(nullptr);

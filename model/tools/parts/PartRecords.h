@@ -16,7 +16,8 @@ class CParts;
 // the record's own until then. On a placed part the new placement goes
 // onto a private copy of that part, which its placement shows instead while
 // the record is applied, so that other placements of the part stay as they
-// were.
+// were; committing makes the copy of the dragged part one of that copy's
+// child parts.
 class CPrtAtcRec : public CUndoRec {
  public:
   CPrtAtcRec(CAttach* attach, CParts* part, std::unique_ptr<CParts> owned = nullptr);

@@ -72,7 +72,7 @@ std::string PlanPicture(const CModelDoc& doc, bool colours = true) {
       for (const CVector2D& p : loop.points) text << ' ' << p.x << ',' << p.y;
     }
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     for (const CContainer* panel : panels) {
       text << " panel ";
       AddLoop(text, const_cast<CContainer*>(panel)->GetOutline());

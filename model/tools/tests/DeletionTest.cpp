@@ -38,7 +38,7 @@ class DeletionTest : public ToolTest {
   // The room's panel along the bottom wall's inner face.
   CContainer* BottomWallPanel() const {
     std::vector<CContainer*> panels;
-    InnerRooms()[0]->GetPanelAry(panels, 0);
+    InnerRooms()[0]->GetPanelAry(panels);
     for (CContainer* panel : panels) {
       const CLoop3D* outline = panel->GetOutline();
       if (panel->m_type != kTypeWalPnl || outline == nullptr) continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
@@ -16,6 +18,7 @@
 #include "model/tools/tests/PlacementFixture.h"
 #include "platform/io/ArchiveException.h"
 #include "platform/os/Clipboard.h"
+#include "testing/BlockParts.h"
 
 namespace {
 
@@ -226,15 +229,50 @@ class PartOnPartTest : public PlacementTest {
  protected:
   void SetUp() override {
     PlacementTest::SetUp();
-    table = doc->m_parts.Append(MakeBlock("机", 1000));
-    vase = doc->m_parts.Append(MakeBlock("花瓶", 200));
-    ASSERT_NE(Floor()->AttachAt(table, {2000, 1500, 0}, 0), nullptr);
+    table = doc->m_parts.Append(MakeSolid("机", 1000, 700));
+    vase = table->m_children.Append(MakeSolid("花瓶", 200, 300));
+    vase->m_pDoc = doc;
     auto attach = std::make_unique<CAttach>();
     onTable = attach.get();
     onTable->SetElement(vase, table);
     onTable->SetMatrix(CVector3D::AxisZ, {0, 0, 700});
     table->CAttachHolder::Add(std::move(attach));
+    table->UpdateBox();
+    ASSERT_NE(Floor()->AttachAt(table, {2000, 1500, 0}, 0), nullptr);
     SelectElement(kTypePnlAtc, onTable);
+  }
+
+  // A block part with a box of its footprint and the height as its shape.
+  static std::unique_ptr<CParts> MakeSolid(const char* name, double side, double height) {
+    std::unique_ptr<CParts> part = MakeBlock(name, side);
+    block_part::Faces faces;
+    const auto h = static_cast<float>(side / 2.0);
+    faces.AddBox({-h, -h, 0.0f}, {h, h, static_cast<float>(height)});
+    block_part::AddShape(*part, faces);
+    part->UpdateBox();
+    return part;
+  }
+  // What the host does as a dragged part moves over the plan: the placed
+  // part under the pointer is picked by its shapes, then the part follows.
+  int DragOver(CParts* part, double x, double y) {
+    PointAt(x, y);
+    pc.pickMode |= CPC::kPickAttachedParts;
+    pc.faceFlags = CPC::kFrontFaces;
+    doc->m_state.m_pickFilter = 0x10100;  // placed parts, pre-selected
+    COrvModelApp::Select(doc, &pc);
+    return COrvModelApp::Attach(doc, part, nullptr, kToolDrag);
+  }
+  CAttach* TableAttach() const {
+    std::vector<CAttach*> placed;
+    doc->CollectAttachmentsOfPart(table, placed);
+    return placed.size() == 1 ? placed[0] : nullptr;
+  }
+  // The placement of the part of that name on the part.
+  static CAttach* PlacementOf(const CParts& part, const std::string& name) {
+    for (CAttach* attach : part.GetAttaches()) {
+      if (attach->m_pElm != nullptr && attach->m_pElm->GetTreeInfo()->GetName() == name) return attach;
+    }
+    return nullptr;
   }
 
   int Tool(int event, int kind) { return COrvModelApp::PartsEx(doc, &pc, event, kind); }
@@ -244,40 +282,80 @@ class PartOnPartTest : public PlacementTest {
   CAttach* onTable = nullptr;
 };
 
+// A cup dragged over the table top, away from its middle, goes onto a copy
+// of the table where the pointer meets the top; the table itself, which its
+// other placements show, keeps only its vase. The cup is one of the copy's
+// child parts, so that it is saved with it.
 TEST_F(PartOnPartTest, PartDroppedOnAPlacedPartGoesOntoItsOwnCopy) {
-  std::vector<CAttach*> placed;
-  doc->CollectAttachmentsOfPart(table, placed);
-  ASSERT_EQ(placed.size(), 1u);
-  CAttach* tableAttach = placed[0];
+  CAttach* tableAttach = TableAttach();
+  ASSERT_NE(tableAttach, nullptr);
   const int parts = doc->m_parts.GetSize();
-  auto cup = MakeBlock("湯呑", 100);
+  std::unique_ptr<CParts> cup = MakeSolid("湯呑", 100, 100);
+  doc->m_state.m_snapDistance = 100.0;
   COrvModelApp::Attach(doc, cup.get(), nullptr, kToolBegin);
-  doc->m_state.m_preType = kTypePnlAtc;
-  doc->m_state.m_preselection = {tableAttach};
-  doc->m_state.m_cursor = COptVector3D(CVector3D(2100, 1500, 700), COptVector3D::kSet);
-  doc->m_state.m_pSnapPlane = nullptr;
-  // Each pointer move takes a fresh copy; the last one's goes with its record.
-  ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolDrag), 1);
-  ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolDrag), 1);
+  // Each pointer move takes a fresh copy; the last one's goes with its
+  // record. The second pick passes by the cup shown on the top.
+  for (int move = 0; move < 2; ++move) ASSERT_EQ(DragOver(cup.get(), 2300, 1700), 1);
+  ASSERT_EQ(doc->m_state.m_preselection.size(), 2u) << "the placement and the shape hit";
   EXPECT_EQ(doc->m_parts.GetSize(), parts + 1);
   auto* copy = dynamic_cast<CParts*>(tableAttach->m_pElm);
   ASSERT_NE(copy, table);
-  ASSERT_EQ(copy->GetSize(), 1);
-  EXPECT_TRUE(copy->GetAttaches()[0]->GetPosition().IsEqual({100, 0, 700}));
+  ASSERT_EQ(copy->GetSize(), 2);
+  CAttach* onCopy = PlacementOf(*copy, "湯呑");
+  ASSERT_NE(onCopy, nullptr);
+  EXPECT_TRUE(onCopy->GetPosition().IsEqual({300, 200, 700}));
+  EXPECT_EQ(onCopy->m_angle, 0.0);
   ASSERT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolCommit), 1);
-  EXPECT_EQ(doc->m_parts.GetSize(), parts + 2);  // the copy and the document's cup
-  EXPECT_EQ(table->GetSize(), 1);                // the table itself carries only the vase
+  EXPECT_EQ(doc->m_parts.GetSize(), parts + 1) << "the copy, which holds the cup";
+  ASSERT_NE(PlacementOf(*copy, "湯呑"), nullptr);
+  EXPECT_EQ(copy->m_children.GetIndex(dynamic_cast<CParts*>(PlacementOf(*copy, "湯呑")->m_pElm)), 1);
+  EXPECT_EQ(table->GetSize(), 1);  // the table itself carries only the vase
 
   ASSERT_EQ(COrvModelApp::Undo(doc), 1);
   EXPECT_EQ(tableAttach->m_pElm, table);
   ASSERT_EQ(COrvModelApp::Redo(doc), 1);
   EXPECT_EQ(tableAttach->m_pElm, copy);
 
+  // Written as the document writes its parts and read again, the copy
+  // still carries the vase and the cup.
+  CParts read;
+  SetPartsGlobalData(read, GetPartsGlobalData(*copy));
+  EXPECT_EQ(read.GetSize(), 2);
+  EXPECT_NE(PlacementOf(read, "湯呑"), nullptr);
+  EXPECT_NE(PlacementOf(read, "花瓶"), nullptr);
+
   // A part equal to the one under the pointer does not go onto it.
   COrvModelApp::Attach(doc, table, nullptr, kToolBegin);
-  EXPECT_EQ(COrvModelApp::Attach(doc, table, nullptr, kToolDrag), 0);
+  EXPECT_EQ(DragOver(table, 2300, 1700), 0);
   EXPECT_EQ(Text(), "【部品の設置】 部品を設置できない場所です");
   COrvModelApp::Attach(doc, table, nullptr, kToolEnd);
+}
+
+// Near the middle of a face (within the snap distance) the part goes to the
+// middle, turned along the face in steps of 10 degrees: on the vase, turned
+// by 37 degrees on the table, the cup turns by 40. Ending the drag leaves
+// the model as it was.
+TEST_F(PartOnPartTest, APartNearTheMiddleOfAFaceGoesToTheMiddleTurnedInTenDegreeSteps) {
+  onTable->m_angle = 37 * kDegree;
+  onTable->SetMatrix(CVector3D::AxisZ, {0, 0, 700});
+  table->UpdateBox();
+  CAttach* tableAttach = TableAttach();
+  ASSERT_NE(tableAttach, nullptr);
+  const int parts = doc->m_parts.GetSize();
+  std::unique_ptr<CParts> cup = MakeSolid("湯呑", 100, 100);
+  COrvModelApp::Attach(doc, cup.get(), nullptr, kToolBegin);
+  ASSERT_EQ(DragOver(cup.get(), 2050, 1520), 1);
+  auto* copy = dynamic_cast<CParts*>(tableAttach->m_pElm);
+  ASSERT_NE(copy, table);
+  CAttach* onCopy = PlacementOf(*copy, "湯呑");
+  ASSERT_NE(onCopy, nullptr);
+  EXPECT_TRUE(onCopy->GetPosition().IsEqual({0, 0, 1000})) << "the middle of the vase's top";
+  EXPECT_NEAR(onCopy->m_angle, 40 * kDegree, 1e-9);
+
+  EXPECT_EQ(COrvModelApp::Attach(doc, cup.get(), nullptr, kToolEnd), 1);
+  EXPECT_EQ(tableAttach->m_pElm, table);
+  EXPECT_EQ(doc->m_parts.GetSize(), parts);
+  EXPECT_EQ(table->GetSize(), 1);
 }
 
 TEST_F(PartOnPartTest, TurnsByThePointersTravelInTenDegreeSteps) {

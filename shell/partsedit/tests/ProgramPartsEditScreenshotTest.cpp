@@ -47,6 +47,16 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     if (WaitForReport(++m_reports).isEmpty()) return {};
     return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
   }
+  // The program started, and a box drawn in a DXF file imported into the
+  // parts editor.
+  QJsonObject StartOnImportedBox() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
+    return Send("click mnuFile EdtNew");
+  }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
     fs::create_directories(screenshot.parent_path());
@@ -289,12 +299,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ADrawingImportSaysWhatItReadAndWhatItLeft
 // the face's settings, a texture dropped on it shows its pattern, and
 // 名前をつけて保存 proposes the part's name in the parts folder.
 TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAndIsSavedIntoThePartsFolder) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("file " + QByteArray(ORV_TEST_DATA) + "/box-crlf.dxf");
-  ASSERT_EQ(Send("click mnuFile EdtNew")["windows"].toArray().size(), 1);
+  ASSERT_EQ(StartOnImportedBox()["windows"].toArray().size(), 1);
 
   // The top face of the box, 700 high, right-clicked.
   Send("popup " + QString::fromUtf8("設定").toUtf8());
@@ -317,6 +322,37 @@ TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAn
   EXPECT_EQ(proposed.last().toString().toStdString(), (Library() / "Parts" / "box-crlf").string());
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_EQ(Window(state)["caption"].toString().toStdString(), saved.string());
+}
+
+// A double click on a face of an imported part opens the face's settings
+// once. Closing the changed part, Yes at the question and a name in the
+// parts folder save it, and the library pane, showing the parts folder,
+// lists it at once.
+TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartSavedAtTheClosePromptIsListedInTheLibrary) {
+  ASSERT_EQ(StartOnImportedBox()["windows"].toArray().size(), 1);
+
+  // The top face of the box, 700 high, double-clicked with the selection tool.
+  Send("click Standard Select");
+  Send("dialog edt::CShpPrpDlg 0");
+  QJsonObject state = Send("mouse 1 double 500 300 700");
+  EXPECT_EQ(state["dialogs"].toArray().toVariantList().count(QString("edt::CShpPrpDlg")), 1)
+      << QJsonDocument(state).toJson().constData();
+
+  // The part's attach surface fixed: a change to keep.
+  Send("page Edit 0");
+  state = Send("click Edit EdtAtcFix");
+  EXPECT_TRUE(std::as_const(state)["tools"]["Standard"]["Undo"].toBool()) << QJsonDocument(state).toJson().constData();
+  const int messages = state["messages"].toArray().size();
+  const fs::path saved = Library() / "Parts" / "固定した箱.kve";
+  Send("file " + QByteArray::fromStdString(saved.string()));
+  Send("answer 6");
+  state = Send("close");
+  EXPECT_TRUE(state["windows"].toArray().isEmpty()) << QJsonDocument(state).toJson().constData();
+  ASSERT_EQ(state["messages"].toArray().size(), messages + 1);
+  EXPECT_TRUE(state["messages"].toArray().last().toString().endsWith(QString::fromUtf8(" への変更を保存しますか？")));
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_TRUE(PartsList(state).contains(QString::fromUtf8("固定した箱")))
+      << "the library read again: " << PartsList(state).join(' ').toStdString();
 }
 
 // A floor light placed in a room and opened in the parts editor: a library

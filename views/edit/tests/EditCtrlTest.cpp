@@ -12,9 +12,11 @@
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/parts/tests/PartsFixtures.h"
+#include "core/scene/projection/Projection.h"
 #include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "edit/app/EditApp.h"
+#include "edit/app/EditDialogs.h"
 #include "edit/state/EditState.h"
 #include "platform/dialogs/testing/Screenshot.h"
 #include "platform/os/Automation.h"
@@ -38,8 +40,24 @@ constexpr double kPixel = 5.0;  // mm a pixel: the view shows 1.5 m square
 constexpr orv::DISPID kUpdate = 3;
 constexpr orv::DISPID kUpdateActive = 4;
 constexpr orv::DISPID kUpdateInfo = 13;
+constexpr orv::DISPID kUpdateList = 10;
 constexpr orv::DISPID kUpdateRatio = 11;
 constexpr orv::DISPID kUpdateVisible = 14;
+// The answer of a message box's Yes button.
+constexpr int kYes = 6;
+
+// The engine's dialogs, counted and cancelled.
+class CountedDialogs : public edt::IEditDialogs {
+ public:
+  int RunShapeSettings(edt::CShapeSettings&) override { return ++shapeSettings, 0; }
+  int RunProjectionSheet(CEditMng*, CProjection*, const std::string&) override { return ++projectionSheets, 0; }
+  int RunMultiTexture(CEditMng*, CPolygon*) override { return 0; }
+  int RunAttachWizard(CParts*) override { return 0; }
+  int RunEditConfirm(void*, edt::CEditConfirm&) override { return 0; }
+
+  int shapeSettings = 0;
+  int projectionSheets = 0;
+};
 
 using Events = std::vector<std::pair<orv::DISPID, QVariantList>>;
 
@@ -321,6 +339,44 @@ TEST_F(EditCtrlTest, ClosingAnEditedPlacedPartWritesItBackThroughItsOwner) {
   EXPECT_EQ(calls[0].placement, placement);
   EXPECT_EQ(calls[0].source, box);
   EXPECT_EQ(calls[0].edited, view->GetDocument()->GetParts());
+}
+
+// A modified part saved at the close prompt tells the host's library to
+// list the part anew.
+TEST_F(EditCtrlTest, APartSavedAtTheClosePromptIsListedAnew) {
+  CEditCtrl* view = DeskView();
+  view->GetDocument()->GetState()->m_modified = 1;
+  orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned) {
+    messages.push_back(text);
+    return kYes;
+  });
+  EXPECT_TRUE(view->CloseDoc(QString::fromStdString(m_path)));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], m_path + " への変更を保存しますか？");
+  EXPECT_TRUE(Fired(kUpdateList));
+  EXPECT_EQ(view->GetDocument()->GetState()->m_modified, 0);
+}
+
+// A double click on a selected projection opens its settings once, under a
+// selection tool and under any other.
+TEST_F(EditCtrlTest, ADoubleClickOpensTheSelectedElementsSettingsOnce) {
+  CountedDialogs dialogs;
+  edt::SetEditDialogs(&dialogs);
+  CEditCtrl* view = DeskView();
+  CParts* desk = view->GetDocument()->GetParts();
+  CProjection* projection = parts_test::AddProjection(*desk, kPrjKindPlane, parts_test::AddTexture(*desk, "tile"));
+  CEditState* state = view->GetDocument()->GetState();
+  const QPoint at = Window(0.0, 600.0);  // beside the desk
+  for (const char* tool : {"CamRotObt", "Select"}) {
+    SCOPED_TRACE(tool);
+    view->Command(tool);
+    state->SetSelection(kTypePrj, 0, projection);
+    dialogs.projectionSheets = 0;
+    view->OnLButtonDblClk(0, at.x(), at.y());
+    EXPECT_EQ(dialogs.projectionSheets, 1);
+  }
+  EXPECT_EQ(dialogs.shapeSettings, 0);
+  edt::SetEditDialogs(nullptr);
 }
 
 TEST_F(EditCtrlTest, APartShowsInAViewOffScreen) { ExpectDeskShown(*DeskView(), "edit_desk_offscreen.png"); }

@@ -27,6 +27,8 @@ constexpr unsigned kSettings = CElmTreeCtrl::kCmdSettings;
 // The west room as the tree lists it with its surfaces, all shown.
 constexpr char kWestRoom[] =
     "西の部屋 [1]\n"
+    "  天井断面\n"
+    "  床断面\n"
     "  壁面 [1]\n"
     "  壁面 [1]\n"
     "  壁面 [1]\n"
@@ -50,6 +52,8 @@ TEST_F(TreeTest, TheFirstActivationAttachesAndBuildsTheTree) {
   EXPECT_EQ(Dump(),
             "部屋\n"
             "  東の部屋 [1]\n"
+            "    天井断面\n"
+            "    床断面\n"
             "    壁面 [1]\n"
             "    壁面 [1]\n"
             "    壁面 [1]\n"
@@ -57,6 +61,8 @@ TEST_F(TreeTest, TheFirstActivationAttachesAndBuildsTheTree) {
             "    天井面 [1]\n"
             "    床面 [1]\n"
             "  西の部屋 [1]\n"
+            "    天井断面\n"
+            "    床断面\n"
             "    壁面 [1]\n"
             "    壁面 [1]\n"
             "    壁面 [1]\n"
@@ -139,6 +145,8 @@ TEST_F(TreeTest, TheTreeFollowsTheEnginesChanges) {
   Tree()->ApplyChanges();
   const std::string withBeam =
       "西の部屋 [1]\n"
+      "  天井断面\n"
+      "  床断面\n"
       "  壁面 [1]\n"
       "  壁面 [1]\n"
       "  壁面 [1]\n"
@@ -179,6 +187,8 @@ TEST_F(TreeTest, TheTreeFollowsTheEnginesChanges) {
   Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(west)));
   const std::string hidden =
       "西の部屋 [3]\n"
+      "  天井断面\n"
+      "  床断面\n"
       "  壁面 [3]\n"
       "  壁面 [3]\n"
       "  壁面 [3]\n"
@@ -195,6 +205,8 @@ TEST_F(TreeTest, TheTreeFollowsTheEnginesChanges) {
   EXPECT_EQ(Tree()->Dump(Tree()->m_beamsFolder), beamsFolder);
   const std::string undone =
       "西の部屋 [3]\n"
+      "  天井断面\n"
+      "  床断面\n"
       "  壁面 [3]\n"
       "  壁面 [3]\n"
       "  壁面 [3]\n"
@@ -370,6 +382,21 @@ TEST_F(TreeTest, ClicksSelectInTheEngine) {
   EXPECT_EQ(doc->m_camera, chosen);
   ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateCamera});
   EXPECT_EQ(events.front().args.at(0).toString(), "Model");
+
+  // A room's 天井断面 and 床断面 choose its ceiling and floor plates, whose
+  // sections the section tools then work on.
+  CRoom* west = Room(*doc, false);
+  HTREEITEM room = Tree()->ItemOf(west);
+  ASSERT_GE(room->children.size(), 2u);
+  for (const auto& [row, plate] : {std::pair{0, &west->m_ceiling}, {1, &west->m_floor}}) {
+    HTREEITEM node = room->children[static_cast<size_t>(row)].get();
+    EXPECT_EQ(node->element, plate);
+    Tree()->OnClick(PointOf(node));
+    EXPECT_EQ(state.m_selType, kTypeRomPlt);
+    ASSERT_EQ(state.m_selection.size(), 1u);
+    EXPECT_EQ(state.m_selection.front(), plate);
+  }
+  Tree()->OnClick(PointOf(Tree()->ItemOf(wall)));
 
   // The engine's selection shown in the tree; none when nothing is selected.
   Tree()->SelectCurrent();

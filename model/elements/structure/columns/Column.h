@@ -119,4 +119,7 @@ class CColumn : public CStructElm, public CDspObj {
   // side with a wall comes before a corner whose byte is 0.
   bool IsClosed(int side, bool forward) const;
   void BuildCap();
+  // The corner of the outline that the context holds as the picked part of
+  // what it highlights, or null.
+  const CVector3D* CurrentCorner(const CRC* rc) const;
 };

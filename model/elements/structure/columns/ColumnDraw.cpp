@@ -45,11 +45,27 @@ void CColumn::Draw(CRC* rc) {
   const int mode = rc->SetDrawMode(kDrawMarker);
   marker.Draw(rc);
   rc->SetDrawMode(0);
-  glLineWidth((rc->highlightMode & kHighlightSelected) ? kSelectedLineWidth : kHighlightLineWidth);
+  // A corner under the pointer shows in the highlight over an outline in the
+  // second colour; the selection shows the whole outline in the highlight.
+  const bool selected = (rc->highlightMode & kHighlightSelected) != 0;
+  const CVector3D* corner = selected ? nullptr : CurrentCorner(rc);
+  glColor3fv(corner != nullptr ? rc->dimColor : rc->highlightColor);
+  glLineWidth(selected ? kSelectedLineWidth : kHighlightLineWidth);
   m_outline.DrawOutline(rc);
   m_outline.DrawVertices(rc);
+  if (corner != nullptr) {
+    glColor3fv(rc->highlightColor);
+    m_outline.DrawVertices(rc, corner);
+  }
   glLineWidth(kPlainLineWidth);
   rc->SetDrawMode(mode);
+}
+
+const CVector3D* CColumn::CurrentCorner(const CRC* rc) const {
+  for (const CVector3D& corner : m_outline.points) {
+    if (rc->selectedPart == &corner) return &corner;
+  }
+  return nullptr;
 }
 
 CDspObj* CColumn::HitTest(CPC* pc, const CMatrix3D* /*placement*/) {

@@ -195,11 +195,22 @@ void CRoom::SetPanelFlag(int flag) {
 
 int CRoom::Update(int /*code*/) { return IsAlive() ? UpdateMolding(0, 1) : 0; }
 
-void CRoom::GetPanelAry(std::vector<CContainer*>& panels, int /*platesFirst*/) const {
+void CRoom::GetPanelAry(std::vector<CContainer*>& panels) const {
   if (!IsAlive()) return;
   ForEachPanel(*this, [&](CContainer* panel) {
     if (panel->IsAlive()) panels.push_back(panel);
   });
+}
+
+void CRoom::GetPanelAry(std::vector<CElement*>& list, int platesFirst) const {
+  if (!IsAlive()) return;
+  if (platesFirst != 0 && !IsOuter()) {
+    list.push_back(const_cast<CRomPlt*>(&m_ceiling));
+    list.push_back(const_cast<CRomPlt*>(&m_floor));
+  }
+  std::vector<CContainer*> panels;
+  GetPanelAry(panels);
+  list.insert(list.end(), panels.begin(), panels.end());
 }
 
 void CRoom::CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const {

@@ -118,10 +118,12 @@ class CRoom : public CStructElm, public CPanelHolder {
   void SetPanelFlag(int flag);
   // The document's room update by code: the mouldings of dirty rooms (1 when rebuilt).
   int Update(int code);
-  // Appends its live faces, ceiling surfaces and floor surfaces. The plates
-  // are elements but not panels, so a list of panels never takes them, even
-  // when platesFirst asks for them.
-  void GetPanelAry(std::vector<CContainer*>& panels, int platesFirst) const;
+  // Appends its live faces, ceiling surfaces and floor surfaces.
+  void GetPanelAry(std::vector<CContainer*>& panels) const;
+  // The same list of elements, led with platesFirst (not in the outer room,
+  // which has neither floor nor ceiling) by the ceiling plate and the floor
+  // plate themselves: what the element tree shows under the room.
+  void GetPanelAry(std::vector<CElement*>& list, int platesFirst) const;
   // The live attachments of the part held by its faces and surfaces.
   void CollectAttachments(const CParts* part, std::vector<CAttach*>& attachments) const;
   // Faces re-place what they carry after they moved; 0 for a dead room.

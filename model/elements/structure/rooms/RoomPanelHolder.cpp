@@ -24,7 +24,7 @@ CContainer* CRomPlt::FindFacingPanel(const CContainer& panel, const CVector3D& p
 
 CTreeElm* CRoom::GetHolderElement() { return this; }
 
-void CRoom::GetHeldPanels(std::vector<CContainer*>& panels) const { GetPanelAry(panels, 0); }
+void CRoom::GetHeldPanels(std::vector<CContainer*>& panels) const { GetPanelAry(panels); }
 
 const CSlp* CRoom::GetFloorSection() const { return m_floor.GetSlope(0); }
 

@@ -287,7 +287,7 @@ TEST_F(RoomTest, MovingAWallEndRebuildsOnlyTheMeshesOfTheRoomItStandsIn) {
   constexpr uint8_t kBuilt = 0x5a;
   const auto panelsOf = [](const CRoom* room) {
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     return panels;
   };
   std::vector<CRoom*> before;
@@ -346,7 +346,7 @@ TEST_F(RoomTest, RoomsJoinedUnderAnOwnCeilingGiveEachFaceTheMeshOfItsOutline) {
   constexpr uint8_t kBuilt = 0x5a;
   for (CRoom* room : LiveRooms(false)) {
     std::vector<CContainer*> panels;
-    room->GetPanelAry(panels, 0);
+    room->GetPanelAry(panels);
     for (CContainer* panel : panels) {
       ASSERT_NE(panel->GetMesh(), nullptr);
       panel->GetMesh()->m_subKind = kBuilt;

@@ -109,6 +109,49 @@ TEST_F(StructureDrawTest, HighlightShowsTheOutlineTheHandlesAndTheFrontMarker) {
   EXPECT_TRUE(AtWorld(-1100, 1700).Is(CColor::Yellow) || AtWorld(-1110, 1700).Is(CColor::Yellow));
 }
 
+// The pointer over a corner of the column: the outline takes the second
+// highlight colour and that corner's marker the highlight; selected, the
+// whole outline shows in the highlight.
+TEST_F(StructureDrawTest, ACornerUnderThePointerShowsInTheHighlightOverTheDimmedOutline) {
+  const CVector2D at = pick_test::Window(rc->camera, {-1900, 1900, 0});
+  CPC pc;
+  pc.camera = &rc->camera;
+  pc.faceFlags = CPC::kFrontFaces;
+  pc.SetPoint(static_cast<int>(at.x), static_cast<int>(at.y));
+  CModelState& state = doc->m_state;
+  state.m_pickFilter = 0x400 | 0x10000;
+  ASSERT_EQ(doc->Select(&pc), 1);
+  ASSERT_EQ(state.m_preType, kTypeClm);
+  ASSERT_EQ(state.m_preSubKind, kSubKindHandle);
+  const auto olive = [](const TopViewPixel& p) {
+    return p.r > 140 && p.g > 140 && p.r < 170 && p.b < TopViewPixel::kDark;
+  };
+  // A line of two pixels may fall on either side of the point.
+  const auto near = [this](double x, double y, auto test) {
+    for (double dx : {-kStructurePixel, 0.0, kStructurePixel}) {
+      for (double dy : {-kStructurePixel, 0.0, kStructurePixel}) {
+        if (test(AtWorld(x + dx, y + dy))) return true;
+      }
+    }
+    return false;
+  };
+  state.DrawPreselection(rc.get());
+  Capture();
+  EXPECT_TRUE(olive(AtWorld(-1900, 1900))) << "the corner under the pointer";
+  EXPECT_TRUE(AtWorld(-1100, 1900).IsGrey()) << "another corner";
+  EXPECT_TRUE(near(-1500, 1900, [](const TopViewPixel& p) { return p.IsGrey(); })) << "side C";
+  EXPECT_TRUE(olive(AtWorld(-1500, 1150))) << "the front marker";
+
+  Clear();
+  state.m_pickFilter = 0x400;
+  ASSERT_EQ(doc->Select(&pc), 1);
+  ASSERT_EQ(state.m_selSubKind, kSubKindHandle);
+  state.DrawSelection(rc.get());
+  Capture();
+  EXPECT_TRUE(AtWorld(-1100, 1900).Is(CColor::Yellow));
+  EXPECT_TRUE(near(-1500, 1900, [](const TopViewPixel& p) { return p.Is(CColor::Yellow); }));
+}
+
 TEST_F(StructureDrawTest, PicksGiveTheBodyAndHandleCodes) {
   struct Case {
     double x, y;
