@@ -93,9 +93,14 @@ TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenThePartsByTitle) {
   QApplication::sendEvent(control.Parts().viewport(), &help);
   EXPECT_EQ(QToolTip::text(), "Chair (old)");
   QToolTip::hideText();
-  // Opening the folder that the order file upper-cased.
+  // Opening the folder that the order file upper-cased: the folder on disk,
+  // its own order file included, is found whatever the case of its name.
+  for (const char* folder : {"y", "z"}) fs::create_directories(parts / "b" / folder);
+  WriteText(parts / "b" / "b.kvf", "ChildFolder:1:N:z\r\n");
+  WritePart(parts / "b" / "Armchair.kve");
   control.Parts().setCurrentRow(0);
   EXPECT_EQ(control.Parts().CurPath(), (parts / "B" / "").string());
+  EXPECT_EQ(Captions(control.Parts()), (Strings{"z", "y", "Armchair"}));
 }
 
 // A file that passes the header check but is damaged further on is left out

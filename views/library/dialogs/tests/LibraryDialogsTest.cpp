@@ -82,6 +82,22 @@ TEST_F(LibraryDialogsTest, NewMaterialsAndLampsAreSavedInTheFolderShown) {
   }
   EXPECT_FALSE(fs::exists(m_library.Path() / "Out.kvc"));
 
+  // In a folder that its parent's order file shows upper-cased, the new
+  // item goes into that folder as the disk names it.
+  fs::create_directories(Folder("Lamp") / "spots");
+  WriteText(Folder("Lamp") / "Lamp.kvf", "ChildFolder:1:U:spots\r\n");
+  control.ChangeList(CImageCtrl::kLamps);
+  control.UpdateList();
+  control.Lamps().setCurrentRow(0);
+  {
+    ModalScript script;
+    script.Then("vw::CLmpDlg", Named(vw::CLmpDlg::kName, "Spot"));
+    control.NewList();
+    ExpectNoProblems(script);
+  }
+  EXPECT_TRUE(fs::exists(Folder("Lamp") / "spots" / "Spot.kvl"));
+  EXPECT_EQ(Captions(control.Lamps()), (Strings{"Spot"}));
+
   // Cancel makes nothing.
   control.ChangeList(CImageCtrl::kMaterials);
   ModalScript script;
