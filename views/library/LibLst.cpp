@@ -84,6 +84,9 @@ class CLibLst::Delegate : public QStyledItemDelegate {
     // An item is read when it is first shown: its caption may come from it.
     const CBMP* picture = m_list.Picture(row);
     const QRect rect = option.rect;
+    // Every repaint draws the selected row pressed (and a selected folder
+    // open), also the whole redraws that end a reload or uncover the window:
+    // the item that a reload selected and that a drag takes stays marked.
     const bool selected = option.state & QStyle::State_Selected;
     QStyleOptionButton face;
     face.rect = rect;
