@@ -69,6 +69,9 @@ TEST_F(ProgramScreenshotTest, TheLibraryPaneShowsEachListOfTheLibrary) {
   const fs::path library = m_folder.Path() / "library";
   for (const char* folder : {"Parts/Chairs", "Material", "Texture", "Lamp"}) fs::create_directories(library / folder);
   fs::copy(fs::path(ORV_LIBRARY_DIR) / "DEFAULT", library / "DEFAULT");
+  // The order file shows the folder upper-cased; the disk keeps its name.
+  WriteText(library / "Parts" / "Parts.kvf", "ChildFolder:1:U:Chairs\r\n");
+  WritePart(library / "Parts" / "Chairs" / "Armchair.kve");
   WritePart(library / "Parts" / "Desk.kve");
   WritePart(library / "Parts" / "Stool.kve", false);
   WriteMaterial(library / "Material" / "a.kvc", "Oak");
@@ -84,7 +87,7 @@ TEST_F(ProgramScreenshotTest, TheLibraryPaneShowsEachListOfTheLibrary) {
   Send("library pictures");
   const QJsonArray lists = state["library"].toArray();
   ASSERT_EQ(lists.size(), 4);
-  EXPECT_EQ(lists[0].toArray(), QJsonArray({"Chairs", "Desk", "Stool"}));
+  EXPECT_EQ(lists[0].toArray(), QJsonArray({"CHAIRS", "Desk", "Stool"}));
   EXPECT_EQ(lists[1].toArray(), QJsonArray({"Oak", "Brick"}));
   EXPECT_EQ(lists[2].toArray(), QJsonArray({"Tiles"}));
   EXPECT_EQ(lists[3].toArray(), QJsonArray({"Downlight"}));
@@ -95,6 +98,14 @@ TEST_F(ProgramScreenshotTest, TheLibraryPaneShowsEachListOfTheLibrary) {
     fs::create_directories(screenshot.parent_path());
     fs::copy_file(Report() / name, screenshot, fs::copy_options::overwrite_existing);
   }
+  // A click on that folder opens it on what it holds.
+  const QJsonObject opened = Send("folder 1 CHAIRS");
+  EXPECT_EQ(opened["library"][0].toArray(), QJsonArray({"Armchair"}));
+  EXPECT_TRUE(opened["status"].toString().endsWith(QString::fromUtf8("/Parts/CHAIRS")))
+      << opened["status"].toString().toStdString();
+  Send("shot chairs");
+  fs::copy_file(Report() / "chairs.png", fs::path(ORV_SCREENSHOT_DIR) / "vessaro_library_chairs.png",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

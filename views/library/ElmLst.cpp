@@ -80,7 +80,7 @@ std::string CElmLst::SavePath(int row, const CTreeElm& element) {
       !Paths()[static_cast<size_t>(row)].empty()) {
     return Paths()[static_cast<size_t>(row)];
   }
-  return (fs::path(CurPath()) / vw::ListFileName(name, Extension())).string();
+  return (Folder() / vw::ListFileName(name, Extension())).string();
 }
 
 bool CElmLst::SaveReported(CTreeElm& element, const std::string& path) const {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/io/Path.h"
+
 namespace {
 
 constexpr std::string_view kEntry = "ChildFolder:";
@@ -85,7 +87,8 @@ int CompareFolderKeys(std::string_view a, std::string_view b) {
 std::string ReadFolderOrder(const std::string& folder) {
   const std::filesystem::path path(folder);
   const std::filesystem::path file = path / (path.parent_path().filename().string() + kExtension);
-  std::ifstream in(file, std::ios::binary);
+  // Named after the folder as the list names it, in whatever case the disk holds.
+  std::ifstream in(orv::FindFileNoCase(orv::NativePath(file.string())), std::ios::binary);
   if (!in) return {};
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return text.substr(0, text.find('\0'));

@@ -84,6 +84,9 @@ class CLibLst::Delegate : public QStyledItemDelegate {
     // An item is read when it is first shown: its caption may come from it.
     const CBMP* picture = m_list.Picture(row);
     const QRect rect = option.rect;
+    // Every repaint draws the selected row pressed (and a selected folder
+    // open), also the whole redraws that end a reload or uncover the window:
+    // the item that a reload selected and that a drag takes stays marked.
     const bool selected = option.state & QStyle::State_Selected;
     QStyleOptionButton face;
     face.rect = rect;
@@ -149,6 +152,8 @@ CLibLst::CLibLst(CImageCtrl& control, int listKind, const char* subFolder, MenuC
 
 CLibLst::~CLibLst() = default;
 
+fs::path CLibLst::Folder() const { return orv::FindFileNoCase(orv::NativePath(m_curPath)); }
+
 int CLibLst::Selected() const {
   const int row = currentRow();
   return row >= 0 && item(row) != nullptr && item(row)->isSelected() ? row : -1;
@@ -165,7 +170,7 @@ void CLibLst::Select(int row) {
 
 int CLibLst::ListFolders() {
   std::error_code error;
-  fs::directory_iterator entries(orv::NativePath(m_curPath), error);
+  fs::directory_iterator entries(Folder(), error);
   if (error) return 0;
   const std::string order = ReadFolderOrder(m_curPath);
   // Sorted insertion keeps folders of equal keys in the order they were found.
@@ -241,7 +246,7 @@ std::vector<std::string> CLibLst::ItemFiles() const {
   std::vector<std::string> files;
   std::error_code error;
   const std::string extension = Extension();
-  for (const fs::directory_entry& entry : fs::directory_iterator(orv::NativePath(m_curPath), error)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(Folder(), error)) {
     const std::string name = entry.path().filename().string();
     if (name.size() <= extension.size() || !entry.is_regular_file(error)) continue;
     if (!EqualNoCase(std::string_view(name).substr(name.size() - extension.size()), extension)) continue;
@@ -338,7 +343,7 @@ int CLibLst::HomePath() {
 
 int CLibLst::ChangePath() {
   std::error_code ignored;
-  fs::current_path(orv::NativePath(m_curPath), ignored);
+  fs::current_path(Folder(), ignored);
   const std::string chosen = ChooseFolder(m_curPath);
   if (chosen.empty()) return 0;
   m_curPath = (fs::path(chosen) / "").string();

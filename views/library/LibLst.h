@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QPixmap>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class CLibLst : public QListWidget {
 
   int ListKind() const { return m_listKind; }
   const std::string& CurPath() const { return m_curPath; }
+  // The current folder on disk. Its names are compared without regard to
+  // case, as the system the library comes from looks folders up: an order
+  // file may show a folder's name in another case than the disk holds.
+  std::filesystem::path Folder() const;
   const std::string& HomePathName() const { return m_homePath; }
   void SetCurPath(std::string path) { m_curPath = std::move(path); }
   // The selected row, -1 for none.

@@ -79,6 +79,9 @@ int CTxtLst::MakeTexture(const std::string& picturePath, const std::string& name
     if (result.savedToList) Load();
     return 0;
   }
+  // The dialog's colour correction changed the picture: its average is the
+  // texture's colour again.
+  texture.SetPictureWithColor(texture.ReleasePicture());
   MakePreview(texture);
   SaveReported(texture, SavePath(-1, texture));
   Load(texture.GetName());
@@ -104,6 +107,7 @@ void CTxtLst::EditItem(int row) {
     Cancelled(result);
     return;
   }
+  texture->SetPictureWithColor(texture->ReleasePicture());
   MakePreview(*texture);
   KeepPicture(row, texture->GetPreview());
   SaveReported(*texture, SavePath(row, *texture));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <chrono>
@@ -93,9 +94,33 @@ TEST_F(LibraryListTest, FoldersComeFirstInTheirOrderThenThePartsByTitle) {
   QApplication::sendEvent(control.Parts().viewport(), &help);
   EXPECT_EQ(QToolTip::text(), "Chair (old)");
   QToolTip::hideText();
-  // Opening the folder that the order file upper-cased.
+  // Opening the folder that the order file upper-cased: the folder on disk,
+  // its own order file included, is found whatever the case of its name.
+  for (const char* folder : {"y", "z"}) fs::create_directories(parts / "b" / folder);
+  WriteText(parts / "b" / "b.kvf", "ChildFolder:1:N:z\r\n");
+  WritePart(parts / "b" / "Armchair.kve");
   control.Parts().setCurrentRow(0);
   EXPECT_EQ(control.Parts().CurPath(), (parts / "B" / "").string());
+  EXPECT_EQ(Captions(control.Parts()), (Strings{"z", "y", "Armchair"}));
+}
+
+// A whole redraw (the window uncovered, the repaint that ends a reload) shows
+// the selected item pressed, as the selection change drew it: the item that
+// a reload selected, and that a drag or a copy takes, stays marked.
+TEST_F(LibraryListTest, AWholeRedrawShowsTheSelectedItemPressed) {
+  WritePart(Folder("Parts") / "Desk.kve");
+  WritePart(Folder("Parts") / "Stool.kve");
+  CLibLst& list = Control().Parts();
+  ASSERT_EQ(list.Load("Desk"), 1);
+  ASSERT_EQ(list.Selected(), 0);
+  list.doItemsLayout();
+  const QRect row = list.visualItemRect(list.item(0));
+  const QImage selected = list.viewport()->grab(row).toImage();
+  list.Select(-1);
+  const QImage raised = list.viewport()->grab(row).toImage();
+  EXPECT_NE(selected, raised);
+  list.Select(0);
+  EXPECT_EQ(list.viewport()->grab(row).toImage(), selected);
 }
 
 // A file that passes the header check but is damaged further on is left out

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "views/dialogs/LmpDlg.h"
 #include "views/dialogs/MtlDlg.h"
+#include "views/dialogs/SliderScales.h"
 #include "views/dialogs/TxtDlg.h"
 #include "views/dialogs/ViewDialogs.h"
 #include "views/library/LmpLst.h"
@@ -80,6 +82,22 @@ TEST_F(LibraryDialogsTest, NewMaterialsAndLampsAreSavedInTheFolderShown) {
   }
   EXPECT_FALSE(fs::exists(m_library.Path() / "Out.kvc"));
 
+  // In a folder that its parent's order file shows upper-cased, the new
+  // item goes into that folder as the disk names it.
+  fs::create_directories(Folder("Lamp") / "spots");
+  WriteText(Folder("Lamp") / "Lamp.kvf", "ChildFolder:1:U:spots\r\n");
+  control.ChangeList(CImageCtrl::kLamps);
+  control.UpdateList();
+  control.Lamps().setCurrentRow(0);
+  {
+    ModalScript script;
+    script.Then("vw::CLmpDlg", Named(vw::CLmpDlg::kName, "Spot"));
+    control.NewList();
+    ExpectNoProblems(script);
+  }
+  EXPECT_TRUE(fs::exists(Folder("Lamp") / "spots" / "Spot.kvl"));
+  EXPECT_EQ(Captions(control.Lamps()), (Strings{"Spot"}));
+
   // Cancel makes nothing.
   control.ChangeList(CImageCtrl::kMaterials);
   ModalScript script;
@@ -129,7 +147,7 @@ TEST_F(LibraryDialogsTest, ASaveThatCannotCreateItsFileIsReported) {
   EXPECT_EQ(script.Messages()[0], (Folder("Material") / "Oak.kvc").string() + " は書き込みでｴﾗｰが発生しました。");
 }
 
-TEST_F(LibraryDialogsTest, ANewTextureIsMadeFromABmpPictureAndCancelledSettingsKeepItsPreview) {
+TEST_F(LibraryDialogsTest, TexturesTakeTheirPicturesColourAndCancelledSettingsKeepThePreview) {
   const fs::path bmp = m_library.Path() / "Tiles.bmp";
   ASSERT_EQ(Picture(48, 32, 200)->SaveFile(bmp.string()), 1);
   WriteText(m_library.Path() / "broken.bmp", "BM not a picture");
@@ -145,11 +163,33 @@ TEST_F(LibraryDialogsTest, ANewTextureIsMadeFromABmpPictureAndCancelledSettingsK
     script.Then("vw::CTxtDlg", [](DialogDriver& d) {
       EXPECT_EQ(d.Text(vw::CTxtDlg::kName), "Tiles");
       EXPECT_EQ(d.Text(vw::CTxtDlg::kPixelWidth), "32") << "fitted: a power of two, whole ratio";
+      d.Drag(vw::CTxtDlg::kCorrection, vw::kGammaSteps);
       d.Click(orv::IDOK);
     });
     EXPECT_EQ(control.Textures().NewItem(), 1);
     ExpectNoProblems(script);
   }
+  // A colour correction changes the picture: the texture's colour, which the
+  // lighting and the viewer files take, is the average of the picture saved.
+  const auto expectColourOfPicture = [this](float before) {
+    const std::string file = (Folder("Texture") / "Tiles.kvt").string();
+    CTexture stored;  // read without its picture, which would give the colour anew
+    EXPECT_EQ(stored.Load(file, 0, 0), 1);
+    CTexture withPicture;
+    EXPECT_EQ(withPicture.Load(file, 0, 1), 1);
+    float average[3] = {};
+    if (withPicture.GetPicture() == nullptr) {
+      ADD_FAILURE() << "the texture file holds no picture";
+      return 0.0f;
+    }
+    CBMP(*withPicture.GetPicture()).To32Bit(average);
+    EXPECT_GT(std::fabs(average[0] - before), 0.05f) << "the correction changed the picture";
+    EXPECT_NEAR(stored.m_color.r, average[0], 1e-6);
+    EXPECT_NEAR(stored.m_color.g, average[1], 1e-6);
+    EXPECT_NEAR(stored.m_color.b, average[2], 1e-6);
+    return average[0];
+  };
+  const float corrected = expectColourOfPicture(200.0f / 255.0f);
   EXPECT_EQ(theApp.m_folders.textureImage, m_library.Path().string());
   ASSERT_TRUE(fs::exists(Folder("Texture") / "Tiles.kvt"));
   CLibLst& list = control.Textures();
@@ -168,6 +208,16 @@ TEST_F(LibraryDialogsTest, ANewTextureIsMadeFromABmpPictureAndCancelledSettingsK
   EXPECT_EQ(list.Selected(), -1) << "cancel clears the selection";
   ASSERT_NE(list.Picture(0), nullptr);
   EXPECT_EQ(list.Picture(0)->m_width, CLibLst::kPictureWidth);
+
+  // So does one in the settings of a listed texture.
+  script.Then("vw::CTxtDlg", [](DialogDriver& d) {
+    d.Drag(vw::CTxtDlg::kCorrection, 0);
+    d.Click(orv::IDOK);
+  });
+  list.setCurrentRow(0);
+  QApplication::sendEvent(list.viewport(), &right);
+  ExpectNoProblems(script);
+  expectColourOfPicture(corrected);
 
   // A picture that cannot be read makes nothing.
   chosen = (m_library.Path() / "broken.bmp").string();
