@@ -138,6 +138,10 @@ class CModelDoc : public CModelContext {
   int Redo();
   // Deletes the records above rec, and rec unless keep; 1 when rec was found.
   int DropUndo(const CUndoRec* rec, int keep);
+  // A change made without an undo record (a rename, the defaults dialogs):
+  // the document is modified and the redo tail goes, so that no redo brings
+  // an older state back over the change.
+  void NoteUnrecordedChange();
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   CUndoRec* GetUndoRec(int i) const { return m_undo[static_cast<size_t>(i)].get(); }
 

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/state/StatusText.h"
@@ -13,6 +14,11 @@ namespace {
 void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
   const std::string name = rec.GetOperationName();
   if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
+}
+
+// The redo tail goes, top first.
+void DropRedoTail(std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
+  while (static_cast<int>(undo.size()) > index) undo.pop_back();
 }
 
 // The text that names the rooms an edit joined; empty when it joined none.
@@ -29,8 +35,7 @@ std::string JoinedRoomsText(const CUndoRec& rec) {
 }  // namespace
 
 int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
-  // The redo tail goes, top first.
-  while (static_cast<int>(m_undo.size()) > m_undoIndex) m_undo.pop_back();
+  DropRedoTail(m_undo, m_undoIndex);
   CUndoRec* pushed = m_undo.emplace_back(std::move(rec)).get();
   if (apply) pushed->Redo(this);
   pushed->m_done = 1;
@@ -75,6 +80,12 @@ int CModelDoc::Redo() {
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();
   return 1;
+}
+
+void CModelDoc::NoteUnrecordedChange() {
+  DropRedoTail(m_undo, m_undoIndex);
+  m_state.m_canRedo = 0;
+  m_state.m_modified = 1;
 }
 
 int CModelDoc::DropUndo(const CUndoRec* rec, int keep) {
