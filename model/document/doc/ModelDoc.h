@@ -191,8 +191,11 @@ class CModelDoc : public CModelContext {
   // unbound, to be formed anew. The number of stored surfaces of the bound
   // rooms that found no surface.
   int BindLoadedRooms(std::vector<CRoom*>& unbound);
-  // Removed rooms and plates hand their surfaces over to the added rooms.
-  void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
+  // Removed rooms and plates hand their surfaces over to the added rooms;
+  // `refused`, when given, takes the parts on the removed rooms' floors and
+  // ceilings that no added surface took.
+  void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added,
+                        std::vector<CAttach*>* refused = nullptr);
   // Walls and columns drop their temporary build data; room surfaces finish.
   void FinishStructure();
   // The attachments of every wall and column are re-placed on their panels.

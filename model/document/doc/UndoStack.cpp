@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
-#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 
@@ -19,17 +19,6 @@ void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
 // The redo tail goes, top first.
 void DropRedoTail(std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
   while (static_cast<int>(undo.size()) > index) undo.pop_back();
-}
-
-// The text that names the rooms an edit joined; empty when it joined none.
-std::string JoinedRoomsText(const CUndoRec& rec) {
-  constexpr char kJoined[] = "部屋を結合しました: ";
-  std::string text;
-  for (const std::vector<std::string>& names : FindJoinedRooms(rec.m_removed, rec.m_added)) {
-    text += text.empty() ? kJoined : " / " + std::string(kJoined);
-    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -47,14 +36,14 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
 
 void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   // Taken first: a record may give itself up to the one before it on Do.
-  const std::string joined = JoinedRoomsText(*rec);
+  const std::string rooms = RoomChangeText(*this, *rec);
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
-  // Said after what the tool wrote.
-  if (!joined.empty()) {
+  // Said after what the tool wrote, a blank between.
+  if (!rooms.empty()) {
     const std::string& shown = m_state.m_statusText;
-    m_state.SetStatusText(shown.empty() ? joined : shown + " " + joined);
+    m_state.SetStatusText(shown.empty() || shown.back() == ' ' ? shown + rooms : shown + " " + rooms);
   }
 }
 
