@@ -131,10 +131,13 @@ TEST_F(ProgramKeptEditsScreenshotTest, ADressedHomeKeepsWhatTheDesignerGaveItAnd
   Send("shot finishes");
   Keep("finishes.png", "kept-edits/tree-drops-after-a-section-change.png");
 
-  // The tatami room renamed in its dialog: an empty name keeps the old one;
-  // a new one is a change that closing asks to save.
+  // Saved, then the tatami room renamed in its dialog: an empty name keeps
+  // the old one; a new one is a change that closing asks to save.
+  state = Send("click Standard save");
+  ASSERT_FALSE(Window(state)["modified"].toBool()) << Dump(state);
   state = RenameInDialog("和室", "");
   EXPECT_EQ(Rooms(state), dressed) << Dump(state);
+  EXPECT_FALSE(Window(state)["modified"].toBool());
   state = RenameInDialog("和室", "茶室");
   Keep("rename-2.png", "kept-edits/room-renamed-in-its-dialog.png");
   EXPECT_EQ(Rooms(state), Sorted({S("居間"), S("茶室"), S("寝室"), S("書斎"), S("玄関")})) << Dump(state);
