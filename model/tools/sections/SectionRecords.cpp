@@ -119,15 +119,17 @@ void CSlpRec::Do(CModelDoc* doc) {
   QueueReplaced(doc, true);
 }
 
+// A pending record's surfaces never reached the tree: they are freed with it
+// once it is undone and dropped, and must not be left in the tree's lists.
 int CSlpRec::Undo(CModelDoc* doc) {
   CUndoRec::Undo(doc);
-  QueueReplaced(doc, false);
+  if (IsDone()) QueueReplaced(doc, false);
   return 1;
 }
 
 int CSlpRec::Redo(CModelDoc* doc) {
   CUndoRec::Redo(doc);
-  QueueReplaced(doc, true);
+  if (IsDone()) QueueReplaced(doc, true);
   return 1;
 }
 
