@@ -33,6 +33,7 @@
 #include "model/elements/structure/rooms/Room.h"
 #include "model/elements/structure/walls/Wall.h"
 #include "model/io/ModelFile.h"
+#include "model/tools/common/ToolSupport.h"
 #include "platform/io/Archive.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/DocHandles.h"
@@ -253,6 +254,15 @@ int COrvModelApp::UnSelect(void* doc) {
     if (found == nullptr) return 0;
     found->m_state.ClearSelection();
     found->UpdateActive(0);
+    return 1;
+  });
+}
+
+int COrvModelApp::MarkChanged(void* doc) {
+  return Exports().Run(0, [&] {
+    CModelDoc* found = IdleDoc(doc);
+    if (found == nullptr) return 0;
+    found->NoteUnrecordedChange();
     return 1;
   });
 }
@@ -514,6 +524,7 @@ void COrvModelApp::SetDisplay(CElement* element, std::vector<CTreeElm*>* changed
     if (element->m_type == kTypeWalPln || element->m_type == kTypeRomPln) {
       element = static_cast<CSurfacePln*>(element)->GetSurface();
     }
+    if (!IsInModel(element)) return;
     if (auto* treeElement = dynamic_cast<CTreeElm*>(element)) treeElement->SetDisplay(changed, state);
   });
 }
@@ -579,7 +590,7 @@ int COrvModelApp::CheckAttach(void* doc, CAttach* attach) {
 
 int COrvModelApp::Copy(void* doc, CElement* element) {
   return Exports().Run(0, [&] {
-    if (Doc(doc) == nullptr || element == nullptr) return 0;
+    if (Doc(doc) == nullptr || !IsInModel(element)) return 0;
     const auto& formats = ModelModule().clipFormats;
     CLIPFORMAT format = 0;
     HGLOBAL data;

@@ -79,6 +79,10 @@ class COrvModelApp {
   // Selection and input point.
   static int UnSelect(void* doc);
   static int UpdateActive(void* doc, int withPoints);
+  // A change the host made without an undo record (a rename in the tree, an
+  // element shown or hidden): the document is modified and its redo tail
+  // goes, so that no redo brings an older state back over the change.
+  static int MarkChanged(void* doc);
   static int GetPoint(void* doc, CPC* pc);
   static int SlopeSelect(void* doc, int which);
   static int MsrAxisSelect(void* doc, CPC* pc);

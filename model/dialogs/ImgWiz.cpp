@@ -80,7 +80,8 @@ int RunImgWiz(CModelDoc& doc, std::string& imageFolder) {
   if (wizard.m_newPage.m_loadPicture) {
     PlaneImage image = wizard.MakePlaneImage();
     doc.m_basPln.SetImage(std::move(image.texture), image.corners, image.texCoords, &image.north);
-    doc.m_state.m_modified = 1;
+    // The underlay makes no undo step.
+    doc.NoteUnrecordedChange();
     if (const auto folder = FolderOf(wizard.m_newPage.m_path)) imageFolder = *folder;
   }
   return 1;

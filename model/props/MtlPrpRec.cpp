@@ -12,12 +12,7 @@ CMtlPrpRec::CMtlPrpRec(CMaterial* target, std::unique_ptr<CMaterial> newValues)
   m_new->m_pDoc = target->m_pDoc;
 }
 
-CMtlPrpRec::~CMtlPrpRec() {
-  FreeDeadAdded();
-  m_new.reset();
-  Take(*m_saved);
-  m_pTarget->SetAlive(true);
-}
+CMtlPrpRec::~CMtlPrpRec() = default;
 
 void CMtlPrpRec::Take(const CMaterial& values) {
   m_pTarget->CopyValues(values);

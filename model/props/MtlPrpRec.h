@@ -10,7 +10,9 @@ class CMaterial;
 // 【質感の設定変更】: a document material takes the values of an edited copy.
 // The record keeps the target's values before the change (saved) and the
 // values applied (new); each of the three owns its own sample picture.
-// Discarding the record gives the target its saved values again.
+// Discarding the record leaves the target as it is: after an undo it holds
+// the saved values already, and what changed it since (the defaults dialogs)
+// must stay.
 class CMtlPrpRec : public CPrpRec {
  public:
   // Saved becomes a copy of the target; the new material takes the target's

@@ -33,8 +33,8 @@ int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, cons
 }
 
 void MarkDefaultsChanged(CModelDoc* doc, std::initializer_list<CMaterial*> materials) {
+  doc->NoteUnrecordedChange();
   CModelState& state = doc->m_state;
-  state.m_modified = 1;
   state.m_redraw = 1;
   state.ResetTreeLists();
   for (CMaterial* material : materials) {

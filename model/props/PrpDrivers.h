@@ -26,7 +26,8 @@ int ApplyBeamSettings(CModelDoc* doc, CBeam* beam, const std::string& name, cons
 // redrawn when a record was made.
 int ApplyRoomSettings(CModelDoc* doc, CRoom* room, const std::string& name, const CRoomDef& def);
 
-// The defaults dialogs changed the document's defaults or default materials:
-// the document is marked modified and redrawn, and the materials (null
-// entries skipped) are queued for a tree update.
+// The defaults dialogs changed the document's defaults or default materials,
+// which makes no undo record: the document is marked modified (its redo tail
+// goes) and redrawn, and the materials (null entries skipped) are queued for
+// a tree update.
 void MarkDefaultsChanged(CModelDoc* doc, std::initializer_list<CMaterial*> materials);

@@ -11,8 +11,9 @@ void CPrpRec::ShowUndone(CModelDoc* doc) const { SetToolText(doc, m_operation, k
 void CPrpRec::ShowRedone(CModelDoc* doc) const { SetToolText(doc, m_operation, kToolTextRedone); }
 
 bool RenameElement(CModelDoc* doc, CTreeElm* element, const std::string& name) {
-  if (element->GetTreeInfo()->GetName() == name) return false;
+  if (name.empty() || element->GetTreeInfo()->GetName() == name) return false;
   element->GetTreeInfo()->SetName(name);
+  doc->NoteUnrecordedChange();
   doc->m_state.m_treeDisplay.push_back(element);
   doc->m_state.m_treeRebuild = 1;
   // The status text of the chosen element shows its new name.

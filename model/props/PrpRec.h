@@ -27,5 +27,7 @@ class CPrpRec : public CUndoRec {
 
 // The rename of a settings dialog: when the name differs from the element's
 // (byte by byte), the element takes it and goes on the tree display list
-// with the tree-rebuild flag set. Renames are not undoable. True when renamed.
+// with the tree-rebuild flag set. Renames are not undoable: the document is
+// marked modified and its redo tail goes. An empty name keeps the old one.
+// True when renamed.
 bool RenameElement(CModelDoc* doc, CTreeElm* element, const std::string& name);

@@ -68,15 +68,9 @@ void CRomPrpRec::TakeSettings(const CRoomDef& def) {
   }
 }
 
-void CRomPrpRec::QueueSurfaces(CModelDoc* doc, bool forward) {
-  CModelState& state = doc->m_state;
-  for (CTreeElm* element : forward ? m_added : m_removed) state.QueueAdd(element, 0);
-  for (CTreeElm* element : forward ? m_removed : m_added) state.QueueDelete(element, 0);
-}
-
 void CRomPrpRec::Do(CModelDoc* doc) {
   CUndoRec::Do(doc);
-  QueueSurfaces(doc, true);
+  QueueReplaced(doc, true);
   ShowDone(doc);
 }
 
@@ -90,7 +84,7 @@ int CRomPrpRec::Undo(CModelDoc* doc) {
     doc->RebuildSections();
     stands.Follow();
     doc->UpdateDisplay(1);
-    QueueSurfaces(doc, false);
+    QueueReplaced(doc, false);
   }
   ShowUndone(doc);
   return 1;
@@ -106,7 +100,7 @@ int CRomPrpRec::Redo(CModelDoc* doc) {
     doc->RebuildSections();
     stands.Follow();
     doc->UpdateDisplay(1);
-    QueueSurfaces(doc, true);
+    QueueReplaced(doc, true);
   }
   ShowRedone(doc);
   return 1;

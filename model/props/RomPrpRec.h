@@ -48,7 +48,6 @@ class CRomPrpRec : public CPrpRec {
   // The room takes the settings and rebuilds its mouldings when they differ
   // from its own.
   void TakeSettings(const CRoomDef& def);
-  void QueueSurfaces(CModelDoc* doc, bool forward);
 
   std::vector<SectionSwitch> m_sections;
 };

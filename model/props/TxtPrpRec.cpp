@@ -24,12 +24,7 @@ CTxtPrpRec::CTxtPrpRec(CTexture* target, std::unique_ptr<CTexture> newValues)
   m_new->m_pDoc = target->m_pDoc;
 }
 
-CTxtPrpRec::~CTxtPrpRec() {
-  FreeDeadAdded();
-  m_new.reset();
-  Take(*m_saved);
-  m_pTarget->SetAlive(true);
-}
+CTxtPrpRec::~CTxtPrpRec() = default;
 
 void CTxtPrpRec::Take(const CTexture& values) {
   m_pTarget->CopyValues(values);

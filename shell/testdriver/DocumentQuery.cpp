@@ -114,8 +114,8 @@ QJsonArray CarryingWall(const CBeam& beam) {
 // Beams and ceilings: each live beam's name, kind, sizes, where its
 // placement stands and the wall that carries it; each live inner room's
 // ceiling: the type of the section it follows, whether the section is its
-// own, the section's frames and the lowest and highest points of the room's
-// ceiling surfaces.
+// own, the section's frames, the lowest and highest points of the room's
+// ceiling surfaces and the name of each one's material.
 QJsonArray Beams(const CModelDoc& model) {
   QJsonArray beams;
   for (const CBeam* beam : model.m_beams) {
@@ -202,6 +202,11 @@ QJsonArray Ceilings(const CModelDoc& model) {
         high = std::max(high, point.z);
       }
     }
+    QJsonArray materials;
+    for (CContainer* surface : room->m_ceiling.m_surfaces) {
+      if (surface->IsAlive())
+        materials.append(Q(surface->m_pMaterial != nullptr ? surface->m_pMaterial->GetName() : ""));
+    }
     int frames = 0;
     if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
       for (const auto& frame : raised->m_frames.m_frames) frames += frame->IsAlive() ? 1 : 0;
@@ -211,7 +216,8 @@ QJsonArray Ceilings(const CModelDoc& model) {
                                 {"own", room->m_ceiling.m_pSlp != nullptr},
                                 {"frames", frames},
                                 {"low", low},
-                                {"high", high}});
+                                {"high", high},
+                                {"materials", materials}});
   }
   return ceilings;
 }

@@ -205,7 +205,9 @@ class CElmTreeCtrl : public QTreeView, public CDocTree {
   // The engine's display toggle: fills `changed`.
   virtual void EngineSetDisplay(CElement* element, std::vector<CTreeElm*>& changed, int mode);
   virtual void EngineDeleteCamera(CCameraElm* camera);
-  // The modified byte of the engine document's state.
+  // A change made in the tree without an undo record (a rename, elements
+  // shown or hidden): the engine document is modified; a model also drops
+  // its redo tail.
   virtual void MarkModified() {}
   // After an element's rename: the status text of the selection, which may
   // show the old name, is made afresh.

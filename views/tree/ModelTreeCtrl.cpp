@@ -18,11 +18,6 @@
 
 namespace {
 
-// Kinds of the default sections, by their sub-kind byte.
-constexpr int kSectionGround = 11;
-constexpr int kSectionFloor = 12;
-constexpr int kSectionCeiling = 13;
-
 // Walls, columns, beams, materials and textures show no state image.
 bool ShowsState(int type) {
   return !(type == kTypeWal || type == kTypeClm || type == kTypeBem || type == kTypeMtl || type == kTypeTxt);
@@ -57,12 +52,7 @@ void CModelTreeCtrl::Build() {
   // A document without materials is not ready (still being read).
   if (materials == nullptr || materials->GetSize() == 0) return;
   BeginBatch();
-  std::vector<CElement*> sections;
-  COrvModelApp::GetDefaultSlope(Engine(), &sections);
-  const HTREEITEM sectionItems[] = {m_ceilingItem, m_floorItem, m_groundItem};
-  for (std::size_t i = 0; i < sections.size() && i < std::size(sectionItems); ++i) {
-    sectionItems[i]->element = sections[i];
-  }
+  ShowSections();
   std::vector<CTreeElm*>* rooms = nullptr;
   std::vector<CTreeElm*>* walls = nullptr;
   std::vector<CTreeElm*>* columns = nullptr;
@@ -163,22 +153,13 @@ void CModelTreeCtrl::InsertBeam(CTreeElm* beam, bool withoutFaces) {
   if (!withoutFaces) InsertBeamFaces(beam);
 }
 
-void CModelTreeCtrl::SetSection(CElement* section) {
-  HTREEITEM item = nullptr;
-  switch (section->m_subKind) {
-    case kSectionGround:
-      item = m_groundItem;
-      break;
-    case kSectionFloor:
-      item = m_floorItem;
-      break;
-    case kSectionCeiling:
-      item = m_ceilingItem;
-      break;
-    default:
-      return;
+void CModelTreeCtrl::ShowSections() {
+  std::vector<CElement*> sections;
+  COrvModelApp::GetDefaultSlope(Engine(), &sections);
+  const HTREEITEM items[] = {m_ceilingItem, m_floorItem, m_groundItem};
+  for (std::size_t i = 0; i < sections.size() && i < std::size(items); ++i) {
+    if (IsItem(items[i])) items[i]->element = sections[i];
   }
-  if (IsItem(item)) item->element = section;
 }
 
 void CModelTreeCtrl::ApplyChanges() {
@@ -186,6 +167,7 @@ void CModelTreeCtrl::ApplyChanges() {
   if (state == nullptr || !state->m_treeUpdate) return;
   // A tree without its window yet is filled whole when it gets one.
   if (HasWindow()) {
+    ShowSections();
     // A beam's faces hang under the panels that carry it: they go first.
     for (CTreeElm* element : state->m_treeDelete) {
       HTREEITEM item = ItemOf(element);
@@ -215,11 +197,6 @@ void CModelTreeCtrl::ApplyChanges() {
           case kTypeFlrPnl:
           case kTypeCelPnl:
             InsertPanel(static_cast<CContainer*>(element), nullptr);
-            break;
-          case kTypeEvnSlp:
-          case kTypeZigSlp:
-          case kTypeUneSlp:
-            SetSection(element);
             break;
           case kTypePnlAtc:
             InsertAttach(static_cast<CAttach*>(element));
@@ -293,8 +270,6 @@ void CModelTreeCtrl::EngineSetDisplay(CElement* element, std::vector<CTreeElm*>&
 
 void CModelTreeCtrl::EngineDeleteCamera(CCameraElm* camera) { COrvModelApp::DeleteCamera(Engine(), camera); }
 
-void CModelTreeCtrl::MarkModified() {
-  if (CModelState* state = State()) state->m_modified = 1;
-}
+void CModelTreeCtrl::MarkModified() { COrvModelApp::MarkChanged(Engine()); }
 
 void CModelTreeCtrl::AfterRename() { COrvModelApp::UpdateActive(Engine(), 0); }

@@ -27,8 +27,9 @@ class CModelTreeCtrl : public CElmTreeCtrl {
   void InsertWall(CTreeElm* wall);
   void InsertColumn(CTreeElm* column);
   void InsertBeam(CTreeElm* beam, bool withoutFaces);
-  // Binds a default section to its node by its kind.
-  void SetSection(CElement* section);
+  // Binds the document's common sections to their nodes (ceiling, floor,
+  // ground): a section change puts new ones in their places.
+  void ShowSections();
 
   HTREEITEM m_roomsFolder = nullptr;
   HTREEITEM m_outerFolder = nullptr;

@@ -21,6 +21,7 @@
 #include "model/elements/structure/walls/Wall.h"
 #include "model/props/MtlPrpRec.h"
 #include "model/props/TxtPrpRec.h"
+#include "model/tools/common/ToolSupport.h"
 
 using namespace mdl;
 
@@ -84,6 +85,11 @@ int COrvModelApp::OpenPrp(void* doc, CElement* element, CElement* other) {
       const std::vector<CElement*>& selection = found->m_state.m_selection;
       if (selection.empty() || selection.front() == nullptr) return 0;
       element = selection.front();
+    }
+    if (!IsInModel(element)) {
+      // The host's edited copy is the engine's to free, taken or not.
+      std::unique_ptr<CElement> refused(other);
+      return 0;
     }
     return OpenElementPrp(*found, element, other);
   });

@@ -138,6 +138,10 @@ class CModelDoc : public CModelContext {
   int Redo();
   // Deletes the records above rec, and rec unless keep; 1 when rec was found.
   int DropUndo(const CUndoRec* rec, int keep);
+  // A change made without an undo record (a rename, the defaults dialogs):
+  // the document is modified and the redo tail goes, so that no redo brings
+  // an older state back over the change.
+  void NoteUnrecordedChange();
   int GetUndoCount() const { return static_cast<int>(m_undo.size()); }
   CUndoRec* GetUndoRec(int i) const { return m_undo[static_cast<size_t>(i)].get(); }
 
@@ -187,8 +191,11 @@ class CModelDoc : public CModelContext {
   // unbound, to be formed anew. The number of stored surfaces of the bound
   // rooms that found no surface.
   int BindLoadedRooms(std::vector<CRoom*>& unbound);
-  // Removed rooms and plates hand their surfaces over to the added rooms.
-  void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added);
+  // Removed rooms and plates hand their surfaces over to the added rooms;
+  // `refused`, when given, takes the parts on the removed rooms' floors and
+  // ceilings that no added surface took.
+  void HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added,
+                        std::vector<CAttach*>* refused = nullptr);
   // Walls and columns drop their temporary build data; room surfaces finish.
   void FinishStructure();
   // The attachments of every wall and column are re-placed on their panels.

@@ -52,7 +52,15 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   }
   CollectNewRooms(addedOut);
   RebuildSections();
-  HandOverSurfaces(removedOut, addedOut);
+  std::vector<CAttach*> refused;
+  HandOverSurfaces(removedOut, addedOut, &refused);
+  // A part that no new floor or ceiling took (its room was dropped, or no
+  // longer reaches its place) leaves the model with the change, not left on
+  // the surface of a room that is gone; undo brings it back.
+  for (CAttach* attach : refused) {
+    attach->SetAlive(false);
+    removedOut.push_back(attach);
+  }
   // What the faces carry follows them as undo and redo place it: doors and
   // windows move with their wall, beams reach to the faces they span to.
   MarkAttachmentsMoved();

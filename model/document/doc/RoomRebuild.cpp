@@ -16,12 +16,13 @@ void CModelDoc::CollectNewRooms(std::vector<CTreeElm*>& addedOut) {
   }
 }
 
-void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added) {
+void CModelDoc::HandOverSurfaces(const std::vector<CTreeElm*>& removed, const std::vector<CTreeElm*>& added,
+                                 std::vector<CAttach*>* refused) {
   // What the removed rooms' surfaces and the removed side panels carry moves
   // to the new panels that cover its place.
   for (CTreeElm* element : removed) {
     if (element->m_category == kCategoryRom) {
-      static_cast<CRoom*>(element)->ReplaceAttachments(added);
+      static_cast<CRoom*>(element)->ReplaceAttachments(added, refused);
     } else if (auto* panel = element->m_category == kCategoryPltPnl ? dynamic_cast<CContainer*>(element) : nullptr) {
       panel->BuildPlateCuts(added);
     }

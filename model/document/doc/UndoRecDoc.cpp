@@ -40,3 +40,9 @@ int CUndoRec::Redo(CModelDoc* doc) {
   }
   return 1;
 }
+
+void CUndoRec::QueueReplaced(CModelDoc* doc, bool forward) const {
+  CModelState& state = doc->m_state;
+  for (CTreeElm* element : forward ? m_added : m_removed) state.QueueAdd(element, 0);
+  for (CTreeElm* element : forward ? m_removed : m_added) state.QueueDelete(element, 0);
+}

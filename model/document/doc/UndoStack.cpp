@@ -1,11 +1,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/doc/RoomChangeText.h"
 #include "model/document/state/StatusText.h"
 #include "model/document/undo/UndoRec.h"
-#include "model/elements/structure/rooms/Room.h"
 
 namespace {
 
@@ -15,22 +16,15 @@ void ShowOperation(CModelDoc* doc, const CUndoRec& rec, int kind) {
   if (rec.IsDone() && !name.empty()) SetToolText(doc, name, kind);
 }
 
-// The text that names the rooms an edit joined; empty when it joined none.
-std::string JoinedRoomsText(const CUndoRec& rec) {
-  constexpr char kJoined[] = "部屋を結合しました: ";
-  std::string text;
-  for (const std::vector<std::string>& names : FindJoinedRooms(rec.m_removed, rec.m_added)) {
-    text += text.empty() ? kJoined : " / " + std::string(kJoined);
-    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
-  }
-  return text;
+// The redo tail goes, top first.
+void DropRedoTail(std::vector<std::unique_ptr<CUndoRec>>& undo, int index) {
+  while (static_cast<int>(undo.size()) > index) undo.pop_back();
 }
 
 }  // namespace
 
 int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
-  // The redo tail goes, top first.
-  while (static_cast<int>(m_undo.size()) > m_undoIndex) m_undo.pop_back();
+  DropRedoTail(m_undo, m_undoIndex);
   CUndoRec* pushed = m_undo.emplace_back(std::move(rec)).get();
   if (apply) pushed->Redo(this);
   pushed->m_done = 1;
@@ -42,14 +36,14 @@ int CModelDoc::PushUndo(std::unique_ptr<CUndoRec> rec, int apply) {
 
 void CModelDoc::Commit(std::unique_ptr<CUndoRec> rec) {
   // Taken first: a record may give itself up to the one before it on Do.
-  const std::string joined = JoinedRoomsText(*rec);
+  const std::string rooms = RoomChangeText(*this, *rec);
   CUndoRec* committed = rec.get();
   PushUndo(std::move(rec), 0);
   committed->Do(this);
-  // Said after what the tool wrote.
-  if (!joined.empty()) {
+  // Said after what the tool wrote, a blank between.
+  if (!rooms.empty()) {
     const std::string& shown = m_state.m_statusText;
-    m_state.SetStatusText(shown.empty() ? joined : shown + " " + joined);
+    m_state.SetStatusText(shown.empty() || shown.back() == ' ' ? shown + rooms : shown + " " + rooms);
   }
 }
 
@@ -75,6 +69,12 @@ int CModelDoc::Redo() {
   m_state.m_canUndo = m_undoIndex > 0;
   m_state.m_canRedo = m_undoIndex < GetUndoCount();
   return 1;
+}
+
+void CModelDoc::NoteUnrecordedChange() {
+  DropRedoTail(m_undo, m_undoIndex);
+  m_state.m_canRedo = 0;
+  m_state.m_modified = 1;
 }
 
 int CModelDoc::DropUndo(const CUndoRec* rec, int keep) {

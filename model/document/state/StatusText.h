@@ -43,6 +43,10 @@ enum ToolTextKind {
 // the values (kind 2) or the failure text (kind 99).
 void SetToolText(CModelDoc* doc, const std::string& operation, int kind, const std::string& detail = {});
 
+// Told after the count of parts that an edit took out because no new floor
+// or ceiling surface holds their places.
+inline constexpr char kPartsLeftOutText[] = " 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。";
+
 // Degrees of an angle in radians, as the texts and values show them.
 double ToDegrees(double radians);
 

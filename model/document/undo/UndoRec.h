@@ -52,4 +52,10 @@ class CUndoRec {
   // room panel first leaves the element that holds it.
   static void FreeDead(std::vector<CTreeElm*>& elements);
   void FreeDeadAdded() { FreeDead(m_added); }
+  // Queues every element of both lists for the host's tree, whatever its
+  // category (the base queues only rooms, walls and columns): forward (Do,
+  // Redo) the added ones to add and the removed ones to delete, else (Undo)
+  // the other way. For records that replace floor and ceiling surfaces in
+  // rooms that stay, whose tree nodes would otherwise show dead surfaces.
+  void QueueReplaced(CModelDoc* doc, bool forward) const;
 };

@@ -78,22 +78,61 @@ TEST_F(PrpRecTest, MaterialChangeIsOneRecordWithItsTexts) {
   EXPECT_EQ(doc->m_state.m_statusText, "【質感の設定変更のやり直し】");
 }
 
-TEST_F(PrpRecTest, DiscardedMaterialRecordsGiveTheTargetItsValuesBackAndFreeEachPictureOnce) {
+// A record that is thrown away leaves the model alone: a material edited,
+// undone, then set through the defaults (which make no record and drop the
+// steps to redo) keeps what the defaults gave it, through later edits and
+// when every record goes; each picture is freed once.
+TEST_F(PrpRecTest, DiscardedMaterialRecordsLeaveTheTargetAsItIsAndFreeEachPictureOnce) {
   CMaterial* target = Target();
   ASSERT_NE(target->CreateSample(8, 8), nullptr);
-  const float original = target->m_reflectance;
   ChangeMaterial(doc, target, Edited(*target, 0.2f));
   ChangeMaterial(doc, target, Edited(*target, 0.4f));
   COrvModelApp::Undo(doc);
-  // A new change drops the undone record from the redo tail.
+  EXPECT_EQ(target->m_reflectance, 0.2f);
+  ASSERT_EQ(doc->m_state.m_canRedo, 1);
+
+  // The defaults dialog writes the material and marks the change.
+  target->m_reflectance = 0.7f;
+  MarkDefaultsChanged(doc, {target});
+  EXPECT_EQ(doc->GetUndoCount(), 1) << "the undone record went";
+  EXPECT_EQ(doc->m_state.m_canRedo, 0);
+  EXPECT_EQ(COrvModelApp::Redo(doc), 0);
+  EXPECT_EQ(target->m_reflectance, 0.7f);
+
   ChangeMaterial(doc, target, Edited(*target, 0.6f));
-  EXPECT_EQ(doc->GetUndoCount(), 2);
-  EXPECT_EQ(target->m_reflectance, 0.6f);
-  // Dropping every record restores the material as it was first.
+  COrvModelApp::Undo(doc);
+  ChangeMaterial(doc, target, Edited(*target, 0.9f));
+  EXPECT_EQ(target->m_reflectance, 0.9f) << "dropping the undone 0.6 left the target alone";
   doc->DropUndo(doc->GetUndoRec(0), 0);
   EXPECT_EQ(doc->GetUndoCount(), 0);
-  EXPECT_EQ(target->m_reflectance, original);
-  EXPECT_NE(target->GetSample(), nullptr);
+  EXPECT_EQ(target->m_reflectance, 0.9f);
+}
+
+// A rename alone in a settings dialog makes no record, but the document is
+// changed: it is marked modified, so that closing asks to save it, and the
+// steps to redo go, so that none brings an older state back over the name.
+// An empty name keeps the old one.
+TEST_F(PrpRecTest, ARenameAloneIsSavedKeepsAnEmptyNameOutAndDropsTheStepsToRedo) {
+  CWall* wall = AddWall(0, 0, 3600, 0);
+  RebuildAll({wall});
+  wall->GetTreeInfo()->SetName("南の壁");
+  ChangeMaterial(doc, Target(), Edited(*Target(), 0.2f));
+  COrvModelApp::Undo(doc);
+  doc->m_state.m_modified = 0;
+
+  EXPECT_EQ(ApplyWallSettings(doc, wall, "", wall->m_def), 0);
+  EXPECT_EQ(wall->GetTreeInfo()->GetName(), "南の壁");
+  EXPECT_EQ(doc->m_state.m_modified, 0);
+  EXPECT_EQ(doc->m_state.m_canRedo, 1);
+
+  EXPECT_EQ(ApplyWallSettings(doc, wall, "東の壁", wall->m_def), 0);
+  EXPECT_EQ(wall->GetTreeInfo()->GetName(), "東の壁");
+  EXPECT_EQ(doc->m_state.m_modified, 1);
+  EXPECT_EQ(doc->GetUndoCount(), 0);
+  EXPECT_EQ(doc->m_state.m_canRedo, 0);
+  EXPECT_EQ(COrvModelApp::Redo(doc), 0);
+  EXPECT_EQ(COrvModelApp::Undo(doc), 0);
+  EXPECT_EQ(wall->GetTreeInfo()->GetName(), "東の壁");
 }
 
 TEST_F(PrpRecTest, UnchangedMaterialsMakeNoRecordAndPasteAsksFirst) {

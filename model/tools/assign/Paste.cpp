@@ -10,6 +10,7 @@
 #include "model/props/MtlPrpRec.h"
 #include "model/props/TxtPrpRec.h"
 #include "model/tools/assign/AssignTools.h"
+#include "model/tools/common/ToolSupport.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "platform/os/Clipboard.h"
 
@@ -34,10 +35,8 @@ int PasteOnElement(CModelDoc* doc, COleDataObject* data, CElement* target, CPC* 
   const CModelState& state = doc->m_state;
   if (target == nullptr && !state.m_selection.empty()) target = state.m_selection.front();
   if (target == nullptr) return 0;
-  if (target->m_type == kTypeWalPln || target->m_type == kTypeRomPln) {
-    target = static_cast<CPln*>(target)->GetSurface();
-    if (target == nullptr) return 0;
-  }
+  if (target->m_type == kTypeWalPln || target->m_type == kTypeRomPln) target = static_cast<CPln*>(target)->GetSurface();
+  if (!IsInModel(target)) return 0;
   // Materials and patterns of the lists take the copied item's values.
   if (target->m_type == kTypeMtl) return PasteMaterial(doc, static_cast<CMaterial*>(target), Offered(*data, 1), mode);
   if (target->m_type == kTypeTxt) return PasteTexture(doc, static_cast<CTexture*>(target), Offered(*data, 2), mode);

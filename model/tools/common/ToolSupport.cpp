@@ -2,11 +2,21 @@
 
 #include <utility>
 
+#include "core/scene/attach/Container.h"
 #include "core/scene/render/pick/PickContext.h"
 #include "model/document/doc/ModelDoc.h"
 #include "model/document/doc/Snap.h"
 #include "model/document/undo/PendingRec.h"
 #include "model/document/undo/UndoRec.h"
+#include "model/elements/faces/panels/PanelHolder.h"
+
+bool IsInModel(const CElement* element) {
+  if (element == nullptr || !element->IsAlive()) return false;
+  const auto* panel = dynamic_cast<const CContainer*>(element);
+  if (panel == nullptr) return true;
+  const CTreeElm* holder = PanelHolder(*panel);
+  return holder == nullptr || holder->IsAlive();
+}
 
 void ClearPointerPick(CModelDoc* doc) {
   CModelState& state = doc->m_state;

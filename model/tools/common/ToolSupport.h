@@ -5,6 +5,7 @@
 #include "core/geometry/primitives/OptValue.h"
 #include "model/document/undo/PendingRec.h"
 
+class CElement;
 class CModelDoc;
 class CPC;
 class CUndoRec;
@@ -65,6 +66,12 @@ int CommitChanged(CModelDoc* doc, Changed changed) {
 
 // Ends the drag by a picked handle or measuring dimension.
 void ReleasePickedHandle(CModelDoc* doc);
+
+// The element is still part of the model, a target that a command may
+// change: alive, and a panel also held by a live room or beam. A command
+// given anything else (a node of the host's tree that outlived its element)
+// changes nothing and makes no undo step.
+bool IsInModel(const CElement* element);
 
 // Two points as the tools compare them: both unset, or both set and within 0.001.
 bool SamePoint(const COptVector3D& a, const COptVector3D& b);

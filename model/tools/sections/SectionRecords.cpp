@@ -7,6 +7,7 @@
 #include "core/scene/attach/Container.h"
 #include "model/document/doc/FloorStands.h"
 #include "model/document/doc/ModelDoc.h"
+#include "model/document/state/StatusText.h"
 #include "model/elements/faces/panels/PanelBase.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/sections/sections/SlpEdg.h"
@@ -16,9 +17,6 @@
 #include "model/elements/structure/rooms/Room.h"
 
 namespace {
-
-// Told after the count of parts that no rebuilt surface took.
-constexpr char kPartsLeftOut[] = " 個の部品は新しい面に収まらないため外しました。元に戻すと戻ります。";
 
 // The place of the document's common section of a role, or null.
 std::unique_ptr<CSlp>* CommonSlot(CModelDoc* doc, int which) {
@@ -79,7 +77,7 @@ void RemeshRooms(CModelDoc* doc, const std::vector<const CSlp*>& sections, std::
   }
   // A part that no new surface takes stays with the replaced one, for undo
   // to bring back; the designer is told rather than left to find it gone.
-  if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOut);
+  if (refused > 0) doc->m_state.SetStatusText(std::to_string(refused) + kPartsLeftOutText);
   stands.Follow();
   doc->FinishRebuild(1);
   removed.insert(removed.end(), gone.begin(), gone.end());
@@ -116,13 +114,32 @@ void ForgetSelectedLine(CModelDoc* doc, const CSlpEdg* line) {
   state.m_selSubKind = 0;
 }
 
+void CSlpRec::Do(CModelDoc* doc) {
+  CUndoRec::Do(doc);
+  QueueReplaced(doc, true);
+}
+
+// A pending record's surfaces never reached the tree: they are freed with it
+// once it is undone and dropped, and must not be left in the tree's lists.
+int CSlpRec::Undo(CModelDoc* doc) {
+  CUndoRec::Undo(doc);
+  if (IsDone()) QueueReplaced(doc, false);
+  return 1;
+}
+
+int CSlpRec::Redo(CModelDoc* doc) {
+  CUndoRec::Redo(doc);
+  if (IsDone()) QueueReplaced(doc, true);
+  return 1;
+}
+
 CSlpEdgAddRec::~CSlpEdgAddRec() {
   if (!m_line->IsAlive()) static_cast<CZigSlp*>(m_section)->m_lines.Delete(m_line);
 }
 
 int CSlpEdgAddRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   TakeOutLine(doc, m_line);
   RebuildAfterSection(doc, stands);
   return 1;
@@ -130,7 +147,7 @@ int CSlpEdgAddRec::Undo(CModelDoc* doc) {
 
 int CSlpEdgAddRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   PutBackLine(m_line);
   RebuildAfterSection(doc, stands);
   return 1;
@@ -147,7 +164,7 @@ CSlpFrmAddRec::~CSlpFrmAddRec() {
 
 int CSlpFrmAddRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   TakeOutLine(doc, m_frame->m_lines[0]);
   RebuildAfterSection(doc, stands);
   return 1;
@@ -155,7 +172,7 @@ int CSlpFrmAddRec::Undo(CModelDoc* doc) {
 
 int CSlpFrmAddRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   PutBackLine(m_frame->m_lines[0]);
   RebuildAfterSection(doc, stands);
   return 1;
@@ -189,7 +206,7 @@ void CSlpChgRec::Swap(CModelDoc* doc) {
 
 int CSlpChgRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   Swap(doc);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -198,7 +215,7 @@ int CSlpChgRec::Undo(CModelDoc* doc) {
 
 int CSlpChgRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   Swap(doc);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -214,7 +231,7 @@ int CSlpEdgMovRec::Place(double position, double height) const {
 
 int CSlpEdgMovRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   Place(m_oldPos, m_oldHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -223,7 +240,7 @@ int CSlpEdgMovRec::Undo(CModelDoc* doc) {
 
 int CSlpEdgMovRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   Place(m_newPos, m_newHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -232,7 +249,7 @@ int CSlpEdgMovRec::Redo(CModelDoc* doc) {
 
 int CSlpHgtRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   m_section->SetHeight(m_oldHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -241,7 +258,7 @@ int CSlpHgtRec::Undo(CModelDoc* doc) {
 
 int CSlpHgtRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   m_section->SetHeight(m_newHeight);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -250,7 +267,7 @@ int CSlpHgtRec::Redo(CModelDoc* doc) {
 
 int CSlpAglRec::Undo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Undo(doc);
+  CSlpRec::Undo(doc);
   m_section->SetAngle(m_oldAngle);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);
@@ -259,7 +276,7 @@ int CSlpAglRec::Undo(CModelDoc* doc) {
 
 int CSlpAglRec::Redo(CModelDoc* doc) {
   const CFloorStands stands(*doc);
-  CUndoRec::Redo(doc);
+  CSlpRec::Redo(doc);
   m_section->SetAngle(m_newAngle);
   RebuildAfterSection(doc, stands);
   doc->UpdateActive(0);

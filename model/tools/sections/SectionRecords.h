@@ -34,8 +34,19 @@ void PutBackLine(CSlpEdg* line);
 // A selected edit line that dies leaves the selection; its section stays.
 void ForgetSelectedLine(CModelDoc* doc, const CSlpEdg* line);
 
+// The base of the records that change a section: they replace the floor and
+// ceiling surfaces of the rooms that follow it (RemeshRooms) and queue the
+// surfaces they replace and make for the host's tree on Do, Undo and Redo,
+// so that its nodes show the live ones.
+class CSlpRec : public CUndoRec {
+ public:
+  void Do(CModelDoc* doc) override;
+  int Undo(CModelDoc* doc) override;
+  int Redo(CModelDoc* doc) override;
+};
+
 // An edit line added to a stepped section.
-class CSlpEdgAddRec : public CUndoRec {
+class CSlpEdgAddRec : public CSlpRec {
  public:
   CSlpEdgAddRec(CSlp* section, CSlpEdg* line, double position)
       : m_position(position), m_section(section), m_line(line) {}
@@ -52,7 +63,7 @@ class CSlpEdgAddRec : public CUndoRec {
 };
 
 // An edit frame added to a raised section.
-class CSlpFrmAddRec : public CUndoRec {
+class CSlpFrmAddRec : public CSlpRec {
  public:
   CSlpFrmAddRec(CSlp* section, CSlpFrm* frame, const CVector3D& point)
       : m_point(point), m_section(section), m_frame(frame) {}
@@ -70,7 +81,7 @@ class CSlpFrmAddRec : public CUndoRec {
 
 // A section replaced by a new one of another shape: a common section of the
 // document, or a plate's own section. The record owns the one that is out.
-class CSlpChgRec : public CUndoRec {
+class CSlpChgRec : public CSlpRec {
  public:
   // plate null: the common section of the new one's role; oldSection null:
   // the plate had none of its own.
@@ -94,7 +105,7 @@ class CSlpChgRec : public CUndoRec {
 };
 
 // An edit line moved to a new position and height.
-class CSlpEdgMovRec : public CUndoRec {
+class CSlpEdgMovRec : public CSlpRec {
  public:
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
@@ -111,7 +122,7 @@ class CSlpEdgMovRec : public CUndoRec {
 };
 
 // A section raised or lowered as a whole.
-class CSlpHgtRec : public CUndoRec {
+class CSlpHgtRec : public CSlpRec {
  public:
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;
@@ -123,7 +134,7 @@ class CSlpHgtRec : public CUndoRec {
 };
 
 // A section turned about its centre.
-class CSlpAglRec : public CUndoRec {
+class CSlpAglRec : public CSlpRec {
  public:
   int Undo(CModelDoc* doc) override;
   int Redo(CModelDoc* doc) override;

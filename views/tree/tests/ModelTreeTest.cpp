@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/scene/render/camera/CameraElm.h"
 #include "model/elements/sections/sections/Slp.h"
+#include "model/props/MtlPrpRec.h"
+#include "model/props/RomPrpRec.h"
+#include "model/tools/common/ToolSupport.h"
+#include "model/tools/sections/SectionRecords.h"
+#include "model/tools/sections/SectionTools.h"
+#include "model/tools/walls/WallRecords.h"
+#include "model/tools/walls/WallTools.h"
 #include "platform/io/File.h"
 #include "testing/TempFolder.h"
 #include "views/tree/tests/TreeFixture.h"
@@ -247,7 +256,8 @@ TEST_F(TreeTest, EmptyListsCloseTheBatchAndTheDisplayListRelabels) {
 }
 
 // Renaming is label editing: a text that is not empty becomes the element's
-// name and marks the document modified, so that closing asks to save it.
+// name and marks the document modified, so that closing asks to save it, and
+// drops the steps to redo.
 TEST_F(TreeTest, RenamingAnElementRenamesItAndMarksTheDocumentModified) {
   CModelViewDoc* doc = TwoRooms("間取り");
   doc->SetActive();
@@ -261,6 +271,14 @@ TEST_F(TreeTest, RenamingAnElementRenamesItAndMarksTheDocumentModified) {
   EXPECT_EQ(item->label, "西の部屋");
   EXPECT_EQ(state.m_modified, 0);
 
+  // A change undone leaves a step to redo.
+  CModelDoc& engine = Engine(*doc);
+  auto edited = std::make_unique<CMaterial>(*engine.m_materials.GetAt(0));
+  edited->SetName("漆喰");
+  ASSERT_EQ(ChangeMaterial(&engine, engine.m_materials.GetAt(0), std::move(edited)), 1);
+  ASSERT_EQ(COrvModelApp::Undo(&engine), 1);
+  state.m_modified = 0;
+
   // Through the view's editor, as the user types it.
   const QModelIndex index = Tree()->model()->index(item->row, 0, Tree()->model()->index(0, 0, {}));
   ASSERT_TRUE(Tree()->model()->flags(index) & Qt::ItemIsEditable);
@@ -269,6 +287,10 @@ TEST_F(TreeTest, RenamingAnElementRenamesItAndMarksTheDocumentModified) {
   EXPECT_EQ(item->label, "書斎");
   EXPECT_EQ(state.m_modified, 1);
   EXPECT_TRUE(events.empty()) << "renaming fires no event";
+  // The rename makes no undo step: no redo can bring the old state back over it.
+  EXPECT_EQ(state.m_canRedo, 0);
+  EXPECT_EQ(COrvModelApp::Redo(&engine), 0);
+  EXPECT_EQ(engine.m_materials.GetAt(0)->GetName(), "内壁");
 
   // Closing the document now asks about the change.
   answer = orv::IDNO;
@@ -337,6 +359,110 @@ TEST_F(TreeTest, ThePopupGreysWhatTheElementDoesNotAllow) {
   ASSERT_NE(face->m_pMaterial, nullptr);
   EXPECT_EQ(face->m_pMaterial->GetName(), engine.m_materials.GetAt(1)->GetName());
   EXPECT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdate});
+}
+
+// The labels of the nodes under the node whose element is no longer in the
+// model (dead, or a surface of a dead room), from the node down.
+void CollectStale(const TreeItem& item, std::vector<std::string>& stale) {
+  if (item.element != nullptr && !IsInModel(item.element)) stale.push_back(item.label);
+  for (const auto& child : item.children) CollectStale(*child, stale);
+}
+
+// Edits that replace the floor and ceiling surfaces of rooms that stay (the
+// section records), and the records that make rooms anew (walls, beams), in
+// turn and each undone and redone: after each, the tree shows the live
+// elements only, so that what is dropped or pasted on its nodes reaches the
+// model. A command given an element the model dropped changes nothing.
+TEST_F(TreeTest, EveryNodeShowsALiveElementAfterEditsThatReplaceSurfaces) {
+  CModelViewDoc* doc = TwoRooms("間取り");
+  doc->SetActive();
+  CModelDoc& engine = Engine(*doc);
+  const auto staleNodes = [this] {
+    std::vector<std::string> stale;
+    for (HTREEITEM folder : {Tree()->m_roomsFolder, Tree()->m_outerFolder, Tree()->m_sectionsFolder,
+                             Tree()->m_wallsFolder, Tree()->m_beamsFolder}) {
+      CollectStale(*folder, stale);
+    }
+    return stale;
+  };
+  const auto commit = [&engine](std::unique_ptr<CUndoRec> rec) {
+    ASSERT_NE(rec, nullptr);
+    engine.Commit(std::move(rec));
+  };
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Edit edits[] = {
+      {"the common floor raised", [&] { commit(BuildSectionHeightRecord(&engine, engine.m_floorSlp.get(), 200.0)); }},
+      {"the common ceiling lowered",
+       [&] { commit(BuildSectionHeightRecord(&engine, engine.m_ceilingSlp.get(), 2400.0)); }},
+      {"the common ceiling made raised",
+       [&] {
+         ASSERT_EQ(COrvModelApp::SlopeSelect(&engine, 1), 1);
+         ASSERT_EQ(SlopeChangeTool(&engine, 2), 1);
+       }},
+      {"the west room given its own floor",
+       [&] {
+         CRoomDef def = Room(*doc, false)->m_def;
+         def.m_floorSlpChanged = 1;
+         ASSERT_EQ(ChangeRoomDef(&engine, Room(*doc, false), def), 1);
+       }},
+      {"the middle wall moved",
+       [&] {
+         commit(BuildWallMoveRecord(&engine, engine.m_walls[4], {4300.0, 1500.0}, 40));
+       }},
+      {"a beam added",
+       [&] {
+         ASSERT_NE(AddBeam(*doc, Face(*doc, {75.0, 75.0}, {4225.0, 75.0}), 2000.0, 2000.0), nullptr);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    const int undo = engine.GetUndoCount();
+    edit.make();
+    ASSERT_EQ(engine.GetUndoCount(), undo + 1);
+    for (int step = 0; step < 3; ++step) {
+      if (step == 1) ASSERT_EQ(COrvModelApp::Undo(&engine), 1);
+      if (step == 2) ASSERT_EQ(COrvModelApp::Redo(&engine), 1);
+      Tree()->ApplyChanges();
+      EXPECT_EQ(staleNodes(), std::vector<std::string>{}) << "step " << step;
+      for (CRoom* room : engine.m_rooms) {
+        if (!room->IsAlive() || room->IsOuter()) continue;
+        EXPECT_NE(Find({"部屋", room->GetTreeInfo()->GetName(), "床面"}), nullptr) << "step " << step;
+        EXPECT_NE(Find({"部屋", room->GetTreeInfo()->GetName(), "天井面"}), nullptr) << "step " << step;
+      }
+    }
+  }
+
+  // A material copied and pasted on the west room's ceiling node reaches the
+  // ceiling the room shows.
+  choice = kCopy;
+  Tree()->OnRButtonUp(PointOf(Tree()->ItemOf(engine.m_materials.GetAt(1))));
+  HTREEITEM ceiling = Find({"部屋", "西の部屋", "天井面"});
+  ASSERT_NE(ceiling, nullptr);
+  auto* shown = static_cast<CContainer*>(static_cast<CTreeElm*>(ceiling->element));
+  choice = kPaste;
+  const int undo = engine.GetUndoCount();
+  Tree()->OnRButtonUp(PointOf(ceiling));
+  EXPECT_EQ(engine.GetUndoCount(), undo + 1);
+  ASSERT_NE(shown->m_pMaterial, nullptr);
+  EXPECT_EQ(shown->m_pMaterial->GetName(), engine.m_materials.GetAt(1)->GetName());
+
+  // Raised once more: the surface the node showed is replaced. The engine
+  // refuses every command on it, and no step is made for nothing.
+  commit(BuildSectionHeightRecord(&engine, engine.m_ceilingSlp.get(), 2300.0));
+  ASSERT_FALSE(IsInModel(shown));
+  COleDataObject clipboard;
+  clipboard.AttachClipboard();
+  const int before = engine.GetUndoCount();
+  EXPECT_EQ(COrvModelApp::Paste(&engine, &clipboard, shown, nullptr, 6), 0);
+  EXPECT_EQ(COrvModelApp::OpenPrp(&engine, shown, nullptr), 0);
+  EXPECT_EQ(COrvModelApp::Copy(&engine, shown), 0);
+  std::vector<CTreeElm*> changed;
+  COrvModelApp::SetDisplay(shown, &changed, kDisplayHidden);
+  EXPECT_TRUE(changed.empty());
+  EXPECT_EQ(engine.GetUndoCount(), before);
 }
 
 // A viewpoint saved after the tree has taken every change so far still shows.

@@ -124,10 +124,11 @@ int CPanelBase::BuildPlateCuts(const std::vector<CTreeElm*>& elements) {
   return 1;
 }
 
-int CPanelBase::HandOverPlacements(const std::vector<CTreeElm*>& elements) {
-  int refused = 0;
-  HandOverAttachments(*this, elements, true, &refused);
-  return refused;
+int CPanelBase::HandOverPlacements(const std::vector<CTreeElm*>& elements, std::vector<CAttach*>* refused) {
+  std::vector<CAttach*> left;
+  HandOverAttachments(*this, elements, true, &left);
+  if (refused != nullptr) refused->insert(refused->end(), left.begin(), left.end());
+  return static_cast<int>(left.size());
 }
 
 int CPanelBase::Detach(CAttachElm* elm) {

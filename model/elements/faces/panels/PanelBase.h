@@ -109,8 +109,9 @@ class CPanelBase : public CContainer {
   // Hands the attachments it carries over to the panels among the elements
   // that now cover their places (HandOverAttachments). Returns 1.
   int BuildPlateCuts(const std::vector<CTreeElm*>& elements) override;
-  // The same hand-over; returns how many of the attachments no panel took.
-  int HandOverPlacements(const std::vector<CTreeElm*>& elements);
+  // The same hand-over; returns how many of the attachments no panel took,
+  // which `refused` takes when given.
+  int HandOverPlacements(const std::vector<CTreeElm*>& elements, std::vector<CAttach*>* refused = nullptr);
 
   // A live panel with a tree item takes the display state and passes it on
   // to the attachments it carries.

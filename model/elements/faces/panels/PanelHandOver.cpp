@@ -214,7 +214,8 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   return best;
 }
 
-int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld, int* refused) {
+int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld,
+                        std::vector<CAttach*>* refused) {
   // Most panels carry nothing: the new panels are not opened up for them.
   const auto& carried = from.GetAttaches();
   if (std::none_of(carried.begin(), carried.end(), [&](const CAttach* a) { return IsHandedOver(a, from); })) return 0;
@@ -257,7 +258,7 @@ int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements
       }
     }
     if (!taken) {
-      if (refused != nullptr) ++*refused;
+      if (refused != nullptr) refused->push_back(attach);
       continue;
     }
     ++moved;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class CAttach;
 class CPanelBase;
 class CTreeElm;
 class CVector3D;
@@ -38,7 +39,7 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
 // surface accepts (a new edge crosses its footprint) goes onto the surface
 // holding most of its footprint, moved the least into it. An attachment that
 // no panel accepts stays behind, and so do beams, which leave with the face
-// they hang on. Returns the number moved; `refused`, when given, grows by
-// the number that no panel took.
+// they hang on. Returns the number moved; `refused`, when given, takes
+// those that no panel took.
 int HandOverAttachments(CPanelBase& from, const std::vector<CTreeElm*>& elements, bool keepOld = true,
-                        int* refused = nullptr);
+                        std::vector<CAttach*>* refused = nullptr);

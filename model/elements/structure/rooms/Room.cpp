@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr char kRoomName[] = "部屋";
 constexpr char kOuterName[] = "外壁";
 // Pick filter bits of the document: faces, floor surfaces, ceiling surfaces, both surfaces.
 constexpr int32_t kPickFaces = 0x1;
@@ -106,7 +105,7 @@ CRoom::CRoom() : m_floor(this, CRomPlt::kFloor), m_ceiling(this, CRomPlt::kCeili
   m_category = kCategoryRom;
   m_type = kTypeRomIn;
   SetAlive(true);
-  GetTreeInfo()->SetName(kRoomName);
+  GetTreeInfo()->SetName(kDefaultName);
   m_def.m_pOwner = this;
   if (CModelContext* doc = CurrentModelContext()) {
     doc->AddElement(this);
@@ -233,12 +232,11 @@ int CRoom::UpdateAttachments() {
   return 1;
 }
 
-int CRoom::ReplaceAttachments(const std::vector<CTreeElm*>& added) {
-  for (CContainer* surface : m_floor.m_surfaces) {
-    if (surface->IsAlive()) surface->BuildPlateCuts(added);
-  }
-  for (CContainer* surface : m_ceiling.m_surfaces) {
-    if (surface->IsAlive()) surface->BuildPlateCuts(added);
+int CRoom::ReplaceAttachments(const std::vector<CTreeElm*>& added, std::vector<CAttach*>* refused) {
+  for (const CRomPlt* plate : {&m_floor, &m_ceiling}) {
+    for (CContainer* surface : plate->m_surfaces) {
+      if (surface->IsAlive()) static_cast<CPanelBase*>(surface)->HandOverPlacements(added, refused);
+    }
   }
   return 1;
 }

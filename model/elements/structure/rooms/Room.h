@@ -82,6 +82,8 @@ class CRoom : public CStructElm, public CPanelHolder {
   static constexpr uint8_t kStateNew = 2;
   static constexpr uint8_t kStateInvalid = 3;
   static constexpr uint8_t kStateChanged = 4;
+  // The name of a room the user has not named.
+  static constexpr char kDefaultName[] = "部屋";
 
   // A room of the current document: it joins its room list, takes its room
   // defaults and the next room number.
@@ -129,8 +131,8 @@ class CRoom : public CStructElm, public CPanelHolder {
   // Faces re-place what they carry after they moved; 0 for a dead room.
   int UpdateAttachments();
   // Floor and then ceiling surfaces re-home their attachments onto the new
-  // elements; 1.
-  int ReplaceAttachments(const std::vector<CTreeElm*>& added);
+  // elements; `refused`, when given, takes those that none took. 1.
+  int ReplaceAttachments(const std::vector<CTreeElm*>& added, std::vector<CAttach*>* refused = nullptr);
   // How many faces the loops of the two rooms have in common; the faces are
   // only compared, so either room may be dead.
   int CountSharedFaces(const CRoom& other) const;

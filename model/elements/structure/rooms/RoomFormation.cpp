@@ -57,6 +57,17 @@ bool MayLieWithin(const CBox2D& inner, const CBox2D& outer) {
   return !outside;
 }
 
+// Calls f on every face of the room's loops.
+template <typename F>
+void ForEachLoopFace(const CRoom& room, F f) {
+  for (int l = 0; l < room.GetLoopCount(); ++l) {
+    const CRomLop& loop = *room.GetLoop(l);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+      if (const CLinPnl* face = loop.GetPnl(i)) f(face);
+    }
+  }
+}
+
 // Calls f on every face of every wall and column of the document, live or dead.
 template <typename F>
 void ForEachStructureFace(const CModelContext& doc, F f) {
@@ -386,29 +397,56 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
     // away from the corner the room keeps: the surfaces are cut on the kept one.
     room->GetLoop(l)->UpdatePoints();
   }
-  // What the user gave the rooms it replaces carries over.
-  if (const CRoom* before = FindPredecessor(*room, changed)) room->InheritFrom(*before);
-  room->BuildSurfaces(nullptr);
-  TakeReplacedFinishes(*room, changed);
-  room->SetState(CRoom::kStateNew);
-  room->m_dirty = 1;
   return room;
 }
 
-const CRoom* CRoomFormer::FindPredecessor(const CRoom& room, const std::vector<CTreeElm*>& changed) {
-  const CRoom* best = nullptr;
-  int most = 0;
+void CRoomFormer::FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed) {
+  // What the user gave the room it replaces carries over.
+  if (before != nullptr) room.InheritFrom(*before);
+  room.BuildSurfaces(nullptr);
+  TakeReplacedFinishes(room, changed);
+  room.SetState(CRoom::kStateNew);
+  room.m_dirty = 1;
+}
+
+std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*>& made,
+                                                        const std::vector<CTreeElm*>& changed) {
+  // Which new room holds each face: a face runs in one loop of a kind.
+  std::unordered_map<const CLinPnl*, std::vector<size_t>> holders;
+  for (size_t m = 0; m < made.size(); ++m) {
+    ForEachLoopFace(*made[m], [&](const CLinPnl* face) { holders[face].push_back(m); });
+  }
+  std::vector<const CRoom*> before(made.size(), nullptr);
+  std::vector<int> mostTaken(made.size(), 0);
   for (const CTreeElm* element : changed) {
     if (element->m_category != kCategoryRom) continue;
     const auto* old = static_cast<const CRoom*>(element);
-    if (old == &room || old->IsOuter() != room.IsOuter()) continue;
-    const int shared = room.CountSharedFaces(*old);
-    if (shared > most) {
-      best = old;
-      most = shared;
+    std::vector<int> shared(made.size(), 0);
+    ForEachLoopFace(*old, [&](const CLinPnl* face) {
+      const auto found = holders.find(face);
+      if (found == holders.end()) return;
+      for (const size_t m : found->second) {
+        if (made[m]->IsOuter() == old->IsOuter()) ++shared[m];
+      }
+    });
+    // The old room goes on in the new room that shares most of its faces,
+    // the first of equals; the other new rooms in its place are new rooms.
+    size_t successor = made.size();
+    int most = 0;
+    for (size_t m = 0; m < made.size(); ++m) {
+      if (shared[m] > most) {
+        successor = m;
+        most = shared[m];
+      }
+    }
+    // A new room in the place of several takes after the one it shares most
+    // faces with, the first of equals.
+    if (successor < made.size() && most > mostTaken[successor]) {
+      before[successor] = old;
+      mostTaken[successor] = most;
     }
   }
-  return best;
+  return before;
 }
 
 void CRoomFormer::TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed) {
@@ -482,10 +520,16 @@ int CRoomFormer::Run(std::vector<CTreeElm*>& changed) {
     return 0;
   }
   ClassifyLoops();
+  std::vector<CRoom*> made;
   for (size_t i = 0; i < m_loops.size(); ++i) {
-    if (m_loops[i] != nullptr) CreateRoom(i, changed);
+    if (m_loops[i] == nullptr) continue;
+    if (CRoom* room = CreateRoom(i, changed)) made.push_back(room);
   }
   m_loops.clear();
+  // Only once every new room stands is it known which one each dropped room
+  // goes on in.
+  const std::vector<const CRoom*> before = FindPredecessors(made, changed);
+  for (size_t i = 0; i < made.size(); ++i) FinishRoom(*made[i], before[i], changed);
   return 1;
 }
 

@@ -90,15 +90,24 @@ class CRoomFormer {
   bool EnclosesNothing(const CRomLop& loop) const;
   // The point lies inside the body of a live wall or column, clear of its faces.
   bool InsideStructure(const CVector2D& p) const;
+  // The room of the loop, its faces claimed; FinishRoom completes it.
   CRoom* CreateRoom(size_t at, std::vector<CTreeElm*>& changed);
+  // The room takes what the user gave the room it replaces (when given),
+  // cuts its surfaces, which take the finishes of the dropped rooms'
+  // surfaces at their places, and is new.
+  static void FinishRoom(CRoom& room, const CRoom* before, const std::vector<CTreeElm*>& changed);
   // A live room's boundary has these faces at these points already.
   bool HasRoom(const CRomLop& loop) const;
   // The faces belong to the room; inner rooms give default wall faces the
   // inner-wall material.
   void Claim(CRoom& room, CRomLop& loop) const;
-  // The dropped room of the same kind (inner or outer) that shares the most
-  // faces with the room, the first of equals; null when none shares one.
-  static const CRoom* FindPredecessor(const CRoom& room, const std::vector<CTreeElm*>& changed);
+  // For each new room, the dropped room of its kind (inner or outer) it
+  // replaces, or null: each dropped room goes on in the one new room that
+  // shares most of its faces, so that a room cut in two keeps its name and
+  // settings in one half only; a new room in the place of several takes
+  // after the one it shares most faces with.
+  static std::vector<const CRoom*> FindPredecessors(const std::vector<CRoom*>& made,
+                                                    const std::vector<CTreeElm*>& changed);
   // The room's new surfaces take the finishes of the dropped rooms' surfaces
   // that cover their places.
   static void TakeReplacedFinishes(CRoom& room, const std::vector<CTreeElm*>& changed);

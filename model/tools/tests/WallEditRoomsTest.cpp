@@ -1,0 +1,164 @@
+// What wall edits do to the rooms they form anew: a room cut in two goes on
+// in one half only, and a room that an edit drops is named in the status
+// text with the parts taken out of it, which undo brings back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "model/document/state/StatusText.h"
+#include "model/tools/deletion/Deletion.h"
+#include "model/tools/tests/PlacementFixture.h"
+#include "model/tools/walls/WallRecords.h"
+#include "model/tools/walls/WallTools.h"
+
+namespace {
+
+constexpr char kDroppedText[] = "壁が閉じなくなった部屋を外しました: ";
+constexpr char kUndoBringsBack[] = "。元に戻すと戻ります。";
+
+// A part of 400 x 400 standing on a floor or hanging from a ceiling.
+std::unique_ptr<CParts> Block(const char* name, int8_t carrier) {
+  auto part = std::make_unique<CParts>();
+  part->GetTreeInfo()->SetName(name);
+  part->m_carrierKind = carrier;
+  auto footprint = std::make_unique<CLoop3D>();
+  footprint->points = {{-200, -200, 0}, {200, -200, 0}, {200, 200, 0}, {-200, 200, 0}};
+  footprint->CalcNormal();
+  part->m_attachLoops.push_back(std::move(footprint));
+  return part;
+}
+
+// The room of 4000 x 3000 (PlacementTest), its walls south, east, north and
+// west in that order.
+class WallEditRoomsTest : public PlacementTest {
+ protected:
+  CWall* WallOn(double x0, double y0, double x1, double y1) const {
+    for (CWall* wall : LiveWalls()) {
+      const CLine2D& line = wall->m_line;
+      if (line.start.IsEqual({x0, y0}) && line.end.IsEqual({x1, y1})) return wall;
+    }
+    return nullptr;
+  }
+  // The wall moved to the line as its move tool commits it.
+  void MoveWall(CWall* wall, const CLine2D& line) {
+    ASSERT_NE(wall, nullptr);
+    std::unique_ptr<CWallLineRec> rec = BuildWallLineRecord(doc, wall, line);
+    ASSERT_NE(rec, nullptr);
+    doc->Commit(std::move(rec));
+  }
+  std::vector<std::string> RoomNames() const {
+    std::vector<std::string> names;
+    for (const CRoom* room : InnerRooms()) names.push_back(room->GetTreeInfo()->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  CRoom* RoomNamed(const std::string& name) const {
+    for (CRoom* room : InnerRooms()) {
+      if (room->GetTreeInfo()->GetName() == name) return room;
+    }
+    return nullptr;
+  }
+  CRomPnl* Ceiling() const {
+    for (CContainer* surface : InnerRooms().front()->m_ceiling.m_surfaces) {
+      if (surface->IsAlive()) return static_cast<CRomPnl*>(surface);
+    }
+    return nullptr;
+  }
+  void Dress(CRoom* room, const std::string& name, double skirting) {
+    room->GetTreeInfo()->SetName(name);
+    CRoomDef def = room->m_def;
+    def.m_skirtingHeight = skirting;
+    room->SetDef(def);
+  }
+};
+
+// A wall drawn across a named room: one half keeps its name and settings,
+// the other is a new room. A wall deleted between two rooms and drawn again
+// does the same with the room their joining made.
+TEST_F(WallEditRoomsTest, ARoomCutInTwoGoesOnInOneHalfOnly) {
+  Dress(InnerRooms().front(), "居間", 60.0);
+  const double defaultSkirting = doc->m_roomDef.m_skirtingHeight;
+  ASSERT_NE(defaultSkirting, 60.0);
+
+  DrawWalls({{2000, 0}, {2000, 3000}});
+  ASSERT_EQ(RoomNames(), (std::vector<std::string>{"居間", "部屋"}));
+  EXPECT_EQ(RoomNamed("居間")->m_def.m_skirtingHeight, 60.0);
+  EXPECT_EQ(RoomNamed("部屋")->m_def.m_skirtingHeight, defaultSkirting);
+  EXPECT_EQ(Text().find("外しました"), std::string::npos) << Text();
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_EQ(RoomNames(), (std::vector<std::string>{"居間"}));
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(RoomNames(), (std::vector<std::string>{"居間", "部屋"}));
+
+  Dress(RoomNamed("部屋"), "食堂", 80.0);
+  ASSERT_EQ(DeleteElements(doc, {WallOn(2000, 0, 2000, 3000)}), 1);
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  const std::string joined = InnerRooms().front()->GetTreeInfo()->GetName();
+  EXPECT_TRUE(joined == "居間" || joined == "食堂") << joined;
+  EXPECT_NE(Text().find("部屋を結合しました: "), std::string::npos) << Text();
+  DrawWalls({{2000, 0}, {2000, 3000}});
+  std::vector<std::string> expected{joined, "部屋"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(RoomNames(), expected);
+}
+
+// A wall moved so that the room's walls no longer close: the room is named
+// with the count of the parts taken out of it (a floor part and a ceiling
+// lamp), which leave the model rather than stay on the surfaces of a room
+// that is gone; undo brings room and parts back, redo takes them again. The
+// wall moved back forms a new, empty room; an unnamed, bare room dropped is
+// not told of.
+TEST_F(WallEditRoomsTest, ARoomDroppedByAWallMoveIsNamedWithItsPartsAndUndoBringsThemBack) {
+  Dress(InnerRooms().front(), "寝室", 60.0);
+  const std::unique_ptr<CParts> bed = Block("ベッド", CParts::kCarrierFloor);
+  const std::unique_ptr<CParts> lamp = Block("ダウンライト", CParts::kCarrierCeiling);
+  CAttach* onFloor = DropPart(bed.get(), Floor(), {1000, 1000, 0});
+  CAttach* onCeiling = DropPart(lamp.get(), Ceiling(), {2000, 1500, 2500});
+  ASSERT_NE(onFloor, nullptr);
+  ASSERT_NE(onCeiling, nullptr);
+  CRoom* bedroom = InnerRooms().front();
+
+  MoveWall(WallOn(4000, 0, 4000, 3000), CLine2D({4000, 500}, {4000, 3500}));
+  EXPECT_TRUE(InnerRooms().empty());
+  EXPECT_TRUE(Text().ends_with(std::string(kDroppedText) + "寝室 (部品 2 個)" + kUndoBringsBack)) << Text();
+  EXPECT_FALSE(onFloor->CElement::IsAlive());
+  EXPECT_FALSE(onCeiling->CElement::IsAlive());
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    ASSERT_EQ(InnerRooms(), std::vector<CRoom*>{bedroom});
+    EXPECT_EQ(bedroom->GetTreeInfo()->GetName(), "寝室");
+    EXPECT_TRUE(onFloor->IsAlive());
+    EXPECT_TRUE(onCeiling->IsAlive());
+    ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    EXPECT_TRUE(InnerRooms().empty());
+    EXPECT_FALSE(onFloor->CElement::IsAlive());
+  }
+
+  MoveWall(WallOn(4000, 500, 4000, 3500), CLine2D({4000, 0}, {4000, 3000}));
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  EXPECT_EQ(RoomNames(), (std::vector<std::string>{"部屋"}));
+  EXPECT_TRUE(Floor()->GetAttaches().empty());
+  MoveWall(WallOn(4000, 0, 4000, 3000), CLine2D({4000, 500}, {4000, 3500}));
+  EXPECT_EQ(Text().find("外しました"), std::string::npos) << Text();
+}
+
+// A part whose place the room's new floor no longer holds, even pushed
+// back, is taken out and counted.
+TEST_F(WallEditRoomsTest, APartNoNewFloorHoldsIsTakenOutAndCounted) {
+  const std::unique_ptr<CParts> chest = Block("チェスト", CParts::kCarrierFloor);
+  CAttach* placed = DropPart(chest.get(), Floor(), {3500, 1500, 0});
+  ASSERT_NE(placed, nullptr);
+  MoveWall(WallOn(4000, 0, 4000, 3000), CLine2D({1500, 0}, {1500, 3000}));
+  ASSERT_EQ(InnerRooms().size(), 1u);
+  EXPECT_TRUE(Text().ends_with(std::string("1") + kPartsLeftOutText)) << Text();
+  EXPECT_FALSE(placed->CElement::IsAlive());
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(placed->IsAlive());
+}
+
+}  // namespace
