@@ -196,6 +196,29 @@ TEST_F(LgtUndoTest, PastesOntoAPanelAndOntoADocumentMaterialAreUndoable) {
   EXPECT_EQ(doc->state.info, "【質感の設定変更のやり直し】");
 }
 
+// Data that holds a material and a texture: the material is tried first,
+// and the texture still goes on when the panel already has the material.
+TEST_F(LgtUndoTest, APanelPasteTriesTheMaterialThenTheTexture) {
+  CMaterial plaster = Named("漆喰", 0.9f);
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_MTL")), plaster.GetGlobalData());
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_TXT")), tiles.GetGlobalData());
+  COleDataObject data;
+  data.Attach(&source);
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 5), 1);
+  EXPECT_TRUE(doc->commands.empty());
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1);
+  ASSERT_NE(panels[0]->texture, nullptr) << "the material was there already: the texture goes on";
+  EXPECT_EQ(panels[0]->texture->GetName(), "タイル");
+  EXPECT_EQ(doc->commands.size(), 1u);
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1) << "the material, over the texture";
+  EXPECT_EQ(panels[0]->texture, nullptr);
+  EXPECT_EQ(doc->commands.size(), 2u) << "the texture is tried only when the material did nothing";
+}
+
 TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {
   const CMaterial sky = Named("天空光", 0.0f);
   doc->materials.Add(&sky);
