@@ -120,12 +120,13 @@ std::unique_ptr<CTexture> ClipTexture(HGLOBAL block) {
   return texture;
 }
 
-// A material or texture of the clipboard onto a panel, material first.
+// A material or texture of the clipboard onto a panel: the material first,
+// the texture when the material did nothing.
 int PasteOnPanel(CLightDoc& doc, COleDataObject* data, CLgtPanel* panel, int mode) {
   const CLightModule& module = LightModule();
   if (const HGLOBAL block = ClipData(data, module.materialFormat); block != nullptr) {
     if (mode == kPasteTestOnly) return 1;
-    return PasteMaterial(doc, panel, ClipMaterial(block));
+    if (PasteMaterial(doc, panel, ClipMaterial(block)) != 0) return 1;
   }
   if (const HGLOBAL block = ClipData(data, module.textureFormat); block != nullptr) {
     if (mode == kPasteTestOnly) return 1;

@@ -30,11 +30,11 @@ bool ShowsTexture(const CLgtPanel& panel, const CTexture& texture) {
   return panel.texture != nullptr && panel.texture->IsEqual(&texture) != 0;
 }
 
-void RevertMaterialPreview(std::unique_ptr<CLgtUndoRec>& pending) {
+void RevertMaterialPreview(CLightDoc& doc, std::unique_ptr<CLgtUndoRec>& pending) {
   auto* preview = dynamic_cast<CLgtMtlSetRec*>(pending.get());
   if (preview != nullptr) {
     preview->newMaterial->SetAlive(false);
-    preview->Revert();
+    preview->Revert(doc);
   }
   pending.reset();
 }
@@ -42,7 +42,7 @@ void RevertMaterialPreview(std::unique_ptr<CLgtUndoRec>& pending) {
 // The preview's texture was appended to the document's list to be drawn:
 // it is the last entry, and leaves the list here.
 void DropPreviewTexture(CLightDoc& doc, CLgtTxtSetRec& preview) {
-  preview.panel->SetTexture(preview.oldTexture);
+  SetPanelLook(doc, *preview.panel, preview.panel->material, preview.oldTexture);
   const int last = doc.textures.GetSize() - 1;
   if (last >= 0 && doc.textures.GetAt(last) == preview.newTexture) doc.textures.Release(preview.newTexture);
 }
@@ -61,7 +61,7 @@ int DragMaterial(CLightDoc& doc, std::unique_ptr<CLgtUndoRec>& pending, CMateria
       pending.reset();
       return 1;
     case kDragOver: {
-      RevertMaterialPreview(pending);
+      RevertMaterialPreview(doc, pending);
       CLgtPanel* panel = PanelUnderPointer(doc);
       if (panel == nullptr || material == nullptr) {
         WriteSetStatus(doc.state, SurfaceKind::kMaterial, kStatusRefused, nullptr);
@@ -75,7 +75,7 @@ int DragMaterial(CLightDoc& doc, std::unique_ptr<CLgtUndoRec>& pending, CMateria
       }
       auto preview = std::make_unique<CLgtMtlSetRec>(panel, material);
       material->SetAlive(true);
-      preview->Show();
+      preview->Show(doc);
       WriteSetStatus(doc.state, SurfaceKind::kMaterial, kStatusNamed, &name);
       pending = std::move(preview);
       return 1;
@@ -87,7 +87,7 @@ int DragMaterial(CLightDoc& doc, std::unique_ptr<CLgtUndoRec>& pending, CMateria
     case kDragEnd: {
       WriteSetStatus(doc.state, SurfaceKind::kMaterial, kStatusToolEnd, nullptr);
       const bool had = pending != nullptr;
-      RevertMaterialPreview(pending);
+      RevertMaterialPreview(doc, pending);
       return had ? 1 : 0;
     }
     default:
@@ -120,7 +120,7 @@ int DragTexture(CLightDoc& doc, std::unique_ptr<CLgtUndoRec>& pending, CTexture*
       CTexture* drawn = shown.get();
       doc.textures.Append(std::move(shown));
       auto preview = std::make_unique<CLgtTxtSetRec>(panel, drawn);
-      panel->SetTexture(drawn);
+      SetPanelLook(doc, *panel, panel->material, drawn);
       WriteSetStatus(doc.state, SurfaceKind::kTexture, kStatusNamed, &name);
       pending = std::move(preview);
       return 1;

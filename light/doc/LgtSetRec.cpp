@@ -4,6 +4,28 @@
 #include "light/doc/LgtStatus.h"
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
+#include "light/solver/display/LgtMirror.h"
+#include "light/solver/driver/LgtClc.h"
+
+namespace {
+
+template <typename Surface>
+bool SameValues(const Surface* a, const Surface* b) {
+  return a == b || (a != nullptr && b != nullptr && a->IsEqual(b) != 0);
+}
+
+}  // namespace
+
+void SetPanelLook(CLightDoc& doc, CLgtPanel& panel, CMaterial* material, CTexture* texture) {
+  const CMaterial* oldMaterial = panel.material;
+  const CTexture* oldTexture = panel.texture;
+  panel.SetTexture(texture);
+  panel.SetMaterial(material);
+  if (doc.clc == nullptr || panel.mesh == nullptr) return;
+  if (!SameValues(oldMaterial, material) || !SameValues(oldTexture, texture))
+    doc.clc->SetMeshMtl(panel.mesh.get(), panel.material);
+  if (IsMirror(oldMaterial) != IsMirror(material)) doc.mirrors.Rebuild(doc.clc->objects);
+}
 
 CLgtMtlSetRec::CLgtMtlSetRec(CLgtPanel* target, CMaterial* material)
     : oldMaterial(target->material), oldTexture(target->texture), newMaterial(material), panel(target) {}
@@ -13,15 +35,9 @@ CLgtMtlSetRec::~CLgtMtlSetRec() {
   if (m_document != nullptr && added != 0 && !newMaterial->IsAlive()) m_document->materials.Release(newMaterial);
 }
 
-void CLgtMtlSetRec::Show() {
-  panel->SetTexture(nullptr);
-  panel->SetMaterial(newMaterial);
-}
+void CLgtMtlSetRec::Show(CLightDoc& doc) { SetPanelLook(doc, *panel, newMaterial, nullptr); }
 
-void CLgtMtlSetRec::Revert() {
-  panel->SetTexture(oldTexture);
-  panel->SetMaterial(oldMaterial);
-}
+void CLgtMtlSetRec::Revert(CLightDoc& doc) { SetPanelLook(doc, *panel, oldMaterial, oldTexture); }
 
 void CLgtMtlSetRec::Do(CLightDoc* doc) {
   m_document = doc;
@@ -32,7 +48,7 @@ void CLgtMtlSetRec::Do(CLightDoc* doc) {
   added = appended;
   newMaterial->SetAlive(false);
   newMaterial = held;
-  Show();
+  Show(*doc);
   if (added != 0) {
     newMaterial->SetAlive(true);
     doc->state.NoteAdded(newMaterial, kCategoryAtt);
@@ -44,7 +60,7 @@ int CLgtMtlSetRec::Undo(CLightDoc* doc) {
     newMaterial->SetAlive(false);
     doc->state.NoteRemoved(newMaterial, kCategoryAtt);
   }
-  Revert();
+  Revert(*doc);
   if (recorded != 0) WriteSetStatus(doc->state, SurfaceKind::kMaterial, kStatusUndone, nullptr);
   return 1;
 }
@@ -54,7 +70,7 @@ int CLgtMtlSetRec::Redo(CLightDoc* doc) {
     newMaterial->SetAlive(true);
     doc->state.NoteAdded(newMaterial, kCategoryAtt);
   }
-  Show();
+  Show(*doc);
   if (recorded != 0) WriteSetStatus(doc->state, SurfaceKind::kMaterial, kStatusRedone, nullptr);
   return 1;
 }
@@ -73,7 +89,7 @@ void CLgtTxtSetRec::Do(CLightDoc* doc) {
   added = appended;
   if (added == 0) newTexture->SetAlive(false);
   newTexture = held;
-  panel->SetTexture(newTexture);
+  SetPanelLook(*doc, *panel, panel->material, newTexture);
   if (added != 0) {
     newTexture->SetAlive(true);
     doc->state.NoteAdded(newTexture, kCategoryAtt);
@@ -85,7 +101,7 @@ int CLgtTxtSetRec::Undo(CLightDoc* doc) {
     newTexture->SetAlive(false);
     doc->state.NoteRemoved(newTexture, kCategoryAtt);
   }
-  panel->SetTexture(oldTexture);
+  SetPanelLook(*doc, *panel, panel->material, oldTexture);
   if (recorded != 0) WriteSetStatus(doc->state, SurfaceKind::kTexture, kStatusUndone, nullptr);
   return 1;
 }
@@ -95,7 +111,7 @@ int CLgtTxtSetRec::Redo(CLightDoc* doc) {
     newTexture->SetAlive(true);
     doc->state.NoteAdded(newTexture, kCategoryAtt);
   }
-  panel->SetTexture(newTexture);
+  SetPanelLook(*doc, *panel, panel->material, newTexture);
   if (recorded != 0) WriteSetStatus(doc->state, SurfaceKind::kTexture, kStatusRedone, nullptr);
   return 1;
 }

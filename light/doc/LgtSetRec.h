@@ -5,8 +5,14 @@
 #include "light/doc/LgtUndoRec.h"
 
 class CLgtPanel;
+class CLightDoc;
 class CMaterial;
 class CTexture;
+
+// Gives the panel a texture and a material. A lit panel's mesh then
+// reflects by them when they differ in value from those it had, and the
+// mirror groups follow a panel that became or stopped being a mirror.
+void SetPanelLook(CLightDoc& doc, CLgtPanel& panel, CMaterial* material, CTexture* texture);
 
 // A material put on a panel (dropped or pasted). Until it is done the record
 // is a preview: newMaterial is the caller's material shown on the panel.
@@ -20,9 +26,9 @@ class CLgtMtlSetRec : public CLgtUndoRec {
   int Undo(CLightDoc* doc) override;
   int Redo(CLightDoc* doc) override;
   // Shows the new material on the panel without texture.
-  void Show();
+  void Show(CLightDoc& doc);
   // Gives the panel its old texture and material back.
-  void Revert();
+  void Revert(CLightDoc& doc);
 
   int32_t added = 0;
   CMaterial* oldMaterial = nullptr;

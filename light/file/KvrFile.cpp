@@ -180,6 +180,7 @@ class CKvrScene {
   void LoadPart(CArchive& ar, CLgtPanel& panel);
   void StoreName(CArchive& ar, const CTreeElm& element);
   void LoadName(CArchive& ar, CTreeElm& element);
+  std::unique_ptr<CLgtMsh> LoadMesh(CArchive& ar);
 
   CLightDoc& m_doc;
   KvrLists m_lists;
@@ -192,6 +193,19 @@ void CKvrScene::StoreName(CArchive& ar, const CTreeElm& element) {
 void CKvrScene::LoadName(CArchive& ar, CTreeElm& element) {
   element.GetTreeInfo()->SetName(Get<std::string>(ar));
   if (m_lists.version >= kVersionDisplayState) element.GetTreeInfo()->SetDisplay(Get<uint8_t>(ar));
+}
+
+// A mesh read, then the share of the file read so far shown, with the
+// messages pumped.
+std::unique_ptr<CLgtMsh> CKvrScene::LoadMesh(CArchive& ar) {
+  std::unique_ptr<CLgtMsh> mesh = LoadKvrMesh(ar, m_lists);
+  const CFile* file = ar.GetFile();
+  m_doc.state.progress = file != nullptr && file->GetLength() > 0
+                             ? static_cast<float>(ar.GetPosition()) / static_cast<float>(file->GetLength())
+                             : 0.0f;
+  m_doc.state.ratioChanged = 1;
+  orv::PumpMessages();
+  return mesh;
 }
 
 void CKvrScene::StorePart(CArchive& ar, const CLgtAtc& part) {
@@ -216,7 +230,7 @@ void CKvrScene::LoadPart(CArchive& ar, CLgtPanel& panel) {
   LoadName(ar, *part);
   const auto packed = Get<uint8_t>(ar);
   if (m_lists.version >= kVersionSettings) ar >> part->identify >> part->shapeId;
-  std::unique_ptr<CLgtMsh> mesh = LoadKvrMesh(ar, m_lists);
+  std::unique_ptr<CLgtMsh> mesh = LoadMesh(ar);
   if (packed != 0) {
     part->walkMode = packed & kWalkBits;
     part->precisionLevel = static_cast<uint8_t>(packed >> kLevelShift);
@@ -258,7 +272,7 @@ void CKvrScene::LoadPanel(CArchive& ar, CLgtRoom& room) {
     ar >> *loop;
     panel->loops.Add(std::move(loop));
   }
-  if (Get<uint8_t>(ar) != 0) panel->mesh = LoadKvrMesh(ar, m_lists);
+  if (Get<uint8_t>(ar) != 0) panel->mesh = LoadMesh(ar);
   const int32_t parts = ar.ReadCount(2);
   for (int32_t i = 0; i < parts; ++i) LoadPart(ar, *panel);
   ar >> panel->matrix;
@@ -295,8 +309,8 @@ std::unique_ptr<CLgtRoom> CKvrScene::LoadRoom(CArchive& ar) {
   if (m_lists.version >= kVersionMoldings) {
     const bool first = Get<uint8_t>(ar) != 0;
     const bool second = Get<uint8_t>(ar) != 0;
-    if (first) room->molding1 = LoadKvrMesh(ar, m_lists);
-    if (second) room->molding2 = LoadKvrMesh(ar, m_lists);
+    if (first) room->molding1 = LoadMesh(ar);
+    if (second) room->molding2 = LoadMesh(ar);
     for (CLgtMsh* mesh : {room->molding1.get(), room->molding2.get()})
       if (mesh != nullptr && m_lists.version >= kVersionOwners) mesh->room = room.get();
   }
@@ -520,14 +534,7 @@ void LoadKvrFrom(CLightDoc& doc, CArchive& ar) {
     doc.viewStates.Add(std::move(view));
   }
   const int32_t rooms = ar.ReadCount(1);
-  for (int32_t i = 0; i < rooms; ++i) {
-    doc.rooms.Append(scene.LoadRoom(ar));
-    doc.state.progress = ar.GetFile() != nullptr && ar.GetFile()->GetLength() > 0
-                             ? static_cast<float>(ar.GetPosition()) / static_cast<float>(ar.GetFile()->GetLength())
-                             : 0.0f;
-    doc.state.ratioChanged = 1;
-    orv::PumpMessages();
-  }
+  for (int32_t i = 0; i < rooms; ++i) doc.rooms.Append(scene.LoadRoom(ar));
   // A fresh calculation over the scene read, its records then given the stored light.
   auto clc = std::make_unique<CLgtClc>(&doc, &doc.state);
   clc->ResetSubdivision();

@@ -26,6 +26,7 @@
 #include "light/scene/LgtRoom.h"
 #include "light/solver/driver/LgtClc.h"
 #include "platform/io/ArchiveException.h"
+#include "platform/os/MessagePump.h"
 #include "testing/ArchiveBytes.h"
 #include "testing/TempFolder.h"
 
@@ -283,6 +284,24 @@ TEST(KvrFileTest, ADocumentSavedBeforeCalculatingReopensWithAFreshCalculation) {
   int32_t unshot = 0;
   EXPECT_LT(loaded.clc->RemainingEnergy(unshot), -1.0f) << "nothing has shot";
   EXPECT_TRUE(loaded.rooms[0]->panels[0]->mesh->patches[0].litColors.empty());
+}
+
+// Loading shows its progress after every mesh read: the share of the file
+// read so far, with the messages pumped.
+TEST(KvrFileTest, LoadingShowsItsProgressAfterEveryMesh) {
+  CLightDoc doc(1);
+  Build(doc);
+  CLightDoc loaded(2);
+  std::vector<float> shown;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (loaded.state.progress > 0.0f) shown.push_back(loaded.state.progress);
+  });
+  LoadBytes(Store(doc), [&](CArchive& ar) { LoadKvr(loaded, ar); });
+  orv::SetPumpHook(previous);
+  ASSERT_EQ(shown.size(), 2u) << "the floor's mesh and the desk's";
+  EXPECT_LT(shown[0], shown[1]);
+  EXPECT_LT(shown[1], 1.0f) << "the lamp entries and groups follow the rooms";
+  EXPECT_EQ(loaded.state.progress, 0.0f) << "and end it";
 }
 
 TEST(KvrFileTest, TheStoredLayoutMatchesTheFixture) {

@@ -196,6 +196,29 @@ TEST_F(LgtUndoTest, PastesOntoAPanelAndOntoADocumentMaterialAreUndoable) {
   EXPECT_EQ(doc->state.info, "【質感の設定変更のやり直し】");
 }
 
+// Data that holds a material and a texture: the material is tried first,
+// and the texture still goes on when the panel already has the material.
+TEST_F(LgtUndoTest, APanelPasteTriesTheMaterialThenTheTexture) {
+  CMaterial plaster = Named("漆喰", 0.9f);
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.SetAlive(true);
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_MTL")), plaster.GetGlobalData());
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(orv::RegisterClipboardFormat("ORV_TXT")), tiles.GetGlobalData());
+  COleDataObject data;
+  data.Attach(&source);
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 5), 1);
+  EXPECT_TRUE(doc->commands.empty());
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1);
+  ASSERT_NE(panels[0]->texture, nullptr) << "the material was there already: the texture goes on";
+  EXPECT_EQ(panels[0]->texture->GetName(), "タイル");
+  EXPECT_EQ(doc->commands.size(), 1u);
+  EXPECT_EQ(COrvLightApp::Paste(handle, &data, panels[0], nullptr, 0), 1) << "the material, over the texture";
+  EXPECT_EQ(panels[0]->texture, nullptr);
+  EXPECT_EQ(doc->commands.size(), 2u) << "the texture is tried only when the material did nothing";
+}
+
 TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {
   const CMaterial sky = Named("天空光", 0.0f);
   doc->materials.Add(&sky);
@@ -220,6 +243,57 @@ TEST_F(LgtUndoTest, AMaterialChangeReachesTheCalculationAndItsMirrorsBothWays) {
   EXPECT_EQ(doc->mirrors.GetSize(), 0);
   COrvLightApp::Redo(handle);
   EXPECT_EQ(doc->mirrors.GetSize(), 1);
+}
+
+// Dropped on a lit panel, a material or texture changes what the panel
+// reflects at once, in the preview, the drop, undo and redo; a glossy one
+// makes the panel a mirror.
+TEST_F(LgtUndoTest, ADropOnALitPanelReachesTheCalculationAndItsMirrors) {
+  const CMaterial sky = Named("天空光", 0.0f);
+  doc->materials.Add(&sky);
+  panels[0]->mesh = std::make_unique<CLgtMsh>();
+  CLgtMsh& mesh = *panels[0]->mesh;
+  mesh.mtl = doc->materials[0];
+  mesh.AddPatch(CQuad3D({0, 0, 0}, {1000, 0, 0}, {1000, 0, 1000}, {0, 0, 1000}), nullptr)->owner = &mesh;
+  ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
+  const auto reflect = [&] { return doc->clc->RecordOf(&mesh.patches[0])->reflect[0]; };
+  ASSERT_FLOAT_EQ(reflect(), 0.9f);
+
+  CMaterial glossy = Named("鏡", 0.3f);
+  glossy.m_reflectionOn = 1;
+  glossy.m_reflection = 0.5f;
+  COrvLightApp::AttachMtl(handle, &glossy, nullptr, kStart);
+  PointAt(panels[0]);
+  ASSERT_EQ(COrvLightApp::AttachMtl(handle, &glossy, nullptr, kOver), 1);
+  EXPECT_FLOAT_EQ(reflect(), 0.3f) << "the preview";
+  EXPECT_EQ(doc->mirrors.GetSize(), 1);
+  PointAt(panels[1]);
+  COrvLightApp::AttachMtl(handle, &glossy, nullptr, kOver);
+  EXPECT_FLOAT_EQ(reflect(), 0.9f) << "the preview left the panel";
+  EXPECT_EQ(doc->mirrors.GetSize(), 0);
+  PointAt(panels[0]);
+  COrvLightApp::AttachMtl(handle, &glossy, nullptr, kOver);
+  ASSERT_EQ(COrvLightApp::AttachMtl(handle, &glossy, nullptr, kDrop), 1);
+  EXPECT_FLOAT_EQ(reflect(), 0.3f);
+  EXPECT_EQ(doc->mirrors.GetSize(), 1);
+  COrvLightApp::Undo(handle);
+  EXPECT_FLOAT_EQ(reflect(), 0.9f);
+  EXPECT_EQ(doc->mirrors.GetSize(), 0);
+  COrvLightApp::Redo(handle);
+  EXPECT_FLOAT_EQ(reflect(), 0.3f);
+  EXPECT_EQ(doc->mirrors.GetSize(), 1);
+
+  CTexture tiles;
+  tiles.SetName("タイル");
+  tiles.m_color = CColor(0.6f, 0.6f, 0.6f);
+  tiles.SetAlive(true);
+  PointAt(panels[0]);
+  COrvLightApp::AttachTxt(handle, &tiles, nullptr, kOver);
+  EXPECT_FLOAT_EQ(reflect(), 0.6f) << "a textured panel reflects the texture's colour";
+  ASSERT_EQ(COrvLightApp::AttachTxt(handle, &tiles, nullptr, kDrop), 1);
+  EXPECT_FLOAT_EQ(reflect(), 0.6f);
+  COrvLightApp::Undo(handle);
+  EXPECT_FLOAT_EQ(reflect(), 0.3f);
 }
 
 TEST_F(LgtUndoTest, ATextureChangeSwapsPicturesAndUndoesWithItsOwnText) {

@@ -167,6 +167,65 @@ TEST_F(ProgramRouteScreenshotTest, LookingRoundInTheLightingWindowKeepsThePictur
   Keep("route-look-viewer.png", "route/look-viewer.png");
 }
 
+// A room with a floor lamp, calculated: a dark fabric dropped from the
+// library on the lit wall behind the lamp darkens that wall in the lighting
+// window at once, without calculating again; undo brings its light back.
+TEST_F(ProgramRouteScreenshotTest, AMaterialDroppedOnALitWallShowsAtOnceInTheLightingWindow) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send("click MltViw MltViw6");
+  QJsonObject state = Send(QString::fromUtf8("drag 1 /照明/フロアライト 2 2700 2100").toUtf8());
+  ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << "the lamp is not placed: " << Dump(state);
+  state = OpenLightingWindow(false);
+  ASSERT_EQ(state["windows"].toArray().size(), 2) << Dump(state);
+  state = CalculateDirectLightOnly();
+  ASSERT_FALSE(WindowAt(state, 1)["calc"].toBool()) << Dump(state);
+
+  // The north wall behind the lamp, in a grid, as the lighting view shows it.
+  QByteArray grid = "probe";
+  for (int x = 2000; x <= 3400; x += 100) {
+    for (int z = 1500; z <= 2450; z += 50) grid += " " + QByteArray::number(x) + ",2625," + QByteArray::number(z);
+  }
+  Send(grid);
+  const auto picture = [&](const char* name) {
+    const QJsonObject shot = Send(QByteArray("shot ") + name);
+    QImage image(QString::fromStdString((Report() / (std::string(name) + ".png")).string()));
+    std::vector<QColor> colours;
+    for (const QJsonValue place : shot["probes"][1].toArray()) {
+      const QPoint at(static_cast<int>(place[0].toDouble()), static_cast<int>(place[1].toDouble()));
+      if (image.valid(at)) colours.push_back(image.pixelColor(at));
+    }
+    return colours;
+  };
+  const auto grey = [](const QColor& c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+  // Of the wall's points lit but not blown out before, the share whose colour moved.
+  const auto movedShare = [&](const std::vector<QColor>& before, const std::vector<QColor>& after) {
+    int lit = 0;
+    int moved = 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+      if (grey(before[i]) < kLitLevel || grey(before[i]) > 250.0) continue;
+      ++lit;
+      const int sum = std::abs(before[i].red() - after[i].red()) + std::abs(before[i].green() - after[i].green()) +
+                      std::abs(before[i].blue() - after[i].blue());
+      if (sum > kChanged) ++moved;
+    }
+    return lit > 0 ? static_cast<double>(moved) / lit : -1.0;
+  };
+  const std::vector<QColor> lit = picture("route-drop-before");
+  Keep("route-drop-before.png", "route/drop-before.png");
+  ASSERT_GE(movedShare(lit, std::vector<QColor>(lit.size(), Qt::black)), 0.0) << "no point of the wall is lit";
+
+  state = Send(QString::fromUtf8("drag 2 /布・革/紺ファブリック 1 2700 2625 1600").toUtf8());
+  const std::vector<QColor> dropped = picture("route-drop-fabric");
+  Keep("route-drop-fabric.png", "route/drop-fabric.png");
+  EXPECT_GE(movedShare(lit, dropped), 0.8) << "the wall still shows the light of its old material";
+
+  Send("click Standard Undo");
+  const std::vector<QColor> undone = picture("route-drop-undone");
+  Keep("route-drop-undone.png", "route/drop-undone.png");
+  EXPECT_LE(movedShare(lit, undone), 0.05) << "undo did not bring the wall's light back";
+}
+
 // Five rooms in a row, 寄木 dropped on every floor; one room chosen in the
 // plan with 天井と床の選択 and its section made a raised one (断面の形 ->
 // 織り上げ面): every floor keeps its parquet, through undo and redo.
