@@ -210,6 +210,10 @@ EMSCRIPTEN_KEEPALIVE void VsrComposite() {
 // Posts the still frame, drawn by the next VsrIdle.
 EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
 
+// The pick-identifier overlay's text while the scene shows it ("DspPID",
+// the P key), else empty: the page draws it over the canvas.
+EMSCRIPTEN_KEEPALIVE const char* VsrPickOverlay() { return Text(Viewer().player.PickOverlay()); }
+
 // The mode controller's cursor resource.
 EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
@@ -287,10 +291,11 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
 
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }
 
-// The property dialog's view angle: a walk camera takes it. Nothing is drawn.
+// The control's view angle set anew (script or the property dialog), after
+// its eye heights: the cameras take it. Nothing is drawn.
 EMSCRIPTEN_KEEPALIVE void VsrTakeFovy(int fovy) { Viewer().player.TakeFovy(fovy); }
 
-// The view angle a zoom gave the camera since the last call (the control's FOVY), -1 when none.
+// The control's FOVY that a zoom or a camera switch gave since the last call, -1 when none.
 EMSCRIPTEN_KEEPALIVE int VsrTakenFovy() { return Viewer().player.TakenFovy().value_or(-1); }
 
 // Makes camera `index` (0-based) the current one; false outside the list.

@@ -44,6 +44,11 @@
   // The arrow keys' bits of the key walk, with Ctrl and Shift.
   const kArrows = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 4, ArrowRight: 8 };
   const kKeyCtrl = 64;
+  // The key that shows the picked identifiers over the view (P), and their text's place and look.
+  const kPickIdKey = 80;
+  const kPickIdMargin = 8;
+  const kPickIdStyle = "position:absolute;pointer-events:none;font:bold 16px sans-serif;color:#fff;" +
+    "text-shadow:1px 0 #000,-1px 0 #000,0 1px #000,0 -1px #000;white-space:pre;";
   const kKeyShift = 128;
   const kMode = { orbit: 102, walk: 105, zoomWindow: 106, zoom: 108 };
   // Events of the viewer by their codes (kind << 8 | status).
@@ -537,6 +542,11 @@
       this.zoomFrame.hidden = true;
       this.zoomFrame.style.cssText = `position:absolute;box-sizing:border-box;pointer-events:none;` +
         `border:${kZoomFrameWidth}px solid ${kZoomFrameColour};`;
+      // The pick-identifier overlay: the canvas has no bitmap font, the page draws the text over it.
+      this.pickId = document.createElement("div");
+      this.pickId.className = "vessaro-pickid";
+      this.pickId.hidden = true;
+      this.pickId.style.cssText = kPickIdStyle;
       // The progress bar, shown while a file loads (Escape on the view stops the load).
       this.progress = document.createElement("div");
       this.progress.className = "vessaro-progress";
@@ -552,7 +562,7 @@
       this.noWebGl.textContent = kNoWebGl;
       this.noWebGl.style.cssText = `box-sizing:border-box;width:${width}px;height:${height}px;padding:1em;` +
         "display:flex;align-items:center;justify-content:center;text-align:center;background:#fff;color:#000;";
-      this.box.append(this.panel, this.canvas, this.noWebGl, this.progress, this.zoomFrame, this.message,
+      this.box.append(this.panel, this.canvas, this.noWebGl, this.progress, this.zoomFrame, this.pickId, this.message,
         this.popup.element);
       this.showDrawing(hasWebGl());
       // The OBJECT element stays in the page (script finds it by its id) but
@@ -615,6 +625,9 @@
           if (this.module._VsrAnimationKey(event.keyCode, flagsOf(event)) === 1) {
             event.preventDefault();
             this.afterCall();
+          } else if (event.keyCode === kPickIdKey) {
+            // P shows or hides the pick-identifier overlay.
+            this.issueCommand("DspPID");
           }
           return;
         }
@@ -649,7 +662,8 @@
       const m = this.module;
       this.canvas.style.cursor = kCursors[m._VsrCursor()] || "default";
       this.showZoomRect();
-      // A zoom's view angle, within the view's limits, becomes the control's FOVY.
+      this.showPickId();
+      // A zoom's view angle, within the view's limits, or a camera switch's becomes the control's FOVY.
       const fovy = m._VsrTakenFovy();
       if (fovy >= 0) this.props.FOVY = fovy;
       const count = m._VsrTakeEvents();
@@ -702,6 +716,17 @@
       frame.style.width = clamp(Math.max(left, right), 0, width) - x + "px";
       frame.style.height = clamp(Math.max(top, bottom), 0, height) - y + "px";
       frame.hidden = false;
+    }
+
+    // The picked identifiers at the view's lower left corner while the overlay is on.
+    showPickId() {
+      const text = this.module.UTF8ToString(this.module._VsrPickOverlay());
+      this.pickId.hidden = text === "";
+      if (text === "") return;
+      this.pickId.textContent = text;
+      this.pickId.style.left = this.canvas.offsetLeft + kPickIdMargin + "px";
+      this.pickId.style.top = this.canvas.offsetTop + this.canvas.offsetHeight - kPickIdMargin -
+        this.pickId.offsetHeight + "px";
     }
 
     // While an animation runs, the page's frame timer steps it and draws.
@@ -958,9 +983,11 @@
       }
     }
 
+    // A camera switch: the control's FOVY follows the camera (report).
     SetViewID(viewID) {
       if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
       this.views.selectedIndex = viewID - 1;
+      this.report();
       this.drawFrame();
     }
 
@@ -1020,6 +1047,7 @@
     ChangeView(viewID, fovy, height) {
       if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
       this.views.selectedIndex = viewID - 1;
+      this.report();
       this.drawFrame();
     }
 
