@@ -135,7 +135,7 @@ void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
   if (v >= kVersionOutline && Byte(ar) != 0) {
     const int16_t points = ReadField<int16_t>(ar);
     CheckCount(ar, points, kFloatVector);
-    for (int i = 0; i < points; ++i) ReadKvvVector(ar);
+    for (int i = 0; i < points; ++i) block.outline.emplace_back(ReadKvvVector(ar));
   }
   const int16_t slots = ReadField<int16_t>(ar);
   CheckCount(ar, slots, 1);

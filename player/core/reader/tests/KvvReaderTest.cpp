@@ -755,13 +755,13 @@ void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
   if (version >= 13) Style(e);
 }
 
-// A file whose element block places the part at a node slot (reference
+// A file whose element block (with an outline from version 13) places the part at a node slot (reference
 // number 7, hidden), whose node holds a child node of the part's reference
 // and a triangle of the part's material gathered by a group tree moved up by 500.
 std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layered, bool panel) {
   KvvEncoder block;
-  block.U16(0).U16(0);  // no panel group
-  if (version >= 13) block.U8(0);
+  block.U16(0).U16(0);                                                                 // no panel group
+  if (version >= 13) block.U8(1).I16(3).Floats({0, 0, 0, 1000, 0, 0, 1000, 1000, 0});  // the block's outline
   block.I16(1).U8(2).U8(1).I32(7).I32(0).Matrix(0, 2000, 0).U8(0xFF);
   block.U8(0).I16(1).U8(3).I32(indices.childRef);  // no volume; one child slot of the part's reference 0
   block.U8(0).I16(0);
@@ -817,6 +817,11 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     }
 
     const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
+    if (version >= 13) {
+      EXPECT_EQ(block.outline, (std::vector<CVector3F>{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
+    } else {
+      EXPECT_TRUE(block.outline.empty());
+    }
     ASSERT_EQ(block.nodes.size(), 1u);
     const kvv::CNode& node = block.nodes[0];
     ASSERT_TRUE(node.hasReference);

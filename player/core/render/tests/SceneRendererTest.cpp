@@ -107,9 +107,9 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   AddRoom(scene, {240, 240, 240}, {240, 240, 240});
   AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {120, 200, 120});
   rc->SetQuality(1);
-  rc->style->options = {0, 0, 1, 0, 0, 0};
-  rc->style->outlineWidth = 3.0f;
-  rc->style->outlineColor = CColor::Black;
+  rc->ownStyle->options = {0, 0, 1, 0, 0, 0};
+  rc->ownStyle->outlineWidth = 3.0f;
+  rc->ownStyle->outlineColor = CColor::Black;
   kvv::CSceneRenderer renderer(scene);
   renderer.BuildEdgeFlags(*rc);
   Look({2000.0, 100.0, 1800.0}, {2000.0, 1500.0, 400.0});
@@ -124,16 +124,59 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   EXPECT_GT(inside[1], 80);
 
   // Edge lines: a closed box has no boundary edge; drawing all edges shows the face's diagonal.
-  rc->style->options = {0, 0, 0, 1, 0, 0};
-  rc->style->edgeWidth = 3.0f;
-  rc->style->edgeColor = CColor::Black;
+  rc->ownStyle->options = {0, 0, 0, 1, 0, 0};
+  rc->ownStyle->edgeWidth = 3.0f;
+  rc->ownStyle->edgeColor = CColor::Black;
   Frame(renderer);
   const auto boundaryOnly = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
   EXPECT_GT(boundaryOnly[1], 80);
-  rc->style->options = {0, 0, 0, 1, 1, 0};
+  rc->ownStyle->options = {0, 0, 0, 1, 1, 0};
   Frame(renderer);
   const auto allEdges = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
   EXPECT_LT(allEdges[1], 40);
+}
+
+// A part that brings its own display style with its switch on draws in it:
+// outlines that the file's style has not. The element block's outline is
+// drawn as an edge line when the style draws edges.
+TEST_F(SceneRendererTest, APartsOwnStyleHoldsForItsSurfacesAndTheBlockOutlineIsAnEdgeLine) {
+  kvv::CParts part;
+  AddPartBox(scene, part);
+  part.hasStyle = true;
+  part.style.options = {0, 0, 1, 0, 0, 0};
+  part.style.outlineWidth = 3.0f;
+  part.style.outlineColor = CColor::Black;
+  rc->SetQuality(1);
+  const auto darkPixels = [&] {
+    kvv::CSceneRenderer renderer(scene);
+    renderer.BuildEdgeFlags(*rc);
+    Frame(renderer);
+    int dark = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 60 ? 1 : 0;
+    return dark;
+  };
+  Look(kFrontEye, kFrontTarget);
+  const int without = darkPixels();
+  part.styleByte = 1;
+  EXPECT_GT(darkPixels(), without + 150) << "the part's outlines";
+
+  part.styleByte = 0;
+  kvv::CElementBlock& block = scene.objects.back().blocks.back();
+  block.meshes = {0};
+  const CVector3F a{1000, 700, 0}, b{3200, 700, 0};
+  block.outline = {a, b, {3200, 1000, 0}, {1000, 1000, 0}};
+  rc->ownStyle->options = {0, 0, 0, 1, 0, 0};
+  rc->ownStyle->edgeWidth = 3.0f;
+  rc->ownStyle->edgeColor = CColor::Black;
+  kvv::CSceneRenderer renderer(scene);
+  Frame(renderer);
+  const CVector3D middle = rc->camera.WorldToScreen(CVector3D((a + b) * 0.5f));
+  const auto line = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  EXPECT_LT(line[0] + line[1] + line[2], 60) << "the outline's near edge";
+  rc->ownStyle->options = {0, 0, 0, 0, 0, 0};
+  Frame(renderer);
+  const auto floor = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  EXPECT_GT(floor[0] + floor[1] + floor[2], 150) << "no edge lines, no outline";
 }
 
 TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
@@ -338,7 +381,7 @@ TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
     rc->style = file.hasStyle ? &file.style : rc->ownStyle.get();
     // Outlines and edge lines, then the same in bands.
     for (uint8_t cel : {0, 1}) {
-      rc->style->options = {0, cel, 1, 1, 0, 0};
+      rc->ownStyle->options = {0, cel, 1, 1, 0, 0};
       renderer.BuildEdgeFlags(*rc);
       for (const auto& camera : file.cameras) {
         Look(camera->m_eye, camera->m_target);
