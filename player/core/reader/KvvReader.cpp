@@ -245,7 +245,13 @@ bool CKvvReader::Read(CArchive& ar) {
   bool stopped = false;
   for (int i = 0; i < objects && !stopped; ++i) {
     scene.objects.emplace_back();
-    stopped = !ReadObject(ar, scene.objects.back());
+    try {
+      stopped = !ReadObject(ar, scene.objects.back());
+    } catch (const KvvLoadStopped&) {
+      // What the object read of itself stays, as a stop after its last block leaves it.
+      stopped = true;
+      m_scene.ready = 1;
+    }
   }
   // A stopped load leaves the rest of the file unread and finishes the scene
   // with the objects read so far, as a whole load finishes it.
@@ -254,8 +260,17 @@ bool CKvvReader::Read(CArchive& ar) {
   std::vector<CMatrix3D> frames;
   for (const auto& panel : scene.panels) frames.push_back(panel->frame);
   scene.volumes.PlaceOnWalls(frames);
-  if (!stopped && v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
-  if (!stopped && v >= kVersionParts) ReadAnimSet(ar, scene.animations);
+  if (!stopped) {
+    try {
+      if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
+      if (v >= kVersionParts) ReadAnimSet(ar, scene.animations);
+    } catch (const KvvLoadStopped&) {
+      // An animation set read in part plays nothing.
+      scene.animations = CAnimSet();
+      stopped = true;
+      m_scene.ready = 1;
+    }
+  }
   // The nodes keep their references; the list served the animation set only.
   scene.references.clear();
   // The parts' animations play in the scene's set, their camera flights only
@@ -396,10 +411,14 @@ bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head) {
 }
 
 KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
+  CMemFile file(bytes.data(), bytes.size());
+  return ReadKvvScene(file, scene, hooks);
+}
+
+KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks) {
   scene = CKvvScene();
   KvvLoad load;
   try {
-    CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
     const KvvHeader header = ReadKvvHeader(ar, scene.lead);
     if (header.check != KvvHeaderCheck::kAccepted) {
@@ -416,7 +435,13 @@ KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const Kvv
       load.result = KvvLoadResult::kStopped;
       return load;
     }
-    if (!reader.ReadTextures(ar)) {
+    bool textures = false;
+    try {
+      textures = reader.ReadTextures(ar);
+    } catch (const KvvLoadStopped&) {
+      textures = false;
+    }
+    if (!textures) {
       // The meshes were never bound to the textures read: the scene stays
       // without any, as when the stop came before the table.
       scene.textures.clear();
@@ -434,6 +459,11 @@ KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const Kvv
     load.result = KvvLoadResult::kDamaged;
   } catch (const std::length_error&) {
     load.result = KvvLoadResult::kDamaged;
+  } catch (const KvvLoadStopped&) {
+    // Stopped inside the head or the cameras: nothing whole to show.
+    scene = CKvvScene();
+    load.result = KvvLoadResult::kStopped;
+    return load;
   }
   scene = CKvvScene();
   load.message = kKvvMessageUnreadable;

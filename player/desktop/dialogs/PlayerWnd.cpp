@@ -375,6 +375,8 @@ void CPlayerWnd::Redraw() {
   if (!Alive() || ViewRenderer() == nullptr) return;
   CKvvDoc* document = m_document;
   const int32_t serial = m_serial;
+  // While the file loads the view shows the meshes read so far.
+  if (document->loading) return;
   if (document->sceneRenderer == nullptr) {
     // Nothing read yet: the view shows its clear colour.
     CKvvRC& rc = *Renderer();

@@ -844,6 +844,75 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
   }
 }
 
+// The reader shows every mesh as it is read: panels at their finest level,
+// polygon meshes at their coarse one; from format 12 a node's meshes once
+// the node is read whole, the child's first, with its part's materials.
+TEST(KvvReaderTest, MeshesAreShownAsTheyAreRead) {
+  struct Shown {
+    const kvv::CMeshElm* mesh;
+    int detail;
+    const kvv::CMaterial* material;
+  };
+  std::vector<Shown> shown;
+  kvv::KvvLoadHooks hooks;
+  hooks.shown = [&shown](const kvv::CMeshElm& mesh, int detail, kvv::CMaterial* material) {
+    shown.push_back({&mesh, detail, material});
+  };
+  CKvvScene room;
+  ASSERT_EQ(kvv::ReadKvvScene(ReadFile("room.kvv"), room, hooks).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(shown.size(), room.meshes.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].mesh, room.meshes[i].get()) << i;
+    EXPECT_EQ(shown[i].detail, room.meshes[i]->panelCell ? 8 : 0) << i;
+  }
+
+  shown.clear();
+  CKvvScene parts;
+  ASSERT_EQ(kvv::ReadKvvScene(PartsFile(13), parts, hooks).result, KvvLoadResult::kLoaded);
+  const kvv::CNode& node = parts.objects.at(0).blocks.at(0).nodes.at(0);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].mesh, parts.meshes[node.children.at(0).meshes.at(0)].get());
+  EXPECT_EQ(shown[1].mesh, parts.meshes[node.meshes.at(0)].get());
+  EXPECT_EQ(shown[1].mesh->positions[1], CVector3F(1000, 0, 500)) << "shown where the group's axes put it";
+  EXPECT_EQ(shown[1].detail, 8);
+  ASSERT_NE(shown[1].material, nullptr);
+  EXPECT_EQ(shown[1].material->name, "oak");
+}
+
+// A file whose bytes stop coming after `arrived` of them because its load was stopped.
+class StoppedFile : public CMemFile {
+ public:
+  StoppedFile(const std::vector<uint8_t>& bytes, size_t arrived)
+      : CMemFile(bytes.data(), bytes.size()), m_arrived(arrived) {}
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (GetPosition() >= m_arrived) throw kvv::KvvLoadStopped();
+    return CMemFile::Read(buffer, static_cast<uint32_t>(std::min<uint64_t>(count, m_arrived - GetPosition())));
+  }
+
+ private:
+  size_t m_arrived;
+};
+
+// A load stopped while the file still arrives ends stopped, with the objects
+// read whole before the stop and the meshes read of the one under way.
+TEST(KvvReaderTest, ALoadStoppedWhileTheBytesArriveKeepsWhatWasRead) {
+  const std::vector<uint8_t> bytes = ReadFile("room.kvv");
+  CKvvScene whole;
+  ASSERT_EQ(kvv::ReadKvvScene(bytes, whole).result, KvvLoadResult::kLoaded);
+  size_t previousMeshes = 0;
+  for (size_t arrived = 0; arrived < bytes.size(); arrived += bytes.size() / 16) {
+    SCOPED_TRACE(arrived);
+    StoppedFile file(bytes, arrived);
+    CKvvScene scene;
+    EXPECT_EQ(kvv::ReadKvvScene(file, scene).result, KvvLoadResult::kStopped);
+    EXPECT_LE(scene.objects.size(), whole.objects.size());
+    EXPECT_GE(scene.meshes.size(), previousMeshes) << "more bytes never show less";
+    EXPECT_TRUE(scene.textures.empty());
+    previousMeshes = scene.meshes.size();
+  }
+  EXPECT_GT(previousMeshes, 0u);
+}
+
 // The group's axes move a panel of the node with its corners, which its
 // culling and picking take as its quad.
 TEST(KvvReaderTest, TheGroupsAxesMoveAPanelsCornersWithItsPositions) {

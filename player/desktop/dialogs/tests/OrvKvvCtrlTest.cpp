@@ -637,6 +637,44 @@ TEST(OrvKvvCtrlTest, ThePickOverlayShowsTheIdentifiersTheViewPicked) {
   EXPECT_EQ(kvv::CSceneRenderer::PickText(shown), "PICK ID = 42 : SUB ID = 3");
 }
 
+// The pixels of a picture in the grey of the lit floor's patch corners.
+int FloorPixels(const QImage& picture) {
+  constexpr int kNear = 24;
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  int count = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      const int r = row[x * 3], g = row[x * 3 + 1], b = row[x * 3 + 2];
+      count += std::abs(r - g) < kNear && std::abs(g - b) < kNear && r > 100 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The floor shows as soon as its block is read, while the file still loads.
+TEST(OrvKvvCtrlTest, TheSceneBuildsUpInTheViewWhileTheFileLoads) {
+  TempFolder folder;
+  const std::filesystem::path lit = folder.Path() / "lit.kvv";
+  const viewer_fixture::LitFloorFile file(lit, RecordedControl::kWidth, RecordedControl::kHeight);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  ASSERT_EQ(recorded.control->NewDoc(QString::fromStdString(lit.string())), QString::fromStdString(lit.string()));
+  kvv::CPlayerDlg& player = *recorded.control->Player();
+  kvv::CPlayerWnd& view = *player.View();
+  int shownWhileLoading = 0;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (view.Document() != nullptr && view.Document()->loading)
+      shownWhileLoading = std::max(shownWhileLoading, FloorPixels(view.GlWidget()->grab().toImage()));
+  });
+  player.MarkPainted();
+  view.OnTimer();
+  orv::SetPumpHook(previous);
+  ASSERT_TRUE(player.Loaded());
+  constexpr int kFloorShown = 1000;  // of the view's 320 x 240 pixels
+  EXPECT_GT(shownWhileLoading, kFloorShown);
+}
+
 // The wait cursor shows over the viewer while its file loads; then the
 // logo, which opens the properties, shows the hand.
 TEST(OrvKvvCtrlTest, TheWaitCursorShowsWhileTheFileLoadsAndTheHandOverTheLogo) {
