@@ -11,11 +11,13 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
+#include "player/core/doc/LoadPreview.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
+#include "player/web/ArrivingFile.h"
 #include "player/web/PageYield.h"
 #include "player/web/WebGlContext.h"
 
@@ -89,6 +91,27 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
 }
 
 KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double controlFovy) {
+  CMemFile file(bytes.data(), bytes.size());
+  return Load(file, controlFovy);
+}
+
+void WebPlayer::BeginArrival(const uint8_t* block, size_t length) {
+  m_arriving = std::make_unique<ArrivingFile>(block, length, [this] { return m_stopLoad; });
+}
+
+void WebPlayer::Arrived(size_t count, bool ended) {
+  if (m_arriving) m_arriving->Arrived(count, ended);
+}
+
+KvvLoad WebPlayer::LoadArriving(double controlFovy) {
+  if (!m_arriving) return KvvLoad{KvvLoadResult::kDamaged, kKvvMessageUnreadable};
+  // The page writes in what arrives while the load reads it; the file goes with the load.
+  const KvvLoad load = Load(*m_arriving, controlFovy);
+  m_arriving.reset();
+  return load;
+}
+
+KvvLoad WebPlayer::Load(CFile& file, double controlFovy) {
   DropAnimation();
   running = 0;
   walk = nullptr;
@@ -111,8 +134,18 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double controlFovy) {
   if (m_rc) hooks.view = KvvViewFit{controlFovy, m_width, m_height};
   m_loadProgress = 0;
   hooks.progress = [this](int position) { m_loadProgress = position; };
+  // The meshes read show in the canvas at each pump, and the page sees them at its yields.
+  std::optional<CLoadPreview> preview;
+  if (m_rc) {
+    SceneView::PrepareContext(*m_rc, m_width, m_height);
+    preview.emplace(*m_rc, m_scene);
+  }
+  hooks.shown = [&preview](const CMeshElm& mesh, int detail, CMaterial* material) {
+    if (preview) preview->Add(mesh, detail, material);
+  };
   double lastYield = emscripten_get_now();
-  hooks.pump = [this, &lastYield] {
+  hooks.pump = [this, &lastYield, &preview] {
+    if (preview) preview->Show();
     if (emscripten_get_now() - lastYield >= kLoadYieldMs) {
       const orv::PageYield yielding;
       orv::PumpMessages();
@@ -120,7 +153,8 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double controlFovy) {
     }
     return !m_stopLoad;
   };
-  m_load = ReadKvvScene(bytes, m_scene, hooks);
+  m_load = ReadKvvScene(file, m_scene, hooks);
+  if (preview) preview->Forget();
   loading = 0;
   // The walk steps follow the scene's size, as on the desktop.
   m_walk = std::make_unique<CWalkWorld>(m_scene, m_scene.ViewDistance(), WalkSettings::kBodyRadius);

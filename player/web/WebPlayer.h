@@ -18,6 +18,7 @@
 
 namespace kvv {
 
+class ArrivingFile;
 class CKvvRC;
 
 // The viewer in one canvas of a page: its document (the scene read from the
@@ -42,6 +43,14 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // The read yields to the page now and then, so that its progress shows and
   // a stop (StopLoad) reaches it; a stopped read shows what it read so far.
   KvvLoad Load(std::span<const uint8_t> bytes, double controlFovy);
+  // A file of `length` bytes that the page writes into its block as they
+  // arrive (the block stays while the load runs); Arrived says how many came.
+  void BeginArrival(const uint8_t* block, size_t length);
+  // The first `count` bytes of the arriving file came; with `ended` no more come.
+  void Arrived(size_t count, bool ended);
+  // Loads the arriving file as Load loads bytes, reading them as they come,
+  // so that the canvas shows what was read while the rest arrives.
+  KvvLoad LoadArriving(double controlFovy);
   // The load under way stops at its next record.
   // The next load stops at its first record when `stop` is set before it.
   void StopLoad(bool stop) { m_stopLoad = stop; }
@@ -137,6 +146,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   CSceneRenderer* DrawnScene() override { return m_view ? &m_view->Renderer() : nullptr; }
 
  private:
+  KvvLoad Load(CFile& file, double controlFovy);
   // Texture `index`'s GL picture goes; the next bind uploads the texture's own.
   void ForgetTexture(int index);
 
@@ -145,6 +155,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   std::unique_ptr<CKvvRC> m_rc;
   std::unique_ptr<SceneView> m_view;
   std::unique_ptr<CWalkWorld> m_walk;
+  std::unique_ptr<ArrivingFile> m_arriving;
   WalkSettings m_walkSettings;
   bool m_highQuality = false;
   bool m_stopLoad = false;

@@ -53,6 +53,24 @@ EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
   return static_cast<int>(Viewer().player.Load(std::span(data, static_cast<size_t>(size)), fovy).result);
 }
 
+// The page writes a viewer file of `size` bytes into its block at `data` as
+// they arrive: VsrArrived tells how many came, VsrLoadArriving reads them as
+// they come (call it asynchronously); the block stays until it ends.
+EMSCRIPTEN_KEEPALIVE void VsrBeginArrival(const uint8_t* data, int size) {
+  Viewer().player.BeginArrival(data, static_cast<size_t>(size));
+}
+
+// The first `count` bytes of the arriving file came; with `ended` (1) no more come.
+EMSCRIPTEN_KEEPALIVE void VsrArrived(int count, int ended) {
+  Viewer().player.Arrived(static_cast<size_t>(count), ended != 0);
+}
+
+// Loads the arriving file as VsrLoad loads its bytes, the canvas showing
+// what was read while the rest arrives; the same results.
+EMSCRIPTEN_KEEPALIVE int VsrLoadArriving(int fovy) {
+  return static_cast<int>(Viewer().player.LoadArriving(fovy).result);
+}
+
 // 1: the load under way (or the next one) stops at its next record, as
 // Escape asks; 0: the next load reads the whole file.
 EMSCRIPTEN_KEEPALIVE void VsrStopLoad(int stop) { Viewer().player.StopLoad(stop != 0); }

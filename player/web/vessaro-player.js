@@ -225,17 +225,25 @@
     }
   }
 
-  // The bytes at `url` in the module's memory, as streamIntoModule reads them.
-  async function fetchIntoModule(m, url, control) {
+  // The response of `url` with its body to read, or null when it does not come.
+  async function fetchResponse(url) {
     let response;
     try {
       response = await fetch(url, { mode: "cors", credentials: "same-origin" });
     } catch (e) {
       return null;
     }
-    if (!response.ok || !response.body) return null;
-    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0),
-      control);
+    return response.ok && response.body ? response : null;
+  }
+
+  // The length a response announces, 0 for none.
+  const announcedLength = (response) => Number(response.headers.get("Content-Length") || 0);
+
+  // The bytes at `url` in the module's memory, as streamIntoModule reads them.
+  async function fetchIntoModule(m, url, control) {
+    const response = await fetchResponse(url);
+    if (!response) return null;
+    return streamIntoModule(m, response.body.getReader(), announcedLength(response), control);
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
@@ -849,8 +857,72 @@
       this.message.hidden = true;
       this.message.textContent = "";
       const url = fetchableUrl(this.props.Source);
-      const file = url ? await fetchIntoModule(await this.attach(), url, this) : null;
-      await this.loadFile(file, url);
+      const m = url ? await this.attach() : null;
+      const response = url ? await fetchResponse(url) : null;
+      if (!response) {
+        await this.loadFile(null, url);
+        return;
+      }
+      // A file of a known length is read as it arrives: the view shows what was read meanwhile.
+      const announced = announcedLength(response);
+      if (announced > 0 && announced <= kMaxViewerFileBytes) {
+        await this.loadArriving(response.body.getReader(), announced);
+        return;
+      }
+      await this.loadFile(await streamIntoModule(m, response.body.getReader(), announced, this), url);
+    }
+
+    // Reads a file of the announced length while it arrives: the download
+    // writes its bytes into the module's memory as they come, the progress
+    // bar follows them and the load draws what it read meanwhile. A stop
+    // (Escape) ends the download and the load with what was read whole.
+    async loadArriving(reader, announced) {
+      const m = this.module;
+      await this.settle();
+      const at = m._malloc(announced);
+      if (!at) {
+        reader.cancel().catch(() => {});
+        await this.loadFile(kNoRoom);
+        return;
+      }
+      m._VsrBeginArrival(at, announced);
+      m._VsrStopLoad(this.stopped ? 1 : 0);
+      let arrived = 0;
+      // The bytes go where the load reads them only while it runs: they are its file.
+      let reading = true;
+      const download = (async () => {
+        this.cancelDownload = () => reader.cancel().catch(() => {});
+        try {
+          while (arrived < announced) {
+            const chunk = await reader.read();
+            if (chunk.done || this.stopped || !reading) break;
+            // Bytes beyond the announced length are no part of the file.
+            const value = chunk.value.subarray(0, announced - arrived);
+            m.HEAPU8.set(value, at + arrived);
+            arrived += value.length;
+            m._VsrArrived(arrived, 0);
+            this.showProgress(arrived / announced);
+          }
+        } catch (e) {
+          // A broken download ends the file where it broke.
+        } finally {
+          this.cancelDownload = null;
+          if (reading) m._VsrArrived(arrived, 1);
+          if (arrived < announced) reader.cancel().catch(() => {});
+        }
+      })();
+      let result = kLoadResult.damaged;
+      let failed = false;
+      try {
+        result = await m.ccall("VsrLoadArriving", "number", ["number"], [this.props.FOVY], { async: true });
+      } catch (e) {
+        failed = true;
+      }
+      reading = false;
+      reader.cancel().catch(() => {});
+      await download;
+      m._free(at);
+      this.showLoaded(result, failed);
     }
 
     // The control's module, loaded and drawing into the canvas at the first call.
@@ -899,6 +971,12 @@
         reading = false;
         m._free(file.at);
       }
+      this.showLoaded(result, failed);
+    }
+
+    // The end of a load: its message, the scene shown and OnLoad.
+    showLoaded(result, failed) {
+      const m = this.module;
       this.loading = false;
       this.progress.hidden = true;
       // Bytes cut short by the stop may end inside a record: a stopped load, not a damaged file.

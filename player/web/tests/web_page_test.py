@@ -668,10 +668,28 @@ class PageControlTest(unittest.TestCase):
         # keyboard when the load began, so that Escape, pressed without a
         # click first, ends the load, which OnLoad reports with 1, without a
         # message of a damaged file.
+        QuietHandler.release.clear()
         self.addCleanup(QuietHandler.release.set)
         result = self.result("stop.htm")
         self.assertEqual(result, {"focused": True, "status": 1, "shownAtStop": "50%", "hiddenAfter": True,
                                   "message": ""})
+
+    def test_the_view_shows_what_was_read_while_the_rest_of_the_file_arrives(self):
+        # The half of parquet.kvv that arrives holds its floor before the
+        # texture: while the rest does not come, the canvas shows the floor
+        # (white, untextured as yet) on the file's black background; Escape
+        # then stops the load.
+        QuietHandler.release.clear()
+        self.addCleanup(QuietHandler.release.set)
+        result = self.result("arriving.htm")
+        png = base64.b64decode(result.pop("picture").split(",", 1)[1])
+        (Path(ARGS.out)).mkdir(parents=True, exist_ok=True)
+        (Path(ARGS.out) / "arriving.png").write_bytes(png)
+        self.assertTrue(result["loading"], result)
+        _, _, rgb = png_pixels(png)
+        floor = sum(1 for i in range(0, len(rgb), 3) if min(rgb[i:i + 3]) > 200)
+        self.assertGreater(floor, 10000, "the floor read shows in the canvas of 320 x 240 pixels")
+        self.assertEqual((result["status"], result["views"]), (1, 1))
 
     def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
         # The menu shows the desktop view's items, enabled and checked as the
