@@ -18,6 +18,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/mesh/KvvSeams.h"
 #include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/reader/KvvFields.h"
 #include "player/core/texture/KvvPicture.h"
@@ -255,6 +256,7 @@ bool CKvvReader::Read(CArchive& ar) {
   }
   // A stopped load leaves the rest of the file unread and finishes the scene
   // with the objects read so far, as a whole load finishes it.
+  CloseSeams(scene);
   NumberNodes(scene);
   RecordRestPlacement(scene);
   std::vector<CMatrix3D> frames;

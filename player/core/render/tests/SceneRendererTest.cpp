@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/mesh/KvvSeams.h"
 #include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
@@ -177,6 +178,53 @@ TEST_F(SceneRendererTest, APartsOwnStyleHoldsForItsSurfacesAndTheBlockOutlineIsA
   Frame(renderer);
   const auto floor = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
   EXPECT_GT(floor[0] + floor[1] + floor[2], 150) << "no edge lines, no outline";
+}
+
+// Where a ceiling's big cell meets the fine cells of a raised part, the
+// fine cells' corners lie inside the big cell's side, a float's error (here
+// 0.04) beside it: drawn as read, the seam leaves pixels that neither side
+// covers and the background shows through them; closed, it leaves none. The
+// ceiling is small and near, so that the error spans a good part of a pixel.
+TEST_F(SceneRendererTest, TheSeamBetweenACoarseAndAFineCellShowsNoBackground) {
+  constexpr int kStrips = 29;
+  constexpr float kX = 20.0f, kY = 30.0f, kZ = 24.0f, kError = 0.04f;
+  const auto build = [&](kvv::CKvvScene& s) {
+    AddQuad(s, {{{0, 0, kZ}, {0, kY, kZ}, {kX, kY, kZ}, {kX, 0, kZ}}}, {200, 200, 200});
+    const auto seam = [&](int i) {
+      const float off = i == 0 || i == kStrips ? 0.0f : kError;
+      return CVector3F(kX + off, kY * static_cast<float>(i) / kStrips, kZ);
+    };
+    for (int i = 0; i < kStrips; ++i) {
+      const CVector3F a = seam(i), b = seam(i + 1);
+      AddQuad(s, {{a, b, {2 * kX, b.y, kZ}, {2 * kX, a.y, kZ}}}, {200, 200, 200});
+    }
+    s.ready = 1;
+  };
+  // Background pixels with the ceiling on both sides.
+  const auto specks = [&](kvv::CKvvScene& s) {
+    kvv::CSceneRenderer renderer(s);
+    Look({kX - 3.0, -6.0, kZ - 9.0}, {kX, kY / 2, kZ});
+    // Clip planes for a scene of millimetres.
+    rc->camera.m_near = 1.0;
+    rc->camera.m_far = 100.0;
+    rc->SetProjection();
+    Frame(renderer);
+    const auto lit = [&](int x, int y) {
+      const auto p = At(x, y);
+      return p[0] + p[1] + p[2] > 0;
+    };
+    int count = 0;
+    for (int y = 1; y + 1 < kHeight; ++y)
+      for (int x = 1; x + 1 < kWidth; ++x)
+        count += !lit(x, y) && ((lit(x - 1, y) && lit(x + 1, y)) || (lit(x, y - 1) && lit(x, y + 1))) ? 1 : 0;
+    return count;
+  };
+  kvv::CKvvScene open;
+  build(open);
+  EXPECT_GT(specks(open), 0) << "the seam as read";
+  build(scene);
+  kvv::CloseSeams(scene);
+  EXPECT_EQ(specks(scene), 0);
 }
 
 TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
