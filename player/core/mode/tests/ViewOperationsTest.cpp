@@ -37,17 +37,7 @@ CCamera Walking(const CVector3D& target, double behind) {
 class ViewOperationsTest : public ::testing::Test {
  protected:
   ViewOperationsTest() : view(renderer.camera) {
-    CWalkLimits room;
-    walk_test::AddBoxRoom(room);
-    for (const CWalkQuad& q : room.quads) {
-      auto mesh = std::make_unique<CMeshElm>();
-      for (const CVector3D& c : q.quad.corners) mesh->positions.emplace_back(c);
-      mesh->faceSizes = {4};
-      mesh->indices = {0, 1, 2, 3};
-      mesh->panelCell = true;
-      mesh->flatQuad = true;
-      scene.meshes.push_back(std::move(mesh));
-    }
+    walk_test::AddBoxRoomCells(scene);
     CCamera orbit;
     orbit.m_perspective = 1;
     orbit.m_viewType = kViewPerspective;

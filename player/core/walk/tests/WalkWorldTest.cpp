@@ -25,20 +25,9 @@ using walk_test::kSide;
 // the reader marks them, and a platform 200 high over the far half made of
 // two more cells (its top and its riser).
 void AddRoom(CKvvScene& scene) {
-  CWalkLimits room;
-  walk_test::AddBoxRoom(room);
-  auto add = [&](const CQuad3D& quad) {
-    auto mesh = std::make_unique<CMeshElm>();
-    for (const CVector3D& c : quad.corners) mesh->positions.emplace_back(c);
-    mesh->faceSizes = {4};
-    mesh->indices = {0, 1, 2, 3};
-    mesh->panelCell = true;
-    mesh->flatQuad = true;
-    scene.meshes.push_back(std::move(mesh));
-  };
-  for (const CWalkQuad& q : room.quads) add(q.quad);
-  add(CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}));
-  add(CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}));
+  walk_test::AddBoxRoomCells(scene);
+  walk_test::AddCell(scene, CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}));
+  walk_test::AddCell(scene, CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}));
 }
 
 TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBeforeTheWallAsItTurns) {
