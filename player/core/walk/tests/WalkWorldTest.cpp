@@ -64,6 +64,55 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBefore
   }
 }
 
+// A wall 150 thick across the room's far side (its face at y = 3000) with an
+// entrance 800 wide and 2000 high, closed by the outside's panel on the
+// wall's far face (y = 3000 + depth), as the program writes an entrance. The
+// walker heading for the entrance stops a body radius before the wall's
+// face, as before the wall beside it; a deep recess takes the walker in, up
+// to a body radius before its back; an open doorway lets it through.
+TEST(WalkWorldTest, AWalkerStopsABodyRadiusBeforeAnEntranceAndWalksIntoADeepRecess) {
+  constexpr double kFace = 3000.0;
+  constexpr double kTop = 2500.0;
+  const double r = CWalkLimits::kBodyRadius;
+  struct Case {
+    const char* name;
+    double depth;  // of the closing panel behind the face; 0 for an open doorway
+    double stop;   // where the walker's target stops
+  };
+  const Case cases[] = {
+      {"an entrance in a wall 150 thick", 150.0, kFace - r - 0.001},
+      {"a recess deeper than a body radius", 600.0, kFace + 600.0 - r - 0.001},
+      {"an open doorway", 0.0, kSide - r - 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKvvScene scene;
+    walk_test::AddBoxRoomCells(scene);
+    // The wall's face around the opening (x 1600..2400, z 0..2000), facing into the room.
+    const auto face = [&](double x0, double x1, double z0, double z1) {
+      walk_test::AddCell(scene, CQuad3D({x0, kFace, z0}, {x1, kFace, z0}, {x1, kFace, z1}, {x0, kFace, z1}));
+    };
+    face(0.0, 1600.0, 0.0, kTop);
+    face(2400.0, kSide, 0.0, kTop);
+    face(1600.0, 2400.0, 2000.0, kTop);
+    if (c.depth > 0.0) {
+      const double y = kFace + c.depth;
+      walk_test::AddCell(scene, CQuad3D({1600, y, 0}, {2400, y, 0}, {2400, y, 2000}, {1600, y, 2000}));
+    }
+    CWalkWorld world(scene, -1.0, r);
+    CCamera camera = walk_test::WalkingCamera({2000.0, 1000.0, 1400.0});
+    for (int i = 0; i < 60; ++i) {
+      CCamera next = camera;
+      next.m_eye.y += 50.0;
+      next.m_target.y += 50.0;
+      uint8_t blocked = 0;
+      if (!world.MoveCamera(camera, next, blocked)) break;
+      camera = next;
+    }
+    EXPECT_NEAR(camera.m_target.y, c.stop, 1e-3);
+  }
+}
+
 // A walking viewpoint saved 1500 above the floor looking level, up or down,
 // as the viewer opens it: the floor collider stands it on the floor ahead and
 // the walls give it the eye height, looking as it looked; its steps then keep
