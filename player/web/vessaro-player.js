@@ -845,10 +845,16 @@
     // A load starts: its progress shows, and the view takes the keyboard, as
     // the desktop view does, so that Escape stops the load without a click first.
     beginLoad() {
-      this.loading = true;
+      this.showLoading(true);
       this.stopped = false;
       this.showProgress(0);
       this.canvas.focus({ preventScroll: true });
+    }
+
+    // While a file loads the control shows the wait cursor, as the desktop viewer does.
+    showLoading(loading) {
+      this.loading = loading;
+      this.box.style.cursor = loading ? "wait" : "";
     }
 
     async start() {
@@ -945,7 +951,7 @@
         // A page opened from a file may not fetch; the visitor may choose the file.
         if (file === kNoRoom) this.showMessage(kUnreadable, false);
         else if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
-        this.loading = false;
+        this.showLoading(false);
         this.progress.hidden = true;
         this.fire("OnLoad", 0);
         return;
@@ -977,7 +983,7 @@
     // The end of a load: its message, the scene shown and OnLoad.
     showLoaded(result, failed) {
       const m = this.module;
-      this.loading = false;
+      this.showLoading(false);
       this.progress.hidden = true;
       // Bytes cut short by the stop may end inside a record: a stopped load, not a damaged file.
       const stopped = this.stopped || result === kLoadResult.stopped;

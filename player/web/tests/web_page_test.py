@@ -690,6 +690,8 @@ class PageControlTest(unittest.TestCase):
         floor = sum(1 for i in range(0, len(rgb), 3) if min(rgb[i:i + 3]) > 200)
         self.assertGreater(floor, 10000, "the floor read shows in the canvas of 320 x 240 pixels")
         self.assertEqual((result["status"], result["views"]), (1, 1))
+        # The wait cursor shows over the control while the file loads, and goes with the load.
+        self.assertEqual((result["cursor"], result["cursorAfter"]), ("wait", "auto"))
 
     def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
         # The menu shows the desktop view's items, enabled and checked as the
