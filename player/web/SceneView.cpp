@@ -8,8 +8,7 @@
 
 namespace kvv {
 
-SceneView::SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height)
-    : m_rc(rc), m_scene(scene), m_renderer(std::make_unique<CSceneRenderer>(scene)), m_view(rc) {
+void SceneView::PrepareContext(CKvvRC& rc, int width, int height) {
   rc.EnableSolid(1);
   rc.EnableTexture(1);
   rc.EnableTransparency(1);
@@ -17,6 +16,11 @@ SceneView::SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height)
   rc.camera.SetSize(&width, &height);
   rc.InitGL(kViewPerspective);
   rc.SetViewport(width, height);
+}
+
+SceneView::SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height)
+    : m_rc(rc), m_scene(scene), m_renderer(std::make_unique<CSceneRenderer>(scene)), m_view(rc) {
+  PrepareContext(rc, width, height);
   TakeDisplay(rc, scene);
   m_view.SetScene(m_renderer.get());
   TakeCamera(0);

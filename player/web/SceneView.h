@@ -20,6 +20,9 @@ class SceneView {
  public:
   // The context must have its GL context and stay while the view lives.
   SceneView(CKvvRC& rc, CKvvScene& scene, int width, int height);
+  // The context's state as a view of width x height pixels shows a scene:
+  // solid, textured, transparent and reflecting.
+  static void PrepareContext(CKvvRC& rc, int width, int height);
   ~SceneView();
   SceneView(const SceneView&) = delete;
   SceneView& operator=(const SceneView&) = delete;

@@ -11,11 +11,13 @@
 #include "platform/io/ArchiveException.h"
 #include "platform/io/MemFile.h"
 #include "platform/os/MessagePump.h"
+#include "player/core/doc/LoadPreview.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/SceneRenderer.h"
 #include "player/core/texture/KvvTextureChange.h"
 #include "player/core/walk/camera/CameraSteps.h"
+#include "player/web/ArrivingFile.h"
 #include "player/web/PageYield.h"
 #include "player/web/WebGlContext.h"
 
@@ -88,7 +90,28 @@ bool WebPlayer::Attach(const std::string& selector, int width, int height) {
   return true;
 }
 
-KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
+KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double controlFovy) {
+  CMemFile file(bytes.data(), bytes.size());
+  return Load(file, controlFovy);
+}
+
+void WebPlayer::BeginArrival(const uint8_t* block, size_t length) {
+  m_arriving = std::make_unique<ArrivingFile>(block, length, [this] { return m_stopLoad; });
+}
+
+void WebPlayer::Arrived(size_t count, bool ended) {
+  if (m_arriving) m_arriving->Arrived(count, ended);
+}
+
+KvvLoad WebPlayer::LoadArriving(double controlFovy) {
+  if (!m_arriving) return KvvLoad{KvvLoadResult::kDamaged, kKvvMessageUnreadable};
+  // The page writes in what arrives while the load reads it; the file goes with the load.
+  const KvvLoad load = Load(*m_arriving, controlFovy);
+  m_arriving.reset();
+  return load;
+}
+
+KvvLoad WebPlayer::Load(CFile& file, double controlFovy) {
   DropAnimation();
   running = 0;
   walk = nullptr;
@@ -106,11 +129,23 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
   loadState = 0;
   loading = 1;
   KvvLoadHooks hooks;
-  if (m_rc) hooks.view = KvvViewFit{fovy, m_width, m_height};
+  // The file's cameras are fitted to the control's view angle, which walk cameras keep.
+  fovy = static_cast<int>(controlFovy);
+  if (m_rc) hooks.view = KvvViewFit{controlFovy, m_width, m_height};
   m_loadProgress = 0;
   hooks.progress = [this](int position) { m_loadProgress = position; };
+  // The meshes read show in the canvas at each pump, and the page sees them at its yields.
+  std::optional<CLoadPreview> preview;
+  if (m_rc) {
+    SceneView::PrepareContext(*m_rc, m_width, m_height);
+    preview.emplace(*m_rc, m_scene);
+  }
+  hooks.shown = [&preview](const CMeshElm& mesh, int detail, CMaterial* material) {
+    if (preview) preview->Add(mesh, detail, material);
+  };
   double lastYield = emscripten_get_now();
-  hooks.pump = [this, &lastYield] {
+  hooks.pump = [this, &lastYield, &preview] {
+    if (preview) preview->Show();
     if (emscripten_get_now() - lastYield >= kLoadYieldMs) {
       const orv::PageYield yielding;
       orv::PumpMessages();
@@ -118,7 +153,8 @@ KvvLoad WebPlayer::Load(std::span<const uint8_t> bytes, double fovy) {
     }
     return !m_stopLoad;
   };
-  m_load = ReadKvvScene(bytes, m_scene, hooks);
+  m_load = ReadKvvScene(file, m_scene, hooks);
+  if (preview) preview->Forget();
   loading = 0;
   // The walk steps follow the scene's size, as on the desktop.
   m_walk = std::make_unique<CWalkWorld>(m_scene, m_scene.ViewDistance(), WalkSettings::kBodyRadius);
@@ -238,28 +274,15 @@ bool WebPlayer::DrawQuality(int quality) {
 
 bool WebPlayer::TakeCamera(size_t index, bool override, int fovy, int eyeHeight) {
   if (!m_view) return index < m_scene.cameras.size();
-  if (index >= m_scene.cameras.size()) return false;
-  // A movement loop waiting for the next frame stops there: it moved the camera that goes.
-  m_mode.AddDragFlags(CPlayerMode::kLoopStop);
-  if (!m_view->TakeCamera(index)) return false;
-  CCamera& camera = m_rc->camera;
-  if (camera.m_fixedDistance) {
-    if (override) {
-      SetViewAngle(camera, fovy, m_width, m_height, 1);
-      if ((eyeHeight != 0) != (m_scene.eyeHigh != 0)) m_scene.ToggleHeight();
-      m_rc->SetProjection();
-    }
-    m_walk->SelectHeight(m_scene.eyeHigh != 0);
-    if (m_walk->floors.FollowFloor(camera)) m_walk->walls.ApplyHeight(camera);
-    // The view follows the camera whether or not a floor was found.
-    m_rc->SetProjection();
-    m_rc->LookAt();
-    m_view->View().SortDrawLists();
-  }
+  std::optional<ViewOperations> operations = Operations();
+  int controlFovy = 0;
+  if (!operations || !operations->SetView(static_cast<int>(index), override, fovy, eyeHeight, controlFovy))
+    return false;
+  m_takenFovy = controlFovy;
   // The move tool follows the camera: walking for a walk camera, orbiting otherwise.
   const int32_t tool = m_mode.mode;
   if (tool == CPlayerMode::kOrbit || tool == CPlayerMode::kWalk) {
-    IssueCommand(camera.m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand);
+    IssueCommand(m_rc->camera.m_fixedDistance != 0 ? kWalkCommand : kOrbitCommand);
   }
   return true;
 }
@@ -357,6 +380,11 @@ bool WebPlayer::AnimationKey(int32_t code, uint32_t flags) {
   return true;
 }
 
+std::string WebPlayer::PickOverlay() {
+  if (!m_view || m_scene.ready == 0 || m_scene.pickOverlay == 0) return {};
+  return CSceneRenderer::PickText(m_view->Renderer().picked);
+}
+
 std::vector<int> WebPlayer::TakeEvents() {
   std::vector<int> events;
   events.swap(m_events);
@@ -375,8 +403,10 @@ void WebPlayer::SetFOVY(double degrees) {
   m_takenFovy = static_cast<int>(angle);
 }
 
-void WebPlayer::TakeFovy(double degrees) {
-  if (m_view && m_rc->camera.m_fixedDistance) SetFOVY(degrees);
+void WebPlayer::TakeFovy(int degrees) {
+  const int remembered = fovy;
+  fovy = degrees;
+  if (std::optional<ViewOperations> operations = Operations()) operations->RefreshCameras(remembered);
 }
 
 std::optional<int> WebPlayer::TakenFovy() { return std::exchange(m_takenFovy, std::nullopt); }

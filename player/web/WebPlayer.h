@@ -18,6 +18,7 @@
 
 namespace kvv {
 
+class ArrivingFile;
 class CKvvRC;
 
 // The viewer in one canvas of a page: its document (the scene read from the
@@ -37,11 +38,19 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // Draws into the canvas the CSS selector names from the next load on; false without WebGL 2.
   bool Attach(const std::string& selector, int width, int height);
   // Reads a viewer file, its cameras fitted to the canvas and the control's
-  // view angle `fovy` (degrees); the view then shows it through its first
+  // view angle `controlFovy` (degrees); the view then shows it through its first
   // camera in the opening mode (walk for a walk camera, orbit otherwise).
   // The read yields to the page now and then, so that its progress shows and
   // a stop (StopLoad) reaches it; a stopped read shows what it read so far.
-  KvvLoad Load(std::span<const uint8_t> bytes, double fovy);
+  KvvLoad Load(std::span<const uint8_t> bytes, double controlFovy);
+  // A file of `length` bytes that the page writes into its block as they
+  // arrive (the block stays while the load runs); Arrived says how many came.
+  void BeginArrival(const uint8_t* block, size_t length);
+  // The first `count` bytes of the arriving file came; with `ended` no more come.
+  void Arrived(size_t count, bool ended);
+  // Loads the arriving file as Load loads bytes, reading them as they come,
+  // so that the canvas shows what was read while the rest arrives.
+  KvvLoad LoadArriving(double controlFovy);
   // The load under way stops at its next record.
   // The next load stops at its first record when `stop` is set before it.
   void StopLoad(bool stop) { m_stopLoad = stop; }
@@ -63,15 +72,15 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // inside a frame or while the held button walks; otherwise the still frame
   // posted (kQualityPosted) or one frame drawn at once as the bits ask.
   bool DrawQuality(int quality);
-  // Takes camera record `index`; false outside the list. A walk camera
-  // follows the floor at the scene's eye height, or, when `override`, at the
-  // given view angle and eye height (non-zero high).
   // The reflection mode (0 off, 1 always, 2 only in still frames), the
   // high-quality display and the orbit's angle limits.
   void TakeDisplaySettings(int reflection, bool highQuality, const CAngleLimits& angleLimits);
   // The walker's eye heights and body radius (negative ones from the scene's
   // bounds), for this scene and the next; a walking camera moves to its height.
   void TakeWalkSettings(const WalkSettings& settings);
+  // Switches to camera record `index` as the view window's SetView does;
+  // false outside the list. The control's FOVY that follows is the next
+  // TakenFovy.
   bool TakeCamera(size_t index, bool override = false, int fovy = 0, int eyeHeight = 0);
   int IssueCommand(const std::string& command);
   // One step of the arrow keys held (KeyBits); a walk camera's collision becomes an OnCollision event.
@@ -93,9 +102,11 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // ViewOperations::TransformView with the control's view angle; a collision
   // becomes an OnCollision event.
   bool TransformView(int mode, int axis, double value, double fovy);
-  // The property dialog's view angle: a walk camera takes it, within the view's limits.
-  void TakeFovy(double degrees);
-  // The view angle a zoom gave the camera since the last call, whole degrees; none when no zoom.
+  // The control's view angle set anew (by script or the property dialog),
+  // after its eye heights: the cameras take it as the view window's
+  // ApplyAndRefresh gives it to them.
+  void TakeFovy(int degrees);
+  // The control's FOVY that a zoom or a camera switch gave since the last call, whole degrees; none when none.
   std::optional<int> TakenFovy();
   // One tick of the page's frame timer: a step of the walk while the button
   // is held, else the playing animation's step, drawn; true while either runs.
@@ -115,6 +126,8 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   // The zoom window's rectangle while it is dragged, for the page to show over the canvas.
   const std::optional<CPixelRect>& ZoomRect() const { return m_zoomRect; }
   CPlayerMode& Mode() { return m_mode; }
+  // The pick-identifier overlay's text of the last frame while the scene shows it, else empty.
+  std::string PickOverlay();
 
   // CPlayerDoc
   CAnimSet* GetAnimationSet() override { return &m_scene.animations; }
@@ -133,6 +146,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   CSceneRenderer* DrawnScene() override { return m_view ? &m_view->Renderer() : nullptr; }
 
  private:
+  KvvLoad Load(CFile& file, double controlFovy);
   // Texture `index`'s GL picture goes; the next bind uploads the texture's own.
   void ForgetTexture(int index);
 
@@ -141,6 +155,7 @@ class WebPlayer : public CPlayerDoc, public CPlayerView {
   std::unique_ptr<CKvvRC> m_rc;
   std::unique_ptr<SceneView> m_view;
   std::unique_ptr<CWalkWorld> m_walk;
+  std::unique_ptr<ArrivingFile> m_arriving;
   WalkSettings m_walkSettings;
   bool m_highQuality = false;
   bool m_stopLoad = false;

@@ -53,6 +53,24 @@ EMSCRIPTEN_KEEPALIVE int VsrLoad(const uint8_t* data, int size, int fovy) {
   return static_cast<int>(Viewer().player.Load(std::span(data, static_cast<size_t>(size)), fovy).result);
 }
 
+// The page writes a viewer file of `size` bytes into its block at `data` as
+// they arrive: VsrArrived tells how many came, VsrLoadArriving reads them as
+// they come (call it asynchronously); the block stays until it ends.
+EMSCRIPTEN_KEEPALIVE void VsrBeginArrival(const uint8_t* data, int size) {
+  Viewer().player.BeginArrival(data, static_cast<size_t>(size));
+}
+
+// The first `count` bytes of the arriving file came; with `ended` (1) no more come.
+EMSCRIPTEN_KEEPALIVE void VsrArrived(int count, int ended) {
+  Viewer().player.Arrived(static_cast<size_t>(count), ended != 0);
+}
+
+// Loads the arriving file as VsrLoad loads its bytes, the canvas showing
+// what was read while the rest arrives; the same results.
+EMSCRIPTEN_KEEPALIVE int VsrLoadArriving(int fovy) {
+  return static_cast<int>(Viewer().player.LoadArriving(fovy).result);
+}
+
 // 1: the load under way (or the next one) stops at its next record, as
 // Escape asks; 0: the next load reads the whole file.
 EMSCRIPTEN_KEEPALIVE void VsrStopLoad(int stop) { Viewer().player.StopLoad(stop != 0); }
@@ -210,6 +228,10 @@ EMSCRIPTEN_KEEPALIVE void VsrComposite() {
 // Posts the still frame, drawn by the next VsrIdle.
 EMSCRIPTEN_KEEPALIVE void VsrPostRedraw() { Viewer().player.PostRedraw(); }
 
+// The pick-identifier overlay's text while the scene shows it ("DspPID",
+// the P key), else empty: the page draws it over the canvas.
+EMSCRIPTEN_KEEPALIVE const char* VsrPickOverlay() { return Text(Viewer().player.PickOverlay()); }
+
 // The mode controller's cursor resource.
 EMSCRIPTEN_KEEPALIVE int VsrCursor() { return Viewer().player.Cursor(); }
 
@@ -287,10 +309,11 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
 
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }
 
-// The property dialog's view angle: a walk camera takes it. Nothing is drawn.
+// The control's view angle set anew (script or the property dialog), after
+// its eye heights: the cameras take it. Nothing is drawn.
 EMSCRIPTEN_KEEPALIVE void VsrTakeFovy(int fovy) { Viewer().player.TakeFovy(fovy); }
 
-// The view angle a zoom gave the camera since the last call (the control's FOVY), -1 when none.
+// The control's FOVY that a zoom or a camera switch gave since the last call, -1 when none.
 EMSCRIPTEN_KEEPALIVE int VsrTakenFovy() { return Viewer().player.TakenFovy().value_or(-1); }
 
 // Makes camera `index` (0-based) the current one; false outside the list.

@@ -44,6 +44,11 @@
   // The arrow keys' bits of the key walk, with Ctrl and Shift.
   const kArrows = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 4, ArrowRight: 8 };
   const kKeyCtrl = 64;
+  // The key that shows the picked identifiers over the view (P), and their text's place and look.
+  const kPickIdKey = 80;
+  const kPickIdMargin = 8;
+  const kPickIdStyle = "position:absolute;pointer-events:none;font:bold 16px sans-serif;color:#fff;" +
+    "text-shadow:1px 0 #000,-1px 0 #000,0 1px #000,0 -1px #000;white-space:pre;";
   const kKeyShift = 128;
   const kMode = { orbit: 102, walk: 105, zoomWindow: 106, zoom: 108 };
   // Events of the viewer by their codes (kind << 8 | status).
@@ -220,17 +225,25 @@
     }
   }
 
-  // The bytes at `url` in the module's memory, as streamIntoModule reads them.
-  async function fetchIntoModule(m, url, control) {
+  // The response of `url` with its body to read, or null when it does not come.
+  async function fetchResponse(url) {
     let response;
     try {
       response = await fetch(url, { mode: "cors", credentials: "same-origin" });
     } catch (e) {
       return null;
     }
-    if (!response.ok || !response.body) return null;
-    return streamIntoModule(m, response.body.getReader(), Number(response.headers.get("Content-Length") || 0),
-      control);
+    return response.ok && response.body ? response : null;
+  }
+
+  // The length a response announces, 0 for none.
+  const announcedLength = (response) => Number(response.headers.get("Content-Length") || 0);
+
+  // The bytes at `url` in the module's memory, as streamIntoModule reads them.
+  async function fetchIntoModule(m, url, control) {
+    const response = await fetchResponse(url);
+    if (!response) return null;
+    return streamIntoModule(m, response.body.getReader(), announcedLength(response), control);
   }
 
   // The viewer property dialog's texts, in escapes as kUnreadable.
@@ -537,6 +550,11 @@
       this.zoomFrame.hidden = true;
       this.zoomFrame.style.cssText = `position:absolute;box-sizing:border-box;pointer-events:none;` +
         `border:${kZoomFrameWidth}px solid ${kZoomFrameColour};`;
+      // The pick-identifier overlay: the canvas has no bitmap font, the page draws the text over it.
+      this.pickId = document.createElement("div");
+      this.pickId.className = "vessaro-pickid";
+      this.pickId.hidden = true;
+      this.pickId.style.cssText = kPickIdStyle;
       // The progress bar, shown while a file loads (Escape on the view stops the load).
       this.progress = document.createElement("div");
       this.progress.className = "vessaro-progress";
@@ -552,7 +570,7 @@
       this.noWebGl.textContent = kNoWebGl;
       this.noWebGl.style.cssText = `box-sizing:border-box;width:${width}px;height:${height}px;padding:1em;` +
         "display:flex;align-items:center;justify-content:center;text-align:center;background:#fff;color:#000;";
-      this.box.append(this.panel, this.canvas, this.noWebGl, this.progress, this.zoomFrame, this.message,
+      this.box.append(this.panel, this.canvas, this.noWebGl, this.progress, this.zoomFrame, this.pickId, this.message,
         this.popup.element);
       this.showDrawing(hasWebGl());
       // The OBJECT element stays in the page (script finds it by its id) but
@@ -615,6 +633,9 @@
           if (this.module._VsrAnimationKey(event.keyCode, flagsOf(event)) === 1) {
             event.preventDefault();
             this.afterCall();
+          } else if (event.keyCode === kPickIdKey) {
+            // P shows or hides the pick-identifier overlay.
+            this.issueCommand("DspPID");
           }
           return;
         }
@@ -649,7 +670,8 @@
       const m = this.module;
       this.canvas.style.cursor = kCursors[m._VsrCursor()] || "default";
       this.showZoomRect();
-      // A zoom's view angle, within the view's limits, becomes the control's FOVY.
+      this.showPickId();
+      // A zoom's view angle, within the view's limits, or a camera switch's becomes the control's FOVY.
       const fovy = m._VsrTakenFovy();
       if (fovy >= 0) this.props.FOVY = fovy;
       const count = m._VsrTakeEvents();
@@ -702,6 +724,17 @@
       frame.style.width = clamp(Math.max(left, right), 0, width) - x + "px";
       frame.style.height = clamp(Math.max(top, bottom), 0, height) - y + "px";
       frame.hidden = false;
+    }
+
+    // The picked identifiers at the view's lower left corner while the overlay is on.
+    showPickId() {
+      const text = this.module.UTF8ToString(this.module._VsrPickOverlay());
+      this.pickId.hidden = text === "";
+      if (text === "") return;
+      this.pickId.textContent = text;
+      this.pickId.style.left = this.canvas.offsetLeft + kPickIdMargin + "px";
+      this.pickId.style.top = this.canvas.offsetTop + this.canvas.offsetHeight - kPickIdMargin -
+        this.pickId.offsetHeight + "px";
     }
 
     // While an animation runs, the page's frame timer steps it and draws.
@@ -812,10 +845,16 @@
     // A load starts: its progress shows, and the view takes the keyboard, as
     // the desktop view does, so that Escape stops the load without a click first.
     beginLoad() {
-      this.loading = true;
+      this.showLoading(true);
       this.stopped = false;
       this.showProgress(0);
       this.canvas.focus({ preventScroll: true });
+    }
+
+    // While a file loads the control shows the wait cursor, as the desktop viewer does.
+    showLoading(loading) {
+      this.loading = loading;
+      this.box.style.cursor = loading ? "wait" : "";
     }
 
     async start() {
@@ -824,8 +863,72 @@
       this.message.hidden = true;
       this.message.textContent = "";
       const url = fetchableUrl(this.props.Source);
-      const file = url ? await fetchIntoModule(await this.attach(), url, this) : null;
-      await this.loadFile(file, url);
+      const m = url ? await this.attach() : null;
+      const response = url ? await fetchResponse(url) : null;
+      if (!response) {
+        await this.loadFile(null, url);
+        return;
+      }
+      // A file of a known length is read as it arrives: the view shows what was read meanwhile.
+      const announced = announcedLength(response);
+      if (announced > 0 && announced <= kMaxViewerFileBytes) {
+        await this.loadArriving(response.body.getReader(), announced);
+        return;
+      }
+      await this.loadFile(await streamIntoModule(m, response.body.getReader(), announced, this), url);
+    }
+
+    // Reads a file of the announced length while it arrives: the download
+    // writes its bytes into the module's memory as they come, the progress
+    // bar follows them and the load draws what it read meanwhile. A stop
+    // (Escape) ends the download and the load with what was read whole.
+    async loadArriving(reader, announced) {
+      const m = this.module;
+      await this.settle();
+      const at = m._malloc(announced);
+      if (!at) {
+        reader.cancel().catch(() => {});
+        await this.loadFile(kNoRoom);
+        return;
+      }
+      m._VsrBeginArrival(at, announced);
+      m._VsrStopLoad(this.stopped ? 1 : 0);
+      let arrived = 0;
+      // The bytes go where the load reads them only while it runs: they are its file.
+      let reading = true;
+      const download = (async () => {
+        this.cancelDownload = () => reader.cancel().catch(() => {});
+        try {
+          while (arrived < announced) {
+            const chunk = await reader.read();
+            if (chunk.done || this.stopped || !reading) break;
+            // Bytes beyond the announced length are no part of the file.
+            const value = chunk.value.subarray(0, announced - arrived);
+            m.HEAPU8.set(value, at + arrived);
+            arrived += value.length;
+            m._VsrArrived(arrived, 0);
+            this.showProgress(arrived / announced);
+          }
+        } catch (e) {
+          // A broken download ends the file where it broke.
+        } finally {
+          this.cancelDownload = null;
+          if (reading) m._VsrArrived(arrived, 1);
+          if (arrived < announced) reader.cancel().catch(() => {});
+        }
+      })();
+      let result = kLoadResult.damaged;
+      let failed = false;
+      try {
+        result = await m.ccall("VsrLoadArriving", "number", ["number"], [this.props.FOVY], { async: true });
+      } catch (e) {
+        failed = true;
+      }
+      reading = false;
+      reader.cancel().catch(() => {});
+      await download;
+      m._free(at);
+      this.showLoaded(result, failed);
     }
 
     // The control's module, loaded and drawing into the canvas at the first call.
@@ -848,7 +951,7 @@
         // A page opened from a file may not fetch; the visitor may choose the file.
         if (file === kNoRoom) this.showMessage(kUnreadable, false);
         else if (!url || location.protocol === "file:") this.showMessage(kUnreadable, true);
-        this.loading = false;
+        this.showLoading(false);
         this.progress.hidden = true;
         this.fire("OnLoad", 0);
         return;
@@ -874,7 +977,13 @@
         reading = false;
         m._free(file.at);
       }
-      this.loading = false;
+      this.showLoaded(result, failed);
+    }
+
+    // The end of a load: its message, the scene shown and OnLoad.
+    showLoaded(result, failed) {
+      const m = this.module;
+      this.showLoading(false);
       this.progress.hidden = true;
       // Bytes cut short by the stop may end inside a record: a stopped load, not a damaged file.
       const stopped = this.stopped || result === kLoadResult.stopped;
@@ -958,9 +1067,11 @@
       }
     }
 
+    // A camera switch: the control's FOVY follows the camera (report).
     SetViewID(viewID) {
       if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
       this.views.selectedIndex = viewID - 1;
+      this.report();
       this.drawFrame();
     }
 
@@ -1020,6 +1131,7 @@
     ChangeView(viewID, fovy, height) {
       if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
       this.views.selectedIndex = viewID - 1;
+      this.report();
       this.drawFrame();
     }
 

@@ -353,6 +353,7 @@ void AddViewerState(const QObject& control, QJsonObject& state) {
   state["eye"] = QJsonArray{eye.x, eye.y, eye.z};
   const CVector3D& target = view->Renderer()->camera.m_target;
   state["target"] = QJsonArray{target.x, target.y, target.z};
+  state["fovy"] = view->Renderer()->camera.m_viewAngle;
 }
 
 QWidget* ViewerSurface(const QObject& control) {

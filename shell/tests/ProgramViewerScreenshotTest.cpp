@@ -79,6 +79,45 @@ TEST_F(ProgramViewerScreenshotTest, TheOpenCommandShowsAViewerFileThatWalksToThe
   Keep("viewer_walked.png", "viewer_walked.png");
 }
 
+// A viewer file of three walking viewpoints: the view angle set in the
+// viewer's properties holds at each viewpoint chosen in the camera tree.
+TEST_F(ProgramViewerScreenshotTest, AViewAngleSetInThePropertiesIsKeptAtEveryViewpoint) {
+  constexpr double kOpened = 75.0;  // the viewer's factory angle
+  constexpr double kSet = 45.0;     // two steps of 15 narrower
+  const fs::path walking = m_folder.Path() / "walking.kvv";
+  ASSERT_EQ(viewer_fixture::LitFloorFile(walking, kViewSize, kViewSize, true).written, 1);
+  Start(m_program, {});
+  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  QJsonObject viewer = Viewer(OpenViewer(walking));
+  ASSERT_TRUE(viewer["loaded"].toBool());
+  EXPECT_DOUBLE_EQ(viewer["fovy"].toDouble(), kOpened);
+  Send("shot viewer_angle_opened");
+
+  // 設定: the angle's slider two steps to the left, then OK.
+  Send("dialog kvv::CPlayerPropDlg live");
+  Send("click Kvv KvvPrp");
+  Send("clickon kvv::CPlayerPropDlg 239");
+  Send("key left");
+  Send("key left");
+  Send("clickon kvv::CPlayerPropDlg 1");
+  // The settings command's own report, once the dialog has ended.
+  viewer = Viewer(WaitForReport(++m_reports));
+  EXPECT_DOUBLE_EQ(viewer["fovy"].toDouble(), kSet) << QJsonDocument(viewer).toJson().constData();
+  Send("shot viewer_angle_set");
+
+  for (const char* camera : {"2", "3", "1"}) {
+    const QJsonArray before = viewer["eye"].toArray();
+    viewer = Viewer(Send(QByteArray("kvvcamera ") + camera));
+    EXPECT_NE(viewer["eye"].toArray(), before) << "camera " << camera << " was not taken";
+    EXPECT_DOUBLE_EQ(viewer["fovy"].toDouble(), kSet) << "camera " << camera;
+    Send(QByteArray("shot viewer_angle_camera") + camera);
+  }
+  Keep("viewer_angle_opened.png", "viewer_angle_opened.png");
+  Keep("viewer_angle_set.png", "viewer_angle_set.png");
+  Keep("viewer_angle_camera2.png", "viewer_angle_camera2.png");
+  Keep("viewer_angle_camera3.png", "viewer_angle_camera3.png");
+}
+
 // A user's U-shaped house whose opening camera is a walking viewpoint saved
 // 1500 above the floor (at 0) looking 30 degrees down: the viewer window
 // opens on it at the viewer's eye height over the floor, and the up arrow

@@ -23,6 +23,8 @@ class CModeController {
   virtual int AdvanceAnimation(CPlayerRenderer* target, bool render) = 0;
   // Adds loop state bits; a running loop stops at the next tick for the stop bit.
   virtual int AddDragFlags(uint8_t bits) = 0;
+  // The zoom window becomes the whole view of the camera again.
+  virtual void ResetZoom() = 0;
 };
 
 }  // namespace kvv

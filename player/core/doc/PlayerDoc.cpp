@@ -120,7 +120,15 @@ void CPlayerDoc::AddView(CPlayerView* added, CPlayerRenderer* renderer) {
   renderers.push_back(renderer);
 }
 
-void CPlayerDoc::RenderFrame(CPlayerRenderer& renderer, bool linear) { renderer.DrawFrame(linear); }
+void CPlayerDoc::RenderFrame(CPlayerRenderer& renderer, bool linear) {
+  TakePickOverlay();
+  renderer.DrawFrame(linear);
+}
+
+void CPlayerDoc::TakePickOverlay() {
+  CSceneRenderer* drawn = DrawnScene();
+  if (drawn != nullptr && view != nullptr) drawn->picked = {view->clickedId, view->clickedSub};
+}
 
 bool CPlayerDoc::DrawJittered(CPlayerRenderer& renderer, const CZoomFrustum& shifted) {
   return renderer.DrawJittered(shifted);
@@ -156,6 +164,7 @@ int CPlayerDoc::RenderAntiAliased(CPlayerRenderer& renderer, int /*width*/, int 
 
 int CPlayerDoc::Redraw(CPlayerRenderer* renderer) {
   if (loading || !renderer || !view || !view->IsCreated()) return 0;
+  TakePickOverlay();
   const int32_t mine = serial;
   interrupt = 0;
   CCamera& camera = renderer->Camera();

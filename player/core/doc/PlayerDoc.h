@@ -121,6 +121,8 @@ class CPlayerDoc {
   virtual void TakeChanged();
   // The renderer of the scene, whose surfaces follow the parts shown or hidden; null without one.
   virtual CSceneRenderer* DrawnScene() { return nullptr; }
+  // The pick-identifier overlay shows the identifier and sub-identifier the view picked.
+  void TakePickOverlay();
 
  private:
   // The mode controller's zoom window; null without a controller or a zoom.

@@ -115,6 +115,8 @@ class CPlayerView {
   }
 
   // The control's settings.
+  static constexpr int kDefaultFovy = 75;
+  int fovy = kDefaultFovy;  // the view angle walk cameras take, degrees
   bool pickOn = true;
   bool antiAlias = true;
   int reflectionMode = 0;

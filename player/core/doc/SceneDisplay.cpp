@@ -36,8 +36,8 @@ void TakeDisplay(CKvvRC& rc, CKvvScene& scene) {
     rc.EnableTransparency(Switch(switches, kStyleTransparency));
     rc.SetQuality(Switch(switches, kStyleQuality));
     rc.SetQuality2(Switch(switches, kStyleQuality2));
+    UpdateScale(scene.style, rc);
     rc.style = &scene.style;
-    UpdateScale(*rc.style, rc);
   }
   rc.SetBackImage(scene.background.get());
   rc.UpdateDrawGlobals();

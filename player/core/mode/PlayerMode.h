@@ -75,7 +75,7 @@ class CPlayerMode : public CModeController {
   void SetModeCursor(int resource);
   void SetBusyCursor(bool on);
   // The projection window becomes the whole view again, not loaded.
-  void ResetZoom();
+  void ResetZoom() override;
   const CZoomFrustum* ZoomWindow() const override { return zoomActive ? &zoomWindow : nullptr; }
   const CKvvPC& LastPick() const override { return pick; }
 

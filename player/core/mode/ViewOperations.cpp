@@ -8,6 +8,7 @@
 #include "player/core/doc/PlayerDoc.h"
 #include "player/core/doc/PlayerRenderer.h"
 #include "player/core/doc/PlayerView.h"
+#include "player/core/doc/ViewRenderer.h"
 #include "player/core/mode/KeyWalk.h"
 #include "player/core/mode/PlayerMode.h"
 #include "player/core/render/RenderContext.h"
@@ -78,6 +79,60 @@ bool ViewOperations::TransformView(int mode, int axis, double value, double fovy
     default:
       return false;
   }
+}
+
+bool ViewOperations::SetView(int index, bool override, int fovy, int high, int& controlFovy) {
+  if (!Ready() || index < 0 || static_cast<size_t>(index) >= m_document.scene->cameras.size()) return false;
+  CKvvScene& scene = *m_document.scene;
+  CWalkWorld& walk = *m_document.walk;
+  // A movement loop under way stops at its next step: it moved the camera that goes.
+  if (m_document.mode != nullptr) m_document.mode->AddDragFlags(CPlayerMode::kLoopStop);
+  m_document.InterruptFrame();
+  CCamera& camera = m_renderer.Camera();
+  CViewRenderer::TakeCamera(camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
+  const bool walking = camera.m_fixedDistance != 0;
+  if (walking) {
+    const bool switchHeight = override && (high != 0) != (scene.eyeHigh != 0);
+    if (switchHeight) scene.ToggleHeight();
+    walk.SelectHeight(scene.eyeHigh != 0);
+    if (switchHeight) walk.walls.ApplyHeight(camera);
+    SetViewAngle(camera, override ? fovy : m_view.fovy, camera.m_width, camera.m_height, 1);
+    controlFovy = m_view.fovy;
+  } else {
+    controlFovy = static_cast<int>(camera.m_viewAngle);
+  }
+  m_renderer.SetViewport(camera.m_width, camera.m_height);
+  if (m_rc.MakeCurrent(1)) m_rc.SetProjection();
+  m_renderer.LoadView();
+  // A walk camera stands on the floor at the selected height, wherever its record put it.
+  if (walking && scene.keepCamera == 0 && walk.floors.FollowFloor(camera)) {
+    walk.walls.ApplyHeight(camera);
+    if (m_rc.MakeCurrent(1)) m_rc.SetProjection();
+    m_renderer.LoadView();
+  }
+  // The fades follow the new eye before the lists are sorted with them.
+  walk.zones.Update(camera);
+  if (scene.keepCamera == 0) m_renderer.SortDrawLists();
+  if (m_document.mode != nullptr) m_document.mode->ResetZoom();
+  m_view.PostRedraw();
+  return true;
+}
+
+void ViewOperations::RefreshCameras(int remembered) {
+  if (!Ready()) return;
+  CKvvScene& scene = *m_document.scene;
+  CCamera& camera = m_renderer.Camera();
+  if (camera.m_fixedDistance == 0) {
+    // An orbit camera shows the control's new angle; walk cameras keep the view's.
+    SetFieldOfView(camera, m_view.fovy);
+    m_view.fovy = remembered;
+  }
+  SetViewAngle(camera, m_view.fovy, camera.m_width, camera.m_height, 1);
+  for (const std::unique_ptr<CCamera>& c : scene.cameras) SetViewAngle(*c, m_view.fovy, c->m_width, c->m_height, 0);
+  m_document.walk->walls.ApplyHeight(camera);
+  if (m_rc.MakeCurrent(1)) m_rc.SetProjection();
+  m_renderer.LoadView();
+  m_renderer.SortDrawLists();
 }
 
 bool ViewOperations::TurnView(int which, double angle) {

@@ -36,6 +36,21 @@ class ViewOperations {
   // that met a wall (0 slid, 1 blocked) or kNoCollision. False without a
   // scene or for another mode.
   bool TransformView(int mode, int axis, double value, double fovy, int& collision);
+  // Switches to scene camera `index`. A walk camera takes the view's angle,
+  // or with `override` the angle `fovy` and the eye height `high` (non-zero
+  // high), and stands on the floor at the selected height; an orbit camera
+  // keeps its own angle. The fade zones follow the new eye, the zoom window
+  // becomes the whole view and the still frame is posted. `controlFovy`
+  // gets the control's FOVY: the view's angle for a walk camera, the
+  // camera's own (truncated) for an orbit camera. False without a scene or
+  // for an index outside its cameras.
+  bool SetView(int index, bool override, int fovy, int high, int& controlFovy);
+  // After the view took the control's settings (its angle was `remembered`
+  // before): an orbit camera takes the new angle, which the view gives back
+  // for walk cameras; the current camera and every camera of the scene take
+  // the view's angle (walk cameras only), and a walk camera stands at the
+  // selected eye height.
+  void RefreshCameras(int remembered);
   // Turns the eye about the target to an azimuth (kAzimuth) or an elevation,
   // in radians, the elevation within 85 degrees of the horizon.
   bool TurnView(int which, double angle);

@@ -27,6 +27,8 @@ constexpr uint8_t kVersionMeshFlags = 9;
 constexpr uint8_t kVersionParts = 10;
 constexpr uint8_t kVersionMaterials = 11;
 constexpr uint8_t kVersionOutline = 13;
+// The first format whose nodes are shown whole once read, rather than mesh by mesh.
+constexpr uint8_t kVersionNodeShown = 12;
 constexpr uint8_t kMatrixTable = kKvvMatrixProjection;
 constexpr uint16_t kNoTexture = 0x8000;
 constexpr int32_t kSubIdVolumeBit = 0x40000000;
@@ -135,7 +137,7 @@ void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
   if (v >= kVersionOutline && Byte(ar) != 0) {
     const int16_t points = ReadField<int16_t>(ar);
     CheckCount(ar, points, kFloatVector);
-    for (int i = 0; i < points; ++i) ReadKvvVector(ar);
+    for (int i = 0; i < points; ++i) block.outline.emplace_back(ReadKvvVector(ar));
   }
   const int16_t slots = ReadField<int16_t>(ar);
   CheckCount(ar, slots, 1);
@@ -146,6 +148,8 @@ void CKvvReader::ReadElementBlock(CArchive& ar, CElementBlock& block) {
     node.volumeKind = kind;
     if (v >= kVersionParts && Byte(ar) != 0) ReadNodeReference(ar, node);
     if (!ReadNode(ar, node, 0)) break;
+    // From format 12 a node's meshes lie where its groups put them once it is read whole.
+    if (v >= kVersionNodeShown) ShowNode(node);
     block.nodes.push_back(std::move(node));
   }
 }
@@ -166,6 +170,8 @@ bool CKvvReader::ReadMesh(CArchive& ar, bool panel, bool node, uint8_t volumeKin
   m_using = nullptr;
   m_placed = false;
   m_instanceMesh = 0;
+  m_nodeGroup = node;
+  m_panelGroup = panel;
   if (v >= kVersionInstances) {
     const int16_t instancing = ReadField<int16_t>(ar);
     if (instancing < 0) {
@@ -352,6 +358,27 @@ void CKvvReader::AddPanelMesh(std::unique_ptr<CMeshElm> mesh, bool panel, const 
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());
   m_scene.meshes.push_back(std::move(mesh));
+  if (m_scene.version < kVersionNodeShown || !m_nodeGroup || m_panelGroup)
+    Show(*m_scene.meshes.back(), KvvLoadHooks::kShownFine);
+}
+
+void CKvvReader::Show(const CMeshElm& mesh, int detail) const {
+  if (!m_hooks.shown) return;
+  const bool overridden = mesh.materialIndex >= 0 && static_cast<size_t>(mesh.materialIndex) < m_materials->size();
+  m_hooks.shown(mesh, detail, overridden ? (*m_materials)[static_cast<size_t>(mesh.materialIndex)].get() : nullptr);
+}
+
+void CKvvReader::ShowNode(const CNode& node) const {
+  if (!m_hooks.shown) return;
+  for (const CNode& child : node.children) ShowNode(child);
+  const CParts* part = node.hasReference ? node.reference.part : nullptr;
+  const std::vector<std::unique_ptr<CMaterial>>& materials = part != nullptr ? part->materials : m_scene.materials;
+  for (size_t i : node.meshes) {
+    const CMeshElm& mesh = *m_scene.meshes[i];
+    const bool overridden = mesh.materialIndex >= 0 && static_cast<size_t>(mesh.materialIndex) < materials.size();
+    m_hooks.shown(mesh, KvvLoadHooks::kShownFine,
+                  overridden ? materials[static_cast<size_t>(mesh.materialIndex)].get() : nullptr);
+  }
 }
 
 void CKvvReader::ReadPanelEdges(CArchive& ar, const std::vector<CVector3F>& vertices,
@@ -612,6 +639,7 @@ void CKvvReader::FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<s
   m_scene.polygonCount += static_cast<int64_t>(mesh->faceSizes.size());
   added.push_back(m_scene.meshes.size());
   m_scene.meshes.push_back(std::move(mesh));
+  if (m_scene.version < kVersionNodeShown || !m_nodeGroup) Show(*m_scene.meshes.back(), KvvLoadHooks::kShownCoarse);
 }
 
 void CKvvReader::PlaceMesh(CMeshElm& mesh, const CMatrix3D& placement) {

@@ -18,6 +18,7 @@
 #include "platform/io/MemFile.h"
 #include "player/core/mesh/KvvNormals.h"
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/mesh/KvvSeams.h"
 #include "player/core/mesh/KvvTextureMapping.h"
 #include "player/core/reader/KvvFields.h"
 #include "player/core/texture/KvvPicture.h"
@@ -246,17 +247,33 @@ bool CKvvReader::Read(CArchive& ar) {
   bool stopped = false;
   for (int i = 0; i < objects && !stopped; ++i) {
     scene.objects.emplace_back();
-    stopped = !ReadObject(ar, scene.objects.back());
+    try {
+      stopped = !ReadObject(ar, scene.objects.back());
+    } catch (const KvvLoadStopped&) {
+      // What the object read of itself stays, as a stop after its last block leaves it.
+      stopped = true;
+      m_scene.ready = 1;
+    }
   }
   // A stopped load leaves the rest of the file unread and finishes the scene
   // with the objects read so far, as a whole load finishes it.
+  CloseSeams(scene);
   NumberNodes(scene);
   RecordRestPlacement(scene);
   std::vector<CMatrix3D> frames;
   for (const auto& panel : scene.panels) frames.push_back(panel->frame);
   scene.volumes.PlaceOnWalls(frames);
-  if (!stopped && v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
-  if (!stopped && v >= kVersionParts) ReadAnimSet(ar, scene.animations);
+  if (!stopped) {
+    try {
+      if (v >= kVersionIgnoredValues) Skip(ar, sizeof(int32_t));
+      if (v >= kVersionParts) ReadAnimSet(ar, scene.animations);
+    } catch (const KvvLoadStopped&) {
+      // An animation set read in part plays nothing.
+      scene.animations = CAnimSet();
+      stopped = true;
+      m_scene.ready = 1;
+    }
+  }
   // The nodes keep their references; the list served the animation set only.
   scene.references.clear();
   // The parts' animations play in the scene's set, their camera flights only
@@ -400,10 +417,14 @@ bool ReadKvvHead(std::span<const uint8_t> bytes, CKvvScene& head) {
 }
 
 KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks) {
+  CMemFile file(bytes.data(), bytes.size());
+  return ReadKvvScene(file, scene, hooks);
+}
+
+KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks) {
   scene = CKvvScene();
   KvvLoad load;
   try {
-    CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
     const KvvHeader header = ReadKvvHeader(ar, scene.lead);
     if (header.check != KvvHeaderCheck::kAccepted) {
@@ -420,7 +441,12 @@ KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const Kvv
       load.result = KvvLoadResult::kStopped;
       return load;
     }
-    const CKvvReader::TextureStage textures = reader.ReadTextures(ar);
+    CKvvReader::TextureStage textures = CKvvReader::TextureStage::kStopped;
+    try {
+      textures = reader.ReadTextures(ar);
+    } catch (const KvvLoadStopped&) {
+      textures = CKvvReader::TextureStage::kStopped;
+    }
     if (textures != CKvvReader::TextureStage::kBound) {
       // The meshes were never bound to the textures read: the scene stays
       // without any, as when the stop came before the table.
@@ -445,6 +471,11 @@ KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const Kvv
     load.result = KvvLoadResult::kDamaged;
   } catch (const std::length_error&) {
     load.result = KvvLoadResult::kDamaged;
+  } catch (const KvvLoadStopped&) {
+    // Stopped inside the head or the cameras: nothing whole to show.
+    scene = CKvvScene();
+    load.result = KvvLoadResult::kStopped;
+    return load;
   }
   scene = CKvvScene();
   load.message = kKvvMessageUnreadable;

@@ -15,6 +15,7 @@
 #include "player/core/scene/KvvScene.h"
 
 class CArchive;
+class CFile;
 
 namespace kvv {
 
@@ -38,13 +39,25 @@ struct KvvViewFit {
 // reader allocate at most blockLimit bytes in all.
 struct KvvLoadHooks {
   static constexpr int kProgressRange = 256;
+  // Detail indices of the meshes shown while they are read: a polygon mesh
+  // at its coarse level, panels and the nodes of newer files at their finest.
+  static constexpr int kShownCoarse = 0;
+  static constexpr int kShownFine = 8;
   std::function<void(int position)> progress;
   std::function<bool()> pump;
+  // A mesh just read, to be shown at once at a detail index with its override
+  // material (null: its own colour), so that the scene builds up in the view
+  // while it loads. The mesh stays while the load runs.
+  std::function<void(const CMeshElm& mesh, int detail, CMaterial* material)> shown;
   std::optional<KvvViewFit> view;
   uint64_t blockLimit = KvvBlockBudget::kDefaultLimit;
 };
 
 enum class KvvLoadResult { kLoaded, kRefused, kStopped, kDamaged };
+
+// Thrown by a file whose bytes were still arriving when the load was
+// stopped: the load ends as stopped, with the objects read whole before.
+struct KvvLoadStopped {};
 
 struct KvvLoad {
   KvvLoadResult result = KvvLoadResult::kDamaged;
@@ -56,6 +69,9 @@ struct KvvLoad {
 // stopped load keeps the objects read before the stop, without textures, and
 // finishes the scene with them as a whole load does.
 KvvLoad ReadKvvScene(std::span<const uint8_t> bytes, CKvvScene& scene, const KvvLoadHooks& hooks = {});
+// The same from a file whose length is known; its reads may wait for bytes
+// still arriving (and throw KvvLoadStopped when the load was stopped meanwhile).
+KvvLoad ReadKvvScene(CFile& file, CKvvScene& scene, const KvvLoadHooks& hooks = {});
 
 // The head of a file that is still arriving: its display flags and style,
 // background picture and colour, read into `head` once the bytes hold them;
@@ -127,6 +143,10 @@ class CKvvReader {
   // Coordinates, copied from a used instance's mesh when there is one.
   void ReadTexCoords(CArchive& ar, CMeshElm& mesh, const CMeshElm* definition);
   void FinishPolygonMesh(std::unique_ptr<CMeshElm> mesh, std::vector<size_t>& added);
+  // The mesh to the load's shown hook with its override material from the materials being read.
+  void Show(const CMeshElm& mesh, int detail) const;
+  // A node of a block read whole, with the nodes inside it, each mesh with its part's material.
+  void ShowNode(const CNode& node) const;
   void Colorize(CMeshElm& mesh);
   bool Pump();
   void Consume(int64_t bytes);
@@ -156,6 +176,8 @@ class CKvvReader {
   std::shared_ptr<CKvvPanel> m_panel;  // the grid panel of the element block being read
   CVolume* m_volume = nullptr;         // of the mesh group being read, when it declares one
   bool m_subIdsSeen = false;           // a mesh had a pick sub-identifier  // of the current mesh group
+  bool m_nodeGroup = false;            // the mesh group being read is a node's
+  bool m_panelGroup = false;           // the mesh group being read is an element block's panels
   size_t m_projections = 0;            // entries of the current projection table
   std::vector<CVector3F> m_sharedTable;
   std::map<int32_t, Instance> m_instances;

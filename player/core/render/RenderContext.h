@@ -122,7 +122,7 @@ class CKvvRC : public ::CRC {
   const CMeshGroup* highlightGroup = nullptr;  // the group the highlight pass draws, with the groups inside it
   CTexture* backImage = nullptr;
   std::unique_ptr<COpenGLInfo> ownStyle = std::make_unique<COpenGLInfo>();
-  COpenGLInfo* style = ownStyle.get();
+  const COpenGLInfo* style = ownStyle.get();  // the display style drawn with: the file's, a part's or its own
   DrawGlobals globals;
 
  private:

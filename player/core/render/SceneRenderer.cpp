@@ -25,6 +25,8 @@ constexpr uint32_t kChannelMask = 0xFF;
 // The overlay's text sits this far from the lower left corner.
 constexpr int kOverlayMargin = 8;
 constexpr size_t kRgb = 3;
+// GL refuses line widths below this; a style without a width draws thin lines.
+constexpr float kMinLineWidth = 1.0f;
 
 template <typename T>
 T* At(const std::vector<std::unique_ptr<T>>& list, int index) {
@@ -41,10 +43,16 @@ void SetOverrides(const std::vector<size_t>& meshIndices, const std::vector<std:
   }
 }
 
-// Override materials from the node's part.
+// Override materials from the node's part, and its display style when the
+// part brings one and switches it on; the nodes inside draw in their own.
 void SetNodeSurfaces(const CNode& node, const CKvvScene& scene, std::vector<std::unique_ptr<CSurface>>& surfaces) {
   const CParts* part = node.hasReference ? node.reference.part : nullptr;
   SetOverrides(node.meshes, part != nullptr ? part->materials : scene.materials, surfaces);
+  if (part != nullptr && part->hasStyle && part->styleByte != 0) {
+    for (size_t i : node.meshes) {
+      if (i < surfaces.size()) surfaces[i]->style = &part->style;
+    }
+  }
   for (const CNode& child : node.children) SetNodeSurfaces(child, scene, surfaces);
 }
 
@@ -181,9 +189,11 @@ void CSceneRenderer::ReleaseTextures(CKvvRC& rc) {
 }
 
 void CSceneRenderer::BuildEdgeFlags(CKvvRC& rc) {
-  if (rc.quality == 0 || (rc.style->options[COpenGLInfo::kOutline] == 0 && rc.style->options[COpenGLInfo::kEdges] == 0))
-    return;
-  for (const auto& s : surfaces) s->BuildEdgeFlags();
+  if (rc.quality == 0) return;
+  for (const auto& s : surfaces) {
+    const COpenGLInfo& style = s->style != nullptr ? *s->style : *rc.style;
+    if (style.options[COpenGLInfo::kOutline] != 0 || style.options[COpenGLInfo::kEdges] != 0) s->BuildEdgeFlags();
+  }
 }
 
 void CSceneRenderer::Draw(CKvvRC& rc, int resort) {
@@ -207,6 +217,7 @@ void CSceneRenderer::Draw(CKvvRC& rc, int resort) {
   if (resort == 1 || reflected != 0) SortDrawLists(rc, nullptr);
   rc.SetBlendMode(kPassOpaque);
   DrawObjects(rc);
+  DrawOutlines(rc);
   rc.SetBlendMode(kPassTransparent);
   DrawObjects(rc);
   rc.SetBlendMode(kPassNone);
@@ -306,9 +317,41 @@ void CSceneRenderer::DrawFlagPass(CKvvRC& rc) {
 }
 
 void CSceneRenderer::DrawObjects(CKvvRC& rc) {
+  const COpenGLInfo* current = rc.style;
   for (const auto& s : surfaces) {
-    if (s->visible != 0) s->Draw(rc, detail);
+    if (s->visible == 0) continue;
+    // A part's own style holds while its surfaces draw, with the quality switch on.
+    const COpenGLInfo* wanted = rc.quality != 0 && s->style != nullptr ? s->style : current;
+    if (wanted != rc.style) {
+      rc.style = wanted;
+      rc.UpdateDrawGlobals();
+    }
+    s->Draw(rc, detail);
   }
+  if (rc.style != current) {
+    rc.style = current;
+    rc.UpdateDrawGlobals();
+  }
+}
+
+void CSceneRenderer::DrawOutlines(CKvvRC& rc) {
+  if (rc.quality == 0 || rc.solid == 0 || rc.style->options[COpenGLInfo::kEdges] == 0) return;
+  const int mode = rc.SetDrawMode(kDrawDepthTest);
+  const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_2D);
+  glColor3fv(rc.style->edgeColor);
+  glLineWidth(std::max(rc.style->edgeWidth, kMinLineWidth));
+  for (const CKvvObject& object : scene.objects) {
+    for (const CElementBlock& block : object.blocks) {
+      if (!block.visible || block.meshes.empty() || block.outline.empty()) continue;
+      glBegin(GL_LINE_LOOP);
+      for (const CVector3F& p : block.outline) glVertex3d(p.x, p.y, p.z);
+      glEnd();
+    }
+  }
+  glLineWidth(1.0f);
+  if (texturing != GL_FALSE) glEnable(GL_TEXTURE_2D);
+  rc.SetDrawMode(mode);
 }
 
 void CSceneRenderer::SortDrawLists(CKvvRC& rc, const CMirror* mirror) {

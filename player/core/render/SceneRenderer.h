@@ -56,8 +56,11 @@ class CSceneRenderer {
   // The colour and flag passes of the composite frame over every surface.
   void DrawColourPass(CKvvRC& rc);
   void DrawFlagPass(CKvvRC& rc);
-  // One pass over every surface.
+  // One pass over every surface, each in its part's display style when it has one.
   void DrawObjects(CKvvRC& rc);
+  // The outline of every element block that has surfaces, as an edge line of
+  // the display style when it draws edges.
+  void DrawOutlines(CKvvRC& rc);
   // Builds the boundary edges of every mesh when the display style draws outlines or edges.
   void BuildEdgeFlags(CKvvRC& rc);
   // The surface drawn at a window point (y downwards), from identifier

@@ -86,6 +86,9 @@ class CSurface {
   std::vector<CSurfaceLevel> levels;     // coarse to fine
   std::unique_ptr<CMultiTxtAry> layers;  // textures laid over the faces, or null
   const CMeshGroup* group = nullptr;     // the group whose move places the surface, or null
+  // The display style of the part placed at its node, which it is drawn in
+  // while the quality switch is on; null for the one current.
+  const COpenGLInfo* style = nullptr;
 
  private:
   bool moved = false;

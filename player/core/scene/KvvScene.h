@@ -116,11 +116,13 @@ struct CNode {
   bool placedAway = false;
 };
 
-// One element block of an object: its panel meshes and its nodes.
+// One element block of an object: its panel meshes, its nodes and the
+// outline of its panel, drawn as an edge line.
 struct CElementBlock {
   bool visible = true;
   std::vector<size_t> meshes;
   std::vector<CNode> nodes;
+  std::vector<CVector3F> outline;
 };
 
 // One object of the file (a room): its element blocks and its own meshes.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/scene/viewerfile/KvvHeader.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/os/FolderServer.h"
 #include "platform/ui/MessageBox.h"
@@ -25,6 +26,9 @@ constexpr char kMessageTitle[] = "Velmarodine/Viewer";
 // Followed by the page's address, for the user to open by hand.
 constexpr char kNoBrowserText[] = "ﾌﾞﾗｳｻﾞを起動できませんでした。\nﾌﾞﾗｳｻﾞで次のｱﾄﾞﾚｽを開いてください。\n";
 constexpr double kDegreesPerRadian = 57.29577951308232;
+// This control's text for a file of a newer version: it gives no advice to
+// update, as the program's viewer is updated with the program.
+constexpr char kNewerVersionText[] = "このViewerでは対応できないﾊﾞｰｼﾞｮﾝのﾌｧｲﾙが指定されました。";
 
 }  // namespace
 
@@ -202,7 +206,8 @@ void COrvKvvCtrl::OnShapePicked() {
   if (m_pick) emit UpdateInfo();
 }
 
-void COrvKvvCtrl::ShowMessage(const std::string& text) {
+void COrvKvvCtrl::ShowMessage(const std::string& message) {
+  const std::string text = message == kKvvMessageNewer ? kNewerVersionText : message;
   // The program may show several files: the message names the one it is about.
   const std::string named = m_name.isEmpty() ? text : m_name.toStdString() + "\n" + text;
   orv::MessageBox(named, kMessageTitle, orv::MB_OK | orv::MB_ICONERROR);

@@ -54,8 +54,8 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   bool Menu() const override { return m_menu; }
   bool Popup() const override { return m_popup; }
   bool Navigation() const override { return m_navigation; }
-  bool Pick() const override { return m_pick; }
-  bool AntiAlias() const override { return m_antiAlias; }
+  bool& Pick() override { return m_pick; }
+  bool& AntiAlias() override { return m_antiAlias; }
   int& ReflectionMode() override { return m_reflection; }
   bool& HighQuality() override { return m_highQuality; }
   void OnIconsRead(int count) override;

@@ -58,6 +58,7 @@ CPlayerDlg::CPlayerDlg(CPlayerHost& host, const std::string& path, QWidget* pare
   m_panel->setEnabled(false);
   m_view->SetPanel(m_panel);
   ReadIcons(m_view->source);
+  UpdateCursors();
   m_view->SetLoadStarter([this] {
     // The view covers the dialog: its first paint counts as the dialog's.
     if (m_painted || m_view->painted) OnStartLoad();
@@ -117,6 +118,18 @@ void CPlayerDlg::Layout() {
   m_progress->setGeometry(kProgressInset, height() - kProgressBottom, width() - 2 * kProgressInset, kProgressHeight);
 }
 
+void CPlayerDlg::UpdateCursors() {
+  QWidget* logo = m_panel->GetDlgItem(CToolPanelDlg::kLogo);
+  if (m_loading && !m_loaded) {
+    // The logo shows the dialog's wait cursor as everything else does.
+    setCursor(Qt::WaitCursor);
+    logo->unsetCursor();
+  } else {
+    unsetCursor();
+    logo->setCursor(Qt::PointingHandCursor);
+  }
+}
+
 void CPlayerDlg::paintEvent(QPaintEvent* /*event*/) { m_painted = true; }
 
 void CPlayerDlg::showEvent(QShowEvent* event) {
@@ -144,6 +157,7 @@ void CPlayerDlg::OnStartLoad() {
   if (document == nullptr) return;
   const int32_t serial = document->serial;
   m_loading = true;
+  UpdateCursors();
   m_progress->show();
   m_view->setFocus();
   QPointer<CPlayerDlg> self(this);
@@ -190,6 +204,7 @@ void CPlayerDlg::OnStartLoad() {
   m_panel->repaint();
   m_view->SetDetail(CSceneRenderer::kStillDetail);
   m_loaded = true;
+  UpdateCursors();
   m_view->SetLoadStarter({});
   m_host.OnLoaded(m_view->stop);
   if (failed) m_host.OnLoadFailed();

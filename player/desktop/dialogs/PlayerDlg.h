@@ -56,6 +56,9 @@ class CPlayerDlg : public QWidget {
   void ReadIcons(const std::string& path);
   // Gives the panel and the host the view icons of the file's first bytes.
   void TakeIcons(std::span<const uint8_t> bytes);
+  // The wait cursor over the dialog while its file loads; else the arrow,
+  // and the hand over the panel's logo, which opens the properties.
+  void UpdateCursors();
 
   CPlayerHost& m_host;
   CPlayerWnd* m_view = nullptr;

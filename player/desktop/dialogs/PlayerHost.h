@@ -18,8 +18,9 @@ class CPlayerHost {
   virtual bool Frame() const { return false; }
   virtual bool Popup() const { return true; }
   virtual bool Navigation() const { return true; }
-  virtual bool Pick() const { return true; }
-  virtual bool AntiAlias() const { return true; }
+  // The control's Pick and AntiAlias settings, which the popup menu inverts.
+  virtual bool& Pick() = 0;
+  virtual bool& AntiAlias() = 0;
   virtual int& ReflectionMode() = 0;
   // The control's HighQuality property.
   virtual bool& HighQuality() = 0;

@@ -50,7 +50,7 @@ const DialogTemplate CPlayerPropDlg::kDialog{
         {ControlKind::kLabel, -1, kProductLine, 52, 16, 140, 8},
         {ControlKind::kLabel, -1, kMakerLine, 52, 28, 140, 8},
         {ControlKind::kLabel, kLink, "", 52, 40, 140, 8},
-        {ControlKind::kGroupBox, -1, "環境設定", 7, 60, 193, 102},
+        {ControlKind::kGroupBox, -1, "ｳｫｰｸｽﾙｰの設定", 7, 60, 193, 102},
         {ControlKind::kLabel, -1, "画角 ：", 14, RowY(0), 62, 8},
         {ControlKind::kLabel, -1, "狭", 76, RowY(0), 10, 8},
         {ControlKind::kSlider, kFovSlider, "", 86, RowY(0) - 3, 64, 14, kAutoTicks},

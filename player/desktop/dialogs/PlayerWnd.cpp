@@ -375,6 +375,8 @@ void CPlayerWnd::Redraw() {
   if (!Alive() || ViewRenderer() == nullptr) return;
   CKvvDoc* document = m_document;
   const int32_t serial = m_serial;
+  // While the file loads the view shows the meshes read so far.
+  if (document->loading) return;
   if (document->sceneRenderer == nullptr) {
     // Nothing read yet: the view shows its clear colour.
     CKvvRC& rc = *Renderer();
@@ -543,33 +545,10 @@ bool CPlayerWnd::SceneReady() const { return Alive() && m_document->loadState ==
 bool CPlayerWnd::EyeHigh() const { return Alive() && m_document->Scene().eyeHigh != 0; }
 
 bool CPlayerWnd::SetView(int index, bool override, int fovy, int eyeHeight) {
-  if (!SceneReady() || Renderer() == nullptr) return false;
-  CKvvScene& scene = m_document->Scene();
-  if (index < 0 || index >= static_cast<int>(scene.cameras.size())) return false;
-  m_document->InterruptFrame();
-  // A movement loop under way stops at its next step: it moved the camera that goes.
-  m_document->kvvMode.AddDragFlags(CPlayerMode::kLoopStop);
-  CKvvRC& rc = *Renderer();
-  CViewRenderer::TakeCamera(rc.camera, *scene.cameras[static_cast<size_t>(index)], scene.bounds);
-  if (rc.camera.m_fixedDistance) {
-    if (override) {
-      SetViewAngle(rc.camera, fovy, width, height, 1);
-      if ((eyeHeight != 0) != (scene.eyeHigh != 0)) scene.ToggleHeight();
-    }
-    m_document->walkWorld->SelectHeight(scene.eyeHigh != 0);
-  }
-  if (rc.MakeCurrent(1)) {
-    rc.SetViewport(width, height);
-    rc.LookAt();
-    if (rc.camera.m_fixedDistance) {
-      if (m_document->walkWorld->floors.FollowFloor(rc.camera)) m_document->walkWorld->walls.ApplyHeight(rc.camera);
-      // The view follows the camera whether or not a floor was found.
-      rc.SetProjection();
-      rc.LookAt();
-    }
-    ViewRenderer()->SortDrawLists();
-  }
-  PostRedraw();
+  std::optional<ViewOperations> operations = Operations();
+  int controlFovy = 0;
+  if (!SceneReady() || !operations || !operations->SetView(index, override, fovy, eyeHeight, controlFovy)) return false;
+  ControlSettings().fovy = controlFovy;
   m_host.OnCameraSwitched();
   return true;
 }
@@ -580,11 +559,11 @@ void CPlayerWnd::ApplySettings() {
   const ViewerSettings& settings = m_host.Settings();
   moveSpeed = settings.moveSpeed;
   rotateSpeed = settings.rotateSpeed;
+  fovy = settings.fovy;
   pickOn = m_host.Pick();
   antiAlias = m_host.AntiAlias();
   reflectionMode = m_host.ReflectionMode();
   if (ViewRenderer() != nullptr) ViewRenderer()->ApplyReflection(reflectionMode);
-  if (Renderer() != nullptr && Renderer()->camera.m_fixedDistance) SetFOVY(settings.fovy);
   if (Alive() && m_document->walkWorld != nullptr) m_document->walkWorld->TakeSettings(WalkSettingsOf());
 }
 
@@ -594,14 +573,10 @@ WalkSettings CPlayerWnd::WalkSettingsOf() const {
 }
 
 void CPlayerWnd::ApplyAndRefresh() {
+  const int remembered = fovy;
   ApplySettings();
-  // A walking camera stands at the eye height just given.
-  CKvvRC* rc = Renderer();
-  if (SceneReady() && rc != nullptr && rc->camera.m_fixedDistance && rc->MakeCurrent(1)) {
-    m_document->walkWorld->walls.ApplyHeight(rc->camera);
-    rc->SetProjection();
-    rc->LookAt();
-    ViewRenderer()->SortDrawLists();
+  if (std::optional<ViewOperations> operations = Operations(); operations && SceneReady()) {
+    operations->RefreshCameras(remembered);
   }
   PostRedraw();
 }
@@ -740,11 +715,13 @@ void CPlayerWnd::BuildMenu() {
           PostRedraw();
           break;
         case kMenuPick:
-          pickOn = !pickOn;
+          m_host.Pick() = !m_host.Pick();
+          pickOn = m_host.Pick();
           m_document->kvvMode.UpdateCursor(false);
           break;
         case kMenuAntiAlias:
-          antiAlias = !antiAlias;
+          m_host.AntiAlias() = !m_host.AntiAlias();
+          antiAlias = m_host.AntiAlias();
           PostRedraw();
           break;
         case kMenuHighQuality:

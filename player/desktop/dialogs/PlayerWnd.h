@@ -86,7 +86,6 @@ class CPlayerWnd : public CGLChildWnd, public CPlayerView, public CToolPanelView
   Q_OBJECT
  public:
   static constexpr int kTimerId = 1;
-  static constexpr int kDefaultFovy = 75;
   static constexpr int kMaxDetail = 8;
   static constexpr int kPopupMenu = 270;
   static constexpr int kAzimuth = ViewOperations::kAzimuth;

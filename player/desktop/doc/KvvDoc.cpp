@@ -1,6 +1,7 @@
 #include "player/desktop/doc/KvvDoc.h"
 
 #include "core/geometry/primitives/Box.h"
+#include "player/core/doc/LoadPreview.h"
 #include "player/core/doc/SceneDisplay.h"
 #include "player/core/doc/ViewRenderer.h"
 #include "player/core/reader/KvvReader.h"
@@ -107,10 +108,21 @@ int CKvvDoc::Open(CKvvDoc* document, const Hooks& hooks) {
     showPicture(file.bytes);
     KvvLoadHooks load;
     load.progress = hooks.progress;
-    load.pump = pump;
     load.view = hooks.view;
     const std::shared_ptr<CKvvScene> reading = document->m_scene;
+    // The meshes read show in the view at each pump, before the messages run
+    // (the view may go inside them: a pump that returned 1 left it there).
+    std::optional<CLoadPreview> preview;
+    if (document->m_view != nullptr) preview.emplace(document->m_view->Context(), *reading);
+    load.shown = [&preview](const CMeshElm& mesh, int detail, CMaterial* material) {
+      if (preview) preview->Add(mesh, detail, material);
+    };
+    load.pump = [&] {
+      if (preview && document->m_view != nullptr) preview->Show();
+      return pump();
+    };
     const KvvLoad result = ReadKvvScene(file.bytes, *reading, load);
+    if (preview) preview->Forget();
     if (!alive() || document->abort) return 0;
     report(result.message);
   }

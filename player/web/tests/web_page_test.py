@@ -107,6 +107,8 @@ PATCH13_WALK_AT = 101
 PATCH13_KEY_STEP = 20.0 * 100.0 / math.hypot(100.0, 500.0)
 # room.kvv's third camera "窓辺": its walk flag (byte 221).
 ROOM_WINDOW_WALK_AT = 221
+# Its second camera "同じ視点": its walk flag.
+ROOM_SECOND_WALK_AT = 153
 # room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
 ROOM_FIRST_NAME_AT = 74
 WHOLE_BOX = 2000.0
@@ -474,6 +476,8 @@ class PageControlTest(unittest.TestCase):
         room = bytearray((Path(ARGS.data) / "room.kvv").read_bytes())
         room[ROOM_WINDOW_WALK_AT] = 1
         (cls.folder / "walkroom.kvv").write_bytes(room)
+        room[ROOM_SECOND_WALK_AT] = 1
+        (cls.folder / "walkrooms.kvv").write_bytes(room)
         # The opening view of a lighting export has no name: room.kvv's first camera without its name.
         room = (Path(ARGS.data) / "room.kvv").read_bytes()
         length = room[ROOM_FIRST_NAME_AT]
@@ -613,6 +617,17 @@ class PageControlTest(unittest.TestCase):
         self.assertTrue(set_["after"] != set_["before"], "the view angle changed nothing")
         self.assertTrue(set_["after"] == given["before"], "the view differs from the page's with that angle")
 
+    def test_a_view_angle_set_while_walking_is_kept_at_every_walk_viewpoint(self):
+        # The angle set on the second camera (walking) holds at the third
+        # (walking) and again at the second after the first (orbiting, which
+        # shows its own angle), as on a page whose FOVY parameter gives it.
+        set_ = self.result("fovy.htm?file=walkrooms.kvv&first=2&set=45&views=3,1,2")
+        given = self.result("fovy.htm?file=walkrooms.kvv&fovy=45&first=2&views=3,1,2")
+        self.assertEqual((set_["status"], set_["fovy"], given["status"]), (0, 45, 0))
+        self.assertEqual([fovy for _, fovy in set_["views"]], [45, given["views"][1][1], 45])
+        for shown, wanted in zip(set_["views"], given["views"]):
+            self.assertTrue(shown[0] == wanted[0], "a viewpoint lost the view angle")
+
     def test_the_popup_menus_rendering_item_draws_the_composite_frame(self):
         # A file of computed light without banded shading enables the item;
         # chosen, the still frame it posts is the composite one (its passes
@@ -653,10 +668,30 @@ class PageControlTest(unittest.TestCase):
         # keyboard when the load began, so that Escape, pressed without a
         # click first, ends the load, which OnLoad reports with 1, without a
         # message of a damaged file.
+        QuietHandler.release.clear()
         self.addCleanup(QuietHandler.release.set)
         result = self.result("stop.htm")
         self.assertEqual(result, {"focused": True, "status": 1, "shownAtStop": "50%", "hiddenAfter": True,
                                   "message": ""})
+
+    def test_the_view_shows_what_was_read_while_the_rest_of_the_file_arrives(self):
+        # The half of parquet.kvv that arrives holds its floor before the
+        # texture: while the rest does not come, the canvas shows the floor
+        # (white, untextured as yet) on the file's black background; Escape
+        # then stops the load.
+        QuietHandler.release.clear()
+        self.addCleanup(QuietHandler.release.set)
+        result = self.result("arriving.htm")
+        png = base64.b64decode(result.pop("picture").split(",", 1)[1])
+        (Path(ARGS.out)).mkdir(parents=True, exist_ok=True)
+        (Path(ARGS.out) / "arriving.png").write_bytes(png)
+        self.assertTrue(result["loading"], result)
+        _, _, rgb = png_pixels(png)
+        floor = sum(1 for i in range(0, len(rgb), 3) if min(rgb[i:i + 3]) > 200)
+        self.assertGreater(floor, 10000, "the floor read shows in the canvas of 320 x 240 pixels")
+        self.assertEqual((result["status"], result["views"]), (1, 1))
+        # The wait cursor shows over the control while the file loads, and goes with the load.
+        self.assertEqual((result["cursor"], result["cursorAfter"]), ("wait", "auto"))
 
     def test_the_right_button_shows_the_popup_menu_unless_popup_is_off(self):
         # The menu shows the desktop view's items, enabled and checked as the
@@ -979,6 +1014,8 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual((result["zoom"], result["move"]), ([True, "zoom"], [True, "move"]))
         # Animation-select mode: a press fires OnPick (3) and no shape is clicked.
         self.assertEqual((result["select"], result["picks"], result["pickId"]), (False, [3], [-1, -1]))
+        # P showed the overlay of the last pick, which found no numbered shape.
+        self.assertEqual(result["overlay"], "PICK ID = -1 : SUB ID = -1")
         # The anti-aliased still frame after the drag shows the room on its background.
         width, height, rgb = png_pixels(png)
         colours = set(rgb[i:i + 3] for i in range(0, len(rgb), 3))

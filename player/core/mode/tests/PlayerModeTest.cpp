@@ -29,16 +29,7 @@ constexpr uint32_t kLeft = CPlayerMode::kLeftButton;
 class PlayerModeTest : public ::testing::Test {
  protected:
   PlayerModeTest() : view(renderer.camera) {
-    CWalkLimits room;
-    walk_test::AddBoxRoom(room);
-    for (const CWalkQuad& q : room.quads) {
-      auto mesh = std::make_unique<CMeshElm>();
-      for (const CVector3D& c : q.quad.corners) mesh->positions.emplace_back(c);
-      mesh->faceSizes = {4};
-      mesh->indices = {0, 1, 2, 3};
-      mesh->panelCell = true;
-      scene.meshes.push_back(std::move(mesh));
-    }
+    walk_test::AddBoxRoomCells(scene, false);
     scene.meshes.push_back(walk_test::Square(2000, 1600, 700, 200, 7, false));
     scene.meshes.back()->subId = 3;
     world = std::make_unique<CWalkWorld>(scene, -1.0, CWalkLimits::kBodyRadius);

@@ -834,13 +834,13 @@ void Part(KvvEncoder& e, uint8_t version, int32_t subPart) {
   if (version >= 13) Style(e);
 }
 
-// A file whose element block places the part at a node slot (reference
+// A file whose element block (with an outline from version 13) places the part at a node slot (reference
 // number 7, hidden), whose node holds a child node of the part's reference
 // and a triangle of the part's material gathered by a group tree moved up by 500.
 std::vector<uint8_t> PartsFile(uint8_t version, PartIndices indices, bool layered, bool panel) {
   KvvEncoder block;
-  block.U16(0).U16(0);  // no panel group
-  if (version >= 13) block.U8(0);
+  block.U16(0).U16(0);                                                                 // no panel group
+  if (version >= 13) block.U8(1).I16(3).Floats({0, 0, 0, 1000, 0, 0, 1000, 1000, 0});  // the block's outline
   block.I16(1).U8(2).U8(1).I32(7).I32(0).Matrix(0, 2000, 0).U8(0xFF);
   block.U8(0).I16(1).U8(3).I32(indices.childRef);  // no volume; one child slot of the part's reference 0
   block.U8(0).I16(0);
@@ -896,6 +896,11 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     }
 
     const kvv::CElementBlock& block = scene.objects.at(0).blocks.at(0);
+    if (version >= 13) {
+      EXPECT_EQ(block.outline, (std::vector<CVector3F>{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
+    } else {
+      EXPECT_TRUE(block.outline.empty());
+    }
     ASSERT_EQ(block.nodes.size(), 1u);
     const kvv::CNode& node = block.nodes[0];
     ASSERT_TRUE(node.hasReference);
@@ -916,6 +921,75 @@ TEST(KvvReaderTest, PartRecordsAndThePartsPlacedAtNodeSlotsAreRead) {
     ASSERT_EQ(scene.animations.animations.size(), 1u) << "the move of reference 8 is dropped";
     EXPECT_EQ(scene.animations.animations[0].target, 7);
   }
+}
+
+// The reader shows every mesh as it is read: panels at their finest level,
+// polygon meshes at their coarse one; from format 12 a node's meshes once
+// the node is read whole, the child's first, with its part's materials.
+TEST(KvvReaderTest, MeshesAreShownAsTheyAreRead) {
+  struct Shown {
+    const kvv::CMeshElm* mesh;
+    int detail;
+    const kvv::CMaterial* material;
+  };
+  std::vector<Shown> shown;
+  kvv::KvvLoadHooks hooks;
+  hooks.shown = [&shown](const kvv::CMeshElm& mesh, int detail, kvv::CMaterial* material) {
+    shown.push_back({&mesh, detail, material});
+  };
+  CKvvScene room;
+  ASSERT_EQ(kvv::ReadKvvScene(ReadFile("room.kvv"), room, hooks).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(shown.size(), room.meshes.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].mesh, room.meshes[i].get()) << i;
+    EXPECT_EQ(shown[i].detail, room.meshes[i]->panelCell ? 8 : 0) << i;
+  }
+
+  shown.clear();
+  CKvvScene parts;
+  ASSERT_EQ(kvv::ReadKvvScene(PartsFile(13), parts, hooks).result, KvvLoadResult::kLoaded);
+  const kvv::CNode& node = parts.objects.at(0).blocks.at(0).nodes.at(0);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].mesh, parts.meshes[node.children.at(0).meshes.at(0)].get());
+  EXPECT_EQ(shown[1].mesh, parts.meshes[node.meshes.at(0)].get());
+  EXPECT_EQ(shown[1].mesh->positions[1], CVector3F(1000, 0, 500)) << "shown where the group's axes put it";
+  EXPECT_EQ(shown[1].detail, 8);
+  ASSERT_NE(shown[1].material, nullptr);
+  EXPECT_EQ(shown[1].material->name, "oak");
+}
+
+// A file whose bytes stop coming after `arrived` of them because its load was stopped.
+class StoppedFile : public CMemFile {
+ public:
+  StoppedFile(const std::vector<uint8_t>& bytes, size_t arrived)
+      : CMemFile(bytes.data(), bytes.size()), m_arrived(arrived) {}
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (GetPosition() >= m_arrived) throw kvv::KvvLoadStopped();
+    return CMemFile::Read(buffer, static_cast<uint32_t>(std::min<uint64_t>(count, m_arrived - GetPosition())));
+  }
+
+ private:
+  size_t m_arrived;
+};
+
+// A load stopped while the file still arrives ends stopped, with the objects
+// read whole before the stop and the meshes read of the one under way.
+TEST(KvvReaderTest, ALoadStoppedWhileTheBytesArriveKeepsWhatWasRead) {
+  const std::vector<uint8_t> bytes = ReadFile("room.kvv");
+  CKvvScene whole;
+  ASSERT_EQ(kvv::ReadKvvScene(bytes, whole).result, KvvLoadResult::kLoaded);
+  size_t previousMeshes = 0;
+  for (size_t arrived = 0; arrived < bytes.size(); arrived += bytes.size() / 16) {
+    SCOPED_TRACE(arrived);
+    StoppedFile file(bytes, arrived);
+    CKvvScene scene;
+    EXPECT_EQ(kvv::ReadKvvScene(file, scene).result, KvvLoadResult::kStopped);
+    EXPECT_LE(scene.objects.size(), whole.objects.size());
+    EXPECT_GE(scene.meshes.size(), previousMeshes) << "more bytes never show less";
+    EXPECT_TRUE(scene.textures.empty());
+    previousMeshes = scene.meshes.size();
+  }
+  EXPECT_GT(previousMeshes, 0u);
 }
 
 // The group's axes move a panel of the node with its corners, which its

@@ -39,7 +39,7 @@ TEST_F(RenderContextTest, TheCompositeFrameNeedsComputedLightAVersion9FileAndNoB
     kvv::CKvvRC renderer;
     renderer.optionBits = c.optionBits;
     renderer.quality = c.quality;
-    renderer.style->options[kvv::COpenGLInfo::kCelShading] = c.cel;
+    renderer.ownStyle->options[kvv::COpenGLInfo::kCelShading] = c.cel;
     kvv::CKvvScene scene;
     scene.version = c.version;
     EXPECT_EQ(renderer.CanComposite(scene), c.can)

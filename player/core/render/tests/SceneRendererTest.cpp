@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/core/mesh/KvvPanel.h"
+#include "player/core/mesh/KvvSeams.h"
 #include "player/core/reader/KvvReader.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/render/tests/RenderFixture.h"
@@ -107,9 +108,9 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   AddRoom(scene, {240, 240, 240}, {240, 240, 240});
   AddBox(scene, {1500, 1100, 0}, {2500, 1900, 900}, {120, 200, 120});
   rc->SetQuality(1);
-  rc->style->options = {0, 0, 1, 0, 0, 0};
-  rc->style->outlineWidth = 3.0f;
-  rc->style->outlineColor = CColor::Black;
+  rc->ownStyle->options = {0, 0, 1, 0, 0, 0};
+  rc->ownStyle->outlineWidth = 3.0f;
+  rc->ownStyle->outlineColor = CColor::Black;
   kvv::CSceneRenderer renderer(scene);
   renderer.BuildEdgeFlags(*rc);
   Look({2000.0, 100.0, 1800.0}, {2000.0, 1500.0, 400.0});
@@ -124,16 +125,106 @@ TEST_F(SceneRendererTest, APartDrawnWithOutlinesGetsDarkEdgesOnlyOnItsBoundary) 
   EXPECT_GT(inside[1], 80);
 
   // Edge lines: a closed box has no boundary edge; drawing all edges shows the face's diagonal.
-  rc->style->options = {0, 0, 0, 1, 0, 0};
-  rc->style->edgeWidth = 3.0f;
-  rc->style->edgeColor = CColor::Black;
+  rc->ownStyle->options = {0, 0, 0, 1, 0, 0};
+  rc->ownStyle->edgeWidth = 3.0f;
+  rc->ownStyle->edgeColor = CColor::Black;
   Frame(renderer);
   const auto boundaryOnly = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
   EXPECT_GT(boundaryOnly[1], 80);
-  rc->style->options = {0, 0, 0, 1, 1, 0};
+  rc->ownStyle->options = {0, 0, 0, 1, 1, 0};
   Frame(renderer);
   const auto allEdges = At(static_cast<int>(faceCentre.x), static_cast<int>(faceCentre.y));
   EXPECT_LT(allEdges[1], 40);
+}
+
+// A part that brings its own display style with its switch on draws in it:
+// outlines that the file's style has not. The element block's outline is
+// drawn as an edge line when the style draws edges.
+TEST_F(SceneRendererTest, APartsOwnStyleHoldsForItsSurfacesAndTheBlockOutlineIsAnEdgeLine) {
+  kvv::CParts part;
+  AddPartBox(scene, part);
+  part.hasStyle = true;
+  part.style.options = {0, 0, 1, 0, 0, 0};
+  part.style.outlineWidth = 3.0f;
+  part.style.outlineColor = CColor::Black;
+  rc->SetQuality(1);
+  const auto darkPixels = [&] {
+    kvv::CSceneRenderer renderer(scene);
+    renderer.BuildEdgeFlags(*rc);
+    Frame(renderer);
+    int dark = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 60 ? 1 : 0;
+    return dark;
+  };
+  Look(kFrontEye, kFrontTarget);
+  const int without = darkPixels();
+  part.styleByte = 1;
+  EXPECT_GT(darkPixels(), without + 150) << "the part's outlines";
+
+  part.styleByte = 0;
+  kvv::CElementBlock& block = scene.objects.back().blocks.back();
+  block.meshes = {0};
+  const CVector3F a{1000, 700, 0}, b{3200, 700, 0};
+  block.outline = {a, b, {3200, 1000, 0}, {1000, 1000, 0}};
+  rc->ownStyle->options = {0, 0, 0, 1, 0, 0};
+  rc->ownStyle->edgeWidth = 3.0f;
+  rc->ownStyle->edgeColor = CColor::Black;
+  kvv::CSceneRenderer renderer(scene);
+  Frame(renderer);
+  const CVector3D middle = rc->camera.WorldToScreen(CVector3D((a + b) * 0.5f));
+  const auto line = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  EXPECT_LT(line[0] + line[1] + line[2], 60) << "the outline's near edge";
+  rc->ownStyle->options = {0, 0, 0, 0, 0, 0};
+  Frame(renderer);
+  const auto floor = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  EXPECT_GT(floor[0] + floor[1] + floor[2], 150) << "no edge lines, no outline";
+}
+
+// Where a ceiling's big cell meets the fine cells of a raised part, the
+// fine cells' corners lie inside the big cell's side, a float's error (here
+// 0.04) beside it: drawn as read, the seam leaves pixels that neither side
+// covers and the background shows through them; closed, it leaves none. The
+// ceiling is small and near, so that the error spans a good part of a pixel.
+TEST_F(SceneRendererTest, TheSeamBetweenACoarseAndAFineCellShowsNoBackground) {
+  constexpr int kStrips = 29;
+  constexpr float kX = 20.0f, kY = 30.0f, kZ = 24.0f, kError = 0.04f;
+  const auto build = [&](kvv::CKvvScene& s) {
+    AddQuad(s, {{{0, 0, kZ}, {0, kY, kZ}, {kX, kY, kZ}, {kX, 0, kZ}}}, {200, 200, 200});
+    const auto seam = [&](int i) {
+      const float off = i == 0 || i == kStrips ? 0.0f : kError;
+      return CVector3F(kX + off, kY * static_cast<float>(i) / kStrips, kZ);
+    };
+    for (int i = 0; i < kStrips; ++i) {
+      const CVector3F a = seam(i), b = seam(i + 1);
+      AddQuad(s, {{a, b, {2 * kX, b.y, kZ}, {2 * kX, a.y, kZ}}}, {200, 200, 200});
+    }
+    s.ready = 1;
+  };
+  // Background pixels with the ceiling on both sides.
+  const auto specks = [&](kvv::CKvvScene& s) {
+    kvv::CSceneRenderer renderer(s);
+    Look({kX - 3.0, -6.0, kZ - 9.0}, {kX, kY / 2, kZ});
+    // Clip planes for a scene of millimetres.
+    rc->camera.m_near = 1.0;
+    rc->camera.m_far = 100.0;
+    rc->SetProjection();
+    Frame(renderer);
+    const auto lit = [&](int x, int y) {
+      const auto p = At(x, y);
+      return p[0] + p[1] + p[2] > 0;
+    };
+    int count = 0;
+    for (int y = 1; y + 1 < kHeight; ++y)
+      for (int x = 1; x + 1 < kWidth; ++x)
+        count += !lit(x, y) && ((lit(x - 1, y) && lit(x + 1, y)) || (lit(x, y - 1) && lit(x, y + 1))) ? 1 : 0;
+    return count;
+  };
+  kvv::CKvvScene open;
+  build(open);
+  EXPECT_GT(specks(open), 0) << "the seam as read";
+  build(scene);
+  kvv::CloseSeams(scene);
+  EXPECT_EQ(specks(scene), 0);
 }
 
 TEST_F(SceneRendererTest, TheHighlightPassTintsOnlyTheHighlightedGroup) {
@@ -338,7 +429,7 @@ TEST_F(SceneRendererTest, ViewerFilesDrawFromTheirCameras) {
     rc->style = file.hasStyle ? &file.style : rc->ownStyle.get();
     // Outlines and edge lines, then the same in bands.
     for (uint8_t cel : {0, 1}) {
-      rc->style->options = {0, cel, 1, 1, 0, 0};
+      rc->ownStyle->options = {0, cel, 1, 1, 0, 0};
       renderer.BuildEdgeFlags(*rc);
       for (const auto& camera : file.cameras) {
         Look(camera->m_eye, camera->m_target);

@@ -15,6 +15,7 @@ namespace {
 constexpr double kFloorReach = 1e10;
 constexpr double kSlideGap = 0.001;  // a slid point ends this far beyond the body radius
 constexpr double kNoDistance = 1e10;
+constexpr double kParallel = 0.999;  // unit normals this alike face one way
 constexpr size_t kQuadCorners = 4;
 constexpr size_t kMinX = 0;
 constexpr size_t kMinY = 1;
@@ -56,14 +57,74 @@ void CWalkLimits::CollectQuads(std::span<const std::unique_ptr<CMeshElm>> surfac
     const bool taken = sides ? surface->panelCell : surface->flatQuad;
     if (taken) AddQuad(SurfaceQuad(*surface));
   }
+  const size_t cells = quads.size();
   if (sides) {
     for (const auto& volume : volumes) {
       if (volume->hasQuad1) AddQuad(volume->quad1, volume->zone);
       if (volume->hasQuad2) AddQuad(volume->quad2, volume->zone);
       for (const CQuad3D& quad : volume->quads) AddQuad(quad, volume->zone);
     }
+    AddRecessFaces(cells);
   }
   BuildGrid();
+}
+
+void CWalkLimits::AddRecessFaces(size_t cells) {
+  // Two upright cells' sides meet where their outlines, seen along the
+  // normal, touch within this (mm).
+  constexpr double kTouch = 1.0;
+  const auto upright = [](const CQuad3D& q) { return std::abs(q.normal.z) <= kTolerance; };
+  std::vector<CQuad3D> shapes;
+  shapes.reserve(cells);
+  for (size_t i = 0; i < cells; ++i) shapes.push_back(quads[i].quad);
+  CQuadGrid grid;
+  grid.Build(shapes);
+  std::vector<CQuad3D> forward;
+  std::vector<uint32_t> near;
+  for (size_t i = 0; i < cells; ++i) {
+    const CQuad3D& q = shapes[i];
+    if (!upright(q)) continue;
+    // The outline in the plane's axes: u along the floor, v up.
+    const CVector3D u = q.normal.Cross(kUp).GetUnit();
+    const auto extent = [&](const CQuad3D& quad, double lo[2], double hi[2]) {
+      lo[0] = lo[1] = HUGE_VAL;
+      hi[0] = hi[1] = -HUGE_VAL;
+      for (const CVector3D& c : quad.corners) {
+        lo[0] = std::min(lo[0], c.Dot(u));
+        hi[0] = std::max(hi[0], c.Dot(u));
+        lo[1] = std::min(lo[1], c.z);
+        hi[1] = std::max(hi[1], c.z);
+      }
+    };
+    double qlo[2], qhi[2];
+    extent(q, qlo, qhi);
+    CBox2D region;
+    region.Reset();
+    for (const CVector3D& c : q.corners) {
+      region.Extend({c.x - bodyRadius, c.y - bodyRadius});
+      region.Extend({c.x + bodyRadius, c.y + bodyRadius});
+    }
+    near.clear();
+    grid.Query(region, near);
+    double depth = HUGE_VAL;
+    for (uint32_t j : near) {
+      const CQuad3D& p = shapes[j];
+      if (j == i || !upright(p) || p.normal.Dot(q.normal) < kParallel) continue;
+      const double ahead = q.normal.Dot(p.corners[0] - q.corners[0]);
+      if (ahead <= kSlideGap || ahead > bodyRadius + kTouch) continue;
+      double plo[2], phi[2];
+      extent(p, plo, phi);
+      const auto overlap = [&](int a) { return std::min(qhi[a], phi[a]) - std::max(qlo[a], plo[a]) > kTouch; };
+      const auto touch = [&](int a) {
+        return std::abs(phi[a] - qlo[a]) <= kTouch || std::abs(plo[a] - qhi[a]) <= kTouch;
+      };
+      if ((overlap(1) && touch(0)) || (overlap(0) && touch(1))) depth = std::min(depth, ahead);
+    }
+    if (depth == HUGE_VAL) continue;
+    const CVector3D shift = q.normal * depth;
+    forward.emplace_back(q.corners[0] + shift, q.corners[1] + shift, q.corners[2] + shift, q.corners[3] + shift);
+  }
+  for (const CQuad3D& quad : forward) AddQuad(quad);
 }
 
 void CWalkLimits::AddQuad(const CQuad3D& quad, const CZone* zone) {

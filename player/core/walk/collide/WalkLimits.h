@@ -36,8 +36,9 @@ class CWalkLimits {
   static constexpr int kFarthest = 0;  // FindNearest and Slide modes
   static constexpr int kNearest = 1;
 
-  // allSides 1: every panel cell and every volume quad (the wall collider);
-  // 0: every flat quad surface (the floor collider).
+  // allSides 1: every panel cell and every volume quad (the wall collider),
+  // with the recessed cells brought forward (AddRecessFaces); 0: every flat
+  // quad surface (the floor collider).
   void CollectQuads(std::span<const std::unique_ptr<CMeshElm>> surfaces,
                     std::span<const std::unique_ptr<CVolume>> volumes, uint8_t allSides);
   // Appends one quad, for colliders built by hand.
@@ -77,6 +78,15 @@ class CWalkLimits {
   double floorClearance = kHighEye;
 
  private:
+  // An upright cell that closes an opening of a wall a little behind the
+  // wall's face (the outside panel of an entrance lies on the wall's far
+  // face) would let the walker's body into the opening up to its own plane,
+  // the eye on the face of the wall: where the cell's side meets the side of
+  // an upright cell of the same facing that stands at most a body radius in
+  // front of it (cells face into their room), the cell stops the walker
+  // there too, moved forward onto that cell's plane. Cells [0, cells) of the
+  // quads are taken.
+  void AddRecessFaces(size_t cells);
   void ClearHits();
   // Files the quads in the plan grid; quads added one by one are filed at the next ray.
   void BuildGrid();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/geometry/primitives/Quad.h"
 #include "core/scene/render/camera/Camera.h"
 #include "player/core/scene/KvvScene.h"
@@ -20,6 +22,24 @@ inline void AddBoxRoom(CWalkLimits& limits) {
   limits.AddQuad(CQuad3D({0, s, 0}, {s, s, 0}, {s, s, h}, {0, s, h}));  // y = s, -y
   limits.AddQuad(CQuad3D({0, 0, 0}, {0, s, 0}, {0, s, h}, {0, 0, h}));  // x = 0, +x
   limits.AddQuad(CQuad3D({s, 0, 0}, {s, 0, h}, {s, s, h}, {s, s, 0}));  // x = s, -x
+}
+
+// A quad as a panel cell of the scene; a flat quad too, as the reader marks them, when `flat`.
+inline void AddCell(CKvvScene& scene, const CQuad3D& quad, bool flat = true) {
+  auto mesh = std::make_unique<CMeshElm>();
+  for (const CVector3D& c : quad.corners) mesh->positions.emplace_back(c);
+  mesh->faceSizes = {4};
+  mesh->indices = {0, 1, 2, 3};
+  mesh->panelCell = true;
+  mesh->flatQuad = flat;
+  scene.meshes.push_back(std::move(mesh));
+}
+
+// The box room's quads as panel cells of the scene.
+inline void AddBoxRoomCells(CKvvScene& scene, bool flat = true) {
+  CWalkLimits room;
+  AddBoxRoom(room);
+  for (const CWalkQuad& q : room.quads) AddCell(scene, q.quad, flat);
 }
 
 // A partition across the room at y, declared by its group as a collision

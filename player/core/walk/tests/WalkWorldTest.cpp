@@ -25,20 +25,9 @@ using walk_test::kSide;
 // the reader marks them, and a platform 200 high over the far half made of
 // two more cells (its top and its riser).
 void AddRoom(CKvvScene& scene) {
-  CWalkLimits room;
-  walk_test::AddBoxRoom(room);
-  auto add = [&](const CQuad3D& quad) {
-    auto mesh = std::make_unique<CMeshElm>();
-    for (const CVector3D& c : quad.corners) mesh->positions.emplace_back(c);
-    mesh->faceSizes = {4};
-    mesh->indices = {0, 1, 2, 3};
-    mesh->panelCell = true;
-    mesh->flatQuad = true;
-    scene.meshes.push_back(std::move(mesh));
-  };
-  for (const CWalkQuad& q : room.quads) add(q.quad);
-  add(CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}));
-  add(CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}));
+  walk_test::AddBoxRoomCells(scene);
+  walk_test::AddCell(scene, CQuad3D({0, 2500, 200}, {kSide, 2500, 200}, {kSide, kSide, 200}, {0, kSide, 200}));
+  walk_test::AddCell(scene, CQuad3D({0, 2500, 0}, {0, 2500, 200}, {kSide, 2500, 200}, {kSide, 2500, 0}));
 }
 
 TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBeforeTheWallAsItTurns) {
@@ -72,6 +61,55 @@ TEST(WalkWorldTest, AWalkAcrossTheRoomClimbsThePlatformAndStaysABodyRadiusBefore
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(step(0.0, kTurn));
     EXPECT_NEAR(camera.m_target.y, atTheWall, 1e-6) << "turned " << (i + 1) * kTurn << " degrees";
+  }
+}
+
+// A wall 150 thick across the room's far side (its face at y = 3000) with an
+// entrance 800 wide and 2000 high, closed by the outside's panel on the
+// wall's far face (y = 3000 + depth), as the program writes an entrance. The
+// walker heading for the entrance stops a body radius before the wall's
+// face, as before the wall beside it; a deep recess takes the walker in, up
+// to a body radius before its back; an open doorway lets it through.
+TEST(WalkWorldTest, AWalkerStopsABodyRadiusBeforeAnEntranceAndWalksIntoADeepRecess) {
+  constexpr double kFace = 3000.0;
+  constexpr double kTop = 2500.0;
+  const double r = CWalkLimits::kBodyRadius;
+  struct Case {
+    const char* name;
+    double depth;  // of the closing panel behind the face; 0 for an open doorway
+    double stop;   // where the walker's target stops
+  };
+  const Case cases[] = {
+      {"an entrance in a wall 150 thick", 150.0, kFace - r - 0.001},
+      {"a recess deeper than a body radius", 600.0, kFace + 600.0 - r - 0.001},
+      {"an open doorway", 0.0, kSide - r - 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKvvScene scene;
+    walk_test::AddBoxRoomCells(scene);
+    // The wall's face around the opening (x 1600..2400, z 0..2000), facing into the room.
+    const auto face = [&](double x0, double x1, double z0, double z1) {
+      walk_test::AddCell(scene, CQuad3D({x0, kFace, z0}, {x1, kFace, z0}, {x1, kFace, z1}, {x0, kFace, z1}));
+    };
+    face(0.0, 1600.0, 0.0, kTop);
+    face(2400.0, kSide, 0.0, kTop);
+    face(1600.0, 2400.0, 2000.0, kTop);
+    if (c.depth > 0.0) {
+      const double y = kFace + c.depth;
+      walk_test::AddCell(scene, CQuad3D({1600, y, 0}, {2400, y, 0}, {2400, y, 2000}, {1600, y, 2000}));
+    }
+    CWalkWorld world(scene, -1.0, r);
+    CCamera camera = walk_test::WalkingCamera({2000.0, 1000.0, 1400.0});
+    for (int i = 0; i < 60; ++i) {
+      CCamera next = camera;
+      next.m_eye.y += 50.0;
+      next.m_target.y += 50.0;
+      uint8_t blocked = 0;
+      if (!world.MoveCamera(camera, next, blocked)) break;
+      camera = next;
+    }
+    EXPECT_NEAR(camera.m_target.y, c.stop, 1e-3);
   }
 }
 

@@ -45,11 +45,14 @@ void CWalkWorld::SelectHeight(bool high) {
 
 void CWalkWorld::TakeSettings(const WalkSettings& settings) {
   const WalkSettings resolved = settings.Resolved(m_scene->bounds);
+  const bool resized = walls.bodyRadius != resolved.bodyRadius;
   for (CWalkLimits* limits : {&walls, &floors}) {
     limits->highEye = resolved.highEye;
     limits->lowEye = resolved.lowEye;
     limits->bodyRadius = resolved.bodyRadius;
   }
+  // Which recesses a walker's body fits into follows its radius.
+  if (resized) Collect();
   SelectHeight(m_scene->eyeHigh != 0);
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -28,10 +29,12 @@
 #include "player/core/doc/ViewRenderer.h"
 #include "player/core/reader/tests/KvvAnimatedFile.h"
 #include "player/core/render/RenderContext.h"
+#include "player/core/render/SceneRenderer.h"
 #include "player/core/walk/world/WalkWorld.h"
 #include "player/desktop/dialogs/PlayerDlg.h"
 #include "player/desktop/dialogs/PlayerPropDlg.h"
 #include "player/desktop/dialogs/PlayerWnd.h"
+#include "player/desktop/dialogs/ToolPanelDlg.h"
 #include "player/desktop/doc/KvvDoc.h"
 #include "player/desktop/page/InstalledPageFiles.h"
 #include "player/desktop/page/PageWriter.h"
@@ -263,6 +266,25 @@ TEST(OrvKvvCtrlTest, AFileThatCannotBeOpenedIsReportedAndTheViewerStillOpens) {
                                       "message /nonexistent/room.kvv\nﾌｧｲﾙを開くことができませんでした。", "UpdateMenu",
                                       "UpdateInfo", "LoadFailed"}));
   EXPECT_EQ(recorded.control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+}
+
+// The program's viewer says a newer file is not for it, without the advice
+// to update that the page's viewer gives.
+TEST(OrvKvvCtrlTest, AFileOfANewerVersionIsRefusedWithTheViewersOwnText) {
+  TempFolder folder;
+  std::ifstream in(kRoom.toStdString(), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr size_t kVersionAt = 4;
+  bytes[kVersionAt] = 14;
+  const std::filesystem::path newer = folder.Path() / "newer.kvv";
+  std::ofstream(newer, std::ios::binary) << bytes;
+  RecordedControl recorded;
+  recorded.Load(QString::fromStdString(newer.string()));
+  const std::string message = "message " + newer.string() +
+                              "\nこのViewerでは対応できないﾊﾞｰｼﾞｮﾝのﾌｧｲﾙが指定されました。";
+  ASSERT_GE(recorded.events.size(), 2u);
+  EXPECT_EQ(recorded.events[0], message);
+  EXPECT_EQ(recorded.events[1], message);
 }
 
 // A URL is downloaded once, by the load: its view icons come from that
@@ -524,6 +546,154 @@ TEST(OrvKvvCtrlTest, TheControlsSettingsReachTheViewAndTheWalkAndAreAppliedAgain
   EXPECT_NEAR(camera.m_target.z, 1200.0, kStepTolerance) << "the walking camera stands at the new height";
 }
 
+// The popup menu's item of a command.
+QAction* MenuItem(kvv::CPlayerWnd& view, int command) {
+  for (QAction* action : view.PopupMenu()->actions())
+    if (action->data().toInt() == command) return action;
+  return nullptr;
+}
+
+// A view angle given after the load reaches every walk camera the view
+// switches to, by each route to another viewpoint; ChangeView's own angle
+// holds for its viewpoint alone. Each switch shows the whole view again
+// where a zoom window narrowed the last one.
+TEST(OrvKvvCtrlTest, AViewAngleGivenAfterTheLoadIsKeptAtEveryViewpoint) {
+  TempFolder folder;
+  const std::filesystem::path walking = folder.Path() / "walking.kvv";
+  const viewer_fixture::LitFloorFile file(walking, RecordedControl::kWidth, RecordedControl::kHeight, true);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  COrvKvvCtrl& control = *recorded.control;
+  recorded.Load(QString::fromStdString(walking.string()));
+  kvv::CPlayerWnd& view = recorded.View();
+  const CCamera& camera = view.Renderer()->camera;
+  orv::ModalScript script;
+  script.Then("kvv::CPlayerPropDlg", [](orv::DialogDriver& d) {
+    d.Drag(kvv::CPlayerPropDlg::kFovSlider, 1);  // 30 + 15 a step
+    d.Click(orv::IDOK);
+  });
+  ASSERT_TRUE(control.SetCommand("property"));
+  EXPECT_TRUE(script.Problems().empty());
+  ASSERT_EQ(control.Settings().fovy, 45);
+  EXPECT_DOUBLE_EQ(camera.m_viewAngle, 45.0);
+
+  kvv::CPlayerMode& mode = view.Document()->kvvMode;
+  struct Route {
+    const char* name;
+    std::function<void()> go;
+    double angle;
+  };
+  const Route routes[] = {
+      {"the camera list", [&] { control.SetViewID(2); }, 45.0},
+      {"the popup's next viewpoint", [&] { MenuItem(view, 32772)->trigger(); }, 45.0},
+      {"ChangeView with its own angle", [&] { control.ChangeView(1, 60, true); }, 60.0},
+      {"the camera list after ChangeView", [&] { control.SetViewID(3); }, 45.0},
+  };
+  for (const Route& route : routes) {
+    mode.zoomWindow = {-1.0, -0.5, -0.2, 0.1, 0.001, 0.001};
+    mode.zoomActive = 1;
+    route.go();
+    EXPECT_DOUBLE_EQ(camera.m_viewAngle, route.angle) << route.name;
+    EXPECT_EQ(control.Settings().fovy, 45) << route.name;
+    kvv::CZoomFrustum whole;
+    kvv::SetProjection(camera, nullptr, whole);
+    EXPECT_DOUBLE_EQ(mode.zoomWindow.left, whole.left) << route.name;
+    EXPECT_DOUBLE_EQ(mode.zoomWindow.top, whole.top) << route.name;
+  }
+  mode.zoomActive = 0;
+}
+
+// The popup's switches invert the control's settings, which the property
+// dialog's OK then gives the view again.
+TEST(OrvKvvCtrlTest, ThePopupsPickAndAntiAliasItemsInvertTheControlsSettings) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  MenuItem(view, 32777)->trigger();
+  MenuItem(view, 32780)->trigger();
+  EXPECT_FALSE(recorded.control->Pick());
+  EXPECT_FALSE(recorded.control->AntiAlias());
+  orv::ModalScript script;
+  script.Then("kvv::CPlayerPropDlg", [](orv::DialogDriver& d) { d.Click(orv::IDOK); });
+  ASSERT_TRUE(recorded.control->SetCommand("property"));
+  EXPECT_FALSE(view.pickOn);
+  EXPECT_FALSE(view.antiAlias);
+  view.ShowPopupMenu(0, 0);
+  EXPECT_FALSE(MenuItem(view, 32777)->isChecked());
+  view.PopupMenu()->hide();
+}
+
+// The overlay of "DspPID" (the P key) shows what the view picked last.
+TEST(OrvKvvCtrlTest, ThePickOverlayShowsTheIdentifiersTheViewPicked) {
+  RecordedControl recorded;
+  recorded.Load(kRoom);
+  kvv::CPlayerWnd& view = recorded.View();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  ASSERT_EQ(view.Document()->Scene().pickOverlay, 1);
+  view.SetPickedShape(42, 3);
+  view.Redraw();
+  const kvv::PickId& shown = view.Document()->sceneRenderer->picked;
+  EXPECT_EQ(kvv::CSceneRenderer::PickText(shown), "PICK ID = 42 : SUB ID = 3");
+}
+
+// The pixels of a picture in the grey of the lit floor's patch corners.
+int FloorPixels(const QImage& picture) {
+  constexpr int kNear = 24;
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  int count = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < rgb.width(); ++x) {
+      const int r = row[x * 3], g = row[x * 3 + 1], b = row[x * 3 + 2];
+      count += std::abs(r - g) < kNear && std::abs(g - b) < kNear && r > 100 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The floor shows as soon as its block is read, while the file still loads.
+TEST(OrvKvvCtrlTest, TheSceneBuildsUpInTheViewWhileTheFileLoads) {
+  TempFolder folder;
+  const std::filesystem::path lit = folder.Path() / "lit.kvv";
+  const viewer_fixture::LitFloorFile file(lit, RecordedControl::kWidth, RecordedControl::kHeight);
+  ASSERT_EQ(file.written, 1);
+  RecordedControl recorded;
+  ASSERT_EQ(recorded.control->NewDoc(QString::fromStdString(lit.string())), QString::fromStdString(lit.string()));
+  kvv::CPlayerDlg& player = *recorded.control->Player();
+  kvv::CPlayerWnd& view = *player.View();
+  int shownWhileLoading = 0;
+  const orv::PumpHook previous = orv::SetPumpHook([&] {
+    if (view.Document() != nullptr && view.Document()->loading)
+      shownWhileLoading = std::max(shownWhileLoading, FloorPixels(view.GlWidget()->grab().toImage()));
+  });
+  player.MarkPainted();
+  view.OnTimer();
+  orv::SetPumpHook(previous);
+  ASSERT_TRUE(player.Loaded());
+  constexpr int kFloorShown = 1000;  // of the view's 320 x 240 pixels
+  EXPECT_GT(shownWhileLoading, kFloorShown);
+}
+
+// The wait cursor shows over the viewer while its file loads; then the
+// logo, which opens the properties, shows the hand.
+TEST(OrvKvvCtrlTest, TheWaitCursorShowsWhileTheFileLoadsAndTheHandOverTheLogo) {
+  RecordedControl recorded;
+  ASSERT_EQ(recorded.control->NewDoc(kRoom), kRoom);
+  kvv::CPlayerDlg& player = *recorded.control->Player();
+  const QWidget& logo = *player.Panel().GetDlgItem(kvv::CToolPanelDlg::kLogo);
+  std::vector<std::pair<Qt::CursorShape, Qt::CursorShape>> loading;
+  const orv::PumpHook previous =
+      orv::SetPumpHook([&] { loading.emplace_back(player.cursor().shape(), logo.cursor().shape()); });
+  player.MarkPainted();
+  player.View()->OnTimer();
+  orv::SetPumpHook(previous);
+  ASSERT_FALSE(loading.empty());
+  EXPECT_EQ(loading.front(), std::pair(Qt::WaitCursor, Qt::WaitCursor));
+  EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(logo.cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST(OrvKvvCtrlTest, SetFOVYClampsTheViewAngleAndTheControlsSettingFollows) {
   FloorView floor;
   kvv::CPlayerWnd& view = floor.recorded.View();
@@ -603,9 +773,7 @@ TEST(OrvKvvCtrlTest, ThePopupsHighQualityItemInvertsTheSettingAndCarriesItsMark)
   RecordedControl recorded;
   recorded.Load(kRoom);
   kvv::CPlayerWnd& view = recorded.View();
-  QAction* item = nullptr;
-  for (QAction* action : view.PopupMenu()->actions())
-    if (action->data().toInt() == 32789) item = action;
+  QAction* item = MenuItem(view, 32789);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), QString::fromUtf8("高画質表示(&H)"));
   item->trigger();

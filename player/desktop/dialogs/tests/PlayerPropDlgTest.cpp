@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QMouseEvent>
 
 #include <filesystem>
@@ -117,9 +118,14 @@ TEST(PlayerPropDlgTest, TheLinkOpensItsAddressAndTurnsPurpleOrBeepsAndStaysBlue)
   EXPECT_EQ(opened, (std::vector<std::string>{"/usr/share/vessaro/guide.html", "/usr/share/vessaro/guide.html"}));
 }
 
+// The program's viewer names the group of its walk-through sliders for what they set.
 TEST(PlayerPropDlgTest, ViewerPropertiesScreenshot) {
   ViewerSettings viewer;
   RunDialog(viewer, [](DialogDriver& d) {
+    QStringList groups;
+    for (const QGroupBox* box : d.Window().findChildren<QGroupBox*>()) groups << box->title();
+    EXPECT_TRUE(groups.contains("ｳｫｰｸｽﾙｰの設定")) << groups.join(", ").toStdString();
+    EXPECT_FALSE(groups.contains("環境設定"));
     for (const std::string& problem : LayoutProblems(d.Window())) ADD_FAILURE() << problem;
     EXPECT_TRUE(SaveScreenshot(d.Window(), std::filesystem::path(ORV_SCREENSHOT_DIR) / "viewer/properties.png"));
     d.Click(IDCANCEL);
