@@ -680,6 +680,22 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
                          (False, [], 1, False))
 
+    def test_the_toolbar_panel_s_buttons_choose_the_tool_and_show_it(self):
+        # The zoom button gives the zoom drag of the orbit opening view; a
+        # switch to the walk camera makes it the zoom window; the move button
+        # then walks. The button of the tool in use has the active face; the
+        # eye-height button switches the height and the logo opens the property dialog.
+        result = self.result("panel.htm")
+        idle, active = [192, 192, 192], [224, 224, 160]
+        self.assertEqual(result["status"], 0)
+        self.assertEqual(result["loaded"], {"mode": "move", "walk": 0, "move": idle, "zoom": idle})
+        self.assertEqual(result["zoom"], {"mode": "zoom", "walk": 0, "move": idle, "zoom": active})
+        self.assertEqual(result["walkZoom"], {"mode": "zoom", "walk": 1, "move": idle, "zoom": active,
+                                              "zoomWindow": True})
+        self.assertEqual(result["move"], {"mode": "move", "walk": 1, "move": active, "zoom": idle})
+        self.assertEqual(result["height"], [1, 0])
+        self.assertTrue(result["property"])
+
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
         self.assertEqual(result, {"status": 0, "message": "ﾌｧｲﾙを開くことができませんでした。", "views": 0})
