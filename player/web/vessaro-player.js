@@ -617,33 +617,45 @@
       this.pressed = null;
       this.element = document.createElement("div");
       this.element.className = "vessaro-panel";
-      this.element.style.cssText = `background:${kPanelFace};padding:2px;display:flex;align-items:center;gap:2px;`;
+      this.element.style.cssText = `background:${kPanelFace};padding:2px;white-space:nowrap;`;
+      // Each picture is drawn off screen and shown as an image, so that the
+      // view's canvas stays the only canvas of the control.
       const picture = (name, size, action) => {
-        const canvas = Object.assign(document.createElement("canvas"), { width: size.width, height: size.height });
-        canvas.dataset.button = name;
-        canvas.style.cssText = `display:block;width:${size.width}px;height:${size.height}px;`;
-        canvas.addEventListener("mousedown", (event) => {
+        const image = Object.assign(document.createElement("img"), { width: size.width, height: size.height,
+          draggable: false });
+        image.dataset.button = name;
+        image.style.cssText = "display:inline-block;vertical-align:middle;margin-right:2px;";
+        image.picture = Object.assign(document.createElement("canvas"), { width: size.width, height: size.height });
+        image.addEventListener("mousedown", (event) => {
           if (event.button !== 0) return;
+          event.preventDefault();
           this.pressed = name;
           this.draw();
         });
-        canvas.addEventListener("mouseleave", () => this.release(name));
-        canvas.addEventListener("mouseup", () => this.release(name));
-        canvas.addEventListener("click", (event) => {
+        image.addEventListener("mouseleave", () => this.release(name));
+        image.addEventListener("mouseup", () => this.release(name));
+        image.addEventListener("click", (event) => {
           if (event.button === 0) action();
         });
-        this.element.append(canvas);
-        return canvas;
+        this.element.append(image);
+        return image;
       };
       this.logo = picture("logo", kPanelLogo, () => control.SetCommand("property"));
+      this.logo.style.cursor = "pointer";
       this.move = picture("move", kPanelButton, () => this.onMove());
       this.zoom = picture("zoom", kPanelButton, () => this.onZoom());
       this.height = picture("height", kPanelButton, () => this.onHeight());
       this.views = document.createElement("select");
+      this.views.style.verticalAlign = "middle";
       this.views.addEventListener("change", () => control.SetViewID(this.views.selectedIndex + 1));
       this.element.append(this.views);
-      drawPanelLogo(this.logo);
+      drawPanelLogo(this.logo.picture);
+      this.show(this.logo);
       this.draw();
+    }
+
+    show(image) {
+      image.src = image.picture.toDataURL();
     }
 
     release(name) {
@@ -665,9 +677,10 @@
         : walk ? "walk" : "orbit";
       const moving = this.modeState === kMode.walk || this.modeState === kMode.orbit;
       const zooming = this.modeState === kMode.zoomWindow || this.modeState === kMode.zoom;
-      drawPanelButton(this.move, moveGlyph, this.pressed === "move", moving || this.pressed === "move");
-      drawPanelButton(this.zoom, "zoom", this.pressed === "zoom", zooming || this.pressed === "zoom");
-      drawPanelButton(this.height, this.eyeHigh ? "high" : "low", this.pressed === "height", false);
+      drawPanelButton(this.move.picture, moveGlyph, this.pressed === "move", moving || this.pressed === "move");
+      drawPanelButton(this.zoom.picture, "zoom", this.pressed === "zoom", zooming || this.pressed === "zoom");
+      drawPanelButton(this.height.picture, this.eyeHigh ? "high" : "low", this.pressed === "height", false);
+      for (const image of [this.move, this.zoom, this.height]) this.show(image);
     }
 
     // Walking for a walk camera, orbiting otherwise.

@@ -695,6 +695,7 @@ class PageControlTest(unittest.TestCase):
         self.assertEqual(result["move"], {"mode": "move", "walk": 1, "move": active, "zoom": idle})
         self.assertEqual(result["height"], [1, 0])
         self.assertTrue(result["property"])
+        self.assertEqual(result["canvases"], 1)
 
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
