@@ -29,7 +29,9 @@ using edt::Exports;
 constexpr char kThumbnailSuffix[] = ".bmp";
 constexpr char kDrawingMaterials[] = "\\DEFAULT\\DXF256.MTL";
 constexpr size_t kExtensionLength = 4;  // ".sga"
-// Emission scale of the first material of a scene with pictures: its colour glows.
+// Emission of the first material of a scene with pictures, so that its
+// textured faces are drawn at full brightness (the material's emission
+// switch stays off: the light calculation takes no light from it).
 constexpr float kPictureSceneEmission = 1000.0f;
 
 void ClearTables() {
@@ -162,7 +164,7 @@ CParts* COrvEditApp::LoadRMSGA(void* doc, const std::string& path) {
     part = CvtObjToParts(std::move(part));
     part->SetThumbnail(std::make_unique<CBMP>());
     if (part->m_materials.GetSize() > 0 && part->m_materials[0] != nullptr) {
-      part->m_materials[0]->m_emissionScale = kPictureSceneEmission;
+      part->m_materials[0]->m_emission = kPictureSceneEmission;
     }
     return part;
   });

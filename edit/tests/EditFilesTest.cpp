@@ -7,6 +7,7 @@
 
 #include "core/scene/parts/PartsFile.h"
 #include "core/scene/surface/Bmp.h"
+#include "core/scene/surface/Material.h"
 #include "edit/app/EditApp.h"
 #include "edit/doc/EditDocs.h"
 #include "edit/doc/EditMng.h"
@@ -175,6 +176,12 @@ TEST_F(EditAppTest, ImportsFillTheirEmptyDocument) {
     EXPECT_GT(part->CountPolygon(1), 0) << c.path;
     EXPECT_FALSE(ImportTables().importBusy);
     EXPECT_EQ(doc->m_importing, 0);
+    // A picture scene's first material glows, so that its pictures show at
+    // full brightness; its emission switch stays off. Other imports' do not.
+    ASSERT_GT(part->m_materials.GetSize(), 0) << c.path;
+    const CMaterial& first = *part->m_materials[0];
+    EXPECT_EQ(first.m_emission, c.import == COrvEditApp::LoadRMSGA ? 1000.0f : 0.0f) << c.path;
+    EXPECT_EQ(first.m_emissionOn, 0) << c.path;
   }
   auto* item = static_cast<CEditMng*>(EditRegistry().docs.front().get());
   ASSERT_NE(item->GetParts()->GetThumbnail(), nullptr);

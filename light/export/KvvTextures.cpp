@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Texture.h"
@@ -28,7 +27,6 @@ constexpr int kBitsPerByte = 8;
 constexpr int kRgbBytes = 3;
 constexpr int kRgbaBytes = 4;
 constexpr int kAlphaByte = 3;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 bool IsFitted(const CTexture& texture) { return texture.m_sizeOn == 0; }
 
@@ -95,7 +93,7 @@ void WriteOldFields(CArchive& ar, const CTexture& texture) {
     ar << static_cast<uint8_t>(sized ? 1 : 0);
     if (sized) ar << static_cast<float>(texture.m_width) << static_cast<float>(texture.m_height);
   }
-  ar << static_cast<float>(texture.m_angle * kDegreesPerRadian);
+  ar << static_cast<float>(texture.m_angle);
 }
 
 }  // namespace
@@ -130,7 +128,7 @@ void WriteKvvTextures(CArchive& ar, const std::vector<const CTexture*>& textures
     if (version >= kVersionFlags) {
       ar << flags;
       if ((flags & kFlagSized) != 0) ar << static_cast<float>(texture.m_width) << static_cast<float>(texture.m_height);
-      if ((flags & kFlagRotated) != 0) ar << static_cast<float>(texture.m_angle * kDegreesPerRadian);
+      if ((flags & kFlagRotated) != 0) ar << static_cast<float>(texture.m_angle);
     } else {
       WriteOldFields(ar, texture);
     }

@@ -195,7 +195,7 @@ TEST(ObjViewerTest, APartIsWrittenFieldByFieldAsOneRoomOfOneSubItemWithoutLightM
   ASSERT_EQ(file.textures.size(), 1u);
   EXPECT_EQ(file.textures[0].flags, 0x01 | 0x04 | 0x08 | 0x20);
   EXPECT_FLOAT_EQ(file.textures[0].width, 300.0f);
-  EXPECT_NEAR(file.textures[0].angle, 28.6479f, 0.001f);
+  EXPECT_FLOAT_EQ(file.textures[0].angle, 0.5f) << "radians, as the texture holds it and the viewer turns it";
   ASSERT_TRUE(file.textures[0].colour);
   EXPECT_EQ(file.textures[0].colour->m_width, 64);
   EXPECT_GT(progress, 0.0f);

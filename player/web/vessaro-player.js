@@ -501,6 +501,249 @@
   }
 
   // One control in place of one OBJECT element.
+  // The toolbar panel's pictures, drawn as the desktop's panel draws them: a
+  // raised face, sunken while pressed, in the active colour while its mode is
+  // in use, with the button's glyph; and the logo.
+  const kPanelFace = "rgb(192,192,192)";
+  const kPanelActiveFace = "rgb(224,224,160)";
+  const kPanelGlyph = "rgb(32,32,96)";
+  const kPanelButton = { width: 36, height: 40 };
+  const kPanelLogo = { width: 93, height: 40 };
+
+  function drawPanelGlyph(g, glyph, cx, cy) {
+    g.strokeStyle = kPanelGlyph;
+    g.fillStyle = kPanelGlyph;
+    g.lineWidth = 2;
+    g.lineCap = "round";
+    g.lineJoin = "round";
+    const line = (x0, y0, x1, y1) => {
+      g.beginPath();
+      g.moveTo(x0, y0);
+      g.lineTo(x1, y1);
+      g.stroke();
+    };
+    const dot = (x, y, r) => {
+      g.beginPath();
+      g.arc(x, y, r, 0, 2 * Math.PI);
+      g.fill();
+    };
+    const triangle = (points) => {
+      g.beginPath();
+      g.moveTo(...points[0]);
+      for (const point of points.slice(1)) g.lineTo(...point);
+      g.closePath();
+      g.fill();
+      g.stroke();
+    };
+    if (glyph === "walk") {  // a walking figure
+      dot(cx, cy - 11, 3);
+      line(cx, cy - 7, cx - 1, cy + 3);
+      line(cx - 1, cy + 3, cx - 6, cy + 12);
+      line(cx - 1, cy + 3, cx + 5, cy + 12);
+      line(cx - 7, cy - 2, cx + 6, cy - 4);
+    } else if (glyph === "orbit") {  // a circling arrow round a dot
+      g.beginPath();
+      g.ellipse(cx, cy, 11, 8, 0, -Math.PI / 6, -11 * Math.PI / 6, true);
+      g.stroke();
+      triangle([[cx + 11, cy - 7], [cx + 11, cy - 1], [cx + 5, cy - 4]]);
+      dot(cx, cy, 2);
+    } else if (glyph === "zoom") {  // a magnifying glass
+      g.beginPath();
+      g.arc(cx - 3, cy - 3, 7, 0, 2 * Math.PI);
+      g.stroke();
+      g.lineWidth = 3;
+      line(cx + 2, cy + 2, cx + 9, cy + 9);
+    } else {  // an eye with an arrow up (high) or down (low)
+      const high = glyph === "high";
+      const eyeY = high ? cy + 6 : cy - 6;
+      g.beginPath();
+      g.moveTo(cx - 10, eyeY);
+      g.quadraticCurveTo(cx, eyeY - 8, cx + 10, eyeY);
+      g.quadraticCurveTo(cx, eyeY + 8, cx - 10, eyeY);
+      g.stroke();
+      dot(cx, eyeY, 2.5);
+      const tip = high ? cy - 14 : cy + 14;
+      const base = high ? cy - 6 : cy + 6;
+      triangle([[cx, tip], [cx - 5, base], [cx + 5, base]]);
+    }
+  }
+
+  function drawPanelButton(canvas, glyph, down, active) {
+    const g = canvas.getContext("2d");
+    const w = canvas.width;
+    const h = canvas.height;
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.fillStyle = active ? kPanelActiveFace : kPanelFace;
+    g.fillRect(0, 0, w, h);
+    g.lineWidth = 1;
+    g.lineCap = "butt";
+    const edge = (colour, x0, y0, x1, y1) => {
+      g.strokeStyle = colour;
+      g.beginPath();
+      g.moveTo(x0, y0);
+      g.lineTo(x1, y1);
+      g.stroke();
+    };
+    edge(down ? "#808080" : "#fff", 0.5, 0.5, w - 0.5, 0.5);
+    edge(down ? "#808080" : "#fff", 0.5, 0.5, 0.5, h - 0.5);
+    edge(down ? "#fff" : "#808080", 0.5, h - 0.5, w - 0.5, h - 0.5);
+    edge(down ? "#fff" : "#808080", w - 0.5, 0.5, w - 0.5, h - 0.5);
+    if (down) g.translate(1, 1);
+    drawPanelGlyph(g, glyph, w / 2, h / 2);
+  }
+
+  function drawPanelLogo(canvas) {
+    const g = canvas.getContext("2d");
+    g.fillStyle = kPanelFace;
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.strokeStyle = kPanelGlyph;
+    g.lineWidth = 1.5;
+    g.fillStyle = "rgb(240,240,240)";
+    g.fillRect(6, 18, 20, 16);
+    g.strokeRect(6, 18, 20, 16);
+    g.beginPath();
+    g.moveTo(3, 19);
+    g.lineTo(16, 7);
+    g.lineTo(29, 19);
+    g.closePath();
+    g.fillStyle = "rgb(176,64,48)";
+    g.fill();
+    g.stroke();
+    g.fillStyle = "rgb(255,220,96)";
+    g.fillRect(12, 23, 8, 7);
+    g.strokeRect(12, 23, 8, 7);
+    g.fillStyle = kPanelGlyph;
+    g.font = "bold 13px sans-serif";
+    g.textBaseline = "middle";
+    g.fillText("Vessaro", 32, 20);
+  }
+
+  // The toolbar panel above the view while Menu is on: the logo, which opens
+  // the property dialog, the walk-or-orbit, zoom and eye-height buttons, and
+  // the page's list of viewpoints. Its mode state changes only through its
+  // move and zoom buttons and when a camera switch changes the tool.
+  class ToolPanel {
+    constructor(control) {
+      this.control = control;
+      this.modeState = 0;
+      this.eyeHigh = 1;
+      this.pressed = null;
+      this.element = document.createElement("div");
+      this.element.className = "vessaro-panel";
+      this.element.style.cssText = `background:${kPanelFace};padding:2px;white-space:nowrap;`;
+      // Each picture is drawn off screen and shown as an image, so that the
+      // view's canvas stays the only canvas of the control.
+      const picture = (name, size, action) => {
+        const image = Object.assign(document.createElement("img"), { width: size.width, height: size.height,
+          draggable: false });
+        image.dataset.button = name;
+        image.style.cssText = "display:inline-block;vertical-align:middle;margin-right:2px;";
+        image.picture = Object.assign(document.createElement("canvas"), { width: size.width, height: size.height });
+        image.addEventListener("mousedown", (event) => {
+          if (event.button !== 0) return;
+          event.preventDefault();
+          this.pressed = name;
+          this.draw();
+        });
+        image.addEventListener("mouseleave", () => this.release(name));
+        image.addEventListener("mouseup", () => this.release(name));
+        image.addEventListener("click", (event) => {
+          if (event.button === 0) action();
+        });
+        this.element.append(image);
+        return image;
+      };
+      this.logo = picture("logo", kPanelLogo, () => control.SetCommand("property"));
+      this.logo.style.cursor = "pointer";
+      this.move = picture("move", kPanelButton, () => this.onMove());
+      this.zoom = picture("zoom", kPanelButton, () => this.onZoom());
+      this.height = picture("height", kPanelButton, () => this.onHeight());
+      this.views = document.createElement("select");
+      this.views.style.verticalAlign = "middle";
+      this.views.addEventListener("change", () => control.SetViewID(this.views.selectedIndex + 1));
+      this.element.append(this.views);
+      drawPanelLogo(this.logo.picture);
+      this.show(this.logo);
+      this.draw();
+    }
+
+    show(image) {
+      image.src = image.picture.toDataURL();
+    }
+
+    release(name) {
+      if (this.pressed !== name) return;
+      this.pressed = null;
+      this.draw();
+    }
+
+    walkCamera() {
+      const c = this.control;
+      return c.alive && c.module._VsrWalk() === 1;
+    }
+
+    // The pictures of the three buttons as the mode state, the camera kind
+    // and the eye height stand.
+    draw() {
+      const walk = this.walkCamera();
+      const moveGlyph = this.modeState === kMode.walk ? "walk" : this.modeState === kMode.orbit ? "orbit"
+        : walk ? "walk" : "orbit";
+      const moving = this.modeState === kMode.walk || this.modeState === kMode.orbit;
+      const zooming = this.modeState === kMode.zoomWindow || this.modeState === kMode.zoom;
+      drawPanelButton(this.move.picture, moveGlyph, this.pressed === "move", moving || this.pressed === "move");
+      drawPanelButton(this.zoom.picture, "zoom", this.pressed === "zoom", zooming || this.pressed === "zoom");
+      drawPanelButton(this.height.picture, this.eyeHigh ? "high" : "low", this.pressed === "height", false);
+      for (const image of [this.move, this.zoom, this.height]) this.show(image);
+    }
+
+    // Walking for a walk camera, orbiting otherwise.
+    onMove() {
+      const c = this.control;
+      if (!c.alive) return;
+      const walk = this.walkCamera();
+      this.modeState = walk ? kMode.walk : kMode.orbit;
+      this.draw();
+      c.issueCommand(walk ? "CamMovGo" : "CamRotObt");
+    }
+
+    // The zoom window for a walk camera, the zoom drag for an orbit camera.
+    onZoom() {
+      const c = this.control;
+      if (!c.alive) return;
+      this.modeState = kMode.zoomWindow;
+      this.draw();
+      c.issueCommand(this.walkCamera() ? "CamZomIn" : "CamZomObt");
+    }
+
+    // The other eye height, once the scene is shown.
+    onHeight() {
+      const c = this.control;
+      if (!c.alive) return;
+      this.eyeHigh = c.module._VsrHeight() === 1 ? 0 : 1;
+      this.draw();
+      c.issueCommand("EyeHig");
+    }
+
+    // After a camera switch: the tool follows the camera's kind, and the
+    // button shows the tool.
+    syncMode() {
+      const c = this.control;
+      const walk = this.walkCamera();
+      const mode = c.module._VsrMode();
+      const switches = [[kMode.walk, false, kMode.orbit, "CamRotObt"], [kMode.orbit, true, kMode.walk, "CamMovGo"],
+        [kMode.zoomWindow, false, kMode.zoom, "CamZomObt"], [kMode.zoom, true, kMode.zoomWindow, "CamZomIn"]];
+      for (const [from, walkCamera, to, command] of switches) {
+        if (mode === from && walk === walkCamera) {
+          this.modeState = to;
+          c.issueCommand(command);
+          break;
+        }
+      }
+      // The move button's picture follows the camera's kind even when the tool stays.
+      this.draw();
+    }
+  }
+
   class PlayerControl {
     constructor(element) {
       this.element = element;
@@ -524,11 +767,9 @@
       this.box.className = "vessaro-player";
       this.box.style.cssText = `display:inline-block;width:${width}px;position:relative;`;
       if (this.props.Frame) this.box.style.border = "2px outset #c0c0c0";
-      this.panel = document.createElement("div");
-      this.panel.className = "vessaro-panel";
-      this.views = document.createElement("select");
-      this.views.addEventListener("change", () => this.SetViewID(this.views.selectedIndex + 1));
-      this.panel.appendChild(this.views);
+      this.toolPanel = new ToolPanel(this);
+      this.panel = this.toolPanel.element;
+      this.views = this.toolPanel.views;
       this.panel.hidden = !this.props.Menu;
       this.canvas = document.createElement("canvas");
       this.canvas.id = "vessaro-canvas-" + ++canvasCount;
@@ -847,6 +1088,9 @@
     beginLoad() {
       this.showLoading(true);
       this.stopped = false;
+      // A new file starts a new panel: no tool chosen yet, the high eye position.
+      this.toolPanel.modeState = 0;
+      this.toolPanel.eyeHigh = 1;
       this.showProgress(0);
       this.canvas.focus({ preventScroll: true });
     }
@@ -999,6 +1243,7 @@
       this.alive = true;
       this.applySettings();
       this.fillViews();
+      this.toolPanel.draw();
       this.drawFrame();
       // The Play and Select parameters start the animation once the file is shown.
       if (this.select || this.play) this.issueCommand(this.select ? "AnmSel" : "AnmPly");
@@ -1043,12 +1288,13 @@
       const views = this.views.options.length;
       const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
       const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
-      const commands = { walk: "CamMovGo", orbit: "CamRotObt", height: "EyeHig", play: "AnmPly", pause: "AnmPus",
-        select: "ModSel", rewind: "AnmRew" };
+      const commands = { play: "AnmPly", pause: "AnmPus", select: "ModSel", rewind: "AnmRew" };
+      // The walk, orbit, zoom and height items are the panel's buttons.
+      const buttons = { walk: "move", orbit: "move", zoom: "zoom", height: "height", property: "property" };
       if (Object.hasOwn(commands, name)) {
         this.issueCommand(commands[name]);
-      } else if (name === "zoom" || name === "property") {
-        this.SetCommand(name);
+      } else if (Object.hasOwn(buttons, name)) {
+        this.SetCommand(buttons[name]);
       } else if ((name === "next" || name === "previous") && views > 0) {
         const step = name === "next" ? 1 : views - 1;
         this.SetViewID((this.views.selectedIndex + step) % views + 1);
@@ -1071,6 +1317,7 @@
     SetViewID(viewID) {
       if (!this.alive || !this.module._VsrSetView(viewID - 1)) return;
       this.views.selectedIndex = viewID - 1;
+      this.toolPanel.syncMode();
       this.report();
       this.drawFrame();
     }
@@ -1130,7 +1377,10 @@
 
     ChangeView(viewID, fovy, height) {
       if (!this.alive || !this.module._VsrChangeView(viewID - 1, fovy | 0, height | 0)) return;
+      this.toolPanel.eyeHigh = height ? 1 : 0;
+      this.toolPanel.draw();
       this.views.selectedIndex = viewID - 1;
+      this.toolPanel.syncMode();
       this.report();
       this.drawFrame();
     }
@@ -1177,16 +1427,15 @@
         this.Redraw();
         return true;
       }
-      const walk = this.module._VsrWalk() === 1;
-      const issue = (name) => this.issueCommand(name);
       if (Object.hasOwn(kAnimationCommands, command)) {
-        issue(kAnimationCommands[command]);
+        this.issueCommand(kAnimationCommands[command]);
         return false;
       }
       if (command === "property" && !this.propertyDialog) this.propertyDialog = new PropertyDialog(this);
-      if (command === "move") issue(walk ? "CamMovGo" : "CamRotObt");
-      else if (command === "zoom") issue(walk ? "CamZomIn" : "CamZomObt");
-      else if (command === "height") issue("EyeHig");
+      // The panel's buttons, whose pictures follow.
+      if (command === "move") this.toolPanel.onMove();
+      else if (command === "zoom") this.toolPanel.onZoom();
+      else if (command === "height") this.toolPanel.onHeight();
       return ["move", "zoom", "height", "property"].includes(command);
     }
 

@@ -183,9 +183,9 @@ TEST_F(ProgramViewerScreenshotTest, AWalkingViewpointSavedLookingDownOpensAndWal
 #endif
 }
 
-// A viewer file cut in half or empty gives the reader's message naming the
-// file, and no viewer window stays open behind it.
-TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNoWindow) {
+// A viewer file cut in half or empty gives message 204 as its bare text, and
+// its viewer window stays open on an empty scene with the file's status.
+TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileIsReportedAndItsWindowStaysEmpty) {
   const fs::path whole = m_folder.Path() / "lit.kvv";
   ASSERT_EQ(viewer_fixture::LitFloorFile(whole, kViewSize, kViewSize).written, 1);
   const fs::path half = m_folder.Path() / "half.kvv";
@@ -195,22 +195,35 @@ TEST_F(ProgramViewerScreenshotTest, AHalfOrEmptyViewerFileNamesItselfAndLeavesNo
   { std::ofstream{empty}; }
   Start(m_program, {});
   ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
+  const auto viewers = [](const QJsonObject& state) {
+    QJsonArray found;
+    for (const QJsonValue window : state["windows"].toArray())
+      if (window["kind"].toString() == "viewer") found.append(window);
+    return found;
+  };
+  int opened = 0;
   for (const fs::path& path : {half, empty}) {
     SCOPED_TRACE(path.string());
     Send("file " + QByteArray::fromStdString(path.string()));
     const int before = Send("report")["messages"].toArray().size();
+    ++opened;
     QJsonObject state = Send("click Standard open");
-    const auto told = [before](const QJsonObject& now) {
-      return now["messages"].toArray().size() > before && Viewer(now).isEmpty();
+    const auto loaded = [&viewers, opened](const QJsonObject& now) {
+      const QJsonArray shown = viewers(now);
+      return shown.size() == opened && shown.last()["loaded"].toBool();
     };
-    if (!told(state)) state = Until(told);
+    if (!loaded(state)) state = Until(loaded);
+    const QJsonArray shown = viewers(state);
+    ASSERT_EQ(shown.size(), opened) << QJsonDocument(state["windows"].toArray()).toJson().constData();
+    const QJsonObject viewer = shown.last().toObject();
+    EXPECT_TRUE(viewer["loaded"].toBool());
+    EXPECT_EQ(viewer["cameras"].toInt(), 0) << "an empty scene";
+    EXPECT_EQ(viewer["info"].toString(),
+              QString::fromUtf8("ﾌｧｲﾙｻｲｽﾞ=%1KByte : ﾎﾟﾘｺﾞﾝ数=0")
+                  .arg(static_cast<int>(static_cast<double>(fs::file_size(path)) / 1024.0 + 0.5)));
     const QJsonArray messages = state["messages"].toArray();
-    ASSERT_GT(messages.size(), before) << "no message";
-    const QString message = messages.last().toString();
-    EXPECT_TRUE(message.contains(QString::fromStdString(path.string()))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromUtf8("ﾌｧｲﾙを開くことができませんでした。"))) << message.toStdString();
-    EXPECT_TRUE(Viewer(state).isEmpty()) << "a viewer window stayed: "
-                                         << QJsonDocument(state["windows"].toArray()).toJson().constData();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.last().toString(), QString::fromUtf8("ﾌｧｲﾙを開くことができませんでした。"));
   }
   Send("shot viewer_failed");
   Keep("viewer_failed.png", "viewer_failed.png");

@@ -45,19 +45,6 @@ CKvvFrame::CKvvFrame(CFrameHost& main) : m_main(main) {
     if (QObject* tree = Tree()) CallIfPresent(*tree, "CreateKvv", {m_treeId, count});
   });
   connect(m_view, &kvv::COrvKvvCtrl::UpdateInfo, this, &CKvvFrame::UpdateInfo);
-  // A file that could not be shown leaves no empty window behind its message;
-  // the window closes once the load has returned.
-  connect(
-      m_view, &kvv::COrvKvvCtrl::LoadFailed, this,
-      [this] {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (sub != nullptr) {
-          sub->close();
-        } else {
-          close();
-        }
-      },
-      Qt::QueuedConnection);
   m_main.SetChildCount(m_main.ChildCount() + 1);
   resize(CSubWindowWatch::InitialSize(main));
   Layout();

@@ -6,7 +6,8 @@ class CArchive;
 struct CKvvState;
 
 // The leading block of viewer files: "KVV", the kind byte, the version byte,
-// then the lead values and texts of the settings record.
+// three reserved bytes, then from version 3 the lead values and texts of the
+// settings record.
 inline constexpr char kKvvMagic[] = "KVV";
 inline constexpr uint8_t kKvvKind = 9;
 inline constexpr uint8_t kKvvKindAlternate = 14;
@@ -27,7 +28,13 @@ struct KvvHeader {
   KvvHeaderCheck check = KvvHeaderCheck::kForeign;
   uint8_t kind = 0;
   uint8_t version = 0;
+  // The file was written by an earlier build, without the reserved bytes
+  // before its lead values.
+  bool earlierLayout = false;
 };
 // Reads the leading block into the lead fields of state; stops after the
-// version byte of a refused file.
+// version byte of a refused file. A file of an earlier build, whose lead
+// values follow the version byte, is read as such when the total-size field
+// after them is the length of the bytes the archive holds and the one the
+// current layout finds is not.
 KvvHeader ReadKvvHeader(CArchive& ar, CKvvState& state);

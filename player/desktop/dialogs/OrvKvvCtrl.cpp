@@ -198,8 +198,6 @@ void COrvKvvCtrl::OnLoaded(int /*stop*/) {
   }
 }
 
-void COrvKvvCtrl::OnLoadFailed() { emit LoadFailed(); }
-
 void COrvKvvCtrl::OnCameraSwitched() { emit UpdateMenu(); }
 
 void COrvKvvCtrl::OnShapePicked() {
@@ -208,9 +206,7 @@ void COrvKvvCtrl::OnShapePicked() {
 
 void COrvKvvCtrl::ShowMessage(const std::string& message) {
   const std::string text = message == kKvvMessageNewer ? kNewerVersionText : message;
-  // The program may show several files: the message names the one it is about.
-  const std::string named = m_name.isEmpty() ? text : m_name.toStdString() + "\n" + text;
-  orv::MessageBox(named, kMessageTitle, orv::MB_OK | orv::MB_ICONERROR);
+  orv::MessageBox(text, kMessageTitle, orv::MB_OK | orv::MB_ICONERROR);
 }
 
 void COrvKvvCtrl::resizeEvent(QResizeEvent* /*event*/) {

@@ -60,7 +60,6 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   bool& HighQuality() override { return m_highQuality; }
   void OnIconsRead(int count) override;
   void OnLoaded(int stop) override;
-  void OnLoadFailed() override;
   void OnCameraSwitched() override;
   void OnShapePicked() override;
   void ShowMessage(const std::string& text) override;
@@ -69,8 +68,6 @@ class COrvKvvCtrl : public QWidget, public CPlayerHost {
   void UpdateMenu();
   void CreateTree(int count);
   void UpdateInfo();
-  // The file could not be shown: its message was given, naming it.
-  void LoadFailed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

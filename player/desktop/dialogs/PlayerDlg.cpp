@@ -74,19 +74,41 @@ CPlayerDlg::~CPlayerDlg() {
 
 void CPlayerDlg::ReadIcons(const std::string& path) {
   CKvvDoc* document = m_view->Document();
-  if (document == nullptr || IsUrl(path)) return;
-  document->fetched = FetchFile(path);
-  if (document->fetched->result != FetchResult::kDone) {
+  if (document == nullptr) return;
+  if (!IsUrl(path)) {
+    // The local file is kept for the load, which then reads it instead of
+    // opening it again.
+    document->fetched = FetchFile(path);
+    if (document->fetched->result != FetchResult::kDone) {
+      m_host.ShowMessage(kKvvMessageUnreadable);
+      return;
+    }
+    TakeIcons(document->fetched->bytes);
+    return;
+  }
+  // An address is downloaded only as far as its view icons; the load
+  // downloads it again.
+  std::vector<uint8_t> head;
+  FetchOptions options;
+  options.timeLimit = kIconTimeLimit;
+  const FetchedFile file = FetchFile(
+      path,
+      [&head](std::span<const uint8_t> received, int64_t /*announced*/) {
+        if (!ViewIconsArrived(received)) return true;
+        head.assign(received.begin(), received.end());
+        return false;
+      },
+      options);
+  if (file.result == FetchResult::kFailed) {
     m_host.ShowMessage(kKvvMessageUnreadable);
     return;
   }
-  TakeIcons(document->fetched->bytes);
+  TakeIcons(file.result == FetchResult::kDone ? std::span<const uint8_t>(file.bytes) : std::span<const uint8_t>(head));
 }
 
 void CPlayerDlg::TakeIcons(std::span<const uint8_t> bytes) {
   CKvvDoc* document = m_view->Document();
-  if (document == nullptr || m_iconsTaken) return;
-  m_iconsTaken = true;
+  if (document == nullptr) return;
   std::string message;
   document->readingIcons = 1;
   std::optional<KvvIcons> icons = ReadViewIcons(bytes, &message);
@@ -163,24 +185,14 @@ void CPlayerDlg::OnStartLoad() {
   QPointer<CPlayerDlg> self(this);
   QPointer<CPlayerWnd> view(m_view);
   CKvvDoc::Hooks hooks;
-  bool failed = false;
-  hooks.message = [&host = m_host, &failed](const std::string& text) {
-    failed = true;
-    host.ShowMessage(text);
-  };
+  hooks.message = [&host = m_host](const std::string& text) { host.ShowMessage(text); };
   // The bar follows the bytes of a download, then the reading, never going back.
   hooks.progress = [self](int position) {
     if (self) self->m_progress->setValue(std::max(position, self->m_progress->value()));
   };
   hooks.arriving = [self, &hooks](std::span<const uint8_t> received, int64_t announced) {
-    if (!self) return;
-    if (announced > 0)
-      hooks.progress(
-          static_cast<int>(static_cast<int64_t>(received.size()) * KvvLoadHooks::kProgressRange / announced));
-    if (!self->m_iconsTaken && ViewIconsArrived(received)) {
-      self->TakeIcons(received);
-      self->Layout();
-    }
+    if (!self || announced <= 0) return;
+    hooks.progress(static_cast<int>(static_cast<int64_t>(received.size()) * KvvLoadHooks::kProgressRange / announced));
   };
   hooks.stopped = [view] { return view == nullptr || view->stop != 0; };
   hooks.view = KvvViewFit{static_cast<double>(m_host.Settings().fovy), m_view->width, m_view->height};
@@ -207,7 +219,6 @@ void CPlayerDlg::OnStartLoad() {
   UpdateCursors();
   m_view->SetLoadStarter({});
   m_host.OnLoaded(m_view->stop);
-  if (failed) m_host.OnLoadFailed();
 }
 
 }  // namespace kvv

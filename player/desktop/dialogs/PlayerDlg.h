@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,8 @@ class CPlayerDlg : public QWidget {
   static constexpr int kProgressInset = 2;
   static constexpr int kProgressBottom = 10;
   static constexpr int kProgressHeight = 8;
+  // How long the download of an address's view icons may hold the program.
+  static constexpr std::chrono::seconds kIconTimeLimit{30};
 
   CPlayerDlg(CPlayerHost& host, const std::string& path, QWidget* parent);
   ~CPlayerDlg() override;
@@ -51,8 +54,8 @@ class CPlayerDlg : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Reads a local file for its view icons and keeps it for the load; a URL's
-  // icons are read from its download (TakeIcons), which the load makes.
+  // Reads the view icons of the file: a local file whole, kept for the load;
+  // an address downloaded until its icon block has arrived.
   void ReadIcons(const std::string& path);
   // Gives the panel and the host the view icons of the file's first bytes.
   void TakeIcons(std::span<const uint8_t> bytes);
@@ -69,7 +72,6 @@ class CPlayerDlg : public QWidget {
   bool m_loading = false;
   bool m_loaded = false;
   bool m_painted = false;
-  bool m_iconsTaken = false;
 };
 
 }  // namespace kvv

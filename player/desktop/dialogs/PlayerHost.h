@@ -29,8 +29,6 @@ class CPlayerHost {
   virtual void OnIconsRead(int /*count*/) {}
   // The load ended with the document alive; stop is the view's stop flag.
   virtual void OnLoaded(int stop) = 0;
-  // The load ended after a message: the file could not be shown.
-  virtual void OnLoadFailed() {}
   // The view switched to another camera.
   virtual void OnCameraSwitched() {}
   // A walk met a wall: 0 slid along it, 1 blocked.

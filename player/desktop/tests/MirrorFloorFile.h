@@ -21,13 +21,13 @@ namespace viewer_fixture {
 // front, above it. The triangle's image in the floor shows only while
 // mirrors are drawn.
 struct MirrorFloorFile {
-  static constexpr size_t kSwitchesAt = 71;  // the display style's switches
+  static constexpr size_t kSwitchesAt = 74;  // the display style's switches
   static constexpr uint8_t kTransparencySwitch = 0x04;
-  static constexpr size_t kCameraAt = 127;    // the camera's eye, then its target
-  static constexpr size_t kBoxMaxAt = 180;    // the scene box's largest corner
-  static constexpr size_t kMeshLowZAt = 392;  // the polygon mesh's box, its lowest z
-  static constexpr size_t kTriangleColourAt = 527;
-  static constexpr size_t kTriangleCornersAt = 556;  // in the node box's 1/255 steps
+  static constexpr size_t kCameraAt = 130;    // the camera's eye, then its target
+  static constexpr size_t kBoxMaxAt = 183;    // the scene box's largest corner
+  static constexpr size_t kMeshLowZAt = 395;  // the polygon mesh's box, its lowest z
+  static constexpr size_t kTriangleColourAt = 530;
+  static constexpr size_t kTriangleCornersAt = 559;  // in the node box's 1/255 steps
   static constexpr float kWholeBox = 2000.0f;
   static constexpr std::array<float, 6> kCamera{500, -1500, 1200, 500, 600, 0};
   static constexpr std::array<uint8_t, 4> kRed{230, 20, 20, 255};

@@ -62,12 +62,12 @@ PICTURE_FRACTION = 0.01
 PICTURE_SIZE = (320, 240)
 # textured.kvv's first texture record's JPEG (its length, then the stream)
 # and the file head's total size.
-TEXTURED_FIRST_JPEG_AT = 327
-KVV_TOTAL_SIZE_AT = 45
+TEXTURED_FIRST_JPEG_AT = 330
+KVV_TOTAL_SIZE_AT = 48
 # textured.kvv's first texture record's flag byte, and its smooth bit (the
 # picture magnified linearly): the halves of the floor's texture meet in a
 # blend with it, in a step without it.
-TEXTURED_FIRST_FLAGS_AT = 318
+TEXTURED_FIRST_FLAGS_AT = 321
 TEXTURE_SMOOTH = 0x20
 # Where the parquet floor shows in the picture at PICTURE_SIZE (columns,
 # rows: inside its left half), and the share of the desktop picture's
@@ -83,39 +83,39 @@ FRAME_CALLS = 16
 # The control's default view angle: the canvas fits the cameras to it and its
 # size at the load, and kvvshot is given the same.
 CONTROL_FOVY = 75
-# scene13.kvv's display flags (byte 53): cleared, its meshes are lit by the
+# scene13.kvv's display flags (byte 56): cleared, its meshes are lit by the
 # viewer's lights instead of carrying computed light.
-SCENE13_FLAGS_AT = 53
-# Its display style's switches (byte 71): without the quality switches the
+SCENE13_FLAGS_AT = 56
+# Its display style's switches (byte 74): without the quality switches the
 # style draws no bands, so that one lit variant compares the lighting alone.
-SCENE13_SWITCHES_AT = 71
+SCENE13_SWITCHES_AT = 74
 QUALITY_SWITCHES = 0x30
-# Its style's light direction (bytes 89 and 90: azimuth, elevation), in eye
+# Its style's light direction (bytes 92 and 93: azimuth, elevation), in eye
 # axes. patch13.kvv shares the header; lit, its patch gets computed normals,
 # so that its band follows this light: from the eye's left, level, it falls
 # half on the patch, a band neither the light from the eye nor no light gives.
-SCENE13_LIGHT_AT = 89
+SCENE13_LIGHT_AT = 92
 SIDE_LIGHT = bytes([64, 128])
-# The header's scene box (its largest corner, three floats at byte 180, of
+# The header's scene box (its largest corner, three floats at byte 183, of
 # both files): a camera fitted to the view takes its far plane at four times
 # the box's size. The files' camera sees its faces 4000 to 6000 away: a box
 # of 2000 holds them whole, one of 1460 puts the far plane across them.
-SCENE13_BOX_MAX_AT = 180
-# patch13.kvv's camera record: its walk flag (byte 101, after the name "view"
+SCENE13_BOX_MAX_AT = 183
+# patch13.kvv's camera record: its walk flag (byte 104, after the name "view"
 # and the perspective flag) set makes it a walk camera over the patch.
-PATCH13_WALK_AT = 101
+PATCH13_WALK_AT = 104
 PATCH13_KEY_STEP = 20.0 * 100.0 / math.hypot(100.0, 500.0)
-# room.kvv's third camera "窓辺": its walk flag (byte 221).
-ROOM_WINDOW_WALK_AT = 221
+# room.kvv's third camera "窓辺": its walk flag (byte 224).
+ROOM_WINDOW_WALK_AT = 224
 # Its second camera "同じ視点": its walk flag.
-ROOM_SECOND_WALK_AT = 153
+ROOM_SECOND_WALK_AT = 156
 # room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
-ROOM_FIRST_NAME_AT = 74
+ROOM_FIRST_NAME_AT = 77
 WHOLE_BOX = 2000.0
 CUTTING_BOX = 1460.0
 # scene13.kvv's stored sub-block (its raw length, a packed length of 0, the
 # bytes): packed with zlib, the browser inflates it.
-SCENE13_BLOCK_AT = 291
+SCENE13_BLOCK_AT = 294
 DARK = 16  # channels below this on both sides: the unlit black of coplanar faces
 # mirror13.kvv, made from scene13.kvv: its floor panel of the material "wood"
 # (a mirror of factor 0.5) reflects once the style's transparency switch is
@@ -123,10 +123,10 @@ DARK = 16  # channels below this on both sides: the unlit black of coplanar face
 # mesh that covers the floor goes 1000 below it (its list box's lowest z);
 # and the camera looks at the triangle from the floor's front, above it.
 TRANSPARENCY_SWITCH = 0x04
-SCENE13_POLYGON_BOX_LOW_Z_AT = 392
-SCENE13_TRIANGLE_COLOUR_AT = 527
-SCENE13_TRIANGLE_CORNERS_AT = 556
-SCENE13_CAMERA_AT = 127  # the eye, then the target
+SCENE13_POLYGON_BOX_LOW_Z_AT = 395
+SCENE13_TRIANGLE_COLOUR_AT = 530
+SCENE13_TRIANGLE_CORNERS_AT = 559
+SCENE13_CAMERA_AT = 130  # the eye, then the target
 # wall13.kvv, made from scene13.kvv: its grid panel's cell (the block's four
 # panel points, three 16-bit steps of the scene box each, after the block's
 # head and the point count) stands upright across the room at y = 1000, the
@@ -714,6 +714,23 @@ class PageControlTest(unittest.TestCase):
         result = self.result("popup.htm?popup=OFF")
         self.assertEqual((result["shown"], result["items"], result["reflection"], result["changed"]),
                          (False, [], 1, False))
+
+    def test_the_toolbar_panel_s_buttons_choose_the_tool_and_show_it(self):
+        # The zoom button gives the zoom drag of the orbit opening view; a
+        # switch to the walk camera makes it the zoom window; the move button
+        # then walks. The button of the tool in use has the active face; the
+        # eye-height button switches the height and the logo opens the property dialog.
+        result = self.result("panel.htm")
+        idle, active = [192, 192, 192], [224, 224, 160]
+        self.assertEqual(result["status"], 0)
+        self.assertEqual(result["loaded"], {"mode": "move", "walk": 0, "move": idle, "zoom": idle})
+        self.assertEqual(result["zoom"], {"mode": "zoom", "walk": 0, "move": idle, "zoom": active})
+        self.assertEqual(result["walkZoom"], {"mode": "zoom", "walk": 1, "move": idle, "zoom": active,
+                                              "zoomWindow": True})
+        self.assertEqual(result["move"], {"mode": "move", "walk": 1, "move": active, "zoom": idle})
+        self.assertEqual(result["height"], [1, 0])
+        self.assertTrue(result["property"])
+        self.assertEqual(result["canvases"], 1)
 
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")

@@ -288,30 +288,37 @@ TEST(KvvRecordsTest, ProjectionTablesFollowTheirVersion) {
   LoadBytes(LeBytes<int16_t>(-3), [](CArchive& ar) { EXPECT_TRUE(ReadKvvProjections(ar, 8).empty()); });
 }
 
-TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
+// The lead values of a header written with leadValue1 7 and leadText1 "ab".
+std::vector<uint8_t> LeadBytes() {
+  return Concat({LeBytes<int32_t>(7),
+                 LeBytes<int16_t>(0),
+                 LeBytes<int32_t>(0),
+                 {2, 'a', 'b'},
+                 {0},
+                 std::vector<uint8_t>(CKvvState::kLeadDataSize, 0),
+                 LeBytes<int32_t>(0)});
+}
+
+TEST(KvvRecordsTest, LeadingBlockIsMagicKindVersionThreeReservedBytesThenTheLeadValues) {
   CKvvState state;
   state.leadValue1 = 7;
   state.leadText1 = "ab";
   const auto bytes = StoreBytes([&](CArchive& ar) { WriteKvvHeader(ar, state, kKvvWriterVersion); });
-  const std::vector<uint8_t> expected = Concat({{'K', 'V', 'V', 9, 8},
-                                                LeBytes<int32_t>(7),
-                                                LeBytes<int16_t>(0),
-                                                LeBytes<int32_t>(0),
-                                                {2, 'a', 'b'},
-                                                {0},
-                                                std::vector<uint8_t>(CKvvState::kLeadDataSize, 0),
-                                                LeBytes<int32_t>(0)});
-  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(bytes, Concat({{'K', 'V', 'V', 9, 8, 0, 0, 0}, LeadBytes()}));
+  // The reserved bytes are read and dropped whatever they hold.
+  const std::vector<uint8_t> composed = Concat({{'K', 'V', 'V', 14, 13, 0xAA, 0xBB, 0xCC}, LeadBytes()});
   CKvvState read;
-  LoadBytes(bytes, [&](CArchive& ar) {
+  LoadBytes(composed, [&](CArchive& ar) {
     const KvvHeader header = ReadKvvHeader(ar, read);
     EXPECT_EQ(header.check, KvvHeaderCheck::kAccepted);
-    EXPECT_EQ(header.version, 8);
+    EXPECT_EQ(header.version, 13);
+    EXPECT_FALSE(header.earlierLayout);
+    EXPECT_EQ(ar.Remaining(), 0u);
   });
   EXPECT_EQ(read.leadValue1, 7);
   EXPECT_EQ(read.leadText1, "ab");
 
-  // Before version 3 three reserved bytes stand in for the lead values and texts.
+  // Before version 3 the three reserved bytes are all.
   const auto old = StoreBytes([&](CArchive& ar) { WriteKvvHeader(ar, state, 2); });
   EXPECT_EQ(old, (std::vector<uint8_t>{'K', 'V', 'V', 9, 2, 0, 0, 0}));
   CKvvState oldRead;
@@ -334,6 +341,55 @@ TEST(KvvRecordsTest, LeadingBlockStartsWithMagicKindAndVersion) {
     file.insert(file.end(), rest.begin(), rest.end());
     LoadBytes(file, [&](CArchive& ar) { EXPECT_EQ(ReadKvvHeader(ar, read).check, c.check); });
   }
+}
+
+// Earlier builds wrote the lead values right after the version byte. Such a
+// file reads in that layout when the total size after its lead values is the
+// length of the bytes and the one the current layout finds is not; otherwise
+// the current layout holds.
+TEST(KvvRecordsTest, AFileOfAnEarlierBuildIsToldApartByItsTotalSize) {
+  const auto file = [](int32_t total) {
+    std::vector<uint8_t> bytes =
+        Concat({{'K', 'V', 'V', 9, 8}, LeadBytes(), LeBytes<int32_t>(total), LeBytes<int32_t>(0)});
+    return bytes;
+  };
+  const std::vector<uint8_t> probe = file(0);
+  const auto length = static_cast<int32_t>(probe.size());
+  struct Case {
+    int32_t total;
+    bool earlier;
+  };
+  for (const Case& c : {Case{length, true}, Case{0, false}, Case{length + 1, false}}) {
+    const std::vector<uint8_t> bytes = file(c.total);
+    CKvvState read;
+    LoadBytes(bytes, [&](CArchive& ar) {
+      const KvvHeader header = ReadKvvHeader(ar, read);
+      EXPECT_EQ(header.check, KvvHeaderCheck::kAccepted) << c.total;
+      EXPECT_EQ(header.earlierLayout, c.earlier) << c.total;
+      if (c.earlier) {
+        int32_t total = 0;
+        ar >> total;
+        EXPECT_EQ(total, length);
+      }
+    });
+    if (c.earlier) {
+      EXPECT_EQ(read.leadValue1, 7);
+      EXPECT_EQ(read.leadText1, "ab");
+    }
+  }
+  // A file of the current layout whose size field is right stays in it, even
+  // where the earlier layout would find its length too.
+  std::vector<uint8_t> current =
+      Concat({{'K', 'V', 'V', 9, 8, 0, 0, 0}, LeadBytes(), LeBytes<int32_t>(0), LeBytes<int32_t>(0)});
+  const auto currentLength = static_cast<int32_t>(current.size());
+  std::memcpy(current.data() + current.size() - 8, &currentLength, sizeof(currentLength));
+  LoadBytes(current, [&](CArchive& ar) {
+    CKvvState read;
+    EXPECT_FALSE(ReadKvvHeader(ar, read).earlierLayout);
+    int32_t total = 0;
+    ar >> total;
+    EXPECT_EQ(total, currentLength);
+  });
 }
 
 TEST(KvvRecordsTest, CameraRecordIsNameBytesSixFloatsAndThreeVectors) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -1086,6 +1087,30 @@ TEST(KvvReaderTest, AnIndexOfAPartRecordOutsideItsListIsAnErrorOfTheFile) {
 }  // namespace kvv_reader_test
 
 namespace kvv_reader_test {
+
+// room.kvv as an earlier build wrote it: its lead values right after the
+// version byte. Its total size names its length, so it reads as the same
+// scene; with a size field of 0 it cannot be told apart and is refused.
+TEST(KvvReaderTest, AFileOfAnEarlierBuildReadsWhereItsTotalSizeTellsItsLayout) {
+  const std::vector<uint8_t> current = ReadFile("room.kvv");
+  CKvvScene expected;
+  ASSERT_EQ(kvv::ReadKvvScene(current, expected).result, KvvLoadResult::kLoaded);
+  constexpr size_t kVersionEnd = 5;
+  constexpr size_t kReserved = 3;
+  std::vector<uint8_t> earlier(current);
+  earlier.erase(earlier.begin() + kVersionEnd, earlier.begin() + kVersionEnd + kReserved);
+  const size_t sizeAt = Header(9, 8).size() - kReserved;
+  const auto length = static_cast<int32_t>(earlier.size());
+  std::memcpy(earlier.data() + sizeAt, &length, sizeof(length));
+  CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(earlier, scene).result, KvvLoadResult::kLoaded);
+  ASSERT_EQ(scene.cameras.size(), expected.cameras.size());
+  EXPECT_EQ(scene.cameras.front()->m_eye.x, expected.cameras.front()->m_eye.x);
+  EXPECT_EQ(scene.polygonCount, expected.polygonCount);
+  const int32_t unknown = 0;
+  std::memcpy(earlier.data() + sizeAt, &unknown, sizeof(unknown));
+  EXPECT_NE(kvv::ReadKvvScene(earlier, scene).result, KvvLoadResult::kLoaded);
+}
 
 TEST(KvvReaderTest, FilesBeforeVersion3HaveThreeReservedBytesInPlaceOfTheLeadingBlock) {
   for (uint8_t version : {1, 2}) {

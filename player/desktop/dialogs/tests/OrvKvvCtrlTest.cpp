@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -67,9 +68,10 @@ struct RecordedControl {
                      [this](int count) { events.push_back("CreateTree " + std::to_string(count)); });
     QObject::connect(control.get(), &COrvKvvCtrl::UpdateMenu, [this] { events.push_back("UpdateMenu"); });
     QObject::connect(control.get(), &COrvKvvCtrl::UpdateInfo, [this] { events.push_back("UpdateInfo"); });
-    QObject::connect(control.get(), &COrvKvvCtrl::LoadFailed, [this] { events.push_back("LoadFailed"); });
-    previous = orv::SetMessageBoxResponder([this](const std::string& text, const std::string&, unsigned) {
+    previous = orv::SetMessageBoxResponder([this](const std::string& text, const std::string& title, unsigned style) {
       events.push_back("message " + text);
+      titles.push_back(title);
+      styles.push_back(style);
       return orv::IDOK;
     });
   }
@@ -88,6 +90,8 @@ struct RecordedControl {
   static constexpr int kHeight = 240;
   std::unique_ptr<COrvKvvCtrl> control;
   std::vector<std::string> events;
+  std::vector<std::string> titles;  // of the message boxes
+  std::vector<unsigned> styles;
   orv::MessageBoxResponder previous;
 };
 
@@ -257,15 +261,19 @@ TEST(OrvKvvCtrlTest, AControlDestroyedDuringTheLoadEndsItWithoutEvents) {
   EXPECT_EQ(kvv::CPlayerDoc::FindOtherLoading(nullptr), nullptr);
 }
 
+// Message 204 comes bare, under the viewer's title with the stop icon: once
+// when NewDoc reads the view icons, again when the load opens the file; the
+// load still ends with its events and an empty scene.
 TEST(OrvKvvCtrlTest, AFileThatCannotBeOpenedIsReportedAndTheViewerStillOpens) {
   RecordedControl recorded;
   recorded.Load("/nonexistent/room.kvv");
-  // Each message names the file; the shell closes the window on LoadFailed.
   EXPECT_EQ(recorded.events,
-            (std::vector<std::string>{"message /nonexistent/room.kvv\nﾌｧｲﾙを開くことができませんでした。",
-                                      "message /nonexistent/room.kvv\nﾌｧｲﾙを開くことができませんでした。", "UpdateMenu",
-                                      "UpdateInfo", "LoadFailed"}));
+            (std::vector<std::string>{"message ﾌｧｲﾙを開くことができませんでした。",
+                                      "message ﾌｧｲﾙを開くことができませんでした。", "UpdateMenu", "UpdateInfo"}));
+  EXPECT_EQ(recorded.titles, (std::vector<std::string>{"Velmarodine/Viewer", "Velmarodine/Viewer"}));
+  EXPECT_EQ(recorded.styles, (std::vector<unsigned>{orv::MB_OK | orv::MB_ICONERROR, orv::MB_OK | orv::MB_ICONERROR}));
   EXPECT_EQ(recorded.control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+  EXPECT_TRUE(recorded.control->Player()->Loaded());
 }
 
 // The program's viewer says a newer file is not for it, without the advice
@@ -280,63 +288,83 @@ TEST(OrvKvvCtrlTest, AFileOfANewerVersionIsRefusedWithTheViewersOwnText) {
   std::ofstream(newer, std::ios::binary) << bytes;
   RecordedControl recorded;
   recorded.Load(QString::fromStdString(newer.string()));
-  const std::string message = "message " + newer.string() +
-                              "\nこのViewerでは対応できないﾊﾞｰｼﾞｮﾝのﾌｧｲﾙが指定されました。";
+  const std::string message = "message このViewerでは対応できないﾊﾞｰｼﾞｮﾝのﾌｧｲﾙが指定されました。";
   ASSERT_GE(recorded.events.size(), 2u);
   EXPECT_EQ(recorded.events[0], message);
   EXPECT_EQ(recorded.events[1], message);
 }
 
-// A URL is downloaded once, by the load: its view icons come from that
-// download as soon as it holds them, the progress bar follows its bytes and
-// Break stops it.
-TEST(OrvKvvCtrlTest, AUrlIsDownloadedOnceWithItsIconsAndProgressFromTheDownloadAndBreakStopsIt) {
+// NewDoc reads an address's view icons from a download of its own, stopped
+// once the icon block has arrived: CreateTree comes before the load starts.
+// The load downloads the file again, its progress bar following the bytes,
+// and Break stops it. An address that cannot be opened shows message 204 at
+// NewDoc and nothing at the load.
+TEST(OrvKvvCtrlTest, AnAddressGivesItsIconsAtNewDocAndTheLoadDownloadsItAgain) {
   std::ifstream in(kRoom.toStdString(), std::ios::binary);
   const std::string room{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   TestWebServer server;
-  server.Route("/room.kvv", WebRoute::Body({room}));
   server.Route("/halves.kvv", WebRoute::Body({room.substr(0, room.size() / 2), room.substr(room.size() / 2)}));
   {
     RecordedControl recorded;
-    const QString url = QString::fromStdString(server.Url("/room.kvv"));
+    const QString url = QString::fromStdString(server.Url("/halves.kvv"));
+    recorded.control->SetDspMenu(true);
     ASSERT_EQ(recorded.control->NewDoc(url), url);
-    EXPECT_EQ(server.Requests(), 0) << "the control waits for the load to download";
-    EXPECT_TRUE(recorded.events.empty());
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(recorded.events, std::vector<std::string>{"CreateTree 0"}) << "the icons came from the first half";
+    EXPECT_FALSE(recorded.control->DspMenu());
+    // The server holds the second half of the stopped download until the gate opens.
+    server.OpenGate();
+    recorded.events.clear();
+    std::vector<int> positions;
+    const orv::PumpHook previous = orv::SetPumpHook([&] {
+      positions.push_back(recorded.control->Player()->Progress().value());
+      if (positions.back() > 0) server.OpenGate();
+    });
     recorded.control->Player()->MarkPainted();
     recorded.control->Player()->View()->OnTimer();
-    EXPECT_EQ(recorded.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
-    EXPECT_EQ(server.Requests(), 1);
+    orv::SetPumpHook(previous);
+    EXPECT_EQ(server.Requests(), 2);
+    EXPECT_EQ(recorded.events, (std::vector<std::string>{"UpdateMenu", "UpdateInfo"}));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_NE(std::find(positions.begin(), positions.end(),
+                        static_cast<int>(room.size() / 2 * kvv::KvvLoadHooks::kProgressRange / room.size())),
+              positions.end())
+        << "the bar showed half the bytes";
+    EXPECT_EQ(recorded.control->Player()->Progress().value(), kvv::KvvLoadHooks::kProgressRange);
     EXPECT_TRUE(recorded.control->Player()->Loaded());
+    EXPECT_NE(recorded.control->Info().toStdString().find("ﾎﾟﾘｺﾞﾝ数=5"), std::string::npos);
   }
-  // The second half is sent once the pump ran: the icons and half the bar come first.
-  RecordedControl recorded;
-  std::vector<int> atIcons;
-  QObject::connect(recorded.control.get(), &COrvKvvCtrl::CreateTree,
-                   [&] { atIcons.push_back(recorded.control->Player()->Progress().value()); });
-  const orv::PumpHook previous = orv::SetPumpHook([&] {
-    if (recorded.control->Player()->Progress().value() > 0) server.OpenGate();
-  });
-  recorded.Load(QString::fromStdString(server.Url("/halves.kvv")));
-  orv::SetPumpHook(previous);
-  EXPECT_EQ(atIcons,
-            (std::vector<int>{static_cast<int>(room.size() / 2 * kvv::KvvLoadHooks::kProgressRange / room.size())}));
-  EXPECT_EQ(recorded.control->Player()->Progress().value(), kvv::KvvLoadHooks::kProgressRange);
-  EXPECT_TRUE(recorded.control->Player()->Loaded());
 
   // Break while the second half is held back ends the download there: the
-  // load ends with its events and no scene, the bar where the bytes left it.
-  RecordedControl broken;
-  COrvKvvCtrl* control = broken.control.get();
-  const orv::PumpHook breaking = orv::SetPumpHook([control] {
-    if (control->Player()->Progress().value() > 0) control->Break();
-  });
-  broken.Load(QString::fromStdString(server.Url("/halves.kvv")));
-  orv::SetPumpHook(breaking);
-  EXPECT_EQ(broken.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
-  EXPECT_EQ(broken.View().stop, 1);
-  EXPECT_TRUE(control->Player()->Loaded());
-  EXPECT_EQ(control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
-  EXPECT_EQ(control->Player()->Progress().value(), atIcons.front());
+  // load ends with its events and no scene.
+  {
+    RecordedControl broken;
+    ASSERT_EQ(broken.control->NewDoc(QString::fromStdString(server.Url("/halves.kvv"))).isEmpty(), false);
+    server.OpenGate();
+    COrvKvvCtrl* control = broken.control.get();
+    const orv::PumpHook breaking = orv::SetPumpHook([control] {
+      if (control->Player()->Progress().value() > 0) control->Break();
+    });
+    broken.control->Player()->MarkPainted();
+    broken.control->Player()->View()->OnTimer();
+    orv::SetPumpHook(breaking);
+    server.OpenGate();
+    EXPECT_EQ(broken.events, (std::vector<std::string>{"CreateTree 0", "UpdateMenu", "UpdateInfo"}));
+    EXPECT_EQ(broken.View().stop, 1);
+    EXPECT_TRUE(control->Player()->Loaded());
+    EXPECT_EQ(control->Info(), "ﾌｧｲﾙｻｲｽﾞ=0KByte : ﾎﾟﾘｺﾞﾝ数=0");
+  }
+
+  RecordedControl missing;
+  ASSERT_FALSE(missing.control->NewDoc(QString::fromStdString(server.Url("/missing.kvv"))).isEmpty());
+  EXPECT_EQ(missing.events, std::vector<std::string>{"message ﾌｧｲﾙを開くことができませんでした。"})
+      << "message 204 at NewDoc, no CreateTree";
+  missing.control->Player()->MarkPainted();
+  missing.control->Player()->View()->OnTimer();
+  EXPECT_EQ(missing.events,
+            (std::vector<std::string>{"message ﾌｧｲﾙを開くことができませんでした。", "UpdateMenu", "UpdateInfo"}))
+      << "no message when the load cannot open the address";
+  EXPECT_EQ(server.Requests(), 6) << "each viewer opened its address twice";
 }
 
 TEST(OrvKvvCtrlTest, TwoViewersLoadOneAfterTheOther) {

@@ -334,7 +334,7 @@ TEST(KvvDocTest, TwoViewersLoadOneAfterTheOtherInOneProcess) {
 
 // patch13.kvv's camera "view", made a walk camera by its walk flag: it looks
 // down steeply from (100, 0, 500) above its target at a patch in a 1000 mm box.
-constexpr size_t kPatch13WalkAt = 101;
+constexpr size_t kPatch13WalkAt = 104;
 constexpr double kPatch13Level = 100.0;  // the eye's offset from the target along the floor
 constexpr double kPatch13Rise = 500.0;   // and above it
 constexpr double kPatch13Step = 20.0;    // 2 % of the box at speed 3
@@ -423,7 +423,7 @@ TEST(KvvDocTest, AWalkingViewpointLookingDownOpensAndWalksAtEyeHeightOverTheFloo
 
 // scene13.kvv's head ends in the byte that says whether a background picture
 // follows (none), then the background colour.
-constexpr size_t kScene13PictureAt = 91;
+constexpr size_t kScene13PictureAt = 94;
 constexpr std::array<int, 3> kPictureColour = {40, 200, 90};
 constexpr std::array<int, 3> kBackColour = {200, 60, 120};
 constexpr int kJpegTolerance = 6;
