@@ -629,8 +629,8 @@ bool CLgtMsh::HasAttrFlag() const {
 }
 
 int32_t CLgtMsh::GetPgnNum() const {
-  // Without a solver no patch is subdivided: one each.
-  int32_t count = PatchCount();
+  int32_t count = 0;
+  for (const CLgtPat& p : patches) count += p.refined.cells > 0 ? p.refined.cells : 1;
   for (const CLgtPgn& r : pgns) count += r.faceCount;
   return count;
 }

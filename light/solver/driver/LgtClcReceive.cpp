@@ -52,6 +52,8 @@ constexpr size_t kQuadPointsPerUnit = 64;
 constexpr size_t kCellsPerFinishRun = 16;
 // A cell splits while an edge is longer than the minimum spacing by this factor.
 constexpr double kSplitMargin = 1.01;
+// A mesh's light factor at or below this refines nothing.
+constexpr float kNoLightFactor = 0.001f;
 // A unit of a mesh's quadtree vertices.
 constexpr uint8_t kQuadUnit = 2;
 // Each corner of a refined cell carries this share of the cell's area.
@@ -185,6 +187,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   // The split rule of this shot, fixed before the threads start: the display may change meanwhile.
   CQuadSplitRule& rule = m_splitRule;
   rule = CQuadSplitRule();
+  // A mesh's light factor scales both spacings alike: this test holds for every mesh.
   rule.threshold = minSpacing < uniformSpacing ? subdivThreshold : 1.0f;
   const double least = static_cast<double>(minSpacing) * kSplitMargin;
   rule.splitLength2 = least * least;
@@ -252,7 +255,10 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
         [&](size_t k) {
           if (splitting[k] == 0) return;
           CMeshClc& mc = records[static_cast<size_t>(quads[k])];
-          splitting[k] = static_cast<uint8_t>(mc.quad.Refine(rule, mc.pats) ? 1 : 0);
+          // A mesh whose light factor is none keeps its base grids: its cell
+          // sizes would be none as well.
+          const bool refines = objects[static_cast<size_t>(quads[k])]->lightFactor > kNoLightFactor;
+          splitting[k] = static_cast<uint8_t>(refines && mc.quad.Refine(rule, mc.pats) ? 1 : 0);
         },
         pump, callerSteps);
     std::vector<Unit> more;
