@@ -122,6 +122,9 @@ void CLgtClc::BuildRayScene() {
 bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& r,
                       std::array<float, 3>& trans) const {
   if (r.noShadow != 0) return true;
+  // A lamp that casts no shadows reaches every point it faces; the sun
+  // still enters a room only through its sun openings.
+  if (shot.lamp != nullptr && shot.shadows == 0) return r.needOpening == 0;
   const CVector3D d = to - from;
   const double length = std::sqrt(d.Dot(d));
   if (length <= rayOffset) return true;
@@ -413,6 +416,7 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     }
     if (glowing) n = n * glowLevel;
     const double r2 = p.Dot(p);
+    if (shot.range > 0.0 && r2 > shot.range * shot.range) continue;
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;
       if (!lampPass && ((p.z <= kBehind && source.pointLike == 0) || r2 <= kBehind * kBehind)) continue;
