@@ -181,4 +181,58 @@ TEST_F(LgtMshDrawTest, ATexturedPatchsRefinedFacesCarryItsTextureInTheirOwnLight
   texture.DeleteGL();
 }
 
+TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFromItsNormals) {
+  // The texture's left half white, its right half a quarter grey; the
+  // record's stored coordinates lie in the white half. Its normals lean
+  // towards +x: a sphere map reflects the eye there into the grey half
+  // (s = 0.8).
+  CTexture texture;
+  auto picture = std::make_unique<CBMP>();
+  ASSERT_EQ(picture->Create(2, 2), 1);
+  constexpr uint8_t kQuarter = 64;
+  for (int row = 0; row < 2; ++row) {
+    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
+    std::fill(line, line + 3, kWhiteBits);
+    std::fill(line + 3, line + 6, kQuarter);
+  }
+  texture.SetPictureWithColor(std::move(picture));
+  ASSERT_EQ(texture.CreateGL(0), 1);
+  CMaterial material;
+  material.m_color = CColor(1.0f, 1.0f, 1.0f);
+  CLgtMsh mesh;
+  mesh.mtl = &material;
+  mesh.txt = &texture;
+  CLgtPgn& record = mesh.pgns.emplace_back();
+  record.owner = &mesh;
+  for (const auto& [x, y] :
+       {std::pair{-kHalfSide, -kHalfSide}, {kHalfSide, -kHalfSide}, {kHalfSide, kHalfSide}, {-kHalfSide, kHalfSide}}) {
+    CLgtVtx v;
+    v.pos = CVector3F(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    v.normal = CVector3F(0.6f, 0.0f, 0.8f);
+    v.u = 0.25f;
+    v.v = 0.5f;
+    record.vtx.push_back(v);
+  }
+  record.faceSizes = {static_cast<uint8_t>(kCorners)};
+  record.indices = {0, 1, 2, 3};
+  record.faceCount = 1;
+  record.litColors.assign(kCorners * 3, kWhiteBits);
+  mesh.dirty = 0;
+  const auto render = [&](uint8_t environment) {
+    texture.m_reflectionOn = environment;
+    rc->EnableTexture(1);
+    glEnable(GL_TEXTURE_2D);
+    Clear();
+    rc->SetTexture(nullptr);
+    mesh.Draw(rc.get());
+    Capture();
+    glDisable(GL_TEXTURE_2D);
+    return AtWorld(0, 0);
+  };
+  EXPECT_GT(render(0).g, TopViewPixel::kBright) << "the stored coordinates in the white half";
+  EXPECT_LT(render(1).g, (kWhiteBits + kQuarter) / 2) << "the sphere map's in the grey half";
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_S), GL_FALSE) << "no generation is left on for what follows";
+  texture.DeleteGL();
+}
+
 }  // namespace lgt_msh_draw_test
