@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -233,6 +236,55 @@ TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFrom
   EXPECT_LT(render(1).g, (kWhiteBits + kQuarter) / 2) << "the sphere map's in the grey half";
   EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_S), GL_FALSE) << "no generation is left on for what follows";
   texture.DeleteGL();
+}
+
+// A 20 x 20 x 10 box below the plane z = 0 as one polygon of eight corners
+// shared by flat faces without normals of their own, as a part's shape reads
+// once its coincident corners are merged: the face towards +y comes first.
+std::unique_ptr<CPolygon> SharedCornerBox(CMaterial* material) {
+  auto box = std::make_unique<CPolygon>();
+  box->AllocVertex(8, CPolygon::kPositions);
+  // Corner i: x at bit 0, y at bit 1, z at bit 2 (0 the minimum).
+  for (size_t i = 0; i < 8; ++i) {
+    box->m_positions[i] = CVector3F((i & 1) != 0 ? kHalfSide : -kHalfSide, (i & 2) != 0 ? kHalfSide : -kHalfSide,
+                                    (i & 4) != 0 ? 0.0f : -kHalfSide);
+  }
+  box->AllocFace(6);
+  box->m_corners.assign(6, 4);
+  box->AllocIndex(24);
+  // +y, top, -y, bottom, +x, -x, each wound about its outward normal.
+  box->m_indices = {3, 2, 6, 7, 4, 5, 7, 6, 0, 1, 5, 4, 0, 2, 3, 1, 1, 3, 7, 5, 0, 4, 6, 2};
+  box->m_pMaterial = material;
+  return box;
+}
+
+// A lamp beside the box on the +y side and below the plane of its top lights
+// the face towards it and not the top, which faces away: drawn from above,
+// the top is dark, its corners shared with the lit face not lighting it.
+TEST_F(LgtMshDrawTest, EachFlatFaceOfAPolygonRecordIsDrawnInItsOwnLight) {
+  // Faces of 20 are kept whole.
+  ScopedBuildLengths whole{2500.0, 1000.0f};
+  CParts part;
+  part.m_category = kCategoryPrt;
+  part.m_materials.Append(solver_test::Grey(1.0f));
+  part.m_shapes.Add(SharedCornerBox(part.m_materials[0]));
+  CAttach attach;
+  attach.m_pElm = &part;
+  solver_test::Scene scene;
+  CLgtMsh* mesh = scene.Add(std::make_unique<CLgtMsh>(&attach));
+  attach.m_pElm = nullptr;
+  ASSERT_EQ(mesh->PatchCount(), 0);
+  ASSERT_EQ(mesh->PgnCount(), 1);
+  scene.AddLamp(solver_test::PointLamp(1.0f), {0.0, 200.0, -100.0});
+  scene.Start();
+  scene.SolveTo(0.0f);
+  ASSERT_FALSE(mesh->pgns[0].litColors.empty());
+  rc->EnableTexture(0);
+  Clear();
+  mesh->Draw(rc.get());
+  Capture();
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.0, 8.0}, {8.0, 8.0}, {-8.0, 8.0}})
+    EXPECT_TRUE(AtWorld(x, y).IsBlack()) << "the top at " << x << " " << y;
 }
 
 }  // namespace lgt_msh_draw_test

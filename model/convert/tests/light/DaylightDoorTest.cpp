@@ -3,8 +3,10 @@
 // out of the room, a glass leaf lets them through by its transparency, and
 // the opening left open lets them in; a window's panes let them through by
 // their glass's transmission, once.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -16,7 +18,10 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/render/context/RenderContext.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
@@ -27,6 +32,8 @@
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/os/Time.h"
+#include "testing/PickCamera.h"
+#include "testing/SkipWithoutGl.h"
 
 namespace {
 
@@ -47,7 +54,15 @@ constexpr double kWindowMiddle = 1200.0;
 // opening's times the glass's transmission, as a share of it.
 constexpr double kPaneShare = 0.03;
 
-enum class Leaf { closed, glass, open };
+enum class Leaf { closed, glass, open, textured };
+
+// The leaf's wood grain: a small grey picture.
+constexpr int kGrainSize = 4;
+constexpr uint8_t kGrainLevel = 200;
+// The hall's view of the door: a picture of kViewSize pixels square from
+// inside the room, towards the middle of the door.
+constexpr int kViewSize = 100;
+constexpr double kViewAngle = 60.0;  // degrees, vertical
 
 // A door or window of the library as the user drops it.
 std::unique_ptr<CParts> LibraryPart(const std::string& name) {
@@ -82,6 +97,19 @@ class DaylightDoorTest : public ModelTest {
   CAttach* RoomWithDoor(Leaf leaf) {
     std::unique_ptr<CParts> door = LibraryDoor();
     if (door == nullptr) return nullptr;
+    if (leaf == Leaf::textured) {
+      // A wood grain on the leaf: a textured face of a part is kept whole.
+      auto grain = std::make_unique<CTexture>();
+      auto picture = std::make_unique<CBMP>();
+      picture->Create(kGrainSize, kGrainSize);
+      std::fill(picture->m_pBits.begin(), picture->m_pBits.end(), kGrainLevel);
+      grain->SetPictureWithColor(std::move(picture));
+      grain->SetName("木目");
+      CTexture* texture = grain.get();
+      door->m_textures.Append(std::move(grain));
+      for (int i = 0; i < door->m_shapes.GetSize(); ++i)
+        if (IsLeaf(door->m_shapes[i]->m_pMaterial)) door->m_shapes[i]->m_pTexture = texture;
+    }
     std::vector<std::unique_ptr<CPolygon>> shapes = door->m_shapes.TakeAll();
     for (std::unique_ptr<CPolygon>& shape : shapes) {
       if (IsLeaf(shape->m_pMaterial) && leaf == Leaf::open) continue;
@@ -200,5 +228,37 @@ TEST_F(DaylightDoorTest, AWindowsPanesLetSunAndSkyThroughByTheGlasssTransmission
     ASSERT_NE(glass, nullptr) << "the window has panes of glass";
     const double transmission = Transmission(*glass, glass->m_transparency);
     EXPECT_NEAR(glazed / bare, transmission, kPaneShare * transmission);
+  }
+}
+
+// Unlit, the hall side of a closed door is dark in the lighting window as in
+// the calculation: a leaf kept whole as one polygon of shared corners (a
+// textured leaf is) has each face receive and show its own light, not the
+// light its corners took with the sunlit faces beside it.
+TEST_F(DaylightDoorTest, TheHallSideOfAClosedTexturedLeafIsDrawnDark) {
+  ASSERT_NE(RoomWithDoor(Leaf::textured), nullptr);
+  void* light = COrvLightApp::New();
+  ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
+  CLightDoc& lit = *static_cast<CLightDoc*>(light);
+  lit.clc->stopMode = CLgtClc::kStopDirect;
+  ASSERT_EQ(COrvLightApp::Calc(light, 1, 0), 1);
+  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kViewSize, kViewSize);
+  if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen render context");
+  ASSERT_EQ(rc->InitGL(kViewTop), 1);
+  rc->EnableSolid(1);
+  rc->camera.m_perspective = 1;
+  rc->camera.m_viewAngle = kViewAngle;
+  pick_test::Aim(rc->camera, {kDoorX, 1500.0, 1000.0}, {kDoorX, 0.0, 1000.0}, {0.0, 0.0, 1.0}, kViewSize);
+  ASSERT_EQ(rc->SetViewport(kViewSize, kViewSize), 1);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CGlLight& lamp : rc->lights) lamp.Apply();
+  COrvLightApp::Draw(light, rc.get());
+  ASSERT_TRUE(rc->hglrc->Finish());
+  const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  // The leaf fills the middle of the view.
+  for (const int y : {kViewSize / 4, kViewSize / 2, kViewSize * 3 / 4}) {
+    const size_t i = (static_cast<size_t>(y) * kViewSize + kViewSize / 2) * 3;
+    EXPECT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << "row " << y;
   }
 }
