@@ -55,8 +55,8 @@ void CLgtClc::Reset() {
   ResetSubdivision();
   daylight = CDaylightBlock();
   // The site keeps the time of its own meridian.
-  SolarPosition(daylight.longitude, daylight.latitude, daylight.longitude, daylight.year, daylight.month, daylight.day,
-                daylight.hour, daylight.minute, &daylight.altitude, &daylight.azimuth);
+  SolarPosition(daylight.longitude, daylight.latitude, daylight.longitude, daylight.month, daylight.day, daylight.hour,
+                daylight.minute, &daylight.altitude, &daylight.azimuth);
   lamps.clear();
   calculating = 0;
 }

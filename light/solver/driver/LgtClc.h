@@ -34,14 +34,12 @@ struct CClcState;
 // The daylight defaults of a reset calculation: a site at 0 degrees north and
 // east at noon on the first of January, with the sun's place then.
 struct CDaylightBlock {
-  static constexpr int kYear = 2000;
   double altitude = 0.0;  // radians
   double azimuth = 0.0;   // radians, 0 south, positive towards the west
   double northAngle = 0.0;
   double clearness = 1.0;
   double latitude = 0.0;
   double longitude = 0.0;
-  int year = kYear;
   int month = 1;
   int day = 1;
   int hour = 12;
