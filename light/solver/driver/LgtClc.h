@@ -46,6 +46,9 @@ struct CDaylightBlock {
   int minute = 0;
 };
 
+// A percentage rounded to one decimal, halves away from zero, as the status texts show it.
+float RoundToTenth(float percent);
+
 // The calculation records of one light mesh, one per patch and polygon record.
 struct CMeshClc {
   std::vector<CElmClc> pats;
@@ -265,6 +268,9 @@ class CLgtClc {
   CDaylightBlock daylight;
   // The remaining energy when the last run ended, as RemainingEnergy tells it.
   float remainingAtEnd = -100.0f;
+  // The remaining energy the last status line told: what a status text
+  // written while the calculation runs tells, as the records are being written.
+  float remainingShown = -100.0f;
   // The exposure AdjustDisplay chose last; 0 before it ran (a loaded document).
   double automaticExposure = 0.0;
   float viewerAmbient = 1.0f;
