@@ -820,6 +820,8 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
       {"the bedroom's oak wall", WallGrid(6000 - kWallHalf, 4400, 8600, 1200, 2200), Expect::kDark},
   };
 
+  // From inside the entrance room, the closed door's leaf is as dark as the
+  // room: its hall side shows its own light, not its sunlit face's.
   home.inLightingWindow = [this](const Home& shown) {
     Send("camera 6500 2400 1400 6500 0 1000");
     const std::vector<CVector3D> leaf = WallGrid(60.0, 6300, 6700, 500, 1500);
