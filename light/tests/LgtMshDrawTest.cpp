@@ -38,6 +38,19 @@ void RefineInto(CLgtPat& patch, const std::array<uint8_t, 3>& rgb) {
   refined.indices = {0, 1, 2, 3};
 }
 
+// A 2 x 2 texture whose left half is white and right half a quarter grey.
+constexpr uint8_t kQuarter = 64;
+void HalvedTexture(CTexture& texture) {
+  auto picture = std::make_unique<CBMP>();
+  picture->Create(2, 2);
+  for (int row = 0; row < 2; ++row) {
+    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
+    std::fill(line, line + 3, kWhiteBits);
+    std::fill(line + 3, line + 6, kQuarter);
+  }
+  texture.SetPictureWithColor(std::move(picture));
+}
+
 class LgtMshDrawTest : public TopViewTest {
  protected:
   LgtMshDrawTest() : TopViewTest(kViewSize) {}
@@ -148,15 +161,7 @@ TEST_F(LgtMshDrawTest, ATexturedPatchsRefinedFacesCarryItsTextureInTheirOwnLight
   // patch's corners lit grey, its refined faces green: the refined light
   // shows, and the texture lies where the patch's own coordinates put it.
   CTexture texture;
-  auto picture = std::make_unique<CBMP>();
-  ASSERT_EQ(picture->Create(2, 2), 1);
-  constexpr uint8_t kQuarter = 64;
-  for (int row = 0; row < 2; ++row) {
-    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
-    std::fill(line, line + 3, kWhiteBits);
-    std::fill(line + 3, line + 6, kQuarter);
-  }
-  texture.SetPictureWithColor(std::move(picture));
+  HalvedTexture(texture);
   ASSERT_EQ(texture.CreateGL(0), 1);
   CMaterial material;
   material.m_color = CColor(1.0f, 1.0f, 1.0f);
@@ -190,15 +195,7 @@ TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFrom
   // towards +x: a sphere map reflects the eye there into the grey half
   // (s = 0.8).
   CTexture texture;
-  auto picture = std::make_unique<CBMP>();
-  ASSERT_EQ(picture->Create(2, 2), 1);
-  constexpr uint8_t kQuarter = 64;
-  for (int row = 0; row < 2; ++row) {
-    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
-    std::fill(line, line + 3, kWhiteBits);
-    std::fill(line + 3, line + 6, kQuarter);
-  }
-  texture.SetPictureWithColor(std::move(picture));
+  HalvedTexture(texture);
   ASSERT_EQ(texture.CreateGL(0), 1);
   CMaterial material;
   material.m_color = CColor(1.0f, 1.0f, 1.0f);

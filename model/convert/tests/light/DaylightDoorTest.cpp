@@ -3,7 +3,6 @@
 // out of the room, a glass leaf lets them through by its transparency, and
 // the opening left open lets them in; a window's panes let them through by
 // their glass's transmission, once.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
-#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -27,12 +25,12 @@
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/driver/LgtClc.h"
+#include "model/convert/tests/light/LightViewPicture.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/os/Time.h"
-#include "testing/PickCamera.h"
 #include "testing/SkipWithoutGl.h"
 
 namespace {
@@ -242,20 +240,9 @@ TEST_F(DaylightDoorTest, TheHallSideOfAClosedTexturedLeafIsDrawnDark) {
   CLightDoc& lit = *static_cast<CLightDoc*>(light);
   lit.clc->stopMode = CLgtClc::kStopDirect;
   ASSERT_EQ(COrvLightApp::Calc(light, 1, 0), 1);
-  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kViewSize, kViewSize);
-  if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen render context");
-  ASSERT_EQ(rc->InitGL(kViewTop), 1);
-  rc->EnableSolid(1);
-  rc->camera.m_perspective = 1;
-  rc->camera.m_viewAngle = kViewAngle;
-  pick_test::Aim(rc->camera, {kDoorX, 1500.0, 1000.0}, {kDoorX, 0.0, 1000.0}, {0.0, 0.0, 1.0}, kViewSize);
-  ASSERT_EQ(rc->SetViewport(kViewSize, kViewSize), 1);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CGlLight& lamp : rc->lights) lamp.Apply();
-  COrvLightApp::Draw(light, rc.get());
-  ASSERT_TRUE(rc->hglrc->Finish());
-  const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  const std::vector<uint8_t> pixels =
+      light_view_picture::Draw(light, {kDoorX, 1500.0, 1000.0}, {kDoorX, 0.0, 1000.0}, kViewSize, kViewAngle);
+  if (pixels.empty()) ORV_SKIP_WITHOUT_GL("no off-screen render context");
   // The leaf fills the middle of the view.
   for (const int y : {kViewSize / 4, kViewSize / 2, kViewSize * 3 / 4}) {
     const size_t i = (static_cast<size_t>(y) * kViewSize + kViewSize / 2) * 3;
