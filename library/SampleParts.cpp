@@ -266,8 +266,9 @@ void Washbasin(ShapeBuilder& b) {
   b.Use(handle);
   b.Cylinder({0, 200, 850}, {0, 200, 1000}, 18, kFine);
   b.Cylinder({0, 200, 1000}, {0, 80, 1000}, 12, kFine);
+  // One sheet: light crosses the glass once.
   b.Use("鏡", kGlass);
-  b.Box({-350, 230, 1050}, {350, 250, 1800});
+  b.Sheet({-350, 240, 1050}, {350, 240, 1800});
 }
 
 void Toilet(ShapeBuilder& b) {
@@ -389,13 +390,14 @@ void FloorUplight(ShapeBuilder& b) {
 }
 
 // A pendant hanging 900 below the ceiling: a cap on the ceiling, a cord and
-// a glass shade, its lamp just under the shade shining down.
+// a glass shade, open below, its lamp just under the shade shining down.
 void Pendant(ShapeBuilder& b) {
   b.Use("コード", kBlack);
   b.Cylinder({0, 0, 880}, {0, 0, 900}, 60, kRound);
   b.Cylinder({0, 0, 200}, {0, 0, 880}, 4, kFine);
+  // One sheet of glass: light crosses it once.
   b.Use("シェード", kGlass);
-  b.Cone({0, 0, 0}, {0, 0, 200}, 200, 50, kRound);
+  b.ConeSheet({0, 0, 0}, {0, 0, 200}, 200, 50, kRound);
   b.Lamp(LibraryLamp("ペンダント(ガラス)"), {0, 0, -30}, -CVector3D::AxisZ);
 }
 

@@ -37,6 +37,19 @@ void Perpendiculars(const CVector3D& axis, CVector3D& u, CVector3D& v) {
   v = axis.Cross(u).GetUnit();
 }
 
+// Unit directions from an axis to the corners of a ring of `segments`.
+std::vector<CVector3D> Radials(const CVector3D& axis, int segments) {
+  CVector3D u;
+  CVector3D v;
+  Perpendiculars(axis, u, v);
+  std::vector<CVector3D> radial;
+  for (int i = 0; i < segments; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / segments;
+    radial.push_back(u * std::cos(a) + v * std::sin(a));
+  }
+  return radial;
+}
+
 }  // namespace
 
 CMaterial* ShapeBuilder::Use(const std::string& name, const Finish& finish) {
@@ -63,34 +76,37 @@ void ShapeBuilder::Box(const CVector3D& min, const CVector3D& max) {
 
 void ShapeBuilder::Cone(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments) {
   const CVector3D axis = (to - from).GetUnit();
-  CVector3D u;
-  CVector3D v;
-  Perpendiculars(axis, u, v);
-  std::vector<CVector3D> radial;
-  for (int i = 0; i < segments; ++i) {
-    const double a = 2.0 * std::numbers::pi * i / segments;
-    radial.push_back(u * std::cos(a) + v * std::sin(a));
-  }
+  const std::vector<CVector3D> radial = Radials(axis, segments);
   Mesh mesh;
+  AddConeSide(mesh, from, to, r0, r1, radial);
   std::vector<CVector3D> bottom;
   std::vector<CVector3D> top;
   for (const CVector3D& r : radial) {
     bottom.push_back(from + r * r0);
     top.push_back(to + r * r1);
   }
-  for (int i = 0; i < segments; ++i) {
-    const int j = (i + 1) % segments;
-    const CVector3D outward = radial[static_cast<size_t>(i)] + radial[static_cast<size_t>(j)];
-    std::vector<CVector3D> side;
-    side.push_back(bottom[static_cast<size_t>(i)]);
-    if (r0 > kMinRadius) side.push_back(bottom[static_cast<size_t>(j)]);
-    side.push_back(top[static_cast<size_t>(j)]);
-    if (r1 > kMinRadius) side.push_back(top[static_cast<size_t>(i)]);
-    AddFace(mesh, side, outward);
-  }
   if (r0 > kMinRadius) AddFace(mesh, bottom, -axis);
   if (r1 > kMinRadius) AddFace(mesh, top, axis);
   AddShape(mesh);
+}
+
+void ShapeBuilder::ConeSheet(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments) {
+  Mesh mesh;
+  AddConeSide(mesh, from, to, r0, r1, Radials((to - from).GetUnit(), segments));
+  AddShape(mesh, CPgnAttr::kTwoSided);
+}
+
+void ShapeBuilder::AddConeSide(Mesh& mesh, const CVector3D& from, const CVector3D& to, double r0, double r1,
+                               const std::vector<CVector3D>& radial) {
+  for (size_t i = 0; i < radial.size(); ++i) {
+    const size_t j = (i + 1) % radial.size();
+    std::vector<CVector3D> side;
+    side.push_back(from + radial[i] * r0);
+    if (r0 > kMinRadius) side.push_back(from + radial[j] * r0);
+    side.push_back(to + radial[j] * r1);
+    if (r1 > kMinRadius) side.push_back(to + radial[i] * r1);
+    AddFace(mesh, side, radial[i] + radial[j]);
+  }
 }
 
 void ShapeBuilder::ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1) {

@@ -31,11 +31,15 @@ class ShapeBuilder {
   void Cylinder(const CVector3D& from, const CVector3D& to, double radius, int segments) {
     Cone(from, to, radius, radius, segments);
   }
+  // The side of a truncated cone alone, open at both ends: one surface,
+  // drawn and lit on both sides, as a lamp's glass shade is.
+  void ConeSheet(const CVector3D& from, const CVector3D& to, double r0, double r1, int segments);
   // A convex outline in the xz plane (x, z pairs) swept along y from y0 to y1.
   void ExtrudeY(const std::vector<CVector2D>& outline, double y0, double y1);
   // The axis-aligned rectangle between two corners that share one
-  // coordinate: one face, drawn and lit on both sides. A pane of glass is
-  // one, so that light crossing it is filtered once, as its material says.
+  // coordinate: one face, drawn and lit on both sides. A pane of glass or a
+  // mirror is one, so that light crossing it is filtered once, as its
+  // material says.
   void Sheet(const CVector3D& min, const CVector3D& max);
   // A lamp of the part, its light centre at `at`, its axis (the direction
   // its distribution calls 0°) along `axis`.
@@ -51,6 +55,9 @@ class ShapeBuilder {
   // Adds a convex face, its corners turned so that it faces along `outward`;
   // one of more than four corners is added as quads and a triangle.
   static void AddFace(Mesh& mesh, std::vector<CVector3D> corners, const CVector3D& outward);
+  // The side faces of a truncated cone, one between each two radial directions.
+  static void AddConeSide(Mesh& mesh, const CVector3D& from, const CVector3D& to, double r0, double r1,
+                          const std::vector<CVector3D>& radial);
   void AddShape(const Mesh& mesh, uint8_t flags = 0);
 
   CParts& m_part;

@@ -17,6 +17,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/lamp/LampWeb.h"
+#include "core/scene/mesh/Polygon.h"
 #include "core/scene/mesh/StretchMap.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Bmp.h"
@@ -145,6 +146,24 @@ TEST_F(SampleLibraryTest, PartsLoadAsTheProgramLoadsThemWithShapesFootprintAndTh
     ASSERT_EQ(thumbnail.ReadThumbnail(file.string()), 1);
     EXPECT_TRUE(IsItemPicture(&thumbnail));
   }
+}
+
+// Glass is one sheet lit on both sides, not a solid of two faces: light
+// crossing a window's pane, a mirror or a pendant's shade is filtered once.
+TEST_F(SampleLibraryTest, EverySeeThroughShapeIsOneSheetLitOnBothSides) {
+  int seeThrough = 0;
+  for (const fs::path& file : ItemFiles(Kind(kPartsFolder), kPartsExtension)) {
+    std::unique_ptr<CParts> part = COrvEditApp::LoadParts(file.string());
+    ASSERT_NE(part, nullptr) << COrvEditApp::TakeLastError();
+    for (int i = 0; i < part->m_shapes.GetSize(); ++i) {
+      const CPolygon& shape = *part->m_shapes[i];
+      const CMaterial* material = shape.m_pMaterial;
+      if (material == nullptr || material->m_transparencyOn == 0) continue;
+      ++seeThrough;
+      EXPECT_TRUE(shape.m_attr.IsTwoSided()) << file.stem() << ": " << material->GetName();
+    }
+  }
+  EXPECT_GE(seeThrough, 4) << "the windows' panes, the mirror and the pendant's shade";
 }
 
 TEST_F(SampleLibraryTest, TheFloorLightCarriesItsLampAboveItsBowl) {

@@ -43,6 +43,11 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
          b.ExtrudeY({{0, 0}, {100, 0}, {100, 80}, {50, 120}, {0, 80}}, 200, -100);
        },
        9},
+      {"cone sheet, open at both ends",
+       [](ShapeBuilder& b) {
+         b.ConeSheet({0, 0, 0}, {0, 0, 100}, 80, 20, 8);
+       },
+       8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +74,46 @@ TEST(ShapeBuilderTest, FacesAreWholeAndFaceOutwards) {
       EXPECT_NEAR(face.normal.Dot(normal), 1.0, 1e-5) << "face " << f << " winds against its normal";
       EXPECT_GT((face.GetCenter() - middle).Dot(normal), 0.0) << "face " << f << " faces inwards";
     }
+  }
+}
+
+// A sheet and a cone sheet are one surface drawn and lit on both sides: the
+// light crossing it is filtered once. Solids have an inside and are not.
+TEST(ShapeBuilderTest, SheetsAreTwoSidedAndSolidsAreNot) {
+  struct Case {
+    const char* name;
+    std::function<void(ShapeBuilder&)> build;
+    bool twoSided;
+  };
+  const Case cases[] = {
+      {"sheet",
+       [](ShapeBuilder& b) {
+         b.Sheet({-100, 0, 0}, {100, 0, 300});
+       },
+       true},
+      {"cone sheet",
+       [](ShapeBuilder& b) {
+         b.ConeSheet({0, 0, 0}, {0, 0, 100}, 80, 20, 8);
+       },
+       true},
+      {"box",
+       [](ShapeBuilder& b) {
+         b.Box({-100, -50, 0}, {100, 50, 30});
+       },
+       false},
+      {"cone",
+       [](ShapeBuilder& b) {
+         b.Cone({0, 0, 0}, {0, 0, 100}, 80, 20, 8);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    CParts part;
+    ShapeBuilder builder(part);
+    builder.Use("m", Finish{});
+    c.build(builder);
+    ASSERT_EQ(part.m_shapes.GetSize(), 1) << c.name;
+    EXPECT_EQ(part.m_shapes[0]->m_attr.IsTwoSided(), c.twoSided) << c.name;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "light/calc/Daylight.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,9 +13,13 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kDegreesPerHour = 15.0;
 constexpr double kMinutesPerHour = 60.0;
-constexpr double kHoursPerDay = 24.0;
-// Noon of 1 January 2000 (universal time), in days since 1970.
-constexpr double kJ2000FromEpoch = 10957.5;
+constexpr double kMinutesPerDegree = 4.0;
+constexpr double kNoon = 12.0;
+// The solar series' own degree and its angle of one day of the year.
+constexpr double kSeriesDegree = 0.0174533;
+constexpr double kYearAngle = 0.01721420821917808;
+constexpr int kMonths = 12;
+constexpr std::array<int, kMonths> kDaysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // The sun lies this far away, mm.
 constexpr double kSunDistance = 1e6;
@@ -59,31 +63,27 @@ void SkyAt(double altitude, double clearness, const CColor& sun, double daylight
 
 }  // namespace
 
-void SolarPosition(double meridian, double latitude, double longitude, int year, int month, int day, int hour,
-                   int minute, double* altitude, double* azimuth) {
-  const std::chrono::sys_days date{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-                                   std::chrono::day{static_cast<unsigned>(day)}};
-  const double universalHours = hour + minute / kMinutesPerHour - meridian / kDegreesPerHour;
-  const double n = (date.time_since_epoch().count() - kJ2000FromEpoch) + universalHours / kHoursPerDay;
-  // The sun's ecliptic longitude and the obliquity give its right ascension
-  // and declination; sidereal time and the longitude give the hour angle.
-  const double meanLongitude = 280.460 + 0.9856474 * n;
-  const double meanAnomaly = (357.528 + 0.9856003 * n) * kDegree;
-  const double eclipticLongitude =
-      (meanLongitude + 1.915 * std::sin(meanAnomaly) + 0.020 * std::sin(2.0 * meanAnomaly)) * kDegree;
-  const double obliquity = (23.439 - 0.0000004 * n) * kDegree;
-  const double rightAscension =
-      std::atan2(std::cos(obliquity) * std::sin(eclipticLongitude), std::cos(eclipticLongitude));
-  const double declination = std::asin(std::sin(obliquity) * std::sin(eclipticLongitude));
-  const double siderealTime = (280.46061837 + 360.98564736629 * n) * kDegree;
-  const double hourAngle = siderealTime + longitude * kDegree - rightAscension;
-  const double phi = latitude * kDegree;
+void SolarPosition(double meridian, double latitude, double longitude, int month, int day, int hour, int minute,
+                   double* altitude, double* azimuth) {
+  const int n = kDaysBeforeMonth[static_cast<size_t>(std::clamp(month, 1, kMonths) - 1)] + day;
+  const double w = n * kYearAngle;
+  const double declination = (0.3622133 - 23.24763 * std::cos(w + 0.153231) -
+                              0.3368908 * std::cos(2.0 * w + 0.2070988) - 0.1852646 * std::cos(3.0 * w + 0.6201293)) *
+                             kSeriesDegree;
+  // Minutes by which the sun runs ahead of the clock.
+  const double equationOfTime = kMinutesPerHour *
+                                (0.1227715 * std::cos(w + 1.498311) - 0.0002786409 -
+                                 0.1654575 * std::cos(2.0 * w - 1.261546) - 0.00535383 * std::cos(3.0 * w - 1.1571));
+  const double hourAngle = ((minute / kMinutesPerHour + hour - kNoon) * kDegreesPerHour + longitude - meridian +
+                            equationOfTime / kMinutesPerDegree) *
+                           kSeriesDegree;
+  const double phi = latitude * kSeriesDegree;
   const double s = std::clamp(
       std::cos(hourAngle) * std::cos(declination) * std::cos(phi) + std::sin(declination) * std::sin(phi), -1.0, 1.0);
   *altitude = std::asin(s);
-  // Both terms carry cos(altitude) cos(latitude), which atan2 cancels: it
-  // stays finite at the poles and at the zenith, where dividing by them
-  // would not.
+  // The quotients of the azimuth's cosine and sine share cos(altitude)
+  // cos(latitude), which atan2 cancels: it stays finite at the poles and at
+  // the zenith, where dividing by them would not.
   const double west = std::sin(hourAngle) * std::cos(declination);
   const double south = std::cos(hourAngle) * std::cos(declination) * std::sin(phi) -
                        std::sin(declination) * std::cos(phi);
@@ -105,8 +105,8 @@ namespace lgt {
 void SetSun(CLamp& lamp, const CTime& time, double north, float clearness, const SunSite& site) {
   double altitude = 0.0;
   double azimuth = 0.0;
-  SolarPosition(site.timeZone * kDegreesPerHour, site.latitude, site.longitude, time.GetYear(), time.GetMonth(),
-                time.GetDay(), time.GetHour(), time.GetMinute(), &altitude, &azimuth);
+  SolarPosition(site.timeZone * kDegreesPerHour, site.latitude, site.longitude, time.GetMonth(), time.GetDay(),
+                time.GetHour(), time.GetMinute(), &altitude, &azimuth);
   const double theta = std::numbers::pi / 2.0 - azimuth - north * kDegree;
   CVector3F towardsSun(static_cast<float>(-std::cos(altitude) * std::cos(theta)),
                        static_cast<float>(-std::cos(altitude) * std::sin(theta)),

@@ -15,11 +15,11 @@ struct SunSite {
 
 // Solar altitude and azimuth in radians (azimuth 0 south, positive towards
 // the west) for a local date and time at the site; meridian is the time
-// zone's, in degrees east. Within a hundredth of a degree of the almanac
-// from 1950 to 2050, and finite everywhere, the poles and the zenith
-// included.
-void SolarPosition(double meridian, double latitude, double longitude, int year, int month, int day, int hour,
-                   int minute, double* altitude, double* azimuth);
+// zone's, in degrees east. The declination and the equation of time are
+// series in the day of the year, without leap days (29 February counts as
+// 1 March); finite everywhere, the poles and the zenith included.
+void SolarPosition(double meridian, double latitude, double longitude, int month, int day, int hour, int minute,
+                   double* altitude, double* azimuth);
 
 // The sun's intensity and colour at an altitude (radians) for a clearness
 // from 0 (overcast) to 1 (clear), and when asked for, the sky's luminance

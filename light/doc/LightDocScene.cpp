@@ -28,6 +28,7 @@ constexpr char kNamedCountText[] = "名前=%s : ﾎﾟﾘｺﾞﾝ数=%d ";
 constexpr char kPanelText[] = "【平面】 名前=%s : ﾎﾟﾘｺﾞﾝ数=%d ";
 constexpr char kPartText[] = "【部品】 名前=%s : ﾎﾟﾘｺﾞﾝ数=%d ";
 constexpr char kSceneText[] = "【環境全体】 ﾎﾟﾘｺﾞﾝ数=%d ";
+constexpr char kSceneEnergyText[] = "【環境全体】 間接光の残りのｴﾈﾙｷﾞｰ=%5.1f%% : ﾎﾟﾘｺﾞﾝ数=%d ";
 
 // Pick flags written by the view.
 constexpr int32_t kPickEnabled = 0x1;
@@ -239,8 +240,14 @@ void CLightDoc::BuildStatusText() {
   } else if (const auto* part = dynamic_cast<const CLgtAtc*>(selected)) {
     state.info = FormatText(kPartText, part->GetTreeInfo()->GetName().c_str(), part->PolygonCount());
   } else {
-    // Without a solver there is no remaining energy to tell.
-    state.info = FormatText(kSceneText, PolygonCount());
+    // While a run writes the records, the share its last status line told.
+    int32_t unshot = 0;
+    const float remaining = clc == nullptr          ? -1.0f
+                            : clc->calculating != 0 ? clc->remainingShown
+                                                    : clc->RemainingEnergy(unshot);
+    state.info = remaining >= 0.0f
+                     ? FormatText(kSceneEnergyText, static_cast<double>(RoundToTenth(remaining)), PolygonCount())
+                     : FormatText(kSceneText, PolygonCount());
   }
 }
 

@@ -85,6 +85,9 @@ KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings) {
 GlimraLight GlimraSceneLight(const CLightDoc& doc) {
   GlimraLight light;
   CLgtClc* clc = doc.clc.get();
+  // The mapping the lighting window shows, else the one the document stores.
+  light.exposure = clc != nullptr ? clc->display.exposure : doc.display.exposure;
+  light.gamma = clc != nullptr ? clc->display.gamma : doc.display.gamma;
   if (clc == nullptr) return light;
   light.recordLight = [clc](const CLgtPgn& record, std::vector<std::array<float, 3>>& colours,
                             std::vector<std::array<float, 3>>& radiance) {

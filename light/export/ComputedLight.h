@@ -14,6 +14,7 @@ struct CKvvState;
 // stored display mapping.
 KvvLight ViewerLight(CLightDoc& doc, const CKvvState& settings);
 
-// The calculation's display colours, radiance and lamp dimming as the text
-// scene takes them; nothing without a calculation.
+// The calculation's display colours, radiance, lamp dimming and display
+// mapping as the text scene takes them; without a calculation only the
+// document's stored mapping.
 GlimraLight GlimraSceneLight(const CLightDoc& doc);

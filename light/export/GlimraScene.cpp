@@ -216,7 +216,7 @@ std::string LampText(const CLightDoc& doc, int mode, const GlimraLight& light) {
     float dimming = 0.0f;
     if (item.lamp == nullptr || !light.lampDimming || !light.lampDimming(item, dimming) || dimming < kSame) continue;
     const CLamp& lamp = *item.lamp;
-    const double factor = mode == 0 ? dimming / doc.display.exposure : dimming;
+    const double factor = mode == 0 ? dimming / light.exposure : dimming;
     const bool parallel = lamp.m_lightType == CLamp::kLightDirectional;
     const char* kind = parallel                                          ? "Parallel"
                        : lamp.m_distribution == CLamp::kDistributionSpot ? "Spot"
@@ -265,12 +265,12 @@ std::string ViewText(const CLightDoc& doc) {
   return text + "fixAxis Z\n";
 }
 
-std::string RenderText(const CLightDoc& doc, int mode) {
+std::string RenderText(const GlimraLight& light, int mode) {
   std::string text = "RayTrace {}\nRadiosity {\n\tdirectLight off\n";
-  if (mode != 0) text += FormatText("\tmaxIllumination %g\n\tminIllumination %g\n", doc.display.exposure, 0.0);
+  if (mode != 0) text += FormatText("\tmaxIllumination %g\n\tminIllumination %g\n", light.exposure, 0.0);
   text += "}\nskipBack on\n";
-  text += FormatText("maxLuminous %g\n", mode != 0 ? doc.display.exposure : 1.0);
-  text += FormatText("gammaLuminous %g\n", mode != 0 ? doc.display.gamma : 1.0);
+  text += FormatText("maxLuminous %g\n", mode != 0 ? light.exposure : 1.0);
+  text += FormatText("gammaLuminous %g\n", mode != 0 ? light.gamma : 1.0);
   return text;
 }
 
@@ -298,7 +298,7 @@ int WriteGlimra(const CLightDoc& doc, const std::string& path, int mode, const G
       {path + ".mtl", Header("mtl", kOtherFormat) + MaterialText()},
       {path + ".lgt", Header("lgt", kOtherFormat) + LampText(doc, mode, light)},
       {path + ".view", Header("view", kOtherFormat) + ViewText(doc)},
-      {path + ".rndr", Header("rndr", kOtherFormat) + RenderText(doc, mode)},
+      {path + ".rndr", Header("rndr", kOtherFormat) + RenderText(light, mode)},
   };
   for (const auto& [file, text] : files)
     if (!WriteText(file, text)) return 0;

@@ -12,9 +12,11 @@ struct CLampItem;
 
 // What the text scene takes from the calculation: the display colours (and
 // radiance) of a polygon record's vertices, false without computed light;
-// and a placed lamp's dimming factor, false for a lamp without an entry or
-// switched off.
+// a placed lamp's dimming factor, false for a lamp without an entry or
+// switched off; and the display mapping's exposure and gamma as they stand.
 struct GlimraLight {
+  double exposure = 1.0;
+  double gamma = 1.0;
   std::function<bool(const CLgtPgn&, std::vector<std::array<float, 3>>& colours,
                      std::vector<std::array<float, 3>>& radiance)>
       recordLight;

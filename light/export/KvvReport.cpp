@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/scene/viewerfile/KvvState.h"
+#include "platform/io/Encoding.h"
 #include "platform/io/FormatText.h"
 #include "platform/io/ReplaceFile.h"
 
@@ -86,17 +87,18 @@ void CKvvReport::Texture(int number, bool alpha, int width, int height, int redu
 
 void CKvvReport::EndTextures(int textureCount) {
   if (textureCount > 0) Dash();
-  Write(FormatText("texture size: %dKB\n", static_cast<int>(KvvKilobytes(textureTotal))));
+  // The system's own spelling of the line.
+  Write(FormatText("textuer size: %dKB\n", static_cast<int>(KvvKilobytes(textureTotal))));
 }
 
 int CKvvReport::Close(int64_t iconBytes, int64_t fileBytes) {
   Write(FormatText("view icon size: %dKB\n", static_cast<int>(KvvKilobytes(iconBytes))));
   Write(FormatText("geometry size: %dKB\n", static_cast<int>(KvvKilobytes(fileBytes - textureTotal - iconBytes))));
   Write(FormatText("file size: %dKB\n", static_cast<int>(KvvKilobytes(fileBytes))));
-  // UTF-8, as every text file of the desktop is read; the line ends are
-  // those of a text-mode file.
+  // In the Japanese code page with the line ends of a text-mode file, as
+  // the system's text outputs are written.
   std::string onDisk;
-  for (const char c : m_text) {
+  for (const char c : orv::Utf8ToCp932(m_text)) {
     if (c == '\n') onDisk += '\r';
     onDisk += c;
   }

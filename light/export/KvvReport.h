@@ -7,8 +7,8 @@ struct CKvvState;
 
 // The text report written beside a viewer file: the settings in force, a
 // line per part or polygon set, a line per texture and the sizes. Lines
-// gather in memory and reach the disk at Close, in UTF-8 with carriage
-// returns before the line feeds; a report whose file cannot
+// gather in memory and reach the disk at Close, in the Japanese code page
+// with carriage returns before the line feeds; a report whose file cannot
 // be written is lost without stopping the export.
 class CKvvReport {
  public:

@@ -29,6 +29,8 @@ constexpr uint8_t kAttrFlag = 0x20;
 // A face is cut when an edge is longer than this many uniform spacings.
 constexpr double kCutThresholdFactor = 1.5;
 constexpr double kLengthTolerance = 0.001;
+// Face normals closer than this on every axis are one direction.
+constexpr float kSameNormal = 0.001f;
 // A normal component of at least this much (the value of pi / 4) picks the
 // axis the box projection looks along.
 constexpr double kFacingAxis = 0.785398;
@@ -399,31 +401,57 @@ CLgtPgn* CLgtMsh::ConvertPolygon(const CPolygon* polygon, const CStretchMap* str
   record.layers = layers;
   record.faceCount = static_cast<int32_t>(keptStarts.size());
   record.faceSizes = keptSizes;
-  record.vtx.resize(static_cast<size_t>(polygon->m_nVertex));
-  for (size_t v = 0; v < record.vtx.size(); ++v) {
-    CLgtVtx& out = record.vtx[v];
+  const auto placed = [&](size_t v) {
+    CLgtVtx out;
     out.pos = positions[v] * place;
-    if (polygon->HasVertexNormals() && v < polygon->m_normals.size()) {
-      CVector3D n(polygon->m_normals[v]);
-      n.Rotate(place);
-      n.Normalize();
-      out.normal = CVector3F(n);
-    }
     if (polygon->HasTexCoords() && v < polygon->m_texCoords.size()) {
       out.u = polygon->m_texCoords[v].u;
       out.v = polygon->m_texCoords[v].v;
     }
-  }
-  for (size_t k = 0; k < keptStarts.size(); ++k) {
-    for (size_t c = 0; c < keptSizes[k]; ++c) record.indices.push_back(polygon->m_indices[keptStarts[k] + c]);
-  }
-  // Vertices without normals of their own take the normal of their first face.
-  if (!polygon->HasVertexNormals()) {
-    size_t at = 0;
-    for (size_t k = 0; k < keptSizes.size(); ++k) {
-      for (size_t c = 0; c < keptSizes[k]; ++c, ++at) {
-        CLgtVtx& out = record.vtx[static_cast<size_t>(record.indices[at])];
-        if (out.normal.Length() < kLengthTolerance) out.normal = keptNormals[k];
+    return out;
+  };
+  if (polygon->HasVertexNormals()) {
+    record.vtx.resize(static_cast<size_t>(polygon->m_nVertex));
+    for (size_t v = 0; v < record.vtx.size(); ++v) {
+      CLgtVtx& out = record.vtx[v];
+      out = placed(v);
+      if (v < polygon->m_normals.size()) {
+        CVector3D n(polygon->m_normals[v]);
+        n.Rotate(place);
+        n.Normalize();
+        out.normal = CVector3F(n);
+      }
+    }
+    for (size_t k = 0; k < keptStarts.size(); ++k) {
+      for (size_t c = 0; c < keptSizes[k]; ++c) record.indices.push_back(polygon->m_indices[keptStarts[k] + c]);
+    }
+  } else {
+    // Flat faces: a corner that faces of other directions share is a vertex
+    // of each, with the face's normal, so that each face receives and shows
+    // its own light there; the faces of one plane keep sharing it.
+    std::vector<std::vector<int32_t>> copies(static_cast<size_t>(polygon->m_nVertex));
+    for (size_t k = 0; k < keptStarts.size(); ++k) {
+      for (size_t c = 0; c < keptSizes[k]; ++c) {
+        const int32_t index = polygon->m_indices[keptStarts[k] + c];
+        const auto v = static_cast<size_t>(index);
+        // A damaged face's corner beyond the vertices stays as it is.
+        if (index < 0 || v >= copies.size() || v >= positions.size()) {
+          record.indices.push_back(index);
+          continue;
+        }
+        std::vector<int32_t>& made = copies[v];
+        const auto same = std::find_if(made.begin(), made.end(), [&](int32_t i) {
+          return record.vtx[static_cast<size_t>(i)].normal.IsEqual(keptNormals[k], kSameNormal);
+        });
+        if (same != made.end()) {
+          record.indices.push_back(*same);
+          continue;
+        }
+        CLgtVtx out = placed(v);
+        out.normal = keptNormals[k];
+        made.push_back(static_cast<int32_t>(record.vtx.size()));
+        record.indices.push_back(made.back());
+        record.vtx.push_back(out);
       }
     }
   }
@@ -629,8 +657,8 @@ bool CLgtMsh::HasAttrFlag() const {
 }
 
 int32_t CLgtMsh::GetPgnNum() const {
-  // Without a solver no patch is subdivided: one each.
-  int32_t count = PatchCount();
+  int32_t count = 0;
+  for (const CLgtPat& p : patches) count += p.refined.cells > 0 ? p.refined.cells : 1;
   for (const CLgtPgn& r : pgns) count += r.faceCount;
   return count;
 }

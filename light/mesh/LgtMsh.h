@@ -75,8 +75,10 @@ class CLgtElement {
 };
 
 // The finer faces a calculation refined a patch into, drawn in its place:
-// positions, display colours (3 bytes a vertex) and faces of 3 or 4 corners.
+// positions, display colours (3 bytes a vertex) and faces of 3 or 4 corners;
+// and the cells of the patch's quadtree, which count as its polygons.
 struct CLgtRefined {
+  int32_t cells = 0;
   std::vector<CVector3F> pos;
   std::vector<uint8_t> colors;
   std::vector<uint8_t> faceSizes;
@@ -191,6 +193,8 @@ class CLgtMsh {
   bool HasActive() const;
   void SetAttrFlag(int on);
   bool HasAttrFlag() const;
+  // The polygons the status line counts: a patch's quadtree cells (one for a
+  // patch without), the faces of every polygon record.
   int32_t GetPgnNum() const;
   CBox3D GetBox() const;
 

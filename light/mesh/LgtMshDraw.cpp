@@ -191,7 +191,15 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
   glVertexPointer(3, GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].pos);
   glNormalPointer(GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].normal);
   const bool textured = rc->texturing != 0;
-  if (textured) {
+  // An environment map reflects the surroundings: its coordinates follow
+  // the normals as seen from the eye, not the stored ones.
+  const bool sphereMap = textured && rc->currentTexture != nullptr && rc->currentTexture->m_reflectionOn != 0;
+  if (sphereMap) {
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+  } else if (textured) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(CLgtVtx), &record.vtx[0].u);
   }
@@ -211,10 +219,15 @@ void CLgtMsh::DrawRecord(CRC* rc, const CLgtPgn& record) {
       at += size;
     }
   }
+  // The layers lay their own coordinates.
+  if (sphereMap) {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+  }
   glColor4ub(255, 255, 255, 255);
   if (record.layers != nullptr) DrawLayers(rc, *record.layers, record.Faces());
   if (colorArray) glDisableClientState(GL_COLOR_ARRAY);
-  if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  if (textured && !sphereMap) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -20,10 +20,10 @@ struct Position {
   double azimuth;   // degrees from south, positive towards the west
 };
 
-Position SunAt(double timeZone, double latitude, double longitude, int year, int month, int day, int hour, int minute) {
+Position SunAt(double timeZone, double latitude, double longitude, int month, int day, int hour, int minute) {
   double altitude = 0.0;
   double azimuth = 0.0;
-  SolarPosition(timeZone * 15.0, latitude, longitude, year, month, day, hour, minute, &altitude, &azimuth);
+  SolarPosition(timeZone * 15.0, latitude, longitude, month, day, hour, minute, &altitude, &azimuth);
   return {altitude / kDegree, azimuth / kDegree};
 }
 
@@ -54,45 +54,50 @@ class DaylightTest : public ::testing::Test {
 }  // namespace
 
 // Geometric altitude and azimuth (no refraction) of the NOAA solar
-// calculator for the same local times and sites.
-TEST_F(DaylightTest, SunPositionsAgreeWithTheSolarTablesWithinATenthOfADegree) {
+// calculator for the same local times and sites: the series in the day of
+// the year keeps within three quarters of a degree of them.
+TEST_F(DaylightTest, SunPositionsAgreeWithTheSolarTablesWithinThreeQuartersOfADegree) {
   struct Case {
     const char* site;
     double timeZone, latitude, longitude;
-    int year, month, day, hour, minute;
+    int month, day, hour, minute;
     Position expected;
   };
   const Case cases[] = {
-      {"Kobe, solstice noon", 9, 35.0, 135.0, 2026, 6, 21, 12, 0, {78.432, -1.994}},
-      {"Kobe, solstice afternoon", 9, 35.0, 135.0, 2026, 6, 21, 15, 0, {49.789, 85.634}},
-      {"Tokyo, winter solstice", 9, 35.68, 139.77, 2026, 12, 21, 12, 0, {30.672, 5.652}},
-      {"Tokyo, equinox morning", 9, 35.68, 139.77, 2026, 3, 20, 9, 30, {41.764, -49.617}},
-      {"Tokyo, leap day", 9, 35.68, 139.77, 2024, 2, 29, 12, 0, {46.479, 2.372}},
-      {"Greenwich, autumn, summer time", 1, 51.48, 0.0, 2025, 9, 23, 14, 0, {36.276, 21.172}},
-      {"New York, winter morning", -5, 40.71, -74.0, 2026, 2, 10, 10, 0, {27.337, -35.961}},
-      {"Sydney, winter evening", 10, -33.87, 151.21, 2026, 8, 5, 17, 0, {2.707, 112.523}},
+      {"Kobe, solstice noon 2026", 9, 35.0, 135.0, 6, 21, 12, 0, {78.432, -1.994}},
+      {"Kobe, solstice afternoon 2026", 9, 35.0, 135.0, 6, 21, 15, 0, {49.789, 85.634}},
+      {"Tokyo, winter solstice 2026", 9, 35.68, 139.77, 12, 21, 12, 0, {30.672, 5.652}},
+      {"Tokyo, equinox morning 2026", 9, 35.68, 139.77, 3, 20, 9, 30, {41.764, -49.617}},
+      {"Greenwich, autumn 2025, summer time", 1, 51.48, 0.0, 9, 23, 14, 0, {36.276, 21.172}},
+      {"New York, winter morning 2026", -5, 40.71, -74.0, 2, 10, 10, 0, {27.337, -35.961}},
+      {"Sydney, winter evening 2026", 10, -33.87, 151.21, 8, 5, 17, 0, {2.707, 112.523}},
   };
   for (const Case& c : cases) {
-    const Position sun = SunAt(c.timeZone, c.latitude, c.longitude, c.year, c.month, c.day, c.hour, c.minute);
-    EXPECT_NEAR(sun.altitude, c.expected.altitude, 0.1) << c.site;
-    EXPECT_NEAR(sun.azimuth, c.expected.azimuth, 0.1) << c.site;
+    const Position sun = SunAt(c.timeZone, c.latitude, c.longitude, c.month, c.day, c.hour, c.minute);
+    EXPECT_NEAR(sun.altitude, c.expected.altitude, 0.75) << c.site;
+    EXPECT_NEAR(sun.azimuth, c.expected.azimuth, 0.75) << c.site;
   }
+  // The year has no leap day: 29 February is 1 March.
+  const Position leap = SunAt(9, 35.68, 139.77, 2, 29, 12, 0);
+  const Position march = SunAt(9, 35.68, 139.77, 3, 1, 12, 0);
+  EXPECT_EQ(leap.altitude, march.altitude);
+  EXPECT_EQ(leap.azimuth, march.azimuth);
 }
 
 // At the poles and at the zenith the azimuth's quotient has a zero divisor.
 TEST_F(DaylightTest, PolesAndZenithGiveAFiniteSun) {
-  const Position north = SunAt(9, 90.0, 135.0, 2026, 6, 21, 12, 0);
+  const Position north = SunAt(9, 90.0, 135.0, 6, 21, 12, 0);
   EXPECT_NEAR(north.altitude, 23.44, 0.05) << "at the pole the altitude is the declination";
   // There the azimuth turns with the hour angle, a quarter turn in six hours.
-  const Position evening = SunAt(9, 90.0, 135.0, 2026, 6, 21, 18, 0);
+  const Position evening = SunAt(9, 90.0, 135.0, 6, 21, 18, 0);
   EXPECT_NEAR(evening.azimuth - north.azimuth, 90.0, 0.1);
-  const Position south = SunAt(9, -90.0, 135.0, 2026, 6, 21, 12, 0);
+  const Position south = SunAt(9, -90.0, 135.0, 6, 21, 12, 0);
   EXPECT_NEAR(south.altitude, -23.44, 0.05);
   EXPECT_TRUE(std::isfinite(south.azimuth));
 
   // At the pole the azimuth is the hour angle: a site at the declination's
   // latitude, turned back by it, has the sun overhead.
-  const Position zenith = SunAt(9, north.altitude, 135.0 - north.azimuth, 2026, 6, 21, 12, 0);
+  const Position zenith = SunAt(9, north.altitude, 135.0 - north.azimuth, 6, 21, 12, 0);
   EXPECT_NEAR(zenith.altitude, 90.0, 0.01);
   EXPECT_TRUE(std::isfinite(zenith.azimuth));
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "light/doc/LightDoc.h"
+#include "light/export/ComputedLight.h"
+#include "light/solver/driver/LgtClc.h"
 #include "light/tests/GlimraSceneFixture.h"
 #include "platform/io/Encoding.h"
 #include "testing/TempFolder.h"
@@ -69,7 +71,7 @@ TEST(GlimraSceneTest, TheSixFilesCarryTheSceneMaterialsLampsViewsAndSettings) {
 TEST(GlimraSceneTest, RawModeWritesRadianceAndTheMappingAndALampWithoutEntryIsLeftOut) {
   TempFolder folder;
   GlimraFixture fixture;
-  fixture.doc.display.exposure = 3.0;
+  fixture.light.exposure = 3.0;
   const std::string path = (folder.Path() / "scene").string();
   ASSERT_EQ(WriteGlimra(fixture.doc, path, 1, fixture.light), 1);
   EXPECT_NE(Text(path + ".sga").find("\t2 1 4,\r\n"), std::string::npos);
@@ -77,6 +79,21 @@ TEST(GlimraSceneTest, RawModeWritesRadianceAndTheMappingAndALampWithoutEntryIsLe
   EXPECT_EQ(lgt.substr(lgt.find('\n') + 1), "attenuation\t2.0\r\n");
   EXPECT_NE(Text(path + ".rndr").find("\tmaxIllumination 3\r\n\tminIllumination 0\r\n"), std::string::npos);
   EXPECT_EQ(WriteGlimra(fixture.doc, (folder.Path() / "missing" / "scene").string(), 0, fixture.light), 0);
+}
+
+// The display the lighting window shows, not the one the document last read
+// from its file: a document never saved or loaded stores none of its own.
+TEST(GlimraSceneTest, TheMappingIsTheCalculationsLiveExposureAndGamma) {
+  TempFolder folder;
+  GlimraFixture fixture;
+  fixture.doc.clc = std::make_unique<CLgtClc>(&fixture.doc, &fixture.doc.state);
+  fixture.doc.clc->display.exposure = 0.5;
+  fixture.doc.clc->display.gamma = 2.2;
+  const std::string path = (folder.Path() / "scene").string();
+  ASSERT_EQ(WriteGlimra(fixture.doc, path, 1, GlimraSceneLight(fixture.doc)), 1);
+  const std::string rndr = Text(path + ".rndr");
+  EXPECT_NE(rndr.find("\tmaxIllumination 0.5\r\n"), std::string::npos) << rndr;
+  EXPECT_NE(rndr.find("maxLuminous 0.5\r\ngammaLuminous 2.2\r\n"), std::string::npos) << rndr;
 }
 
 }  // namespace glimra_scene_test

@@ -55,6 +55,36 @@ TEST(LgtMirrorTest, MirrorSurfacesAreGroupedByPlane) {
   EXPECT_EQ(orphan.Rebuild({}), 0);
 }
 
+// A room panel's mesh is one mirror of all its patches, however its
+// patches lie; a hidden panel is none.
+TEST(LgtMirrorTest, ARoomPanelIsOneMirrorWholeAndAHiddenOneIsNone) {
+  CLightDoc doc(1);
+  auto a = Mirror(0.5f);
+  auto plain = Grey(0.5f);
+  struct Case {
+    const char* name;
+    CMaterial* material;
+    uint8_t display;
+    int groups;
+  };
+  const Case cases[] = {
+      {"shown", a.get(), 1, 1}, {"hidden", a.get(), kDisplayHidden, 0}, {"not a mirror", plain.get(), 1, 0}};
+  for (const Case& c : cases) {
+    auto panel = Grid({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, 2, 2, c.material);
+    panel->panelMesh = 1;
+    panel->dspState = c.display;
+    // A patch bent off the plane still belongs to the panel's mirror.
+    panel->patches[3].vtx[3].normal = CVector3F(0.0f, 0.002f, 1.0f);
+    ASSERT_EQ(doc.mirrors.Rebuild({panel.get()}), 1);
+    ASSERT_EQ(doc.mirrors.GetSize(), c.groups) << c.name;
+    if (c.groups == 0) continue;
+    const CLgtMirror& group = *doc.mirrors.groups[0];
+    EXPECT_EQ(group.isMesh, 1) << c.name;
+    EXPECT_EQ(group.patches.size(), 4u) << c.name;
+    EXPECT_NEAR(group.box.max.x, 100.0, 1e-9) << c.name;
+  }
+}
+
 TEST(LgtMirrorTest, NoMoreThan255GroupsAreMade) {
   CLightDoc doc(1);
   auto a = Mirror(0.5f);
@@ -126,4 +156,21 @@ TEST_F(LgtMirrorDrawTest, AMirrorOutsideTheViewTakesNoStencilId) {
   EXPECT_EQ(doc.mirrors.groups[0]->marked, 0);
   EXPECT_EQ(doc.mirrors.groups[1]->marked, 1);
   EXPECT_EQ(doc.mirrors.groups[1]->number, 1);
+}
+
+TEST_F(LgtMirrorDrawTest, AMirrorHiddenAfterTheListWasMadeTakesNoStencilId) {
+  // The panel is hidden through the tree once the list holds it: it is drawn
+  // no more, and neither is its reflection.
+  CLightDoc doc(1);
+  auto mirror = Mirror(0.8f);
+  const auto floor = Grid({-24, -24, 0}, {48, 0, 0}, {0, 48, 0}, 1, 1, mirror.get());
+  floor->panelMesh = 1;
+  doc.mirrors.Rebuild({floor.get()});
+  ASSERT_EQ(doc.mirrors.GetSize(), 1);
+  floor->dspState = kDisplayHidden;
+  rc->EnableTransparency(1);
+  rc->group = 1;
+  Clear();
+  doc.Draw(rc.get());
+  EXPECT_EQ(doc.mirrors.groups[0]->marked, 0);
 }

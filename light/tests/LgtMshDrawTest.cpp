@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/scene/attach/Attach.h"
+#include "core/scene/mesh/Polygon.h"
+#include "core/scene/parts/Parts.h"
 #include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
@@ -33,6 +36,19 @@ void RefineInto(CLgtPat& patch, const std::array<uint8_t, 3>& rgb) {
   for (size_t k = 0; k < kCorners; ++k) refined.colors.insert(refined.colors.end(), rgb.begin(), rgb.end());
   refined.faceSizes = {static_cast<uint8_t>(kCorners)};
   refined.indices = {0, 1, 2, 3};
+}
+
+// A 2 x 2 texture whose left half is white and right half a quarter grey.
+constexpr uint8_t kQuarter = 64;
+void HalvedTexture(CTexture& texture) {
+  auto picture = std::make_unique<CBMP>();
+  picture->Create(2, 2);
+  for (int row = 0; row < 2; ++row) {
+    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
+    std::fill(line, line + 3, kWhiteBits);
+    std::fill(line + 3, line + 6, kQuarter);
+  }
+  texture.SetPictureWithColor(std::move(picture));
 }
 
 class LgtMshDrawTest : public TopViewTest {
@@ -145,15 +161,7 @@ TEST_F(LgtMshDrawTest, ATexturedPatchsRefinedFacesCarryItsTextureInTheirOwnLight
   // patch's corners lit grey, its refined faces green: the refined light
   // shows, and the texture lies where the patch's own coordinates put it.
   CTexture texture;
-  auto picture = std::make_unique<CBMP>();
-  ASSERT_EQ(picture->Create(2, 2), 1);
-  constexpr uint8_t kQuarter = 64;
-  for (int row = 0; row < 2; ++row) {
-    uint8_t* line = &picture->m_pBits[static_cast<size_t>(row * picture->m_stride)];
-    std::fill(line, line + 3, kWhiteBits);
-    std::fill(line + 3, line + 6, kQuarter);
-  }
-  texture.SetPictureWithColor(std::move(picture));
+  HalvedTexture(texture);
   ASSERT_EQ(texture.CreateGL(0), 1);
   CMaterial material;
   material.m_color = CColor(1.0f, 1.0f, 1.0f);
@@ -179,6 +187,101 @@ TEST_F(LgtMshDrawTest, ATexturedPatchsRefinedFacesCarryItsTextureInTheirOwnLight
   EXPECT_LT(right.r, TopViewPixel::kDark);
   EXPECT_NEAR(right.g, kQuarter, 16) << "the grey half of the texture on the right";
   texture.DeleteGL();
+}
+
+TEST_F(LgtMshDrawTest, APolygonRecordWithAnEnvironmentMapTakesItsCoordinatesFromItsNormals) {
+  // The texture's left half white, its right half a quarter grey; the
+  // record's stored coordinates lie in the white half. Its normals lean
+  // towards +x: a sphere map reflects the eye there into the grey half
+  // (s = 0.8).
+  CTexture texture;
+  HalvedTexture(texture);
+  ASSERT_EQ(texture.CreateGL(0), 1);
+  CMaterial material;
+  material.m_color = CColor(1.0f, 1.0f, 1.0f);
+  CLgtMsh mesh;
+  mesh.mtl = &material;
+  mesh.txt = &texture;
+  CLgtPgn& record = mesh.pgns.emplace_back();
+  record.owner = &mesh;
+  for (const auto& [x, y] :
+       {std::pair{-kHalfSide, -kHalfSide}, {kHalfSide, -kHalfSide}, {kHalfSide, kHalfSide}, {-kHalfSide, kHalfSide}}) {
+    CLgtVtx v;
+    v.pos = CVector3F(static_cast<float>(x), static_cast<float>(y), 0.0f);
+    v.normal = CVector3F(0.6f, 0.0f, 0.8f);
+    v.u = 0.25f;
+    v.v = 0.5f;
+    record.vtx.push_back(v);
+  }
+  record.faceSizes = {static_cast<uint8_t>(kCorners)};
+  record.indices = {0, 1, 2, 3};
+  record.faceCount = 1;
+  record.litColors.assign(kCorners * 3, kWhiteBits);
+  mesh.dirty = 0;
+  const auto render = [&](uint8_t environment) {
+    texture.m_reflectionOn = environment;
+    rc->EnableTexture(1);
+    glEnable(GL_TEXTURE_2D);
+    Clear();
+    rc->SetTexture(nullptr);
+    mesh.Draw(rc.get());
+    Capture();
+    glDisable(GL_TEXTURE_2D);
+    return AtWorld(0, 0);
+  };
+  EXPECT_GT(render(0).g, TopViewPixel::kBright) << "the stored coordinates in the white half";
+  EXPECT_LT(render(1).g, (kWhiteBits + kQuarter) / 2) << "the sphere map's in the grey half";
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_S), GL_FALSE) << "no generation is left on for what follows";
+  texture.DeleteGL();
+}
+
+// A 20 x 20 x 10 box below the plane z = 0 as one polygon of eight corners
+// shared by flat faces without normals of their own, as a part's shape reads
+// once its coincident corners are merged: the face towards +y comes first.
+std::unique_ptr<CPolygon> SharedCornerBox(CMaterial* material) {
+  auto box = std::make_unique<CPolygon>();
+  box->AllocVertex(8, CPolygon::kPositions);
+  // Corner i: x at bit 0, y at bit 1, z at bit 2 (0 the minimum).
+  for (size_t i = 0; i < 8; ++i) {
+    box->m_positions[i] = CVector3F((i & 1) != 0 ? kHalfSide : -kHalfSide, (i & 2) != 0 ? kHalfSide : -kHalfSide,
+                                    (i & 4) != 0 ? 0.0f : -kHalfSide);
+  }
+  box->AllocFace(6);
+  box->m_corners.assign(6, 4);
+  box->AllocIndex(24);
+  // +y, top, -y, bottom, +x, -x, each wound about its outward normal.
+  box->m_indices = {3, 2, 6, 7, 4, 5, 7, 6, 0, 1, 5, 4, 0, 2, 3, 1, 1, 3, 7, 5, 0, 4, 6, 2};
+  box->m_pMaterial = material;
+  return box;
+}
+
+// A lamp beside the box on the +y side and below the plane of its top lights
+// the face towards it and not the top, which faces away: drawn from above,
+// the top is dark, its corners shared with the lit face not lighting it.
+TEST_F(LgtMshDrawTest, EachFlatFaceOfAPolygonRecordIsDrawnInItsOwnLight) {
+  // Faces of 20 are kept whole.
+  ScopedBuildLengths whole{2500.0, 1000.0f};
+  CParts part;
+  part.m_category = kCategoryPrt;
+  part.m_materials.Append(solver_test::Grey(1.0f));
+  part.m_shapes.Add(SharedCornerBox(part.m_materials[0]));
+  CAttach attach;
+  attach.m_pElm = &part;
+  solver_test::Scene scene;
+  CLgtMsh* mesh = scene.Add(std::make_unique<CLgtMsh>(&attach));
+  attach.m_pElm = nullptr;
+  ASSERT_EQ(mesh->PatchCount(), 0);
+  ASSERT_EQ(mesh->PgnCount(), 1);
+  scene.AddLamp(solver_test::PointLamp(1.0f), {0.0, 200.0, -100.0});
+  scene.Start();
+  scene.SolveTo(0.0f);
+  ASSERT_FALSE(mesh->pgns[0].litColors.empty());
+  rc->EnableTexture(0);
+  Clear();
+  mesh->Draw(rc.get());
+  Capture();
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.0, 8.0}, {8.0, 8.0}, {-8.0, 8.0}})
+    EXPECT_TRUE(AtWorld(x, y).IsBlack()) << "the top at " << x << " " << y;
 }
 
 }  // namespace lgt_msh_draw_test

@@ -31,6 +31,7 @@
 #include "light/tests/KvvTestReader.h"
 #include "light/tests/LayeredPart.h"
 #include "light/tests/LightEngineStart.h"
+#include "platform/io/Encoding.h"
 #include "platform/io/FormatText.h"
 #include "platform/os/MessagePump.h"
 #include "testing/PointLamp.h"
@@ -223,14 +224,14 @@ TEST(LightViewerTest, ALitRoomIsWrittenWithItsPanelPartsBoundaryItemsAndColours)
   EXPECT_TRUE(file.textures.empty());
 
   const std::vector<uint8_t> log = Bytes(folder.Path() / "room.log");
-  const std::string text(log.begin(), log.end());  // UTF-8
+  const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
   EXPECT_NE(text.find("        1       5:P       2          　　　　　　             0  居間/床/机\r\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("        2                 2          　　貫通禁止             0  居間/DFP/扉\r\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("texture size: 0KB\r\n"), std::string::npos);
+  EXPECT_NE(text.find("textuer size: 0KB\r\n"), std::string::npos);
 }
 
 // The self-illumination byte of patches and polygon records carries the
@@ -493,7 +494,7 @@ TEST(LightViewerTest, AnIdenticalPartTurnedAndMovedIsWrittenOnceAndRepeatedByIts
     EXPECT_NEAR(moved.y, expected.pos.y, 3.0) << i;
   }
   const std::vector<uint8_t> log = Bytes(folder.Path() / "room.log");
-  const std::string text(log.begin(), log.end());  // UTF-8
+  const std::string text = orv::Cp932ToUtf8(std::string(log.begin(), log.end()));
   EXPECT_NE(text.find("     1:O  "), std::string::npos) << text;
   EXPECT_NE(text.find("     1:V  "), std::string::npos) << text;
 }

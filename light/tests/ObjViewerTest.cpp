@@ -23,6 +23,7 @@
 #include "light/export/VertexMerge.h"
 #include "light/tests/KvvTestReader.h"
 #include "light/tests/LayeredPart.h"
+#include "platform/io/Encoding.h"
 #include "testing/TempFolder.h"
 
 namespace obj_viewer_test {
@@ -118,7 +119,7 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
 
 std::string ReportText(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = FileBytes(path);
-  return {bytes.begin(), bytes.end()};  // UTF-8
+  return orv::Cp932ToUtf8(std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(ObjViewerTest, APartIsWrittenFieldByFieldAsOneRoomOfOneSubItemWithoutLightMapping) {
@@ -258,7 +259,7 @@ TEST(ObjViewerTest, TheReportListsTheSettingsTheVisibleSetsAndTheSizes) {
       "*** texture information  ***\r\n";
   EXPECT_NE(text.find(expected), std::string::npos) << text;
   EXPECT_NE(text.find("      1:C    64    32     1"), std::string::npos) << text;
-  EXPECT_NE(text.find("texture size: "), std::string::npos);
+  EXPECT_NE(text.find("textuer size: "), std::string::npos);
   EXPECT_NE(text.find("file size: "), std::string::npos);
 }
 

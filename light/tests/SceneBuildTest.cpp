@@ -337,6 +337,10 @@ TEST_F(SceneBuildTest, ABusyDocumentTakesNoSceneChanges) {
 TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithItsStatusLine) {
   CLgtRoom* room = AddRoom("居間", 0);
   ASSERT_NE(AddFloor(room, Square(0, 0, 4000, 0)), nullptr);
+  // The floor glows: a source, whose light to pass on the status texts tell.
+  CMaterial& glow = *Doc().materials[0];
+  glow.m_emissionOn = 1;
+  glow.m_emission = 10.0f;
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, 0), 0);  // not prepared: no calculation yet
   ASSERT_EQ(COrvLightApp::Prepare(handle, nullptr), 1);
   ASSERT_NE(Doc().clc, nullptr);
@@ -348,6 +352,17 @@ TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithIt
   orv::SetPumpHook({});
   EXPECT_EQ(state.info.rfind("【計算終了】 計算回数=", 0), 0u) << state.info;
   EXPECT_EQ(runningDuring, 1);
+  // Without a selection the status text tells the remaining energy and the
+  // polygons as the calculation's last line did.
+  const auto part = [&](const char* name) {
+    const size_t at = state.info.find(name);
+    return at == std::string::npos ? std::string() : state.info.substr(at, state.info.find(" : ", at) - at);
+  };
+  const std::string energy = part("間接光の残りのｴﾈﾙｷﾞｰ=");
+  const std::string polygons = part("ﾎﾟﾘｺﾞﾝ数=");
+  ASSERT_FALSE(energy.empty()) << state.info;
+  EXPECT_EQ(COrvLightApp::UnSelect(handle), 1);
+  EXPECT_EQ(state.info, "【環境全体】 " + energy + " : " + polygons + " ");
   EXPECT_EQ(state.calculating, 0);
   EXPECT_EQ(state.running, 0);
   EXPECT_EQ(state.calcFinished, 1);
@@ -357,6 +372,9 @@ TEST_F(SceneBuildTest, APreparedDocumentCalculatesThroughTheExportsAndEndsWithIt
   state.calcFinished = 0;
   EXPECT_EQ(COrvLightApp::Calc(handle, 1, -1), 1);
   EXPECT_EQ(state.calcFinished, 0);
+  // Cleared, nothing has shot: no share to tell.
+  EXPECT_EQ(COrvLightApp::UpdateActive(handle), 1);
+  EXPECT_EQ(state.info, "【環境全体】 " + polygons + " ");
   // Scaling the exposure changes only the view; switching the ambient term marks the document.
   state.modified = 0;
   const double exposure = Doc().clc->display.exposure;

@@ -89,6 +89,71 @@ TEST(SolverAnalyticTest, APointLampLightsAPlaneWithIntensityTimesCosineOverDista
   }
 }
 
+// A lamp 1.5 m over a floor with a 1 x 1 m panel halfway between: a lamp
+// that casts shadows leaves the floor under the panel dark, one that casts
+// none lights it as if the panel were not there; a lamp with a range lights
+// no point farther away, a spot turned down as a point lamp does, whichever
+// way it is turned about its axis. Every point it lights takes intensity
+// times the cosines over the distance squared.
+TEST(SolverAnalyticTest, ALampsShadowSwitchAndRangeDecideWhichPointsItLights) {
+  constexpr float kCandela = 800.0f;
+  constexpr double kLampHeight = 1500.0;
+  constexpr double kPanelHalf = 500.0;
+  // Points whose ray passes this close to the panel's edge are left out.
+  constexpr double kEdgeMargin = 20.0;
+  struct Case {
+    const char* name;
+    uint8_t distribution;
+    uint8_t shadow;
+    float range;
+  };
+  const Case cases[] = {{"casts shadows", CLamp::kDistributionUniform, 1, 0.0f},
+                        {"casts no shadows", CLamp::kDistributionUniform, 0, 0.0f},
+                        {"range 2000", CLamp::kDistributionUniform, 0, 2000.0f},
+                        {"spot, range 2000", CLamp::kDistributionSpot, 0, 2000.0f}};
+  for (const Case& c : cases) {
+    Scene s;
+    CMaterial* black = s.Material(Grey(0.0f));
+    const CLgtMsh* floor = s.Add(Grid({-2000, -2000, 0}, {4000, 0, 0}, {0, 4000, 0}, 8, 8, black));
+    s.Add(
+        Grid({-kPanelHalf, -kPanelHalf, kLampHeight / 2}, {0, 2 * kPanelHalf, 0}, {2 * kPanelHalf, 0, 0}, 2, 2, black));
+    const CVector3D at(0.0, 0.0, kLampHeight);
+    std::unique_ptr<CLamp> lamp = PointLamp(kCandela);
+    lamp->m_distribution = c.distribution;
+    lamp->m_shadow = c.shadow;
+    lamp->m_range = c.range;
+    s.AddLamp(std::move(lamp), at);
+    // Its axis points down.
+    CMatrix3D& placement = s.clc.lamps.back().item.placement;
+    placement.SetZAxis(CVector3D(0.0, 0.0, -1.0));
+    placement.SetOrigin(at);
+    s.Start();
+    s.SolveTo(0.0f);
+    int lit = 0;
+    int dark = 0;
+    for (const CElmClc& rec : s.clc.RecordsOf(floor)->pats) {
+      for (const CRecvPoint& p : rec.points) {
+        const CVector3D d = at - p.pos;
+        // Where the ray to the lamp crosses the panel's plane.
+        const double cx = std::abs(p.pos.x) / 2.0;
+        const double cy = std::abs(p.pos.y) / 2.0;
+        if (std::abs(cx - kPanelHalf) < kEdgeMargin || std::abs(cy - kPanelHalf) < kEdgeMargin) continue;
+        const bool shaded = c.shadow != 0 && cx < kPanelHalf && cy < kPanelHalf;
+        const double mm = std::sqrt(d.Dot(d));
+        const bool reached = c.range <= 0.0f || mm <= c.range;
+        const double cosine = d.z / mm;
+        double expected = kCandela * cosine / (mm * mm * 1e-6);
+        if (c.distribution == CLamp::kDistributionSpot) expected *= cosine;
+        if (shaded || !reached) expected = 0.0;
+        EXPECT_NEAR(p.light[0], expected, expected * 1e-5) << c.name << " at " << p.pos.x << " " << p.pos.y;
+        ++(expected > 0.0 ? lit : dark);
+      }
+    }
+    EXPECT_GT(lit, 0) << c.name;
+    EXPECT_EQ(dark > 0, c.shadow != 0 || c.range > 0.0f) << c.name;
+  }
+}
+
 TEST(SolverAnalyticTest, ClosedFormFactorsOfRectanglesHoldAtEveryPointSampling) {
   // The contour integral averaged over a fine grid of the receiver.
   const auto mean = [](const std::vector<CVector3D>& source, const CVector3D& origin, const CVector3D& u,

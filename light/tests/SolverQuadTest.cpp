@@ -184,6 +184,57 @@ TEST(SolverQuadTest, NothingSplitsWithoutContrastOrWithAThresholdOfOne) {
   }
 }
 
+// The status line and the viewer file's report count a refined patch by
+// the cells of its quadtree, not as one polygon.
+TEST(SolverQuadTest, TheFloorCountsItsLeafCellsAsItsPolygons) {
+  Room room(true);
+  room.ShootLamp();
+  const CLgtQuad& q = room.FloorQuad();
+  const auto leaves = static_cast<int32_t>(
+      std::count_if(q.cells.begin(), q.cells.end(), [](const CQuadCell& cell) { return cell.child < 0; }));
+  EXPECT_GT(leaves, room.floor->PatchCount()) << "the shadow's edges split cells";
+  EXPECT_EQ(room.floor->GetPgnNum(), leaves);
+}
+
+// A floor the designer set finer or coarser gets a base grid of the spacing
+// times its mesh factor, and splits at the shadow's edges down to the
+// smallest spacing times it; a mesh whose light factor is none keeps its
+// base grid.
+TEST(SolverQuadTest, TheFloorsMeshSettingScalesItsBaseGridAndItsSmallestCell) {
+  struct Case {
+    const char* name;
+    bool setting;
+    int8_t level;
+    float lightFactor;
+    size_t baseCells;
+    double finest;
+  };
+  // Patches of 500: a factor of 0.6 cuts each into 2 x 2 cells of 250, split
+  // while longer than 0.6 x 125 x 1.01; one of 2.5 keeps one cell a patch,
+  // split while longer than 2.5 x 125 x 1.01.
+  const Case cases[] = {{"no mesh setting", false, 0, 1.0f, 64, kSmallestCell},
+                        {"finer, level 2", true, 2, 1.0f, 256, kSmallestCell / 2},
+                        {"coarser, level -1", true, -1, 1.0f, 64, 2 * kSmallestCell},
+                        {"light factor 0", false, 0, 0.0f, 64, kBaseCell}};
+  for (const Case& c : cases) {
+    Room room(true);
+    CPgnAttr attr;
+    attr.SetMeshDivision(c.setting ? 1 : 0);
+    attr.level = c.level;
+    room.floor->SetAttr(attr);
+    room.floor->lightFactor = c.lightFactor;
+    room.ShootLamp();
+    const CLgtQuad& q = room.FloorQuad();
+    size_t baseCells = 0;
+    for (const std::vector<int32_t>& cells : q.baseCells) baseCells += cells.size();
+    double finest = 1e300;
+    for (const CQuadCell& cell : q.cells)
+      if (cell.child < 0) finest = std::min(finest, LongestSide(q, cell));
+    EXPECT_EQ(baseCells, c.baseCells) << c.name;
+    EXPECT_NEAR(finest, c.finest, 1.0) << c.name;
+  }
+}
+
 // The refined floor after the lamp and after the room's first reflections:
 // each round of a shot splits exactly the cells that a look at every cell
 // would, so the floor holds the same cells and vertices on any number of

@@ -820,6 +820,18 @@ TEST_F(ProgramHomeScreenshotTest, AThreeRoomHomeComesOutTheSameInTheLightingWind
       {"the bedroom's oak wall", WallGrid(6000 - kWallHalf, 4400, 8600, 1200, 2200), Expect::kDark},
   };
 
+  // From inside the entrance room, the closed door's leaf is as dark as the
+  // room: its hall side shows its own light, not its sunlit face's.
+  home.inLightingWindow = [this](const Home& shown) {
+    Send("camera 6500 2400 1400 6500 0 1000");
+    const std::vector<CVector3D> leaf = WallGrid(60.0, 6300, 6700, 500, 1500);
+    Send("probe " + PointWords(leaf, ' '));
+    const QJsonObject state = Send("shot door");
+    const Stage inside{"lighting window", Keep(shown, "door.png", "3-lighting-door.png"), Places(state, 1)};
+    const std::optional<Colour> mean = MeanColour(inside, 0, leaf.size());
+    ASSERT_TRUE(mean) << "the door is not in view";
+    EXPECT_LE(mean->Grey(), kDarkLevel) << "the door's hall side: " << *mean;
+  };
   // The calculation stops with half the indirect light still to pass on;
   // the display's automatic brightness shows what it brought without the
   // user brightening it.

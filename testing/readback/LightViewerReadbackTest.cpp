@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "light/export/ComputedLight.h"
 #include "light/export/LightViewer.h"
 #include "light/mesh/LgtMsh.h"
+#include "light/scene/LgtAtc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/driver/LgtClc.h"
@@ -39,7 +41,8 @@ namespace {
 // A 4 m square floor of two patches lit by one lamp off its centre; the
 // second patch runs its shared side the other way round.
 struct RefinedRoom {
-  RefinedRoom() : doc(1) {
+  // `furnish` adds to the floor before the calculation.
+  explicit RefinedRoom(const std::function<void(CLightDoc&, CLgtPanel&)>& furnish = {}) : doc(1) {
     auto white = std::make_unique<CMaterial>();
     white->m_color = CColor(1.0f, 1.0f, 1.0f);
     doc.materials.Append(std::move(white));
@@ -54,6 +57,7 @@ struct RefinedRoom {
     floor->mesh->AddPatch(CQuad3D({0, 0, 0}, {2000, 0, 0}, {2000, 4000, 0}, {0, 4000, 0}), nullptr);
     floor->mesh->AddPatch(CQuad3D({4000, 4000, 0}, {2000, 4000, 0}, {2000, 0, 0}, {4000, 0, 0}), nullptr);
     floor->material = material;
+    if (furnish) furnish(doc, *floor);
     auto lamp = std::make_unique<CLamp>();
     lamp->m_lightType = CLamp::kLightPoint;
     lamp->m_distribution = CLamp::kDistributionUniform;
@@ -361,6 +365,51 @@ TEST(LightViewerReadbackTest, TheViewerMapsEachLightByteAsTheLightingWindowMapsT
     EXPECT_LE(worst, 1) << c.name << ", " << where;
     EXPECT_GT(checked, 0) << c.name;
     EXPECT_GT(lit, checked / 4) << c.name << ": most of the lit floor's light is in the bytes";
+  }
+}
+
+// A part kept whole whose corners repeat: the merged vertices read back
+// where they were written, a repeat after earlier repeats included.
+TEST(LightViewerReadbackTest, RepeatedCornersReadBackWhereTheyWereWritten) {
+  TempFolder folder;
+  CLgtPgn record;
+  // Two squares of one outline, facing apart: each corner twice in a row.
+  const std::array<CVector3F, 4> corners{CVector3F(500, 500, 0), CVector3F(600, 500, 0), CVector3F(600, 600, 0),
+                                         CVector3F(500, 600, 0)};
+  for (const CVector3F& at : corners) {
+    for (const float z : {1.0f, -1.0f}) {
+      CLgtVtx v;
+      v.pos = at;
+      v.normal = CVector3F(0.0f, 0.0f, z);
+      record.vtx.push_back(v);
+    }
+  }
+  record.faceSizes = {4, 4};
+  record.indices = {0, 2, 4, 6, 7, 5, 3, 1};
+  record.faceCount = 2;
+  RefinedRoom room([&](CLightDoc& doc, CLgtPanel& floor) {
+    CLgtAtc* part = floor.parts.Append(std::make_unique<CLgtAtc>(kCategoryAtc, kTypePrt));
+    part->mesh = std::make_unique<CLgtMsh>();
+    part->mesh->room = floor.room;
+    record.owner = part->mesh.get();
+    record.mtl = doc.materials[0];
+    part->mesh->pgns.push_back(record);
+    part->box = part->mesh->GetBox();
+  });
+  const std::string path = (folder.Path() / "corners.kvv").string();
+  CKvvState settings;
+  settings.vertexOptimize = 1;
+  ASSERT_EQ(WriteLightViewer(room.doc, path, &room.rc, nullptr, settings, ViewerLight(room.doc, settings)), 1);
+  kvv::CKvvScene scene;
+  ASSERT_EQ(kvv::ReadKvvScene(Bytes(path), scene).result, kvv::KvvLoadResult::kLoaded);
+  const kvv::CMeshElm* read = nullptr;
+  for (const auto& m : scene.meshes)
+    if (m->positions.size() == record.vtx.size()) read = m.get();
+  ASSERT_NE(read, nullptr);
+  for (size_t k = 0; k < read->positions.size(); ++k) {
+    const CVector3F& written = record.vtx[k].pos;
+    EXPECT_NEAR(read->positions[k].x, written.x, 1.0f) << "vertex " << k;
+    EXPECT_NEAR(read->positions[k].y, written.y, 1.0f) << "vertex " << k;
   }
 }
 

@@ -248,6 +248,7 @@ void CETreeCtrl::SelectLightElm(CViewDoc* doc, CElement* element) {
     state->selectPart = element->m_subKind;
     state->selection.push_back(element);
   }
+  COrvLightApp::UpdateActive(doc->m_engine);
   emit UpdateSelect(TypeName(kTypeUnk), TypeName(kTypeUnk));
   doc->RedrawAll();
 }

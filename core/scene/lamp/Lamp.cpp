@@ -109,8 +109,7 @@ int CLamp::IsEqual(const CLamp* other) const {
                      m_distribution == other->m_distribution && m_number == other->m_number &&
                      m_color == other->m_color && m_extraValue1 == other->m_extraValue1 &&
                      m_intensity == other->m_intensity && m_spotExponent == other->m_spotExponent &&
-                     m_cutoff == other->m_cutoff && m_extraValue3 == other->m_extraValue3 &&
-                     m_length == other->m_length &&
+                     m_cutoff == other->m_cutoff && m_range == other->m_range && m_length == other->m_length &&
                      (m_distribution != kDistributionWeb || m_webFileName == other->m_webFileName);
   return equal ? 1 : 0;
 }
@@ -119,7 +118,7 @@ void CLamp::CopyLampValues(const CLamp& other) {
   m_preset = other.m_preset;
   m_lightType = other.m_lightType;
   m_distribution = other.m_distribution;
-  m_extraSwitch1 = other.m_extraSwitch1;
+  m_shadow = other.m_shadow;
   m_extraSwitch2 = other.m_extraSwitch2;
   m_number = other.m_number;
   m_color = other.m_color;
@@ -135,7 +134,7 @@ void CLamp::CopyLampValues(const CLamp& other) {
   m_transform = other.m_transform;
   m_spotExponent = other.m_spotExponent;
   m_cutoff = other.m_cutoff;
-  m_extraValue3 = other.m_extraValue3;
+  m_range = other.m_range;
   m_size = other.m_size;
   m_extraValue4 = other.m_extraValue4;
 }
@@ -144,7 +143,7 @@ void CLamp::SetDefault() {
   m_preset = kDefaultPreset;
   m_lightType = kLightNone;
   m_distribution = kDistributionCosine;
-  m_extraSwitch1 = 1;
+  m_shadow = 1;
   m_extraSwitch2 = 1;
   m_number = kDefaultNumber;
   m_color = CColor::White;
@@ -162,7 +161,7 @@ void CLamp::SetDefault() {
   m_transform.SetIdentity();
   m_spotExponent = kDefaultSpotExponent;
   m_cutoff = kDefaultCutoff;
-  m_extraValue3 = 0.0f;
+  m_range = 0.0f;
   m_size = kDefaultSize;
   m_extraValue4 = 0.0;
 }
@@ -235,14 +234,14 @@ void CLamp::WriteWith(CArchive& ar, const CBMP* preview) const {
   for (int i = 0; i < kReservedByteCount; ++i) ar << kReservedByte;
   ar << kReservedWord;
   ar << GetTreeInfo()->GetName();
-  ar << m_preset << m_lightType << m_distribution << m_extraSwitch1;
+  ar << m_preset << m_lightType << m_distribution << m_shadow;
   ar << m_number;
   ar << m_color.r << m_color.g << m_color.b;
   ar << m_extraValue1 << m_intensity;
   ar << static_cast<int32_t>(m_glLight);
   ar << m_position << m_direction;
   ar << m_extraSwitch2;
-  ar << m_spotExponent << m_cutoff << m_extraValue3;
+  ar << m_spotExponent << m_cutoff << m_range;
   ar << m_fluxFactor << m_length << m_extraValue2;
   if (m_distribution == kDistributionWeb) {
     ar << (m_web ? kFlagSet : kFlagClear);
@@ -282,7 +281,7 @@ void CLamp::ReadFields(CArchive& ar) {
   std::string name;
   ar >> name;
   GetTreeInfo()->SetName(name);
-  ar >> m_preset >> m_lightType >> m_distribution >> m_extraSwitch1;
+  ar >> m_preset >> m_lightType >> m_distribution >> m_shadow;
   ar >> m_number;
   ar >> m_color.r >> m_color.g >> m_color.b;
   ar >> m_extraValue1 >> m_intensity;
@@ -291,7 +290,7 @@ void CLamp::ReadFields(CArchive& ar) {
   m_glLight = glLight;
   ar >> m_position >> m_direction;
   ar >> m_extraSwitch2;
-  ar >> m_spotExponent >> m_cutoff >> m_extraValue3;
+  ar >> m_spotExponent >> m_cutoff >> m_range;
   if (version.HasVersion(kVersionFlux)) ar >> m_fluxFactor >> m_length >> m_extraValue2;
   m_webFileName.clear();
   m_web.reset();

@@ -112,7 +112,7 @@ class CLamp : public CAttachElm, public CGlLight {
 
   uint8_t m_preset = kDefaultPreset;  // stored and copied only
   uint8_t m_distribution = kDistributionCosine;
-  uint8_t m_extraSwitch1 = 1;         // stored and copied only
+  uint8_t m_shadow = 1;               // 1: the lamp casts shadows
   uint8_t m_extraSwitch2 = 1;         // stored and copied only
   int32_t m_number = kDefaultNumber;  // stored and copied only
   float m_extraValue1 = 0.0f;         // stored and copied only
@@ -124,7 +124,7 @@ class CLamp : public CAttachElm, public CGlLight {
   CMatrix3D m_transform;
   float m_spotExponent = kDefaultSpotExponent;
   float m_cutoff = kDefaultCutoff;
-  float m_extraValue3 = 0.0f;    // stored and copied only
+  float m_range = 0.0f;          // mm the light reaches; 0 unlimited
   double m_size = kDefaultSize;  // side of the footprint; the drawn axis is 5 sizes long
   double m_extraValue4 = 0.0;    // copied only
 

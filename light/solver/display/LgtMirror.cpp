@@ -46,6 +46,14 @@ CMatrix3D Reflection(const CVector3D& n, const CVector3D& p) {
   return m;
 }
 
+CVector3D UnitNormal(const CVector3F& normal) {
+  const CVector3D n(normal.x, normal.y, normal.z);
+  return n / std::sqrt(std::max(n.Dot(n), 1e-30));
+}
+
+// The plane a, b, c, d of a unit normal and a point: -n and p . n.
+std::array<double, 4> PlaneOf(const CVector3D& n, const CVector3D& p) { return {-n.x, -n.y, -n.z, p.Dot(n)}; }
+
 void DrawPatchOutline(const CLgtPat& patch) {
   glBegin(GL_POLYGON);
   for (const size_t i : kOutline) glVertex3f(patch.vtx[i].pos.x, patch.vtx[i].pos.y, patch.vtx[i].pos.z);
@@ -65,6 +73,10 @@ void DrawRecordFaces(const CLgtPgn& record) {
     at += size;
   }
 }
+
+// A member of a mesh hidden since the list was built is not drawn, as the
+// scene does not draw it.
+bool Shown(const CLgtElement& element) { return element.owner == nullptr || element.owner->dspState != kDisplayHidden; }
 
 }  // namespace
 
@@ -94,10 +106,15 @@ int32_t CLgtMirror::MarkStencil(CRC* rc, int32_t id) {
   const CVector3D p = eye(point.x, point.y, point.z, 1.0);
   const CVector3D n = eye(normal.x, normal.y, normal.z, 0.0);
   if (p.Dot(n) > 0.0 || !box.IsInView(rc)) return 0;
+  const bool shown = std::any_of(patches.begin(), patches.end(), [](const CLgtPat* e) { return Shown(*e); }) ||
+                     std::any_of(pgns.begin(), pgns.end(), [](const CLgtPgn* e) { return Shown(*e); });
+  if (!shown) return 0;
   number = static_cast<uint8_t>(id);
   glStencilFunc(GL_ALWAYS, id, static_cast<GLuint>(id));
-  for (const CLgtPat* patch : patches) DrawPatchOutline(*patch);
-  for (const CLgtPgn* record : pgns) DrawRecordFaces(*record);
+  for (const CLgtPat* patch : patches)
+    if (Shown(*patch)) DrawPatchOutline(*patch);
+  for (const CLgtPgn* record : pgns)
+    if (Shown(*record)) DrawRecordFaces(*record);
   marked = 1;
   return 1;
 }
@@ -128,7 +145,7 @@ void CLgtMirror::DrawSurface(CRC* rc) {
   rc->group = 0;
   const auto drawAs = [&](CLgtMsh* mesh, auto& element) {
     CMaterial* m = element.GetMtl();
-    if (m == nullptr || mesh == nullptr) return;
+    if (m == nullptr || mesh == nullptr || !Shown(element)) return;
     const uint8_t on = m->m_transparencyOn;
     const float value = m->m_transparency;
     m->m_transparencyOn = 1;
@@ -159,6 +176,11 @@ int32_t CLgtMirrorAry::Rebuild(const std::vector<CLgtMsh*>& objects) {
   if (owner == nullptr) return 0;
   for (CLgtMsh* mesh : objects) {
     if (nextNumber > kMaxGroups) break;
+    // A room panel's mesh is one mirror, or none while it is hidden.
+    if (mesh->panelMesh != 0) {
+      if (mesh->dspState != kDisplayHidden && IsMirror(mesh->mtl)) AddMesh(*mesh);
+      continue;
+    }
     for (CLgtPat& patch : mesh->patches) {
       if (nextNumber > kMaxGroups) break;
       if (!IsMirror(patch.GetMtl())) continue;
@@ -187,12 +209,37 @@ int32_t CLgtMirrorAry::Rebuild(const std::vector<CLgtMsh*>& objects) {
   return 1;
 }
 
+void CLgtMirrorAry::AddMesh(CLgtMsh& mesh) {
+  if (mesh.patches.empty()) return;
+  const CLgtVtx& first = mesh.patches.front().vtx[0];
+  CLgtMirror& group = NewGroup(first.pos, first.normal, mesh.mtl);
+  group.isMesh = 1;
+  for (CLgtPat& patch : mesh.patches) {
+    group.patches.push_back(&patch);
+    for (const CLgtVtx& v : patch.vtx) group.box.Extend(CVector3D(v.pos.x, v.pos.y, v.pos.z));
+  }
+}
+
+CLgtMirror& CLgtMirrorAry::NewGroup(const CVector3F& position, const CVector3F& normal, CMaterial* material) {
+  const CVector3D n = UnitNormal(normal);
+  const CVector3D p(position.x, position.y, position.z);
+  auto made = std::make_unique<CLgtMirror>();
+  made->number = static_cast<uint8_t>(nextNumber++);
+  made->marked = 1;
+  made->material = material;
+  made->transparent = static_cast<uint8_t>(material->m_transparencyOn != 0 && material->m_transparency > 0.0f ? 1 : 0);
+  made->normal = normal;
+  made->point = position;
+  made->plane = PlaneOf(n, p);
+  made->mirror = Reflection(n, p);
+  made->box.Reset();
+  groups.push_back(std::move(made));
+  return *groups.back();
+}
+
 void CLgtMirrorAry::Offer(const CVector3F& position, const CVector3F& normal, CMaterial* material, CLgtPat* patch,
                           CLgtPgn* record, const std::vector<CVector3F>& vertices) {
-  CVector3D n(normal.x, normal.y, normal.z);
-  n = n / std::sqrt(std::max(n.Dot(n), 1e-30));
-  const CVector3D p(position.x, position.y, position.z);
-  const std::array<double, 4> plane{-n.x, -n.y, -n.z, p.Dot(n)};
+  const std::array<double, 4> plane = PlaneOf(UnitNormal(normal), CVector3D(position.x, position.y, position.z));
   CLgtMirror* group = nullptr;
   for (auto& g : groups) {
     if (g->SamePlane(plane)) {
@@ -202,19 +249,7 @@ void CLgtMirrorAry::Offer(const CVector3F& position, const CVector3F& normal, CM
   }
   if (group == nullptr) {
     if (nextNumber > kMaxGroups) return;
-    auto made = std::make_unique<CLgtMirror>();
-    made->number = static_cast<uint8_t>(nextNumber++);
-    made->marked = 1;
-    made->material = material;
-    made->transparent =
-        static_cast<uint8_t>(material->m_transparencyOn != 0 && material->m_transparency > 0.0f ? 1 : 0);
-    made->normal = normal;
-    made->point = position;
-    made->plane = plane;
-    made->mirror = Reflection(n, p);
-    made->box.Reset();
-    groups.push_back(std::move(made));
-    group = groups.back().get();
+    group = &NewGroup(position, normal, material);
   }
   if (patch != nullptr) group->patches.push_back(patch);
   if (record != nullptr) group->pgns.push_back(record);

@@ -25,7 +25,7 @@ class CLgtMirror {
 
   void SetMark(uint8_t mark);
   // Draws the members into the stencil buffer with the id; 0, and no id used,
-  // when the mirror faces away from the viewer.
+  // when the mirror faces away from the viewer or every member's mesh is hidden.
   int32_t MarkStencil(CRC* rc, int32_t id);
   void DrawReflection(CRC* rc, CLgtScene* scene);
   void DrawSurface(CRC* rc);
@@ -53,7 +53,9 @@ class CLgtMirrorAry {
 
   virtual ~CLgtMirrorAry() = default;
 
-  // Groups the mirror surfaces of the objects anew; 0 without a scene.
+  // Groups the mirror surfaces of the objects anew: a room panel's mesh of a
+  // mirror material whole, unless it is hidden, the surfaces of other meshes
+  // by plane; 0 without a scene.
   int32_t Rebuild(const std::vector<CLgtMsh*>& objects);
   void SetMarks(uint8_t mark);
   // The three stencil passes: marking, reflections, surfaces.
@@ -65,6 +67,9 @@ class CLgtMirrorAry {
   int32_t nextNumber = 1;
 
  private:
+  // A group of the whole mesh, its plane from the first patch's first vertex.
+  void AddMesh(CLgtMsh& mesh);
+  CLgtMirror& NewGroup(const CVector3F& position, const CVector3F& normal, CMaterial* material);
   void Offer(const CVector3F& position, const CVector3F& normal, CMaterial* material, CLgtPat* patch, CLgtPgn* record,
              const std::vector<CVector3F>& vertices);
 };

@@ -55,8 +55,8 @@ void CLgtClc::Reset() {
   ResetSubdivision();
   daylight = CDaylightBlock();
   // The site keeps the time of its own meridian.
-  SolarPosition(daylight.longitude, daylight.latitude, daylight.longitude, daylight.year, daylight.month, daylight.day,
-                daylight.hour, daylight.minute, &daylight.altitude, &daylight.azimuth);
+  SolarPosition(daylight.longitude, daylight.latitude, daylight.longitude, daylight.month, daylight.day, daylight.hour,
+                daylight.minute, &daylight.altitude, &daylight.azimuth);
   lamps.clear();
   calculating = 0;
 }
@@ -214,7 +214,13 @@ void CLgtClc::RequestRedraw() {
   if (state != nullptr) state->redrawRequest = 1;
 }
 
+float RoundToTenth(float percent) {
+  const float scaled = percent * kOneDecimal;
+  return std::trunc(scaled > 0.0f ? scaled + kHalf : scaled - kHalf) / kOneDecimal;
+}
+
 void CLgtClc::SetStatus(int32_t running, float energy, int32_t count, int32_t seconds) {
+  remainingShown = energy;
   if (state == nullptr) return;
   state->infoChanged = 1;
   std::string info = running != 0 ? "【計算中】 " : "【計算終了】 ";
@@ -222,9 +228,7 @@ void CLgtClc::SetStatus(int32_t running, float energy, int32_t count, int32_t se
   std::snprintf(buffer, sizeof buffer, "計算回数=%d : ", count);
   info += buffer;
   if (energy >= 0.0f) {
-    const float scaled = energy * kOneDecimal;
-    const float rounded = std::trunc(scaled > 0.0f ? scaled + kHalf : scaled - kHalf) / kOneDecimal;
-    std::snprintf(buffer, sizeof buffer, "間接光の残りのｴﾈﾙｷﾞｰ=%5.1f%% : ", static_cast<double>(rounded));
+    std::snprintf(buffer, sizeof buffer, "間接光の残りのｴﾈﾙｷﾞｰ=%5.1f%% : ", static_cast<double>(RoundToTenth(energy)));
     info += buffer;
   }
   std::snprintf(buffer, sizeof buffer, "ﾎﾟﾘｺﾞﾝ数=%d : ", scene != nullptr ? scene->PolygonCount() : 0);

@@ -34,19 +34,20 @@ struct CClcState;
 // The daylight defaults of a reset calculation: a site at 0 degrees north and
 // east at noon on the first of January, with the sun's place then.
 struct CDaylightBlock {
-  static constexpr int kYear = 2000;
   double altitude = 0.0;  // radians
   double azimuth = 0.0;   // radians, 0 south, positive towards the west
   double northAngle = 0.0;
   double clearness = 1.0;
   double latitude = 0.0;
   double longitude = 0.0;
-  int year = kYear;
   int month = 1;
   int day = 1;
   int hour = 12;
   int minute = 0;
 };
+
+// A percentage rounded to one decimal, halves away from zero, as the status texts show it.
+float RoundToTenth(float percent);
 
 // The calculation records of one light mesh, one per patch and polygon record.
 struct CMeshClc {
@@ -267,6 +268,9 @@ class CLgtClc {
   CDaylightBlock daylight;
   // The remaining energy when the last run ended, as RemainingEnergy tells it.
   float remainingAtEnd = -100.0f;
+  // The remaining energy the last status line told: what a status text
+  // written while the calculation runs tells, as the records are being written.
+  float remainingShown = -100.0f;
   // The exposure AdjustDisplay chose last; 0 before it ran (a loaded document).
   double automaticExposure = 0.0;
   float viewerAmbient = 1.0f;

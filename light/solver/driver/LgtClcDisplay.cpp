@@ -167,6 +167,7 @@ void CLgtClc::ColorQuadOutput(int32_t m, int32_t patch, bool lit) {
   const auto i = static_cast<size_t>(patch);
   CLgtRefined& refined = mesh->patches[i].refined;
   refined = CLgtRefined();
+  refined.cells = quad.LeafCount(patch);
   if (i >= quad.output.size() || quad.output[i].faceSizes.empty() || !Shows(mc.pats[i], lit)) return;
   const CQuadOutput& out = quad.output[i];
   float surface[3];

@@ -52,6 +52,8 @@ constexpr size_t kQuadPointsPerUnit = 64;
 constexpr size_t kCellsPerFinishRun = 16;
 // A cell splits while an edge is longer than the minimum spacing by this factor.
 constexpr double kSplitMargin = 1.01;
+// A mesh's light factor at or below this refines nothing.
+constexpr float kNoLightFactor = 0.001f;
 // A unit of a mesh's quadtree vertices.
 constexpr uint8_t kQuadUnit = 2;
 // Each corner of a refined cell carries this share of the cell's area.
@@ -120,6 +122,9 @@ void CLgtClc::BuildRayScene() {
 bool CLgtClc::Visible(const Shot& shot, const CVector3D& from, const CVector3D& to, const Receiver& r,
                       std::array<float, 3>& trans) const {
   if (r.noShadow != 0) return true;
+  // A lamp that casts no shadows reaches every point it faces; the sun
+  // still enters a room only through its sun openings.
+  if (shot.lamp != nullptr && shot.shadows == 0) return r.needOpening == 0;
   const CVector3D d = to - from;
   const double length = std::sqrt(d.Dot(d));
   if (length <= rayOffset) return true;
@@ -185,6 +190,7 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
   // The split rule of this shot, fixed before the threads start: the display may change meanwhile.
   CQuadSplitRule& rule = m_splitRule;
   rule = CQuadSplitRule();
+  // A mesh's light factor scales both spacings alike: this test holds for every mesh.
   rule.threshold = minSpacing < uniformSpacing ? subdivThreshold : 1.0f;
   const double least = static_cast<double>(minSpacing) * kSplitMargin;
   rule.splitLength2 = least * least;
@@ -252,7 +258,10 @@ bool CLgtClc::ReceivePass(const Shot& shot) {
         [&](size_t k) {
           if (splitting[k] == 0) return;
           CMeshClc& mc = records[static_cast<size_t>(quads[k])];
-          splitting[k] = static_cast<uint8_t>(mc.quad.Refine(rule, mc.pats) ? 1 : 0);
+          // A mesh whose light factor is none keeps its base grids: its cell
+          // sizes would be none as well.
+          const bool refines = objects[static_cast<size_t>(quads[k])]->lightFactor > kNoLightFactor;
+          splitting[k] = static_cast<uint8_t>(refines && mc.quad.Refine(rule, mc.pats) ? 1 : 0);
         },
         pump, callerSteps);
     std::vector<Unit> more;
@@ -407,6 +416,7 @@ void CLgtClc::ReceiveElement(const Shot& shot, const CSrcElm& source, int32_t m,
     }
     if (glowing) n = n * glowLevel;
     const double r2 = p.Dot(p);
+    if (shot.range > 0.0 && r2 > shot.range * shot.range) continue;
     if (shot.kind != kShootParallel) {
       if (lampPass && r2 <= kBehind * kBehind) continue;
       if (!lampPass && ((p.z <= kBehind && source.pointLike == 0) || r2 <= kBehind * kBehind)) continue;

@@ -348,6 +348,9 @@ bool CLgtClc::ShootLamp(int32_t index) {
   } else {
     shot.kind = kShootPoint;
   }
+  shot.shadows = lamp.m_shadow;
+  // A parallel lamp has no place to measure a reach from.
+  if (shot.kind != kShootParallel && lamp.m_range > 0.0f) shot.range = lamp.m_range;
   shooterKind = shot.kind;
   refineThreshold = 0.1f;
   refineFactor = 1.0f;

@@ -16,6 +16,8 @@ struct CLgtClc::Shot {
   double spotExponent = 0.0;
   double spotCutCos = -2.0;  // below -1: no cut-off
   double halfLength = 0.0;   // of a line lamp
+  uint8_t shadows = 1;       // 0: the lamp casts no shadows, nothing stands in its light
+  double range = 0.0;        // mm: a lamp lights no point farther away; 0 unlimited
   std::vector<CSrcElm> elements;
   int32_t group = -1;
   int32_t levels = 1;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "light/mesh/LgtMsh.h"
+#include "light/mesh/PgnAttrFactors.h"
 
 namespace {
 
@@ -297,6 +298,10 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   m_normals.resize(count);
   m_edgeOffset.assign(count, {});
   m_cornerVertex.assign(count, {-1, -1, -1, -1});
+  // A face the designer set finer or coarser gets a finer or coarser grid and splits.
+  m_leafCount.assign(count, 0);
+  m_meshFactor.resize(count);
+  for (size_t i = 0; i < count; ++i) m_meshFactor[i] = lgt::GetMeshFactor(mesh.patches[i].attr);
   // Plane keys: coplanar flat patches share one, a curved patch has its own.
   std::vector<CVector3D> keyNormal;
   std::vector<CVector3D> keyPoint;
@@ -342,7 +347,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
   const auto edgeCount = [&](size_t i, size_t slot) {
     const std::array<std::array<size_t, 2>, kSides> ends{{{0, 1}, {3, 2}, {0, 3}, {1, 2}}};
     const CVector3D d = m_corners[i][ends[slot][1]] - m_corners[i][ends[slot][0]];
-    const double cells = std::sqrt(d.Dot(d)) / spacing;
+    const double cells = std::sqrt(d.Dot(d)) / (m_meshFactor[i] * spacing);
     // A side of no finite length (a damaged file's) gets the most cells a stored grid holds.
     if (!(cells < kMaxGridSide)) return kMaxGridSide;
     return std::max<int32_t>(1, static_cast<int32_t>(std::lround(cells)));
@@ -471,6 +476,7 @@ void CLgtQuad::Build(const CLgtMsh& mesh, const std::vector<CElmClc>& pats, doub
     m_cornerVertex[i] = {grid[0], grid[static_cast<size_t>(cols)], grid.back(),
                          grid[static_cast<size_t>(rows * (cols + 1))]};
     baseCells[i].reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+    m_leafCount[i] = cols * rows;
     for (int32_t j = 0; j < rows; ++j) {
       for (int32_t k = 0; k < cols; ++k) {
         CQuadCell cell;
@@ -563,6 +569,11 @@ void CLgtQuad::StartShot() {
   m_checked = 0;
 }
 
+int32_t CLgtQuad::LeafCount(int32_t patch) const {
+  const auto i = static_cast<size_t>(patch);
+  return i < m_leafCount.size() ? m_leafCount[i] : 0;
+}
+
 std::vector<int32_t> CLgtQuad::Leaves(int32_t patch) const {
   std::vector<int32_t> leaves;
   Leaves(patch, leaves);
@@ -627,11 +638,13 @@ bool CLgtQuad::NeedsSplit(const CQuadCell& cell, const CQuadSplitRule& rule,
   const float s = std::max(rule.threshold, kLeastThreshold);
   bool anyLit = false;
   bool longEdge = false;
+  const double factor = m_meshFactor[static_cast<size_t>(cell.patch)];
+  const double splitLength2 = rule.splitLength2 * factor * factor;
   for (size_t k = 0; k < kSides; ++k) {
     anyLit = anyLit || lit[static_cast<size_t>(cell.corner[k])] != 0;
     const CVector3D d = place[static_cast<size_t>(cell.corner[(k + 1) % kSides])] -
                         place[static_cast<size_t>(cell.corner[k])];
-    longEdge = longEdge || d.Dot(d) > rule.splitLength2;
+    longEdge = longEdge || d.Dot(d) > splitLength2;
   }
   if (!anyLit || !longEdge) return false;
   std::array<float, kSides> b{};
@@ -685,6 +698,8 @@ void CLgtQuad::Split(int32_t index) {
     cells.push_back(child);
   }
   cells[static_cast<size_t>(index)].child = first;
+  // Four leaves in place of one.
+  m_leafCount[static_cast<size_t>(cell.patch)] += static_cast<int32_t>(kSides) - 1;
   if (!m_watching) return;
   for (int32_t k = 0; k < static_cast<int32_t>(kSides); ++k) {
     Watch(first + k);

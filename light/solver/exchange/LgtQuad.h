@@ -36,11 +36,13 @@ struct CQuadOutput {
 
 // When a leaf cell is split into four in one shot.
 struct CQuadSplitRule {
-  float threshold = 0.5f;     // relative contrast above which a cell splits; 1 or more: never
-  double splitLength2 = 0.0;  // only a cell with an edge longer than this (squared) splits
-  uint8_t byBrightness = 1;   // contrast of the reflected brightness, else of the light
-  float dark = 0.0f;          // brightness mode: a cell brighter nowhere than this keeps
-  float bright = 0.0f;        // brightness mode: a cell brighter everywhere than this keeps
+  float threshold = 0.5f;  // relative contrast above which a cell splits; 1 or more: never
+  // Only a cell with an edge longer than this (squared) splits; a patch's
+  // mesh factor scales the length.
+  double splitLength2 = 0.0;
+  uint8_t byBrightness = 1;  // contrast of the reflected brightness, else of the light
+  float dark = 0.0f;         // brightness mode: a cell brighter nowhere than this keeps
+  float bright = 0.0f;       // brightness mode: a cell brighter everywhere than this keeps
 };
 
 // The quadtree refinement of a mesh's patches: each patch that is not
@@ -61,8 +63,8 @@ class CLgtQuad {
     int64_t v = 0;
   };
 
-  // Base grids of about `spacing` of every patch not self-luminous; a mesh
-  // without such patches gets none. Without `makePoints` the vertices get
+  // Base grids of about `spacing` times its mesh factor of every patch not
+  // self-luminous; a mesh without such patches gets none. Without `makePoints` the vertices get
   // their receiving points (`verts`) from MakePoints and the patches their
   // faces (`output`) from MakeOutput: a wall of many windows has hundreds of
   // thousands of vertices, whose points and faces preparing the scene does
@@ -91,6 +93,8 @@ class CLgtQuad {
   // Every vertex's light from its patch's four corner points, bilinear (light
   // stored at patch corners only); the vertices then hold the patches' light.
   void SeedFromCorners(const std::vector<CElmClc>& pats);
+  // The number of leaf cells of a patch; 0 without a quadtree.
+  int32_t LeafCount(int32_t patch) const;
   // The leaf cells of a patch, base cell by base cell, children in order.
   std::vector<int32_t> Leaves(int32_t patch) const;
   void Leaves(int32_t patch, std::vector<int32_t>& leaves) const;
@@ -236,4 +240,7 @@ class CLgtQuad {
   std::vector<std::array<CVector3D, 4>> m_normals;  // patch corner normals, same order
   std::vector<std::array<CVector3D, 4>> m_edgeOffset;  // inward offset of each cell side on the patch's border
   std::vector<std::array<int32_t, 4>> m_cornerVertex;  // the vertex at each patch corner, -1 without a quadtree
+  // Per patch: the mesh factor of its face, on its base grid's spacing and its split length.
+  std::vector<double> m_meshFactor;
+  std::vector<int32_t> m_leafCount;  // per patch
 };

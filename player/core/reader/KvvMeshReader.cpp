@@ -564,6 +564,8 @@ void CKvvReader::ReadPolygons(CArchive& ar, int count, bool node, int32_t volume
           if (shareMode != kCountRepeat) ReadKvvValue(ar, static_cast<KvvWidth>(shareMode), previousIndex);
           CheckIndex(previousIndex, m_sharedTable.size());
           mesh->positions[k] = m_sharedTable[static_cast<size_t>(previousIndex)];
+          // A reference counts every vertex of the list before it, repeats too.
+          m_sharedTable.push_back(mesh->positions[k]);
         }
       } else {
         for (CVector3F& p : mesh->positions) p = ReadPosition(ar, box, delta, previous);

@@ -51,7 +51,7 @@ CLamp MakeLamp() {
   lamp.m_preset = 4;
   lamp.m_lightType = CLamp::kLightLine;
   lamp.m_distribution = CLamp::kDistributionWeb;
-  lamp.m_extraSwitch1 = 0;
+  lamp.m_shadow = 0;
   lamp.m_extraSwitch2 = 2;
   lamp.m_number = 12;
   lamp.m_color = CColor(0.25f, 0.5f, 0.75f);
@@ -66,7 +66,7 @@ CLamp MakeLamp() {
   lamp.m_direction.Set(0.0f, 0.0f, -1.0f);
   lamp.m_spotExponent = 6.0f;
   lamp.m_cutoff = 0.75f;
-  lamp.m_extraValue3 = 5.5f;
+  lamp.m_range = 5.5f;
   lamp.SetWeb(MakeWeb({10.0f, 20.0f, 30.0f, 40.0f}));
   lamp.SetThumbnail(MakeThumbnail());
   return lamp;
@@ -81,7 +81,7 @@ void ExpectSameValues(const CLamp& a, const CLamp& b) {
   EXPECT_EQ(a.m_preset, b.m_preset);
   EXPECT_EQ(a.m_lightType, b.m_lightType);
   EXPECT_EQ(a.m_distribution, b.m_distribution);
-  EXPECT_EQ(a.m_extraSwitch1, b.m_extraSwitch1);
+  EXPECT_EQ(a.m_shadow, b.m_shadow);
   EXPECT_EQ(a.m_extraSwitch2, b.m_extraSwitch2);
   EXPECT_EQ(a.m_number, b.m_number);
   EXPECT_EQ(a.m_color, b.m_color);
@@ -96,7 +96,7 @@ void ExpectSameValues(const CLamp& a, const CLamp& b) {
   EXPECT_EQ(a.m_direction, b.m_direction);
   EXPECT_EQ(a.m_spotExponent, b.m_spotExponent);
   EXPECT_EQ(a.m_cutoff, b.m_cutoff);
-  EXPECT_EQ(a.m_extraValue3, b.m_extraValue3);
+  EXPECT_EQ(a.m_range, b.m_range);
   ASSERT_EQ(a.GetWeb() != nullptr, b.GetWeb() != nullptr);
   if (a.GetWeb()) {
     EXPECT_EQ(a.GetWeb()->m_table, b.GetWeb()->m_table);
@@ -353,10 +353,10 @@ std::vector<uint8_t> OldRecord(uint8_t version) {
   const CLamp lamp = MakeLamp();
   std::vector<uint8_t> body = StoreBytes([&](CArchive& ar) {
     ar << lamp.GetTreeInfo()->GetName();
-    ar << lamp.m_preset << lamp.m_lightType << lamp.m_distribution << lamp.m_extraSwitch1 << lamp.m_number;
+    ar << lamp.m_preset << lamp.m_lightType << lamp.m_distribution << lamp.m_shadow << lamp.m_number;
     ar << lamp.m_color.r << lamp.m_color.g << lamp.m_color.b << lamp.m_extraValue1 << lamp.m_intensity;
     ar << static_cast<int32_t>(lamp.m_glLight) << lamp.m_position << lamp.m_direction << lamp.m_extraSwitch2;
-    ar << lamp.m_spotExponent << lamp.m_cutoff << lamp.m_extraValue3;
+    ar << lamp.m_spotExponent << lamp.m_cutoff << lamp.m_range;
     if (version >= 1) ar << lamp.m_fluxFactor << lamp.m_length << lamp.m_extraValue2;
     ar << int32_t{1};
     lamp.GetWeb()->Write(ar);
@@ -500,7 +500,7 @@ TEST(LampTest, LampsAreEqualWhenTheyGiveTheSameLight) {
       {"intensity", [](CLamp& l) { l.m_intensity = 641.0f; }},
       {"spot exponent", [](CLamp& l) { l.m_spotExponent = 5.0f; }},
       {"cut-off", [](CLamp& l) { l.m_cutoff = 0.5f; }},
-      {"range", [](CLamp& l) { l.m_extraValue3 = 2.0f; }},
+      {"range", [](CLamp& l) { l.m_range = 2.0f; }},
       {"length", [](CLamp& l) { l.m_length = 600.0f; }},
       {"distribution file", [](CLamp& l) { l.m_webFileName = "other.pwy"; }},
   };

@@ -5,6 +5,7 @@
 // their glass's transmission, once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -16,17 +17,21 @@
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
 #include "core/scene/parts/PartsFile.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
+#include "core/scene/surface/Texture.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
 #include "light/scene/LgtPanel.h"
 #include "light/scene/LgtRoom.h"
 #include "light/solver/driver/LgtClc.h"
+#include "model/convert/tests/light/LightViewPicture.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
 #include "model/tests/ModelFixture.h"
 #include "platform/os/Time.h"
+#include "testing/SkipWithoutGl.h"
 
 namespace {
 
@@ -47,7 +52,15 @@ constexpr double kWindowMiddle = 1200.0;
 // opening's times the glass's transmission, as a share of it.
 constexpr double kPaneShare = 0.03;
 
-enum class Leaf { closed, glass, open };
+enum class Leaf { closed, glass, open, textured };
+
+// The leaf's wood grain: a small grey picture.
+constexpr int kGrainSize = 4;
+constexpr uint8_t kGrainLevel = 200;
+// The hall's view of the door: a picture of kViewSize pixels square from
+// inside the room, towards the middle of the door.
+constexpr int kViewSize = 100;
+constexpr double kViewAngle = 60.0;  // degrees, vertical
 
 // A door or window of the library as the user drops it.
 std::unique_ptr<CParts> LibraryPart(const std::string& name) {
@@ -82,6 +95,19 @@ class DaylightDoorTest : public ModelTest {
   CAttach* RoomWithDoor(Leaf leaf) {
     std::unique_ptr<CParts> door = LibraryDoor();
     if (door == nullptr) return nullptr;
+    if (leaf == Leaf::textured) {
+      // A wood grain on the leaf: a textured face of a part is kept whole.
+      auto grain = std::make_unique<CTexture>();
+      auto picture = std::make_unique<CBMP>();
+      picture->Create(kGrainSize, kGrainSize);
+      std::fill(picture->m_pBits.begin(), picture->m_pBits.end(), kGrainLevel);
+      grain->SetPictureWithColor(std::move(picture));
+      grain->SetName("木目");
+      CTexture* texture = grain.get();
+      door->m_textures.Append(std::move(grain));
+      for (int i = 0; i < door->m_shapes.GetSize(); ++i)
+        if (IsLeaf(door->m_shapes[i]->m_pMaterial)) door->m_shapes[i]->m_pTexture = texture;
+    }
     std::vector<std::unique_ptr<CPolygon>> shapes = door->m_shapes.TakeAll();
     for (std::unique_ptr<CPolygon>& shape : shapes) {
       if (IsLeaf(shape->m_pMaterial) && leaf == Leaf::open) continue;
@@ -200,5 +226,26 @@ TEST_F(DaylightDoorTest, AWindowsPanesLetSunAndSkyThroughByTheGlasssTransmission
     ASSERT_NE(glass, nullptr) << "the window has panes of glass";
     const double transmission = Transmission(*glass, glass->m_transparency);
     EXPECT_NEAR(glazed / bare, transmission, kPaneShare * transmission);
+  }
+}
+
+// Unlit, the hall side of a closed door is dark in the lighting window as in
+// the calculation: a leaf kept whole as one polygon of shared corners (a
+// textured leaf is) has each face receive and show its own light, not the
+// light its corners took with the sunlit faces beside it.
+TEST_F(DaylightDoorTest, TheHallSideOfAClosedTexturedLeafIsDrawnDark) {
+  ASSERT_NE(RoomWithDoor(Leaf::textured), nullptr);
+  void* light = COrvLightApp::New();
+  ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
+  CLightDoc& lit = *static_cast<CLightDoc*>(light);
+  lit.clc->stopMode = CLgtClc::kStopDirect;
+  ASSERT_EQ(COrvLightApp::Calc(light, 1, 0), 1);
+  const std::vector<uint8_t> pixels =
+      light_view_picture::Draw(light, {kDoorX, 1500.0, 1000.0}, {kDoorX, 0.0, 1000.0}, kViewSize, kViewAngle);
+  if (pixels.empty()) ORV_SKIP_WITHOUT_GL("no off-screen render context");
+  // The leaf fills the middle of the view.
+  for (const int y : {kViewSize / 4, kViewSize / 2, kViewSize * 3 / 4}) {
+    const size_t i = (static_cast<size_t>(y) * kViewSize + kViewSize / 2) * 3;
+    EXPECT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << "row " << y;
   }
 }

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +10,6 @@
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/mesh/Polygon.h"
 #include "core/scene/parts/Parts.h"
-#include "core/scene/render/context/RenderContext.h"
 #include "core/scene/surface/Material.h"
 #include "light/app/LightApp.h"
 #include "light/doc/LightDoc.h"
@@ -20,6 +18,7 @@
 #include "light/scene/LgtRoom.h"
 #include "light/scene/SceneCopy.h"
 #include "light/tests/MeshArea.h"
+#include "model/convert/tests/light/LightViewPicture.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/structure/rooms/Room.h"
@@ -28,7 +27,6 @@
 #include "model/tests/ModelFixture.h"
 #include "platform/os/Time.h"
 #include "testing/ExpectedImage.h"
-#include "testing/PickCamera.h"
 #include "testing/SkipWithoutGl.h"
 
 namespace {
@@ -201,20 +199,9 @@ TEST_F(ScriptedRoomTest, LightViewShowsTheRoomAndTheSkyThroughTheWindow) {
   // A clear midsummer noon, not the clock's time.
   doc->m_state.m_lightTime = static_cast<int32_t>(CTime(2026, 6, 21, 12, 0, 0).GetTime());
   ASSERT_EQ(COrvModelApp::ModelToLight(doc, light), 1);
-  std::unique_ptr<CRC> rc = CRC::CreateOffscreen(kViewSize, kViewSize);
-  if (rc == nullptr) ORV_SKIP_WITHOUT_GL("no off-screen render context");
-  ASSERT_EQ(rc->InitGL(kViewTop), 1);
-  rc->EnableSolid(1);
-  rc->camera.m_perspective = 1;
-  rc->camera.m_viewAngle = kViewAngle;
-  pick_test::Aim(rc->camera, {1800.0, 2550.0, 2200.0}, {1800.0, 0.0, 700.0}, {0.0, 0.0, 1.0}, kViewSize);
-  ASSERT_EQ(rc->SetViewport(kViewSize, kViewSize), 1);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CGlLight& lamp : rc->lights) lamp.Apply();
-  COrvLightApp::Draw(light, rc.get());
-  ASSERT_TRUE(rc->hglrc->Finish());
-  const std::vector<uint8_t> pixels = rc->hglrc->ReadColorBuffer(orv::GlPixelLayout::rgb);
+  const std::vector<uint8_t> pixels =
+      light_view_picture::Draw(light, {1800.0, 2550.0, 2200.0}, {1800.0, 0.0, 700.0}, kViewSize, kViewAngle);
+  if (pixels.empty()) ORV_SKIP_WITHOUT_GL("no off-screen render context");
   ASSERT_EQ(pixels.size(), static_cast<size_t>(kViewSize * kViewSize * 3));
   EXPECT_TRUE(MatchesExpectedImage(pixels, kViewSize, kViewSize, orv::GlPixelLayout::rgb, orv::GlRowOrder::bottomUp,
                                    ExpectedImages(ORV_TEST_DATA) / "light_view.png", RenderTolerance(2)));

@@ -205,8 +205,9 @@ TEST_F(LightTreeTest, TheTreeFollowsTheLightingEnginesChanges) {
   EXPECT_EQ(Tree()->Dump(Tree()->m_camerasFolder), "視点\n");
 }
 
-// Clicks select panels in the engine and report no type; a camera becomes
-// the chosen camera; materials are not selectable.
+// Clicks select panels in the engine, which tells of them in the status
+// text, and report no type; a camera becomes the chosen camera; materials
+// are not selectable.
 TEST_F(LightTreeTest, ClicksSelectInTheLightingEngine) {
   LightViewDoc* doc = Scene();
   CCamera camera;
@@ -214,9 +215,14 @@ TEST_F(LightTreeTest, ClicksSelectInTheLightingEngine) {
   doc->SetActive();
   CLightState& state = State(*doc);
 
+  state.info.clear();
+  state.infoChanged = 0;
   Tree()->OnClick(PointOf(Tree()->ItemOf(floor)));
   EXPECT_EQ(state.selectType, kTypeFlrPnl);
   EXPECT_EQ(state.selection, std::vector<CElement*>{floor});
+  // The status text follows the selection.
+  EXPECT_EQ(state.info.rfind("【平面】 名前=", 0), 0u) << state.info;
+  EXPECT_EQ(state.infoChanged, 1);
   ASSERT_EQ(EventIds(), std::vector<orv::DISPID>{kUpdateSelect});
   EXPECT_EQ(events.front().args, (QVariantList{"Unk", "Unk"}));
 
