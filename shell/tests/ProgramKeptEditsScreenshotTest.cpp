@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "shell/tests/ModellingProgram.h"
 
@@ -21,8 +23,11 @@ namespace fs = std::filesystem;
 constexpr char kHome[] = "dressed-home-angled-wall.kvm";
 constexpr char kWallPage[] = "0";
 constexpr char kRoomPage[] = "4";
-// The room dialog's name field, and the answer Yes.
+// The room dialog's name field and its ceiling's and floor's switches of
+// the common section, and the answer Yes.
 constexpr int kRoomName = 1057;
+constexpr int kCeilingCommon = 1125;
+constexpr int kFloorCommon = 1126;
 constexpr int kYes = 6;
 
 class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest {
@@ -56,6 +61,18 @@ class ProgramKeptEditsScreenshotTest : public program_test::ModellingProgramTest
     return count;
   }
   static int Undo(const QJsonObject& state) { return Window(state)["undo"].toInt(); }
+  // The height of the placed part of that name at the plan point; NaN when
+  // none stands there.
+  static double HeightOf(const QJsonObject& state, const char* name, double x, double y) {
+    for (const QJsonValue part : Window(state)["placed"].toArray()) {
+      const QJsonArray at = part["at"].toArray();
+      if (part["name"].toString() == S(name) && std::abs(at[0].toDouble() - x) < 1 &&
+          std::abs(at[1].toDouble() - y) < 1) {
+        return at[2].toDouble();
+      }
+    }
+    return std::nan("");
+  }
   // The room's settings dialog from its node's popup menu, its name typed
   // and OK: the state once the dialog has ended.
   QJsonObject RenameInDialog(const char* room, const char* name) {
@@ -194,6 +211,54 @@ TEST_F(ProgramKeptEditsScreenshotTest, ADressedHomeKeepsWhatTheDesignerGaveItAnd
   Send("click Standard Select");
   Send("shot living-room-cut");
   Keep("living-room-cut.png", "kept-edits/living-room-cut-in-two.png");
+}
+
+// A room's floor and ceiling switched in its settings dialog from the
+// common sections to flat ones of its own: the parts standing on the floor,
+// hanging from the ceiling and set in its outer wall go down and up with
+// them, and undo brings them back. The common floor is raised first by a
+// typed height, so that the switch lowers the living room's floor; its
+// window, set in the outer wall from outside, rises with the floor too.
+TEST_F(ProgramKeptEditsScreenshotTest, PartsFollowTheFloorAndCeilingThatTheRoomDialogMoves) {
+  const fs::path home = m_folder.Path() / "home.kvm";
+  fs::copy_file(fs::path(ORV_TEST_DATA) / kHome, home);
+  QJsonObject state = StartOn(home);
+  ASSERT_EQ(state["windows"].toArray().size(), 1);
+  // The living room's sofa and table, its pendant lamp and its south window.
+  const auto heights = [](const QJsonObject& state) {
+    return std::vector<double>{HeightOf(state, "3人掛けソファ", 500, -2000),
+                               HeightOf(state, "ダイニングテーブル", 500, 500),
+                               HeightOf(state, "ペンダントライト", 500, 500), HeightOf(state, "腰窓", 1000, -3075)};
+  };
+  const std::vector<double> first = heights(state);
+  ASSERT_EQ(first[0], 0) << Dump(state);
+  ASSERT_EQ(first[3], 1200) << Dump(state);
+
+  Send(QByteArray("page Model ") + kRoomPage);
+  Send("click Model MdlRomFlr");
+  Send("click Model MdlRomSel");
+  state = ClickView(2, "1500 -1500");
+  ASSERT_EQ(Window(state)["selTyp"].toString(), "EvnSlp") << Dump(state);
+  Send(QByteArray("type Model ") + kRoomPage + " Val2 300");
+  state = Send("key enter");
+  const std::vector<double> raised{300, 300, first[2], 1500};
+  EXPECT_EQ(heights(state), raised) << Dump(state);
+
+  // Both switches cleared and OK: the floor at 0, the ceiling at 2500.
+  Send("click Standard UnSelect");
+  Send("dialog mdl::CRoomDlg live");
+  Send("popup " + U("設定"));
+  Send("treeclick right " + U("部屋/居間"));
+  Send("clickon mdl::CRoomDlg " + QByteArray::number(kFloorCommon));
+  Send("clickon mdl::CRoomDlg " + QByteArray::number(kCeilingCommon));
+  Send("clickon mdl::CRoomDlg 1");
+  state = WaitForReport(++m_reports);
+  EXPECT_EQ(state["status"].toString(), S("【部屋の設定変更】")) << Dump(state);
+  EXPECT_EQ(heights(state), std::vector<double>({0, 0, 2500, 1200})) << Dump(state);
+  Send("shot switched");
+  Keep("switched.png", "kept-edits/living-room-on-floor-and-ceiling-of-its-own.png");
+  state = Send("click Standard Undo");
+  EXPECT_EQ(heights(state), raised) << Dump(state);
 }
 
 }  // namespace

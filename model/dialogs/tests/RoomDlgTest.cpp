@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "core/scene/parts/Parts.h"
 #include "model/dialogs/settings/rooms/RoomDefDlg.h"
 #include "model/dialogs/settings/rooms/RoomDlg.h"
 #include "model/dialogs/tests/DialogFixture.h"
+#include "model/elements/faces/panels/LinPnl.h"
+#include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/tests/PanelFixture.h"
 #include "model/elements/sections/sections/Slp.h"
 #include "model/elements/structure/rooms/Room.h"
 #include "model/tests/BoxRoom.h"
@@ -149,6 +157,75 @@ TEST_F(RoomDlgTest, ApplyThenOkSwitchesTheSectionOnce) {
   EXPECT_NE(room->m_ceiling.m_pSlp, nullptr);
   EXPECT_EQ(room->m_ceiling.m_pSlp->GetWhich(), CModelDoc::kSlpCeiling);
   EXPECT_EQ(doc->GetUndoCount(), 1);
+}
+
+// A part standing on the floor and one hanging from the ceiling go down and
+// up with them when the room's switches trade the common sections, raised
+// to 300 and 2700, for flat ones of its own at 0 and 2500, and so does a
+// window in its outer wall, though set from outside; undo and redo take them
+// back and forth, and ticking the switches again lifts them back.
+TEST_F(RoomDlgTest, PartsFollowTheFloorAndCeilingThatTheSectionSwitchesMove) {
+  doc->m_floorSlp->SetHeight(300);
+  doc->m_ceilingSlp->SetHeight(2700);
+  RebuildAll(*doc);
+  room = FindRoom(*doc, false);
+  ASSERT_NE(room, nullptr);
+  const auto block = [&](uint8_t carrier) {
+    auto part = std::make_unique<CParts>();
+    part->m_carrierKind = carrier;
+    auto footprint = std::make_unique<CLoop3D>();
+    footprint->points = {{-200, -200, 0}, {200, -200, 0}, {200, 200, 0}, {-200, 200, 0}};
+    footprint->CalcNormal();
+    part->m_attachLoops.push_back(std::move(footprint));
+    return doc->GetParts().Append(std::move(part));
+  };
+  CParts* table = block(CParts::kCarrierFloor);
+  CParts* lamp = block(CParts::kCarrierCeiling);
+  ASSERT_NE(room->m_floor.m_surfaces.front()->AttachAt(table, {1000, 1000, 300}, 0), nullptr);
+  ASSERT_NE(room->m_ceiling.m_surfaces.front()->AttachAt(lamp, {2500, 1500, 2700}, 0), nullptr);
+  // A window through the south wall, set on the wall's outer face.
+  CParts* window = AddOpening(*doc, 800, 1000);
+  window->m_fixing = CParts::kFixThroughWall;
+  window->m_attachLoops.push_back(std::make_unique<CLoop3D>(*window->m_attachLoops[0]));
+  CLinPnl* outside = FaceAlong(*FindRoom(*doc, true), 0);
+  ASSERT_NE(outside, nullptr);
+  CAttach* sill = outside->AttachAt(window, {1800, outside->GetStart().y, 1200}, 0);
+  ASSERT_NE(sill, nullptr);
+  ASSERT_EQ(sill->m_position.z, 1200);
+  // The heights of the part's live placements in the room.
+  const auto heights = [&](const CParts* part) {
+    std::vector<CAttach*> placed;
+    room->CollectAttachments(part, placed);
+    std::vector<double> z;
+    for (const CAttach* attach : placed) z.push_back(attach->m_position.z);
+    return z;
+  };
+  const auto toggle = [&] {
+    return Run([](DialogDriver& d) {
+      d.Click(CRoomDlg::kFloorCommon);
+      d.Click(CRoomDlg::kCeilingCommon);
+      d.Click(IDOK);
+    });
+  };
+  using Heights = std::vector<double>;
+  // The heights of the table, the lamp and the window.
+  const auto expect = [&](double floor, double ceiling) {
+    EXPECT_EQ(heights(table), Heights{floor});
+    EXPECT_EQ(heights(lamp), Heights{ceiling});
+    EXPECT_TRUE(sill->IsAlive());
+    EXPECT_EQ(sill->m_position.z, floor + 900);
+  };
+
+  ASSERT_EQ(toggle(), 1);
+  expect(0, 2500);
+  COrvModelApp::Undo(doc);
+  expect(300, 2700);
+  COrvModelApp::Redo(doc);
+  expect(0, 2500);
+  ASSERT_EQ(toggle(), 1);
+  expect(300, 2700);
+  COrvModelApp::Undo(doc);
+  expect(0, 2500);
 }
 
 }  // namespace

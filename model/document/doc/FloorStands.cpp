@@ -57,8 +57,11 @@ std::optional<double> StandingFloor(const CLinPnl& face, const CAttach& attach) 
 }  // namespace
 
 CFloorStands::CFloorStands(const CModelDoc& doc) {
+  // The outer room's faces too: a window or door set on an outer wall from
+  // outside stands on the floor of the room it opens into, which it meets
+  // through the wall; a part on the outside alone meets no floor.
   for (const CRoom* room : doc.m_rooms) {
-    if (!room->IsAlive() || room->IsOuter()) continue;
+    if (!room->IsAlive()) continue;
     for (int l = 0; l < room->GetLoopCount(); ++l) {
       const CRomLop& loop = *room->GetLoop(l);
       for (int i = 0; i < loop.GetCount(); ++i) {

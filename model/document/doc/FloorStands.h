@@ -12,7 +12,8 @@ class CModelDoc;
 // with it, so that they keep their height above the floor the designer set
 // them on. A part between rooms at different levels stands on the higher
 // floor it meets. The places are noted before the rebuild and followed after
-// it, as the edit, its undo and its redo rebuild the floors.
+// it, as the edit, its undo and its redo rebuild the floors. A part set on
+// an outer wall from outside stands on the floor of the room it opens into.
 class CFloorStands {
  public:
   // Notes each live part on a face of a live room, with the height of the
