@@ -83,14 +83,10 @@ class DressedHomeTest : public ToolTest {
   };
   // In the order drawn: no wall starts where a wall in line with it ends,
   // so that each is a wall of its own and none extends another.
-  static constexpr WallPlan kWalls[] = {{"南壁", 0, 0, 7500, 0},
-                                        {"斜め壁", 7500, 0, 9000, 1500},
-                                        {"東壁", 9000, 1500, 9000, 6000},
-                                        {"書斎北壁", 9000, 6000, 6000, 6000},
-                                        {"東通り壁", 6000, 6000, 6000, 0},
-                                        {"中通り壁", 9000, 3000, 0, 3000},
-                                        {"西壁", 0, 0, 0, 6000},
-                                        {"子供部屋北壁", 0, 6000, 3000, 6000},
+  static constexpr WallPlan kWalls[] = {{"南壁", 0, 0, 7500, 0},           {"斜め壁", 7500, 0, 9000, 1500},
+                                        {"東壁", 9000, 1500, 9000, 6000},  {"書斎北壁", 9000, 6000, 6000, 6000},
+                                        {"東通り壁", 6000, 6000, 6000, 0}, {"中通り壁", 9000, 3000, 0, 3000},
+                                        {"西壁", 0, 0, 0, 6000},           {"子供部屋北壁", 0, 6000, 3000, 6000},
                                         {"西通り壁", 3000, 6000, 3000, 0}};
 
   // Walls, rooms, the column, the beam and the raised ceiling first, as

@@ -193,12 +193,12 @@ inline Snapshot SnapOf(const CModelDoc& home) {
     const std::string name = room->IsOuter() ? "外" : room->GetTreeInfo()->GetName();
     if (!room->IsOuter()) {
       const CRoomDef& d = room->m_def;
-      shared.emplace("部屋:" + name,
-                     std::to_string(room->GetTreeInfo()->GetDisplay()) + " 幅木=" + std::to_string(d.m_skirtingOn) +
-                         "/" + Num(d.m_skirtingHeight) + "/" + Num(d.m_skirtingThickness) +
-                         " 廻り縁=" + std::to_string(d.m_corniceOn) + "/" + Num(d.m_corniceHeight) + "/" +
-                         Num(d.m_corniceThickness) + " 床断面=" + Section(room->m_floor.m_pSlp.get()) +
-                         " 天井断面=" + Section(room->m_ceiling.m_pSlp.get()));
+      shared.emplace("部屋:" + name, std::to_string(room->GetTreeInfo()->GetDisplay()) +
+                                         " 幅木=" + std::to_string(d.m_skirtingOn) + "/" + Num(d.m_skirtingHeight) +
+                                         "/" + Num(d.m_skirtingThickness) + " 廻り縁=" + std::to_string(d.m_corniceOn) +
+                                         "/" + Num(d.m_corniceHeight) + "/" + Num(d.m_corniceThickness) +
+                                         " 床断面=" + Section(room->m_floor.m_pSlp.get()) +
+                                         " 天井断面=" + Section(room->m_ceiling.m_pSlp.get()));
       for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
         const std::string kind = (plate->IsFloor() ? "床:" : "天井:") + name;
         std::vector<std::string> finishes;
@@ -218,9 +218,9 @@ inline Snapshot SnapOf(const CModelDoc& home) {
   for (CWall* wall : home.m_walls) {
     if (!wall->IsAlive() || wall->IsWithdrawn()) continue;
     const CLine2D& l = wall->m_line;
-    shared.emplace("壁:" + wall->GetTreeInfo()->GetName(), Num(l.start.x) + "," + Num(l.start.y) + " " +
-                                                              Num(l.end.x) + "," + Num(l.end.y) +
-                                                              " 厚さ=" + Num(wall->GetThickness()));
+    shared.emplace("壁:" + wall->GetTreeInfo()->GetName(), Num(l.start.x) + "," + Num(l.start.y) + " " + Num(l.end.x) +
+                                                               "," + Num(l.end.y) +
+                                                               " 厚さ=" + Num(wall->GetThickness()));
   }
   for (CColumn* column : home.m_columns) {
     if (!column->IsAlive() || column->IsWithdrawn()) continue;

@@ -22,7 +22,7 @@
 class ToolTest : public ModelTest {
  protected:
   static constexpr int kViewSize = 1000;
-  static constexpr double kPixel = 20.0;  // world units per pixel
+  static constexpr double kPixel = 20.0;           // world units per pixel
   static constexpr uint8_t kPlaneOfSelection = 2;  // tool input lands on the selection's plane
 
   void SetUp() override {
