@@ -131,18 +131,19 @@ inline std::string Section(const CSlp* section) {
   double low = 0, high = 0;
   section->GetHeightRange(low, high);
   std::string text = "種類=" + std::to_string(section->m_type) + " 高さ=" + Num(low) + ".." + Num(high) +
-                     " 角度=" + Num(section->GetAngle() * 1000) + " 線=";
-  const auto lines = [&text](const CSlpEdgAry& list) {
+                     " 角度=" + Num(section->GetAngle() * 1000);
+  std::string lines;
+  const auto add = [&lines](const CSlpEdgAry& list) {
     for (int i = 0; i < list.GetLiveCount(); ++i) {
-      text += Num(list.GetLive(i)->m_pos) + "/" + Num(list.GetLive(i)->m_height) + " ";
+      lines += (lines.empty() ? "" : " ") + Num(list.GetLive(i)->m_pos) + "/" + Num(list.GetLive(i)->m_height);
     }
   };
-  if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) lines(stepped->m_lines);
+  if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) add(stepped->m_lines);
   if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
-    lines(raised->m_xLines);
-    lines(raised->m_yLines);
+    add(raised->m_xLines);
+    add(raised->m_yLines);
   }
-  return text;
+  return text + " 線=[" + lines + "]";
 }
 
 // The footprint of a part: the extents of its first attach loop.
