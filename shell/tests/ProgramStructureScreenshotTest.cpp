@@ -195,6 +195,54 @@ TEST_F(ProgramStructureScreenshotTest, AHeightTypedAndEnteredForABeamStaysThroug
   Keep("beam-typed-right-clicked.png", "beam-typed-right-clicked.png");
 }
 
+// A beam on the far wall's face stays when a wall typed across the room
+// cuts that face in two, and comes back whole with undo and redo; saved and
+// opened again, the next beam made is 梁-2, not a second 梁-1.
+TEST_F(ProgramStructureScreenshotTest, ABeamStaysWhenAWallDividesItsRoomAndTheNextBeamAfterOpeningTakesTheNextNumber) {
+  ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
+  TypeRoom();
+  Send(QByteArray("page Model ") + kBeamPage);
+  Send("click Model MdlBemVer");
+  QJsonObject state = ClickView1("900 2625 1500");
+  Send("click Model MdlBemVer");
+  ASSERT_EQ(Beams(state).size(), 1) << Dump(state);
+  const QJsonObject made = FirstBeam(state);
+  ASSERT_EQ(made["name"].toString(), QString::fromUtf8("梁-1"));
+
+  Send("page Model 0");
+  Send("click Model MdlWalDrw");
+  state = TypeWall("2700", "0", "2700", "2700");
+  ASSERT_EQ(Window(state)["rooms"].toInt(), 3) << Dump(state);
+  ASSERT_EQ(Beams(state).size(), 1) << "the beam stays on its face's part " << Dump(state);
+  EXPECT_EQ(FirstBeam(state), made);
+  Send("shot beam-after-dividing-wall");
+  Keep("beam-after-dividing-wall.png", "beam-after-dividing-wall.png");
+  Send("click Model MdlWalDrw");
+  for (const char* step : {"Undo", "Redo"}) {
+    state = Send(QByteArray("click Standard ") + step);
+    ASSERT_EQ(Beams(state).size(), 1) << step << " " << Dump(state);
+    EXPECT_EQ(FirstBeam(state), made) << step;
+    // The scene tree still lists it.
+    state = Send(QString::fromUtf8("treeclick left 梁/梁-1").toUtf8());
+    EXPECT_EQ(Window(state)["selTyp"].toString(), "Bem") << step << " " << Dump(state);
+  }
+
+  const QString path = QString::fromStdString((m_folder.Path() / "beam.kvm").string());
+  Send("file " + path.toUtf8());
+  Send("click mnuFile saveas");
+  Send("close");
+  state = Send("click Standard open");
+  ASSERT_EQ(Window(state)["caption"].toString(), path) << Dump(state);
+  Send(QByteArray("page Model ") + kBeamPage);
+  Send("click Model MdlBemVer");
+  state = ClickView1("3150 2625 1500");
+  ASSERT_EQ(Beams(state).size(), 2) << Dump(state);
+  QStringList names;
+  for (const QJsonValue beam : Beams(state)) names << beam["name"].toString();
+  names.sort();
+  EXPECT_EQ(names, QStringList({QString::fromUtf8("梁-1"), QString::fromUtf8("梁-2")}));
+}
+
 TEST_F(ProgramStructureScreenshotTest, TheCeilingOfOneRoomIsRaisedByATypedHeightAndByADragInAnElevation) {
   ASSERT_EQ(StartWithNewModel()["windows"].toArray().size(), 1);
   TypeRoom();

@@ -45,13 +45,22 @@ int CModelDoc::RebuildStructure(const std::vector<CElement*>& changed, std::vect
   UpdateWalls();
   const int valid = DetectRooms(removedOut);
   UpdateStructureLists(removedOut, addedOut);
+  std::vector<CBeam*> lost;
   for (CBeam* beam : m_beams) {
     if (!beam->IsAlive() || !HasLostCarrier(beam)) continue;
     beam->SetAlive(false);
-    removedOut.push_back(beam);
+    lost.push_back(beam);
   }
   CollectNewRooms(addedOut);
   RebuildSections();
+  // A beam whose face a new join cut in two stays on the part that holds
+  // its place, once the faces have their outlines; the others leave.
+  for (CBeam* beam : lost) {
+    beam->SetAlive(true);
+    if (beam->MoveToFaceAtItsPlace()) continue;
+    beam->SetAlive(false);
+    removedOut.push_back(beam);
+  }
   std::vector<CAttach*> refused;
   HandOverSurfaces(removedOut, addedOut, &refused);
   // A part that no new floor or ceiling took (its room was dropped, or no

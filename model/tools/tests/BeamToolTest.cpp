@@ -2,9 +2,11 @@
 
 #include "model/document/undo/PendingRec.h"
 #include "model/elements/structure/beams/Beam.h"
+#include "model/io/ModelFile.h"
 #include "model/tools/beams/BeamRecords.h"
 #include "model/tools/beams/BeamTools.h"
 #include "model/tools/tests/PlacementFixture.h"
+#include "testing/ArchiveBytes.h"
 
 namespace {
 
@@ -228,6 +230,57 @@ TEST_F(BeamToolTest, EndingOrCancellingAnyToolClearsItsPointerPick) {
       EXPECT_TRUE(doc->m_state.m_preselection.empty());
     }
   }
+}
+
+// A wall drawn across the room cuts the face the beam hangs on in two: the
+// beam stays on the part that holds its place, as it stood, and undo and
+// redo bring back the face it stood on and then the new one.
+TEST_F(BeamToolTest, ABeamStaysWhenAWallCutsItsFaceInTwo) {
+  CBeam* beam = TypeBeam(1000, 2000);
+  ASSERT_NE(beam, nullptr);
+  CContainer* first = beam->m_pCarrier;
+  const CBox3D box = beam->GetFaceBox();
+  DrawWalls({{3000, 0}, {3000, 3000}});
+  ASSERT_EQ(InnerRooms().size(), 2u);
+  ASSERT_TRUE(beam->IsAlive());
+  CContainer* second = beam->m_pCarrier;
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->IsAlive());
+  EXPECT_EQ(beam->m_pAttach->GetCarrier(), second);
+  EXPECT_TRUE(beam->GetFaceBox().min.IsEqual(box.min) && beam->GetFaceBox().max.IsEqual(box.max));
+
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  EXPECT_TRUE(beam->IsAlive());
+  EXPECT_EQ(beam->m_pCarrier, first);
+  EXPECT_EQ(beam->m_pAttach->GetCarrier(), first);
+  ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+  EXPECT_EQ(beam->m_pCarrier, second);
+  EXPECT_TRUE(beam->GetFaceBox().min.IsEqual(box.min) && beam->GetFaceBox().max.IsEqual(box.max));
+}
+
+// The beams of an opened file count towards the numbers of new beams: one
+// added to a file that holds "梁-1" is "梁-2", not a second "梁-1".
+TEST_F(BeamToolTest, ABeamAddedAfterOpeningAFileTakesTheNextNumber) {
+  // A file holds the document's default materials first.
+  COrvModelApp::Delete(doc);
+  doc = NewDoc(1);
+  DrawRoom(0, 0, 4000, 3000);
+  ASSERT_NE(TypeBeam(1000, 2000), nullptr);
+  const std::vector<uint8_t> bytes = StoreBytes([&](CArchive& ar) { CModelFile(*doc).Write(ar, nullptr, nullptr); });
+  doc = NewDoc(0);
+  LoadBytes(bytes, [&](CArchive& ar) { CModelFile(*doc).Read(ar); });
+  COrvModelApp::ActivateDoc(doc);
+  ASSERT_EQ(LiveBeams().size(), 1u);
+  EXPECT_EQ(LiveBeams().front()->GetTreeInfo()->GetName(), "梁-1");
+  CWalPnl* face = SouthInside();
+  SelectElement(kTypeWalPnl, face);
+  doc->m_state.m_command = 209;
+  Beam(kToolBegin);
+  doc->m_state.m_start = SetPoint(face->GetWalPln()->ToPlane({3000, 75.0, 2000}));
+  Beam(kToolTyped);
+  ASSERT_EQ(Beam(kToolCommit), 1);
+  ASSERT_EQ(LiveBeams().size(), 2u);
+  EXPECT_EQ(LiveBeams().back()->GetTreeInfo()->GetName(), "梁-2");
 }
 
 }  // namespace

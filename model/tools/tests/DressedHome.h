@@ -14,6 +14,7 @@
 #include "core/scene/attach/Attach.h"
 #include "core/scene/lamp/Lamp.h"
 #include "core/scene/parts/Parts.h"
+#include "core/scene/surface/Bmp.h"
 #include "core/scene/surface/Material.h"
 #include "core/scene/surface/Texture.h"
 #include "model/document/undo/PendingRec.h"
@@ -28,19 +29,41 @@
 #include "model/elements/structure/rooms/RomLop.h"
 #include "model/io/ModelFile.h"
 #include "model/props/PrpDrivers.h"
+#include "model/props/SrfPrpRec.h"
 #include "model/tools/assign/AssignTools.h"
 #include "model/tools/parts/PartRecords.h"
+#include "model/tools/tests/HomeSnapshot.h"
 #include "model/tools/tests/ToolFixture.h"
 #include "testing/ArchiveBytes.h"
 
-// A finished U-shaped home of five named rooms round a yard, dressed as a
-// designer leaves it: each room with its own settings and its own floor,
-// wall and ceiling materials and patterns, doors, windows and an open
-// doorway, a column, a beam, a raised ceiling, ceiling lamps and furniture.
-// A snapshot names everything a designer set, so that what an edit did not
-// aim at can be compared before and after it.
+// A finished U-shaped home of five named rooms round a yard, drawn over an
+// underlay picture and dressed as a designer leaves it: each room with its
+// own settings and its own floor, wall and ceiling materials and patterns,
+// doors, windows and an open doorway, a kitchen corner cut by a wall at 45
+// degrees with a window, a column, a beam, a raised and a stepped ceiling,
+// ceiling lamps and furniture, a reference line on the main plane and one on
+// a wall face's own work plane, and a face with a mesh setting of its own.
+// Its snapshot (HomeSnapshot.h) names everything a designer set, so that
+// what an edit did not aim at can be compared before and after it.
 class DressedHomeTest : public ToolTest {
  protected:
+  using Snapshot = home::Snapshot;
+
+  // The home is drawn in a document made as a new one is made for a
+  // designer, with the ten default materials, without a grid of lines.
+  void SetUp() override {
+    settings.m_axisSpacing = 0;
+    ToolTest::SetUp();
+    COrvModelApp::Delete(doc);
+    doc = NewDoc(1);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetDefaultMaterial(CModelDoc::kMtlInnerWall), nullptr);
+  }
+
+  static std::vector<CContainer*> LiveSurfaces(const CRomPlt& plate) { return home::LiveSurfaces(plate); }
+  static std::vector<CLinPnl*> Faces(const CRoom* room) { return home::Faces(room); }
+  static std::string OwnerName(CLinPnl* face) { return home::OwnerName(face); }
+
   struct RoomPlan {
     const char* name;
     double x0, y0, x1, y1;  // the wall centre lines round it
@@ -60,20 +83,24 @@ class DressedHomeTest : public ToolTest {
   };
   // In the order drawn: no wall starts where a wall in line with it ends,
   // so that each is a wall of its own and none extends another.
-  static constexpr WallPlan kWalls[] = {{"南壁", 0, 0, 9000, 0},
-                                        {"東壁", 9000, 0, 9000, 6000},
-                                        {"書斎北壁", 9000, 6000, 6000, 6000},
-                                        {"東通り壁", 6000, 6000, 6000, 0},
-                                        {"中通り壁", 9000, 3000, 0, 3000},
-                                        {"西壁", 0, 0, 0, 6000},
-                                        {"子供部屋北壁", 0, 6000, 3000, 6000},
+  static constexpr WallPlan kWalls[] = {{"南壁", 0, 0, 7500, 0},           {"斜め壁", 7500, 0, 9000, 1500},
+                                        {"東壁", 9000, 1500, 9000, 6000},  {"書斎北壁", 9000, 6000, 6000, 6000},
+                                        {"東通り壁", 6000, 6000, 6000, 0}, {"中通り壁", 9000, 3000, 0, 3000},
+                                        {"西壁", 0, 0, 0, 6000},           {"子供部屋北壁", 0, 6000, 3000, 6000},
                                         {"西通り壁", 3000, 6000, 3000, 0}};
-
-  using Snapshot = std::map<std::string, std::string>;
 
   // Walls, rooms, the column, the beam and the raised ceiling first, as
   // their rebuilds cut the surfaces again; then the finishes and the parts.
   void BuildHome() {
+    // The plan the home was drawn over, as the work-plane wizard hands it
+    // to a new document.
+    const uint8_t rows[] = {200, 200, 200, 255, 90, 90, 90, 255, 90, 90, 90, 255, 200, 200, 200, 255};
+    auto underlay = std::make_unique<CTexture>();
+    underlay->SetPictureWithColor(std::make_unique<CBMP>(2, 2, rows));
+    underlay->m_pixelWidth = underlay->m_pixelHeight = 2;
+    const double north = 0.0;
+    doc->m_basPln.SetImage(std::move(underlay), CQuad2D({-1000, -1000}, {10000, -1000}, {10000, 7000}, {-1000, 7000}),
+                           CQuad2D({0, 0}, {1, 0}, {1, 1}, {0, 1}), &north);
     for (const WallPlan& w : kWalls) DrawWalls({{w.x0, w.y0}, {w.x1, w.y1}});
     for (const WallPlan& w : kWalls) {
       CWall* wall = FindWall(w.x0, w.y0, w.x1, w.y1);
@@ -125,14 +152,15 @@ class DressedHomeTest : public ToolTest {
     door = WallPart("ドア", 800, 2000, CParts::kFixThroughWall);
     doorway = WallPart("開口", 900, 2100, CParts::kFixThroughWall);
     window = WallPart("窓", 1200, 1000, CParts::kFixThroughWall);
-    PlaceOnWall(door.get(), "寝室", "西通り壁", 1500, 0);
-    PlaceOnWall(door.get(), "子供部屋", "中通り壁", 1500, 0);
-    PlaceOnWall(door.get(), "書斎", "中通り壁", 7000, 0);
-    PlaceOnWall(doorway.get(), "居間", "東通り壁", 1500, 0);
-    PlaceOnWall(window.get(), "居間", "南壁", 3800, 900);
-    PlaceOnWall(window.get(), "寝室", "西壁", 1500, 900);
-    PlaceOnWall(window.get(), "子供部屋", "子供部屋北壁", 1500, 900);
-    PlaceOnWall(window.get(), "書斎", "東壁", 4500, 900);
+    PlaceOnWall(door.get(), "寝室", "西通り壁", {3000, 1500}, 0);
+    PlaceOnWall(door.get(), "子供部屋", "中通り壁", {1500, 3000}, 0);
+    PlaceOnWall(door.get(), "書斎", "中通り壁", {7000, 3000}, 0);
+    PlaceOnWall(doorway.get(), "居間", "東通り壁", {6000, 1500}, 0);
+    PlaceOnWall(window.get(), "居間", "南壁", {3800, 0}, 900);
+    PlaceOnWall(window.get(), "寝室", "西壁", {0, 1500}, 900);
+    PlaceOnWall(window.get(), "子供部屋", "子供部屋北壁", {1500, 6000}, 900);
+    PlaceOnWall(window.get(), "書斎", "東壁", {9000, 4500}, 900);
+    PlaceOnWall(window.get(), "台所", "斜め壁", {8250, 750}, 900);
 
     // Furniture on the floors and a lamp under every ceiling.
     const struct {
@@ -163,9 +191,21 @@ class DressedHomeTest : public ToolTest {
       ASSERT_NE(ceiling, nullptr) << l.room;
       ASSERT_NE(DropOn(hostParts.back().get(), ceiling, {l.x, l.y, CeilingHeight(ceiling)}), nullptr) << l.room;
     }
+    // A reference line on the living room's south face, on the face's own
+    // work plane, typed as the host passes a line's place.
+    SelectElement(kTypeWalPnl, FaceOf("居間", "南壁"));
+    COrvModelApp::UpdateActive(doc, 0);
+    ASSERT_EQ(doc->m_state.m_selType, kTypeWalPln);
+    ASSERT_EQ(Type(COrvModelApp::AxisAddX, kTypedPoints, {Number(&CModelState::m_typedValue, kFaceLine)}, false), 1);
+    // The study's east face meshed finer for the light calculation.
+    CPgnAttr fine = FaceOf("書斎", "東壁")->m_attr;
+    fine.SetMeshDivision(1);
+    fine.SetLevel(2);
+    ASSERT_EQ(ChangeSurface(doc, FaceOf("書斎", "東壁"), fine), 1);
     doc->m_state.ClearSelection();
     Preselect(nullptr);
   }
+  static constexpr double kFaceLine = 1000.0;  // the place of the line on the living room's south face
 
   // Every surface of the room takes a material and a pattern of its own:
   // the floor, the ceiling and each wall and column face.
@@ -186,23 +226,27 @@ class DressedHomeTest : public ToolTest {
     for (CLinPnl* face : Faces(room)) dress(face, "壁-" + OwnerName(face), 0.5f);
   }
 
-  void Drop(CContainer* surface, const CMaterial& material) {
-    AttachMaterialTool(doc, &material, 1);
+  // A material or a pattern dragged from the library over the surface in a
+  // view and let go: the drop tool begins, previews on the surface under the
+  // pointer and commits.
+  void Drop(CContainer* surface, CMaterial material) {
+    COrvModelApp::AttachMtl(doc, &material, nullptr, kToolBegin);
     Preselect(surface);
-    AttachMaterialTool(doc, &material, 4);
-    EXPECT_EQ(AttachMaterialTool(doc, &material, 8), 1) << material.GetTreeInfo()->GetName();
+    COrvModelApp::AttachMtl(doc, &material, nullptr, kToolDrag);
+    EXPECT_EQ(COrvModelApp::AttachMtl(doc, &material, nullptr, kToolCommit), 1) << material.GetTreeInfo()->GetName();
     Preselect(nullptr);
   }
-  void Drop(CContainer* surface, const CTexture& pattern) {
-    AttachTextureTool(doc, &pattern, 1);
+  void Drop(CContainer* surface, CTexture pattern) {
+    COrvModelApp::AttachTxt(doc, &pattern, nullptr, kToolBegin);
     Preselect(surface);
-    AttachTextureTool(doc, &pattern, 4);
-    EXPECT_EQ(AttachTextureTool(doc, &pattern, 8), 1) << pattern.GetTreeInfo()->GetName();
+    COrvModelApp::AttachTxt(doc, &pattern, nullptr, kToolDrag);
+    EXPECT_EQ(COrvModelApp::AttachTxt(doc, &pattern, nullptr, kToolCommit), 1) << pattern.GetTreeInfo()->GetName();
     Preselect(nullptr);
   }
 
   // An edit line of a section picked and moved by a typed value: along the
-  // section, or up; 1 when the move was committed.
+  // section (the measure field), or up (the point fields); 1 when the move
+  // was committed.
   static constexpr bool kUp = false;
   static constexpr bool kAlong = true;
   int MoveEditLine(CSlpEdg* line, bool along, double by) {
@@ -211,14 +255,10 @@ class DressedHomeTest : public ToolTest {
     doc->m_state.m_selSubKind = kSubKindSlpEdg;
     doc->m_state.m_selection = {section, line};
     doc->m_state.m_pickPoint = CVector3D(line->m_pos, 0.0, line->m_height);
-    doc->m_gui.m_measureEntry = along ? 1 : 0;  // the typed place along the section
     doc->m_state.m_sectionMode = 0;
-    Send(COrvModelApp::SlopeEdgeMove, kToolBegin);
-    doc->m_state.m_start.Set(along ? CVector3D(line->m_pos + by, 0, 0)
-                                   : CVector3D(line->m_pos, line->m_height + by, 0));
-    Send(COrvModelApp::SlopeEdgeMove, kToolTyped);
-    const int committed = Send(COrvModelApp::SlopeEdgeMove, kToolCommit);
-    doc->m_gui.m_measureEntry = 0;
+    const CVector3D typed = along ? CVector3D(line->m_pos + by, 0, 0) : CVector3D(line->m_pos, line->m_height + by, 0);
+    const int committed = Type(COrvModelApp::SlopeEdgeMove, along ? kTypedMeasure : kTypedPoints,
+                               {[typed](CModelState& state) { state.m_start.Set(typed); }}, false);
     doc->m_state.ClearSelection();
     return committed;
   }
@@ -278,15 +318,20 @@ class DressedHomeTest : public ToolTest {
     Preselect(nullptr);
     return committed == 1 && doc->m_undoIndex == undoIndex + 1 ? placed : nullptr;
   }
-  // A wall part on the room's face of the wall, at the distance along the
-  // wall's line and the height.
-  void PlaceOnWall(CParts* part, const char* room, const char* wall, double along, double height) {
+  // A wall part on the room's face of the wall, across from the plan point
+  // on the wall's line, at the height.
+  void PlaceOnWall(CParts* part, const char* room, const char* wall, const CVector2D& at, double height) {
     CLinPnl* face = FaceOf(room, wall);
     ASSERT_NE(face, nullptr) << room << " " << wall;
+    const CVector2D p = OnFace(face, at);
+    EXPECT_NE(DropOn(part, face, {p.x, p.y, height}), nullptr) << part->GetTreeInfo()->GetName() << " in " << room;
+  }
+  // The plan point taken onto the face's line.
+  static CVector2D OnFace(const CLinPnl* face, const CVector2D& at) {
     const CLine2D& s = face->m_segment;
-    const bool alongX = std::fabs(s.start.y - s.end.y) < 1e-6;
-    const CVector3D point = alongX ? CVector3D(along, s.start.y, height) : CVector3D(s.start.x, along, height);
-    EXPECT_NE(DropOn(part, face, point), nullptr) << part->GetTreeInfo()->GetName() << " in " << room;
+    const CVector2D d = s.end - s.start;
+    const double t = ((at - s.start).x * d.x + (at - s.start).y * d.y) / (d.x * d.x + d.y * d.y);
+    return s.start + d * t;
   }
 
   // A perpendicular beam from the room's south face at x, at the height.
@@ -349,13 +394,6 @@ class DressedHomeTest : public ToolTest {
     }
     return nullptr;
   }
-  static std::vector<CContainer*> LiveSurfaces(const CRomPlt& plate) {
-    std::vector<CContainer*> live;
-    for (CContainer* surface : plate.m_surfaces) {
-      if (surface->IsAlive()) live.push_back(surface);
-    }
-    return live;
-  }
   static CRomPnl* FirstSurface(const CRomPlt& plate) {
     const auto live = LiveSurfaces(plate);
     return live.empty() ? nullptr : static_cast<CRomPnl*>(live.front());
@@ -385,21 +423,6 @@ class DressedHomeTest : public ToolTest {
     }
     return inside;
   }
-  static std::vector<CLinPnl*> Faces(const CRoom* room) {
-    std::vector<CLinPnl*> faces;
-    for (int l = 0; l < room->GetLoopCount(); ++l) {
-      const CRomLop* loop = room->GetLoop(l);
-      for (int i = 0; i < loop->GetCount(); ++i) faces.push_back(loop->GetPnl(i));
-    }
-    return faces;
-  }
-  // The name of the wall or column that holds the face.
-  static std::string OwnerName(CLinPnl* face) {
-    for (const int kind : {CLinPnl::kOwnerWall, CLinPnl::kOwnerColumn}) {
-      if (CTreeElm* owner = face->GetOwner(kind)) return owner->GetTreeInfo()->GetName();
-    }
-    return "端面";
-  }
   CLinPnl* FaceOf(CRoom* room, const std::string& wall) const {
     if (room == nullptr) return nullptr;
     for (CLinPnl* face : Faces(room)) {
@@ -409,164 +432,7 @@ class DressedHomeTest : public ToolTest {
   }
   CLinPnl* FaceOf(const std::string& room, const std::string& wall) const { return FaceOf(Room(room), wall); }
 
-  // What a designer set, keyed by the names they gave: rooms with their
-  // settings and own sections, the finishes of each room's floor, ceiling
-  // and every wall or column face, walls, columns, beams with their faces,
-  // every placement with its carrier, and the common sections.
-  Snapshot Snap() const { return SnapOf(*doc); }
-
-  static std::string Num(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", std::fabs(value) < 0.05 ? 0.0 : value);
-    return text;
-  }
-  static std::string Finish(CContainer* surface) {
-    const CMaterial* material = surface->m_pMaterial;
-    const CTexture* texture = surface->m_pTexture;
-    std::string text = surface->GetTreeInfo()->GetName() + " " + std::to_string(surface->GetTreeInfo()->GetDisplay());
-    text += " 質感=" + (material != nullptr ? material->GetTreeInfo()->GetName() : std::string("-"));
-    text += " 模様=" + (texture != nullptr ? texture->GetTreeInfo()->GetName() : std::string("-"));
-    return text;
-  }
-  static std::string Join(const std::set<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
-    return text;
-  }
-  static std::string Section(const CSlp* section) {
-    if (section == nullptr) return "共通";
-    double low = 0, high = 0;
-    section->GetHeightRange(low, high);
-    std::string text = "種類=" + std::to_string(section->m_type) + " 高さ=" + Num(low) + ".." + Num(high) +
-                       " 角度=" + Num(section->GetAngle() * 1000) + " 線=";
-    const auto lines = [&text](const CSlpEdgAry& list) {
-      for (int i = 0; i < list.GetLiveCount(); ++i) {
-        text += Num(list.GetLive(i)->m_pos) + "/" + Num(list.GetLive(i)->m_height) + " ";
-      }
-    };
-    if (const auto* stepped = dynamic_cast<const CZigSlp*>(section)) lines(stepped->m_lines);
-    if (const auto* raised = dynamic_cast<const CUneSlp*>(section)) {
-      lines(raised->m_xLines);
-      lines(raised->m_yLines);
-    }
-    return text;
-  }
-  static std::string Placement(const CAttach& a) {
-    const CVector3D& p = a.GetPosition();
-    return "@" + Num(p.x) + "," + Num(p.y) + "," + Num(p.z) + " 角度=" + Num(a.m_angle * 1000) +
-           " 倍率=" + Num(a.m_scale * 1000);
-  }
-
-  static Snapshot SnapOf(const CModelDoc& home) {
-    Snapshot snap;
-    std::map<const CAttach*, std::string> placements;
-    // Entries that may share a name (two rooms both called so, one part
-    // placed twice) are numbered in the order of their values.
-    std::multimap<std::string, std::string> shared;
-    const auto collect = [&](CContainer* surface, const std::string& carrier) {
-      for (CAttach* a : surface->GetAttaches()) {
-        // A placement of a deleted beam or part is gone with it.
-        const bool placed = a->CElement::IsAlive() && a->m_pElm != nullptr && a->m_pElm->IsAlive();
-        if (placed && a->GetCarrier() == surface) placements[a] = carrier;
-      }
-    };
-    for (CRoom* room : home.m_rooms) {
-      if (!room->IsAlive()) continue;
-      const std::string name = room->IsOuter() ? "外" : room->GetTreeInfo()->GetName();
-      if (!room->IsOuter()) {
-        const CRoomDef& d = room->m_def;
-        shared.emplace("部屋:" + name,
-                       std::to_string(room->GetTreeInfo()->GetDisplay()) + " 幅木=" + std::to_string(d.m_skirtingOn) +
-                           "/" + Num(d.m_skirtingHeight) + "/" + Num(d.m_skirtingThickness) +
-                           " 廻り縁=" + std::to_string(d.m_corniceOn) + "/" + Num(d.m_corniceHeight) + "/" +
-                           Num(d.m_corniceThickness) + " 床断面=" + Section(room->m_floor.m_pSlp.get()) +
-                           " 天井断面=" + Section(room->m_ceiling.m_pSlp.get()));
-        for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
-          const std::string kind = (plate->IsFloor() ? "床:" : "天井:") + name;
-          std::set<std::string> finishes;
-          for (CContainer* surface : LiveSurfaces(*plate)) {
-            finishes.insert(Finish(surface));
-            collect(surface, kind);
-          }
-          snap[kind] = Join(finishes);
-        }
-      }
-      std::map<std::string, std::set<std::string>> faces;
-      for (CLinPnl* face : Faces(room)) {
-        const std::string key = "面:" + name + "/" + OwnerName(face);
-        faces[key].insert(Finish(face));
-        collect(face, key);
-      }
-      for (const auto& [key, finishes] : faces) snap[key] = Join(finishes);
-    }
-    for (CWall* wall : home.m_walls) {
-      if (!wall->IsAlive()) continue;
-      const CLine2D& l = wall->m_line;
-      snap["壁:" + wall->GetTreeInfo()->GetName()] = Num(l.start.x) + "," + Num(l.start.y) + " " + Num(l.end.x) + "," +
-                                                     Num(l.end.y) + " 厚さ=" + Num(wall->GetThickness());
-    }
-    for (CColumn* column : home.m_columns) {
-      if (!column->IsAlive()) continue;
-      snap["柱:" + column->GetTreeInfo()->GetName()] =
-          Num(column->m_center.x) + "," + Num(column->m_center.y) + " 角度=" + Num(column->m_angle * 1000) +
-          " 寸法=" + Num(column->m_def.m_sides[0]) + "/" + Num(column->m_def.m_sides[1]) + "/" +
-          Num(column->m_def.m_sides[2]) + "/" + Num(column->m_def.m_sides[3]);
-    }
-    for (CBeam* beam : home.m_beams) {
-      if (!beam->IsAlive()) continue;
-      const CBox3D box = beam->GetFaceBox();
-      const std::string name = beam->GetTreeInfo()->GetName();
-      snap["梁:" + name] = "種類=" + std::to_string(beam->m_kind) + " 幅=" + Num(beam->m_def.m_width) +
-                           " 高さ=" + Num(beam->m_def.m_height) + " 箱=" + Num(box.min.x) + "," + Num(box.min.y) + "," +
-                           Num(box.min.z) + " " + Num(box.max.x) + "," + Num(box.max.y) + "," + Num(box.max.z);
-      std::set<std::string> finishes;
-      for (int i = 0; i < CBeam::kFaceCount; ++i) {
-        if (CRomPnl* face = beam->GetFace(i)) finishes.insert(Finish(face));
-      }
-      snap["梁面:" + name] = Join(finishes);
-    }
-    for (const auto& [a, carrier] : placements) {
-      const std::string name = a->m_pElm != nullptr ? a->m_pElm->GetTreeInfo()->GetName() : "?";
-      std::string lamps;
-      if (const auto* part = dynamic_cast<const CParts*>(a->m_pElm)) {
-        for (int i = 0; i < part->m_lamps.GetSize(); ++i) lamps += " 灯=" + part->m_lamps[i]->GetTreeInfo()->GetName();
-      }
-      shared.emplace("設置:" + name + " " + carrier, Placement(*a) + lamps);
-    }
-    std::map<std::string, std::vector<std::string>> grouped;
-    for (const auto& [key, value] : shared) grouped[key].push_back(value);
-    for (auto& [key, values] : grouped) {
-      std::sort(values.begin(), values.end());
-      for (size_t i = 0; i < values.size(); ++i) snap[key + "#" + std::to_string(i)] = values[i];
-    }
-    snap["共通断面:床"] = Section(home.m_floorSlp.get());
-    snap["共通断面:天井"] = Section(home.m_ceilingSlp.get());
-    return snap;
-  }
-
-  static bool IsAimed(const std::string& key, const std::vector<std::string>& aimed) {
-    for (const std::string& prefix : aimed) {
-      if (key.starts_with(prefix)) return true;
-    }
-    return false;
-  }
-  // The keys whose entries differ, with both values; aimed keys left out
-  // when `aimed` is given.
-  static std::string Differences(const Snapshot& was, const Snapshot& is, const std::vector<std::string>* aimed) {
-    std::string text;
-    std::set<std::string> keys;
-    for (const auto& [key, value] : was) keys.insert(key);
-    for (const auto& [key, value] : is) keys.insert(key);
-    for (const std::string& key : keys) {
-      if (aimed != nullptr && IsAimed(key, *aimed)) continue;
-      const auto a = was.find(key);
-      const auto b = is.find(key);
-      const std::string before = a == was.end() ? "(none)" : a->second;
-      const std::string after = b == is.end() ? "(none)" : b->second;
-      if (before != after) text += "  " + key + "\n    was: " + before + "\n    is:  " + after + "\n";
-    }
-    return text;
-  }
+  home::Snapshot Snap() const { return home::SnapOf(*doc); }
 
   // The file's bytes, and a document read back from them as the host opens a file.
   std::vector<uint8_t> Save() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/scene/surface/Material.h"
 #include "model/document/doc/ModelModule.h"
 #include "model/document/undo/PendingRec.h"
+#include "model/props/PrpDrivers.h"
 #include "model/tools/parts/PartAttachTool.h"
 #include "model/tools/parts/PartRecords.h"
 #include "model/tools/parts/PartTools.h"
@@ -482,4 +484,39 @@ TEST_F(PartToolTest, APartMovesWithItsWallAndRedoPutsItWhereTheMoveDid) {
   const std::vector<CVector3D> redone = places();
   ASSERT_EQ(redone.size(), 2u);
   for (size_t i = 0; i < redone.size(); ++i) EXPECT_TRUE(redone[i].IsEqual(moved[i])) << i;
+}
+
+// A face that only grows or shrinks along its line keeps what it carries
+// where it stands, to the last bit, rather than taking it back from its
+// distance to the face's middle, which each rebuild would round anew: a
+// window on a wall across the room's corner, whose face the thicker south
+// wall shortens.
+TEST_F(PartToolTest, APartOnAFaceThatGrowsStandsWhereItStoodExactly) {
+  DrawWalls({{3000, 0}, {4000, 1000}});
+  CWalPnl* corner = nullptr;
+  CWall* south = nullptr;
+  for (CWall* wall : LiveWalls()) {
+    if (wall->m_line.start.y == 0 && wall->m_line.end.y == 0) south = wall;
+    for (const CWalPlt* plate : {&wall->m_right, &wall->m_left}) {
+      for (const auto& panel : plate->GetPanels()) {
+        const CLine2D& s = panel->m_segment;
+        const bool across = std::fabs((s.end.x - s.start.x) - (s.end.y - s.start.y)) < 1e-6;
+        if (panel->IsAlive() && across && s.start.x - s.start.y < 3000) corner = panel.get();
+      }
+    }
+  }
+  ASSERT_TRUE(south != nullptr && corner != nullptr);
+  const CVector2D middle = corner->m_segment.GetPoint(0.4321);
+  CAttach* placed = DropPart(window.get(), corner, {middle.x, middle.y, 800});
+  ASSERT_NE(placed, nullptr);
+  const CVector3D at = placed->GetPosition();
+  CWallDef thicker(south->m_def);
+  thicker.m_thickness = 200;
+  ASSERT_EQ(ApplyWallSettings(doc, south, south->GetTreeInfo()->GetName(), thicker), 1);
+  for (const char* step : {"thicker", "undone"}) {
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(placed->CElement::IsAlive());
+    EXPECT_EQ(std::memcmp(&placed->GetPosition(), &at, sizeof at), 0);
+    if (std::string(step) == "thicker") ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  }
 }

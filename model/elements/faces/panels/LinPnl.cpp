@@ -105,9 +105,12 @@ int CLinPnl::UpdateAttachPositions() {
     // A face that only grew or shrank along its line (another wall moved
     // at its end) keeps what it carries where it stands; a face that moved
     // carries it along at the same distance from its midpoint.
+    // Where it stands is kept as it is, not taken back from the distance:
+    // each rebuild would move it by a rounding otherwise.
     const CVector2D at(attach->m_position.x, attach->m_position.y);
-    if (m_segment.IsNearLine(at)) attach->m_offset.x = (at - mid).Dot(dir);
-    const CVector2D plan = mid + dir * attach->m_offset.x;
+    const bool stays = m_segment.IsNearLine(at);
+    if (stays) attach->m_offset.x = (at - mid).Dot(dir);
+    const CVector2D plan = stays ? at : mid + dir * attach->m_offset.x;
     const CVector3D point(plan.x, plan.y, attach->m_offset.y);
     attach->SetPosition(point);
     if (m_pOutline != nullptr) attach->SetMatrix(m_pOutline->normal, point);

@@ -13,6 +13,7 @@
 #include "model/context/ModelContext.h"
 #include "model/elements/faces/panels/LinPnl.h"
 #include "model/elements/faces/panels/RomPnl.h"
+#include "model/elements/faces/panels/WalPnl.h"
 #include "model/elements/reference/planes/AxsMsr.h"
 #include "model/elements/reference/planes/Pln.h"
 
@@ -123,6 +124,31 @@ void CBeam::SetDefName() {
   char name[32];
   std::snprintf(name, sizeof(name), kBeamNameFormat, number);
   GetTreeInfo()->SetName(name);
+}
+
+bool CBeam::MoveToFaceAtItsPlace() {
+  auto* old = dynamic_cast<CWalPnl*>(m_pCarrier);
+  CAttach* placed = m_pAttach;
+  if (old == nullptr || placed == nullptr) return false;
+  CWalPnl* target = old->FindPanelAt(placed->GetPosition());
+  if (target == nullptr) return false;
+  CAttach* made = target->TakeOverAttachment(*placed);
+  if (made != nullptr && made->CElement::IsAlive()) return true;
+  // Refused: the placement leaves the face's lists, and the beam keeps the
+  // one it had for undo to bring back.
+  delete made;
+  m_pAttach = placed;
+  m_pCarrier = old;
+  return false;
+}
+
+void CBeam::CountReadName(CModelContext& doc) const {
+  int32_t& counter = doc.GetNameCounter(CModelContext::kCountBeam);
+  ++counter;
+  int number = 0;
+  if (std::sscanf(GetTreeInfo()->GetName().c_str(), kBeamNameFormat, &number) == 1 && number > counter) {
+    counter = number;
+  }
 }
 
 void CBeam::SetFaceOutline(int i, std::vector<CVector3D> points) {

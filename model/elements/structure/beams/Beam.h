@@ -68,6 +68,12 @@ class CBeam : public CCarriedElm, public CPanelHolder {
   int GetPlanePosition(CVector2D& point) const;
   // Takes the next beam number of the document and the name "梁-n".
   void SetDefName();
+  // A beam whose face a new join cut in two goes onto the part of the face
+  // that holds its place, standing as it stood; false when none takes it.
+  bool MoveToFaceAtItsPlace();
+  // A beam read from a file counts towards the document's beam numbers, so
+  // that no new beam takes the name of one the file holds.
+  void CountReadName(CModelContext& doc) const;
 
   // Display: the four faces, or in highlight modes the footprint and the
   // placement's outline.

@@ -55,6 +55,7 @@ void CBeam::Read(CArchive& ar, CModelContext& doc) {
   for (size_t i = 0; i < m_faces.size(); ++i) m_faces[i]->SetAlive(alive[i] != 0);
   m_pDoc = &doc;
   doc.AddElement(this);
+  CountReadName(doc);
 }
 
 std::unique_ptr<CCarriedElm> CBeam::MakeForReader() { return std::make_unique<CBeam>(); }

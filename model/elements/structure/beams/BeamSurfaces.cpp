@@ -312,6 +312,9 @@ class BeamBuilder {
 int CBeam::SetupAttach(CAttach* attach, int fresh) {
   m_pAttach = attach;
   if (attach == nullptr) return 1;
+  // The panel that places the beam carries it: after undo or redo the face
+  // that is alive again.
+  if (auto* carrier = dynamic_cast<CContainer*>(attach->GetCarrier())) m_pCarrier = carrier;
   if (fresh != 0) attach->ClearLinks();
   BeamBuilder builder(*this, attach, fresh);
   builder.Footprint();

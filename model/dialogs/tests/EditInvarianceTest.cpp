@@ -1,0 +1,956 @@
+// Every edit a designer makes to a finished home changes what it aims at
+// and nothing else: after the edit, after undo and redo, and in the saved
+// and reopened file. Undo gives the saved bytes back, and redo the bytes
+// the edit saved (but for the last bit of a number that a part carried away
+// and back comes home with). Each edit goes the way the windows send it: a drag
+// as the view's tool events, values typed into the toolbar's fields, a
+// dialog's fields and its OK, a paste or a drop on the scene tree's item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/scene/attach/Attach.h"
+#include "model/dialogs/material/MtlDlg.h"
+#include "model/dialogs/settings/PrtEdtDlg.h"
+#include "model/dialogs/settings/beams/BeamDlg.h"
+#include "model/dialogs/settings/columns/ColumnDlg.h"
+#include "model/dialogs/settings/rooms/RoomDlg.h"
+#include "model/dialogs/settings/walls/WallDlg.h"
+#include "model/document/doc/ModelModule.h"
+#include "model/elements/reference/planes/Axs.h"
+#include "model/tools/parts/PartTools.h"
+#include "model/tools/tests/DressedHome.h"
+#include "platform/dialogs/testing/DialogDriver.h"
+#include "platform/os/Clipboard.h"
+#include "platform/ui/MessageBox.h"
+
+using namespace orv;
+
+namespace {
+
+using home::Snapshot;
+
+class EditInvarianceTest;
+
+// What an edit must have done: an entry of the snapshot whose key begins
+// so holds the text after the edit (an empty text: no such entry is left),
+// and differs from what it held before.
+struct Aim {
+  std::string key;
+  std::string holds;
+};
+
+// One edit: what it aims at (the snapshot's keys that begin so may change),
+// what of that it must keep (those keys stay, whatever their values), what
+// it must have done, how many undo steps it makes, and the edit itself, made
+// the way the windows make it. A room renamed by the edit is compared under
+// its new name.
+struct Edit {
+  const char* id;
+  void (EditInvarianceTest::*make)();
+  std::vector<std::string> aimed;
+  std::vector<std::string> kept;
+  std::vector<Aim> aims;
+  int steps = 1;
+  std::pair<std::string, std::string> renamed = {};
+};
+
+void PrintTo(const Edit& edit, std::ostream* os) { *os << edit.id; }
+
+// The scene tree's floor and ceiling items: filled from the rooms as the
+// tree is filled, then kept by the change lists that each input leaves.
+class TreeItems {
+ public:
+  explicit TreeItems(const CModelDoc& doc) {
+    for (CRoom* room : doc.m_rooms) {
+      if (!room->IsAlive() || room->IsOuter()) continue;
+      for (const CRomPlt* plate : {&room->m_floor, &room->m_ceiling}) {
+        for (CContainer* surface : home::LiveSurfaces(*plate)) m_items.push_back(surface);
+      }
+    }
+  }
+  void Apply(const CModelState& state) {
+    for (CTreeElm* gone : state.m_treeDelete) std::erase(m_items, gone);
+    for (CTreeElm* added : state.m_treeAdd) {
+      const bool surface = added->m_type == kTypeFlrPnl || added->m_type == kTypeCelPnl;
+      if (surface && std::find(m_items.begin(), m_items.end(), added) == m_items.end()) m_items.push_back(added);
+    }
+  }
+  // The first item under the plate.
+  CContainer* ItemOf(const CRomPlt& plate) const {
+    for (CTreeElm* item : m_items) {
+      auto* surface = static_cast<CRomPnl*>(item);
+      if (static_cast<const CRomPlt*>(surface->m_pPlate) == &plate) return surface;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<CTreeElm*> m_items;
+};
+
+class EditInvarianceTest : public DressedHomeTest, public testing::WithParamInterface<Edit> {
+ public:
+  static constexpr int kFilterWalls = 0x200;
+  static constexpr int kFilterColumns = 0x400;
+  static constexpr int kFilterBeams = 0x801;
+  static constexpr int kFilterAxes = 0x401F;
+  static constexpr int kSubKindSectionLine = 63;
+  static constexpr int kPasteAtPoint = 6;
+  static constexpr int kPasteUndoable = 6;
+
+  // Walls. The inner wall across the home moved north by its fields and by
+  // a drag (to the south it would cut the living room's beam; far enough
+  // not to snap back onto its old line).
+  void MoveWallByFields() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitBody);
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 1, 3300), Coordinate(&CModelState::m_end, 1, 3300)}, true);
+  }
+  void DragWall() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
+    Drag(COrvModelApp::Wall, {{4500, 3200, 0}, {4500, 3500, 0}}, true);
+  }
+  // The kitchen's corner wall moved in by its end fields, its ends staying
+  // on the walls beside it.
+  void MoveAngledWallByFields() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {8250, 750, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selection.front(), WallNamed("斜め壁"));
+    Type(COrvModelApp::Wall, kTypedPoints,
+         {Coordinate(&CModelState::m_start, 0, 7000), Coordinate(&CModelState::m_end, 1, 2000)}, true);
+  }
+  // The corner wall's far end dragged up the east wall.
+  void DragWallEnd() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {8960, 1460, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selSubKind, CWall::kHitEnd);
+    Drag(COrvModelApp::Wall, {{9000, 1700, 0}, {9000, 2000, 0}}, true);
+  }
+  // A wall drawn on the south wall's line, continuing it.
+  void AddWallOnAWallsLine() { DrawWall({-1000, 0}, {0, 0}); }
+  // A wall drawn across the living room, leaving the larger part with the
+  // sofa, the lamp and the beam.
+  void DrawWallAcrossARoom() { DrawWall({5200, 0}, {5200, 3000}); }
+  // The study's north wall deleted and drawn again where it stood: the
+  // study, open to the yard, is dropped with its furniture and lamp, which
+  // the status bar says, and forms again as a new room.
+  void DeleteWallAndDrawItAgain() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {7500, 6000, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+    EXPECT_NE(Text().find("書斎"), std::string::npos) << "the status bar names the dropped room: " << Text();
+    DrawWall({9000, 6000}, {6000, 6000});
+  }
+  // The thickness in the wall's dialog.
+  void ThickenWall() {
+    ASSERT_EQ(PressSelect(kFilterWalls, {4500, 3000, 0}), 1);
+    Dialog("mdl::CWallDlg", [](DialogDriver& d) { d.Type(mdl::CWallDlg::kThickness, "200"); });
+  }
+  // Walls stand as high as the ceilings: the common ceiling raised by its
+  // typed height.
+  void RaiseWalls() {
+    COrvModelApp::SlopeSelect(doc, 1);
+    doc->m_state.m_selSubKind = kSubKindSectionLine;
+    Type(COrvModelApp::SlopeEdgeMove, kTypedPoints, {Coordinate(&CModelState::m_start, 1, 2700)}, false);
+  }
+
+  // Columns: added by a click, resized in the dialog, moved by a drag, turned
+  // by a typed angle, deleted.
+  void AddColumn() {
+    doc->m_gui.m_moveMode = 0;
+    Send(COrvModelApp::Column, kToolBegin);
+    Send(COrvModelApp::Column, kToolMove, 1500, 4500);
+    Send(COrvModelApp::Column, kToolClick, 1500, 4500);
+    Send(COrvModelApp::Column, kToolCommit, 1500, 4500);
+    Send(COrvModelApp::Column, kToolCancel);
+  }
+  void ResizeColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Dialog("mdl::CColumnDlg", [](DialogDriver& d) {
+      for (int side :
+           {mdl::CColumnDlg::kSideA, mdl::CColumnDlg::kSideB, mdl::CColumnDlg::kSideC, mdl::CColumnDlg::kSideD}) {
+        d.Type(side, "450");
+      }
+    });
+  }
+  void MoveColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Drag(COrvModelApp::Column, {{7300, 1400, 0}, {7000, 1200, 0}}, true);
+  }
+  void TurnColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    Type(COrvModelApp::Column, kTypedAngle, {Number(&CModelState::m_angleValue, 30)}, true);
+  }
+  void DeleteColumn() {
+    ASSERT_EQ(PressSelect(kFilterColumns, {7500, 1500, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+
+  // Beams: added by a typed place on the bedroom's south face, resized in
+  // the dialog, moved along the living room's south face by typed values
+  // (the face's own x runs west), deleted.
+  void AddBeam() { ASSERT_NE(TypeBeam(Room("寝室"), 1200, 2100), nullptr); }
+  void ResizeBeam() {
+    ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selType, kTypeBem);
+    Dialog("mdl::CBeamDlg", [](DialogDriver& d) {
+      d.Type(mdl::CBeamDlg::kWidth, "200");
+      d.Type(mdl::CBeamDlg::kHeight, "400");
+    });
+  }
+  void MoveBeam() {
+    ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
+    const double along = doc->m_state.m_start.point.x;
+    Type(COrvModelApp::Beam, kTypedPoints, {Coordinate(&CModelState::m_start, 0, along - 500)}, true);
+  }
+  void DeleteBeam() {
+    ASSERT_EQ(PressSelect(kFilterBeams, {4500, 1500, 0}), 1);
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+
+  // Sections: a room's own section changed in shape by the toolbar's
+  // section command, its edit lines moved, added and deleted, its frames
+  // added and deleted, its angle typed; the common sections changed.
+  void CeilingFlatToRaised() { ChangeCeiling("居間", 2); }
+  void CeilingRaisedToStepped() { ChangeCeiling("寝室", 1); }
+  void MoveSteppedEditLine() {
+    auto* stepped = static_cast<CZigSlp*>(Room("子供部屋")->m_ceiling.m_pSlp.get());
+    ASSERT_EQ(stepped->m_type, kTypeZigSlp);
+    ASSERT_EQ(MoveEditLine(stepped->m_lines.GetLive(1), kAlong, -600), 1);
+  }
+  void RaiseFrameHeight() {
+    auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+    ASSERT_EQ(raised->m_type, kTypeUneSlp);
+    ASSERT_EQ(MoveEditLine(raised->m_xLines.GetLive(2), kUp, 200), 1);  // the inner frame's line at x = 2000
+  }
+  void AddEditLine() {
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, 500), Coordinate(&CModelState::m_start, 1, 2600)});
+  }
+  void DeleteEditLine() {
+    auto* stepped = static_cast<CZigSlp*>(Room("子供部屋")->m_ceiling.m_pSlp.get());
+    SelectEditLine(stepped->m_lines.GetLive(1));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+  void AddFrame() {
+    SelectElement(kTypeRomPlt, &Room("寝室")->m_ceiling);
+    TypeIntoTool(COrvModelApp::SlopeEdgeAdd,
+                 {Coordinate(&CModelState::m_start, 0, 1000), Coordinate(&CModelState::m_start, 1, 1000),
+                  Coordinate(&CModelState::m_start, 2, 2700)});
+  }
+  void DeleteFrame() {
+    auto* raised = static_cast<CUneSlp*>(Room("寝室")->m_ceiling.m_pSlp.get());
+    SelectEditLine(raised->m_xLines.GetLive(2));
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+  void TurnSection() {
+    SelectElement(kTypeRomPlt, &Room("子供部屋")->m_ceiling);
+    COrvModelApp::UpdateActive(doc, 1);
+    Type(COrvModelApp::SlopeEdgeMove, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
+  }
+  void CommonCeilingStepped() {
+    COrvModelApp::SlopeSelect(doc, 1);
+    ASSERT_EQ(COrvModelApp::SlopeChange(1), 1);
+  }
+  void CommonFloorRaised() {
+    COrvModelApp::SlopeSelect(doc, 0);
+    doc->m_state.m_selSubKind = kSubKindSectionLine;
+    const double floor = doc->m_floorSlp->GetMinHeight();
+    Type(COrvModelApp::SlopeEdgeMove, kTypedPoints, {Coordinate(&CModelState::m_start, 1, floor + 100)}, false);
+  }
+
+  // A reference line under the east walls, dragged with the walls on it.
+  void MoveReferenceLine() {
+    ASSERT_EQ(PressSelect(kFilterAxes, {9000, -2000, 0}), 1);
+    ASSERT_EQ(doc->m_state.m_selType, kTypeAxsX);
+    const uint8_t snap = doc->m_state.m_snapAxisX;
+    doc->m_state.m_snapAxisX = 0;  // as the view does while a vertical line moves
+    Drag(COrvModelApp::AxisMovX, {{9150, -2000, 0}, {9300, -2000, 0}}, false);
+    doc->m_state.m_snapAxisX = snap;
+  }
+
+  // Placed parts. The sofa dragged over the floor in the plan with Shift
+  // held, so that it keeps its angle; turned by a typed angle; resized in
+  // the part window and applied back; deleted; copied and pasted where the
+  // pointer rests; a new part dropped on a floor and a lamp on a ceiling.
+  void MovePart() {
+    SelectPlaced("ソファ");
+    pc.faceFlags = CPC::kBackFaces;
+    Drag(COrvModelApp::Parts, {{4200, 1200, 0}, {4000, 1500, 0}}, false);
+  }
+  void TurnPart() {
+    SelectPlaced("ソファ");
+    Type(COrvModelApp::Parts, kTypedAngle, {Number(&CModelState::m_angleValue, 90)}, false);
+  }
+  void ResizePart() { ApplyEdited(Placed("ソファ"), 1500, 0); }
+  void DeletePart() {
+    SelectPlaced("ベッド");
+    ASSERT_EQ(COrvModelApp::DeleteElm(doc), 1);
+  }
+  void CopyAndPastePart() {
+    SelectPlaced("ソファ");
+    ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
+    PasteOnFloorAt("書斎", 7500, 4500);
+  }
+  void PastePartAfterASectionChange() {
+    SelectPlaced("ソファ");
+    ASSERT_EQ(COrvModelApp::Copy(doc, Placed("ソファ")), 1);
+    TreeItems tree(*doc);
+    ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
+    tree.Apply(doc->m_state);
+    // The tree's paste onto the study's floor item.
+    CContainer* item = tree.ItemOf(Room("書斎")->m_floor);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, item, nullptr, kPasteUndoable), 1) << Text();
+  }
+  void DropPartOnFloor() {
+    extra.push_back(Block("椅子", 500, CParts::kCarrierFloor));
+    ASSERT_NE(DropOn(extra.back().get(), FirstSurface(Room("居間")->m_floor), {3700, 2200, 0}), nullptr);
+  }
+  void DropLampOnCeiling() {
+    extra.push_back(CeilingLamp("照明-追加"));
+    CRomPnl* ceiling = CeilingSurfaceAt(Room("書斎"), 7000, 4000);
+    ASSERT_NE(ceiling, nullptr);
+    ASSERT_NE(DropOn(extra.back().get(), ceiling, {7000, 4000, CeilingHeight(ceiling)}), nullptr);
+  }
+  // Doors and windows resized in the part window and moved along their
+  // walls in a view that faces the wall.
+  void ResizeDoor() { ApplyEdited(PlacedOn("ドア", "寝室", "西通り壁"), 1000, 2100); }
+  void ResizeWindow() { ApplyEdited(PlacedOn("窓", "台所", "斜め壁"), 1500, 1200); }
+  void MoveDoorAlongItsWall() {
+    LookAtFace("寝室", "西通り壁");
+    SelectElement(kTypePnlAtc, PlacedOn("ドア", "寝室", "西通り壁"));
+    Drag(COrvModelApp::Parts, {{2925, 1400, 0}, {2925, 1200, 0}}, false);
+  }
+  void MoveWindowAlongItsWall() {
+    LookAtFace("台所", "斜め壁");
+    SelectElement(kTypePnlAtc, PlacedOn("窓", "台所", "斜め壁"));
+    const CVector2D at = OnFace(FaceOf("台所", "斜め壁"), {8250, 750});
+    const CVector2D to = OnFace(FaceOf("台所", "斜め壁"), {8450, 950});
+    Drag(COrvModelApp::Parts, {{at.x, at.y, 900}, {to.x, to.y, 900}}, false);
+  }
+
+  // Rooms: the living room's settings and name in its dialog, the name in
+  // the tree.
+  void ChangeRoomSettings() {
+    SelectElement(kTypeRomIn, Room("居間"));
+    Dialog("mdl::CRoomDlg", [](DialogDriver& d) {
+      d.Type(mdl::CRoomDlg::kSkirtingHeight, "50");
+      d.Click(mdl::CRoomDlg::kCorniceOn);
+    });
+  }
+  void RenameRoomInItsDialog() {
+    SelectElement(kTypeRomIn, Room("居間"));
+    Dialog("mdl::CRoomDlg", [](DialogDriver& d) { d.Type(mdl::CRoomDlg::kName, "客間"); });
+  }
+  // The tree's label edit: the name, the document marked modified, the
+  // selection's text again.
+  void RenameRoomInTheTree() {
+    Room("居間")->GetTreeInfo()->SetName("客間");
+    doc->m_state.m_modified = 1;
+    COrvModelApp::UpdateActive(doc, 0);
+  }
+
+  // Finishes: a material and a pattern dropped on a surface in a view, a
+  // material of the list edited in its dialog, a material dropped on the
+  // tree's ceiling item after the ceiling's section changed.
+  void DropMaterial() {
+    CMaterial plaster;
+    plaster.GetTreeInfo()->SetName("漆喰");
+    plaster.m_color = CColor(0.95f, 0.93f, 0.9f);
+    Drop(FaceOf("居間", "南壁"), plaster);
+  }
+  void DropTexture() {
+    CTexture tiles;
+    tiles.GetTreeInfo()->SetName("タイル");
+    Drop(FirstSurface(Room("台所")->m_floor), tiles);
+  }
+  void EditMaterial() {
+    CMaterial* material = Listed("床-居間");
+    ASSERT_NE(material, nullptr);
+    mdl::CMtlDlg dialog;
+    dialog.SetData(*material);
+    ModalScript script;
+    script.Then("mdl::CMtlDlg", [](DialogDriver& d) {
+      if (!d.Checked(mdl::CMtlDlg::kHighlightOn)) d.Click(mdl::CMtlDlg::kHighlightOn);
+      d.Type(mdl::CMtlDlg::kHighlight, "40");
+      d.Click(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(script.Problems().empty());
+    auto edited = std::make_unique<CMaterial>(*material);
+    dialog.GetData(*edited);
+    ASSERT_EQ(COrvModelApp::OpenPrp(doc, material, edited.release()), 1);
+  }
+  void DropMaterialOnTreeCeilingAfterASectionChange() {
+    TreeItems tree(*doc);
+    ASSERT_NO_FATAL_FAILURE(ChangeCeiling("居間", 1));
+    tree.Apply(doc->m_state);
+    CMaterial plaster;
+    plaster.GetTreeInfo()->SetName("漆喰");
+    COleDataSource source;
+    COleDataObject data;
+    data.Attach(&source);
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(ModelModule().clipFormats[1]), plaster.GetGlobalData());
+    CContainer* item = tree.ItemOf(Room("居間")->m_ceiling);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(COrvModelApp::Paste(doc, &data, item, nullptr, kPasteUndoable), 1);
+  }
+
+ protected:
+  // A wall by the wall tool: a click at each end, then the tool switched off.
+  void DrawWall(const CVector2D& from, const CVector2D& to) {
+    doc->m_gui.m_moveMode = 0;
+    Wall(kToolBegin);
+    Wall(kToolMove, from.x, from.y);
+    Wall(kToolClick, from.x, from.y);
+    Wall(kToolMove, to.x, to.y);
+    Wall(kToolClick, to.x, to.y);
+    Wall(kToolCancel);
+  }
+  // Values typed while a create tool runs: the tool begun by its command
+  // takes each field (5) and Enter (8), then is switched off.
+  void TypeIntoTool(Export tool, const std::vector<Field>& fields) {
+    tool(doc, &pc, kToolBegin);
+    for (const Field& field : fields) {
+      field(doc->m_state);
+      tool(doc, &pc, kToolTyped);
+    }
+    tool(doc, &pc, kToolCommit);
+    tool(doc, &pc, kToolCancel);
+  }
+  // The settings dialog of the selection, its fields typed and OK clicked.
+  void Dialog(const char* className, const std::function<void(DialogDriver&)>& fields) {
+    ModalScript script;
+    script.Then(className, [&](DialogDriver& d) {
+      fields(d);
+      d.Click(IDOK);
+    });
+    COrvModelApp::OpenPrp(doc, nullptr, nullptr);
+    EXPECT_TRUE(script.Problems().empty()) << ::testing::PrintToString(script.Problems());
+  }
+  // An edited copy of the placed part, its footprint made width by height
+  // (a height of 0 keeps a floor part square), applied back to the placement
+  // through the confirmation's OK, as the part window's 反映 does.
+  void ApplyEdited(CAttach* placed, double width, double height) {
+    ASSERT_NE(placed, nullptr);
+    const auto* old = dynamic_cast<const CParts*>(placed->m_pElm);
+    ASSERT_NE(old, nullptr);
+    CParts edited(*old);
+    const double w = width / 2;
+    for (auto& loop : edited.m_attachLoops) {
+      for (CVector3D& p : loop->points) {
+        p.x = p.x < 0 ? -w : w;
+        if (height > 0) p.y = p.y > 0 ? height : 0;
+        if (height == 0) p.y = p.y < 0 ? -w : w;
+      }
+    }
+    ModalScript script;
+    script.Then("mdl::CPrtEdtDlg", [](DialogDriver& d) { d.Click(IDOK); });
+    ASSERT_EQ(COrvModelApp::UpdateEdit(nullptr, doc, placed, const_cast<CParts*>(old), &edited), 1);
+    EXPECT_TRUE(script.Problems().empty()) << ::testing::PrintToString(script.Problems());
+  }
+  // The popup menu's paste where the pointer rests over a room's floor.
+  void PasteOnFloorAt(const char* room, double x, double y) {
+    PointAt(x, y);
+    CPC menu = pc;
+    menu.faceFlags = CPC::kBackFaces;
+    menu.refSnap = 1;
+    ASSERT_EQ(COrvModelApp::Paste(doc, nullptr, FirstSurface(Room(room)->m_floor), &menu, kPasteAtPoint), 1) << Text();
+  }
+  void ChangeCeiling(const char* room, int preset) {
+    SelectElement(kTypeRomPlt, &Room(room)->m_ceiling);
+    ASSERT_EQ(COrvModelApp::SlopeChange(preset), 1);
+  }
+  // An edit line picked in its section, as the host's pick leaves it.
+  void SelectEditLine(CSlpEdg* line) {
+    CSlp* section = line->m_pOwner;
+    SelectElement(section->m_type, section);
+    doc->m_state.m_selSubKind = kSubKindSlpEdg;
+    doc->m_state.m_selection = {section, line};
+  }
+  // A view from inside the room, level and square onto the face.
+  void LookAtFace(const char* room, const char* wall) {
+    const CLinPnl* face = FaceOf(room, wall);
+    const CVector2D middle = (face->m_segment.start + face->m_segment.end) * 0.5;
+    const CVector2D d = face->m_segment.end - face->m_segment.start;
+    CVector2D inward(-d.y, d.x);
+    inward *= 1.0 / std::hypot(d.x, d.y);
+    const CVector2D centre = RoomCentre(room);
+    if ((centre - middle).x * inward.x + (centre - middle).y * inward.y < 0) inward = -inward;
+    const CVector2D eye = middle + inward * 2000;
+    pick_test::Aim(camera, {eye.x, eye.y, 1200}, {middle.x, middle.y, 1200}, {0, 0, 1}, kViewSize);
+  }
+  CVector2D RoomCentre(const char* room) const {
+    const CBox3D box = Room(room)->GetBox();
+    return {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+  }
+  CAttach* Placed(const std::string& part) const {
+    for (CRoom* room : InnerRooms()) {
+      for (CContainer* surface : LiveSurfaces(room->m_floor)) {
+        for (CAttach* a : surface->GetAttaches()) {
+          if (a->CElement::IsAlive() && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
+        }
+      }
+    }
+    return nullptr;
+  }
+  CAttach* PlacedOn(const std::string& part, const char* room, const char* wall) const {
+    CLinPnl* face = FaceOf(room, wall);
+    if (face == nullptr) return nullptr;
+    for (CAttach* a : face->GetAttaches()) {
+      if (a->CElement::IsAlive() && a->GetCarrier() == face && a->m_pElm->GetTreeInfo()->GetName() == part) return a;
+    }
+    return nullptr;
+  }
+  void SelectPlaced(const std::string& part) {
+    CAttach* placed = Placed(part);
+    ASSERT_NE(placed, nullptr) << part;
+    SelectElement(kTypePnlAtc, placed);
+  }
+  CMaterial* Listed(const std::string& name) const {
+    for (int i = 0; i < doc->m_materials.GetSize(); ++i) {
+      CMaterial* material = doc->m_materials.GetAt(i);
+      if (material->IsAlive() && material->GetTreeInfo()->GetName() == name) return material;
+    }
+    return nullptr;
+  }
+
+  // The home as the rows find it: the dressed home with a reference line
+  // under the east walls, saved and opened again.
+  void BuildRowHome() {
+    ASSERT_NO_FATAL_FAILURE(BuildHome());
+    SelectElement(kTypeBasPln, &doc->m_basPln);
+    ASSERT_EQ(Type(COrvModelApp::AxisAddX, kTypedPoints, {Number(&CModelState::m_typedValue, 9000)}, false), 1);
+    CModelDoc* opened = Reopen(Save());
+    ASSERT_NE(opened, nullptr);
+    COrvModelApp::Delete(doc);
+    doc = opened;
+    COrvModelApp::ActivateDoc(doc);
+  }
+
+  std::vector<std::unique_ptr<CParts>> extra;
+};
+
+// The snapshot with a room's old name read as its new one wherever the
+// snapshot names rooms: its own entries and those of what it carries.
+Snapshot Renamed(const Snapshot& snap, const std::pair<std::string, std::string>& names) {
+  if (names.first.empty()) return snap;
+  const auto rename = [&](std::string key) {
+    for (const char* kind : {"部屋:", "床:", "天井:", "面:"}) {
+      const std::string from = kind + names.first;
+      for (size_t at = key.find(from); at != std::string::npos; at = key.find(from, at + 1)) {
+        const size_t end = at + from.size();
+        if (end < key.size() && key[end] != '#' && key[end] != '/') continue;
+        key.replace(at, from.size(), kind + names.second);
+      }
+    }
+    return key;
+  };
+  Snapshot renamed;
+  for (const auto& [key, value] : snap) renamed[rename(key)] = value;
+  return renamed;
+}
+
+// Where two saves of a home differ; empty when they are the same bytes but
+// for roundings of stored numbers: a part on the corner wall that the edit
+// carried away and undo brings back stands where it stood up to the last
+// bit of a coordinate. A differing stretch of bytes passes when it lies
+// within eight bytes that read as two finite numbers of a home's range
+// (0, or 1e-20 to 1e9 in size) a billionth apart.
+std::string BytesApart(const std::vector<uint8_t>& was, const std::vector<uint8_t>& is) {
+  if (was.size() != is.size()) return std::to_string(was.size()) + " bytes, now " + std::to_string(is.size());
+  const auto number = [](const std::vector<uint8_t>& bytes, size_t at) {
+    double value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+  };
+  const auto plausible = [](double v) {
+    return v == 0 || (std::isfinite(v) && std::fabs(v) >= 1e-20 && std::fabs(v) < 1e9);
+  };
+  for (size_t first = 0; first < was.size(); ++first) {
+    if (was[first] == is[first]) continue;
+    size_t last = first;
+    while (last + 1 < was.size() && last + 1 - first < sizeof(double) && was[last + 1] != is[last + 1]) ++last;
+    bool rounding = false;
+    for (size_t at = last + 1 >= sizeof(double) ? last + 1 - sizeof(double) : 0; at <= first && !rounding; ++at) {
+      if (at + sizeof(double) > was.size()) break;
+      const double a = number(was, at);
+      const double b = number(is, at);
+      rounding = plausible(a) && plausible(b) && std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+    }
+    if (!rounding) return "byte " + std::to_string(first) + " of " + std::to_string(was.size());
+    first = last;
+  }
+  return "";
+}
+
+// How the entries under the aim's key fell short of it; empty when met.
+std::string Missed(const Aim& aim, const Snapshot& before, const Snapshot& after) {
+  std::vector<std::string> was;
+  std::vector<std::string> is;
+  for (const auto& [key, value] : before) {
+    if (home::Matches(key, aim.key)) was.push_back(key + " " + value);
+  }
+  for (const auto& [key, value] : after) {
+    if (home::Matches(key, aim.key)) is.push_back(key + " " + value);
+  }
+  const bool met = aim.holds.empty() ? is.empty() : std::any_of(is.begin(), is.end(), [&](const std::string& entry) {
+    return entry.find(aim.holds) != std::string::npos;
+  });
+  if (met && was != is) return "";
+  std::string text = "  " + aim.key + " should hold \"" + aim.holds + "\" and change\n";
+  for (const std::string& entry : was) text += "    was: " + entry + "\n";
+  for (const std::string& entry : is) text += "    is:  " + entry + "\n";
+  return text;
+}
+
+TEST_P(EditInvarianceTest, WhatTheEditDidNotAimAtStaysThroughUndoRedoAndTheFile) {
+  const Edit& edit = GetParam();
+  ASSERT_FALSE(edit.aims.empty()) << "a row says what its edit must do";
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  const Snapshot before = Snap();
+  const std::vector<uint8_t> saved = Save();
+  const int undoIndex = doc->m_undoIndex;
+
+  ASSERT_NO_FATAL_FAILURE((this->*edit.make)());
+  ASSERT_EQ(doc->m_undoIndex - undoIndex, edit.steps) << "undo steps of the edit: " << Text();
+  EXPECT_EQ(doc->m_state.m_modified, 1) << "the edit marks the home modified";
+  const Snapshot after = Snap();
+  const std::string unaimed = home::Differences(Renamed(before, edit.renamed), after, &edit.aimed);
+  EXPECT_TRUE(unaimed.empty()) << "the edit changed what it did not aim at:\n" << unaimed;
+  for (const Aim& aim : edit.aims) {
+    const std::string missed = Missed(aim, before, after);
+    EXPECT_TRUE(missed.empty()) << "the edit missed its aim:\n" << missed;
+  }
+  const std::string vanished = home::Vanished(Renamed(before, edit.renamed), after, edit.kept);
+  EXPECT_TRUE(vanished.empty()) << "the edit dropped what it may only move:\n" << vanished;
+  const std::vector<uint8_t> edited = Save();
+
+  if (edit.steps > 0) {
+    for (int i = 0; i < edit.steps; ++i) ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+    const std::string undone = home::Differences(before, Snap(), nullptr);
+    EXPECT_TRUE(undone.empty()) << "undo:\n" << undone;
+    EXPECT_EQ(BytesApart(saved, Save()), "") << "undo gives the saved bytes back";
+    for (int i = 0; i < edit.steps; ++i) ASSERT_EQ(COrvModelApp::Redo(doc), 1);
+    const std::string redone = home::Differences(after, Snap(), nullptr);
+    EXPECT_TRUE(redone.empty()) << "redo:\n" << redone;
+    EXPECT_EQ(BytesApart(edited, Save()), "") << "redo gives the edited bytes back";
+  }
+
+  CModelDoc* reopened = Reopen(edited);
+  ASSERT_NE(reopened, nullptr);
+  const std::string read = home::Differences(after, home::SnapOf(*reopened), nullptr);
+  EXPECT_TRUE(read.empty()) << "saved and reopened:\n" << read;
+}
+
+// The home itself: every surface carries the finish it was given, and the
+// file keeps all of it.
+TEST_F(DressedHomeTest, TheDressedHomeCarriesItsFinishesIntoItsFile) {
+  ASSERT_NO_FATAL_FAILURE(BuildHome());
+  const Snapshot home = Snap();
+  for (const auto& [key, value] : home) {
+    const bool room = !key.starts_with("面:外/");
+    if (key.starts_with("面:") && room) EXPECT_NE(value.find("質感=壁-"), std::string::npos) << key;
+    if (key.starts_with("床:")) EXPECT_NE(value.find("模様=床柄-"), std::string::npos) << key;
+    if (key.starts_with("天井:")) EXPECT_NE(value.find("模様=天井柄-"), std::string::npos) << key;
+  }
+  for (const RoomPlan& r : kRooms) {
+    EXPECT_EQ(home.count(std::string("設置:照明-") + r.name + " 天井:" + r.name + "#0"), 1u) << r.name;
+  }
+  EXPECT_NE(home.at("面:居間/南壁#0").find("作業平面=[19@1000.0]"), std::string::npos);
+  EXPECT_NE(home.at("面:書斎/東壁#0").find("属性=16/2"), std::string::npos);
+  EXPECT_NE(home.at("面:台所/斜め壁#0").find("質感=壁-斜め壁-台所"), std::string::npos);
+  EXPECT_EQ(home.count("設置:窓 面:台所/斜め壁#0"), 1u);
+  EXPECT_EQ(home.count("下絵"), 1u);
+  CModelDoc* reopened = Reopen(Save());
+  const std::string read = home::Differences(home, home::SnapOf(*reopened), nullptr);
+  EXPECT_TRUE(read.empty()) << read;
+}
+
+// Doors, the doorway and windows stand on the floor: raised with it, at
+// the height above it they had, and back down on undo.
+TEST_F(EditInvarianceTest, PartsOnTheWallsRiseWithTheCommonFloor) {
+  ASSERT_NO_FATAL_FAILURE(BuildRowHome());
+  std::map<CAttach*, double> heights;
+  for (CRoom* room : InnerRooms()) {
+    for (CLinPnl* face : Faces(room)) {
+      for (CAttach* a : face->GetAttaches()) {
+        if (a->IsAlive() && a->GetCarrier() == face && a->IsNotBeam()) heights[a] = a->m_position.z;
+      }
+    }
+  }
+  ASSERT_EQ(heights.size(), 9u);  // three doors, the doorway, five windows
+  const double floor = doc->m_floorSlp->GetMinHeight();
+  ASSERT_NO_FATAL_FAILURE(CommonFloorRaised());
+  ASSERT_NEAR(doc->m_floorSlp->GetMinHeight(), floor + 100, 1e-9);
+  for (const auto& [a, z] : heights) {
+    EXPECT_TRUE(a->IsAlive()) << a->m_pElm->GetTreeInfo()->GetName();
+    EXPECT_EQ(a->m_position.z, z + 100) << a->m_pElm->GetTreeInfo()->GetName();
+  }
+  ASSERT_EQ(COrvModelApp::Undo(doc), 1);
+  for (const auto& [a, z] : heights) EXPECT_EQ(a->m_position.z, z) << a->m_pElm->GetTreeInfo()->GetName();
+}
+
+const Edit kEdits[] = {
+    // Walls.
+    {"WallMovedByTheFields",
+     &EditInvarianceTest::MoveWallByFields,
+     {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1", "設置:照明-書斎", "設置:照明-子供部屋"},
+     {"面:*/中通り壁#", "設置:ドア", "設置:照明-書斎", "設置:照明-子供部屋", "梁:梁-1"},
+     {{"壁:中通り壁", "9000.0,3300.0 0.0,3300.0"}}},
+    {"WallDragged",
+     &EditInvarianceTest::DragWall,
+     {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1", "設置:照明-書斎", "設置:照明-子供部屋"},
+     {"面:*/中通り壁#", "設置:ドア", "設置:照明-書斎", "設置:照明-子供部屋", "梁:梁-1"},
+     {{"壁:中通り壁", "9000.0,3500.0 0.0,3500.0"}}},
+    {"AngledWallMovedByTheFields",
+     &EditInvarianceTest::MoveAngledWallByFields,
+     {"壁:斜め壁", "面:台所/", "面:外/", "設置:窓 面:台所/斜め壁", "床:台所", "天井:台所", "設置:照明-台所",
+      "設置:食卓"},
+     {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
+     {{"壁:斜め壁", "7000.0,0.0 9000.0,2000.0"}}},
+    {"WallEndDragged",
+     &EditInvarianceTest::DragWallEnd,
+     {"壁:斜め壁", "面:台所/", "面:外/", "設置:窓 面:台所/斜め壁", "床:台所", "天井:台所", "設置:照明-台所",
+      "設置:食卓"},
+     {"面:台所/", "設置:窓 面:台所/斜め壁", "設置:照明-台所", "設置:食卓"},
+     {{"壁:斜め壁", "7500.0,0.0 9000.0,2000.0"}}},
+    {"WallAddedOnAnotherWallsLine",
+     &EditInvarianceTest::AddWallOnAWallsLine,
+     {"壁:南壁", "面:外/"},
+     {"面:外/南壁"},
+     {{"壁:南壁", "-1000.0,0.0 7500.0,0.0"}}},
+    // Only the larger part keeps the living room's name and finishes; the
+    // doorway now opens from the new room.
+    {"WallDrawnAcrossANamedRoom",
+     &EditInvarianceTest::DrawWallAcrossARoom,
+     {"壁:", "部屋:", "面:", "床:", "天井:", "設置:開口", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
+     {"部屋:居間", "床:居間", "天井:居間", "設置:照明-居間", "設置:ソファ", "梁:梁-1"},
+     {{"部屋:部屋", "幅木"}, {"設置:開口 面:部屋/東通り壁", "@"}, {"壁:壁-", "5200.0,0.0 5200.0,3000.0"}}},
+    {"WallDeletedAndDrawnAgain",
+     &EditInvarianceTest::DeleteWallAndDrawItAgain,
+     {"壁:", "面:部屋/書斎北壁", "面:部屋/壁-", "面:外/", "部屋:部屋", "床:部屋", "天井:部屋", "設置:書棚", "個数:書棚",
+      "設置:照明-書斎", "個数:照明-書斎"},
+     {"面:部屋/中通り壁", "面:部屋/東壁", "面:部屋/東通り壁", "設置:ドア", "設置:窓"},
+     {{"壁:書斎北壁", ""}, {"壁:壁-", "9000.0,6000.0 6000.0,6000.0"}, {"部屋:書斎", ""}, {"個数:書棚", ""}},
+     2,
+     {"書斎", "部屋"}},
+    {"WallThickened",
+     &EditInvarianceTest::ThickenWall,
+     {"壁:中通り壁", "面:*/中通り壁#", "設置:ドア 面:", "梁:梁-1"},
+     {"面:*/中通り壁#", "設置:"},
+     {{"壁:中通り壁", "厚さ=200.0"}}},
+    {"WallsRaisedWithTheCommonCeiling",
+     &EditInvarianceTest::RaiseWalls,
+     {"共通断面:天井", "面:", "設置:照明-", "梁:"},
+     {"面:", "設置:照明-"},
+     {{"共通断面:天井", "高さ=2700.0..2700.0"}, {"面:居間/南壁", "高さ=0.0..2700.0"}}},
+    // Columns.
+    {"ColumnAdded",
+     &EditInvarianceTest::AddColumn,
+     {"柱:", "面:子供部屋/柱-"},
+     {"柱:柱-1"},
+     {{"柱:柱-2", "1500.0,4500.0"}, {"面:子供部屋/柱-2", "質感="}}},
+    {"ColumnResized",
+     &EditInvarianceTest::ResizeColumn,
+     {"柱:柱-1", "面:台所/柱-1"},
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "寸法=450.0/450.0/450.0/450.0"}}},
+    {"ColumnMoved",
+     &EditInvarianceTest::MoveColumn,
+     {"柱:柱-1", "面:台所/柱-1"},
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "7000.0,1200.0"}}},
+    {"ColumnTurned",
+     &EditInvarianceTest::TurnColumn,
+     {"柱:柱-1", "面:台所/柱-1"},
+     {"面:台所/柱-1"},
+     {{"柱:柱-1", "角度=523.6"}}},
+    {"ColumnDeleted",
+     &EditInvarianceTest::DeleteColumn,
+     {"柱:柱-1", "面:台所/柱-1"},
+     {},
+     {{"柱:柱-1", ""}, {"面:台所/柱-1", ""}}},
+    // Beams.
+    {"BeamAdded",
+     &EditInvarianceTest::AddBeam,
+     {"梁:梁-2", "梁面:梁-2", "設置:梁-2", "個数:梁-2"},
+     {},
+     {{"梁:梁-2", "幅="}, {"設置:梁-2 面:寝室/南壁", "@1200.0"}}},
+    {"BeamResized", &EditInvarianceTest::ResizeBeam, {"梁:梁-1"}, {"梁:梁-1"}, {{"梁:梁-1", "幅=200.0 高さ=400.0"}}},
+    {"BeamMoved",
+     &EditInvarianceTest::MoveBeam,
+     {"梁:梁-1", "設置:梁-1"},
+     {"梁:梁-1", "設置:梁-1"},
+     {{"設置:梁-1", "@5000.0,75.0,2100.0"}}},
+    {"BeamDeleted",
+     &EditInvarianceTest::DeleteBeam,
+     {"梁:梁-1", "梁面:梁-1", "設置:梁-1", "個数:梁-1"},
+     {},
+     {{"梁:梁-1", ""}, {"設置:梁-1", ""}}},
+    // Sections.
+    {"CeilingFlatToRaised",
+     &EditInvarianceTest::CeilingFlatToRaised,
+     {"部屋:居間", "天井:居間", "面:居間/", "設置:照明-居間"},
+     {"面:居間/", "設置:照明-居間"},
+     {{"部屋:居間", "天井断面=種類=28"}}},
+    {"CeilingRaisedToStepped",
+     &EditInvarianceTest::CeilingRaisedToStepped,
+     {"部屋:寝室", "設置:照明-寝室", "天井:寝室", "面:寝室/"},
+     {"面:寝室/", "設置:照明-寝室"},
+     {{"部屋:寝室", "天井断面=種類=27"}}},
+    {"SteppedEditLineMoved",
+     &EditInvarianceTest::MoveSteppedEditLine,
+     {"部屋:子供部屋", "設置:照明-子供部屋"},
+     {"設置:照明-子供部屋"},
+     {{"部屋:子供部屋", "線=[-5000.0/2500.0 4400.0/2500.0]"}}},
+    {"RaisedFrameHeightChanged",
+     &EditInvarianceTest::RaiseFrameHeight,
+     {"部屋:寝室", "面:寝室/", "設置:照明-寝室"},
+     {"面:寝室/", "設置:照明-寝室"},
+     {{"部屋:寝室", "2000.0/3000.0"}}},
+    {"EditLineAdded",
+     &EditInvarianceTest::AddEditLine,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"部屋:子供部屋", "500.0/2600.0"}}},
+    {"EditLineDeleted",
+     &EditInvarianceTest::DeleteEditLine,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"部屋:子供部屋", "線=[-5000.0/2500.0]"}}},
+    {"FrameAdded",
+     &EditInvarianceTest::AddFrame,
+     {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
+     {"設置:照明-寝室", "面:寝室/"},
+     {{"部屋:寝室", "1000.0/2700.0"}}},
+    {"FrameDeleted",
+     &EditInvarianceTest::DeleteFrame,
+     {"部屋:寝室", "天井:寝室", "設置:照明-寝室", "面:寝室/"},
+     {"設置:照明-寝室", "面:寝室/"},
+     {{"部屋:寝室", "高さ=2500.0..2500.0 角度=0.0 線=[-5000.0/2500.0 5000.0/2500.0 -5000.0/2500.0 5000.0/2500.0]"}}},
+    {"SectionTurned",
+     &EditInvarianceTest::TurnSection,
+     {"部屋:子供部屋", "天井:子供部屋", "設置:照明-子供部屋", "面:子供部屋/"},
+     {"設置:照明-子供部屋", "面:子供部屋/"},
+     {{"部屋:子供部屋", "角度=1570.8"}}},
+    // The new step line runs through the living room's lamp: the lamp moves
+    // onto the step that holds most of it.
+    {"CommonCeilingStepped",
+     &EditInvarianceTest::CommonCeilingStepped,
+     {"共通断面:天井", "設置:照明-", "天井:", "面:", "梁:"},
+     {"設置:", "面:"},
+     {{"共通断面:天井", "種類=27"}}},
+    // Doors, windows and furniture stand on the raised floor.
+    {"CommonFloorRaised",
+     &EditInvarianceTest::CommonFloorRaised,
+     {"共通断面:床", "設置:", "梁:", "面:"},
+     {"設置:", "面:"},
+     {{"共通断面:床", "高さ=100.0..100.0"}}},
+    {"ReferenceLineMovedWithItsWalls",
+     &EditInvarianceTest::MoveReferenceLine,
+     {"基準線:主", "壁:東壁", "壁:斜め壁", "壁:書斎北壁", "壁:中通り壁", "設置:窓 面:書斎/東壁",
+      "設置:窓 面:台所/斜め壁", "面:台所/", "面:外/"},
+     {"設置:窓", "面:台所/"},
+     {{"基準線:主", "19@9300.0"}, {"壁:東壁", "9300.0,1500.0 9300.0,6000.0"}}},
+    // Placed parts.
+    {"PartMoved", &EditInvarianceTest::MovePart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "@4000.0,1500.0"}}},
+    {"PartTurned", &EditInvarianceTest::TurnPart, {"設置:ソファ"}, {"設置:ソファ"}, {{"設置:ソファ", "角度=1570.8"}}},
+    {"PartResizedInThePartWindow",
+     &EditInvarianceTest::ResizePart,
+     {"設置:ソファ"},
+     {"設置:ソファ"},
+     {{"設置:ソファ", "寸法=1500.0x1500.0"}}},
+    {"PartDeleted", &EditInvarianceTest::DeletePart, {"設置:ベッド", "個数:ベッド"}, {}, {{"設置:ベッド", ""}}},
+    {"PartCopiedAndPasted",
+     &EditInvarianceTest::CopyAndPastePart,
+     {"設置:ソファ 床:書斎", "個数:ソファ"},
+     {},
+     {{"個数:ソファ", "2"}, {"設置:ソファ 床:書斎", "@7500.0,4500.0"}}},
+    {"PartPastedAfterASectionChange",
+     &EditInvarianceTest::PastePartAfterASectionChange,
+     {"共通断面:床", "設置:", "梁:", "面:", "個数:ソファ"},
+     {"設置:", "面:"},
+     {{"個数:ソファ", "2"}, {"設置:ソファ 床:書斎", "@"}},
+     2},
+    {"PartDroppedOnAFloor",
+     &EditInvarianceTest::DropPartOnFloor,
+     {"設置:椅子", "個数:椅子"},
+     {},
+     {{"設置:椅子 床:居間", "@3700.0,2200.0"}}},
+    {"LampDroppedOnACeiling",
+     &EditInvarianceTest::DropLampOnCeiling,
+     {"設置:照明-追加", "個数:照明-追加"},
+     {},
+     {{"設置:照明-追加 天井:書斎", "@7000.0,4000.0"}}},
+    {"DoorResizedInThePartWindow",
+     &EditInvarianceTest::ResizeDoor,
+     {"設置:ドア 面:寝室/西通り壁"},
+     {"設置:ドア 面:寝室/西通り壁"},
+     {{"設置:ドア 面:寝室/西通り壁", "寸法=1000.0x2100.0"}}},
+    {"WindowResizedInThePartWindow",
+     &EditInvarianceTest::ResizeWindow,
+     {"設置:窓 面:台所/斜め壁"},
+     {"設置:窓 面:台所/斜め壁"},
+     {{"設置:窓 面:台所/斜め壁", "寸法=1500.0x1200.0"}}},
+    {"DoorMovedAlongItsWall",
+     &EditInvarianceTest::MoveDoorAlongItsWall,
+     {"設置:ドア 面:寝室/西通り壁"},
+     {"設置:ドア 面:寝室/西通り壁"},
+     {{"設置:ドア 面:寝室/西通り壁", "@2925.0,1200.0,0.0"}}},
+    {"WindowMovedAlongItsWall",
+     &EditInvarianceTest::MoveWindowAlongItsWall,
+     {"設置:窓 面:台所/斜め壁"},
+     {"設置:窓 面:台所/斜め壁"},
+     {{"設置:窓 面:台所/斜め壁", "@8409.1,1015.2,900.0"}}},
+    // Rooms.
+    {"RoomSettingsChanged",
+     &EditInvarianceTest::ChangeRoomSettings,
+     {"部屋:居間"},
+     {"部屋:居間"},
+     {{"部屋:居間", "幅木=1/50.0"}}},
+    {"RoomRenamedInItsDialog",
+     &EditInvarianceTest::RenameRoomInItsDialog,
+     {},
+     {"部屋:客間", "床:客間", "天井:客間"},
+     {{"部屋:客間", "幅木"}, {"部屋:居間", ""}},
+     0,
+     {"居間", "客間"}},
+    {"RoomRenamedInTheTree",
+     &EditInvarianceTest::RenameRoomInTheTree,
+     {},
+     {"部屋:客間", "床:客間", "天井:客間"},
+     {{"部屋:客間", "幅木"}, {"部屋:居間", ""}},
+     0,
+     {"居間", "客間"}},
+    // Finishes.
+    {"MaterialDropped",
+     &EditInvarianceTest::DropMaterial,
+     {"面:居間/南壁"},
+     {"面:居間/南壁"},
+     {{"面:居間/南壁", "質感=漆喰("}}},
+    {"TextureDropped", &EditInvarianceTest::DropTexture, {"床:台所"}, {"床:台所"}, {{"床:台所", "模様=タイル("}}},
+    {"MaterialEditedInItsDialog",
+     &EditInvarianceTest::EditMaterial,
+     {"床:居間"},
+     {"床:居間"},
+     {{"床:居間", "光沢=1/400.0"}}},
+    {"MaterialDroppedOnTheTreesCeilingAfterASectionChange",
+     &EditInvarianceTest::DropMaterialOnTreeCeilingAfterASectionChange,
+     {"部屋:居間", "天井:居間", "設置:照明-居間", "面:居間/"},
+     {"天井:居間", "設置:照明-居間", "面:居間/"},
+     {{"天井:居間", "質感=漆喰("}},
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditInvarianceTest, testing::ValuesIn(kEdits),
+                         [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.id); });
+
+}  // namespace
