@@ -349,7 +349,11 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
 EMSCRIPTEN_KEEPALIVE int VsrReadIcons(const uint8_t* data, int size) {
   auto& icons = Viewer().icons;
   icons.clear();
-  const std::optional<kvv::KvvIcons> read = kvv::ReadViewIcons(std::span(data, static_cast<size_t>(size)));
+  const std::span bytes(data, static_cast<size_t>(size));
+  // A block of length 0 holds no icons, not even their count: read on, the
+  // scene's first bytes would be taken for icons.
+  if (kvv::ViewIconBlockLength(bytes) == 0) return 0;
+  const std::optional<kvv::KvvIcons> read = kvv::ReadViewIcons(bytes);
   if (!read) return -1;
   for (const auto& picture : read->pictures) icons.push_back(ToWebIcon(*picture));
   return static_cast<int>(icons.size());

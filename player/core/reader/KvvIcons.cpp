@@ -53,6 +53,19 @@ std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::strin
   return icons;
 }
 
+std::optional<int32_t> ViewIconBlockLength(std::span<const uint8_t> bytes) {
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    CKvvState lead;
+    if (ReadKvvHeader(ar, lead).check != KvvHeaderCheck::kAccepted) return std::nullopt;
+    Skip(ar, sizeof(int32_t));  // total size
+    return ReadField<int32_t>(ar);
+  } catch (const CArchiveException&) {
+    return std::nullopt;
+  }
+}
+
 bool ViewIconsArrived(std::span<const uint8_t> bytes) {
   try {
     CMemFile file(bytes.data(), bytes.size());
