@@ -4,12 +4,15 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/scene/surface/Bmp.h"
+#include "player/core/reader/KvvIcons.h"
 #include "player/core/reader/KvvSummary.h"
 #include "player/core/render/RenderContext.h"
 #include "player/core/walk/camera/CameraSteps.h"
@@ -18,11 +21,22 @@
 namespace {
 
 constexpr double kFullTurn = 360.0;
+constexpr size_t kRgbBytes = 3;
+constexpr size_t kRgbaBytes = 4;
+constexpr uint8_t kOpaque = 255;
+
+// A view icon as the page draws it: RGBA rows, top row first.
+struct WebIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
 
 struct WebViewer {
   kvv::WebPlayer player;
   std::string text;
   std::vector<int> events;
+  std::vector<WebIcon> icons;
 };
 
 WebViewer& Viewer() {
@@ -36,6 +50,28 @@ const CCamera* Camera() { return Viewer().player.ViewCamera(); }
 int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// A bottom-up blue, green, red picture as the page's RGBA rows.
+WebIcon ToWebIcon(const CBMP& picture) {
+  WebIcon icon{picture.m_width, picture.m_height, {}};
+  icon.rgba.resize(static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height) * kRgbaBytes);
+  uint8_t* out = icon.rgba.data();
+  for (int y = 0; y < icon.height; ++y) {
+    const uint8_t* row = picture.m_pBits.data() + static_cast<size_t>(icon.height - 1 - y) * picture.m_stride;
+    for (int x = 0; x < icon.width; ++x, row += kRgbBytes, out += kRgbaBytes) {
+      out[0] = row[2];
+      out[1] = row[1];
+      out[2] = row[0];
+      out[3] = kOpaque;
+    }
+  }
+  return icon;
+}
+
+const WebIcon* Icon(int index) {
+  const auto& icons = Viewer().icons;
+  return index >= 0 && static_cast<size_t>(index) < icons.size() ? &icons[static_cast<size_t>(index)] : nullptr;
+}
 
 const char* Text(std::string text) {
   Viewer().text = std::move(text);
@@ -305,6 +341,29 @@ EMSCRIPTEN_KEEPALIVE const char* VsrCameraName(int index) {
   const auto& cameras = Viewer().player.Scene().cameras;
   return Text(index >= 0 && static_cast<size_t>(index) < cameras.size() ? cameras[static_cast<size_t>(index)]->m_name
                                                                         : std::string());
+}
+
+// Reads the view icons of the viewer file of `size` bytes at `data` (call it
+// asynchronously: the pictures decode in the browser): their count, or -1
+// when the file is refused or an icon does not decode, which leaves none.
+EMSCRIPTEN_KEEPALIVE int VsrReadIcons(const uint8_t* data, int size) {
+  auto& icons = Viewer().icons;
+  icons.clear();
+  const std::span bytes(data, static_cast<size_t>(size));
+  // A block of length 0 holds no icons, not even their count: read on, the
+  // scene's first bytes would be taken for icons.
+  if (kvv::ViewIconBlockLength(bytes) == 0) return 0;
+  const std::optional<kvv::KvvIcons> read = kvv::ReadViewIcons(bytes);
+  if (!read) return -1;
+  for (const auto& picture : read->pictures) icons.push_back(ToWebIcon(*picture));
+  return static_cast<int>(icons.size());
+}
+
+// Icon `index`'s size and its RGBA rows, top row first; 0 and none outside the list.
+EMSCRIPTEN_KEEPALIVE int VsrIconWidth(int index) { return Icon(index) != nullptr ? Icon(index)->width : 0; }
+EMSCRIPTEN_KEEPALIVE int VsrIconHeight(int index) { return Icon(index) != nullptr ? Icon(index)->height : 0; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* VsrIconPixels(int index) {
+  return Icon(index) != nullptr ? Icon(index)->rgba.data() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE int VsrCameraCount() { return static_cast<int>(Viewer().player.Scene().cameras.size()); }

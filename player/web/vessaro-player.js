@@ -509,6 +509,22 @@
   const kPanelGlyph = "rgb(32,32,96)";
   const kPanelButton = { width: 36, height: 40 };
   const kPanelLogo = { width: 93, height: 40 };
+  const kPanelArrow = { width: 17, height: 40 };
+  // The panel's padding and the room after each picture, in pixels; the
+  // viewpoint list leaves kPanelSpare at the panel's right edge.
+  const kPanelPadding = 2;
+  const kPanelGap = 2;
+  const kPanelSpare = 6;
+  // The viewpoint list: its widest (the room of four viewpoints and a part of
+  // a fifth, as the desktop's list), one viewpoint's cell and its thumbnail,
+  // inset in the cell; the current viewpoint's cell colour; the grey of a
+  // camera the file gives no icon.
+  const kViewListWidth = 162;
+  const kViewListHeight = 40;
+  const kViewCell = 37;
+  const kThumbnail = { inset: 2, size: 32 };
+  const kCurrentView = "rgb(208,208,0)";
+  const kNoIcon = "rgb(128,128,128)";
 
   function drawPanelGlyph(g, glyph, cx, cy) {
     g.strokeStyle = kPanelGlyph;
@@ -553,6 +569,9 @@
       g.stroke();
       g.lineWidth = 3;
       line(cx + 2, cy + 2, cx + 9, cy + 9);
+    } else if (glyph === "back" || glyph === "forward") {  // an arrow along the viewpoint list
+      const tip = glyph === "back" ? -4 : 4;
+      triangle([[cx + tip, cy], [cx - tip, cy - 5], [cx - tip, cy + 5]]);
     } else {  // an eye with an arrow up (high) or down (low)
       const high = glyph === "high";
       const eyeY = high ? cy + 6 : cy - 6;
@@ -618,19 +637,139 @@
     g.fillText("Vessaro", 32, 20);
   }
 
+  // A raised cell in the panel's face: light above and left, dark below and right.
+  function drawRaisedCell(g, w, h) {
+    g.fillStyle = kPanelFace;
+    g.fillRect(0, 0, w, h);
+    g.fillStyle = "#fff";
+    g.fillRect(0, 0, w, 1);
+    g.fillRect(0, 0, 1, h);
+    g.fillStyle = "#808080";
+    g.fillRect(0, h - 1, w, 1);
+    g.fillRect(w - 1, 0, 1, h);
+  }
+
+  // The viewpoint list of the panel: one thumbnail per camera, the file's view
+  // icon in a raised cell, or in a cell of kCurrentView for the current
+  // viewpoint; a click switches to its camera. Each thumbnail carries the
+  // viewpoint's name (its title and alt text), and the list answers
+  // selectedIndex and options as the drop-down it replaces did, for scripts.
+  class ViewList {
+    constructor(choose) {
+      this.choose = choose;
+      this.items = [];
+      this.selected = -1;
+      this.top = 0;
+      this.element = document.createElement("div");
+      this.element.className = "vessaro-views";
+      this.element.setAttribute("role", "listbox");
+      this.element.style.cssText = `display:inline-block;vertical-align:middle;overflow:hidden;` +
+        `height:${kViewListHeight}px;width:${kViewListWidth}px;background:${kPanelFace};`;
+      this.strip = document.createElement("div");
+      this.strip.style.cssText = "white-space:nowrap;font-size:0;";
+      this.element.append(this.strip);
+    }
+
+    get options() { return this.items; }
+    get length() { return this.items.length; }
+    get selectedIndex() { return this.selected; }
+
+    // An index outside the list selects nothing, as a drop-down's does.
+    set selectedIndex(index) {
+      const old = this.selected;
+      this.selected = Number.isInteger(index) && index >= 0 && index < this.items.length ? index : -1;
+      for (const at of [old, this.selected]) if (at >= 0 && at < this.items.length) this.drawItem(at);
+      this.showSelected();
+    }
+
+    // The viewpoints anew: their names and the icons (ImageData or null for
+    // the grey square, one per name); the first is the current one.
+    fill(names, icons) {
+      this.items = names.map((name, index) => {
+        const item = Object.assign(document.createElement("img"), { width: kViewCell, height: kViewCell, title: name,
+          alt: name, draggable: false });
+        item.className = "vessaro-view";
+        item.dataset.view = String(index);
+        item.setAttribute("role", "option");
+        item.style.cssText = "display:inline-block;vertical-align:top;";
+        item.icon = icons[index];
+        item.addEventListener("click", (event) => {
+          if (event.button === 0) this.choose(index);
+        });
+        return item;
+      });
+      this.strip.replaceChildren(...this.items);
+      this.top = 0;
+      this.selected = this.items.length > 0 ? 0 : -1;
+      for (let i = 0; i < this.items.length; ++i) this.drawItem(i);
+      this.showTop();
+    }
+
+    // A cell drawn off screen and shown as the item's picture.
+    drawItem(index) {
+      const item = this.items[index];
+      const cell = Object.assign(document.createElement("canvas"), { width: kViewCell, height: kViewCell });
+      const g = cell.getContext("2d");
+      const current = index === this.selected;
+      if (current) {
+        g.fillStyle = kCurrentView;
+        g.fillRect(0, 0, kViewCell, kViewCell);
+      } else {
+        drawRaisedCell(g, kViewCell, kViewCell);
+      }
+      const { inset, size } = kThumbnail;
+      if (item.icon) {
+        const icon = Object.assign(document.createElement("canvas"), { width: item.icon.width,
+          height: item.icon.height });
+        icon.getContext("2d").putImageData(item.icon, 0, 0);
+        // Scaled to the thumbnail's size pixel by pixel, as the desktop draws it.
+        g.imageSmoothingEnabled = false;
+        g.drawImage(icon, inset, inset, size, size);
+      } else {
+        g.fillStyle = kNoIcon;
+        g.fillRect(inset, inset, size, size);
+      }
+      item.setAttribute("aria-selected", String(current));
+      item.src = cell.toDataURL();
+    }
+
+    // How many cells the list shows whole.
+    shown() { return Math.max(1, Math.floor(Number.parseInt(this.element.style.width, 10) / kViewCell)); }
+
+    // The scroll buttons: one item back while the top is above the first, one
+    // forward while it is at most the last but one.
+    scroll(step) {
+      if (step < 0 && this.top > 0) this.top -= 1;
+      else if (step > 0 && this.top <= this.items.length - 2) this.top += 1;
+      this.showTop();
+    }
+
+    // The current viewpoint is scrolled into the list's view.
+    showSelected() {
+      if (this.selected < 0) return;
+      if (this.selected < this.top) this.top = this.selected;
+      else if (this.selected >= this.top + this.shown()) this.top = this.selected - this.shown() + 1;
+      this.showTop();
+    }
+
+    showTop() {
+      this.strip.style.marginLeft = -this.top * kViewCell + "px";
+    }
+  }
+
   // The toolbar panel above the view while Menu is on: the logo, which opens
   // the property dialog, the walk-or-orbit, zoom and eye-height buttons, and
   // the page's list of viewpoints. Its mode state changes only through its
   // move and zoom buttons and when a camera switch changes the tool.
   class ToolPanel {
-    constructor(control) {
+    constructor(control, width) {
       this.control = control;
       this.modeState = 0;
       this.eyeHigh = 1;
       this.pressed = null;
       this.element = document.createElement("div");
       this.element.className = "vessaro-panel";
-      this.element.style.cssText = `background:${kPanelFace};padding:2px;white-space:nowrap;`;
+      this.element.style.cssText = `background:${kPanelFace};padding:${kPanelPadding}px;white-space:nowrap;`;
       // Each picture is drawn off screen and shown as an image, so that the
       // view's canvas stays the only canvas of the control.
       const picture = (name, size, action) => {
@@ -658,13 +797,24 @@
       this.move = picture("move", kPanelButton, () => this.onMove());
       this.zoom = picture("zoom", kPanelButton, () => this.onZoom());
       this.height = picture("height", kPanelButton, () => this.onHeight());
-      this.views = document.createElement("select");
-      this.views.style.verticalAlign = "middle";
-      this.views.addEventListener("change", () => control.SetViewID(this.views.selectedIndex + 1));
-      this.element.append(this.views);
+      this.back = picture("back", kPanelArrow, () => this.views.scroll(-1));
+      this.views = new ViewList((index) => control.SetViewID(index + 1));
+      this.element.append(this.views.element);
+      this.forward = picture("forward", kPanelArrow, () => this.views.scroll(1));
+      this.layout(width);
       drawPanelLogo(this.logo.picture);
       this.show(this.logo);
       this.draw();
+    }
+
+    // The panel in a control `width` pixels wide: the viewpoint list narrows
+    // (it never widens) so that the forward button keeps kPanelSpare to the
+    // panel's right edge.
+    layout(width) {
+      const others = kPanelLogo.width + 3 * kPanelButton.width + 2 * kPanelArrow.width + 6 * kPanelGap;
+      const room = width - 2 * kPanelPadding - kPanelSpare - others;
+      this.views.element.style.width = clamp(room, 0, kViewListWidth) + "px";
+      this.views.element.style.marginRight = kPanelGap + "px";
     }
 
     show(image) {
@@ -693,7 +843,9 @@
       drawPanelButton(this.move.picture, moveGlyph, this.pressed === "move", moving || this.pressed === "move");
       drawPanelButton(this.zoom.picture, "zoom", this.pressed === "zoom", zooming || this.pressed === "zoom");
       drawPanelButton(this.height.picture, this.eyeHigh ? "high" : "low", this.pressed === "height", false);
-      for (const image of [this.move, this.zoom, this.height]) this.show(image);
+      drawPanelButton(this.back.picture, "back", this.pressed === "back", false);
+      drawPanelButton(this.forward.picture, "forward", this.pressed === "forward", false);
+      for (const image of [this.move, this.zoom, this.height, this.back, this.forward]) this.show(image);
     }
 
     // Walking for a walk camera, orbiting otherwise.
@@ -767,7 +919,7 @@
       this.box.className = "vessaro-player";
       this.box.style.cssText = `display:inline-block;width:${width}px;position:relative;`;
       if (this.props.Frame) this.box.style.border = "2px outset #c0c0c0";
-      this.toolPanel = new ToolPanel(this);
+      this.toolPanel = new ToolPanel(this, width);
       this.panel = this.toolPanel.element;
       this.views = this.toolPanel.views;
       this.panel.hidden = !this.props.Menu;
@@ -1171,6 +1323,7 @@
       reading = false;
       reader.cancel().catch(() => {});
       await download;
+      if (!failed) await this.readIcons(at, arrived);
       m._free(at);
       this.showLoaded(result, failed);
     }
@@ -1215,6 +1368,7 @@
       try {
         result = await m.ccall("VsrLoad", "number", ["number", "number", "number"],
           [file.at, file.length, this.props.FOVY], { async: true });
+        await this.readIcons(file.at, file.length);
       } catch (e) {
         failed = true;
       } finally {
@@ -1250,14 +1404,44 @@
       this.fire("OnLoad", stopped ? 1 : 0);
     }
 
+    // The file's view icons, read from its bytes in the module's memory:
+    // ImageData for each icon, or null when they do not decode.
+    async readIcons(at, length) {
+      const m = this.module;
+      let count = -1;
+      try {
+        await this.settle();
+        count = await m.ccall("VsrReadIcons", "number", ["number", "number"], [at, length], { async: true });
+      } catch (e) {
+        count = -1;
+      }
+      if (count < 0) {
+        this.icons = null;
+        return;
+      }
+      this.icons = [];
+      for (let i = 0; i < count; ++i) {
+        const width = m._VsrIconWidth(i);
+        const height = m._VsrIconHeight(i);
+        const pixels = m._VsrIconPixels(i);
+        this.icons.push(new ImageData(new Uint8ClampedArray(m.HEAPU8.subarray(pixels, pixels + width * height * 4)), width,
+          height));
+      }
+    }
+
+    // The viewpoint list: each camera by its name with its view icon, grey
+    // where the file gives none; empty when the icons do not decode.
     fillViews() {
       const m = this.module;
-      this.views.textContent = "";
-      for (let i = 0; i < m._VsrCameraCount(); ++i) {
-        const option = document.createElement("option");
-        option.textContent = m.UTF8ToString(m._VsrCameraName(i)) || (i === 0 ? kOpeningLabel : kCameraLabel + (i + 1));
-        this.views.appendChild(option);
+      if (!this.icons) {
+        this.views.fill([], []);
+        return;
       }
+      const names = [];
+      for (let i = 0; i < m._VsrCameraCount(); ++i) {
+        names.push(m.UTF8ToString(m._VsrCameraName(i)) || (i === 0 ? kOpeningLabel : kCameraLabel + (i + 1)));
+      }
+      this.views.fill(names, names.map((_, i) => this.icons[i] || null));
     }
 
     // One frame of the scene; without WebGL 2 the canvas stays as it is.
@@ -1285,7 +1469,7 @@
     menuCommand(name) {
       if (!this.alive) return;
       const p = this.props;
-      const views = this.views.options.length;
+      const views = this.views.length;
       const settings = { navigation: "Navigation", pick: "Pick", antiAlias: "AntiAlias", highQuality: "HighQuality" };
       const reflections = { reflectOn: [true, true], reflectStill: [true, false], reflectOff: [false, p.ViewingReflection] };
       const commands = { play: "AnmPly", pause: "AnmPus", select: "ModSel", rewind: "AnmRew" };

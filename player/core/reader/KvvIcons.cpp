@@ -18,6 +18,28 @@ namespace {
 constexpr int kGreySide = 32;
 constexpr uint8_t kGrey = 128;
 
+// A file's head up to its icon block: whether the header is accepted, the
+// block's length and how many bytes follow it. Throws the archive's
+// exception when the bytes end first.
+struct IconHead {
+  bool accepted = false;
+  int32_t length = 0;
+  uint64_t after = 0;
+};
+
+IconHead ReadIconHead(std::span<const uint8_t> bytes) {
+  CMemFile file(bytes.data(), bytes.size());
+  CArchive ar(&file, CArchive::load);
+  CKvvState lead;
+  IconHead head;
+  if (ReadKvvHeader(ar, lead).check != KvvHeaderCheck::kAccepted) return head;
+  head.accepted = true;
+  Skip(ar, sizeof(int32_t));  // total size
+  head.length = ReadField<int32_t>(ar);
+  head.after = ar.Remaining();
+  return head;
+}
+
 }  // namespace
 
 std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::string* message) {
@@ -53,15 +75,20 @@ std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::strin
   return icons;
 }
 
+std::optional<int32_t> ViewIconBlockLength(std::span<const uint8_t> bytes) {
+  try {
+    const IconHead head = ReadIconHead(bytes);
+    if (!head.accepted) return std::nullopt;
+    return head.length;
+  } catch (const CArchiveException&) {
+    return std::nullopt;
+  }
+}
+
 bool ViewIconsArrived(std::span<const uint8_t> bytes) {
   try {
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    CKvvState lead;
-    if (ReadKvvHeader(ar, lead).check != KvvHeaderCheck::kAccepted) return true;
-    Skip(ar, sizeof(int32_t));  // total size
-    const auto length = ReadField<int32_t>(ar);
-    return length < 0 || static_cast<uint64_t>(length) <= ar.Remaining();
+    const IconHead head = ReadIconHead(bytes);
+    return !head.accepted || head.length < 0 || static_cast<uint64_t>(head.length) <= head.after;
   } catch (const CArchiveException&) {
     return false;
   }

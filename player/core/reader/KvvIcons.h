@@ -20,6 +20,9 @@ struct KvvIcons {
 // Reads the header and the icon block; nothing (and the message of a refused
 // header) when the file is refused or an icon does not decode.
 std::optional<KvvIcons> ReadViewIcons(std::span<const uint8_t> bytes, std::string* message = nullptr);
+// The length the file's head gives its icon block; nothing when the header is
+// refused or the head is cut short.
+std::optional<int32_t> ViewIconBlockLength(std::span<const uint8_t> bytes);
 // Whether the first bytes of a file that is still arriving hold its icon block
 // whole, or a header that is refused: no more is needed to read the icons.
 bool ViewIconsArrived(std::span<const uint8_t> bytes);

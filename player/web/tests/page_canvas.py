@@ -23,7 +23,7 @@ from web_page_test import MARKUP_WHEN, Browser  # noqa: E402
 # Wide enough for the page's control at its default size with its panel.
 WINDOW = (800, 640)
 # The control has read its file (its camera list is filled) or says why not.
-READ_OR_REFUSED = ('document.querySelector(".vessaro-player option")'
+READ_OR_REFUSED = ('document.querySelector(".vessaro-player .vessaro-view")'
                    ' || document.querySelector(".vessaro-message:not([hidden])")')
 # The first camera drawn and the canvas read in one task, before the browser
 # may clear the drawing buffer.
@@ -35,7 +35,7 @@ GRAB = """(() => {
   control.SetViewID(1);
   return { picture: canvas.toDataURL("image/png"), width: canvas.width, height: canvas.height,
            fovy: control.FOVY,
-           cameras: [...document.querySelectorAll(".vessaro-player option")].map((option) => option.textContent) };
+           cameras: [...document.querySelectorAll(".vessaro-player .vessaro-view")].map((view) => view.title) };
 })()"""
 
 

@@ -41,7 +41,7 @@ SHOWN = """(() => {
   const shown = message && !message.hidden;
   const canvas = document.querySelector(".vessaro-player canvas").getBoundingClientRect();
   return {
-    cameras: [...document.querySelectorAll(".vessaro-player option")].map((option) => option.textContent),
+    cameras: [...document.querySelectorAll(".vessaro-player .vessaro-view")].map((view) => view.title),
     message: shown ? message.textContent : "",
     chooser: Boolean(shown && message.querySelector("input[type=file]")),
     canvas: [canvas.x, canvas.y, canvas.width, canvas.height].map(Math.round),

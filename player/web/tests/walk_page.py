@@ -22,7 +22,7 @@ from web_page_test import MARKUP_WHEN, Browser  # noqa: E402
 
 WINDOW = (800, 640)
 STEPS = 60
-READ_OR_REFUSED = ('document.querySelector(".vessaro-player option")'
+READ_OR_REFUSED = ('document.querySelector(".vessaro-player .vessaro-view")'
                    ' || document.querySelector(".vessaro-message:not([hidden])")')
 # The control's message, or its viewpoint once the browser has shown the frame.
 WHERE = """new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -31,11 +31,10 @@ WHERE = """new Promise((resolve) => requestAnimationFrame(() => requestAnimation
   const control = document.querySelector("object");
   resolve([control.GetViewX(), control.GetViewY(), control.GetViewZ()]);
 })))"""
-# The viewpoint chosen in the list as a visitor chooses it.
+# The viewpoint chosen in the list as a visitor chooses it: a click on its thumbnail.
 CHOOSE = """(() => {
-  const views = document.querySelector(".vessaro-player select");
-  views.selectedIndex = %d;
-  views.dispatchEvent(new Event("change"));
+  const view = document.querySelectorAll(".vessaro-player .vessaro-view")[%d];
+  for (const type of ["mousedown", "mouseup", "click"]) view.dispatchEvent(new MouseEvent(type, { bubbles: true }));
 })()"""
 # One press of the up arrow on the canvas, which takes the keyboard.
 STEP = """(() => {

@@ -109,6 +109,13 @@ PATCH13_KEY_STEP = 20.0 * 100.0 / math.hypot(100.0, 500.0)
 ROOM_WINDOW_WALK_AT = 224
 # Its second camera "同じ視点": its walk flag.
 ROOM_SECOND_WALK_AT = 156
+# room.kvv's view-icon block: its length, then its icon count (0).
+ROOM_ICON_BLOCK_AT = 52
+# The list's cells: the current viewpoint's, a raised one's light corner, and
+# the grey of an icon of no length or a camera without one.
+CURRENT_VIEW = [208, 208, 0]
+RAISED_CORNER = [255, 255, 255]
+NO_ICON = [128, 128, 128]
 # room.kvv's opening camera "現在": its name's length byte, then its Shift_JIS bytes.
 ROOM_FIRST_NAME_AT = 77
 WHOLE_BOX = 2000.0
@@ -491,6 +498,17 @@ class PageControlTest(unittest.TestCase):
         exported = bytearray(exported)
         struct.pack_into("<i", exported, KVV_TOTAL_SIZE_AT, len(exported))
         (cls.folder / "exported.kvv").write_bytes(exported)
+        # room.kvv with view icons: a colour JPEG for its first camera and one
+        # of no length for its second; its third has none. A grey JPEG, which
+        # no icon may be, in place of the first spoils them all.
+        room = (Path(ARGS.data) / "room.kvv").read_bytes()
+        for name, picture in (("icons.kvv", "gradient16.jpg"), ("badicon.kvv", "grey8.jpg")):
+            jpeg = (Path(ARGS.pictures) / picture).read_bytes()
+            block = bytes([2]) + struct.pack("<i", len(jpeg) + 4) + jpeg + struct.pack("<i", 0)
+            icons = bytearray(room[:ROOM_ICON_BLOCK_AT] + struct.pack("<i", len(block)) + block
+                              + room[ROOM_ICON_BLOCK_AT + 5:])
+            struct.pack_into("<i", icons, KVV_TOTAL_SIZE_AT, len(icons))
+            (cls.folder / name).write_bytes(icons)
         scene = (Path(ARGS.data) / "scene13.kvv").read_bytes()
         raw_length, stored = struct.unpack_from("<ii", scene, SCENE13_BLOCK_AT)
         assert stored == 0
@@ -605,7 +623,7 @@ class PageControlTest(unittest.TestCase):
             with self.subTest(file):
                 page = self.page(self.base + "picture.htm?file=" + file)
                 self.assertEqual(json.loads(page.evaluate(RESULT_TEXT))["status"], 0)
-                shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel option")].map((o) => o.textContent)')
+                shown = page.evaluate('[...document.querySelectorAll(".vessaro-panel .vessaro-view")].map((o) => o.title)')
                 self.assertEqual(shown, names)
 
     def test_fovy_set_by_script_reaches_a_walk_camera_at_once(self):
@@ -732,6 +750,40 @@ class PageControlTest(unittest.TestCase):
         self.assertTrue(result["property"])
         self.assertEqual(result["canvases"], 1)
 
+    def test_the_viewpoint_list_shows_the_view_icons_and_a_click_switches_the_view(self):
+        page = self.page(self.base + "viewlist.htm?file=icons.kvv&icon=gradient16.jpg", (420, 320))
+        result = json.loads(page.evaluate(RESULT_TEXT))
+        # The list scrolled back to its first thumbnail for the screenshot.
+        page.evaluate('document.querySelector(\'.vessaro-panel img[data-button="back"]\').click()')
+        shot = Path(ARGS.out) / "viewpoint-list.png"
+        shot.parent.mkdir(parents=True, exist_ok=True)
+        page.screenshot(shot)
+        self.assertEqual(result["status"], 0)
+        self.assertEqual(result["names"], [["現在", "現在"], ["同じ視点", "同じ視点"], ["窓辺", "窓辺"]])
+        # The first viewpoint is the current one; the icon of no length and
+        # the camera without one show the grey square in raised cells.
+        self.assertEqual(result["selected"], 0)
+        self.assertEqual([corner for corner, _ in result["cells"]], [CURRENT_VIEW, RAISED_CORNER, RAISED_CORNER])
+        self.assertEqual([middle for _, middle in result["cells"][1:]], [NO_ICON, NO_ICON])
+        self.assertLessEqual(result["iconDifference"], 2)
+        self.assertGreater(result["iconColours"], 16)
+        # A click on the third thumbnail switches to its camera and marks it.
+        clicked = result["clicked"]
+        self.assertEqual(clicked["selected"], 2)
+        self.assertNotEqual(clicked["view"], result["view"])
+        self.assertEqual([corner for corner, _ in clicked["cells"]], [RAISED_CORNER, RAISED_CORNER, CURRENT_VIEW])
+        self.assertEqual(clicked["cells"][0][1], result["cells"][0][1])
+        # Forward while the top item is at most the last but one; back while above the first.
+        self.assertEqual(result["tops"], [1, 2, 2, 1])
+        self.assertTrue(result["firstLeftOfList"])
+        # The list fills the panel up to the forward button, which keeps 6 pixels to the edge.
+        self.assertEqual(result["listBox"], [400 - 4 - 6 - (93 + 3 * 36 + 2 * 17 + 6 * 2), 400 - 2 - 6])
+        # Icons that do not decode leave the list empty; the scene and its cameras stay.
+        result = self.result("viewlist.htm?file=badicon.kvv")
+        self.assertEqual((result["status"], result["names"], result["selected"]), (0, [], -1))
+        self.assertEqual(result["switched"]["selected"], -1)
+        self.assertNotEqual(result["switched"]["view"], result["view"])
+
     def test_a_file_the_module_has_no_room_for_fails_its_load(self):
         result = self.result("noroom.htm")
         self.assertEqual(result, {"status": 0, "message": "ﾌｧｲﾙを開くことができませんでした。", "views": 0})
@@ -743,8 +795,8 @@ class PageControlTest(unittest.TestCase):
         subprocess.run([ARGS.kvvpage, str(Path(ARGS.web) / "page-template.htm"), str(site / "room.kvv"), ARGS.web],
                        check=True)
         self.assertTrue((site / "room.htm").exists())
-        dom, page = self.markup_when(self.base + "site/room.htm", 'document.querySelector("option")', (700, 560))
-        self.assertIn("<option>窓辺</option>", dom)
+        dom, page = self.markup_when(self.base + "site/room.htm", 'document.querySelector(".vessaro-view")', (700, 560))
+        self.assertIn('title="窓辺"', dom)
         self.assertEqual(page.evaluate(SHOWN % (".vessaro-player canvas", ".vessaro-nowebgl")), ["block", "none"])
         shot = Path(ARGS.out) / "written-page.png"
         shot.parent.mkdir(parents=True, exist_ok=True)
@@ -754,10 +806,10 @@ class PageControlTest(unittest.TestCase):
         # chooser, through which the visitor's file is shown.
         dom, page = self.markup_when((site / "room.htm").as_uri(), 'document.querySelector(".vessaro-message input")')
         self.assertIn('<div class="vessaro-message">ﾌｧｲﾙを開くことができませんでした。<br><input type="file"', dom)
-        self.assertNotIn("<option>", dom)
+        self.assertNotIn('class="vessaro-view"', dom)
         page.choose_file(".vessaro-message input", site / "room.kvv")
-        dom = page.evaluate(MARKUP_WHEN % 'document.querySelector("option")')
-        self.assertIn("<option>窓辺</option>", dom)
+        dom = page.evaluate(MARKUP_WHEN % 'document.querySelector(".vessaro-view")')
+        self.assertIn('title="窓辺"', dom)
         self.assertIn('<div class="vessaro-message" hidden="">', dom)
 
     def test_a_browser_without_webgl_is_told_that_the_page_needs_it(self):

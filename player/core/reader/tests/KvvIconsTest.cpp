@@ -43,4 +43,21 @@ TEST(KvvIconsTest, ARefusedHeaderOrADamagedIconGivesNoList) {
   EXPECT_FALSE(kvv::ReadViewIcons(bytes).has_value());
 }
 
+// A file head up to its icon-block length, or up to its total size without it.
+std::vector<uint8_t> BlockHead(uint8_t version, bool withLength) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  WriteKvvHeader(ar, CKvvState(), version);
+  ar << int32_t{0};
+  if (withLength) ar << int32_t{5};
+  ar.Close();
+  return file.Detach();
+}
+
+TEST(KvvIconsTest, TheBlockLengthComesFromAnAcceptedHeadThatHoldsIt) {
+  EXPECT_EQ(kvv::ViewIconBlockLength(BlockHead(8, true)), 5);
+  EXPECT_FALSE(kvv::ViewIconBlockLength(BlockHead(8, false)).has_value());
+  EXPECT_FALSE(kvv::ViewIconBlockLength(BlockHead(14, true)).has_value());
+}
+
 }  // namespace kvv_icons_test
