@@ -429,12 +429,14 @@ std::vector<const CRoom*> CRoomFormer::FindPredecessors(const std::vector<CRoom*
         if (made[m]->IsOuter() == old->IsOuter()) ++shared[m];
       }
     });
-    // The old room goes on in the new room that shares most of its faces,
-    // the first of equals; the other new rooms in its place are new rooms.
+    // The old room goes on in the new room that shares most of its faces;
+    // of equals the larger (a wall across a room leaves each half one whole
+    // face, and the name stays with the larger part, where most of what the
+    // room held stands); the other new rooms in its place are new rooms.
     size_t successor = made.size();
     int most = 0;
     for (size_t m = 0; m < made.size(); ++m) {
-      if (shared[m] > most) {
+      if (shared[m] > most || (shared[m] > 0 && shared[m] == most && made[m]->GetArea() > made[successor]->GetArea())) {
         successor = m;
         most = shared[m];
       }
