@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/geometry/primitives/Loop.h"
+#include "core/geometry/primitives/PreparedLoop.h"
 #include "core/geometry/primitives/Tolerance.h"
 #include "core/scene/attach/Attach.h"
 #include "core/scene/attach/AttachElm.h"
@@ -171,21 +172,25 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   const auto* surface = dynamic_cast<const CRomPnl*>(&made);
   const PanelKind kind = KindOf(&made);
   if (surface == nullptr || kind == PanelKind::kNone || made.m_pOutline == nullptr) return nullptr;
-  std::vector<const CPanelBase*> candidates;
+  const CPreparedLoop2D outline{CLoop2D(*made.m_pOutline)};
+  // Every sample lies within the new surface's box: a replaced surface whose
+  // box does not meet it can hold none, and is not tested point by point.
+  std::vector<std::pair<const CPanelBase*, CPreparedLoop2D>> candidates;
   for (const CPanelBase* old : replaced) {
-    if (old != nullptr && old != &made && KindOf(old) == kind && old->m_pOutline != nullptr) candidates.push_back(old);
+    if (old == nullptr || old == &made || KindOf(old) != kind || old->m_pOutline == nullptr) continue;
+    if (old->m_pOutline->GetSize() == 0) continue;
+    CPreparedLoop2D prepared{CLoop2D(*old->m_pOutline)};
+    if (prepared.MayMeet(outline.GetBox())) candidates.emplace_back(old, std::move(prepared));
   }
   if (candidates.empty()) return nullptr;
   // The place is sampled on a grid over the outline's box: the candidate that
   // holds the most samples covers the most of it. A place too thin for the
   // grid is stood for by its outline's centre.
-  const CLoop2D outline(*made.m_pOutline);
-  std::vector<CLoop2D> holes;
+  std::vector<CPreparedLoop2D> holes;
   for (const auto& hole : surface->m_holes) {
-    if (hole != nullptr) holes.emplace_back(*hole);
+    if (hole != nullptr) holes.emplace_back(CLoop2D(*hole));
   }
-  CBox2D box;
-  for (const CVector2D& p : outline.points) box.Extend(p);
+  const CBox2D& box = outline.GetBox();
   constexpr int kSamples = 16;
   std::vector<CVector2D> samples;
   for (int i = 0; i < kSamples; ++i) {
@@ -193,21 +198,23 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
       const CVector2D p(box.min.x + (box.max.x - box.min.x) * (i + 0.5) / kSamples,
                         box.min.y + (box.max.y - box.min.y) * (j + 0.5) / kSamples);
       if (!outline.IsInside(p, false)) continue;
-      if (std::any_of(holes.begin(), holes.end(), [&](const CLoop2D& hole) { return hole.IsInside(p, true); })) {
+      if (std::any_of(holes.begin(), holes.end(),
+                      [&](const CPreparedLoop2D& hole) { return hole.IsInside(p, true); })) {
         continue;
       }
       samples.push_back(p);
     }
   }
-  if (samples.empty()) samples.push_back(outline.GetCenter());
+  if (samples.empty()) samples.push_back(CLoop2D(*made.m_pOutline).GetCenter());
   const CPanelBase* best = nullptr;
   int most = 0;
-  for (const CPanelBase* old : candidates) {
-    const int held = static_cast<int>(std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) {
-      return CoversPlace(*old, CVector3D(p.x, p.y, 0.0));
-    }));
+  // CoversPlace of a floor or ceiling surface: its plan outline, edges included.
+  for (const auto& candidate : candidates) {
+    const CPreparedLoop2D& covering = candidate.second;
+    const int held = static_cast<int>(
+        std::count_if(samples.begin(), samples.end(), [&](const CVector2D& p) { return covering.IsInside(p, true); }));
     if (held > most) {
-      best = old;
+      best = candidate.first;
       most = held;
     }
   }
