@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "core/scene/element/ElementType.h"
@@ -29,15 +30,27 @@ void Put(COptDouble& value, const QString& text) {
   value.valid = ParseValue(text, value.value) ? COptDouble::kSet : COptDouble::kUnset;
 }
 
+namespace {
+
+// A coordinate whose field holds no number: the point waits for it.
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+bool LacksCoordinate(const CVector3D& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
+
+}  // namespace
+
 QString Get(const COptVector3D& point, int i) {
-  if (!point.IsSet()) return {};
   const double values[] = {point.point.x, point.point.y, point.point.z};
+  // A point that waits for a coordinate still shows those typed into it.
+  const bool typedSoFar = LacksCoordinate(point.point) && !std::isnan(values[i]);
+  if (!point.IsSet() && !typedSoFar) return {};
   return FormatValue(values[i]);
 }
 
 void Put(COptVector3D& point, int i, const QString& text) {
   double* values[] = {&point.point.x, &point.point.y, &point.point.z};
-  point.kind = ParseValue(text, *values[i]) ? COptVector3D::kSet : COptVector3D::kUnset;
+  if (!ParseValue(text, *values[i])) *values[i] = kMissing;
+  point.kind = LacksCoordinate(point.point) ? COptVector3D::kUnset : COptVector3D::kSet;
 }
 
 QString TypeName(int type) { return QString::fromUtf8(std::string(GetTypeName(type)).c_str()); }

@@ -20,9 +20,11 @@ bool ParseValue(const QString& text, double& value);
 QString Get(const COptDouble& value);
 // Reads the text into the value; the value is set when a number was read.
 void Put(COptDouble& value, const QString& text);
-// Coordinate i of a point, or "" while the point is not set.
+// Coordinate i of a point, or "" while the point is not set; a point unset
+// because a field of it holds no number shows the others as typed.
 QString Get(const COptVector3D& point, int i);
-// Reads coordinate i; the whole point is set or unset by the reading.
+// Reads coordinate i; the point is set while every coordinate read holds a
+// number, so that nothing is built from a field refused or left empty.
 void Put(COptVector3D& point, int i, const QString& text);
 // The short name of an element type code ("Unk" for 0).
 QString TypeName(int type);
