@@ -44,7 +44,8 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Each part placed in the document: its name, position and width.
+// Each part placed in the document: its name, position, width and height,
+// and the point of the part it stands on (its attach point).
 QJsonArray PlacedParts(const CModelDoc& model) {
   QJsonArray placed;
   for (int i = 0; i < model.m_parts.GetSize(); ++i) {
@@ -55,9 +56,12 @@ QJsonArray PlacedParts(const CModelDoc& model) {
     for (const CAttach* attach : attachments) {
       const CVector3D& at = attach->GetPosition();
       const CBox3D& box = part->m_box;
+      const CVector3D& foot = part->m_reference;
       placed.append(QJsonObject{{"name", Q(part->GetTreeInfo()->GetName())},
                                 {"at", QJsonArray{at.x, at.y, at.z}},
-                                {"width", std::round(box.max.x - box.min.x)}});
+                                {"width", std::round(box.max.x - box.min.x)},
+                                {"height", std::round(box.max.z - box.min.z)},
+                                {"reference", QJsonArray{foot.x, foot.y, foot.z}}});
     }
   }
   return placed;
