@@ -44,13 +44,14 @@ TEST_F(ProgramEditingDetailsScreenshotTest, TheFieldsToolsAndViewsKeepWhatTheDes
   Send("click MltViw MltViw6");
 
   // The south wall chosen: its ends in the fields. A refused end leaves the
-  // other fields as typed when the view next reports its values.
+  // other fields as typed when the view next reports its values, as it does
+  // when another field is clicked.
   Send("click Model MdlWalSel");
   QJsonObject state = ClickView(2, "1800 0");
   ASSERT_EQ(Window(state)["selTyp"].toString(), "Wal") << Dump(state);
   ASSERT_EQ(WallFields(state), QStringList({"0", "0", "3600", "0"}));
   TypeInto("0", "Val3", "99999999");
-  state = Send("mouse 2 move 1800 1350");
+  state = Send("type Model 0 Val2");
   EXPECT_EQ(WallFields(state), QStringList({"0", "0", "3600", "99999999"})) << Dump(state);
 
   // Moved by its typed end, then undone and redone: the fields follow.
