@@ -1,8 +1,8 @@
 #include "views/control/ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "core/scene/element/ElementType.h"
@@ -30,27 +30,28 @@ void Put(COptDouble& value, const QString& text) {
   value.valid = ParseValue(text, value.value) ? COptDouble::kSet : COptDouble::kUnset;
 }
 
-namespace {
+bool TypedPoint::Holds(const COptVector3D& point) const {
+  return point.kind == written.kind && point.point.x == written.point.x && point.point.y == written.point.y &&
+         point.point.z == written.point.z;
+}
 
-// A coordinate whose field holds no number: the point waits for it.
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-
-bool LacksCoordinate(const CVector3D& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
-
-}  // namespace
-
-QString Get(const COptVector3D& point, int i) {
+QString Get(const COptVector3D& point, int i, const TypedPoint& typed) {
   const double values[] = {point.point.x, point.point.y, point.point.z};
   // A point that waits for a coordinate still shows those typed into it.
-  const bool typedSoFar = LacksCoordinate(point.point) && !std::isnan(values[i]);
-  if (!point.IsSet() && !typedSoFar) return {};
+  const bool waiting = typed.Holds(point) &&
+                       std::find(typed.missing.begin(), typed.missing.end(), true) != typed.missing.end();
+  if (!point.IsSet() && !(waiting && !typed.missing[static_cast<size_t>(i)])) return {};
   return FormatValue(values[i]);
 }
 
-void Put(COptVector3D& point, int i, const QString& text) {
+void Put(COptVector3D& point, int i, const QString& text, TypedPoint& typed) {
+  // A point the tools set since the last typing starts afresh.
+  if (!typed.Holds(point)) typed.missing = {};
   double* values[] = {&point.point.x, &point.point.y, &point.point.z};
-  if (!ParseValue(text, *values[i])) *values[i] = kMissing;
-  point.kind = LacksCoordinate(point.point) ? COptVector3D::kUnset : COptVector3D::kSet;
+  typed.missing[static_cast<size_t>(i)] = !ParseValue(text, *values[i]);
+  const bool complete = std::find(typed.missing.begin(), typed.missing.end(), true) == typed.missing.end();
+  point.kind = complete ? COptVector3D::kSet : COptVector3D::kUnset;
+  typed.written = point;
 }
 
 QString TypeName(int type) { return QString::fromUtf8(std::string(GetTypeName(type)).c_str()); }
