@@ -47,6 +47,28 @@ class ProgramPartsEditScreenshotTest : public program_test::ProgramTest {
     if (WaitForReport(++m_reports).isEmpty()) return {};
     return Send(QString::fromUtf8("open 1 椅子/スツール").toUtf8());
   }
+  // The program started on a new model with a room of four walls typed in,
+  // shown in four views; the state then.
+  QJsonObject StartOnARoom() {
+    SaveSettingNumber("Settings", "MainWidth", 18900.0f);
+    SaveSettingNumber("Settings", "MainHeight", 14850.0f);
+    Start(m_program, {});
+    if (WaitForReport(++m_reports).isEmpty()) return {};
+    Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
+    Send("click Standard new");
+    Send("click Model MdlWalDrw");
+    const char* walls[][4] = {
+        {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
+    for (const auto& wall : walls) {
+      Send(QByteArray("type Model 0 Val0 ") + wall[0]);
+      for (int k = 1; k < 4; ++k) {
+        Send("key tab");
+        Send(QByteArray("keys ") + wall[k]);
+      }
+      Send("key enter");
+    }
+    return Send("click MltViw MltViw6");
+  }
   void Keep(const char* saved, const char* kept) {
     const fs::path screenshot = fs::path(ORV_SCREENSHOT_DIR) / "program" / kept;
     fs::create_directories(screenshot.parent_path());
@@ -143,24 +165,7 @@ TEST_F(ProgramPartsEditScreenshotTest, ATypedSizeThatIsNoNumberOrOutOfItsRangeIs
 // from its popup, made narrower, and the window closed: the confirmation
 // applies the change to both tables.
 TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEveryPlacement) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {
-      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
-  for (const auto& wall : walls) {
-    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
-    for (int k = 1; k < 4; ++k) {
-      Send("key tab");
-      Send(QByteArray("keys ") + wall[k]);
-    }
-    Send("key enter");
-  }
-  Send("click MltViw MltViw6");
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
   // The list shows the folder's items once the first drag opened it.
   Send(QString::fromUtf8("drag 1 テーブル/ダイニングテーブル 2 1200 900").toUtf8());
   QJsonObject state = Send(QString::fromUtf8("drag 1 ダイニングテーブル 2 2400 1900").toUtf8());
@@ -201,24 +206,7 @@ TEST_F(ProgramPartsEditScreenshotTest, APlacedPartEditedAndClosedIsAppliedToEver
 // closing with 反映 keeps the door as it was; a height typed and entered is
 // applied, and the door keeps the attach point it stands on.
 TEST_F(ProgramPartsEditScreenshotTest, ARefusedTypedSizeIsNotAppliedAndAResizedDoorKeepsItsAttachPoint) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {
-      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
-  for (const auto& wall : walls) {
-    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
-    for (int k = 1; k < 4; ++k) {
-      Send("key tab");
-      Send(QByteArray("keys ") + wall[k]);
-    }
-    Send("key enter");
-  }
-  Send("click MltViw MltViw6");
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
   QJsonObject state = Send(QString::fromUtf8("drag 1 建具/片開きドア 4 1800 0 1000").toUtf8());
   ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
   const QJsonObject door = Window(state)["placed"][0].toObject();
@@ -391,24 +379,7 @@ TEST_F(ProgramPartsEditScreenshotTest, AnImportedPartHasFaceMenusTakesATextureAn
 // lamp dropped on the part's lamp in the scene tree takes its place, and once
 // the edit is applied the converted room's dimming panel lists the new lamp.
 TEST_F(ProgramPartsEditScreenshotTest, ALampDroppedOnThePartsLampInTheTreeReplacesItUpToTheDimmingPanel) {
-  SaveSettingNumber("Settings", "MainWidth", 18900.0f);
-  SaveSettingNumber("Settings", "MainHeight", 14850.0f);
-  Start(m_program, {});
-  ASSERT_FALSE(WaitForReport(++m_reports).isEmpty());
-  Send("dialog mdl::CImgWiz " + QByteArray::number(kWizardFinish));
-  ASSERT_EQ(Send("click Standard new")["windows"].toArray().size(), 1);
-  Send("click Model MdlWalDrw");
-  const char* walls[][4] = {
-      {"0", "0", "3600", "0"}, {"3600", "0", "3600", "2700"}, {"3600", "2700", "0", "2700"}, {"0", "2700", "0", "0"}};
-  for (const auto& wall : walls) {
-    Send(QByteArray("type Model 0 Val0 ") + wall[0]);
-    for (int k = 1; k < 4; ++k) {
-      Send("key tab");
-      Send(QByteArray("keys ") + wall[k]);
-    }
-    Send("key enter");
-  }
-  Send("click MltViw MltViw6");
+  ASSERT_EQ(StartOnARoom()["windows"].toArray().size(), 1);
   QJsonObject state = Send(QString::fromUtf8("drag 1 照明/フロアライト 2 1800 1350").toUtf8());
   ASSERT_EQ(Window(state)["placed"].toArray().size(), 1) << QJsonDocument(state).toJson().constData();
 
