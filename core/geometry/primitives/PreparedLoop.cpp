@@ -16,11 +16,6 @@ CPreparedLoop2D::CPreparedLoop2D(const CLoop2D& loop) : m_points(loop.points) {
   for (const CVector2D& p : m_points) m_box.Extend(p);
 }
 
-bool CPreparedLoop2D::MayMeet(const CBox2D& box) const {
-  return box.min.x <= m_box.max.x + kTolerance && box.max.x >= m_box.min.x - kTolerance &&
-         box.min.y <= m_box.max.y + kTolerance && box.max.y >= m_box.min.y - kTolerance;
-}
-
 bool CPreparedLoop2D::IsInside(const CVector2D& p, bool onEdge) const {
   if (m_points.empty()) return false;
   if (p.x < m_box.min.x - kTolerance || p.x > m_box.max.x + kTolerance || p.y < m_box.min.y - kTolerance ||

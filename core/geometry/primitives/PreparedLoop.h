@@ -16,8 +16,6 @@ class CPreparedLoop2D {
   explicit CPreparedLoop2D(const CLoop2D& loop);
 
   const CBox2D& GetBox() const { return m_box; }
-  // The boxes meet or come within kTolerance of each other.
-  bool MayMeet(const CBox2D& box) const;
   // Points on a vertex or an edge count as inside only when onEdge is set.
   bool IsInside(const CVector2D& p, bool onEdge) const;
 

@@ -59,7 +59,7 @@ TEST(PreparedLoopTest, AnswersAsTheLoopDoes) {
   EXPECT_FALSE(CPreparedLoop2D(CLoop2D()).IsInside({0, 0}, true));
 }
 
-TEST(PreparedLoopTest, BoxesMeetWithinTheTolerance) {
+TEST(PreparedLoopTest, ItsBoxMeetsThoseWithinTheTolerance) {
   const CPreparedLoop2D square(MakeLoop({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}));
   CBox2D touching;
   touching.Extend({1000.0005, 200});
@@ -67,8 +67,9 @@ TEST(PreparedLoopTest, BoxesMeetWithinTheTolerance) {
   CBox2D apart;
   apart.Extend({1001, 200});
   apart.Extend({2000, 300});
-  EXPECT_TRUE(square.MayMeet(touching));
-  EXPECT_FALSE(square.MayMeet(apart));
+  EXPECT_TRUE(square.GetBox().Meets(touching, kTolerance));
+  EXPECT_TRUE(touching.Meets(square.GetBox(), kTolerance));
+  EXPECT_FALSE(square.GetBox().Meets(apart, kTolerance));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/geometry/primitives/Box.h"
 #include "core/geometry/primitives/Loop.h"
 #include "core/geometry/primitives/PreparedLoop.h"
 #include "core/geometry/primitives/Tolerance.h"
@@ -178,9 +179,10 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
   std::vector<std::pair<const CPanelBase*, CPreparedLoop2D>> candidates;
   for (const CPanelBase* old : replaced) {
     if (old == nullptr || old == &made || KindOf(old) != kind || old->m_pOutline == nullptr) continue;
-    if (old->m_pOutline->GetSize() == 0) continue;
-    CPreparedLoop2D prepared{CLoop2D(*old->m_pOutline)};
-    if (prepared.MayMeet(outline.GetBox())) candidates.emplace_back(old, std::move(prepared));
+    CBox2D box;
+    for (const CVector3D& p : old->m_pOutline->points) box.Extend(CVector2D(p.x, p.y));
+    if (old->m_pOutline->GetSize() == 0 || !box.Meets(outline.GetBox(), kTolerance)) continue;
+    candidates.emplace_back(old, CPreparedLoop2D(CLoop2D(*old->m_pOutline)));
   }
   if (candidates.empty()) return nullptr;
   // The place is sampled on a grid over the outline's box: the candidate that
@@ -217,6 +219,8 @@ const CPanelBase* FindReplacedSurface(const CPanelBase& made, const std::vector<
       best = candidate.first;
       most = held;
     }
+    // None after it can hold more than all.
+    if (most == static_cast<int>(samples.size())) break;
   }
   return best;
 }
