@@ -398,10 +398,15 @@ CRoom* CRoomFormer::CreateRoom(size_t at, std::vector<CTreeElm*>& changed) {
 const CRoom* CRoomFormer::FindPredecessor(const CRoom& room, const std::vector<CTreeElm*>& changed) {
   const CRoom* best = nullptr;
   int most = 0;
+  // A shared face has its ends on both rooms' boundaries: rooms whose
+  // boundary boxes do not meet share none, and their faces are not compared.
+  const bool boxed = !room.IsOuter() && room.GetLoopCount() > 0;
+  const CBox2D box = boxed ? BoxOfLoop(*room.GetLoop(0)) : CBox2D();
   for (const CTreeElm* element : changed) {
     if (element->m_category != kCategoryRom) continue;
     const auto* old = static_cast<const CRoom*>(element);
     if (old == &room || old->IsOuter() != room.IsOuter()) continue;
+    if (boxed && old->GetLoopCount() > 0 && !BoxOfLoop(*old->GetLoop(0)).Meets(box, kTolerance)) continue;
     const int shared = room.CountSharedFaces(*old);
     if (shared > most) {
       best = old;
